@@ -1,0 +1,6 @@
+#include "BaseCalss/MapLock.h"
+
+CMapLock::~CMapLock()
+{
+    RemoveAllDelete();
+}

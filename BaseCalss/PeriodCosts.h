@@ -1,0 +1,22 @@
+#pragma once
+
+#include "BaseCalss/PeriodCost.h"
+#include "platform/TypedPtrListPlus.h"
+
+#include <QtGlobal>
+
+// Costs per period, as the cost chart draws them. Owns its entries.
+class CPeriodCosts : public CTypedPtrListPlus<CPeriodCost*>
+{
+public:
+    CPeriodCosts() = default;
+    ~CPeriodCosts();
+
+    // Deletes every entry and empties the list.
+    void RemoveAllDelete();
+    // The cost that falls into [tFrom, tTo): each entry overlapping the range gives its
+    // share by time (the whole cost of an entry with from = to).
+    double GetCostInRange(qint64 tFrom, qint64 tTo) const;
+    // The chart's value of the list over a range: that cost rounded to whole units.
+    double GetItemValue(int nType, int nItem, qint64 tFrom, qint64 tTo) const;
+};

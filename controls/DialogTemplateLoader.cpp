@@ -1,0 +1,61 @@
+#include "controls/DialogTemplateLoader.h"
+
+#include "controls/VelmoraxButton.h"
+#include "controls/VelmoraxLink.h"
+#include "controls/VelmoraxStatic.h"
+
+#include <QFile>
+#include <QWidget>
+
+CDialogTemplateLoader::CDialogTemplateLoader() = default;
+
+CDialogTemplateLoader::~CDialogTemplateLoader() = default;
+
+QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidget* pParent, const QString& strName)
+{
+    QWidget* pWidget = nullptr;
+    if (strClassName == u"CVelmoraxButton")
+        pWidget = new CVelmoraxButton(pParent);
+    else if (strClassName == u"CVelmoraxStatic")
+        pWidget = new CVelmoraxStatic(pParent);
+    else if (strClassName == u"CVelmoraxLink")
+        pWidget = new CVelmoraxLink(pParent);
+    else
+        return QUiLoader::createWidget(strClassName, pParent, strName);
+    pWidget->setObjectName(strName);
+    return pWidget;
+}
+
+QString CDialogTemplateLoader::GetTemplatePath(int nTemplateId)
+{
+    return QStringLiteral(":/kalmoro/dialogs/%1.ui").arg(nTemplateId);
+}
+
+bool CDialogTemplateLoader::LoadInto(QWidget* pDialog, int nTemplateId)
+{
+    const QString strPath = GetTemplatePath(nTemplateId);
+    return !QFile::exists(strPath) || LoadFileInto(pDialog, strPath);
+}
+
+bool CDialogTemplateLoader::LoadFileInto(QWidget* pDialog, const QString& strPath)
+{
+    QFile file(strPath);
+    if (!pDialog || !file.open(QIODevice::ReadOnly))
+        return false;
+    CDialogTemplateLoader loader;
+    QWidget* pForm = loader.load(&file, nullptr);
+    if (!pForm)
+        return false;
+    // The form's own top level is only a carrier: its children become the dialog's.
+    const QList<QWidget*> children = pForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* pChild : children) {
+        const QRect rect = pChild->geometry();
+        pChild->setParent(pDialog);
+        pChild->setGeometry(rect);
+    }
+    pDialog->resize(pForm->size());
+    if (!pForm->windowTitle().isEmpty())
+        pDialog->setWindowTitle(pForm->windowTitle());
+    delete pForm;
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "controls/VelmoraxDialog.h"
+
+#include "controls/DialogTemplateLoader.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TraceScope.h"
+#include "foundation/UnattendedMode.h"
+#include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowMessage.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace
+{
+constexpr int kHelpMissingMessage = 26631;
+
+QIcon LoadDialogIcon(int nIconId)
+{
+    for (const QString& strSuffix : {QStringLiteral(".png"), QStringLiteral(".ico"), QStringLiteral(".svg")}) {
+        const QString strPath = QStringLiteral(":/kalmoro/images/%1").arg(nIconId) + strSuffix;
+        if (QFile::exists(strPath))
+            return QIcon(strPath);
+    }
+    return QIcon();
+}
+} // namespace
+
+CVelmoraxDialog::CVelmoraxDialog(int nTemplateId, QWidget* pParent, int nHelpId)
+    : QDialog(pParent), CResize(this, 1), m_nTemplateId(nTemplateId), m_nHelpId(nHelpId),
+      m_iconDialog(LoadDialogIcon(kIconId)), m_timers([this](unsigned nId) { OnTimer(nId); })
+{
+}
+
+CVelmoraxDialog::~CVelmoraxDialog()
+{
+    m_timers.KillAll();
+    ClearItems();
+}
+
+bool CVelmoraxDialog::Create()
+{
+    if (m_bCreated)
+        return true;
+    if (!CDialogTemplateLoader::LoadInto(this, m_nTemplateId))
+        return false;
+    m_bCreated = true;
+    const QList<QAbstractButton*> buttons = findChildren<QAbstractButton*>();
+    for (QAbstractButton* pButton : buttons) {
+        if (::GetDlgCtrlID(pButton) != 0)
+            ConnectButton(pButton);
+    }
+    OnInitDialog();
+    return true;
+}
+
+qint64 CVelmoraxDialog::DoModal()
+{
+    if (!Create())
+        return -1;
+    if (m_bEnded)
+        return m_nEndResult;
+    const int nResult = exec();
+    return m_bEnded ? m_nEndResult : nResult;
+}
+
+bool CVelmoraxDialog::OnInitDialog()
+{
+    CResize::Init();
+    if (!m_iconDialog.isNull())
+        setWindowIcon(m_iconDialog);
+    if (g_bTestModeDialogs)
+        SetTimer(kTestModeTimerId, kTestModeTimerMs);
+    return true;
+}
+
+void CVelmoraxDialog::EndDialog(int nResult)
+{
+    m_bEnded = true;
+    m_nEndResult = nResult;
+    done(nResult);
+}
+
+void CVelmoraxDialog::ShowHelp()
+{
+    if (m_nHelpId == -1)
+        return;
+    const QString strTarget = LoadResourceString(m_nHelpId);
+    if (strTarget.isEmpty()) {
+        VelmMessageBoxId(kHelpMissingMessage, MB_ICONERROR, m_nHelpId);
+        return;
+    }
+    const QUrl url = QFileInfo::exists(strTarget) ? QUrl::fromLocalFile(strTarget) : QUrl::fromUserInput(strTarget);
+    QDesktopServices::openUrl(url);
+}
+
+bool CVelmoraxDialog::OnCmdMsg(int nId, int nCode)
+{
+    if (nCode != 0)
+        return false;
+    switch (nId) {
+    case IDOK:
+        OnOK();
+        return true;
+    case IDCANCEL:
+        OnCancel();
+        return true;
+    case kHelpCommandId:
+        ShowHelp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVelmoraxDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void CVelmoraxDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CVelmoraxDialog::OnTimer(unsigned nId)
+{
+    if (nId != kTestModeTimerId)
+        return;
+    CTraceScope scope(u"CVelmoraxDialog::OnTimer");
+    KillTimer(kTestModeTimerId);
+    const int nOk = g_nTestModeDialogOk--;
+    EndDialog(nOk > 0 ? IDOK : IDCANCEL);
+}
+
+QWidget* CVelmoraxDialog::GetDlgItem(int nId) const
+{
+    return ::GetDlgItem(this, nId);
+}
+
+void CVelmoraxDialog::ConnectButton(QAbstractButton* pButton)
+{
+    if (!pButton)
+        return;
+    connect(pButton, &QAbstractButton::clicked, this, [this, pButton] { OnCmdMsg(::GetDlgCtrlID(pButton), 0); });
+}
+
+bool CVelmoraxDialog::event(QEvent* pEvent)
+{
+    if (CWindowMessageEvent* pMessage = CWindowMessageEvent::From(pEvent)) {
+        switch (pMessage->GetMessage()) {
+        case kRefreshItemRectsMessage:
+            RefreshItemRects();
+            pMessage->SetResult(1);
+            return true;
+        case WM_COMMAND: {
+            const quintptr wParam = pMessage->GetWParam();
+            pMessage->SetResult(OnCmdMsg(int(wParam & 0xFFFF), int((wParam >> 16) & 0xFFFF)) ? 0 : 1);
+            return true;
+        }
+        case WM_TIMER:
+            OnTimer(unsigned(pMessage->GetWParam()));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::event(pEvent);
+}
+
+void CVelmoraxDialog::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    Resize(false);
+}
+
+void CVelmoraxDialog::accept()
+{
+    OnCmdMsg(IDOK, 0);
+}
+
+void CVelmoraxDialog::reject()
+{
+    OnCmdMsg(IDCANCEL, 0);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A colour as 0x00BBGGRR (red in the lowest byte).
+using COLORREF = quint32;
+
+// Colour conversion between RGB and hue, luminance and saturation on the 0-240 scale
+// (HLSMAX 240, RGBMAX 255, undefined hue 160), in the integer arithmetic of the published
+// algorithm with its rounding terms, so that results match the system's colour dialog.
+
+void RgbToHls(COLORREF colour, quint8& nHue, quint8& nLuminance, quint8& nSaturation);
+COLORREF HlsToRgb(int nHue, int nLuminance, int nSaturation);
+// One channel (0-240) of HlsToRgb for the hue, given the low and high magic values.
+int HlsHueToValue(int nLow, int nHigh, int nHue);
+
+// The two halo colours of a shaded line of the colour: light (luminance 230) and middle
+// (luminance 204) of the same hue and saturation; greys 244 and 216 for a grey colour.
+void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle);

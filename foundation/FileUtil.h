@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Small file-system helpers shared by the document commands, the server-document handling
+// and the main frame. Paths are the system's paths with "/" between folders; none of these
+// functions keeps state, and none limits the length of a path.
+
+// Creates every missing folder of the path, from the root down. Failures are ignored
+// (a folder that could not be made shows up when the caller writes into it); always true.
+bool CreateFolderPath(const QString& strPath);
+
+// True when a file, folder or link of that name exists.
+bool IsExist(const QString& strPath);
+
+// The path itself when nothing of that name exists; otherwise the first free name
+// "<path without extension>(<n>)<extension>" for n = 1, 2, ... (report.xls ->
+// report(1).xls; notes -> notes(1)).
+QString MakeUniqueFileName(const QString& strPath);
+
+// The extension of the last path element, with its point ("report.xls" -> ".xls"), or
+// empty. A point that opens the name (".config") marks a hidden file, not an extension.
+QString FileExtension(const QString& strPath);
+
+// True when the path ends in strExtension, ignoring case. Callers pass the extension
+// without its point ("kpj"), and no point is required before it.
+bool HasFileExtension(const QString& strPath, const QString& strExtension);
+
+// Copies every file and subfolder that the pattern "<folder>/*.*" (or "<folder>/*", or a
+// folder with another wildcard name) finds into the target folder, recursively, replacing
+// files of the same name. The target is created when missing (one level). Stops at the
+// first failure and returns false; what was copied stays. True also when nothing matched.
+bool CopyFolderTree(const QString& strSourcePattern, const QString& strTargetFolder);

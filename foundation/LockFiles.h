@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The lock file of a document: the same folder, the document's file name with "~$" in
+// front ("/data/plans/plan.kpj" gives "/data/plans/~$plan.kpj").
+QString GetLockFilePath(const QString& strPath);
+
+// The first line of a text file without its line end (UTF-8), for example the holder's
+// line of a lock file another instance holds; the empty text when the file cannot be
+// read. At most the first 64 KiB are looked at.
+QString ReadFirstLineOfFile(const QString& strPath);

@@ -1,0 +1,3 @@
+#include "foundation/MessageBoxObserver.h"
+
+CMessageBoxObserver::~CMessageBoxObserver() = default;

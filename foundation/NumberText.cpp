@@ -1,0 +1,194 @@
+#include "foundation/NumberText.h"
+
+#include "foundation/ResourceStrings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace
+{
+// std::to_chars writes as printf does in the C locale, whatever locale is set.
+QString ToChars(double x, std::chars_format format, int nPrecision)
+{
+    char szBuffer[400];
+    const std::to_chars_result result = std::to_chars(szBuffer, szBuffer + sizeof(szBuffer), x, format, nPrecision);
+    if (result.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(szBuffer, result.ptr - szBuffer);
+}
+
+// A value that shows as zero shows without a sign: -0.0, or -1e-11 written with ten
+// decimals, is no negative number.
+QString WithoutNegativeZero(QString strText)
+{
+    if (strText.startsWith(u'-') && !std::any_of(strText.cbegin(), strText.cend(),
+                                                 [](QChar ch) { return (ch >= u'1' && ch <= u'9') || ch.isLetter(); }))
+        strText.remove(0, 1);
+    return strText;
+}
+
+QString AppendUnit(QString strText, QStringView strUnit)
+{
+    if (!strUnit.isNull()) {
+        strText += u' ';
+        strText += strUnit;
+    }
+    return strText;
+}
+} // namespace
+
+double RoundDouble(double x, int nDecimals)
+{
+    double s = x * std::pow(10.0, nDecimals + 1);
+    s += x >= 0 ? 5.0 : -5.0;
+    s = std::trunc(s / 10.0);
+    return s / std::pow(10.0, nDecimals);
+}
+
+QString DoubleToText(double x)
+{
+    QString strText = ToChars(x, std::chars_format::general, 15);
+    if (!strText.contains(u'e'))
+        return WithoutNegativeZero(strText);
+    // Never an exponent: ten fixed decimals without their trailing zeros (the point stays).
+    strText = ToChars(x, std::chars_format::fixed, 10);
+    while (strText.endsWith(u'0'))
+        strText.chop(1);
+    return WithoutNegativeZero(strText);
+}
+
+double ParseDecimalText(QStringView strText)
+{
+    qsizetype nPos = 0;
+    while (nPos < strText.size() && strText[nPos].isSpace())
+        ++nPos;
+    QByteArray number;
+    number.reserve(strText.size() - nPos);
+    for (qsizetype i = nPos; i < strText.size(); ++i) {
+        const char16_t ch = strText[i].unicode();
+        if (ch >= 0x80)
+            break;
+        number.append(ch == u',' ? '.' : char(ch));
+    }
+    const char* pBegin = number.constData();
+    const char* pEnd = pBegin + number.size();
+    bool bNegative = false;
+    if (pBegin < pEnd && (*pBegin == '+' || *pBegin == '-')) {
+        bNegative = *pBegin == '-';
+        ++pBegin;
+    }
+    if (pBegin < pEnd && (*pBegin == '+' || *pBegin == '-'))
+        return 0.0; // only one sign
+    double dValue = 0.0;
+    const std::from_chars_result result = std::from_chars(pBegin, pEnd, dValue, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(dValue))
+        return 0.0;
+    return bNegative ? -dValue : dValue;
+}
+
+QString FormatValueWithUnit(double x, QStringView strUnit)
+{
+    return AppendUnit(DoubleToText(x), strUnit);
+}
+
+QString FormatValueWithStringUnit(double x)
+{
+    return DoubleToText(x) + u' ' + LoadResourceStringOrId(24950);
+}
+
+QString FormatSignedValue(double x)
+{
+    return x > 0 ? u'+' + DoubleToText(x) : DoubleToText(x);
+}
+
+QString FormatSignedDouble(double x)
+{
+    if (x == 0)
+        return QString();
+    return FormatSignedValue(x);
+}
+
+QString FormatTwoDecimals(double x, QStringView strUnit, bool bGroup)
+{
+    QString strText = WithoutNegativeZero(ToChars(x, std::chars_format::fixed, 2));
+    if (bGroup) {
+        // Blanks at positions 6, 10, 14, ... of the reversed text: one after every three
+        // characters left of the point, counted from the point.
+        std::reverse(strText.begin(), strText.end());
+        for (qsizetype nPos = 6; nPos < strText.size(); nPos += 4)
+            strText.insert(nPos, u' ');
+        std::reverse(strText.begin(), strText.end());
+        while (strText.startsWith(u' '))
+            strText.remove(0, 1);
+    }
+    return AppendUnit(strText, strUnit);
+}
+
+QString FormatSignedTwoDecimals(double x)
+{
+    if (x == 0)
+        return QString();
+    const QString strText = FormatTwoDecimals(x, {}, true);
+    return x > 0 ? u'+' + strText : strText;
+}
+
+QString FormatPercentValue(double x, QStringView strUnit, int nDecimals)
+{
+    double p = x * 100.0;
+    if (nDecimals != -1) {
+        p = RoundDouble(p, nDecimals);
+        if (p == 100.0 && x < 1.0 && RoundDouble(x, 10) < 1.0)
+            p = 99.0;
+    }
+    return AppendUnit(DoubleToText(p), strUnit);
+}
+
+QString FormatOneDecimal(double x, bool bPlus)
+{
+    if (x == 0)
+        return QString();
+    QString strText;
+    if (bPlus && x > 0)
+        strText = QStringLiteral("+");
+    const double dRounded = RoundDouble(x, 1);
+    strText += dRounded != 0 ? DoubleToText(dRounded) : QStringLiteral("<0.1");
+    return strText;
+}
+
+QString TruncateTextEllipsis(const QString& strText, int nLength)
+{
+    nLength = qMax(nLength, 0);
+    if (strText.size() < nLength)
+        return strText;
+    return strText.left(nLength) + QStringLiteral("...");
+}
+
+QString CollapseRepeatedLine(const QString& strText)
+{
+    const qsizetype nLineFeed = strText.indexOf(u'\n');
+    if (nLineFeed < 0)
+        return strText;
+    const QStringView strBefore = QStringView(strText).left(nLineFeed);
+    const QStringView strAfter = QStringView(strText).mid(nLineFeed + 1);
+    return strBefore == strAfter ? strBefore.toString() : strText;
+}
+
+int ParseWbsLastNumber(QStringView strText)
+{
+    const qsizetype nDot = strText.lastIndexOf(u'.');
+    const QStringView strNumber = nDot < 0 ? strText : strText.mid(nDot + 1);
+    if (strNumber.isEmpty())
+        return -1;
+    qint64 nValue = 0;
+    for (QChar ch : strNumber) {
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        nValue = nValue * 10 + (ch.unicode() - u'0');
+        if (nValue > std::numeric_limits<int>::max())
+            return -1;
+    }
+    return int(nValue);
+}

@@ -1,0 +1,3 @@
+#include "foundation/SilentMode.h"
+
+int g_bSilent = 0;

@@ -1,0 +1,15 @@
+#pragma once
+
+// Switches of the unattended (self-test) mode, in which dialogs, message boxes and
+// property sheets answer or advance themselves on timers. The start-up, the self-test
+// run and the suites set them; the dialog bases and the message box read them.
+// User-interface thread only.
+
+// Dialogs and message boxes close themselves.
+extern bool g_bTestModeDialogs;
+// Property sheets advance and close themselves.
+extern bool g_bTestModeSheets;
+// How many more self-closing dialogs end with OK; at 0 and below they end with Cancel.
+extern int g_nTestModeDialogOk;
+// The same for property sheets.
+extern int g_nTestModeSheetOk;

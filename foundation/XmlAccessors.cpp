@@ -1,0 +1,332 @@
+// Typed readers and writers of node texts and attributes.
+#include "foundation/XmlHelpers.h"
+
+#include "foundation/DateTimeText.h"
+#include "foundation/Format.h"
+#include "foundation/XmlPrivate.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+template <typename CharAt>
+int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax)
+{
+    // The C run-time's integer reading: white space, one sign, digits up to the first other
+    // character; out-of-range values saturate.
+    qsizetype i = 0;
+    while (i < nSize && (charAt(i) == ' ' || (charAt(i) >= '\t' && charAt(i) <= '\r')))
+        ++i;
+    bool bNegative = false;
+    if (i < nSize && (charAt(i) == '+' || charAt(i) == '-')) {
+        bNegative = charAt(i) == '-';
+        ++i;
+    }
+    constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
+    uint64_t nValue = 0;
+    for (; i < nSize && charAt(i) >= '0' && charAt(i) <= '9'; ++i)
+        nValue = nValue > kLimit / 10 ? kLimit + 1 : std::min<uint64_t>(nValue * 10 + uint64_t(charAt(i) - '0'), kLimit + 1);
+    if (bNegative)
+        return nValue >= kLimit ? nMin : std::max<int64_t>(-static_cast<int64_t>(nValue), nMin);
+    return nValue > uint64_t(nMax) ? nMax : static_cast<int64_t>(nValue);
+}
+
+int64_t ReadInteger(const char* psz, int64_t nMin, int64_t nMax)
+{
+    return ReadIntegerAt(static_cast<qsizetype>(std::strlen(psz)), [psz](qsizetype i) { return static_cast<unsigned char>(psz[i]); }, nMin, nMax);
+}
+
+int ReadInt32(const char* psz)
+{
+    return static_cast<int>(ReadInteger(psz, INT32_MIN, INT32_MAX));
+}
+
+// The C run-time's text-to-double reading in the C locale: white space, the longest number
+// that starts the text, 0 when none does.
+double ReadDouble(const char* psz)
+{
+    while (*psz == ' ' || (*psz >= '\t' && *psz <= '\r'))
+        ++psz;
+    double dSign = 1.0;
+    if (*psz == '+' || *psz == '-') {
+        dSign = *psz == '-' ? -1.0 : 1.0;
+        ++psz;
+    }
+    double dValue = 0.0;
+    const char* pszEnd = psz + std::strlen(psz);
+    const auto [ptr, ec] = std::from_chars(psz, pszEnd, dValue);
+    if (ec == std::errc::result_out_of_range) {
+        // Overflow gives HUGE_VAL, underflow 0: decided by the exponent's sign, or by a
+        // non-zero digit before the point when there is no exponent.
+        const std::string_view number(psz, static_cast<size_t>(ptr - psz));
+        const size_t nExponent = number.find_first_of("eE");
+        bool bHuge;
+        if (nExponent != std::string_view::npos)
+            bHuge = nExponent + 1 >= number.size() || number[nExponent + 1] != '-';
+        else
+            bHuge = number.substr(0, number.find('.')).find_first_of("123456789") != std::string_view::npos;
+        return bHuge ? dSign * HUGE_VAL : 0.0;
+    }
+    return ec == std::errc() ? dSign * dValue : 0.0;
+}
+
+// Composed node text: the children's composed texts joined by CR LF, each time cutting
+// trailing blanks and then trailing line breaks of the whole text.
+QString ComposedText(const xmlNode* pNode)
+{
+    if (!pNode->children)
+        return QString::fromUtf8(CXmlNodeText(pNode).Get());
+    QString strText;
+    for (const xmlNode* pChild = pNode->children; pChild; pChild = pChild->next) {
+        if (!strText.isEmpty())
+            strText += u"\r\n";
+        strText += ComposedText(pChild);
+        qsizetype n = strText.size();
+        while (n > 0 && strText[n - 1] == u' ')
+            --n;
+        while (n > 0 && (strText[n - 1] == u'\r' || strText[n - 1] == u'\n'))
+            --n;
+        strText.truncate(n);
+    }
+    return strText;
+}
+
+CXmlNode AttributeNode(const CXmlNode& element, QStringView strName)
+{
+    return element.GetAttributeNode(strName);
+}
+
+CXmlNode RequiredMatch(const CXmlNode& node, QStringView strXPath)
+{
+    const CXmlNode match = node.SelectSingleNode(strXPath);
+    if (match.IsNull())
+        ThrowXmlPointerError(FormatText(u"No node matches \"%s\"", strXPath.toString()));
+    return match;
+}
+
+CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName)
+{
+    const CXmlNode attribute = element.GetAttributeNode(strName);
+    if (attribute.IsNull())
+        ThrowXmlPointerError(FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
+    return attribute;
+}
+
+// U+001D, U+001E and U+001F are removed from every stored text.
+QString WithoutSeparators(QStringView str)
+{
+    QString strClean = str.toString();
+    strClean.remove(QChar(0x1D)).remove(QChar(0x1E)).remove(QChar(0x1F));
+    return strClean;
+}
+} // namespace
+
+QString XmlDoubleText(double dValue)
+{
+    // The shortest text that reads back to the same double, "." as decimal point.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), dValue);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QString XmlDurationText(int64_t nSeconds)
+{
+    const int64_t nHours = nSeconds / 3600;
+    const int64_t nMinutes = (nSeconds - nHours * 3600) / 60;
+    const int64_t nRest = nSeconds - (nSeconds / 60) * 60;
+    return FormatText(u"PT%dH%dM%dS", nHours, nMinutes, nRest);
+}
+
+QString GetNodeStringXML(const CXmlNode& node, const QString& strDefault)
+{
+    return node.IsNull() ? strDefault : ComposedText(node.GetRaw());
+}
+
+int GetNodeIntXML(const CXmlNode& node, int nDefault)
+{
+    return node.IsNull() ? nDefault : ReadInt32(CXmlNodeText(node.GetRaw()).Get());
+}
+
+int GetNodeIntOrZeroXML(const CXmlNode& node)
+{
+    return GetNodeIntXML(node, 0);
+}
+
+int64_t GetNodeInt64XML(const CXmlNode& node, int64_t nDefault)
+{
+    return node.IsNull() ? nDefault : ReadInteger(CXmlNodeText(node.GetRaw()).Get(), INT64_MIN, INT64_MAX);
+}
+
+bool GetNodeBoolXML(const CXmlNode& node, bool bDefault)
+{
+    return node.IsNull() ? bDefault : ReadInt32(CXmlNodeText(node.GetRaw()).Get()) != 0;
+}
+
+double GetNodeDoubleXML(const CXmlNode& node, double dDefault)
+{
+    return node.IsNull() ? dDefault : ReadDouble(CXmlNodeText(node.GetRaw()).Get());
+}
+
+int64_t GetNodeDateXML(const CXmlNode& node, int64_t tDefault)
+{
+    if (node.IsNull())
+        return tDefault;
+    const QString strText = ComposedText(node.GetRaw());
+    return strText.isEmpty() ? tDefault : ParseIsoDate(strText);
+}
+
+int64_t GetNodeDateTimeXML(const CXmlNode& node, int64_t tDefault)
+{
+    if (node.IsNull())
+        return tDefault;
+    const QString strText = ComposedText(node.GetRaw());
+    return strText.isEmpty() ? tDefault : ParseIsoDateTime(strText);
+}
+
+int64_t GetNodeTimeXML(const CXmlNode& node)
+{
+    if (node.IsNull())
+        return 0;
+    const QString strText = ComposedText(node.GetRaw());
+    return strText.isEmpty() ? 0 : ParseIsoTimeOfDay(strText);
+}
+
+QString GetAttributStringXML(const CXmlNode& element, QStringView strName, const QString& strDefault)
+{
+    return GetNodeStringXML(AttributeNode(element, strName), strDefault);
+}
+
+int GetAttributIntXML(const CXmlNode& element, QStringView strName, int nDefault)
+{
+    return GetNodeIntXML(AttributeNode(element, strName), nDefault);
+}
+
+int64_t GetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t nDefault)
+{
+    return GetNodeInt64XML(AttributeNode(element, strName), nDefault);
+}
+
+bool GetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bDefault)
+{
+    return GetNodeBoolXML(AttributeNode(element, strName), bDefault);
+}
+
+double GetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dDefault)
+{
+    return GetNodeDoubleXML(AttributeNode(element, strName), dDefault);
+}
+
+int64_t GetAttributDateXML(const CXmlNode& element, QStringView strName, int64_t tDefault)
+{
+    return GetNodeDateXML(AttributeNode(element, strName), tDefault);
+}
+
+int64_t GetAttributDateTimeXML(const CXmlNode& element, QStringView strName, int64_t tDefault)
+{
+    return GetNodeDateTimeXML(AttributeNode(element, strName), tDefault);
+}
+
+int GetAttributFileSizeXML(const CXmlNode& element)
+{
+    return GetNodeIntOrZeroXML(AttributeNode(element, u"file_size"));
+}
+
+int GetAttributColorXML(const CXmlNode& element)
+{
+    return GetNodeIntXML(AttributeNode(element, u"rgb_color"), 0);
+}
+
+bool HasAttributXML(const CXmlNode& element, QStringView strName)
+{
+    return element.HasAttribute(strName);
+}
+
+void SetChildStringXML(const CXmlNode& node, QStringView strXPath, QStringView strText)
+{
+    RequiredMatch(node, strXPath).SetText(WithoutSeparators(strText));
+}
+
+void SetChildIntXML(const CXmlNode& node, QStringView strXPath, int nValue)
+{
+    RequiredMatch(node, strXPath).SetText(QString::number(nValue));
+}
+
+void SetChildInt64XML(const CXmlNode& node, QStringView strXPath, int64_t nValue)
+{
+    RequiredMatch(node, strXPath).SetText(QString::number(nValue));
+}
+
+void SetChildDateTimeXML(const CXmlNode& node, QStringView strXPath, int64_t tValue)
+{
+    const QString strText = FormatIsoDateTime(tValue);
+    RequiredMatch(node, strXPath).SetText(strText);
+}
+
+void SetChildTimeXML(const CXmlNode& node, QStringView strXPath, int64_t tValue)
+{
+    const QString strText = FormatIsoTime(tValue);
+    RequiredMatch(node, strXPath).SetText(strText);
+}
+
+void SetChildDurationXML(const CXmlNode& node, QStringView strXPath, int64_t nSeconds)
+{
+    RequiredMatch(node, strXPath).SetText(XmlDurationText(nSeconds));
+}
+
+void SetStandardRateXML(const CXmlNode& node, double dValue)
+{
+    // Microsoft Project reads decimals with "."; the user's number format is not used.
+    RequiredMatch(node, u"msp:StandardRate").SetText(XmlDoubleText(dValue));
+}
+
+void SetAttributStringXML(const CXmlNode& element, QStringView strName, QStringView strText)
+{
+    element.SetAttribute(strName, WithoutSeparators(strText));
+}
+
+void SetAttributIntXML(const CXmlNode& element, QStringView strName, int nValue)
+{
+    element.SetAttribute(strName, QString::number(nValue));
+}
+
+void SetAttributIntOrEmptyXML(const CXmlNode& element, QStringView strName, int nValue, bool bEmptyWhenZero)
+{
+    element.SetAttribute(strName, nValue == 0 && bEmptyWhenZero ? QString() : QString::number(nValue));
+}
+
+void SetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t nValue)
+{
+    SetAttributStringXML(element, strName, FormatText(u"%I64d", nValue));
+}
+
+void SetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dValue)
+{
+    element.SetAttribute(strName, XmlDoubleText(dValue));
+}
+
+void SetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bValue)
+{
+    element.SetAttribute(strName, bValue ? u"-1" : u"0");
+}
+
+void SetAttributBoolFromIntXML(const CXmlNode& element, QStringView strName, int nValue)
+{
+    SetAttributBoolXML(element, strName, nValue != 0);
+}
+
+void UpdateAttributStringXML(const CXmlNode& element, QStringView strName, QStringView strText)
+{
+    RequiredAttribute(element, strName).SetText(WithoutSeparators(strText));
+}
+
+void UpdateAttributIntXML(const CXmlNode& element, QStringView strName, int nValue)
+{
+    RequiredAttribute(element, strName).SetText(QString::number(nValue));
+}
+
+void UpdateAttributDoubleXML(const CXmlNode& element, QStringView strName, double dValue)
+{
+    RequiredAttribute(element, strName).SetText(XmlDoubleText(dValue));
+}

@@ -1,0 +1,628 @@
+#include "foundation/XmlDocument.h"
+
+#include "foundation/Format.h"
+#include "foundation/XmlPrivate.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+const QString kSource = QStringLiteral("libxml2");
+constexpr size_t kMaxCompiledExpressions = 512;
+
+void IgnoreLibraryError(void*, xmlError*) {}
+
+// libxml2 reports errors that belong to no parser or XPath context through a per-thread
+// handler, which prints by default; the layer reports them as CXmlError instead.
+void PrepareLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+    xmlSetStructuredErrorFunc(nullptr, &IgnoreLibraryError);
+}
+
+QString TrimmedMessage(const char* psz)
+{
+    return QString::fromUtf8(psz ? psz : "").trimmed();
+}
+
+struct SParseErrors
+{
+    const xmlError* pFirst = nullptr;
+    xmlError first{};
+    bool bFatal = false;
+};
+
+void OnParseError(void*, xmlError* pError)
+{
+    if (!pError || pError->level < XML_ERR_ERROR)
+        return;
+    auto* pCtxt = static_cast<xmlParserCtxt*>(pError->ctxt);
+    auto* pErrors = pCtxt ? static_cast<SParseErrors*>(pCtxt->_private) : nullptr;
+    if (!pErrors)
+        return;
+    // The first fatal error explains a failed load; namespace errors and other recoverable
+    // ones only count when nothing fatal follows.
+    const bool bFatal = pError->level == XML_ERR_FATAL;
+    if (pErrors->pFirst && (pErrors->bFatal || !bFatal))
+        return;
+    xmlResetError(&pErrors->first);
+    xmlCopyError(pError, &pErrors->first);
+    pErrors->pFirst = &pErrors->first;
+    pErrors->bFatal = bFatal;
+}
+
+void OnXPathError(void* pUser, xmlError* pError)
+{
+    auto* pMessage = static_cast<QString*>(pUser);
+    if (pMessage && pMessage->isEmpty() && pError)
+        *pMessage = TrimmedMessage(pError->message);
+}
+
+struct SFreeParserCtxt { void operator()(xmlParserCtxt* p) const { xmlFreeParserCtxt(p); } };
+struct SFreeBuffer { void operator()(xmlBuffer* p) const { xmlBufferFree(p); } };
+
+// The declaration's text between "<?xml" and "?>" when the bytes begin with one (after a
+// UTF-8 byte order mark); the parser keeps no node for it.
+bool FindDeclaration(const char* pData, size_t nSize, QByteArray& data)
+{
+    size_t i = 0;
+    if (nSize >= 3 && std::memcmp(pData, "\xEF\xBB\xBF", 3) == 0)
+        i = 3;
+    if (nSize - i < 6 || std::memcmp(pData + i, "<?xml", 5) != 0)
+        return false;
+    const char chBlank = pData[i + 5];
+    if (chBlank != ' ' && chBlank != '\t' && chBlank != '\r' && chBlank != '\n')
+        return false;
+    const char* pStart = pData + i + 5;
+    const char* pEnd = static_cast<const char*>(memmem(pStart, nSize - i - 5, "?>", 2));
+    if (!pEnd)
+        return false;
+    data = QByteArray(pStart, pEnd - pStart).trimmed();
+    return true;
+}
+
+// For inputs that are not ASCII-compatible (UTF-16): the declaration as the parser saw it.
+bool IsUtf16Declaration(const char* pData, size_t nSize)
+{
+    static const char kLe[] = {'<', 0, '?', 0, 'x', 0, 'm', 0, 'l', 0};
+    static const char kBe[] = {0, '<', 0, '?', 0, 'x', 0, 'm', 0, 'l'};
+    size_t i = 0;
+    if (nSize >= 2 && ((uint8_t(pData[0]) == 0xFF && uint8_t(pData[1]) == 0xFE) || (uint8_t(pData[0]) == 0xFE && uint8_t(pData[1]) == 0xFF)))
+        i = 2;
+    return nSize - i >= sizeof(kLe) && (std::memcmp(pData + i, kLe, sizeof(kLe)) == 0 || std::memcmp(pData + i, kBe, sizeof(kBe)) == 0);
+}
+
+QByteArray DeclarationFromDoc(const xmlDoc* pDoc)
+{
+    QByteArray data = "version=\"" + QByteArray(pDoc->version ? reinterpret_cast<const char*>(pDoc->version) : "1.0") + '"';
+    if (pDoc->encoding)
+        data += " encoding=\"" + QByteArray(reinterpret_cast<const char*>(pDoc->encoding)) + '"';
+    if (pDoc->standalone == 1)
+        data += " standalone=\"yes\"";
+    else if (pDoc->standalone == 0)
+        data += " standalone=\"no\"";
+    return data;
+}
+
+// Value of a pseudo-attribute of a declaration ("encoding" of version="1.0" encoding="x").
+QByteArray PseudoAttribute(const QByteArray& data, const char* pszName)
+{
+    const QByteArray name(pszName);
+    qsizetype nPos = 0;
+    while ((nPos = data.indexOf(name, nPos)) >= 0) {
+        qsizetype i = nPos + name.size();
+        while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+            ++i;
+        if (i < data.size() && data[i] == '=') {
+            ++i;
+            while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+                ++i;
+            if (i < data.size() && (data[i] == '"' || data[i] == '\'')) {
+                const qsizetype nEnd = data.indexOf(data[i], i + 1);
+                if (nEnd > i)
+                    return data.mid(i + 1, nEnd - i - 1);
+            }
+        }
+        nPos += name.size();
+    }
+    return QByteArray();
+}
+
+const xmlNode* DeclarationNode(const xmlDoc* pDoc)
+{
+    for (const xmlNode* pChild = pDoc->children; pChild; pChild = pChild->next) {
+        if (pChild->type == XML_PI_NODE && xmlStrEqual(pChild->name, BAD_CAST "xml"))
+            return pChild;
+        if (pChild->type == XML_ELEMENT_NODE)
+            break;
+    }
+    return nullptr;
+}
+
+QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
+{
+    std::unique_ptr<xmlBuffer, SFreeBuffer> pBuffer(xmlBufferCreate());
+    if (!pBuffer)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing the document"));
+    // The declaration is a node of its own here, written where it stands.
+    xmlSaveCtxt* pSave = xmlSaveToBuffer(pBuffer.get(), encoding.constData(), XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!pSave)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The encoding \"%s\" is not supported", QString::fromLatin1(encoding)));
+    const long nResult = xmlSaveDoc(pSave, const_cast<xmlDoc*>(pDoc));
+    if (xmlSaveClose(pSave) < 0 || nResult < 0)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\"", QString::fromLatin1(encoding)));
+    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())), xmlBufferLength(pBuffer.get()));
+}
+
+} // namespace
+
+void ThrowXmlDomError(uint32_t nCode, const QString& strDescription)
+{
+    throw CXmlError(nCode, strDescription, kSource);
+}
+
+QByteArray XmlContentUtf8(QStringView str)
+{
+    const auto isForbidden = [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
+    };
+    if (std::none_of(str.begin(), str.end(), isForbidden))
+        return str.toUtf8();
+    QString strClean;
+    strClean.reserve(str.size());
+    for (QChar ch : str)
+        if (!isForbidden(ch))
+            strClean.append(ch);
+    return strClean.toUtf8();
+}
+
+bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strName)
+{
+    const char* pszPrefix = pNs && pNs->prefix ? reinterpret_cast<const char*>(pNs->prefix) : nullptr;
+    const char* pszName = reinterpret_cast<const char*>(pszLocal ? pszLocal : BAD_CAST "");
+    const bool bAscii = std::all_of(strName.begin(), strName.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+    if (!bAscii) {
+        const QString strQualified = pszPrefix ? QString::fromUtf8(pszPrefix) + QLatin1Char(':') + QString::fromUtf8(pszName) : QString::fromUtf8(pszName);
+        return strQualified == strName;
+    }
+    // ASCII name: bytes compare directly, a multi-byte UTF-8 sequence never matches.
+    qsizetype i = 0;
+    if (pszPrefix) {
+        for (; *pszPrefix; ++pszPrefix, ++i)
+            if (i >= strName.size() || strName[i].unicode() != static_cast<unsigned char>(*pszPrefix))
+                return false;
+        if (i >= strName.size() || strName[i] != QLatin1Char(':'))
+            return false;
+        ++i;
+    }
+    for (; *pszName; ++pszName, ++i)
+        if (i >= strName.size() || strName[i].unicode() != static_cast<unsigned char>(*pszName))
+            return false;
+    return i == strName.size();
+}
+
+CXmlNodeText::CXmlNodeText(const xmlNode* pNode)
+{
+    switch (pNode->type) {
+    case XML_ATTRIBUTE_NODE:
+        if (!pNode->children) {
+            m_psz = "";
+            return;
+        }
+        if (!pNode->children->next && pNode->children->type == XML_TEXT_NODE) {
+            m_psz = reinterpret_cast<const char*>(pNode->children->content);
+            return;
+        }
+        break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        m_psz = reinterpret_cast<const char*>(pNode->content);
+        return;
+    default:
+        break;
+    }
+    m_owned.reset(xmlNodeGetContent(pNode));
+    m_psz = reinterpret_cast<const char*>(m_owned.get());
+}
+
+CXmlDocumentData::CXmlDocumentData()
+{
+    PrepareLibrary();
+    m_pDoc = xmlNewDoc(BAD_CAST "1.0");
+    if (!m_pDoc)
+        throw CXmlError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while creating a document"), kSource);
+    m_pDoc->_private = this;
+}
+
+CXmlDocumentData::~CXmlDocumentData()
+{
+    m_compiled.clear();
+    m_pXPathContext.reset();
+    FreeFloating();
+    xmlFreeDoc(m_pDoc);
+}
+
+void CXmlDocumentData::FreeFloating()
+{
+    // Roots first, then free: freeing a root also frees the floating nodes that were
+    // inserted below it since.
+    std::sort(m_floating.begin(), m_floating.end());
+    m_floating.erase(std::unique(m_floating.begin(), m_floating.end()), m_floating.end());
+    std::vector<xmlNode*> roots;
+    for (xmlNode* pNode : m_floating)
+        if (!pNode->parent)
+            roots.push_back(pNode);
+    m_floating.clear();
+    for (xmlNode* pNode : roots)
+        xmlFreeNode(pNode);
+}
+
+void CXmlDocumentData::ReplaceTree(xmlDoc* pDoc)
+{
+    FreeFloating();
+    xmlFreeDoc(m_pDoc);
+    m_pDoc = pDoc;
+    m_pDoc->_private = this;
+    if (m_pXPathContext)
+        m_pXPathContext->doc = m_pDoc;
+}
+
+xmlXPathCompExpr* CXmlDocumentData::Compile(QStringView strXPath)
+{
+    const auto it = m_compiled.find(strXPath);
+    if (it != m_compiled.end())
+        return it->second.get();
+    m_strXPathError.clear();
+    XmlXPathCompPtr pComp(xmlXPathCtxtCompile(m_pXPathContext.get(), XmlBytes(strXPath.toUtf8())));
+    if (!pComp)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"Invalid XPath expression \"%s\": %s", strXPath.toString(), m_strXPathError));
+    if (m_compiled.size() >= kMaxCompiledExpressions)
+        m_compiled.clear();
+    return m_compiled.emplace(strXPath.toString(), std::move(pComp)).first->second.get();
+}
+
+std::vector<xmlNode*> CXmlDocumentData::Select(xmlNode* pContext, QStringView strXPath)
+{
+    PrepareLibrary();
+    if (!m_pXPathContext) {
+        m_pXPathContext.reset(xmlXPathNewContext(m_pDoc));
+        if (!m_pXPathContext)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while selecting nodes"));
+        m_pXPathContext->error = &OnXPathError;
+        m_pXPathContext->userData = &m_strXPathError;
+        for (const auto& [prefix, uri] : m_namespaces)
+            xmlXPathRegisterNs(m_pXPathContext.get(), XmlBytes(prefix), XmlBytes(uri));
+    }
+    xmlXPathCompExpr* pComp = Compile(strXPath);
+    m_pXPathContext->node = pContext;
+    m_strXPathError.clear();
+    XmlXPathObjectPtr pResult(xmlXPathCompiledEval(pComp, m_pXPathContext.get()));
+    if (!pResult)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"XPath expression \"%s\" failed: %s", strXPath.toString(), m_strXPathError));
+    if (pResult->type != XPATH_NODESET)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"XPath expression \"%s\" does not give a node set", strXPath.toString()));
+    std::vector<xmlNode*> nodes;
+    if (const xmlNodeSet* pSet = pResult->nodesetval) {
+        nodes.reserve(static_cast<size_t>(pSet->nodeNr));
+        for (int i = 0; i < pSet->nodeNr; ++i)
+            if (pSet->nodeTab[i]->type != XML_NAMESPACE_DECL)
+                nodes.push_back(pSet->nodeTab[i]);
+    }
+    return nodes;
+}
+
+CXmlDocument CXmlDocument::Create()
+{
+    auto pData = std::make_shared<CXmlDocumentData>();
+    pData->m_self = pData;
+    return CXmlDocument(std::move(pData));
+}
+
+CXmlDocument CXmlDocument::FromData(CXmlDocumentData* pData)
+{
+    return pData ? CXmlDocument(pData->m_self.lock()) : CXmlDocument();
+}
+
+CXmlDocumentData& CXmlDocument::Required() const
+{
+    if (!m_pData)
+        ThrowXmlPointerError(QStringLiteral("No XML document"));
+    return *m_pData;
+}
+
+void CXmlDocument::SetAsync(bool bAsync) const { Required().m_bAsync = bAsync; }
+void CXmlDocument::SetResolveExternals(bool bResolve) const { Required().m_bResolveExternals = bResolve; }
+void CXmlDocument::SetValidateOnParse(bool bValidate) const { Required().m_bValidateOnParse = bValidate; }
+void CXmlDocument::SetPreserveWhiteSpace(bool bPreserve) const { Required().m_bPreserveWhiteSpace = bPreserve; }
+bool CXmlDocument::GetPreserveWhiteSpace() const { return Required().m_bPreserveWhiteSpace; }
+void CXmlDocument::SetNewParser(bool bNewParser) const { Required().m_bNewParser = bNewParser; }
+QString CXmlDocument::GetSelectionLanguage() const { return Required().m_strSelectionLanguage; }
+QString CXmlDocument::GetSelectionNamespaces() const { return Required().m_strSelectionNamespaces; }
+
+void CXmlDocument::SetSelectionLanguage(QStringView strLanguage) const
+{
+    CXmlDocumentData& data = Required();
+    if (strLanguage != u"XPath")
+        throw CXmlError(Com::E_INVALIDARG, FormatText(u"Unsupported selection language \"%s\"", strLanguage.toString()), kSource);
+    data.m_strSelectionLanguage = strLanguage.toString();
+}
+
+void CXmlDocument::SetSelectionNamespaces(QStringView strNamespaces) const
+{
+    CXmlDocumentData& data = Required();
+    // Declarations separated by white space: xmlns:prefix='uri' or xmlns:prefix="uri".
+    std::vector<std::pair<QByteArray, QByteArray>> namespaces;
+    const QByteArray text = strNamespaces.toUtf8();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            ++i;
+    };
+    const auto fail = [&] {
+        throw CXmlError(Com::E_FAIL, FormatText(u"Malformed selection namespaces \"%s\"", strNamespaces.toString()), kSource);
+    };
+    for (skipBlanks(); i < text.size(); skipBlanks()) {
+        if (!text.mid(i).startsWith("xmlns:"))
+            fail();
+        i += 6;
+        const qsizetype nEq = text.indexOf('=', i);
+        if (nEq < 0)
+            fail();
+        const QByteArray prefix = text.mid(i, nEq - i).trimmed();
+        i = nEq + 1;
+        skipBlanks();
+        if (i >= text.size() || (text[i] != '\'' && text[i] != '"'))
+            fail();
+        const qsizetype nEnd = text.indexOf(text[i], i + 1);
+        if (nEnd < 0 || prefix.isEmpty() || xmlValidateNCName(XmlBytes(prefix), 0) != 0)
+            fail();
+        namespaces.emplace_back(prefix, text.mid(i + 1, nEnd - i - 1));
+        i = nEnd + 1;
+    }
+    data.SetNamespaces(std::move(namespaces));
+    data.m_strSelectionNamespaces = strNamespaces.toString();
+}
+
+void CXmlDocumentData::SetNamespaces(std::vector<std::pair<QByteArray, QByteArray>> namespaces)
+{
+    m_namespaces = std::move(namespaces);
+    if (xmlXPathContext* pContext = m_pXPathContext.get()) {
+        xmlXPathRegisteredNsCleanup(pContext);
+        for (const auto& [prefix, uri] : m_namespaces)
+            xmlXPathRegisterNs(pContext, XmlBytes(prefix), XmlBytes(uri));
+    }
+}
+
+const CXmlParseError& CXmlDocument::GetParseError() const
+{
+    return Required().m_parseError;
+}
+
+bool CXmlDocument::Load(const QString& strPath) const
+{
+    CXmlDocumentData& data = Required();
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        data.ReplaceTree(xmlNewDoc(BAD_CAST "1.0"));
+        data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0, FormatText(u"The file cannot be opened: %s", file.errorString()), strPath};
+        return false;
+    }
+    return LoadBytes(file.readAll(), strPath);
+}
+
+bool CXmlDocument::LoadXml(QStringView strXml) const
+{
+    CXmlDocumentData& data = Required();
+    if (strXml.startsWith(QChar(0xFEFF)))
+        strXml = strXml.mid(1);
+    return data.Parse(strXml.toUtf8(), QString(), true);
+}
+
+bool CXmlDocument::LoadBytes(const QByteArray& bytes, const QString& strUrl) const
+{
+    return Required().Parse(bytes, strUrl, false);
+}
+
+bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, bool bDecodedText)
+{
+    PrepareLibrary();
+    std::unique_ptr<xmlParserCtxt, SFreeParserCtxt> pCtxt(xmlNewParserCtxt());
+    if (!pCtxt)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
+    SParseErrors errors;
+    pCtxt->_private = &errors;
+    pCtxt->sax->serror = &OnParseError;
+    // No network, no external DTD, no entity expansion from outside the document. A text is
+    // already decoded: its declaration's encoding only names how it gets saved.
+    int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    if (bDecodedText)
+        nOptions |= XML_PARSE_IGNORE_ENC;
+    if (!m_bPreserveWhiteSpace)
+        nOptions |= XML_PARSE_NOBLANKS;
+    const QByteArray url = strUrl.toUtf8();
+    XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), bytes.constData(), static_cast<int>(bytes.size()), url.isEmpty() ? nullptr : url.constData(),
+                                     bDecodedText ? "UTF-8" : nullptr, nOptions));
+    m_parseError = CXmlParseError();
+    const bool bOk = pDoc && pCtxt->wellFormed;
+    if (!bOk) {
+        m_parseError.nErrorCode = errors.pFirst ? errors.first.code : XML_ERR_INTERNAL_ERROR;
+        m_parseError.nLine = errors.pFirst ? errors.first.line : 0;
+        m_parseError.nLinePos = errors.pFirst ? errors.first.int2 : 0;
+        m_parseError.strReason = errors.pFirst ? TrimmedMessage(errors.first.message) : QStringLiteral("The document cannot be parsed");
+        m_parseError.strUrl = strUrl;
+    }
+    xmlResetError(&errors.first);
+    if (!bOk) {
+        pDoc.reset(xmlNewDoc(BAD_CAST "1.0"));
+        if (!pDoc)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
+        ReplaceTree(pDoc.release());
+        return false;
+    }
+    QByteArray declaration;
+    bool bDeclaration = FindDeclaration(bytes.constData(), static_cast<size_t>(bytes.size()), declaration);
+    if (!bDeclaration && IsUtf16Declaration(bytes.constData(), static_cast<size_t>(bytes.size()))) {
+        declaration = DeclarationFromDoc(pDoc.get());
+        bDeclaration = true;
+    }
+    if (bDeclaration) {
+        xmlNode* pPi = xmlNewDocPI(pDoc.get(), BAD_CAST "xml", XmlBytes(declaration));
+        if (!pPi)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
+        pPi->parent = reinterpret_cast<xmlNode*>(pDoc.get());
+        pPi->next = pDoc->children;
+        if (pDoc->children)
+            pDoc->children->prev = pPi;
+        else
+            pDoc->last = pPi;
+        pDoc->children = pPi;
+    }
+    ReplaceTree(pDoc.release());
+    return true;
+}
+
+QByteArray CXmlDocument::SaveToBytes() const
+{
+    const CXmlDocumentData& data = Required();
+    QByteArray encoding = "UTF-8";
+    if (const xmlNode* pDeclaration = DeclarationNode(data.m_pDoc)) {
+        const QByteArray named = PseudoAttribute(QByteArray(reinterpret_cast<const char*>(pDeclaration->content)), "encoding");
+        if (!named.isEmpty())
+            encoding = named;
+    }
+    PrepareLibrary();
+    return Serialize(data.m_pDoc, encoding);
+}
+
+void CXmlDocument::Save(const QString& strPath) const
+{
+    const QByteArray bytes = SaveToBytes();
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ThrowXmlDomError(Com::E_ACCESSDENIED, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
+}
+
+QString CXmlDocument::GetXml() const
+{
+    const CXmlDocumentData& data = Required();
+    PrepareLibrary();
+    return QString::fromUtf8(Serialize(data.m_pDoc, "UTF-8"));
+}
+
+CXmlNode CXmlDocument::AsNode() const
+{
+    return CXmlNode(reinterpret_cast<xmlNode*>(Required().m_pDoc));
+}
+
+CXmlNode CXmlDocument::GetDocumentElement() const
+{
+    return CXmlNode(xmlDocGetRootElement(Required().m_pDoc));
+}
+
+namespace
+{
+xmlNode* Floating(CXmlDocumentData& data, xmlNode* pNode)
+{
+    if (!pNode)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while creating a node"));
+    data.AddFloating(pNode);
+    return pNode;
+}
+
+void CheckName(QStringView strName, const QByteArray& name)
+{
+    if (name.isEmpty() || xmlValidateQName(XmlBytes(name), 0) != 0)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid XML name", strName.toString()));
+}
+} // namespace
+
+CXmlNode CXmlDocument::CreateElement(QStringView strName) const
+{
+    CXmlDocumentData& data = Required();
+    const QByteArray name = strName.toUtf8();
+    CheckName(strName, name);
+    return CXmlNode(Floating(data, xmlNewDocNode(data.m_pDoc, nullptr, XmlBytes(name), nullptr)));
+}
+
+CXmlNode CXmlDocument::CreateElementNS(QStringView strNamespaceUri, QStringView strQualifiedName) const
+{
+    CXmlDocumentData& data = Required();
+    const QByteArray name = strQualifiedName.toUtf8();
+    CheckName(strQualifiedName, name);
+    if (strNamespaceUri.isEmpty())
+        return CreateElement(strQualifiedName);
+    const qsizetype nColon = name.indexOf(':');
+    const QByteArray prefix = nColon > 0 ? name.left(nColon) : QByteArray();
+    const QByteArray local = nColon > 0 ? name.mid(nColon + 1) : name;
+    xmlNode* pNode = Floating(data, xmlNewDocNode(data.m_pDoc, nullptr, XmlBytes(local), nullptr));
+    xmlNs* pNs = xmlNewNs(pNode, XmlBytes(strNamespaceUri.toUtf8()), prefix.isEmpty() ? nullptr : XmlBytes(prefix));
+    if (!pNs)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while creating a node"));
+    xmlSetNs(pNode, pNs);
+    return CXmlNode(pNode);
+}
+
+CXmlNode CXmlDocument::CreateTextNode(QStringView strText) const
+{
+    CXmlDocumentData& data = Required();
+    const QByteArray text = XmlContentUtf8(strText);
+    return CXmlNode(Floating(data, xmlNewDocTextLen(data.m_pDoc, XmlBytes(text), static_cast<int>(text.size()))));
+}
+
+CXmlNode CXmlDocument::CreateCDataSection(QStringView strData) const
+{
+    CXmlDocumentData& data = Required();
+    const QByteArray text = XmlContentUtf8(strData);
+    return CXmlNode(Floating(data, xmlNewCDataBlock(data.m_pDoc, XmlBytes(text), static_cast<int>(text.size()))));
+}
+
+CXmlNode CXmlDocument::CreateComment(QStringView strText) const
+{
+    CXmlDocumentData& data = Required();
+    return CXmlNode(Floating(data, xmlNewDocComment(data.m_pDoc, XmlBytes(XmlContentUtf8(strText)))));
+}
+
+CXmlNode CXmlDocument::CreateProcessingInstruction(QStringView strTarget, QStringView strData) const
+{
+    CXmlDocumentData& data = Required();
+    const QByteArray target = strTarget.toUtf8();
+    if (target.isEmpty() || xmlValidateNCName(XmlBytes(target), 0) != 0)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid processing instruction target", strTarget.toString()));
+    return CXmlNode(Floating(data, xmlNewDocPI(data.m_pDoc, XmlBytes(target), XmlBytes(XmlContentUtf8(strData)))));
+}
+
+CXmlNode CXmlDocument::ImportNode(const CXmlNode& node, bool bDeep) const
+{
+    CXmlDocumentData& data = Required();
+    xmlNode* pSource = node.GetRaw();
+    if (!pSource)
+        ThrowXmlPointerError(QStringLiteral("No node to import"));
+    switch (pSource->type) {
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+    case XML_NAMESPACE_DECL:
+        ThrowXmlDomError(Com::E_FAIL, QStringLiteral("A document cannot be imported"));
+    case XML_ATTRIBUTE_NODE: {
+        xmlAttr* pAttr = xmlNewDocProp(data.m_pDoc, pSource->name, nullptr);
+        xmlNode* pCopy = Floating(data, reinterpret_cast<xmlNode*>(pAttr));
+        CXmlNode(pCopy).SetText(CXmlNode(pSource).GetText());
+        return CXmlNode(pCopy);
+    }
+    default:
+        return CXmlNode(Floating(data, xmlDocCopyNode(pSource, data.m_pDoc, bDeep ? 1 : 2)));
+    }
+}

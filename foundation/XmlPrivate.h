@@ -1,0 +1,122 @@
+#pragma once
+
+// Internal to the XML layer: libxml2 ownership types, the document's shared state and the
+// UTF-8 <-> QString conversions. Not included by any public header.
+#include "foundation/XmlError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SXmlFreeChars { void operator()(xmlChar* p) const { xmlFree(p); } };
+struct SXmlFreeDoc { void operator()(xmlDoc* p) const { xmlFreeDoc(p); } };
+struct SXmlFreeXPathContext { void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); } };
+struct SXmlFreeXPathComp { void operator()(xmlXPathCompExpr* p) const { xmlXPathFreeCompExpr(p); } };
+struct SXmlFreeXPathObject { void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); } };
+using XmlCharsPtr = std::unique_ptr<xmlChar, SXmlFreeChars>;
+using XmlDocPtr = std::unique_ptr<xmlDoc, SXmlFreeDoc>;
+using XmlXPathContextPtr = std::unique_ptr<xmlXPathContext, SXmlFreeXPathContext>;
+using XmlXPathCompPtr = std::unique_ptr<xmlXPathCompExpr, SXmlFreeXPathComp>;
+using XmlXPathObjectPtr = std::unique_ptr<xmlXPathObject, SXmlFreeXPathObject>;
+
+inline QString XmlToQString(const xmlChar* psz)
+{
+    return psz ? QString::fromUtf8(reinterpret_cast<const char*>(psz)) : QString();
+}
+
+inline const xmlChar* XmlBytes(const QByteArray& bytes)
+{
+    return reinterpret_cast<const xmlChar*>(bytes.constData());
+}
+
+// Hash and equality that let a QString-keyed cache be searched with a view.
+struct SXmlViewHash
+{
+    using is_transparent = void;
+    size_t operator()(QStringView str) const { return qHash(str); }
+};
+struct SXmlViewEqual
+{
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+
+// UTF-8 of a text that goes into the document. Drops the characters that XML 1.0 cannot
+// carry (C0 controls other than tab, LF and CR; U+FFFE, U+FFFF), so that every saved
+// document parses again.
+QByteArray XmlContentUtf8(QStringView str);
+
+// True when the qualified name of a node ("prefix:local" or "local") equals strName.
+bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strName);
+
+// A node's DOM text as UTF-8 without copying where the node holds it in one piece.
+class CXmlNodeText
+{
+public:
+    explicit CXmlNodeText(const xmlNode* pNode);
+    const char* Get() const { return m_psz ? m_psz : ""; }
+
+private:
+    const char* m_psz = nullptr;
+    XmlCharsPtr m_owned;
+};
+
+// Shared state of one document: the libxml2 tree, the settings, the selection namespaces,
+// a cache of compiled XPath expressions and the nodes that hang in no tree (created and not
+// yet inserted, or removed); those are freed with the document, so a handle to a removed
+// node stays usable while the document lives.
+class CXmlDocumentData
+{
+public:
+    CXmlDocumentData();
+    ~CXmlDocumentData();
+    CXmlDocumentData(const CXmlDocumentData&) = delete;
+    CXmlDocumentData& operator=(const CXmlDocumentData&) = delete;
+
+    static CXmlDocumentData* Of(const xmlNode* pNode)
+    {
+        return pNode && pNode->doc ? static_cast<CXmlDocumentData*>(pNode->doc->_private) : nullptr;
+    }
+
+    // Replaces the tree; handles to nodes of the old tree become invalid.
+    void ReplaceTree(xmlDoc* pDoc);
+    void AddFloating(xmlNode* pNode) { m_floating.push_back(pNode); }
+    // Parses bytes (bDecodedText: UTF-8 of a text, whatever the declaration names) into a
+    // new tree; false with m_parseError filled in when the bytes are not well-formed.
+    bool Parse(const QByteArray& bytes, const QString& strUrl, bool bDecodedText);
+    // All nodes that the expression selects relative to pContext, in document order.
+    std::vector<xmlNode*> Select(xmlNode* pContext, QStringView strXPath);
+    // Binds XPath prefixes (prefix, URI), replacing earlier bindings.
+    void SetNamespaces(std::vector<std::pair<QByteArray, QByteArray>> namespaces);
+
+    xmlDoc* m_pDoc = nullptr;
+    std::weak_ptr<CXmlDocumentData> m_self;
+    bool m_bAsync = true;
+    bool m_bResolveExternals = false;
+    bool m_bValidateOnParse = true;
+    bool m_bPreserveWhiteSpace = false;
+    bool m_bNewParser = false;
+    QString m_strSelectionLanguage = QStringLiteral("XPath");
+    QString m_strSelectionNamespaces;
+    CXmlParseError m_parseError;
+
+private:
+    void FreeFloating();
+    xmlXPathCompExpr* Compile(QStringView strXPath);
+
+    std::vector<std::pair<QByteArray, QByteArray>> m_namespaces;
+    std::vector<xmlNode*> m_floating;
+    XmlXPathContextPtr m_pXPathContext;
+    std::unordered_map<QString, XmlXPathCompPtr, SXmlViewHash, SXmlViewEqual> m_compiled;
+    QString m_strXPathError;
+};
+
+[[noreturn]] void ThrowXmlDomError(uint32_t nCode, const QString& strDescription);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// An exclusive lock on a lock file beside a document (for example "~$plan.kpj"), held as
+// one open descriptor with an OFD write lock over the whole file. Another process that
+// tries the same file is refused at once; anyone may still read the file, which names
+// its holder. The kernel drops the lock when the holder dies; the file itself stays.
+//
+// Links are not followed, so a link planted under the lock file's name cannot turn the
+// write of the holder's line against another file. A file we create gets mode 0644:
+// other users must be able to read who holds it.
+class CFileLock
+{
+public:
+    CFileLock() = default;
+    ~CFileLock();
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+    // Opens (creating when missing, never emptying) and locks the file; false with errno
+    // set when it cannot be opened for writing or another process holds the lock.
+    bool Acquire(const QString& strPath);
+    // Replaces the file's content by `line`; false on a write error.
+    bool WriteContent(const QByteArray& line);
+    // Deletes the file and then gives the lock up (in that order, so that a process
+    // which takes the lock in between never loses its fresh file). False when nothing
+    // was held; a file that cannot be deleted, or that is no longer ours, stays.
+    bool ReleaseAndDelete();
+
+    bool IsHeld() const { return m_fd >= 0; }
+    const QString& Path() const { return m_strPath; }
+
+private:
+    int m_fd = -1;
+    QString m_strPath;
+};

@@ -1,0 +1,475 @@
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+#include "platform/DiskFile.h"
+#include "platform/FileException.h"
+#include "platform/MemFile.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+
+namespace
+{
+// The bytes that fWrite puts into a storing archive, as lower-case hex.
+QByteArray Written(const std::function<void(CArchive&)>& fWrite, int nBufferSize = 4096)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, nBufferSize);
+    fWrite(ar);
+    ar.Close();
+    return file.GetData();
+}
+
+QByteArray Hex(const std::function<void(CArchive&)>& fWrite)
+{
+    return Written(fWrite).toHex();
+}
+
+// The cause of the archive exception that reading the bytes with fRead raises; -1 when
+// the read succeeds.
+int ReadCause(const QByteArray& bytes, const std::function<void(CArchive&)>& fRead)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    try {
+        fRead(ar);
+    } catch (const CArchiveException& e) {
+        return e.m_cause;
+    }
+    return -1;
+}
+
+QString MakeText(qsizetype nLength)
+{
+    QString strText(nLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < nLength; ++i)
+        strText[i] = QChar(char16_t(0x20 + (i * 7919) % 0xFFDF)); // every unit, zero and surrogates too
+    if (nLength > 2) {
+        strText[0] = QChar(u'\0');
+        strText[1] = QChar(char16_t(0xD83D)); // half of a pair survives as it is
+    }
+    return strText;
+}
+
+// Writes and reads a fixed sequence of every form; the damage test reads it back.
+void WriteSample(CArchive& ar)
+{
+    ar << QStringLiteral("VELMORAX-PRJ") << qint32(127);
+    ar.WriteInt32Count(3);
+    for (int i = 0; i < 3; ++i)
+        ar << qint64(i * 1000000007LL) << MakeText(i * 150) << 0.25 * i;
+    ar.WriteCount(70000);
+    ar.WriteBOOL(true);
+    ar.WriteAnsiString(QStringLiteral("Maß €"));
+    ar << quint16(0xBEEF) << quint8(7) << MakeText(300);
+}
+
+void ReadSample(CArchive& ar)
+{
+    QString strText;
+    qint32 nSchema;
+    ar >> strText >> nSchema;
+    const int nCount = ar.ReadInt32Count(13);
+    for (int i = 0; i < nCount; ++i) {
+        qint64 nId;
+        double dValue;
+        ar >> nId >> strText >> dValue;
+    }
+    ar.ReadCount(0);
+    ar.ReadBOOL();
+    ar >> strText;
+    quint16 nWord;
+    quint8 nByte;
+    ar >> nWord >> nByte >> strText;
+}
+} // namespace
+
+class CArchiveTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CArchiveTest);
+    CPPUNIT_TEST(testByteLayouts);
+    CPPUNIT_TEST(testTextLengthsRoundTrip);
+    CPPUNIT_TEST(testNarrowTexts);
+    CPPUNIT_TEST(testCountsAtTheirBorders);
+    CPPUNIT_TEST(testNumbersRoundTrip);
+    CPPUNIT_TEST(testSchemaBelongsToTheArchive);
+    CPPUNIT_TEST(testBadDataIsRefused);
+    CPPUNIT_TEST(testRandomDamageIsRefused);
+    CPPUNIT_TEST(testMemFileGrowthAndBuffer);
+    CPPUNIT_TEST(testDiskFileRoundTrip);
+    CPPUNIT_TEST(testLoadingCloseGivesBackReadAhead);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testByteLayouts()
+    {
+        struct SCase {
+            const char* pszName;
+            std::function<void(CArchive&)> fWrite;
+            const char* pszHex;
+        };
+        const SCase cases[] = {
+            {"int32", [](CArchive& ar) { ar << qint32(1); }, "01000000"},
+            {"negative int32", [](CArchive& ar) { ar << qint32(-2); }, "feffffff"},
+            {"16-bit", [](CArchive& ar) { ar << quint16(0x1234); }, "3412"},
+            {"64-bit", [](CArchive& ar) { ar << qint64(0x0102030405060708LL); }, "0807060504030201"},
+            {"long is 64-bit", [](CArchive& ar) { ar << long(-1); }, "ffffffffffffffff"},
+            {"double", [](CArchive& ar) { ar << 1.0; }, "000000000000f03f"},
+            {"float", [](CArchive& ar) { ar << -2.0f; }, "000000c0"},
+            {"BOOL",
+             [](CArchive& ar) {
+                 ar.WriteBOOL(true);
+                 ar.WriteBOOL(false);
+             },
+             "0100000000000000"},
+            {"empty text", [](CArchive& ar) { ar << QString(); }, "fffeff00"},
+            {"text", [](CArchive& ar) { ar << QStringLiteral("Aä€"); }, "fffeff034100e400ac20"},
+            {"narrow text", [](CArchive& ar) { ar.WriteAnsiString(QStringLiteral("€ä")); }, "0280e4"},
+            {"count", [](CArchive& ar) { ar.WriteCount(5); }, "0500"},
+            {"int32 count", [](CArchive& ar) { ar.WriteInt32Count(5); }, "05000000"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszHex), Hex(c.fWrite).toStdString());
+
+        // The length prefixes of long texts.
+        const QByteArray text255 = Written([](CArchive& ar) { ar << QString(255, u'x'); });
+        CPPUNIT_ASSERT_EQUAL(std::string("fffeffffff00"), text255.first(6).toHex().toStdString());
+        const QByteArray text70000 = Written([](CArchive& ar) { ar << QString(70000, u'x'); });
+        CPPUNIT_ASSERT_EQUAL(std::string("fffeffffffff70110100"), text70000.first(10).toHex().toStdString());
+    }
+
+    void testTextLengthsRoundTrip()
+    {
+        struct SCase {
+            const char* pszName;
+            qsizetype nLength;
+            qsizetype nPrefix; // bytes before the code units
+        };
+        const SCase cases[] = {
+            {"0", 0, 4},          {"1", 1, 4},           {"254", 254, 4},        {"255", 255, 6},
+            {"256", 256, 6},      {"0xFFFD", 0xFFFD, 6}, {"0xFFFE", 0xFFFE, 10}, {"0xFFFF", 0xFFFF, 10},
+            {"70000", 70000, 10},
+        };
+        for (const SCase& c : cases) {
+            const QString strText = MakeText(c.nLength);
+            // A small buffer makes the text cross many buffer refills.
+            const QByteArray bytes = Written([&](CArchive& ar) { ar << strText << qint32(42); }, 64);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nPrefix + 2 * c.nLength + 4), bytes.size());
+            CMemFile file(bytes);
+            CArchive ar(&file, CArchive::load, 64);
+            QString strRead;
+            qint32 nAfter = 0;
+            ar >> strRead >> nAfter;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, strRead == strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 42, int(nAfter));
+        }
+    }
+
+    void testNarrowTexts()
+    {
+        struct SCase {
+            const char* pszName;
+            QByteArray bytes;
+            const char16_t* pszExpected;
+        };
+        const SCase cases[] = {
+            {"umlauts and euro", QByteArray::fromHex("054de472df80"), u"Märß€"},
+            {"bytes 0x80-0x9F", QByteArray::fromHex("068a8c9f99858e"), u"ŠŒŸ™…Ž"},
+            {"bytes without character", QByteArray::fromHex("03818d9d"), u"\u0081\u008d\u009d"},
+            {"Latin-1 above 0x9F", QByteArray::fromHex("03a0ffd6"), u"\u00a0ÿÖ"},
+            {"empty", QByteArray::fromHex("00"), u""},
+        };
+        for (const SCase& c : cases) {
+            CMemFile file(c.bytes);
+            CArchive ar(&file, CArchive::load);
+            QString strRead;
+            ar >> strRead;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf16(c.pszExpected).toStdString(),
+                                         strRead.toStdString());
+        }
+
+        // Narrow lengths escalate like wide ones: 300 bytes take 0xFF and a 16-bit length.
+        const QString strLong = QString(300, u'ü');
+        const QByteArray bytes = Written([&](CArchive& ar) { ar.WriteAnsiString(strLong); });
+        CPPUNIT_ASSERT_EQUAL(std::string("ff2c01fc"), bytes.first(4).toHex().toStdString());
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        QString strRead;
+        ar >> strRead;
+        CPPUNIT_ASSERT(strRead == strLong);
+
+        // Characters outside the code page become "?".
+        CPPUNIT_ASSERT_EQUAL(std::string("033f3f61"),
+                             Hex([](CArchive& ar) { ar.WriteAnsiString(QString::fromUtf16(u"日😀a")); }).toStdString());
+    }
+
+    void testCountsAtTheirBorders()
+    {
+        struct SCase {
+            const char* pszName;
+            quint64 nCount;
+            const char* pszHex;
+        };
+        const SCase cases[] = {
+            {"0", 0, "0000"},
+            {"0xFFFE", 0xFFFE, "feff"},
+            {"0xFFFF", 0xFFFF, "ffffffff0000"},
+            {"0x10000", 0x10000, "ffff00000100"},
+            {"0xFFFFFFFE", 0xFFFFFFFEu, "fffffeffffff"},
+            {"0xFFFFFFFF", 0xFFFFFFFFu, "ffffffffffffffffffff00000000"},
+            {"2^32", quint64(1) << 32, "ffffffffffff0000000001000000"},
+        };
+        for (const SCase& c : cases) {
+            const QByteArray bytes = Written([&](CArchive& ar) { ar.WriteCount(c.nCount); });
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszHex), bytes.toHex().toStdString());
+            quint64 nRead = 0;
+            const int nCause = ReadCause(bytes, [&](CArchive& ar) { nRead = ar.ReadCount(0); });
+            // Counts beyond reason are refused even when no element follows.
+            if (c.nCount <= quint64(CArchive::nMaxCount)) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, -1, nCause);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCount, nRead);
+            } else {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, int(CArchiveException::genericException), nCause);
+            }
+        }
+    }
+
+    void testNumbersRoundTrip()
+    {
+        const quint64 doubleBits[] = {
+            0x0000000000000000ULL,       0x8000000000000000ULL, // +0, -0
+            0x7FF0000000000000ULL,       0xFFF0000000000000ULL, // infinities
+            0x7FF8000000000123ULL,       0xFFF8000000000000ULL, // quiet NaNs with payload and sign
+            0x7FF0000000000001ULL,                              // signalling NaN
+            0x0000000000000001ULL,       0x7FEFFFFFFFFFFFFFULL, // smallest denormal, largest
+            std::bit_cast<quint64>(0.1),
+        };
+        const QByteArray bytes = Written([&](CArchive& ar) {
+            for (quint64 nBits : doubleBits)
+                ar << std::bit_cast<double>(nBits);
+            ar << std::numeric_limits<qint64>::min() << std::numeric_limits<quint64>::max();
+            ar << std::numeric_limits<qint32>::min() << std::numeric_limits<qint16>::min();
+            ar << qint8(-128) << std::bit_cast<float>(0x7FC00001u);
+        });
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        for (quint64 nBits : doubleBits) {
+            double dValue;
+            ar >> dValue;
+            CPPUNIT_ASSERT_EQUAL(nBits, std::bit_cast<quint64>(dValue));
+        }
+        qint64 nMin64;
+        quint64 nMax64;
+        qint32 nMin32;
+        qint16 nMin16;
+        qint8 nMin8;
+        float fNan;
+        ar >> nMin64 >> nMax64 >> nMin32 >> nMin16 >> nMin8 >> fNan;
+        CPPUNIT_ASSERT_EQUAL(std::numeric_limits<qint64>::min(), nMin64);
+        CPPUNIT_ASSERT_EQUAL(std::numeric_limits<quint64>::max(), nMax64);
+        CPPUNIT_ASSERT_EQUAL(std::numeric_limits<qint32>::min(), nMin32);
+        CPPUNIT_ASSERT_EQUAL(std::numeric_limits<qint16>::min(), nMin16);
+        CPPUNIT_ASSERT_EQUAL(int(-128), int(nMin8));
+        CPPUNIT_ASSERT_EQUAL(0x7FC00001u, std::bit_cast<quint32>(fNan));
+        CPPUNIT_ASSERT_EQUAL(qint64(0), ar.GetBytesLeft());
+    }
+
+    void testSchemaBelongsToTheArchive()
+    {
+        CMemFile first(QByteArray(8, '\0'));
+        CMemFile second(QByteArray(8, '\0'));
+        CArchive arFirst(&first, CArchive::load);
+        CArchive arSecond(&second, CArchive::load);
+        CPPUNIT_ASSERT_EQUAL(CArchive::nSchemaNewest, arFirst.GetSchema());
+        arFirst.SetSchema(46);
+        CPPUNIT_ASSERT_EQUAL(46u, arFirst.GetSchema());
+        CPPUNIT_ASSERT_EQUAL(CArchive::nSchemaNewest, arSecond.GetSchema());
+        CArchive arThird(&second, CArchive::load);
+        CPPUNIT_ASSERT_EQUAL(CArchive::nSchemaNewest, arThird.GetSchema());
+    }
+
+    void testBadDataIsRefused()
+    {
+        QString strText;
+        struct SCase {
+            const char* pszName;
+            QByteArray bytes;
+            std::function<void(CArchive&)> fRead;
+            int nCause;
+        };
+        const auto readText = [&](CArchive& ar) { ar >> strText; };
+        const auto readInt32 = [](CArchive& ar) {
+            qint32 n;
+            ar >> n;
+        };
+        const SCase cases[] = {
+            {"cut int32", QByteArray::fromHex("010203"), readInt32, CArchiveException::endOfFile},
+            {"empty", QByteArray(), readText, CArchiveException::endOfFile},
+            {"cut wide mark", QByteArray::fromHex("fffe"), readText, CArchiveException::endOfFile},
+            {"wide text longer than the data", QByteArray::fromHex("fffeff0a41004200"), readText,
+             CArchiveException::endOfFile},
+            {"32-bit length, 4 bytes left", QByteArray::fromHex("fffeffffffff0000100041424344"), readText,
+             CArchiveException::endOfFile},
+            {"64-bit length beyond reason", QByteArray::fromHex("fffeffffffffffffffff0000000000000040"), readText,
+             CArchiveException::genericException},
+            {"narrow text longer than the data", QByteArray::fromHex("ff0010414243"), readText,
+             CArchiveException::endOfFile},
+            {"negative record count", QByteArray::fromHex("ffffffff"), [](CArchive& ar) { ar.ReadInt32Count(); },
+             CArchiveException::genericException},
+            {"record count beyond the data", QByteArray::fromHex("e8030000") + QByteArray(10, 'x'),
+             [](CArchive& ar) { ar.ReadInt32Count(4); }, CArchiveException::endOfFile},
+            {"framework count beyond the data", QByteArray::fromHex("ffff40420f00"),
+             [](CArchive& ar) { ar.ReadCount(1); }, CArchiveException::endOfFile},
+            {"count beyond reason", QByteArray::fromHex("ffffffffffffffffffffffffffff"),
+             [](CArchive& ar) { ar.ReadCount(0); }, CArchiveException::genericException},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCause, ReadCause(c.bytes, c.fRead));
+
+        // A record count that fits the data is accepted.
+        CPPUNIT_ASSERT_EQUAL(-1, ReadCause(QByteArray::fromHex("02000000") + QByteArray(8, 'x'),
+                                           [](CArchive& ar) { ar.ReadInt32Count(4); }));
+
+        // The direction is the archive's.
+        CMemFile file;
+        CArchive arStore(&file, CArchive::store);
+        try {
+            qint32 n;
+            arStore >> n;
+            CPPUNIT_FAIL("reading from a storing archive");
+        } catch (const CArchiveException& e) {
+            CPPUNIT_ASSERT_EQUAL(int(CArchiveException::writeOnly), e.m_cause);
+        }
+        CPPUNIT_ASSERT_EQUAL(int(CArchiveException::readOnly),
+                             ReadCause(QByteArray(4, 'x'), [](CArchive& ar) { ar << qint32(1); }));
+    }
+
+    void testRandomDamageIsRefused()
+    {
+        const QByteArray sample = Written(WriteSample);
+        CPPUNIT_ASSERT_EQUAL(-1, ReadCause(sample, ReadSample));
+        std::mt19937 random(20260101);
+        int nRefused = 0;
+        for (int nRound = 0; nRound < 3000; ++nRound) {
+            QByteArray damaged = sample;
+            if (nRound % 2 == 0) {
+                damaged.truncate(qsizetype(random() % quint32(sample.size())));
+            } else {
+                for (int nFlip = 0; nFlip < 1 + nRound % 4; ++nFlip) {
+                    const qsizetype nAt = qsizetype(random() % quint32(sample.size()));
+                    damaged[nAt] = char(damaged[nAt] ^ (1 << (random() % 8)));
+                }
+            }
+            // Every outcome is a completed read or an archive exception; nothing else escapes.
+            if (ReadCause(damaged, ReadSample) != -1)
+                ++nRefused;
+        }
+        CPPUNIT_ASSERT(nRefused > 1500);
+    }
+
+    void testMemFileGrowthAndBuffer()
+    {
+        CMemFile file(524288);
+        file.Write("abc", 3);
+        CPPUNIT_ASSERT_EQUAL(qint64(524288), file.GetBufferSize());
+        CPPUNIT_ASSERT_EQUAL(qint64(3), file.GetLength());
+        file.Seek(600000, CFile::begin);
+        file.Write("z", 1);
+        CPPUNIT_ASSERT_EQUAL(qint64(1048576), file.GetBufferSize());
+        CPPUNIT_ASSERT_EQUAL(qint64(600001), file.GetLength());
+        const QByteArray bytes = file.Detach();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(600001), bytes.size());
+        CPPUNIT_ASSERT_EQUAL(std::string("abc"), bytes.first(3).toStdString());
+        CPPUNIT_ASSERT(bytes.mid(3, 599997).count('\0') == 599997); // the gap reads as zeros
+        CPPUNIT_ASSERT_EQUAL(qint64(0), file.GetLength());
+
+        // A fixed buffer over existing bytes: readable, writable in place, not growable.
+        CMemFile fixed(QByteArray("hello"));
+        char buffer[8] = {};
+        CPPUNIT_ASSERT_EQUAL(qint64(5), fixed.Read(buffer, 8));
+        CPPUNIT_ASSERT_EQUAL(std::string("hello"), std::string(buffer));
+        fixed.SeekToBegin();
+        fixed.Write("J", 1);
+        CPPUNIT_ASSERT_EQUAL(std::string("Jello"), fixed.GetData().toStdString());
+        try {
+            fixed.SeekToEnd();
+            fixed.Write("!", 1);
+            CPPUNIT_FAIL("a fixed memory file grew");
+        } catch (const CFileException& e) {
+            CPPUNIT_ASSERT_EQUAL(int(CFileException::diskFull), e.m_cause);
+        }
+        try {
+            fixed.Seek(-1, CFile::begin);
+            CPPUNIT_FAIL("seek before the start");
+        } catch (const CFileException& e) {
+            CPPUNIT_ASSERT_EQUAL(int(CFileException::badSeek), e.m_cause);
+        }
+        fixed.Attach(QByteArray("xy"), 16);
+        fixed.SeekToEnd();
+        fixed.Write("z", 1);
+        CPPUNIT_ASSERT_EQUAL(std::string("xyz"), fixed.GetData().toStdString());
+    }
+
+    void testDiskFileRoundTrip()
+    {
+        const QString strPath = QString::fromLocal8Bit(std::getenv("VELM_TEST_ROOT")) + QStringLiteral("/archive.kpj");
+        {
+            CDiskFile file(strPath, CFile::modeCreate | CFile::modeWrite);
+            CArchive ar(&file, CArchive::store);
+            WriteSample(ar);
+            ar.Close();
+            file.Close();
+        }
+        CDiskFile file;
+        CPPUNIT_ASSERT(file.Open(strPath, CFile::modeRead));
+        CPPUNIT_ASSERT_EQUAL(qint64(Written(WriteSample).size()), file.GetLength());
+        CArchive ar(&file, CArchive::load);
+        ReadSample(ar);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), ar.GetBytesLeft());
+        try {
+            ar.ReadBOOL();
+            CPPUNIT_FAIL("read past the end");
+        } catch (const CArchiveException& e) {
+            CPPUNIT_ASSERT_EQUAL(int(CArchiveException::endOfFile), e.m_cause);
+            CPPUNIT_ASSERT(e.m_strFileName == strPath);
+        }
+
+        CDiskFile missing;
+        CFileException error;
+        CPPUNIT_ASSERT(!missing.Open(strPath + QStringLiteral(".none"), CFile::modeRead, &error));
+        CPPUNIT_ASSERT_EQUAL(int(CFileException::fileNotFound), error.m_cause);
+        CPPUNIT_ASSERT(!missing.Open(QString::fromLocal8Bit(std::getenv("VELM_TEST_ROOT")), CFile::modeRead, &error));
+        CPPUNIT_ASSERT_EQUAL(int(CFileException::accessDenied), error.m_cause);
+
+        // modeNoTruncate keeps the contents.
+        CDiskFile append(strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
+        CPPUNIT_ASSERT_EQUAL(file.GetLength(), append.GetLength());
+    }
+
+    void testLoadingCloseGivesBackReadAhead()
+    {
+        // A loading archive reads ahead; closing it puts the file where the reading stopped,
+        // so a second archive can go on from there.
+        const QByteArray bytes = Written([](CArchive& ar) { ar << qint32(1) << QStringLiteral("rest"); });
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        qint32 nFirst;
+        ar >> nFirst;
+        ar.Close();
+        CPPUNIT_ASSERT_EQUAL(qint64(4), file.GetPosition());
+        CArchive arRest(&file, CArchive::load);
+        QString strRest;
+        arRest >> strRest;
+        CPPUNIT_ASSERT_EQUAL(std::string("rest"), strRest.toStdString());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CArchiveTest, "Foundation");

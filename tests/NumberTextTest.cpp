@@ -1,0 +1,221 @@
+#include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QLocale>
+
+#include <clocale>
+#include <limits>
+#include <locale>
+#include <string>
+
+namespace
+{
+// The process's number conventions: the C run-time locale, the C++ global locale and
+// Qt's default locale. Number texts must not follow any of them.
+class CProcessLocale
+{
+public:
+    explicit CProcessLocale(bool bComma)
+    {
+        m_strSavedC = std::setlocale(LC_NUMERIC, nullptr);
+        m_savedLocale = std::locale();
+        if (!bComma)
+            return;
+        for (const char* pszName : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
+            if (std::setlocale(LC_NUMERIC, pszName))
+                break;
+        }
+        std::locale::global(std::locale(std::locale::classic(), new CCommaPunct));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    ~CProcessLocale()
+    {
+        std::setlocale(LC_NUMERIC, m_strSavedC.c_str());
+        std::locale::global(m_savedLocale);
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    struct CCommaPunct : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    std::string m_strSavedC;
+    std::locale m_savedLocale;
+};
+
+std::string Std(const QString& str)
+{
+    return str.toStdString();
+}
+} // namespace
+
+class CNumberTextTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CNumberTextTest);
+    CPPUNIT_TEST(testDotLocale);
+    CPPUNIT_TEST(testCommaLocale);
+    CPPUNIT_TEST(testParseDecimalText);
+    CPPUNIT_TEST(testTextHelpers);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testDotLocale()
+    {
+        CProcessLocale locale(false);
+        CheckRounding();
+        CheckNumberTexts();
+    }
+
+    void testCommaLocale()
+    {
+        CProcessLocale locale(true);
+        CheckRounding();
+        CheckNumberTexts();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("comma in a comma locale", 1.5, ParseDecimalText(u"1,5"));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("point in a comma locale", 1.5, ParseDecimalText(u"1.5"));
+    }
+
+    void CheckRounding()
+    {
+        struct SCase {
+            const char* pszName;
+            double x;
+            int nDecimals;
+            double dExpected;
+        };
+        static const SCase cases[] = {
+            {"half up", 2.25, 1, 2.3},
+            {"half of a negative away from zero", -2.25, 1, -2.3},
+            {"two decimals", 0.125, 2, 0.13},
+            {"carry into the integer part", 99.96, 1, 100.0},
+            {"zero", 0.0, 2, 0.0},
+            {"below half", 2.24, 1, 2.2},
+            {"no decimals", 2.5, 0, 3.0},
+            {"negative no decimals", -2.5, 0, -3.0},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, RoundDouble(c.x, c.nDecimals));
+    }
+
+    void CheckNumberTexts()
+    {
+        struct SCase {
+            const char* pszName;
+            QString strActual;
+            const char* pszExpected;
+        };
+        const SCase cases[] = {
+            {"tenth", DoubleToText(0.1), "0.1"},
+            {"whole number without point", DoubleToText(100), "100"},
+            {"third to 15 digits", DoubleToText(1.0 / 3.0), "0.333333333333333"},
+            {"15 significant digits", DoubleToText(123456789012345.6), "123456789012346"},
+            {"small value not in exponent form", DoubleToText(0.00001), "0.00001"},
+            {"1e15 keeps its point", DoubleToText(1e15), "1000000000000000."},
+            {"1e-11 is zero and a point", DoubleToText(1e-11), "0."},
+            {"negative", DoubleToText(-2.5), "-2.5"},
+            {"negative zero", DoubleToText(-0.0), "0"},
+            {"tiny negative shows no sign", DoubleToText(-1e-11), "0."},
+            {"small negative", DoubleToText(-0.00001), "-0.00001"},
+            {"negative infinity keeps its sign", DoubleToText(-std::numeric_limits<double>::infinity()), "-inf"},
+            {"two decimals of a tiny negative", FormatTwoDecimals(-0.001), "0.00"},
+            {"value with unit", FormatValueWithUnit(12.5, u"h"), "12.5 h"},
+            {"value without unit", FormatValueWithUnit(12.5), "12.5"},
+            {"signed positive", FormatSignedValue(2), "+2"},
+            {"signed zero", FormatSignedValue(0), "0"},
+            {"signed negative", FormatSignedValue(-1.5), "-1.5"},
+            {"signed double zero is empty", FormatSignedDouble(0), ""},
+            {"signed double positive", FormatSignedDouble(2.5), "+2.5"},
+            {"signed double negative", FormatSignedDouble(-2.5), "-2.5"},
+            {"groups of millions", FormatTwoDecimals(1234567.5, {}, true), "1 234 567.50"},
+            {"no group below a thousand", FormatTwoDecimals(123.4, {}, true), "123.40"},
+            {"negative groups", FormatTwoDecimals(-12345.67, {}, true), "-12 345.67"},
+            {"minus counts like a digit", FormatTwoDecimals(-123456.78, {}, true), "- 123 456.78"},
+            {"two decimals with unit", FormatTwoDecimals(1234.5, u"EUR"), "1234.50 EUR"},
+            {"signed two decimals", FormatSignedTwoDecimals(1234.5), "+1 234.50"},
+            {"signed two decimals zero", FormatSignedTwoDecimals(0), ""},
+            {"signed two decimals negative", FormatSignedTwoDecimals(-5), "-5.00"},
+            {"share below one never 100", FormatPercentValue(0.9996, u"%", 1), "99 %"},
+            {"whole share", FormatPercentValue(1.0, {}, 1), "100"},
+            {"unrounded percent", FormatPercentValue(0.5, {}, -1), "50"},
+            {"percent rounded to two", FormatPercentValue(0.123456, u"%", 2), "12.35 %"},
+            {"tiny negative percent", FormatPercentValue(-0.000001, {}, 1), "0"},
+            {"one decimal of zero", FormatOneDecimal(0), ""},
+            {"one decimal small", FormatOneDecimal(0.04), "<0.1"},
+            {"one decimal small with plus", FormatOneDecimal(0.04, true), "+<0.1"},
+            {"one decimal small negative", FormatOneDecimal(-0.04, true), "<0.1"},
+            {"one decimal rounded with plus", FormatOneDecimal(1.25, true), "+1.3"},
+            {"one decimal negative", FormatOneDecimal(-1.25), "-1.3"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Std(c.strActual));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("string unit", Std(QStringLiteral("40 ") + LoadResourceStringOrId(24950)),
+                                     Std(FormatValueWithStringUnit(40)));
+    }
+
+    void testParseDecimalText()
+    {
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszText;
+            double dExpected;
+        };
+        static const SCase cases[] = {
+            {"point", u"1.5", 1.5},
+            {"comma", u"1,5", 1.5},
+            {"blanks, sign and unit", u"  -2,25 h", -2.25},
+            {"plus sign", u"+3", 3.0},
+            {"number before a unit", u"12 h", 12.0},
+            {"leading point", u".5", 0.5},
+            {"exponent", u"2.5e2", 250.0},
+            {"second comma ends the number", u"1,234,5", 1.234},
+            {"no number", u"abc", 0.0},
+            {"empty", u"", 0.0},
+            {"two signs", u"--1", 0.0},
+            {"out of range", u"1e999", 0.0},
+            {"negative out of range", u"-1e999", 0.0},
+            {"infinity is no number", u"inf", 0.0},
+            {"not a number", u"nan", 0.0},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, ParseDecimalText(c.pszText));
+    }
+
+    void testTextHelpers()
+    {
+        struct SCase {
+            const char* pszName;
+            QString strActual;
+            const char* pszExpected;
+        };
+        const SCase cases[] = {
+            {"exactly n characters get dots", TruncateTextEllipsis(QStringLiteral("abc"), 3), "abc..."},
+            {"shorter text unchanged", TruncateTextEllipsis(QStringLiteral("ab"), 3), "ab"},
+            {"longer text cut", TruncateTextEllipsis(QStringLiteral("abcdef"), 3), "abc..."},
+            {"equal lines collapse", CollapseRepeatedLine(QStringLiteral("Task\nTask")), "Task"},
+            {"different lines stay", CollapseRepeatedLine(QStringLiteral("Task\nPack")), "Task\nPack"},
+            {"single line stays", CollapseRepeatedLine(QStringLiteral("Task")), "Task"},
+            {"three lines stay", CollapseRepeatedLine(QStringLiteral("a\na\na")), "a\na\na"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Std(c.strActual));
+
+        struct SWbsCase {
+            const char16_t* pszText;
+            int nExpected;
+        };
+        static const SWbsCase wbsCases[] = {
+            {u"1.2.15", 15},        {u"7", 7},     {u"1.2.", -1}, {u"", -1},
+            {u"1.2a", -1},          {u"1.-2", -1}, {u"1. 2", -1}, {u"2147483647", 2147483647},
+            {u"1.99999999999", -1},
+        };
+        for (const SWbsCase& c : wbsCases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(QString::fromUtf16(c.pszText)), c.nExpected,
+                                         ParseWbsLastNumber(c.pszText));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CNumberTextTest, "Foundation");

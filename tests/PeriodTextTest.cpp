@@ -1,0 +1,123 @@
+#include "foundation/PeriodText.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QDateTime>
+
+#include <string>
+
+namespace
+{
+qint64 T(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0)
+{
+    return QDateTime(QDate(nYear, nMonth, nDay), QTime(nHour, nMinute), Qt::UTC).toSecsSinceEpoch();
+}
+
+struct SValueCase {
+    const char* pszName;
+    const char16_t* pszText;
+    qint64 nExpected;
+};
+} // namespace
+
+class CPeriodTextTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CPeriodTextTest);
+    CPPUNIT_TEST(testFormatDateRange);
+    CPPUNIT_TEST(testParseDateRangeText);
+    CPPUNIT_TEST(testWorkingTimes);
+    CPPUNIT_TEST(testDatePeriods);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testFormatDateRange()
+    {
+        struct SCase {
+            const char* pszName;
+            qint64 tStart, tFinish;
+            bool bDateOnly;
+            const char* pszExpected;
+        };
+        const SCase cases[] = {
+            {"one whole day", T(2007, 1, 1), T(2007, 1, 2), true, "01.01.07"},
+            {"three whole days", T(2007, 1, 1), T(2007, 1, 4), true, "01.01.07-03.01.07"},
+            {"times of day", T(2007, 1, 1, 8), T(2007, 1, 1, 17), true, "01.01.07 08:00-01.01.07 17:00"},
+            {"whole days with times", T(2007, 1, 1), T(2007, 1, 4), false, "01.01.07 00:00-04.01.07 00:00"},
+            {"one day with times", T(2007, 1, 1), T(2007, 1, 2), false, "01.01.07 00:00"},
+            {"before 1970", T(1969, 12, 30), T(1970, 1, 1), true, "30.12.69-31.12.69"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         FormatDateRange(c.tStart, c.tFinish, c.bDateOnly).toStdString());
+    }
+
+    void testParseDateRangeText()
+    {
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszText;
+            bool bExpected;
+            qint64 tStart, tFinish;
+        };
+        const SCase cases[] = {
+            {"one day", u"01.01.07", true, T(2007, 1, 1), T(2007, 1, 2)},
+            {"three days", u"01.01.07-03.01.07", true, T(2007, 1, 1), T(2007, 1, 4)},
+            {"times of day", u"01.01.07 08:00-01.01.07 17:00", true, T(2007, 1, 1, 8), T(2007, 1, 1, 17)},
+            {"backwards", u"03.01.07-01.01.07", false, T(2007, 1, 3), T(2007, 1, 2)},
+            {"one day with both dates", u"01.01.07-01.01.07", false, T(2007, 1, 1), T(2007, 1, 2)},
+            {"trailing separator", u"01.01.07-", false, T(2007, 1, 1), T(2007, 1, 2)},
+            {"empty (not 1 January 1970)", u"", false, 0, 0},
+            {"missing zeros", u"1.1.07", false, 0, 0},
+            {"invalid finish", u"01.01.07-32.01.07", false, T(2007, 1, 1), 0},
+        };
+        for (const SCase& c : cases) {
+            qint64 tStart = -1, tFinish = -1;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bExpected, ParseDateRangeText(tStart, tFinish, c.pszText));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tStart, tStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tFinish, tFinish);
+        }
+    }
+
+    void testWorkingTimes()
+    {
+        static const SValueCase cases[] = {
+            {"empty", u"", 0},
+            {"two shifts", u"08:00-12:00;13:00-17:00", 28800},
+            {"two shifts around the day", u"13:00-17:00;08:00-12:00", 28800},
+            {"night shift", u"22:00-06:00", 28800},
+            {"whole day", u"00:00-24:00", 86400},
+            {"equal ends are the whole day", u"08:00-08:00", 86400},
+            {"overlap", u"08:00-12:00;11:00-13:00", -1},
+            {"out of order", u"08:00-12:00;13:00-17:00;10:00-11:00", -1},
+            {"missing zero", u"8:00-12:00", -1},
+            {"trailing separator", u"08:00-12:00;", -1},
+            {"start without end", u"08:00", -1},
+            {"start at 24:00", u"24:00-08:00", -1},
+            {"end past the day", u"08:00-25:00", -1},
+            {"blank", u"08:00 -12:00", -1},
+        };
+        for (const SValueCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseWorkingTimesText(c.pszText));
+    }
+
+    void testDatePeriods()
+    {
+        static const SValueCase cases[] = {
+            {"range with note and a day", u"24.12.07-26.12.07/Christmas;31.12.07", 345600},
+            {"descending", u"31.12.07;24.12.07-26.12.07/Christmas", -1},
+            {"one day with both dates", u"24.12.07-24.12.07", -1},
+            {"empty", u"", 0},
+            {"touching days", u"24.12.07;25.12.07", 172800},
+            {"overlap", u"24.12.07-26.12.07;26.12.07", -1},
+            {"empty note", u"24.12.07/", -1},
+            {"invalid day", u"31.02.07", -1},
+            {"range backwards", u"26.12.07-24.12.07", -1},
+            {"years below 70 are 20xx", u"31.12.69-01.01.70", -1},
+            {"over the new year", u"31.12.68-01.01.69/Silvester", 172800},
+        };
+        for (const SValueCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseDatePeriodsText(c.pszText));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPeriodTextTest, "Foundation");
