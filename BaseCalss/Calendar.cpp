@@ -1,5 +1,8 @@
 #include "BaseCalss/Calendar.h"
 
+#include "BaseCalss/ResourceQuantitys.h"
+#include "BaseCalss/ResourceReference.h"
+
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
@@ -16,9 +19,8 @@ qint64 DayStart(qint64 t)
 // The base calendar of a pool calendar id, or null when the pool has none.
 const CCalendar* GetPoolCalendar(CResourceReference* pReference, int nId)
 {
-    (void)pReference;
-    (void)nId;
-    return nullptr;
+    constexpr int nKindBaseCalendar = 6; // no resource: the pool calendar itself
+    return pReference->GetCalendar(nId, false, nKindBaseCalendar, 0);
 }
 
 const CPeriods& EmptyPeriods()
@@ -525,8 +527,7 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 nDuration, qin
     }
 }
 
-qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 nDuration, qint64 t, qint64 nStep,
-                               TYPETIMEALIGN align)
+qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
 {
     EnsureCache(t);
     qint64 e = t;
@@ -696,6 +697,41 @@ qint64 CCalendar::GetDuration(const CPeriods* pDisabled, qint64 tFrom, qint64 tT
         nSum += qMin(tTo, e) - x;
         x = e;
         EnsureCache(x);
+    }
+}
+
+void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond, CResourceQuantitys& curve,
+                             qint64 tFrom, qint64 tTo, double dRate)
+{
+    EnsureCache(tFrom);
+    EnsureCache(tTo);
+    if (pSecond && !pSecond->IsEmpty()) {
+        pSecond->AddToQuantitys(curve, 1.0);
+        if (!curve.IsEmpty())
+            tFrom = curve.GetLast()->m_nTime;
+    }
+    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    qint64 x = tFrom;
+    // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
+    for (const CPeriod* p = FirstFinishingAfter(x); p; p = FirstFinishingAfter(x)) {
+        x = qMax(x, p->m_tStart);
+        if (x >= tTo)
+            return;
+        while (q && q->m_tFinish <= x)
+            q = q->m_pNext;
+        if (q && q->m_tStart <= x) {
+            x = q->m_tFinish;
+            continue;
+        }
+        const qint64 e = q && q->m_tStart < p->m_tFinish ? q->m_tStart : p->m_tFinish;
+        CResourceQuantity* pLast = curve.GetLast();
+        if (pLast && pLast->m_nTime >= x)
+            pLast->m_dValue += dRate;
+        else
+            curve.AddTail(x, dRate);
+        if (curve.GetLast()->m_nTime < qMin(tTo, e))
+            curve.AddTail(qMin(tTo, e), 0);
+        x = e;
     }
 }
 

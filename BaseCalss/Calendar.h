@@ -52,10 +52,10 @@ class CCalendar
 {
 public:
     // Sentinels and limits of the cache.
-    static constexpr qint64 tYear3000 = 32503680000;      // 3000-01-01, the model's "no date"
-    static constexpr qint64 tYear3001 = 32535216000;      // 3001-01-01
-    static constexpr qint64 tYear1900 = -2208988800;      // 1900-01-01, lowest day built
-    static constexpr qint64 tYear1899 = -2240524800;      // 1899-01-01
+    static constexpr qint64 tYear3000 = 32503680000; // 3000-01-01, the model's "no date"
+    static constexpr qint64 tYear3001 = 32535216000; // 3001-01-01
+    static constexpr qint64 tYear1900 = -2208988800; // 1900-01-01, lowest day built
+    static constexpr qint64 tYear1899 = -2240524800; // 1899-01-01
 
     CCalendar();
     ~CCalendar();
@@ -143,9 +143,9 @@ private:
     void BuildBackward(qint64 tFrom, qint64 tTo);
 
     // Cache searches from the finger (the position of the last search).
-    CPeriod* FirstFinishingAfter(qint64 t);  // first period with finish > t
+    CPeriod* FirstFinishingAfter(qint64 t); // first period with finish > t
     CPeriod* FirstFinishingAtOrAfter(qint64 t);
-    CPeriod* LastStartingBefore(qint64 t);   // last period with start < t
+    CPeriod* LastStartingBefore(qint64 t); // last period with start < t
     CPeriod* LastStartingAtOrBefore(qint64 t);
     CPeriod* Finger();
 

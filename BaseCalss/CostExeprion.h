@@ -9,6 +9,6 @@ class CCostExeprion
 public:
     CCostExeprion(qint64 tDate, double dCoefficient) : m_tDate(tDate), m_dCoefficient(dCoefficient) {}
 
-    qint64 m_tDate;        // start of a day, model time
+    qint64 m_tDate; // start of a day, model time
     double m_dCoefficient;
 };

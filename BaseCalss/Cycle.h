@@ -14,7 +14,7 @@ public:
     }
 
     qint64 m_tFrom;
-    qint64 m_tTo;     // exclusive
-    qint64 m_nLength; // to - from, seconds
+    qint64 m_tTo;      // exclusive
+    qint64 m_nLength;  // to - from, seconds
     QString m_strText; // the pool calendar id as written
 };

@@ -24,8 +24,7 @@ double CPeriodCosts::GetCostInRange(qint64 tFrom, qint64 tTo) const
         if (p->m_tFrom == p->m_tTo)
             dCost += p->m_dCost;
         else
-            dCost += p->m_dCost * double(qMin(tTo, p->m_tTo) - qMax(tFrom, p->m_tFrom)) /
-                     double(p->m_tTo - p->m_tFrom);
+            dCost += p->m_dCost * double(qMin(tTo, p->m_tTo) - qMax(tFrom, p->m_tFrom)) / double(p->m_tTo - p->m_tFrom);
     }
     return dCost;
 }

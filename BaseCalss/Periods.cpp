@@ -1,5 +1,7 @@
 #include "BaseCalss/Periods.h"
 
+#include "BaseCalss/ResourceQuantitys.h"
+
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
@@ -172,6 +174,22 @@ bool CPeriods::IsEqual(const CPeriods& other) const
             return false;
     }
     return true;
+}
+
+void CPeriods::AddToQuantitys(CResourceQuantitys& curve, double dRate) const
+{
+    for (const CPeriod* p = m_pHead; p; p = p->m_pNext) {
+        if (p->m_nValue != 1)
+            continue;
+        CResourceQuantity* pLast = curve.GetLast();
+        if (!pLast || pLast->m_nTime < p->m_tStart)
+            curve.AddTail(p->m_tStart, dRate);
+        else if (pLast->m_nTime == p->m_tStart)
+            pLast->m_dValue = dRate; // the rate replaces, it is not added
+        else
+            continue; // the curve already reaches past this period
+        curve.AddTail(p->m_tFinish, 0);
+    }
 }
 
 qint64 CPeriods::GetTimeStep() const

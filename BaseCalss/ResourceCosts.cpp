@@ -47,9 +47,9 @@ void CResourceCosts::BuildFromPeriodCosts(const CPeriodCosts& costs)
             if (pPoint->m_tTime >= p->m_tTo)
                 dValue += p->m_dCost;
             else if (pPoint->m_tTime >= p->m_tFrom)
-                dValue += p->m_tFrom == p->m_tTo ? p->m_dCost
-                                                 : p->m_dCost * double(pPoint->m_tTime - p->m_tFrom) /
-                                                       double(p->m_tTo - p->m_tFrom);
+                dValue += p->m_tFrom == p->m_tTo
+                              ? p->m_dCost
+                              : p->m_dCost * double(pPoint->m_tTime - p->m_tFrom) / double(p->m_tTo - p->m_tFrom);
         }
         pPoint->m_dValue = dValue;
         m_dMax = pPoint == GetHead() ? dValue : qMax(m_dMax, dValue);

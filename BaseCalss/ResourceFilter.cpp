@@ -16,7 +16,8 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // The XML names of the six flags, in their stored order.
 constexpr QStringView g_strFlagNames[] = {u"extra_cost",       u"payment_cost", u"late_payment_cost",
@@ -62,13 +63,6 @@ std::vector<int> GetIds(const CMapResources& map)
     for (const auto& entry : map)
         arrIds.push_back(entry.key);
     return arrIds;
-}
-
-// Lists every item of the kind that is not listed yet with 0, in document order.
-void ListKindUnselected(CResourceReference* pReference, int nType, CResourceFilter& filter)
-{
-    for (const CXmlNode item : pReference->GetNodeList(g_strItemPaths[nType].toString()))
-        filter.AddResource(nType, CResourceReference::GetNodeId(item), 0);
 }
 
 int* FlagOf(CResourceFilter& filter, int nIndex)
@@ -221,16 +215,16 @@ bool CResourceFilter::IsResourceInFilter(CResourceReference* pReference, int nTy
     if (HasSelection(nType) && IsSelected(nType, nId))
         return true;
     if (nType == typeResourceEmployee) {
-        if (HasSelection(typeResourceEmployeeRole)
-            && IsSelected(typeResourceEmployeeRole, pReference->GetEmployeeRoleId(nType, nId)))
+        if (HasSelection(typeResourceEmployeeRole) &&
+            IsSelected(typeResourceEmployeeRole, pReference->GetEmployeeRoleId(nType, nId)))
             return true;
         return HasSelection(typeResourceTeam) && IsSelected(typeResourceTeam, pReference->GetTeamId(nType, nId));
     }
     if (nType == typeResourceMachine) {
         if (HasSelection(typeResourceTeam) && IsSelected(typeResourceTeam, pReference->GetTeamId(nType, nId)))
             return true;
-        return HasSelection(typeResourceMachineRole)
-            && IsSelected(typeResourceMachineRole, pReference->GetMachineRoleId(nType, nId));
+        return HasSelection(typeResourceMachineRole) &&
+               IsSelected(typeResourceMachineRole, pReference->GetMachineRoleId(nType, nId));
     }
     return false;
 }
@@ -508,9 +502,9 @@ void CResourceFilter::AdjustToControlType(int nControlType, CResourceReference* 
         return;
     if (!IsResourceKindSelected()) {
         if (nControlType == nControlTypeEmployeeCapacity)
-            ListKindUnselected(pReference, typeResourceEmployee, *this);
+            pReference->AddKindToFilter(typeResourceEmployee, *this);
         else if (nControlType == nControlTypeMachineCapacity)
-            ListKindUnselected(pReference, typeResourceMachine, *this);
+            pReference->AddKindToFilter(typeResourceMachine, *this);
         for (int nType = 0; nType < g_nPoolKindCount; ++nType)
             SelectAll(nType, g_nControlTypeSelection[nControlType][nType]);
         return;
@@ -528,7 +522,7 @@ void CResourceFilter::AdjustToControlType(int nControlType, CResourceReference* 
         for (const auto& entry : used.m_mapResources[nRoleType])
             m_mapResources[nRoleType][entry.key] = 1;
     }
-    ListKindUnselected(pReference, nMainType, *this);
+    pReference->AddKindToFilter(nMainType, *this);
     if (bRoles)
         SetMainKindFromRoles(nMainType, nRoleType, pReference);
     if (bTeams)

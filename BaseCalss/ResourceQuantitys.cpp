@@ -101,8 +101,9 @@ CResourceQuantity* CResourceQuantitys::FindAtOrBefore(qint64 t) const
         return m_pLast;
     EnsureIndex();
     // The first point after t, then one back: the last point at or before t.
-    const auto it = std::upper_bound(m_arrIndex.begin(), m_arrIndex.end(), t,
-                                     [](qint64 tValue, const CResourceQuantity* pPoint) { return tValue < pPoint->m_nTime; });
+    const auto it =
+        std::upper_bound(m_arrIndex.begin(), m_arrIndex.end(), t,
+                         [](qint64 tValue, const CResourceQuantity* pPoint) { return tValue < pPoint->m_nTime; });
     return *(it - 1);
 }
 
@@ -413,7 +414,8 @@ bool CResourceQuantitys::IsEqualPoints(const CResourceQuantitys& other) const
     return true;
 }
 
-namespace {
+namespace
+{
 
 // Period starts of the time scale (UTC, weeks from Monday 00:00).
 qint64 YearStart(qint64 t)
@@ -501,7 +503,8 @@ double GetFteHoursPerStep(CCalendar* pCalendar, int nScalePosTime, qint64 tFrom,
         return 0.0;
     const double dPerDay = dYearHours / double(nYearDays);
     if (nScalePosTime <= 3)
-        return dPerDay * double(GetCachedFigure(*pCalendar, cacheQuarterDays, QuarterStart(tFrom), NextQuarterStart(tFrom)));
+        return dPerDay *
+               double(GetCachedFigure(*pCalendar, cacheQuarterDays, QuarterStart(tFrom), NextQuarterStart(tFrom)));
     if (nScalePosTime <= 6)
         return dPerDay * double(GetCachedFigure(*pCalendar, cacheMonthDays, MonthStart(tFrom), NextMonthStart(tFrom)));
     if (nScalePosTime <= 9)
@@ -554,7 +557,8 @@ double CResourceQuantitys::GetDisplayValue(int nType, qint64 tFrom, qint64 tTo, 
         return nType == displayRelative ? dAverage * 100 : dAverage;
     }
     case displayFte: {
-        const double dHours = GetFteHoursPerStep(pNodeCalendar, nScalePosTime, tFrom, double(g_settings.Editor.nYearFTE));
+        const double dHours =
+            GetFteHoursPerStep(pNodeCalendar, nScalePosTime, tFrom, double(g_settings.Editor.nYearFTE));
         // No full-time hours in the step (no working time, or no yearly FTE hours set).
         if (dHours == 0)
             return 0.0;

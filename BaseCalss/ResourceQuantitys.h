@@ -27,9 +27,9 @@ public:
 // What a display value needs to know of the tree node it is shown for.
 struct SItemValueSource {
     CResourceReference* pReference = nullptr; // the node's pool
-    int nCalendarId = 0;                       // the node's calendar id, inherited from its ancestors
-    qint64 nVolumeUnitSeconds = 1;             // seconds of the configured effort unit
-    int nScalePosTime = 0;                     // time-scale level 0-21
+    int nCalendarId = 0;                      // the node's calendar id, inherited from its ancestors
+    qint64 nVolumeUnitSeconds = 1;            // seconds of the configured effort unit
+    int nScalePosTime = 0;                    // time-scale level 0-21
 };
 
 // A quantity of a resource over time: a step function of model time. Points are kept in a

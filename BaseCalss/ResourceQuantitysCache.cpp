@@ -62,7 +62,8 @@ double CResourceQuantitysCache::GetStepVolume(qint64 tStepStart) const
     return m_mapStepVolume.Lookup(tStepStart, dVolume) ? dVolume : 0.0;
 }
 
-void CResourceQuantitysCache::AddStepwise(const CResourceQuantitysCache& other, double dFactor, qint64 tFrom, qint64 tTo)
+void CResourceQuantitysCache::AddStepwise(const CResourceQuantitysCache& other, double dFactor, qint64 tFrom,
+                                          qint64 tTo)
 {
     CResourceQuantity* pOther = nullptr;
     if (!other.m_mapPointIndex.Lookup(tFrom, pOther) || !pOther)

@@ -49,7 +49,7 @@ public:
     // step rates and the point index are not compared.
     bool IsEqual(const CResourceQuantitysCache& other) const;
 
-    CMapPlus<qint64, double> m_mapStepVolume;                // step start -> volume over the step
-    CMapPlus<qint64, double> m_mapStepRate;                  // step start -> rate at the step start
-    CMapPlus<qint64, CResourceQuantity*> m_mapPointIndex;    // time -> point where an addition starts
+    CMapPlus<qint64, double> m_mapStepVolume;             // step start -> volume over the step
+    CMapPlus<qint64, double> m_mapStepRate;               // step start -> rate at the step start
+    CMapPlus<qint64, CResourceQuantity*> m_mapPointIndex; // time -> point where an addition starts
 };

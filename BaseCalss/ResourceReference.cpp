@@ -26,20 +26,19 @@ int g_nReferenceVersion = 0;
 namespace
 {
 // The empty pool: every kind root with its first "max_id" (ten steps) and its step.
-constexpr char16_t g_strEmptyPool[] =
-    u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    u"<kalmoro_reference version=\"3\">"
-    u"<calendars max_id=\"0\"/>"
-    u"<employee_roles max_id=\"10000\" step=\"1000\"/>"
-    u"<teams max_id=\"10000\" step=\"1000\"/>"
-    u"<employees max_id=\"1000\" step=\"100\"/>"
-    u"<materials max_id=\"10000\" step=\"1000\"/>"
-    u"<machine_roles max_id=\"10000\" step=\"1000\"/>"
-    u"<machines max_id=\"1000\" step=\"100\"/>"
-    u"<categorys max_id=\"1000\" step=\"100\"/>"
-    u"<statuses max_id=\"1000\" step=\"100\"/>"
-    u"<customers max_id=\"1000\" step=\"100\"/>"
-    u"</kalmoro_reference>";
+constexpr char16_t g_strEmptyPool[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                      u"<kalmoro_reference version=\"3\">"
+                                      u"<calendars max_id=\"0\"/>"
+                                      u"<employee_roles max_id=\"10000\" step=\"1000\"/>"
+                                      u"<teams max_id=\"10000\" step=\"1000\"/>"
+                                      u"<employees max_id=\"1000\" step=\"100\"/>"
+                                      u"<materials max_id=\"10000\" step=\"1000\"/>"
+                                      u"<machine_roles max_id=\"10000\" step=\"1000\"/>"
+                                      u"<machines max_id=\"1000\" step=\"100\"/>"
+                                      u"<categorys max_id=\"1000\" step=\"100\"/>"
+                                      u"<statuses max_id=\"1000\" step=\"100\"/>"
+                                      u"<customers max_id=\"1000\" step=\"100\"/>"
+                                      u"</kalmoro_reference>";
 
 constexpr int IDS_POOL_LOCKED = 25720;
 constexpr int IDS_POOL_NOT_READABLE = 25740;
@@ -67,7 +66,8 @@ qint64 FileTime(const QString& strPath)
 
 bool IsReadOnly(const QFileInfo& info)
 {
-    constexpr QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // The permission bits only: the user test would pass for the superuser.
+    constexpr QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !(info.permissions() & writeBits);
 }
 
@@ -77,11 +77,13 @@ void CheckPoolDocument(const CXmlDocument& document)
 {
     for (const CXmlNode& child : document.GetChildNodes()) {
         if (child.GetNodeType() == EXmlNodeType::DocumentType)
-            throw CXmlError(Com::E_FAIL, QStringLiteral("A resource pool holds no document type declaration"), QStringLiteral("kalmoro_reference"));
+            throw CXmlError(Com::E_FAIL, QStringLiteral("A resource pool holds no document type declaration"),
+                            QStringLiteral("kalmoro_reference"));
     }
     const CXmlNode root = document.GetDocumentElement();
     if (root.IsNull() || root.GetNodeName().compare(u"kalmoro_reference", Qt::CaseInsensitive) != 0)
-        throw CXmlError(Com::E_FAIL, QStringLiteral("The document element is not \"kalmoro_reference\""), QStringLiteral("kalmoro_reference"));
+        throw CXmlError(Com::E_FAIL, QStringLiteral("The document element is not \"kalmoro_reference\""),
+                        QStringLiteral("kalmoro_reference"));
 }
 
 // Writes the bytes to a temporary file beside the target and renames it over the target,
@@ -92,9 +94,12 @@ void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
     QSaveFile file(strPath);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        throw CXmlError(Com::E_ACCESSDENIED, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()), QStringLiteral("CResourceReference"));
+        throw CXmlError(Com::E_ACCESSDENIED,
+                        FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+                        QStringLiteral("CResourceReference"));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw CXmlError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()), QStringLiteral("CResourceReference"));
+        throw CXmlError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+                        QStringLiteral("CResourceReference"));
 }
 } // namespace
 
@@ -102,10 +107,12 @@ CResourceReference::CResourceReference()
 {
     m_pXmlDocument = CXmlDocument::Create();
     if (m_pXmlDocument.IsNull())
-        throw CXmlError(Com::E_POINTER, QStringLiteral("The pool document cannot be created"), QStringLiteral("CResourceReference"));
+        throw CXmlError(Com::E_POINTER, QStringLiteral("The pool document cannot be created"),
+                        QStringLiteral("CResourceReference"));
     InitDocumentXML(m_pXmlDocument);
     if (!m_pXmlDocument.LoadXml(g_strEmptyPool))
-        throw CXmlError(Com::E_OUTOFMEMORY, QStringLiteral("The empty pool cannot be loaded"), QStringLiteral("CResourceReference"));
+        throw CXmlError(Com::E_OUTOFMEMORY, QStringLiteral("The empty pool cannot be loaded"),
+                        QStringLiteral("CResourceReference"));
 }
 
 CResourceReference::~CResourceReference()
@@ -204,7 +211,8 @@ int CResourceReference::Save()
 int CResourceReference::BackupFile()
 {
     CTraceScope scope(u"CResourceReference::BackupFile");
-    const QString strSuffix = QDateTime::currentDateTime().toString(QStringLiteral("'.'yyyy-MM-dd'T'HH_mm_ss'.bak'")).left(128);
+    const QString strSuffix =
+        QDateTime::currentDateTime().toString(QStringLiteral("'.'yyyy-MM-dd'T'HH_mm_ss'.bak'")).left(128);
     QFile source(m_strFileName);
     if (m_strFileName.isEmpty() || !source.open(QIODevice::ReadOnly))
         return false;
@@ -227,7 +235,8 @@ CResourceReference& CResourceReference::LoadFilteredCopy(const CXmlNode& source,
     CXmlDocument document = CXmlDocument::Create();
     InitDocumentXML(document);
     if (!document.LoadXml(source.GetXml()))
-        throw CXmlError(Com::E_FAIL, document.GetParseError().strReason, QStringLiteral("CResourceReference::LoadFilteredCopy"));
+        throw CXmlError(Com::E_FAIL, document.GetParseError().strReason,
+                        QStringLiteral("CResourceReference::LoadFilteredCopy"));
     const CXmlNode root = document.GetDocumentElement();
     if (root.IsNull())
         ThrowXmlPointerError(QStringLiteral("The pool copy has no document element"));

@@ -347,7 +347,8 @@ QString CResourceReference::GetNodeCostExeption(const CXmlNode& node)
 {
     QStringList entries;
     for (const CXmlNode& entry : node.SelectNodes(u"cost_exeptions/cost_exeption"))
-        entries.append(FormatListDate(GetListEntryDate(entry, u"date")) + u'/' + GetAttributStringXML(entry, u"coefficient"));
+        entries.append(FormatListDate(GetListEntryDate(entry, u"date")) + u'/' +
+                       GetAttributStringXML(entry, u"coefficient"));
     return entries.join(u';');
 }
 

@@ -21,31 +21,26 @@ constexpr int kCurrentVersion = 5;
 // The element names of the oldest layout, in the order of renaming: a group name that is
 // also the next record name ("employee", "machine") is renamed first.
 const std::pair<const char16_t*, const char16_t*> g_oldNames[] = {
-    {u"skills", u"employee_roles"},     {u"skill", u"employee_role_group"},
-    {u"sub_skill", u"employee_role"},   {u"group_team", u"team_group"},
-    {u"employee", u"employee_group"},   {u"sub_employee", u"employee"},
-    {u"equipments", u"materials"},      {u"group_equipment", u"material_group"},
-    {u"equipment", u"material"},        {u"devices", u"machine_roles"},
-    {u"group_device", u"machine_role_group"}, {u"device", u"machine_role"},
-    {u"machinery", u"machines"},        {u"machine", u"machine_group"},
-    {u"sub_machine", u"machine"},
+    {u"skills", u"employee_roles"}, {u"skill", u"employee_role_group"},       {u"sub_skill", u"employee_role"},
+    {u"group_team", u"team_group"}, {u"employee", u"employee_group"},         {u"sub_employee", u"employee"},
+    {u"equipments", u"materials"},  {u"group_equipment", u"material_group"},  {u"equipment", u"material"},
+    {u"devices", u"machine_roles"}, {u"group_device", u"machine_role_group"}, {u"device", u"machine_role"},
+    {u"machinery", u"machines"},    {u"machine", u"machine_group"},           {u"sub_machine", u"machine"},
 };
 
 struct SReferenceRow {
     const char16_t* pszRecords;
     const char16_t* pszAttribute;
-    const char16_t* pszTarget; // with "%d" for the id
+    const char16_t* pszTarget; // the referenced records
 };
 
 const SReferenceRow g_referenceRows[] = {
-    {u"teams/team_group/team", u"idref_calendar", u"calendars/calendar[ @id = %d ]"},
-    {u"employees/employee_group", u"idref_calendar", u"calendars/calendar[ @id = %d ]"},
-    {u"employees/employee_group/employee", u"idref_team", u"teams/team_group/team[ @id = %d ]"},
-    {u"machines/machine_group/machine", u"idref_team", u"teams/team_group/team[ @id = %d ]"},
-    {u"employees/employee_group/employee", u"idref_employee_role",
-     u"employee_roles/employee_role_group/employee_role[ @id = %d ]"},
-    {u"machines/machine_group/machine", u"idref_machine_role",
-     u"machine_roles/machine_role_group/machine_role[ @id = %d ]"},
+    {u"teams/team_group/team", u"idref_calendar", u"calendars/calendar"},
+    {u"employees/employee_group", u"idref_calendar", u"calendars/calendar"},
+    {u"employees/employee_group/employee", u"idref_team", u"teams/team_group/team"},
+    {u"machines/machine_group/machine", u"idref_team", u"teams/team_group/team"},
+    {u"employees/employee_group/employee", u"idref_employee_role", u"employee_roles/employee_role_group/employee_role"},
+    {u"machines/machine_group/machine", u"idref_machine_role", u"machine_roles/machine_role_group/machine_role"},
 };
 
 void SetTextIfMissing(const CXmlNode& element, QStringView strName)
@@ -58,6 +53,16 @@ void SetDoubleIfMissing(const CXmlNode& element, QStringView strName, double dVa
 {
     if (!HasAttributXML(element, strName))
         SetAttributDoubleXML(element, strName, dValue);
+}
+
+void NormaliseNumber(const CXmlNode& node, QStringView strName, double (*pRead)(const CXmlNode&))
+{
+    const CXmlNode attribute = node.GetAttributeNode(strName);
+    if (attribute.IsNull())
+        return;
+    const QString strText = XmlDoubleText(pRead(node));
+    if (attribute.GetNodeValue() != strText)
+        UpdateAttributStringXML(node, strName, strText);
 }
 
 // A new element of the new name in the old one's place with its attributes and child
@@ -193,8 +198,18 @@ void CResourceReference::Upgrade()
         }
     }
 
-    // Dangling references: each distinct referenced id is looked up once.
+    // Dangling references: the ids of each kind of referenced record are collected once
+    // (a hash set), and each distinct referenced id is looked up there.
+    QHash<QStringView, QSet<int>> mapExistingIds;
     for (const SReferenceRow& row : g_referenceRows) {
+        if (!mapExistingIds.contains(row.pszTarget)) {
+            QSet<int>& existing = mapExistingIds[row.pszTarget];
+            for (const CXmlNode& target : root.SelectNodes(row.pszTarget))
+                existing.insert(GetAttributIntXML(target, u"id", 0));
+        }
+    }
+    for (const SReferenceRow& row : g_referenceRows) {
+        const QSet<int>& existing = mapExistingIds[row.pszTarget];
         QSet<int> ids;
         for (const CXmlNode& record : root.SelectNodes(FormatText(u"%s[ @%s ]", row.pszRecords, row.pszAttribute))) {
             if (!GetAttributStringXML(record, row.pszAttribute).isEmpty())
@@ -203,9 +218,10 @@ void CResourceReference::Upgrade()
         QList<int> sortedIds(ids.begin(), ids.end());
         std::sort(sortedIds.begin(), sortedIds.end());
         for (int nId : sortedIds) {
-            if (!root.SelectSingleNode(FormatText(row.pszTarget, nId)).IsNull())
+            if (existing.contains(nId))
                 continue;
-            for (const CXmlNode& record : root.SelectNodes(FormatText(u"%s[ @%s = %d ]", row.pszRecords, row.pszAttribute, nId)))
+            for (const CXmlNode& record :
+                 root.SelectNodes(FormatText(u"%s[ @%s = %d ]", row.pszRecords, row.pszAttribute, nId)))
                 SetAttributStringXML(record, row.pszAttribute, QString());
         }
     }
@@ -274,13 +290,11 @@ void CResourceReference::CompleteItemAttributes(int nType, const CXmlNode& node)
         SetDoubleIfMissing(node, u"cost", 0.0);
     SetTextIfMissing(node, u"notes");
 
-    // One text form for every stored number.
-    if (HasAttributXML(node, u"productivity"))
-        UpdateAttributDoubleXML(node, u"productivity", GetNodeProductivity(node));
-    if (HasAttributXML(node, u"efficiency"))
-        UpdateAttributDoubleXML(node, u"efficiency", GetNodeEfficiency(node));
-    if (HasAttributXML(node, u"cost"))
-        UpdateAttributDoubleXML(node, u"cost", GetNodeCost(node));
+    // One text form for every stored number (written only where it differs, which on a
+    // current pool is nowhere).
+    NormaliseNumber(node, u"productivity", &CResourceReference::GetNodeProductivity);
+    NormaliseNumber(node, u"efficiency", &CResourceReference::GetNodeEfficiency);
+    NormaliseNumber(node, u"cost", &CResourceReference::GetNodeCost);
 }
 
 std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
@@ -293,7 +307,8 @@ std::array<QHash<int, int>, g_nPoolKindCount> CResourceReference::RepairIds()
 
     for (int nType = 0; nType < g_nPoolKindCount; ++nType) {
         QHash<int, int>& mapRemap = arrRemaps[static_cast<size_t>(nType)];
-        for (const CXmlNode& group : root.SelectNodes(FormatText(u"%s/%s", g_strRootNames[nType], g_strGroupNames[nType]))) {
+        for (const CXmlNode& group :
+             root.SelectNodes(g_strRootNames[nType].toString() + u'/' + g_strGroupNames[nType].toString())) {
             std::vector<CXmlNode> items = GroupItems(group, g_strItemNames[nType]);
             if (items.empty())
                 continue;

@@ -67,11 +67,14 @@ void CResourceReference::GetCalendarUsers(int nCalendarId, QStringList& arrNames
     const CXmlNode root = m_pXmlDocument.GetDocumentElement();
     if (root.IsNull())
         ThrowXmlPointerError(QStringLiteral("The pool has no document element"));
-    for (const CXmlNode& team : root.SelectNodes(FormatText(u"teams/team_group/team[ @idref_calendar = '%d' ]", nCalendarId)))
+    for (const CXmlNode& team :
+         root.SelectNodes(FormatText(u"teams/team_group/team[ @idref_calendar = '%d' ]", nCalendarId)))
         arrNames.append(GetNodeName(team));
-    for (const CXmlNode& person : root.SelectNodes(FormatText(u"employees/employee_group[ @idref_calendar = '%d' ]", nCalendarId)))
+    for (const CXmlNode& person :
+         root.SelectNodes(FormatText(u"employees/employee_group[ @idref_calendar = '%d' ]", nCalendarId)))
         arrNames.append(GetNodePersonName(person));
-    for (const CXmlNode& cycle : root.SelectNodes(FormatText(u"//calendar_cycle[ @idref_calendar = '%d' ]", nCalendarId))) {
+    for (const CXmlNode& cycle :
+         root.SelectNodes(FormatText(u"//calendar_cycle[ @idref_calendar = '%d' ]", nCalendarId))) {
         const CXmlNode owner = cycle.GetParentNode().GetParentNode();
         if (owner.IsElement())
             arrNames.append(PersonOrName(owner));
@@ -99,10 +102,14 @@ void CResourceReference::GetReferencingResources(const CXmlNode& /*node*/, int n
     if (root.IsNull())
         ThrowXmlPointerError(QStringLiteral("The pool has no document element"));
     for (const CXmlNode& record : root.SelectNodes(strXPath)) {
-        // An employee item carries no name of its own: its person (the group) names it.
-        QString strText = nType == typeResourceMachineRole ? GetNodeName(record) : GetNodePersonName(record.GetParentNode());
+        // Employee and machine items carry no name of their own: their group (the person,
+        // the machine) names them.
+        const CXmlNode group = record.GetParentNode();
+        QString strText = nType == typeResourceMachineRole ? GetNodeName(record) : GetNodePersonName(group);
         if (strText.isEmpty())
             strText = GetNodeName(record);
+        if (strText.isEmpty())
+            strText = GetNodeName(group);
         arrNames.append(strText);
     }
 }

@@ -2,8 +2,7 @@
 
 // The resource kind: indexes every per-kind table of the pool, the packs and the tasks.
 // Kinds 0-5 are the resource kinds of tasks, 6-8 describe projects.
-enum TYPERESOURCE
-{
+enum TYPERESOURCE {
     typeResourceEmployeeRole = 0,
     typeResourceTeam = 1,
     typeResourceEmployee = 2,

@@ -66,7 +66,8 @@ void BM_SelectPredicate(benchmark::State& state)
     const CXmlDocument document = LoadedDocument();
     int nFound = 0;
     for (auto _ : state)
-        nFound = document.SelectNodes(u"kalmoro/subproject/task[@critical = 1 and resource/@idref_resource > 10]").GetLength();
+        nFound = document.SelectNodes(u"kalmoro/subproject/task[@critical = 1 and resource/@idref_resource > 10]")
+                     .GetLength();
     state.counters["matches"] = nFound;
 }
 BENCHMARK(BM_SelectPredicate)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,7 @@
 
 namespace
 {
-template <typename CharAt>
-int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax)
+template <typename CharAt> int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax)
 {
     // The C run-time's integer reading: white space, one sign, digits up to the first other
     // character; out-of-range values saturate.
@@ -27,7 +26,8 @@ int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax
     constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
     uint64_t nValue = 0;
     for (; i < nSize && charAt(i) >= '0' && charAt(i) <= '9'; ++i)
-        nValue = nValue > kLimit / 10 ? kLimit + 1 : std::min<uint64_t>(nValue * 10 + uint64_t(charAt(i) - '0'), kLimit + 1);
+        nValue =
+            nValue > kLimit / 10 ? kLimit + 1 : std::min<uint64_t>(nValue * 10 + uint64_t(charAt(i) - '0'), kLimit + 1);
     if (bNegative)
         return nValue >= kLimit ? nMin : std::max<int64_t>(-static_cast<int64_t>(nValue), nMin);
     return nValue > uint64_t(nMax) ? nMax : static_cast<int64_t>(nValue);
@@ -35,7 +35,9 @@ int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax
 
 int64_t ReadInteger(const char* psz, int64_t nMin, int64_t nMax)
 {
-    return ReadIntegerAt(static_cast<qsizetype>(std::strlen(psz)), [psz](qsizetype i) { return static_cast<unsigned char>(psz[i]); }, nMin, nMax);
+    return ReadIntegerAt(
+        static_cast<qsizetype>(std::strlen(psz)), [psz](qsizetype i) { return static_cast<unsigned char>(psz[i]); },
+        nMin, nMax);
 }
 
 int ReadInt32(const char* psz)
@@ -110,7 +112,8 @@ CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName)
 {
     const CXmlNode attribute = element.GetAttributeNode(strName);
     if (attribute.IsNull())
-        ThrowXmlPointerError(FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
+        ThrowXmlPointerError(
+            FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
     return attribute;
 }
 

@@ -34,8 +34,7 @@ QString TrimmedMessage(const char* psz)
     return QString::fromUtf8(psz ? psz : "").trimmed();
 }
 
-struct SParseErrors
-{
+struct SParseErrors {
     const xmlError* pFirst = nullptr;
     xmlError first{};
     bool bFatal = false;
@@ -67,8 +66,12 @@ void OnXPathError(void* pUser, xmlError* pError)
         *pMessage = TrimmedMessage(pError->message);
 }
 
-struct SFreeParserCtxt { void operator()(xmlParserCtxt* p) const { xmlFreeParserCtxt(p); } };
-struct SFreeBuffer { void operator()(xmlBuffer* p) const { xmlBufferFree(p); } };
+struct SFreeParserCtxt {
+    void operator()(xmlParserCtxt* p) const { xmlFreeParserCtxt(p); }
+};
+struct SFreeBuffer {
+    void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
+};
 
 // The declaration's text between "<?xml" and "?>" when the bytes begin with one (after a
 // UTF-8 byte order mark); the parser keeps no node for it.
@@ -96,14 +99,17 @@ bool IsUtf16Declaration(const char* pData, size_t nSize)
     static const char kLe[] = {'<', 0, '?', 0, 'x', 0, 'm', 0, 'l', 0};
     static const char kBe[] = {0, '<', 0, '?', 0, 'x', 0, 'm', 0, 'l'};
     size_t i = 0;
-    if (nSize >= 2 && ((uint8_t(pData[0]) == 0xFF && uint8_t(pData[1]) == 0xFE) || (uint8_t(pData[0]) == 0xFE && uint8_t(pData[1]) == 0xFF)))
+    if (nSize >= 2 && ((uint8_t(pData[0]) == 0xFF && uint8_t(pData[1]) == 0xFE) ||
+                       (uint8_t(pData[0]) == 0xFE && uint8_t(pData[1]) == 0xFF)))
         i = 2;
-    return nSize - i >= sizeof(kLe) && (std::memcmp(pData + i, kLe, sizeof(kLe)) == 0 || std::memcmp(pData + i, kBe, sizeof(kBe)) == 0);
+    return nSize - i >= sizeof(kLe) &&
+           (std::memcmp(pData + i, kLe, sizeof(kLe)) == 0 || std::memcmp(pData + i, kBe, sizeof(kBe)) == 0);
 }
 
 QByteArray DeclarationFromDoc(const xmlDoc* pDoc)
 {
-    QByteArray data = "version=\"" + QByteArray(pDoc->version ? reinterpret_cast<const char*>(pDoc->version) : "1.0") + '"';
+    QByteArray data =
+        "version=\"" + QByteArray(pDoc->version ? reinterpret_cast<const char*>(pDoc->version) : "1.0") + '"';
     if (pDoc->encoding)
         data += " encoding=\"" + QByteArray(reinterpret_cast<const char*>(pDoc->encoding)) + '"';
     if (pDoc->standalone == 1)
@@ -156,10 +162,12 @@ QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
     // The declaration is a node of its own here, written where it stands.
     xmlSaveCtxt* pSave = xmlSaveToBuffer(pBuffer.get(), encoding.constData(), XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
     if (!pSave)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The encoding \"%s\" is not supported", QString::fromLatin1(encoding)));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"The encoding \"%s\" is not supported", QString::fromLatin1(encoding)));
     const long nResult = xmlSaveDoc(pSave, const_cast<xmlDoc*>(pDoc));
     if (xmlSaveClose(pSave) < 0 || nResult < 0)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\"", QString::fromLatin1(encoding)));
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\"",
+                                                 QString::fromLatin1(encoding)));
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())), xmlBufferLength(pBuffer.get()));
 }
 
@@ -192,7 +200,9 @@ bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strNam
     const char* pszName = reinterpret_cast<const char*>(pszLocal ? pszLocal : BAD_CAST "");
     const bool bAscii = std::all_of(strName.begin(), strName.end(), [](QChar ch) { return ch.unicode() < 0x80; });
     if (!bAscii) {
-        const QString strQualified = pszPrefix ? QString::fromUtf8(pszPrefix) + QLatin1Char(':') + QString::fromUtf8(pszName) : QString::fromUtf8(pszName);
+        const QString strQualified = pszPrefix
+                                         ? QString::fromUtf8(pszPrefix) + QLatin1Char(':') + QString::fromUtf8(pszName)
+                                         : QString::fromUtf8(pszName);
         return strQualified == strName;
     }
     // ASCII name: bytes compare directly, a multi-byte UTF-8 sequence never matches.
@@ -287,7 +297,8 @@ xmlXPathCompExpr* CXmlDocumentData::Compile(QStringView strXPath)
     m_strXPathError.clear();
     XmlXPathCompPtr pComp(xmlXPathCtxtCompile(m_pXPathContext.get(), XmlBytes(strXPath.toUtf8())));
     if (!pComp)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"Invalid XPath expression \"%s\": %s", strXPath.toString(), m_strXPathError));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"Invalid XPath expression \"%s\": %s", strXPath.toString(), m_strXPathError));
     if (m_compiled.size() >= kMaxCompiledExpressions)
         m_compiled.clear();
     return m_compiled.emplace(strXPath.toString(), std::move(pComp)).first->second.get();
@@ -310,9 +321,11 @@ std::vector<xmlNode*> CXmlDocumentData::Select(xmlNode* pContext, QStringView st
     m_strXPathError.clear();
     XmlXPathObjectPtr pResult(xmlXPathCompiledEval(pComp, m_pXPathContext.get()));
     if (!pResult)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"XPath expression \"%s\" failed: %s", strXPath.toString(), m_strXPathError));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"XPath expression \"%s\" failed: %s", strXPath.toString(), m_strXPathError));
     if (pResult->type != XPATH_NODESET)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"XPath expression \"%s\" does not give a node set", strXPath.toString()));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"XPath expression \"%s\" does not give a node set", strXPath.toString()));
     std::vector<xmlNode*> nodes;
     if (const xmlNodeSet* pSet = pResult->nodesetval) {
         nodes.reserve(static_cast<size_t>(pSet->nodeNr));
@@ -342,20 +355,45 @@ CXmlDocumentData& CXmlDocument::Required() const
     return *m_pData;
 }
 
-void CXmlDocument::SetAsync(bool bAsync) const { Required().m_bAsync = bAsync; }
-void CXmlDocument::SetResolveExternals(bool bResolve) const { Required().m_bResolveExternals = bResolve; }
-void CXmlDocument::SetValidateOnParse(bool bValidate) const { Required().m_bValidateOnParse = bValidate; }
-void CXmlDocument::SetPreserveWhiteSpace(bool bPreserve) const { Required().m_bPreserveWhiteSpace = bPreserve; }
-bool CXmlDocument::GetPreserveWhiteSpace() const { return Required().m_bPreserveWhiteSpace; }
-void CXmlDocument::SetNewParser(bool bNewParser) const { Required().m_bNewParser = bNewParser; }
-QString CXmlDocument::GetSelectionLanguage() const { return Required().m_strSelectionLanguage; }
-QString CXmlDocument::GetSelectionNamespaces() const { return Required().m_strSelectionNamespaces; }
+void CXmlDocument::SetAsync(bool bAsync) const
+{
+    Required().m_bAsync = bAsync;
+}
+void CXmlDocument::SetResolveExternals(bool bResolve) const
+{
+    Required().m_bResolveExternals = bResolve;
+}
+void CXmlDocument::SetValidateOnParse(bool bValidate) const
+{
+    Required().m_bValidateOnParse = bValidate;
+}
+void CXmlDocument::SetPreserveWhiteSpace(bool bPreserve) const
+{
+    Required().m_bPreserveWhiteSpace = bPreserve;
+}
+bool CXmlDocument::GetPreserveWhiteSpace() const
+{
+    return Required().m_bPreserveWhiteSpace;
+}
+void CXmlDocument::SetNewParser(bool bNewParser) const
+{
+    Required().m_bNewParser = bNewParser;
+}
+QString CXmlDocument::GetSelectionLanguage() const
+{
+    return Required().m_strSelectionLanguage;
+}
+QString CXmlDocument::GetSelectionNamespaces() const
+{
+    return Required().m_strSelectionNamespaces;
+}
 
 void CXmlDocument::SetSelectionLanguage(QStringView strLanguage) const
 {
     CXmlDocumentData& data = Required();
     if (strLanguage != u"XPath")
-        throw CXmlError(Com::E_INVALIDARG, FormatText(u"Unsupported selection language \"%s\"", strLanguage.toString()), kSource);
+        throw CXmlError(Com::E_INVALIDARG, FormatText(u"Unsupported selection language \"%s\"", strLanguage.toString()),
+                        kSource);
     data.m_strSelectionLanguage = strLanguage.toString();
 }
 
@@ -371,7 +409,8 @@ void CXmlDocument::SetSelectionNamespaces(QStringView strNamespaces) const
             ++i;
     };
     const auto fail = [&] {
-        throw CXmlError(Com::E_FAIL, FormatText(u"Malformed selection namespaces \"%s\"", strNamespaces.toString()), kSource);
+        throw CXmlError(Com::E_FAIL, FormatText(u"Malformed selection namespaces \"%s\"", strNamespaces.toString()),
+                        kSource);
     };
     for (skipBlanks(); i < text.size(); skipBlanks()) {
         if (!text.mid(i).startsWith("xmlns:"))
@@ -416,7 +455,8 @@ bool CXmlDocument::Load(const QString& strPath) const
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly)) {
         data.ReplaceTree(xmlNewDoc(BAD_CAST "1.0"));
-        data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0, FormatText(u"The file cannot be opened: %s", file.errorString()), strPath};
+        data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0,
+                                           FormatText(u"The file cannot be opened: %s", file.errorString()), strPath};
         return false;
     }
     return LoadBytes(file.readAll(), strPath);
@@ -452,15 +492,17 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     if (!m_bPreserveWhiteSpace)
         nOptions |= XML_PARSE_NOBLANKS;
     const QByteArray url = strUrl.toUtf8();
-    XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), bytes.constData(), static_cast<int>(bytes.size()), url.isEmpty() ? nullptr : url.constData(),
-                                     bDecodedText ? "UTF-8" : nullptr, nOptions));
+    XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), bytes.constData(), static_cast<int>(bytes.size()),
+                                     url.isEmpty() ? nullptr : url.constData(), bDecodedText ? "UTF-8" : nullptr,
+                                     nOptions));
     m_parseError = CXmlParseError();
     const bool bOk = pDoc && pCtxt->wellFormed;
     if (!bOk) {
         m_parseError.nErrorCode = errors.pFirst ? errors.first.code : XML_ERR_INTERNAL_ERROR;
         m_parseError.nLine = errors.pFirst ? errors.first.line : 0;
         m_parseError.nLinePos = errors.pFirst ? errors.first.int2 : 0;
-        m_parseError.strReason = errors.pFirst ? TrimmedMessage(errors.first.message) : QStringLiteral("The document cannot be parsed");
+        m_parseError.strReason =
+            errors.pFirst ? TrimmedMessage(errors.first.message) : QStringLiteral("The document cannot be parsed");
         m_parseError.strUrl = strUrl;
     }
     xmlResetError(&errors.first);
@@ -498,7 +540,8 @@ QByteArray CXmlDocument::SaveToBytes() const
     const CXmlDocumentData& data = Required();
     QByteArray encoding = "UTF-8";
     if (const xmlNode* pDeclaration = DeclarationNode(data.m_pDoc)) {
-        const QByteArray named = PseudoAttribute(QByteArray(reinterpret_cast<const char*>(pDeclaration->content)), "encoding");
+        const QByteArray named =
+            PseudoAttribute(QByteArray(reinterpret_cast<const char*>(pDeclaration->content)), "encoding");
         if (!named.isEmpty())
             encoding = named;
     }
@@ -511,9 +554,11 @@ void CXmlDocument::Save(const QString& strPath) const
     const QByteArray bytes = SaveToBytes();
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowXmlDomError(Com::E_ACCESSDENIED, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
+        ThrowXmlDomError(Com::E_ACCESSDENIED,
+                         FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
 }
 
 QString CXmlDocument::GetXml() const
@@ -601,7 +646,8 @@ CXmlNode CXmlDocument::CreateProcessingInstruction(QStringView strTarget, QStrin
     CXmlDocumentData& data = Required();
     const QByteArray target = strTarget.toUtf8();
     if (target.isEmpty() || xmlValidateNCName(XmlBytes(target), 0) != 0)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid processing instruction target", strTarget.toString()));
+        ThrowXmlDomError(Com::E_FAIL,
+                         FormatText(u"\"%s\" is not a valid processing instruction target", strTarget.toString()));
     return CXmlNode(Floating(data, xmlNewDocPI(data.m_pDoc, XmlBytes(target), XmlBytes(XmlContentUtf8(strData)))));
 }
 

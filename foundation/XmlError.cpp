@@ -11,12 +11,18 @@ CXmlError::CXmlError(uint32_t nCode, QString strDescription, QString strSource)
 QString CXmlError::GetCodeMeaning() const
 {
     switch (m_nCode) {
-    case Com::S_OK: return QStringLiteral("The operation completed successfully.");
-    case Com::E_FAIL: return QStringLiteral("Unspecified error");
-    case Com::E_POINTER: return QStringLiteral("Invalid pointer");
-    case Com::E_OUTOFMEMORY: return QStringLiteral("Not enough memory resources are available to complete this operation.");
-    case Com::E_INVALIDARG: return QStringLiteral("The parameter is incorrect.");
-    case Com::E_ACCESSDENIED: return QStringLiteral("Access is denied.");
+    case Com::S_OK:
+        return QStringLiteral("The operation completed successfully.");
+    case Com::E_FAIL:
+        return QStringLiteral("Unspecified error");
+    case Com::E_POINTER:
+        return QStringLiteral("Invalid pointer");
+    case Com::E_OUTOFMEMORY:
+        return QStringLiteral("Not enough memory resources are available to complete this operation.");
+    case Com::E_INVALIDARG:
+        return QStringLiteral("The parameter is incorrect.");
+    case Com::E_ACCESSDENIED:
+        return QStringLiteral("Access is denied.");
     }
     return FormatText(u"Unknown error 0x%08X", m_nCode);
 }

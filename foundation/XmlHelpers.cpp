@@ -60,7 +60,8 @@ QString GetCDataTextXML(const CXmlNode& node)
     if (node.IsNull())
         ThrowXmlPointerError(QStringLiteral("No CDATA section"));
     QString strText;
-    for (CXmlNode section = node; section && section.GetNodeType() == EXmlNodeType::CData; section = section.GetNextSibling())
+    for (CXmlNode section = node; section && section.GetNodeType() == EXmlNodeType::CData;
+         section = section.GetNextSibling())
         strText += section.GetNodeValue();
     return strText;
 }

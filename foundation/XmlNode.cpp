@@ -9,7 +9,9 @@
 
 namespace
 {
-struct SFreeBuffer { void operator()(xmlBuffer* p) const { xmlBufferFree(p); } };
+struct SFreeBuffer {
+    void operator()(xmlBuffer* p) const { xmlBufferFree(p); }
+};
 
 bool IsDocument(const xmlNode* pNode)
 {
@@ -98,7 +100,9 @@ void FitNamespaces(xmlNode* pElement)
     xmlReconciliateNs(pElement->doc, pElement);
     xmlNs** ppLink = &pElement->nsDef;
     while (xmlNs* pNs = *ppLink) {
-        xmlNs* pOuter = pElement->parent && pElement->parent->type == XML_ELEMENT_NODE ? xmlSearchNs(pElement->doc, pElement->parent, pNs->prefix) : nullptr;
+        xmlNs* pOuter = pElement->parent && pElement->parent->type == XML_ELEMENT_NODE
+                            ? xmlSearchNs(pElement->doc, pElement->parent, pNs->prefix)
+                            : nullptr;
         if (pOuter && xmlStrEqual(pOuter->href, pNs->href)) {
             ReplaceNamespace(pElement, pNs, pOuter);
             *ppLink = pNs->next;
@@ -129,22 +133,35 @@ xmlNode* CXmlNode::RequiredElement() const
 EXmlNodeType CXmlNode::GetNodeType() const
 {
     switch (Required()->type) {
-    case XML_ELEMENT_NODE: return EXmlNodeType::Element;
-    case XML_ATTRIBUTE_NODE: return EXmlNodeType::Attribute;
-    case XML_TEXT_NODE: return EXmlNodeType::Text;
-    case XML_CDATA_SECTION_NODE: return EXmlNodeType::CData;
-    case XML_ENTITY_REF_NODE: return EXmlNodeType::EntityReference;
+    case XML_ELEMENT_NODE:
+        return EXmlNodeType::Element;
+    case XML_ATTRIBUTE_NODE:
+        return EXmlNodeType::Attribute;
+    case XML_TEXT_NODE:
+        return EXmlNodeType::Text;
+    case XML_CDATA_SECTION_NODE:
+        return EXmlNodeType::CData;
+    case XML_ENTITY_REF_NODE:
+        return EXmlNodeType::EntityReference;
     case XML_ENTITY_NODE:
-    case XML_ENTITY_DECL: return EXmlNodeType::Entity;
-    case XML_PI_NODE: return EXmlNodeType::ProcessingInstruction;
-    case XML_COMMENT_NODE: return EXmlNodeType::Comment;
+    case XML_ENTITY_DECL:
+        return EXmlNodeType::Entity;
+    case XML_PI_NODE:
+        return EXmlNodeType::ProcessingInstruction;
+    case XML_COMMENT_NODE:
+        return EXmlNodeType::Comment;
     case XML_DOCUMENT_NODE:
-    case XML_HTML_DOCUMENT_NODE: return EXmlNodeType::Document;
+    case XML_HTML_DOCUMENT_NODE:
+        return EXmlNodeType::Document;
     case XML_DOCUMENT_TYPE_NODE:
-    case XML_DTD_NODE: return EXmlNodeType::DocumentType;
-    case XML_DOCUMENT_FRAG_NODE: return EXmlNodeType::DocumentFragment;
-    case XML_NOTATION_NODE: return EXmlNodeType::Notation;
-    default: return EXmlNodeType::Invalid;
+    case XML_DTD_NODE:
+        return EXmlNodeType::DocumentType;
+    case XML_DOCUMENT_FRAG_NODE:
+        return EXmlNodeType::DocumentFragment;
+    case XML_NOTATION_NODE:
+        return EXmlNodeType::Notation;
+    default:
+        return EXmlNodeType::Invalid;
     }
 }
 
@@ -162,13 +179,19 @@ QString CXmlNode::GetNodeName() const
         if (pNode->ns && pNode->ns->prefix)
             return XmlToQString(pNode->ns->prefix) + QLatin1Char(':') + XmlToQString(pNode->name);
         return XmlToQString(pNode->name);
-    case XML_TEXT_NODE: return QStringLiteral("#text");
-    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
-    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_TEXT_NODE:
+        return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("#comment");
     case XML_DOCUMENT_NODE:
-    case XML_HTML_DOCUMENT_NODE: return QStringLiteral("#document");
-    case XML_DOCUMENT_FRAG_NODE: return QStringLiteral("#document-fragment");
-    default: return XmlToQString(pNode->name);
+    case XML_HTML_DOCUMENT_NODE:
+        return QStringLiteral("#document");
+    case XML_DOCUMENT_FRAG_NODE:
+        return QStringLiteral("#document-fragment");
+    default:
+        return XmlToQString(pNode->name);
     }
 }
 
@@ -263,7 +286,8 @@ QString CXmlNode::GetXml() const
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing a node"));
     xmlSaveTree(pSave, pNode);
     xmlSaveClose(pSave);
-    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())), xmlBufferLength(pBuffer.get()));
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())),
+                             xmlBufferLength(pBuffer.get()));
 }
 
 CXmlDocument CXmlNode::GetOwnerDocument() const
@@ -348,7 +372,8 @@ CXmlNode CXmlNode::Insert(const CXmlNode& newChild, xmlNode* pBefore) const
         if (pAncestor == pChild)
             ThrowXmlDomError(Com::E_FAIL, QStringLiteral("A node cannot be inserted below itself"));
     if (bToDocument) {
-        if (pChild->type == XML_TEXT_NODE || pChild->type == XML_CDATA_SECTION_NODE || pChild->type == XML_ENTITY_REF_NODE)
+        if (pChild->type == XML_TEXT_NODE || pChild->type == XML_CDATA_SECTION_NODE ||
+            pChild->type == XML_ENTITY_REF_NODE)
             ThrowXmlDomError(Com::E_FAIL, QStringLiteral("Text cannot be inserted at the top level of a document"));
         const xmlNode* pRoot = xmlDocGetRootElement(pParent->doc);
         if (pChild->type == XML_ELEMENT_NODE && pRoot && pRoot != pChild)
@@ -452,7 +477,8 @@ void CXmlNode::SetAttribute(QStringView strName, QStringView strValue) const
     if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName)) {
         // A declaration cannot change under the names that use it.
         if (!xmlStrEqual(pNs->href, XmlBytes(value)))
-            ThrowXmlDomError(Com::E_FAIL, FormatText(u"The namespace declaration \"%s\" cannot be changed", strName.toString()));
+            ThrowXmlDomError(Com::E_FAIL,
+                             FormatText(u"The namespace declaration \"%s\" cannot be changed", strName.toString()));
         return;
     }
     const QByteArray name = strName.toUtf8();

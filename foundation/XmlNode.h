@@ -8,8 +8,7 @@ class CXmlDocument;
 class CXmlNodeList;
 
 // Node types, numbered as in the DOM.
-enum class EXmlNodeType
-{
+enum class EXmlNodeType {
     Invalid = 0,
     Element = 1,
     Attribute = 2,

@@ -16,11 +16,21 @@
 #include <unordered_map>
 #include <vector>
 
-struct SXmlFreeChars { void operator()(xmlChar* p) const { xmlFree(p); } };
-struct SXmlFreeDoc { void operator()(xmlDoc* p) const { xmlFreeDoc(p); } };
-struct SXmlFreeXPathContext { void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); } };
-struct SXmlFreeXPathComp { void operator()(xmlXPathCompExpr* p) const { xmlXPathFreeCompExpr(p); } };
-struct SXmlFreeXPathObject { void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); } };
+struct SXmlFreeChars {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+struct SXmlFreeDoc {
+    void operator()(xmlDoc* p) const { xmlFreeDoc(p); }
+};
+struct SXmlFreeXPathContext {
+    void operator()(xmlXPathContext* p) const { xmlXPathFreeContext(p); }
+};
+struct SXmlFreeXPathComp {
+    void operator()(xmlXPathCompExpr* p) const { xmlXPathFreeCompExpr(p); }
+};
+struct SXmlFreeXPathObject {
+    void operator()(xmlXPathObject* p) const { xmlXPathFreeObject(p); }
+};
 using XmlCharsPtr = std::unique_ptr<xmlChar, SXmlFreeChars>;
 using XmlDocPtr = std::unique_ptr<xmlDoc, SXmlFreeDoc>;
 using XmlXPathContextPtr = std::unique_ptr<xmlXPathContext, SXmlFreeXPathContext>;
@@ -38,13 +48,11 @@ inline const xmlChar* XmlBytes(const QByteArray& bytes)
 }
 
 // Hash and equality that let a QString-keyed cache be searched with a view.
-struct SXmlViewHash
-{
+struct SXmlViewHash {
     using is_transparent = void;
     size_t operator()(QStringView str) const { return qHash(str); }
 };
-struct SXmlViewEqual
-{
+struct SXmlViewEqual {
     using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const { return a == b; }
 };

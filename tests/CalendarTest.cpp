@@ -1,6 +1,7 @@
 #include "BaseCalss/Calendar.h"
 #include "BaseCalss/MapPeriods.h"
 #include "BaseCalss/Periods.h"
+#include "BaseCalss/ResourceQuantitys.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/XmlHelpers.h"
 
@@ -52,7 +53,8 @@ const QString s_strOffice = u"08:00-12:00;13:00-17:00"_qs;
 void LoadOffice(CCalendar& calendar)
 {
     const QString shifts[7] = {QString(), s_strOffice, s_strOffice, s_strOffice, s_strOffice, s_strOffice, QString()};
-    const CStatus status = Load(calendar, CalendarXml(shifts, u"<day date='2007-01-01' shift='' idref_dayweek=''/>"_qs));
+    const CStatus status =
+        Load(calendar, CalendarXml(shifts, u"<day date='2007-01-01' shift='' idref_dayweek=''/>"_qs));
     CPPUNIT_ASSERT_MESSAGE(status.Message().toStdString(), status.IsOk());
 }
 
@@ -110,6 +112,7 @@ class CCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLongQueriesGrowTheCache);
     CPPUNIT_TEST(testWorkSecondsPerDay);
     CPPUNIT_TEST(testCountWorkDays);
+    CPPUNIT_TEST(testQuantitys);
     CPPUNIT_TEST(testMalformedCalendarRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -191,13 +194,13 @@ public:
         // Christmas off, 23.12.06 (a Saturday) worked in the morning, 27.12.06 worked like
         // a Saturday (not at all), 28.12.06 a short day; the second entry of a date is ignored.
         CCalendar calendar;
-        const QString shifts[7] = {QString(), s_strOffice, s_strOffice, s_strOffice, s_strOffice, s_strOffice, QString()};
-        const CStatus status = Load(calendar, CalendarXml(shifts,
-                                                          u"<day date='2006-12-25'/><day date='2006-12-26'/>"
-                                                          u"<day date='2006-12-23' shift='08:00-12:00'/>"
-                                                          u"<day date='2006-12-27' idref_dayweek='7'/>"
-                                                          u"<day date='2006-12-28' shift='09:00-11:00'/>"
-                                                          u"<day date='2006-12-28' shift='08:00-17:00'/>"_qs));
+        const QString shifts[7] = {QString(),   s_strOffice, s_strOffice, s_strOffice,
+                                   s_strOffice, s_strOffice, QString()};
+        const CStatus status = Load(calendar, CalendarXml(shifts, u"<day date='2006-12-25'/><day date='2006-12-26'/>"
+                                                                  u"<day date='2006-12-23' shift='08:00-12:00'/>"
+                                                                  u"<day date='2006-12-27' idref_dayweek='7'/>"
+                                                                  u"<day date='2006-12-28' shift='09:00-11:00'/>"
+                                                                  u"<day date='2006-12-28' shift='08:00-17:00'/>"_qs));
         CPPUNIT_ASSERT_MESSAGE(status.Message().toStdString(), status.IsOk());
         const SQuery queries[] = {
             {"Saturday worked", StartAt, T(2006, 12, 23), 0, L, T(2006, 12, 23, 8)},
@@ -246,7 +249,8 @@ public:
     {
         // Monday 22:00-06:00, Tuesday 04:00-12:00: Tuesday's shift cuts Monday's night.
         CCalendar calendar;
-        const QString shifts[7] = {QString(), u"22:00-06:00"_qs, u"04:00-12:00"_qs, QString(), QString(), QString(), QString()};
+        const QString shifts[7] = {QString(), u"22:00-06:00"_qs, u"04:00-12:00"_qs, QString(),
+                                   QString(), QString(),         QString()};
         CPPUNIT_ASSERT(Load(calendar, CalendarXml(shifts)).IsOk());
         CPPUNIT_ASSERT_EQUAL(qint64(22 * H), calendar.m_arrWeek[1]->GetHead()->GetStartTime());
         CPPUNIT_ASSERT_EQUAL(qint64(30 * H), calendar.m_arrWeek[1]->GetHead()->GetFinishTime());
@@ -347,7 +351,9 @@ public:
         const SCase cases[] = {
             {"8 hours Monday to Friday", {QString(), h8, h8, h8, h8, h8, QString()}, 28800},
             {"9, 9, 9, 9 and 6 hours", {QString(), h9, h9, h9, h9, h6, QString()}, 32400},
-            {"8, 7, 6 and 5 hours", {QString(), h8, u"08:00-15:00"_qs, h6, u"08:00-13:00"_qs, QString(), QString()}, 23400},
+            {"8, 7, 6 and 5 hours",
+             {QString(), h8, u"08:00-15:00"_qs, h6, u"08:00-13:00"_qs, QString(), QString()},
+             23400},
             {"no working weekday", {}, 0},
         };
         for (const SCase& c : cases) {
@@ -366,6 +372,32 @@ public:
         CPPUNIT_ASSERT_EQUAL(260, calendar.CountWorkDays(T(2007, 1, 1), T(2008, 1, 1)));
     }
 
+    static std::string Points(const CResourceQuantitys& curve)
+    {
+        std::string strText;
+        for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+            strText += Show(p->m_nTime).substr(11, 5) + "=" + std::to_string(p->m_dValue).substr(0, 3) + ";";
+        return strText;
+    }
+
+    void testQuantitys()
+    {
+        CCalendar calendar;
+        LoadOffice(calendar);
+        CResourceQuantitys curve;
+        calendar.GetQuantitys(nullptr, nullptr, curve, T(2007, 1, 2), T(2007, 1, 2, 15), 2.0);
+        CPPUNIT_ASSERT_EQUAL(std::string("08:00=2.0;12:00=0.0;13:00=2.0;15:00=0.0;"), Points(curve));
+
+        // Blocked time is left out; the second list comes first at rate 1 and moves the start.
+        CPeriods disabled, second;
+        disabled.AddTail(T(2007, 1, 3, 9), T(2007, 1, 3, 10), 1);
+        second.AddTail(T(2007, 1, 3, 6), T(2007, 1, 3, 8, 30), 1);
+        CResourceQuantitys other;
+        calendar.GetQuantitys(&disabled, &second, other, T(2007, 1, 3), T(2007, 1, 4), 1.5);
+        CPPUNIT_ASSERT_EQUAL(std::string("06:00=1.0;08:30=1.5;09:00=0.0;10:00=1.5;12:00=0.0;13:00=1.5;17:00=0.0;"),
+                             Points(other));
+    }
+
     void testMalformedCalendarRefused()
     {
         struct SCase {
@@ -382,13 +414,14 @@ public:
         };
         for (const SCase& c : cases) {
             CCalendar calendar;
-            const QString shifts[7] = {QString(), QString::fromUtf16(c.pszMonday), QString(), QString(),
-                                       QString(), QString(), QString()};
+            const QString shifts[7] = {
+                QString(), QString::fromUtf16(c.pszMonday), QString(), QString(), QString(), QString(), QString()};
             const CStatus status = Load(calendar, CalendarXml(shifts, QString::fromUtf16(c.pszExceptions)));
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !status.IsOk());
             CPPUNIT_ASSERT_MESSAGE(c.pszName, status.Message().contains(QString::fromUtf8(c.pszInMessage)));
             // What could be read is there and answers.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Show(T(2007, 1, 8, 8)), Show(calendar.GetStartTime(nullptr, T(2007, 1, 3))));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Show(T(2007, 1, 8, 8)),
+                                         Show(calendar.GetStartTime(nullptr, T(2007, 1, 3))));
         }
         // An exception with a weekday id out of range is left out, not kept as a day off.
         CCalendar calendar;

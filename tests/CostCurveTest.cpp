@@ -1,7 +1,10 @@
 #include "BaseCalss/CostExeprions.h"
 #include "BaseCalss/Cycles.h"
 #include "BaseCalss/PeriodCosts.h"
+#include "BaseCalss/ResourceColors.h"
 #include "BaseCalss/ResourceCosts.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -47,6 +50,7 @@ class CCostCurveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCyclesText);
     CPPUNIT_TEST(testCostInRange);
     CPPUNIT_TEST(testCostCurve);
+    CPPUNIT_TEST(testResourceColorsArchive);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -129,6 +133,25 @@ public:
         CPPUNIT_ASSERT_EQUAL(2 * DAY - 1, curve.GetHead()->m_tTime);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, curve.GetHead()->m_dValue, 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(30.0, curve.GetTail()->m_dValue, 1e-9);
+    }
+
+    void testResourceColorsArchive()
+    {
+        CResourceColors colors;
+        colors.AddTail(new CResourceColor(2, 1207, 0x00FF00));
+        colors.AddTail(new CResourceColor);
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        colors.Write(ar);
+        ar.Close();
+        CPPUNIT_ASSERT_EQUAL(std::string("02000000"
+                                         "b7040000"
+                                         "02000000"
+                                         "00ff0000"
+                                         "00000000"
+                                         "06000000"
+                                         "ffffff00"),
+                             file.GetData().toHex().toStdString());
     }
 };
 

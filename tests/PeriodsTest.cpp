@@ -1,5 +1,5 @@
-#include "BaseCalss/MapPeriods.h"
 #include "BaseCalss/Periods.h"
+#include "BaseCalss/MapPeriods.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"
@@ -76,10 +76,15 @@ public:
             {"overlap of two shifts",
              {{8 * H, 12 * H}, {13 * H, 17 * H}, {11 * H, 14 * H}},
              {{8 * H, 11 * H}, {11 * H, 12 * H}, {12 * H, 13 * H}, {13 * H, 14 * H}, {14 * H, 17 * H}}},
-            {"before a period starting at its end", {{13 * H, 17 * H}, {8 * H, 13 * H}}, {{8 * H, 13 * H}, {13 * H, 17 * H}}},
-            {"inside an existing period", {{8 * H, 17 * H}, {10 * H, 12 * H}}, {{8 * H, 10 * H}, {10 * H, 12 * H}, {12 * H, 17 * H}}},
+            {"before a period starting at its end",
+             {{13 * H, 17 * H}, {8 * H, 13 * H}},
+             {{8 * H, 13 * H}, {13 * H, 17 * H}}},
+            {"inside an existing period",
+             {{8 * H, 17 * H}, {10 * H, 12 * H}},
+             {{8 * H, 10 * H}, {10 * H, 12 * H}, {12 * H, 17 * H}}},
             {"equal to an existing period", {{8 * H, 12 * H}, {8 * H, 12 * H}}, {{8 * H, 12 * H}}},
-            {"spanning two periods", {{8 * H, 9 * H}, {10 * H, 11 * H}, {7 * H, 12 * H}},
+            {"spanning two periods",
+             {{8 * H, 9 * H}, {10 * H, 11 * H}, {7 * H, 12 * H}},
              {{7 * H, 8 * H}, {8 * H, 9 * H}, {9 * H, 10 * H}, {10 * H, 11 * H}, {11 * H, 12 * H}}},
             {"appended after the last", {{8 * H, 9 * H}, {9 * H, 10 * H}}, {{8 * H, 9 * H}, {9 * H, 10 * H}}},
             {"an empty range adds nothing", {{8 * H, 9 * H}, {5 * H, 5 * H}, {7 * H, 6 * H}}, {{8 * H, 9 * H}}},
@@ -154,7 +159,8 @@ public:
         };
         for (const SCase& c : cases) {
             CPeriods periods;
-            const CStatus status = c.bTimeText ? periods.TryParseTimeText(c.pszText) : periods.TryParseDateText(c.pszText);
+            const CStatus status =
+                c.bTimeText ? periods.TryParseTimeText(c.pszText) : periods.TryParseDateText(c.pszText);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !status.IsOk());
             CPPUNIT_ASSERT_MESSAGE(c.pszName, status.Message().contains(QString::fromUtf8(c.pszInMessage)));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nKept, periods.GetCount());

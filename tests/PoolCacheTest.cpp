@@ -3,6 +3,7 @@
 #include "BaseCalss/Calendar.h"
 #include "BaseCalss/MapPeriods.h"
 #include "BaseCalss/PoolCostExeprions.h"
+#include "BaseCalss/ResourceQuantitys.h"
 #include "foundation/XmlHelpers.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -31,6 +32,7 @@ class CPoolCacheTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmployeeCalendarMergesAbsencesAndCycles);
     CPPUNIT_TEST(testTeamCalendarAndOtherKinds);
     CPPUNIT_TEST(testAvailabilityFactor);
+    CPPUNIT_TEST(testResourceAvailability);
     CPPUNIT_TEST(testCalendarTimeStep);
     CPPUNIT_TEST(testLookupSeesNodesAddedAndRemovedAfterBuild);
     CPPUNIT_TEST_SUITE_END();
@@ -55,7 +57,7 @@ public:
         auto pPool = LoadPoolCacheFixture();
         CPPUNIT_ASSERT_EQUAL(3, pPool->GetCalendarCount());
         CPPUNIT_ASSERT_EQUAL(1, pPool->GetFirstCalendarId());
-        CPPUNIT_ASSERT_EQUAL(5, pPool->GetResourceCount(2));
+        CPPUNIT_ASSERT_EQUAL(6, pPool->GetResourceCount(2));
         CPPUNIT_ASSERT_EQUAL(1500, pPool->GetMaxId(2));
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("08:00-12:00;13:00-17:00")), Std(pPool->GetCalendarWeekdayShift(1, 2)));
         CPPUNIT_ASSERT(pPool->GetCalendarWeekdayShift(1, 1).isEmpty());
@@ -67,7 +69,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(2, pPool->ReadResourceCalendarId(2, 1201));
         CPPUNIT_ASSERT_EQUAL(-1, pPool->ReadResourceCalendarId(2, 1101));
         CPPUNIT_ASSERT_EQUAL(-1, pPool->ReadResourceCalendarId(5, 1101));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("employee"), pPool->GetNodeResource(2, 1201).GetNodeName());
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("employee")), Std(pPool->GetNodeResource(2, 1201).GetNodeName()));
         CPPUNIT_ASSERT(pPool->GetNodeResource(2, 1200).IsNull());
     }
 
@@ -255,14 +257,37 @@ public:
     {
         auto pPool = LoadPoolCacheFixture();
         // Person calendar 2 (06:00-14:00, 2 hours on the 9th) within the contract 3rd-9th:
-        // 3 x 8 + 8 + 2 = 34 of the plain calendar's 40 hours.
-        CPPUNIT_ASSERT_DOUBLES_EQUAL(34.0 / 40.0, pPool->GetAvailabilityFactor(2, 1201, July2024(1), July2024(13), 1, 0),
+        // 3 x 8 + 8 + 2 = 34 of the plain calendar's 80 hours in the two weeks.
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(34.0 / 80.0, pPool->GetAvailabilityFactor(2, 1201, July2024(1), July2024(13), 1, 0),
                                      1e-12);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pPool->GetAvailabilityFactor(2, 1201, July2024(15), July2024(20), 1, 0), 1e-12);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pPool->GetAvailabilityFactor(2, 1201, July2024(6), July2024(8), 1, 0), 1e-12);
         // More work than the plain calendar (8.25 h on the 22nd) is capped at 1.
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pPool->GetAvailabilityFactor(2, 1101, July2024(22), July2024(23), 1, 0), 1e-12);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pPool->GetAvailabilityFactor(5, 1101, July2024(1), July2024(13), 1, 0), 1e-12);
+    }
+
+    void testResourceAvailability()
+    {
+        auto pPool = LoadPoolCacheFixture();
+        struct SCase
+        {
+            const char* pszName;
+            int nType;
+            int nId;
+            double dVolume;
+        };
+        // 1st-12th of July on calendar 1 as the default.
+        static const SCase cases[] = {
+            {"employee within its contract on its own calendar", 2, 1201, 34.0 * 3600},
+            {"machine on the plain calendar", 5, 1101, 80.0 * 3600},
+            {"material adds nothing", 3, 11001, 0.0},
+        };
+        for (const SCase& c : cases) {
+            CResourceQuantitys quantitys;
+            pPool->GetResourceAvailability(quantitys, 1, c.nType, c.nId, July2024(1), July2024(13));
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dVolume, quantitys.GetVolume(July2024(1), July2024(13)), 1e-6);
+        }
     }
 
     void testCalendarTimeStep()

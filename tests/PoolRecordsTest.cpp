@@ -63,7 +63,8 @@ public:
         };
         const CXmlDocument document = NewDocument();
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, CResourceReference::GetNodeTeamId(MakeElement(document, c.pszAttributes)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected,
+                                         CResourceReference::GetNodeTeamId(MakeElement(document, c.pszAttributes)));
         const CXmlNode empty = MakeElement(document, "");
         CPPUNIT_ASSERT_EQUAL(0, CResourceReference::GetNodeId(empty));
         CPPUNIT_ASSERT_EQUAL(0, CResourceReference::GetNodeMaxId(empty));
@@ -83,16 +84,13 @@ public:
             double dCost;
         };
         static const SCase cases[] = {
-            {"zero", "0", 1.0, 0.0},
-            {"negative", "-2", 1.0, -2.0},
-            {"not a number", "abc", 1.0, 0.0},
-            {"empty", "", 1.0, 0.0},
-            {"half", "0.5", 0.5, 0.5},
-            {"negative cost kept", "-3", 1.0, -3.0},
+            {"zero", "0", 1.0, 0.0}, {"negative", "-2", 1.0, -2.0}, {"not a number", "abc", 1.0, 0.0},
+            {"empty", "", 1.0, 0.0}, {"half", "0.5", 0.5, 0.5},     {"negative cost kept", "-3", 1.0, -3.0},
         };
         const CXmlDocument document = NewDocument();
         for (const SCase& c : cases) {
-            const QByteArray attributes = QByteArray("efficiency=") + c.pszValue + "|productivity=" + c.pszValue + "|cost=" + c.pszValue;
+            const QByteArray attributes =
+                QByteArray("efficiency=") + c.pszValue + "|productivity=" + c.pszValue + "|cost=" + c.pszValue;
             const CXmlNode element = MakeElement(document, attributes.constData());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dEfficiency, CResourceReference::GetNodeEfficiency(element));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dEfficiency, CResourceReference::GetNodeProductivity(element));
@@ -116,21 +114,26 @@ public:
             {"none", -1, ""},
         };
         const CXmlDocument document = NewDocument();
-        const CXmlNode element = MakeElement(document, "idref_calendar=5|idref_team=5|idref_employee_role=5|idref_machine_role=5");
+        const CXmlNode element =
+            MakeElement(document, "idref_calendar=5|idref_team=5|idref_employee_role=5|idref_machine_role=5");
         for (const SCase& c : cases) {
             CResourceReference::SetNodeCalendarId(element, c.nId);
             CResourceReference::SetNodeTeamId(element, c.nId);
             CResourceReference::SetNodeEmployeeRoleId(element, c.nId);
             CResourceReference::SetNodeMachineRoleId(element, c.nId);
-            for (const char16_t* pszAttribute : {u"idref_calendar", u"idref_team", u"idref_employee_role", u"idref_machine_role"})
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), GetAttributStringXML(element, pszAttribute).toStdString());
+            for (const char16_t* pszAttribute :
+                 {u"idref_calendar", u"idref_team", u"idref_employee_role", u"idref_machine_role"})
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                             GetAttributStringXML(element, pszAttribute).toStdString());
         }
         const CXmlNode person = MakeElement(document, "work_start_date=|work_finish_date=|name=|rang=");
         CResourceReference::SetNodeWorkStartDate(person, Day(2024, 3, 1) + 3600);
         CResourceReference::SetNodeWorkFinishDate(person, Day(2024, 12, 31));
-        CResourceReference::SetNodeName(person, QStringLiteral("A\x1d" "B"));
+        CResourceReference::SetNodeName(person, QStringLiteral("A\x1d"
+                                                               "B"));
         CPPUNIT_ASSERT_EQUAL(std::string("2024-03-01"), GetAttributStringXML(person, u"work_start_date").toStdString());
-        CPPUNIT_ASSERT_EQUAL(std::string("2024-12-31"), GetAttributStringXML(person, u"work_finish_date").toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("2024-12-31"),
+                             GetAttributStringXML(person, u"work_finish_date").toStdString());
         CPPUNIT_ASSERT_EQUAL(std::string("AB"), CResourceReference::GetNodeName(person).toStdString());
     }
 
@@ -160,8 +163,9 @@ public:
         };
         const CXmlDocument document = NewDocument();
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszAttributes, std::string(c.pszExpected),
-                                         CResourceReference::GetNodePersonName(MakeElement(document, c.pszAttributes)).toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                c.pszAttributes, std::string(c.pszExpected),
+                CResourceReference::GetNodePersonName(MakeElement(document, c.pszAttributes)).toStdString());
     }
 
     void testListTextRoundTrips()
@@ -215,7 +219,8 @@ public:
         QStringList attributes;
         for (const CXmlNode& attribute : entries.GetItem(0).GetAttributes())
             attributes.append(attribute.GetNodeName() + u'=' + attribute.GetNodeValue());
-        CPPUNIT_ASSERT_EQUAL(std::string("start_date=2024-07-01 finish_date=2024-07-14 type=U"), attributes.join(u' ').toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("start_date=2024-07-01 finish_date=2024-07-14 type=U"),
+                             attributes.join(u' ').toStdString());
 
         struct SCase {
             const char* pszName;
@@ -235,8 +240,10 @@ public:
             CResourceReference::SetNodeCalendarExeption(record, QString::fromUtf8(c.pszText));
             const CXmlNode entry = record.SelectSingleNode(u"calendar_exeptions/calendar_exeption");
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !entry.IsNull());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszStart), GetAttributStringXML(entry, u"start_date").toStdString());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszFinish), GetAttributStringXML(entry, u"finish_date").toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszStart),
+                                         GetAttributStringXML(entry, u"start_date").toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszFinish),
+                                         GetAttributStringXML(entry, u"finish_date").toStdString());
         }
 
         // Cost exceptions: the coefficient as written, the date part not split at "-".

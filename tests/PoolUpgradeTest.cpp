@@ -66,14 +66,16 @@ public:
             {"version", ".", "version", "5"},
             {"renamed role", "employee_roles/employee_role_group[ @id=11000 ]/employee_role", "rang", "Senior"},
             {"role cost", "employee_roles/employee_role_group/employee_role", "cost", "50"},
-            {"cost text converted", "employee_roles/employee_role_group/employee_role/cost_exeptions/cost_exeption", "coefficient", "1.5"},
+            {"cost text converted", "employee_roles/employee_role_group/employee_role/cost_exeptions/cost_exeption",
+             "coefficient", "1.5"},
             {"cost text removed", "employee_roles/employee_role_group/employee_role", "cost_exeption", "<absent>"},
             {"teams root gets a step", "teams", "step", "1000"},
             {"team productivity normalised", "teams/team_group/team", "productivity", "1"},
             {"team type productivity", "teams/team_group/team", "type_productivity", "3"},
             {"team calendar kept", "teams/team_group/team", "idref_calendar", "1"},
             {"team absence text removed", "teams/team_group/team", "calendar_exeption", "<absent>"},
-            {"cycle calendar from calendar_id", "teams/team_group/team/calendar_cycles/calendar_cycle", "idref_calendar", "2"},
+            {"cycle calendar from calendar_id", "teams/team_group/team/calendar_cycles/calendar_cycle",
+             "idref_calendar", "2"},
             {"cycle keeps calendar_id", "teams/team_group/team/calendar_cycles/calendar_cycle", "calendar_id", "2"},
             {"comma name: last", "employees/employee_group[ @id=1100 ]", "last_name", "Miller"},
             {"comma name: every first name", "employees/employee_group[ @id=1100 ]", "first_name", "Anna Maria"},
@@ -84,7 +86,8 @@ public:
             {"person email added", "employees/employee_group[ @id=1100 ]", "email", ""},
             {"role from idref_skill", "employees/employee_group/employee[ @id=1101 ]", "idref_employee_role", "11001"},
             {"idref_skill removed", "employees/employee_group/employee[ @id=1101 ]", "idref_skill", "<absent>"},
-            {"idref_skill wins over a role", "employees/employee_group/employee[ @id=1201 ]", "idref_employee_role", "11001"},
+            {"idref_skill wins over a role", "employees/employee_group/employee[ @id=1201 ]", "idref_employee_role",
+             "11001"},
             {"efficiency normalised", "employees/employee_group/employee[ @id=1101 ]", "efficiency", "1"},
             {"existing team kept", "employees/employee_group/employee[ @id=1101 ]", "idref_team", "11001"},
             {"dangling team cleared", "employees/employee_group/employee[ @id=1201 ]", "idref_team", ""},
@@ -102,14 +105,18 @@ public:
         };
         CheckAll(reference, cases, std::size(cases));
         const CXmlNode team = reference.GetNodeResource(typeResourceTeam, 11001);
-        CPPUNIT_ASSERT_EQUAL(std::string("01.07.24-14.07.24/U;03.10.24"), CResourceReference::GetNodeCalendarExeption(team).toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("01.07.24-14.07.24/U;03.10.24"),
+                             CResourceReference::GetNodeCalendarExeption(team).toStdString());
         // Missing roots are appended in kind order after the renamed ones.
         QStringList names;
         for (const CXmlNode& child : reference.m_pXmlDocument.GetDocumentElement().SelectNodes(u"*"))
             names.append(child.GetNodeName());
-        CPPUNIT_ASSERT_EQUAL(std::string("calendars employee_roles teams employees materials machine_roles machines categorys statuses customers"),
+        CPPUNIT_ASSERT_EQUAL(std::string("calendars employee_roles teams employees materials machine_roles machines "
+                                         "categorys statuses customers"),
                              names.join(u' ').toStdString());
-        CPPUNIT_ASSERT(reference.m_pXmlDocument.GetDocumentElement().SelectNodes(u"//skill | //sub_employee | //machinery | //device").IsEmpty());
+        CPPUNIT_ASSERT(reference.m_pXmlDocument.GetDocumentElement()
+                           .SelectNodes(u"//skill | //sub_employee | //machinery | //device")
+                           .IsEmpty());
     }
 
     void testVersion3()
@@ -157,7 +164,8 @@ public:
             reference.Upgrade();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(pszFile, 5, g_nReferenceVersion);
             if (QByteArray(pszFile) != "oldest.xml") // below 3 the absence attribute comes back
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(pszFile, strFirst.toStdString(), reference.m_pXmlDocument.GetXml().toStdString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(pszFile, strFirst.toStdString(),
+                                             reference.m_pXmlDocument.GetXml().toStdString());
         }
     }
 
@@ -167,10 +175,14 @@ public:
         CPPUNIT_ASSERT(reference.LoadFile(Fixture("version5.xml")));
         // 11005 lies outside [11000, 11002]; two records share 11002: the last keeps it.
         QStringList order;
-        for (const CXmlNode& role : reference.m_pXmlDocument.GetDocumentElement().SelectNodes(u"employee_roles/employee_role_group/employee_role"))
-            order.append(FormatText(u"%d:%s", CResourceReference::GetNodeId(role), CResourceReference::GetNodeCode(role)));
-        CPPUNIT_ASSERT_EQUAL(std::string("11001:a 11002:second 11003:outside 11004:first"), order.join(u' ').toStdString());
-        CPPUNIT_ASSERT_EQUAL(std::string("11004"), Attribute(reference, "employee_roles/employee_role_group", "max_id"));
+        for (const CXmlNode& role : reference.m_pXmlDocument.GetDocumentElement().SelectNodes(
+                 u"employee_roles/employee_role_group/employee_role"))
+            order.append(
+                FormatText(u"%d:%s", CResourceReference::GetNodeId(role), CResourceReference::GetNodeCode(role)));
+        CPPUNIT_ASSERT_EQUAL(std::string("11001:a 11002:second 11003:outside 11004:first"),
+                             order.join(u' ').toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("11004"),
+                             Attribute(reference, "employee_roles/employee_role_group", "max_id"));
 
         // The renumbering is reported so that a project can follow it.
         CResourceReference again;
@@ -180,7 +192,8 @@ public:
         const auto remaps = again.RepairIds();
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), remaps[typeResourceTeam].size());
         CPPUNIT_ASSERT_EQUAL(11003, remaps[typeResourceTeam].value(500));
-        CPPUNIT_ASSERT_EQUAL(3, again.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group/team").GetLength());
+        CPPUNIT_ASSERT_EQUAL(
+            3, again.m_pXmlDocument.GetDocumentElement().SelectNodes(u"teams/team_group/team").GetLength());
         CPPUNIT_ASSERT_EQUAL(std::string("11003"), Attribute(again, "teams/team_group", "max_id"));
     }
 
@@ -193,7 +206,8 @@ public:
         };
         static const SCase cases[] = {
             {typeResourceEmployeeRole, "id code rang cost notes"},
-            {typeResourceTeam, "id code name email idref_calendar calendar_exeption calendar_cycle type_productivity productivity cost notes"},
+            {typeResourceTeam, "id code name email idref_calendar calendar_exeption calendar_cycle type_productivity "
+                               "productivity cost notes"},
             {typeResourceEmployee, "id code idref_team idref_employee_role efficiency cost notes"},
             {typeResourceMaterial, "id code name metric cost notes"},
             {typeResourceMachineRole, "id code name metric cost notes"},

@@ -1,9 +1,10 @@
 #include "BaseCalss/ResourceReference.h"
+#include "BaseCalss/ResourceFilter.h"
 #include "ChildProcess.h"
 #include "RecordingMessageBoxPresenter.h"
-#include "BaseCalss/ResourceFilter.h"
 #include "foundation/Lock.h"
 #include "foundation/LockFiles.h"
+#include "foundation/MessageBox.h"
 #include "foundation/SilentMode.h"
 #include "foundation/XmlHelpers.h"
 
@@ -20,7 +21,8 @@ namespace
 {
 QString TestFolder(const char* pszName)
 {
-    const QString strFolder = qEnvironmentVariable("VELM_TEST_ROOT") + QStringLiteral("/pool/") + QString::fromUtf8(pszName);
+    const QString strFolder =
+        qEnvironmentVariable("VELM_TEST_ROOT") + QStringLiteral("/pool/") + QString::fromUtf8(pszName);
     QDir(strFolder).removeRecursively();
     QDir().mkpath(strFolder);
     return strFolder;
@@ -138,8 +140,10 @@ public:
             QStringList attributes;
             for (const CXmlNode& attribute : child.GetAttributes())
                 attributes.append(attribute.GetNodeName() + u'=' + attribute.GetNodeValue());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(roots[i].pszName, std::string(roots[i].pszName), child.GetNodeName().toStdString());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(roots[i].pszName, std::string(roots[i].pszAttributes), attributes.join(u' ').toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(roots[i].pszName, std::string(roots[i].pszName),
+                                         child.GetNodeName().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(roots[i].pszName, std::string(roots[i].pszAttributes),
+                                         attributes.join(u' ').toStdString());
             CPPUNIT_ASSERT_MESSAGE(roots[i].pszName, !child.HasChildNodes());
         }
         CPPUNIT_ASSERT(reference.m_pXmlDocument.GetXml().startsWith(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -189,8 +193,10 @@ public:
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
                                          Attribute(loaded, QString::fromUtf8(c.pszXPath), c.pszAttribute));
-        const CXmlNode person = loaded.m_pXmlDocument.GetDocumentElement().SelectSingleNode(u"employees/employee_group");
-        CPPUNIT_ASSERT_EQUAL(std::string("01.07.24-14.07.24/U;03.10.24"), CResourceReference::GetNodeCalendarExeption(person).toStdString());
+        const CXmlNode person =
+            loaded.m_pXmlDocument.GetDocumentElement().SelectSingleNode(u"employees/employee_group");
+        CPPUNIT_ASSERT_EQUAL(std::string("01.07.24-14.07.24/U;03.10.24"),
+                             CResourceReference::GetNodeCalendarExeption(person).toStdString());
         CPPUNIT_ASSERT(loaded.IsResourceExists(typeResourceEmployee, 1102));
         CPPUNIT_ASSERT(!loaded.IsResourceExists(typeResourceEmployee, 1103));
 
@@ -240,11 +246,14 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !reference.LoadFile(strBad));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), presenter.m_requests.size());
             const QString strText = presenter.m_requests[0].strText;
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, strText.startsWith(u"Load Error:\nFile = " + strBad));
-            CPPUNIT_ASSERT_MESSAGE(c.pszName + std::string(": ") + strText.toStdString(), strText.contains(QString::fromUtf8(c.pszExpectedText)));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR), presenter.m_requests[0].nFlags & MB_ICONMASK);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, strText.startsWith(QStringLiteral("Load Error:\nFile = ") + strBad));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName + std::string(": ") + strText.toStdString(),
+                                   strText.contains(QString::fromUtf8(c.pszExpectedText)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
+                                         presenter.m_requests[0].nFlags & MB_ICONMASK);
 
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strBefore.toStdString(), reference.m_pXmlDocument.GetXml().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strBefore.toStdString(),
+                                         reference.m_pXmlDocument.GetXml().toStdString());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strGood.toStdString(), reference.m_strFileName.toStdString());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, tBefore, reference.m_timeFile);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 5, g_nReferenceVersion);
@@ -267,15 +276,24 @@ public:
         WriteBytes(strHugeId, "<kalmoro_reference version=\"5\"><employee_roles max_id=\"2147483647\" step=\"1000\">"
                               "<employee_role_group id=\"2147483000\" max_id=\"2147483647\" name=\"\">"
                               "<employee_role id=\"5\"/></employee_role_group></employee_roles></kalmoro_reference>");
-        const QString paths[] = {Fixture("external-entity.xml"), Fixture("entity-bomb.xml"), strDeep, strHuge, strHugeId};
-        for (const QString& strPath : paths) {
+        const std::pair<QString, const char*> files[] = {
+            {Fixture("external-entity.xml"), "no document type declaration"},
+            {Fixture("entity-bomb.xml"), "At line = "},
+            {strDeep, "At line = 1"},
+            {strHuge, "At line = 1"},
+            {strHugeId, "no free id"},
+        };
+        for (const auto& [strPath, pszReason] : files) {
             CResourceReference reference;
             const QString strBefore = reference.m_pXmlDocument.GetXml();
             CRecordingMessageBoxPresenter presenter;
             CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), !reference.LoadFile(strPath));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strPath.toStdString(), qsizetype(1), presenter.m_requests.size());
-            CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), presenter.m_requests[0].strText.startsWith(u"Load Error:"));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strPath.toStdString(), strBefore.toStdString(), reference.m_pXmlDocument.GetXml().toStdString());
+            const QString strText = presenter.m_requests[0].strText;
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.startsWith(u"Load Error:") &&
+                                                              strText.contains(QString::fromUtf8(pszReason)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strPath.toStdString(), strBefore.toStdString(),
+                                         reference.m_pXmlDocument.GetXml().toStdString());
         }
         // Silent: the same failure without a box.
         g_bSilent = 1;
@@ -323,11 +341,15 @@ public:
         const QString strLink = strFolder + QStringLiteral("/old-content.xml");
         CPPUNIT_ASSERT(::link(QFile::encodeName(strPath).constData(), QFile::encodeName(strLink).constData()) == 0);
         const QByteArray before = FileBytes(strLink);
-        CResourceReference::SetNodeRang(reference.GetNodeResource(typeResourceEmployeeRole, 11001), QStringLiteral("Senior"));
+        CPPUNIT_ASSERT(!before.contains("rang=\"Senior\""));
+        CResourceReference::SetNodeRang(reference.GetNodeResource(typeResourceEmployeeRole, 11001),
+                                        QStringLiteral("Senior"));
         CPPUNIT_ASSERT(reference.Save());
         CPPUNIT_ASSERT(FileBytes(strPath).contains("rang=\"Senior\""));
-        CPPUNIT_ASSERT_EQUAL(QStringList{QStringLiteral("old-content.xml"), QStringLiteral("pool.xml")},
-                             QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+        CPPUNIT_ASSERT_EQUAL(before.toStdString(), FileBytes(strLink).toStdString());
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("old-content.xml pool.xml"),
+            QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString());
 
         // A folder that cannot be written: the save fails with a message and the file stays.
         QFile::remove(strLink);
@@ -341,10 +363,10 @@ public:
         if (::geteuid() != 0) {
             CPPUNIT_ASSERT(!bSaved);
             CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
-            CPPUNIT_ASSERT(presenter.m_requests[0].strText.startsWith(u"Load Error:\nFile = " + strPath));
+            CPPUNIT_ASSERT(
+                presenter.m_requests[0].strText.startsWith(QStringLiteral("Load Error:\nFile = ") + strPath));
             CPPUNIT_ASSERT_EQUAL(saved.toStdString(), FileBytes(strPath).toStdString());
         }
-        (void)before;
     }
 
     void testBackupFile()
@@ -360,10 +382,15 @@ public:
         const QDateTime after = QDateTime::currentDateTime();
         const QStringList backups = QDir(strFolder).entryList({QStringLiteral("pool.xml.*.bak")}, QDir::Files);
         // Two backups in one second give one file; across a second boundary two.
-        CPPUNIT_ASSERT(backups.size() == 1 || (backups.size() == 2 && before.toSecsSinceEpoch() != after.toSecsSinceEpoch()));
-        const QString strExpected = QStringLiteral("pool.xml") + before.toString(QStringLiteral("'.'yyyy-MM-dd'T'HH_mm_ss'.bak'"));
-        CPPUNIT_ASSERT_EQUAL(strExpected.toStdString(), backups.first().toStdString());
-        CPPUNIT_ASSERT_EQUAL(FileBytes(strPath).toStdString(), FileBytes(strFolder + u'/' + backups.first()).toStdString());
+        CPPUNIT_ASSERT(backups.size() == 1 ||
+                       (backups.size() == 2 && before.toSecsSinceEpoch() != after.toSecsSinceEpoch()));
+        const auto name = [](const QDateTime& time) {
+            return QStringLiteral("pool.xml") + time.toString(QStringLiteral("'.'yyyy-MM-dd'T'HH_mm_ss'.bak'"));
+        };
+        CPPUNIT_ASSERT_MESSAGE(backups.first().toStdString(),
+                               backups.first() == name(before) || backups.first() == name(after));
+        CPPUNIT_ASSERT_EQUAL(FileBytes(strPath).toStdString(),
+                             FileBytes(strFolder + u'/' + backups.first()).toStdString());
 
         CResourceReference fresh;
         CPPUNIT_ASSERT(!fresh.BackupFile());
@@ -437,7 +464,8 @@ public:
         CChildProcess child({QStringLiteral("pool-writable"), strPath});
         const QString strAnswer = child.ReadLine();
         CPPUNIT_ASSERT_MESSAGE(strAnswer.toStdString(), strAnswer.startsWith(u"refused "));
-        CPPUNIT_ASSERT_MESSAGE(strAnswer.toStdString(), strAnswer.endsWith(ReadFirstLineOfFile(GetLockFilePath(strPath))));
+        CPPUNIT_ASSERT_MESSAGE(strAnswer.toStdString(),
+                               strAnswer.endsWith(ReadFirstLineOfFile(GetLockFilePath(strPath))));
         CPPUNIT_ASSERT(strAnswer.contains(g_reference.m_lock.GetOwnerText()));
     }
 
@@ -451,7 +479,8 @@ public:
         CPPUNIT_ASSERT(!CResourceReference::IsChangedOutside());
         QFile file(strPath);
         CPPUNIT_ASSERT(file.open(QIODevice::ReadWrite));
-        CPPUNIT_ASSERT(file.setFileTime(QDateTime::fromSecsSinceEpoch(g_reference.m_timeFile + 10), QFileDevice::FileModificationTime));
+        CPPUNIT_ASSERT(file.setFileTime(QDateTime::fromSecsSinceEpoch(g_reference.m_timeFile + 10),
+                                        QFileDevice::FileModificationTime));
         file.close();
         CPPUNIT_ASSERT(CResourceReference::IsChangedOutside());
         QFile::remove(strPath);
@@ -468,7 +497,8 @@ public:
         const CXmlNode root = copy.m_pXmlDocument.GetDocumentElement();
         CPPUNIT_ASSERT_EQUAL(10, root.SelectNodes(u"*").GetLength());
         CPPUNIT_ASSERT_EQUAL(0, root.SelectNodes(u"*/*").GetLength());
-        CPPUNIT_ASSERT_EQUAL(std::string("11000"), GetAttributStringXML(root.SelectSingleNode(u"teams"), u"max_id").toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("11000"),
+                             GetAttributStringXML(root.SelectSingleNode(u"teams"), u"max_id").toStdString());
 
         // One employee of the person and the team kept: the person stays with that item.
         filter.AddResource(typeResourceEmployee, 1102, 0);
@@ -478,7 +508,9 @@ public:
         const CXmlNode copied = copy.m_pXmlDocument.GetDocumentElement();
         CPPUNIT_ASSERT_EQUAL(1, copied.SelectNodes(u"calendars/calendar").GetLength());
         CPPUNIT_ASSERT_EQUAL(1, copied.SelectNodes(u"employees/employee_group").GetLength());
-        CPPUNIT_ASSERT_EQUAL(std::string("1102"), GetAttributStringXML(copied.SelectSingleNode(u"employees/employee_group/employee"), u"id").toStdString());
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("1102"),
+            GetAttributStringXML(copied.SelectSingleNode(u"employees/employee_group/employee"), u"id").toStdString());
         CPPUNIT_ASSERT_EQUAL(0, copied.SelectNodes(u"machines/machine_group").GetLength());
 
         CResourceFilter all;

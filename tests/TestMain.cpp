@@ -53,6 +53,7 @@ void PrepareEnvironment(const std::string& strRoot)
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("VELM_ASSERT_FATAL", "1", 1);
+    setenv("VELM_TEST_DATA", VELM_TEST_DATA_DIR, 0);
     tzset();
 }
 } // namespace

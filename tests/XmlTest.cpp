@@ -83,7 +83,8 @@ class CXmlTest : public CppUnit::TestFixture
 public:
     void testPreparedDocument()
     {
-        const QString strDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+        const QString strDeclaration =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
         const CXmlDocument bare = Prepared();
         CPPUNIT_ASSERT_EQUAL(Std(strDeclaration), Std(bare.GetXml()));
         CPPUNIT_ASSERT_EQUAL(1, bare.GetChildNodes().GetLength());
@@ -109,7 +110,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("Grüße aus Köln")), Std(GetAttributStringXML(root, u"name")));
         const CXmlNode notes = root.SelectSingleNode(u"subproject/notes");
         CPPUNIT_ASSERT(notes.GetFirstChild().GetNodeType() == EXmlNodeType::CData);
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("Maßnahmen & <Änderungen>")), Std(notes.GetFirstChild().GetNodeValue()));
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("Maßnahmen & <Änderungen>")),
+                             Std(notes.GetFirstChild().GetNodeValue()));
         CPPUNIT_ASSERT_EQUAL(std::string("xml"), Std(document.GetFirstChild().GetNodeName()));
 
         // Unchanged, the file is written back byte for byte: declaration, comment, white
@@ -126,15 +128,19 @@ public:
         CPPUNIT_ASSERT(bytes.contains("owner=\"J\xFCrgen &#8364;\""));
         CXmlDocument reloaded = Prepared();
         CPPUNIT_ASSERT(reloaded.Load(strCopy));
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("Jürgen €")), Std(GetAttributStringXML(reloaded.GetDocumentElement(), u"owner")));
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("Jürgen €")),
+                             Std(GetAttributStringXML(reloaded.GetDocumentElement(), u"owner")));
     }
 
     void testTextKeepsDeclaredEncodingOnSave()
     {
         CXmlDocument document = Prepared();
-        CPPUNIT_ASSERT(document.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"Öl\">Straße</a>")));
+        CPPUNIT_ASSERT(document.LoadXml(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"Öl\">Straße</a>")));
         const QByteArray bytes = document.SaveToBytes();
-        CPPUNIT_ASSERT_EQUAL(std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xD6l\">Stra\xDF" "e</a>\n"), bytes.toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xD6l\">Stra\xDF"
+                                         "e</a>\n"),
+                             bytes.toStdString());
     }
 
     void testPrefixedXPathOnDefaultNamespace()
@@ -143,11 +149,13 @@ public:
         CPPUNIT_ASSERT(document.Load(DataPath("msp_default_ns.xml")));
         document.SetSelectionNamespaces(u"xmlns:msp='http://schemas.microsoft.com/project'");
         const CXmlNode root = document.GetDocumentElement();
-        const CXmlNodeList resources = root.SelectNodes(u"msp:Resources/msp:Resource[ ( msp:Type = '1' or not( msp:Type ) ) and msp:UID > 0 ]");
+        const CXmlNodeList resources =
+            root.SelectNodes(u"msp:Resources/msp:Resource[ ( msp:Type = '1' or not( msp:Type ) ) and msp:UID > 0 ]");
         CPPUNIT_ASSERT_EQUAL(2, resources.GetLength());
         CPPUNIT_ASSERT_EQUAL(1, GetNodeIntXML(resources.GetItem(0).SelectSingleNode(u"msp:UID"), -1));
         CPPUNIT_ASSERT_EQUAL(3, GetNodeIntXML(resources.GetItem(1).SelectSingleNode(u"msp:UID"), -1));
-        CPPUNIT_ASSERT_EQUAL(std::string("msp:Name"), Std(QStringLiteral("msp:") + root.SelectSingleNode(u"msp:Name").GetBaseName()));
+        CPPUNIT_ASSERT_EQUAL(std::string("msp:Name"),
+                             Std(QStringLiteral("msp:") + root.SelectSingleNode(u"msp:Name").GetBaseName()));
         // Unprefixed names match only elements without namespace, as XPath 1.0 says.
         CPPUNIT_ASSERT(root.SelectSingleNode(u"Resources").IsNull());
         // Unions come back in document order.
@@ -171,7 +179,8 @@ public:
         CPPUNIT_ASSERT(error.IsError());
         CPPUNIT_ASSERT_EQUAL(4, error.nLine);
         CPPUNIT_ASSERT(!error.strReason.isEmpty());
-        const QString strExpected = QStringLiteral("Load Error:\nFile = ") + strPath + QStringLiteral("\nAt line = 4\n") + error.strReason;
+        const QString strExpected =
+            QStringLiteral("Load Error:\nFile = ") + strPath + QStringLiteral("\nAt line = 4\n") + error.strReason;
         CPPUNIT_ASSERT_EQUAL(Std(strExpected), Std(error.FormatLoadErrorText(strPath)));
         // A failed load leaves an empty document; the settings stay.
         CPPUNIT_ASSERT(document.GetDocumentElement().IsNull());
@@ -183,14 +192,14 @@ public:
         CPPUNIT_ASSERT(!document.GetParseError().IsError());
 
         const CXmlError pointer(Com::E_POINTER, QStringLiteral("No node"), QStringLiteral("libxml2"));
-        CPPUNIT_ASSERT_EQUAL(std::string("Load Error:\nFile = a.xml\nCode = 80004003\nCode meaning = Invalid pointer\nSource = libxml2\nError Description = No node"),
+        CPPUNIT_ASSERT_EQUAL(std::string("Load Error:\nFile = a.xml\nCode = 80004003\nCode meaning = Invalid "
+                                         "pointer\nSource = libxml2\nError Description = No node"),
                              Std(pointer.FormatLoadErrorText(QStringLiteral("a.xml"))));
     }
 
     void testIsReferenceFile()
     {
-        struct SCase
-        {
+        struct SCase {
             const char* pszName;
             QString strPath;
             bool bExpected;
@@ -207,14 +216,13 @@ public:
 
     void testAttributeReaders()
     {
-        const CXmlDocument document = Parsed(
-            "<e empty=\"\" abc=\"abc\" tail=\"12abc\" neg=\" -7\" big=\"9007199254740993\" huge=\"99999999999\""
-            " t1=\"-1\" t2=\"1\" f1=\"0\" f2=\"true\" d1=\"2.5\" d2=\" -1e3x\" d3=\"1,5\""
-            " day=\"2024-03-01\" stamp=\"2024-03-01T08:30:00\" badday=\"2024-13-01\""
-            " trail=\"value  \" lead=\"  value\" file_size=\"4096\" rgb_color=\"16777215\"/>");
+        const CXmlDocument document =
+            Parsed("<e empty=\"\" abc=\"abc\" tail=\"12abc\" neg=\" -7\" big=\"9007199254740993\" huge=\"99999999999\""
+                   " t1=\"-1\" t2=\"1\" f1=\"0\" f2=\"true\" d1=\"2.5\" d2=\" -1e3x\" d3=\"1,5\""
+                   " day=\"2024-03-01\" stamp=\"2024-03-01T08:30:00\" badday=\"2024-13-01\""
+                   " trail=\"value  \" lead=\"  value\" file_size=\"4096\" rgb_color=\"16777215\"/>");
         const CXmlNode e = document.GetDocumentElement();
-        struct SIntCase
-        {
+        struct SIntCase {
             const char* pszName;
             const char16_t* pszAttribute;
             int64_t nResult;
@@ -247,8 +255,7 @@ public:
         for (const SIntCase& c : intCases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, c.nResult);
 
-        struct SDoubleCase
-        {
+        struct SDoubleCase {
             const char* pszName;
             double dResult;
             double dExpected;
@@ -266,20 +273,20 @@ public:
 
         CPPUNIT_ASSERT_EQUAL(std::string("value"), Std(GetAttributStringXML(e, u"trail")));
         CPPUNIT_ASSERT_EQUAL(std::string("  value"), Std(GetAttributStringXML(e, u"lead")));
-        CPPUNIT_ASSERT_EQUAL(std::string("fallback"), Std(GetAttributStringXML(e, u"none", QStringLiteral("fallback"))));
+        CPPUNIT_ASSERT_EQUAL(std::string("fallback"),
+                             Std(GetAttributStringXML(e, u"none", QStringLiteral("fallback"))));
         CPPUNIT_ASSERT(HasAttributXML(e, u"empty"));
         CPPUNIT_ASSERT(!HasAttributXML(e, u"none"));
     }
 
     void testComposedNodeText()
     {
-        const CXmlDocument document = Parsed(
-            "<r><a>first <![CDATA[second]]></a><b><empty/>x</b>"
-            "<c>\n  <p>one  </p>\n  <p>two\r\n</p>\n</c><d>\t<p>y</p></d><e>  lead  </e><f>a \n</f>"
-            "<g><p>z</p><!--note--></g><h/></r>");
+        const CXmlDocument document =
+            Parsed("<r><a>first <![CDATA[second]]></a><b><empty/>x</b>"
+                   "<c>\n  <p>one  </p>\n  <p>two\r\n</p>\n</c><d>\t<p>y</p></d><e>  lead  </e><f>a \n</f>"
+                   "<g><p>z</p><!--note--></g><h/></r>");
         const CXmlNode r = document.GetDocumentElement();
-        struct SCase
-        {
+        struct SCase {
             const char* pszName;
             const char16_t* pszXPath;
             const char* pszExpected;
@@ -296,8 +303,10 @@ public:
             {"empty element", u"h", ""},
         };
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Std(GetNodeStringXML(r.SelectSingleNode(c.pszXPath))));
-        CPPUNIT_ASSERT_EQUAL(std::string("default"), Std(GetNodeStringXML(r.SelectSingleNode(u"none"), QStringLiteral("default"))));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         Std(GetNodeStringXML(r.SelectSingleNode(c.pszXPath))));
+        CPPUNIT_ASSERT_EQUAL(std::string("default"),
+                             Std(GetNodeStringXML(r.SelectSingleNode(u"none"), QStringLiteral("default"))));
         CPPUNIT_ASSERT_EQUAL(7, GetNodeIntXML(r.SelectSingleNode(u"none"), 7));
         CPPUNIT_ASSERT_EQUAL(0, GetNodeIntOrZeroXML(r.SelectSingleNode(u"none")));
         CPPUNIT_ASSERT_EQUAL(int64_t(0), GetNodeTimeXML(r.SelectSingleNode(u"h")));
@@ -320,8 +329,7 @@ public:
         SetAttributStringXML(e, u"tabbed", QStringLiteral("a\tb"));
         SetAttributStringXML(e, u"control", QStringLiteral("a") + QChar(0x01) + QStringLiteral("b"));
         SetAttributStringXML(e, u"markup", QStringLiteral("<&\"'>\n"));
-        struct SCase
-        {
+        struct SCase {
             const char* pszName;
             const char16_t* pszAttribute;
             QString strExpected;
@@ -363,15 +371,16 @@ public:
         CPPUNIT_ASSERT(reloaded.LoadBytes(document.SaveToBytes()));
         const CXmlNode copy = reloaded.SelectSingleNode(u"portfolios/portfolio");
         for (const SCase& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(e.GetAttribute(c.pszAttribute)), Std(copy.GetAttribute(c.pszAttribute)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(e.GetAttribute(c.pszAttribute)),
+                                         Std(copy.GetAttribute(c.pszAttribute)));
     }
 
     void testChildWriters()
     {
-        CXmlDocument document = Parsed("<Project><Duration>old<b/></Duration><Start/><Time/><Count/><Big/><Name/></Project>");
+        CXmlDocument document =
+            Parsed("<Project><Duration>old<b/></Duration><Start/><Time/><Count/><Big/><Name/></Project>");
         const CXmlNode root = document.GetDocumentElement();
-        struct SDurationCase
-        {
+        struct SDurationCase {
             const char* pszName;
             int64_t nSeconds;
             const char* pszExpected;
@@ -384,12 +393,14 @@ public:
         };
         for (const SDurationCase& c : durations) {
             SetChildDurationXML(root, u"Duration", c.nSeconds);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Std(GetNodeStringXML(root.SelectSingleNode(u"Duration"))));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         Std(GetNodeStringXML(root.SelectSingleNode(u"Duration"))));
         }
         CPPUNIT_ASSERT_EQUAL(1, root.SelectSingleNode(u"Duration").GetChildNodes().GetLength());
 
         SetChildDateTimeXML(root, u"Start", 1709281800);
-        CPPUNIT_ASSERT_EQUAL(std::string("2024-03-01T08:30:00"), Std(GetNodeStringXML(root.SelectSingleNode(u"Start"))));
+        CPPUNIT_ASSERT_EQUAL(std::string("2024-03-01T08:30:00"),
+                             Std(GetNodeStringXML(root.SelectSingleNode(u"Start"))));
         CPPUNIT_ASSERT_EQUAL(int64_t(1709281800), GetNodeDateTimeXML(root.SelectSingleNode(u"Start"), 0));
         SetChildTimeXML(root, u"Time", 1709281800 + 45);
         CPPUNIT_ASSERT_EQUAL(std::string("08:30:45"), Std(GetNodeStringXML(root.SelectSingleNode(u"Time"))));
@@ -414,8 +425,7 @@ public:
         CXmlDocument document = Parsed("<r a=\"1\">text</r>");
         const CXmlNode root = document.GetDocumentElement();
         const CXmlNode text = root.GetFirstChild();
-        struct SCase
-        {
+        struct SCase {
             const char* pszName;
             std::function<void()> action;
         };
@@ -438,7 +448,8 @@ public:
 
     void testStructureHelpers()
     {
-        CXmlDocument document = Parsed("<r><mixed id=\"5\">text<a/><!--c--><?pi data?>tail</mixed><list><x/><x><x/></x><y/></list><keep k=\"1\"/></r>");
+        CXmlDocument document = Parsed("<r><mixed id=\"5\">text<a/><!--c--><?pi "
+                                       "data?>tail</mixed><list><x/><x><x/></x><y/></list><keep k=\"1\"/></r>");
         const CXmlNode root = document.GetDocumentElement();
         const QString strBefore = document.GetXml();
         CPPUNIT_ASSERT(ClearChildNodesXML(root, u"nothing"));
@@ -485,7 +496,8 @@ public:
         root.SelectSingleNode(u"b").AppendChild(document.CreateTextNode(u"3"));
         CPPUNIT_ASSERT_EQUAL(std::string("<r><b>23</b><a>1</a></r>"), Std(root.GetXml()));
         CPPUNIT_ASSERT_EQUAL(2, root.SelectSingleNode(u"b").GetChildNodes().GetLength());
-        CPPUNIT_ASSERT_EQUAL(Com::E_FAIL, ErrorCodeOf([&] { document.AppendChild(document.CreateElement(u"second")); }));
+        CPPUNIT_ASSERT_EQUAL(Com::E_FAIL,
+                             ErrorCodeOf([&] { document.AppendChild(document.CreateElement(u"second")); }));
         CPPUNIT_ASSERT_EQUAL(Com::E_FAIL, ErrorCodeOf([&] { a.GetFirstChild().AppendChild(root); }));
         CPPUNIT_ASSERT_EQUAL(Com::E_FAIL, ErrorCodeOf([&] { a.AppendChild(root); }));
         CPPUNIT_ASSERT_EQUAL(Com::E_FAIL, ErrorCodeOf([&] { document.CreateElement(u"bad name"); }));
@@ -497,29 +509,34 @@ public:
         const CXmlNode prototype = other.SelectSingleNode(u"m:Project/m:Task");
         CXmlNode project = other.GetDocumentElement();
         project.AppendChild(prototype.CloneNode(true));
-        CPPUNIT_ASSERT_EQUAL(std::string("<m:Project xmlns:m=\"urn:p\"><m:Task><m:UID>1</m:UID></m:Task><m:Task><m:UID>1</m:UID></m:Task></m:Project>"),
-                             Std(project.GetXml()));
+        CPPUNIT_ASSERT_EQUAL(
+            std::string(
+                "<m:Project "
+                "xmlns:m=\"urn:p\"><m:Task><m:UID>1</m:UID></m:Task><m:Task><m:UID>1</m:UID></m:Task></m:Project>"),
+            Std(project.GetXml()));
         project.AppendChild(other.CreateElementNS(u"urn:p", u"m:Resource"));
         CPPUNIT_ASSERT_EQUAL(3, project.SelectNodes(u"m:*").GetLength());
         CPPUNIT_ASSERT(!project.GetXml().contains(QStringLiteral("<m:Resource xmlns")));
         const CXmlNode imported = root.AppendChild(prototype);
         CPPUNIT_ASSERT_EQUAL(std::string("urn:p"), Std(imported.GetNamespaceUri()));
         CPPUNIT_ASSERT_EQUAL(2, other.SelectNodes(u"m:Project/m:Task").GetLength());
-        CPPUNIT_ASSERT(document.GetXml().contains(QStringLiteral("<m:Task xmlns:m=\"urn:p\"><m:UID>1</m:UID></m:Task>")));
+        CPPUNIT_ASSERT(
+            document.GetXml().contains(QStringLiteral("<m:Task xmlns:m=\"urn:p\"><m:UID>1</m:UID></m:Task>")));
     }
 
     void testExternalsNotResolved()
     {
-        const QString strSecret = TempPath("secret.txt");
+        const QString strSecret = TempPath("external.txt");
         QFile file(strSecret);
         CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
-        file.write("secret");
+        file.write("classified");
         file.close();
-        const QString strXml = QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://") + strSecret + QStringLiteral("\">]><r>&x;</r>");
+        const QString strXml =
+            QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://") + strSecret + QStringLiteral("\">]><r>&x;</r>");
         CXmlDocument document = Prepared();
         CPPUNIT_ASSERT(document.LoadXml(strXml));
         CPPUNIT_ASSERT_EQUAL(std::string(), Std(document.GetDocumentElement().GetText()));
-        CPPUNIT_ASSERT(!document.GetXml().contains(QStringLiteral("secret")));
+        CPPUNIT_ASSERT(!document.GetXml().contains(QStringLiteral("classified")));
         CPPUNIT_ASSERT(document.GetXml().contains(QStringLiteral("<r>&x;</r>")));
     }
 };
