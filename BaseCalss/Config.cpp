@@ -31,23 +31,23 @@ constexpr qint64 nTenMinutes = 600;
 // Nominal cell length per header row and level, used for spacing, snapping and export
 // columns; rows whose cells have a fixed length also cut their cells by it.
 constexpr qint64 arrScaleStep[CConfig::nScaleRowCount][nLevels] = {
-    {nDecade, nDecade, nDecade, nDecade, nYear, nYear, nYear, nYear, nYear, nYear, nMonth, nMonth, nMonth, nDay, nDay,
-     nDay, nDay, nDay, nDay, nDay, nDay, nDay},
-    {nYear, nYear, nYear, nYear, nMonth, nMonth, nMonth, nMonth, nMonth, nMonth, nDay, nDay, nDay, nDay, nDay, nDay,
-     nShift, nShift, nShift, nHour, nHour, nHour},
-    {14515200, nQuarter, nQuarter, nQuarter, nMonth, nMonth, nMonth, nWeek, nWeek, nWeek, nDay, nDay, nDay, nShift,
-     nShift, nShift, nHour, nHour, nHour, nTenMinutes, nTenMinutes, nTenMinutes},
+    {nDecade, nDecade, nDecade, nDecade, nYear, nYear, nYear, nYear, nYear, nYear, nMonth,
+     nMonth,  nMonth,  nDay,    nDay,    nDay,  nDay,  nDay,  nDay,  nDay,  nDay,  nDay},
+    {nYear, nYear, nYear, nYear, nMonth, nMonth, nMonth, nMonth, nMonth, nMonth, nDay,
+     nDay,  nDay,  nDay,  nDay,  nDay,   nShift, nShift, nShift, nHour,  nHour,  nHour},
+    {14515200, nQuarter, nQuarter, nQuarter, nMonth, nMonth, nMonth, nWeek, nWeek,       nWeek,       nDay,
+     nDay,     nDay,     nShift,   nShift,   nShift, nHour,  nHour,  nHour, nTenMinutes, nTenMinutes, nTenMinutes},
 };
 
 // Label formats: strftime patterns with the program's tokens "$NW$" (week number), "$Q$"
 // (quarter), "$01$".."$12$" (month names) and "$0$".."$6$" (weekday initials).
 constexpr QStringView arrScaleFormat[CConfig::nScaleRowCount][nLevels] = {
-    {u"", u"", u"", u"", u"%Y", u"%Y", u"%Y", u"%Y", u"%Y", u"%Y", u"$%m$ %Y", u"$%m$ %Y", u"$%m$ %Y", u"", u"", u"",
-     u"", u"", u"", u"", u"", u""},
-    {u"", u"%Y", u"%Y", u"%Y", u"$Q$", u"$Q$", u"$Q$", u"$%m$ %Y", u"$%m$ %Y", u"$%m$ %Y", u"%d", u"%d", u"%d",
-     u"$%w$", u"$%w$", u"$%w$", u"%H", u"%H", u"%H", u"%H", u"%H", u"%H"},
-    {u"%Y", u"$Q$", u"$Q$", u"$Q$", u"%m", u"%m", u"%m", u"$NW$", u"$NW$", u"$NW$", u"$%w$", u"$%w$", u"$%w$", u"%H",
-     u"%H", u"%H", u"%H", u"%H", u"%H", u"%M", u"%M", u"%M"},
+    {u"",        u"",        u"", u"", u"%Y", u"%Y", u"%Y", u"%Y", u"%Y", u"%Y", u"$%m$ %Y",
+     u"$%m$ %Y", u"$%m$ %Y", u"", u"", u"",   u"",   u"",   u"",   u"",   u"",   u""},
+    {u"",   u"%Y", u"%Y",   u"%Y",   u"$Q$",  u"$Q$", u"$Q$", u"$%m$ %Y", u"$%m$ %Y", u"$%m$ %Y", u"%d",
+     u"%d", u"%d", u"$%w$", u"$%w$", u"$%w$", u"%H",  u"%H",  u"%H",      u"%H",      u"%H",      u"%H"},
+    {u"%Y",   u"$Q$",  u"$Q$", u"$Q$", u"%m", u"%m", u"%m", u"$NW$", u"$NW$", u"$NW$", u"$%w$",
+     u"$%w$", u"$%w$", u"%H",  u"%H",  u"%H", u"%H", u"%H", u"%H",   u"%M",   u"%M",   u"%M"},
 };
 
 constexpr unsigned nIdMonthFirst = 25000;   // month names, January first

@@ -20,7 +20,8 @@ constexpr QStringView strTableWidths =
     u"60,60,60,60,60,60,60,60,60,60,60,60,60,60";
 
 // Resource structure of each view type after Default.
-constexpr int arrDefaultStructure[20] = {103, 103, 103, 103, 0, 3, 6, 17, 20, 23, 6, 103, 34, 37, 103, 103, 103, 103, 103, 103};
+constexpr int arrDefaultStructure[20] = {103, 103, 103, 103, 0,   3,   6,   17,  20,  23,
+                                         6,   103, 34,  37,  103, 103, 103, 103, 103, 103};
 
 bool IsGanttType(int nViewType)
 {
@@ -255,14 +256,14 @@ void CControlConfig::Copy(const CControlConfig& other)
 
 bool CControlConfig::IsEqual(const CControlConfig& other) const
 {
-    if (m_nWidthLeft != other.m_nWidthLeft || m_nHeightBottom != other.m_nHeightBottom
-        || m_strColumnWidths != other.m_strColumnWidths || m_strColumnVisibles != other.m_strColumnVisibles
-        || m_strColumnOrders != other.m_strColumnOrders || m_typeControl != other.m_typeControl
-        || m_typeControlAdd != other.m_typeControlAdd || m_typeStructure != other.m_typeStructure
-        || m_bGroupItem != other.m_bGroupItem || m_bGroupTask != other.m_bGroupTask
-        || m_bShowItemTaskChart != other.m_bShowItemTaskChart || m_bShowItemTaskValue != other.m_bShowItemTaskValue
-        || m_bShowItemCapacity != other.m_bShowItemCapacity || m_nResourceView != other.m_nResourceView
-        || m_typeChartCtrl != other.m_typeChartCtrl || !(m_lstOpenItems == other.m_lstOpenItems))
+    if (m_nWidthLeft != other.m_nWidthLeft || m_nHeightBottom != other.m_nHeightBottom ||
+        m_strColumnWidths != other.m_strColumnWidths || m_strColumnVisibles != other.m_strColumnVisibles ||
+        m_strColumnOrders != other.m_strColumnOrders || m_typeControl != other.m_typeControl ||
+        m_typeControlAdd != other.m_typeControlAdd || m_typeStructure != other.m_typeStructure ||
+        m_bGroupItem != other.m_bGroupItem || m_bGroupTask != other.m_bGroupTask ||
+        m_bShowItemTaskChart != other.m_bShowItemTaskChart || m_bShowItemTaskValue != other.m_bShowItemTaskValue ||
+        m_bShowItemCapacity != other.m_bShowItemCapacity || m_nResourceView != other.m_nResourceView ||
+        m_typeChartCtrl != other.m_typeChartCtrl || !(m_lstOpenItems == other.m_lstOpenItems))
         return false;
     for (int k = 0; k < nSortItems; ++k) {
         if (m_arrSortItem[k] != other.m_arrSortItem[k])
@@ -427,8 +428,8 @@ void CControlConfig::StoreArchive(CArchive& ar) const
     ar << qint32(m_nWidthLeft) << qint32(m_nHeightBottom);
     ar << m_strColumnWidths << m_strColumnVisibles << m_strColumnOrders;
     ar << qint32(m_typeControl) << qint32(m_typeControlAdd);
-    ar << qint32(m_bGroupItem) << qint32(m_bGroupTask) << qint32(m_bShowItemTaskChart)
-       << qint32(m_bShowItemTaskValue) << qint32(m_bShowItemCapacity) << qint32(m_bShowSumm);
+    ar << qint32(m_bGroupItem) << qint32(m_bGroupTask) << qint32(m_bShowItemTaskChart) << qint32(m_bShowItemTaskValue)
+       << qint32(m_bShowItemCapacity) << qint32(m_bShowSumm);
     ar << qint32(m_bAnalysisCompleted) << qint32(m_bShowCalendarCycle) << qint32(m_nAnalysisView);
     ar << qint32(m_nResourceView) << qint32(m_typeChartCtrl);
     for (int nSort : m_arrSortItem)

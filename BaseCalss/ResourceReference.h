@@ -18,6 +18,13 @@ class CCostExeprions;
 class CMapPeriods;
 class CResourceFilter;
 class CResourceQuantitys;
+template <class TYPE> class CArray;
+struct SCalendarCycle;
+struct SCalendarDay;
+struct SCalendarExeption;
+struct SCalendarExeptionResult;
+struct SCalendarWeekDay;
+struct SExeptionDayResult;
 
 // The resource pool document: one XML document ("kalmoro_reference", layout version 5) with
 // every calendar and every pool record (employee roles, teams, employees, materials, machine
@@ -315,6 +322,33 @@ public:
     qint64 m_timeFile = 0;   // modification time of the pool file at the last load or save
     // Id step per kind: the template steps until the caches are built from the roots.
     int m_nStep[g_nPoolKindCount] = {1000, 1000, 100, 1000, 1000, 100, 100, 100, 100};
+
+    // --- caledit ---
+    // Absences, shift cycles, weekday shifts and exception days as records, and the range
+    // edits that replace everything inside a window of days (ResourceReferenceCalendarEdit.cpp).
+    // All work on one element of the pool XML and leave the caches alone: the caller
+    // rebuilds or drops them after a change. An empty element raises CXmlError (E_POINTER).
+    static void GetNodeCalendarExeptionArray(const CXmlNode& node, CArray<SCalendarExeption>& arrExeptions);
+    // Replaces the "calendar_exeptions" list; an empty array leaves an empty list element.
+    static void SetNodeCalendarExeptionArray(const CXmlNode& node, const CArray<SCalendarExeption>& arrExeptions);
+    // Replaces the absences inside the days [tFrom, tTo] by arrNew (parts of absences outside
+    // the window stay) and merges the list. False with strError set, and the XML untouched,
+    // when the window or a new entry is invalid.
+    static int UpdateNodeCalendarExeption(const CXmlNode& node, qint64 tFrom, qint64 tTo,
+                                          const CArray<SCalendarExeption>& arrNew, SCalendarExeptionResult& result,
+                                          QString& strError);
+    static void GetNodeCalendarCycleArray(const CXmlNode& node, CArray<SCalendarCycle>& arrCycles);
+    // Replaces the "calendar_cycles" list; an empty array leaves no list element.
+    static void SetNodeCalendarCycleArray(const CXmlNode& node, const CArray<SCalendarCycle>& arrCycles);
+    static void GetNodeWeekDayArray(const CXmlNode& calendar, CArray<SCalendarWeekDay>& arrWeekDays);
+    static void GetNodeExeptionDayArray(const CXmlNode& calendar, CArray<SCalendarDay>& arrDays);
+    // Replaces the calendar's exception days inside the days [tFrom, tTo] by arrNew and
+    // orders them by date. False with strError set, and the XML untouched, when the range
+    // or a new day is invalid or the calendar has no "exeption" element.
+    static int UpdateNodeExeptionDays(const CXmlNode& calendar, qint64 tFrom, qint64 tTo,
+                                      const CArray<SCalendarDay>& arrNew, SExeptionDayResult& result,
+                                      QString& strError);
+    // --- end of caledit ---
 };
 
 // A DOM node with its id, sorted by id (CQArray<CNodeHelper>::QuickSort).

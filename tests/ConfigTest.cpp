@@ -31,15 +31,16 @@ std::string Std(const QString& str)
 // Every field of a record in one text, so that a mismatch names the field.
 std::string RecordText(const CControlConfig& r)
 {
-    QString strText = QStringLiteral("width=%1 height=%2 widths=%3 visibles=%4 orders=%5 control=%6 add=%7 structure=%8 "
-                                     "combination=%9")
-                          .arg(r.m_nWidthLeft)
-                          .arg(r.m_nHeightBottom)
-                          .arg(r.m_strColumnWidths, r.m_strColumnVisibles, r.m_strColumnOrders)
-                          .arg(r.m_typeControl)
-                          .arg(r.m_typeControlAdd)
-                          .arg(r.m_typeStructure)
-                          .arg(r.m_nStructureCombination);
+    QString strText =
+        QStringLiteral("width=%1 height=%2 widths=%3 visibles=%4 orders=%5 control=%6 add=%7 structure=%8 "
+                       "combination=%9")
+            .arg(r.m_nWidthLeft)
+            .arg(r.m_nHeightBottom)
+            .arg(r.m_strColumnWidths, r.m_strColumnVisibles, r.m_strColumnOrders)
+            .arg(r.m_typeControl)
+            .arg(r.m_typeControlAdd)
+            .arg(r.m_typeStructure)
+            .arg(r.m_nStructureCombination);
     strText += QStringLiteral(" flags=%1%2%3%4%5%6%7%8 analysis=%9")
                    .arg(r.m_bGroupItem)
                    .arg(r.m_bGroupTask)
@@ -139,28 +140,28 @@ QByteArray Stored(const CConfig& config)
 // A layout record of schema 112 with marker values.
 void WriteRecord112(CArchive& ar, qint32 nMarker)
 {
-    ar << qint32(nMarker) << qint32(120);                                 // width, height
-    ar << QString() << QString() << QString();                            // column lists
-    ar << qint32(20) << qint32(11);                                       // control, control add
-    ar << qint32(1) << qint32(0) << qint32(1) << qint32(1);               // group item/task, task chart/value
-    ar << qint32(0) << qint32(1);                                         // capacity, summ
-    ar << qint32(1) << qint32(nMarker % 10);                              // analysis completed, view
-    ar << qint32(3) << qint32(6);                                         // resource view, chart
-    for (int k = 0; k < 8; ++k)                                           // eight sort modes
+    ar << qint32(nMarker) << qint32(120);                   // width, height
+    ar << QString() << QString() << QString();              // column lists
+    ar << qint32(20) << qint32(11);                         // control, control add
+    ar << qint32(1) << qint32(0) << qint32(1) << qint32(1); // group item/task, task chart/value
+    ar << qint32(0) << qint32(1);                           // capacity, summ
+    ar << qint32(1) << qint32(nMarker % 10);                // analysis completed, view
+    ar << qint32(3) << qint32(6);                           // resource view, chart
+    for (int k = 0; k < 8; ++k)                             // eight sort modes
         ar << qint32(k % 3);
-    ar << qint32(nMarker + 1);                                            // structure
-    ar << qint32(1) << QStringLiteral("row-%1").arg(nMarker);              // open items
+    ar << qint32(nMarker + 1);                                // structure
+    ar << qint32(1) << QStringLiteral("row-%1").arg(nMarker); // open items
 }
 
 QByteArray Fixture112()
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
-    ar << qint32(0) << qint32(4);                   // duration and effort units
-    ar << qint32(7) << qint32(7) << qint32(7);      // three values of older programs
-    ar << qint32(9);                                // scale level, one below today's
-    ar << double(3.5) << qint64(1800);              // print scale, step
-    ar << qint32(1) << qint32(1);                   // editing switches
+    ar << qint32(0) << qint32(4);              // duration and effort units
+    ar << qint32(7) << qint32(7) << qint32(7); // three values of older programs
+    ar << qint32(9);                           // scale level, one below today's
+    ar << double(3.5) << qint64(1800);         // print scale, step
+    ar << qint32(1) << qint32(1);              // editing switches
     for (int n = 0; n < 20; ++n) {
         if (!IsStoredViewType(n))
             continue;
@@ -175,16 +176,16 @@ QByteArray Fixture112()
 // A layout record of schema 90.
 void WriteRecord90(CArchive& ar, qint32 nMarker)
 {
-    ar << qint32(nMarker) << qint32(130);                       // width, height
-    ar << QString() << QString() << QString();                  // column lists
-    ar << qint32(10);                                           // control add
-    ar << qint32(1) << qint32(1) << qint32(0);                  // group item, group task, task chart
-    ar << qint32(1) << qint32(1);                               // capacity, summ
-    ar << qint32(-77);                                          // obsolete value
-    ar << qint32(4) << qint32(12);                              // resource view, chart
+    ar << qint32(nMarker) << qint32(130);      // width, height
+    ar << QString() << QString() << QString(); // column lists
+    ar << qint32(10);                          // control add
+    ar << qint32(1) << qint32(1) << qint32(0); // group item, group task, task chart
+    ar << qint32(1) << qint32(1);              // capacity, summ
+    ar << qint32(-77);                         // obsolete value
+    ar << qint32(4) << qint32(12);             // resource view, chart
     for (int k = 0; k < 8; ++k)
         ar << qint32(2);
-    ar << qint32(nMarker + 1);                                  // structure
+    ar << qint32(nMarker + 1); // structure
     ar << qint32(2) << QStringLiteral("a") << QStringLiteral("b");
 }
 
@@ -223,13 +224,13 @@ QByteArray Fixture70()
         if (n == 14 || n == 15)
             continue;
         ar << qint32(50) << qint32(60) << QStringLiteral("1,2") << QStringLiteral("1,1") << QStringLiteral("0,1");
-        ar << qint32(17);                                   // control add
-        ar << qint32(0) << qint32(0) << qint32(0);          // three obsolete values
-        ar << qint32(1);                                    // group item
-        ar << qint32(0);                                    // obsolete value
-        ar << qint32(1) << qint32(0) << qint32(1);          // task chart, capacity, summ
-        ar << qint32(0);                                    // obsolete value
-        ar << qint32(2);                                    // resource view
+        ar << qint32(17);                          // control add
+        ar << qint32(0) << qint32(0) << qint32(0); // three obsolete values
+        ar << qint32(1);                           // group item
+        ar << qint32(0);                           // obsolete value
+        ar << qint32(1) << qint32(0) << qint32(1); // task chart, capacity, summ
+        ar << qint32(0);                           // obsolete value
+        ar << qint32(2);                           // resource view
     }
     // Eight records of the old per-view list.
     for (int i = 0; i < 8; ++i) {
@@ -384,9 +385,10 @@ public:
         r.m_nAnalysisView = 2;
         r.m_lstOpenItems.AddTail(QStringLiteral("kept"));
         r.Default(6);
-        CPPUNIT_ASSERT_EQUAL(std::string("1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,"
-                                         "0,0,0,0,0,0,0,0,0"),
-                             Std(r.m_strColumnVisibles));
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                        "0,0,0,0,0,0,0,0,0"),
+            Std(r.m_strColumnVisibles));
         CPPUNIT_ASSERT_EQUAL(500, r.m_nWidthLeft);
         CPPUNIT_ASSERT_EQUAL(1, r.m_bGroupItem);
         CPPUNIT_ASSERT_EQUAL(1, r.m_bShowSumm);
@@ -444,7 +446,8 @@ public:
             int nWidthLeftAfter;
         };
         const SCase cases[] = {
-            {"gantt zero width", 2, 127, strZeroWidth, strGanttVisibles, 10, 150, 777, false, strRepaired, 10, 150, 777},
+            {"gantt zero width", 2, 127, strZeroWidth, strGanttVisibles, 10, 150, 777, false, strRepaired, 10, 150,
+             777},
             {"gantt 92 visibilities", 2, 127, strGanttWidths, visibles92.join(u','), 10, 150, 777, true, strGanttWidths,
              20, 200, 640},
             {"gantt trailing comma", 3, 127, strGanttWidths + u',', strGanttVisibles + u',', 10, 150, 777, true,
@@ -478,8 +481,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nHeightAfter, r.m_nHeightBottom);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nWidthLeftAfter, r.m_nWidthLeft);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bDefaults ? 0 : 5, r.m_arrSortItem[0]);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.bDefaults ? "" : "order").empty(),
-                                         r.m_strColumnOrders != u"order");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bDefaults, r.m_strColumnOrders != u"order");
         }
     }
 
@@ -617,7 +619,11 @@ public:
         const SCase cases[] = {
             {"weeks", 8, 2, T(2026, 5, 13), {T(2026, 5, 11), T(2026, 5, 18), T(2026, 5, 25), T(2026, 6, 1)}},
             {"quarters", 5, 1, T(2026, 8, 20), {T(2026, 7, 1), T(2026, 10, 1), T(2027, 1, 1), T(2027, 4, 1)}},
-            {"shifts", 16, 1, T(2026, 5, 15, 23), {T(2026, 5, 15, 16), T(2026, 5, 16), T(2026, 5, 16, 8), T(2026, 5, 16, 16)}},
+            {"shifts",
+             16,
+             1,
+             T(2026, 5, 15, 23),
+             {T(2026, 5, 15, 16), T(2026, 5, 16), T(2026, 5, 16, 8), T(2026, 5, 16, 16)}},
             {"decades", 0, 0, T(2026, 5, 1), {T(2020, 1, 1), T(2030, 1, 1), T(2040, 1, 1), T(2050, 1, 1)}},
         };
         for (const SCase& c : cases) {
@@ -669,7 +675,8 @@ public:
             g_settings.strShortDateFormat = QString::fromUtf8(c.pszShortDate);
             CConfig config;
             config.m_nScalePosTime = c.nLevel;
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Std(config.FormatScaleText(c.t, c.nRow)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         Std(config.FormatScaleText(c.t, c.nRow)));
         }
         g_settings.strShortDateFormat = strSavedPattern;
     }
@@ -719,7 +726,8 @@ public:
             int nViewType;
             int nHeight;
         };
-        const SCase cases[] = {{0, 1}, {2, 20}, {6, 20}, {14, 20}, {3, 31}, {17, 31}, {12, 27}, {13, 27}, {10, 1}, {15, 1}};
+        const SCase cases[] = {{0, 1},   {2, 20},  {6, 20},  {14, 20}, {3, 31},
+                               {17, 31}, {12, 27}, {13, 27}, {10, 1},  {15, 1}};
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.nViewType), c.nHeight, config.GetRowHeight(c.nViewType));
         g_settings.Editor.dScaleStep = 1.5;
@@ -742,12 +750,9 @@ public:
             bool bWarning2;
         };
         const SCase cases[] = {
-            {"defaults", 0, 1, -1, false, false},
-            {"column 10 shown", 0, 1, 10, true, false},
-            {"column 16 shown", 0, 1, 16, true, false},
-            {"column 17 shown but editable", 1, 1, 17, false, false},
-            {"column 19 shown", 0, 0, 19, false, true},
-            {"column 19 shown and editable", 0, 1, 19, false, false},
+            {"defaults", 0, 1, -1, false, false},        {"column 10 shown", 0, 1, 10, true, false},
+            {"column 16 shown", 0, 1, 16, true, false},  {"column 17 shown but editable", 1, 1, 17, false, false},
+            {"column 19 shown", 0, 0, 19, false, true},  {"column 19 shown and editable", 0, 1, 19, false, false},
             {"column 18 shown", 0, 0, 18, false, false},
         };
         for (const SCase& c : cases) {
@@ -837,10 +842,8 @@ public:
             bool bAllowed;
         };
         const SCase cases[] = {
-            {"employee by role", 6, {1, 0}, false},
-            {"employee by team", 6, {1}, true},
-            {"machine by machine role", 9, {4}, false},
-            {"machine by employee role", 9, {0}, true},
+            {"employee by role", 6, {1, 0}, false},     {"employee by team", 6, {1}, true},
+            {"machine by machine role", 9, {4}, false}, {"machine by employee role", 9, {0}, true},
             {"role view always", 4, {0, 4}, true},
         };
         for (const SCase& c : cases) {
@@ -916,7 +919,8 @@ public:
                 continue;
             for (int nSet = 0; nSet < 2; ++nSet) {
                 CControlConfig expected = nSet == 0 ? source.m_arrControlConfig[n] : source.m_arrControlConfigAdd[n];
-                const CControlConfig& actual = nSet == 0 ? loaded.m_arrControlConfig[n] : loaded.m_arrControlConfigAdd[n];
+                const CControlConfig& actual =
+                    nSet == 0 ? loaded.m_arrControlConfig[n] : loaded.m_arrControlConfigAdd[n];
                 // Not in the registry form: the open items and sort modes 10 and 11.
                 expected.m_lstOpenItems.RemoveAll();
                 expected.m_arrSortItem[10] = expected.m_arrSortItem[11] = nSet == 0 ? 0 : 7;
@@ -996,7 +1000,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, loaded.m_bEditLabourIntensity);
         for (int n = 0; n < CConfig::nControls; ++n) {
             for (int nSet = 0; nSet < 2; ++nSet) {
-                const CControlConfig& actual = nSet == 0 ? loaded.m_arrControlConfig[n] : loaded.m_arrControlConfigAdd[n];
+                const CControlConfig& actual =
+                    nSet == 0 ? loaded.m_arrControlConfig[n] : loaded.m_arrControlConfigAdd[n];
                 CControlConfig expected = nSet == 0 ? source.m_arrControlConfig[n] : source.m_arrControlConfigAdd[n];
                 if (!IsStoredViewType(n)) {
                     const CConfig fresh;
@@ -1031,7 +1036,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("x|y"), Std(config.m_arrControlConfig[2].m_lstOpenItems.GetList().join(u'|')));
         // Pieces already held (without regard to case) are not added again; the empty
         // piece between two blanks is.
-        CPPUNIT_ASSERT_EQUAL(std::string("B|a|"), Std(config.m_arrControlConfig[4].m_lstOpenItems.GetList().join(u'|')));
+        CPPUNIT_ASSERT_EQUAL(std::string("B|a|"),
+                             Std(config.m_arrControlConfig[4].m_lstOpenItems.GetList().join(u'|')));
         CPPUNIT_ASSERT_EQUAL(0, config.m_arrControlConfig[5].m_bShowSumm);
         CPPUNIT_ASSERT_EQUAL(1, config.m_arrControlConfig[5].m_bGroupItem);
         CPPUNIT_ASSERT_EQUAL(0, config.m_nScalePosTime);
@@ -1064,7 +1070,8 @@ public:
                 expectedMain = fresh.m_arrControlConfig[n];
             else
                 expectedMain.Normalize(n);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), RecordText(expectedMain), RecordText(loaded.m_arrControlConfig[n]));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), RecordText(expectedMain),
+                                         RecordText(loaded.m_arrControlConfig[n]));
             const CControlConfig& expectedAdd =
                 IsStoredViewType(n) ? source.m_arrControlConfigAdd[n] : fresh.m_arrControlConfigAdd[n];
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n) + " add", RecordText(expectedAdd),
@@ -1154,7 +1161,8 @@ public:
             CControlConfig expected = fresh.m_arrControlConfig[n];
             if (n == 0 || n == 1)
                 expected.m_nWidthLeft = 50;
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), RecordText(expected), RecordText(config.m_arrControlConfig[n]));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), RecordText(expected),
+                                         RecordText(config.m_arrControlConfig[n]));
         }
         // The schema of an archive read once does not stay with later reads.
         CConfig later;
@@ -1180,7 +1188,8 @@ public:
         QByteArray huge = bytes;
         CPPUNIT_ASSERT_EQUAL(char(2), huge[nCountAt]);
         huge[nCountAt + 3] = char(0x7F);
-        for (const QByteArray& bad : {bytes.left(bytes.size() - 1), bytes.left(10), bytes.left(bytes.size() / 2), huge}) {
+        for (const QByteArray& bad :
+             {bytes.left(bytes.size() - 1), bytes.left(10), bytes.left(bytes.size() / 2), huge}) {
             CMemFile file(bad);
             CArchive ar(&file, CArchive::load);
             CConfig read;
@@ -1197,10 +1206,9 @@ public:
     void testSkipLegacyViewRecord()
     {
         // int32 7, text "ab" (wide), int32 1, int32 2, count 2, int32 3, int32 4, then a sentinel.
-        static const unsigned char bytes[] = {0x07, 0x00, 0x00, 0x00, 0xFF, 0xFE, 0xFF, 0x02, 'a',  0x00, 'b',
-                                              0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00,
-                                              0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0xED,
-                                              0x5E, 0x00, 0x00};
+        static const unsigned char bytes[] = {0x07, 0x00, 0x00, 0x00, 0xFF, 0xFE, 0xFF, 0x02, 'a',  0x00, 'b',  0x00,
+                                              0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+                                              0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0xED, 0x5E, 0x00, 0x00};
         CMemFile file(bytes, sizeof(bytes));
         CArchive ar(&file, CArchive::load);
         SkipLegacyViewRecord(ar);
@@ -1237,8 +1245,9 @@ public:
         });
         CPPUNIT_ASSERT_EQUAL(2, nRemoved);
         CPPUNIT_ASSERT_EQUAL(1, nGathered);
-        CPPUNIT_ASSERT_EQUAL(std::string("0F8FAD5B-D9CB-469F-A165-70867728950E|employee:17|7c9e6679-7425-40de-944b-e07fc1f90aeZ"),
-                             Std(gantt.GetList().join(u'|')));
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("0F8FAD5B-D9CB-469F-A165-70867728950E|employee:17|7c9e6679-7425-40de-944b-e07fc1f90aeZ"),
+            Std(gantt.GetList().join(u'|')));
         CPPUNIT_ASSERT(config.m_arrControlConfigAdd[14].m_lstOpenItems.IsEmpty());
 
         // Without UUID-shaped entries the packs are not asked.

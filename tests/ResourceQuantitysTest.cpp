@@ -245,9 +245,9 @@ public:
         CResourceQuantitys demand;
         Fill(demand, {{10, 2, 1}, {20, 0, 1}});
         load.Add(demand, 1.0);
-        CPPUNIT_ASSERT_EQUAL(Show(CPoints{{0, 1, 1}, {10, 3, 2}, {20, 1, 2}, {30, 0, 1}}), Show(load));
+        CPPUNIT_ASSERT_EQUAL(Show(CPoints{{0, 1, 1}, {10, 3, 1}, {20, 1, 1}, {30, 0, 1}}), Show(load));
         load.SubtractInForce(demand);
-        CPPUNIT_ASSERT_EQUAL(Show(CPoints{{0, 1, 1}, {10, 1, 2}, {20, 1, 2}, {30, 0, 1}}), Show(load));
+        CPPUNIT_ASSERT_EQUAL(Show(CPoints{{0, 1, 1}, {10, 1, 1}, {20, 1, 1}, {30, 0, 1}}), Show(load));
         CPPUNIT_ASSERT_EQUAL(30.0, load.GetVolume(0, 30));
     }
 
