@@ -83,6 +83,7 @@ void CCalendar::ClearCache()
     m_pFinger = nullptr;
     for (CMapWork& mapWork : m_mapWork)
         mapWork.RemoveAll();
+    m_mapQuantitys2D.RemoveAllDelete();
 }
 
 // ---------------------------------------------------------------------------------------

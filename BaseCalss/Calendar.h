@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseCalss/MapPeriods.h"
+#include "BaseCalss/MapResourceQuantitys2D.h"
 #include "BaseCalss/Periods.h"
 #include "foundation/Result.h"
 #include "platform/Array.h"
@@ -65,7 +66,8 @@ public:
     // Deletes the weekday lists (the week array becomes empty), the lists of the three maps
     // and the cache.
     void RemoveAll();
-    // Empties the cache and the capacity engine's working-day caches.
+    // Empties the cache and the capacity engine's working-day caches, and deletes the inner
+    // maps of its curve cache (which do not own their curves).
     void ClearCache();
 
     // Reads a pool "calendar" element: the shifts of "week/dayweek[@id=1..7]" (1 Sunday)
@@ -132,6 +134,10 @@ public:
     CMapPeriods m_mapCycles;
     CPeriods m_periodsCache;
     CMapWork m_mapWork[6];
+    // The capacity engine's cache of quantity curves, filled and read by the engine. The
+    // calendar owns the inner maps and deletes them in ClearCache; their curves are the
+    // engine's.
+    CMapResourceQuantitys2D m_mapQuantitys2D;
     CResourceReference* m_pReference = nullptr;
 
 private:

@@ -18,5 +18,4 @@ void SortCalendarExeptions(CArray<SCalendarExeption>& arrExeptions);
 // Appends one exception day to the calendar's "exeption" element. False, and nothing
 // changed, when the calendar already has a day of that date (an existing day is never
 // updated) or has no "exeption" element.
-int SetCalendarExeptionDay(const CXmlNode& calendar, qint64 tDate, const QString& strShift,
-                           const QString& strWeekDay);
+int SetCalendarExeptionDay(const CXmlNode& calendar, qint64 tDate, const QString& strShift, const QString& strWeekDay);

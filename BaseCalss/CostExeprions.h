@@ -14,7 +14,9 @@ struct CCostExeprionBefore {
     }
 };
 
-// The dated cost coefficients of a pool resource, ascending by date. Owns its entries.
+// The cost record of a pool resource: its base cost rate and its dated coefficients,
+// ascending by date. From an entry's day on, the rate is the base cost times the entry's
+// coefficient; before the first entry it is the base cost. Owns its entries.
 class CCostExeprions : public CTypedPtrListSort<CCostExeprion*, CCostExeprionBefore>
 {
 public:
@@ -29,4 +31,10 @@ public:
     void ParseText(QStringView strText);
     // The same, and names the first item that was skipped or whose coefficient is no number.
     CStatus TryParseText(QStringView strText);
+
+    // The cost rate in effect at time t: the base cost times the coefficient of the last
+    // entry dated at or before t, times 1.0 before the first entry.
+    double GetCostAt(qint64 t) const;
+
+    double m_dCost = 0.0; // base cost rate of the record ("cost")
 };

@@ -1,6 +1,6 @@
 #include "BaseCalss/MapResources.h"
 
-#include "BaseCalss/PoolCostExeprions.h"
+#include "BaseCalss/CostExeprions.h"
 #include "BaseCalss/ResourceReference.h"
 #include "foundation/Format.h"
 #include "foundation/XmlHelpers.h"
@@ -68,7 +68,7 @@ void CMapResources::SortItems(int nMode, CResourceReference* pReference, int nTy
             break;
         case 6: {
             item.m_nTag = CSortHelper::tagDouble;
-            const CPoolCostExeprions* pCosts = pReference->GetCostExeptions(nType, entry.key);
+            const CCostExeprions* pCosts = pReference->GetCostExeptions(nType, entry.key);
             item.m_dKey = pCosts ? pCosts->GetCostAt(0) : 0.0;
             break;
         }

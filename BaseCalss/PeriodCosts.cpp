@@ -29,6 +29,15 @@ double CPeriodCosts::GetCostInRange(qint64 tFrom, qint64 tTo) const
     return dCost;
 }
 
+double CPeriodCosts::GetItemValue(const SItemValueSource& source, int nType, qint64 tFrom, qint64 tTo, int nKind,
+                                  int nId) const
+{
+    Q_UNUSED(source);
+    Q_UNUSED(nKind);
+    Q_UNUSED(nId);
+    return GetItemValue(nType, 0, tFrom, tTo);
+}
+
 double CPeriodCosts::GetItemValue(int nType, int nItem, qint64 tFrom, qint64 tTo) const
 {
     Q_UNUSED(nType);

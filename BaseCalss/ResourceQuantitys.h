@@ -131,7 +131,8 @@ public:
     // The value of a display type over [tFrom, tTo) for a node of the project tree (EDisplayType;
     // nKind and nId name the row's pool resource: a team's or an employee's own calendar rates
     // the average, otherwise the node's calendar).
-    double GetItemValue(const SItemValueSource& source, int nType, qint64 tFrom, qint64 tTo, int nKind, int nId) const;
+    double GetItemValue(const SItemValueSource& source, int nType, qint64 tFrom, qint64 tTo, int nKind,
+                        int nId) const override;
     // The same with the calendars given: pLoadCalendar rates the average, pNodeCalendar gives
     // the working days and hours of the full-time equivalents; either may be null.
     double GetDisplayValue(int nType, qint64 tFrom, qint64 tTo, CCalendar* pLoadCalendar, CCalendar* pNodeCalendar,

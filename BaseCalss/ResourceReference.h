@@ -15,6 +15,7 @@
 class CCalendar;
 class CCalendarManager;
 class CCostExeprions;
+class CListDiffId;
 class CMapPeriods;
 class CResourceFilter;
 class CResourceQuantitys;
@@ -212,7 +213,7 @@ public:
     double GetResourceEfficiency(int nType, int nId);
     double GetEmployeeRoleEfficiency(int nPersonId, int nRoleId);
     // Base cost and dated coefficients of a record of kind 0-5.
-    class CPoolCostExeprions* GetCostExeptions(int nType, int nId);
+    class CCostExeprions* GetCostExeptions(int nType, int nId);
     // Ids of the items of the group of nId (id - id mod step), document order.
     const QList<int>* GetGroupMemberIds(int nType, int nId);
     qint64 GetWorkStartDate(int nType, int nId);   // 0 when not set
@@ -281,7 +282,7 @@ public:
     int m_bCodeIdsBuilt[g_nPoolKindCount] = {};
     QHash<QString, QList<int>*> m_mapCalendarCodeIds;            // calendar code ->
     int m_bCalendarCodeIdsBuilt = 0;
-    QHash<int, class CPoolCostExeprions*> m_mapCostExeptions[g_nResourceKindCount];
+    QHash<int, class CCostExeprions*> m_mapCostExeptions[g_nResourceKindCount];
     QHash<int, class CMapPeriods*> m_mapExeptionPeriods[g_nResourceKindCount];
     QHash<int, class CMapPeriods*> m_mapCyclePeriods[g_nResourceKindCount];
     QHash<int, double> m_mapEmployeeEfficiency;
@@ -296,7 +297,7 @@ public:
     int m_bCalendarNodeIndexBuilt = 0;
     CXmlNode m_nodeIndexedRoot;  // the document element the indexes were built for
     // Fallbacks for records that do not exist (created on demand).
-    class CPoolCostExeprions* m_pEmptyCostExeptions = nullptr;
+    class CCostExeprions* m_pEmptyCostExeptions = nullptr;
     class CMapPeriods* m_pEmptyPeriods = nullptr;
     QList<int> m_listEmpty;
 
@@ -349,6 +350,47 @@ public:
                                       const CArray<SCalendarDay>& arrNew, SExeptionDayResult& result,
                                       QString& strError);
     // --- end of caledit ---
+
+    // --- poolcompare ---
+    // Comparison of two pools and carrying of records and references between them
+    // (ResourceReferenceCompare.cpp). This pool is always the object called, the other
+    // pool the argument. The comparisons walk the other pool in document order and find
+    // each record here through an id cursor, so both pools keep calendars and records in
+    // ascending id order (SortById, RepairIds); the cost is one pass over each pool plus
+    // the exception lists of the records compared. Edits leave the caches alone: the caller
+    // rebuilds or drops them after a change.
+
+    // Attribute lists: names separated by "," up to the first empty name. Every listed
+    // attribute must exist on both nodes, otherwise CXmlError (E_POINTER).
+    static int IsNodeAttributesEqual(const CXmlNode& first, const CXmlNode& second, QStringView strAttributes);
+    static void CopyNodeAttributes(const CXmlNode& target, const CXmlNode& source, QStringView strAttributes);
+    // Appends the ids of the other pool's calendars that differ from this pool's within the
+    // days [tFrom, tTo] and sets the state: 2 when one is missing here, else 1 when any
+    // differs, else 0.
+    void GetDiffCalendars(const CResourceReference& other, qint64 tFrom, qint64 tTo, CListDiffId& listDiff) const;
+    // The same for the records of a kind 0-8; state 2 also when a record's group here is
+    // another group (its key attributes differ).
+    void GetDiffResources(int nType, const CResourceReference& other, qint64 tFrom, qint64 tTo,
+                          CListDiffId& listDiff) const;
+    // Whether each listed record of the other pool has a non-empty code that exactly one
+    // record carries in each pool. A listed id the other pool lacks gives false.
+    int CanMatchByCode(int nType, CResourceReference& other, const QList<int>& listIds) const;
+    // Other pool's id -> this pool's id, per distinct non-empty code of the other pool
+    // (keyed by its first record, valued by this pool's first record with that code).
+    // Codes this pool lacks give no entry.
+    void BuildIdMapByCode(int nType, const CResourceReference& other, QHash<int, int>& mapIds) const;
+    // Rewrites (or empties) the references of kind 0 (employee role), 1 (team), 4 (machine
+    // role) or 6 (calendar, cycles included) on every element of the pool; other kinds do
+    // nothing.
+    void RemapReferences(int nType, const QHash<int, int>& mapIds);
+    void ClearReferences(int nType, const QSet<int>& setIds);
+    // Moves the selected sibling elements behind the other children of their parent, in
+    // ascending id order. Elements of different parents raise CXmlError (E_INVALIDARG) and
+    // nothing moves.
+    void SortNodesById(QStringView strXPath);
+    // Sorts the calendars and the groups of kinds 0-5.
+    void SortById();
+    // --- end of poolcompare ---
 };
 
 // A DOM node with its id, sorted by id (CQArray<CNodeHelper>::QuickSort).

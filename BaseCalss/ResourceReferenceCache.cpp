@@ -5,8 +5,8 @@
 
 #include "BaseCalss/Calendar.h"
 #include "BaseCalss/CalendarManager.h"
+#include "BaseCalss/CostExeprions.h"
 #include "BaseCalss/MapPeriods.h"
-#include "BaseCalss/PoolCostExeprions.h"
 #include "foundation/Format.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
@@ -411,14 +411,14 @@ double CResourceReference::GetEmployeeRoleEfficiency(int nPersonId, int nRoleId)
     return dEfficiency;
 }
 
-CPoolCostExeprions* CResourceReference::GetCostExeptions(int nType, int nId)
+CCostExeprions* CResourceReference::GetCostExeptions(int nType, int nId)
 {
     if (IsResourceKind(nType)) {
-        if (CPoolCostExeprions* pCost = m_mapCostExeptions[nType].value(nId))
+        if (CCostExeprions* pCost = m_mapCostExeptions[nType].value(nId))
             return pCost;
         const CXmlNode item = GetNodeResource(nType, nId);
         if (!item.IsNull()) {
-            auto* pCost = new CPoolCostExeprions;
+            auto* pCost = new CCostExeprions;
             pCost->m_dCost = GetNodeCost(item);
             pCost->ParseText(GetNodeCostExeption(item));
             m_mapCostExeptions[nType].insert(nId, pCost);
@@ -426,7 +426,7 @@ CPoolCostExeprions* CResourceReference::GetCostExeptions(int nType, int nId)
         }
     }
     if (!m_pEmptyCostExeptions)
-        m_pEmptyCostExeptions = new CPoolCostExeprions;
+        m_pEmptyCostExeptions = new CCostExeprions;
     return m_pEmptyCostExeptions;
 }
 

@@ -2,7 +2,7 @@
 // form until the caches are dropped.
 #include "BaseCalss/ResourceReference.h"
 
-#include "BaseCalss/PoolCostExeprions.h"
+#include "BaseCalss/CostExeprions.h"
 #include "BaseCalss/PoolTexts.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlHelpers.h"
@@ -94,7 +94,7 @@ QString CResourceReference::GetNodeEmployeeLabel(const CXmlNode& employee, int b
 
 QString CResourceReference::GetCostRangeText(int nType, int nId, qint64 tFrom, qint64 tTo)
 {
-    const CPoolCostExeprions* pCost = GetCostExeptions(nType, nId);
+    const CCostExeprions* pCost = GetCostExeptions(nType, nId);
     const QString strFrom = FormatTwoDecimals(pCost->GetCostAt(tFrom), {}, true);
     const QString strTo = FormatTwoDecimals(pCost->GetCostAt(tTo), {}, true);
     return strFrom == strTo ? strFrom : strFrom + QStringLiteral(" - ") + strTo;

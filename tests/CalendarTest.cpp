@@ -113,6 +113,7 @@ class CCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWorkSecondsPerDay);
     CPPUNIT_TEST(testCountWorkDays);
     CPPUNIT_TEST(testQuantitys);
+    CPPUNIT_TEST(testCapacityCachesEmptied);
     CPPUNIT_TEST(testMalformedCalendarRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -396,6 +397,39 @@ public:
         calendar.GetQuantitys(&disabled, &second, other, T(2007, 1, 3), T(2007, 1, 4), 1.5);
         CPPUNIT_ASSERT_EQUAL(std::string("06:00=1.0;08:30=1.5;09:00=0.0;10:00=1.5;12:00=0.0;13:00=1.5;17:00=0.0;"),
                              Points(other));
+    }
+
+    // The capacity engine's caches are dropped whenever the calendar's cache is: the inner
+    // curve maps are deleted, the curves in them (the engine's) stay.
+    void testCapacityCachesEmptied()
+    {
+        CResourceQuantitys curve;
+        curve.AddTail(T(2007, 1, 2, 8), 1.0);
+        curve.AddTail(T(2007, 1, 2, 17), 0.0);
+        const auto Fill = [&curve](CCalendar& calendar) {
+            calendar.m_mapWork[3][T(2007, 1, 1)] = 21;
+            for (qint64 nKey : {qint64(1), qint64(2)}) {
+                auto* pMap = new CMapResourceQuantitys;
+                (*pMap)[T(2007, 1, 1)] = &curve;
+                calendar.m_mapQuantitys2D[nKey] = pMap;
+            }
+        };
+        const auto CheckEmpty = [](const char* pszName, const CCalendar& calendar) {
+            CPPUNIT_ASSERT_MESSAGE(pszName, calendar.m_mapQuantitys2D.IsEmpty());
+            CPPUNIT_ASSERT_MESSAGE(pszName, calendar.m_mapWork[3].IsEmpty());
+        };
+        {
+            CCalendar calendar;
+            Fill(calendar);
+            calendar.ClearCache();
+            CheckEmpty("ClearCache", calendar);
+            Fill(calendar);
+            LoadOffice(calendar);
+            CheckEmpty("LoadXML", calendar);
+            Fill(calendar); // left to the destructor
+        }
+        CPPUNIT_ASSERT_EQUAL(2, curve.GetCount());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(9.0 * H, curve.GetVolume(T(2007, 1, 2), T(2007, 1, 3)), 1e-9);
     }
 
     void testMalformedCalendarRefused()

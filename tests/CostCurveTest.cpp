@@ -3,6 +3,7 @@
 #include "BaseCalss/PeriodCosts.h"
 #include "BaseCalss/ResourceColors.h"
 #include "BaseCalss/ResourceCosts.h"
+#include "BaseCalss/ResourceQuantitys.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 
@@ -48,7 +49,9 @@ class CCostCurveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCostExceptionsInDateOrder);
     CPPUNIT_TEST(testMalformedCostExceptions);
     CPPUNIT_TEST(testCyclesText);
+    CPPUNIT_TEST(testCostAtTime);
     CPPUNIT_TEST(testCostInRange);
+    CPPUNIT_TEST(testPeriodCostsAsChartItem);
     CPPUNIT_TEST(testCostCurve);
     CPPUNIT_TEST(testResourceColorsArchive);
     CPPUNIT_TEST_SUITE_END();
@@ -106,6 +109,47 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(17.0, costs.GetCostInRange(0, 20), 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(17.0, costs.GetItemValue(0, 0, 0, 20), 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(15.0, costs.GetItemValue(0, 0, 0, 15), 1e-9); // 14.5 rounds away from 0
+    }
+
+    void testCostAtTime()
+    {
+        CCostExeprions costs;
+        costs.m_dCost = 40;
+        costs.ParseText(u"01.03.26/1.5;01.01.26/2;01.03.26/0.5");
+        struct SCase {
+            const char* pszName;
+            qint64 t;
+            double dExpected;
+        };
+        const SCase cases[] = {
+            {"before the first entry: the base cost", T(2025, 12, 31), 40},
+            {"on the first entry's day", T(2026, 1, 1), 80},
+            {"the day before the next entry", T(2026, 2, 28) + DAY - 1, 80},
+            {"same date: the later entry counts", T(2026, 3, 1), 20},
+            {"long after", T(2030, 1, 1), 20},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dExpected, costs.GetCostAt(c.t), 1e-9);
+        CCostExeprions empty;
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, empty.GetCostAt(T(2026, 1, 1)), 1e-12);
+    }
+
+    // The cost chart asks the list through the chart item's value: the rounded cost in the
+    // range, whatever the display type.
+    void testPeriodCostsAsChartItem()
+    {
+        auto* pCosts = new CPeriodCosts;
+        pCosts->AddTail(new CPeriodCost(0, 100, 50));
+        pCosts->AddTail(new CPeriodCost(10, 10, 7));
+        CDrawItems* pItem = pCosts;
+        const SItemValueSource source;
+        for (int nType = 0; nType <= 6; ++nType) {
+            const std::string strName = "display type " + std::to_string(nType);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strName, 32.0, pItem->GetItemValue(source, nType, 0, 50, 2, 1001),
+                                                 1e-9);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strName, 15.0, pItem->GetItemValue(source, nType, 0, 15, 0, 0), 1e-9);
+        }
+        delete pItem; // frees the entries too
     }
 
     void testCostCurve()

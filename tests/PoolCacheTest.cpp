@@ -1,8 +1,8 @@
 #include "PoolCacheFixture.h"
 
 #include "BaseCalss/Calendar.h"
+#include "BaseCalss/CostExeprions.h"
 #include "BaseCalss/MapPeriods.h"
-#include "BaseCalss/PoolCostExeprions.h"
 #include "BaseCalss/ResourceQuantitys.h"
 #include "foundation/XmlHelpers.h"
 
@@ -112,7 +112,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(tNoDate, pPool->GetWorkFinishDate(2, 1101));
 
         // The cost record: base cost times the coefficient in effect.
-        const CPoolCostExeprions* pCost = pPool->GetCostExeptions(3, 11001);
+        const CCostExeprions* pCost = pPool->GetCostExeptions(3, 11001);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(50.0, pCost->GetCostAt(July2024(14)), 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(55.0, pCost->GetCostAt(July2024(15)), 1e-9);
         CPPUNIT_ASSERT(pCost == pPool->GetCostExeptions(3, 11001));
@@ -132,7 +132,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(tNoDate, pPool->GetWorkFinishDate(2, 4711));
         CPPUNIT_ASSERT_EQUAL(7, pPool->GetResourceCalendarId(7, 2, 4711));
         CPPUNIT_ASSERT_EQUAL(-1, pPool->ReadResourceCalendarId(1, 4711));
-        const CPoolCostExeprions* pCost = pPool->GetCostExeptions(5, 4711);
+        const CCostExeprions* pCost = pPool->GetCostExeptions(5, 4711);
         CPPUNIT_ASSERT(pCost != nullptr);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pCost->GetCostAt(July2024(1)), 1e-12);
         CPPUNIT_ASSERT(pPool->GetCalendarExeptionPeriods(2, 4711)->IsEmpty());
