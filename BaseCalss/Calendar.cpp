@@ -55,6 +55,37 @@ public:
 private:
     const CPeriod* m_pPeriod;
 };
+
+// From the finger, the first cached period for which bHolds is true (it holds for every
+// later one too), or null; the finger moves there when found. Cost: the distance walked.
+template <class Holds> CPeriod* SeekFirst(CPeriod*& pFinger, Holds bHolds)
+{
+    CPeriod* p = pFinger;
+    if (!p)
+        return nullptr;
+    while (p->m_pPrev && bHolds(p->m_pPrev))
+        p = p->m_pPrev;
+    while (p && !bHolds(p))
+        p = p->m_pNext;
+    if (p)
+        pFinger = p;
+    return p;
+}
+
+// The mirror: the last cached period for which bHolds is true (it holds for every earlier one).
+template <class Holds> CPeriod* SeekLast(CPeriod*& pFinger, Holds bHolds)
+{
+    CPeriod* p = pFinger;
+    if (!p)
+        return nullptr;
+    while (p->m_pNext && bHolds(p->m_pNext))
+        p = p->m_pNext;
+    while (p && !bHolds(p))
+        p = p->m_pPrev;
+    if (p)
+        pFinger = p;
+    return p;
+}
 } // namespace
 
 CCalendar::CCalendar() = default;
@@ -382,58 +413,26 @@ CPeriod* CCalendar::Finger()
 
 CPeriod* CCalendar::FirstFinishingAfter(qint64 t)
 {
-    CPeriod* p = Finger();
-    if (!p)
-        return nullptr;
-    while (p->m_pPrev && p->m_pPrev->m_tFinish > t)
-        p = p->m_pPrev;
-    while (p && p->m_tFinish <= t)
-        p = p->m_pNext;
-    if (p)
-        m_pFinger = p;
-    return p;
+    Finger();
+    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish > t; });
 }
 
 CPeriod* CCalendar::FirstFinishingAtOrAfter(qint64 t)
 {
-    CPeriod* p = Finger();
-    if (!p)
-        return nullptr;
-    while (p->m_pPrev && p->m_pPrev->m_tFinish >= t)
-        p = p->m_pPrev;
-    while (p && p->m_tFinish < t)
-        p = p->m_pNext;
-    if (p)
-        m_pFinger = p;
-    return p;
+    Finger();
+    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish >= t; });
 }
 
 CPeriod* CCalendar::LastStartingBefore(qint64 t)
 {
-    CPeriod* p = Finger();
-    if (!p)
-        return nullptr;
-    while (p->m_pNext && p->m_pNext->m_tStart < t)
-        p = p->m_pNext;
-    while (p && p->m_tStart >= t)
-        p = p->m_pPrev;
-    if (p)
-        m_pFinger = p;
-    return p;
+    Finger();
+    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart < t; });
 }
 
 CPeriod* CCalendar::LastStartingAtOrBefore(qint64 t)
 {
-    CPeriod* p = Finger();
-    if (!p)
-        return nullptr;
-    while (p->m_pNext && p->m_pNext->m_tStart <= t)
-        p = p->m_pNext;
-    while (p && p->m_tStart > t)
-        p = p->m_pPrev;
-    if (p)
-        m_pFinger = p;
-    return p;
+    Finger();
+    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart <= t; });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,16 +15,10 @@ constexpr qint64 kSecondsPerDay = 86400;
 
 void SortCalendarExeptions(CArray<SCalendarExeption>& arrExeptions)
 {
-    // Stable: an entry moves left only past entries that start strictly later.
-    for (qsizetype i = 1; i < arrExeptions.GetSize(); ++i) {
-        SCalendarExeption exeption = arrExeptions[i];
-        qsizetype j = i;
-        while (j > 0 && arrExeptions[j - 1].m_timeStart > exeption.m_timeStart) {
-            arrExeptions[j] = arrExeptions[j - 1];
-            --j;
-        }
-        arrExeptions[j] = std::move(exeption);
-    }
+    // Stable: entries that start together keep their order.
+    std::stable_sort(arrExeptions.begin(), arrExeptions.end(), [](const SCalendarExeption& a, const SCalendarExeption& b) {
+        return a.m_timeStart < b.m_timeStart;
+    });
     qsizetype i = 1;
     while (i < arrExeptions.GetSize()) {
         SCalendarExeption& previous = arrExeptions[i - 1];

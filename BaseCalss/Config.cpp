@@ -329,43 +329,65 @@ QString CConfig::GetScaleFormat(int nRow, int nLevel)
     return IsRow(nRow) && IsLevel(nLevel) ? arrScaleFormat[nRow][nLevel].toString() : QString();
 }
 
+namespace
+{
+// Calendar unit that cuts the cells of a header row at a level: its start and the next
+// start. Empty where the cells have the fixed length of arrScaleStep.
+struct SCellUnit
+{
+    qint64 (*pfnStart)(qint64) = nullptr;
+    qint64 (*pfnNextStart)(qint64) = nullptr;
+};
+
+SCellUnit ScaleCellUnit(int nRow, int nLevel)
+{
+    constexpr SCellUnit decade{&CConfig::GetDecadeStart, &CConfig::GetNextDecadeStart};
+    constexpr SCellUnit year{&CConfig::GetYearStart, &CConfig::GetNextYearStart};
+    constexpr SCellUnit quarter{&CConfig::GetQuarterStart, &CConfig::GetNextQuarterStart};
+    constexpr SCellUnit month{&CConfig::GetMonthStart, &CConfig::GetNextMonthStart};
+    constexpr SCellUnit week{&CConfig::GetWeekStart, &CConfig::GetNextWeekStart};
+    switch (nRow) {
+    case 0:
+        if (nLevel <= 3)
+            return decade;
+        if (nLevel <= 9)
+            return year;
+        if (nLevel <= 12)
+            return month;
+        break;
+    case 1:
+        if (nLevel == 0)
+            return decade;
+        if (nLevel <= 3)
+            return year;
+        if (nLevel <= 6)
+            return quarter;
+        if (nLevel <= 9)
+            return month;
+        break;
+    default:
+        if (nLevel == 0)
+            return year;
+        if (nLevel <= 3)
+            return quarter;
+        if (nLevel <= 6)
+            return month;
+        if (nLevel <= 9)
+            return week;
+        break;
+    }
+    return {};
+}
+} // namespace
+
 qint64 CConfig::GetNextScaleTime(qint64 t, int nRow) const
 {
     const int nLevel = m_nScalePosTime;
     nRow = ResolveRow(nRow);
     if (!IsRow(nRow) || !IsLevel(nLevel))
         return 0;
-    switch (nRow) {
-    case 0:
-        if (nLevel <= 3)
-            return GetNextDecadeStart(t);
-        if (nLevel <= 9)
-            return GetNextYearStart(t);
-        if (nLevel <= 12)
-            return GetNextMonthStart(t);
-        break;
-    case 1:
-        if (nLevel == 0)
-            return GetNextDecadeStart(t);
-        if (nLevel <= 3)
-            return GetNextYearStart(t);
-        if (nLevel <= 6)
-            return GetNextQuarterStart(t);
-        if (nLevel <= 9)
-            return GetNextMonthStart(t);
-        break;
-    default:
-        if (nLevel == 0)
-            return GetNextYearStart(t);
-        if (nLevel <= 3)
-            return GetNextQuarterStart(t);
-        if (nLevel <= 6)
-            return GetNextMonthStart(t);
-        if (nLevel <= 9)
-            return GetNextWeekStart(t);
-        break;
-    }
-    return NextFixed(t, arrScaleStep[nRow][nLevel]);
+    const SCellUnit unit = ScaleCellUnit(nRow, nLevel);
+    return unit.pfnNextStart != nullptr ? unit.pfnNextStart(t) : NextFixed(t, arrScaleStep[nRow][nLevel]);
 }
 
 qint64 CConfig::GetPrevScaleTime(qint64 t, int nRow) const
@@ -374,37 +396,8 @@ qint64 CConfig::GetPrevScaleTime(qint64 t, int nRow) const
     nRow = ResolveRow(nRow);
     if (!IsRow(nRow) || !IsLevel(nLevel))
         return 0;
-    switch (nRow) {
-    case 0:
-        if (nLevel <= 3)
-            return GetDecadeStart(t);
-        if (nLevel <= 9)
-            return GetYearStart(t);
-        if (nLevel <= 12)
-            return GetMonthStart(t);
-        break;
-    case 1:
-        if (nLevel == 0)
-            return GetDecadeStart(t);
-        if (nLevel <= 3)
-            return GetYearStart(t);
-        if (nLevel <= 6)
-            return GetQuarterStart(t);
-        if (nLevel <= 9)
-            return GetMonthStart(t);
-        break;
-    default:
-        if (nLevel == 0)
-            return GetYearStart(t);
-        if (nLevel <= 3)
-            return GetQuarterStart(t);
-        if (nLevel <= 6)
-            return GetMonthStart(t);
-        if (nLevel <= 9)
-            return GetWeekStart(t);
-        break;
-    }
-    return PrevFixed(t, arrScaleStep[nRow][nLevel]);
+    const SCellUnit unit = ScaleCellUnit(nRow, nLevel);
+    return unit.pfnStart != nullptr ? unit.pfnStart(t) : PrevFixed(t, arrScaleStep[nRow][nLevel]);
 }
 
 QString CConfig::FormatScaleText(qint64 t, int nRow) const

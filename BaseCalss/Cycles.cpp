@@ -2,6 +2,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/PeriodText.h"
+#include "foundation/TextSplit.h"
 
 #include <QList>
 
@@ -26,14 +27,9 @@ CStatus CCycles::TryParseText(QStringView strText)
 {
     RemoveAllDelete();
     QString strProblem;
-    for (QStringView strItem : strText.split(u';')) {
-        if (strItem.isEmpty())
-            break;
-        const qsizetype nSlash = strItem.indexOf(u'/');
-        const QStringView strRange = nSlash < 0 ? strItem : strItem.left(nSlash);
-        QStringView strId = nSlash < 0 ? QStringView() : strItem.mid(nSlash + 1);
-        if (const qsizetype nSecond = strId.indexOf(u'/'); nSecond >= 0)
-            strId = strId.left(nSecond);
+    for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
+        QStringView strRange, strId;
+        CutTextAt(strItem, u'/', strRange, strId);
         qint64 tFrom = 0, tTo = 0;
         if (!ParseDateRangeText(tFrom, tTo, strRange)) {
             if (strProblem.isEmpty())

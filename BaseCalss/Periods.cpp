@@ -6,6 +6,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/PeriodText.h"
+#include "foundation/TextSplit.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 
@@ -15,23 +16,6 @@
 
 namespace
 {
-// The part of an item before the first separator and the part between the first and a
-// second one (or the end); strSecond is null when there is no separator.
-void CutItem(QStringView strItem, QChar chSeparator, QStringView& strFirst, QStringView& strSecond)
-{
-    const qsizetype nFirst = strItem.indexOf(chSeparator);
-    if (nFirst < 0) {
-        strFirst = strItem;
-        strSecond = QStringView();
-        return;
-    }
-    strFirst = strItem.left(nFirst);
-    strSecond = strItem.mid(nFirst + 1);
-    const qsizetype nSecond = strSecond.indexOf(chSeparator);
-    if (nSecond >= 0)
-        strSecond = strSecond.left(nSecond);
-}
-
 // Keeps the first problem of a parse.
 void NoteProblem(QString& strProblem, const QString& strText)
 {
@@ -226,9 +210,7 @@ CStatus CPeriods::TryParseDateText(QStringView strText)
 {
     RemoveAll();
     QString strProblem;
-    for (QStringView strItem : strText.split(u';')) {
-        if (strItem.isEmpty())
-            break;
+    for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
         qint64 tFrom = 0, tTo = 0;
         if (!ParseDateRangeText(tFrom, tTo, strItem)) {
             NoteProblem(strProblem, FormatText(u"\"%s\" is not a date range", strItem.toString()));
@@ -251,11 +233,9 @@ CStatus CPeriods::TryParseTimeText(QStringView strText)
     QString strProblem;
     qint64 nDayOffset = 0;
     qint64 nLastFinish = 0;
-    for (QStringView strItem : strText.split(u';')) {
-        if (strItem.isEmpty())
-            break;
+    for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
         QStringView strFrom, strTo;
-        CutItem(strItem, u'-', strFrom, strTo);
+        CutTextAt(strItem, u'-', strFrom, strTo);
         if (strFrom.isEmpty() || strTo.isEmpty()) {
             NoteProblem(strProblem, FormatText(u"\"%s\" is not a shift \"HH:MM-HH:MM\"", strItem.toString()));
             continue;

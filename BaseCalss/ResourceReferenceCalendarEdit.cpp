@@ -12,6 +12,8 @@
 #include "foundation/McpText.h"
 #include "foundation/XmlHelpers.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr qint64 kSecondsPerDay = 86400;
@@ -72,18 +74,11 @@ QString CheckNewDays(qint64 tFrom, qint64 tTo, const CArray<SCalendarDay>& arrNe
     return {};
 }
 
-// Stable insertion sort by date; the lists are a few dozen days.
+// Stable by date: days of one date keep their order.
 void SortDaysByDate(CArray<SCalendarDay>& arrDays)
 {
-    for (qsizetype i = 1; i < arrDays.GetSize(); ++i) {
-        SCalendarDay day = arrDays[i];
-        qsizetype j = i;
-        while (j > 0 && arrDays[j - 1].m_timeDate > day.m_timeDate) {
-            arrDays[j] = arrDays[j - 1];
-            --j;
-        }
-        arrDays[j] = std::move(day);
-    }
+    std::stable_sort(arrDays.begin(), arrDays.end(),
+                     [](const SCalendarDay& a, const SCalendarDay& b) { return a.m_timeDate < b.m_timeDate; });
 }
 
 // A new element with the attributes in the order given.

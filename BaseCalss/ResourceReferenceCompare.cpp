@@ -10,6 +10,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/StaticTables.h"
+#include "foundation/TextSplit.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/QArray.h"
 
@@ -37,28 +38,6 @@ qint64 DayStart(qint64 t)
     if (nRest < 0)
         nRest += kSecondsPerDay;
     return t - nRest;
-}
-
-// The attribute of an element; CXmlError (E_POINTER) naming both when it is missing.
-CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName)
-{
-    const CXmlNode attribute = element.GetAttributeNode(strName);
-    if (attribute.IsNull())
-        ThrowXmlPointerError(
-            FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
-    return attribute;
-}
-
-// The names of an attribute list up to the first empty one.
-QList<QStringView> AttributeNames(QStringView strAttributes)
-{
-    QList<QStringView> names;
-    for (QStringView strName : strAttributes.split(u',')) {
-        if (strName.isEmpty())
-            break;
-        names.append(strName);
-    }
-    return names;
 }
 
 // The midnight that a canonical "%Y-%m-%d" text names; none for any other text, which
@@ -215,7 +194,7 @@ void FinishState(CListDiffId& listDiff)
 
 int CResourceReference::IsNodeAttributesEqual(const CXmlNode& first, const CXmlNode& second, QStringView strAttributes)
 {
-    for (QStringView strName : AttributeNames(strAttributes)) {
+    for (QStringView strName : SplitTextUpToEmpty(strAttributes, u',')) {
         const CXmlNode attributeFirst = RequiredAttribute(first, strName);
         const CXmlNode attributeSecond = RequiredAttribute(second, strName);
         if (attributeFirst.GetNodeValue() != attributeSecond.GetNodeValue())
@@ -226,7 +205,7 @@ int CResourceReference::IsNodeAttributesEqual(const CXmlNode& first, const CXmlN
 
 void CResourceReference::CopyNodeAttributes(const CXmlNode& target, const CXmlNode& source, QStringView strAttributes)
 {
-    for (QStringView strName : AttributeNames(strAttributes)) {
+    for (QStringView strName : SplitTextUpToEmpty(strAttributes, u',')) {
         const CXmlNode attributeTarget = RequiredAttribute(target, strName);
         attributeTarget.SetNodeValue(RequiredAttribute(source, strName).GetNodeValue());
     }

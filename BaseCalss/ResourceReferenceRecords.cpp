@@ -5,6 +5,7 @@
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
+#include "foundation/TextSplit.h"
 #include "foundation/XmlHelpers.h"
 
 #include <cmath>
@@ -89,25 +90,13 @@ CXmlNode ReplaceList(const CXmlNode& node, QStringView strListName)
     return node.AppendChild(list);
 }
 
-// The entries of a list text up to the first empty one.
-QList<QStringView> ListEntries(QStringView strText)
-{
-    QList<QStringView> entries;
-    for (QStringView strEntry : strText.split(u';')) {
-        if (strEntry.isEmpty())
-            break;
-        entries.append(strEntry);
-    }
-    return entries;
-}
-
 // Calendar exceptions and calendar cycles: "start[-finish]/value" per entry.
 void SetDatedRanges(const CXmlNode& node, const QString& strText, QStringView strListName, QStringView strEntryName,
                     QStringView strValueName)
 {
     const CXmlNode list = ReplaceList(node, strListName);
     const CXmlDocument document = node.GetOwnerDocument();
-    for (QStringView strEntry : ListEntries(strText)) {
+    for (QStringView strEntry : SplitTextUpToEmpty(strText, u';')) {
         const QStringView strDates = DatePart(strEntry);
         const qsizetype nDash = strDates.indexOf(u'-');
         const QStringView strStart = nDash < 0 ? strDates : strDates.left(nDash);
@@ -421,7 +410,7 @@ void CResourceReference::SetNodeCostExeption(const CXmlNode& node, const QString
 {
     const CXmlNode list = ReplaceList(node, u"cost_exeptions");
     const CXmlDocument document = node.GetOwnerDocument();
-    for (QStringView strEntry : ListEntries(strText)) {
+    for (QStringView strEntry : SplitTextUpToEmpty(strText, u';')) {
         const CXmlNode entry = document.CreateElement(u"cost_exeption");
         SetAttributStringXML(entry, u"date", FormatIsoDate(MakeListDate(DatePart(strEntry))));
         SetAttributStringXML(entry, u"coefficient", TextAfterSlash(strEntry));

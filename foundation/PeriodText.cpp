@@ -3,6 +3,7 @@
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DisplayFormats.h"
+#include "foundation/TextSplit.h"
 
 #include <QList>
 
@@ -16,8 +17,13 @@ bool IsMidnight(qint64 t)
     return FloorMod(t, SECONDS_PER_DAY) == 0;
 }
 
-// The part of a text before the first separator and the part after it up to a second one.
-void CutAt(QStringView strText, QChar chSeparator, QStringView& strFirst, QStringView& strSecond)
+qsizetype DateLength()
+{
+    return FormatDate(0).size();
+}
+} // namespace
+
+void CutTextAt(QStringView strText, QChar chSeparator, QStringView& strFirst, QStringView& strSecond)
 {
     const qsizetype nFirst = strText.indexOf(chSeparator);
     if (nFirst < 0) {
@@ -32,24 +38,6 @@ void CutAt(QStringView strText, QChar chSeparator, QStringView& strFirst, QStrin
         strSecond = strSecond.left(nSecond);
 }
 
-// The items of a ";" list up to the first empty one.
-std::vector<QStringView> ListItems(QStringView strText)
-{
-    std::vector<QStringView> items;
-    for (QStringView strItem : strText.split(u';')) {
-        if (strItem.isEmpty())
-            break;
-        items.push_back(strItem);
-    }
-    return items;
-}
-
-qsizetype DateLength()
-{
-    return FormatDate(0).size();
-}
-} // namespace
-
 QString FormatDateRange(qint64 tStart, qint64 tFinish, bool bDateOnly)
 {
     QString strText = IsMidnight(tStart) && bDateOnly ? FormatDate(tStart) : FormatDateTime(tStart);
@@ -63,7 +51,7 @@ QString FormatDateRange(qint64 tStart, qint64 tFinish, bool bDateOnly)
 bool ParseDateRangeText(qint64& tStartOut, qint64& tFinishOut, QStringView strText)
 {
     QStringView strStart, strFinish;
-    CutAt(strText, u'-', strStart, strFinish);
+    CutTextAt(strText, u'-', strStart, strFinish);
     const std::optional<qint64> tStart = TryParseDateTimeTextLoose(strStart);
     tStartOut = tStart.value_or(0);
     std::optional<qint64> tFinish;
@@ -85,9 +73,9 @@ bool ParseDateRangeText(qint64& tStartOut, qint64& tFinishOut, QStringView strTe
 qint64 ParseWorkingTimesText(QStringView strText)
 {
     std::vector<qint64> starts, ends;
-    for (QStringView strItem : ListItems(strText)) {
+    for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
         QStringView strStart, strEnd;
-        CutAt(strItem, u'-', strStart, strEnd);
+        CutTextAt(strItem, u'-', strStart, strEnd);
         for (auto [strPart, pList] : {std::pair(strStart, &starts), std::pair(strEnd, &ends)}) {
             if (strPart.isEmpty())
                 continue;
@@ -133,10 +121,10 @@ qint64 ParseDatePeriodsText(QStringView strText)
     qint64 nSum = 0;
     std::optional<qint64> tPreviousEnd;
     QString strCanonical;
-    for (QStringView strItem : ListItems(strText)) {
+    for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
         QStringView strRange, strNote, strFirst, strLast;
-        CutAt(strItem, u'/', strRange, strNote);
-        CutAt(strRange, u'-', strFirst, strLast);
+        CutTextAt(strItem, u'/', strRange, strNote);
+        CutTextAt(strRange, u'-', strFirst, strLast);
         const std::optional<qint64> tStart = TryMakeDate(strFirst);
         const std::optional<qint64> tLastDay = TryMakeDate(strLast.isEmpty() ? strFirst : strLast);
         if (!tStart || !tLastDay)

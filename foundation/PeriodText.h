@@ -21,3 +21,7 @@ qint64 ParseWorkingTimesText(QStringView strText);
 // Date periods with optional notes "24.12.07-26.12.07/Christmas;31.12.07" -> seconds
 // covered; the periods must ascend (touching is allowed). -1 when the text is not valid.
 qint64 ParseDatePeriodsText(QStringView strText);
+
+// The part of a text before the first separator and the part after it up to a second one;
+// strSecond is null when there is no separator.
+void CutTextAt(QStringView strText, QChar chSeparator, QStringView& strFirst, QStringView& strSecond);

@@ -55,6 +55,17 @@ quint32 ReadInteger(QStringView piece)
 }
 } // namespace
 
+QList<QStringView> SplitTextUpToEmpty(QStringView strText, QChar chSeparator)
+{
+    QList<QStringView> pieces;
+    for (QStringView strPiece : strText.split(chSeparator)) {
+        if (strPiece.isEmpty())
+            break;
+        pieces.append(strPiece);
+    }
+    return pieces;
+}
+
 int SplitTextToArray(STextTokenizer& tokenizer, QStringList& array, bool bTrim)
 {
     array.clear();

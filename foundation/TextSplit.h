@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ int SplitTextToList(STextTokenizer& tokenizer, QStringList& list);
 // and a sign accepted, reading stops at the first non-digit, 0 without digits; values
 // beyond the 32-bit range saturate) and stored as an unsigned 32-bit number.
 int SplitTextToNumbers(STextTokenizer& tokenizer, QList<quint32>& numbers);
+
+// The pieces of a list text up to the first empty one (which ends the list).
+QList<QStringView> SplitTextUpToEmpty(QStringView strText, QChar chSeparator);
 
 // Takes from the text, starting at nPosition (which it advances), the next line that fits
 // nMaxWidth pixels as measured by the function. Blanks at the start are skipped; a carriage

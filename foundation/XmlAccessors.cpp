@@ -108,15 +108,6 @@ CXmlNode RequiredMatch(const CXmlNode& node, QStringView strXPath)
     return match;
 }
 
-CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName)
-{
-    const CXmlNode attribute = element.GetAttributeNode(strName);
-    if (attribute.IsNull())
-        ThrowXmlPointerError(
-            FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
-    return attribute;
-}
-
 // U+001D, U+001E and U+001F are removed from every stored text.
 QString WithoutSeparators(QStringView str)
 {
@@ -125,6 +116,15 @@ QString WithoutSeparators(QStringView str)
     return strClean;
 }
 } // namespace
+
+CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName)
+{
+    const CXmlNode attribute = element.GetAttributeNode(strName);
+    if (attribute.IsNull())
+        ThrowXmlPointerError(
+            FormatText(u"The element \"%s\" has no attribute \"%s\"", element.GetNodeName(), strName.toString()));
+    return attribute;
+}
 
 QString XmlDoubleText(double dValue)
 {

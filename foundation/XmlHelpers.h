@@ -50,6 +50,9 @@ int64_t GetNodeDateXML(const CXmlNode& node, int64_t tDefault);
 int64_t GetNodeDateTimeXML(const CXmlNode& node, int64_t tDefault);
 int64_t GetNodeTimeXML(const CXmlNode& node);
 
+// The attribute of an element; CXmlError (E_POINTER) naming both when it is missing.
+CXmlNode RequiredAttribute(const CXmlNode& element, QStringView strName);
+
 // Attribute readers.
 QString GetAttributStringXML(const CXmlNode& element, QStringView strName, const QString& strDefault = QString());
 int GetAttributIntXML(const CXmlNode& element, QStringView strName, int nDefault);
