@@ -40,7 +40,8 @@ qint64 Day(QStringView strDay)
 CArray<SCalendarExeption> Exeptions(const char* pszText)
 {
     CArray<SCalendarExeption> arrExeptions;
-    for (QStringView strEntry : QStringView(QString::fromUtf8(pszText)).split(u';', Qt::SkipEmptyParts)) {
+    const QString strText = QString::fromUtf8(pszText);
+    for (QStringView strEntry : QStringView(strText).split(u';', Qt::SkipEmptyParts)) {
         const qsizetype nSlash = strEntry.indexOf(u'/');
         const QStringView strDates = strEntry.left(nSlash);
         const qsizetype nDash = strDates.indexOf(u'-');
