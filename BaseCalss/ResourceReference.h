@@ -391,6 +391,32 @@ public:
     // Sorts the calendars and the groups of kinds 0-5.
     void SortById();
     // --- end of poolcompare ---
+
+    // --- favorit ---
+    // The pool inside project files (ResourceReferenceProject.cpp); the project-side
+    // drivers are in ProjectPool.h.
+
+    // Makes this pool a copy of the other (the named form of the pool assignment): the XML
+    // through its text, file name, file time, server client and version ids; not the
+    // client name, the lock or the three project switches. The caches are dropped, not
+    // built: the caller builds them. The id steps of kinds 0-5 are read again from their
+    // roots (0 when absent), those of kinds 6-8 stay until the next BuildCaches. The copy
+    // is made in a new document, so a failure (CXmlError) leaves this pool as it was.
+    void CopyFrom(const CResourceReference& other);
+    // Appends the element "reference" (attribute "version" 5) to parent, holding deep copies
+    // of every child node of this pool's document element, in document order.
+    void SaveXML(const CXmlNode& parent) const;
+    // Replaces the whole pool XML by the content of a project's "reference" element (its
+    // children under a new "kalmoro_reference" with the element's "version"), upgraded and
+    // with the caches built. Read into a new document that replaces the pool's only when
+    // all went well: a null node (E_POINTER), a node that is no element or a failed upgrade
+    // raise CXmlError and leave the pool, its caches and g_nReferenceVersion as they were.
+    void LoadXML(const CXmlNode& reference);
+    // For every row of the parent-id table (g_parentIdTable), in order: each element the
+    // row's path selects below element gets the row's attribute set to the "id" of the
+    // element one or two levels above it (0 when that has none). Idempotent.
+    static void AddParentIdAttributes(const CXmlNode& element);
+    // --- end of favorit ---
 };
 
 // A DOM node with its id, sorted by id (CQArray<CNodeHelper>::QuickSort).

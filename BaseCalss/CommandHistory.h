@@ -1,0 +1,102 @@
+#pragma once
+
+// The undo history: whole-project snapshots taken before each undoable command. Baselines
+// are kept apart in baseline snapshots that every step with the same baselines shares.
+#include "platform/MemFile.h"
+#include "platform/TypedPtrListPlus.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class CPack;
+struct SCommandState;
+
+class CCommandHistory
+{
+public:
+    // Command kinds whose own brackets take no snapshot.
+    static constexpr int nKindUndo = 23255;
+    static constexpr int nKindRedo = 23252;
+    // The memory files grow in steps of this many bytes.
+    static constexpr qint64 nFileGrowBytes = 524288;
+    // The number of steps kept while the program runs its self-tests.
+    static constexpr int nSelfTestSteps = 10;
+
+    // A baseline snapshot: the baselines of every pack that has some.
+    class CAccelerator
+    {
+    public:
+        explicit CAccelerator(CPack* pRoot);
+        virtual ~CAccelerator();
+        CAccelerator(const CAccelerator&) = delete;
+        CAccelerator& operator=(const CAccelerator&) = delete;
+
+        // Replaces the baselines of the packs the snapshot names (by id) with the
+        // snapshot's; a pack that no longer exists is skipped. Throws CArchiveException
+        // on bad data.
+        void RestorePlans(CPack* pRoot);
+        // "pack id:baseline id:baseline uuid;" for every baseline, packs in snapshot order.
+        static QString MakeKey(const CPack* pRoot);
+
+        qint64 m_nUses = 0;
+        QString m_strKey;
+        CMemFile m_file;
+    };
+
+    // One step: the root pack in the archive form and the view state around it.
+    class CCommand
+    {
+    public:
+        // Takes the step; without a baseline snapshot the baselines go into the step.
+        CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator);
+        virtual ~CCommand();
+        CCommand(const CCommand&) = delete;
+        CCommand& operator=(const CCommand&) = delete;
+
+        // Puts the step's project and view state back. The project is read into a new tree
+        // that replaces state.m_pPack only when the whole read succeeded; otherwise the
+        // state is untouched and CArchiveException propagates.
+        void Undo(SCommandState& state);
+
+        int m_nKind = 0;
+        qint64 m_nPackId = 0;
+        int m_nView = 0;
+        qint64 m_nWindowStart = 0;
+        qint64 m_nWindowFinish = 0;
+        CMemFile m_file;
+        CAccelerator* m_pAccelerator = nullptr;
+    };
+
+    CCommandHistory() = default;
+    virtual ~CCommandHistory();
+    CCommandHistory(const CCommandHistory&) = delete;
+    CCommandHistory& operator=(const CCommandHistory&) = delete;
+
+    // Pushes a step of the state before a command of kind nKind.
+    void Add(int nKind, const SCommandState& state);
+    // Restore the newest undo (redo) step, keeping the current state as a redo (undo)
+    // step. False when the list is empty. A step that cannot be read leaves the state and
+    // both lists as they were and throws CArchiveException.
+    bool Undo(SCommandState& state);
+    bool Redo(SCommandState& state);
+    bool CanUndo() const { return !m_listUndo.IsEmpty(); }
+    bool CanRedo() const { return !m_listRedo.IsEmpty(); }
+    void ClearUndo();
+    void ClearRedo();
+    void ClearAccelerator();
+    // The candidate when its key matches the project's baselines, else the last snapshot
+    // when that matches, else a new snapshot (appended).
+    CAccelerator* GetAccelerator(CPack* pRoot, CAccelerator* pCandidate);
+
+    // Set by the self-test run: the history then keeps at most nSelfTestSteps steps.
+    static bool s_bSelfTest;
+
+    CTypedPtrListPlus<CCommand*> m_listUndo;
+    CTypedPtrListPlus<CCommand*> m_listRedo;
+    CTypedPtrListPlus<CAccelerator*> m_listAccelerator;
+
+private:
+    // Moves the newest step of listFrom to the state; its replacement goes to listTo.
+    bool Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrListPlus<CCommand*>& listTo,
+                 SCommandState& state);
+};

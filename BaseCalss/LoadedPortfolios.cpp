@@ -1,0 +1,3 @@
+#include "BaseCalss/LoadedPortfolios.h"
+
+CPacks g_loadedPortfolioPacks;

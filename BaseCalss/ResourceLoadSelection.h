@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtGlobal>
+
+class CResource;
+class CResourceFilter;
+class CResourceQuantitys;
+class CResourceReference;
+
+// Which assignments a load curve or a cost of a task's resource record takes: those a
+// resource filter lets pass (everything without a filter), or exactly one resource (kind,
+// id) as a filter selecting only that resource would, without building one per assignment.
+// The personnel and machine levels say from which kinds the curves start (2 and 5 unless a
+// filter says otherwise). Holds pointers only; the filter and the pool must outlive it.
+class CResourceLoadSelection
+{
+public:
+    CResourceLoadSelection(const CResourceFilter* pFilter, CResourceReference* pReference);
+    // Only the resource (nType, nId); the pool answers roles and teams.
+    CResourceLoadSelection(int nType, int nId, CResourceReference* pReference);
+
+    int GetLabourLevel() const;
+    int GetMachineLevel() const;
+    // Whether the kind has a selected entry (always without a filter).
+    bool HasSelection(int nType) const;
+    // Whether the id is selected itself in the kind (always without a filter).
+    bool IsSelected(int nType, int nId) const;
+    // Whether the assignment passes: selected itself, or an employee or machine through its
+    // selected role or team (CResourceFilter::IsResourceInFilter).
+    bool Passes(int nType, int nId) const;
+
+private:
+    const CResourceFilter* m_pFilter = nullptr;
+    CResourceReference* m_pReference = nullptr;
+    bool m_bSingle = false;
+    int m_nType = -1;
+    int m_nId = 0;
+};
+
+// The demand curve of the record (CResource::GetQuantitys) under a selection.
+void AddResourceDemand(const CResource& resource, CResourceQuantitys& curve, CResourceReference* pReference,
+                       int nCalendarId, int bPrimary, qint64 tStart, qint64 tFinish, qint64 nStep, double dFactor,
+                       int bCost, const CResourceLoadSelection& selection, int bEndAtFinish);

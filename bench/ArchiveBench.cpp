@@ -1,0 +1,152 @@
+// Speed of the project archive: a project of 10,000 tasks in 100 work packages (ten
+// sub-projects of ten), each task with an employee and a material assignment and a link to
+// the next task of its package, written as a project file (header, pool copy of the
+// application pool, baselines) and as an undo step (no pool), and read back into a fresh
+// pack. Google Benchmark prints the figures; the counter "bytes" is the archive's size.
+#include "BaseCalss/MapShapes.h"
+#include "BaseCalss/Pack.h"
+#include "BaseCalss/ResourceVirtual.h"
+#include "BaseCalss/Serial.h"
+#include "BaseCalss/Task.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace
+{
+constexpr int kSubProjects = 10;
+constexpr int kPacksPerSubProject = 10;
+constexpr int kTasksPerPack = 100; // 10,000 tasks
+constexpr qint64 kStart = 1719820800; // Mon 1 Jul 2024 08:00
+
+std::unique_ptr<CPack> BuildProject()
+{
+    auto pRoot = std::make_unique<CPack>();
+    pRoot->m_nId = 1;
+    pRoot->m_strName = QStringLiteral("Benchmark project");
+    qint64 nId = 1;
+    for (int s = 0; s < kSubProjects; ++s) {
+        auto* pSub = new CPack;
+        pSub->m_nId = ++nId;
+        pSub->m_nWbsCode = s + 1;
+        pSub->m_strName = QStringLiteral("Sub-project %1").arg(s + 1);
+        pSub->m_pParent = pRoot.get();
+        pRoot->m_packs.AddTail(pSub);
+        for (int p = 0; p < kPacksPerSubProject; ++p) {
+            auto* pPack = new CPack;
+            pPack->m_nId = ++nId;
+            pPack->m_nWbsCode = p + 1;
+            pPack->m_strName = QStringLiteral("Work package %1").arg(p + 1);
+            pPack->m_pParent = pSub;
+            pSub->m_packs.AddTail(pPack);
+            CTask* pPrevious = nullptr;
+            for (int t = 0; t < kTasksPerPack; ++t) {
+                auto* pTask = new CTask;
+                pTask->m_nId = ++nId;
+                pTask->m_nWbsCode = t + 1;
+                pTask->m_strName = QStringLiteral("Task %1").arg(nId);
+                pTask->m_timeStart = kStart + t * 86400;
+                pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
+                pTask->m_pParent = pPack;
+                pTask->m_resource.SetDuration(8 * 3600);
+                pTask->m_resource.SetLabourIntensity(8 * 3600);
+                auto* pEmployee = new CResourceVirtual(1101);
+                pEmployee->SetVolume(8 * 3600);
+                pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+                auto* pMaterial = new CResourceVirtual(11001);
+                pMaterial->SetAmount(2.0);
+                pTask->m_resource.GetResourceVirtuals(3).AddTail(pMaterial);
+                pPack->m_tasks.AddTail(pTask);
+                if (pPrevious)
+                    pPack->m_serials.AddTail(new CSerial(pPrevious, pTask, 0));
+                pPrevious = pTask;
+            }
+        }
+    }
+    pRoot->InvalidateIndex();
+    pRoot->SetSortKeyAll(0);
+    return pRoot;
+}
+
+QByteArray Write(CPack& pack, bool bWithPool)
+{
+    CMemFile file(524288);
+    CArchive ar(&file, CArchive::store);
+    pack.Serialize(ar, nullptr, bWithPool, true);
+    ar.Close();
+    return file.GetData();
+}
+
+void BM_WriteProjectFile(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildProject();
+    qint64 nBytes = 0;
+    for (auto _ : state)
+        nBytes = Write(*pRoot, true).size();
+    state.counters["bytes"] = double(nBytes);
+}
+BENCHMARK(BM_WriteProjectFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteUndoStep(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildProject();
+    qint64 nBytes = 0;
+    for (auto _ : state)
+        nBytes = Write(*pRoot, false).size();
+    state.counters["bytes"] = double(nBytes);
+}
+BENCHMARK(BM_WriteUndoStep)->Unit(benchmark::kMillisecond);
+
+void BM_ReadProjectFile(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildProject();
+    const QByteArray bytes = Write(*pRoot, true);
+    for (auto _ : state) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        auto pRead = std::make_unique<CPack>();
+        benchmark::DoNotOptimize(pRead->Serialize(ar, &mapShapes, true, true));
+        state.PauseTiming();
+        pRead.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ReadProjectFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadUndoStep(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildProject();
+    const QByteArray bytes = Write(*pRoot, false);
+    for (auto _ : state) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        auto pRead = std::make_unique<CPack>();
+        benchmark::DoNotOptimize(pRead->Serialize(ar, &mapShapes, false, true));
+        state.PauseTiming();
+        pRead.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ReadUndoStep)->Unit(benchmark::kMillisecond);
+
+void BM_MD5(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildProject();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pRoot->GetMD5());
+}
+BENCHMARK(BM_MD5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

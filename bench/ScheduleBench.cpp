@@ -1,0 +1,152 @@
+// Speed of the scheduling passes on generated projects: N tasks of one working day in N/100
+// packs, two finish_start (a tenth start_start, a tenth finish_finish) links per task to
+// earlier tasks, on a Monday-to-Friday 08-12, 13-17 calendar with two holidays. Measured:
+// the forward driver in mode 3 from the project start, the backward pass in mode 2 and
+// the critical path. Prints one line per size; pass sizes as arguments (default 10000
+// 100000 1000000).
+#include "BaseCalss/Calendar.h"
+#include "BaseCalss/Pack.h"
+#include "BaseCalss/ResourceReference.h"
+#include "BaseCalss/SchedulePasses.h"
+#include "BaseCalss/Serial.h"
+#include "BaseCalss/Task.h"
+#include "foundation/SilentMode.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+constexpr qint64 nDayWork = 8 * 3600;
+
+std::unique_ptr<CResourceReference> MakePool()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
+                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
+                     "rgb_color=\"16777215\"><week>";
+    for (int nDay = 1; nDay <= 7; ++nDay) {
+        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
+        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
+    }
+    xml += "</week><exeption><day date=\"2025-04-18\" shift=\"\" idref_dayweek=\"\"/>"
+           "<day date=\"2025-12-25\" shift=\"\" idref_dayweek=\"\"/></exeption></calendar></calendars>"
+           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+           "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
+           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
+           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
+           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
+    auto pPool = std::make_unique<CResourceReference>();
+    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
+        std::fprintf(stderr, "pool does not parse\n");
+        std::exit(1);
+    }
+    pPool->BuildCaches();
+    return pPool;
+}
+
+struct SProject {
+    CPack* pRoot = nullptr;
+    std::vector<CTask*> tasks;
+};
+
+SProject Generate(CResourceReference* pPool, int nTasks)
+{
+    SProject project;
+    CPack* pRoot = new CPack;
+    pRoot->m_nId = 1;
+    pRoot->m_nReferenceMode = 1;
+    pRoot->m_pReference = pPool;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_timeStart = timeProjectStart;
+    project.pRoot = pRoot;
+    project.tasks.reserve(size_t(nTasks));
+
+    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
+    const qint64 timeFirst = timeProjectStart + 8 * 3600;
+    const qint64 timeFirstFinish = pCalendar->GetFinishTime(nullptr, nDayWork, timeFirst, 0, typeTimeAlignRight);
+    const int nPacks = std::max(1, nTasks / 100);
+    qint64 nId = 2;
+    CPack* pPack = nullptr;
+    for (int i = 0; i < nTasks; ++i) {
+        if (i % 100 == 0 && (i / 100) < nPacks) {
+            pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
+            pPack->m_nReferenceMode = 2;
+            pPack->m_pParent = pRoot;
+            pRoot->m_packs.AddTail(pPack);
+        }
+        CTask* pTask = new CTask;
+        pTask->m_nId = nId++;
+        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
+        pTask->m_timeStart = timeFirst;
+        pTask->m_timeFinish = timeFirstFinish;
+        pTask->m_resource.SetDuration(nDayWork);
+        pTask->m_resource.SetLabourIntensity(nDayWork);
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        project.tasks.push_back(pTask);
+    }
+    pRoot->InvalidateIndex();
+
+    // Two links per task from earlier tasks, mostly near ones: an acyclic network.
+    std::mt19937 random(12345);
+    for (int i = 1; i < nTasks; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const int nSpan = std::min(i, k == 0 ? 50 : 5000);
+            const int j = i - 1 - int(random() % unsigned(nSpan));
+            const unsigned nKind = random() % 10;
+            const int nType = nKind == 0 ? typeConnectSerial2SS : nKind == 1 ? typeConnectSerial3FF : 0;
+            CSerial* pSerial = new CSerial(project.tasks[size_t(j)], project.tasks[size_t(i)], nType);
+            CPack* pOwner = pSerial->GetCommonPack();
+            (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+        }
+    }
+    return project;
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {10000, 100000, 1000000};
+
+    auto pPool = MakePool();
+    std::printf("%10s %10s %12s %12s %12s %12s %14s\n", "tasks", "links", "forward_s", "backward_s", "critical_s",
+                "total_s", "finish");
+    for (int nTasks : sizes) {
+        SProject project = Generate(pPool.get(), nTasks);
+        const auto t0 = std::chrono::steady_clock::now();
+        SPassReport report;
+        project.pRoot->RebuildTime(3, true, &report);
+        const auto t1 = std::chrono::steady_clock::now();
+        BuildRightTime(project.pRoot, 2, &report);
+        const auto t2 = std::chrono::steady_clock::now();
+        BuildCriticalPath(project.pRoot, &report);
+        const auto t3 = std::chrono::steady_clock::now();
+        std::printf("%10d %10d %12.3f %12.3f %12.3f %12.3f %14lld%s\n", nTasks, 2 * (nTasks - 1), Seconds(t0, t1),
+                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), static_cast<long long>(project.pRoot->m_timeFinish),
+                    report.m_bCycle ? " cycle!" : "");
+        std::fflush(stdout);
+        delete project.pRoot;
+    }
+    return 0;
+}
