@@ -25,9 +25,7 @@ public:
     qint64 Run(SPassReport* pReport);
 
 private:
-    bool IsFree(const SPassTask& state) const;
     void MoveUp(SPassTask& state);          // to its limit when it starts before it
-    bool IsChainReady(const std::vector<CTask*>& tasks) const;
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
     void Finish(SPassTask& state);
     void AddWeights(const CSerial* pSerial);
@@ -37,23 +35,6 @@ private:
     qint64 m_timeStart;
     CPassNetwork m_net;
 };
-
-bool CForwardPass::IsFree(const SPassTask& state) const
-{
-    if (!state.m_bInside)
-        return false;
-    const CTask* pTask = state.m_pTask;
-    switch (m_nMode) {
-    case 0:
-        return pTask->m_dPercent == 0.0;
-    case 1:
-        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && pTask->m_nBuildMark == 0;
-    case 2:
-        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime;
-    default:
-        return true;
-    }
-}
 
 void CForwardPass::MoveUp(SPassTask& state)
 {
@@ -83,16 +64,6 @@ void CForwardPass::AddWeights(const CSerial* pSerial)
         return;
     pB->m_dDurationBefore += (pA->m_dDurationBefore + double(pA->GetDuration())) / double(n);
     pB->m_dVolumeBefore += (pA->m_dVolumeBefore + double(pA->GetWorkVolume(nullptr))) / double(n);
-}
-
-bool CForwardPass::IsChainReady(const std::vector<CTask*>& tasks) const
-{
-    for (const CTask* pTask : tasks) {
-        const SPassTask& state = m_net.Of(pTask);
-        if (state.m_nCount != state.m_nNoDelayNear)
-            return false;
-    }
-    return true;
 }
 
 void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
@@ -174,7 +145,7 @@ qint64 CForwardPass::Run(SPassReport* pReport)
     for (SPassTask& state : m_net.m_tasks) {
         CTask* pTask = state.m_pTask;
         const qint64 timeFrame = PassFrameStart(pTask);
-        const bool bFree = IsFree(state);
+        const bool bFree = PassIsFree(state, m_nMode);
         state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
         state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
         for (const CSerial* pSerial : pTask->m_serialsNext)
@@ -264,7 +235,7 @@ qint64 CForwardPass::Run(SPassReport* pReport)
             chain.RemoveAll();
             pWaiting->m_pTask->GetNoDelayChain(chain);
             PassChainTasks(chain, chainTasks);
-            if (chainTasks.empty() || !IsChainReady(chainTasks))
+            if (chainTasks.empty() || !m_net.IsChainReady(chainTasks))
                 continue;
             PlaceChain(chain, chainTasks, pReport);
             bPlaced = true;

@@ -25,9 +25,7 @@ public:
     qint64 Run(SPassReport* pReport);
 
 private:
-    bool IsFree(const SPassTask& state) const;
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
-    bool IsChainReady(const std::vector<CTask*>& tasks) const;
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
     void AddWeights(const CSerial* pSerial);
 
@@ -35,23 +33,6 @@ private:
     int m_nMode;
     CPassNetwork m_net;
 };
-
-bool CBackwardPass::IsFree(const SPassTask& state) const
-{
-    if (!state.m_bInside)
-        return false;
-    const CTask* pTask = state.m_pTask;
-    switch (m_nMode) {
-    case 0:
-        return pTask->m_dPercent == 0.0;
-    case 1:
-        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && pTask->m_nBuildMark == 0;
-    case 2:
-        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime;
-    default:
-        return true;
-    }
-}
 
 void CBackwardPass::MoveDown(SPassTask& state)
 {
@@ -74,16 +55,6 @@ void CBackwardPass::AddWeights(const CSerial* pSerial)
         return;
     pA->m_dDurationAfter += (pB->m_dDurationAfter + double(pB->GetDuration())) / double(n);
     pA->m_dVolumeAfter += (pB->m_dVolumeAfter + double(pB->GetWorkVolume(nullptr))) / double(n);
-}
-
-bool CBackwardPass::IsChainReady(const std::vector<CTask*>& tasks) const
-{
-    for (const CTask* pTask : tasks) {
-        const SPassTask& state = m_net.Of(pTask);
-        if (state.m_nCount != state.m_nNoDelayNear)
-            return false;
-    }
-    return true;
 }
 
 void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
@@ -165,7 +136,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
     for (SPassTask& state : m_net.m_tasks) {
         CTask* pTask = state.m_pTask;
         const qint64 timeFrame = PassFrameFinish(pTask);
-        const bool bFree = IsFree(state);
+        const bool bFree = PassIsFree(state, m_nMode);
         state.m_nLimit = bFree ? std::max(timeFrame, pTask->m_timeLatestFinish)
                                : std::max(pTask->m_timeFinish, pTask->m_timeLatestFinish);
         state.m_nCount = int(pTask->m_serialsNext.GetCount());
@@ -258,7 +229,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
             chain.RemoveAll();
             pWaiting->m_pTask->GetNoDelayChain(chain);
             PassChainTasks(chain, chainTasks);
-            if (chainTasks.empty() || !IsChainReady(chainTasks))
+            if (chainTasks.empty() || !m_net.IsChainReady(chainTasks))
                 continue;
             PlaceChain(chain, chainTasks, pReport);
             bPlaced = true;

@@ -301,6 +301,9 @@ public:
     void Rebuild(bool bRoleFactors, struct SPassReport* pReport = nullptr);
     // Employee role factors of every task without dynamic redistribution.
     void UpdateEmployeeRoleFactorsAll();
+    // Splits the tasks with timesheet bookings at their progress before the status date and
+    // reschedules around the booked work.
+    void BuildSplitTimeSheet(struct SPassReport* pReport = nullptr);
     // --- end of lead ---
 
     // --- archive ---

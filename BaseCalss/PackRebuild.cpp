@@ -2,6 +2,8 @@
 #include "BaseCalss/Pack.h"
 #include "BaseCalss/SchedulePasses.h"
 #include "BaseCalss/Task.h"
+#include "BaseCalss/ResourceVirtual.h"
+#include "BaseCalss/TypeResource.h"
 #include "foundation/Logger.h"
 
 namespace {
@@ -79,4 +81,36 @@ void BuildTaskPercent(CPack* pPack)
     }
     BuildLeftTime(pRoot, 0, pRoot->m_timeStart);
     theLogger.Log(5000, u" >%s", u"BuildTaskPercent");
+}
+
+void CPack::BuildSplitTimeSheet(SPassReport* pReport)
+{
+    CPack* pRoot = RootOf(this);
+    pRoot->ClearBuildMarks();
+    pRoot->BuildIncompatiblSerials();
+    UpdateTimeFromChildren();
+    const qint64 timeStatus = pRoot->m_timeStatus;
+
+    theLogger.Log(4000, u"< %s", u"BuildSplitTimeSheet");
+    CTasks listTasks;
+    GetAllTasks(listTasks);
+    for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent == 1.0 || pTask->GetProgressTime() >= timeStatus)
+            continue;
+        bool bBooked = false;
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+            if (pVirtual->HasTimeSheets()) {
+                bBooked = true;
+                break;
+            }
+        if (bBooked)
+            pTask->Split(-1.0, true, true);
+    }
+    BuildLeftTime(pRoot, 0, pRoot->m_timeStart, pReport);
+    theLogger.Log(5000, u" >%s", u"BuildSplitTimeSheet");
+
+    BuildControlTime(this, timeStatus, nullptr, pReport);
+    BuildLeftTime(this, 2, timeStatus, pReport);
+    pRoot->ClearIncompatiblSerials();
+    UpdateTimeFromChildren();
 }

@@ -172,6 +172,33 @@ void CPassNetwork::ReportUnplaced(SPassReport* pReport, const char16_t* pszPass)
     theLogger.Log(1000, u"%s: links form a cycle, %d tasks not placed", pszPass, nUnplaced);
 }
 
+bool CPassNetwork::IsChainReady(const std::vector<CTask*>& tasks) const
+{
+    for (const CTask* pTask : tasks) {
+        const SPassTask& state = Of(pTask);
+        if (state.m_nCount != state.m_nNoDelayNear)
+            return false;
+    }
+    return true;
+}
+
+bool PassIsFree(const SPassTask& state, int nMode)
+{
+    if (!state.m_bInside)
+        return false;
+    const CTask* pTask = state.m_pTask;
+    switch (nMode) {
+    case 0:
+        return pTask->m_dPercent == 0.0;
+    case 1:
+        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && pTask->m_nBuildMark == 0;
+    case 2:
+        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime;
+    default:
+        return true;
+    }
+}
+
 qint64 PassFrameStart(const CTask* pTask)
 {
     const CPack* pParent = pTask->m_pParent;

@@ -58,6 +58,9 @@ public:
     // order, each group in list order (no-delay links never enter the queue).
     void QueueFarLinks(const CTask* pTask);
 
+    // Every task of the chain has had all its links processed but its no-delay ones.
+    bool IsChainReady(const std::vector<CTask*>& tasks) const;
+
     // Names the tasks that were never placed (a cycle) in the report and the trace log.
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
 
@@ -68,6 +71,10 @@ private:
     std::vector<std::vector<int>> m_components; // task indexes per no-delay group
     qint64 m_nNextSeq = 0;
 };
+
+// Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
+// not fixed, unmarked; 2 not begun, not fixed; 3 every task).
+bool PassIsFree(const SPassTask& state, int nMode);
 
 // Frame start (finish) of a task: its parent's start when the parent is fixed, else the
 // start of the nearest fixed pack above the parent, else the topmost pack's.

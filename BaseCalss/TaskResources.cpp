@@ -253,7 +253,8 @@ void CTask::CollectPeriodCosts(CPeriodCosts& list, const CResourceFilter* pFilte
         if (!IsSharedSelected(pFilter, nKind, pShared) || dTotal <= 0.0)
             continue;
         const double dCost = SharedCost(this, pReference, nKind, pShared);
-        for (const CResourceQuantity* pPoint = working.GetFirst(); pPoint && pPoint->m_pNext; pPoint = pPoint->m_pNext) {
+        for (const CResourceQuantity* pPoint = working.GetFirst(); pPoint && pPoint->m_pNext;
+             pPoint = pPoint->m_pNext) {
             if (pPoint->m_dValue <= 0.0)
                 continue;
             const qint64 tFrom = pPoint->m_nTime;

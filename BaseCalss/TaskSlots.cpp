@@ -1,9 +1,8 @@
 // Answers of the shape interface whose values come from the task's resources, conflicts
 // and chart geometry. The plain ones (payments, filters, employee times, compensator) are
 // answered from the resource record here (costs, curves and balances are in
-// TaskResources.cpp and TaskQuantitys.cpp); overloads and conflicts give neutral answers
-// (no conflict) until the conflict computations for tasks are in place, and the handle
-// zones of the hit tests need the shape's chart rectangle.
+// TaskResources.cpp and TaskQuantitys.cpp, overloads and conflicts in TaskConflict.cpp),
+// and the handle zones of the hit tests need the shape's chart rectangle.
 #include "BaseCalss/Task.h"
 
 #include "BaseCalss/Calendar.h"
@@ -161,19 +160,4 @@ void CTask::AddResourcesToFilter(CResourceFilter& filter, int nMode) const
             }
         }
     }
-}
-
-bool CTask::IsResourceOverload(const CResourceFilter*) const
-{
-    return false;
-}
-
-int CTask::GetConflictState(int) const
-{
-    return 0;
-}
-
-QString CTask::GetConflictText(int) const
-{
-    return QString();
 }

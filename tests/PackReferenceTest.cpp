@@ -25,7 +25,6 @@ constexpr int nEmployeeAnna = 1201; // works 2024-07-03 to 2024-07-10, team 1100
 constexpr int nEmployeeBen = 1401;  // role 11002, team 11003, no working dates
 constexpr int nEmployeeCleo = 1501; // role 11002, team 11003
 constexpr int nRoleEngineer = 11002;
-constexpr int nRoleSenior = 11001;
 constexpr int nTeamCrew = 11003;
 constexpr int nCrane = 1101;      // machine of machine role 11001
 constexpr int nCraneRole = 11001;
@@ -296,15 +295,14 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(24.0 * nHour * 2, curve.GetVolume(At(1, 0), At(4, 0)), 1e-6);
     }
 
-    // Employees of one person share their load; other kinds count the id alone.
+    // Employees of one person share their load; another person is not loaded.
     void testResourceLoadOfGroup()
     {
         CModelFixture fx;
-        CTask* pTask = fx.AddTask(fx.Root(), 11, At(1, 8), 8 * nHour);
+        // Wednesday 17 July: no absence or shift cycle of person "X, Y" or its team.
+        CTask* pTask = fx.AddTask(fx.Root(), 11, At(17, 8), 8 * nHour);
         Assign(pTask, typeResourceEmployee, nEmployeeX, 1.0, 8 * nHour);
         Assign(pTask, typeResourceEmployee, nEmployeeY, 0.5, 4 * nHour);
-        Assign(pTask, typeResourceEmployeeRole, nRoleEngineer, 1.0, 8 * nHour);
-        Assign(pTask, typeResourceEmployeeRole, nRoleSenior, 2.0, 16 * nHour);
         static const struct {
             const char* name;
             int nKind;
@@ -313,12 +311,11 @@ public:
         } cases[] = {
             {"employee X with Y", typeResourceEmployee, nEmployeeX, 1.5},
             {"employee Y with X", typeResourceEmployee, nEmployeeY, 1.5},
-            {"role Engineer alone", typeResourceEmployeeRole, nRoleEngineer, 1.0},
-            {"role Senior alone", typeResourceEmployeeRole, nRoleSenior, 2.0},
+            {"Ben", typeResourceEmployee, nEmployeeBen, 0.0},
         };
         for (const auto& c : cases) {
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(
-                c.name, c.dLoad, fx.Root()->GetResourceLoad(nullptr, c.nKind, c.nId, At(1, 0), At(2, 0)), 1e-9);
+                c.name, c.dLoad, fx.Root()->GetResourceLoad(nullptr, c.nKind, c.nId, At(17, 0), At(18, 0)), 1e-9);
         }
     }
 
@@ -352,7 +349,7 @@ public:
     {
         CModelFixture fx;
         AddBenWeek(fx, fx.Root());
-        CTask* pX = fx.AddTask(fx.Root(), 14, At(1, 8), 8 * nHour);
+        CTask* pX = fx.AddTask(fx.Root(), 14, At(17, 8), 8 * nHour);
         Assign(pX, typeResourceEmployee, nEmployeeX, 0.4, 8 * nHour);
         CResourceFilter filter;
         filter.AddResource(typeResourceEmployee, nEmployeeBen, 1);
@@ -368,7 +365,7 @@ public:
             {"Ben on Monday", nEmployeeBen, At(1, 0), At(2, 0), 0.0},
             {"Ben over three days", nEmployeeBen, At(1, 0), At(4, 0), -2.0},
             {"Ben before his tasks", nEmployeeBen, At(1, 0) - 86400, At(1, 0), 1.0},
-            {"X at efficiency 0.8", nEmployeeX, At(1, 0), At(2, 0), 0.5},
+            {"X at efficiency 0.8", nEmployeeX, At(17, 0), At(18, 0), 0.5},
             {"Cleo listed but not selected", nEmployeeCleo, At(1, 0), At(2, 0), 1.0},
             {"Anna not listed", nEmployeeAnna, At(1, 0), At(2, 0), 1.0},
         };

@@ -264,6 +264,7 @@ class CProjectArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSchemaRange);
     CPPUNIT_TEST(testSchema8Fixture);
     CPPUNIT_TEST(testSchema46Fixture);
+    CPPUNIT_TEST(testDeepNestingRefused);
     CPPUNIT_TEST(testMd5);
     CPPUNIT_TEST(testFuzzRefusedCleanly);
     CPPUNIT_TEST_SUITE_END();
@@ -680,6 +681,35 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Field 1"), Utf8(root.m_strUserFieldName[0]));
         CPPUNIT_ASSERT_EQUAL(std::string("uf"), Utf8(p2->m_strUserField[9]));
         CPPUNIT_ASSERT_EQUAL(std::string("sig"), Utf8(root.m_strSignature[5]));
+    }
+
+    // Packs nested deeper than any project are refused before the stack runs out; a
+    // moderate depth reads.
+    void testDeepNestingRefused()
+    {
+        auto nested = [](int nDepth) {
+            CBytes b;
+            b.Text(QStringLiteral("VELMORAX-PRJ")).I32(8).U32(3600).U32(0).U32(0);
+            for (int n = 0; n < nDepth; ++n) {
+                b.Text(QString()).U32(0);
+                b.U32(quint32(n)).Text(QStringLiteral("P")).U32(quint32(n + 1)).U32(0).U32(0).I32(0).I32(0).Text(QString());
+                b.U32(1).I32(0).I32(0);
+                b.I32(n + 1 < nDepth ? 1 : 0);
+            }
+            for (int n = 0; n < nDepth; ++n)
+                b.I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
+            return b.m_data;
+        };
+        std::unique_ptr<CPack> pRead = ReadProject(nested(200), false, true);
+        CPPUNIT_ASSERT(pRead);
+        const CPack* pDeepest = pRead.get();
+        int nLevels = 1;
+        while (!pDeepest->m_packs.IsEmpty()) {
+            pDeepest = pDeepest->m_packs.GetHead();
+            ++nLevels;
+        }
+        CPPUNIT_ASSERT_EQUAL(200, nLevels);
+        CPPUNIT_ASSERT_THROW(ReadProject(nested(5000), false, true), CArchiveException);
     }
 
     void testMd5()

@@ -45,6 +45,7 @@ class CSchedulePassTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testControlTime);
     CPPUNIT_TEST(testFinishTimePass);
     CPPUNIT_TEST(testIncompatibilityGroupOrders);
+    CPPUNIT_TEST(testTaskPercentFromStatusDate);
     CPPUNIT_TEST(testCycleEnds);
     CPPUNIT_TEST_SUITE_END();
 
@@ -359,6 +360,20 @@ public:
         CPPUNIT_ASSERT_EQUAL_MESSAGE("second after it", Text(Oct(2, 8)), Text(pB->m_timeStart));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("temporary links gone", qsizetype(0), pB->m_serialsPrevious.GetCount());
         CPPUNIT_ASSERT_EQUAL_MESSAGE("rolled up", Text(Oct(2, 17)), Text(fx.Root()->m_timeFinish));
+    }
+
+    void testTaskPercentFromStatusDate()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        fx.Root()->m_timeStatus = Oct(2, 8);
+        CTask* pDone = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+        CTask* pHalf = fx.AddTask(fx.Root(), 3, Oct(1, 8), 16 * H);
+        CTask* pLater = fx.AddTask(fx.Root(), 4, Oct(4, 8), 8 * H);
+        BuildTaskPercent(fx.Root());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("finished by the status date", 1.0, pDone->m_dPercent);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("half the work elapsed", 0.5, pHalf->m_dPercent, 1e-9);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("not begun", 0.0, pLater->m_dPercent);
     }
 
     // A damaged file can carry a cycle the editor would refuse: the passes end and say so.

@@ -1,8 +1,8 @@
 // Task conflicts on small projects over the fixture pool: each conflict kind and its
 // text, the "any" order, and the two texts of the resource pages. Calendar "Standard":
 // Mon-Fri 08-12, 13-17; 1 July 2024 is a Monday. Employees: 1101 (role 11002) absent on
-// 3 July and 15-16 July; 1201 Anna on calendar "Early" employed 3-10 July; 1401 Ben and
-// 1501 Cleo (role 11002) without absences. Machine 1101 has the machine role 11001.
+// 3 July and 15-16 July, and with its team 11001 on 1-5 July; 1201 Anna on calendar "Early" employed 3-10 July; 1401
+// Ben and 1501 Cleo (role 11002) without absences. Machine 1101 has the machine role 11001.
 #include "ModelFixture.h"
 
 #include "BaseCalss/ResourceFilter.h"
@@ -171,9 +171,9 @@ public:
     {
         CModelFixture fx;
         SetHourUnits(fx);
-        // Monday to Wednesday; employee 1101 is absent on Wednesday.
-        CTask* pTask = fx.AddTask(fx.Root(), 11, At(1, 8), 24 * nHour);
-        CResourceVirtual* pX = AddVirtual(pTask, typeResourceEmployee, nEmployeeX, 24 * nHour, 1.0);
+        // Tuesday and Wednesday; employee 1101 is absent on Tuesday 16 July.
+        CTask* pTask = fx.AddTask(fx.Root(), 11, At(16, 8), 16 * nHour);
+        CResourceVirtual* pX = AddVirtual(pTask, typeResourceEmployee, nEmployeeX, 16 * nHour, 1.0);
         pX->SetVolumeCompensator(-8 * nHour);
         // An employee with added utilisation neither counts nor is named.
         CResourceVirtual* pX2 = AddVirtual(pTask, typeResourceEmployee, nEmployeeX2, 8 * nHour, 0.5);
@@ -268,6 +268,7 @@ public:
     {
         CModelFixture fx;
         CTask* pWeek1 = fx.AddTask(fx.Root(), 11, At(1, 8), 40 * nHour);
+        CTask* pWednesday = fx.AddTask(fx.Root(), 15, At(3, 8), 8 * nHour);
         CTask* pWeek2 = fx.AddTask(fx.Root(), 12, At(8, 8), 40 * nHour);
         CTask* pWeek3 = fx.AddTask(fx.Root(), 13, At(15, 8), 40 * nHour);
         CTask* pQuarter = fx.AddTask(fx.Root(), 14, At(4, 8), 16 * nHour);
@@ -279,13 +280,15 @@ public:
             QString strExpected;
         };
         const SCase cases[] = {
-            {"one day of absence", pWeek1, nEmployeeX, FormatDate(July2024(3))},
+            {"one day of absence", pWednesday, nEmployeeX, FormatDate(July2024(3))},
+            {"the team's absence week", pWeek1, nEmployeeX,
+             FormatDate(July2024(1)) + QStringLiteral(" - ") + FormatDate(July2024(5))},
             {"two days of absence", pWeek3, nEmployeeX,
              FormatDate(July2024(15)) + QStringLiteral(" - ") + FormatDate(July2024(16))},
             {"no absence", pWeek2, nEmployeeBen, QString()},
             {"joins after the start", pWeek1, nEmployeeAnna, FormatDate(At(3, 0)) + QStringLiteral("->")},
             {"leaves before the finish", pWeek2, nEmployeeAnna, QStringLiteral("->") + FormatDate(At(10, 0))},
-            {"same days, another week", pQuarter, nEmployeeAnna, QStringLiteral("Early")},
+            {"same days, another week", pQuarter, nEmployeeAnna, fx.Pool()->GetCalendarName(2)},
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.szName, Str(c.strExpected),
@@ -312,8 +315,10 @@ public:
                              Str(pFirst->GetResourceUsageConflictText(typeResourceEmployee, nEmployeeBen)));
         CPPUNIT_ASSERT(pLater->GetResourceUsageConflictText(typeResourceEmployee, nEmployeeBen).isEmpty());
 
-        // The parts of a split task are one task to the user: the twin is not listed.
-        pFirst->Split(0.5, false, false);
+        // The parts of a split task are one task to the user: a part of the same project
+        // with the same UUID is not listed.
+        AddVirtual(pWithout, typeResourceEmployee, nEmployeeBen, 8 * nHour, 1.0);
+        pWithout->m_strUUID = pFirst->m_strUUID;
         CPPUNIT_ASSERT_EQUAL(Str(strOverlap),
                              Str(pFirst->GetResourceUsageConflictText(typeResourceEmployee, nEmployeeBen)));
     }
@@ -338,9 +343,11 @@ public:
         pForeign->m_strUUID = pOwn->m_strUUID;
 
         const QString strText = pOwn->GetResourceUsageConflictText(typeResourceEmployee, nEmployeeBen);
+        // Below a portfolio root every project differs from the root: each line names its
+        // project.
         const QString strSibling = FormatDate(pSibling->m_timeStart) + QStringLiteral(" - ") +
-                                   FormatDate(pSibling->m_timeFinish) + u' ' + pSibling->GetNumberText() + u' ' +
-                                   pSibling->m_strName;
+                                   FormatDate(pSibling->m_timeFinish) + QStringLiteral(" (Alpha) ") +
+                                   pSibling->GetNumberText() + u' ' + pSibling->m_strName;
         const QString strForeign = FormatDate(pForeign->m_timeStart) + QStringLiteral(" - ") +
                                    FormatDate(pForeign->m_timeFinish) + QStringLiteral(" (Beta) ") +
                                    pForeign->GetNumberText() + u' ' + pForeign->m_strName;

@@ -23,7 +23,7 @@ constexpr int nEmployeeY = 1102;    // role 11001
 constexpr int nEmployeeX = 1101;    // role 11002
 constexpr int nRoleEngineer = 11002;
 constexpr int nRoleSenior = 11001;
-constexpr int nCrane = 1101;     // machine, cost 150, machine role 11001
+constexpr int nCrane = 1101;      // machine, cost 150, machine role 11001
 constexpr int nCraneRole = 11001; // machine role, cost 120
 
 qint64 At(int nDay, int nHourOfDay)
@@ -138,7 +138,8 @@ public:
         };
         CTask* tasks[] = {nullptr, p.pT1, p.pT2, p.pT3};
         for (const auto& c : cases)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nShare, p.pShared->GetTaskVolume(typeResourceMachine, tasks[c.nTask]));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nShare,
+                                         p.pShared->GetTaskVolume(typeResourceMachine, tasks[c.nTask]));
     }
 
     // A machine role of quantity 2 at half time stands at level 1.0; an entry of the
@@ -195,7 +196,8 @@ public:
         };
         CTask* tasks[] = {nullptr, p.pT1, p.pT2, p.pT3};
         for (const auto& c : cases)
-            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dCost, tasks[c.nTask]->GetCost(nullptr, nullptr, c.nMode), 1e-6);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dCost, tasks[c.nTask]->GetCost(nullptr, nullptr, c.nMode),
+                                                 1e-6);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(3600.0, p.fx.Root()->GetCost(nullptr, nullptr, 0), 1e-6);
 
         // A filter without the crane leaves the shared cost out.
@@ -235,8 +237,8 @@ public:
             {"Thursday", 4, 0.0},
         };
         for (const auto& c : cases)
-            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dCost, list.GetCostInRange(July2024(c.nDay), July2024(c.nDay + 1)),
-                                                 1e-6);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dCost,
+                                                 list.GetCostInRange(July2024(c.nDay), July2024(c.nDay + 1)), 1e-6);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(3600.0, Sum(list), 1e-6);
         list.RemoveAllDelete();
     }
@@ -278,10 +280,8 @@ public:
             int nMode;
             double dCost;
         } cases[] = {
-            {"window", &window, 0, 50.0},
-            {"window own", &window, 1, 50.0},
-            {"window shared", &window, 2, 0.0},
-            {"half-open window restricts nothing", &open, 1, 100.0},
+            {"window", &window, 0, 50.0},       {"window own", &window, 1, 50.0},
+            {"window shared", &window, 2, 0.0}, {"half-open window restricts nothing", &open, 1, 100.0},
             {"no window", nullptr, 0, 100.0},
         };
         for (const auto& c : cases)
