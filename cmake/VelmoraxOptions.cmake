@@ -44,10 +44,3 @@ function(velm_library target)
     target_link_libraries(${target} INTERFACE ${ARG_LIBS})
   endif()
 endfunction()
-
-# Side build directories (build-<name>) share the machine: few compile jobs each.
-if(CMAKE_BINARY_DIR MATCHES "/build-[a-z0-9]+$")
-  set_property(GLOBAL PROPERTY JOB_POOLS velm_compile=2 velm_link=1)
-  set(CMAKE_JOB_POOL_COMPILE velm_compile)
-  set(CMAKE_JOB_POOL_LINK velm_link)
-endif()
