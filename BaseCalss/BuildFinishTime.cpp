@@ -1,5 +1,6 @@
 // Sequential finish-time pass: the tasks of a pack carried out one after another.
 #include "BaseCalss/Pack.h"
+#include "BaseCalss/PassNetwork.h"
 #include "BaseCalss/Shapes.h"
 #include "BaseCalss/SchedulePasses.h"
 #include "BaseCalss/Task.h"
@@ -33,25 +34,11 @@ void InsertInOrder(CTasks& list, CTask* pTask)
     list.AddTail(pTask);
 }
 
-int CountIncomingNoDelay(const CTask* pTask)
-{
-    int n = 0;
-    for (const CSerial* pSerial : pTask->m_serialsPrevious)
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            ++n;
-    return n;
-}
-
 void ChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 {
-    tasks.clear();
     CSerials chain;
     pTask->GetNoDelayChain(chain);
-    if (chain.IsEmpty())
-        return;
-    tasks.push_back(chain.GetHead()->m_pStart);
-    for (CSerial* pSerial : chain)
-        tasks.push_back(pSerial->m_pFinish);
+    PassChainTasks(chain, tasks);
 }
 
 bool IsChainReady(CTask* pTask)
@@ -59,7 +46,7 @@ bool IsChainReady(CTask* pTask)
     std::vector<CTask*> tasks;
     ChainTasks(pTask, tasks);
     for (const CTask* pMember : tasks)
-        if (pMember->m_nScheduleMark != CountIncomingNoDelay(pMember))
+        if (pMember->m_nScheduleMark != PassCountLinks(pMember->m_serialsPrevious, typeConnectSerial1FSW))
             return false;
     return true;
 }
@@ -303,10 +290,14 @@ qint64 BuildFinishTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
         ++nGroup;
     }
 
-    CTasks listRest;
+    std::vector<CTask*> rest;
     for (CTask* pTask : listTasks)
         if (pTask->m_nViewOrder == 0)
-            InsertInOrder(listRest, pTask);
+            rest.push_back(pTask);
+    std::stable_sort(rest.begin(), rest.end(), IsBefore);
+    CTasks listRest;
+    for (CTask* pTask : rest)
+        listRest.AddTail(pTask);
     ParsingFinishTime(listRest, listPlaced, 0, pReport);
 
     qint64 timeLast = timeStatus;

@@ -140,12 +140,8 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         state.m_nLimit = bFree ? std::max(timeFrame, pTask->m_timeLatestFinish)
                                : std::max(pTask->m_timeFinish, pTask->m_timeLatestFinish);
         state.m_nCount = int(pTask->m_serialsNext.GetCount());
-        for (const CSerial* pSerial : pTask->m_serialsPrevious)
-            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-                ++state.m_nNoDelayFar;
-        for (const CSerial* pSerial : pTask->m_serialsNext)
-            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-                ++state.m_nNoDelayNear;
+        state.m_nNoDelayFar = PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW);
+        state.m_nNoDelayNear = PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW);
         pTask->m_dDurationAfter = 0.0;
         pTask->m_dVolumeAfter = 0.0;
 
@@ -181,8 +177,6 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         }
     }
 
-    CSerials chain;
-    std::vector<CTask*> chainTasks;
     for (;;) {
         while (!m_net.m_queue.empty()) {
             CSerial* pSerial = m_net.m_queue.front();
@@ -224,18 +218,8 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         }
         if (m_net.IsWaitingEmpty())
             break;
-        bool bPlaced = false;
-        while (SPassTask* pWaiting = m_net.NextCandidate()) {
-            chain.RemoveAll();
-            pWaiting->m_pTask->GetNoDelayChain(chain);
-            PassChainTasks(chain, chainTasks);
-            if (chainTasks.empty() || !m_net.IsChainReady(chainTasks))
-                continue;
-            PlaceChain(chain, chainTasks, pReport);
-            bPlaced = true;
-            break;
-        }
-        if (!bPlaced)
+        if (!m_net.PlaceReadyChain(
+                [&](const CSerials& chain, const std::vector<CTask*>& tasks) { PlaceChain(chain, tasks, pReport); }))
             break;
     }
 

@@ -1,6 +1,7 @@
 // The earliest start and latest finish one task may take, for dragging and for the
 // sequential finish-time pass.
 #include "BaseCalss/Pack.h"
+#include "BaseCalss/PassNetwork.h"
 #include "BaseCalss/ResourceReference.h"
 #include "BaseCalss/SchedulePasses.h"
 #include "BaseCalss/Task.h"
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-bool HasLinkOfType(const CSerials& links, int nType)
-{
-    for (const CSerial* pSerial : links)
-        if (pSerial->m_nTypeLink == nType)
-            return true;
-    return false;
-}
 
 // The limit an incoming link puts on the start of its finish task.
 qint64 IncomingStartLimit(CTask* pTask, const CSerial* pSerial)
@@ -95,7 +88,7 @@ qint64 BuildMinStartTime(CTask* pTask, qint64 t)
             b = std::max(b, IncomingStartLimit(pTask, pSerial));
     qint64 r = std::max(t, pTask->GetValidStartTime(b));
 
-    if (HasLinkOfType(pTask->m_serialsNext, typeConnectSerial1FSW)) {
+    if (PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW) > 0) {
         // Lay the chain from the task, then walk it back: the task may not start so early
         // that a later chain member would have to start before its own predecessors allow.
         const std::vector<CSerial*> links = ChainPart(pTask, true);
@@ -138,7 +131,7 @@ qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
             b = std::min(b, OutgoingFinishLimit(pTask, pSerial));
     qint64 r = std::min(t, pTask->GetValidFinishTime(b));
 
-    if (HasLinkOfType(pTask->m_serialsPrevious, typeConnectSerial1FSW)) {
+    if (PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW) > 0) {
         const std::vector<CSerial*> links = ChainPart(pTask, false);
         if (!links.empty()) {
             qint64 d = pTask->GetCalendarBalanceStartTime2(r, 1);

@@ -182,6 +182,20 @@ bool CPassNetwork::IsChainReady(const std::vector<CTask*>& tasks) const
     return true;
 }
 
+bool CPassNetwork::PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place)
+{
+    while (SPassTask* pWaiting = NextCandidate()) {
+        m_chain.RemoveAll();
+        pWaiting->m_pTask->GetNoDelayChain(m_chain);
+        PassChainTasks(m_chain, m_chainTasks);
+        if (m_chainTasks.empty() || !IsChainReady(m_chainTasks))
+            continue;
+        place(m_chain, m_chainTasks);
+        return true;
+    }
+    return false;
+}
+
 bool PassIsFree(const SPassTask& state, int nMode)
 {
     if (!state.m_bInside)
@@ -227,4 +241,13 @@ void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks)
     tasks.push_back(chain.GetHead()->m_pStart);
     for (CSerial* pSerial : chain)
         tasks.push_back(pSerial->m_pFinish);
+}
+
+int PassCountLinks(const CSerials& links, int nTypeLink)
+{
+    int n = 0;
+    for (const CSerial* pSerial : links)
+        if (pSerial->m_nTypeLink == nTypeLink)
+            ++n;
+    return n;
 }

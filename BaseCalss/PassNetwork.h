@@ -8,12 +8,17 @@
 #include <QSet>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 class CPack;
 struct SPassReport;
+
+// The tasks of a no-delay chain in order: the start task of the first link, then the finish
+// task of every link.
+void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 
 struct SPassTask {
     CTask* m_pTask = nullptr;
@@ -60,6 +65,9 @@ public:
 
     // Every task of the chain has had all its links processed but its no-delay ones.
     bool IsChainReady(const std::vector<CTask*>& tasks) const;
+    // Looks through the waiting tasks for a no-delay chain that is ready and hands it to
+    // place(chain, tasks); false when there is none (the rest waits on a cycle).
+    bool PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place);
 
     // Names the tasks that were never placed (a cycle) in the report and the trace log.
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
@@ -70,6 +78,8 @@ private:
     std::set<qint64> m_candidates;
     std::vector<std::vector<int>> m_components; // task indexes per no-delay group
     qint64 m_nNextSeq = 0;
+    CSerials m_chain;
+    std::vector<CTask*> m_chainTasks;
 };
 
 // Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
@@ -81,6 +91,6 @@ bool PassIsFree(const SPassTask& state, int nMode);
 qint64 PassFrameStart(const CTask* pTask);
 qint64 PassFrameFinish(const CTask* pTask);
 
-// The tasks of a no-delay chain in order: the start task of the first link, then the finish
-// task of every link.
-void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
+// Number of links of the type in the list.
+int PassCountLinks(const CSerials& links, int nTypeLink);
+
