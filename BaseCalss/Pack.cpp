@@ -516,34 +516,30 @@ double CPack::GetPercent() const
     return double(GetLabourIntensityDone()) / double(nEffort);
 }
 
-qint64 CPack::GetLabourIntensity() const
+// A figure of the pack: the sum of the tasks' and the sub-packs' figures.
+qint64 CPack::SumOverChildren(qint64 (CShape::*pfnFigure)() const) const
 {
     qint64 nSum = 0;
     for (const CTask* pTask : m_tasks)
-        nSum += pTask->GetLabourIntensity();
+        nSum += (pTask->*pfnFigure)();
     for (const CPack* pChild : m_packs)
-        nSum += pChild->GetLabourIntensity();
+        nSum += (pChild->*pfnFigure)();
     return nSum;
+}
+
+qint64 CPack::GetLabourIntensity() const
+{
+    return SumOverChildren(&CShape::GetLabourIntensity);
 }
 
 qint64 CPack::GetLabourIntensityDone() const
 {
-    qint64 nSum = 0;
-    for (const CTask* pTask : m_tasks)
-        nSum += pTask->GetLabourIntensityDone();
-    for (const CPack* pChild : m_packs)
-        nSum += pChild->GetLabourIntensityDone();
-    return nSum;
+    return SumOverChildren(&CShape::GetLabourIntensityDone);
 }
 
 qint64 CPack::GetLabourIntensityCompensator() const
 {
-    qint64 nSum = 0;
-    for (const CTask* pTask : m_tasks)
-        nSum += pTask->GetLabourIntensityCompensator();
-    for (const CPack* pChild : m_packs)
-        nSum += pChild->GetLabourIntensityCompensator();
-    return nSum;
+    return SumOverChildren(&CShape::GetLabourIntensityCompensator);
 }
 
 qint64 CPack::GetProgressTime() const

@@ -212,6 +212,8 @@ public:
     int m_bReadOnly = 0;
     CPacks m_planPacks;
     CTasks m_planTasks;
+    // Sum of a figure over the tasks and sub-packs.
+    qint64 SumOverChildren(qint64 (CShape::*pfnFigure)() const) const;
     // The root's id and uuid index (owned; null until the first lookup or registration).
     CShapeIndex* m_pIndex = nullptr;
     // --- end of pack ---
