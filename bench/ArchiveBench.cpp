@@ -3,11 +3,11 @@
 // the next task of its package, written as a project file (header, pool copy of the
 // application pool, baselines) and as an undo step (no pool), and read back into a fresh
 // pack. Google Benchmark prints the figures; the counter "bytes" is the archive's size.
-#include "BaseCalss/MapShapes.h"
-#include "BaseCalss/Pack.h"
-#include "BaseCalss/ResourceVirtual.h"
-#include "BaseCalss/Serial.h"
-#include "BaseCalss/Task.h"
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 

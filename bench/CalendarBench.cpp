@@ -2,9 +2,9 @@
 // resource's absences. A finish-time query over a working year (250 working days) is
 // measured with the cache already built, from a cold cache, and next to a year's working
 // duration and a year-long backward start query. Google Benchmark prints the figures.
-#include "BaseCalss/Calendar.h"
-#include "BaseCalss/MapPeriods.h"
-#include "BaseCalss/Periods.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/calendar/Periods.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // builds it (shapes appended and registered, links entered in their tasks and their common
 // pack), then lookups by id and by uuid from the root and from a sub-project, the largest
 // id, and the roll-up of the pack dates. Google Benchmark prints the figures.
-#include "BaseCalss/Pack.h"
-#include "BaseCalss/Serial.h"
-#include "BaseCalss/Task.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // load (parse, upgrade, id repair, cache preparation) and the first and the cached pass of
 // lookups over every employee (team, role, efficiency, own calendar) are measured. Google
 // Benchmark prints the figures.
-#include "BaseCalss/Calendar.h"
-#include "BaseCalss/ResourceReference.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/SilentMode.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // (calendar working time of each employee), the duration from the assignments alone, the
 // set-duration adaptation, the finish-time query and the dynamic role balancing.
 // Google Benchmark prints the figures.
-#include "BaseCalss/Resource.h"
-#include "BaseCalss/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/pool/ResourceReference.h"
 
 #include <benchmark/benchmark.h>
 

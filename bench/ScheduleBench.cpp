@@ -4,12 +4,12 @@
 // the forward driver in mode 3 from the project start, the backward pass in mode 2 and
 // the critical path. Prints one line per size; pass sizes as arguments (default 10000
 // 100000 1000000).
-#include "BaseCalss/Calendar.h"
-#include "BaseCalss/Pack.h"
-#include "BaseCalss/ResourceReference.h"
-#include "BaseCalss/SchedulePasses.h"
-#include "BaseCalss/Serial.h"
-#include "BaseCalss/Task.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
 #include "foundation/SilentMode.h"
 
 #include <QCoreApplication>

@@ -4,12 +4,12 @@
 // over all tasks: the period costs (one item per task and person, or split by stretches and
 // price changes), the cost of each assignment as the project XML writes it, and the demand
 // and work curves. Google Benchmark prints the figures; the counters give the totals.
-#include "BaseCalss/Calendar.h"
-#include "BaseCalss/Pack.h"
-#include "BaseCalss/PeriodCosts.h"
-#include "BaseCalss/ResourceQuantitys.h"
-#include "BaseCalss/ResourceReference.h"
-#include "BaseCalss/Task.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/calendar/PeriodCosts.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/model/Task.h"
 
 #include <benchmark/benchmark.h>
 

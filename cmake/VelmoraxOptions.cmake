@@ -14,7 +14,8 @@ find_program(VELM_CCACHE ccache)
 if(VELM_CCACHE)
   # Precompiled headers need the relaxed ccache checks.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros" ${VELM_CCACHE})
+      ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros"
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=true ${VELM_CCACHE})
 endif()
 
 option(VELM_WERROR "Treat warnings as errors" ON)

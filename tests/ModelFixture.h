@@ -16,11 +16,11 @@
 // Ids are the caller's; WBS codes count 1, 2, 3 ... per pack in creation order; every
 // shape is entered in the root's lookup index. Effort equals the duration. The fixture
 // deletes the tree before the pool.
-#include "BaseCalss/Calendar.h"
-#include "BaseCalss/Pack.h"
-#include "BaseCalss/Serial.h"
-#include "BaseCalss/Task.h"
-#include "PoolCacheFixture.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "tests/PoolCacheFixture.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 // The small fixture pool of the pool suites (tests/data/pool/poolcache.xml), loaded straight
 // into a pool document with its caches built.
-#include "BaseCalss/ResourceReference.h"
+#include "BaseCalss/pool/ResourceReference.h"
 
 #include <QFile>
 

@@ -1,3 +1,0 @@
-#include "BaseCalss/LoadedPortfolios.h"
-
-CPacks g_loadedPortfolioPacks;

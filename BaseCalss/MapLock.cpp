@@ -1,6 +1,0 @@
-#include "BaseCalss/MapLock.h"
-
-CMapLock::~CMapLock()
-{
-    RemoveAllDelete();
-}

@@ -1,9 +1,0 @@
-#include "BaseCalss/MapShapes.h"
-
-CShape* CMapShapes::FindShape(qint64 nId) const
-{
-    CShape* pShape = nullptr;
-    if (!Lookup(nId, pShape))
-        return nullptr;
-    return pShape;
-}

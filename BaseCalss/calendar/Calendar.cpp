@@ -1,0 +1,747 @@
+#include "BaseCalss/calendar/Calendar.h"
+
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/pool/ResourceReference.h"
+
+#include "foundation/CivilTime.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/Format.h"
+#include "foundation/Logger.h"
+#include "foundation/XmlHelpers.h"
+
+namespace
+{
+qint64 DayStart(qint64 t)
+{
+    return FloorDiv(t, SECOND_IN_DAY) * SECOND_IN_DAY;
+}
+
+// The base calendar of a pool calendar id, or null when the pool has none.
+const CCalendar* GetPoolCalendar(CResourceReference* pReference, int nId)
+{
+    constexpr int nKindBaseCalendar = 6; // no resource: the pool calendar itself
+    return pReference->GetCalendar(nId, false, nKindBaseCalendar, 0);
+}
+
+const CPeriods& EmptyPeriods()
+{
+    static const CPeriods s_periods;
+    return s_periods;
+}
+
+// Cursor over an ascending disabled list that moves both ways, so that searches that go
+// back a little stay cheap.
+class CDisabledCursor
+{
+public:
+    explicit CDisabledCursor(const CPeriods* pDisabled) : m_pPeriod(pDisabled ? pDisabled->m_pHead : nullptr) {}
+
+    // The first disabled period with finish >= t (bFinishEqual) or finish > t, or null.
+    const CPeriod* FirstFinishingFrom(qint64 t, bool bFinishEqual)
+    {
+        if (!m_pPeriod)
+            return nullptr;
+        auto before = [&](const CPeriod* p) { return bFinishEqual ? p->m_tFinish < t : p->m_tFinish <= t; };
+        while (m_pPeriod->m_pPrev && !before(m_pPeriod->m_pPrev))
+            m_pPeriod = m_pPeriod->m_pPrev;
+        while (m_pPeriod && before(m_pPeriod)) {
+            if (!m_pPeriod->m_pNext)
+                return nullptr; // stay on the last one for later searches
+            m_pPeriod = m_pPeriod->m_pNext;
+        }
+        return m_pPeriod;
+    }
+
+private:
+    const CPeriod* m_pPeriod;
+};
+
+// From the finger, the first cached period for which bHolds is true (it holds for every
+// later one too), or null; the finger moves there when found. Cost: the distance walked.
+template <class Holds> CPeriod* SeekFirst(CPeriod*& pFinger, Holds bHolds)
+{
+    CPeriod* p = pFinger;
+    if (!p)
+        return nullptr;
+    while (p->m_pPrev && bHolds(p->m_pPrev))
+        p = p->m_pPrev;
+    while (p && !bHolds(p))
+        p = p->m_pNext;
+    if (p)
+        pFinger = p;
+    return p;
+}
+
+// The mirror: the last cached period for which bHolds is true (it holds for every earlier one).
+template <class Holds> CPeriod* SeekLast(CPeriod*& pFinger, Holds bHolds)
+{
+    CPeriod* p = pFinger;
+    if (!p)
+        return nullptr;
+    while (p->m_pNext && bHolds(p->m_pNext))
+        p = p->m_pNext;
+    while (p && !bHolds(p))
+        p = p->m_pPrev;
+    if (p)
+        pFinger = p;
+    return p;
+}
+} // namespace
+
+CCalendar::CCalendar() = default;
+
+CCalendar::~CCalendar()
+{
+    RemoveAll();
+    ClearCache();
+}
+
+void CCalendar::RemoveAll()
+{
+    for (qsizetype i = 0; i < m_arrWeek.GetSize(); ++i)
+        delete m_arrWeek[i];
+    m_arrWeek.RemoveAll();
+    m_mapExeptions.RemoveAll();
+    m_mapAbsences.RemoveAll();
+    m_mapCycles.RemoveAll();
+    m_periodsCache.RemoveAll();
+    m_pFinger = nullptr;
+}
+
+void CCalendar::ClearCache()
+{
+    m_periodsCache.RemoveAll();
+    m_pFinger = nullptr;
+    for (CMapWork& mapWork : m_mapWork)
+        mapWork.RemoveAll();
+    m_mapQuantitys2D.RemoveAllDelete();
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void CCalendar::LoadXML(const CXmlNode& element)
+{
+    const CStatus status = TryLoadXML(element);
+    if (!status)
+        theLogger.Log(3000, u"CCalendar::LoadXML %s", status.Message());
+}
+
+CStatus CCalendar::TryLoadXML(const CXmlNode& element)
+{
+    QString strProblem;
+    auto note = [&](const QString& strText) {
+        if (strProblem.isEmpty())
+            strProblem = strText;
+    };
+
+    RemoveAll();
+    m_arrWeek.SetSize(7);
+    for (int nId = 1; nId <= 7; ++nId) {
+        const CXmlNode day = element.SelectSingleNode(FormatText(u"week/dayweek[ @id='%d']", nId));
+        const QString strShift = day ? GetAttributStringXML(day, u"shift") : QString();
+        auto* pPeriods = new CPeriods;
+        m_arrWeek[nId - 1] = pPeriods;
+        if (const CStatus status = pPeriods->TryParseTimeText(strShift); !status)
+            note(FormatText(u"weekday %d: %s", nId, status.Message()));
+    }
+
+    for (const CXmlNode day : element.SelectNodes(u"exeption/day")) {
+        const QString strDate = GetAttributStringXML(day, u"date");
+        const qint64 tDay = ParseIsoDate(strDate);
+        if (tDay == 0 && strDate != u"1970-01-01") {
+            note(FormatText(u"exception day \"%s\": not a date", strDate));
+            continue;
+        }
+        if (m_mapExeptions.GetDay(tDay))
+            continue; // the first day of a date wins
+        const QString strShift = GetAttributStringXML(day, u"shift");
+        const QString strWeekday = GetAttributStringXML(day, u"idref_dayweek");
+        auto* pPeriods = new CPeriods;
+        if (!strShift.isEmpty()) {
+            if (const CStatus status = pPeriods->TryParseTimeText(strShift); !status)
+                note(FormatText(u"exception day %s: %s", strDate, status.Message()));
+        } else if (!strWeekday.isEmpty()) {
+            bool bOk = false;
+            const int nWeekday = strWeekday.toInt(&bOk);
+            if (!bOk || nWeekday < 1 || nWeekday > 7) {
+                note(FormatText(u"exception day %s: idref_dayweek \"%s\" is not 1-7", strDate, strWeekday));
+                delete pPeriods;
+                continue;
+            }
+            pPeriods->Copy(*m_arrWeek[nWeekday - 1]);
+        }
+        m_mapExeptions[tDay] = pPeriods;
+    }
+    ClearCache();
+    return strProblem.isEmpty() ? CStatus() : CStatus::Failure(strProblem);
+}
+
+void CCalendar::CopyFrom(const CCalendar& base)
+{
+    if (&base == this)
+        return;
+    RemoveAll();
+    m_nCacheSpan = base.m_nCacheSpan;
+    m_arrWeek.SetSize(base.m_arrWeek.GetSize());
+    for (qsizetype i = 0; i < base.m_arrWeek.GetSize(); ++i) {
+        m_arrWeek[i] = new CPeriods;
+        if (base.m_arrWeek[i])
+            m_arrWeek[i]->Copy(*base.m_arrWeek[i]);
+    }
+    m_mapExeptions.Append(base.m_mapExeptions);
+    m_mapAbsences.Append(base.m_mapAbsences);
+    m_mapCycles.Append(base.m_mapCycles);
+    ClearCache();
+}
+
+void CCalendar::AddAbsences(const CMapPeriods& absences)
+{
+    m_mapAbsences.Append(absences);
+    ClearCache();
+}
+
+void CCalendar::AddCycles(const CMapPeriods& cycles, CResourceReference* pReference)
+{
+    m_pReference = pReference;
+    m_mapCycles.Append(cycles);
+    ClearCache();
+}
+
+// ---------------------------------------------------------------------------------------
+// Day lookup
+
+const CPeriods& CCalendar::GetWeekdayPeriods(qint64 tDay) const
+{
+    // 1970-01-04 was a Sunday; the floor remainder gives days before 1970 their weekday.
+    const qint64 nWeekday = FloorMod(FloorDiv(tDay, SECOND_IN_DAY) - 3, 7);
+    if (nWeekday >= m_arrWeek.GetSize() || !m_arrWeek[nWeekday])
+        return EmptyPeriods();
+    return *m_arrWeek[nWeekday];
+}
+
+const CPeriods& CCalendar::GetBaseDayPeriods(qint64 tDay) const
+{
+    if (const CPeriods* pPeriods = m_mapExeptions.GetDay(tDay))
+        return *pPeriods;
+    return GetWeekdayPeriods(tDay);
+}
+
+const CPeriods& CCalendar::GetDayPeriods(qint64 tDay) const
+{
+    if (const CPeriods* pAbsence = m_mapAbsences.GetDay(tDay))
+        return *pAbsence;
+    if (const CPeriods* pCycle = m_mapCycles.GetDay(tDay)) {
+        // A day that names a calendar the pool lacks keeps this calendar's own rule.
+        if (const CCalendar* pCalendar = GetCycleCalendar(pCycle->m_strName))
+            return pCalendar->GetBaseDayPeriods(tDay);
+    }
+    return GetBaseDayPeriods(tDay);
+}
+
+bool CCalendar::IsDayStart(qint64 t) const
+{
+    const qint64 tDay = DayStart(t);
+    const CPeriods& periods = GetDayPeriods(tDay);
+    return !periods.IsEmpty() && t - tDay == periods.m_pHead->m_tStart;
+}
+
+qint64 CCalendar::GetWorkSecondsPerDay() const
+{
+    qint64 nTotals[7] = {};
+    qint64 nSum = 0;
+    int nWorking = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (i < m_arrWeek.GetSize() && m_arrWeek[i]) {
+            for (const CPeriod* p = m_arrWeek[i]->m_pHead; p; p = p->m_pNext) {
+                if (p->m_nValue == 1)
+                    nTotals[i] += p->m_tFinish - p->m_tStart;
+            }
+        }
+        nSum += nTotals[i];
+        if (nTotals[i] > 0)
+            ++nWorking;
+    }
+    if (nWorking == 0)
+        return 0;
+    const qint64 nAverage = nSum / nWorking;
+    int nBest = -1, nBestCount = 0;
+    for (int i = 0; i < 7; ++i) {
+        int nCount = 1;
+        for (int j = i + 1; j < 7; ++j) {
+            if (nTotals[j] == nTotals[i])
+                ++nCount;
+        }
+        if (nTotals[i] >= nAverage && nCount > nBestCount) {
+            nBest = i;
+            nBestCount = nCount;
+        }
+    }
+    return nBestCount > 1 ? nTotals[nBest] : nAverage;
+}
+
+int CCalendar::CountWorkDays(qint64 tFrom, qint64 tTo) const
+{
+    int nCount = 0;
+    for (qint64 tDay = tFrom; tDay < tTo; tDay += SECOND_IN_DAY) {
+        if (!GetBaseDayPeriods(tDay).IsEmpty())
+            ++nCount;
+    }
+    return nCount;
+}
+
+// ---------------------------------------------------------------------------------------
+// Cache
+
+bool CCalendar::EnsureCache(qint64 t)
+{
+    bool bBuilt = false;
+    if (m_periodsCache.IsEmpty()) {
+        BuildCache(t - m_nCacheSpan, t + m_nCacheSpan);
+        bBuilt = true;
+    }
+    if (!m_periodsCache.IsEmpty() && t <= m_periodsCache.m_pHead->m_tStart + SECOND_IN_DAY) {
+        BuildCache(m_periodsCache.m_pHead->m_tStart, t - m_nCacheSpan);
+        bBuilt = true;
+    }
+    if (!m_periodsCache.IsEmpty() && t >= m_periodsCache.m_pTail->m_tFinish - SECOND_IN_DAY) {
+        BuildCache(m_periodsCache.m_pTail->m_tStart, t + m_nCacheSpan);
+        bBuilt = true;
+    }
+    return bBuilt;
+}
+
+void CCalendar::BuildCache(qint64 tFrom, qint64 tTo)
+{
+    // The next searches start where the cache grew.
+    m_pFinger = nullptr;
+    if (tFrom < tTo) {
+        BuildForward(tFrom, tTo);
+        m_pFinger = m_periodsCache.m_pTail;
+    } else {
+        BuildBackward(tFrom, tTo);
+        m_pFinger = m_periodsCache.m_pHead;
+    }
+}
+
+void CCalendar::BuildForward(qint64 tFrom, qint64 tTo)
+{
+    CPeriods& cache = m_periodsCache;
+    // Drops cached periods at or after s and cuts one that runs into s.
+    auto trimTail = [&cache](qint64 s) {
+        while (cache.m_pTail && cache.m_pTail->m_tStart >= s)
+            cache.Remove(cache.m_pTail);
+        if (cache.m_pTail && cache.m_pTail->m_tFinish > s)
+            cache.m_pTail->m_tFinish = s;
+    };
+
+    qint64 tDay = qMax(DayStart(tFrom), tYear1900);
+    bool bMore = true;
+    bool bLookahead = false;
+    while (bMore || bLookahead) {
+        if (tDay >= tYear3000) {
+            if (!cache.m_pTail || cache.m_pTail->m_tStart < tYear3000) {
+                trimTail(tYear3000);
+                cache.AddTail(tYear3000, tYear3001, 1);
+            }
+            return;
+        }
+        const CPeriods& day = GetDayPeriods(tDay);
+        if (day.IsEmpty()) {
+            bLookahead = false;
+            tDay += SECOND_IN_DAY;
+            continue;
+        }
+        for (const CPeriod* p = day.m_pHead; p; p = p->m_pNext) {
+            const qint64 s = tDay + p->m_tStart;
+            trimTail(s);
+            if (bLookahead)
+                return; // the day after the last one only cuts a shift running into it
+            cache.AddTail(s, tDay + p->m_tFinish, 1);
+            bMore = tDay < tTo;
+        }
+        if (!bMore)
+            bLookahead = true;
+        tDay += SECOND_IN_DAY;
+    }
+}
+
+void CCalendar::BuildBackward(qint64 tFrom, qint64 tTo)
+{
+    CPeriods& cache = m_periodsCache;
+    qint64 tDay = DayStart(tFrom);
+    bool bMore = true;
+    while (tDay >= tYear1900) {
+        const CPeriods& day = GetDayPeriods(tDay);
+        if (!day.IsEmpty()) {
+            bMore = tDay > tTo;
+            for (const CPeriod* p = day.m_pTail; p; p = p->m_pPrev) {
+                const qint64 s = tDay + p->m_tStart;
+                qint64 f = tDay + p->m_tFinish;
+                if (cache.m_pHead && s >= cache.m_pHead->m_tStart)
+                    continue;
+                if (cache.m_pHead && f > cache.m_pHead->m_tStart)
+                    f = cache.m_pHead->m_tStart;
+                cache.AddHead(s, f, 1);
+            }
+        }
+        tDay -= SECOND_IN_DAY;
+        if (!bMore)
+            return;
+    }
+    if (!cache.m_pHead || cache.m_pHead->m_tStart >= tYear1900)
+        cache.AddHead(tYear1899, tYear1900, 1);
+}
+
+bool CCalendar::GrowAt(qint64 t)
+{
+    const int nCount = m_periodsCache.m_nCount;
+    const qint64 tHead = m_periodsCache.m_pHead ? m_periodsCache.m_pHead->m_tStart : 0;
+    const qint64 tTail = m_periodsCache.m_pTail ? m_periodsCache.m_pTail->m_tFinish : 0;
+    EnsureCache(t);
+    const CPeriods& cache = m_periodsCache;
+    return cache.m_nCount != nCount || (cache.m_pHead && cache.m_pHead->m_tStart != tHead) ||
+           (cache.m_pTail && cache.m_pTail->m_tFinish != tTail);
+}
+
+CPeriod* CCalendar::Finger()
+{
+    if (!m_pFinger)
+        m_pFinger = m_periodsCache.m_pHead;
+    return m_pFinger;
+}
+
+CPeriod* CCalendar::FirstFinishingAfter(qint64 t)
+{
+    Finger();
+    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish > t; });
+}
+
+CPeriod* CCalendar::FirstFinishingAtOrAfter(qint64 t)
+{
+    Finger();
+    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish >= t; });
+}
+
+CPeriod* CCalendar::LastStartingBefore(qint64 t)
+{
+    Finger();
+    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart < t; });
+}
+
+CPeriod* CCalendar::LastStartingAtOrBefore(qint64 t)
+{
+    Finger();
+    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart <= t; });
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries. Every walk either moves strictly forward (backward) through the cache and the
+// disabled list, or grows the cache; a growth that adds nothing (past the sentinels) ends
+// the walk where it stands.
+
+qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 t)
+{
+    EnsureCache(t);
+    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    qint64 b = t;
+    for (;;) {
+        const CPeriod* p = FirstFinishingAfter(b);
+        if (!p) {
+            if (!GrowAt(b))
+                return b;
+            continue;
+        }
+        const qint64 r = qMax(p->m_tStart, b);
+        while (q && q->m_tFinish <= r)
+            q = q->m_pNext;
+        if (q && q->m_tStart <= r) {
+            b = q->m_tFinish;
+            continue;
+        }
+        return r;
+    }
+}
+
+qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 t)
+{
+    EnsureCache(t);
+    const CPeriod* q = pDisabled ? pDisabled->m_pTail : nullptr;
+    qint64 b = t;
+    for (;;) {
+        const CPeriod* p = LastStartingBefore(b);
+        if (!p) {
+            if (!GrowAt(b))
+                return b;
+            continue;
+        }
+        const qint64 r = qMin(p->m_tFinish, b);
+        while (q && q->m_tStart >= r)
+            q = q->m_pPrev;
+        if (q && q->m_tFinish >= r) {
+            b = q->m_tStart;
+            continue;
+        }
+        return r;
+    }
+}
+
+qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 nDuration, qint64 t, qint64 nStep,
+                                TYPETIMEALIGN align)
+{
+    EnsureCache(t);
+    qint64 e = t;
+    qint64 nRemaining = nDuration;
+    qint64 tFirst = 0;
+    bool bFirst = false;
+    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    for (;;) {
+        // With no duration, a start at a period's finish ends there.
+        const CPeriod* p = nDuration == 0 ? FirstFinishingAtOrAfter(e) : FirstFinishingAfter(e);
+        if (!p) {
+            // The cache before e does not change when it grows forward, so the walk goes
+            // on where it stands instead of starting again.
+            if (!GrowAt(e))
+                return e + nRemaining;
+            continue;
+        }
+        const qint64 l = qMax(p->m_tStart, e);
+        while (q && q->m_tFinish <= l)
+            q = q->m_pNext;
+        if (q && q->m_tStart <= l) {
+            e = q->m_tFinish;
+            continue;
+        }
+        const qint64 h = q && q->m_tStart < p->m_tFinish ? q->m_tStart : p->m_tFinish;
+        if (!bFirst) {
+            bFirst = true;
+            tFirst = l;
+        }
+        if (nRemaining <= h - l) {
+            if (align == typeTimeAlignLeft && tFirst > t)
+                return GetFinishTime(pDisabled, l + nRemaining - nStep);
+            return l + nRemaining;
+        }
+        nRemaining -= h - l;
+        e = h;
+    }
+}
+
+qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
+{
+    EnsureCache(t);
+    qint64 e = t;
+    qint64 nRemaining = nDuration;
+    qint64 tFirst = 0;
+    bool bFirst = false;
+    const CPeriod* q = pDisabled ? pDisabled->m_pTail : nullptr;
+    for (;;) {
+        const CPeriod* p = nDuration == 0 ? LastStartingAtOrBefore(e) : LastStartingBefore(e);
+        if (!p) {
+            if (!GrowAt(e))
+                return e - nRemaining;
+            continue;
+        }
+        const qint64 l = qMin(p->m_tFinish, e);
+        while (q && q->m_tStart >= l)
+            q = q->m_pPrev;
+        if (q && q->m_tFinish >= l) {
+            e = q->m_tStart;
+            continue;
+        }
+        const qint64 g = q && q->m_tFinish > p->m_tStart ? q->m_tFinish : p->m_tStart;
+        if (!bFirst) {
+            bFirst = true;
+            tFirst = l;
+        }
+        if (nRemaining <= l - g) {
+            if (align == typeTimeAlignRight && tFirst < t)
+                return GetStartTime(pDisabled, l - nRemaining + nStep);
+            return l - nRemaining;
+        }
+        nRemaining -= l - g;
+        e = g;
+    }
+}
+
+qint64 CCalendar::GetPrimaryStartTime(const CPeriods* pDisabled, qint64 t, TYPETIMEALIGN align)
+{
+    if (align != typeTimeAlignLeft && align != typeTimeAlignRight)
+        return 0;
+    const bool bRight = align == typeTimeAlignRight;
+    EnsureCache(t);
+    CDisabledCursor disabled(pDisabled);
+
+    const CPeriod* p = FirstFinishingAfter(t);
+    while (!p) {
+        if (!GrowAt(t))
+            return bRight ? tYear3000 : t;
+        p = FirstFinishingAfter(t);
+    }
+    qint64 s = p->m_tStart;
+    if (const CPeriod* d = disabled.FirstFinishingFrom(s, true); d && d->m_tStart <= s)
+        s = bRight ? d->m_tFinish : d->m_tStart;
+
+    qint64 x = s;
+    if (bRight) {
+        if (s >= t && IsDayStart(s))
+            return s;
+        for (;;) {
+            p = FirstFinishingAfter(x);
+            if (!p) {
+                if (!GrowAt(x))
+                    return tYear3000; // no working day starts after t within the model's time
+                continue;
+            }
+            x = p->m_tStart;
+            if (const CPeriod* d = disabled.FirstFinishingFrom(x, true); d && d->m_tStart <= x)
+                x = d->m_tFinish;
+            if (x > t && IsDayStart(x))
+                return x;
+            x = qMax(x, p->m_tFinish);
+        }
+    }
+    if (s <= t && IsDayStart(s))
+        return s;
+    for (;;) {
+        p = LastStartingBefore(x);
+        if (!p) {
+            if (!GrowAt(x))
+                return x; // no working day starts before t within the model's time
+            continue;
+        }
+        x = p->m_tStart;
+        if (const CPeriod* d = disabled.FirstFinishingFrom(x, true); d && d->m_tStart <= x)
+            x = d->m_tStart;
+        if (x < t && IsDayStart(x))
+            return x;
+        x = qMin(x, p->m_tStart - 1);
+    }
+}
+
+qint64 CCalendar::GetPrimaryFinishTime(const CPeriods* pDisabled, qint64 t, TYPETIMEALIGN align)
+{
+    if (align != typeTimeAlignLeft && align != typeTimeAlignRight)
+        return 0;
+    const bool bRight = align == typeTimeAlignRight;
+    EnsureCache(t);
+    CDisabledCursor disabled(pDisabled);
+
+    // The end of the working day before the day start s, and that end moved out of a
+    // disabled period that holds it.
+    auto endBefore = [&](qint64 s, qint64& tBefore) -> bool {
+        const CPeriod* p = LastStartingBefore(s);
+        while (!p) {
+            if (!GrowAt(s))
+                return false;
+            p = LastStartingBefore(s);
+        }
+        tBefore = p->m_tFinish;
+        return true;
+    };
+    auto moved = [&](qint64 f) {
+        if (const CPeriod* d = disabled.FirstFinishingFrom(f, true); d && d->m_tStart <= f)
+            return bRight ? d->m_tFinish : d->m_tStart;
+        return f;
+    };
+
+    qint64 s = GetPrimaryStartTime(pDisabled, t, typeTimeAlignRight);
+    qint64 tBefore = 0;
+    if (!endBefore(s, tBefore))
+        return s;
+    qint64 f = moved(tBefore);
+    if (((!bRight && f <= t) || (bRight && f >= t)) && f == tBefore)
+        return f;
+    // Each round moves s to the next (previous) day start, which exists up to the
+    // sentinels; past them the walk ends.
+    for (;;) {
+        const qint64 sNext = bRight ? GetPrimaryStartTime(pDisabled, s + 1, typeTimeAlignRight)
+                                    : GetPrimaryStartTime(pDisabled, s - 1, typeTimeAlignLeft);
+        if (bRight ? sNext <= s : sNext >= s)
+            return f;
+        s = sNext;
+        if (!endBefore(s, tBefore))
+            return f;
+        f = moved(tBefore);
+        if (f == tBefore)
+            return f;
+    }
+}
+
+qint64 CCalendar::GetDuration(const CPeriods* pDisabled, qint64 tFrom, qint64 tTo)
+{
+    if (tFrom >= tTo)
+        return 0;
+    EnsureCache(tFrom);
+    EnsureCache(tTo);
+    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    qint64 nSum = 0;
+    qint64 x = tFrom;
+    for (;;) {
+        const CPeriod* p = FirstFinishingAfter(x);
+        if (!p) {
+            if (!GrowAt(x))
+                return nSum;
+            continue;
+        }
+        x = qMax(x, p->m_tStart);
+        if (x >= tTo)
+            return nSum;
+        while (q && q->m_tFinish <= x)
+            q = q->m_pNext;
+        if (q && q->m_tStart <= x) {
+            x = q->m_tFinish;
+            continue;
+        }
+        const qint64 e = q && q->m_tStart < p->m_tFinish ? q->m_tStart : p->m_tFinish;
+        nSum += qMin(tTo, e) - x;
+        x = e;
+        EnsureCache(x);
+    }
+}
+
+void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond, CResourceQuantitys& curve,
+                             qint64 tFrom, qint64 tTo, double dRate)
+{
+    EnsureCache(tFrom);
+    EnsureCache(tTo);
+    if (pSecond && !pSecond->IsEmpty()) {
+        pSecond->AddToQuantitys(curve, 1.0);
+        if (!curve.IsEmpty())
+            tFrom = curve.GetLast()->m_nTime;
+    }
+    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    qint64 x = tFrom;
+    // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
+    for (const CPeriod* p = FirstFinishingAfter(x); p; p = FirstFinishingAfter(x)) {
+        x = qMax(x, p->m_tStart);
+        if (x >= tTo)
+            return;
+        while (q && q->m_tFinish <= x)
+            q = q->m_pNext;
+        if (q && q->m_tStart <= x) {
+            x = q->m_tFinish;
+            continue;
+        }
+        const qint64 e = q && q->m_tStart < p->m_tFinish ? q->m_tStart : p->m_tFinish;
+        CResourceQuantity* pLast = curve.GetLast();
+        if (pLast && pLast->m_nTime >= x)
+            pLast->m_dValue += dRate;
+        else
+            curve.AddTail(x, dRate);
+        if (curve.GetLast()->m_nTime < qMin(tTo, e))
+            curve.AddTail(qMin(tTo, e), 0);
+        x = e;
+    }
+}
+
+const CCalendar* CCalendar::GetCycleCalendar(const QString& strId) const
+{
+    if (!m_pReference)
+        return nullptr;
+    bool bOk = false;
+    const int nId = strId.toInt(&bOk);
+    if (!bOk)
+        return nullptr;
+    return GetPoolCalendar(m_pReference, nId);
+}

@@ -1,0 +1,6 @@
+#include "BaseCalss/files/MapLock.h"
+
+CMapLock::~CMapLock()
+{
+    RemoveAllDelete();
+}

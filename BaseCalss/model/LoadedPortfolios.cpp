@@ -1,0 +1,3 @@
+#include "BaseCalss/model/LoadedPortfolios.h"
+
+CPacks g_loadedPortfolioPacks;

@@ -1,0 +1,137 @@
+// The pack's settings record in the project archive. Schema 127 is written; older schemas
+// are read by the archive's schema number.
+#include "BaseCalss/model/Pack.h"
+
+#include "platform/Archive.h"
+
+namespace {
+
+qint64 ReadZeroExtended32(CArchive& ar)
+{
+    quint32 nValue = 0;
+    ar >> nValue;
+    return qint64(nValue);
+}
+
+qint64 ReadTime(CArchive& ar, unsigned nSchema)
+{
+    if (nSchema >= 47) {
+        qint64 nValue = 0;
+        ar >> nValue;
+        return nValue;
+    }
+    return ReadZeroExtended32(ar);
+}
+
+void SkipInt32(CArchive& ar)
+{
+    qint32 nDropped = 0;
+    ar >> nDropped;
+}
+
+int ReadInt32(CArchive& ar)
+{
+    qint32 nValue = 0;
+    ar >> nValue;
+    return nValue;
+}
+
+} // namespace
+
+void CPack::SerializeSettings(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nPlanSelect << m_timeStatus << m_timeUpdate << m_timeRead;
+        for (const QString& strSignature : m_strSignature)
+            ar << strSignature;
+        for (const QString& strName : m_strUserFieldName)
+            ar << strName;
+        m_resourceColors.Write(ar);
+        for (const auto& group : m_strTextDefaultPosition) {
+            for (const QString& strText : group)
+                ar << strText;
+        }
+        ar << qint32(m_nCategoryId) << qint32(m_nStatusId) << qint32(m_nCustomerId);
+        ar << m_timeLastFinish;
+        m_config.StoreArchive(ar);
+        ar << qint32(m_bPortfolio) << qint32(m_bCombine) << qint32(m_bPrimaryColor) << qint32(m_bTrustedScheduling)
+           << qint32(m_bRedistributionDynamic);
+        m_arrFavorit.Serialize(ar);
+        return;
+    }
+
+    const unsigned nSchema = ar.GetSchema();
+    if (nSchema >= 25) {
+        m_nPlanSelect = ReadTime(ar, nSchema);
+        m_timeStatus = ReadTime(ar, nSchema);
+    }
+    if (nSchema >= 81)
+        ar >> m_timeUpdate >> m_timeRead;
+    if (nSchema >= 13) {
+        for (QString& strSignature : m_strSignature)
+            ar >> strSignature;
+        if (nSchema < 97) {
+            SkipInt32(ar);
+            SkipInt32(ar);
+        }
+    } else {
+        ar >> m_strSignature[3];
+    }
+    if (nSchema >= 16) {
+        const int nNames = nSchema < 78 ? 10 : 20;
+        for (int i = 0; i < nNames; ++i)
+            ar >> m_strUserFieldName[i];
+    }
+    if (nSchema >= 21) {
+        m_resourceColors.RemoveAllDelete();
+        const int nCount = ar.ReadInt32Count(12);
+        for (int i = 0; i < nCount; ++i) {
+            const int nId = ReadInt32(ar);
+            const int nKind = ReadInt32(ar);
+            const int nColor = ReadInt32(ar);
+            m_resourceColors.AddTail(new CResourceColor(nKind, nId, nColor));
+        }
+        const int nPositions = nSchema < 120 ? 5 : 7;
+        for (auto& group : m_strTextDefaultPosition) {
+            for (int i = 0; i < nPositions; ++i)
+                ar >> group[i];
+        }
+    }
+    if (nSchema >= 55 && nSchema <= 61)
+        SkipInt32(ar);
+    if (nSchema == 61)
+        SkipInt32(ar);
+    if (nSchema >= 62) {
+        m_nCategoryId = ReadInt32(ar);
+        m_nStatusId = ReadInt32(ar);
+    }
+    if (nSchema >= 122)
+        m_nCustomerId = ReadInt32(ar);
+    m_timeLastFinish = ReadTime(ar, nSchema);
+    if (nSchema >= 17 && nSchema <= 89) {
+        m_bExpanded = ReadInt32(ar);
+        m_nCorridorTop = ReadInt32(ar);
+        m_nCorridorBottom = ReadInt32(ar);
+    }
+    if (nSchema >= 23) {
+        m_config.LoadArchive(ar);
+        if (nSchema < 101) {
+            // Configurations of such files are not trusted: the defaults replace them.
+            const CConfig configDefault;
+            m_config.Copy(configDefault);
+            m_config.Normalize();
+        }
+    }
+    if (nSchema >= 26)
+        m_bPortfolio = ReadInt32(ar);
+    if (nSchema >= 114)
+        m_bCombine = ReadInt32(ar);
+    if (nSchema >= 41)
+        m_bPrimaryColor = ReadInt32(ar);
+    if (nSchema >= 110)
+        m_bTrustedScheduling = ReadInt32(ar);
+    if (nSchema >= 124)
+        m_bRedistributionDynamic = ReadInt32(ar);
+    if (nSchema >= 45)
+        m_arrFavorit.Serialize(ar);
+}

@@ -1,0 +1,295 @@
+// Comparison of a project with its baselines, and the merged baseline that stands in when
+// none is selected.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/TraceScope.h"
+#include "platform/MapPlus.h"
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+
+// Shapes by uuid text; a later entry with the same uuid replaces an earlier one.
+using CMapUuidTasks = CMapPlus<QString, CTask*>;
+using CMapUuidPacks = CMapPlus<QString, CPack*>;
+constexpr int nUuidHashSize = 17;
+
+// The projects of a pack: a root gives itself, or its direct sub-packs when it is a
+// portfolio; any other pack gives the project it belongs to.
+void CollectProjects(const CPack* pPack, CPacks& list)
+{
+    if (!pPack->m_pParent) {
+        if (pPack->m_bPortfolio) {
+            for (CPack* pSub : pPack->m_packs)
+                list.AddTail(pSub);
+        } else {
+            list.AddTail(const_cast<CPack*>(pPack));
+        }
+        return;
+    }
+    CPack* pProject = pPack->GetProject();
+    list.AddTail(pProject ? pProject : const_cast<CPack*>(pPack));
+}
+
+const CPlan* SelectedPlan(const CPack* pProject)
+{
+    return pProject->m_nPlanSelect != 0 ? pProject->m_plans.FindPlan(pProject->m_nPlanSelect) : nullptr;
+}
+
+void GetProjectPlanTasks(const CPack* pProject, CTasks& list)
+{
+    if (pProject->m_plans.IsEmpty())
+        return;
+    if (const CPlan* pPlan = SelectedPlan(pProject)) {
+        pPlan->m_pack.GetAllTasks(list);
+        return;
+    }
+    for (CTask* pTask : pProject->m_planTasks)
+        list.AddTail(pTask);
+}
+
+void GetProjectPlanPacks(const CPack* pProject, CPacks& list)
+{
+    if (pProject->m_plans.IsEmpty())
+        return;
+    if (const CPlan* pPlan = SelectedPlan(pProject)) {
+        pPlan->m_pack.GetAllPacks(list);
+        list.AddTail(const_cast<CPack*>(&pPlan->m_pack));
+        return;
+    }
+    for (CPack* pPack : pProject->m_planPacks)
+        list.AddTail(pPack);
+}
+
+// A comparison pack: the settings of the live pack, times to be widened over the baseline
+// tasks it lists, no row, no parent (it belongs to no tree).
+std::unique_ptr<CPack> NewComparisonPack(const CPack* pLive)
+{
+    auto pPack = std::make_unique<CPack>();
+    pPack->Copy(pLive);
+    pPack->m_pParent = nullptr;
+    pPack->m_nPlanSelect = 0;
+    pPack->m_timeStart = std::numeric_limits<qint64>::max();
+    pPack->m_timeFinish = 0;
+    pPack->m_nRow = -1;
+    return pPack;
+}
+
+void AddToComparisonPack(CPack* pPack, CTask* pTask)
+{
+    if (pTask->m_timeStart < pPack->m_timeStart)
+        pPack->m_timeStart = pTask->m_timeStart;
+    if (pTask->m_timeFinish > pPack->m_timeFinish)
+        pPack->m_timeFinish = pTask->m_timeFinish;
+    pPack->m_tasks.AddTail(pTask);
+}
+
+void DeleteComparisonPack(CPack* pPack)
+{
+    pPack->m_tasks.RemoveAll();
+    delete pPack;
+}
+
+void BuildMergedPlan(CPack* pProject)
+{
+    pProject->ClearPlanShapes();
+    if (pProject->m_plans.IsEmpty() || SelectedPlan(pProject))
+        return;
+
+    // Per uuid the least advanced task; walking the baselines from the last, a task of an
+    // earlier baseline replaces the kept one only when that one is strictly further on.
+    CMapUuidTasks mapKept(nUuidHashSize);
+    for (POSITION position = pProject->m_plans.GetTailPosition(); position;) {
+        const CPlan* pPlan = pProject->m_plans.GetPrev(position);
+        CTasks tasks;
+        pPlan->m_pack.GetAllTasks(tasks);
+        for (CTask* pTask : tasks) {
+            CTask* pKept = nullptr;
+            if (!mapKept.Lookup(pTask->m_strUUID, pKept) || pKept->GetPercent() > pTask->GetPercent())
+                mapKept.SetAt(pTask->m_strUUID, pTask);
+        }
+    }
+    if (mapKept.IsEmpty())
+        return;
+
+    CTasks kept;
+    for (POSITION position = mapKept.GetStartPosition(); position;) {
+        QString strUuid;
+        CTask* pTask = nullptr;
+        mapKept.GetNextAssoc(position, strUuid, pTask);
+        kept.AddTail(pTask);
+        pProject->m_planTasks.AddTail(pTask);
+    }
+
+    auto pWhole = NewComparisonPack(pProject);
+    for (CTask* pTask : kept)
+        AddToComparisonPack(pWhole.get(), pTask);
+    pProject->m_planPacks.AddTail(pWhole.release());
+
+    CPacks subPacks;
+    pProject->GetAllPacks(subPacks);
+    for (const CPack* pSub : subPacks) {
+        CTasks liveTasks;
+        pSub->GetAllTasks(liveTasks);
+        CMapPlus<QString, bool> mapLive(nUuidHashSize);
+        for (const CTask* pLive : liveTasks)
+            mapLive.SetAt(pLive->m_strUUID, true);
+        auto pComparison = NewComparisonPack(pSub);
+        for (CTask* pTask : kept) {
+            bool bFound = false;
+            if (mapLive.Lookup(pTask->m_strUUID, bFound))
+                AddToComparisonPack(pComparison.get(), pTask);
+        }
+        if (!pComparison->m_tasks.IsEmpty())
+            pProject->m_planPacks.AddTail(pComparison.release());
+        else
+            DeleteComparisonPack(pComparison.release());
+    }
+}
+
+int ComparePacks(const CPack* pPlan, const CPack* pLive)
+{
+    return pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish
+                   && pPlan->GetLastFinishTime() == pLive->GetLastFinishTime()
+               ? 0
+               : 1;
+}
+
+int CompareTasks(const CTask* pPlan, const CTask* pLive)
+{
+    if (pPlan->GetDuration() != pLive->GetDuration())
+        return 2;
+    if (!pPlan->m_resource.IsEqual(pLive->m_resource))
+        return 2;
+    if (pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish)
+        return 0;
+    return 1;
+}
+
+} // namespace
+
+void CPack::GetPlanTasks(CTasks& list) const
+{
+    CPacks projects;
+    CollectProjects(this, projects);
+    for (const CPack* pProject : projects)
+        GetProjectPlanTasks(pProject, list);
+}
+
+void CPack::GetPlanPacks(CPacks& list) const
+{
+    CPacks projects;
+    CollectProjects(this, projects);
+    for (const CPack* pProject : projects)
+        GetProjectPlanPacks(pProject, list);
+}
+
+void CPack::GetPlanShapes(CShapes& list) const
+{
+    CPacks packs;
+    GetPlanPacks(packs);
+    for (CPack* pPack : packs)
+        list.AddTail(pPack);
+    CTasks tasks;
+    GetPlanTasks(tasks);
+    for (CTask* pTask : tasks)
+        list.AddTail(pTask);
+}
+
+CPack* CPack::GetPlanPack() const
+{
+    const CPack* pProject = GetProject();
+    if (!pProject)
+        pProject = this;
+    CPacks packs;
+    GetProjectPlanPacks(pProject, packs);
+    for (CPack* pPack : packs) {
+        if (pPack->m_strUUID == m_strUUID)
+            return pPack;
+    }
+    return nullptr;
+}
+
+void CPack::UpdatePlanShapes()
+{
+    CTraceScope trace(u"CPack::UpdatePlanShapes");
+    CPacks projects;
+    CollectProjects(this, projects);
+    for (CPack* pProject : projects)
+        BuildMergedPlan(pProject);
+}
+
+void CPack::ClearPlanShapes()
+{
+    m_planTasks.RemoveAll();
+    while (!m_planPacks.IsEmpty())
+        DeleteComparisonPack(m_planPacks.RemoveHead());
+}
+
+void CPack::ComparePlan()
+{
+    CTraceScope trace(u"CPack::ComparePlan");
+    CPacks planPacks;
+    GetPlanPacks(planPacks);
+    CTasks planTasks;
+    GetPlanTasks(planTasks);
+
+    // Every live shape starts as new; a baseline partner overwrites that below.
+    CMapUuidPacks mapPacks(nUuidHashSize);
+    CPacks livePacks;
+    GetAllPacks(livePacks);
+    livePacks.AddTail(this);
+    for (CPack* pPack : livePacks) {
+        pPack->m_nPlanState = 3;
+        mapPacks.SetAt(pPack->m_strUUID, pPack);
+    }
+    CMapUuidTasks mapTasks(nUuidHashSize);
+    CTasks liveTasks;
+    GetAllTasks(liveTasks);
+    for (CTask* pTask : liveTasks) {
+        pTask->m_nPlanState = 3;
+        mapTasks.SetAt(pTask->m_strUUID, pTask);
+    }
+
+    for (CPack* pPlan : planPacks) {
+        CPack* pLive = nullptr;
+        if (!mapPacks.Lookup(pPlan->m_strUUID, pLive)) {
+            pPlan->m_nPlanState = 3;
+            continue;
+        }
+        const int nState = ComparePacks(pPlan, pLive);
+        pPlan->m_nPlanState = nState;
+        pLive->m_nPlanState = nState;
+    }
+    for (CTask* pPlan : planTasks) {
+        CTask* pLive = nullptr;
+        if (!mapTasks.Lookup(pPlan->m_strUUID, pLive)) {
+            pPlan->m_nPlanState = 3;
+            continue;
+        }
+        const int nState = CompareTasks(pPlan, pLive);
+        pPlan->m_nPlanState = nState;
+        pLive->m_nPlanState = nState;
+    }
+}
+
+void CPack::SyncPlanUnits()
+{
+    // The configuration in force is the root's.
+    const CConfig* pConfig = GetConfig();
+    const int nScalePosTime = qBound(0, pConfig->m_nScalePosTime, 21);
+    CPacks projects;
+    CollectProjects(this, projects);
+    for (const CPack* pProject : projects) {
+        for (CPlan* pPlan : pProject->m_plans) {
+            CConfig& config = pPlan->m_pack.m_config;
+            config.m_nScalePosDuration = pConfig->m_nScalePosDuration;
+            config.m_nScalePosVolume = pConfig->m_nScalePosVolume;
+            config.m_nScalePosTime = nScalePosTime;
+        }
+    }
+}

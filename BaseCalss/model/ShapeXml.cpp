@@ -1,0 +1,206 @@
+// The common XML attributes of "task" and "subproject" elements and the shape record of
+// the binary project archive.
+#include "BaseCalss/model/Shape.h"
+
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Pack.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/Format.h"
+#include "foundation/NumberText.h"
+#include "foundation/XmlHelpers.h"
+#include "platform/Archive.h"
+
+namespace {
+
+// Line ends of notes read from older files or XML: bare LF becomes CR LF.
+QString NormalizedLineEnds(QString strText)
+{
+    strText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    strText.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
+    return strText;
+}
+
+// A text with its trailing blanks and line breaks cut.
+QString WithoutTrailingBreaks(QString strText)
+{
+    qsizetype nLength = strText.size();
+    while (nLength > 0) {
+        const QChar ch = strText.at(nLength - 1);
+        if (ch != u' ' && ch != u'\r' && ch != u'\n')
+            break;
+        --nLength;
+    }
+    strText.truncate(nLength);
+    return strText;
+}
+
+// Appends the text as CDATA. A section cannot hold "]]>", so such a text is split into
+// adjacent sections ("...]]" and ">..."); GetCDataTextXML reads the run back whole.
+void AppendCDataSections(const CXmlNode& parent, const QString& strText)
+{
+    const CXmlDocument document = parent.GetOwnerDocument();
+    qsizetype nFrom = 0;
+    for (qsizetype nAt = strText.indexOf(u"]]>"); nAt >= 0; nAt = strText.indexOf(u"]]>", nAt + 1)) {
+        parent.AppendChild(document.CreateCDataSection(QStringView(strText).mid(nFrom, nAt + 2 - nFrom)));
+        nFrom = nAt + 2;
+    }
+    parent.AppendChild(document.CreateCDataSection(QStringView(strText).mid(nFrom)));
+}
+
+// Ids, times and WBS codes: 64-bit from schema 47, 32-bit zero-extended before.
+qint64 ReadWide(CArchive& ar)
+{
+    if (ar.GetSchema() < 47) {
+        quint32 nValue = 0;
+        ar >> nValue;
+        return qint64(nValue);
+    }
+    qint64 nValue = 0;
+    ar >> nValue;
+    return nValue;
+}
+
+} // namespace
+
+void CShape::SaveXML(const CXmlNode& element) const
+{
+    const CXmlNode notes = element.GetOwnerDocument().CreateElement(u"notes");
+    element.InsertBefore(notes, element.GetFirstChild());
+
+    SetAttributInt64XML(element, u"id", m_nId);
+    SetAttributStringXML(element, u"uuid", m_strUUID);
+    SetAttributInt64XML(element, u"wbs_code", m_nWbsCode);
+    SetAttributStringXML(element, u"name", m_strName);
+    SetAttributStringXML(element, u"code", m_strCode);
+    SetAttributDoubleXML(element, u"priority", m_dPriority);
+    SetAttributStringXML(element, u"start_datetime", FormatIsoDateTime(m_timeStart));
+    SetAttributStringXML(element, u"finish_datetime", FormatIsoDateTime(m_timeFinish));
+    SetAttributBoolXML(element, u"fix_time", m_bFixTime != 0);
+    SetAttributBoolXML(element, u"sub_item", m_bSubItem != 0);
+    SetAttributIntOrEmptyXML(element, u"idref_calendar", m_nCalendarId, true);
+    SetAttributInt64XML(element, u"rgb_color", qint64(m_colorrefFill));
+    for (int i = 0; i < nUserFields; ++i)
+        SetAttributStringXML(element, FormatText(u"user_field_%d", i), m_strUserField[i]);
+    for (int i = 0; i < nTextPositions; ++i)
+        SetAttributStringXML(element, FormatText(u"text_position_%d", i), m_strTextPosition[i]);
+    if (m_pParent)
+        SetAttributInt64XML(element, u"idref_subproject", m_pParent->m_nId);
+    SetAttributDoubleXML(element, u"view_cost", RoundDouble(GetCost(nullptr, nullptr, 0), 2));
+    SetAttributInt64XML(element, u"view_start", m_timeStart);
+    SetAttributInt64XML(element, u"view_finish", m_timeFinish);
+    SetAttributInt64XML(element, u"view_order", m_nViewOrder);
+    SetAttributStringXML(element, u"view_id", GetNumberText());
+
+    AppendCDataSections(notes, m_strNotes);
+}
+
+void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
+{
+    m_nId = GetAttributInt64XML(element, u"id", -1);
+    m_strUUID = GetAttributStringXML(element, u"uuid");
+    m_nWbsCode = GetAttributInt64XML(element, u"wbs_code", -1);
+    m_strName = GetAttributStringXML(element, u"name");
+    m_strCode = GetAttributStringXML(element, u"code");
+    m_dPriority = GetAttributDoubleXML(element, u"priority", 1.0);
+    m_timeStart = GetAttributDateTimeXML(element, u"start_datetime", 0);
+    m_timeFinish = GetAttributDateTimeXML(element, u"finish_datetime", 0);
+    m_bFixTime = GetAttributBoolXML(element, u"fix_time", false) ? 1 : 0;
+    m_bSubItem = GetAttributBoolXML(element, u"sub_item", false) ? 1 : 0;
+    m_nCalendarId = GetAttributIntXML(element, u"idref_calendar", 0);
+    m_colorrefFill = COLORREF(GetAttributInt64XML(element, u"rgb_color", colorrefNone));
+    for (int i = 0; i < nUserFields; ++i)
+        m_strUserField[i] = WithoutTrailingBreaks(GetAttributStringXML(element, FormatText(u"user_field_%d", i)));
+    for (int i = 0; i < nTextPositions; ++i)
+        m_strTextPosition[i] =
+            WithoutTrailingBreaks(GetAttributStringXML(element, FormatText(u"text_position_%d", i)));
+
+    if (!GetAttributStringXML(element, u"idref_subproject").isEmpty()) {
+        const qint64 nParentId = GetAttributInt64XML(element, u"idref_subproject", 0);
+        if (const auto* pEntry = mapShapes.PLookup(nParentId)) {
+            CShape* pParent = pEntry->value;
+            m_pParent = pParent && pParent->IsPack() ? static_cast<CPack*>(pParent) : nullptr;
+        }
+    }
+    if (m_nWbsCode != -1)
+        mapShapes.SetAt(m_nId, this);
+
+    const CXmlNode notes = element.SelectSingleNode(u"notes");
+    if (notes && notes.HasChildNodes()) {
+        const CXmlNode first = notes.GetFirstChild();
+        if (first.GetNodeType() == EXmlNodeType::CData)
+            m_strNotes = NormalizedLineEnds(GetCDataTextXML(first));
+    }
+}
+
+void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
+{
+    if (ar.IsStoring()) {
+        ar << qint64(m_pParent ? m_pParent->m_nId : 0);
+        ar << m_strName << m_nId << m_timeStart << m_timeFinish << m_strNotes << m_nWbsCode;
+        ar << qint32(m_nCalendarId) << qint32(m_bFixTime) << qint32(m_bSubItem);
+        ar << m_strCode << m_dPriority;
+        for (const QString& strField : m_strUserField)
+            ar << strField;
+        ar << qint32(m_colorrefFill);
+        for (const QString& strPosition : m_strTextPosition)
+            ar << strPosition;
+        ar << m_strUUID << m_nSortKey;
+        return;
+    }
+
+    const unsigned nSchema = ar.GetSchema();
+    qint64 nParentId = ReadWide(ar);
+    ar >> m_strName;
+    m_nId = ReadWide(ar);
+    m_timeStart = ReadWide(ar);
+    m_timeFinish = ReadWide(ar);
+    if (nSchema <= 88)
+        ar >> m_pointPert.x >> m_pointPert.y;
+    ar >> m_strNotes;
+    m_nWbsCode = ReadWide(ar);
+    ar >> m_nCalendarId >> m_bFixTime;
+    if (nSchema >= 46)
+        ar >> m_bSubItem;
+    if (nSchema >= 49)
+        ar >> m_strCode;
+    if (nSchema >= 55)
+        ar >> m_dPriority;
+    if (nSchema >= 16) {
+        const int nFields = nSchema < 78 ? 10 : nUserFields;
+        for (int i = 0; i < nFields; ++i)
+            ar >> m_strUserField[i];
+    }
+    if (nSchema >= 21) {
+        qint32 nColor = 0;
+        ar >> nColor;
+        m_colorrefFill = COLORREF(nColor);
+        const int nPositions = nSchema < 120 ? 5 : nTextPositions;
+        for (int i = 0; i < nPositions; ++i)
+            ar >> m_strTextPosition[i];
+    }
+    if (nSchema >= 63)
+        ar >> m_strUUID;
+    if (nSchema >= 118)
+        ar >> m_nSortKey;
+
+    // Files up to schema 64 held ids as unsigned 32-bit values; -1 came back as 2^32 - 1.
+    if (nSchema <= 64) {
+        constexpr qint64 nSignBit = qint64(1) << 31;
+        constexpr qint64 nWrap = qint64(1) << 32;
+        if (m_nId >= nSignBit)
+            m_nId -= nWrap;
+        if (nParentId >= nSignBit)
+            nParentId -= nWrap;
+    }
+    if (pMapShapes) {
+        if (m_nId != 0) {
+            if (const auto* pEntry = pMapShapes->PLookup(nParentId)) {
+                if (pEntry->value && pEntry->value->IsPack())
+                    m_pParent = static_cast<CPack*>(pEntry->value);
+            }
+        }
+        pMapShapes->SetAt(m_nId, this);
+    }
+    if (nSchema < 103)
+        m_strNotes = NormalizedLineEnds(m_strNotes);
+}

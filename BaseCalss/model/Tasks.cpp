@@ -1,0 +1,75 @@
+#include "BaseCalss/model/Tasks.h"
+
+#include "BaseCalss/pool/MapResources.h"
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/model/Task.h"
+#include "platform/Archive.h"
+
+#include <memory>
+
+void CTasks::ParseIdsText(const QString& strText, const CMapShapes& mapShapes)
+{
+    const QStringList listPieces = strText.split(u' ');
+    for (const QString& strPiece : listPieces) {
+        bool bOk = false;
+        const qint64 nId = strPiece.toLongLong(&bOk);
+        if (!bOk)
+            continue;
+        CShape* pShape = mapShapes.FindShape(nId);
+        if (pShape && !pShape->IsPack())
+            AddTail(static_cast<CTask*>(pShape));
+    }
+}
+
+void CTasks::GetResourcesText(QString& strText, TYPERESOURCE nKind) const
+{
+    strText.clear();
+    if (IsEmpty() || nKind < 0 || nKind >= g_nResourceKindCount)
+        return;
+    CResourceFilter filter;
+    for (const CTask* pTask : *this)
+        pTask->AddResourcesToFilter(filter, 0);
+    CResourceReference* pReference = GetHead()->GetReference();
+    CMapResources& map = filter.GetMapResources(nKind);
+    map.SortItems(1, pReference, nKind);
+    const bool bRole = nKind == typeResourceEmployeeRole || nKind == typeResourceMachineRole;
+    for (const CSortHelper& item : map.m_arraySort) {
+        const int nId = int(item.m_nId);
+        if (!strText.isEmpty())
+            strText += u"; ";
+        if (bRole) {
+            qint64 nQuantity = 0;
+            for (const CTask* pTask : *this) {
+                for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nKind)) {
+                    if (pVirtual->GetId() == nId)
+                        nQuantity += pVirtual->GetQuantity();
+                }
+            }
+            strText += QString::number(nQuantity) + u' ';
+        }
+        if (pReference)
+            strText += pReference->GetResourceName(nKind, nId, 0, 0);
+    }
+}
+
+void CTasks::Serialize(CArchive& ar, CMapShapes* pMapShapes)
+{
+    if (ar.IsStoring()) {
+        ar.WriteInt32Count(GetCount());
+        for (CTask* pTask : *this)
+            pTask->Serialize(ar, pMapShapes);
+        return;
+    }
+    const int nCount = ar.ReadInt32Count();
+    for (int n = 0; n < nCount; ++n) {
+        auto pTask = std::make_unique<CTask>();
+        pTask->Serialize(ar, pMapShapes);
+        CTask* pLoaded = pTask.release();
+        AddTail(pLoaded);
+        if (pMapShapes)
+            pMapShapes->SetAt(pLoaded->GetId(), pLoaded);
+    }
+}

@@ -1,0 +1,190 @@
+#include "BaseCalss/pool/PoolTexts.h"
+
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/Format.h"
+#include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/StaticTables.h"
+#include "foundation/XmlHelpers.h"
+
+namespace
+{
+constexpr unsigned IDS_CALENDAR_WEEK_HOURS = 31532;
+
+QString IdPart(const CXmlNode& item, int nBase)
+{
+    if (nBase <= 0)
+        return QString();
+    return FormatResourceId(GetAttributIntXML(item, u"id", 0), nBase) + u' ';
+}
+
+// Group name, then strSeparator and the item's attribute when that is not empty.
+QString GroupAndItemText(const CXmlNode& item, int nBase, QStringView strAttribute)
+{
+    if (item.IsNull())
+        return QString();
+    QString strText = IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name");
+    const QString strItem = GetAttributStringXML(item, strAttribute);
+    if (!strItem.isEmpty())
+        strText += QStringLiteral(" - ") + strItem;
+    return strText;
+}
+
+QString GroupBlankItemText(const CXmlNode& item, int nBase, QStringView strAttribute)
+{
+    if (item.IsNull())
+        return QString();
+    const QString strText = IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name") + u' '
+                            + GetAttributStringXML(item, strAttribute);
+    return strText.trimmed();
+}
+
+// The text with every "%1" replaced by the insert and "%%" by "%".
+QString ReplaceInsert1(const QString& strFormat, const QString& strInsert)
+{
+    QString strResult;
+    for (qsizetype i = 0; i < strFormat.size(); ++i) {
+        if (strFormat[i] == u'%' && i + 1 < strFormat.size()) {
+            if (strFormat[i + 1] == u'1') {
+                strResult += strInsert;
+                ++i;
+                continue;
+            }
+            if (strFormat[i + 1] == u'%') {
+                strResult += u'%';
+                ++i;
+                continue;
+            }
+        }
+        strResult += strFormat[i];
+    }
+    return strResult;
+}
+} // namespace
+
+QString FormatResourceId(int nId, int nBase)
+{
+    if (nId == -1)
+        return QStringLiteral("?");
+    QString strId = QString::number(nId);
+    if (nBase <= 0 || nId <= nBase)
+        return strId;
+    const qsizetype nAfter = QString::number(nBase).size() - 1;
+    if (nAfter <= 0 || nAfter >= strId.size())
+        return strId;
+    strId.insert(strId.size() - nAfter, u'.');
+    return strId;
+}
+
+QString FormatEmployeeRoleText(const CXmlNode& item, int nBase)
+{
+    return GroupAndItemText(item, nBase, u"rang");
+}
+
+QString FormatGroupedPoolItemText(const CXmlNode& item, int nBase)
+{
+    return GroupAndItemText(item, nBase, u"name");
+}
+
+QString FormatEmployeeText(const CXmlNode& item, int nBase)
+{
+    if (item.IsNull())
+        return QString();
+    return IdPart(item, nBase) + CResourceReference::GetNodePersonName(item.GetParentNode());
+}
+
+QString FormatMachineText(const CXmlNode& item, int nBase)
+{
+    if (item.IsNull())
+        return QString();
+    return IdPart(item, nBase) + GetAttributStringXML(item.GetParentNode(), u"name");
+}
+
+QString FormatCategoryOrStatusText(const CXmlNode& item, int nBase)
+{
+    return GroupBlankItemText(item, nBase, u"name");
+}
+
+QString FormatCustomerText(const CXmlNode& item, int nBase)
+{
+    return GroupBlankItemText(item, nBase, u"contact_person");
+}
+
+QString FormatCalendarText(const CXmlNode& calendar)
+{
+    if (calendar.IsNull())
+        return QString();
+    const double dHours = RoundDouble(double(CResourceReference::GetNodeWeekWorkTime(calendar)) / 3600.0, 2);
+    return FormatText(u"%d", GetAttributIntXML(calendar, u"id", 0)) + u' ' + GetAttributStringXML(calendar, u"name")
+           + u' ' + ReplaceInsert1(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), DoubleToText(dHours));
+}
+
+QString LowerSearchText(QStringView strText)
+{
+    QString strLower = strText.toString();
+    for (QChar& ch : strLower) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    return strLower;
+}
+
+QString QuoteXPathLiteral(QStringView strText)
+{
+    if (!strText.contains(u'\''))
+        return u'\'' + strText.toString() + u'\'';
+    if (!strText.contains(u'"'))
+        return u'"' + strText.toString() + u'"';
+    // Both kinds: concat('part', "'", 'part', ...).
+    QString strResult = QStringLiteral("concat(");
+    qsizetype nStart = 0;
+    bool bFirst = true;
+    for (qsizetype i = 0; i <= strText.size(); ++i) {
+        if (i < strText.size() && strText[i] != u'\'')
+            continue;
+        if (!bFirst)
+            strResult += u", ";
+        bFirst = false;
+        strResult += u'\'' + strText.mid(nStart, i - nStart).toString() + u'\'';
+        if (i < strText.size())
+            strResult += u", \"'\"";
+        nStart = i + 1;
+    }
+    return strResult + u')';
+}
+
+QString BuildPoolSearchXPath(int nKind, const QString& strSearch, const QString& strExtra, const QList<int>* pPackIds)
+{
+    if (nKind < 0 || nKind >= g_nPoolTableSize)
+        return QString();
+    QString strPredicate;
+    if (!strSearch.isEmpty()) {
+        QString strText = strSearch;
+        strText.remove(u'\'');
+        strText = LowerSearchText(strText).trimmed();
+        const QStringList arrTokens = strText.split(u' ', Qt::SkipEmptyParts);
+        for (const QString& strToken : arrTokens) {
+            QString strTerm;
+            if (strToken == u".." && pPackIds) {
+                QStringList arrIds;
+                for (const int nId : *pPackIds)
+                    arrIds += FormatText(u"@id='%d'", nId);
+                // No item used: a term that is false keeps the predicate well-formed.
+                strTerm = arrIds.isEmpty() ? QStringLiteral("false()") : arrIds.join(u" or ");
+                if (arrTokens.size() > 1)
+                    strTerm = QStringLiteral("( ") + strTerm + QStringLiteral(" )");
+            } else {
+                strTerm = FormatText(u"contains( @search, ' %s' )", strToken);
+            }
+            if (!strPredicate.isEmpty())
+                strPredicate += u" and ";
+            strPredicate += strTerm;
+        }
+    }
+    if (!strExtra.isEmpty())
+        strPredicate = strPredicate.isEmpty() ? strExtra : FormatText(u"( %s ) and ( %s )", strPredicate, strExtra);
+    QString strXPath = g_strPoolItemXPaths[nKind].toString();
+    if (!strPredicate.isEmpty())
+        strXPath += QStringLiteral("[ ") + strPredicate + QStringLiteral(" ]");
+    return strXPath;
+}

@@ -1,0 +1,272 @@
+// The pool a project refers to, the comparison of a private pool copy with the
+// application's pool, and resource demand summed over the loaded projects.
+#include "BaseCalss/pool/ListDiffId.h"
+#include "BaseCalss/model/LoadedPortfolios.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/PoolDifferences.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/calendar/ResourceQuantity.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/calendar/TimeWindow.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlNode.h"
+#include "foundation/XmlNodeList.h"
+
+#include <memory>
+
+namespace {
+
+const CPack* RootOf(const CPack* pPack)
+{
+    while (pPack->m_pParent)
+        pPack = pPack->m_pParent;
+    return pPack;
+}
+
+// Whether the root's private pool may be freed: only a copy it owns, never the
+// application's pool.
+bool OwnsPool(const CPack& pack)
+{
+    return pack.m_nReferenceMode == 0 && pack.m_pReference && pack.m_pReference != &g_reference;
+}
+
+// The listed portfolio projects that share their demand with the root: sort key 1 and a
+// path other than the root's.
+template <typename Visit> void ForEachOtherLoadedProject(const CPack* pRoot, Visit visit)
+{
+    for (CPack* pOther : g_loadedPortfolioPacks) {
+        if (pOther && pOther != pRoot && pOther->m_nSortKey == 1 && pOther->m_strPath != pRoot->m_strPath)
+            visit(pOther);
+    }
+}
+
+// Selects nId of the kind, or with bGroup every member of its group (an unknown id stays
+// selected alone).
+void SelectResource(CResourceFilter& filter, CResourceReference* pReference, int nKind, int nId, bool bGroup)
+{
+    const QList<int>* pMembers = bGroup && pReference ? pReference->GetGroupMemberIds(nKind, nId) : nullptr;
+    if (pMembers && !pMembers->isEmpty()) {
+        for (const int nMember : *pMembers)
+            filter.AddResource(nKind, nMember, 1);
+    } else {
+        filter.AddResource(nKind, nId, 1);
+    }
+}
+
+// The largest value the curve takes in [tFrom, tTo): the value in force at tFrom and every
+// point after it before tTo (O(log n + points in range)).
+double GetCurvePeak(const CResourceQuantitys& curve, qint64 tFrom, qint64 tTo)
+{
+    const CResourceQuantity* pPoint = curve.FindAtOrBefore(tFrom);
+    double dPeak = pPoint ? pPoint->m_dValue : 0.0;
+    pPoint = pPoint ? pPoint->m_pNext : curve.GetFirst();
+    for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
+        if (pPoint->m_nTime > tFrom)
+            dPeak = qMax(dPeak, pPoint->m_dValue);
+    }
+    return dPeak;
+}
+
+} // namespace
+
+void CPack::SetReference(int nMode, CResourceReference* pReference)
+{
+    // The copy is made before the old pool goes, so attaching the pool the pack already owns
+    // copies live data and a failed copy (CXmlError) leaves the pack as it was.
+    std::unique_ptr<CResourceReference> pCopy;
+    if (nMode == 0 && pReference) {
+        pCopy = std::make_unique<CResourceReference>();
+        pCopy->CopyFrom(*pReference);
+        pCopy->BuildCaches();
+    }
+    if (OwnsPool(*this))
+        delete m_pReference;
+    m_pReference = nullptr;
+    m_nReferenceMode = nMode;
+    m_pReference = nMode == 0 ? pCopy.release() : pReference;
+}
+
+void CPack::GetDiffResource(const CResourceReference& other, CListDiffId (&arrLists)[10])
+{
+    CTraceScope trace(u"CPack::GetDiffResource");
+    const CResourceReference* pOwn = GetReference();
+    if (!pOwn)
+        return;
+    const qint64 tFrom = m_timeStart;
+    const qint64 tTo = qMax(m_timeFinish, m_timeLastFinish);
+    GetPoolDifferences(other, *pOwn, tFrom, tTo, arrLists);
+}
+
+bool CPack::CanAdjustReference()
+{
+    CTraceScope trace(u"CPack::CanAdjustReference");
+    CListDiffId arrLists[g_nPoolDiffListCount];
+    GetDiffResource(g_reference, arrLists);
+    return !HasBlockingPoolDifference(arrLists);
+}
+
+bool CPack::CompareResource()
+{
+    CTraceScope trace(u"CPack::CompareResource");
+    CListDiffId arrLists[g_nPoolDiffListCount];
+    GetDiffResource(g_reference, arrLists);
+    if (HasPoolDifference(arrLists))
+        return false;
+    if (OwnsPool(*this))
+        delete m_pReference;
+    m_nReferenceMode = 1;
+    m_pReference = &g_reference;
+    return true;
+}
+
+bool CPack::GetEmployeesOutsideWorkDates(QList<SResourceUseRecord>* pList)
+{
+    CResourceReference* pReference = GetReference();
+    if (!pReference)
+        return false;
+    CTasks tasks;
+    GetAllTasks(tasks);
+    for (CTask* pTask : tasks) {
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+            const int nId = pVirtual->GetId();
+            if (pTask->m_timeStart >= pReference->GetWorkStartDate(typeResourceEmployee, nId) &&
+                pReference->GetWorkFinishDate(typeResourceEmployee, nId) >= pTask->m_timeFinish)
+                continue;
+            if (!pList)
+                return true;
+            pList->append(SResourceUseRecord{pTask, typeResourceEmployee, nId});
+        }
+    }
+    return pList && !pList->isEmpty();
+}
+
+bool CPack::AdjustStepTimeToReference()
+{
+    CResourceReference* pReference = GetReference();
+    CConfig* pConfig = GetConfig();
+    if (!pReference || !pConfig)
+        return false;
+    const qint64 nPoolStep = pReference->GetCalendarTimeStep();
+    // A step of 0 would divide every later rounding by zero.
+    if (nPoolStep <= 0 || pConfig->m_nStepTime <= nPoolStep)
+        return false;
+    pConfig->m_nStepTime = nPoolStep;
+    return true;
+}
+
+double CPack::BuildResourceDemand(CResourceQuantitys& curve, const CTask* pExclude, int nKind, int nId, qint64 tFrom,
+                                  qint64 tTo) const
+{
+    const CPack* pRoot = RootOf(this);
+    CResourceFilter filter;
+    SelectResource(filter, GetReference(), nKind, nId, nKind == typeResourceEmployee || nKind == typeResourceMachine);
+    if (pRoot->m_nReferenceMode == 1 && !pRoot->m_bPortfolio) {
+        ForEachOtherLoadedProject(
+            pRoot, [&](const CPack* pOther) { pOther->AddResourceDemand(curve, pExclude, filter, tFrom, tTo); });
+    }
+    AddResourceDemand(curve, pExclude, filter, tFrom, tTo);
+    return GetCurvePeak(curve, tFrom, tTo);
+}
+
+void CPack::AddResourceDemand(CResourceQuantitys& curve, const CTask* pExclude, const CResourceFilter& filter,
+                              qint64 tFrom, qint64 tTo) const
+{
+    const STimeWindow window{tFrom, tTo};
+    for (const CTask* pTask : m_tasks) {
+        if (pTask == pExclude || pTask->m_timeStart >= tTo || pTask->m_timeFinish <= tFrom)
+            continue;
+        CResourceQuantitys demand;
+        pTask->GetQuantitys(demand, &filter, &window, 1.0, 1);
+        if (!demand.IsEmpty())
+            curve.Add(demand, 1.0);
+    }
+    for (const CPack* pPack : m_packs)
+        pPack->AddResourceDemand(curve, pExclude, filter, tFrom, tTo);
+}
+
+double CPack::GetResourceLoad(const CTask* pExclude, int nKind, int nId, qint64 tFrom, qint64 tTo) const
+{
+    CResourceQuantitys curve;
+    return BuildResourceDemand(curve, pExclude, nKind, nId, tFrom, tTo);
+}
+
+double CPack::GetResourceFreeRatio(const CResourceFilter& filter, const CTask* pExclude, int nKind, int nId,
+                                   qint64 tFrom, qint64 tTo) const
+{
+    if (!filter.IsSelected(nKind, nId))
+        return 1.0;
+    CResourceReference* pReference = GetReference();
+    double dEfficiency = pReference ? pReference->GetResourceEfficiency(nKind, nId) : 1.0;
+    if (!(dEfficiency > 0.0))
+        dEfficiency = 1.0;
+    return 1.0 - GetResourceLoad(pExclude, nKind, nId, tFrom, tTo) / dEfficiency;
+}
+
+qint64 CPack::GetResourceLoadDuration(int nKind, int nId, qint64 tFrom, qint64 tTo, double dQuantity) const
+{
+    CResourceQuantitys curve;
+    BuildResourceDemand(curve, nullptr, nKind, nId, tFrom, tTo);
+    const CResourceQuantity* pPoint = curve.FindAtOrBefore(tFrom);
+    double dValue = pPoint ? pPoint->m_dValue : 0.0;
+    pPoint = pPoint ? pPoint->m_pNext : curve.GetFirst();
+    qint64 tStretch = tFrom;
+    qint64 nDuration = 0;
+    while (tStretch < tTo) {
+        while (pPoint && pPoint->m_nTime <= tStretch)
+            pPoint = pPoint->m_pNext;
+        const qint64 tEnd = pPoint ? qMin(pPoint->m_nTime, tTo) : tTo;
+        if (dValue == dQuantity)
+            nDuration += tEnd - tStretch;
+        if (!pPoint)
+            break;
+        tStretch = tEnd;
+        dValue = pPoint->m_dValue;
+    }
+    return nDuration;
+}
+
+void CPack::CollectResourceTasks(CTasks& list, bool bWithOtherProjects, bool bGroup, qint64 tFrom, qint64 tTo,
+                                 int nKind, int nId) const
+{
+    const bool bAnyTask = nKind == typeProjectCategory;
+    CResourceReference* pReference = GetReference();
+    CResourceFilter filter;
+    if (!bAnyTask) {
+        SelectResource(filter, pReference, nKind, nId, bGroup);
+        // Roles and teams are used through their employees and machines as well.
+        if (pReference && (nKind == typeResourceEmployeeRole || nKind == typeResourceTeam)) {
+            for (const CXmlNode& node : pReference->GetNodeList(QStringLiteral("employees/employee_group/employee"))) {
+                const int nRef = nKind == typeResourceEmployeeRole ? CResourceReference::GetNodeEmployeeRoleId(node)
+                                                                   : CResourceReference::GetNodeTeamId(node);
+                if (filter.IsSelected(nKind, nRef))
+                    filter.AddResource(typeResourceEmployee, CResourceReference::GetNodeId(node), 1);
+            }
+        } else if (pReference && nKind == typeResourceMachineRole) {
+            for (const CXmlNode& node : pReference->GetNodeList(QStringLiteral("machines/machine_group/machine"))) {
+                if (filter.IsSelected(nKind, CResourceReference::GetNodeMachineRoleId(node)))
+                    filter.AddResource(typeResourceMachine, CResourceReference::GetNodeId(node), 1);
+            }
+        }
+    }
+
+    CTasks candidates;
+    GetAllTasks(candidates);
+    const CPack* pRoot = RootOf(this);
+    if (bWithOtherProjects && pRoot->m_nReferenceMode == 1)
+        ForEachOtherLoadedProject(pRoot, [&](const CPack* pOther) { pOther->GetAllTasks(candidates); });
+
+    const bool bOpen = tFrom == 0 && tTo == 0;
+    for (CTask* pTask : candidates) {
+        if (!bOpen && (pTask->m_timeStart >= tTo || pTask->GetLastFinishTime() <= tFrom))
+            continue;
+        if (!bAnyTask && !pTask->IsAnyResourceInFilter(filter))
+            continue;
+        list.AddTail(pTask);
+    }
+}

@@ -1,0 +1,410 @@
+#include "BaseCalss/resources/Resource.h"
+
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/NumberText.h"
+#include "foundation/Settings.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
+#include "foundation/XmlNodeList.h"
+#include "platform/Archive.h"
+
+namespace
+{
+
+// Element names of the six assignment lists and of their items, by kind.
+constexpr const char16_t* s_arrListNames[g_nResourceKindCount] = {u"employee_roles", u"teams",         u"employees",
+                                                                  u"materials",      u"machine_roles", u"machines"};
+constexpr const char16_t* s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
+                                                                  u"material",      u"machine_role", u"machine"};
+
+qint64 ReadInt64OrU32(CArchive& ar, bool bWide)
+{
+    if (bWide) {
+        qint64 nValue = 0;
+        ar >> nValue;
+        return nValue;
+    }
+    quint32 nValue = 0;
+    ar >> nValue;
+    return qint64(nValue);
+}
+
+qint32 ReadInt32(CArchive& ar)
+{
+    qint32 nValue = 0;
+    ar >> nValue;
+    return nValue;
+}
+
+// Texts written on one system are read with Windows line ends.
+QString ToCrLf(QString strText)
+{
+    strText.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    strText.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
+    return strText;
+}
+
+CXmlNode AppendElement(const CXmlNode& parent, QStringView strName)
+{
+    return parent.AppendChild(parent.GetOwnerDocument().CreateElement(strName));
+}
+
+} // namespace
+
+CResource::CResource() = default;
+
+CResource::~CResource()
+{
+    RemoveAllVirtuals();
+}
+
+CResourceVirtual* CResource::FindResourceVirtual(int nType, int nId) const
+{
+    if (nType < 0 || nType >= g_nResourceKindCount)
+        return nullptr;
+    return m_arrVirtuals[nType].Find(nId);
+}
+
+bool CResource::IsEmpty() const
+{
+    for (const CResourceVirtuals& virtuals : m_arrVirtuals) {
+        if (!virtuals.IsEmpty())
+            return false;
+    }
+    return true;
+}
+
+void CResource::RemoveAllVirtuals()
+{
+    for (CResourceVirtuals& virtuals : m_arrVirtuals)
+        virtuals.DeleteAll();
+}
+
+int CResource::GetLeadingType() const
+{
+    for (const int nType : {typeResourceEmployee, typeResourceTeam, typeResourceEmployeeRole}) {
+        if (!m_arrVirtuals[nType].IsEmpty())
+            return nType;
+    }
+    return -1;
+}
+
+int CResource::GetCalendarType() const
+{
+    for (const int nType : {typeResourceEmployee, typeResourceTeam}) {
+        if (!m_arrVirtuals[nType].IsEmpty())
+            return nType;
+    }
+    return -1;
+}
+
+void CResource::Copy(const CResource& other)
+{
+    if (&other == this)
+        return;
+    m_strPhysicalMetric = other.m_strPhysicalMetric;
+    m_dPhysicalNorm = other.m_dPhysicalNorm;
+    m_dPhysicalVolume = other.m_dPhysicalVolume;
+    m_nLabourIntensity = other.m_nLabourIntensity;
+    m_nDuration = other.m_nDuration;
+    m_dExtraCost = other.m_dExtraCost;
+    m_nTypeExtraCost = other.m_nTypeExtraCost;
+    m_dPaymentCost = other.m_dPaymentCost;
+    m_nPaymentDelay = other.m_nPaymentDelay;
+    m_tPaymentDate = other.m_tPaymentDate;
+    m_nArchiveReserve = other.m_nArchiveReserve;
+    m_nTypeFixed = other.m_nTypeFixed;
+    m_nRedistributionDynamic = other.m_nRedistributionDynamic;
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType)
+        m_arrVirtuals[nType].Copy(other.m_arrVirtuals[nType]);
+}
+
+bool CResource::IsEqual(const CResource& other) const
+{
+    if (m_strPhysicalMetric != other.m_strPhysicalMetric || m_dPhysicalNorm != other.m_dPhysicalNorm ||
+        m_dPhysicalVolume != other.m_dPhysicalVolume || m_nLabourIntensity != other.m_nLabourIntensity ||
+        m_nDuration != other.m_nDuration || m_dExtraCost != other.m_dExtraCost ||
+        m_nTypeExtraCost != other.m_nTypeExtraCost || m_dPaymentCost != other.m_dPaymentCost ||
+        m_nPaymentDelay != other.m_nPaymentDelay || m_tPaymentDate != other.m_tPaymentDate ||
+        m_nArchiveReserve != other.m_nArchiveReserve || m_nTypeFixed != other.m_nTypeFixed ||
+        m_nRedistributionDynamic != other.m_nRedistributionDynamic)
+        return false;
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        if (!m_arrVirtuals[nType].IsEqual(other.m_arrVirtuals[nType]))
+            return false;
+    }
+    return true;
+}
+
+void CResource::StoreArchive(CArchive& ar) const
+{
+    ar << m_strPhysicalMetric;
+    ar << m_dPhysicalNorm;
+    ar << m_dPhysicalVolume;
+    ar << qint64(m_nLabourIntensity);
+    ar << qint64(m_nDuration);
+    ar << m_dExtraCost;
+    ar << qint32(m_nTypeExtraCost);
+    ar << m_dPaymentCost;
+    ar << qint64(m_nPaymentDelay);
+    ar << qint64(m_tPaymentDate);
+    ar << qint32(m_nArchiveReserve);
+    ar << qint32(m_nTypeFixed);
+    ar << qint32(m_nRedistributionDynamic);
+    for (const CResourceVirtuals& virtuals : m_arrVirtuals)
+        virtuals.StoreArchive(ar);
+}
+
+void CResource::LoadArchive(CArchive& ar)
+{
+    const unsigned nSchema = ar.GetSchema();
+    if (nSchema >= 10)
+        ar >> m_strPhysicalMetric;
+    if (nSchema >= 33) {
+        ar >> m_dPhysicalNorm;
+    } else if (nSchema >= 13) {
+        quint32 nNorm = 0;
+        ar >> nNorm;
+        m_dPhysicalNorm = double(nNorm);
+    }
+    if (nSchema >= 10)
+        ar >> m_dPhysicalVolume;
+    if (nSchema >= 11)
+        m_nLabourIntensity = ReadInt64OrU32(ar, nSchema >= 47);
+    m_nDuration = ReadInt64OrU32(ar, nSchema >= 47);
+    ar >> m_dExtraCost;
+    m_nTypeExtraCost = ReadInt32(ar);
+    if (nSchema >= 20) {
+        ar >> m_dPaymentCost;
+        m_nPaymentDelay = ReadInt64OrU32(ar, nSchema >= 47);
+        m_tPaymentDate = ReadInt64OrU32(ar, nSchema >= 47);
+        m_nArchiveReserve = ReadInt32(ar);
+    }
+    if (nSchema >= 18) {
+        m_nTypeFixed = ReadInt32(ar);
+        m_nRedistributionDynamic = ReadInt32(ar);
+    }
+    if (nSchema >= 77 && nSchema <= 124)
+        ReadInt32(ar); // a dropped field
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        if (nType == typeResourceMachine && nSchema < 37)
+            break;
+        m_arrVirtuals[nType].LoadArchive(ar);
+    }
+}
+
+qint64 CResource::GetLabourIntensityCompensator() const
+{
+    qint64 nTotal = 0;
+    for (const CResourceVirtual* pVirtual : m_arrVirtuals[typeResourceEmployee]) {
+        if (pVirtual->GetUtilizationAdd() != 0.0)
+            continue;
+        nTotal += pVirtual->IsSubstitute() ? pVirtual->GetVolume() : pVirtual->GetVolumeCompensator();
+    }
+    return nTotal;
+}
+
+// Planned time sheets of one employee: its working stretches from the task start for its
+// duration, inside the window after its last stored time sheet, each shifted and scaled by
+// the employee's share of its pool group.
+static void SavePlannedTimeSheets(const CXmlNode& timeSheets, const CResourceVirtual& employee, double dOffset,
+                                  CResourceReference* pReference, const CTask* pTask, qint64 nHorizon)
+{
+    const qint64 nStep = pTask->GetStepTime();
+    const qint64 nDuration = employee.GetDuration(typeResourceEmployee, nStep);
+    const qint64 tTaskStart = pTask->GetStartTime();
+    CResourceQuantitys curve;
+    employee.BuildWorkQuantitys(curve, typeResourceEmployee, pTask, tTaskStart, nDuration, pReference);
+    const CPeriod* pLast = employee.GetTimeSheets().GetTail();
+    const qint64 tWindowStart = pLast ? pLast->GetFinishTime() : tTaskStart;
+    const qint64 tWindowEnd = qMin(pTask->GetFinishTime(), tWindowStart + nHorizon);
+    const double dUtilization = employee.GetUtilization();
+    auto WritePeriod = [&](qint64 a, qint64 b) {
+        a = qMax(a, tWindowStart);
+        b = qMin(b, tWindowEnd);
+        if (a >= b)
+            return;
+        const qint64 tStart = a + qint64(RoundDouble(double(b - a) * dOffset, 0));
+        const qint64 tFinish = tStart + qint64(RoundDouble(double(b - a) * dUtilization, 0));
+        const CXmlNode sheet = AppendElement(timeSheets, u"time_sheet");
+        SetAttributIntOrEmptyXML(sheet, u"confirmed", 0, false);
+        SetAttributStringXML(sheet, u"start_datetime", FormatIsoDateTime(tStart));
+        SetAttributStringXML(sheet, u"finish_datetime", FormatIsoDateTime(tFinish));
+    };
+    qint64 tStretch = 0;
+    bool bInStretch = false;
+    for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext) {
+        if (p->m_dValue > 0 && !bInStretch) {
+            tStretch = p->m_nTime;
+            bInStretch = true;
+        } else if (p->m_dValue <= 0 && bInStretch) {
+            WritePeriod(tStretch, p->m_nTime);
+            bInStretch = false;
+        }
+    }
+}
+
+void CResource::SaveXML(const CXmlNode& taskElement, CResourceReference* pReference, const CTask* pTask,
+                        qint64 nHorizon) const
+{
+    const CXmlNode resource = AppendElement(taskElement, u"resource");
+    SetAttributStringXML(resource, u"physical_metric", m_strPhysicalMetric);
+    SetAttributDoubleXML(resource, u"physical_norm", m_dPhysicalNorm);
+    SetAttributDoubleXML(resource, u"physical_volume", m_dPhysicalVolume);
+    SetAttributInt64XML(resource, u"labour_intensity", m_nLabourIntensity);
+    SetAttributInt64XML(resource, u"labour_intensity_compensator", GetLabourIntensityCompensator());
+    SetAttributInt64XML(resource, u"duration", m_nDuration);
+    SetAttributDoubleXML(resource, u"extracost", m_dExtraCost);
+    // The basis travels with the amount so that a saved project keeps its extra cost.
+    SetAttributIntOrEmptyXML(resource, u"type_extracost", m_nTypeExtraCost, false);
+    SetAttributDoubleXML(resource, u"payment_cost", m_dPaymentCost);
+    SetAttributInt64XML(resource, u"payment_delay", m_nPaymentDelay);
+    SetAttributStringXML(resource, u"payment_date", FormatIsoDate(m_tPaymentDate));
+    SetAttributIntOrEmptyXML(resource, u"type_fixed", m_nTypeFixed, false);
+    SetAttributIntOrEmptyXML(resource, u"redistribution_dynamic", m_nRedistributionDynamic, false);
+
+    const int nEmployeeStep =
+        pReference && pReference->m_nStep[typeResourceEmployee] > 0 ? pReference->m_nStep[typeResourceEmployee] : 1;
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        const CXmlNode list = AppendElement(resource, s_arrListNames[nType]);
+        double dListCost = 0.0;
+        double dShare = 0.0;
+        int nPreviousGroup = 0;
+        bool bFirst = true;
+        for (const CResourceVirtual* pVirtual : m_arrVirtuals[nType]) {
+            const CXmlNode item = AppendElement(list, s_arrItemNames[nType]);
+            SetAttributIntOrEmptyXML(item, u"id", pVirtual->GetId(), false);
+            if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
+                SetAttributInt64XML(item, u"quantity", qint64(pVirtual->GetQuantity()));
+            if (nType == typeResourceMaterial) {
+                SetAttributDoubleXML(item, u"amount", pVirtual->GetAmount());
+                SetAttributIntOrEmptyXML(item, u"type_calculate", pVirtual->GetTypeCalculate(), false);
+            } else {
+                SetAttributDoubleXML(item, u"utilization", pVirtual->GetUtilization());
+            }
+            if (nType == typeResourceEmployee)
+                SetAttributDoubleXML(item, u"utilization_add", pVirtual->GetUtilizationAdd());
+            if (nType <= typeResourceEmployee)
+                SetAttributInt64XML(item, u"volume", pVirtual->GetVolume());
+            if (nType == typeResourceTeam)
+                SetAttributDoubleXML(item, u"productivity", pVirtual->GetProductivity());
+            if (nType == typeResourceEmployee) {
+                SetAttributInt64XML(item, u"volume_open", pVirtual->GetVolumeOpen());
+                SetAttributInt64XML(item, u"volume_compensator", pVirtual->GetVolumeCompensator());
+                SetAttributIntOrEmptyXML(item, u"substitution_id", pVirtual->GetSubstitutionId(), false);
+                SetAttributDoubleXML(item, u"efficiency", pVirtual->GetEfficiency());
+                SetAttributBoolFromIntXML(item, u"owner", pVirtual->GetOwner());
+            }
+            SetAttributStringXML(item, u"notes", pVirtual->GetNotes());
+            if (nType == typeResourceEmployee)
+                SetAttributStringXML(item, u"time_sheet_notes", pVirtual->GetTimeSheetNotes());
+            const double dCost = pTask ? GetCost(pReference, pTask, nType, pVirtual->GetId()) : 0.0;
+            dListCost += dCost;
+            SetAttributDoubleXML(item, u"view_cost", RoundDouble(dCost, 2));
+            if (nType != typeResourceEmployee)
+                continue;
+
+            const int nGroup = pVirtual->GetId() / nEmployeeStep;
+            if (bFirst || nGroup != nPreviousGroup)
+                dShare = 0.0;
+            const double dOffset = dShare;
+            dShare += pVirtual->GetUtilization();
+            nPreviousGroup = nGroup;
+            bFirst = false;
+
+            const CXmlNode disables = AppendElement(item, u"calendar_disables");
+            for (const CPeriod* p = pVirtual->GetCalendarDisables().GetHead(); p; p = p->m_pNext) {
+                const CXmlNode disable = AppendElement(disables, u"calendar_disable");
+                SetAttributStringXML(disable, u"start_datetime", FormatIsoDateTime(p->GetStartTime()));
+                SetAttributStringXML(disable, u"finish_datetime", FormatIsoDateTime(p->GetFinishTime()));
+            }
+            const CXmlNode timeSheets = AppendElement(item, u"time_sheets");
+            for (const CPeriod* p = pVirtual->GetTimeSheets().GetHead(); p; p = p->m_pNext) {
+                const CXmlNode sheet = AppendElement(timeSheets, u"time_sheet");
+                SetAttributIntOrEmptyXML(sheet, u"confirmed", 1, false);
+                SetAttributStringXML(sheet, u"start_datetime", FormatIsoDateTime(p->GetStartTime()));
+                SetAttributStringXML(sheet, u"finish_datetime", FormatIsoDateTime(p->GetFinishTime()));
+            }
+            if (pTask && pVirtual->GetVolumeOpen() != 0 && nHorizon != 0)
+                SavePlannedTimeSheets(timeSheets, *pVirtual, dOffset, pReference, pTask, nHorizon);
+        }
+        SetAttributDoubleXML(list, u"view_cost", RoundDouble(dListCost, 2));
+    }
+}
+
+void CResource::LoadXML(const CXmlNode& element)
+{
+    m_strPhysicalMetric = GetAttributStringXML(element, u"physical_metric");
+    m_dPhysicalNorm = GetAttributDoubleXML(element, u"physical_norm", 0.0);
+    m_dPhysicalVolume = GetAttributDoubleXML(element, u"physical_volume", 0.0);
+    m_nLabourIntensity = GetAttributInt64XML(element, u"labour_intensity", 0);
+    m_nDuration = GetAttributInt64XML(element, u"duration", 0);
+    m_dExtraCost = GetAttributDoubleXML(element, u"extracost", 0.0);
+    m_nTypeExtraCost = GetAttributIntXML(element, u"type_extracost", m_nTypeExtraCost);
+    m_dPaymentCost = GetAttributDoubleXML(element, u"payment_cost", 0.0);
+    m_nPaymentDelay = GetAttributInt64XML(element, u"payment_delay", 0);
+    m_tPaymentDate = GetAttributDateXML(element, u"payment_date", 0);
+    m_nTypeFixed = GetAttributIntXML(element, u"type_fixed", g_settings.Default.nTypeResourceFixed);
+    m_nRedistributionDynamic = GetAttributIntXML(element, u"redistribution_dynamic", 0);
+
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        const QString strPath =
+            QString::fromUtf16(s_arrListNames[nType]) + u'/' + QString::fromUtf16(s_arrItemNames[nType]);
+        for (const CXmlNode item : element.SelectNodes(strPath)) {
+            auto* pVirtual = new CResourceVirtual(GetAttributIntXML(item, u"id", 0));
+            m_arrVirtuals[nType].AddTail(pVirtual);
+            if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
+                pVirtual->SetQuantity(quint32(GetAttributIntXML(item, u"quantity", 0)));
+            if (nType == typeResourceEmployee) {
+                for (const CXmlNode disable : item.SelectNodes(u"calendar_disables/calendar_disable")) {
+                    const qint64 tStart = GetAttributDateTimeXML(disable, u"start_datetime", 0);
+                    const qint64 tFinish = GetAttributDateTimeXML(disable, u"finish_datetime", 0);
+                    // A reversed or empty period would break the order of the list.
+                    if (tStart < tFinish)
+                        pVirtual->GetCalendarDisables().AddTail(tStart, tFinish, 1);
+                }
+                for (const CXmlNode sheet : item.SelectNodes(u"time_sheets/time_sheet[ @confirmed > 0 ]")) {
+                    pVirtual->GetTimeSheets().AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
+                                                        GetAttributDateTimeXML(sheet, u"finish_datetime", 0),
+                                                        GetAttributIntXML(sheet, u"confirmed", 0));
+                }
+                pVirtual->SetTimeSheetNotes(ToCrLf(GetAttributStringXML(item, u"time_sheet_notes")));
+            }
+            if (nType != typeResourceMaterial)
+                pVirtual->SetUtilization(GetAttributDoubleXML(item, u"utilization", 0.0));
+            if (nType == typeResourceEmployee)
+                pVirtual->SetUtilizationAdd(GetAttributDoubleXML(item, u"utilization_add", 0.0));
+            if (nType <= typeResourceEmployee)
+                pVirtual->SetVolume(GetAttributInt64XML(item, u"volume", 0));
+            if (nType == typeResourceEmployee) {
+                pVirtual->SetVolumeOpen(GetAttributInt64XML(item, u"volume_open", 0));
+                pVirtual->SetVolumeCompensator(GetAttributInt64XML(item, u"volume_compensator", 0));
+                pVirtual->SetSubstitutionId(GetAttributIntXML(item, u"substitution_id", 0));
+                pVirtual->SetEfficiency(GetAttributDoubleXML(item, u"efficiency", 0.0));
+                pVirtual->SetOwner(GetAttributBoolXML(item, u"owner", false) ? 1 : 0);
+            }
+            if (nType == typeResourceTeam)
+                pVirtual->SetProductivity(GetAttributDoubleXML(item, u"productivity", 0.0));
+            if (nType == typeResourceMaterial)
+                pVirtual->SetAmount(GetAttributDoubleXML(item, u"amount", 0.0));
+            pVirtual->SetTypeCalculate(GetAttributIntXML(item, u"type_calculate", 0));
+            pVirtual->SetNotes(GetAttributStringXML(item, u"notes"));
+        }
+    }
+}
+
+CCalendar* CResource::GetVirtualCalendar(CResourceReference* pReference, int nCalendarId, int bPrimary, int nType,
+                                         int nId)
+{
+    return pReference ? pReference->GetCalendar(nCalendarId, bPrimary, nType, nId) : nullptr;
+}
+
+CCalendar* CResource::GetTaskCalendar(CResourceReference* pReference, int nCalendarId)
+{
+    return pReference ? pReference->GetCalendar(nCalendarId, 1, typeProjectCategory, 0) : nullptr;
+}

@@ -1,0 +1,330 @@
+// Load curves of a task's resource record: the demand it asks of the selected resources,
+// how many of its people work at each moment and what they booked. Each assignment is laid
+// out in a curve of its own on its calendar, which is then merged into the caller's curve
+// (O(points) per assignment).
+#include "BaseCalss/resources/Resource.h"
+
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/resources/ResourceLoadSelection.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceWorkTime.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/NumberText.h"
+
+#include <climits>
+
+namespace
+{
+
+// Merges a curve built for one assignment into the caller's curve.
+void MergeCurve(CResourceQuantitys& curve, const CResourceQuantitys& own, double dFactor = 1.0)
+{
+    if (!own.IsEmpty())
+        curve.Add(own, dFactor, own.GetFirst()->m_nTime, LLONG_MAX);
+}
+
+// Appends [x, e) at dRate to a curve built in time order; a piece starting where the curve's
+// last point lies raises that point.
+void AppendPiece(CResourceQuantitys& curve, qint64 x, qint64 e, double dRate)
+{
+    if (x >= e)
+        return;
+    CResourceQuantity* pLast = curve.GetLast();
+    if (pLast && pLast->m_nTime >= x)
+        pLast->m_dValue += dRate;
+    else
+        curve.AddTail(x, dRate);
+    if (curve.GetLast()->m_nTime < e)
+        curve.AddTail(e, 0);
+}
+
+// The working time of [tFrom, tTo) outside the disabled periods at dRate, appended to a
+// curve built in time order. Without a calendar the resource works around the clock.
+void AppendWorkingTime(CCalendar* pCalendar, const CPeriods* pDisabled, CResourceQuantitys& curve, qint64 tFrom,
+                       qint64 tTo, double dRate)
+{
+    if (tFrom >= tTo)
+        return;
+    if (pCalendar) {
+        pCalendar->GetQuantitys(pDisabled, nullptr, curve, tFrom, tTo, dRate);
+        return;
+    }
+    qint64 x = tFrom;
+    for (const CPeriod* q = pDisabled ? pDisabled->GetHead() : nullptr; q && x < tTo; q = q->GetNext()) {
+        if (q->GetFinishTime() <= x)
+            continue;
+        if (q->GetStartTime() >= tTo)
+            break;
+        AppendPiece(curve, x, q->GetStartTime(), dRate);
+        x = qMax(x, q->GetFinishTime());
+    }
+    AppendPiece(curve, x, tTo, dRate);
+}
+
+// Each stretch of the curve with a value above 0 becomes one period of value 1.
+void CurveToPeriods(const CResourceQuantitys& curve, CPeriods& periods)
+{
+    qint64 tStretch = 0;
+    bool bInStretch = false;
+    for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext) {
+        if (p->m_dValue > 0 && !bInStretch) {
+            tStretch = p->m_nTime;
+            bInStretch = true;
+        } else if (p->m_dValue <= 0 && bInStretch) {
+            periods.AddPeriod(tStretch, p->m_nTime, 1);
+            bInStretch = false;
+        }
+    }
+}
+
+// What every curve of one assignment needs to know of its task.
+struct STaskFrame {
+    CResourceReference* pReference;
+    int nCalendarId;
+    int bPrimary;
+    qint64 tStart;
+    qint64 tFinish;
+    qint64 nStep;
+    int bEndAtFinish;
+};
+
+// The periods an assignment must not work in on the task: for a substitute the periods in
+// which the substituted employee works (its calendar over the task with its disables, its
+// time sheets counted as work), otherwise its own calendar disables.
+void BuildExclusions(const CResource& resource, const STaskFrame& frame, int nType, const CResourceVirtual& virt,
+                     CPeriods& exclusions)
+{
+    const CResourceVirtual* pAbsent = nullptr;
+    if (nType == typeResourceEmployee && virt.IsSubstitute())
+        pAbsent = resource.m_arrVirtuals[typeResourceEmployee].Find(virt.GetSubstitutionId());
+    if (!pAbsent || pAbsent == &virt) {
+        exclusions.Copy(virt.GetCalendarDisables());
+        return;
+    }
+    CCalendar* pCalendar = CResource::GetVirtualCalendar(frame.pReference, frame.nCalendarId, frame.bPrimary,
+                                                         typeResourceEmployee, pAbsent->GetId());
+    CResourceQuantitys curve;
+    if (pCalendar)
+        pCalendar->GetQuantitys(&pAbsent->GetCalendarDisables(), &pAbsent->GetTimeSheets(), curve, frame.tStart,
+                                frame.tFinish, 1.0);
+    else
+        AppendWorkingTime(nullptr, &pAbsent->GetCalendarDisables(), curve, frame.tStart, frame.tFinish, 1.0);
+    CurveToPeriods(curve, exclusions);
+}
+
+// Time sheets with nothing open make up the whole work of an assignment.
+bool IsFullyBooked(const CResourceVirtual& virt)
+{
+    return virt.GetTimeSheetDuration() > 0 && virt.GetVolumeOpen() == 0;
+}
+
+// Working seconds the assignment needs for its volume at its capacity weight; 0 without a
+// weight.
+qint64 AssignmentWork(const CResourceVirtual& virt, int nType)
+{
+    const double dWeight = virt.GetCapacityWeight(nType);
+    if (dWeight <= 0.0)
+        return 0;
+    return qint64(RoundDouble(double(virt.GetVolume()) / dWeight, 0));
+}
+
+// One team or employee laid out on its calendar at dRate: a fully booked assignment over its
+// time sheets; any other first its time sheets at 1, then its active span after them.
+void BuildAssignmentCurve(const CResource& resource, const STaskFrame& frame, int nType, const CResourceVirtual& virt,
+                          qint64 nWork, double dRate, CResourceQuantitys& own)
+{
+    if (IsFullyBooked(virt)) {
+        virt.GetTimeSheets().AddToQuantitys(own, dRate);
+        return;
+    }
+    CPeriods exclusions;
+    BuildExclusions(resource, frame, nType, virt, exclusions);
+    CCalendar* pCalendar =
+        CResource::GetVirtualCalendar(frame.pReference, frame.nCalendarId, frame.bPrimary, nType, virt.GetId());
+    const qint64 tBegin = WorkNext(pCalendar, &exclusions, frame.tStart);
+    const qint64 tEnd = frame.bEndAtFinish
+                            ? WorkPrevious(pCalendar, &exclusions, frame.tFinish)
+                            : WorkFinish(pCalendar, &exclusions, nWork, tBegin, frame.nStep, typeTimeAlignRight);
+    qint64 tFrom = qMax(tBegin, frame.tStart);
+    const qint64 tTo = qMin(tEnd, frame.tFinish);
+    if (virt.HasTimeSheets()) {
+        virt.GetTimeSheets().AddToQuantitys(own, 1.0);
+        if (!own.IsEmpty())
+            tFrom = qMax(tFrom, own.GetLast()->m_nTime);
+    }
+    AppendWorkingTime(pCalendar, &exclusions, own, tFrom, tTo, dRate);
+}
+
+// The task calendar's working time over [tFrom, tTo) at dRate, merged into the curve.
+void AddTaskCalendarTime(CResourceQuantitys& curve, CCalendar* pCalendar, qint64 tFrom, qint64 tTo, double dRate)
+{
+    CResourceQuantitys own;
+    AppendWorkingTime(pCalendar, nullptr, own, tFrom, tTo, dRate);
+    MergeCurve(curve, own);
+}
+
+// The first non-empty personnel list at or below nLevel (2 employees, 1 teams, 0 roles);
+// -1 when none.
+int FirstPersonnelType(const CResource& resource, int nLevel)
+{
+    for (int nType = qMin(nLevel, int(typeResourceEmployee)); nType >= typeResourceEmployeeRole; --nType) {
+        if (!resource.m_arrVirtuals[nType].IsEmpty())
+            return nType;
+    }
+    return -1;
+}
+
+// Whether a personnel list of that kind counts for the selection: its kind is selected, or
+// for employees their roles or teams are.
+bool IsPersonnelSelected(const CResourceLoadSelection& selection, int nType)
+{
+    if (selection.HasSelection(nType))
+        return true;
+    return nType == typeResourceEmployee &&
+           (selection.HasSelection(typeResourceEmployeeRole) || selection.HasSelection(typeResourceTeam));
+}
+
+void AddPersonnelDemand(const CResource& resource, CResourceQuantitys& curve, const STaskFrame& frame, double dFactor,
+                        int bCost, const CResourceLoadSelection& selection)
+{
+    const int nType = FirstPersonnelType(resource, selection.GetLabourLevel());
+    if (nType < 0 || !IsPersonnelSelected(selection, nType))
+        return;
+    if (nType == typeResourceEmployeeRole) {
+        if (!selection.HasSelection(typeResourceEmployeeRole))
+            return;
+        double dRate = 0.0;
+        for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nType]) {
+            if (selection.IsSelected(nType, pVirtual->GetId()))
+                dRate += double(pVirtual->GetQuantity()) * pVirtual->GetUtilization() * dFactor;
+        }
+        if (dRate <= 0.0)
+            return;
+        CCalendar* pCalendar = CResource::GetTaskCalendar(frame.pReference, frame.nCalendarId);
+        const qint64 tFrom = WorkNext(pCalendar, nullptr, frame.tStart);
+        const qint64 tTo =
+            selection.GetLabourLevel() == typeResourceEmployeeRole
+                ? WorkFinish(pCalendar, nullptr, resource.m_nDuration, tFrom, frame.nStep, typeTimeAlignRight)
+                : WorkPrevious(pCalendar, nullptr, frame.tFinish);
+        AddTaskCalendarTime(curve, pCalendar, tFrom, tTo, dRate);
+        return;
+    }
+    for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nType]) {
+        if (!selection.Passes(nType, pVirtual->GetId()))
+            continue;
+        double dRate = 0.0;
+        if (nType == typeResourceTeam) {
+            dRate = dFactor * pVirtual->GetProductivity() * pVirtual->GetUtilization();
+        } else {
+            dRate = dFactor * pVirtual->GetUtilization() + dFactor * pVirtual->GetUtilizationAdd();
+            if (!bCost)
+                dRate *= pVirtual->GetEfficiency();
+        }
+        const qint64 nWork = RoundUpToStep(AssignmentWork(*pVirtual, nType), frame.nStep);
+        CResourceQuantitys own;
+        BuildAssignmentCurve(resource, frame, nType, *pVirtual, nWork, dRate, own);
+        MergeCurve(curve, own);
+    }
+}
+
+void AddMachineDemand(const CResource& resource, CResourceQuantitys& curve, const STaskFrame& frame, double dFactor,
+                      const CResourceLoadSelection& selection)
+{
+    const int nLevel = selection.GetMachineLevel();
+    if (nLevel != typeResourceMachineRole && nLevel != typeResourceMachine)
+        return;
+    int nType = nLevel;
+    while (nType > typeResourceMachineRole && resource.m_arrVirtuals[nType].IsEmpty())
+        --nType;
+    double dRate = 0.0;
+    for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nType]) {
+        if (!selection.Passes(nType, pVirtual->GetId()))
+            continue;
+        if (nType == typeResourceMachineRole)
+            dRate += dFactor * double(pVirtual->GetQuantity()) * pVirtual->GetUtilization();
+        else
+            dRate += dFactor * pVirtual->GetUtilization();
+    }
+    if (dRate <= 0.0)
+        return;
+    CResourceQuantitys work;
+    resource.GetWorkQuantitys(work, frame.pReference, frame.nCalendarId, frame.bPrimary, frame.tStart, frame.tFinish,
+                              frame.nStep, frame.bEndAtFinish);
+    work.Flatten(dRate);
+    MergeCurve(curve, work);
+}
+
+} // namespace
+
+void CResource::GetQuantitys(CResourceQuantitys& curve, CResourceReference* pReference, int nCalendarId, int bPrimary,
+                             qint64 tStart, qint64 tFinish, qint64 nStep, double dFactor, int bCost,
+                             const CResourceFilter* pFilter, int bEndAtFinish) const
+{
+    const CResourceLoadSelection selection(pFilter, pReference);
+    AddResourceDemand(*this, curve, pReference, nCalendarId, bPrimary, tStart, tFinish, nStep, dFactor, bCost,
+                      selection, bEndAtFinish);
+}
+
+void AddResourceDemand(const CResource& resource, CResourceQuantitys& curve, CResourceReference* pReference,
+                       int nCalendarId, int bPrimary, qint64 tStart, qint64 tFinish, qint64 nStep, double dFactor,
+                       int bCost, const CResourceLoadSelection& selection, int bEndAtFinish)
+{
+    const STaskFrame frame{pReference, nCalendarId, bPrimary, tStart, tFinish, nStep, bEndAtFinish};
+    AddPersonnelDemand(resource, curve, frame, dFactor, bCost, selection);
+    AddMachineDemand(resource, curve, frame, dFactor, selection);
+}
+
+void CResource::GetWorkQuantitys(CResourceQuantitys& curve, CResourceReference* pReference, int nCalendarId,
+                                 int bPrimary, qint64 tStart, qint64 tFinish, qint64 nStep, int bEndAtFinish) const
+{
+    const int nType = GetCalendarType();
+    if (nType < 0) {
+        AddTaskCalendarTime(curve, GetTaskCalendar(pReference, nCalendarId), tStart, tFinish, 1.0);
+        return;
+    }
+    const STaskFrame frame{pReference, nCalendarId, bPrimary, tStart, tFinish, nStep, bEndAtFinish};
+    for (const CResourceVirtual* pVirtual : m_arrVirtuals[nType]) {
+        const qint64 nWork = AssignmentWork(*pVirtual, nType);
+        if (!IsFullyBooked(*pVirtual) && nWork <= 0)
+            continue;
+        CResourceQuantitys own;
+        BuildAssignmentCurve(*this, frame, nType, *pVirtual, nWork, 1.0, own);
+        MergeCurve(curve, own);
+    }
+}
+
+void CResource::GetTimeSheetQuantitys(CResourceQuantitys& curve, CResourceReference* pReference,
+                                      const CResourceFilter* pFilter) const
+{
+    const CResourceLoadSelection selection(pFilter, pReference);
+    const int nType = FirstPersonnelType(*this, selection.GetLabourLevel());
+    if (nType != typeResourceTeam && nType != typeResourceEmployee)
+        return;
+    if (!IsPersonnelSelected(selection, nType))
+        return;
+    for (const CResourceVirtual* pVirtual : m_arrVirtuals[nType]) {
+        if (!pVirtual->HasTimeSheets() || !selection.Passes(nType, pVirtual->GetId()))
+            continue;
+        CResourceQuantitys own;
+        pVirtual->GetTimeSheets().AddToQuantitys(own, 1.0);
+        MergeCurve(curve, own);
+    }
+}
+
+void CResourceVirtual::BuildWorkQuantitys(CResourceQuantitys& curve, int nType, const CTask* pTask, qint64 tStart,
+                                          qint64 nDuration, CResourceReference* pReference) const
+{
+    if (!pTask)
+        return;
+    if (!pReference)
+        pReference = pTask->GetReference();
+    CCalendar* pCalendar =
+        CResource::GetVirtualCalendar(pReference, pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar, nType, m_nId);
+    const CPeriods* pDisables = &m_periodsCalendarDisables;
+    const qint64 tFrom = WorkNext(pCalendar, pDisables, tStart);
+    const qint64 tTo = WorkFinish(pCalendar, pDisables, nDuration, tFrom, pTask->GetStepTime(), typeTimeAlignLeft);
+    CResourceQuantitys own;
+    AppendWorkingTime(pCalendar, pDisables, own, tFrom, tTo, 1.0);
+    MergeCurve(curve, own);
+}

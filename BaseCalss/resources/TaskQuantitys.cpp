@@ -1,0 +1,239 @@
+// The task's demand and work curves: what it asks of the selected resources over time,
+// as planned, as reached so far, in its baseline, through the shared resources above it
+// and spread over its float window for the levelling pass.
+#include "BaseCalss/model/Task.h"
+
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/resources/ResourceShareds.h"
+#include "BaseCalss/model/Serial.h"
+
+#include <cmath>
+
+namespace
+{
+
+// Each further chunk of the spread demand weighs this much of the previous one.
+constexpr double dChunkDecay = 0.9;
+
+// The filter of the task's resources without the machine kinds: the personnel and
+// material demand that effort comparisons look at.
+void BuildEffortFilter(const CTask* pTask, CResourceFilter& filter)
+{
+    pTask->AddResourcesToFilter(filter, 0);
+    filter.SelectAll(typeResourceMachineRole, 0);
+    filter.SelectAll(typeResourceMachine, 0);
+}
+
+// The sums of the chain values over the task's no-delay chain: the first task's values
+// plus those of the finish task of every link; the task's own without a chain.
+struct SChainSums {
+    double dVolumeBefore = 0.0;
+    double dVolumeAfter = 0.0;
+    double dDurationBefore = 0.0;
+    double dDurationAfter = 0.0;
+
+    void Add(const CTask* pTask)
+    {
+        dVolumeBefore += pTask->m_dVolumeBefore;
+        dVolumeAfter += pTask->m_dVolumeAfter;
+        dDurationBefore += pTask->m_dDurationBefore;
+        dDurationAfter += pTask->m_dDurationAfter;
+    }
+};
+
+SChainSums SumChain(CTask* pTask)
+{
+    SChainSums sums;
+    CSerials chain;
+    pTask->GetNoDelayChain(chain);
+    if (chain.IsEmpty() || !chain.GetHead()->m_pStart) {
+        sums.Add(pTask);
+        return sums;
+    }
+    sums.Add(chain.GetHead()->m_pStart);
+    for (const CSerial* pSerial : chain) {
+        if (pSerial->m_pFinish)
+            sums.Add(pSerial->m_pFinish);
+    }
+    return sums;
+}
+
+// 1 + trunc(10 x dOther / dSide) chunks, one when dSide is not above 0; bounded, since a
+// tiny dSide would overflow the count (the walk stops at the window's middle anyway).
+int ChunkCount(double dOther, double dSide)
+{
+    if (!(dSide > 0.0))
+        return 1;
+    const double dCount = 1.0 + std::trunc(10.0 * dOther / dSide);
+    return dCount > 1.0e6 ? 1000000 : (dCount < 1.0 ? 1 : int(dCount));
+}
+
+bool HasSuccessorStartingBefore(const CTask* pTask, qint64 t)
+{
+    for (const CSerial* pSerial : pTask->m_serialsNext) {
+        if (pSerial->m_pFinish && pSerial->m_pFinish->m_timeEarliestStart < t)
+            return true;
+    }
+    return false;
+}
+
+bool HasPredecessorFinishingAfter(const CTask* pTask, qint64 t)
+{
+    for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+        if (pSerial->m_pStart && pSerial->m_pStart->m_timeLatestFinish > t)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CTask::GetQuantitys(CResourceQuantitys& curve, const CResourceFilter* pFilter, const STimeWindow* pWindow,
+                         double dFactor, int nFlag) const
+{
+    if (GetDuration() > 0) {
+        m_resource.GetQuantitys(curve, GetReference(), GetCalendarId(true), m_bPrimaryCalendar, m_timeStart,
+                                m_timeFinish, GetStepTime(), dFactor, nFlag, pFilter);
+    }
+    if (IsTimeWindowSet(pWindow))
+        curve.Clip(pWindow->tFrom, pWindow->tTo);
+}
+
+void CTask::GetWorkQuantitys(CResourceQuantitys& curve, qint64 tFrom, qint64 tTo) const
+{
+    if (GetDuration() > 0) {
+        m_resource.GetWorkQuantitys(curve, GetReference(), GetCalendarId(true), m_bPrimaryCalendar, m_timeStart,
+                                    m_timeFinish, GetStepTime());
+    }
+    if (tFrom != 0 && tTo != 0)
+        curve.Clip(tFrom, tTo);
+}
+
+void CTask::GetPlanQuantitys(CResourceQuantitys& curve) const
+{
+    const CTask* pPlan = GetPlanTask();
+    if (!pPlan)
+        return;
+    CResourceFilter filter;
+    BuildEffortFilter(pPlan, filter);
+    CResourceQuantitys demand;
+    pPlan->GetQuantitys(demand, &filter, nullptr, 1.0, 1);
+    curve.Add(demand, 1.0);
+}
+
+void CTask::GetRemainingQuantitys(CResourceQuantitys& curve, int nFlag) const
+{
+    CResourceFilter filter;
+    BuildEffortFilter(this, filter);
+    CResourceQuantitys demand;
+    if (!nFlag) {
+        GetQuantitys(demand, &filter, nullptr, 1.0, 1);
+    } else if (IsResourceTimeSheet()) {
+        // Booked time is what has been reached.
+        if (GetDuration() >= 1)
+            m_resource.GetBookedQuantitys(demand, GetReference(), &filter);
+    } else if (m_dPercent == 0.0) {
+        return;
+    } else {
+        GetQuantitys(demand, &filter, nullptr, 1.0, 1);
+        if (m_dPercent != 1.0)
+            demand.Clip(m_timeStart, GetProgressTime());
+    }
+    curve.Add(demand, 1.0);
+}
+
+void CTask::GetParentSharedQuantitys(CResourceQuantitys& curve, const CResourceFilter& filter,
+                                     const STimeWindow* pWindow) const
+{
+    const qint64 tFrom = pWindow ? pWindow->tFrom : 0;
+    const qint64 tTo = pWindow ? pWindow->tTo : 0;
+    for (const CPack* pPack = m_pParent; pPack; pPack = pPack->m_pParent) {
+        for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+            if (!filter.HasSelection(nKind))
+                continue;
+            for (const CResourceShared* pShared : pPack->GetResourceShareds(nKind)) {
+                if (!filter.IsSelected(nKind, pShared->m_nId))
+                    continue;
+                CResourceQuantitys demand;
+                pShared->GetQuantitys(nKind, demand, tFrom, tTo);
+                curve.Add(demand, 1.0);
+            }
+        }
+    }
+}
+
+void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceFilter* pFilter, double dFactor)
+{
+    if (m_timeStart == m_timeFinish)
+        return;
+    const SChainSums sums = SumChain(this);
+    double dBefore = 0.0;
+    double dAfter = 0.0;
+    if (sums.dVolumeBefore != 0.0 || sums.dVolumeAfter != 0.0) {
+        dBefore = sums.dVolumeBefore;
+        dAfter = sums.dVolumeAfter;
+    } else if (sums.dDurationBefore != 0.0 || sums.dDurationAfter != 0.0) {
+        dBefore = sums.dDurationBefore;
+        dAfter = sums.dDurationAfter;
+    }
+    double dEnd = 0.0;
+    double dStart = 0.0;
+    if (dBefore + dAfter != 0.0) {
+        dEnd = dAfter * (dFactor / 2.0) / (dAfter + dBefore);
+        dStart = dBefore * (dFactor / 2.0) / (dAfter + dBefore);
+    }
+
+    CResourceReference* pReference = GetReference();
+    const int nCalendarId = GetCalendarId(true);
+    const qint64 nStep = GetStepTime();
+    const qint64 tEarliest = m_timeEarliestStart;
+    const qint64 tLatest = m_timeLatestFinish;
+    auto addDemand = [&](qint64 tFrom, qint64 tTo, double dRate) {
+        m_resource.GetQuantitys(curve, pReference, nCalendarId, m_bPrimaryCalendar, tFrom, tTo, nStep, dRate, 1,
+                                pFilter);
+    };
+
+    // The base curve spreads the demand evenly over the window.
+    if ((dEnd == 0.0) == (dStart == 0.0)) {
+        const qint64 nWindow = GetWorkDuration(tEarliest, tLatest);
+        if (nWindow > 0) {
+            double dRate = double(GetDuration()) * dFactor / double(nWindow);
+            if (dEnd != 0.0)
+                dRate /= 2.0;
+            addDemand(tEarliest, tLatest, dRate);
+        }
+    }
+
+    const qint64 tMiddle = tEarliest + (tLatest - tEarliest) / 2;
+    // Work after the task in its chain pulls the demand to the early end of the window.
+    if (dEnd != 0.0 && HasSuccessorStartingBefore(this, tLatest)) {
+        const int nChunks = ChunkCount(sums.dVolumeBefore, sums.dVolumeAfter);
+        qint64 tChunk = tEarliest;
+        for (int n = 0; n < nChunks && tChunk < tMiddle; ++n) {
+            const qint64 tChunkFinish = GetCalendarBalanceFinishTime2(tChunk, 1);
+            addDemand(tChunk, tChunkFinish, dEnd);
+            const qint64 tNext = GetValidStartTime(tChunkFinish);
+            if (tNext <= tChunk)
+                break;
+            tChunk = tNext;
+            dEnd *= dChunkDecay;
+        }
+    }
+    // Work before it pushes the demand to the late end.
+    if (dStart != 0.0 && HasPredecessorFinishingAfter(this, tEarliest)) {
+        const int nChunks = ChunkCount(sums.dVolumeAfter, sums.dVolumeBefore);
+        qint64 tChunk = tLatest;
+        for (int n = 0; n < nChunks && tChunk > tMiddle; ++n) {
+            const qint64 tChunkStart = GetCalendarBalanceStartTime2(tChunk, 0);
+            addDemand(tChunkStart, tChunk, dStart);
+            const qint64 tNext = GetValidFinishTime(tChunkStart);
+            if (tNext >= tChunk)
+                break;
+            tChunk = tNext;
+            dStart *= dChunkDecay;
+        }
+    }
+}

@@ -1,0 +1,254 @@
+// Forward pass: tasks move to, or towards, their earliest admissible start.
+#include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/TraceScope.h"
+
+#include <algorithm>
+
+namespace {
+
+// A chain's alignment repeats until its last task sits where the chain laid from its first
+// one ends; each round moves the first task by at most one step, so this bounds the rounds.
+constexpr int nChainRounds = 1000;
+
+class CForwardPass
+{
+public:
+    CForwardPass(CPack* pPack, int nMode, qint64 timeStart)
+        : m_pRoot(pPack->GetRootPack() ? pPack->GetRootPack() : pPack), m_nMode(nMode), m_timeStart(timeStart),
+          m_net(m_pRoot, pPack, true)
+    {
+    }
+
+    qint64 Run(SPassReport* pReport);
+
+private:
+    void MoveUp(SPassTask& state);          // to its limit when it starts before it
+    void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
+    void Finish(SPassTask& state);
+    void AddWeights(const CSerial* pSerial);
+
+    CPack* m_pRoot;
+    int m_nMode;
+    qint64 m_timeStart;
+    CPassNetwork m_net;
+};
+
+void CForwardPass::MoveUp(SPassTask& state)
+{
+    CTask* pTask = state.m_pTask;
+    if (pTask->m_timeStart < state.m_nLimit)
+        pTask->ChangeStartTime(state.m_nLimit);
+    else if (m_nMode == 3)
+        pTask->ChangeStartTime(pTask->m_timeStart);
+}
+
+void CForwardPass::Finish(SPassTask& state)
+{
+    state.m_bDone = true;
+    m_net.QueueFarLinks(state.m_pTask);
+    m_net.RemoveWaiting(state);
+}
+
+void CForwardPass::AddWeights(const CSerial* pSerial)
+{
+    CTask* pA = pSerial->m_pStart;
+    CTask* pB = pSerial->m_pFinish;
+    if (pA->m_nBuildMark != 0 || pB->m_nBuildMark != 0 || pA->m_bFixTime || pB->m_bFixTime ||
+        pA->m_dPercent != 0.0 || pB->m_dPercent != 0.0)
+        return;
+    const qsizetype n = pA->m_serialsNext.GetCount();
+    if (n == 0)
+        return;
+    pB->m_dDurationBefore += (pA->m_dDurationBefore + double(pA->GetDuration())) / double(n);
+    pB->m_dVolumeBefore += (pA->m_dVolumeBefore + double(pA->GetWorkVolume(nullptr))) / double(n);
+}
+
+void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
+{
+    const size_t n = tasks.size();
+    std::vector<qint64> delays;
+    delays.reserve(chain.GetCount());
+    for (const CSerial* pSerial : chain)
+        delays.push_back(pSerial->GetDelayTime());
+    CTask* pFirst = tasks.front();
+    CTask* pLast = tasks.back();
+    const qint64 nStep = std::max<qint64>(1, pFirst->GetStepTime());
+
+    int nRound = 0;
+    for (;;) {
+        // Forward sweep: the limit carried from the first task.
+        qint64 c = m_net.Of(pFirst).m_nLimit;
+        for (CTask* pTask : tasks) {
+            SPassTask& state = m_net.Of(pTask);
+            state.m_nLimit = std::max(state.m_nLimit, c);
+            MoveUp(state);
+            c = pTask->m_timeFinish;
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                if (pSerial->m_nTypeLink == typeConnectSerial1FSW) {
+                    c += pSerial->GetDelayTime();
+                    break;
+                }
+        }
+        // Backward sweep: glue each task to its follower, never earlier.
+        for (size_t i = n - 1; i-- > 0;) {
+            CTask* pTask = tasks[i];
+            const qint64 x = pTask->GetCalendarBalanceStartTime2(tasks[i + 1]->m_timeStart - delays[i], 0);
+            if (pTask->m_timeStart < x)
+                pTask->ChangeStartTime(x);
+            else if (m_nMode == 3)
+                pTask->ChangeStartTime(pTask->m_timeStart);
+        }
+        // Check: the chain laid from its first task must end where its last task ends.
+        SPassTask& first = m_net.Of(pFirst);
+        first.m_nLimit = pFirst->m_timeStart;
+        if (pFirst->m_dPercent != 0.0)
+            break;
+        qint64 e = pFirst->m_timeFinish;
+        for (size_t i = 1; i < n; ++i)
+            e = tasks[i]->GetCalendarBalanceFinishTime2(e + delays[i - 1], 1);
+        if (e == pLast->m_timeFinish)
+            break;
+        if (e < pLast->m_timeFinish)
+            first.m_nLimit = pFirst->m_timeStart + nStep;
+        if (++nRound >= nChainRounds) {
+            if (pReport)
+                ++pReport->m_nChainLimitHits;
+            break;
+        }
+    }
+    // Closing sweep.
+    qint64 c = pFirst->m_timeFinish;
+    for (size_t i = 1; i < n; ++i) {
+        CTask* pTask = tasks[i];
+        c += delays[i - 1];
+        const qint64 s = pTask->GetCalendarBalanceStartTime1(c);
+        if (s != pTask->m_timeStart && s >= m_net.Of(pTask).m_nLimit)
+            pTask->ChangeStartTime(c);
+        c = pTask->m_timeFinish;
+    }
+    for (CTask* pTask : tasks) {
+        SPassTask& state = m_net.Of(pTask);
+        m_net.RemoveWaiting(state);
+        state.m_nCount = 0;
+        state.m_nNoDelayFar = 0;
+        state.m_bDone = true;
+    }
+    for (CTask* pTask : tasks)
+        m_net.QueueFarLinks(pTask);
+}
+
+qint64 CForwardPass::Run(SPassReport* pReport)
+{
+    for (SPassTask& state : m_net.m_tasks) {
+        CTask* pTask = state.m_pTask;
+        const qint64 timeFrame = PassFrameStart(pTask);
+        const bool bFree = PassIsFree(state, m_nMode);
+        state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
+        state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
+        state.m_nNoDelayFar = PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW);
+        state.m_nNoDelayNear = PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW);
+        pTask->m_dDurationBefore = 0.0;
+        pTask->m_dVolumeBefore = 0.0;
+
+        if (state.m_nCount == 0) {
+            if (state.m_bInside) {
+                switch (m_nMode) {
+                case 0:
+                    if (pTask->m_timeStart < state.m_nLimit)
+                        pTask->ChangeStartTime(state.m_nLimit);
+                    break;
+                case 1:
+                case 2:
+                    if (bFree)
+                        pTask->ChangeStartTime(state.m_nLimit);
+                    break;
+                default:
+                    pTask->ChangeStartTime(std::max(pTask->m_timeStart, state.m_nLimit));
+                    break;
+                }
+            }
+            if (state.m_nNoDelayFar > 0) {
+                m_net.AppendWaiting(state);
+            } else {
+                state.m_bDone = true;
+                m_net.QueueFarLinks(pTask);
+            }
+        } else if (state.m_bInside) {
+            // Pull free tasks back before their predecessors push them forward again.
+            if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0)
+                pTask->ChangeStartTime(state.m_nLimit);
+            else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
+                pTask->ChangeStartTime(state.m_nLimit);
+        }
+    }
+
+    for (;;) {
+        while (!m_net.m_queue.empty()) {
+            CSerial* pSerial = m_net.m_queue.front();
+            m_net.m_queue.pop_front();
+            CTask* pA = pSerial->m_pStart;
+            CTask* pB = pSerial->m_pFinish;
+            SPassTask& b = m_net.Of(pB);
+            if (b.m_bDone)
+                continue; // placed with its chain already
+            if (b.m_nWaitSeq < 0)
+                m_net.AppendWaiting(b);
+            const qint64 nDelay = pSerial->GetDelayTime();
+            qint64 v = 0;
+            switch (pSerial->m_nTypeLink) {
+            case typeConnectSerial2SS:
+                v = pA->m_timeStart + nDelay;
+                break;
+            case typeConnectSerial3FF:
+                v = pB->GetCalendarBalanceStartTime2(pA->m_timeFinish + nDelay, 1);
+                break;
+            case typeConnectSerial4SF:
+                v = pB->GetCalendarBalanceStartTime2(pA->m_timeStart + nDelay, 1);
+                break;
+            default:
+                v = pA->m_timeFinish + nDelay;
+                break;
+            }
+            b.m_nLimit = std::max(b.m_nLimit, v);
+            AddWeights(pSerial);
+            --b.m_nCount;
+            m_net.Touch(b);
+            if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
+                if (b.m_bInside)
+                    MoveUp(b);
+                Finish(b);
+            }
+        }
+        if (m_net.IsWaitingEmpty())
+            break;
+        if (!m_net.PlaceReadyChain(
+                [&](const CSerials& chain, const std::vector<CTask*>& tasks) { PlaceChain(chain, tasks, pReport); }))
+            break; // nothing ready and nothing queued: the rest waits on a cycle
+    }
+
+    m_net.ReportUnplaced(pReport, u"BuildLeftTime");
+    qint64 timeLast = 0;
+    for (SPassTask& state : m_net.m_tasks) {
+        CTask* pTask = state.m_pTask;
+        pTask->m_nScheduleMark = state.m_nLimit;
+        pTask->m_nPassValue = state.m_nCount;
+        pTask->m_timeEarliestStart = pTask->m_timeStart;
+        pTask->m_timeLatestFinish = pTask->m_timeFinish;
+        timeLast = std::max(timeLast, pTask->m_timeFinish);
+    }
+    return timeLast;
+}
+
+} // namespace
+
+qint64 BuildLeftTime(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport)
+{
+    CTraceScope scope(u"BuildLeftTime");
+    if (pPack == nullptr)
+        return 0;
+    CForwardPass pass(pPack, nMode, timeStart);
+    return pass.Run(pReport);
+}

@@ -1,0 +1,247 @@
+// Backward pass: tasks move to, or towards, their latest admissible finish. The mirror
+// image of the forward pass.
+#include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/TraceScope.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
+constexpr int nChainRounds = 1000;
+
+class CBackwardPass
+{
+public:
+    CBackwardPass(CPack* pPack, int nMode)
+        : m_pRoot(pPack->GetRootPack() ? pPack->GetRootPack() : pPack), m_nMode(nMode), m_net(m_pRoot, pPack, false)
+    {
+    }
+
+    qint64 Run(SPassReport* pReport);
+
+private:
+    void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
+    void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
+    void AddWeights(const CSerial* pSerial);
+
+    CPack* m_pRoot;
+    int m_nMode;
+    CPassNetwork m_net;
+};
+
+void CBackwardPass::MoveDown(SPassTask& state)
+{
+    CTask* pTask = state.m_pTask;
+    if (pTask->m_timeFinish > state.m_nLimit)
+        pTask->ChangeFinishTime(state.m_nLimit);
+    else if (m_nMode == 3)
+        pTask->ChangeFinishTime(pTask->m_timeFinish);
+}
+
+void CBackwardPass::AddWeights(const CSerial* pSerial)
+{
+    CTask* pA = pSerial->m_pStart;
+    CTask* pB = pSerial->m_pFinish;
+    if (pA->m_nBuildMark != 0 || pB->m_nBuildMark != 0 || pA->m_bFixTime || pB->m_bFixTime ||
+        pA->m_dPercent != 0.0 || pB->m_dPercent != 0.0)
+        return;
+    const qsizetype n = pB->m_serialsPrevious.GetCount();
+    if (n == 0)
+        return;
+    pA->m_dDurationAfter += (pB->m_dDurationAfter + double(pB->GetDuration())) / double(n);
+    pA->m_dVolumeAfter += (pB->m_dVolumeAfter + double(pB->GetWorkVolume(nullptr))) / double(n);
+}
+
+void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
+{
+    const size_t n = tasks.size();
+    std::vector<qint64> delays;
+    delays.reserve(chain.GetCount());
+    for (const CSerial* pSerial : chain)
+        delays.push_back(pSerial->GetDelayTime());
+    CTask* pFirst = tasks.front();
+    CTask* pLast = tasks.back();
+    const qint64 nStep = std::max<qint64>(1, pLast->GetStepTime());
+
+    int nRound = 0;
+    for (;;) {
+        // Backward sweep: the smallest limit carried from the last task.
+        qint64 c = m_net.Of(pLast).m_nLimit;
+        for (size_t i = n; i-- > 0;) {
+            CTask* pTask = tasks[i];
+            SPassTask& state = m_net.Of(pTask);
+            state.m_nLimit = std::min(state.m_nLimit, c);
+            MoveDown(state);
+            c = pTask->m_timeStart;
+            for (const CSerial* pSerial : pTask->m_serialsPrevious)
+                if (pSerial->m_nTypeLink == typeConnectSerial1FSW) {
+                    c -= pSerial->GetDelayTime();
+                    break;
+                }
+        }
+        // Forward sweep: pull each following task to its predecessor, never later.
+        for (size_t i = 1; i < n; ++i) {
+            CTask* pTask = tasks[i];
+            const qint64 x = pTask->GetCalendarBalanceFinishTime2(tasks[i - 1]->m_timeFinish + delays[i - 1], 1);
+            if (pTask->m_timeFinish > x)
+                pTask->ChangeFinishTime(x);
+            else if (m_nMode == 3)
+                pTask->ChangeFinishTime(pTask->m_timeFinish);
+        }
+        // Check: the chain laid back from its last task must begin where its first begins.
+        SPassTask& last = m_net.Of(pLast);
+        last.m_nLimit = pLast->m_timeFinish;
+        qint64 x = pLast->m_timeStart;
+        for (size_t i = n - 1; i-- > 0;) {
+            CTask* pTask = tasks[i];
+            const qint64 s = pTask->GetCalendarBalanceStartTime2(x - delays[i], 0);
+            x = pTask->GetCalendarBalanceFinishTime2(s, 1) == pTask->m_timeFinish ? pTask->m_timeStart : s;
+        }
+        if (x == pFirst->m_timeStart)
+            break;
+        if (pFirst->m_timeStart < x)
+            last.m_nLimit = pLast->m_timeFinish - nStep;
+        if (++nRound >= nChainRounds) {
+            if (pReport)
+                ++pReport->m_nChainLimitHits;
+            break;
+        }
+    }
+    // Closing sweep.
+    for (size_t i = n - 1; i-- > 0;) {
+        CTask* pTask = tasks[i];
+        const qint64 y = tasks[i + 1]->m_timeStart - delays[i];
+        const qint64 f = pTask->GetCalendarBalanceFinishTime1(y);
+        if (f != pTask->m_timeFinish && f <= m_net.Of(pTask).m_nLimit)
+            pTask->ChangeFinishTime(y);
+    }
+    for (CTask* pTask : tasks) {
+        SPassTask& state = m_net.Of(pTask);
+        m_net.RemoveWaiting(state);
+        state.m_nCount = 0;
+        state.m_nNoDelayFar = 0;
+        state.m_bDone = true;
+    }
+    for (CTask* pTask : tasks)
+        m_net.QueueFarLinks(pTask);
+}
+
+qint64 CBackwardPass::Run(SPassReport* pReport)
+{
+    for (SPassTask& state : m_net.m_tasks) {
+        CTask* pTask = state.m_pTask;
+        const qint64 timeFrame = PassFrameFinish(pTask);
+        const bool bFree = PassIsFree(state, m_nMode);
+        state.m_nLimit = bFree ? std::max(timeFrame, pTask->m_timeLatestFinish)
+                               : std::max(pTask->m_timeFinish, pTask->m_timeLatestFinish);
+        state.m_nCount = int(pTask->m_serialsNext.GetCount());
+        state.m_nNoDelayFar = PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW);
+        state.m_nNoDelayNear = PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW);
+        pTask->m_dDurationAfter = 0.0;
+        pTask->m_dVolumeAfter = 0.0;
+
+        if (state.m_nCount == 0) {
+            if (state.m_bInside) {
+                switch (m_nMode) {
+                case 0:
+                    if (pTask->m_timeFinish > state.m_nLimit)
+                        pTask->ChangeFinishTime(state.m_nLimit);
+                    break;
+                case 1:
+                case 2:
+                    if (bFree)
+                        pTask->ChangeFinishTime(state.m_nLimit);
+                    break;
+                default:
+                    pTask->ChangeFinishTime(std::min(pTask->m_timeFinish, state.m_nLimit));
+                    break;
+                }
+            }
+            if (state.m_nNoDelayFar > 0) {
+                m_net.AppendWaiting(state);
+            } else {
+                state.m_bDone = true;
+                m_net.QueueFarLinks(pTask);
+            }
+        } else if (state.m_bInside) {
+            // Push free tasks out before their successors pull them back again.
+            if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0 && !pTask->m_bFixTime)
+                pTask->ChangeFinishTime(state.m_nLimit);
+            else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
+                pTask->ChangeFinishTime(state.m_nLimit);
+        }
+    }
+
+    for (;;) {
+        while (!m_net.m_queue.empty()) {
+            CSerial* pSerial = m_net.m_queue.front();
+            m_net.m_queue.pop_front();
+            CTask* pA = pSerial->m_pStart;
+            CTask* pB = pSerial->m_pFinish;
+            SPassTask& a = m_net.Of(pA);
+            if (a.m_bDone)
+                continue;
+            if (a.m_nWaitSeq < 0)
+                m_net.AppendWaiting(a);
+            const qint64 nDelay = pSerial->GetDelayTime();
+            qint64 v = 0;
+            switch (pSerial->m_nTypeLink) {
+            case typeConnectSerial2SS:
+                v = pA->GetCalendarBalanceFinishTime2(pB->m_timeStart - nDelay, 0);
+                break;
+            case typeConnectSerial3FF:
+                v = pB->m_timeFinish - nDelay;
+                break;
+            case typeConnectSerial4SF:
+                v = pA->GetCalendarBalanceFinishTime2(pB->m_timeFinish - nDelay, 0);
+                break;
+            default:
+                v = pB->m_timeStart - nDelay;
+                break;
+            }
+            a.m_nLimit = std::min(a.m_nLimit, v);
+            AddWeights(pSerial);
+            --a.m_nCount;
+            m_net.Touch(a);
+            if (a.m_nCount == 0 && a.m_nNoDelayFar == 0) {
+                if (a.m_bInside)
+                    MoveDown(a);
+                a.m_bDone = true;
+                m_net.QueueFarLinks(pA);
+                m_net.RemoveWaiting(a);
+            }
+        }
+        if (m_net.IsWaitingEmpty())
+            break;
+        if (!m_net.PlaceReadyChain(
+                [&](const CSerials& chain, const std::vector<CTask*>& tasks) { PlaceChain(chain, tasks, pReport); }))
+            break;
+    }
+
+    m_net.ReportUnplaced(pReport, u"BuildRightTime");
+    qint64 timeFirst = timeMax;
+    for (SPassTask& state : m_net.m_tasks) {
+        CTask* pTask = state.m_pTask;
+        pTask->m_nScheduleMark = state.m_nLimit;
+        pTask->m_nPassValue = state.m_nCount;
+        pTask->m_timeLatestFinish = pTask->m_timeFinish;
+        timeFirst = std::min(timeFirst, pTask->m_timeStart);
+    }
+    return timeFirst;
+}
+
+} // namespace
+
+qint64 BuildRightTime(CPack* pPack, int nMode, SPassReport* pReport)
+{
+    CTraceScope scope(u"BuildRightTime");
+    if (pPack == nullptr)
+        return timeMax;
+    CBackwardPass pass(pPack, nMode);
+    return pass.Run(pReport);
+}

@@ -1,0 +1,165 @@
+// The earliest start and latest finish one task may take, for dragging and for the
+// sequential finish-time pass.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "foundation/TraceScope.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The limit an incoming link puts on the start of its finish task.
+qint64 IncomingStartLimit(CTask* pTask, const CSerial* pSerial)
+{
+    const CTask* pA = pSerial->m_pStart;
+    const qint64 nDelay = pSerial->GetDelayTime();
+    switch (pSerial->m_nTypeLink) {
+    case typeConnectSerial2SS:
+        return pA->m_timeStart + nDelay;
+    case typeConnectSerial3FF:
+        return pTask->GetCalendarBalanceStartTime2(pA->m_timeFinish + nDelay, 1);
+    case typeConnectSerial4SF:
+        return pTask->GetCalendarBalanceStartTime2(pA->m_timeStart + nDelay, 1);
+    default:
+        return pA->m_timeFinish + nDelay;
+    }
+}
+
+// The limit an outgoing link puts on the finish of its start task.
+qint64 OutgoingFinishLimit(CTask* pTask, const CSerial* pSerial)
+{
+    const CTask* pB = pSerial->m_pFinish;
+    const qint64 nDelay = pSerial->GetDelayTime();
+    switch (pSerial->m_nTypeLink) {
+    case typeConnectSerial2SS:
+        return pTask->GetCalendarBalanceFinishTime2(pB->m_timeStart - nDelay, 0);
+    case typeConnectSerial3FF:
+        return pB->m_timeFinish - nDelay;
+    case typeConnectSerial4SF:
+        return pTask->GetCalendarBalanceFinishTime2(pB->m_timeFinish - nDelay, 0);
+    default:
+        return pB->m_timeStart - nDelay;
+    }
+}
+
+const int g_groupTypes[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF};
+
+bool IsCompleteLink(const CSerial* pSerial)
+{
+    return pSerial->m_pStart != nullptr && pSerial->m_pFinish != nullptr;
+}
+
+// The links of the task's no-delay chain from the task onwards (bAfter) or up to it.
+std::vector<CSerial*> ChainPart(CTask* pTask, bool bAfter)
+{
+    CSerials chain;
+    pTask->GetNoDelayChain(chain);
+    std::vector<CSerial*> links;
+    bool bPast = false;
+    for (CSerial* pSerial : chain) {
+        if (bAfter) {
+            if (pSerial->m_pStart == pTask)
+                bPast = true;
+            if (bPast)
+                links.push_back(pSerial);
+        } else {
+            if (!bPast)
+                links.push_back(pSerial);
+            if (pSerial->m_pFinish == pTask)
+                bPast = true;
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+qint64 BuildMinStartTime(CTask* pTask, qint64 t)
+{
+    CTraceScope scope(u"BuildMinStartTime");
+    qint64 b = t;
+    for (const CSerial* pSerial : pTask->m_serialsPrevious)
+        if (IsCompleteLink(pSerial))
+            b = std::max(b, IncomingStartLimit(pTask, pSerial));
+    qint64 r = std::max(t, pTask->GetValidStartTime(b));
+
+    if (PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW) > 0) {
+        // Lay the chain from the task, then walk it back: the task may not start so early
+        // that a later chain member would have to start before its own predecessors allow.
+        const std::vector<CSerial*> links = ChainPart(pTask, true);
+        if (!links.empty()) {
+            qint64 d = pTask->GetCalendarBalanceFinishTime2(r, 1);
+            for (CSerial* pSerial : links)
+                d = pSerial->m_pFinish->GetCalendarBalanceFinishTime2(
+                    pSerial->m_pStart->GetValidFinishTime(d + pSerial->GetDelayTime()), 1);
+            CTask* pLast = links.back()->m_pFinish;
+            qint64 e = pLast->GetCalendarBalanceStartTime2(d, 1);
+            if (e < t)
+                e = pLast->GetValidStartTime(t);
+            for (auto it = links.rbegin(); it != links.rend(); ++it) {
+                CSerial* pLink = *it;
+                CTask* pF = pLink->m_pFinish;
+                for (int nType : g_groupTypes) {
+                    for (const CSerial* pSerial : pF->m_serialsPrevious)
+                        if (pSerial->m_nTypeLink == nType && IsCompleteLink(pSerial))
+                            e = std::max(e, IncomingStartLimit(pF, pSerial));
+                    e = pF->GetValidStartTime(e);
+                }
+                e = std::max(t, pLink->m_pStart->GetCalendarBalanceStartTime2(e - pLink->GetDelayTime(), 0));
+            }
+            r = std::max(r, e);
+        }
+    }
+
+    if (CResourceReference* pReference = pTask->GetReference())
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+            r = std::max(r, pReference->GetWorkStartDate(typeResourceEmployee, pVirtual->GetId()));
+    return r;
+}
+
+qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
+{
+    CTraceScope scope(u"BuildMaxFinishTime");
+    qint64 b = t;
+    for (const CSerial* pSerial : pTask->m_serialsNext)
+        if (IsCompleteLink(pSerial))
+            b = std::min(b, OutgoingFinishLimit(pTask, pSerial));
+    qint64 r = std::min(t, pTask->GetValidFinishTime(b));
+
+    if (PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW) > 0) {
+        const std::vector<CSerial*> links = ChainPart(pTask, false);
+        if (!links.empty()) {
+            qint64 d = pTask->GetCalendarBalanceStartTime2(r, 1);
+            for (auto it = links.rbegin(); it != links.rend(); ++it) {
+                CSerial* pSerial = *it;
+                d = pSerial->m_pStart->GetCalendarBalanceStartTime2(
+                    pSerial->m_pFinish->GetValidStartTime(d - pSerial->GetDelayTime()), 1);
+            }
+            CTask* pFirst = links.front()->m_pStart;
+            qint64 e = pFirst->GetCalendarBalanceFinishTime2(d, 1);
+            if (e > t)
+                e = pFirst->GetValidFinishTime(t);
+            for (CSerial* pLink : links) {
+                CTask* pS = pLink->m_pStart;
+                for (int nType : g_groupTypes) {
+                    for (const CSerial* pSerial : pS->m_serialsNext)
+                        if (pSerial->m_nTypeLink == nType && IsCompleteLink(pSerial))
+                            e = std::min(e, OutgoingFinishLimit(pS, pSerial));
+                    e = pS->GetValidFinishTime(e);
+                }
+                e = std::min(t, pLink->m_pFinish->GetCalendarBalanceFinishTime2(e + pLink->GetDelayTime(), 0));
+            }
+            r = std::min(r, e);
+        }
+    }
+
+    if (CResourceReference* pReference = pTask->GetReference())
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+            r = std::min(r, pReference->GetWorkFinishDate(typeResourceEmployee, pVirtual->GetId()));
+    return r;
+}

@@ -1,0 +1,116 @@
+// The drivers around the scheduling passes.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "foundation/Logger.h"
+
+namespace {
+
+CPack* RootOf(CPack* pPack)
+{
+    CPack* pRoot = pPack->GetRootPack();
+    return pRoot ? pRoot : pPack;
+}
+
+} // namespace
+
+void CPack::RebuildTime(int nMode, bool bFromStart, SPassReport* pReport)
+{
+    CPack* pRoot = RootOf(this);
+    pRoot->ClearBuildMarks();
+    pRoot->BuildIncompatiblSerials();
+    UpdateTimeFromChildren();
+    BuildLeftTime(this, nMode, bFromStart ? m_timeStart : pRoot->m_timeStatus, pReport);
+    pRoot->ClearIncompatiblSerials();
+    UpdateTimeFromChildren();
+}
+
+void CPack::RebuildTimeBackward(SPassReport* pReport)
+{
+    CPack* pRoot = RootOf(this);
+    pRoot->ClearBuildMarks();
+    pRoot->BuildIncompatiblSerials();
+    UpdateTimeFromChildren();
+    BuildLeftTime(this, 2, pRoot->m_timeStatus, pReport);
+    BuildRightTime(this, 2, pReport);
+    pRoot->ClearIncompatiblSerials();
+    UpdateTimeFromChildren();
+}
+
+void CPack::Rebuild(bool bRoleFactors, SPassReport* pReport)
+{
+    if (bRoleFactors)
+        UpdateEmployeeRoleFactorsAll();
+    RoundDurationsToStep();
+    ShiftFixedChildren();
+    RebuildTime(3, true, pReport);
+    CPack* pProject = GetProject();
+    if (pProject == nullptr)
+        pProject = this;
+    if (pProject->m_timeStatus < m_timeStart)
+        pProject->m_timeStatus = m_timeStart;
+}
+
+void CPack::UpdateEmployeeRoleFactorsAll()
+{
+    CTasks listTasks;
+    GetAllTasks(listTasks);
+    for (CTask* pTask : listTasks)
+        if (!pTask->IsRedistributionDynamic())
+            pTask->UpdateEmployeeRoleFactors();
+}
+
+void BuildTaskPercent(CPack* pPack)
+{
+    if (pPack == nullptr)
+        return;
+    theLogger.Log(4000, u"< %s", u"BuildTaskPercent");
+    CPack* pRoot = RootOf(pPack);
+    const qint64 timeStatus = pRoot->m_timeStatus;
+    CTasks listTasks;
+    pPack->GetAllTasks(listTasks);
+    for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent == 1.0 || pTask->m_timeStart > timeStatus)
+            continue;
+        if (pTask->m_timeFinish <= timeStatus)
+            pTask->SetPercent(1.0);
+        else if (pTask->GetProgressTime() < timeStatus)
+            pTask->SetPercent(pTask->GetPercentAtTime(timeStatus));
+    }
+    BuildLeftTime(pRoot, 0, pRoot->m_timeStart);
+    theLogger.Log(5000, u" >%s", u"BuildTaskPercent");
+}
+
+void CPack::BuildSplitTimeSheet(SPassReport* pReport)
+{
+    CPack* pRoot = RootOf(this);
+    pRoot->ClearBuildMarks();
+    pRoot->BuildIncompatiblSerials();
+    UpdateTimeFromChildren();
+    const qint64 timeStatus = pRoot->m_timeStatus;
+
+    theLogger.Log(4000, u"< %s", u"BuildSplitTimeSheet");
+    CTasks listTasks;
+    GetAllTasks(listTasks);
+    for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent == 1.0 || pTask->GetProgressTime() >= timeStatus)
+            continue;
+        bool bBooked = false;
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+            if (pVirtual->HasTimeSheets()) {
+                bBooked = true;
+                break;
+            }
+        if (bBooked)
+            pTask->Split(-1.0, true, true);
+    }
+    BuildLeftTime(pRoot, 0, pRoot->m_timeStart, pReport);
+    theLogger.Log(5000, u" >%s", u"BuildSplitTimeSheet");
+
+    BuildControlTime(this, timeStatus, nullptr, pReport);
+    BuildLeftTime(this, 2, timeStatus, pReport);
+    pRoot->ClearIncompatiblSerials();
+    UpdateTimeFromChildren();
+}

@@ -1,0 +1,253 @@
+#include "BaseCalss/schedule/PassNetwork.h"
+
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/Logger.h"
+
+#include <numeric>
+
+namespace {
+
+int FindRoot(std::vector<int>& parents, int n)
+{
+    while (parents[n] != n) {
+        parents[n] = parents[parents[n]];
+        n = parents[n];
+    }
+    return n;
+}
+
+void ResetWorkFields(CPack* pPack)
+{
+    pPack->m_nViewOrder = 0;
+    pPack->m_nScheduleMark = 0;
+    pPack->m_nPassValue = 0;
+    for (CTask* pTask : pPack->m_tasks) {
+        pTask->m_nViewOrder = 0;
+        pTask->m_nScheduleMark = 0;
+        pTask->m_nPassValue = 0;
+    }
+    for (CPack* pChild : pPack->m_packs)
+        ResetWorkFields(pChild);
+}
+
+} // namespace
+
+CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward)
+{
+    ResetWorkFields(pRoot);
+    CTasks listTasks;
+    pRoot->GetAllTasks(listTasks);
+
+    QSet<const CPack*> setInside;
+    setInside.insert(pPack);
+    CPacks listPacks;
+    pPack->GetAllPacks(listPacks);
+    for (CPack* pChild : listPacks)
+        setInside.insert(pChild);
+
+    m_tasks.resize(size_t(listTasks.GetCount()));
+    size_t n = 0;
+    for (CTask* pTask : listTasks) {
+        SPassTask& state = m_tasks[n++];
+        state.m_pTask = pTask;
+        state.m_bInside = setInside.contains(pTask->m_pParent);
+        pTask->m_pPassLink = &state;
+    }
+
+    // Groups of tasks joined by no-delay links (union-find), so that a counter change
+    // revisits only the waiting tasks whose chain it can affect.
+    std::vector<int> parents(m_tasks.size());
+    std::iota(parents.begin(), parents.end(), 0);
+    std::vector<bool> bLinked(m_tasks.size(), false);
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        for (CSerial* pSerial : m_tasks[i].m_pTask->m_serialsNext) {
+            if (pSerial->m_nTypeLink != typeConnectSerial1FSW || pSerial->m_pFinish == nullptr ||
+                pSerial->m_pFinish->m_pPassLink == nullptr)
+                continue;
+            const int j = int(&Of(pSerial->m_pFinish) - m_tasks.data());
+            if (j < 0 || size_t(j) >= m_tasks.size())
+                continue;
+            bLinked[i] = bLinked[size_t(j)] = true;
+            const int a = FindRoot(parents, int(i));
+            const int b = FindRoot(parents, j);
+            if (a != b)
+                parents[size_t(a)] = b;
+        }
+    }
+    std::vector<int> componentOfRoot(m_tasks.size(), -1);
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        if (!bLinked[i])
+            continue;
+        const int r = FindRoot(parents, int(i));
+        if (componentOfRoot[size_t(r)] < 0) {
+            componentOfRoot[size_t(r)] = int(m_components.size());
+            m_components.emplace_back();
+        }
+        m_tasks[i].m_nComponent = componentOfRoot[size_t(r)];
+        m_components[size_t(m_tasks[i].m_nComponent)].push_back(int(i));
+    }
+}
+
+CPassNetwork::~CPassNetwork()
+{
+    for (SPassTask& state : m_tasks)
+        state.m_pTask->m_pPassLink = nullptr;
+}
+
+SPassTask& CPassNetwork::Of(const CTask* pTask) const
+{
+    return *static_cast<SPassTask*>(pTask->m_pPassLink);
+}
+
+void CPassNetwork::AppendWaiting(SPassTask& state)
+{
+    state.m_pTask->m_nViewOrder = 1;
+    state.m_nWaitSeq = m_nNextSeq++;
+    m_waiting.emplace(state.m_nWaitSeq, &state);
+    if (state.m_nComponent >= 0)
+        m_candidates.insert(state.m_nWaitSeq);
+}
+
+void CPassNetwork::RemoveWaiting(SPassTask& state)
+{
+    state.m_pTask->m_nViewOrder = 0;
+    if (state.m_nWaitSeq < 0)
+        return;
+    m_waiting.erase(state.m_nWaitSeq);
+    m_candidates.erase(state.m_nWaitSeq);
+    state.m_nWaitSeq = -1;
+}
+
+void CPassNetwork::Touch(const SPassTask& state)
+{
+    if (state.m_nComponent < 0)
+        return;
+    for (int i : m_components[size_t(state.m_nComponent)]) {
+        const SPassTask& member = m_tasks[size_t(i)];
+        if (member.m_nWaitSeq >= 0)
+            m_candidates.insert(member.m_nWaitSeq);
+    }
+}
+
+SPassTask* CPassNetwork::NextCandidate()
+{
+    while (!m_candidates.empty()) {
+        const qint64 nSeq = *m_candidates.begin();
+        m_candidates.erase(m_candidates.begin());
+        auto it = m_waiting.find(nSeq);
+        if (it != m_waiting.end())
+            return it->second;
+    }
+    return nullptr;
+}
+
+void CPassNetwork::QueueFarLinks(const CTask* pTask)
+{
+    const CSerials& links = m_bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
+    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
+                                typeConnectSerial4SF};
+    for (int nType : types)
+        for (CSerial* pSerial : links)
+            if (pSerial->m_nTypeLink == nType && pSerial->m_pStart && pSerial->m_pFinish &&
+                pSerial->m_pStart->m_pPassLink && pSerial->m_pFinish->m_pPassLink)
+                m_queue.push_back(pSerial);
+}
+
+void CPassNetwork::ReportUnplaced(SPassReport* pReport, const char16_t* pszPass)
+{
+    int nUnplaced = 0;
+    for (const SPassTask& state : m_tasks) {
+        if (state.m_bDone)
+            continue;
+        ++nUnplaced;
+        if (pReport)
+            pReport->m_listUnplacedIds.append(state.m_pTask->m_nId);
+    }
+    if (nUnplaced == 0)
+        return;
+    if (pReport)
+        pReport->m_bCycle = true;
+    theLogger.Log(1000, u"%s: links form a cycle, %d tasks not placed", pszPass, nUnplaced);
+}
+
+bool CPassNetwork::IsChainReady(const std::vector<CTask*>& tasks) const
+{
+    for (const CTask* pTask : tasks) {
+        const SPassTask& state = Of(pTask);
+        if (state.m_nCount != state.m_nNoDelayNear)
+            return false;
+    }
+    return true;
+}
+
+bool CPassNetwork::PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place)
+{
+    while (SPassTask* pWaiting = NextCandidate()) {
+        m_chain.RemoveAll();
+        pWaiting->m_pTask->GetNoDelayChain(m_chain);
+        PassChainTasks(m_chain, m_chainTasks);
+        if (m_chainTasks.empty() || !IsChainReady(m_chainTasks))
+            continue;
+        place(m_chain, m_chainTasks);
+        return true;
+    }
+    return false;
+}
+
+bool PassIsFree(const SPassTask& state, int nMode)
+{
+    if (!state.m_bInside)
+        return false;
+    const CTask* pTask = state.m_pTask;
+    switch (nMode) {
+    case 0:
+        return pTask->m_dPercent == 0.0;
+    case 1:
+        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && pTask->m_nBuildMark == 0;
+    case 2:
+        return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime;
+    default:
+        return true;
+    }
+}
+
+qint64 PassFrameStart(const CTask* pTask)
+{
+    const CPack* pParent = pTask->m_pParent;
+    if (pParent == nullptr)
+        return pTask->m_timeStart;
+    if (pParent->m_bFixTime || pParent->m_pParent == nullptr)
+        return pParent->m_timeStart;
+    return pParent->m_pParent->GetFixedParentStart();
+}
+
+qint64 PassFrameFinish(const CTask* pTask)
+{
+    const CPack* pParent = pTask->m_pParent;
+    if (pParent == nullptr)
+        return pTask->m_timeFinish;
+    if (pParent->m_bFixTime || pParent->m_pParent == nullptr)
+        return pParent->m_timeFinish;
+    return pParent->m_pParent->GetFixedParentFinish();
+}
+
+void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks)
+{
+    tasks.clear();
+    if (chain.IsEmpty())
+        return;
+    tasks.push_back(chain.GetHead()->m_pStart);
+    for (CSerial* pSerial : chain)
+        tasks.push_back(pSerial->m_pFinish);
+}
+
+int PassCountLinks(const CSerials& links, int nTypeLink)
+{
+    int n = 0;
+    for (const CSerial* pSerial : links)
+        if (pSerial->m_nTypeLink == nTypeLink)
+            ++n;
+    return n;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// Working state of one forward or backward pass: the task list, the per-task counters and
+// limits, the link queue and the waiting list. Internal to the scheduling passes.
+#include "BaseCalss/model/Serials.h"
+#include "BaseCalss/model/Tasks.h"
+
+#include <QSet>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+class CPack;
+struct SPassReport;
+
+// The tasks of a no-delay chain in order: the start task of the first link, then the finish
+// task of every link.
+void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
+
+struct SPassTask {
+    CTask* m_pTask = nullptr;
+    qint64 m_nLimit = 0;
+    int m_nCount = 0;          // links not yet processed on the near side
+    int m_nNoDelayFar = 0;     // no-delay links on the far side
+    int m_nNoDelayNear = 0;    // no-delay links on the near side (readiness of a chain)
+    int m_nComponent = -1;     // group of tasks joined by no-delay links; -1 for none
+    qint64 m_nWaitSeq = -1;    // position in the waiting list while waiting
+    bool m_bInside = false;    // parent is the pass's pack or below it
+    bool m_bDone = false;      // placed by the pass
+};
+
+class CPassNetwork
+{
+public:
+    // Collects the tasks of pRoot's tree (its own tasks first, then each sub-pack's, depth
+    // first), resets the work fields of every shape of the tree and points each task's
+    // m_pPassLink at its state. bForward counts incoming links as the near side.
+    CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward);
+    ~CPassNetwork();
+    CPassNetwork(const CPassNetwork&) = delete;
+    CPassNetwork& operator=(const CPassNetwork&) = delete;
+
+    SPassTask& Of(const CTask* pTask) const;
+
+    std::vector<SPassTask> m_tasks;
+    std::deque<CSerial*> m_queue;
+
+    // Waiting list: order of entry, O(log n) removal.
+    void AppendWaiting(SPassTask& state);
+    void RemoveWaiting(SPassTask& state);
+    bool IsWaitingEmpty() const { return m_waiting.empty(); }
+    // The near-side counter of a task changed: the chains through it may have become ready.
+    void Touch(const SPassTask& state);
+    // The next waiting task, in waiting-list order, whose readiness may have changed since
+    // it was last looked at; null when none. Waiting tasks skipped here are exactly those
+    // a scan from the head would find not ready again.
+    SPassTask* NextCandidate();
+
+    // Appends the links on the far side of a task to the queue: types 0, 2, 3, 4 in this
+    // order, each group in list order (no-delay links never enter the queue).
+    void QueueFarLinks(const CTask* pTask);
+
+    // Every task of the chain has had all its links processed but its no-delay ones.
+    bool IsChainReady(const std::vector<CTask*>& tasks) const;
+    // Looks through the waiting tasks for a no-delay chain that is ready and hands it to
+    // place(chain, tasks); false when there is none (the rest waits on a cycle).
+    bool PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place);
+
+    // Names the tasks that were never placed (a cycle) in the report and the trace log.
+    void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
+
+private:
+    bool m_bForward;
+    std::map<qint64, SPassTask*> m_waiting;
+    std::set<qint64> m_candidates;
+    std::vector<std::vector<int>> m_components; // task indexes per no-delay group
+    qint64 m_nNextSeq = 0;
+    CSerials m_chain;
+    std::vector<CTask*> m_chainTasks;
+};
+
+// Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
+// not fixed, unmarked; 2 not begun, not fixed; 3 every task).
+bool PassIsFree(const SPassTask& state, int nMode);
+
+// Frame start (finish) of a task: its parent's start when the parent is fixed, else the
+// start of the nearest fixed pack above the parent, else the topmost pack's.
+qint64 PassFrameStart(const CTask* pTask);
+qint64 PassFrameFinish(const CTask* pTask);
+
+// Number of links of the type in the list.
+int PassCountLinks(const CSerials& links, int nTypeLink);
+

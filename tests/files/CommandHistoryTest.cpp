@@ -1,0 +1,319 @@
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/files/CommandState.h"
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "tests/ModelFixture.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "foundation/Settings.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr qint64 nHour = 3600;
+constexpr int nKindEdit = 23200;
+
+QByteArray ProjectBytes(CPack* pRoot)
+{
+    pRoot->SetSortKeyAll(0);
+    CMemFile file(4096);
+    CArchive ar(&file, CArchive::store);
+    pRoot->Serialize(ar, nullptr, false, true);
+    ar.Close();
+    return file.GetData();
+}
+
+// A project of the fixture, copied through the archive into a root the test owns (undo
+// replaces and deletes roots), borrowing the fixture pool.
+CPack* NewProject(CModelFixture& fx)
+{
+    CPack* pSub = fx.AddPack(fx.Root(), 10, July2024(1), July2024(6));
+    CTask* pA = fx.AddTask(pSub, 11, July2024(1) + 8 * nHour, 16 * nHour);
+    CTask* pB = fx.AddTask(pSub, 12, July2024(3) + 8 * nHour, 8 * nHour);
+    fx.AddTask(fx.Root(), 13, July2024(4) + 8 * nHour, 8 * nHour);
+    fx.AddLink(pA, pB);
+    fx.Root()->UpdateTimeFromChildren();
+
+    CMemFile file(4096);
+    {
+        CArchive ar(&file, CArchive::store);
+        fx.Root()->Serialize(ar, nullptr, false, true);
+        ar.Close();
+    }
+    file.Seek(0, CFile::begin);
+    auto* pRoot = new CPack;
+    pRoot->m_pReference = fx.Pool();
+    pRoot->m_nReferenceMode = 1;
+    CArchive ar(&file, CArchive::load);
+    CMapShapes mapShapes;
+    CPPUNIT_ASSERT(pRoot->Serialize(ar, &mapShapes, false, true));
+    return pRoot;
+}
+
+struct CStateOwner {
+    SCommandState state;
+    ~CStateOwner() { delete state.m_pPack; }
+};
+
+} // namespace
+
+class CCommandHistoryTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CCommandHistoryTest);
+    CPPUNIT_TEST(testHundredStepsRestoreExactBytes);
+    CPPUNIT_TEST(testLimit);
+    CPPUNIT_TEST(testBaselineSnapshotsShared);
+    CPPUNIT_TEST(testBadStepLeavesProject);
+    CPPUNIT_TEST(testViewStateAndCurrentPack);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        m_nSavedLimit = g_settings.Editor.nQuantityUndo;
+        m_bSavedSelfTest = CCommandHistory::s_bSelfTest;
+        CCommandHistory::s_bSelfTest = false;
+        g_settings.Editor.nQuantityUndo = 100;
+    }
+    void tearDown() override
+    {
+        g_settings.Editor.nQuantityUndo = m_nSavedLimit;
+        CCommandHistory::s_bSelfTest = m_bSavedSelfTest;
+    }
+
+    void testHundredStepsRestoreExactBytes()
+    {
+        CModelFixture fx;
+        CStateOwner owner;
+        SCommandState& state = owner.state;
+        state.m_pPack = NewProject(fx);
+        CCommandHistory history;
+        std::vector<QByteArray> versions{ProjectBytes(state.m_pPack)};
+        for (int nStep = 1; nStep <= 100; ++nStep) {
+            history.Add(nKindEdit, state);
+            CTask* pTask = state.m_pPack->GetTaskById(11);
+            pTask->m_strName = QStringLiteral("Step %1").arg(nStep);
+            pTask->m_timeStart += nHour;
+            pTask->m_timeFinish += nHour;
+            if (nStep % 40 == 0)
+                CPPUNIT_ASSERT(state.m_pPack->AddPlan(QStringLiteral("Plan %1").arg(nStep)) != nullptr);
+            versions.push_back(ProjectBytes(state.m_pPack));
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(100), history.m_listUndo.GetCount());
+        for (int nStep = 99; nStep >= 0; --nStep) {
+            CPPUNIT_ASSERT(history.Undo(state));
+            CPPUNIT_ASSERT_MESSAGE(QStringLiteral("undo to %1").arg(nStep).toStdString(),
+                                   ProjectBytes(state.m_pPack) == versions[size_t(nStep)]);
+        }
+        CPPUNIT_ASSERT(!history.CanUndo());
+        CPPUNIT_ASSERT(!history.Undo(state));
+        for (int nStep = 1; nStep <= 100; ++nStep) {
+            CPPUNIT_ASSERT(history.Redo(state));
+            CPPUNIT_ASSERT_MESSAGE(QStringLiteral("redo to %1").arg(nStep).toStdString(),
+                                   ProjectBytes(state.m_pPack) == versions[size_t(nStep)]);
+        }
+        CPPUNIT_ASSERT(!history.CanRedo());
+        // A new command after an undo empties the redo list.
+        CPPUNIT_ASSERT(history.Undo(state));
+        CPPUNIT_ASSERT(history.CanRedo());
+        history.Add(nKindEdit, state);
+        CPPUNIT_ASSERT(!history.CanRedo());
+        // Baselines: two were added, and the restored ones have their parents set.
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), state.m_pPack->m_plans.GetCount());
+        CPack& planPack = state.m_pPack->m_plans.GetHead()->m_pack;
+        CPPUNIT_ASSERT(planPack.GetTaskById(11)->m_pParent == planPack.GetPackById(10));
+    }
+
+    void testLimit()
+    {
+        struct SCase {
+            const char* pszName;
+            int nLimit;
+            bool bSelfTest;
+            int nKind;
+            int nCommands;
+            qsizetype nSteps;
+        };
+        static const SCase cases[] = {
+            {"limit 3", 3, false, nKindEdit, 4, 3},
+            {"no undo", 0, false, nKindEdit, 4, 0},
+            {"self-test keeps 10", 100, true, nKindEdit, 12, 10},
+            {"undo command", 100, false, CCommandHistory::nKindUndo, 3, 0},
+            {"redo command", 100, false, CCommandHistory::nKindRedo, 3, 0},
+        };
+        for (const SCase& c : cases) {
+            g_settings.Editor.nQuantityUndo = c.nLimit;
+            CCommandHistory::s_bSelfTest = c.bSelfTest;
+            CModelFixture fx;
+            CStateOwner owner;
+            owner.state.m_pPack = NewProject(fx);
+            CCommandHistory history;
+            for (int n = 0; n < c.nCommands; ++n) {
+                history.Add(c.nKind, owner.state);
+                owner.state.m_pPack->GetTaskById(13)->m_strName = QString::number(n);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nSteps, history.m_listUndo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nSteps > 0, history.CanUndo());
+            // The oldest change is gone: undoing everything stops one change short.
+            while (history.Undo(owner.state)) {
+            }
+            const QString strExpected =
+                c.nSteps == 0 ? QString::number(c.nCommands - 1) : QString::number(c.nCommands - c.nSteps - 1);
+            if (c.nSteps > 0 && c.nSteps < c.nCommands)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, owner.state.m_pPack->GetTaskById(13)->m_strName == strExpected);
+        }
+    }
+
+    void testBaselineSnapshotsShared()
+    {
+        CModelFixture fx;
+        CStateOwner owner;
+        SCommandState& state = owner.state;
+        state.m_pPack = NewProject(fx);
+        CCommandHistory history;
+        for (int n = 0; n < 3; ++n) {
+            history.Add(nKindEdit, state);
+            state.m_pPack->GetTaskById(12)->m_strNotes = QString::number(n);
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), history.m_listAccelerator.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qint64(3), history.m_listAccelerator.GetHead()->m_nUses);
+
+        CPPUNIT_ASSERT(state.m_pPack->AddPlan(QStringLiteral("First")) != nullptr);
+        history.Add(nKindEdit, state);
+        history.Add(nKindEdit, state);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), history.m_listAccelerator.GetCount());
+        CCommandHistory::CAccelerator* pSecond = history.m_listAccelerator.GetTail();
+        CPPUNIT_ASSERT_EQUAL(qint64(2), pSecond->m_nUses);
+        CPPUNIT_ASSERT(pSecond->m_strKey.startsWith(QStringLiteral("1:1:")));
+        CPPUNIT_ASSERT(pSecond->m_strKey.endsWith(u';'));
+
+        // Steps sharing a snapshot are much smaller than the baseline they leave out.
+        CPPUNIT_ASSERT(history.m_listUndo.GetTail()->m_file.GetLength() < pSecond->m_file.GetLength());
+
+        // Undoing past the baseline restores a project without it, and back again.
+        for (int n = 0; n < 3; ++n)
+            CPPUNIT_ASSERT(history.Undo(state));
+        CPPUNIT_ASSERT(state.m_pPack->m_plans.IsEmpty());
+        for (int n = 0; n < 3; ++n)
+            CPPUNIT_ASSERT(history.Redo(state));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), state.m_pPack->m_plans.GetCount());
+
+        // Clearing the snapshots takes the steps that use them along.
+        history.ClearAccelerator();
+        CPPUNIT_ASSERT(!history.CanUndo());
+        CPPUNIT_ASSERT(!history.CanRedo());
+    }
+
+    void testBadStepLeavesProject()
+    {
+        struct SCase {
+            const char* pszName;
+            int nCut;  // bytes kept, -1 all
+            int nFlip; // byte to invert, -1 none
+        };
+        static const SCase cases[] = {
+            {"cut in half", -2, -1},
+            {"cut after the header", 40, -1},
+            {"bad signature", -1, 3},
+            {"empty", 0, -1},
+        };
+        CRecordingMessageBoxPresenter presenter;
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CStateOwner owner;
+            SCommandState& state = owner.state;
+            state.m_pPack = NewProject(fx);
+            CCommandHistory history;
+            history.Add(nKindEdit, state);
+            state.m_pPack->GetTaskById(11)->m_strName = QStringLiteral("changed");
+            state.m_pCurrentPack = state.m_pPack;
+            CPack* pBefore = state.m_pPack;
+            const QByteArray before = ProjectBytes(state.m_pPack);
+
+            CMemFile& file = history.m_listUndo.GetTail()->m_file;
+            QByteArray bytes = file.GetData();
+            if (c.nCut == -2)
+                bytes.truncate(bytes.size() / 2);
+            else if (c.nCut >= 0)
+                bytes.truncate(c.nCut);
+            if (c.nFlip >= 0)
+                bytes[c.nFlip] = char(~bytes[c.nFlip]);
+            file.Attach(bytes, CCommandHistory::nFileGrowBytes);
+
+            bool bThrown = false;
+            try {
+                history.Undo(state);
+            } catch (const CException&) {
+                bThrown = true;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bThrown);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, state.m_pPack == pBefore);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, state.m_pCurrentPack == pBefore);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, state.m_pPack->m_pReference == fx.Pool());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, ProjectBytes(state.m_pPack) == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), history.m_listUndo.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), history.m_listRedo.GetCount());
+        }
+    }
+
+    void testViewStateAndCurrentPack()
+    {
+        CModelFixture fx;
+        CStateOwner owner;
+        SCommandState& state = owner.state;
+        state.m_pPack = NewProject(fx);
+        CResourceFilter filter;
+        filter.m_listShapes.AddTail(state.m_pPack->GetTaskById(11));
+        state.m_pFilters[2] = &filter;
+        state.m_pCurrentPack = state.m_pPack->GetPackById(10);
+        state.m_pCurrentShape = state.m_pPack->GetTaskById(12);
+        state.m_nView = SCommandState::nViewFavorit;
+        state.m_nFavoritView = 3;
+        state.m_timeWindowStart = July2024(1);
+        state.m_timeWindowFinish = July2024(20);
+        CCommandHistory history;
+        history.Add(nKindEdit, state);
+
+        state.m_nView = 7;
+        state.m_timeWindowStart = July2024(10);
+        state.m_timeWindowFinish = July2024(30);
+        // The current pack of the next step does not exist in the tree.
+        CPack standalone;
+        standalone.m_nId = 99;
+        state.m_pCurrentPack = &standalone;
+        history.Add(nKindEdit, state);
+
+        CPPUNIT_ASSERT(history.Undo(state));
+        CPPUNIT_ASSERT(history.Undo(state));
+        CPPUNIT_ASSERT(filter.m_listShapes.IsEmpty());
+        CPPUNIT_ASSERT(state.m_pCurrentShape == nullptr);
+        CPPUNIT_ASSERT(state.m_pCurrentPack == state.m_pPack->GetPackById(10));
+        CPPUNIT_ASSERT_EQUAL(3, state.m_nView);
+        CPPUNIT_ASSERT_EQUAL(July2024(1), state.m_timeWindowStart);
+        CPPUNIT_ASSERT_EQUAL(July2024(20), state.m_timeWindowFinish);
+        CPPUNIT_ASSERT_EQUAL(July2024(20), state.m_timeMarkerWindowFinish);
+        CPPUNIT_ASSERT_EQUAL(state.m_pPack->m_timeStart, state.m_timeMarkerStart);
+        CPPUNIT_ASSERT_EQUAL(state.m_pPack->m_timeFinish, state.m_timeMarkerFinish);
+
+        // The second undo found no current pack, which a step records as the root.
+        CPPUNIT_ASSERT(history.Redo(state));
+        CPPUNIT_ASSERT(state.m_pCurrentPack == state.m_pPack);
+        CPPUNIT_ASSERT_EQUAL(7, state.m_nView);
+        CPPUNIT_ASSERT_EQUAL(July2024(30), state.m_timeWindowFinish);
+        // The recorded pack 99 never was in the tree: no current pack.
+        CPPUNIT_ASSERT(history.Redo(state));
+        CPPUNIT_ASSERT(state.m_pCurrentPack == nullptr);
+    }
+
+private:
+    int m_nSavedLimit = 100;
+    bool m_bSavedSelfTest = false;
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CCommandHistoryTest, "Model");

@@ -1,0 +1,167 @@
+#include "foundation/Lock.h"
+#include "tests/ChildProcess.h"
+#include "foundation/FileSecurity.h"
+#include "foundation/LockFiles.h"
+#include "platform/SystemNames.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <unistd.h>
+
+namespace
+{
+QString TestFolder(const char* pszName)
+{
+    const QString strFolder =
+        qEnvironmentVariable("VELM_TEST_ROOT") + QStringLiteral("/locks/") + QString::fromUtf8(pszName);
+    QDir().mkpath(strFolder);
+    return strFolder;
+}
+
+QString FileContent(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+class CLockTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CLockTest);
+    CPPUNIT_TEST(testLockFilePath);
+    CPPUNIT_TEST(testOwnerText);
+    CPPUNIT_TEST(testLockAndUnlock);
+    CPPUNIT_TEST(testSecondProcessRefusedAndTakesOverAfterKill);
+    CPPUNIT_TEST(testReadFirstLine);
+    CPPUNIT_TEST(testWriteDenied);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testLockFilePath()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszPath;
+            const char* pszExpected;
+        };
+        static const SCase cases[] = {
+            {"project file", "/data/Projects/plan.kpj", "/data/Projects/~$plan.kpj"},
+            {"no extension", "/data/Projects/plan", "/data/Projects/~$plan"},
+            {"pool with points", "/srv/pool.v2/pool.2024.xml", "/srv/pool.v2/~$pool.2024.xml"},
+            {"relative name", "plan.kpj", "~$plan.kpj"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected),
+                                         GetLockFilePath(QString::fromUtf8(c.pszPath)).toStdString());
+    }
+
+    void testOwnerText()
+    {
+        CLock lock;
+        CPPUNIT_ASSERT_EQUAL(std::string("Computer:PC17  User:anna"),
+                             lock.FormatOwnerText(QStringLiteral("PC17"), QStringLiteral("anna")).toStdString());
+        // Long names stay whole; a name that cannot be read shows as "unknown".
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("Computer:build-server-of-the-planning-office  User:anna.maria.schmidt-mueller"),
+            lock.FormatOwnerText(QStringLiteral("build-server-of-the-planning-office"),
+                                 QStringLiteral("anna.maria.schmidt-mueller"))
+                .toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("Computer:unknown  User:unknown"),
+                             lock.FormatOwnerText(QString(), QString()).toStdString());
+        CPPUNIT_ASSERT_EQUAL(lock.FormatOwnerText(CSystemNames::ComputerName(), CSystemNames::UserName()).toStdString(),
+                             lock.GetOwnerText().toStdString());
+    }
+
+    void testLockAndUnlock()
+    {
+        const QString strPath = GetLockFilePath(TestFolder("single") + QStringLiteral("/plan.kpj"));
+        CLock lock;
+        CPPUNIT_ASSERT(!lock.Unlock()); // nothing held: nothing touched
+        CPPUNIT_ASSERT(lock.Lock(strPath, true, false));
+        CPPUNIT_ASSERT_EQUAL(lock.GetOwnerText().toStdString(), FileContent(strPath).toStdString());
+        // Readable by others: the file names its holder.
+        CPPUNIT_ASSERT_EQUAL(0644, FileMode(strPath));
+
+        // A second holder in the same process is refused like another process.
+        CLock second;
+        CPPUNIT_ASSERT(!second.Lock(strPath, false, true));
+        CPPUNIT_ASSERT(!second.IsLocked());
+
+        CPPUNIT_ASSERT(lock.Unlock());
+        CPPUNIT_ASSERT(!QFile::exists(strPath));
+        CPPUNIT_ASSERT(!lock.Unlock());
+        CPPUNIT_ASSERT(second.Lock(strPath, false, false));
+    }
+
+    void testSecondProcessRefusedAndTakesOverAfterKill()
+    {
+        const QString strPath = GetLockFilePath(TestFolder("shared") + QStringLiteral("/plan.kpj"));
+        CChildProcess holder({QStringLiteral("lockfile"), strPath});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), holder.ReadLine().toStdString());
+
+        CLock lock;
+        CPPUNIT_ASSERT(!lock.Lock(strPath, false, true));
+        const QString strLine = ReadFirstLineOfFile(strPath);
+        // The holder asked for the time: "<time> Computer:...  User:...".
+        CPPUNIT_ASSERT(strLine.endsWith(QLatin1Char(' ') + lock.GetOwnerText()));
+        CPPUNIT_ASSERT(strLine.size() > lock.GetOwnerText().size() + 1);
+
+        CChildProcess other({QStringLiteral("lockfile"), strPath});
+        CPPUNIT_ASSERT_EQUAL(("refused " + strLine).toStdString(), other.ReadLine().toStdString());
+
+        // A killed holder leaves its file behind, and the next lock takes it over.
+        holder.Kill();
+        CPPUNIT_ASSERT(QFile::exists(strPath));
+        CPPUNIT_ASSERT(lock.Lock(strPath, false, false));
+        CPPUNIT_ASSERT_EQUAL(lock.GetOwnerText().toStdString(), FileContent(strPath).toStdString());
+        CPPUNIT_ASSERT(lock.Unlock());
+        CPPUNIT_ASSERT(!QFile::exists(strPath));
+    }
+
+    void testReadFirstLine()
+    {
+        const QString strPath = TestFolder("lines") + QStringLiteral("/text.txt");
+        struct SCase {
+            const char* pszName;
+            QByteArray content;
+            const char16_t* pszExpected;
+        };
+        const SCase cases[] = {
+            {"line feed", "first\nsecond\n", u"first"},
+            {"carriage return", "first\r\nsecond", u"first"},
+            {"single line", "Computer:PC17  User:anna", u"Computer:PC17  User:anna"},
+            {"utf-8", "Computer:Büro  User:jörg\n", u"Computer:Büro  User:jörg"},
+            {"empty", "", u""},
+        };
+        for (const SCase& c : cases) {
+            QFile file(strPath);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.content);
+            file.close();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf16(c.pszExpected).toStdString(),
+                                         ReadFirstLineOfFile(strPath).toStdString());
+        }
+        CPPUNIT_ASSERT(ReadFirstLineOfFile(strPath + QStringLiteral(".missing")).isEmpty());
+    }
+
+    void testWriteDenied()
+    {
+        const QString strPath = TestFolder("access") + QStringLiteral("/pool.xml");
+        QFile file(strPath);
+        CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        file.close();
+        CPPUNIT_ASSERT(!IsFileWriteDenied(strPath));
+        CPPUNIT_ASSERT(!IsFileWriteDenied(strPath + QStringLiteral(".missing")));
+        QFile::setPermissions(strPath, QFileDevice::ReadOwner);
+        // The superuser may write whatever the permission bits say.
+        if (getuid() != 0)
+            CPPUNIT_ASSERT(IsFileWriteDenied(strPath));
+        GrantFileAccess(strPath);
+        CPPUNIT_ASSERT_EQUAL(0400, FileMode(strPath));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CLockTest, "CrossInstance");

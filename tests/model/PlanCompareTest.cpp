@@ -1,0 +1,176 @@
+#include "BaseCalss/model/Plan.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+
+constexpr qint64 nHour = 3600;
+constexpr qint64 nDay = 24 * nHour;
+
+template <class TList> CShape* FindByUuid(const TList& list, const QString& strUuid)
+{
+    for (CShape* pShape : list) {
+        if (pShape->m_strUUID == strUuid)
+            return pShape;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class CPlanCompareTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CPlanCompareTest);
+    CPPUNIT_TEST(testComparisonStates);
+    CPPUNIT_TEST(testMergedBaseline);
+    CPPUNIT_TEST(testSyncPlanUnits);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testComparisonStates()
+    {
+        CModelFixture fx;
+        CPack* pRoot = fx.Root();
+        CPack* pSub = fx.AddPack(pRoot, 10, July2024(1), July2024(6));
+        CTask* pMoved = fx.AddTask(pSub, 11, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pLonger = fx.AddTask(pSub, 12, July2024(2) + 8 * nHour, 8 * nHour);
+        CTask* pSame = fx.AddTask(pSub, 13, July2024(3) + 8 * nHour, 8 * nHour);
+        CTask* pGone = fx.AddTask(pRoot, 14, July2024(4) + 8 * nHour, 8 * nHour);
+        CPack* pOther = fx.AddPack(pRoot, 20, July2024(1), July2024(2));
+        CPlan* pPlan = pRoot->AddPlan(QStringLiteral("Baseline"));
+        CPPUNIT_ASSERT(pPlan != nullptr);
+
+        pMoved->m_timeStart += nDay;
+        pMoved->m_timeFinish += nDay;
+        pLonger->m_resource.SetDuration(16 * nHour);
+        pOther->m_timeLastFinish = July2024(9);
+        const QString strGone = pGone->m_strUUID;
+        pRoot->RemoveShape(pGone);
+        delete pGone;
+        CTask* pNew = fx.AddTask(pSub, 15, July2024(5) + 8 * nHour, 8 * nHour);
+
+        pRoot->ComparePlan();
+        CPack& plan = pPlan->m_pack;
+        struct SCase {
+            const char* pszName;
+            const CShape* pShape;
+            int nState;
+        };
+        const SCase cases[] = {
+            {"moved task", pMoved, 1},
+            {"moved task, baseline side", plan.GetTaskById(11), 1},
+            {"longer task", pLonger, 2},
+            {"longer task, baseline side", plan.GetTaskById(12), 2},
+            {"unchanged task", pSame, 0},
+            {"unchanged task, baseline side", plan.GetTaskById(13), 0},
+            {"new task", pNew, 3},
+            {"deleted task, baseline side", plan.GetTaskByUUID(strGone), 3},
+            {"pack with a new last finish", pOther, 1},
+            {"pack with a new last finish, baseline side", plan.GetPackById(20), 1},
+        };
+        for (const SCase& c : cases) {
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, c.pShape != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nState, int(c.pShape->m_nPlanState));
+        }
+        CPPUNIT_ASSERT(pRoot->GetPlanPack() == &plan);
+        CPPUNIT_ASSERT(pSub->GetPlanPack() == plan.GetPackById(10));
+        CPPUNIT_ASSERT(pMoved->GetPlanTask() == plan.GetTaskById(11));
+    }
+
+    void testMergedBaseline()
+    {
+        CModelFixture fx;
+        CPack* pRoot = fx.Root();
+        CPack* pSub = fx.AddPack(pRoot, 10, July2024(1), July2024(6));
+        CTask* pLess = fx.AddTask(pSub, 11, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pEqual = fx.AddTask(pSub, 12, July2024(2) + 8 * nHour, 8 * nHour);
+
+        CTasks noTasks;
+        CPacks noPacks;
+        pRoot->UpdatePlanShapes();
+        pRoot->GetPlanTasks(noTasks);
+        pRoot->GetPlanPacks(noPacks);
+        CPPUNIT_ASSERT_MESSAGE("no baseline, no tasks", noTasks.IsEmpty());
+        CPPUNIT_ASSERT_MESSAGE("no baseline, no packs", noPacks.IsEmpty());
+
+        pLess->m_dPercent = 0.2;
+        pEqual->m_dPercent = 0.3;
+        CPlan* pFirst = pRoot->AddPlan(QStringLiteral("First"));
+        pLess->m_dPercent = 0.5;
+        pLess->m_timeFinish += nDay;
+        CPlan* pSecond = pRoot->AddPlan(QStringLiteral("Second"));
+        CPPUNIT_ASSERT(pFirst && pSecond);
+        // A sub-pack none of whose tasks is in a baseline.
+        CPack* pLater = fx.AddPack(pRoot, 20, July2024(8), July2024(9));
+        fx.AddTask(pLater, 21, July2024(8) + 8 * nHour, 8 * nHour);
+
+        pRoot->m_nPlanSelect = 0;
+        pRoot->UpdatePlanShapes();
+        CTasks tasks;
+        pRoot->GetPlanTasks(tasks);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), tasks.GetCount());
+        CPPUNIT_ASSERT_MESSAGE("smaller percent wins",
+                               FindByUuid(tasks, pLess->m_strUUID) == pFirst->m_pack.GetTaskById(11));
+        CPPUNIT_ASSERT_MESSAGE("equal percents: the later baseline",
+                               FindByUuid(tasks, pEqual->m_strUUID) == pSecond->m_pack.GetTaskById(12));
+
+        CPacks packs;
+        pRoot->GetPlanPacks(packs);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), packs.GetCount());
+        CPPUNIT_ASSERT(FindByUuid(packs, pLater->m_strUUID) == nullptr);
+        auto* pWhole = static_cast<CPack*>(FindByUuid(packs, pRoot->m_strUUID));
+        auto* pSubPlan = static_cast<CPack*>(FindByUuid(packs, pSub->m_strUUID));
+        CPPUNIT_ASSERT(pWhole && pSubPlan);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pSubPlan->m_tasks.GetCount());
+        CPPUNIT_ASSERT_EQUAL(-1, int(pSubPlan->m_nRow));
+        CPPUNIT_ASSERT_EQUAL(pFirst->m_pack.GetTaskById(11)->m_timeStart, pSubPlan->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(pSecond->m_pack.GetTaskById(12)->m_timeFinish, pSubPlan->m_timeFinish);
+        CPPUNIT_ASSERT(pSub->GetPlanPack() == pSubPlan);
+
+        // The comparison against the merged baseline: task 11 is 0.5 done live, 0.2 in it.
+        pRoot->ComparePlan();
+        CPPUNIT_ASSERT_EQUAL(1, int(pLess->m_nPlanState));
+        CPPUNIT_ASSERT_EQUAL(0, int(pEqual->m_nPlanState));
+        CPPUNIT_ASSERT_EQUAL(3, int(pLater->m_nPlanState));
+
+        // Selecting a baseline bypasses the merged one without deleting it.
+        pRoot->m_nPlanSelect = pSecond->m_nId;
+        CTasks selected;
+        pRoot->GetPlanTasks(selected);
+        CPPUNIT_ASSERT(FindByUuid(selected, pLess->m_strUUID) == pSecond->m_pack.GetTaskById(11));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pRoot->m_planPacks.GetCount());
+
+        pRoot->ClearPlanShapes();
+        CPPUNIT_ASSERT(pRoot->m_planPacks.IsEmpty());
+        CPPUNIT_ASSERT(pRoot->m_planTasks.IsEmpty());
+        CPPUNIT_ASSERT(pFirst->m_pack.GetTaskById(11) != nullptr);
+    }
+
+    void testSyncPlanUnits()
+    {
+        struct SCase {
+            const char* pszName;
+            int nPosition;
+            int nExpected;
+        };
+        static const SCase cases[] = {{"above 21", 25, 21}, {"below 1", -3, 0}, {"inside", 12, 12}};
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            fx.AddTask(pRoot, 11, July2024(1) + 8 * nHour, 8 * nHour);
+            CPlan* pPlan = pRoot->AddPlan(QStringLiteral("Units"));
+            CPPUNIT_ASSERT(pPlan != nullptr);
+            pRoot->m_config.m_nScalePosTime = c.nPosition;
+            pRoot->m_config.m_nScalePosDuration = 5;
+            pRoot->m_config.m_nScalePosVolume = 6;
+            pRoot->SyncPlanUnits();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, pPlan->m_pack.m_config.m_nScalePosTime);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 5, pPlan->m_pack.m_config.m_nScalePosDuration);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 6, pPlan->m_pack.m_config.m_nScalePosVolume);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPlanCompareTest, "Model");

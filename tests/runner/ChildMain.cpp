@@ -1,0 +1,180 @@
+// Child process of the cross-instance suites. The tests start it with one command, read
+// what it prints (one line, flushed), and end it by closing its input or with SIGKILL.
+// A child that holds something waits for its input to close, and ends by itself after
+// 30 seconds so that a failed test never leaves it behind.
+//
+//   block-create NAME SIZE TEXT   create or join a block, write TEXT, hold  -> "created new|joined"
+//   block-open NAME SIZE          open a block and read it                  -> "open TEXT" | "absent"
+//   block-lock-hold NAME SIZE [TEXT]  join or create a block, lock it, write TEXT
+//                                 and hold the lock                         -> "locked"
+//   instance NAME                 count this instance and hold              -> "instance N"
+//   lockfile PATH                 take a lock file and hold                 -> "locked" | "refused LINE"
+//   pool-writable PATH            load the pool file, take it for editing, hold
+//                                                                           -> "writable" | "refused MESSAGE"
+//   sis-load                      load the server connection, hold          -> "sis URL|USER|PASSWORD|CLIENT"
+//   sis-save URL USER PASSWORD CLIENT   load, then save these values, hold -> "saved 1|0"
+#include "BaseCalss/files/MemMapFile.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/Lock.h"
+#include "foundation/LockFiles.h"
+#include "foundation/SilentMode.h"
+#include "foundation/SisConnectionSettings.h"
+#include "platform/InstanceCounter.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStringList>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace
+{
+constexpr int g_nLifetimeSeconds = 30;
+
+void Say(const QString& strLine)
+{
+    std::fputs((strLine + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Waits until the test closes our input (or writes "quit").
+void Hold()
+{
+    std::string strLine;
+    while (std::getline(std::cin, strLine)) {
+        if (strLine == "quit")
+            break;
+    }
+}
+
+QString SisLine()
+{
+    return QStringLiteral("sis %1|%2|%3|%4").arg(g_strWebUrl, g_strUserName, g_strPassword).arg(g_nClientId);
+}
+
+int Run(const QStringList& args)
+{
+    const QString strCommand = args.value(0);
+    if (strCommand == QLatin1String("block-create") && args.size() == 4) {
+        CMemMapFile block;
+        if (!block.Create(args[1], args[1] + QStringLiteral(".mutex"), args[2].toLongLong())) {
+            Say(QStringLiteral("failed %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return 1;
+        }
+        char* pData = static_cast<char*>(block.Lock(5000));
+        if (!pData) {
+            Say(QStringLiteral("unlocked"));
+            return 1;
+        }
+        const bool bNew = pData[0] == 0;
+        const QByteArray text = args[3].toUtf8();
+        std::memcpy(pData, text.constData(), static_cast<size_t>(qMin<qint64>(text.size(), args[2].toLongLong() - 1)));
+        block.Unlock();
+        Say(bNew ? QStringLiteral("created new") : QStringLiteral("created joined"));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("block-open") && args.size() == 3) {
+        CMemMapFile block;
+        if (!block.Open(args[1], args[1] + QStringLiteral(".mutex"), args[2].toLongLong())) {
+            Say(QStringLiteral("absent"));
+            return 0;
+        }
+        const char* pData = static_cast<const char*>(block.Lock(5000));
+        if (!pData) {
+            Say(QStringLiteral("unlocked"));
+            return 1;
+        }
+        const QString strText = QString::fromUtf8(pData, qstrnlen(pData, static_cast<uint>(args[2].toUInt())));
+        block.Unlock();
+        Say(QStringLiteral("open ") + strText);
+        return 0;
+    }
+    if (strCommand == QLatin1String("block-lock-hold") && (args.size() == 3 || args.size() == 4)) {
+        CMemMapFile block;
+        char* pData = nullptr;
+        if (block.Create(args[1], args[1] + QStringLiteral(".mutex"), args[2].toLongLong()))
+            pData = static_cast<char*>(block.Lock(5000));
+        if (!pData) {
+            Say(QStringLiteral("failed"));
+            return 1;
+        }
+        // A writer that dies half-way: the text lands without its terminator.
+        const QByteArray text = args.value(3).toUtf8();
+        std::memcpy(pData, text.constData(), static_cast<size_t>(qMin<qint64>(text.size(), args[2].toLongLong())));
+        Say(QStringLiteral("locked"));
+        Hold();
+        block.Unlock();
+        return 0;
+    }
+    if (strCommand == QLatin1String("instance") && args.size() == 2) {
+        CInstanceCounter counter;
+        Say(QStringLiteral("instance %1").arg(counter.Register(args[1])));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("lockfile") && args.size() == 2) {
+        CLock lock;
+        if (!lock.Lock(args[1], false, true)) {
+            Say(QStringLiteral("refused ") + ReadFirstLineOfFile(args[1]));
+            return 0;
+        }
+        Say(QStringLiteral("locked"));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("pool-writable") && args.size() == 2) {
+        g_bSilent = 1;
+        if (!g_reference.LoadFile(args[1]) || !CResourceReference::CheckWritable()) {
+            Say(QStringLiteral("refused ") + CResourceReference::GetLastWritableMessage().replace(u'\n', u' '));
+            return 0;
+        }
+        Say(QStringLiteral("writable"));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("sis-load") && args.size() == 1) {
+        LoadSisConnectionSettings();
+        Say(SisLine());
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("sis-save") && args.size() == 5) {
+        LoadSisConnectionSettings();
+        g_strWebUrl = args[1];
+        g_strUserName = args[2];
+        g_strPassword = args[3];
+        g_nClientId = args[4].toInt();
+        Say(QStringLiteral("saved %1").arg(SaveSisConnectionSettings() ? 1 : 0));
+        Hold();
+        return 0;
+    }
+    Say(QStringLiteral("usage"));
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(g_nLifetimeSeconds));
+        std::_Exit(3);
+    }).detach();
+
+    QCoreApplication app(argc, argv);
+    if (const char* pszRoot = std::getenv("VELM_TEST_ROOT")) {
+        const QString strRoot = QString::fromLocal8Bit(pszRoot);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, strRoot + QStringLiteral("/config"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, strRoot + QStringLiteral("/xdg"));
+    }
+    QStringList args = app.arguments();
+    args.removeFirst();
+    return Run(args);
+}
