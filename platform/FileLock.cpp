@@ -13,28 +13,34 @@ CFileLock::~CFileLock()
         close(m_fd);
 }
 
-bool CFileLock::Acquire(const QString& strPath)
+namespace
 {
-    if (m_fd >= 0) {
-        errno = EBUSY;
-        return false;
-    }
-    const QByteArray path = QFile::encodeName(strPath);
+// How often a lock taken on a file that lost its name meanwhile is tried again before
+// giving up; each round needs a holder that released between our open and our lock.
+constexpr int g_nAttempts = 64;
+
+// Opens (creating when missing) and locks the file at `path`: the descriptor, -1 with
+// errno set when it cannot, or -2 when the locked file no longer stands at `path` (its
+// holder deleted it between our open and our lock), so that the caller tries again.
+int OpenAndLock(const QByteArray& path)
+{
     const int nFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
     bool bCreated = true;
     int fd = open(path.constData(), nFlags | O_CREAT | O_EXCL, 0644);
     if (fd < 0 && errno == EEXIST) {
         bCreated = false;
         fd = open(path.constData(), nFlags);
+        if (fd < 0 && errno == ENOENT)
+            return -2;
     }
     if (fd < 0)
-        return false;
-    struct stat status {
+        return -1;
+    struct stat held {
     };
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
         close(fd);
         errno = EINVAL;
-        return false;
+        return -1;
     }
     struct flock lock {
     };
@@ -50,14 +56,42 @@ bool CFileLock::Acquire(const QString& strPath)
         const int nError = errno;
         close(fd);
         errno = nError;
-        return false;
+        return -1;
+    }
+    // Only the file still named by the path is the lock: a holder deletes its file while
+    // it still holds the lock, so a file locked after that is no longer anyone's lock.
+    struct stat named {
+    };
+    if (lstat(path.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        close(fd);
+        return -2;
     }
     // The user's umask must not hide the holder's name from the others.
     if (bCreated)
         fchmod(fd, 0644);
-    m_fd = fd;
-    m_strPath = strPath;
-    return true;
+    return fd;
+}
+} // namespace
+
+bool CFileLock::Acquire(const QString& strPath)
+{
+    if (m_fd >= 0) {
+        errno = EBUSY;
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(strPath);
+    for (int nAttempt = 0; nAttempt < g_nAttempts; ++nAttempt) {
+        const int fd = OpenAndLock(path);
+        if (fd == -1)
+            return false;
+        if (fd >= 0) {
+            m_fd = fd;
+            m_strPath = strPath;
+            return true;
+        }
+    }
+    errno = EAGAIN;
+    return false;
 }
 
 bool CFileLock::WriteContent(const QByteArray& line)
@@ -84,6 +118,9 @@ bool CFileLock::ReleaseAndDelete()
     if (m_fd < 0)
         return false;
     // Delete only our own file: one that took its name meanwhile belongs to someone else.
+    // The file goes while we still hold its lock; whoever locks it after that finds that
+    // its path names another file (or none) and tries again, so it never holds the
+    // deleted file while a third process holds the new one.
     const QByteArray path = QFile::encodeName(m_strPath);
     struct stat held {
     };

@@ -20,12 +20,15 @@ public:
     CFileLock& operator=(const CFileLock&) = delete;
 
     // Opens (creating when missing, never emptying) and locks the file; false with errno
-    // set when it cannot be opened for writing or another process holds the lock.
+    // set when it cannot be opened for writing or another process holds the lock. The
+    // lock counts only when the path still names the locked file afterwards (same device
+    // and inode); a file deleted by its releasing holder meanwhile is tried again.
     bool Acquire(const QString& strPath);
     // Replaces the file's content by `line`; false on a write error.
     bool WriteContent(const QByteArray& line);
     // Deletes the file and then gives the lock up (in that order, so that a process
-    // which takes the lock in between never loses its fresh file). False when nothing
+    // which takes the lock in between never loses its fresh file, and one that opened the
+    // old file before the delete finds it gone from its path). False when nothing
     // was held; a file that cannot be deleted, or that is no longer ours, stays.
     bool ReleaseAndDelete();
 

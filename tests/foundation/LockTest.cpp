@@ -9,7 +9,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -35,6 +37,7 @@ class CLockTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOwnerText);
     CPPUNIT_TEST(testLockAndUnlock);
     CPPUNIT_TEST(testSecondProcessRefusedAndTakesOverAfterKill);
+    CPPUNIT_TEST(testContendingProcessesNeverHoldTogether);
     CPPUNIT_TEST(testReadFirstLine);
     CPPUNIT_TEST(testWriteDenied);
     CPPUNIT_TEST_SUITE_END();
@@ -119,6 +122,33 @@ public:
         CPPUNIT_ASSERT_EQUAL(lock.GetOwnerText().toStdString(), FileContent(strPath).toStdString());
         CPPUNIT_ASSERT(lock.Unlock());
         CPPUNIT_ASSERT(!QFile::exists(strPath));
+    }
+
+    // Many processes take and give back the same lock file as fast as they can. A process
+    // that opened the file just before its holder deleted it must not count as a holder
+    // of the deleted file while a third one holds the new file.
+    void testContendingProcessesNeverHoldTogether()
+    {
+        const QString strFolder = TestFolder("stress");
+        const QString strPath = GetLockFilePath(strFolder + QStringLiteral("/plan.kpj"));
+        const QString strMarker = strFolder + QStringLiteral("/holder");
+        QFile::remove(strMarker);
+        constexpr int nProcesses = 8;
+        std::vector<std::unique_ptr<CChildProcess>> children;
+        for (int i = 0; i < nProcesses; ++i)
+            children.push_back(std::make_unique<CChildProcess>(
+                QStringList{QStringLiteral("lockfile-stress"), strPath, strMarker, QStringLiteral("1500")}));
+        int nTaken = 0;
+        for (const auto& pChild : children) {
+            const QStringList words = pChild->ReadLine().split(QLatin1Char(' '));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(words.join(QLatin1Char(' ')).toStdString(), qsizetype(4), words.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("two holders at once", std::string("0"), words[3].toStdString());
+            nTaken += words[1].toInt();
+        }
+        // Every process got its turns; the last holder left no file behind.
+        CPPUNIT_ASSERT(nTaken > nProcesses);
+        CPPUNIT_ASSERT(!QFile::exists(strPath));
+        CPPUNIT_ASSERT(!QFile::exists(strMarker));
     }
 
     void testReadFirstLine()

@@ -9,6 +9,9 @@
 //                                 and hold the lock                         -> "locked"
 //   instance NAME                 count this instance and hold              -> "instance N"
 //   lockfile PATH                 take a lock file and hold                 -> "locked" | "refused LINE"
+//   lockfile-stress PATH MARKER MS  take and give back the lock file for MS milliseconds;
+//                                 while holding, create MARKER exclusively and remove it
+//                                 again                                     -> "taken N overlaps M"
 //   pool-writable PATH            load the pool file, take it for editing, hold
 //                                                                           -> "writable" | "refused MESSAGE"
 //   sis-load                      load the server connection, hold          -> "sis URL|USER|PASSWORD|CLIENT"
@@ -22,6 +25,7 @@
 #include "platform/InstanceCounter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
@@ -30,9 +34,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -128,6 +134,29 @@ int Run(const QStringList& args)
         }
         Say(QStringLiteral("locked"));
         Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("lockfile-stress") && args.size() == 4) {
+        const QByteArray marker = QFile::encodeName(args[2]);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(args[3].toInt());
+        int nTaken = 0;
+        int nOverlaps = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            CLock lock;
+            if (!lock.Lock(args[1], false, false))
+                continue;
+            ++nTaken;
+            // A second holder at the same time finds the marker already there.
+            const int fd = open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                ++nOverlaps;
+            } else {
+                close(fd);
+                unlink(marker.constData());
+            }
+            lock.Unlock();
+        }
+        Say(QStringLiteral("taken %1 overlaps %2").arg(nTaken).arg(nOverlaps));
         return 0;
     }
     if (strCommand == QLatin1String("pool-writable") && args.size() == 2) {
