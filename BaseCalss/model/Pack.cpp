@@ -421,6 +421,13 @@ void CPack::UnregisterShape(CShape* pShape)
         pIndex->Erase(pShape);
 }
 
+void CPack::RekeyShape(CShape* pShape)
+{
+    CShapeIndex* pIndex = RootOf(this)->m_pIndex;
+    if (pIndex && pIndex->Contains(pShape))
+        pIndex->Insert(pShape);
+}
+
 void CPack::InvalidateIndex()
 {
     CPack* pRoot = RootOf(this);
@@ -805,9 +812,7 @@ QString CPack::GetConflictText(int nKind) const
 
 void CPack::RenewUUID()
 {
-    // The index is keyed by uuid: let it be rebuilt rather than chase every change.
-    InvalidateIndex();
-    m_strUUID = CreateUuidText();
+    SetUUID(CreateUuidText());
     for (CTask* pTask : m_tasks)
         pTask->RenewUUID();
     for (CPack* pChild : m_packs)
@@ -1149,12 +1154,11 @@ qint64 CPack::GetMinId() const
 
 void CPack::OffsetIds(qint64 nOffset)
 {
-    InvalidateIndex();
     if (m_nId >= 0)
-        m_nId += nOffset;
+        SetId(m_nId + nOffset);
     for (CTask* pTask : m_tasks) {
         if (pTask->m_nId >= 0)
-            pTask->m_nId += nOffset;
+            pTask->SetId(pTask->m_nId + nOffset);
     }
     for (CPack* pChild : m_packs)
         pChild->OffsetIds(nOffset);
@@ -1164,19 +1168,12 @@ void CPack::OffsetIds(qint64 nOffset)
 
 void CPack::EnsureUUIDs()
 {
-    bool bChanged = false;
-    if (m_strUUID.isEmpty()) {
-        m_strUUID = CreateUuidText();
-        bChanged = true;
-    }
+    if (m_strUUID.isEmpty())
+        SetUUID(CreateUuidText());
     for (CTask* pTask : m_tasks) {
-        if (pTask->m_strUUID.isEmpty()) {
-            pTask->m_strUUID = CreateUuidText();
-            bChanged = true;
-        }
+        if (pTask->m_strUUID.isEmpty())
+            pTask->SetUUID(CreateUuidText());
     }
-    if (bChanged)
-        InvalidateIndex();
     for (CPack* pChild : m_packs)
         pChild->EnsureUUIDs();
     for (CPlan* pPlan : m_plans)

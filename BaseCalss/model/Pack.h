@@ -119,6 +119,9 @@ public:
     void RegisterShape(CShape* pShape);
     void UnregisterShape(CShape* pShape);
     void InvalidateIndex();
+    // Enters a registered shape again under its current id and uuid (CShape::SetId and
+    // SetUUID call it); a shape the index does not hold is left alone.
+    void RekeyShape(CShape* pShape);
 
     // Queries over the subtree.
     bool IsAncestorOf(const CShape* pShape) const;

@@ -139,7 +139,7 @@ CTask* CPack::NewTask(CPack* pRoot, qint64 nWbsCode, const QPoint& pointPert, qi
     CTraceScope trace(u"CPack::NewTask");
     auto* pTask = new CTask;
     pTask->m_pParent = this;
-    pTask->m_nId = (pRoot ? pRoot : this)->GetMaxId() + 1;
+    pTask->SetId((pRoot ? pRoot : this)->GetMaxId() + 1);
     pTask->m_nWbsCode = nWbsCode;
     pTask->m_pointPert.x = pointPert.x();
     pTask->m_pointPert.y = pointPert.y();
@@ -195,8 +195,8 @@ CPack* CPack::NewPack(CPack* pRoot, qint64 nWbsCode, const QPoint& pointPert, qi
     pPack->m_pointPert.y = pointPert.y();
     if (const CConfig* pConfig = GetConfig())
         pPack->m_config.m_nStepTime = pConfig->m_nStepTime;
-    pPack->m_nId = (pRoot ? pRoot : this)->GetMaxId() + 1;
-    pPack->m_strUUID = CreateUuidText();
+    pPack->SetId((pRoot ? pRoot : this)->GetMaxId() + 1);
+    pPack->SetUUID(CreateUuidText());
 
     ShiftWbsCodes(*this, nWbsCode);
     m_packs.AddTail(pPack);

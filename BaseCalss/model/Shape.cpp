@@ -99,6 +99,22 @@ double CShape::GetResourceCost(bool bExtraCost, bool bEmployeeRole, bool bTeam, 
     return GetCost(&filter, pWindow, nMode);
 }
 
+// Keys.
+
+void CShape::SetId(qint64 nId)
+{
+    m_nId = nId;
+    if (CPack* pRoot = GetRootPack())
+        pRoot->RekeyShape(this);
+}
+
+void CShape::SetUUID(const QString& strUUID)
+{
+    m_strUUID = strUUID;
+    if (CPack* pRoot = GetRootPack())
+        pRoot->RekeyShape(this);
+}
+
 // Tree navigation.
 
 CPack* CShape::GetRootPack() const
@@ -296,7 +312,7 @@ void CShape::Copy(const CShape& other)
     if (&other == this)
         return;
     m_strName = other.m_strName;
-    m_nId = other.m_nId;
+    SetId(other.m_nId);
     m_strCode = other.m_strCode;
     m_dPriority = other.m_dPriority;
     m_nWbsCode = other.m_nWbsCode;
@@ -310,7 +326,7 @@ void CShape::Copy(const CShape& other)
     m_nCalendarId = other.m_nCalendarId;
     m_bFixTime = other.m_bFixTime;
     m_bSubItem = other.m_bSubItem;
-    m_strUUID = other.m_strUUID;
+    SetUUID(other.m_strUUID);
     m_bDBPreviousMissing = other.m_bDBPreviousMissing;
     m_bDBNextMissing = other.m_bDBNextMissing;
     m_timeDBReserveBefore = other.m_timeDBReserveBefore;

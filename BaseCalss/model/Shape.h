@@ -181,6 +181,10 @@ public:
     virtual int GetConflictState(int nKind) const = 0;
     virtual QString GetConflictText(int nKind) const = 0;
     virtual void RenewUUID() = 0;
+    // Change the shape's id or uuid; the root's index follows at once, so that lookups of
+    // the new key and the largest id are right (write the keys only through these).
+    void SetId(qint64 nId);
+    void SetUUID(const QString& strUUID);
     // A task ignores bDelete; a pack deletes its contents when it is set.
     virtual void ClearContents(bool bDelete = true) = 0;
 

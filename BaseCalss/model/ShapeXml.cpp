@@ -96,8 +96,8 @@ void CShape::SaveXML(const CXmlNode& element) const
 
 void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
 {
-    m_nId = GetAttributInt64XML(element, u"id", -1);
-    m_strUUID = GetAttributStringXML(element, u"uuid");
+    SetId(GetAttributInt64XML(element, u"id", -1));
+    SetUUID(GetAttributStringXML(element, u"uuid"));
     m_nWbsCode = GetAttributInt64XML(element, u"wbs_code", -1);
     m_strName = GetAttributStringXML(element, u"name");
     m_strCode = GetAttributStringXML(element, u"code");
@@ -151,7 +151,7 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
     const unsigned nSchema = ar.GetSchema();
     qint64 nParentId = ReadWide(ar);
     ar >> m_strName;
-    m_nId = ReadWide(ar);
+    SetId(ReadWide(ar));
     m_timeStart = ReadWide(ar);
     m_timeFinish = ReadWide(ar);
     if (nSchema <= 88)
@@ -178,8 +178,11 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         for (int i = 0; i < nPositions; ++i)
             ar >> m_strTextPosition[i];
     }
-    if (nSchema >= 63)
-        ar >> m_strUUID;
+    if (nSchema >= 63) {
+        QString strUUID;
+        ar >> strUUID;
+        SetUUID(strUUID);
+    }
     if (nSchema >= 118)
         ar >> m_nSortKey;
 
@@ -188,7 +191,7 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         constexpr qint64 nSignBit = qint64(1) << 31;
         constexpr qint64 nWrap = qint64(1) << 32;
         if (m_nId >= nSignBit)
-            m_nId -= nWrap;
+            SetId(m_nId - nWrap);
         if (nParentId >= nSignBit)
             nParentId -= nWrap;
     }

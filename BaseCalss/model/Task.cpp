@@ -107,7 +107,7 @@ void CTask::ClearContents(bool /*bDelete*/)
 
 void CTask::RenewUUID()
 {
-    m_strUUID = CreateUuidText();
+    SetUUID(CreateUuidText());
 }
 
 int CTask::GetPrtH() const

@@ -219,7 +219,7 @@ CTask* CTask::Split(double dRatio, bool bConnect, bool bSubItem)
     // and WBS code, beside this one in the network chart, without links, group or parent.
     auto* pSecond = new CTask;
     pSecond->Copy(*this);
-    pSecond->m_nId = (pRoot ? pRoot->GetMaxId() : m_nId) + 1;
+    pSecond->SetId((pRoot ? pRoot->GetMaxId() : m_nId) + 1);
     pSecond->m_nWbsCode = m_nWbsCode + 1;
     pSecond->m_pointPert.x = m_pointPert.x + g_settings.Editor.nStepShapePRTV / 10;
     pSecond->m_pointPert.y = m_pointPert.y + g_settings.Editor.nStepShapePRTH / 10;

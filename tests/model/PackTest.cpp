@@ -118,6 +118,7 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLookupsByIdAndUuid);
     CPPUNIT_TEST(testLookupsMatchTreeWalk);
     CPPUNIT_TEST(testLookupsFollowEdits);
+    CPPUNIT_TEST(testKeyChangesKeepIndexRight);
     CPPUNIT_TEST(testViewOrderAndChildrenSorted);
     CPPUNIT_TEST(testCollectors);
     CPPUNIT_TEST(testStartAndEndTasks);
@@ -288,6 +289,74 @@ public:
         CPPUNIT_ASSERT(fx.Root()->GetShapeById(10) == nullptr);
         CPPUNIT_ASSERT(fx.Root()->GetShapeById(50) == nullptr);
         CPPUNIT_ASSERT_EQUAL(qint64(1), fx.Root()->GetMaxId());
+    }
+
+    void testKeyChangesKeepIndexRight()
+    {
+        // A renewed uuid and a changed id are found at once, and the next new task never
+        // gets a used id.
+        {
+            CModelFixture fx;
+            CTask* pT = fx.AddTask(fx.Root(), 5, At(1, 8), 8 * nHour);
+            CPPUNIT_ASSERT(fx.Root()->GetTaskById(5) == pT);
+            pT->RenewUUID();
+            CPPUNIT_ASSERT(fx.Root()->GetTaskByUUID(pT->m_strUUID) == pT);
+            pT->SetId(70);
+            CPPUNIT_ASSERT(fx.Root()->GetTaskById(70) == pT);
+            CPPUNIT_ASSERT_EQUAL(qint64(70), fx.Root()->GetMaxId());
+            CTask* pNew = fx.Root()->NewTask(fx.Root(), 2, QPoint(0, 0), At(1, 8), 0, nHour, false, 0);
+            CPPUNIT_ASSERT_EQUAL(qint64(71), pNew->m_nId);
+            pT->SetId(3);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("the old largest id is gone", qint64(71), fx.Root()->GetMaxId());
+            pNew->SetId(4);
+            CPPUNIT_ASSERT_EQUAL(qint64(4), fx.Root()->GetMaxId());
+            CPPUNIT_ASSERT(fx.Root()->GetTaskById(71) == nullptr);
+        }
+        // Random key changes against the tree walk and the largest id by hand; the lookup
+        // of the new key comes first, so a stale entry would not be noticed.
+        std::mt19937 random(20261213);
+        for (int nRound = 0; nRound < 10; ++nRound) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            std::vector<CShape*> shapes{fx.Root()};
+            for (int i = 0; i < 40; ++i) {
+                CPack* pParent = packs[random() % packs.size()];
+                if (random() % 4 == 0) {
+                    packs.push_back(fx.AddPack(pParent, 100 + i));
+                    shapes.push_back(packs.back());
+                } else {
+                    shapes.push_back(fx.AddTask(pParent, 100 + i, At(1, 8), 0));
+                }
+            }
+            for (int nStep = 0; nStep < 200; ++nStep) {
+                CShape* pShape = shapes[random() % shapes.size()];
+                const std::string strCase = "round " + std::to_string(nRound) + " step " + std::to_string(nStep);
+                switch (random() % 4) {
+                case 0:
+                    pShape->SetId(qint64(random() % 300));
+                    CPPUNIT_ASSERT_MESSAGE(strCase, fx.Root()->GetShapeById(pShape->m_nId) ==
+                                                        WalkShapeById(fx.Root(), pShape->m_nId));
+                    break;
+                case 1:
+                    pShape->RenewUUID();
+                    CPPUNIT_ASSERT_MESSAGE(strCase, fx.Root()->GetShapeByUUID(pShape->m_strUUID) == pShape);
+                    break;
+                case 2:
+                    fx.Root()->OffsetIds(qint64(random() % 5));
+                    break;
+                default:
+                    pShape->SetUUID(shapes[random() % shapes.size()]->m_strUUID);
+                    if (!pShape->IsPack())
+                        CPPUNIT_ASSERT_MESSAGE(strCase, fx.Root()->GetTaskByUUID(pShape->m_strUUID) ==
+                                                            WalkTaskByUuid(fx.Root(), pShape->m_strUUID));
+                    break;
+                }
+                qint64 nMax = 0;
+                for (const CShape* pEach : shapes)
+                    nMax = std::max(nMax, pEach->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nMax, fx.Root()->GetMaxId());
+            }
+        }
     }
 
     void testViewOrderAndChildrenSorted()
