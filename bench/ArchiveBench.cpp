@@ -147,6 +147,64 @@ void BM_MD5(benchmark::State& state)
 }
 BENCHMARK(BM_MD5)->Unit(benchmark::kMillisecond);
 
+// A project of many small work packages without tasks (a deep outline): loading must cost
+// in proportion to the file, whatever the packs below the root carry.
+std::unique_ptr<CPack> BuildManyPacks(int nPacks)
+{
+    auto pRoot = std::make_unique<CPack>();
+    pRoot->m_nId = 1;
+    pRoot->m_strName = QStringLiteral("Many packages");
+    for (int n = 0; n < nPacks; ++n) {
+        auto* pPack = new CPack;
+        pPack->m_nId = n + 2;
+        pPack->m_nWbsCode = n + 1;
+        pPack->m_strName = QStringLiteral("Package %1").arg(n + 1);
+        pPack->m_pParent = pRoot.get();
+        pRoot->m_packs.AddTail(pPack);
+    }
+    pRoot->InvalidateIndex();
+    return pRoot;
+}
+
+void BM_ReadManyPacks(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildManyPacks(int(state.range(0)));
+    const QByteArray bytes = Write(*pRoot, false);
+    for (auto _ : state) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        auto pRead = std::make_unique<CPack>();
+        benchmark::DoNotOptimize(pRead->Serialize(ar, &mapShapes, false, true));
+        state.PauseTiming();
+        pRead.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["packs"] = double(state.range(0));
+}
+BENCHMARK(BM_ReadManyPacks)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteManyPacks(benchmark::State& state)
+{
+    std::unique_ptr<CPack> pRoot = BuildManyPacks(int(state.range(0)));
+    qint64 nBytes = 0;
+    for (auto _ : state)
+        nBytes = Write(*pRoot, false).size();
+    state.counters["bytes"] = double(nBytes);
+}
+BENCHMARK(BM_WriteManyPacks)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ConstructPack(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto pPack = std::make_unique<CPack>();
+        benchmark::DoNotOptimize(pPack.get());
+    }
+    state.counters["bytes"] = double(sizeof(CPack));
+}
+BENCHMARK(BM_ConstructPack)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -116,6 +116,30 @@ qint64 ParseWorkingTimesText(QStringView strText)
     return strCanonical == strText ? nWorking : -1;
 }
 
+std::optional<SShiftRange> ReadShiftRange(QStringView strItem)
+{
+    QStringView strFrom, strTo;
+    CutTextAt(strItem, u'-', strFrom, strTo);
+    if (strFrom.isEmpty() || strTo.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> nFrom = TryParseTimeText(strFrom);
+    const std::optional<qint64> nTo = TryParseTimeText(strTo);
+    if (!nFrom || !nTo)
+        return std::nullopt;
+    const qint64 nLength = *nTo > *nFrom ? *nTo - *nFrom : *nTo + SECONDS_PER_DAY - *nFrom;
+    return SShiftRange{*nFrom, nLength};
+}
+
+qint64 FormatWorkingTimes(QStringView strShift)
+{
+    qint64 nSeconds = 0;
+    for (QStringView strItem : SplitTextUpToEmpty(strShift, u';')) {
+        if (const std::optional<SShiftRange> range = ReadShiftRange(strItem))
+            nSeconds += range->nLength;
+    }
+    return nSeconds;
+}
+
 qint64 ParseDatePeriodsText(QStringView strText)
 {
     qint64 nSum = 0;

@@ -234,32 +234,21 @@ CStatus CPeriods::TryParseTimeText(QStringView strText)
     qint64 nDayOffset = 0;
     qint64 nLastFinish = 0;
     for (QStringView strItem : SplitTextUpToEmpty(strText, u';')) {
-        QStringView strFrom, strTo;
-        CutTextAt(strItem, u'-', strFrom, strTo);
-        if (strFrom.isEmpty() || strTo.isEmpty()) {
+        const std::optional<SShiftRange> range = ReadShiftRange(strItem);
+        if (!range) {
             NoteProblem(strProblem, FormatText(u"\"%s\" is not a shift \"HH:MM-HH:MM\"", strItem.toString()));
             continue;
         }
-        const std::optional<qint64> nFrom = ::TryParseTimeText(strFrom);
-        const std::optional<qint64> nTo = ::TryParseTimeText(strTo);
-        if (!nFrom || !nTo) {
-            NoteProblem(strProblem, FormatText(u"\"%s\" holds no valid time of day", strItem.toString()));
-            continue;
-        }
-        qint64 l = *nFrom + nDayOffset;
-        qint64 m = *nTo + nDayOffset;
+        qint64 l = range->nStart + nDayOffset;
         if (nLastFinish > l) { // starts before the previous shift ended: the next day's
             nDayOffset += SECONDS_PER_DAY;
-            l = *nFrom + nDayOffset;
-            m = *nTo + nDayOffset;
+            l = range->nStart + nDayOffset;
         }
+        const qint64 m = l + range->nLength;
         nLastFinish = m;
-        if (m <= l) { // past midnight, or a whole day
-            AddTail(l, m + SECONDS_PER_DAY, 1);
+        if (m > nDayOffset + SECONDS_PER_DAY) // past midnight, or a whole day
             nDayOffset += SECONDS_PER_DAY;
-        } else {
-            AddTail(l, m, 1);
-        }
+        AddTail(l, m, 1);
     }
     return ToStatus(strProblem);
 }

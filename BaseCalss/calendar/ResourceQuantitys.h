@@ -94,7 +94,8 @@ public:
     // times are merged (values and counts summed); a point is inserted at tFrom with the
     // other's value in force there and at tTo where its contribution ends. No point is removed.
     void Add(CResourceQuantity* pOwn, const CResourceQuantity* pOther, double dFactor, qint64 tFrom, qint64 tTo);
-    void Add(const CResourceQuantitys& other, double dFactor = 1.0, qint64 tFrom = 0, qint64 tTo = INT64_MAX);
+    // Without a range the whole time axis, days before 1970 included.
+    void Add(const CResourceQuantitys& other, double dFactor = 1.0, qint64 tFrom = INT64_MIN, qint64 tTo = INT64_MAX);
 
     // Cuts the curve to [tFrom, tTo): a positive value in force at tFrom starts a point there,
     // a positive value in force before tTo ends with (tTo, 0).

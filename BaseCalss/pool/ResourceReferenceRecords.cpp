@@ -5,6 +5,7 @@
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
+#include "foundation/PeriodText.h"
 #include "foundation/TextSplit.h"
 #include "foundation/XmlHelpers.h"
 
@@ -42,16 +43,20 @@ int DigitPair(QStringView strText, qsizetype nPos)
 }
 
 // The list texts' fixed date form "%d.%m.%y": two digits each at the day, month and year
-// positions; a year below 70 is 20yy. 0 (1970-01-01) for a day outside 1-31 or a month
-// outside 1-12; a day past the month's end rolls on like the C library's mktime.
+// positions; a year below 70 is 20yy. 0 (1970-01-01) for a date that does not exist: a
+// month outside 1-12, a day outside the month (31.02.24 is refused, as the foundation's
+// date parsers refuse it, never rolled over into March).
 qint64 MakeListDate(QStringView strText)
 {
     const int nDay = DigitPair(strText, 0);
     const int nMonth = DigitPair(strText, 3);
     const int nYear = DigitPair(strText, 6);
-    if (nDay < 1 || nDay > 31 || nMonth < 1 || nMonth > 12 || nYear < 0)
+    if (nMonth < 1 || nMonth > 12 || nYear < 0)
         return 0;
-    return MakeModelTime(nYear < 70 ? 2000 + nYear : 1900 + nYear, nMonth, nDay);
+    const int nFullYear = nYear < 70 ? 2000 + nYear : 1900 + nYear;
+    if (nDay < 1 || nDay > DaysInMonth(nFullYear, nMonth))
+        return 0;
+    return MakeModelTime(nFullYear, nMonth, nDay);
 }
 
 QString FormatListDate(qint64 t)
@@ -131,28 +136,6 @@ QString GetDatedRanges(const CXmlNode& node, QStringView strPath, QStringView st
     return entries.join(u';');
 }
 
-// Working seconds of a shift text "08:00-12:00;13:00-17:00"; a range that ends before it
-// starts runs over midnight. Ranges that are not "HH:MM-HH:MM" count nothing.
-qint64 ShiftSeconds(QStringView strShift)
-{
-    qint64 nSeconds = 0;
-    for (QStringView strRange : strShift.split(u';', Qt::SkipEmptyParts)) {
-        if (strRange.size() != 11 || strRange[5] != u'-' || strRange[2] != u':' || strRange[8] != u':')
-            continue;
-        const int nStartHour = DigitPair(strRange, 0);
-        const int nStartMinute = DigitPair(strRange, 3);
-        const int nFinishHour = DigitPair(strRange, 6);
-        const int nFinishMinute = DigitPair(strRange, 9);
-        if (nStartHour < 0 || nStartMinute < 0 || nFinishHour < 0 || nFinishMinute < 0)
-            continue;
-        const qint64 tStart = nStartHour * 3600 + nStartMinute * 60;
-        qint64 tFinish = nFinishHour * 3600 + nFinishMinute * 60;
-        if (tFinish < tStart)
-            tFinish += kSecondsPerDay;
-        nSeconds += tFinish - tStart;
-    }
-    return nSeconds;
-}
 } // namespace
 
 int CResourceReference::GetNodeId(const CXmlNode& node)
@@ -314,10 +297,11 @@ qint64 CResourceReference::GetNodeWeekWorkTime(const CXmlNode& node)
 {
     qint64 nSeconds = 0;
     for (int nDay = 1; nDay <= 7; ++nDay) {
+        // A missing weekday is a day without work, as the calendar reader takes it, so that
+        // the calendar's texts and lookups never fail on it.
         const CXmlNode day = node.SelectSingleNode(FormatText(u"week/dayweek[ @id='%d' ]", nDay));
-        if (day.IsNull())
-            ThrowXmlPointerError(FormatText(u"The calendar has no weekday %d", nDay));
-        nSeconds += ShiftSeconds(GetNodeShift(day));
+        if (!day.IsNull())
+            nSeconds += FormatWorkingTimes(GetNodeShift(day));
     }
     return nSeconds;
 }

@@ -1,5 +1,6 @@
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/calendar/MapPeriods.h"
+#include "foundation/PeriodText.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"
@@ -7,6 +8,8 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QDateTime>
+
+#include <random>
 
 #include <string>
 #include <utility>
@@ -54,6 +57,7 @@ class CPeriodsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPeriodsTest);
     CPPUNIT_TEST(testAddPeriod);
     CPPUNIT_TEST(testParseTimeText);
+    CPPUNIT_TEST(testShiftLengthsAgree);
     CPPUNIT_TEST(testParseDateTextRoundTrip);
     CPPUNIT_TEST(testMalformedTextsRefused);
     CPPUNIT_TEST(testTimeStep);
@@ -197,6 +201,40 @@ public:
         map[86400] = new CPeriods;
         map[86400]->AddTail(8 * H + 1800, 9 * H, 1);
         CPPUNIT_ASSERT_EQUAL(qint64(300), map.GetTimeStep());
+    }
+
+    // Generated shift texts: the calendar's weekday list covers as many seconds as the
+    // shift-length helper counts, and as a plain count of the ranges gives (an end not
+    // after its start runs over midnight); the list stays ordered and without overlaps.
+    void testShiftLengthsAgree()
+    {
+        std::mt19937 random(16);
+        std::uniform_int_distribution<int> hour(0, 24), minute(0, 3), count(0, 4);
+        for (int nRun = 0; nRun < 500; ++nRun) {
+            QStringList items;
+            qint64 nPlain = 0;
+            const int nItems = count(random);
+            for (int i = 0; i < nItems; ++i) {
+                const int nFrom = qMin(hour(random) * 60 + minute(random) * 15, 23 * 60 + 45);
+                const int nTo = hour(random) * 60 + (hour(random) < 24 ? minute(random) * 15 : 0);
+                const int nToClamped = qMin(nTo, 24 * 60);
+                items.append(QString::asprintf("%02d:%02d-%02d:%02d", nFrom / 60, nFrom % 60, nToClamped / 60,
+                                               nToClamped % 60));
+                nPlain += (nToClamped > nFrom ? nToClamped - nFrom : nToClamped + 24 * 60 - nFrom) * 60;
+            }
+            const QString strText = items.join(u';');
+            CPeriods periods;
+            CPPUNIT_ASSERT(periods.TryParseTimeText(strText).IsOk());
+            qint64 nCovered = 0;
+            for (const CPeriod* p = periods.GetHead(); p; p = p->GetNext()) {
+                CPPUNIT_ASSERT(p->m_tStart < p->m_tFinish);
+                if (p->GetNext())
+                    CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), p->m_tFinish <= p->GetNext()->m_tStart);
+                nCovered += p->m_tFinish - p->m_tStart;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), nPlain, nCovered);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), nPlain, FormatWorkingTimes(strText));
+        }
     }
 
     void testEqualAndCopy()

@@ -26,6 +26,7 @@ class CPeriodTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFormatDateRange);
     CPPUNIT_TEST(testParseDateRangeText);
     CPPUNIT_TEST(testWorkingTimes);
+    CPPUNIT_TEST(testFormatWorkingTimes);
     CPPUNIT_TEST(testDatePeriods);
     CPPUNIT_TEST_SUITE_END();
 
@@ -98,6 +99,28 @@ public:
         };
         for (const SValueCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseWorkingTimesText(c.pszText));
+    }
+
+    void testFormatWorkingTimes()
+    {
+        static const SValueCase cases[] = {
+            {"empty", u"", 0},
+            {"two shifts", u"08:00-12:00;13:00-17:00", 28800},
+            {"night shift over midnight", u"22:00-06:00", 28800},
+            {"24 hours from midnight", u"00:00-00:00", 86400},
+            {"24 hours from eight", u"08:00-08:00", 86400},
+            {"until midnight", u"22:00-24:00", 7200},
+            {"until midnight written as 00:00", u"22:00-00:00", 7200},
+            {"an empty item ends the text", u"08:00-12:00;;13:00-17:00", 14400},
+            {"a bad item counts nothing", u"8:00-12:00;13:00-17:00", 14400},
+            {"a start without end", u"08:00;13:00-17:00", 14400},
+            {"minutes past 59", u"08:00-08:60", 0},
+        };
+        for (const SValueCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, FormatWorkingTimes(c.pszText));
+        // A valid day text counts what the validating parser counts.
+        for (const char16_t* pszText : {u"08:00-12:00;13:00-17:00", u"22:00-06:00", u"08:00-08:00", u"00:00-24:00"})
+            CPPUNIT_ASSERT_EQUAL(ParseWorkingTimesText(pszText), FormatWorkingTimes(pszText));
     }
 
     void testDatePeriods()

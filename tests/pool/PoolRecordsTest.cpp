@@ -234,6 +234,10 @@ public:
             {"year 69 is 2069", "01.01.69", "2069-01-01", "2069-01-01"},
             {"year 70 is 1970", "02.01.70", "1970-01-02", "1970-01-02"},
             {"month 13", "01.13.24", "1970-01-01", "1970-01-01"},
+            {"31 February is refused, not rolled into March", "31.02.24", "1970-01-01", "1970-01-01"},
+            {"29 February of a leap year", "29.02.24", "2024-02-29", "2024-02-29"},
+            {"29 February of another year", "29.02.23", "1970-01-01", "1970-01-01"},
+            {"31 April", "31.04.24-02.05.24", "1970-01-01", "2024-05-02"},
             {"finish before start is kept", "10.07.24-01.07.24", "2024-07-10", "2024-07-01"},
         };
         for (const SCase& c : cases) {
@@ -284,8 +288,14 @@ public:
         // A night shift runs over midnight.
         calendar.SelectSingleNode(u"week/dayweek[ @id='1' ]").SetAttribute(u"shift", u"22:00-06:00");
         CPPUNIT_ASSERT_EQUAL(qint64(5 * 8 * 3600 + 8 * 3600), CResourceReference::GetNodeWeekWorkTime(calendar));
+        // A 24-hour shift counts the whole day, as the calendar reader counts it.
+        calendar.SelectSingleNode(u"week/dayweek[ @id='7' ]").SetAttribute(u"shift", u"00:00-00:00");
+        CPPUNIT_ASSERT_EQUAL(qint64(6 * 8 * 3600 + 86400), CResourceReference::GetNodeWeekWorkTime(calendar));
+        // A missing weekday is a day without work, never an error.
         calendar.SelectSingleNode(u"week").RemoveChild(calendar.SelectSingleNode(u"week/dayweek[ @id='7' ]"));
-        CPPUNIT_ASSERT_THROW(CResourceReference::GetNodeWeekWorkTime(calendar), CXmlError);
+        CPPUNIT_ASSERT_EQUAL(qint64(6 * 8 * 3600), CResourceReference::GetNodeWeekWorkTime(calendar));
+        calendar.RemoveChild(calendar.SelectSingleNode(u"week"));
+        CPPUNIT_ASSERT_EQUAL(qint64(0), CResourceReference::GetNodeWeekWorkTime(calendar));
     }
 
     void testMissingAttributeRaises()

@@ -101,6 +101,7 @@ class CTaskResourceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWorkVolume);
     CPPUNIT_TEST(testParentSharedQuantitys);
     CPPUNIT_TEST(testDemandForSelection);
+    CPPUNIT_TEST(testPackDemandBefore1970);
     CPPUNIT_TEST(testRemainingQuantitys);
     CPPUNIT_TEST(testBaseline);
     CPPUNIT_TEST(testBalances);
@@ -342,6 +343,34 @@ public:
         CResourceQuantitys none;
         pOther->GetParentSharedQuantitys(none, other, nullptr);
         CPPUNIT_ASSERT(none.IsEmpty());
+    }
+
+    // A pack's demand is the sum of its tasks' demands over the whole time axis: tasks
+    // before 1 January 1970 count like later ones.
+    void testPackDemandBefore1970()
+    {
+        CModelFixture fx;
+        CPack* pPack = fx.AddPack(fx.Root(), 10);
+        const qint64 t1969 = -183 * 86400 + 8 * nHour; // Tue 1 July 1969 08:00
+        const struct {
+            qint64 nId;
+            qint64 tStart;
+        } tasks[] = {{11, t1969}, {12, t1969 + 7 * 86400}, {13, At(1, 8)}};
+        double dTaskSum = 0.0;
+        for (const auto& t : tasks) {
+            CTask* pTask = fx.AddTask(pPack, t.nId, t.tStart, 16 * nHour);
+            Assign(pTask, typeResourceEmployee, nEmployeeBen, 1.0, 16 * nHour);
+            CResourceQuantitys own;
+            pTask->GetQuantitys(own, nullptr, nullptr, 1.0, 0);
+            CPPUNIT_ASSERT_EQUAL(16.0 * nHour, Volume(own));
+            dTaskSum += Volume(own);
+        }
+        CResourceQuantitys packCurve, rootCurve;
+        pPack->GetQuantitys(packCurve, nullptr, nullptr, 1.0, 0);
+        fx.Root()->GetQuantitys(rootCurve, nullptr, nullptr, 1.0, 0);
+        CPPUNIT_ASSERT_EQUAL(dTaskSum, Volume(packCurve));
+        CPPUNIT_ASSERT_EQUAL(dTaskSum, Volume(rootCurve));
+        CPPUNIT_ASSERT_EQUAL(1.0, packCurve.GetValueAt(t1969 + nHour));
     }
 
     // Ben full time and Cleo half time over 16 working hours.
