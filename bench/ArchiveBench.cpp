@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -204,6 +205,88 @@ void BM_ConstructPack(benchmark::State& state)
     state.counters["bytes"] = double(sizeof(CPack));
 }
 BENCHMARK(BM_ConstructPack)->Unit(benchmark::kMicrosecond);
+
+// An old (schema 8) project file of about 3.5 MB that is nothing but small work packages:
+// each record is some 90 bytes, so the cost of a pack itself shows.
+QByteArray OldManyPacksFile(qint64 nTargetBytes)
+{
+    QByteArray bytes;
+    const auto raw = [&bytes](const void* pData, int nSize) { bytes.append(static_cast<const char*>(pData), nSize); };
+    const auto u32 = [&raw](quint32 n) { raw(&n, 4); };
+    const auto text = [&bytes, &raw](const QString& strText) {
+        bytes.append(char(0xFF));
+        const quint16 nMark = 0xFFFE;
+        raw(&nMark, 2);
+        bytes.append(char(strText.size()));
+        raw(strText.utf16(), int(strText.size() * 2));
+    };
+    const auto shape = [&](quint32 nParent, const QString& strName, quint32 nId, quint32 nWbs) {
+        u32(nParent);
+        text(strName);
+        u32(nId);
+        u32(1719820800);
+        u32(1719849600);
+        u32(5);
+        u32(6);
+        text(QString());
+        u32(nWbs);
+        u32(0);
+        u32(0);
+    };
+    const auto emptyLists = [&u32](bool bWithCorridors) {
+        u32(0); // tasks
+        if (bWithCorridors)
+            u32(0);
+        u32(0); // links
+        u32(0); // groups
+        for (int i = 0; i < 5; ++i)
+            u32(0); // shared lists 0-4
+        u32(0);     // baselines
+    };
+    text(QStringLiteral("VELMORAX-PRJ"));
+    u32(8);
+    u32(3600);
+    u32(0);
+    u32(0);
+    text(QString());
+    u32(0);
+    shape(0, QStringLiteral("Old project"), 1, 0);
+    const qsizetype nCountAt = bytes.size();
+    u32(0);
+    quint32 nPacks = 0;
+    while (bytes.size() < nTargetBytes) {
+        ++nPacks;
+        text(QString());
+        u32(0);
+        shape(1, QStringLiteral("Package %1").arg(nPacks), nPacks + 1, nPacks);
+        u32(0); // sub-packs
+        emptyLists(true);
+    }
+    std::memcpy(bytes.data() + nCountAt, &nPacks, 4);
+    emptyLists(true);
+    return bytes;
+}
+
+void BM_ReadOldManyPacks(benchmark::State& state)
+{
+    const QByteArray bytes = OldManyPacksFile(3500 * 1000);
+    qint64 nPacks = 0;
+    for (auto _ : state) {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        auto pRead = std::make_unique<CPack>();
+        if (!pRead->Serialize(ar, &mapShapes, false, true))
+            state.SkipWithError("refused");
+        nPacks = pRead->m_packs.GetCount();
+        state.PauseTiming();
+        pRead.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["packs"] = double(nPacks);
+}
+BENCHMARK(BM_ReadOldManyPacks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 
+#include <array>
 #include <cmath>
 
 CConfig g_configDefault;
@@ -167,14 +168,28 @@ void LoadRecord(CArchive& ar, CControlConfig* pRecord)
 }
 } // namespace
 
+// The default main records, built once: a configuration copies them (their texts are
+// shared), so that making one costs no text building.
+const CControlConfig* CConfig::DefaultMainRecords()
+{
+    static const auto s_records = [] {
+        std::array<CControlConfig, CConfig::nControls> records;
+        for (int n = 0; n < CConfig::nControls; ++n) {
+            CControlConfig& record = records[size_t(n)];
+            record.m_nWidthLeft = n == 11 ? 300 : (n == 15 || n == 18) ? 0 : 200;
+            record.m_nHeightBottom = 200;
+            record.ApplyDefault(n);
+        }
+        return records;
+    }();
+    return s_records.data();
+}
+
 CConfig::CConfig()
 {
-    for (int n = 0; n < nControls; ++n) {
-        CControlConfig& record = m_arrControlConfig[n];
-        record.m_nWidthLeft = n == 11 ? 300 : (n == 15 || n == 18) ? 0 : 200;
-        record.m_nHeightBottom = 200;
-        record.ApplyDefault(n);
-    }
+    const CControlConfig* pDefaults = DefaultMainRecords();
+    for (int n = 0; n < nControls; ++n)
+        m_arrControlConfig[n] = pDefaults[n];
 }
 
 CConfig::~CConfig() = default;

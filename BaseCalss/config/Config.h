@@ -119,6 +119,7 @@ public:
 
 private:
     int ResolveRow(int nRow) const { return nRow == -1 ? m_nScaleRows - 1 : nRow; }
+    static const CControlConfig* DefaultMainRecords();
 };
 
 // Reads and discards one record of the obsolete view list of archives below schema 17;

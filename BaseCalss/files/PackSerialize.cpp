@@ -116,7 +116,7 @@ bool ReadHeader(CArchive& ar, CPack& pack, bool bWithPool)
         throw CArchiveException(CArchiveException::badIndex);
     }
     if (nSchema < 23)
-        pack.m_config.m_nStepTime = ReadZeroExtended32(ar);
+        pack.m_config->m_nStepTime = ReadZeroExtended32(ar);
     if (nSchema < 25) {
         pack.m_nPlanSelect = ReadZeroExtended32(ar);
         const qint64 timeStatus = ReadZeroExtended32(ar);
@@ -244,7 +244,9 @@ void ReadResourceShareds(CPack& pack, int nKind, CArchive& ar, CMapShapes& mapSh
 
 void PurgeStaleOpenItems(CPack& pack)
 {
-    pack.m_config.PurgeOpenItems([&pack](QSet<QString>& setUuids) {
+    if (!pack.m_config.IsMade())
+        return; // the defaults name no open items
+    pack.m_config.Get().PurgeOpenItems([&pack](QSet<QString>& setUuids) {
         setUuids.insert(pack.m_strUUID);
         CPacks packs;
         pack.GetAllPacks(packs);

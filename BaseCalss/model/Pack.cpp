@@ -587,7 +587,7 @@ bool CPack::IsPack() const
 
 CConfig* CPack::GetConfig() const
 {
-    return const_cast<CConfig*>(&RootOf(this)->m_config);
+    return &const_cast<CPack*>(RootOf(this))->m_config.Get();
 }
 
 qint64 CPack::GetDuration() const

@@ -3,7 +3,7 @@
 // A pack: the project, a subproject or a work package.
 #include "BaseCalss/model/Shape.h"
 #include "BaseCalss/files/ArrFavorit.h"
-#include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/LazyConfig.h"
 #include "BaseCalss/model/Incompatibls.h"
 #include "BaseCalss/model/Packs.h"
 #include "BaseCalss/model/Plans.h"
@@ -204,7 +204,7 @@ public:
     int m_nCategoryId = 0;
     int m_nStatusId = 0;
     int m_nCustomerId = 0;
-    CConfig m_config;
+    CLazyConfig m_config; // made on first change; only the root's is used
     int m_bPortfolio = 0;
     int m_bCombine = 0;
     int m_bPrimaryColor = 0;

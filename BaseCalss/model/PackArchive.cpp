@@ -53,7 +53,7 @@ void CPack::SerializeSettings(CArchive& ar)
         }
         ar << qint32(m_nCategoryId) << qint32(m_nStatusId) << qint32(m_nCustomerId);
         ar << m_timeLastFinish;
-        m_config.StoreArchive(ar);
+        m_config.Peek().StoreArchive(ar);
         ar << qint32(m_bPortfolio) << qint32(m_bCombine) << qint32(m_bPrimaryColor) << qint32(m_bTrustedScheduling)
            << qint32(m_bRedistributionDynamic);
         m_arrFavorit.Serialize(ar);
@@ -114,12 +114,14 @@ void CPack::SerializeSettings(CArchive& ar)
         m_nCorridorBottom = ReadInt32(ar);
     }
     if (nSchema >= 23) {
-        m_config.LoadArchive(ar);
         if (nSchema < 101) {
-            // Configurations of such files are not trusted: the defaults replace them.
-            const CConfig configDefault;
-            m_config.Copy(configDefault);
-            m_config.Normalize();
+            // Configurations of such files are not trusted: the defaults replace them (the
+            // defaults are already normal).
+            CConfig scratch;
+            scratch.LoadArchive(ar);
+            m_config.Reset();
+        } else {
+            m_config.Get().LoadArchive(ar);
         }
     }
     if (nSchema >= 26)

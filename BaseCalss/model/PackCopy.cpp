@@ -115,7 +115,7 @@ void CPack::Copy(const CPack* pOther)
     for (int nKind = 0; nKind < nSharedKinds; ++nKind)
         m_resourceShareds[nKind].Copy(pOther->m_resourceShareds[nKind]);
     CopyColors(m_resourceColors, pOther->m_resourceColors);
-    m_config.Copy(pOther->m_config);
+    m_config.CopyFrom(pOther->m_config);
     m_bPortfolio = pOther->m_bPortfolio;
     m_bCombine = pOther->m_bCombine;
     m_bPrimaryColor = pOther->m_bPrimaryColor;
@@ -152,7 +152,7 @@ bool CPack::IsEqual(const CPack* pFirst, const CPack* pSecond)
         if (!IsEqualShareds(a.m_resourceShareds[nKind], b.m_resourceShareds[nKind]))
             return false;
     }
-    if (!IsEqualColors(a.m_resourceColors, b.m_resourceColors) || !IsEqualConfig(a.m_config, b.m_config))
+    if (!IsEqualColors(a.m_resourceColors, b.m_resourceColors) || !IsEqualConfig(a.m_config.Peek(), b.m_config.Peek()))
         return false;
     return a.m_bPortfolio == b.m_bPortfolio && a.m_bCombine == b.m_bCombine && a.m_bPrimaryColor == b.m_bPrimaryColor &&
            a.m_bTrustedScheduling == b.m_bTrustedScheduling &&

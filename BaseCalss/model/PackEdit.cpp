@@ -193,8 +193,8 @@ CPack* CPack::NewPack(CPack* pRoot, qint64 nWbsCode, const QPoint& pointPert, qi
     pPack->m_nWbsCode = nWbsCode;
     pPack->m_pointPert.x = pointPert.x();
     pPack->m_pointPert.y = pointPert.y();
-    if (const CConfig* pConfig = GetConfig())
-        pPack->m_config.m_nStepTime = pConfig->m_nStepTime;
+    if (const CConfig* pConfig = GetConfig(); pConfig && pPack->m_config.Peek().m_nStepTime != pConfig->m_nStepTime)
+        pPack->m_config.Get().m_nStepTime = pConfig->m_nStepTime;
     pPack->SetId((pRoot ? pRoot : this)->GetMaxId() + 1);
     pPack->SetUUID(CreateUuidText());
 

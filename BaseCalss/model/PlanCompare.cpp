@@ -286,7 +286,7 @@ void CPack::SyncPlanUnits()
     CollectProjects(this, projects);
     for (const CPack* pProject : projects) {
         for (CPlan* pPlan : pProject->m_plans) {
-            CConfig& config = pPlan->m_pack.m_config;
+            CConfig& config = pPlan->m_pack.m_config.Get();
             config.m_nScalePosDuration = pConfig->m_nScalePosDuration;
             config.m_nScalePosVolume = pConfig->m_nScalePosVolume;
             config.m_nScalePosTime = nScalePosTime;

@@ -1,5 +1,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/config/LazyConfig.h"
 
 #include "foundation/CivilTime.h"
 #include "foundation/RegistryKey.h"
@@ -297,6 +298,7 @@ class CConfigTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlSkipsRecordsAndMergesOpenItems);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testDefaultsAreNormal);
     CPPUNIT_TEST(testArchiveSchema112);
     CPPUNIT_TEST(testArchiveSchema90);
     CPPUNIT_TEST(testArchiveSchema70);
@@ -1047,6 +1049,24 @@ public:
         bare.m_arrControlConfig[4].m_nHeightBottom = 2;
         bare.LoadXML(CXmlNode());
         CPPUNIT_ASSERT_EQUAL(200, bare.m_arrControlConfig[4].m_nHeightBottom);
+    }
+
+    // Files whose configurations are not trusted get the defaults without a second
+    // normalisation: the defaults are already normal, and every new configuration is the
+    // same as the first one made.
+    void testDefaultsAreNormal()
+    {
+        const CConfig first;
+        CConfig normalized;
+        normalized.Normalize();
+        CPPUNIT_ASSERT(Stored(first) == Stored(normalized));
+        CConfig changed;
+        changed.m_arrControlConfig[2].m_strColumnWidths.clear();
+        changed.m_arrControlConfig[3].m_nWidthLeft = 7;
+        const CConfig later;
+        CPPUNIT_ASSERT_MESSAGE("a change of one configuration leaves the next one's defaults",
+                               Stored(first) == Stored(later));
+        CPPUNIT_ASSERT(Stored(first) == Stored(CLazyConfig::Defaults()));
     }
 
     void testArchiveRoundTrip()

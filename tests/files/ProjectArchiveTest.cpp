@@ -145,8 +145,8 @@ public:
         pRoot->m_bTrustedScheduling = 1;
         pRoot->m_bRedistributionDynamic = 1;
         pRoot->m_nTypeReference = 2;
-        pRoot->m_config.m_nStepTime = 1800;
-        pRoot->m_config.m_arrControlConfig[2].m_nWidthLeft = 333;
+        pRoot->m_config->m_nStepTime = 1800;
+        pRoot->m_config->m_arrControlConfig[2].m_nWidthLeft = 333;
         pRoot->m_resourceColors.AddTail(new CResourceColor(2, 1101, 0x00AA55));
         auto* pFavorit = new CFavorit;
         pFavorit->m_strName = QStringLiteral("Week view");
@@ -263,6 +263,7 @@ class CProjectArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadSignatureLeavesPack);
     CPPUNIT_TEST(testSchemaRange);
     CPPUNIT_TEST(testSchema8Fixture);
+    CPPUNIT_TEST(testSubPackConfigurations);
     CPPUNIT_TEST(testSchema46Fixture);
     CPPUNIT_TEST(testDeepNestingRefused);
     CPPUNIT_TEST(testMd5);
@@ -311,8 +312,8 @@ public:
             {"update time", July2024(4), root.m_timeUpdate},
             {"customer", 1101, root.m_nCustomerId},
             {"dynamic redistribution", 1, root.m_bRedistributionDynamic},
-            {"step time", 1800, root.m_config.m_nStepTime},
-            {"layout width", 333, root.m_config.m_arrControlConfig[2].m_nWidthLeft},
+            {"step time", 1800, root.m_config->m_nStepTime},
+            {"layout width", 333, root.m_config->m_arrControlConfig[2].m_nWidthLeft},
             {"saved views", 1, root.m_arrFavorit.GetSize()},
             {"saved view start", July2024(1), root.m_arrFavorit.GetAt(0)->m_timeStart},
             {"resource colours", 1, root.m_resourceColors.GetCount()},
@@ -455,10 +456,10 @@ public:
         CMapShapes mapShapes;
         CPack pack;
         pack.m_strName = QStringLiteral("Untouched");
-        pack.m_config.m_nStepTime = 900;
+        pack.m_config->m_nStepTime = 900;
         CPPUNIT_ASSERT(!pack.Serialize(ar, &mapShapes, true, true));
         CPPUNIT_ASSERT_EQUAL(std::string("Untouched"), Utf8(pack.m_strName));
-        CPPUNIT_ASSERT_EQUAL(qint64(900), pack.m_config.m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL(qint64(900), pack.m_config->m_nStepTime);
         CPPUNIT_ASSERT_EQUAL(qint64(1), qint64(presenter.m_requests.size()));
         CPPUNIT_ASSERT_EQUAL(25675, presenter.m_requests[0].nMessageId);
     }
@@ -494,6 +495,42 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nMessageId, presenter.m_requests[0].nMessageId);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, quint32(item.nSchema), quint32(ar.GetSchema()));
         }
+    }
+
+    // Only a root's configuration is used: sub-packs carry one only when it was changed or
+    // a file gave them one; one never made is written as the defaults and reads back as
+    // such, one that was changed keeps its values.
+    void testSubPackConfigurations()
+    {
+        CModelFixture fx;
+        CPack* pPlain = fx.AddPack(fx.Root(), 10);
+        CPack* pChanged = fx.AddPack(fx.Root(), 20);
+        CPPUNIT_ASSERT(!pPlain->m_config.IsMade());
+        CPPUNIT_ASSERT_EQUAL(qint64(3600), static_cast<const CPack*>(pPlain)->m_config->m_nStepTime);
+        CPPUNIT_ASSERT_MESSAGE("reading does not make it", !pPlain->m_config.IsMade());
+        CPPUNIT_ASSERT_MESSAGE("a sub-pack answers with the root's", pPlain->GetConfig() == &fx.Root()->m_config.Get());
+        CPPUNIT_ASSERT(!pPlain->m_config.IsMade());
+        pChanged->m_config->m_nStepTime = 900;
+        pChanged->m_config->m_arrControlConfig[2].m_nWidthLeft = 444;
+        CPPUNIT_ASSERT(pChanged->m_config.IsMade());
+
+        const QByteArray bytes = WriteProject(*fx.Root(), false, true);
+        std::unique_ptr<CPack> pRead = ReadProject(bytes, false, true);
+        CPPUNIT_ASSERT(pRead);
+        const CPack* pPlainRead = pRead->m_packs.GetHead();
+        const CPack* pChangedRead = pRead->m_packs.GetTail();
+        CPPUNIT_ASSERT_EQUAL(qint64(3600), pPlainRead->m_config->m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL(qint64(900), pChangedRead->m_config->m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL(444, pChangedRead->m_config->m_arrControlConfig[2].m_nWidthLeft);
+        CPPUNIT_ASSERT_MESSAGE("write, read, write gives the same bytes", WriteProject(*pRead, false, true) == bytes);
+
+        // A copy of a pack copies a made configuration and leaves an unmade one unmade.
+        CPack copy;
+        copy.m_config->m_nStepTime = 60;
+        copy.m_config.CopyFrom(pPlain->m_config);
+        CPPUNIT_ASSERT(!copy.m_config.IsMade());
+        copy.m_config.CopyFrom(pChanged->m_config);
+        CPPUNIT_ASSERT_EQUAL(qint64(900), static_cast<const CPack&>(copy).m_config->m_nStepTime);
     }
 
     // Schema 8, the oldest: 32-bit values everywhere, one footer text, a corridor list,
@@ -565,13 +602,14 @@ public:
             qint64 nActual;
         };
         const SCase cases[] = {
-            {"step time from the header", 1800, root.m_config.m_nStepTime},
+            {"step time from the header", 1800, root.m_config->m_nStepTime},
             {"selected baseline", 3, root.m_nPlanSelect},
             {"status date dropped below 15", 0, root.m_timeStatus},
             {"type reference below 19", 1, root.m_nTypeReference},
             {"pool mode", 0, root.m_nReferenceMode},
             {"last finish", 1720000000, root.m_timeLastFinish},
             {"sub-packs", 1, root.m_packs.GetCount()},
+            {"a sub-pack makes no configuration of its own", 0, root.m_packs.GetHead()->m_config.IsMade()},
             {"task start", 1719820800, p3->m_timeStart},
             {"task percent", 50, qRound(p3->m_dPercent * 100)},
             {"fixed", 1, p3->m_bFixTime},
@@ -662,9 +700,9 @@ public:
             {"resource colours", 1, root.m_resourceColors.GetCount()},
             {"portfolio", 1, root.m_bPortfolio},
             {"primary colour", 1, root.m_bPrimaryColor},
-            {"default step time", configDefault.m_nStepTime, root.m_config.m_nStepTime},
+            {"default step time", configDefault.m_nStepTime, root.m_config->m_nStepTime},
             {"default layout",
-             configDefault.m_arrControlConfig[2].m_nWidthLeft, root.m_config.m_arrControlConfig[2].m_nWidthLeft},
+             configDefault.m_arrControlConfig[2].m_nWidthLeft, root.m_config->m_arrControlConfig[2].m_nWidthLeft},
             {"start zero-extended", 2147483648LL, pNegative->m_timeStart},
             {"labour intensity", 7200, pNegative->m_resource.GetLabourIntensity()},
             {"payment date", 1720000000, pNegative->m_resource.m_tPaymentDate},

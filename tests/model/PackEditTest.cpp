@@ -176,7 +176,7 @@ public:
     void testNewPack()
     {
         CModelFixture fx;
-        fx.Root()->m_config.m_nStepTime = 900;
+        fx.Root()->m_config->m_nStepTime = 900;
         CTask* pT = fx.AddTask(fx.Root(), 7, July2024(1) + 8 * nHour, 8 * nHour);
         CPack* pNew = fx.Root()->NewPack(fx.Root(), 1, QPoint(3, 4), July2024(1), July2024(5));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("id", qint64(8), pNew->m_nId);
@@ -186,7 +186,7 @@ public:
         CPPUNIT_ASSERT_EQUAL_MESSAGE("last finish", July2024(5), pNew->m_timeLastFinish);
         CPPUNIT_ASSERT_EQUAL(July2024(1), pNew->m_timeStart);
         CPPUNIT_ASSERT_EQUAL(July2024(5), pNew->m_timeFinish);
-        CPPUNIT_ASSERT_EQUAL_MESSAGE("step time", qint64(900), pNew->m_config.m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("step time", qint64(900), pNew->m_config->m_nStepTime);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("sibling moved up", qint64(2), pT->m_nWbsCode);
         CPPUNIT_ASSERT_EQUAL(qint64(1), pNew->m_nWbsCode);
         CPPUNIT_ASSERT_EQUAL(fx.Root(), pNew->m_pParent);
@@ -707,8 +707,8 @@ public:
         pSource->m_nCustomerId = 12;
         pSource->m_timeStatus = July2024(2);
         pSource->m_bTrustedScheduling = 1;
-        pSource->m_config.m_nStepTime = 900;
-        pSource->m_config.m_arrControlConfig[2].m_nWidthLeft = 333;
+        pSource->m_config->m_nStepTime = 900;
+        pSource->m_config->m_arrControlConfig[2].m_nWidthLeft = 333;
         pSource->m_resourceColors.AddTail(new CResourceColor(2, 7, 0x00FF00));
         auto* pShared = new CResourceShared(9, 2, 0.5);
         pShared->m_tasks.AddTail(pTask);
@@ -747,9 +747,9 @@ public:
             {"shared utilisation", [](CPack& p) { p.m_resourceShareds[4].GetHead()->m_dUtilization = 0.25; }},
             {"shared tasks", [](CPack& p) { p.m_resourceShareds[4].GetHead()->m_tasks.RemoveAll(); }},
             {"colour", [](CPack& p) { p.m_resourceColors.GetHead()->m_nColor = 0; }},
-            {"step time", [](CPack& p) { p.m_config.m_nStepTime = 3600; }},
-            {"layout", [](CPack& p) { p.m_config.m_arrControlConfig[2].m_nWidthLeft = 334; }},
-            {"second layout set", [](CPack& p) { p.m_config.m_arrControlConfigAdd[7].m_nHeightBottom = 9; }},
+            {"step time", [](CPack& p) { p.m_config->m_nStepTime = 3600; }},
+            {"layout", [](CPack& p) { p.m_config->m_arrControlConfig[2].m_nWidthLeft = 334; }},
+            {"second layout set", [](CPack& p) { p.m_config->m_arrControlConfigAdd[7].m_nHeightBottom = 9; }},
             {"saved view", [](CPack& p) { p.m_arrFavorit[0]->m_strName.clear(); }},
             {"scheduling mode", [](CPack& p) { p.m_bTrustedScheduling = 0; }},
             {"read only", [](CPack& p) { p.m_bReadOnly = 1; }},

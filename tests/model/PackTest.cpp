@@ -148,10 +148,10 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("%name%"), Std(pack.m_strTextDefaultPosition[0][2]));
         CPPUNIT_ASSERT_EQUAL(std::string("%name%"), Std(pack.m_strTextDefaultPosition[1][2]));
         CPPUNIT_ASSERT(pack.m_strTextDefaultPosition[1][0].isEmpty());
-        CPPUNIT_ASSERT_EQUAL(qint64(3600), pack.m_config.m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL(qint64(3600), pack.m_config->m_nStepTime);
         CPPUNIT_ASSERT(pack.IsPack());
         CPPUNIT_ASSERT_EQUAL(0, pack.GetBuildMark());
-        CPPUNIT_ASSERT(pack.GetConfig() == &pack.m_config);
+        CPPUNIT_ASSERT(pack.GetConfig() == &pack.m_config.Get());
     }
 
     void testIds()
@@ -831,7 +831,7 @@ public:
         pack.m_nStatusId = 8;
         pack.m_nCustomerId = 9;
         pack.m_timeLastFinish = At(9, 17);
-        pack.m_config.m_nStepTime = 900;
+        pack.m_config->m_nStepTime = 900;
         pack.m_bPortfolio = 1;
         pack.m_bCombine = 1;
         pack.m_bPrimaryColor = 1;
@@ -869,7 +869,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(8, copy.m_nStatusId);
         CPPUNIT_ASSERT_EQUAL(9, copy.m_nCustomerId);
         CPPUNIT_ASSERT_EQUAL(pack.m_timeLastFinish, copy.m_timeLastFinish);
-        CPPUNIT_ASSERT_EQUAL(qint64(900), copy.m_config.m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL(qint64(900), copy.m_config->m_nStepTime);
         CPPUNIT_ASSERT(copy.m_bPortfolio && copy.m_bCombine && copy.m_bPrimaryColor && copy.m_bTrustedScheduling &&
                        copy.m_bRedistributionDynamic);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("open state is not stored", 1, copy.m_bExpanded);
@@ -903,7 +903,7 @@ public:
             ar.Close();
         }
         CPack pack;
-        pack.m_config.m_nStepTime = 900;
+        pack.m_config->m_nStepTime = 900;
         LoadSettings(pack, file.GetData(), 22);
         CPPUNIT_ASSERT_EQUAL(qint64(0), pack.m_nPlanSelect);
         CPPUNIT_ASSERT_EQUAL(std::string("s5"), Std(pack.m_strSignature[5]));
@@ -917,7 +917,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, pack.m_bExpanded);
         CPPUNIT_ASSERT_EQUAL(77, pack.m_nCorridorTop);
         CPPUNIT_ASSERT_EQUAL(88, pack.m_nCorridorBottom);
-        CPPUNIT_ASSERT_EQUAL_MESSAGE("no configuration in the record", qint64(900), pack.m_config.m_nStepTime);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("no configuration in the record", qint64(900), pack.m_config->m_nStepTime);
 
         // Schema 12: one signature text, into the fourth header/footer text.
         CMemFile file12;

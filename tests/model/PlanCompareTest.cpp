@@ -162,13 +162,13 @@ public:
             fx.AddTask(pRoot, 11, July2024(1) + 8 * nHour, 8 * nHour);
             CPlan* pPlan = pRoot->AddPlan(QStringLiteral("Units"));
             CPPUNIT_ASSERT(pPlan != nullptr);
-            pRoot->m_config.m_nScalePosTime = c.nPosition;
-            pRoot->m_config.m_nScalePosDuration = 5;
-            pRoot->m_config.m_nScalePosVolume = 6;
+            pRoot->m_config->m_nScalePosTime = c.nPosition;
+            pRoot->m_config->m_nScalePosDuration = 5;
+            pRoot->m_config->m_nScalePosVolume = 6;
             pRoot->SyncPlanUnits();
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, pPlan->m_pack.m_config.m_nScalePosTime);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 5, pPlan->m_pack.m_config.m_nScalePosDuration);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 6, pPlan->m_pack.m_config.m_nScalePosVolume);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, pPlan->m_pack.m_config->m_nScalePosTime);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 5, pPlan->m_pack.m_config->m_nScalePosDuration);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 6, pPlan->m_pack.m_config->m_nScalePosVolume);
         }
     }
 };

@@ -407,7 +407,7 @@ public:
             {"other link type", 2, 5, typeDelayAbsolute, DAY, 0.0, "+1"},
         };
         for (const SCase& c : cases) {
-            fx.Root()->m_config.m_nScalePosDuration = c.nScalePosDuration;
+            fx.Root()->m_config->m_nScalePosDuration = c.nScalePosDuration;
             pSerial->m_nTypeLink = c.nTypeLink;
             pSerial->m_nTypeDelay = c.nTypeDelay;
             pSerial->m_nDelayTime = c.nDelay;
@@ -711,7 +711,7 @@ public:
         CModelFixture fx;
         const qint64 t0 = October2024(7) + 8 * HOUR;
         CPack* pRoot = fx.Root();
-        pRoot->m_config.m_nStepTime = 3600;
+        pRoot->m_config->m_nStepTime = 3600;
         CTask* pA = fx.AddTask(pRoot, 11, t0, HOUR);
         CTask* pB = fx.AddTask(pRoot, 12, t0, HOUR);
         CTask* pC = fx.AddTask(pRoot, 13, t0, HOUR);

@@ -314,15 +314,15 @@ public:
             {"unknown unit counts seconds", 9, 57600.0, 14400.0, 43200.0},
         };
         for (const SCase& c : cases) {
-            fx.Root()->m_config.m_nScalePosDuration = c.nUnit;
-            fx.Root()->m_config.m_nScalePosVolume = c.nUnit;
+            fx.Root()->m_config->m_nScalePosDuration = c.nUnit;
+            fx.Root()->m_config->m_nScalePosVolume = c.nUnit;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.dDuration, pTask->GetDurationInUnits());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.dDone, pTask->CShape::GetDurationDoneInUnits());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.dRemaining, pTask->CShape::GetDurationRemainingInUnits());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.dDuration, pTask->GetLabourIntensityInUnits());
         }
         // Two decimals: 1000 seconds are 16.67 minutes.
-        fx.Root()->m_config.m_nScalePosDuration = 0;
+        fx.Root()->m_config->m_nScalePosDuration = 0;
         CTask* pShort = fx.AddTask(fx.Root(), 12, July2024(1) + 8 * 3600, 1000);
         CPPUNIT_ASSERT_EQUAL(16.67, pShort->GetDurationInUnits());
     }

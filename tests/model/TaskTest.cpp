@@ -142,7 +142,7 @@ public:
         };
         for (const SCase& c : cases) {
             CModelFixture fx;
-            fx.Root()->m_config.m_nStepTime = c.nStep;
+            fx.Root()->m_config->m_nStepTime = c.nStep;
             CTask* pTask = fx.AddTask(fx.Root(), 2, July2024(1) + 8 * nHour, 0);
             pTask->SetDuration(c.nValue);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, pTask->GetDuration());
@@ -166,9 +166,9 @@ public:
         };
         for (const SCase& c : cases) {
             CModelFixture fx;
-            fx.Root()->m_config.m_nStepTime = c.nStep;
-            fx.Root()->m_config.m_nScalePosDuration = c.nScalePos;
-            fx.Root()->m_config.m_nScalePosVolume = c.nScalePos;
+            fx.Root()->m_config->m_nStepTime = c.nStep;
+            fx.Root()->m_config->m_nScalePosDuration = c.nScalePos;
+            fx.Root()->m_config->m_nScalePosVolume = c.nScalePos;
             CTask* pTask = fx.AddTask(fx.Root(), 2, July2024(1) + 8 * nHour, 0);
             pTask->SetDurationInUnits(c.dValue);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " duration", c.nExpected, pTask->GetDuration());

@@ -58,7 +58,7 @@ public:
         m_pRoot->m_pReference = m_pPool.get();
         m_pRoot->m_nCalendarId = nCalendarId;
         m_pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
-        m_pRoot->m_config.m_nStepTime = nHour;
+        m_pRoot->m_config->m_nStepTime = nHour;
     }
     ~CTimeProject() { delete m_pRoot; }
     CTimeProject(const CTimeProject&) = delete;

@@ -252,9 +252,9 @@ public:
         };
         for (const auto& c : cases) {
             CModelFixture fx;
-            fx.Root()->m_config.m_nStepTime = c.nStep;
+            fx.Root()->m_config->m_nStepTime = c.nStep;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bChanged, fx.Root()->AdjustStepTimeToReference());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nAfter, fx.Root()->m_config.m_nStepTime);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nAfter, fx.Root()->m_config->m_nStepTime);
         }
     }
 

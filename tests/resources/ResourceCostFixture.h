@@ -41,8 +41,8 @@ public:
         m_pRoot->m_nReferenceMode = 1;
         m_pRoot->m_pReference = m_pPool.get();
         m_pRoot->m_nCalendarId = 1;
-        m_pRoot->m_config.m_nScalePosVolume = 1;
-        m_pRoot->m_config.m_nStepTime = nHour;
+        m_pRoot->m_config->m_nScalePosVolume = 1;
+        m_pRoot->m_config->m_nStepTime = nHour;
     }
     ~CResourceCostProject() { delete m_pRoot; }
     CResourceCostProject(const CResourceCostProject&) = delete;

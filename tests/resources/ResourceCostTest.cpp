@@ -345,7 +345,7 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pTask->GetResource().GetEmployeeBalance(pTask, &other), 1e-9);
 
         // In the project's unit: days of 8 working hours.
-        project.Root()->m_config.m_nScalePosVolume = 2;
+        project.Root()->m_config->m_nScalePosVolume = 2;
         CPPUNIT_ASSERT_DOUBLES_EQUAL(-0.75, pTask->GetResource().GetEmployeeBalance(pTask, &filter), 1e-9);
     }
 

@@ -54,8 +54,8 @@ QString MachineUnit()
 // A project with hours as its duration and effort unit.
 void SetHourUnits(CModelFixture& fx)
 {
-    fx.Root()->m_config.m_nScalePosDuration = 1;
-    fx.Root()->m_config.m_nScalePosVolume = 1;
+    fx.Root()->m_config->m_nScalePosDuration = 1;
+    fx.Root()->m_config->m_nScalePosVolume = 1;
 }
 
 CResourceVirtual* AddVirtual(CTask* pTask, int nKind, int nId, qint64 nVolume, double dUtilization,

@@ -71,7 +71,7 @@ struct SCraneProject {
     explicit SCraneProject(int nKind = typeResourceMachine, int nId = nCrane, int nQuantity = 0,
                            double dUtilization = 1.0)
     {
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         pPack = fx.AddPack(fx.Root(), 10);
         pT1 = fx.AddTask(pPack, 11, At(1, 8), 16 * nHour);
         pT2 = fx.AddTask(pPack, 12, At(1, 8), 8 * nHour);
@@ -495,7 +495,7 @@ public:
     void testBalances()
     {
         CModelFixture fx;
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         static const struct {
             const char* name;
             qint64 nRole;
@@ -527,7 +527,7 @@ public:
     void testRoleVolume()
     {
         CModelFixture fx;
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         CTask* pTask = fx.AddTask(fx.Root(), 11, At(1, 8), 16 * nHour);
         Assign(pTask, typeResourceEmployeeRole, nRoleEngineer, 1.0, 16 * nHour, 2);
         Assign(pTask, typeResourceEmployee, nEmployeeBen, 1.0, 8 * nHour);

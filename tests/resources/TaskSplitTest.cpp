@@ -34,9 +34,9 @@ std::string Str(const QString& strText)
 // Hours as the duration unit and the effort unit, the given step time.
 void SetHourUnits(CModelFixture& fx, qint64 nStep)
 {
-    fx.Root()->m_config.m_nScalePosDuration = 1;
-    fx.Root()->m_config.m_nScalePosVolume = 1;
-    fx.Root()->m_config.m_nStepTime = nStep;
+    fx.Root()->m_config->m_nScalePosDuration = 1;
+    fx.Root()->m_config->m_nScalePosVolume = 1;
+    fx.Root()->m_config->m_nStepTime = nStep;
 }
 
 CResourceVirtual* AddVirtual(CTask* pTask, int nKind, int nId, qint64 nVolume, double dUtilization)
