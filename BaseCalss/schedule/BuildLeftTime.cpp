@@ -2,6 +2,7 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/TraceScope.h"
 
@@ -69,10 +70,11 @@ void CForwardPass::AddWeights(const CSerial* pSerial)
 void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
 {
     const size_t n = tasks.size();
-    std::vector<qint64> delays;
-    delays.reserve(chain.GetCount());
+    // Each delay is counted where it applies, after the chain has moved.
+    std::vector<CSerialDelay> delays;
+    delays.reserve(size_t(chain.GetCount()));
     for (const CSerial* pSerial : chain)
-        delays.push_back(pSerial->GetDelayTime());
+        delays.emplace_back(pSerial);
     CTask* pFirst = tasks.front();
     CTask* pLast = tasks.back();
     const qint64 nStep = std::max<qint64>(1, pFirst->GetStepTime());
@@ -81,21 +83,17 @@ void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& 
     for (;;) {
         // Forward sweep: the limit carried from the first task.
         qint64 c = m_net.Of(pFirst).m_nLimit;
-        for (CTask* pTask : tasks) {
-            SPassTask& state = m_net.Of(pTask);
+        for (size_t i = 0; i < n; ++i) {
+            SPassTask& state = m_net.Of(tasks[i]);
             state.m_nLimit = std::max(state.m_nLimit, c);
             MoveUp(state);
-            c = pTask->m_timeFinish;
-            for (const CSerial* pSerial : pTask->m_serialsNext)
-                if (pSerial->m_nTypeLink == typeConnectSerial1FSW) {
-                    c += pSerial->GetDelayTime();
-                    break;
-                }
+            if (i + 1 < n)
+                c = delays[i].After(tasks[i]->m_timeFinish);
         }
         // Backward sweep: glue each task to its follower, never earlier.
         for (size_t i = n - 1; i-- > 0;) {
             CTask* pTask = tasks[i];
-            const qint64 x = pTask->GetCalendarBalanceStartTime2(tasks[i + 1]->m_timeStart - delays[i], 0);
+            const qint64 x = pTask->GetCalendarBalanceStartTime2(delays[i].Before(tasks[i + 1]->m_timeStart), 0);
             if (pTask->m_timeStart < x)
                 pTask->ChangeStartTime(x);
             else if (m_nMode == 3)
@@ -108,7 +106,7 @@ void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& 
             break;
         qint64 e = pFirst->m_timeFinish;
         for (size_t i = 1; i < n; ++i)
-            e = tasks[i]->GetCalendarBalanceFinishTime2(e + delays[i - 1], 1);
+            e = tasks[i]->GetCalendarBalanceFinishTime2(delays[i - 1].After(e), 1);
         if (e == pLast->m_timeFinish)
             break;
         if (e < pLast->m_timeFinish)
@@ -123,7 +121,7 @@ void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& 
     qint64 c = pFirst->m_timeFinish;
     for (size_t i = 1; i < n; ++i) {
         CTask* pTask = tasks[i];
-        c += delays[i - 1];
+        c = delays[i - 1].After(c);
         const qint64 s = pTask->GetCalendarBalanceStartTime1(c);
         if (s != pTask->m_timeStart && s >= m_net.Of(pTask).m_nLimit)
             pTask->ChangeStartTime(c);
@@ -189,29 +187,13 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         while (!m_net.m_queue.empty()) {
             CSerial* pSerial = m_net.m_queue.front();
             m_net.m_queue.pop_front();
-            CTask* pA = pSerial->m_pStart;
             CTask* pB = pSerial->m_pFinish;
             SPassTask& b = m_net.Of(pB);
             if (b.m_bDone)
                 continue; // placed with its chain already
             if (b.m_nWaitSeq < 0)
                 m_net.AppendWaiting(b);
-            const qint64 nDelay = pSerial->GetDelayTime();
-            qint64 v = 0;
-            switch (pSerial->m_nTypeLink) {
-            case typeConnectSerial2SS:
-                v = pA->m_timeStart + nDelay;
-                break;
-            case typeConnectSerial3FF:
-                v = pB->GetCalendarBalanceStartTime2(pA->m_timeFinish + nDelay, 1);
-                break;
-            case typeConnectSerial4SF:
-                v = pB->GetCalendarBalanceStartTime2(pA->m_timeStart + nDelay, 1);
-                break;
-            default:
-                v = pA->m_timeFinish + nDelay;
-                break;
-            }
+            const qint64 v = PassSuccessorStartLimit(pSerial);
             b.m_nLimit = std::max(b.m_nLimit, v);
             AddWeights(pSerial);
             --b.m_nCount;

@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
@@ -22,6 +23,19 @@ constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 qint64 RemainingDuration(const CTask* pTask)
 {
     return qint64(double(pTask->GetDuration()) * (1.0 - pTask->m_dPercent));
+}
+
+// Deletes a link after taking it out of every list that may hold it: the link lists of its
+// common pack and the packs above (a temporary link of an incompatibility group sits in the
+// group's pack, which holds both its tasks), so that no pack frees it a second time.
+void DeleteSerial(CSerial* pSerial)
+{
+    for (CPack* pPack = pSerial->GetCommonPack(); pPack; pPack = pPack->m_pParent) {
+        pPack->m_serials.Remove(pSerial);
+        pPack->m_serialsIncompatibl.Remove(pSerial);
+        pPack->m_sortSerials.Remove(pSerial);
+    }
+    delete pSerial;
 }
 
 } // namespace
@@ -112,15 +126,13 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
                                                                                               : pA->m_timeFinish;
         const qint64 timeB = (nType == typeConnectSerial3FF || nType == typeConnectSerial4SF) ? pB->m_timeFinish
                                                                                               : pB->m_timeStart;
-        if (timeB >= timeA + pSerial->GetDelayTime())
+        if (timeB >= CSerialDelay(pSerial).After(timeA))
             continue;
         if (pSerials) {
             pSerial->Detach();
             pSerials->AddTail(pSerial);
         } else {
-            if (CPack* pOwner = pSerial->GetCommonPack())
-                pOwner->RemoveSerial(pSerial);
-            delete pSerial;
+            DeleteSerial(pSerial);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/TraceScope.h"
 
@@ -60,10 +61,11 @@ void CBackwardPass::AddWeights(const CSerial* pSerial)
 void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
 {
     const size_t n = tasks.size();
-    std::vector<qint64> delays;
-    delays.reserve(chain.GetCount());
+    // Each delay is counted where it applies, after the chain has moved.
+    std::vector<CSerialDelay> delays;
+    delays.reserve(size_t(chain.GetCount()));
     for (const CSerial* pSerial : chain)
-        delays.push_back(pSerial->GetDelayTime());
+        delays.emplace_back(pSerial);
     CTask* pFirst = tasks.front();
     CTask* pLast = tasks.back();
     const qint64 nStep = std::max<qint64>(1, pLast->GetStepTime());
@@ -73,21 +75,16 @@ void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>&
         // Backward sweep: the smallest limit carried from the last task.
         qint64 c = m_net.Of(pLast).m_nLimit;
         for (size_t i = n; i-- > 0;) {
-            CTask* pTask = tasks[i];
-            SPassTask& state = m_net.Of(pTask);
+            SPassTask& state = m_net.Of(tasks[i]);
             state.m_nLimit = std::min(state.m_nLimit, c);
             MoveDown(state);
-            c = pTask->m_timeStart;
-            for (const CSerial* pSerial : pTask->m_serialsPrevious)
-                if (pSerial->m_nTypeLink == typeConnectSerial1FSW) {
-                    c -= pSerial->GetDelayTime();
-                    break;
-                }
+            if (i > 0)
+                c = delays[i - 1].Before(tasks[i]->m_timeStart);
         }
         // Forward sweep: pull each following task to its predecessor, never later.
         for (size_t i = 1; i < n; ++i) {
             CTask* pTask = tasks[i];
-            const qint64 x = pTask->GetCalendarBalanceFinishTime2(tasks[i - 1]->m_timeFinish + delays[i - 1], 1);
+            const qint64 x = pTask->GetCalendarBalanceFinishTime2(delays[i - 1].After(tasks[i - 1]->m_timeFinish), 1);
             if (pTask->m_timeFinish > x)
                 pTask->ChangeFinishTime(x);
             else if (m_nMode == 3)
@@ -99,7 +96,7 @@ void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>&
         qint64 x = pLast->m_timeStart;
         for (size_t i = n - 1; i-- > 0;) {
             CTask* pTask = tasks[i];
-            const qint64 s = pTask->GetCalendarBalanceStartTime2(x - delays[i], 0);
+            const qint64 s = pTask->GetCalendarBalanceStartTime2(delays[i].Before(x), 0);
             x = pTask->GetCalendarBalanceFinishTime2(s, 1) == pTask->m_timeFinish ? pTask->m_timeStart : s;
         }
         if (x == pFirst->m_timeStart)
@@ -115,7 +112,7 @@ void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>&
     // Closing sweep.
     for (size_t i = n - 1; i-- > 0;) {
         CTask* pTask = tasks[i];
-        const qint64 y = tasks[i + 1]->m_timeStart - delays[i];
+        const qint64 y = delays[i].Before(tasks[i + 1]->m_timeStart);
         const qint64 f = pTask->GetCalendarBalanceFinishTime1(y);
         if (f != pTask->m_timeFinish && f <= m_net.Of(pTask).m_nLimit)
             pTask->ChangeFinishTime(y);
@@ -182,28 +179,12 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
             CSerial* pSerial = m_net.m_queue.front();
             m_net.m_queue.pop_front();
             CTask* pA = pSerial->m_pStart;
-            CTask* pB = pSerial->m_pFinish;
             SPassTask& a = m_net.Of(pA);
             if (a.m_bDone)
                 continue;
             if (a.m_nWaitSeq < 0)
                 m_net.AppendWaiting(a);
-            const qint64 nDelay = pSerial->GetDelayTime();
-            qint64 v = 0;
-            switch (pSerial->m_nTypeLink) {
-            case typeConnectSerial2SS:
-                v = pA->GetCalendarBalanceFinishTime2(pB->m_timeStart - nDelay, 0);
-                break;
-            case typeConnectSerial3FF:
-                v = pB->m_timeFinish - nDelay;
-                break;
-            case typeConnectSerial4SF:
-                v = pA->GetCalendarBalanceFinishTime2(pB->m_timeFinish - nDelay, 0);
-                break;
-            default:
-                v = pB->m_timeStart - nDelay;
-                break;
-            }
+            const qint64 v = PassPredecessorFinishLimit(pSerial);
             a.m_nLimit = std::min(a.m_nLimit, v);
             AddWeights(pSerial);
             --a.m_nCount;

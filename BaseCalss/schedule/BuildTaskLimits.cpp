@@ -4,6 +4,7 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "foundation/TraceScope.h"
@@ -14,37 +15,15 @@
 namespace {
 
 // The limit an incoming link puts on the start of its finish task.
-qint64 IncomingStartLimit(CTask* pTask, const CSerial* pSerial)
+qint64 IncomingStartLimit(const CSerial* pSerial)
 {
-    const CTask* pA = pSerial->m_pStart;
-    const qint64 nDelay = pSerial->GetDelayTime();
-    switch (pSerial->m_nTypeLink) {
-    case typeConnectSerial2SS:
-        return pA->m_timeStart + nDelay;
-    case typeConnectSerial3FF:
-        return pTask->GetCalendarBalanceStartTime2(pA->m_timeFinish + nDelay, 1);
-    case typeConnectSerial4SF:
-        return pTask->GetCalendarBalanceStartTime2(pA->m_timeStart + nDelay, 1);
-    default:
-        return pA->m_timeFinish + nDelay;
-    }
+    return PassSuccessorStartLimit(pSerial);
 }
 
 // The limit an outgoing link puts on the finish of its start task.
-qint64 OutgoingFinishLimit(CTask* pTask, const CSerial* pSerial)
+qint64 OutgoingFinishLimit(const CSerial* pSerial)
 {
-    const CTask* pB = pSerial->m_pFinish;
-    const qint64 nDelay = pSerial->GetDelayTime();
-    switch (pSerial->m_nTypeLink) {
-    case typeConnectSerial2SS:
-        return pTask->GetCalendarBalanceFinishTime2(pB->m_timeStart - nDelay, 0);
-    case typeConnectSerial3FF:
-        return pB->m_timeFinish - nDelay;
-    case typeConnectSerial4SF:
-        return pTask->GetCalendarBalanceFinishTime2(pB->m_timeFinish - nDelay, 0);
-    default:
-        return pB->m_timeStart - nDelay;
-    }
+    return PassPredecessorFinishLimit(pSerial);
 }
 
 const int g_groupTypes[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF};
@@ -85,7 +64,7 @@ qint64 BuildMinStartTime(CTask* pTask, qint64 t)
     qint64 b = t;
     for (const CSerial* pSerial : pTask->m_serialsPrevious)
         if (IsCompleteLink(pSerial))
-            b = std::max(b, IncomingStartLimit(pTask, pSerial));
+            b = std::max(b, IncomingStartLimit(pSerial));
     qint64 r = std::max(t, pTask->GetValidStartTime(b));
 
     if (PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW) > 0) {
@@ -96,7 +75,7 @@ qint64 BuildMinStartTime(CTask* pTask, qint64 t)
             qint64 d = pTask->GetCalendarBalanceFinishTime2(r, 1);
             for (CSerial* pSerial : links)
                 d = pSerial->m_pFinish->GetCalendarBalanceFinishTime2(
-                    pSerial->m_pStart->GetValidFinishTime(d + pSerial->GetDelayTime()), 1);
+                    pSerial->m_pStart->GetValidFinishTime(CSerialDelay(pSerial).After(d)), 1);
             CTask* pLast = links.back()->m_pFinish;
             qint64 e = pLast->GetCalendarBalanceStartTime2(d, 1);
             if (e < t)
@@ -107,10 +86,10 @@ qint64 BuildMinStartTime(CTask* pTask, qint64 t)
                 for (int nType : g_groupTypes) {
                     for (const CSerial* pSerial : pF->m_serialsPrevious)
                         if (pSerial->m_nTypeLink == nType && IsCompleteLink(pSerial))
-                            e = std::max(e, IncomingStartLimit(pF, pSerial));
+                            e = std::max(e, IncomingStartLimit(pSerial));
                     e = pF->GetValidStartTime(e);
                 }
-                e = std::max(t, pLink->m_pStart->GetCalendarBalanceStartTime2(e - pLink->GetDelayTime(), 0));
+                e = std::max(t, pLink->m_pStart->GetCalendarBalanceStartTime2(CSerialDelay(pLink).Before(e), 0));
             }
             r = std::max(r, e);
         }
@@ -128,7 +107,7 @@ qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
     qint64 b = t;
     for (const CSerial* pSerial : pTask->m_serialsNext)
         if (IsCompleteLink(pSerial))
-            b = std::min(b, OutgoingFinishLimit(pTask, pSerial));
+            b = std::min(b, OutgoingFinishLimit(pSerial));
     qint64 r = std::min(t, pTask->GetValidFinishTime(b));
 
     if (PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW) > 0) {
@@ -138,7 +117,7 @@ qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
             for (auto it = links.rbegin(); it != links.rend(); ++it) {
                 CSerial* pSerial = *it;
                 d = pSerial->m_pStart->GetCalendarBalanceStartTime2(
-                    pSerial->m_pFinish->GetValidStartTime(d - pSerial->GetDelayTime()), 1);
+                    pSerial->m_pFinish->GetValidStartTime(CSerialDelay(pSerial).Before(d)), 1);
             }
             CTask* pFirst = links.front()->m_pStart;
             qint64 e = pFirst->GetCalendarBalanceFinishTime2(d, 1);
@@ -149,10 +128,10 @@ qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
                 for (int nType : g_groupTypes) {
                     for (const CSerial* pSerial : pS->m_serialsNext)
                         if (pSerial->m_nTypeLink == nType && IsCompleteLink(pSerial))
-                            e = std::min(e, OutgoingFinishLimit(pS, pSerial));
+                            e = std::min(e, OutgoingFinishLimit(pSerial));
                     e = pS->GetValidFinishTime(e);
                 }
-                e = std::min(t, pLink->m_pFinish->GetCalendarBalanceFinishTime2(e + pLink->GetDelayTime(), 0));
+                e = std::min(t, pLink->m_pFinish->GetCalendarBalanceFinishTime2(CSerialDelay(pLink).After(e), 0));
             }
             r = std::min(r, e);
         }

@@ -2,6 +2,7 @@
 
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
 
@@ -250,4 +251,38 @@ int PassCountLinks(const CSerials& links, int nTypeLink)
         if (pSerial->m_nTypeLink == nTypeLink)
             ++n;
     return n;
+}
+
+qint64 PassSuccessorStartLimit(const CSerial* pSerial)
+{
+    const CTask* pA = pSerial->m_pStart;
+    CTask* pB = pSerial->m_pFinish;
+    const CSerialDelay delay(pSerial);
+    switch (pSerial->m_nTypeLink) {
+    case typeConnectSerial2SS:
+        return delay.After(pA->m_timeStart);
+    case typeConnectSerial3FF:
+        return pB->GetCalendarBalanceStartTime2(delay.After(pA->m_timeFinish), 1);
+    case typeConnectSerial4SF:
+        return pB->GetCalendarBalanceStartTime2(delay.After(pA->m_timeStart), 1);
+    default:
+        return delay.After(pA->m_timeFinish);
+    }
+}
+
+qint64 PassPredecessorFinishLimit(const CSerial* pSerial)
+{
+    CTask* pA = pSerial->m_pStart;
+    const CTask* pB = pSerial->m_pFinish;
+    const CSerialDelay delay(pSerial);
+    switch (pSerial->m_nTypeLink) {
+    case typeConnectSerial2SS:
+        return pA->GetCalendarBalanceFinishTime2(delay.Before(pB->m_timeStart), 0);
+    case typeConnectSerial3FF:
+        return delay.Before(pB->m_timeFinish);
+    case typeConnectSerial4SF:
+        return pA->GetCalendarBalanceFinishTime2(delay.Before(pB->m_timeFinish), 0);
+    default:
+        return delay.Before(pB->m_timeStart);
+    }
 }

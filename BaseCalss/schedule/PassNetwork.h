@@ -94,3 +94,12 @@ qint64 PassFrameFinish(const CTask* pTask);
 // Number of links of the type in the list.
 int PassCountLinks(const CSerials& links, int nTypeLink);
 
+
+// The limit a link puts on its successor's start (forward passes): by type, the delay
+// counted from the predecessor's finish or start, then for the finish-kind links the start
+// the successor needs to finish there.
+qint64 PassSuccessorStartLimit(const CSerial* pSerial);
+// The limit a link puts on its predecessor's finish (backward passes): the delay counted
+// back from the successor's start or finish, then for the start-kind links the finish of
+// the predecessor's work begun there.
+qint64 PassPredecessorFinishLimit(const CSerial* pSerial);

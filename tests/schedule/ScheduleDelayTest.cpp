@@ -1,0 +1,589 @@
+// Working-time delays in the passes, no-delay chains placed after they move, links deleted
+// by the control-time step, and the passes over generated networks against a textbook
+// forward pass over working-day indexes. Calendar "Standard": Mon-Fri 08-12, 13-17;
+// Thursday 3 October 2024 is a holiday.
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "BaseCalss/schedule/SerialDelay.h"
+#include "foundation/DateTimeText.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr qint64 H = 3600;
+constexpr qint64 D = 86400;
+
+// Model time of a day in October 2024 (1 October is a Tuesday) at hh:mm UTC.
+qint64 Oct(int nDay, int nHour = 0, int nMinute = 0)
+{
+    return 1727740800 + qint64(nDay - 1) * D + nHour * H + nMinute * 60;
+}
+
+// Model time of a day in January 2027 (4 January is a Monday).
+qint64 Jan2027(int nDay, int nHour = 0)
+{
+    return 1798761600 + qint64(nDay - 1) * D + nHour * H;
+}
+
+std::string Text(qint64 t)
+{
+    return FormatDate(t, u"%d.%m.%Y %H:%M").toStdString();
+}
+
+// The two anchors of a link (predecessor side, successor side) by its type.
+qint64 StartAnchor(const CSerial* pSerial)
+{
+    const int n = pSerial->m_nTypeLink;
+    return n == typeConnectSerial2SS || n == typeConnectSerial4SF ? pSerial->m_pStart->m_timeStart
+                                                                  : pSerial->m_pStart->m_timeFinish;
+}
+
+qint64 FinishAnchor(const CSerial* pSerial)
+{
+    const int n = pSerial->m_nTypeLink;
+    return n == typeConnectSerial3FF || n == typeConnectSerial4SF ? pSerial->m_pFinish->m_timeFinish
+                                                                  : pSerial->m_pFinish->m_timeStart;
+}
+
+bool LinkHolds(const CSerial* pSerial)
+{
+    return FinishAnchor(pSerial) >= CSerialDelay(pSerial).After(StartAnchor(pSerial));
+}
+
+// The working days from Tuesday 1 October 2024 on (Mon-Fri without 3 October), enough for
+// every generated plan, and the index of each.
+class CWorkDays
+{
+public:
+    CWorkDays()
+    {
+        for (qint64 t = Oct(1); m_days.size() < 2000; t += D) {
+            const qint64 nWeekday = ((t / D) + 4) % 7; // 0 Sunday
+            if (nWeekday == 0 || nWeekday == 6 || t == Oct(3))
+                continue;
+            m_index[t] = int(m_days.size());
+            m_days.push_back(t);
+        }
+    }
+    qint64 Day(int n) const { return m_days[size_t(n)]; }
+    // Index of the working day at tDay (00:00), or -1.
+    int IndexOf(qint64 tDay) const
+    {
+        auto it = m_index.find(tDay);
+        return it == m_index.end() ? -1 : it->second;
+    }
+    // Index of the first working day after the day tDay (00:00).
+    int NextAfter(qint64 tDay) const { return int(m_index.upper_bound(tDay)->second); }
+
+private:
+    std::vector<qint64> m_days;
+    std::map<qint64, int> m_index;
+};
+
+const CWorkDays& WorkDays()
+{
+    static const CWorkDays s_days;
+    return s_days;
+}
+
+// Times of the textbook pass: point 2k is the morning (08:00) of working day k, 2k + 1 its
+// evening (17:00).
+qint64 TimeOfPoint(int p)
+{
+    return WorkDays().Day(p / 2) + (p % 2 ? 17 * H : 8 * H);
+}
+
+// L working days (L >= 0) after a point: the end of L days of work begun there.
+int PointAfterWork(int p, int nDays)
+{
+    if (nDays == 0)
+        return p;
+    const int k = p / 2;
+    return p % 2 ? 2 * (k + nDays) + 1 : 2 * (k + nDays - 1) + 1;
+}
+
+// m calendar days after a point: the same clock time, or the next working morning when
+// that day does not work.
+int PointAfterDays(int p, int nDays)
+{
+    const qint64 tDay = WorkDays().Day(p / 2) + nDays * D;
+    const int k = WorkDays().IndexOf(tDay);
+    if (k >= 0)
+        return 2 * k + p % 2;
+    return 2 * WorkDays().NextAfter(tDay);
+}
+
+struct SGenTask {
+    int nDays = 1;     // 0: milestone
+    bool bFixed = false;
+    int nInitDay = 0;  // working day of the planned start
+    bool bChainHead = false;
+    bool bInChain = false;
+    int nChain = -1; // no-delay chain the task belongs to
+    CTask* pTask = nullptr;
+};
+
+struct SGenLink {
+    int a = 0, b = 0;
+    int nType = 0;
+    int nKind = typeDelayAbsolute;
+    int nDays = 0;       // calendar days (absolute) or working days (calendar, relative)
+    CSerial* pSerial = nullptr;
+};
+
+// A generated network whose plan lies on whole working days, so that the textbook pass
+// over points is exact: durations of whole days, lags of whole days; finish-kind links
+// measured from a morning carry at least a day of work; absolute lags only on finish_start
+// and start_start links; no-delay chains join neighbouring tasks of at least a day.
+struct SGenNetwork {
+    std::vector<SGenTask> tasks;
+    std::vector<SGenLink> links;
+};
+
+SGenNetwork Generate(std::mt19937& random)
+{
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    SGenNetwork net;
+    const int n = 2 + pick(10);
+    net.tasks.resize(size_t(n));
+    for (SGenTask& task : net.tasks) {
+        task.nDays = pick(7) == 0 ? 0 : 1 + pick(3);
+        task.bFixed = pick(6) == 0;
+        task.nInitDay = task.bFixed ? pick(12) : 0;
+    }
+    // No-delay links between neighbours, each task in at most one.
+    for (int i = 0; i + 1 < n; ++i) {
+        SGenTask& a = net.tasks[size_t(i)];
+        SGenTask& b = net.tasks[size_t(i + 1)];
+        if (a.nDays == 0 || b.nDays == 0 || a.bFixed || b.bFixed || pick(4) != 0)
+            continue;
+        SGenLink link;
+        link.a = i;
+        link.b = i + 1;
+        link.nType = typeConnectSerial1FSW;
+        const int nKind = pick(3);
+        if (nKind == 1) {
+            link.nKind = typeDelayCalendar;
+            link.nDays = 1 + pick(2);
+        } else if (nKind == 2) {
+            link.nKind = typeDelayRelative;
+            link.nDays = a.nDays % 2 == 0 && pick(2) ? a.nDays / 2 : a.nDays;
+        }
+        a.bInChain = b.bInChain = true;
+        if (a.nChain < 0)
+            a.nChain = i;
+        b.nChain = a.nChain;
+        net.links.push_back(link);
+    }
+    for (int b = 1; b < n; ++b) {
+        for (int a = 0; a < b; ++a) {
+            if (pick(3) != 0)
+                continue;
+            bool bTaken = false;
+            for (const SGenLink& other : net.links)
+                bTaken = bTaken || (other.a == a && other.b == b);
+            if (bTaken)
+                continue;
+            const SGenTask& pred = net.tasks[size_t(a)];
+            // The link editor refuses a link between two tasks of one no-delay chain.
+            if (pred.nChain >= 0 && pred.nChain == net.tasks[size_t(b)].nChain)
+                continue;
+            SGenLink link;
+            link.a = a;
+            link.b = b;
+            const int nTypes[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
+                                  typeConnectSerial4SF};
+            link.nType = nTypes[pick(4)];
+            // A start anchor, or a milestone's finish, may lie on a morning.
+            const bool bMorning = link.nType == typeConnectSerial2SS || link.nType == typeConnectSerial4SF ||
+                                  pred.nDays == 0;
+            const bool bFinishKind = link.nType == typeConnectSerial3FF || link.nType == typeConnectSerial4SF;
+            const int nKind = pick(4);
+            if (nKind == 1 && !bFinishKind) {
+                link.nKind = typeDelayAbsolute;
+                link.nDays = 1 + pick(3);
+            } else if (nKind == 2 || (bFinishKind && bMorning && pred.nDays == 0)) {
+                link.nKind = typeDelayCalendar;
+                link.nDays = 1 + pick(2);
+            } else if (nKind == 3 && pred.nDays > 0) {
+                link.nKind = typeDelayRelative;
+                link.nDays = pred.nDays % 2 == 0 && pick(2) ? pred.nDays / 2 : pred.nDays;
+            } else if (bFinishKind && bMorning) {
+                link.nKind = typeDelayRelative;
+                link.nDays = pred.nDays;
+            }
+            net.links.push_back(link);
+        }
+    }
+    return net;
+}
+
+// Builds the network into the fixture's project from Tuesday 1 October 2024.
+void Build(CModelFixture& fx, SGenNetwork& net)
+{
+    fx.Root()->m_timeStart = Oct(1);
+    qint64 nId = 2;
+    for (SGenTask& task : net.tasks) {
+        task.pTask = fx.AddTask(fx.Root(), nId++, WorkDays().Day(task.nInitDay) + 8 * H, task.nDays * 8 * H);
+        task.pTask->m_bFixTime = task.bFixed ? 1 : 0;
+    }
+    for (SGenLink& link : net.links) {
+        const SGenTask& pred = net.tasks[size_t(link.a)];
+        link.pSerial = fx.AddLink(pred.pTask, net.tasks[size_t(link.b)].pTask, link.nType);
+        link.pSerial->m_nTypeDelay = link.nKind;
+        if (link.nKind == typeDelayAbsolute)
+            link.pSerial->m_nDelayTime = link.nDays * D;
+        else if (link.nKind == typeDelayCalendar)
+            link.pSerial->m_nDelayTime = link.nDays * 8 * H;
+        else
+            link.pSerial->m_dDelayRelative = double(link.nDays) / double(pred.nDays);
+    }
+    fx.Root()->UpdateTimeFromChildren();
+}
+
+// Textbook forward pass in points, tasks in index order (every link runs from a lower to a
+// higher index; a no-delay chain joins neighbours and is placed as one unit). Returns the
+// start and finish point of every task.
+void TextbookForward(const SGenNetwork& net, std::vector<int>& starts, std::vector<int>& finishes)
+{
+    const size_t n = net.tasks.size();
+    starts.assign(n, 0);
+    finishes.assign(n, 0);
+    // The start point each task needs by its own limits and its other incoming links.
+    auto ownLimit = [&](int i) {
+        const SGenTask& task = net.tasks[size_t(i)];
+        int q = 2 * task.nInitDay;
+        for (const SGenLink& link : net.links) {
+            if (link.b != i || link.nType == typeConnectSerial1FSW)
+                continue;
+            const bool bFromStart = link.nType == typeConnectSerial2SS || link.nType == typeConnectSerial4SF;
+            const int p = bFromStart ? starts[size_t(link.a)] : finishes[size_t(link.a)];
+            const int r = link.nKind == typeDelayAbsolute ? PointAfterDays(p, link.nDays) : PointAfterWork(p, link.nDays);
+            int v = r;
+            if ((link.nType == typeConnectSerial3FF || link.nType == typeConnectSerial4SF) && task.nDays > 0)
+                v = 2 * (r / 2 - task.nDays + 1); // the start that finishes on the evening r
+            q = std::max(q, v);
+        }
+        return q;
+    };
+    auto place = [&](int i, int q) {
+        const int nDays = net.tasks[size_t(i)].nDays;
+        starts[size_t(i)] = nDays == 0 ? q : q + q % 2;
+        finishes[size_t(i)] = nDays == 0 ? q : starts[size_t(i)] + 2 * nDays - 1;
+    };
+    for (size_t i = 0; i < n;) {
+        // The chain from i: neighbours joined by no-delay links, with their lags.
+        std::vector<int> lags;
+        for (size_t j = i;; ++j) {
+            const SGenLink* pLink = nullptr;
+            for (const SGenLink& link : net.links)
+                if (link.a == int(j) && link.nType == typeConnectSerial1FSW)
+                    pLink = &link;
+            if (!pLink)
+                break;
+            lags.push_back(pLink->nDays);
+        }
+        if (lags.empty()) {
+            place(int(i), std::max(0, ownLimit(int(i))));
+            ++i;
+            continue;
+        }
+        // Offsets in days from the first task's start; the chain starts as late as its
+        // most demanding member asks.
+        std::vector<int> offsets(lags.size() + 1, 0);
+        for (size_t k = 0; k < lags.size(); ++k)
+            offsets[k + 1] = offsets[k] + net.tasks[i + k].nDays + lags[k];
+        int nFirst = 0;
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            const int q = std::max(0, ownLimit(int(i + k)));
+            nFirst = std::max(nFirst, (q + 1) / 2 - offsets[k]);
+        }
+        for (size_t k = 0; k < offsets.size(); ++k)
+            place(int(i + k), 2 * (nFirst + offsets[k]));
+        i += offsets.size();
+    }
+}
+
+std::string Describe(const SGenNetwork& net)
+{
+    std::string str;
+    for (size_t i = 0; i < net.tasks.size(); ++i)
+        str += "T" + std::to_string(i) + "(" + std::to_string(net.tasks[i].nDays) + "d" +
+               (net.tasks[i].bFixed ? " fixed@" + std::to_string(net.tasks[i].nInitDay) : std::string()) + ") ";
+    for (const SGenLink& link : net.links)
+        str += std::to_string(link.a) + "-" + std::to_string(link.nType) + "/" + std::to_string(link.nKind) + ":" +
+               std::to_string(link.nDays) + "->" + std::to_string(link.b) + " ";
+    return str;
+}
+
+std::vector<std::pair<qint64, qint64>> Plan(const SGenNetwork& net)
+{
+    std::vector<std::pair<qint64, qint64>> plan;
+    for (const SGenTask& task : net.tasks)
+        plan.emplace_back(task.pTask->m_timeStart, task.pTask->m_timeFinish);
+    return plan;
+}
+
+} // namespace
+
+class CScheduleDelayTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CScheduleDelayTest);
+    CPPUNIT_TEST(testWorkingDelayBothDirections);
+    CPPUNIT_TEST(testLateDatesWithWorkingLag);
+    CPPUNIT_TEST(testNoDelayChainReadsDelayAfterMove);
+    CPPUNIT_TEST(testLimitsOfOneTask);
+    CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
+    CPPUNIT_TEST(testGeneratedNetworks);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // Each link type with each working-time kind, forward and backward, across the weekend
+    // and the holiday of 3 October: the working time between the linked ends equals the
+    // delay (16 working hours; relative 2.0 of the 8-hour predecessor).
+    void testWorkingDelayBothDirections()
+    {
+        struct SCase {
+            const char* pszName;
+            int nTypeLink;
+            int nTypeDelay;
+            qint64 nDelay;         // working seconds (calendar kind)
+            double dShare;         // relative kind
+            qint64 timeForwardB;   // successor's start after the forward pass
+            qint64 timeBackwardA;  // predecessor's finish after the backward pass
+        };
+        static const SCase cases[] = {
+            {"FS calendar", 0, 1, 16 * H, 0.0, Oct(7, 8), Oct(1, 17)},
+            {"FS relative", 0, 2, 0, 2.0, Oct(7, 8), Oct(1, 17)},
+            {"FSW calendar", 1, 1, 16 * H, 0.0, Oct(7, 8), Oct(1, 17)},
+            {"FSW relative", 1, 2, 0, 2.0, Oct(7, 8), Oct(1, 17)},
+            {"SS calendar", 2, 1, 16 * H, 0.0, Oct(4, 8), Oct(2, 17)},
+            {"SS relative", 2, 2, 0, 2.0, Oct(4, 8), Oct(2, 17)},
+            {"FF calendar", 3, 1, 16 * H, 0.0, Oct(4, 8), Oct(2, 17)},
+            {"FF relative", 3, 2, 0, 2.0, Oct(4, 8), Oct(2, 17)},
+            {"SF calendar", 4, 1, 16 * H, 0.0, Oct(2, 8), Oct(4, 17)},
+            {"SF relative", 4, 2, 0, 2.0, Oct(2, 8), Oct(4, 17)},
+            {"FS calendar -4h", 0, 1, -4 * H, 0.0, Oct(1, 13), Oct(7, 12)},
+        };
+        for (const SCase& c : cases) {
+            const std::string strName(c.pszName);
+            auto link = [&c](CModelFixture& fx, CTask* pA, CTask* pB) {
+                CSerial* pLink = fx.AddLink(pA, pB, c.nTypeLink);
+                pLink->m_nTypeDelay = c.nTypeDelay;
+                pLink->m_nDelayTime = c.nDelay;
+                pLink->m_dDelayRelative = c.dShare;
+                return pLink;
+            };
+            const qint64 nWork = c.nTypeDelay == typeDelayCalendar ? c.nDelay : qint64(c.dShare * 8 * H);
+            {
+                // Forward: A Tue 1 Oct 08:00-17:00 fixed in place, B placed by the link.
+                CModelFixture fx;
+                fx.Root()->m_timeStart = Oct(1);
+                CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+                CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 8), 8 * H);
+                CSerial* pLink = link(fx, pA, pB);
+                fx.Root()->RebuildTime(3, true);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " forward A", Text(Oct(1, 8)), Text(pA->m_timeStart));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " forward B", Text(c.timeForwardB), Text(pB->m_timeStart));
+                if (nWork > 0)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " forward working time", nWork,
+                                                 pA->GetWorkDuration(StartAnchor(pLink), FinishAnchor(pLink)));
+                CPPUNIT_ASSERT_MESSAGE(strName + " forward holds", LinkHolds(pLink));
+            }
+            {
+                // Backward: a 32-hour task sets the finish Mon 7 Oct 17:00; B ends there.
+                CModelFixture fx;
+                fx.Root()->m_timeStart = Oct(1);
+                CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+                CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 8), 8 * H);
+                fx.AddTask(fx.Root(), 4, Oct(1, 8), 32 * H);
+                CSerial* pLink = link(fx, pA, pB);
+                pB->ChangeStartTime(Oct(7, 8));
+                pA->ChangeFinishTime(Oct(7, 17));
+                fx.Root()->UpdateTimeFromChildren();
+                BuildRightTime(fx.Root(), 2);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " backward B", Text(Oct(7, 17)), Text(pB->m_timeFinish));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " backward A", Text(c.timeBackwardA), Text(pA->m_timeFinish));
+                if (nWork > 0)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " backward working time", nWork,
+                                                 pA->GetWorkDuration(StartAnchor(pLink), FinishAnchor(pLink)));
+                CPPUNIT_ASSERT_MESSAGE(strName + " backward holds", LinkHolds(pLink));
+            }
+        }
+    }
+
+    // A (3 days), a lag of 2 working days, B (1 day), from Monday 4 January 2027: the late
+    // plan leaves the two working days between them; with A of one day A stays on Monday.
+    void testLateDatesWithWorkingLag()
+    {
+        struct SCase {
+            const char* pszName;
+            qint64 nDaysA;
+            qint64 timeStartA;
+            qint64 timeFinishA;
+        };
+        static const SCase cases[] = {
+            {"A of 3 days", 3, Jan2027(4, 8), Jan2027(6, 17)},
+            {"A of 1 day", 1, Jan2027(4, 8), Jan2027(4, 17)},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Jan2027(4);
+            fx.Root()->m_timeStatus = Jan2027(4);
+            CTask* pA = fx.AddTask(fx.Root(), 2, Jan2027(4, 8), c.nDaysA * 8 * H);
+            CTask* pB = fx.AddTask(fx.Root(), 3, Jan2027(4, 8), 8 * H);
+            CSerial* pLink = fx.AddLink(pA, pB);
+            pLink->m_nTypeDelay = typeDelayCalendar;
+            pLink->m_nDelayTime = 16 * H;
+            fx.Root()->RebuildTimeBackward();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " start", Text(c.timeStartA), Text(pA->m_timeStart));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " finish", Text(c.timeFinishA),
+                                         Text(pA->m_timeFinish));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " lag", 16 * H,
+                                         pA->GetWorkDuration(pA->m_timeFinish, pB->m_timeStart));
+
+            // The reserve pass gives the same latest finish and keeps the plan.
+            BuildReserveTime(fx.Root(), Jan2027(4));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " latest finish", Text(c.timeFinishA),
+                                         Text(pA->m_timeLatestFinish));
+        }
+    }
+
+    // A joined to B without delay and with 8 working hours; C (24 h) before B pushes B, so
+    // the chain moves and the delay is counted from where A ends after the move.
+    void testNoDelayChainReadsDelayAfterMove()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 8), 8 * H);
+        CTask* pC = fx.AddTask(fx.Root(), 4, Oct(1, 8), 24 * H); // Tue, Wed, Fri 4 Oct 17:00
+        CSerial* pChain = fx.AddLink(pA, pB, typeConnectSerial1FSW);
+        pChain->m_nTypeDelay = typeDelayCalendar;
+        pChain->m_nDelayTime = 8 * H;
+        fx.AddLink(pC, pB);
+        fx.Root()->RebuildTime(3, true);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B after C", Text(Oct(7, 8)), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A a working day before B", Text(Oct(2, 17)), Text(pA->m_timeFinish));
+        CPPUNIT_ASSERT_EQUAL(8 * H, pA->GetWorkDuration(pA->m_timeFinish, pB->m_timeStart));
+
+        // A second pass moves nothing, forward or backward.
+        fx.Root()->RebuildTime(3, true);
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(7, 8)), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(2, 17)), Text(pA->m_timeFinish));
+        BuildRightTime(fx.Root(), 2);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("backward keeps the glue", 8 * H,
+                                     pA->GetWorkDuration(pA->m_timeFinish, pB->m_timeStart));
+    }
+
+    // The one-task limits count the delay from the other end as well.
+    void testLimitsOfOneTask()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(8, 8), 8 * H);
+        CSerial* pLink = fx.AddLink(pA, pB);
+        pLink->m_nTypeDelay = typeDelayCalendar;
+        pLink->m_nDelayTime = 16 * H;
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("earliest start of B", Text(Oct(7, 8)), Text(BuildMinStartTime(pB, Oct(1))));
+        // B starts Tue 8 Oct: counted back, Mon 7 and Fri 4 are the lag; Thursday 3 is a
+        // holiday, so A may end on Wednesday 2.
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("latest finish of A", Text(Oct(2, 17)),
+                                     Text(BuildMaxFinishTime(pA, std::numeric_limits<qint64>::max())));
+    }
+
+    // A begun task of an incompatibility group that the temporary ordering link now violates:
+    // the control-time step deletes that link, which must leave the group's temporary list
+    // too (it was freed a second time there).
+    void testControlTimeDeletesTemporaryLinkOnce()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        fx.Root()->m_timeStatus = Oct(1, 17);
+        CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 13), 8 * H);
+        pB->SetPercent(0.5);
+        CIncompatibl* pGroup = new CIncompatibl;
+        fx.Root()->m_incompatibls.AddTail(pGroup);
+        pGroup->AddTask(pA);
+        pGroup->AddTask(pB);
+        fx.Root()->BuildSplitTimeSheet();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("temporary links gone", qsizetype(0), fx.Root()->m_serialsIncompatibl.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), pB->m_serialsPrevious.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), pA->m_serialsNext.GetCount());
+        // The driver runs again on the same project without trouble.
+        fx.Root()->BuildSplitTimeSheet();
+        fx.Root()->RebuildTime(3, true);
+    }
+
+    // Generated networks of every link type, every delay kind, no-delay chains, fixed tasks
+    // and milestones: after mode 3 the plan equals the textbook forward pass, every link
+    // holds in both plans, the latest finish is never before the earliest, and a second pass
+    // moves nothing.
+    void testGeneratedNetworks()
+    {
+        std::mt19937 random(20261213);
+        for (int nNetwork = 0; nNetwork < 1000; ++nNetwork) {
+            SGenNetwork net = Generate(random);
+            CModelFixture fx;
+            Build(fx, net);
+            const std::string strNet = "network " + std::to_string(nNetwork) + ": " + Describe(net);
+
+            SPassReport report;
+            fx.Root()->RebuildTime(3, true, &report);
+            CPPUNIT_ASSERT_MESSAGE(strNet + " no cycle", !report.m_bCycle);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " chains", 0, report.m_nChainLimitHits);
+            std::vector<int> starts, finishes;
+            TextbookForward(net, starts, finishes);
+            int nLast = 0;
+            for (size_t i = 0; i < net.tasks.size(); ++i) {
+                const CTask* pTask = net.tasks[i].pTask;
+                const std::string strTask = strNet + " T" + std::to_string(i);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " start", Text(TimeOfPoint(starts[i])), Text(pTask->m_timeStart));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", Text(TimeOfPoint(finishes[i])),
+                                             Text(pTask->m_timeFinish));
+                nLast = std::max(nLast, finishes[i]);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " project finish", Text(TimeOfPoint(nLast)),
+                                         Text(fx.Root()->m_timeFinish));
+            for (const SGenLink& link : net.links)
+                CPPUNIT_ASSERT_MESSAGE(strNet + " early plan keeps link " + std::to_string(link.a) + "->" +
+                                           std::to_string(link.b),
+                                       LinkHolds(link.pSerial));
+            const auto early = Plan(net);
+            fx.Root()->RebuildTime(3, true);
+            CPPUNIT_ASSERT_MESSAGE(strNet + " second forward pass moves nothing", early == Plan(net));
+
+            BuildRightTime(fx.Root(), 2, &report);
+            CPPUNIT_ASSERT_MESSAGE(strNet + " backward: no cycle", !report.m_bCycle);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " backward chains", 0, report.m_nChainLimitHits);
+            for (const SGenLink& link : net.links)
+                CPPUNIT_ASSERT_MESSAGE(strNet + " late plan keeps link " + std::to_string(link.a) + "->" +
+                                           std::to_string(link.b),
+                                       LinkHolds(link.pSerial));
+            for (size_t i = 0; i < net.tasks.size(); ++i) {
+                const CTask* pTask = net.tasks[i].pTask;
+                CPPUNIT_ASSERT_MESSAGE(strNet + " T" + std::to_string(i) + " latest finish " +
+                                           Text(pTask->m_timeLatestFinish) + " before earliest " +
+                                           Text(early[i].second),
+                                       pTask->m_timeLatestFinish >= early[i].second);
+                CPPUNIT_ASSERT_MESSAGE(strNet + " T" + std::to_string(i) + " within the project",
+                                       pTask->m_timeFinish <= fx.Root()->m_timeFinish);
+            }
+            const auto late = Plan(net);
+            BuildRightTime(fx.Root(), 2);
+            CPPUNIT_ASSERT_MESSAGE(strNet + " second backward pass moves nothing", late == Plan(net));
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CScheduleDelayTest, "Model");
