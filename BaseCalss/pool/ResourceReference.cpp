@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+
+#include <sys/stat.h>
 
 CResourceReference g_reference;
 int g_nReferenceVersion = 0;
@@ -86,20 +89,34 @@ void CheckPoolDocument(const CXmlDocument& document)
                         QStringLiteral("kalmoro_reference"));
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the target,
-// so a failed write leaves the old file whole. Where the folder takes no new file the
-// file is written in place.
+// Writes the bytes to a temporary file beside the target (with the target's file mode) and
+// renames it over the target, so a failed write leaves the old file whole. The file is never
+// written in place: a folder that takes no new file refuses the save, and the old file stays
+// byte for byte.
 void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
 {
     QSaveFile file(strPath);
-    file.setDirectWriteFallback(true);
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw CXmlError(Com::E_ACCESSDENIED,
-                        FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+                        FormatText(u"The pool is not saved: the folder of \"%s\" takes no new file (%s). "
+                                   u"The file is left as it was.",
+                                   strPath, file.errorString()),
                         QStringLiteral("CResourceReference"));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw CXmlError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+        throw CXmlError(Com::E_FAIL,
+                        FormatText(u"The pool is not saved: \"%s\" cannot be written (%s). The file is left as it was.",
+                                   strPath, file.errorString()),
                         QStringLiteral("CResourceReference"));
+}
+
+// The permission bits of a file; nothing when its status cannot be read.
+std::optional<mode_t> FileMode(const QString& strPath)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(strPath).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & 07777;
 }
 } // namespace
 
@@ -221,8 +238,12 @@ int CResourceReference::BackupFile()
         return false;
     // Written whole under a temporary name first: an older backup of the same second is
     // replaced only by a complete copy.
+    // The copy is as private as the pool: it takes the pool's file mode.
+    const std::optional<mode_t> nMode = FileMode(m_strFileName);
     QSaveFile backup(m_strFileName + strSuffix);
-    if (!backup.open(QIODevice::WriteOnly))
+    if (!nMode || !backup.open(QIODevice::WriteOnly))
+        return false;
+    if (::fchmod(backup.handle(), *nMode) != 0)
         return false;
     if (backup.write(bytes) != bytes.size())
         return false;

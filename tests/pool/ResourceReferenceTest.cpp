@@ -15,6 +15,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -44,6 +47,44 @@ void WriteBytes(const QString& strPath, const QByteArray& bytes)
     QFile file(strPath);
     CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     CPPUNIT_ASSERT_EQUAL(bytes.size(), file.write(bytes));
+}
+
+// Runs the work while the folder takes no new file, as an ordinary user meets a folder of
+// mode 0500 (its files stay writable). Root passes every permission check, so for root the
+// folder and its files are handed to the user "nobody" and the work runs with that file-system
+// identity (which drops root's file capabilities for this thread). Returns false, without
+// running the work, when the folder still takes a new file.
+template <class FWork> bool WithFolderRefusingNewFiles(const QString& strFolder, FWork work)
+{
+    const QByteArray folder = QFile::encodeName(strFolder);
+    const bool bRoot = ::geteuid() == 0;
+    constexpr uid_t nNobody = 65534;
+    const QStringList files = QDir(strFolder).entryList(QDir::Files | QDir::Hidden);
+    const auto own = [&](uid_t nUser) {
+        (void)!::chown(folder.constData(), nUser, gid_t(-1));
+        for (const QString& strFile : files)
+            (void)!::chown(QFile::encodeName(strFolder + u'/' + strFile).constData(), nUser, gid_t(-1));
+    };
+    if (bRoot) {
+        own(nNobody);
+        ::setfsuid(nNobody);
+    }
+    ::chmod(folder.constData(), 0500);
+    const QByteArray probe = folder + "/probe";
+    const int nProbe = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool bRefused = nProbe < 0;
+    if (nProbe >= 0) {
+        ::close(nProbe);
+        ::unlink(probe.constData());
+    } else {
+        work();
+    }
+    ::chmod(folder.constData(), 0700);
+    if (bRoot) {
+        ::setfsuid(0);
+        own(0);
+    }
+    return bRefused;
 }
 
 std::string Attribute(const CResourceReference& reference, const QString& strXPath, const char* pszName)
@@ -90,6 +131,7 @@ class CResourceReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveFileKeepsIdentity);
     CPPUNIT_TEST(testSaveReplacesThroughTemporaryFile);
     CPPUNIT_TEST(testBackupFile);
+    CPPUNIT_TEST(testSaveNeverWritesInPlace);
     CPPUNIT_TEST(testCheckWritable);
     CPPUNIT_TEST(testLockRefusesSecondProcess);
     CPPUNIT_TEST(testChangedOutside);
@@ -394,6 +436,54 @@ public:
 
         CResourceReference fresh;
         CPPUNIT_ASSERT(!fresh.BackupFile());
+    }
+
+    // The dated backup is as private as the pool; a save keeps the pool's mode; where the
+    // folder takes no new file the save is refused with a message and the pool file stays
+    // byte for byte (it is never rewritten in place, which a crash would leave empty).
+    void testSaveNeverWritesInPlace()
+    {
+        const mode_t nUmask = ::umask(022);
+        for (const int nMode : {0600, 0640}) {
+            const QString strFolder = TestFolder("inplace");
+            const QString strPath = strFolder + QStringLiteral("/pool.xml");
+            QFile::copy(Fixture("version5.xml"), strPath);
+            CPPUNIT_ASSERT(::chmod(QFile::encodeName(strPath).constData(), mode_t(nMode)) == 0);
+            CResourceReference reference;
+            CPPUNIT_ASSERT(reference.LoadFile(strPath));
+            CPPUNIT_ASSERT(reference.BackupFile());
+            const QStringList backups = QDir(strFolder).entryList({QStringLiteral("pool.xml.*.bak")}, QDir::Files);
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), backups.size());
+            CPPUNIT_ASSERT_EQUAL(nMode, FileMode(strFolder + u'/' + backups.first()));
+            QFile::remove(strFolder + u'/' + backups.first());
+            CResourceReference::SetNodeRang(reference.GetNodeResource(typeResourceEmployeeRole, 11001),
+                                            QStringLiteral("Senior"));
+            CPPUNIT_ASSERT(reference.Save());
+            CPPUNIT_ASSERT_EQUAL(nMode, FileMode(strPath));
+
+            const QByteArray before = FileBytes(strPath);
+            CResourceReference::SetNodeRang(reference.GetNodeResource(typeResourceEmployeeRole, 11001),
+                                            QStringLiteral("Junior"));
+            CRecordingMessageBoxPresenter presenter;
+            bool bSaved = true, bBackup = true;
+            if (!WithFolderRefusingNewFiles(strFolder, [&] {
+                    bSaved = reference.Save();
+                    bBackup = reference.BackupFile();
+                })) {
+                std::fprintf(stderr, "testSaveNeverWritesInPlace: no folder here refuses new files, part skipped\n");
+                continue;
+            }
+            CPPUNIT_ASSERT(!bSaved);
+            CPPUNIT_ASSERT(!bBackup);
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_MESSAGE(presenter.m_requests[0].strText.toStdString(),
+                                   presenter.m_requests[0].strText.contains(u"takes no new file"));
+            CPPUNIT_ASSERT_EQUAL(before.toStdString(), FileBytes(strPath).toStdString());
+            CPPUNIT_ASSERT_EQUAL(nMode, FileMode(strPath));
+            CPPUNIT_ASSERT_EQUAL(std::string("pool.xml"),
+                                 QDir(strFolder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString());
+        }
+        ::umask(nUmask);
     }
 
     void testCheckWritable()
