@@ -31,6 +31,13 @@ bool IsPersonnel(int nType)
     return nType == typeResourceEmployeeRole || nType == typeResourceTeam || nType == typeResourceEmployee;
 }
 
+// Kinds whose volumes share the task's effort: every kind but materials. A material has no
+// capacity weight, so spreading by weight would divide by zero: its values stay.
+bool SharesEffort(int nType)
+{
+    return nType >= 0 && nType < g_nResourceKindCount && nType != typeResourceMaterial;
+}
+
 // a / b, or dFallback when b is 0 (or not a number).
 double Ratio(double dNumerator, double dDenominator, double dFallback)
 {
@@ -571,7 +578,7 @@ bool CResource::ChangeResourceVirtual(int nType, int nProperty, CResourceVirtual
                 pVirtual->SetUtilization(double(nVolume) / double(pVirtual->GetQuantity()) / dDuration);
             else if (nDuration != 0 && nType == typeResourceEmployee && pVirtual->GetEfficiency() != 0.0)
                 pVirtual->SetUtilization(double(nVolume) / pVirtual->GetEfficiency() / dDuration);
-        } else if ((m_nTypeFixed == typeFixedLabourIntensity || m_nTypeFixed == typeFixedAll) && IsPersonnel(nType)) {
+        } else if ((m_nTypeFixed == typeFixedLabourIntensity || m_nTypeFixed == typeFixedAll) && SharesEffort(nType)) {
             DistributeRemainingEvenly(nType, pVirtual, listIds);
             if (!list.IsEmpty())
                 DistributeVolume(list, nEffort, nType, 0.0);
@@ -600,8 +607,7 @@ bool CResource::ChangeResourceVirtual(int nType, int nProperty, CResourceVirtual
 
 void CResource::RebalanceAfterRemove(int nType)
 {
-    // Only personnel carries the task's effort; materials and machines keep their values.
-    if (!IsPersonnel(nType))
+    if (!SharesEffort(nType))
         return;
     CResourceVirtuals& list = m_arrVirtuals[nType];
     if (nType == typeResourceEmployee) {

@@ -101,6 +101,7 @@ class CAssignTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRefusedChangesLeaveAssignment);
     CPPUNIT_TEST(testChangeOtherProperties);
     CPPUNIT_TEST(testRebalanceAfterRemove);
+    CPPUNIT_TEST(testChangeVolumeOfMachines);
     CPPUNIT_TEST(testZeroFactorsGuarded);
     CPPUNIT_TEST(testRemapAndRemoveInList);
     CPPUNIT_TEST(testPackRemapsReferenceIds);
@@ -682,12 +683,64 @@ public:
             }
         }
 
-        // Materials and machines carry no effort: their values stay.
-        CResource resource;
-        Prepare(resource, typeFixedLabourIntensity, 8 * H, 8 * H);
-        CResourceVirtual* pMachine = Add(resource, typeResourceMachine, 1101, 1.0, 3 * H);
-        resource.RebalanceAfterRemove(typeResourceMachine);
-        CPPUNIT_ASSERT_EQUAL(3 * H, pMachine->GetVolume());
+        // Machines and machine roles share a fixed effort by weight as well; materials have
+        // no weight and keep their values. Left: A (utilisation 1) and B (0.5), 1 h each.
+        struct SOtherCase {
+            const char* name;
+            int nType;
+            qint64 nVolumeA;
+            qint64 nVolumeB;
+        };
+        static const SOtherCase others[] = {
+            {"machines", typeResourceMachine, 6 * H, 3 * H},
+            {"machine roles", typeResourceMachineRole, 6 * H, 3 * H},
+            {"materials", typeResourceMaterial, H, H},
+        };
+        for (const SOtherCase& c : others) {
+            CResource resource;
+            Prepare(resource, typeFixedLabourIntensity, 9 * H, 8 * H);
+            CResourceVirtual* pA = Add(resource, c.nType, 1101, 1.0, H);
+            CResourceVirtual* pB = Add(resource, c.nType, 1102, 0.5, H);
+            CResourceVirtual* pRemoved = Add(resource, c.nType, 1103, 1.0, 7 * H);
+            resource.GetResourceVirtuals(c.nType).RemoveVirtual(pRemoved);
+            resource.RebalanceAfterRemove(c.nType);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeA, pA->GetVolume());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeB, pB->GetVolume());
+        }
+    }
+
+    void testChangeVolumeOfMachines()
+    {
+        m_pFixture->Root()->m_config.m_nScalePosVolume = 1; // hours
+        CTask* pTask = m_pFixture->AddTask(m_pFixture->Root(), 11, At(1, 8), 8 * H);
+        struct SCase {
+            const char* name;
+            int nType;
+            int nTypeFixed;
+            qint64 nVolumeA;
+            double dUtilizationA;
+            qint64 nVolumeB;
+        };
+        // A set to 3 h (held): B takes the rest of the 8 h effort.
+        static const SCase cases[] = {
+            {"machines, fixed effort", typeResourceMachine, typeFixedLabourIntensity, 3 * H, 3.0 / 8.0, 5 * H},
+            {"machine roles, fixed effort", typeResourceMachineRole, typeFixedLabourIntensity, 3 * H, 3.0 / 8.0, 5 * H},
+            {"machines, fixed both", typeResourceMachine, typeFixedAll, 3 * H, 3.0 / 8.0, 5 * H},
+            {"materials keep the others", typeResourceMaterial, typeFixedLabourIntensity, 3 * H, 1.0, 2 * H},
+        };
+        for (const SCase& c : cases) {
+            CResource& resource = pTask->GetResource();
+            resource.RemoveAllVirtuals();
+            Prepare(resource, c.nTypeFixed, 8 * H, 8 * H);
+            CResourceVirtual* pA = Add(resource, c.nType, 1101, 1.0, 6 * H);
+            CResourceVirtual* pB = Add(resource, c.nType, 1102, 1.0, 2 * H);
+            CPPUNIT_ASSERT_MESSAGE(c.name, resource.ChangeResourceVirtual(c.nType, CResource::propertyVolume, pA, {1101},
+                                                                          0, 3.0, 0, QString(), pTask));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeA, pA->GetVolume());
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dUtilizationA, pA->GetUtilization(), dEpsilon);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeB, pB->GetVolume());
+            CPPUNIT_ASSERT(std::isfinite(pB->GetUtilization()));
+        }
     }
 
     void testZeroFactorsGuarded()
