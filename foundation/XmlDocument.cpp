@@ -651,6 +651,44 @@ CXmlNode CXmlDocument::CreateProcessingInstruction(QStringView strTarget, QStrin
     return CXmlNode(Floating(data, xmlNewDocPI(data.m_pDoc, XmlBytes(target), XmlBytes(XmlContentUtf8(strData)))));
 }
 
+namespace
+{
+// A copy made for another document keeps the references of entities that only the source
+// document declares; saved, they make a text that no longer parses. Walks the source and
+// its copy side by side and replaces each such reference by the text it stands for.
+void ExpandForeignEntities(xmlNode* pSource, xmlNode* pCopy, xmlDoc* pTarget)
+{
+    if (pSource->type == XML_ENTITY_REF_NODE) {
+        if (pCopy->type != XML_ENTITY_REF_NODE || xmlGetDocEntity(pTarget, pCopy->name))
+            return;
+        xmlChar* pContent = xmlNodeGetContent(pSource);
+        xmlNode* pText = xmlNewDocText(pTarget, pContent ? pContent : BAD_CAST "");
+        xmlFree(pContent);
+        if (!pText)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while importing"));
+        xmlReplaceNode(pCopy, pText);
+        xmlFreeNode(pCopy);
+        return;
+    }
+    if (pSource->type != XML_ELEMENT_NODE && pSource->type != XML_ATTRIBUTE_NODE)
+        return;
+    if (pSource->type == XML_ELEMENT_NODE && pCopy->type == XML_ELEMENT_NODE) {
+        xmlAttr* pCopyAttr = pCopy->properties;
+        for (xmlAttr* pAttr = pSource->properties; pAttr && pCopyAttr; pAttr = pAttr->next) {
+            xmlAttr* pNextCopy = pCopyAttr->next;
+            ExpandForeignEntities(reinterpret_cast<xmlNode*>(pAttr), reinterpret_cast<xmlNode*>(pCopyAttr), pTarget);
+            pCopyAttr = pNextCopy;
+        }
+    }
+    xmlNode* pCopyChild = pCopy->children;
+    for (xmlNode* pChild = pSource->children; pChild && pCopyChild; pChild = pChild->next) {
+        xmlNode* pNextCopy = pCopyChild->next;
+        ExpandForeignEntities(pChild, pCopyChild, pTarget);
+        pCopyChild = pNextCopy;
+    }
+}
+} // namespace
+
 CXmlNode CXmlDocument::ImportNode(const CXmlNode& node, bool bDeep) const
 {
     CXmlDocumentData& data = Required();
@@ -668,7 +706,24 @@ CXmlNode CXmlDocument::ImportNode(const CXmlNode& node, bool bDeep) const
         CXmlNode(pCopy).SetText(CXmlNode(pSource).GetText());
         return CXmlNode(pCopy);
     }
-    default:
-        return CXmlNode(Floating(data, xmlDocCopyNode(pSource, data.m_pDoc, bDeep ? 1 : 2)));
+    default: {
+        xmlNode* pCopy = xmlDocCopyNode(pSource, data.m_pDoc, bDeep ? 1 : 2);
+        if (!pCopy)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while importing"));
+        if (pSource->doc != data.m_pDoc) {
+            if (pSource->type == XML_ENTITY_REF_NODE && !xmlGetDocEntity(data.m_pDoc, pCopy->name)) {
+                // The reference itself: its text stands in its place.
+                xmlChar* pContent = xmlNodeGetContent(pSource);
+                xmlFreeNode(pCopy);
+                pCopy = xmlNewDocText(data.m_pDoc, pContent ? pContent : BAD_CAST "");
+                xmlFree(pContent);
+                if (!pCopy)
+                    ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while importing"));
+            } else if (bDeep || pSource->type == XML_ELEMENT_NODE) {
+                ExpandForeignEntities(pSource, pCopy, data.m_pDoc);
+            }
+        }
+        return CXmlNode(Floating(data, pCopy));
+    }
     }
 }

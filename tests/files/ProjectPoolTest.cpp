@@ -116,6 +116,7 @@ class CProjectPoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLoadXmlCurrentLayout);
     CPPUNIT_TEST(testLoadXmlOldLayout);
     CPPUNIT_TEST(testLoadXmlRefused);
+    CPPUNIT_TEST(testLoadXmlEntityReferences);
     CPPUNIT_TEST(testProjectLoadXml);
     CPPUNIT_TEST(testAddParentIdAttributes);
     CPPUNIT_TEST_SUITE_END();
@@ -457,6 +458,30 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 11001, pPool->GetTeamId(2, 1101));
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pPool->GetCalendar(3, 1, 6, 0) != nullptr);
         }
+    }
+
+    void testLoadXmlEntityReferences()
+    {
+        // Entities the project file declares are not declared in the pool text: their
+        // references become the text they stand for, so the pool text parses again.
+        CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        CPPUNIT_ASSERT(document.LoadXml(u"<!DOCTYPE project [<!ENTITY co \"Acme &amp; Sons\">"
+                                        u"<!ENTITY nested \"&co; GmbH\">]>"
+                                        u"<project><reference version=\"5\"><calendars/>"
+                                        u"<customers max_id=\"2\" step=\"1\">"
+                                        u"<customer id=\"1\" name=\"&nested;\">&co; and &nested;</customer>"
+                                        u"</customers></reference></project>"));
+        CResourceReference pool;
+        pool.LoadXML(document.GetDocumentElement().SelectSingleNode(u"reference"));
+        const QString strText = pool.m_pXmlDocument.GetXml();
+        CPPUNIT_ASSERT_MESSAGE(Std(strText), !strText.contains(u"&co;") && !strText.contains(u"&nested;"));
+        CXmlDocument reread = CXmlDocument::Create();
+        InitDocumentXML(reread);
+        CPPUNIT_ASSERT_MESSAGE(Std(strText), reread.LoadXml(strText));
+        const CXmlNode customer = reread.GetDocumentElement().SelectSingleNode(u"customers/customer");
+        CPPUNIT_ASSERT_EQUAL(std::string("Acme & Sons GmbH"), Std(customer.GetAttribute(u"name")));
+        CPPUNIT_ASSERT_EQUAL(std::string("Acme & Sons and Acme & Sons GmbH"), Std(customer.GetText()));
     }
 
     void testProjectLoadXml()
