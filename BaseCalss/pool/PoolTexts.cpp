@@ -153,13 +153,33 @@ QString QuoteXPathLiteral(QStringView strText)
     return strResult + u')';
 }
 
+namespace
+{
+// Control characters, non-characters and lone surrogates cannot stand in an XPath literal
+// (nor in the pool's texts): they separate the search's words like blanks.
+QString BlankUnsearchable(const QString& strText)
+{
+    QString strResult = strText;
+    for (qsizetype i = 0; i < strResult.size(); ++i) {
+        const char16_t ch = strResult[i].unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < strResult.size() && QChar::isLowSurrogate(strResult[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (ch < 0x20 || ch == 0xFFFE || ch == 0xFFFF || QChar::isSurrogate(ch))
+            strResult[i] = u' ';
+    }
+    return strResult;
+}
+} // namespace
+
 QString BuildPoolSearchXPath(int nKind, const QString& strSearch, const QString& strExtra, const QList<int>* pPackIds)
 {
     if (nKind < 0 || nKind >= g_nPoolTableSize)
         return QString();
     QString strPredicate;
     if (!strSearch.isEmpty()) {
-        QString strText = strSearch;
+        QString strText = BlankUnsearchable(strSearch);
         strText.remove(u'\'');
         strText = LowerSearchText(strText).trimmed();
         const QStringList arrTokens = strText.split(u' ', Qt::SkipEmptyParts);

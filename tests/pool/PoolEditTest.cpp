@@ -244,6 +244,26 @@ public:
             const QString strXPath = BuildPoolSearchXPath(2, QString::fromUtf8(pszAttempt), QString());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(pszAttempt, 0, pPool->GetNodeList(strXPath).GetLength());
         }
+        // Characters no XPath literal can hold separate words like blanks.
+        struct SCase {
+            const char* pszName;
+            QString strSearch;
+            int nFound;
+        };
+        const SCase cases[] = {
+            {"control character", QStringLiteral("M\u00fcl") + QChar(0x01) + QStringLiteral("x"), 0},
+            {"control characters only", QString(QChar(0x1f)) + QChar(0x0b), -1},
+            {"line end between words", QStringLiteral("M\u00fcl\nni"), 1},
+            {"lone surrogate", QStringLiteral("M\u00fcl") + QChar(0xD800), 1},
+            {"non-character", QString(QChar(0xFFFE)) + QStringLiteral("M\u00fcl"), 1},
+        };
+        for (const SCase& c : cases) {
+            const QString strXPath = BuildPoolSearchXPath(2, c.strSearch, QString());
+            int nFound = 0;
+            CPPUNIT_ASSERT_NO_THROW_MESSAGE(c.pszName, nFound = pPool->GetNodeList(strXPath).GetLength());
+            if (c.nFound >= 0)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nFound, nFound);
+        }
         // A code with both quotes and brackets selects exactly its calendar when quoted.
         const QString strCode = QStringLiteral("Q'\"[1]");
         const CXmlNodeList calendars =
