@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -706,8 +707,12 @@ void CSerial::BuildFromPredecessorText(CSerials& out, CShape* pShape, int nTypeL
                 auto* pSerial = new CSerial(pSourceTask, pTarget, nTypeLink);
                 if (nDelay != 0) {
                     qint64 nValue = nDelay;
-                    if (nValue > 0 && nStep > 0 && nValue % nStep != 0)
-                        nValue += nStep - nValue % nStep;
+                    if (nValue > 0 && nStep > 0 && nValue % nStep != 0) {
+                        // Up to the next step; a delay too near the largest value to
+                        // go up stays on the step below it.
+                        const qint64 nDown = nValue - nValue % nStep;
+                        nValue = nDown <= std::numeric_limits<qint64>::max() - nStep ? nDown + nStep : nDown;
+                    }
                     pSerial->m_nDelayTime = nValue;
                     pSerial->m_nTypeDelay = typeDelayAbsolute;
                 }

@@ -14,6 +14,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <limits>
+
 #include <QDateTime>
 #include <QPoint>
 
@@ -757,6 +759,28 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(4), out.GetCount());
         CPPUNIT_ASSERT(out.GetTail()->m_pStart == pP2 && out.GetTail()->m_pFinish == pC);
         out.RemoveAllDelete();
+
+        // Delays near the largest value never overflow when raised to the step.
+        struct SCase {
+            const char* pszText;
+            qint64 nDelay;
+        };
+        constexpr qint64 nMax = std::numeric_limits<qint64>::max();
+        static const SCase cases[] = {
+            {"11;9223372036854775807", nMax - nMax % 3600},
+            {"11;9223372036854775000", nMax - nMax % 3600},
+            {"11;9223372036854770001", 9223372036854770400},
+            {"11;9223372036854774000", 9223372036854774000},
+            {"11;-9223372036854775808", std::numeric_limits<qint64>::min()},
+            {"11;99999999999999999999", 0}, // not a number: no delay
+        };
+        for (const SCase& c : cases) {
+            CSerials delays;
+            CSerial::BuildFromPredecessorText(delays, pC, 0, map, QString::fromLatin1(c.pszText), false);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszText, qsizetype(1), delays.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszText, c.nDelay, delays.GetHead()->m_nDelayTime);
+            delays.RemoveAllDelete();
+        }
     }
 };
 
