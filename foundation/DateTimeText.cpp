@@ -529,10 +529,13 @@ qint64 ParseIsoDateTime(QStringView strText)
         strText[16] != u':')
         return 0;
     const std::optional<qint64> tDate = TryParseIsoDate(strText.left(10));
-    const std::optional<qint64> nTime = TryParseIsoTimeOfDay(strText.right(8));
-    if (!tDate || !nTime)
+    // A time of that day: two digits each, at most 23:59:59.
+    const std::optional<int> nHour = ReadDigits(strText, 11, 2);
+    const std::optional<int> nMinute = ReadDigits(strText, 14, 2);
+    const std::optional<int> nSecond = ReadDigits(strText, 17, 2);
+    if (!tDate || !nHour || !nMinute || !nSecond || *nHour > 23 || *nMinute > 59 || *nSecond > 59)
         return 0;
-    return *tDate + *nTime;
+    return *tDate + *nHour * 3600 + *nMinute * 60 + *nSecond;
 }
 
 qint64 OleDateToTime(const QDateTime& dateTime)
