@@ -3,6 +3,7 @@
 #include "foundation/Format.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSettings>
@@ -10,6 +11,9 @@
 
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "stored binary values are little-endian in-memory images");
 
@@ -67,9 +71,12 @@ QSettings* CreateStore(HKEY hRootKey)
     }
 }
 
-// The store of a root, brought up to date with the file when it holds no changes of ours
-// (another instance may have written it).
-QSettings* OpenStore(HKEY hRootKey)
+int g_nStoreRefreshes = 0;
+
+// The store of a root; with bRefresh brought up to date with the file when it holds no
+// changes of ours (another instance may have written it). A refresh costs a dozen file
+// system calls, so an accessor asks for it once, not for every value.
+QSettings* OpenStore(HKEY hRootKey, bool bRefresh)
 {
     SStores& stores = Stores();
     QSettings* pStore = stores.stores.value(hRootKey);
@@ -80,7 +87,8 @@ QSettings* OpenStore(HKEY hRootKey)
         // Each root is its own store: the current user's never shows the machine's values.
         pStore->setFallbacksEnabled(false);
         stores.stores.insert(hRootKey, pStore);
-    } else if (!stores.dirty.contains(hRootKey)) {
+    } else if (bRefresh && !stores.dirty.contains(hRootKey)) {
+        ++g_nStoreRefreshes;
         pStore->sync();
     }
     return pStore;
@@ -162,8 +170,48 @@ void RestrictToOwner(const QSettings& store)
         QFile::setPermissions(strFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// Creates the missing folders of a path owner-only, one by one from the top, so that the
+// umask never opens them to others.
+void CreateOwnerOnlyFolders(const QString& strFolder)
+{
+    const QStringList components = strFolder.split(u'/', Qt::SkipEmptyParts);
+    QString strPath;
+    for (const QString& strComponent : components) {
+        strPath += u'/' + strComponent;
+        const QByteArray path = QFile::encodeName(strPath);
+        if (mkdir(path.constData(), 0700) == 0)
+            chmod(path.constData(), 0700); // the umask may have taken bits of the owner
+    }
+}
+
+// The user's folder of a store, created owner-only before anything else (even the question
+// whether the file may be written) creates it under the umask. The machine's folder is the
+// administrator's.
+void PrepareOwnerOnlyFolder(HKEY hRootKey, const QString& strFile)
+{
+    if (hRootKey == HKEY_LOCAL_MACHINE || strFile.isEmpty() || QFileInfo::exists(strFile))
+        return;
+    CreateOwnerOnlyFolders(QFileInfo(strFile).absolutePath());
+}
+
+// The user's settings file is created empty and owner-only before its first write: the
+// writer replaces an existing file keeping its mode, so no moment shows the file to others.
+void PrepareOwnerOnlyFile(HKEY hRootKey, const QString& strFile)
+{
+    if (hRootKey == HKEY_LOCAL_MACHINE || strFile.isEmpty() || QFileInfo::exists(strFile))
+        return;
+    CreateOwnerOnlyFolders(QFileInfo(strFile).absolutePath());
+    const QByteArray path = QFile::encodeName(strFile);
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        fchmod(fd, 0600);
+        close(fd);
+    }
+}
+
 bool WriteStore(HKEY hRootKey, QSettings& store)
 {
+    PrepareOwnerOnlyFile(hRootKey, store.fileName());
     store.sync();
     Stores().dirty.remove(hRootKey);
     if (store.status() != QSettings::NoError)
@@ -240,6 +288,23 @@ CRegistryKey::~CRegistryKey()
     m_strKey.clear();
 }
 
+int CRegistryKey::GetStoreRefreshCount()
+{
+    return g_nStoreRefreshes;
+}
+
+QSettings* CRegistryKey::Store() const
+{
+    const bool bRefresh = m_hFreshRoot != m_hRootKey;
+    QSettings* pStore = OpenStore(m_hRootKey, bRefresh);
+    if (pStore && bRefresh) {
+        PrepareOwnerOnlyFolder(m_hRootKey, pStore->fileName());
+        m_hFreshRoot = m_hRootKey;
+        m_bWritable = pStore->isWritable();
+    }
+    return pStore;
+}
+
 bool CRegistryKey::SetRootKey(HKEY hRootKey, REGSAM samAccess)
 {
     if (!IsAcceptedRoot(hRootKey))
@@ -255,12 +320,12 @@ bool CRegistryKey::SetKey(const QString& strKey, bool bCreate)
         m_strKey.clear();
         return true;
     }
-    QSettings* pStore = OpenStore(m_hRootKey);
+    QSettings* pStore = Store();
     if (!pStore) {
         m_nLastError = ErrorInvalidHandle;
         return false;
     }
-    if ((bCreate || WantsWrite(m_samAccess)) && !pStore->isWritable()) {
+    if ((bCreate || WantsWrite(m_samAccess)) && !m_bWritable) {
         m_nLastError = ErrorAccessDenied;
         return false;
     }
@@ -283,16 +348,16 @@ bool CRegistryKey::SetKey(const QString& strKey, bool bCreate)
 
 bool CRegistryKey::HasValue(const QString& strName) const
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
-    if (!pStore || (WantsWrite(m_samAccess) && !pStore->isWritable()))
+    QSettings* pStore = Store();
+    if (!pStore || (WantsWrite(m_samAccess) && !m_bWritable))
         return false;
     return pStore->contains(ValuePath(GroupOfKey(m_strKey), strName));
 }
 
 bool CRegistryKey::DeleteSettingsKey(const QString& strKey)
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
-    if (!pStore || (WantsWrite(m_samAccess) && !pStore->isWritable()))
+    QSettings* pStore = Store();
+    if (!pStore || (WantsWrite(m_samAccess) && !m_bWritable))
         return true;
     const QString strGroup = GroupOfKey(strKey);
     if (!KeyExists(*pStore, strGroup))
@@ -301,7 +366,7 @@ bool CRegistryKey::DeleteSettingsKey(const QString& strKey)
     QStringList subkeys = pStore->childGroups();
     if (strGroup.isEmpty())
         subkeys.removeAll(g_strOtherGroup);
-    if (!subkeys.isEmpty() || !pStore->isWritable()) {
+    if (!subkeys.isEmpty() || !m_bWritable) {
         pStore->endGroup();
         return false;
     }
@@ -317,8 +382,8 @@ bool CRegistryKey::DeleteSettingsKey(const QString& strKey)
 
 bool CRegistryKey::DeleteValue(const QString& strName)
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
-    if (!pStore || !pStore->isWritable())
+    QSettings* pStore = Store();
+    if (!pStore || !m_bWritable)
         return false;
     const QString strPath = ValuePath(GroupOfKey(m_strKey), strName);
     if (!pStore->contains(strPath))
@@ -329,7 +394,7 @@ bool CRegistryKey::DeleteValue(const QString& strName)
 
 bool CRegistryKey::ReadBytes(const QString& strName, void* pData, qsizetype nSize)
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
+    QSettings* pStore = Store();
     if (!pStore)
         return false;
     QByteArray bytes;
@@ -396,7 +461,7 @@ LOGFONTW CRegistryKey::ReadFont(const QString& strName, const LOGFONTW& fontDefa
 
 QString CRegistryKey::ReadString(const QString& strName, const QString& strDefault)
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
+    QSettings* pStore = Store();
     if (!pStore) {
         m_nLastError = ErrorInvalidHandle;
         return strDefault;
@@ -434,8 +499,8 @@ bool CRegistryKey::ReadIntArray(const QString& strName, QList<quint32>& array)
 
 bool CRegistryKey::WriteValue(const QString& strName, const QVariant& value)
 {
-    QSettings* pStore = OpenStore(m_hRootKey);
-    if (!pStore || !pStore->isWritable())
+    QSettings* pStore = Store();
+    if (!pStore || !m_bWritable)
         return false;
     const QString strGroup = GroupOfKey(m_strKey);
     if (!KeyExists(*pStore, strGroup))

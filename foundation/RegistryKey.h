@@ -110,7 +110,15 @@ public:
     bool IsLazy() const { return m_bLazy != 0; }
     void SetLazy(bool bLazy) { m_bLazy = bLazy ? 1 : 0; }
 
+    // How often a store was brought up to date with its file, over the process: once per
+    // accessor and root, never per value.
+    static int GetStoreRefreshCount();
+
 private:
+    // The store of the root, brought up to date with its file at the first use by this
+    // accessor (and whether the file may be written, asked then).
+    QSettings* Store() const;
+
     bool ReadBytes(const QString& strName, void* pData, qsizetype nSize);
     bool WriteBytes(const QString& strName, const void* pData, qsizetype nSize);
     bool WriteValue(const QString& strName, const class QVariant& value);
@@ -120,6 +128,8 @@ private:
     qint32 m_bLazy = 1;
     REGSAM m_samAccess = KEY_ALL_ACCESS;
     QString m_strKey;
+    mutable HKEY m_hFreshRoot = 0;
+    mutable bool m_bWritable = false;
 };
 
 // The text form of an integer map: "key;value" pairs written with "%d;%d", joined by "#",

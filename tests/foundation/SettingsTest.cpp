@@ -214,6 +214,7 @@ class CSettingsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testListsAndTexts);
     CPPUNIT_TEST(testLayoutValuesByName);
     CPPUNIT_TEST(testBarColors);
+    CPPUNIT_TEST(testLoadReadsTheFileOnce);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -655,6 +656,31 @@ public:
         // Otherwise the luminance drops by 20: grey 0x808080 (luminance 120) becomes luminance 100.
         settings.colorrefBGProject = 0x808080;
         CPPUNIT_ASSERT_EQUAL(HlsToRgb(160, 100, 0), settings.GetBarColorDark(9));
+    }
+
+    // A load reads every value from one look at the file (a look costs a dozen file system
+    // calls), not one per value; a change the file got meanwhile shows at the next load.
+    void testLoadReadsTheFileOnce()
+    {
+        CSettings saved;
+        FillEveryValue(saved);
+        SaveRecord(saved, nBuildCurrent);
+        const int nBefore = CRegistryKey::GetStoreRefreshCount();
+        CSettings loaded;
+        CPPUNIT_ASSERT(LoadRecord(loaded));
+        CPPUNIT_ASSERT(CRegistryKey::GetStoreRefreshCount() - nBefore <= 1);
+
+        const QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                             QStringLiteral("Velmorax Project 10.0"));
+        {
+            // Another instance's writer.
+            QSettings other(file.fileName(), QSettings::IniFormat);
+            other.setValue(QStringLiteral("Settings/TestForeignValue"), QStringLiteral("/elsewhere"));
+        }
+        CRegistryKey key;
+        CPPUNIT_ASSERT(key.SetKey(CSettingsStore::GetSettingsKeyPath()));
+        CPPUNIT_ASSERT_EQUAL(std::string("/elsewhere"),
+                             key.ReadString(QStringLiteral("TestForeignValue"), QString()).toStdString());
     }
 };
 

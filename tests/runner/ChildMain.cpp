@@ -12,6 +12,10 @@
 //   lockfile-stress PATH MARKER MS  take and give back the lock file for MS milliseconds;
 //                                 while holding, create MARKER exclusively and remove it
 //                                 again                                     -> "taken N overlaps M"
+//   settings-umask ROOT           under umask 000, write a value to the user's settings
+//                                 below ROOT while watching the file's mode
+//                                 -> "modes FOLDER FILE WIDEST" (octal; WIDEST: the widest
+//                                 mode the file showed during the write)
 //   pool-writable PATH            load the pool file, take it for editing, hold
 //                                                                           -> "writable" | "refused MESSAGE"
 //   sis-load                      load the server connection, hold          -> "sis URL|USER|PASSWORD|CLIENT"
@@ -19,6 +23,7 @@
 #include "BaseCalss/files/MemMapFile.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/Lock.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/LockFiles.h"
 #include "foundation/SilentMode.h"
 #include "foundation/SisConnectionSettings.h"
@@ -29,12 +34,14 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -157,6 +164,40 @@ int Run(const QStringList& args)
             lock.Unlock();
         }
         Say(QStringLiteral("taken %1 overlaps %2").arg(nTaken).arg(nOverlaps));
+        return 0;
+    }
+    if (strCommand == QLatin1String("settings-umask") && args.size() == 2) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, args[1] + QStringLiteral("/config"));
+        const QString strFolder = args[1] + QStringLiteral("/config/Velmorax");
+        const QByteArray file = QFile::encodeName(strFolder + QStringLiteral("/Velmorax Project 10.0.ini"));
+        umask(0);
+        std::atomic<bool> bDone{false};
+        std::atomic<unsigned> nWidest{0};
+        std::thread watcher([&] {
+            while (!bDone) {
+                struct stat status {
+                };
+                if (stat(file.constData(), &status) == 0)
+                    nWidest |= status.st_mode & 0777;
+            }
+        });
+        {
+            CRegistryKey key;
+            key.SetKey(QStringLiteral("SOFTWARE\\Velmorax\\Velmorax Project 10.0\\Settings"), true);
+            key.WriteString(QStringLiteral("UserName"), QStringLiteral("someone"));
+        }
+        bDone = true;
+        watcher.join();
+        struct stat folder {
+        };
+        struct stat written {
+        };
+        stat(QFile::encodeName(strFolder).constData(), &folder);
+        stat(file.constData(), &written);
+        Say(QStringLiteral("modes %1 %2 %3")
+                .arg(folder.st_mode & 0777, 0, 8)
+                .arg(written.st_mode & 0777, 0, 8)
+                .arg(nWidest.load(), 0, 8));
         return 0;
     }
     if (strCommand == QLatin1String("pool-writable") && args.size() == 2) {
