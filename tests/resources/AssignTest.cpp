@@ -711,7 +711,7 @@ public:
 
     void testChangeVolumeOfMachines()
     {
-        m_pFixture->Root()->m_config.m_nScalePosVolume = 1; // hours
+        m_pFixture->Root()->m_config->m_nScalePosVolume = 1; // hours
         CTask* pTask = m_pFixture->AddTask(m_pFixture->Root(), 11, At(1, 8), 8 * H);
         struct SCase {
             const char* name;
