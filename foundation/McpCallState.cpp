@@ -1,0 +1,6 @@
+#include "foundation/McpCallState.h"
+
+int g_bMcpCallRunning = 0;
+int g_bMcpDialogsVisible = 0;
+int g_bSuppressMessageBoxes = 0;
+QString g_strCommandMessages;

@@ -1,0 +1,87 @@
+#include "server/RestErrorReport.h"
+
+#include "server/RestHttpError.h"
+#include "server/RestText.h"
+
+#include "foundation/McpCallState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+
+#include <cpprest/json.h>
+
+QString g_strLastRestError;
+QString g_strMcpRestError;
+QString g_strRestErrorProject;
+int g_nRestErrorProjectTextId = 26690;
+bool g_bSuppressRestErrorBox = false;
+
+namespace
+{
+constexpr unsigned kStatusTextId = 26696;
+constexpr int kProjectLineTextId = 26690;
+
+// An exception's own text; a text that is not valid UTF-8 is still shown, not dropped.
+QString ErrorOwnText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+} // namespace
+
+void DBReportError(const QString& strText, bool bShow)
+{
+    if (g_bMcpCallRunning) {
+        g_strMcpRestError = strText;
+        if (bShow && g_bMcpDialogsVisible)
+            VelmMessageBoxText(strText, MB_OK | MB_ICONERROR);
+        return;
+    }
+    g_strLastRestError = strText;
+    if (bShow && !g_bSuppressRestErrorBox)
+        VelmMessageBoxText(strText, MB_OK | MB_ICONERROR);
+}
+
+void DBReportException(const std::exception& error, bool bShow)
+{
+    if (g_bMcpCallRunning) {
+        DBReportError(ErrorOwnText(error), bShow);
+        return;
+    }
+    DBReportError(DBHttpErrorText(error, g_strRestErrorProject, g_nRestErrorProjectTextId), bShow);
+}
+
+QString DBHttpErrorText(const std::exception& error, const QString& strProject, int nFormatId)
+{
+    const CRestHttpError* pHttpError = dynamic_cast<const CRestHttpError*>(&error);
+    if (!pHttpError)
+        return ErrorOwnText(error);
+    QString strMessage = DBErrorBodyMessage(pHttpError->m_body);
+    if (strMessage.isEmpty())
+        strMessage = FormatResourceString(kStatusTextId, pHttpError->m_status);
+    if (!strProject.isEmpty()) {
+        const unsigned nId = static_cast<unsigned>(nFormatId == 0 ? kProjectLineTextId : nFormatId);
+        strMessage = FormatResourceString(nId, strProject) + QStringLiteral("\n\n") + strMessage;
+    }
+    return strMessage;
+}
+
+QString DBErrorBodyMessage(const std::string& strBody)
+{
+    std::error_code errorCode;
+    const web::json::value body = web::json::value::parse(strBody, errorCode);
+    if (errorCode || !body.is_object() || !body.has_field("details"))
+        return QString();
+    const web::json::value& details = body.at("details");
+    QString strResult;
+    if (details.is_string()) {
+        strResult = Utf8ToText(details.as_string());
+    } else if (details.is_array()) {
+        for (const web::json::value& element : details.as_array()) {
+            if (element.is_object() && element.has_field("message") && element.at("message").is_string())
+                strResult += Utf8ToText(element.at("message").as_string()) + QLatin1Char('\n');
+        }
+    }
+    strResult = strResult.trimmed();
+    if (strResult.contains(QLatin1String("__set_state")))
+        return QString();
+    return strResult;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace web::http
+{
+class http_response;
+}
+
+// Text conversions at the boundary between the program's UTF-16 texts and the UTF-8 of the
+// integration server's wire format.
+
+// Strict UTF-8 decoding: a byte sequence that is not valid UTF-8 gives an empty text, never
+// a partly converted one.
+QString Utf8ToText(const std::string& strUtf8);
+QString Utf8BytesToText(const std::vector<unsigned char>& bytes);
+std::string TextToUtf8(const QString& strText);
+// A null pointer gives an empty string.
+std::string WideToUtf8(const char16_t* pszText);
+// Reads an answer body completely and gives its bytes unchanged.
+std::string ResponseBodyBytes(web::http::http_response& response);
+// Percent-encodes a text for one path segment: everything but the unreserved characters
+// (letters, digits, "-", ".", "_", "~") is encoded, and a segment "." or ".." as a whole,
+// so a text can never reach into another segment, the query or another endpoint.
+std::string EncodePathSegment(const std::string& strUtf8);

@@ -1,0 +1,299 @@
+#include "server/RestV2Client.h"
+
+#include "server/RestHttpError.h"
+#include "server/RestText.h"
+
+#include "platform/File.h"
+#include "platform/MemFile.h"
+
+#include <cpprest/uri_builder.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+using web::http::http_request;
+using web::http::http_response;
+using web::http::methods;
+using web::http::client::http_client;
+using web::http::client::http_client_config;
+
+CRestV2Client g_restClient;
+
+namespace
+{
+bool IsAccepted(uint16_t nStatus, std::initializer_list<uint16_t> acceptedCodes, const std::vector<uint16_t>& arrExtra)
+{
+    return std::find(acceptedCodes.begin(), acceptedCodes.end(), nStatus) != acceptedCodes.end() ||
+           std::find(arrExtra.begin(), arrExtra.end(), nStatus) != arrExtra.end();
+}
+
+[[noreturn]] void ThrowHttpError(const char* pszOperation, http_response& response)
+{
+    const int nStatus = response.status_code();
+    throw CRestHttpError(pszOperation, nStatus, ResponseBodyBytes(response));
+}
+
+[[noreturn]] void ThrowPlainHttpError(http_response& response)
+{
+    const int nStatus = response.status_code();
+    throw std::runtime_error("HTTP-Fehler: " + std::to_string(nStatus) + " Body: " + ResponseBodyBytes(response));
+}
+
+http_client_config LongTimeoutConfig()
+{
+    http_client_config config;
+    config.set_timeout(std::chrono::seconds(3600));
+    return config;
+}
+} // namespace
+
+CRestV2Client::CRestV2Client() : m_client(web::uri("http://localhost/"))
+{
+}
+
+void CRestV2Client::Init(const QString& baseUrl, const QString& token)
+{
+    if (baseUrl.trimmed().isEmpty())
+        throw std::invalid_argument("baseUrl is empty");
+    const web::uri address(TextToUtf8(baseUrl));
+    if (address.host().empty())
+        throw std::invalid_argument("URI must contain a hostname.");
+    http_client client(address, LongTimeoutConfig());
+    m_client = std::move(client);
+    {
+        std::lock_guard<std::mutex> lock(m_tokenMutex);
+        m_token = token;
+    }
+    m_bInitialized = true;
+}
+
+void CRestV2Client::Login(const QString& strUserName, const QString& strPassword)
+{
+    web::json::value body = web::json::value::object();
+    body["username"] = web::json::value::string(TextToUtf8(strUserName));
+    body["password"] = web::json::value::string(TextToUtf8(strPassword));
+    http_request request(methods::POST);
+    request.set_request_uri(web::uri("api/v1/login"));
+    request.set_body(body);
+    SetAcceptLanguage(request);
+    http_response response = m_client.request(request).get();
+    if (response.status_code() != web::http::status_codes::OK)
+        throw std::runtime_error("HTTP-Fehler: " + std::to_string(response.status_code()));
+    const web::json::value answer = response.extract_json().get();
+    if (!answer.is_object() || !answer.has_field("token"))
+        throw std::runtime_error("JWT-Token fehlt im Response");
+    const std::string strToken = answer.at("token").as_string();
+    std::lock_guard<std::mutex> lock(m_tokenMutex);
+    m_token = Utf8ToText(strToken);
+}
+
+void CRestV2Client::SetAcceptLanguage(http_request& request) const
+{
+    if (!m_language.isEmpty())
+        request.headers()["Accept-Language"] = TextToUtf8(m_language);
+}
+
+void CRestV2Client::SetBearer(http_request& request)
+{
+    std::lock_guard<std::mutex> lock(m_tokenMutex);
+    if (!m_token.isEmpty())
+        request.headers()["Authorization"] = "Bearer " + TextToUtf8(m_token);
+    else
+        request.headers().remove("Authorization");
+}
+
+http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
+{
+    if (!m_bInitialized)
+        throw std::runtime_error("CRestV2Client ist nicht initialisiert. Bitte Init(baseUrl, token) aufrufen.");
+    http_request request = builder();
+    SetAcceptLanguage(request);
+    SetBearer(request);
+    http_response response = m_client.request(request).get();
+    if (response.status_code() != web::http::status_codes::Unauthorized || !m_reloginHandler)
+        return response;
+    if (!m_reloginHandler())
+        return response;
+    // The library sends a request object only once: the resend is built anew, so its
+    // body is complete again.
+    http_request resend = builder();
+    SetAcceptLanguage(resend);
+    SetBearer(resend);
+    return m_client.request(resend).get();
+}
+
+std::string CRestV2Client::MakeBoundary()
+{
+    static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<int> distribution(0, 61);
+    std::string strBoundary = "----CppRestBoundary";
+    for (int i = 0; i < 24; ++i)
+        strBoundary += kChars[distribution(generator)];
+    return strBoundary;
+}
+
+web::uri CRestV2Client::MakeRequestUri(const QString& strPath, const QueryPairs& query)
+{
+    web::uri_builder builder{web::uri(TextToUtf8(strPath))};
+    for (const auto& [strKey, strValue] : query)
+        builder.append_query(strKey, strValue, true);
+    return builder.to_uri();
+}
+
+std::string CRestV2Client::MakeMultipartBody(const std::string& strBoundary, const FormFields& fields,
+                                             const std::string& strFileName, const std::string& strContentType,
+                                             const std::string& strData)
+{
+    std::string strBody;
+    strBody.reserve(strData.size() + 256 * (fields.size() + 2));
+    for (const auto& [strName, strValue] : fields) {
+        strBody += "--" + strBoundary + "\r\n";
+        strBody += "Content-Disposition: form-data; name=\"" + strName + "\"\r\n\r\n";
+        strBody += strValue;
+        strBody += "\r\n";
+    }
+    if (!strFileName.empty()) {
+        strBody += "--" + strBoundary + "\r\n";
+        strBody += "Content-Disposition: form-data; name=\"file\"; filename=\"" + strFileName + "\"\r\n";
+        strBody += "Content-Type: " + strContentType + "\r\n\r\n";
+        strBody += strData;
+        strBody += "\r\n";
+    }
+    strBody += "--" + strBoundary + "--\r\n";
+    return strBody;
+}
+
+web::json::value CRestV2Client::SendForJson(const web::http::method& method, const QString& strPath,
+                                            const QueryPairs& query, const web::json::value* pBody,
+                                            std::initializer_list<uint16_t> acceptedCodes,
+                                            const std::vector<uint16_t>& arrExtraCodes, const char* pszOperation)
+{
+    const web::uri address = MakeRequestUri(strPath, query);
+    http_response response = PrepareRequest([&]() {
+        http_request request(method);
+        request.set_request_uri(address);
+        if (pBody)
+            request.set_body(*pBody);
+        return request;
+    });
+    if (!IsAccepted(response.status_code(), acceptedCodes, arrExtraCodes))
+        ThrowHttpError(pszOperation, response);
+    return response.extract_json().get();
+}
+
+web::json::value CRestV2Client::GetJson(const QString& strPath, const QueryPairs& query,
+                                        const std::vector<uint16_t>& arrExtraCodes)
+{
+    return SendForJson(methods::GET, strPath, query, nullptr, {200}, arrExtraCodes, "Get");
+}
+
+web::json::value CRestV2Client::DeleteJson(const QString& strPath, const QueryPairs& query)
+{
+    return SendForJson(methods::DEL, strPath, query, nullptr, {200, 204}, {}, "Del");
+}
+
+web::json::value CRestV2Client::PostJson(const QString& strPath, const web::json::value& body, const QueryPairs& query)
+{
+    return SendForJson(methods::POST, strPath, query, &body, {200, 201}, {}, "Post");
+}
+
+web::json::value CRestV2Client::PatchJson(const QString& strPath, const web::json::value& body,
+                                          const QueryPairs& query)
+{
+    return SendForJson(methods::PATCH, strPath, query, &body, {200}, {}, "Patch");
+}
+
+web::json::value CRestV2Client::UploadMultipart(const QString& strPath, const std::string& strBody,
+                                                const std::string& strBoundary)
+{
+    const web::uri address = MakeRequestUri(strPath, {});
+    const std::string strContentType = "multipart/form-data; boundary=" + strBoundary;
+    http_response response = PrepareRequest([&]() {
+        http_request request(methods::POST);
+        request.set_request_uri(address);
+        request.headers().add("Content-Type", strContentType);
+        request.set_body(strBody, strContentType);
+        return request;
+    });
+    if (!IsAccepted(response.status_code(), {200, 201, 207}, {}))
+        ThrowHttpError("Upload", response);
+    return response.extract_json().get();
+}
+
+web::json::value CRestV2Client::UploadXml(const QString& strPath, const QString& strXml, const FormFields& fields)
+{
+    const std::string strBoundary = MakeBoundary();
+    return UploadMultipart(
+        strPath, MakeMultipartBody(strBoundary, fields, "upload.xml", "application/xml", TextToUtf8(strXml)),
+        strBoundary);
+}
+
+web::json::value CRestV2Client::UploadMemFile(const QString& strPath, CMemFile& file, const FormFields& fields)
+{
+    const qint64 nPosition = file.GetPosition();
+    const qint64 nLength = file.GetLength();
+    const QByteArray data = nPosition < nLength ? file.GetData().mid(nPosition, nLength - nPosition) : QByteArray();
+    file.SeekToEnd();
+    if (data.isEmpty())
+        throw std::runtime_error("MemFile ist leer oder ung\xEF\xBF\xBDltig");
+    const std::string strBoundary = MakeBoundary();
+    return UploadMultipart(strPath,
+                           MakeMultipartBody(strBoundary, fields, "upload.bin", "application/octet-stream",
+                                             std::string(data.constData(), static_cast<size_t>(data.size()))),
+                           strBoundary);
+}
+
+web::json::value CRestV2Client::UploadFile(const QString& strPath, CFile* pFile, const FormFields& fields)
+{
+    const std::string strBoundary = MakeBoundary();
+    if (!pFile)
+        return UploadMultipart(strPath, MakeMultipartBody(strBoundary, fields, std::string(), std::string(), {}),
+                               strBoundary);
+    const qint64 nLength = pFile->GetLength();
+    if (nLength == 0)
+        throw std::runtime_error("Datei ist leer");
+    pFile->SeekToBegin();
+    std::string strData(static_cast<size_t>(nLength), '\0');
+    if (pFile->Read(strData.data(), nLength) < nLength)
+        throw std::runtime_error("Fehler beim Lesen der Datei");
+    return UploadMultipart(
+        strPath, MakeMultipartBody(strBoundary, fields, "upload.bin", "application/octet-stream", strData),
+        strBoundary);
+}
+
+void CRestV2Client::GetBody(const QString& strPath, const QueryPairs& query, std::vector<unsigned char>& bytes)
+{
+    const web::uri address = MakeRequestUri(strPath, query);
+    http_response response = PrepareRequest([&]() {
+        http_request request(methods::GET);
+        request.set_request_uri(address);
+        return request;
+    });
+    if (response.status_code() != web::http::status_codes::OK)
+        ThrowPlainHttpError(response);
+    bytes = response.extract_vector().get();
+}
+
+void CRestV2Client::GetText(const QString& strPath, QString& strText)
+{
+    std::vector<unsigned char> bytes;
+    GetBody(strPath, {}, bytes);
+    if (!bytes.empty())
+        strText = Utf8BytesToText(bytes);
+}
+
+void CRestV2Client::GetBytes(const QString& strPath, CFile& file)
+{
+    Download(strPath, file, {});
+}
+
+void CRestV2Client::Download(const QString& strPath, CFile& file, const QueryPairs& query)
+{
+    std::vector<unsigned char> bytes;
+    GetBody(strPath, query, bytes);
+    if (!bytes.empty())
+        file.Write(bytes.data(), static_cast<qint64>(bytes.size()));
+}

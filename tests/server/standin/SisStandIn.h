@@ -1,0 +1,110 @@
+#pragma once
+
+#include "SisStandInData.h"
+
+#include <cpprest/http_listener.h>
+#include <cpprest/json.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// One request as the routes see it: method, decoded path segments and query, body and the
+// headers that matter.
+struct SSisRequest {
+    std::string strMethod;
+    std::vector<std::string> segments;
+    std::map<std::string, std::string> query;
+    std::string strBody;
+    std::string strContentType;
+    std::string strLanguage; // "de" or "en"
+    int nUserId = 0;
+};
+
+struct SSisAnswer {
+    int nStatus = 200;
+    std::string strContentType;
+    std::string strBody;
+};
+
+// The stand-in integration server for the tests: the REST interface of the integration
+// server on cpprestsdk's listener, bound to 127.0.0.1 only. Users log in for bearer tokens;
+// clients hold pools, folders (nested sets), projects with versions, history and locks,
+// portfolios, links, attachments and document management. Error messages follow
+// Accept-Language (de, en). The control paths below "/_standin/" (not logged, no login)
+// give the request log and set the switches:
+//   expire          every token issued so far is refused from now on
+//   limit=N         uploads above N bytes are answered 413 (15 MiB at start)
+//   next_status=N   the next request to the interface is answered N with a success envelope
+//   fault=K         every answer of the interface: "malformed_json", "wrong_content_type",
+//                   "empty_json" or "none"
+// Cut bodies and dropped connections are served by the fault port (CSisFaultPort).
+// All state is guarded by one mutex; the listener's threads take turns.
+class CSisStandIn
+{
+public:
+    CSisStandIn();
+    // Opens the listener on 127.0.0.1 at a free port; returns it, or 0 after kOpenAttempts.
+    int Open();
+    void Close();
+    void AddUser(const std::string& strLogin, const std::string& strPassword, const std::string& strDisplayName);
+
+    static constexpr int kOpenAttempts = 50;
+
+private:
+    void Handle(web::http::http_request request);
+    SSisAnswer Dispatch(SSisRequest& request, const std::string& strAuthorization);
+    SSisAnswer Control(const SSisRequest& request);
+    SSisAnswer Route(SSisRequest& request);
+    void Log(const web::http::http_request& request, const std::string& strBody);
+    void Seed();
+
+    // Answers.
+    static SSisAnswer Json(int nStatus, const web::json::value& body);
+    static SSisAnswer Details(int nStatus, const web::json::value& details);
+    static SSisAnswer Xml(const std::string& strXml);
+    SSisAnswer Error(const SSisRequest& request, int nStatus, const std::string& strKey,
+                     const std::string& strArgument = std::string()) const;
+    static SSisAnswer NoContent();
+    // The message of the key in the request's language; two arguments travel joined by "\n".
+    std::string Text(const SSisRequest& request, const std::string& strKey,
+                     const std::string& strArgument = std::string()) const;
+
+    // Routes below /api/v2/clients/{client}.
+    SSisAnswer RouteClient(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteProjects(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteReference(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteFolders(SSisRequest& request, SSisClient& client);
+    SSisAnswer RoutePortfolios(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteLinks(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteAttachments(SSisRequest& request, SSisClient& client);
+    SSisAnswer RouteDms(SSisRequest& request, SSisClient& client);
+
+    SSisAnswer UploadProject(SSisRequest& request, SSisClient& client);
+    SSisAnswer UploadProjectsBulk(SSisRequest& request, SSisClient& client);
+    SSisAnswer LockProjects(SSisRequest& request, SSisClient& client, bool bLock);
+    SSisAnswer MoveFolder(SSisRequest& request, SSisClient& client, int nFolderId, const web::json::value& body);
+
+    web::json::value ProjectJson(const SSisProject& project) const;
+    web::json::value PortfolioJson(const SSisClient& client, const SSisPortfolio& portfolio) const;
+    web::json::value FoldersJson(const SSisClient& client) const;
+    std::vector<int> FolderSubtree(const SSisClient& client, int nFolderId) const;
+    std::string UserName(int nUserId) const;
+    std::string Now() const;
+    int NextId() { return ++m_nLastId; }
+
+    std::unique_ptr<web::http::experimental::listener::http_listener> m_pListener;
+    std::mutex m_mutex;
+    std::vector<SSisUser> m_users;
+    std::map<std::string, int> m_tokens; // token -> user id
+    std::map<int, SSisClient> m_clients;
+    std::map<int, SSisProject> m_projects;
+    std::map<std::string, std::string> m_parameters;
+    std::vector<web::json::value> m_log;
+    int m_nLastId = 0;
+    size_t m_nLimit = 15 * 1024 * 1024;
+    int m_nNextStatus = 0;
+    std::string m_strFault;
+};

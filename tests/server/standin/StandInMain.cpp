@@ -1,0 +1,68 @@
+// The stand-in integration server for the tests, run as its own process:
+//   velmsis [--lifetime SECONDS]
+// Users come from the environment: SIS_STANDIN_USERS="login:password:Display name;...".
+// Prints "port <listener port> fault <fault port>" as its first line, then serves on
+// 127.0.0.1 until its standard input closes (the test that started it has ended) or its
+// lifetime (600 s unless given) is over.
+#include "SisFaultPort.h"
+#include "SisStandIn.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+void AddUsers(CSisStandIn& server, const char* pszUsers)
+{
+    std::stringstream users(pszUsers ? pszUsers : "");
+    for (std::string strUser; std::getline(users, strUser, ';');) {
+        const size_t nFirst = strUser.find(':');
+        const size_t nSecond = nFirst == std::string::npos ? nFirst : strUser.find(':', nFirst + 1);
+        if (nSecond == std::string::npos)
+            continue;
+        server.AddUser(strUser.substr(0, nFirst), strUser.substr(nFirst + 1, nSecond - nFirst - 1),
+                       strUser.substr(nSecond + 1));
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    int nLifetime = 600;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--lifetime") == 0)
+            nLifetime = std::atoi(argv[i + 1]);
+    }
+    CSisStandIn server;
+    AddUsers(server, std::getenv("SIS_STANDIN_USERS"));
+    const int nPort = server.Open();
+    if (nPort == 0) {
+        std::printf("error: no free port\n");
+        return 1;
+    }
+    CSisFaultPort faultPort;
+    const int nFaultPort = faultPort.Open();
+    std::printf("port %d fault %d\n", nPort, nFaultPort);
+    std::fflush(stdout);
+
+    std::promise<void> inputClosed;
+    std::future<void> closed = inputClosed.get_future();
+    std::thread([&inputClosed]() {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, stdin)) {
+        }
+        inputClosed.set_value();
+    }).detach();
+    closed.wait_for(std::chrono::seconds(nLifetime));
+    faultPort.Close();
+    server.Close();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
