@@ -1,0 +1,319 @@
+// The assembly of the grids into records and the stream offsets of INDEX and DBCELL.
+#include "excel/ExcelWorkbook.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+using RowBlock = YExcel::Worksheet::CellTable::RowBlock;
+using CellBlock = RowBlock::CellBlock;
+
+namespace
+{
+constexpr uint32_t kNoRowYet = 100000;
+constexpr uint16_t kNoColumnYet = 1000;
+// The RK integer form holds 30 bits.
+constexpr int32_t kMinRKInteger = -(1 << 29);
+constexpr int32_t kMaxRKInteger = (1 << 29) - 1;
+
+// Truncation toward zero to a signed 32-bit integer; out of range (and NaN) gives
+// -2147483648, as the processor's conversion does.
+int32_t TruncateToInt32(double dValue)
+{
+    if (!(dValue > -2147483649.0 && dValue < 2147483648.0))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(dValue);
+}
+
+int32_t TimesHundred(int32_t nValue) { return int32_t(uint32_t(nValue) * 100u); }
+
+uint32_t UpperBits(double dValue)
+{
+    uint64_t nBits;
+    std::memcpy(&nBits, &dValue, sizeof nBits);
+    return uint32_t(nBits >> 32);
+}
+
+double FromUpperBits(uint32_t nUpper)
+{
+    const uint64_t nBits = uint64_t(nUpper) << 32;
+    double dValue;
+    std::memcpy(&dValue, &nBits, sizeof dValue);
+    return dValue;
+}
+
+// RK value of a double: the value itself when it is whole in hundredths, else the
+// hundredfold with bit 0 set; the upper 30 bits of its IEEE 754 form.
+uint32_t DoubleRK(double dValue)
+{
+    if (TimesHundred(TruncateToInt32(dValue)) == TruncateToInt32(dValue * 100))
+        return UpperBits(dValue) & ~3u;
+    return (UpperBits(dValue * 100) & ~3u) | 1u;
+}
+
+double DecodeDoubleRK(uint32_t nRK)
+{
+    const double dValue = FromUpperBits(nRK & ~3u);
+    return (nRK & 1) ? dValue / 100 : dValue;
+}
+
+// A double goes into RK when its value cut after two decimals equals the value cut after
+// four, and the RK form gives it back exactly (else NUMBER keeps every bit).
+bool QualifiesForRK(double dValue)
+{
+    if (TimesHundred(TruncateToInt32(dValue * 100)) != TruncateToInt32(dValue * 10000))
+        return false;
+    return DecodeDoubleRK(DoubleRK(dValue)) == dValue;
+}
+
+bool IntegerFitsRK(int32_t nValue) { return nValue >= kMinRKInteger && nValue <= kMaxRKInteger; }
+
+uint32_t IntegerRK(int32_t nValue) { return uint32_t(nValue) * 4u + 2u; }
+
+// Whether `cell` continues a number run begun by a cell of `nKind`.
+bool ContinuesRun(const ExcelCell& cell, int32_t nKind)
+{
+    if (cell.Kind() != nKind)
+        return false;
+    return nKind == ExcelCell::kindInteger ? IntegerFitsRK(cell.Integer()) : QualifiesForRK(cell.Double());
+}
+
+uint32_t CellRK(const ExcelCell& cell)
+{
+    return cell.Kind() == ExcelCell::kindInteger ? IntegerRK(cell.Integer()) : DoubleRK(cell.Double());
+}
+
+// The text-to-index maps of one assembly and the shared string table they fill.
+struct SStringTable {
+    YExcel::Workbook::SharedStringTable& sst;
+    std::map<QByteArray, uint32_t> narrow;
+    std::map<QString, uint32_t> wide;
+
+    template <class TMap, class TText> uint32_t Add(TMap& map, const TText& text, YExcel::String16 (*make)(const TText&))
+    {
+        ++sst.m_nTotal;
+        auto [it, bInserted] = map.try_emplace(text, sst.m_nUnique);
+        if (bInserted) {
+            sst.m_strings.push_back(make(text));
+            ++sst.m_nUnique;
+        }
+        return it->second;
+    }
+};
+
+void ReserveHolders(std::vector<std::shared_ptr<CellBlock>>& holders)
+{
+    if (holders.capacity() < 1000)
+        holders.reserve(1000);
+    else if (holders.size() % 1000 == 0)
+        holders.reserve(holders.size() + 1000);
+}
+
+void FillFormula(CellBlock::Formula& record, const ExcelCell& cell)
+{
+    const std::shared_ptr<ExcelFormula>& pFormula = cell.Formula();
+    if (!pFormula)
+        return;
+    record.m_nFollowUp = pFormula->nFollowUp;
+    record.m_dResult = pFormula->dResult;
+    record.m_tokens = pFormula->tokens;
+    if (pFormula->nFollowUp == int16_t(CellBlock::Formula::ShrFmla1::kCode)) {
+        CellBlock::Formula::ShrFmla1& shared = record.m_shrFmla1;
+        shared.m_nFirstRow = pFormula->nSharedFirstRow;
+        shared.m_nLastRow = pFormula->nSharedLastRow;
+        shared.m_nFirstColumn = pFormula->nSharedFirstColumn;
+        shared.m_nLastColumn = pFormula->nSharedLastColumn;
+        shared.m_nReserved = pFormula->nSharedReserved;
+        shared.m_tokens = pFormula->sharedTokens;
+    }
+    if (!pFormula->strResult.isEmpty()) {
+        record.m_string.m_nOption = 1;
+        record.m_string.m_strWide = pFormula->strResult;
+    }
+}
+
+// The records of row e; returns nothing, appends to the block.
+void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& records, RowBlock& block,
+                 SStringTable& strings)
+{
+    const int32_t c = sheet.ColumnCount();
+    const int32_t n = sheet.RowCount();
+    int32_t i = 0;
+    while (i < c) {
+        const ExcelCell& cell = sheet.At(e, i);
+        if (records.m_index.m_nFirstRow == kNoRowYet) {
+            records.m_index.m_nFirstRow = uint32_t(e);
+            records.m_dimensions.m_nFirstRow = uint32_t(e);
+            records.m_index.m_dbCellPositions.assign(size_t((n - e - 1) / 32 + 1), 0);
+        }
+        if (records.m_dimensions.m_nFirstColumn == kNoColumnYet)
+            records.m_dimensions.m_nFirstColumn = uint16_t(i);
+        if (i == 0) {
+            RowBlock::Row row;
+            row.m_nRow = uint16_t(e);
+            row.m_nFirstColumn = 0;
+            row.m_nLastColumnPlus1 = uint16_t(c);
+            block.m_rows.push_back(row);
+            block.m_dbCell.m_cellOffsets.push_back(0);
+        }
+        ReserveHolders(block.m_cellBlocks);
+        auto pHolder = std::make_shared<CellBlock>();
+        block.m_cellBlocks.push_back(pHolder);
+        const uint16_t nXF = uint16_t(cell.XFIndex());
+        int32_t nNext = i + 1;
+
+        switch (cell.Kind()) {
+        case ExcelCell::kindInteger:
+        case ExcelCell::kindDouble: {
+            if (!ContinuesRun(cell, cell.Kind())) {
+                pHolder->SetKind(int16_t(CellBlock::Number::kCode));
+                auto* pNumber = pHolder->As<CellBlock::Number>();
+                pNumber->m_nXF = nXF;
+                pNumber->m_dValue = cell.Kind() == ExcelCell::kindInteger ? double(cell.Integer()) : cell.Double();
+                break;
+            }
+            int32_t j = i + 1;
+            while (j < c && ContinuesRun(sheet.At(e, j), cell.Kind()))
+                ++j;
+            if (j > i + 1) {
+                pHolder->SetKind(int16_t(CellBlock::MulRK::kCode));
+                auto* pMulRK = pHolder->As<CellBlock::MulRK>();
+                pMulRK->m_entries.reserve(size_t(j - i));
+                for (int32_t k = i; k < j; ++k) {
+                    const ExcelCell& member = sheet.At(e, k);
+                    pMulRK->m_entries.push_back({uint16_t(member.XFIndex()), CellRK(member)});
+                }
+                pMulRK->m_nLastColumn = uint16_t(j - 1);
+                nNext = j;
+            } else {
+                pHolder->SetKind(int16_t(CellBlock::RK::kCode));
+                auto* pRK = pHolder->As<CellBlock::RK>();
+                pRK->m_nXF = nXF;
+                pRK->m_nRK = CellRK(cell);
+            }
+            break;
+        }
+        case ExcelCell::kindNarrowText:
+        case ExcelCell::kindWideText: {
+            pHolder->SetKind(int16_t(CellBlock::LabelSST::kCode));
+            auto* pLabel = pHolder->As<CellBlock::LabelSST>();
+            pLabel->m_nXF = nXF;
+            pLabel->m_nSST = cell.Kind() == ExcelCell::kindNarrowText
+                                 ? strings.Add(strings.narrow, cell.NarrowText(), &YExcel::String16::Narrow)
+                                 : strings.Add(strings.wide, cell.WideText(), &YExcel::String16::Wide);
+            break;
+        }
+        case ExcelCell::kindFormula: {
+            pHolder->SetKind(int16_t(CellBlock::Formula::kCode));
+            auto* pFormula = pHolder->As<CellBlock::Formula>();
+            pFormula->m_nXF = nXF;
+            FillFormula(*pFormula, cell);
+            break;
+        }
+        default: {
+            pHolder->SetKind(int16_t(CellBlock::Blank::kCode));
+            pHolder->As<CellBlock::Blank>()->m_nXF = nXF;
+            break;
+        }
+        }
+        pHolder->Get()->m_nRow = uint16_t(e);
+        pHolder->Get()->m_nColumn = uint16_t(i);
+        i = nNext;
+    }
+}
+
+void AssembleSheet(const ExcelWorksheet& sheet, size_t nSheetIndex, YExcel::Worksheet& records, SStringTable& strings)
+{
+    const int32_t n = sheet.RowCount();
+    const int32_t c = sheet.ColumnCount();
+    records.m_index.m_nFirstRow = kNoRowYet;
+    records.m_index.m_nLastRowPlus1 = uint32_t(n);
+    records.m_colInfos = sheet.ColInfos();
+    records.m_dimensions.m_nFirstRow = kNoRowYet;
+    records.m_dimensions.m_nLastRowPlus1 = uint32_t(n);
+    records.m_dimensions.m_nFirstColumn = kNoColumnYet;
+    records.m_dimensions.m_nLastColumnPlus1 = uint16_t(c);
+    if (nSheetIndex > 0)
+        records.m_window2.m_nOptions &= uint16_t(~YExcel::Worksheet::Window2::kSelected);
+    records.m_cellTable.m_rowBlocks.resize(size_t((n + 31) / 32));
+
+    for (int32_t e = 0; e < n; ++e)
+        AssembleRow(sheet, e, records, records.m_cellTable.m_rowBlocks[size_t(e / 32)], strings);
+
+    for (int32_t k = 0; k < n; ++k) {
+        for (int32_t l = 0; l < c; ++l) {
+            const ExcelCell& cell = sheet.At(k, l);
+            if (cell.MergedRows() > 1 || cell.MergedColumns() > 1)
+                records.m_mergedCells.push_back({uint16_t(k), uint16_t(k + cell.MergedRows() - 1), uint16_t(l),
+                                                 uint16_t(l + cell.MergedColumns() - 1)});
+        }
+    }
+
+    if (records.m_index.m_nFirstRow == kNoRowYet) {
+        records.m_index.m_nFirstRow = 0;
+        records.m_dimensions.m_nFirstRow = 0;
+        records.m_index.m_dbCellPositions.assign(size_t((n - 1) / 32 + 1), 0);
+    }
+    if (records.m_dimensions.m_nFirstColumn == kNoColumnYet)
+        records.m_dimensions.m_nFirstColumn = 0;
+}
+} // namespace
+
+void ExcelWorkbook::AssembleRecords()
+{
+    SStringTable strings{m_globals.m_sst, {}, {}};
+    m_records.clear();
+    m_records.resize(m_sheets.size());
+    m_globals.m_sst.m_nTotal = 0;
+    m_globals.m_sst.m_nUnique = 0;
+    m_globals.m_sst.m_strings.clear();
+    for (size_t s = 0; s < m_sheets.size(); ++s)
+        AssembleSheet(*m_sheets[s], s, m_records[s], strings);
+}
+
+void ExcelWorkbook::ComputeOffsets()
+{
+    uint32_t nSheetPosition = m_globals.RecordSize();
+    for (YExcel::Worksheet& sheet : m_records) {
+        uint32_t p = nSheetPosition + sheet.m_bof.RecordSize() + sheet.m_index.RecordSize();
+        for (YExcel::Worksheet::ColInfo& colInfo : sheet.m_colInfos)
+            p += colInfo.RecordSize();
+        p += sheet.m_dimensions.RecordSize();
+
+        std::vector<RowBlock>& blocks = sheet.m_cellTable.m_rowBlocks;
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            RowBlock& block = blocks[k];
+            uint32_t nRows = 0;
+            for (RowBlock::Row& row : block.m_rows)
+                nRows += row.RecordSize();
+            uint32_t nCells = 0;
+            for (const auto& pHolder : block.m_cellBlocks)
+                nCells += pHolder->Get() ? pHolder->Get()->RecordSize() : 0;
+            p += nRows + nCells;
+            if (k < sheet.m_index.m_dbCellPositions.size())
+                sheet.m_index.m_dbCellPositions[k] = p;
+            block.m_dbCell.m_nRowOffset = nRows + nCells;
+
+            // The first row's offset counts from the second ROW record, each later one
+            // from the previous row's first cell record.
+            size_t nCursor = 0;
+            uint32_t nRunning = nRows - 20;
+            for (size_t r = 0; r < block.m_rows.size() && r < block.m_dbCell.m_cellOffsets.size(); ++r) {
+                while (nCursor < block.m_cellBlocks.size() &&
+                       (!block.m_cellBlocks[nCursor]->Get() ||
+                        block.m_cellBlocks[nCursor]->Get()->m_nRow < block.m_rows[r].m_nRow)) {
+                    if (CellBlock::CellRecord* pRecord = block.m_cellBlocks[nCursor]->Get())
+                        nRunning += pRecord->RecordSize();
+                    ++nCursor;
+                }
+                if (nCursor == block.m_cellBlocks.size())
+                    break;
+                block.m_dbCell.m_cellOffsets[r] = uint16_t(nRunning);
+                nRunning = 0;
+            }
+            p += block.m_dbCell.RecordSize();
+        }
+        nSheetPosition += sheet.RecordSize();
+    }
+}
