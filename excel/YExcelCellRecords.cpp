@@ -1,6 +1,8 @@
 #include "excel/ByteCursor.h"
 #include "excel/YExcelWorksheet.h"
 
+#include <new>
+
 namespace YExcel
 {
 using CellBlock = Worksheet::CellTable::RowBlock::CellBlock;
@@ -29,30 +31,46 @@ void PutBytes(uint8_t* p, const QByteArray& bytes)
 
 // Holder
 
+template <class T> void CellBlock::Make()
+{
+    if constexpr (sizeof(T) <= kInlineSize && alignof(T) <= alignof(std::max_align_t))
+        m_pRecord = new (m_inline) T();
+    else
+        m_pRecord = new T();
+}
+
 void CellBlock::SetKind(int16_t nCode)
 {
     if (nCode == m_nKind)
         return;
-    m_pRecord.reset();
+    Reset();
     switch (uint16_t(nCode)) {
-    case Blank::kCode: m_pRecord = std::make_unique<Blank>(); break;
-    case Number::kCode: m_pRecord = std::make_unique<Number>(); break;
-    case RK::kCode: m_pRecord = std::make_unique<RK>(); break;
-    case LabelSST::kCode: m_pRecord = std::make_unique<LabelSST>(); break;
-    case MulRK::kCode: m_pRecord = std::make_unique<MulRK>(); break;
-    case MulBlank::kCode: m_pRecord = std::make_unique<MulBlank>(); break;
-    case BoolErr::kCode: m_pRecord = std::make_unique<BoolErr>(); break;
-    case Formula::kCode: m_pRecord = std::make_unique<Formula>(); break;
-    default: break;
+    case Blank::kCode: Make<Blank>(); break;
+    case Number::kCode: Make<Number>(); break;
+    case RK::kCode: Make<RK>(); break;
+    case LabelSST::kCode: Make<LabelSST>(); break;
+    case MulRK::kCode: Make<MulRK>(); break;
+    case MulBlank::kCode: Make<MulBlank>(); break;
+    case BoolErr::kCode: Make<BoolErr>(); break;
+    case Formula::kCode: Make<Formula>(); break;
+    default: return;
     }
-    m_nKind = m_pRecord ? nCode : int16_t(-1);
+    m_nKind = nCode;
 }
 
 void CellBlock::Reset()
 {
-    m_pRecord.reset();
+    if (m_pRecord) {
+        if (static_cast<void*>(m_pRecord) == static_cast<void*>(m_inline))
+            m_pRecord->~CellRecord();
+        else
+            delete m_pRecord;
+    }
+    m_pRecord = nullptr;
     m_nKind = -1;
 }
+
+static_assert(sizeof(CellBlock::Number) <= CellBlock::kInlineSize, "single-cell records live in their holder");
 
 // BLANK
 

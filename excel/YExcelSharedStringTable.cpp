@@ -6,11 +6,26 @@
 
 namespace YExcel
 {
+namespace
+{
+// Whether the UTF-16 unit ending at character byte `nBytes` of a wide text is the high
+// half of a surrogate pair.
+bool EndsInsidePair(const String16& text, uint32_t nBytes)
+{
+    if (!text.IsWide() || nBytes < 2 || nBytes / 2 >= uint32_t(text.m_strWide.size()))
+        return false;
+    return text.m_strWide.at(qsizetype(nBytes / 2 - 1)).isHighSurrogate() &&
+           text.m_strWide.at(qsizetype(nBytes / 2)).isLowSurrogate();
+}
+} // namespace
+
 // Layout in one pass: a string that fits goes whole into the current part; one that does
 // not fit while fewer than 12 bytes remain starts a new CONTINUE part; otherwise it is
 // cut at the part's end (a byte earlier for a wide string when an even number of bytes
 // remain, so that whole UTF-16 units fill the part) and continues in parts that each
-// begin with the string's option byte.
+// begin with the string's option byte. A cut never falls between the halves of a
+// surrogate pair (it moves back one unit), since readers that decode each part on its
+// own cannot join the halves.
 uint32_t Workbook::SharedStringTable::DataSize()
 {
     m_boundaries.clear();
@@ -31,17 +46,23 @@ uint32_t Workbook::SharedStringTable::DataSize()
             }
         }
         const bool bWide = text.IsWide();
-        const uint32_t nSplit = (bWide && (nLimit - nSize) % 2 == 0) ? nLimit - 1 : nLimit;
-        uint32_t nRest = nBytes - (nSplit - nSize - 3);
+        uint32_t nSplit = (bWide && (nLimit - nSize) % 2 == 0) ? nLimit - 1 : nLimit;
+        uint32_t nDone = nSplit - nSize - 3;
+        if (EndsInsidePair(text, nDone)) {
+            nSplit -= 2;
+            nDone -= 2;
+        }
         const uint32_t nPartChars = bWide ? kMaxDataSize - 2 : kMaxDataSize - 1;
         uint32_t nPartStart = nSplit;
         uint32_t nPos = nSplit;
-        while (nRest > 0) {
+        while (nDone < nBytes) {
             m_boundaries.push_back(nPos);
             nPartStart = nPos;
-            const uint32_t nChunk = std::min(nRest, nPartChars);
+            uint32_t nChunk = std::min(nBytes - nDone, nPartChars);
+            if (EndsInsidePair(text, nDone + nChunk))
+                nChunk -= 2;
             nPos += 1 + nChunk;
-            nRest -= nChunk;
+            nDone += nChunk;
         }
         nSize = nPos;
         nLimit = nPartStart + kMaxDataSize;
@@ -103,7 +124,7 @@ uint32_t Workbook::SharedStringTable::Read(const uint8_t* pBytes, uint32_t nAvai
         const uint16_t nRuns = (nOption & 0x08) ? cursor.U16() : 0;
         const uint32_t nPhonetic = (nOption & 0x04) ? cursor.U32() : 0;
         QString strText;
-        bool bAnyWide = false;
+        bool bAnyWide = nOption & 1;
         uint32_t nLeft = nCount;
         while (nLeft > 0 && cursor.Ok()) {
             const bool bWide = nOption & 1;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -186,7 +187,9 @@ public:
 };
 
 // A cell holder, shared by reference count: owns the one cell record of the code it was
-// last given (none for code -1 or an unknown code).
+// last given (none for code -1 or an unknown code). The single-cell records live inside
+// the holder itself, so a cell costs one allocation; the multi-cell records and FORMULA
+// are allocated apart.
 class Worksheet::CellTable::RowBlock::CellBlock
 {
 public:
@@ -200,18 +203,28 @@ public:
     class BoolErr;
     class Formula;
 
+    static constexpr size_t kInlineSize = 128;
+
+    CellBlock() = default;
+    ~CellBlock() { Reset(); }
+    CellBlock(const CellBlock&) = delete;
+    CellBlock& operator=(const CellBlock&) = delete;
+
     // Replaces the held record by a new one of that code with its defaults; nothing
     // happens when the code is the one held.
     void SetKind(int16_t nCode);
     void Reset();
 
     int16_t Kind() const { return m_nKind; }
-    CellRecord* Get() const { return m_pRecord.get(); }
-    template <class T> T* As() const { return m_nKind == int16_t(T::kCode) ? static_cast<T*>(m_pRecord.get()) : nullptr; }
+    CellRecord* Get() const { return m_pRecord; }
+    template <class T> T* As() const { return m_nKind == int16_t(T::kCode) ? static_cast<T*>(m_pRecord) : nullptr; }
 
 private:
+    template <class T> void Make();
+
     int16_t m_nKind = -1;
-    std::unique_ptr<CellRecord> m_pRecord;
+    CellRecord* m_pRecord = nullptr;
+    alignas(std::max_align_t) unsigned char m_inline[kInlineSize];
 };
 
 // The row and column every cell record begins with.
