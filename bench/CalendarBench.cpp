@@ -103,6 +103,47 @@ void BM_ShortQueriesScattered(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShortQueriesScattered)->Unit(benchmark::kMicrosecond);
+// Absence texts as the pool hands them over: one 20-character range of a hundred years,
+// and a 1 KB text of 58 ranges; then a year's finish query on a resource calendar that
+// carries that long absence beside a short one (cold cache each time).
+void BM_ParseLongAbsence(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CMapPeriods absences;
+        absences.ParseText(u"01.01.70-31.12.69/U");
+        benchmark::DoNotOptimize(absences.GetDayCount());
+    }
+}
+BENCHMARK(BM_ParseLongAbsence)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseAbsenceKilobyte(benchmark::State& state)
+{
+    QString strText;
+    for (int nYear = 0; strText.size() < 1024; ++nYear)
+        strText += QString::asprintf("01.01.%02d-31.12.%02d/U;", nYear % 100, nYear % 100);
+    for (auto _ : state) {
+        CMapPeriods absences;
+        absences.ParseText(strText);
+        benchmark::DoNotOptimize(absences.GetDayCount());
+    }
+    state.counters["chars"] = double(strText.size());
+}
+BENCHMARK(BM_ParseAbsenceKilobyte)->Unit(benchmark::kMicrosecond);
+
+void BM_FinishOfYearWithLongAbsenceCold(benchmark::State& state)
+{
+    std::unique_ptr<CCalendar> pCalendar = MakeResourceCalendar();
+    CMapPeriods absences;
+    absences.ParseText(u"01.01.30-31.12.69/U");
+    pCalendar->AddAbsences(absences);
+    const qint64 tStart = T(2024, 3, 4, 8);
+    for (auto _ : state) {
+        pCalendar->ClearCache();
+        benchmark::DoNotOptimize(pCalendar->GetFinishTime(nullptr, YEAR_OF_WORK, tStart, 60, typeTimeAlignRight));
+    }
+}
+BENCHMARK(BM_FinishOfYearWithLongAbsenceCold)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,29 +3,46 @@
 #include "foundation/Result.h"
 #include "platform/MapPlus.h"
 
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 class CPeriods;
 
 // Period lists by day: the key is the start of a day (a multiple of 86400), the value the
 // day's list: a calendar's exception day (periods in seconds after midnight, empty for a
 // day off), a resource's absence day (empty, named by the absence kind) or shift-cycle day
-// (empty, named by the decimal id of the pool calendar that applies). The map owns its
-// lists and deletes them when emptied or destroyed.
+// (empty, named by the decimal id of the pool calendar that applies).
+//
+// Single days live in the hash map this class is; dated items (absences, shift cycles)
+// are kept as runs of days, each with one list, in an ordered map of disjoint runs, so a
+// range costs the same whatever its length and a day is found in O(log runs). A single
+// day of the hash map comes before a run that covers it. The map owns its lists and
+// deletes them when emptied or destroyed.
 class CMapPeriods : public CMapPlus<qint64, CPeriods*>
 {
 public:
     CMapPeriods() = default;
     ~CMapPeriods();
+    CMapPeriods(const CMapPeriods&) = delete;
+    CMapPeriods& operator=(const CMapPeriods&) = delete;
 
     // The list of a day, or null.
     CPeriods* GetDay(qint64 tDay) const;
     // Deletes every list and empties the map.
     void RemoveAll();
     // For each day of the other map: copies its list onto this map's list of that day,
-    // adding one when this map has none.
+    // adding one when this map has none (the other map's runs stay runs).
     void Append(const CMapPeriods& other);
+    // Adds the days tFirstDay to tLastDay (both included) as a run with an empty list named
+    // strName, on the days that have no list yet (the first entry of a day wins). Nothing
+    // when the range runs backwards.
+    void AddRange(qint64 tFirstDay, qint64 tLastDay, const QString& strName);
     // Adds the dated items of "01.07.26-14.07.26/U;03.08.26/7": every day of an item's
     // range (the end day included) that has no list yet gets an empty list named by the
     // text after the "/"; days already present keep theirs (the first item wins). An empty
@@ -36,4 +53,23 @@ public:
     CStatus TryParseText(QStringView strText);
     // The smallest time step over all lists; 3600 for an empty map.
     qint64 GetTimeStep() const;
+    // Number of days that have a list.
+    qint64 GetDayCount() const;
+    // Calls the function for every run of days with one list: each single day and each
+    // run (first and last day, both included); runs in day order, single days in the hash
+    // map's order.
+    void ForEachRun(const std::function<void(qint64 tFirstDay, qint64 tLastDay, const CPeriods& periods)>& fn) const;
+    // The days within [tFrom, tTo] (days at midnight) that have a list, joined into
+    // ascending, disjoint runs [first, last].
+    std::vector<std::pair<qint64, qint64>> GetCoveredDays(qint64 tFrom, qint64 tTo) const;
+
+private:
+    struct SRun {
+        qint64 tLastDay;
+        CPeriods* pPeriods;
+    };
+    // Takes the days [tFirstDay, tLastDay] out of the runs, splitting runs at the ends.
+    void CutRuns(qint64 tFirstDay, qint64 tLastDay);
+
+    std::map<qint64, SRun> m_runs; // first day ->
 };

@@ -293,12 +293,12 @@ void CResourceFilter::AddCalendarCycles(const QString& strCycles)
         return;
     CMapPeriods cycles;
     cycles.ParseText(strCycles);
-    for (const auto& entry : cycles) {
+    cycles.ForEachRun([this](qint64, qint64, const CPeriods& periods) {
         bool bOk = false;
-        const int nId = entry.value->m_strName.toInt(&bOk);
+        const int nId = periods.m_strName.toInt(&bOk);
         if (bOk && nId != -1)
             AddCalendar(nId);
-    }
+    });
 }
 
 void CResourceFilter::AddReferencedEntries(CResourceReference* pReference, CProgressPosition* pProgress, int nEnd)

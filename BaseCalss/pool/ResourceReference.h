@@ -138,6 +138,10 @@ public:
     // Replaces the calendar exceptions by runs of consecutive days of equal type
     // (day at midnight -> absence type).
     static void SetNodeCalendarExeptionMap(const CXmlNode& node, const QMap<qint64, QString>& mapDays);
+    // Adds the record's absences (or shift cycles) to the map as runs of days named by the
+    // type (or the calendar id), read from the stored dates (any year); the first entry of
+    // a day wins, entries that run backwards add nothing.
+    static void AddNodeCalendarRuns(const CXmlNode& node, bool bCycles, CMapPeriods& map);
 
     // --- format upgrade (ResourceReferenceUpgrade.cpp) ---
     // Brings the document to layout 5 (renames of the oldest layout, missing roots, record

@@ -562,28 +562,25 @@ CMapPeriods* CResourceReference::BuildResourcePeriods(int nType, int nId, bool b
             return m_pEmptyPeriods;
         }
     }
-    auto ReadText = [bCycles](const CXmlNode& node) {
-        return bCycles ? GetNodeCalendarCycle(node) : GetNodeCalendarExeption(node);
-    };
     // The first entry of a day wins: an employee's own absences come before its team's,
-    // its team's cycles before its own.
-    QStringList arrTexts;
+    // its team's cycles before its own. The runs are read from the stored dates, so a year
+    // that the two-digit text form cannot carry is kept as it is.
+    QList<CXmlNode> arrNodes;
     if (nType == typeResourceTeam) {
-        arrTexts += ReadText(item);
+        arrNodes.append(item);
     } else if (nType == typeResourceEmployee) {
-        const QString strPerson = ReadText(item.GetParentNode());
-        QString strTeam;
+        const CXmlNode person = item.GetParentNode();
+        CXmlNode team;
         const int nTeamId = GetNodeTeamId(item);
-        if (nTeamId != -1) {
-            const CXmlNode team = GetNodeResource(typeResourceTeam, nTeamId);
-            if (!team.IsNull())
-                strTeam = ReadText(team);
-        }
-        arrTexts = bCycles ? QStringList{strTeam, strPerson} : QStringList{strPerson, strTeam};
+        if (nTeamId != -1)
+            team = GetNodeResource(typeResourceTeam, nTeamId);
+        arrNodes = bCycles ? QList<CXmlNode>{team, person} : QList<CXmlNode>{person, team};
     }
     auto* pMap = new CMapPeriods;
-    for (const QString& strText : std::as_const(arrTexts))
-        pMap->ParseText(strText);
+    for (const CXmlNode& node : std::as_const(arrNodes)) {
+        if (!node.IsNull())
+            AddNodeCalendarRuns(node, bCycles, *pMap);
+    }
     cache.insert(nId, pMap);
     return pMap;
 }

@@ -99,16 +99,9 @@ bool AbsenceDaysDiffer(const CXmlNode& first, const CXmlNode& second, qint64 tFi
 {
     CMapPeriods firstDays;
     CMapPeriods secondDays;
-    firstDays.ParseText(CResourceReference::GetNodeCalendarExeption(first));
-    secondDays.ParseText(CResourceReference::GetNodeCalendarExeption(second));
-    const auto hasLoneDay = [tFirstDay, tTo](const CMapPeriods& days, const CMapPeriods& otherDays) {
-        for (const auto& pair : days) {
-            if (pair.key >= tFirstDay && pair.key <= tTo && !otherDays.GetDay(pair.key))
-                return true;
-        }
-        return false;
-    };
-    return hasLoneDay(firstDays, secondDays) || hasLoneDay(secondDays, firstDays);
+    CResourceReference::AddNodeCalendarRuns(first, false, firstDays);
+    CResourceReference::AddNodeCalendarRuns(second, false, secondDays);
+    return firstDays.GetCoveredDays(tFirstDay, tTo) != secondDays.GetCoveredDays(tFirstDay, tTo);
 }
 
 struct SCostEntry {

@@ -2,14 +2,18 @@
 // their lists (calendar exceptions, calendar cycles, cost exceptions).
 #include "BaseCalss/pool/ResourceReference.h"
 
+#include "BaseCalss/calendar/MapPeriods.h"
+
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
+#include "foundation/Logger.h"
 #include "foundation/PeriodText.h"
 #include "foundation/TextSplit.h"
 #include "foundation/XmlHelpers.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -62,6 +66,27 @@ qint64 MakeListDate(QStringView strText)
 QString FormatListDate(qint64 t)
 {
     return FormatDate(t, u"%d.%m.%y");
+}
+
+// Whether the two-digit list form carries the date: 1970 to 2069 read back as themselves;
+// any other year would come back a century off (4048 as 2048, 2099 as 1999).
+bool IsListDate(qint64 t)
+{
+    constexpr qint64 tFirst = 0;             // 1970-01-01
+    constexpr qint64 tLast = 3155760000 - 1; // before 2070-01-01
+    return t >= tFirst && t <= tLast;
+}
+
+// An entry that the text form cannot carry is left out of it, and the trace says so.
+bool CarriedInListText(const CXmlNode& entry, std::initializer_list<qint64> dates)
+{
+    for (const qint64 t : dates) {
+        if (!IsListDate(t)) {
+            theLogger.Log(4000, u"Pool list entry %s left out of the text: a year outside 1970-2069", entry.GetXml());
+            return false;
+        }
+    }
+    return true;
 }
 
 // "%Y-%m-%d" attribute of a list entry; 0 when absent or not a date.
@@ -125,6 +150,8 @@ QString GetDatedRanges(const CXmlNode& node, QStringView strPath, QStringView st
     for (const CXmlNode& entry : node.SelectNodes(strPath)) {
         const qint64 tStart = GetListEntryDate(entry, u"start_date");
         const qint64 tFinish = GetListEntryDate(entry, u"finish_date");
+        if (!CarriedInListText(entry, {tStart, tFinish}))
+            continue;
         QString strEntry = FormatListDate(tStart);
         if (tFinish != tStart)
             strEntry += u'-' + FormatListDate(tFinish);
@@ -319,9 +346,11 @@ QString CResourceReference::GetNodeCalendarCycle(const CXmlNode& node)
 QString CResourceReference::GetNodeCostExeption(const CXmlNode& node)
 {
     QStringList entries;
-    for (const CXmlNode& entry : node.SelectNodes(u"cost_exeptions/cost_exeption"))
-        entries.append(FormatListDate(GetListEntryDate(entry, u"date")) + u'/' +
-                       GetAttributStringXML(entry, u"coefficient"));
+    for (const CXmlNode& entry : node.SelectNodes(u"cost_exeptions/cost_exeption")) {
+        const qint64 tDate = GetListEntryDate(entry, u"date");
+        if (CarriedInListText(entry, {tDate}))
+            entries.append(FormatListDate(tDate) + u'/' + GetAttributStringXML(entry, u"coefficient"));
+    }
     return entries.join(u';');
 }
 
@@ -425,4 +454,13 @@ void CResourceReference::SetNodeCalendarExeptionMap(const CXmlNode& node, const 
         SetAttributStringXML(entry, u"type", strType);
         list.AppendChild(entry);
     }
+}
+
+void CResourceReference::AddNodeCalendarRuns(const CXmlNode& node, bool bCycles, CMapPeriods& map)
+{
+    const QStringView strPath = bCycles ? u"calendar_cycles/calendar_cycle" : u"calendar_exeptions/calendar_exeption";
+    const QStringView strValueName = bCycles ? u"idref_calendar" : u"type";
+    for (const CXmlNode& entry : node.SelectNodes(strPath))
+        map.AddRange(GetListEntryDate(entry, u"start_date"), GetListEntryDate(entry, u"finish_date"),
+                     GetAttributStringXML(entry, strValueName));
 }

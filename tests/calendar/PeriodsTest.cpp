@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 #include <random>
 
 #include <string>
@@ -63,6 +65,8 @@ class CPeriodsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTimeStep);
     CPPUNIT_TEST(testEqualAndCopy);
     CPPUNIT_TEST(testMapParseText);
+    CPPUNIT_TEST(testMapRunsAgainstDays);
+    CPPUNIT_TEST(testMapLongRanges);
     CPPUNIT_TEST(testArchiveRoundTrip);
     CPPUNIT_TEST(testArchiveOldSchemas);
     CPPUNIT_TEST(testTruncatedArchiveRefused);
@@ -255,7 +259,7 @@ public:
     {
         CMapPeriods map;
         CPPUNIT_ASSERT(map.TryParseText(u"01.07.26-14.07.26/U").IsOk());
-        CPPUNIT_ASSERT_EQUAL(qsizetype(14), map.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qint64(14), map.GetDayCount());
         for (qint64 t = T(2026, 7, 1); t <= T(2026, 7, 14); t += 86400) {
             const CPeriods* pDay = map.GetDay(t);
             CPPUNIT_ASSERT(pDay && pDay->IsEmpty());
@@ -276,8 +280,92 @@ public:
 
         CMapPeriods copy;
         copy.Append(map);
-        CPPUNIT_ASSERT_EQUAL(map.GetCount(), copy.GetCount());
+        CPPUNIT_ASSERT_EQUAL(map.GetDayCount(), copy.GetDayCount());
         CPPUNIT_ASSERT(copy.GetDay(T(2026, 7, 20))->IsEqual(*map.GetDay(T(2026, 7, 20))));
+    }
+
+    // Generated items and single days against a plain map of days (the first entry of a
+    // day wins when parsing; Append lets the other map's days win): every day of the
+    // window gives the same list name, the day counts and the covered runs agree.
+    void testMapRunsAgainstDays()
+    {
+        std::mt19937 random(1616);
+        const qint64 tBase = T(2026, 1, 1);
+        std::uniform_int_distribution<int> day(0, 59), length(0, 12), items(0, 6), name(0, 3);
+        const auto itemText = [](qint64 tFirst, qint64 tLast, const QString& strName) {
+            const QString strFirst = QDateTime::fromSecsSinceEpoch(tFirst, Qt::UTC).toString(u"dd.MM.yy");
+            const QString strLast = QDateTime::fromSecsSinceEpoch(tLast, Qt::UTC).toString(u"dd.MM.yy");
+            return (tFirst == tLast ? strFirst : strFirst + u'-' + strLast) + u'/' + strName;
+        };
+        const auto fill = [&](CMapPeriods& map, std::map<qint64, QString>& plain) {
+            QStringList texts;
+            for (int n = items(random); n > 0; --n) {
+                const qint64 tFirst = tBase + day(random) * 86400;
+                const qint64 tLast = tFirst + (length(random) - 2) * 86400; // sometimes backwards
+                const QString strName = QString::number(name(random));
+                texts.append(itemText(tFirst, tLast, strName));
+                for (qint64 t = tFirst; t <= tLast; t += 86400)
+                    plain.emplace(t, strName); // the first entry of a day wins
+            }
+            map.ParseText(texts.join(u';'));
+        };
+        for (int nRun = 0; nRun < 300; ++nRun) {
+            CMapPeriods first, second;
+            std::map<qint64, QString> plainFirst, plainSecond;
+            // Single days of the hash part come before the parsed items.
+            const qint64 tSingle = tBase + day(random) * 86400;
+            first[tSingle] = new CPeriods;
+            first[tSingle]->m_strName = u"S"_qs;
+            plainFirst.emplace(tSingle, u"S"_qs);
+            fill(first, plainFirst);
+            fill(second, plainSecond);
+            std::map<qint64, QString> plainJoined = plainFirst;
+            for (const auto& [t, strName] : plainSecond)
+                plainJoined[t] = strName; // the appended map's days win
+            CMapPeriods joined;
+            joined.Append(first);
+            joined.Append(second);
+            for (const auto& [pMap, pPlain] : {std::pair(&first, &plainFirst), std::pair(&second, &plainSecond),
+                                               std::pair(&joined, &plainJoined)}) {
+                CPPUNIT_ASSERT_EQUAL(qint64(pPlain->size()), pMap->GetDayCount());
+                std::vector<std::pair<qint64, qint64>> runs;
+                for (qint64 t = tBase - 86400; t <= tBase + 80 * 86400; t += 86400) {
+                    const auto it = pPlain->find(t);
+                    const CPeriods* pDay = pMap->GetDay(t);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), it != pPlain->end(), pDay != nullptr);
+                    if (pDay) {
+                        CPPUNIT_ASSERT_EQUAL(it->second.toStdString(), pDay->m_strName.toStdString());
+                        if (!runs.empty() && runs.back().second + 86400 == t)
+                            runs.back().second = t;
+                        else
+                            runs.emplace_back(t, t);
+                    }
+                }
+                CPPUNIT_ASSERT(runs == pMap->GetCoveredDays(tBase - 86400, tBase + 80 * 86400));
+            }
+        }
+    }
+
+    // A range of a hundred years is one run: parsed, looked up and copied at once.
+    void testMapLongRanges()
+    {
+        CMapPeriods map;
+        CPPUNIT_ASSERT(map.TryParseText(u"01.01.70-31.12.69/U;15.06.24/K").IsOk());
+        CPPUNIT_ASSERT_EQUAL(qint64(36525), map.GetDayCount());
+        CPPUNIT_ASSERT_EQUAL(std::string("U"), map.GetDay(0)->m_strName.toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("U"), map.GetDay(T(2069, 12, 31))->m_strName.toStdString());
+        CPPUNIT_ASSERT_MESSAGE("the first item wins", map.GetDay(T(2024, 6, 15))->m_strName == u"U");
+        CPPUNIT_ASSERT(!map.GetDay(T(2070, 1, 1)));
+        CPPUNIT_ASSERT(!map.GetDay(-86400));
+        CMapPeriods copy;
+        copy.Append(map);
+        CPPUNIT_ASSERT_EQUAL(qint64(36525), copy.GetDayCount());
+        QString strLong;
+        for (int nYear = 0; nYear < 100; ++nYear)
+            strLong += QString::asprintf("01.01.%02d-31.12.%02d/U;", nYear, nYear);
+        CMapPeriods years;
+        years.ParseText(strLong);
+        CPPUNIT_ASSERT_EQUAL(qint64(36525), years.GetDayCount());
     }
 
     void testArchiveRoundTrip()
