@@ -1,7 +1,11 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/MapPeriods.h"
+#include "foundation/CivilTime.h"
 #include "tests/ChildProcess.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "foundation/Format.h"
 #include "foundation/Lock.h"
 #include "foundation/LockFiles.h"
 #include "foundation/MessageBox.h"
@@ -132,6 +136,7 @@ class CResourceReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveReplacesThroughTemporaryFile);
     CPPUNIT_TEST(testBackupFile);
     CPPUNIT_TEST(testSaveNeverWritesInPlace);
+    CPPUNIT_TEST(testCalendarInputsLoad);
     CPPUNIT_TEST(testCheckWritable);
     CPPUNIT_TEST(testLockRefusesSecondProcess);
     CPPUNIT_TEST(testChangedOutside);
@@ -484,6 +489,83 @@ public:
                                  QDir(strFolder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString());
         }
         ::umask(nUmask);
+    }
+
+    // Pool files whose calendars, absences and shift cycles once gave wrong figures or
+    // failed later: each loads, and its lookups give the right answer without an error.
+    void testCalendarInputsLoad()
+    {
+        const QString strStandardWeek = QStringLiteral(
+            "<week><dayweek id=\"1\" shift=\"\"/><dayweek id=\"2\" shift=\"08:00-16:00\"/>"
+            "<dayweek id=\"3\" shift=\"08:00-16:00\"/><dayweek id=\"4\" shift=\"08:00-16:00\"/>"
+            "<dayweek id=\"5\" shift=\"08:00-16:00\"/><dayweek id=\"6\" shift=\"08:00-16:00\"/>"
+            "<dayweek id=\"7\" shift=\"\"/></week>");
+        QString strFullWeek = QStringLiteral("<week>");
+        for (int nDay = 1; nDay <= 7; ++nDay)
+            strFullWeek += FormatText(u"<dayweek id=\"%d\" shift=\"00:00-00:00\"/>", nDay);
+        strFullWeek += QStringLiteral("</week>");
+        const auto absence = [](const char* pszStart, const char* pszFinish) {
+            return FormatText(u"<calendar_exeptions><calendar_exeption start_date=\"%s\" finish_date=\"%s\" "
+                              u"type=\"U\"/></calendar_exeptions>",
+                              QString::fromUtf8(pszStart), QString::fromUtf8(pszFinish));
+        };
+        const auto day = [](int nYear, int nMonth, int nDay) { return MakeModelTime(nYear, nMonth, nDay); };
+        struct SCase {
+            const char* pszName;
+            QString strWeek;
+            QString strLists;
+            qint64 tWeek;         // a Sunday: the team works this many seconds in its week
+            qint64 nWeekSeconds;  // ... and the calendar's week figure
+            qint64 tAbsent;       // a day that is (or, negative check below, is not) absent
+            bool bAbsent;
+            const char* pszText;  // the absence list's text form
+        };
+        const SCase cases[] = {
+            {"24-hour shifts", strFullWeek, QString(), day(2024, 7, 7), 7 * 86400, day(2024, 7, 8), false, ""},
+            {"no weekday elements", QString(), QString(), day(2024, 7, 7), 0, day(2024, 7, 8), false, ""},
+            {"absence in 4048 is not one in 2048", strStandardWeek, absence("4048-06-01", "4048-06-30"),
+             day(2048, 5, 31), 5 * 8 * 3600, day(2048, 6, 2), false, ""},
+            {"absence until 2099", strStandardWeek, absence("2024-07-01", "2099-12-31"), day(2050, 6, 5), 0,
+             day(2090, 1, 2), true, ""},
+            {"a hundred years of absence", strStandardWeek, absence("1970-01-01", "2069-12-31"), day(2024, 7, 7), 0,
+             day(2069, 12, 31), true, "01.01.70-31.12.69/U"},
+            {"absence before 1970", strStandardWeek, absence("1969-07-01", "1969-07-31"), day(1969, 7, 6), 0,
+             day(1969, 7, 1), true, ""},
+        };
+        const QString strFolder = TestFolder("calendarinputs");
+        for (const SCase& c : cases) {
+            const QString strPath = strFolder + QStringLiteral("/pool.xml");
+            WriteBytes(strPath,
+                       (QStringLiteral("<kalmoro_reference version=\"5\"><calendars max_id=\"1\">"
+                                       "<calendar id=\"1\" name=\"Base\" notes=\"\" code=\"B\" rgb_color=\"0\">") +
+                        c.strWeek +
+                        QStringLiteral("<exeption/></calendar></calendars><teams max_id=\"11000\" step=\"1000\">"
+                                       "<team_group id=\"11000\" max_id=\"11001\" name=\"G\"><team id=\"11001\" "
+                                       "code=\"T\" name=\"Team\" email=\"\" idref_calendar=\"1\" "
+                                       "calendar_exeption=\"\" calendar_cycle=\"\" type_productivity=\"0\" "
+                                       "productivity=\"1\" cost=\"0\" notes=\"\">") +
+                        c.strLists + QStringLiteral("</team></team_group></teams></kalmoro_reference>"))
+                           .toUtf8());
+            CRecordingMessageBoxPresenter presenter;
+            CResourceReference reference;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, reference.LoadFile(strPath));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, presenter.m_requests.isEmpty());
+            const CXmlNode calendar = reference.GetNodeCalendar(1);
+            const CXmlNode team = reference.GetNodeResource(typeResourceTeam, 11001);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, reference.GetCalendarName(1).startsWith(u"1 Base "));
+            CCalendar* pBase = reference.GetCalendar(1, 1, 6, 0);
+            CCalendar* pTeam = reference.GetCalendar(1, 0, typeResourceTeam, 11001);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pBase && pTeam);
+            // The pool's week figure and the calendar reader count shifts alike.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, CResourceReference::GetNodeWeekWorkTime(calendar),
+                                         pBase->GetDuration(nullptr, day(2024, 7, 7), day(2024, 7, 14)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nWeekSeconds,
+                                         pTeam->GetDuration(nullptr, c.tWeek, c.tWeek + 7 * 86400));
+            const CMapPeriods* pAbsences = reference.GetCalendarExeptionPeriods(typeResourceTeam, 11001);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bAbsent, pAbsences->GetDay(c.tAbsent) != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszText),
+                                         CResourceReference::GetNodeCalendarExeption(team).toStdString());
+        }
     }
 
     void testCheckWritable()
