@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -248,7 +249,7 @@ int CreateTemporary(const QByteArray& target, QByteArray& temporary)
     const qsizetype nSlash = target.lastIndexOf('/');
     const QByteArray folder = nSlash >= 0 ? target.left(nSlash + 1) : QByteArray();
     const QByteArray name = nSlash >= 0 ? target.mid(nSlash + 1) : target;
-    static unsigned s_nCounter = 0;
+    static std::atomic<unsigned> s_nCounter = 0;
     for (int nTry = 0; nTry < 100; ++nTry) {
         temporary = folder + '.' + name + '.' + QByteArray::number(qint64(::getpid())) + '-' +
                     QByteArray::number(++s_nCounter) + ".tmp";
@@ -259,11 +260,14 @@ int CreateTemporary(const QByteArray& target, QByteArray& temporary)
     return -1;
 }
 
-// The path a save replaces: a link is followed to the file it names.
+// The path a save replaces: links are followed to the file they name, so the link stays.
 QString TargetOf(const QString& strPath)
 {
     const QFileInfo info(strPath);
     if (info.isSymLink()) {
+        const QString strCanonical = info.canonicalFilePath();
+        if (!strCanonical.isEmpty())
+            return strCanonical;
         const QString strTarget = info.symLinkTarget();
         if (!strTarget.isEmpty())
             return strTarget;

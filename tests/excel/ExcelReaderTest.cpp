@@ -22,7 +22,7 @@
 namespace
 {
 const char* const kReaderScript = R"PY(
-import json, os, sys
+import json, sys
 import olefile, xlrd
 path, expected_path, out_path = sys.argv[1:4]
 result = {}
@@ -32,8 +32,10 @@ data = ole.openstream('Workbook').read()
 with open(expected_path, 'rb') as f:
     result['stream_equal'] = data == f.read()
 ole.close()
-with open(os.devnull, 'w') as log:
-    book = xlrd.open_workbook(path, formatting_info=True, logfile=log)
+import io
+log = io.StringIO()
+book = xlrd.open_workbook(path, formatting_info=True, logfile=log)
+result['log'] = log.getvalue()
 sheet = book.sheet_by_index(0)
 result['sheets'] = book.sheet_names()
 result['merged'] = [list(m) for m in sheet.merged_cells]
@@ -152,6 +154,8 @@ void CheckWithReaders(ExcelWorkbook& workbook, ExcelFormatManager& manager, cons
 
     CPPUNIT_ASSERT(result[QStringLiteral("entries")].toArray() == QJsonArray({QStringLiteral("Workbook")}));
     CPPUNIT_ASSERT(result[QStringLiteral("stream_equal")].toBool());
+    // xlrd reports every irregularity it meets (sizes, chains, records) in its log.
+    CPPUNIT_ASSERT_EQUAL(std::string(), result[QStringLiteral("log")].toString().toStdString());
     CPPUNIT_ASSERT(result[QStringLiteral("sheets")].toArray() == QJsonArray({QStringLiteral("Sheet1")}));
     QJsonArray mergedExpected;
     for (const std::vector<int>& range : merged)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -39,6 +40,7 @@ class CExcelWorkbookTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSavesGiveIdenticalBytes);
     CPPUNIT_TEST(testOverLimitGridRefused);
     CPPUNIT_TEST(testUnwritableTargets);
+    CPPUNIT_TEST(testReplacedFileKeepsModeAndLink);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -263,6 +265,25 @@ public:
         CPPUNIT_ASSERT(!workbook.Save());
         CPPUNIT_ASSERT(ReadFile(strLater) == saved);
         CPPUNIT_ASSERT_EQUAL(qsizetype(3), QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+    }
+
+    // Replacing a file keeps its permissions; a link stays a link to the new file.
+    void testReplacedFileKeepsModeAndLink()
+    {
+        ExcelWorkbook workbook;
+        workbook.New();
+        workbook.GetWorksheet(0)->Cell(0, 0)->SetInteger(3);
+        const QString strTarget = m_dir.filePath(QStringLiteral("target.xls"));
+        WriteFile(strTarget, "old");
+        const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QFile::setPermissions(strTarget, mode);
+        const QString strLink = m_dir.filePath(QStringLiteral("link.xls"));
+        CPPUNIT_ASSERT(QFile::link(strTarget, strLink));
+        CPPUNIT_ASSERT(workbook.SaveAs(strLink));
+        CPPUNIT_ASSERT(QFileInfo(strLink).isSymLink());
+        CPPUNIT_ASSERT(ReadFile(strTarget).startsWith("\xD0\xCF\x11\xE0"));
+        const QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        CPPUNIT_ASSERT((QFile::permissions(strTarget) & ~userBits) == mode);
     }
 
 private:
