@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cpprest/json.h>
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+
+// Small helpers over the JSON values of the MCP layer (cpprestsdk's web::json::value, whose
+// objects keep their members sorted by key and whose texts are UTF-8). Reading helpers take
+// const values and never add a member.
+
+using CMcpJson = web::json::value;
+
+// Conversions at the boundary between the framework's UTF-16 strings and the library's
+// UTF-8 strings.
+std::string McpUtf8(QStringView str);
+QString McpQString(const std::string& str);
+
+// Length of a UTF-8 text counted in UTF-16 code units.
+qsizetype McpUtf16Length(const std::string& str);
+
+// The member of an object, or null when the value is no object or has no such member.
+const CMcpJson* McpJsonFind(const CMcpJson& object, const std::string& strKey);
+const CMcpJson* McpJsonFind(const CMcpJson& object, QStringView strKey);
+
+// "null", "boolean", "integer" for a number held in integral form, "number" for any other
+// number, "string", "array" or "object".
+QString McpJsonTypeName(const CMcpJson& value);
+// The serialised value; longer than 60 UTF-16 units: its first 57 followed by "...", never
+// cutting a surrogate pair.
+QString McpJsonPreview(const CMcpJson& value);
+// The serialised elements of an array joined by ", ".
+QString McpJsonJoinValues(const CMcpJson& array);
+// A JSON string of the text.
+CMcpJson McpJsonString(QStringView str);
+// The serialised text of a value as a framework string.
+QString McpJsonSerialize(const CMcpJson& value);

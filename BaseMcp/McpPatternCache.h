@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <unordered_map>
+
+// Compiled "pattern" expressions of the schemas, one per pattern text, shared by every
+// thread that validates. An expression is compiled with the ECMAScript grammar on first use
+// and kept; searches run the library's breadth-first (Thompson) executor, whose depth does
+// not grow with the length of the text, so a long text can never exhaust the stack.
+// Expressions that need backtracking (back-references) are not accepted.
+class CMcpPatternCache
+{
+public:
+    // The compiled expression of the pattern (UTF-8), or null when it is no valid
+    // expression. Thread-safe.
+    static std::shared_ptr<const std::wregex> Get(const std::string& strPattern);
+    // Whether the expression occurs anywhere in the text (UTF-8).
+    static bool Search(const std::wregex& regex, const std::string& strText);
+
+private:
+    static constexpr size_t MAX_ENTRIES = 4096;
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const std::wregex>> m_compiled;
+};

@@ -1,0 +1,415 @@
+#include "BaseMcp/McpSchemaValidator.h"
+
+#include "BaseMcp/McpError.h"
+#include "BaseMcp/McpPatternCache.h"
+#include "foundation/McpText.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// A chain of "$ref" without end, or a value nested deeper than this under a recursive
+// schema, is reported as a defect of the schema rather than run until the stack ends.
+constexpr int MAX_DEPTH = 512;
+
+const std::string g_strRef = "$ref";
+const std::string g_strDefs = "$defs";
+const std::string g_strRefPrefix = "#/$defs/";
+
+bool Fail(QString& strMessage, QString* pstrCode, const QString& strText, const CMcpErrorCode& code)
+{
+    strMessage = strText;
+    McpSetCodeOut(pstrCode, code.Text());
+    return false;
+}
+
+QString Text(const CMcpJson& value)
+{
+    return value.is_string() ? McpQString(value.as_string()) : McpJsonSerialize(value);
+}
+
+// The number as a count or limit; false for a keyword that holds no number.
+bool ReadCount(const CMcpJson* pKeyword, qint64& nCount)
+{
+    if (!pKeyword || !pKeyword->is_number())
+        return false;
+    const web::json::number& number = pKeyword->as_number();
+    if (number.is_int64()) {
+        nCount = number.to_int64();
+        return true;
+    }
+    const double dValue = pKeyword->as_double();
+    if (!std::isfinite(dValue))
+        return false;
+    nCount = dValue >= 9.2e18 ? std::numeric_limits<qint64>::max()
+           : dValue <= -9.2e18 ? std::numeric_limits<qint64>::min()
+                               : qint64(std::ceil(dValue));
+    return true;
+}
+
+bool ValuesEqualForEnum(const CMcpJson& element, const CMcpJson& value)
+{
+    if (element.is_string() && value.is_string())
+        return element.as_string() == value.as_string();
+    return element.serialize() == value.serialize();
+}
+
+QString ChildPath(const QString& strPath, const std::string& strName)
+{
+    return strPath + u'.' + McpQString(strName);
+}
+
+QString ElementPath(const QString& strPath, size_t nIndex)
+{
+    return strPath + u'[' + QString::number(nIndex) + u']';
+}
+
+class CValidation
+{
+public:
+    CValidation(const CMcpJson& rootSchema, QString& strMessage, QString* pstrCode)
+        : m_rootSchema(rootSchema), m_strMessage(strMessage), m_pstrCode(pstrCode)
+    {
+    }
+
+    bool Node(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
+
+private:
+    bool Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
+    bool Object(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
+    bool Array(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
+    bool UniqueItems(const web::json::array& elements, const QString& strPath);
+    bool Number(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath);
+    bool String(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath);
+
+    const CMcpJson& m_rootSchema;
+    QString& m_strMessage;
+    QString* m_pstrCode;
+};
+
+bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+{
+    if (!schemaNode.is_object())
+        return true;
+    if (const CMcpJson* pRef = McpJsonFind(schemaNode, g_strRef)) {
+        if (nDepth >= MAX_DEPTH)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34222, Text(*pRef)), MCP_ERR_CONTRACT_DEFECT);
+        const CMcpJson* pResolved = nullptr;
+        if (!McpSchemaResolveRef(m_rootSchema, schemaNode, pResolved, m_strMessage, m_pstrCode))
+            return false;
+        return Node(*pResolved, value, strPath, nDepth + 1);
+    }
+    if (!McpSchemaCheckType(schemaNode, value, strPath, m_strMessage, m_pstrCode))
+        return false;
+    if (const CMcpJson* pEnum = McpJsonFind(schemaNode, std::string("enum"))) {
+        bool bFound = false;
+        if (pEnum->is_array()) {
+            for (const CMcpJson& element : pEnum->as_array()) {
+                if (ValuesEqualForEnum(element, value)) {
+                    bFound = true;
+                    break;
+                }
+            }
+        }
+        if (!bFound)
+            return Fail(m_strMessage, m_pstrCode,
+                        CMcpText::Format(34227, strPath, McpJsonPreview(value), McpJsonJoinValues(*pEnum)),
+                        MCP_ERR_ENUM_VIOLATION);
+    }
+    if (!Alternatives(schemaNode, value, strPath, nDepth))
+        return false;
+    if (value.is_object())
+        return Object(schemaNode, value, strPath, nDepth);
+    if (value.is_array())
+        return Array(schemaNode, value, strPath, nDepth);
+    if (value.is_number())
+        return Number(schemaNode, value, strPath);
+    if (value.is_string())
+        return String(schemaNode, value, strPath);
+    return true;
+}
+
+bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath,
+                               int nDepth)
+{
+    static const std::string keywords[] = {"oneOf", "anyOf"};
+    for (const std::string& strKeyword : keywords) {
+        const CMcpJson* pList = McpJsonFind(schemaNode, strKeyword);
+        if (!pList)
+            continue;
+        const bool bOneOf = strKeyword == keywords[0];
+        int nPassed = 0;
+        int nAlternatives = 0;
+        if (pList->is_array()) {
+            for (const CMcpJson& alternative : pList->as_array()) {
+                ++nAlternatives;
+                QString strScratch;
+                CValidation scratch(m_rootSchema, strScratch, nullptr);
+                if (scratch.Node(alternative, value, strPath, nDepth + 1))
+                    ++nPassed;
+            }
+        }
+        const bool bPassed = bOneOf ? nPassed == 1 : nPassed >= 1;
+        if (!bPassed) {
+            const QString strWhy = CMcpText::Load(nPassed > 1 ? 34230 : 34229);
+            return Fail(m_strMessage, m_pstrCode,
+                        CMcpText::Format(34228, strPath, McpJsonPreview(value), strWhy, nAlternatives),
+                        MCP_ERR_ONE_OF_VIOLATION);
+        }
+    }
+    return true;
+}
+
+bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+{
+    const web::json::object& members = value.as_object();
+    const auto isPresent = [&members](const std::string& strName) {
+        const auto it = members.find(strName);
+        return it != members.end() && !it->second.is_null();
+    };
+    if (const CMcpJson* pRequired = McpJsonFind(schemaNode, std::string("required")); pRequired && pRequired->is_array()) {
+        for (const CMcpJson& name : pRequired->as_array()) {
+            const std::string strName = name.is_string() ? name.as_string() : name.serialize();
+            if (!isPresent(strName))
+                return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34231, strPath, McpQString(strName)),
+                            MCP_ERR_MISSING_REQUIRED);
+        }
+    }
+    if (const CMcpJson* pDependent = McpJsonFind(schemaNode, std::string("dependentRequired"));
+        pDependent && pDependent->is_object()) {
+        for (const auto& [strTrigger, names] : pDependent->as_object()) {
+            if (!isPresent(strTrigger) || !names.is_array())
+                continue;
+            for (const CMcpJson& name : names.as_array()) {
+                const std::string strName = name.is_string() ? name.as_string() : name.serialize();
+                if (!isPresent(strName))
+                    return Fail(m_strMessage, m_pstrCode,
+                                CMcpText::Format(34232, strPath, McpQString(strTrigger), McpQString(strName)),
+                                MCP_ERR_DEPENDENT_REQUIRED);
+            }
+        }
+    }
+    const CMcpJson* pAdditional = McpJsonFind(schemaNode, std::string("additionalProperties"));
+    const bool bNoExtra = pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool();
+    const CMcpJson* pProperties = McpJsonFind(schemaNode, std::string("properties"));
+    if (pProperties && !pProperties->is_object())
+        pProperties = nullptr;
+    for (const auto& [strName, member] : members) {
+        const CMcpJson* pMemberSchema = pProperties ? McpJsonFind(*pProperties, strName) : nullptr;
+        if (pMemberSchema) {
+            if (!Node(*pMemberSchema, member, ChildPath(strPath, strName), nDepth + 1))
+                return false;
+            continue;
+        }
+        if (!bNoExtra)
+            continue;
+        if (pProperties && pProperties->size() > 0) {
+            QString strKnown;
+            for (const auto& property : pProperties->as_object()) {
+                if (!strKnown.isEmpty())
+                    strKnown += QStringLiteral(", ");
+                strKnown += McpQString(property.first);
+            }
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34234, strPath, McpQString(strName), strKnown),
+                        MCP_ERR_UNKNOWN_FIELD);
+        }
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34233, strPath, McpQString(strName)),
+                    MCP_ERR_UNKNOWN_FIELD);
+    }
+    return true;
+}
+
+bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+{
+    const web::json::array& elements = value.as_array();
+    const auto nCount = qint64(elements.size());
+    qint64 nLimit = 0;
+    if (ReadCount(McpJsonFind(schemaNode, std::string("minItems")), nLimit)) {
+        if (nCount < nLimit)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, strPath, nLimit, nCount), MCP_ERR_MIN_ITEMS);
+    }
+    if (ReadCount(McpJsonFind(schemaNode, std::string("maxItems")), nLimit)) {
+        if (nCount > nLimit)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, strPath, nLimit, nCount), MCP_ERR_MAX_ITEMS);
+    }
+    if (const CMcpJson* pUnique = McpJsonFind(schemaNode, std::string("uniqueItems"));
+        pUnique && pUnique->is_boolean() && pUnique->as_bool()) {
+        if (!UniqueItems(elements, strPath))
+            return false;
+    }
+    if (const CMcpJson* pItems = McpJsonFind(schemaNode, std::string("items"))) {
+        size_t nIndex = 0;
+        for (const CMcpJson& element : elements) {
+            if (pItems->is_object() && !Node(*pItems, element, ElementPath(strPath, nIndex), nDepth + 1))
+                return false;
+            ++nIndex;
+        }
+    }
+    return true;
+}
+
+// Equal elements are found through a hash of their serialised texts, in linear expected
+// time; the reported element is the one of the first equal pair in pairwise order, that is
+// the lowest index that has an equal element after it.
+bool CValidation::UniqueItems(const web::json::array& elements, const QString& strPath)
+{
+    std::vector<std::string> texts;
+    texts.reserve(elements.size());
+    for (const CMcpJson& element : elements)
+        texts.push_back(element.serialize());
+    std::unordered_map<std::string_view, size_t> firstIndex;
+    firstIndex.reserve(texts.size());
+    size_t nDuplicate = texts.size();
+    for (size_t nIndex = 0; nIndex < texts.size(); ++nIndex) {
+        const auto [it, bInserted] = firstIndex.emplace(texts[nIndex], nIndex);
+        if (!bInserted && it->second < nDuplicate)
+            nDuplicate = it->second;
+    }
+    if (nDuplicate == texts.size())
+        return true;
+    return Fail(m_strMessage, m_pstrCode,
+                CMcpText::Format(34237, strPath, McpJsonPreview(elements.at(nDuplicate))), MCP_ERR_UNIQUE_ITEMS);
+}
+
+bool CValidation::Number(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath)
+{
+    const double dValue = value.as_double();
+    const auto limit = [&schemaNode](const char* pszKeyword) {
+        const CMcpJson* pLimit = McpJsonFind(schemaNode, std::string(pszKeyword));
+        return pLimit && pLimit->is_number() ? pLimit : nullptr;
+    };
+    if (const CMcpJson* pMinimum = limit("minimum"); pMinimum && dValue < pMinimum->as_double())
+        return Fail(m_strMessage, m_pstrCode,
+                    CMcpText::Format(34238, strPath, McpJsonPreview(value), McpJsonPreview(*pMinimum)), MCP_ERR_MINIMUM);
+    if (const CMcpJson* pMaximum = limit("maximum"); pMaximum && dValue > pMaximum->as_double())
+        return Fail(m_strMessage, m_pstrCode,
+                    CMcpText::Format(34239, strPath, McpJsonPreview(value), McpJsonPreview(*pMaximum)), MCP_ERR_MAXIMUM);
+    if (const CMcpJson* pExclusive = limit("exclusiveMinimum"); pExclusive && dValue <= pExclusive->as_double())
+        return Fail(m_strMessage, m_pstrCode,
+                    CMcpText::Format(34240, strPath, McpJsonPreview(value), McpJsonPreview(*pExclusive)),
+                    MCP_ERR_MINIMUM);
+    return true;
+}
+
+bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath)
+{
+    const std::string& strText = value.as_string();
+    qint64 nLimit = 0;
+    const CMcpJson* pMin = McpJsonFind(schemaNode, std::string("minLength"));
+    const CMcpJson* pMax = McpJsonFind(schemaNode, std::string("maxLength"));
+    if (pMin || pMax) {
+        const auto nLength = qint64(McpUtf16Length(strText));
+        if (ReadCount(pMin, nLimit) && nLength < nLimit)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, strPath, nLimit, nLength), MCP_ERR_MIN_LENGTH);
+        if (ReadCount(pMax, nLimit) && nLength > nLimit)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, strPath, nLimit, nLength), MCP_ERR_MAX_LENGTH);
+    }
+    const CMcpJson* pPattern = McpJsonFind(schemaNode, std::string("pattern"));
+    if (!pPattern || !pPattern->is_string())
+        return true;
+    const std::shared_ptr<const std::wregex> pRegex = CMcpPatternCache::Get(pPattern->as_string());
+    if (!pRegex)
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34224, McpQString(pPattern->as_string())),
+                    MCP_ERR_CONTRACT_DEFECT);
+    if (CMcpPatternCache::Search(*pRegex, strText))
+        return true;
+    return Fail(m_strMessage, m_pstrCode,
+                CMcpText::Format(34243, strPath, McpJsonPreview(value), McpQString(pPattern->as_string())),
+                MCP_ERR_PATTERN_MISMATCH);
+}
+} // namespace
+
+bool ValidateJson(const CMcpJson& schema, const CMcpJson& value, const QString& strPath, QString& strMessage,
+                  QString* pstrCode)
+{
+    return ValidateJsonNode(schema, schema, value, strPath, strMessage, pstrCode);
+}
+
+bool ValidateJsonNode(const CMcpJson& rootSchema, const CMcpJson& schemaNode, const CMcpJson& value,
+                      const QString& strPath, QString& strMessage, QString* pstrCode)
+{
+    CValidation validation(rootSchema, strMessage, pstrCode);
+    return validation.Node(schemaNode, value, strPath, 0);
+}
+
+bool McpSchemaResolveRef(const CMcpJson& rootSchema, const CMcpJson& schemaNode, const CMcpJson*& pResolved,
+                         QString& strMessage, QString* pstrCode)
+{
+    pResolved = nullptr;
+    const CMcpJson* pRef = McpJsonFind(schemaNode, g_strRef);
+    const std::string strRef = pRef && pRef->is_string() ? pRef->as_string() : std::string();
+    const CMcpJson* pDefs = McpJsonFind(rootSchema, g_strDefs);
+    if (!pRef || strRef.compare(0, g_strRefPrefix.size(), g_strRefPrefix) != 0 || !pDefs)
+        return Fail(strMessage, pstrCode, CMcpText::Format(34222, pRef ? Text(*pRef) : QString()),
+                    MCP_ERR_CONTRACT_DEFECT);
+    const std::string strName = strRef.substr(g_strRefPrefix.size());
+    pResolved = pDefs->is_object() ? McpJsonFind(*pDefs, strName) : nullptr;
+    if (!pResolved)
+        return Fail(strMessage, pstrCode, CMcpText::Format(34223, McpQString(strName)), MCP_ERR_CONTRACT_DEFECT);
+    return true;
+}
+
+bool McpSchemaCheckType(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath,
+                        QString& strMessage, QString* pstrCode)
+{
+    const CMcpJson* pType = McpJsonFind(schemaNode, std::string("type"));
+    if (!pType)
+        return true;
+    if (pType->is_string()) {
+        const QString strType = McpQString(pType->as_string());
+        if (McpSchemaTypeMatches(strType, value))
+            return true;
+        return Fail(strMessage, pstrCode, CMcpText::Format(34225, strPath, strType, McpJsonTypeName(value)),
+                    MCP_ERR_INVALID_TYPE);
+    }
+    if (!pType->is_array())
+        return true;
+    QString strNames;
+    for (const CMcpJson& name : pType->as_array()) {
+        const QString strName = Text(name);
+        if (McpSchemaTypeMatches(strName, value))
+            return true;
+        if (!strNames.isEmpty())
+            strNames += QStringLiteral(", ");
+        strNames += strName;
+    }
+    return Fail(strMessage, pstrCode, CMcpText::Format(34226, strPath, strNames, McpJsonTypeName(value)),
+                MCP_ERR_INVALID_TYPE);
+}
+
+bool McpSchemaTypeMatches(QStringView strTypeName, const CMcpJson& value)
+{
+    if (strTypeName == u"object")
+        return value.is_object();
+    if (strTypeName == u"array")
+        return value.is_array();
+    if (strTypeName == u"string")
+        return value.is_string();
+    if (strTypeName == u"boolean")
+        return value.is_boolean();
+    if (strTypeName == u"null")
+        return value.is_null();
+    if (strTypeName == u"number")
+        return value.is_number();
+    if (strTypeName == u"integer") {
+        if (!value.is_number())
+            return false;
+        const web::json::number& number = value.as_number();
+        if (number.is_integral())
+            return number.is_int64();
+        const double dValue = value.as_double();
+        // [-2^63, 2^63): the values whose truncation a signed 64-bit integer holds.
+        return std::isfinite(dValue) && dValue >= -9223372036854775808.0 && dValue < 9223372036854775808.0
+            && dValue == std::trunc(dValue);
+    }
+    return true;
+}
+
+void McpSetCodeOut(QString* pstrCode, const char16_t* pszCode)
+{
+    if (pstrCode)
+        *pstrCode = pszCode ? QString::fromUtf16(pszCode) : QString();
+}

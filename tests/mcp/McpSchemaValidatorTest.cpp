@@ -1,0 +1,276 @@
+#include "McpTestJson.h"
+
+#include "BaseMcp/McpError.h"
+#include "BaseMcp/McpSchemaValidator.h"
+#include "foundation/McpText.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+#include <set>
+
+namespace
+{
+struct SFailure {
+    const char* pszName;
+    const char* pszSchema;
+    const char* pszValue;
+    QString strMessage;
+    const char16_t* pszCode;
+};
+
+const QString g_strArgs = QStringLiteral("arguments");
+
+QString Validate(const CMcpJson& schema, const CMcpJson& value, QString* pstrCode, bool* pbValid = nullptr)
+{
+    QString strMessage;
+    const bool bValid = ValidateJson(schema, value, g_strArgs, strMessage, pstrCode);
+    if (pbValid)
+        *pbValid = bValid;
+    return strMessage;
+}
+
+bool IsValid(const CMcpJson& schema, const CMcpJson& value)
+{
+    QString strMessage;
+    return ValidateJson(schema, value, g_strArgs, strMessage, nullptr);
+}
+} // namespace
+
+class CMcpSchemaValidatorTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMcpSchemaValidatorTest);
+    CPPUNIT_TEST(testFailureTable);
+    CPPUNIT_TEST(testPassingCases);
+    CPPUNIT_TEST(testTypeNames);
+    CPPUNIT_TEST(testPreview);
+    CPPUNIT_TEST(testNoCodeOutParameter);
+    CPPUNIT_TEST(testFirstUniqueDuplicateAgainstPairwise);
+    CPPUNIT_TEST(testLongTextAgainstPattern);
+    CPPUNIT_TEST(testMalformedAndDeepValuesNeverThrow);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testFailureTable()
+    {
+        const SFailure cases[] = {
+            {"ref without prefix", R"({"$ref":"#/definitions/x"})", "1", CMcpText::Format(34222, u"#/definitions/x"),
+             MCP_ERR_CONTRACT_DEFECT.Text()},
+            {"ref without $defs", R"({"$ref":"#/$defs/x"})", "1", CMcpText::Format(34222, u"#/$defs/x"),
+             MCP_ERR_CONTRACT_DEFECT.Text()},
+            {"ref member missing", R"({"$defs":{"y":{}},"$ref":"#/$defs/x/z"})", "1", CMcpText::Format(34223, u"x/z"),
+             MCP_ERR_CONTRACT_DEFECT.Text()},
+            {"ref cycle", R"({"$defs":{"a":{"$ref":"#/$defs/a"}},"$ref":"#/$defs/a"})", "1",
+             CMcpText::Format(34222, u"#/$defs/a"), MCP_ERR_CONTRACT_DEFECT.Text()},
+            {"invalid pattern", R"({"type":"string","pattern":"(["})", R"("x")", CMcpText::Format(34224, u"(["),
+             MCP_ERR_CONTRACT_DEFECT.Text()},
+            {"one type", R"({"type":"integer"})", "3.5", CMcpText::Format(34225, g_strArgs, u"integer", u"number"),
+             MCP_ERR_INVALID_TYPE.Text()},
+            {"one type, integral value", R"({"type":"string"})", "3",
+             CMcpText::Format(34225, g_strArgs, u"string", u"integer"), MCP_ERR_INVALID_TYPE.Text()},
+            {"type list", R"({"type":["string","null"]})", "true",
+             CMcpText::Format(34226, g_strArgs, u"string, null", u"boolean"), MCP_ERR_INVALID_TYPE.Text()},
+            {"enum", R"({"enum":["a","b"]})", R"("c")", CMcpText::Format(34227, g_strArgs, u"\"c\"", u"\"a\", \"b\""),
+             MCP_ERR_ENUM_VIOLATION.Text()},
+            {"empty enum", R"({"enum":[]})", "1", CMcpText::Format(34227, g_strArgs, u"1", u""),
+             MCP_ERR_ENUM_VIOLATION.Text()},
+            {"oneOf none", R"({"oneOf":[{"required":["a"]},{"required":["b"]}]})", "{}",
+             CMcpText::Format(34228, g_strArgs, u"{}", CMcpText::Load(34229), 2), MCP_ERR_ONE_OF_VIOLATION.Text()},
+            {"oneOf two", R"({"oneOf":[{"required":["a"]},{"required":["b"]}]})", R"({"a":1,"b":2})",
+             CMcpText::Format(34228, g_strArgs, u"{\"a\":1,\"b\":2}", CMcpText::Load(34230), 2),
+             MCP_ERR_ONE_OF_VIOLATION.Text()},
+            {"anyOf none", R"({"anyOf":[{"required":["a"]}]})", "{}",
+             CMcpText::Format(34228, g_strArgs, u"{}", CMcpText::Load(34229), 1), MCP_ERR_ONE_OF_VIOLATION.Text()},
+            {"empty oneOf", R"({"oneOf":[]})", "1", CMcpText::Format(34228, g_strArgs, u"1", CMcpText::Load(34229), 0),
+             MCP_ERR_ONE_OF_VIOLATION.Text()},
+            {"required", R"({"required":["uuid"]})", "{}", CMcpText::Format(34231, g_strArgs, u"uuid"),
+             MCP_ERR_MISSING_REQUIRED.Text()},
+            {"null counts as missing", R"({"required":["uuid"]})", R"({"uuid":null})",
+             CMcpText::Format(34231, g_strArgs, u"uuid"), MCP_ERR_MISSING_REQUIRED.Text()},
+            {"dependentRequired", R"({"dependentRequired":{"a":["b"]}})", R"({"a":1,"b":null})",
+             CMcpText::Format(34232, g_strArgs, u"a", u"b"), MCP_ERR_DEPENDENT_REQUIRED.Text()},
+            {"extra member, no properties", R"({"additionalProperties":false})", R"({"x":1})",
+             CMcpText::Format(34233, g_strArgs, u"x"), MCP_ERR_UNKNOWN_FIELD.Text()},
+            {"extra member", R"({"properties":{"b":{},"a":{}},"additionalProperties":false})", R"({"x":1})",
+             CMcpText::Format(34234, g_strArgs, u"x", u"a, b"), MCP_ERR_UNKNOWN_FIELD.Text()},
+            {"minItems", R"({"minItems":2})", "[1]", CMcpText::Format(34235, g_strArgs, 2, 1), MCP_ERR_MIN_ITEMS.Text()},
+            {"maxItems", R"({"maxItems":1})", "[1,2]", CMcpText::Format(34236, g_strArgs, 1, 2),
+             MCP_ERR_MAX_ITEMS.Text()},
+            {"uniqueItems objects", R"({"uniqueItems":true})", R"([{"b":1,"a":2},3,{"a":2,"b":1}])",
+             CMcpText::Format(34237, g_strArgs, u"{\"a\":2,\"b\":1}"), MCP_ERR_UNIQUE_ITEMS.Text()},
+            {"uniqueItems first pair", R"({"uniqueItems":true})", R"(["a","b","b","a"])",
+             CMcpText::Format(34237, g_strArgs, u"\"a\""), MCP_ERR_UNIQUE_ITEMS.Text()},
+            {"minimum", R"({"minimum":1})", "0", CMcpText::Format(34238, g_strArgs, u"0", u"1"), MCP_ERR_MINIMUM.Text()},
+            {"maximum", R"({"maximum":1.5})", "2", CMcpText::Format(34239, g_strArgs, u"2", u"1.5"),
+             MCP_ERR_MAXIMUM.Text()},
+            {"exclusiveMinimum", R"({"exclusiveMinimum":0})", "0", CMcpText::Format(34240, g_strArgs, u"0", u"0"),
+             MCP_ERR_MINIMUM.Text()},
+            {"minLength", R"({"minLength":2})", R"("a")", CMcpText::Format(34241, g_strArgs, 2, 1),
+             MCP_ERR_MIN_LENGTH.Text()},
+            {"maxLength in UTF-16 units", R"({"maxLength":1})", R"("\ud83d\ude00")",
+             CMcpText::Format(34242, g_strArgs, 1, 2), MCP_ERR_MAX_LENGTH.Text()},
+            {"pattern anchored", R"({"pattern":"^b$"})", R"("abc")",
+             CMcpText::Format(34243, g_strArgs, u"\"abc\"", u"^b$"), MCP_ERR_PATTERN_MISMATCH.Text()},
+            {"path of an element member",
+             R"({"properties":{"rows":{"items":{"properties":{"id":{"type":"integer"}}}}}})",
+             R"({"rows":[{"id":1},{"id":2},{"id":"x"}]})",
+             CMcpText::Format(34225, u"arguments.rows[2].id", u"integer", u"string"), MCP_ERR_INVALID_TYPE.Text()},
+            {"path of an element", R"({"properties":{"rows":{"items":{"type":"object"}}}})",
+             R"({"rows":[{},{},3]})", CMcpText::Format(34225, u"arguments.rows[2]", u"object", u"integer"),
+             MCP_ERR_INVALID_TYPE.Text()},
+            {"ref followed", R"({"$defs":{"e":{"type":"string"}},"properties":{"x":{"$ref":"#/$defs/e"}}})",
+             R"({"x":1})", CMcpText::Format(34225, u"arguments.x", u"string", u"integer"), MCP_ERR_INVALID_TYPE.Text()},
+        };
+        for (const SFailure& c : cases) {
+            QString strCode = QStringLiteral("stale");
+            bool bValid = true;
+            const QString strMessage = Validate(J(c.pszSchema), J(c.pszValue), &strCode, &bValid);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bValid);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strMessage), Std(strMessage));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(QString::fromUtf16(c.pszCode)), Std(strCode));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !strMessage.startsWith(u"<IDS"));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, CMcpError::IsKnown(strCode));
+        }
+    }
+
+    void testPassingCases()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszSchema;
+            const char* pszValue;
+        };
+        static const SCase cases[] = {
+            {"3.0 is an integer", R"({"type":"integer"})", "3.0"},
+            {"non-object schema", "true", R"({"x":1})"},
+            {"oneOf one passes", R"({"oneOf":[{"required":["a"]},{"required":["b"]}]})", R"({"a":1})"},
+            {"anyOf two pass", R"({"anyOf":[{"required":["a"]},{"required":["b"]}]})", R"({"a":1,"b":2})"},
+            {"null does not trigger", R"({"dependentRequired":{"a":["b"]}})", R"({"a":null})"},
+            {"pattern searched", R"({"pattern":"b"})", R"("abc")"},
+            {"unknown type name", R"({"type":"date"})", "1"},
+            {"extra members allowed", R"({"properties":{"a":{}}})", R"({"x":1})"},
+            {"keyword of another type", R"({"minLength":5,"minimum":9})", "[1]"},
+            {"keywords after $ref ignored", R"({"$defs":{"e":{}},"$ref":"#/$defs/e","type":"string"})", "1"},
+            {"unlisted keywords", R"({"const":1,"not":{},"allOf":[false],"exclusiveMaximum":0})", "5"},
+            {"unique", R"({"uniqueItems":true})", R"([1,"1",[1],{"a":1}])"},
+            {"maxItems after a failing minItems only", R"({"minItems":0,"maxItems":2})", "[1,2]"},
+            {"exclusiveMinimum above", R"({"exclusiveMinimum":0})", "0.0001"},
+        };
+        for (const SCase& c : cases) {
+            QString strCode;
+            bool bValid = false;
+            const QString strMessage = Validate(J(c.pszSchema), J(c.pszValue), &strCode, &bValid);
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": " + Std(strMessage), bValid);
+        }
+    }
+
+    void testTypeNames()
+    {
+        CPPUNIT_ASSERT_EQUAL(std::string("number"), Std(McpJsonTypeName(J("3.0"))));
+        CPPUNIT_ASSERT_EQUAL(std::string("integer"), Std(McpJsonTypeName(J("3"))));
+        CPPUNIT_ASSERT(!McpSchemaTypeMatches(u"integer", CMcpJson::number(std::nan(""))));
+        CPPUNIT_ASSERT(!McpSchemaTypeMatches(u"integer", CMcpJson::number(1e19)));
+        CPPUNIT_ASSERT(!McpSchemaTypeMatches(u"integer", J("18446744073709551615")));
+        CPPUNIT_ASSERT(McpSchemaTypeMatches(u"integer", CMcpJson::number(-9223372036854775808.0)));
+        CPPUNIT_ASSERT(McpSchemaTypeMatches(u"number", J("3")));
+    }
+
+    void testPreview()
+    {
+        const QString strLong(70, u'x');
+        const QString strPreview = McpJsonPreview(McpJsonString(strLong));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(60), strPreview.size());
+        CPPUNIT_ASSERT(strPreview.endsWith(u"..."));
+        // A surrogate pair across the cut stays whole: the 56th unit starts a pair.
+        const QString strEmoji = QString(55, u'y') + QString::fromUtf16(u"\U0001F600") + QString(10, u'z');
+        const QString strCut = McpJsonPreview(McpJsonString(strEmoji));
+        CPPUNIT_ASSERT_EQUAL(std::string("\"") + std::string(55, 'y') + "...", Std(strCut));
+        CPPUNIT_ASSERT_EQUAL(std::string("\"short\""), Std(McpJsonPreview(J("\"short\""))));
+    }
+
+    void testNoCodeOutParameter()
+    {
+        QString strMessage;
+        CPPUNIT_ASSERT(!ValidateJsonNode(J(R"({"type":"string"})"), J(R"({"type":"string"})"), J("1"),
+                                         QStringLiteral("structuredContent"), strMessage, nullptr));
+        CPPUNIT_ASSERT(strMessage.startsWith(u"structuredContent:"));
+        QString strCode = QStringLiteral("x");
+        McpSetCodeOut(&strCode, nullptr);
+        CPPUNIT_ASSERT(strCode.isEmpty());
+    }
+
+    // The hash-based search reports the element of the first equal pair in pairwise order.
+    void testFirstUniqueDuplicateAgainstPairwise()
+    {
+        std::mt19937 random(25);
+        const CMcpJson schema = J(R"({"uniqueItems":true})");
+        for (int nRun = 0; nRun < 300; ++nRun) {
+            const int nCount = int(random() % 12);
+            CMcpJson array = CMcpJson::array(size_t(nCount));
+            for (int n = 0; n < nCount; ++n) {
+                const int nPick = int(random() % 8);
+                if (nPick < 4)
+                    array[size_t(n)] = CMcpJson::number(nPick);
+                else
+                    array[size_t(n)] = CMcpJson::string(std::string(size_t(nPick - 3), 'k'));
+            }
+            int nFirst = -1;
+            for (int i = 0; i < nCount && nFirst < 0; ++i)
+                for (int j = i + 1; j < nCount; ++j)
+                    if (array.at(size_t(i)).serialize() == array.at(size_t(j)).serialize()) {
+                        nFirst = i;
+                        break;
+                    }
+            QString strCode;
+            bool bValid = false;
+            const QString strMessage = Validate(schema, array, &strCode, &bValid);
+            CPPUNIT_ASSERT_EQUAL(nFirst < 0, bValid);
+            if (nFirst >= 0)
+                CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34237, g_strArgs, McpJsonPreview(array.at(size_t(nFirst))))),
+                                     Std(strMessage));
+        }
+    }
+
+    void testLongTextAgainstPattern()
+    {
+        const CMcpJson text = CMcpJson::string(std::string(2 * 1024 * 1024, 'a'));
+        CPPUNIT_ASSERT(IsValid(J(R"({"pattern":"^(a|b)*$"})"), text));
+        CPPUNIT_ASSERT(!IsValid(J(R"({"pattern":"^(a|b)*c$"})"), text));
+    }
+
+    // Random values of every kind, deep nesting and defective schemas: always an answer.
+    void testMalformedAndDeepValuesNeverThrow()
+    {
+        const CMcpJson schemas[] = {
+            J(R"({"$defs":{"n":{"type":"object","properties":{"c":{"$ref":"#/$defs/n"}}}},"$ref":"#/$defs/n"})"),
+            J(R"({"$defs":{"n":{"type":"array","items":{"$ref":"#/$defs/n"}}},"$ref":"#/$defs/n"})"),
+            J(R"({"type":5,"enum":"x","required":"a","properties":[],"items":7,"minItems":"2","pattern":3,)"
+              R"("oneOf":{},"dependentRequired":[1],"maxLength":-1,"uniqueItems":1,"minimum":"0"})"),
+            J(R"({"required":[1,null],"dependentRequired":{"a":"b"},"minItems":1e300,"maxLength":1.5})"),
+        };
+        CMcpJson deepObject = CMcpJson::object();
+        CMcpJson deepArray = CMcpJson::array();
+        for (int n = 0; n < 5000; ++n) {
+            CMcpJson outer = CMcpJson::object();
+            outer["c"] = std::move(deepObject);
+            deepObject = std::move(outer);
+            CMcpJson outerArray = CMcpJson::array(1);
+            outerArray[0] = std::move(deepArray);
+            deepArray = std::move(outerArray);
+        }
+        const CMcpJson values[] = {deepObject, deepArray, J("null"), J(R"({"a":1,"c":[1,1]})"), J("\"\""),
+                                   J("[1,2,3]"), J("-1e308")};
+        for (const CMcpJson& schema : schemas) {
+            for (const CMcpJson& value : values) {
+                QString strMessage, strCode;
+                const bool bValid = ValidateJson(schema, value, g_strArgs, strMessage, &strCode);
+                CPPUNIT_ASSERT(bValid || CMcpError::IsKnown(strCode));
+            }
+        }
+        QString strMessage, strCode;
+        CPPUNIT_ASSERT(!ValidateJson(schemas[0], deepObject, g_strArgs, strMessage, &strCode));
+        CPPUNIT_ASSERT_EQUAL(std::string("contract_defect"), Std(strCode));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpSchemaValidatorTest, "Mcp");
