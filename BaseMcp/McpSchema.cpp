@@ -273,8 +273,10 @@ void McpRegisterTool(CMcpToolTable& table, QStringView strName, EMcpAccess acces
             inputSchema[strKey] = value;
     }
     CMcpJson publishedInput = inputSchema;
-    publishedInput.erase("oneOf");
-    publishedInput.erase("anyOf");
+    for (const char* pszKey : {"oneOf", "anyOf"}) {
+        if (publishedInput.has_field(pszKey))
+            publishedInput.erase(pszKey);
+    }
 
     CMcpJson annotations = CMcpJson::object();
     Set(annotations, "title", Text(strTitle));
