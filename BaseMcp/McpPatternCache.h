@@ -14,15 +14,21 @@
 class CMcpPatternCache
 {
 public:
+    struct SPattern {
+        std::wregex regex;
+        // Begins with "^" outside any alternative: only a match at the start can exist.
+        bool bAnchored = false;
+    };
+
     // The compiled expression of the pattern (UTF-8), or null when it is no valid
     // expression. Thread-safe.
-    static std::shared_ptr<const std::wregex> Get(const std::string& strPattern);
+    static std::shared_ptr<const CMcpPatternCache::SPattern> Get(const std::string& strPattern);
     // Whether the expression occurs anywhere in the text (UTF-8).
-    static bool Search(const std::wregex& regex, const std::string& strText);
+    static bool Search(const SPattern& pattern, const std::string& strText);
 
 private:
     static constexpr size_t MAX_ENTRIES = 4096;
 
     std::mutex m_mutex;
-    std::unordered_map<std::string, std::shared_ptr<const std::wregex>> m_compiled;
+    std::unordered_map<std::string, std::shared_ptr<const SPattern>> m_compiled;
 };

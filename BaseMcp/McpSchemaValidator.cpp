@@ -17,6 +17,7 @@ constexpr int MAX_DEPTH = 512;
 
 const std::string g_strRef = "$ref";
 const std::string g_strDefs = "$defs";
+const std::string g_strType = "type";
 const std::string g_strRefPrefix = "#/$defs/";
 
 bool Fail(QString& strMessage, QString* pstrCode, const QString& strText, const CMcpErrorCode& code)
@@ -50,6 +51,34 @@ bool ReadCount(const CMcpJson* pKeyword, qint64& nCount)
     return true;
 }
 
+bool TypeMatches(const std::string& strType, const CMcpJson& value)
+{
+    if (strType == "object")
+        return value.is_object();
+    if (strType == "array")
+        return value.is_array();
+    if (strType == "string")
+        return value.is_string();
+    if (strType == "boolean")
+        return value.is_boolean();
+    if (strType == "null")
+        return value.is_null();
+    if (strType == "number")
+        return value.is_number();
+    if (strType == "integer") {
+        if (!value.is_number())
+            return false;
+        const web::json::number& number = value.as_number();
+        if (number.is_integral())
+            return number.is_int64();
+        const double dValue = value.as_double();
+        // [-2^63, 2^63): the values whose truncation a signed 64-bit integer holds.
+        return std::isfinite(dValue) && dValue >= -9223372036854775808.0 && dValue < 9223372036854775808.0
+            && dValue == std::trunc(dValue);
+    }
+    return true;
+}
+
 bool ValuesEqualForEnum(const CMcpJson& element, const CMcpJson& value)
 {
     if (element.is_string() && value.is_string())
@@ -57,15 +86,24 @@ bool ValuesEqualForEnum(const CMcpJson& element, const CMcpJson& value)
     return element.serialize() == value.serialize();
 }
 
-QString ChildPath(const QString& strPath, const std::string& strName)
-{
-    return strPath + u'.' + McpQString(strName);
-}
+// The path of the value being checked, rendered only when a message needs it: the root
+// text, then ".name" for a member and "[index]" for an element.
+struct SPath {
+    const SPath* pParent = nullptr;
+    const QString* pRoot = nullptr;
+    const std::string* pName = nullptr;
+    size_t nIndex = 0;
 
-QString ElementPath(const QString& strPath, size_t nIndex)
-{
-    return strPath + u'[' + QString::number(nIndex) + u']';
-}
+    QString Text() const
+    {
+        if (pRoot)
+            return *pRoot;
+        const QString strParent = pParent->Text();
+        if (pName)
+            return strParent + u'.' + McpQString(*pName);
+        return strParent + u'[' + QString::number(nIndex) + u']';
+    }
+};
 
 class CValidation
 {
@@ -75,22 +113,23 @@ public:
     {
     }
 
-    bool Node(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
+    bool Node(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
 
 private:
-    bool Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
-    bool Object(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
-    bool Array(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth);
-    bool UniqueItems(const web::json::array& elements, const QString& strPath);
-    bool Number(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath);
-    bool String(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath);
+    bool CheckType(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
+    bool Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
+    bool Object(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
+    bool Array(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
+    bool UniqueItems(const web::json::array& elements, const SPath& path);
+    bool Number(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
+    bool String(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
 
     const CMcpJson& m_rootSchema;
     QString& m_strMessage;
     QString* m_pstrCode;
 };
 
-bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
 {
     if (!schemaNode.is_object())
         return true;
@@ -100,9 +139,9 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
         const CMcpJson* pResolved = nullptr;
         if (!McpSchemaResolveRef(m_rootSchema, schemaNode, pResolved, m_strMessage, m_pstrCode))
             return false;
-        return Node(*pResolved, value, strPath, nDepth + 1);
+        return Node(*pResolved, value, path, nDepth + 1);
     }
-    if (!McpSchemaCheckType(schemaNode, value, strPath, m_strMessage, m_pstrCode))
+    if (!CheckType(schemaNode, value, path))
         return false;
     if (const CMcpJson* pEnum = McpJsonFind(schemaNode, std::string("enum"))) {
         bool bFound = false;
@@ -116,24 +155,33 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
         }
         if (!bFound)
             return Fail(m_strMessage, m_pstrCode,
-                        CMcpText::Format(34227, strPath, McpJsonPreview(value), McpJsonJoinValues(*pEnum)),
+                        CMcpText::Format(34227, path.Text(), McpJsonPreview(value), McpJsonJoinValues(*pEnum)),
                         MCP_ERR_ENUM_VIOLATION);
     }
-    if (!Alternatives(schemaNode, value, strPath, nDepth))
+    if (!Alternatives(schemaNode, value, path, nDepth))
         return false;
     if (value.is_object())
-        return Object(schemaNode, value, strPath, nDepth);
+        return Object(schemaNode, value, path, nDepth);
     if (value.is_array())
-        return Array(schemaNode, value, strPath, nDepth);
+        return Array(schemaNode, value, path, nDepth);
     if (value.is_number())
-        return Number(schemaNode, value, strPath);
+        return Number(schemaNode, value, path);
     if (value.is_string())
-        return String(schemaNode, value, strPath);
+        return String(schemaNode, value, path);
     return true;
 }
 
-bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath,
-                               int nDepth)
+bool CValidation::CheckType(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
+{
+    const CMcpJson* pType = McpJsonFind(schemaNode, g_strType);
+    if (!pType)
+        return true;
+    if (pType->is_string() && TypeMatches(pType->as_string(), value))
+        return true;
+    return McpSchemaCheckType(schemaNode, value, path.Text(), m_strMessage, m_pstrCode);
+}
+
+bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
 {
     static const std::string keywords[] = {"oneOf", "anyOf"};
     for (const std::string& strKeyword : keywords) {
@@ -148,7 +196,7 @@ bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value
                 ++nAlternatives;
                 QString strScratch;
                 CValidation scratch(m_rootSchema, strScratch, nullptr);
-                if (scratch.Node(alternative, value, strPath, nDepth + 1))
+                if (scratch.Node(alternative, value, path, nDepth + 1))
                     ++nPassed;
             }
         }
@@ -156,14 +204,14 @@ bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value
         if (!bPassed) {
             const QString strWhy = CMcpText::Load(nPassed > 1 ? 34230 : 34229);
             return Fail(m_strMessage, m_pstrCode,
-                        CMcpText::Format(34228, strPath, McpJsonPreview(value), strWhy, nAlternatives),
+                        CMcpText::Format(34228, path.Text(), McpJsonPreview(value), strWhy, nAlternatives),
                         MCP_ERR_ONE_OF_VIOLATION);
         }
     }
     return true;
 }
 
-bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
 {
     const web::json::object& members = value.as_object();
     const auto isPresent = [&members](const std::string& strName) {
@@ -174,7 +222,7 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
         for (const CMcpJson& name : pRequired->as_array()) {
             const std::string strName = name.is_string() ? name.as_string() : name.serialize();
             if (!isPresent(strName))
-                return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34231, strPath, McpQString(strName)),
+                return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34231, path.Text(), McpQString(strName)),
                             MCP_ERR_MISSING_REQUIRED);
         }
     }
@@ -187,7 +235,7 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
                 const std::string strName = name.is_string() ? name.as_string() : name.serialize();
                 if (!isPresent(strName))
                     return Fail(m_strMessage, m_pstrCode,
-                                CMcpText::Format(34232, strPath, McpQString(strTrigger), McpQString(strName)),
+                                CMcpText::Format(34232, path.Text(), McpQString(strTrigger), McpQString(strName)),
                                 MCP_ERR_DEPENDENT_REQUIRED);
             }
         }
@@ -200,7 +248,8 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
     for (const auto& [strName, member] : members) {
         const CMcpJson* pMemberSchema = pProperties ? McpJsonFind(*pProperties, strName) : nullptr;
         if (pMemberSchema) {
-            if (!Node(*pMemberSchema, member, ChildPath(strPath, strName), nDepth + 1))
+            const SPath memberPath{&path, nullptr, &strName, 0};
+            if (!Node(*pMemberSchema, member, memberPath, nDepth + 1))
                 return false;
             continue;
         }
@@ -213,37 +262,38 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
                     strKnown += QStringLiteral(", ");
                 strKnown += McpQString(property.first);
             }
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34234, strPath, McpQString(strName), strKnown),
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34234, path.Text(), McpQString(strName), strKnown),
                         MCP_ERR_UNKNOWN_FIELD);
         }
-        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34233, strPath, McpQString(strName)),
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34233, path.Text(), McpQString(strName)),
                     MCP_ERR_UNKNOWN_FIELD);
     }
     return true;
 }
 
-bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath, int nDepth)
+bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
 {
     const web::json::array& elements = value.as_array();
     const auto nCount = qint64(elements.size());
     qint64 nLimit = 0;
     if (ReadCount(McpJsonFind(schemaNode, std::string("minItems")), nLimit)) {
         if (nCount < nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, strPath, nLimit, nCount), MCP_ERR_MIN_ITEMS);
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, path.Text(), nLimit, nCount), MCP_ERR_MIN_ITEMS);
     }
     if (ReadCount(McpJsonFind(schemaNode, std::string("maxItems")), nLimit)) {
         if (nCount > nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, strPath, nLimit, nCount), MCP_ERR_MAX_ITEMS);
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, path.Text(), nLimit, nCount), MCP_ERR_MAX_ITEMS);
     }
     if (const CMcpJson* pUnique = McpJsonFind(schemaNode, std::string("uniqueItems"));
         pUnique && pUnique->is_boolean() && pUnique->as_bool()) {
-        if (!UniqueItems(elements, strPath))
+        if (!UniqueItems(elements, path))
             return false;
     }
     if (const CMcpJson* pItems = McpJsonFind(schemaNode, std::string("items"))) {
         size_t nIndex = 0;
         for (const CMcpJson& element : elements) {
-            if (pItems->is_object() && !Node(*pItems, element, ElementPath(strPath, nIndex), nDepth + 1))
+            const SPath elementPath{&path, nullptr, nullptr, nIndex};
+            if (pItems->is_object() && !Node(*pItems, element, elementPath, nDepth + 1))
                 return false;
             ++nIndex;
         }
@@ -254,7 +304,7 @@ bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const
 // Equal elements are found through a hash of their serialised texts, in linear expected
 // time; the reported element is the one of the first equal pair in pairwise order, that is
 // the lowest index that has an equal element after it.
-bool CValidation::UniqueItems(const web::json::array& elements, const QString& strPath)
+bool CValidation::UniqueItems(const web::json::array& elements, const SPath& path)
 {
     std::vector<std::string> texts;
     texts.reserve(elements.size());
@@ -271,10 +321,10 @@ bool CValidation::UniqueItems(const web::json::array& elements, const QString& s
     if (nDuplicate == texts.size())
         return true;
     return Fail(m_strMessage, m_pstrCode,
-                CMcpText::Format(34237, strPath, McpJsonPreview(elements.at(nDuplicate))), MCP_ERR_UNIQUE_ITEMS);
+                CMcpText::Format(34237, path.Text(), McpJsonPreview(elements.at(nDuplicate))), MCP_ERR_UNIQUE_ITEMS);
 }
 
-bool CValidation::Number(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath)
+bool CValidation::Number(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
 {
     const double dValue = value.as_double();
     const auto limit = [&schemaNode](const char* pszKeyword) {
@@ -283,18 +333,18 @@ bool CValidation::Number(const CMcpJson& schemaNode, const CMcpJson& value, cons
     };
     if (const CMcpJson* pMinimum = limit("minimum"); pMinimum && dValue < pMinimum->as_double())
         return Fail(m_strMessage, m_pstrCode,
-                    CMcpText::Format(34238, strPath, McpJsonPreview(value), McpJsonPreview(*pMinimum)), MCP_ERR_MINIMUM);
+                    CMcpText::Format(34238, path.Text(), McpJsonPreview(value), McpJsonPreview(*pMinimum)), MCP_ERR_MINIMUM);
     if (const CMcpJson* pMaximum = limit("maximum"); pMaximum && dValue > pMaximum->as_double())
         return Fail(m_strMessage, m_pstrCode,
-                    CMcpText::Format(34239, strPath, McpJsonPreview(value), McpJsonPreview(*pMaximum)), MCP_ERR_MAXIMUM);
+                    CMcpText::Format(34239, path.Text(), McpJsonPreview(value), McpJsonPreview(*pMaximum)), MCP_ERR_MAXIMUM);
     if (const CMcpJson* pExclusive = limit("exclusiveMinimum"); pExclusive && dValue <= pExclusive->as_double())
         return Fail(m_strMessage, m_pstrCode,
-                    CMcpText::Format(34240, strPath, McpJsonPreview(value), McpJsonPreview(*pExclusive)),
+                    CMcpText::Format(34240, path.Text(), McpJsonPreview(value), McpJsonPreview(*pExclusive)),
                     MCP_ERR_MINIMUM);
     return true;
 }
 
-bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, const QString& strPath)
+bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
 {
     const std::string& strText = value.as_string();
     qint64 nLimit = 0;
@@ -303,21 +353,21 @@ bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, cons
     if (pMin || pMax) {
         const auto nLength = qint64(McpUtf16Length(strText));
         if (ReadCount(pMin, nLimit) && nLength < nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, strPath, nLimit, nLength), MCP_ERR_MIN_LENGTH);
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, path.Text(), nLimit, nLength), MCP_ERR_MIN_LENGTH);
         if (ReadCount(pMax, nLimit) && nLength > nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, strPath, nLimit, nLength), MCP_ERR_MAX_LENGTH);
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, path.Text(), nLimit, nLength), MCP_ERR_MAX_LENGTH);
     }
     const CMcpJson* pPattern = McpJsonFind(schemaNode, std::string("pattern"));
     if (!pPattern || !pPattern->is_string())
         return true;
-    const std::shared_ptr<const std::wregex> pRegex = CMcpPatternCache::Get(pPattern->as_string());
+    const auto pRegex = CMcpPatternCache::Get(pPattern->as_string());
     if (!pRegex)
         return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34224, McpQString(pPattern->as_string())),
                     MCP_ERR_CONTRACT_DEFECT);
     if (CMcpPatternCache::Search(*pRegex, strText))
         return true;
     return Fail(m_strMessage, m_pstrCode,
-                CMcpText::Format(34243, strPath, McpJsonPreview(value), McpQString(pPattern->as_string())),
+                CMcpText::Format(34243, path.Text(), McpJsonPreview(value), McpQString(pPattern->as_string())),
                 MCP_ERR_PATTERN_MISMATCH);
 }
 } // namespace
@@ -332,7 +382,8 @@ bool ValidateJsonNode(const CMcpJson& rootSchema, const CMcpJson& schemaNode, co
                       const QString& strPath, QString& strMessage, QString* pstrCode)
 {
     CValidation validation(rootSchema, strMessage, pstrCode);
-    return validation.Node(schemaNode, value, strPath, 0);
+    const SPath path{nullptr, &strPath, nullptr, 0};
+    return validation.Node(schemaNode, value, path, 0);
 }
 
 bool McpSchemaResolveRef(const CMcpJson& rootSchema, const CMcpJson& schemaNode, const CMcpJson*& pResolved,
@@ -382,30 +433,7 @@ bool McpSchemaCheckType(const CMcpJson& schemaNode, const CMcpJson& value, const
 
 bool McpSchemaTypeMatches(QStringView strTypeName, const CMcpJson& value)
 {
-    if (strTypeName == u"object")
-        return value.is_object();
-    if (strTypeName == u"array")
-        return value.is_array();
-    if (strTypeName == u"string")
-        return value.is_string();
-    if (strTypeName == u"boolean")
-        return value.is_boolean();
-    if (strTypeName == u"null")
-        return value.is_null();
-    if (strTypeName == u"number")
-        return value.is_number();
-    if (strTypeName == u"integer") {
-        if (!value.is_number())
-            return false;
-        const web::json::number& number = value.as_number();
-        if (number.is_integral())
-            return number.is_int64();
-        const double dValue = value.as_double();
-        // [-2^63, 2^63): the values whose truncation a signed 64-bit integer holds.
-        return std::isfinite(dValue) && dValue >= -9223372036854775808.0 && dValue < 9223372036854775808.0
-            && dValue == std::trunc(dValue);
-    }
-    return true;
+    return TypeMatches(McpUtf8(strTypeName), value);
 }
 
 void McpSetCodeOut(QString* pstrCode, const char16_t* pszCode)
