@@ -1,5 +1,34 @@
 #include "BaseMcp/McpJson.h"
 
+#include <cmath>
+#include <functional>
+
+namespace
+{
+// Integral numbers, and fractional-form numbers of an integral value below 1e15, serialise
+// as their plain digits; such a number is keyed by its value, any other by its text.
+bool IntegralKey(const CMcpJson& value, qint64& nKey)
+{
+    const web::json::number& number = value.as_number();
+    if (number.is_integral()) {
+        if (!number.is_int64())
+            return false;
+        nKey = number.to_int64();
+        return true;
+    }
+    const double dValue = value.as_double();
+    if (!(std::fabs(dValue) < 1e15) || dValue != std::trunc(dValue))
+        return false;
+    nKey = qint64(dValue);
+    return true;
+}
+
+size_t Mix(size_t nSeed, size_t nValue)
+{
+    return nSeed ^ (nValue + 0x9E3779B97F4A7C15ull + (nSeed << 6) + (nSeed >> 2));
+}
+} // namespace
+
 std::string McpUtf8(QStringView str)
 {
     const QByteArray utf8 = str.toUtf8();
@@ -93,4 +122,75 @@ CMcpJson McpJsonString(QStringView str)
 QString McpJsonSerialize(const CMcpJson& value)
 {
     return McpQString(value.serialize());
+}
+
+bool McpJsonTextEqual(const CMcpJson& a, const CMcpJson& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case CMcpJson::Null:
+        return true;
+    case CMcpJson::Boolean:
+        return a.as_bool() == b.as_bool();
+    case CMcpJson::String:
+        return a.as_string() == b.as_string();
+    case CMcpJson::Number: {
+        qint64 nA = 0, nB = 0;
+        const bool bKeyA = IntegralKey(a, nA);
+        const bool bKeyB = IntegralKey(b, nB);
+        if (bKeyA && bKeyB)
+            return nA == nB;
+        return a.serialize() == b.serialize();
+    }
+    case CMcpJson::Array: {
+        const web::json::array& arrayA = a.as_array();
+        const web::json::array& arrayB = b.as_array();
+        if (arrayA.size() != arrayB.size())
+            return false;
+        for (size_t n = 0; n < arrayA.size(); ++n)
+            if (!McpJsonTextEqual(arrayA.at(n), arrayB.at(n)))
+                return false;
+        return true;
+    }
+    case CMcpJson::Object: {
+        const web::json::object& objectA = a.as_object();
+        const web::json::object& objectB = b.as_object();
+        if (objectA.size() != objectB.size())
+            return false;
+        for (auto itA = objectA.begin(), itB = objectB.begin(); itA != objectA.end(); ++itA, ++itB)
+            if (itA->first != itB->first || !McpJsonTextEqual(itA->second, itB->second))
+                return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+size_t McpJsonTextHash(const CMcpJson& value)
+{
+    size_t nHash = size_t(value.type());
+    switch (value.type()) {
+    case CMcpJson::Null:
+        return nHash;
+    case CMcpJson::Boolean:
+        return Mix(nHash, value.as_bool() ? 1 : 0);
+    case CMcpJson::String:
+        return Mix(nHash, std::hash<std::string>()(value.as_string()));
+    case CMcpJson::Number: {
+        qint64 nKey = 0;
+        if (IntegralKey(value, nKey))
+            return Mix(nHash, std::hash<qint64>()(nKey));
+        return Mix(nHash, std::hash<std::string>()(value.serialize()));
+    }
+    case CMcpJson::Array:
+        for (const CMcpJson& element : value.as_array())
+            nHash = Mix(nHash, McpJsonTextHash(element));
+        return nHash;
+    case CMcpJson::Object:
+        for (const auto& [strKey, member] : value.as_object())
+            nHash = Mix(Mix(nHash, std::hash<std::string>()(strKey)), McpJsonTextHash(member));
+        return nHash;
+    }
+    return nHash;
 }

@@ -35,5 +35,9 @@ QString McpJsonPreview(const CMcpJson& value);
 QString McpJsonJoinValues(const CMcpJson& array);
 // A JSON string of the text.
 CMcpJson McpJsonString(QStringView str);
+// Whether two values have the same serialised text, and a hash that agrees with it; both
+// without serialising (numbers of a fractional or huge value aside).
+bool McpJsonTextEqual(const CMcpJson& a, const CMcpJson& b);
+size_t McpJsonTextHash(const CMcpJson& value);
 // The serialised text of a value as a framework string.
 QString McpJsonSerialize(const CMcpJson& value);

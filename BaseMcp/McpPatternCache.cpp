@@ -2,6 +2,8 @@
 
 #include <QString>
 
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "wide characters hold code points");
+
 namespace
 {
 std::wstring Widen(const std::string& str)
@@ -51,6 +53,9 @@ std::shared_ptr<const CMcpPatternCache::SPattern> CMcpPatternCache::Get(const st
         pPattern->regex.assign(Widen(strPattern),
                                std::regex_constants::ECMAScript | std::regex_constants::__polynomial);
         pPattern->bAnchored = IsAnchored(strPattern);
+        const std::wstring strWide = Widen(strPattern);
+        pPattern->bOwnEngine = pPattern->automaton.Compile(std::u32string_view(
+            reinterpret_cast<const char32_t*>(strWide.data()), strWide.size()));
         pCompiled = std::move(pPattern);
     } catch (const std::regex_error&) {
         pCompiled = nullptr;
@@ -82,6 +87,9 @@ bool CMcpPatternCache::Search(const SPattern& pattern, const std::string& strTex
         strWide.push_back(wchar_t(nCode));
         n += size_t(nLength);
     }
+    if (pattern.bOwnEngine)
+        return pattern.automaton.Search(
+            std::u32string_view(reinterpret_cast<const char32_t*>(strWide.data()), strWide.size()));
     // An anchored expression is tried at the start only; the result is the same.
     const auto flags = pattern.bAnchored ? std::regex_constants::match_continuous : std::regex_constants::match_default;
     return std::regex_search(strWide, pattern.regex, flags);

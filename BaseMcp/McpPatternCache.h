@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BaseMcp/McpPattern.h"
+
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -7,10 +9,11 @@
 #include <unordered_map>
 
 // Compiled "pattern" expressions of the schemas, one per pattern text, shared by every
-// thread that validates. An expression is compiled with the ECMAScript grammar on first use
-// and kept; searches run the library's breadth-first (Thompson) executor, whose depth does
-// not grow with the length of the text, so a long text can never exhaust the stack.
-// Expressions that need backtracking (back-references) are not accepted.
+// thread that validates. The library's ECMAScript grammar decides whether a pattern is
+// valid. Searches run our own automaton (CMcpPattern) where the pattern lies in its subset,
+// otherwise the library's breadth-first executor; neither recurses over the text, so a long
+// text can never exhaust the stack. Expressions that need backtracking (back-references)
+// are not accepted.
 class CMcpPatternCache
 {
 public:
@@ -18,6 +21,8 @@ public:
         std::wregex regex;
         // Begins with "^" outside any alternative: only a match at the start can exist.
         bool bAnchored = false;
+        bool bOwnEngine = false;
+        CMcpPattern automaton;
     };
 
     // The compiled expression of the pattern (UTF-8), or null when it is no valid

@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -53,20 +53,21 @@ bool ReadCount(const CMcpJson* pKeyword, qint64& nCount)
 
 bool TypeMatches(const std::string& strType, const CMcpJson& value)
 {
+    const CMcpJson::value_type type = value.type();
     if (strType == "object")
-        return value.is_object();
+        return type == CMcpJson::Object;
     if (strType == "array")
-        return value.is_array();
+        return type == CMcpJson::Array;
     if (strType == "string")
-        return value.is_string();
+        return type == CMcpJson::String;
     if (strType == "boolean")
-        return value.is_boolean();
+        return type == CMcpJson::Boolean;
     if (strType == "null")
-        return value.is_null();
+        return type == CMcpJson::Null;
     if (strType == "number")
-        return value.is_number();
+        return type == CMcpJson::Number;
     if (strType == "integer") {
-        if (!value.is_number())
+        if (type != CMcpJson::Number)
             return false;
         const web::json::number& number = value.as_number();
         if (number.is_integral())
@@ -105,6 +106,65 @@ struct SPath {
     }
 };
 
+// The keywords of one schema node that the validator reads, found in one pass over its
+// members instead of one search per keyword.
+struct SKeywords {
+    const CMcpJson* pRef = nullptr;
+    const CMcpJson* pType = nullptr;
+    const CMcpJson* pEnum = nullptr;
+    const CMcpJson* pOneOf = nullptr;
+    const CMcpJson* pAnyOf = nullptr;
+    const CMcpJson* pRequired = nullptr;
+    const CMcpJson* pDependentRequired = nullptr;
+    const CMcpJson* pAdditionalProperties = nullptr;
+    const CMcpJson* pProperties = nullptr;
+    const CMcpJson* pMinItems = nullptr;
+    const CMcpJson* pMaxItems = nullptr;
+    const CMcpJson* pUniqueItems = nullptr;
+    const CMcpJson* pItems = nullptr;
+    const CMcpJson* pMinimum = nullptr;
+    const CMcpJson* pMaximum = nullptr;
+    const CMcpJson* pExclusiveMinimum = nullptr;
+    const CMcpJson* pMinLength = nullptr;
+    const CMcpJson* pMaxLength = nullptr;
+    const CMcpJson* pPattern = nullptr;
+
+    explicit SKeywords(const CMcpJson& schemaNode)
+    {
+        static const std::pair<std::string_view, const CMcpJson* SKeywords::*> table[] = {
+            {"$ref", &SKeywords::pRef},
+            {"type", &SKeywords::pType},
+            {"enum", &SKeywords::pEnum},
+            {"oneOf", &SKeywords::pOneOf},
+            {"anyOf", &SKeywords::pAnyOf},
+            {"required", &SKeywords::pRequired},
+            {"dependentRequired", &SKeywords::pDependentRequired},
+            {"additionalProperties", &SKeywords::pAdditionalProperties},
+            {"properties", &SKeywords::pProperties},
+            {"minItems", &SKeywords::pMinItems},
+            {"maxItems", &SKeywords::pMaxItems},
+            {"uniqueItems", &SKeywords::pUniqueItems},
+            {"items", &SKeywords::pItems},
+            {"minimum", &SKeywords::pMinimum},
+            {"maximum", &SKeywords::pMaximum},
+            {"exclusiveMinimum", &SKeywords::pExclusiveMinimum},
+            {"minLength", &SKeywords::pMinLength},
+            {"maxLength", &SKeywords::pMaxLength},
+            {"pattern", &SKeywords::pPattern},
+        };
+        for (const auto& [strKey, value] : schemaNode.as_object()) {
+            if (strKey == "description")
+                continue;
+            for (const auto& [strKeyword, pMember] : table) {
+                if (strKey.size() == strKeyword.size() && strKey[0] == strKeyword[0] && strKey == strKeyword) {
+                    this->*pMember = &value;
+                    break;
+                }
+            }
+        }
+    }
+};
+
 class CValidation
 {
 public:
@@ -116,13 +176,13 @@ public:
     bool Node(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
 
 private:
-    bool CheckType(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
-    bool Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
-    bool Object(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
-    bool Array(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth);
+    bool CheckType(const SKeywords& keywords, const CMcpJson& value, const SPath& path);
+    bool Alternatives(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth);
+    bool Object(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth);
+    bool Array(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth);
     bool UniqueItems(const web::json::array& elements, const SPath& path);
-    bool Number(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
-    bool String(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path);
+    bool Number(const SKeywords& keywords, const CMcpJson& value, const SPath& path);
+    bool String(const SKeywords& keywords, const CMcpJson& value, const SPath& path);
 
     const CMcpJson& m_rootSchema;
     QString& m_strMessage;
@@ -133,7 +193,8 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
 {
     if (!schemaNode.is_object())
         return true;
-    if (const CMcpJson* pRef = McpJsonFind(schemaNode, g_strRef)) {
+    const SKeywords keywords(schemaNode);
+    if (const CMcpJson* pRef = keywords.pRef) {
         if (nDepth >= MAX_DEPTH)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34222, Text(*pRef)), MCP_ERR_CONTRACT_DEFECT);
         const CMcpJson* pResolved = nullptr;
@@ -141,9 +202,9 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
             return false;
         return Node(*pResolved, value, path, nDepth + 1);
     }
-    if (!CheckType(schemaNode, value, path))
+    if (!CheckType(keywords, value, path))
         return false;
-    if (const CMcpJson* pEnum = McpJsonFind(schemaNode, std::string("enum"))) {
+    if (const CMcpJson* pEnum = keywords.pEnum) {
         bool bFound = false;
         if (pEnum->is_array()) {
             for (const CMcpJson& element : pEnum->as_array()) {
@@ -158,37 +219,40 @@ bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const 
                         CMcpText::Format(34227, path.Text(), McpJsonPreview(value), McpJsonJoinValues(*pEnum)),
                         MCP_ERR_ENUM_VIOLATION);
     }
-    if (!Alternatives(schemaNode, value, path, nDepth))
+    if (!Alternatives(keywords, value, path, nDepth))
         return false;
-    if (value.is_object())
-        return Object(schemaNode, value, path, nDepth);
-    if (value.is_array())
-        return Array(schemaNode, value, path, nDepth);
-    if (value.is_number())
-        return Number(schemaNode, value, path);
-    if (value.is_string())
-        return String(schemaNode, value, path);
-    return true;
+    switch (value.type()) {
+    case CMcpJson::Object:
+        return Object(keywords, value, path, nDepth);
+    case CMcpJson::Array:
+        return Array(keywords, value, path, nDepth);
+    case CMcpJson::Number:
+        return Number(keywords, value, path);
+    case CMcpJson::String:
+        return String(keywords, value, path);
+    default:
+        return true;
+    }
 }
 
-bool CValidation::CheckType(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
+bool CValidation::CheckType(const SKeywords& keywords, const CMcpJson& value, const SPath& path)
 {
-    const CMcpJson* pType = McpJsonFind(schemaNode, g_strType);
+    const CMcpJson* pType = keywords.pType;
     if (!pType)
         return true;
     if (pType->is_string() && TypeMatches(pType->as_string(), value))
         return true;
-    return McpSchemaCheckType(schemaNode, value, path.Text(), m_strMessage, m_pstrCode);
+    CMcpJson typeOnly = CMcpJson::object();
+    typeOnly[g_strType] = *pType;
+    return McpSchemaCheckType(typeOnly, value, path.Text(), m_strMessage, m_pstrCode);
 }
 
-bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
+bool CValidation::Alternatives(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth)
 {
-    static const std::string keywords[] = {"oneOf", "anyOf"};
-    for (const std::string& strKeyword : keywords) {
-        const CMcpJson* pList = McpJsonFind(schemaNode, strKeyword);
+    for (const bool bOneOf : {true, false}) {
+        const CMcpJson* pList = bOneOf ? keywords.pOneOf : keywords.pAnyOf;
         if (!pList)
             continue;
-        const bool bOneOf = strKeyword == keywords[0];
         int nPassed = 0;
         int nAlternatives = 0;
         if (pList->is_array()) {
@@ -211,14 +275,14 @@ bool CValidation::Alternatives(const CMcpJson& schemaNode, const CMcpJson& value
     return true;
 }
 
-bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
+bool CValidation::Object(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth)
 {
     const web::json::object& members = value.as_object();
     const auto isPresent = [&members](const std::string& strName) {
         const auto it = members.find(strName);
         return it != members.end() && !it->second.is_null();
     };
-    if (const CMcpJson* pRequired = McpJsonFind(schemaNode, std::string("required")); pRequired && pRequired->is_array()) {
+    if (const CMcpJson* pRequired = keywords.pRequired; pRequired && pRequired->is_array()) {
         for (const CMcpJson& name : pRequired->as_array()) {
             const std::string strName = name.is_string() ? name.as_string() : name.serialize();
             if (!isPresent(strName))
@@ -226,7 +290,7 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
                             MCP_ERR_MISSING_REQUIRED);
         }
     }
-    if (const CMcpJson* pDependent = McpJsonFind(schemaNode, std::string("dependentRequired"));
+    if (const CMcpJson* pDependent = keywords.pDependentRequired;
         pDependent && pDependent->is_object()) {
         for (const auto& [strTrigger, names] : pDependent->as_object()) {
             if (!isPresent(strTrigger) || !names.is_array())
@@ -240,9 +304,9 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
             }
         }
     }
-    const CMcpJson* pAdditional = McpJsonFind(schemaNode, std::string("additionalProperties"));
+    const CMcpJson* pAdditional = keywords.pAdditionalProperties;
     const bool bNoExtra = pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool();
-    const CMcpJson* pProperties = McpJsonFind(schemaNode, std::string("properties"));
+    const CMcpJson* pProperties = keywords.pProperties;
     if (pProperties && !pProperties->is_object())
         pProperties = nullptr;
     for (const auto& [strName, member] : members) {
@@ -271,25 +335,25 @@ bool CValidation::Object(const CMcpJson& schemaNode, const CMcpJson& value, cons
     return true;
 }
 
-bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
+bool CValidation::Array(const SKeywords& keywords, const CMcpJson& value, const SPath& path, int nDepth)
 {
     const web::json::array& elements = value.as_array();
     const auto nCount = qint64(elements.size());
     qint64 nLimit = 0;
-    if (ReadCount(McpJsonFind(schemaNode, std::string("minItems")), nLimit)) {
+    if (ReadCount(keywords.pMinItems, nLimit)) {
         if (nCount < nLimit)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, path.Text(), nLimit, nCount), MCP_ERR_MIN_ITEMS);
     }
-    if (ReadCount(McpJsonFind(schemaNode, std::string("maxItems")), nLimit)) {
+    if (ReadCount(keywords.pMaxItems, nLimit)) {
         if (nCount > nLimit)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, path.Text(), nLimit, nCount), MCP_ERR_MAX_ITEMS);
     }
-    if (const CMcpJson* pUnique = McpJsonFind(schemaNode, std::string("uniqueItems"));
+    if (const CMcpJson* pUnique = keywords.pUniqueItems;
         pUnique && pUnique->is_boolean() && pUnique->as_bool()) {
         if (!UniqueItems(elements, path))
             return false;
     }
-    if (const CMcpJson* pItems = McpJsonFind(schemaNode, std::string("items"))) {
+    if (const CMcpJson* pItems = keywords.pItems) {
         size_t nIndex = 0;
         for (const CMcpJson& element : elements) {
             const SPath elementPath{&path, nullptr, nullptr, nIndex};
@@ -301,55 +365,51 @@ bool CValidation::Array(const CMcpJson& schemaNode, const CMcpJson& value, const
     return true;
 }
 
-// Equal elements are found through a hash of their serialised texts, in linear expected
-// time; the reported element is the one of the first equal pair in pairwise order, that is
-// the lowest index that has an equal element after it.
+// Equal elements are found through a hash table, in linear expected time; the reported
+// element is the one of the first equal pair in pairwise order, that is the lowest index
+// that has an equal element after it. Elements are equal when their serialised texts are.
 bool CValidation::UniqueItems(const web::json::array& elements, const SPath& path)
 {
-    std::vector<std::string> texts;
-    texts.reserve(elements.size());
-    for (const CMcpJson& element : elements)
-        texts.push_back(element.serialize());
-    std::unordered_map<std::string_view, size_t> firstIndex;
-    firstIndex.reserve(texts.size());
-    size_t nDuplicate = texts.size();
-    for (size_t nIndex = 0; nIndex < texts.size(); ++nIndex) {
-        const auto [it, bInserted] = firstIndex.emplace(texts[nIndex], nIndex);
-        if (!bInserted && it->second < nDuplicate)
-            nDuplicate = it->second;
+    const auto hash = [&elements](size_t nIndex) { return McpJsonTextHash(elements.at(nIndex)); };
+    const auto equal = [&elements](size_t nFirst, size_t nSecond) {
+        return McpJsonTextEqual(elements.at(nFirst), elements.at(nSecond));
+    };
+    std::unordered_set<size_t, decltype(hash), decltype(equal)> seen(elements.size(), hash, equal);
+    size_t nDuplicate = elements.size();
+    for (size_t nIndex = 0; nIndex < elements.size(); ++nIndex) {
+        const auto [it, bInserted] = seen.insert(nIndex);
+        if (!bInserted && *it < nDuplicate)
+            nDuplicate = *it;
     }
-    if (nDuplicate == texts.size())
+    if (nDuplicate == elements.size())
         return true;
     return Fail(m_strMessage, m_pstrCode,
                 CMcpText::Format(34237, path.Text(), McpJsonPreview(elements.at(nDuplicate))), MCP_ERR_UNIQUE_ITEMS);
 }
 
-bool CValidation::Number(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
+bool CValidation::Number(const SKeywords& keywords, const CMcpJson& value, const SPath& path)
 {
     const double dValue = value.as_double();
-    const auto limit = [&schemaNode](const char* pszKeyword) {
-        const CMcpJson* pLimit = McpJsonFind(schemaNode, std::string(pszKeyword));
-        return pLimit && pLimit->is_number() ? pLimit : nullptr;
-    };
-    if (const CMcpJson* pMinimum = limit("minimum"); pMinimum && dValue < pMinimum->as_double())
+    const auto limit = [](const CMcpJson* pLimit) { return pLimit && pLimit->is_number() ? pLimit : nullptr; };
+    if (const CMcpJson* pMinimum = limit(keywords.pMinimum); pMinimum && dValue < pMinimum->as_double())
         return Fail(m_strMessage, m_pstrCode,
                     CMcpText::Format(34238, path.Text(), McpJsonPreview(value), McpJsonPreview(*pMinimum)), MCP_ERR_MINIMUM);
-    if (const CMcpJson* pMaximum = limit("maximum"); pMaximum && dValue > pMaximum->as_double())
+    if (const CMcpJson* pMaximum = limit(keywords.pMaximum); pMaximum && dValue > pMaximum->as_double())
         return Fail(m_strMessage, m_pstrCode,
                     CMcpText::Format(34239, path.Text(), McpJsonPreview(value), McpJsonPreview(*pMaximum)), MCP_ERR_MAXIMUM);
-    if (const CMcpJson* pExclusive = limit("exclusiveMinimum"); pExclusive && dValue <= pExclusive->as_double())
+    if (const CMcpJson* pExclusive = limit(keywords.pExclusiveMinimum); pExclusive && dValue <= pExclusive->as_double())
         return Fail(m_strMessage, m_pstrCode,
                     CMcpText::Format(34240, path.Text(), McpJsonPreview(value), McpJsonPreview(*pExclusive)),
                     MCP_ERR_MINIMUM);
     return true;
 }
 
-bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path)
+bool CValidation::String(const SKeywords& keywords, const CMcpJson& value, const SPath& path)
 {
     const std::string& strText = value.as_string();
     qint64 nLimit = 0;
-    const CMcpJson* pMin = McpJsonFind(schemaNode, std::string("minLength"));
-    const CMcpJson* pMax = McpJsonFind(schemaNode, std::string("maxLength"));
+    const CMcpJson* pMin = keywords.pMinLength;
+    const CMcpJson* pMax = keywords.pMaxLength;
     if (pMin || pMax) {
         const auto nLength = qint64(McpUtf16Length(strText));
         if (ReadCount(pMin, nLimit) && nLength < nLimit)
@@ -357,7 +417,7 @@ bool CValidation::String(const CMcpJson& schemaNode, const CMcpJson& value, cons
         if (ReadCount(pMax, nLimit) && nLength > nLimit)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, path.Text(), nLimit, nLength), MCP_ERR_MAX_LENGTH);
     }
-    const CMcpJson* pPattern = McpJsonFind(schemaNode, std::string("pattern"));
+    const CMcpJson* pPattern = keywords.pPattern;
     if (!pPattern || !pPattern->is_string())
         return true;
     const auto pRegex = CMcpPatternCache::Get(pPattern->as_string());
