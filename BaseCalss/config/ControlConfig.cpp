@@ -281,12 +281,27 @@ bool CControlConfig::IsGroupingAllowedForLevels(int nViewType, const QList<int>&
     return true;
 }
 
+namespace
+{
+CControlConfig::StructureTypesFn& StructureTypesProvider()
+{
+    static CControlConfig::StructureTypesFn s_provider;
+    return s_provider;
+}
+} // namespace
+
+void CControlConfig::SetStructureTypesProvider(StructureTypesFn getStructureTypes)
+{
+    StructureTypesProvider() = std::move(getStructureTypes);
+}
+
 bool CControlConfig::IsGroupingAllowed(int nViewType, const StructureTypesFn& getStructureTypes) const
 {
     if (nViewType != 6 && nViewType != 9)
         return true;
+    const StructureTypesFn& getTypes = getStructureTypes ? getStructureTypes : StructureTypesProvider();
     const QList<int> lstKinds =
-        getStructureTypes ? getStructureTypes(nViewType, m_typeStructure, m_nStructureCombination) : QList<int>();
+        getTypes ? getTypes(nViewType, m_typeStructure, m_nStructureCombination) : QList<int>();
     return IsGroupingAllowedForLevels(nViewType, lstKinds);
 }
 

@@ -49,8 +49,11 @@ public:
     // calendar cycle switch and the analysis fields are not compared.
     bool IsEqual(const CControlConfig& other) const;
     // Whether the rows of view type 6 (employee) or 9 (machine) may be grouped with the
-    // record's structure: not when a level is the view's own role kind (0 or 4).
-    bool IsGroupingAllowed(int nViewType, const StructureTypesFn& getStructureTypes) const;
+    // record's structure: not when a level is the view's own role kind (0 or 4). Without a
+    // function the program's structure tables answer (SetStructureTypesProvider).
+    bool IsGroupingAllowed(int nViewType, const StructureTypesFn& getStructureTypes = {}) const;
+    // The program's structure tables, installed once by their owner at start-up.
+    static void SetStructureTypesProvider(StructureTypesFn getStructureTypes);
     static bool IsGroupingAllowedForLevels(int nViewType, const QList<int>& lstLevelKinds);
     // Sets item nColumn of the visibility list to "1"; a column outside the list changes
     // nothing.

@@ -1,5 +1,6 @@
 #include "BaseCalss/model/Shape.h"
 
+#include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Pack.h"
@@ -131,6 +132,25 @@ CPack* CShape::GetProject() const
     while (pShape->m_pParent && !pShape->m_pParent->m_bPortfolio && !pShape->m_pParent->m_bCombine)
         pShape = pShape->m_pParent;
     return pShape->IsPack() ? static_cast<CPack*>(const_cast<CShape*>(pShape)) : nullptr;
+}
+
+const CResourceShareds* CShape::GetTeamShareds() const
+{
+    const CPack* pPack = IsPack() ? static_cast<const CPack*>(this) : m_pParent;
+    if (!pPack)
+        return nullptr;
+    while (pPack->GetResourceShareds(typeResourceTeam).IsEmpty() && pPack->m_pParent)
+        pPack = pPack->m_pParent;
+    return &pPack->GetResourceShareds(typeResourceTeam);
+}
+
+void CShape::GetItemValueSource(SItemValueSource& source) const
+{
+    source.pReference = GetReference();
+    source.nCalendarId = GetCalendarId(true);
+    source.nVolumeUnitSeconds = GetVolumeUnitSeconds();
+    const CConfig* pConfig = GetConfig();
+    source.nScalePosTime = pConfig ? pConfig->GetScalePosTime() : 0;
 }
 
 CShape* CShape::GetTopSubproject() const

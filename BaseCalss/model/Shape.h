@@ -23,6 +23,7 @@ class CShapes;
 class CTask;
 class CXmlNode;
 class QPoint;
+struct SItemValueSource;
 
 class CShape
 {
@@ -199,6 +200,13 @@ public:
     CShape* GetTopSubproject() const;
     // m_nCalendarId; with bInherited a 0 is asked of the parent, up to the root.
     int GetCalendarId(bool bInherited) const;
+    // The team list (shared resources of kind 1) that applies: from the shape (a task starts
+    // at its parent) up through the packs to the first that has one, else the top pack's;
+    // null for a detached task.
+    const class CResourceShareds* GetTeamShareds() const;
+    // What a chart value of the node needs: its pool, inherited calendar id, effort unit in
+    // seconds and the time-scale level of its configuration.
+    void GetItemValueSource(SItemValueSource& source) const;
     // m_timeStart < tTo and tFrom < GetLastFinishTime.
     bool IsOverlapping(qint64 tFrom, qint64 tTo) const;
 

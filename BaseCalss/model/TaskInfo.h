@@ -18,6 +18,19 @@ public:
     explicit CTaskInfo(CTask* pTask) : m_pTask(pTask) {}
 
     CTask* m_pTask = nullptr;
+    // The capacity data's contribution of the task to a row: the resource (or merged
+    // member) it belongs to, the assignment's quantity (role rows), efficiency (employee
+    // rows) and utilisation, the task's volume (rate x seconds), excess cost and cost, the
+    // assignment substituting this one and the one this one substitutes (0 for none).
+    qint32 m_nResourceId = 0;
+    qint32 m_nQuantity = 0;
+    double m_dEfficiency = 0.0;
+    double m_dUnits = 0.0;
+    double m_dVolume = 0.0;
+    double m_dExcessCost = 0.0;
+    double m_dCost = 0.0;
+    qint32 m_nSubstitute = 0;
+    qint32 m_nSubstitutionId = 0;
     qint32 m_nValue = 0;
     qint64 m_nValue1 = 0;
     qint64 m_nValue2 = 0;

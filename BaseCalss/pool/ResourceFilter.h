@@ -118,6 +118,15 @@ public:
     // to the selected roles and teams. used: the resources the project uses.
     void AdjustToControlType(int nControlType, CResourceReference* pReference, const CResourceFilter& used);
 
+    // The same operations on the project tree (model/ResourceFilterShape.cpp).
+    // Adds the resources of the shape (and, in pool mode 1, of the other loaded portfolio
+    // projects that matched the pool) and, for employees and machines, whole groups.
+    void CollectUsedResources(const CShape* pShape, int nType);
+    // UpdateUsedResources with the resources the shape uses.
+    void UpdateUsedResources(const CShape* pShape, bool bForce);
+    // AdjustToControlType with the resources the root uses and the root's pool.
+    void AdjustToControlType(int nControlType, const CShape* pRoot);
+
     // XML form: six boolean attributes on the element, then the children "calendars" and
     // "resources0" ... "resources8" with their maps. Loading reads absent flags as false and
     // leaves the map of an absent child unchanged.

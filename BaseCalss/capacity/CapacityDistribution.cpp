@@ -1,0 +1,528 @@
+#include "BaseCalss/capacity/CapacityDistribution.h"
+
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/capacity/CurveSum.h"
+#include "BaseCalss/capacity/ResourceInfos.h"
+#include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/MapResources.h"
+#include "BaseCalss/pool/ProgressPosition.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/resources/ResourceShareds.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlHelpers.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace
+{
+qint64 FloorTo(qint64 t, qint64 nStep)
+{
+    if (nStep <= 0)
+        return t;
+    const qint64 r = ((t % nStep) + nStep) % nStep;
+    return t - r;
+}
+
+// One person (employee block) or machine group during the distribution.
+struct SBlock {
+    int nId = 0;
+    CResourceQuantitysCache availability;
+    CResourceQuantitysCache demand;
+    QList<int> lstMembers;
+    // (row, record) pairs listed for the current step, front first.
+    QList<QPair<CResourceInfo*, CResourceCapacity*>> lstRecords;
+};
+
+// A task info of a row and the task's interval, for the sweep over the steps.
+struct SRowTask {
+    const CTaskInfo* pInfo;
+    qint64 tStart;
+    qint64 tFinish;
+};
+
+class CDistribution
+{
+public:
+    explicit CDistribution(const SCapacityDistributionInput& input)
+        : m_in(input), m_infos(*input.pInfos), m_filter(*input.pFilter), m_pReference(input.pReference),
+          m_nKind(input.pInfos->m_nMemberKind)
+    {
+    }
+
+    void Run();
+
+private:
+    int BlockOf(int nId) const
+    {
+        const int nStep = m_pReference->m_nStep[m_nKind] > 0 ? m_pReference->m_nStep[m_nKind] : 1;
+        return nId - nId % nStep;
+    }
+    int RoleOf(int nMember) const
+    {
+        return m_nKind == typeResourceEmployee ? m_pReference->GetEmployeeRoleId(m_nKind, nMember)
+                                               : m_pReference->GetMachineRoleId(m_nKind, nMember);
+    }
+    int TeamOf(int nMember) const { return m_pReference->GetTeamId(m_nKind, nMember); }
+    void SetProgress(int nPos)
+    {
+        if (m_in.pProgress)
+            m_in.pProgress->SetPos(std::min(nPos, 95));
+    }
+
+    void BuildRange();
+    void BuildSteps();
+    void BuildRowStepVolumes(int nFrom);
+    void ListRoles();
+    void BuildMembers();
+    SBlock* CreateBlock(int nBlock);
+    void DistributeStep(const CStep& step);
+    void AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step);
+    void HandOut(SBlock& block, int n, const CStep& step);
+
+    const SCapacityDistributionInput& m_in;
+    CResourceInfos& m_infos;
+    const CResourceFilter& m_filter;
+    CResourceReference* m_pReference;
+    int m_nKind;
+    qint64 m_tFrom = 0;
+    qint64 m_tTo = 0;
+    int m_nCalendarId = 0;
+    std::map<int, std::unique_ptr<SBlock>> m_mapBlocks;
+    QHash<int, QList<CResourceInfo*>> m_mapRoleRows;
+    // Per row its task infos by start, with the position of the sweep and the active ones.
+    QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowTasks;
+    QHash<CResourceInfo*, size_t> m_mapRowNext;
+    QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowActive;
+    // Tasks of the list by the block of their member-kind assignments.
+    QHash<int, std::vector<const CTask*>> m_mapBlockTasks;
+    CResourceShareds m_shareds; // shared resources of the member kind (not owned)
+};
+
+void CDistribution::Run()
+{
+    CTraceScope scope(u"DistributeCapacity");
+    m_nCalendarId = m_in.pPack->GetCalendarId(true);
+    BuildRange();
+    BuildSteps();
+    const int p = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
+    BuildRowStepVolumes(p);
+    ListRoles();
+    BuildMembers();
+    // Point indexes for the step-wise additions.
+    const CSteps& steps = m_infos.m_steps;
+    qsizetype nRows = 0;
+    for (CResourceInfo* pInfo : m_infos) {
+        pInfo->m_mapMemberQuantitys.BuildStepIndex(steps, true);
+        ++nRows;
+        SetProgress(p + int((qint64((95 - p) / 10) * nRows) / std::max<qsizetype>(1, m_infos.GetSize())));
+    }
+    {
+        // Index the blocks' availability and demand curves.
+        CMapResourceId2Quantitys mapAvailability;
+        CMapResourceId2Quantitys mapDemand;
+        for (auto& entry : m_mapBlocks) {
+            mapAvailability[entry.first] = &entry.second->availability;
+            mapDemand[entry.first] = &entry.second->demand;
+        }
+        mapAvailability.BuildStepIndex(steps, true);
+        mapDemand.BuildStepIndex(steps, true);
+        // The curves belong to the blocks.
+        mapAvailability.RemoveAll();
+        mapDemand.RemoveAll();
+    }
+    // Task infos of every row by start.
+    for (CResourceInfo* pInfo : m_infos) {
+        std::vector<SRowTask>& list = m_mapRowTasks[pInfo];
+        for (const CTaskInfo* pTaskInfo : pInfo->m_taskInfos) {
+            if (pTaskInfo->m_pTask)
+                list.push_back({pTaskInfo, pTaskInfo->m_pTask->GetStartTime(), pTaskInfo->m_pTask->GetFinishTime()});
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const SRowTask& a, const SRowTask& b) { return a.tStart < b.tStart; });
+        m_mapRowNext[pInfo] = 0;
+    }
+    const int pLoop = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
+    const qint64 tFirst = steps.IsEmpty() ? 0 : steps[0].m_tStart;
+    const qint64 nSpan = steps.IsEmpty() ? 1
+                                         : std::max<qint64>(1, steps[steps.GetCount() - 1].m_tStart +
+                                                                   steps[steps.GetCount() - 1].m_nLength - tFirst);
+    for (const CStep& step : steps) {
+        DistributeStep(step);
+        SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
+    }
+    // 8. Step rates for the queries.
+    m_infos.m_mapBlockQuantitys.BuildStepIndex(steps);
+    for (CResourceInfo* pInfo : m_infos)
+        pInfo->m_mapMemberQuantitys.BuildStepIndex(steps);
+    m_shareds.RemoveAll();
+}
+
+void CDistribution::BuildRange()
+{
+    const qint64 nStep = m_in.nStepTime > 0 ? m_in.nStepTime : 3600;
+    if (m_in.tFrom != 0 && m_in.tTo != 0) {
+        m_tFrom = FloorTo(m_in.tFrom, nStep);
+        m_tTo = m_in.tTo;
+    } else {
+        m_tFrom = FloorTo(m_in.pPack->GetStartTime(), nStep);
+        m_tTo = m_in.pPack->GetLastFinishTime();
+    }
+    m_tTo = FloorTo(m_tTo, nStep);
+    for (const CResourceInfo* pInfo : m_infos) {
+        if (const CResourceQuantity* pLast = pInfo->m_quantitysDemand.GetLast())
+            m_tTo = std::max(m_tTo, pLast->m_nTime);
+    }
+}
+
+void CDistribution::BuildSteps()
+{
+    CCurveSum sum;
+    for (const CResourceInfo* pInfo : m_infos) {
+        CResourceQuantitys copy;
+        copy.Add(pInfo->m_quantitysDemand);
+        sum.Add(copy);
+    }
+    for (const CXmlNode& node : m_pReference->GetNodeList(QStringLiteral("calendars/calendar"))) {
+        const int nId = GetAttributIntXML(node, u"id", 0);
+        CCalendar* pCalendar = m_pReference->GetCalendar(nId, 1, 6, 0);
+        if (!pCalendar)
+            continue;
+        CResourceQuantitys work;
+        const qint64 tStart = pCalendar->GetStartTime(nullptr, m_tFrom);
+        const qint64 tFinish = pCalendar->GetFinishTime(nullptr, m_tTo);
+        if (tStart < tFinish)
+            pCalendar->GetQuantitys(nullptr, nullptr, work, tStart, tFinish, 1.0);
+        sum.Add(work);
+    }
+    CResourceQuantitys total;
+    sum.AddInto(total);
+    m_infos.m_steps.RemoveAll();
+    for (const CResourceQuantity* p = total.GetFirst(); p && p->m_pNext; p = p->m_pNext)
+        m_infos.m_steps.Add(p->m_nTime, p->m_pNext->m_nTime - p->m_nTime);
+}
+
+void CDistribution::BuildRowStepVolumes(int nFrom)
+{
+    const CSteps& steps = m_infos.m_steps;
+    qsizetype nDone = 0;
+    for (CResourceInfo* pInfo : m_infos) {
+        for (CResourceQuantitysCache* pCurve :
+             {&pInfo->m_quantitysDemand, &pInfo->m_quantitysAssignedCount, &pInfo->m_quantitysAssignedUnits}) {
+            pCurve->m_mapStepVolume.RemoveAll();
+            pCurve->BuildStepVolumes(steps.GetData(), steps.GetCount());
+        }
+        if (m_in.bGrouping) {
+            for (auto& entry : pInfo->m_mapGroupedQuantitys) {
+                entry.value->m_mapStepVolume.RemoveAll();
+                entry.value->BuildStepVolumes(steps.GetData(), steps.GetCount());
+            }
+        }
+        ++nDone;
+        SetProgress(nFrom + int((qint64((95 - nFrom) / 30) * nDone) / std::max<qsizetype>(1, m_infos.GetSize())));
+    }
+}
+
+void CDistribution::ListRoles()
+{
+    const int nRowKind = m_infos.m_nRowKind;
+    const int nStep =
+        nRowKind >= 0 && nRowKind < 6 && m_pReference->m_nStep[nRowKind] > 0 ? m_pReference->m_nStep[nRowKind] : 1;
+    for (CResourceInfo* pInfo : m_infos) {
+        if (!m_in.bGrouping) {
+            m_mapRoleRows[pInfo->m_nResourceId].append(pInfo);
+            continue;
+        }
+        const int nBlock = pInfo->m_nResourceId - pInfo->m_nResourceId % nStep;
+        for (const auto& entry : m_filter.GetMapResources(nRowKind)) {
+            if (entry.value != 0 && entry.key - entry.key % nStep == nBlock)
+                m_mapRoleRows[entry.key].append(pInfo);
+        }
+    }
+}
+
+SBlock* CDistribution::CreateBlock(int nBlock)
+{
+    auto pBlock = std::make_unique<SBlock>();
+    pBlock->nId = nBlock;
+    m_pReference->GetResourceAvailability(pBlock->availability, m_nCalendarId, m_nKind, nBlock, m_tFrom, m_tTo);
+    // The demand of every member-kind assignment of the block, one resource at a time.
+    CResourceFilter filter;
+    filter = m_filter;
+    for (int k = 0; k < 6; ++k)
+        filter.GetMapResources(k).RemoveAll();
+    const STimeWindow window{m_in.tFrom, m_in.tTo};
+    CCurveSum sum;
+    for (const CTask* pTask : m_mapBlockTasks.value(nBlock)) {
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(m_nKind)) {
+            if (BlockOf(pVirtual->GetId()) != nBlock)
+                continue;
+            filter.GetMapResources(m_nKind).RemoveAll();
+            filter.GetMapResources(m_nKind)[pVirtual->GetId()] = 1;
+            filter.SetDirty();
+            CResourceQuantitys demand;
+            pTask->GetQuantitys(demand, &filter, window.IsSet() ? &window : nullptr, 1.0, 1);
+            sum.Add(demand);
+        }
+    }
+    if (m_nKind == typeResourceMachine) {
+        for (const CResourceShared* pShared : m_shareds) {
+            if (BlockOf(pShared->GetId()) != nBlock)
+                continue;
+            CResourceQuantitys demand;
+            pShared->GetQuantitys(m_nKind, demand, 0, 0);
+            sum.Add(demand);
+        }
+    }
+    sum.AddInto(pBlock->demand);
+    const CSteps& steps = m_infos.m_steps;
+    pBlock->availability.BuildStepVolumes(steps.GetData(), steps.GetCount());
+    pBlock->demand.BuildStepVolumes(steps.GetData(), steps.GetCount());
+    SBlock* pResult = pBlock.get();
+    m_mapBlocks[nBlock] = std::move(pBlock);
+    return pResult;
+}
+
+void CDistribution::BuildMembers()
+{
+    m_in.pPack->GetAllResourceShareds(m_shareds, m_nKind);
+    for (const CTask* pTask : *m_in.pTasks) {
+        QSet<int> setBlocks;
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(m_nKind))
+            setBlocks.insert(BlockOf(pVirtual->GetId()));
+        for (const int nBlock : setBlocks)
+            m_mapBlockTasks[nBlock].push_back(pTask);
+    }
+    CMapResources members;
+    members.Copy(m_filter.GetMapResources(m_nKind));
+    const int nMode = m_in.pLayout ? m_in.pLayout->m_arrSortItem[m_nKind] : 0;
+    members.SortItems(nMode, m_pReference, m_nKind);
+    QList<int> lstIds;
+    for (qsizetype i = 0; i < members.m_arraySort.GetSize(); ++i)
+        lstIds.append(int(members.m_arraySort[i].m_nId));
+    if (nMode != 0 && nMode != 1 && nMode != 2 && nMode != 6)
+        std::sort(lstIds.begin(), lstIds.end()); // no order asked: by id
+    const int p = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
+    qsizetype nDone = 0;
+    for (const int e : lstIds) {
+        ++nDone;
+        if (!m_filter.IsSelected(m_nKind, e))
+            continue;
+        const int b = BlockOf(e);
+        const auto it = m_mapBlocks.find(b);
+        SBlock* pBlock = it == m_mapBlocks.end() ? CreateBlock(b) : it->second.get();
+        pBlock->lstMembers.append(e);
+        const int nTeam = TeamOf(e);
+        for (CResourceInfo* pRow : m_mapRoleRows.value(RoleOf(e))) {
+            if (!pRow->IsTeamAllowed(nTeam) || pRow->m_arrMembers.contains(e))
+                continue;
+            pRow->m_arrMembers.append(e);
+            pRow->m_mapMemberQuantitys.Get(e);
+        }
+        SetProgress(p + int((qint64(95 - p) / 30 * nDone) / std::max<qsizetype>(1, lstIds.size())));
+    }
+}
+
+void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step)
+{
+    const auto it = m_mapBlocks.find(BlockOf(nMember));
+    if (it == m_mapBlocks.end())
+        return;
+    SBlock& block = *it->second;
+    const double a = block.availability.GetStepVolume(step.m_tStart);
+    const double q = block.demand.GetPeak(step.m_tStart, step.m_tStart + step.m_nLength);
+    if (q > 0) {
+        if (!row.m_arrMembers.contains(nMember))
+            row.m_arrMembers.append(nMember);
+        row.m_mapMemberQuantitys.Get(nMember)->AddStepwise(block.demand, u / q * f, step.m_tStart,
+                                                           step.m_tStart + step.m_nLength);
+    }
+    row.m_mapCapacitys.Get(nRole)->AddCapacity(u * a * f);
+}
+
+void CDistribution::DistributeStep(const CStep& step)
+{
+    const qint64 s = step.m_tStart;
+    const qint64 tEnd = s + step.m_nLength;
+    QSet<const CResourceShared*> setCounted;
+    // b. Row demand.
+    for (CResourceInfo* pRow : m_infos) {
+        if (!m_in.bGrouping) {
+            pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand += pRow->m_quantitysDemand.GetStepVolume(s);
+            continue;
+        }
+        for (auto& entry : pRow->m_mapGroupedQuantitys)
+            pRow->m_mapCapacitys.Get(entry.key)->m_dDemand += entry.value->GetStepVolume(s);
+    }
+    // c. Listing.
+    std::vector<SBlock*> listed;
+    for (auto& entry : m_mapBlocks) {
+        SBlock& block = *entry.second;
+        const double A = block.availability.GetStepVolume(s);
+        const double D = block.demand.GetStepVolume(s);
+        if (!(A > 0 || D > 0))
+            continue;
+        for (const int e : block.lstMembers) {
+            if (!m_filter.IsSelected(m_nKind, e))
+                continue;
+            const int nRole = RoleOf(e);
+            const int nTeam = TeamOf(e);
+            for (CResourceInfo* pRow : m_mapRoleRows.value(nRole)) {
+                CResourceCapacity* pRecord = pRow->m_mapCapacitys.Find(nRole);
+                if (!pRecord || !pRow->IsTeamAllowed(nTeam))
+                    continue;
+                const QPair<CResourceInfo*, CResourceCapacity*> item(pRow, pRecord);
+                if (!block.lstRecords.contains(item))
+                    block.lstRecords.prepend(item);
+            }
+        }
+        for (auto& item : block.lstRecords)
+            item.second->m_dOffered = std::max(A - D, 0.0);
+        listed.push_back(&block);
+    }
+    // d. Direct contributions along the tasks.
+    for (CResourceInfo* pRow : m_infos) {
+        std::vector<SRowTask>& all = m_mapRowTasks[pRow];
+        size_t& nNext = m_mapRowNext[pRow];
+        std::vector<SRowTask>& active = m_mapRowActive[pRow];
+        while (nNext < all.size() && all[nNext].tStart < tEnd)
+            active.push_back(all[nNext++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [s](const SRowTask& t) { return t.tFinish <= s; }),
+                     active.end());
+        for (const SRowTask& item : active) {
+            if (!(item.tStart < tEnd && s < item.tFinish))
+                continue;
+            const CTask* pTask = item.pInfo->m_pTask;
+            const int nRole = item.pInfo->m_nResourceId;
+            for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(m_nKind)) {
+                const int e = pVirtual->GetId();
+                if (RoleOf(e) != nRole || !m_filter.IsSelected(m_nKind, e))
+                    continue;
+                const bool bEmployee = m_nKind == typeResourceEmployee;
+                const double u = pVirtual->GetUtilization() + (bEmployee ? pVirtual->GetUtilizationAdd() : 0.0);
+                const double f = bEmployee ? pVirtual->GetEfficiency() : 1.0;
+                AddDirect(*pRow, e, nRole, u, f, step);
+            }
+            for (const CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent) {
+                for (const CResourceShared* pShared : pPack->GetResourceShareds(m_nKind)) {
+                    if (setCounted.contains(pShared) || !pShared->ContainsTask(pTask) ||
+                        RoleOf(pShared->GetId()) != nRole)
+                        continue;
+                    setCounted.insert(pShared);
+                    const double u = m_nKind == typeResourceMachine ? pShared->GetUtilization() : 0.0;
+                    AddDirect(*pRow, pShared->GetId(), nRole, u, 1.0, step);
+                }
+            }
+        }
+    }
+    // e. Hand-out, persons that can serve fewer records first.
+    std::map<int, std::vector<SBlock*>> rounds;
+    for (SBlock* pBlock : listed) {
+        if (!pBlock->lstRecords.isEmpty())
+            rounds[int(pBlock->lstRecords.size())].push_back(pBlock);
+    }
+    for (auto& round : rounds) {
+        for (SBlock* pBlock : round.second)
+            HandOut(*pBlock, round.first, step);
+    }
+    // f. The records live for one step.
+    for (CResourceInfo* pRow : m_infos)
+        pRow->m_mapCapacitys.RemoveAllDelete();
+    for (SBlock* pBlock : listed)
+        pBlock->lstRecords.clear();
+}
+
+void CDistribution::HandOut(SBlock& block, int n, const CStep& step)
+{
+    const qint64 s = step.m_tStart;
+    const bool bEmployee = m_nKind == typeResourceEmployee;
+    const double A = block.availability.GetStepVolume(s);
+    double D = block.demand.GetStepVolume(s);
+    QList<QPair<CResourceInfo*, CResourceCapacity*>> R = block.lstRecords;
+    for (auto& item : R) {
+        const double e = bEmployee ? m_pReference->GetEmployeeRoleEfficiency(block.nId, item.second->m_nRoleId) : 1.0;
+        item.second->m_dOffered -= e * (A - D) / n;
+    }
+    bool bAgain = true;
+    while (bAgain && A > D && !R.isEmpty()) {
+        bAgain = false;
+        // a. Choice: the highest priority among records still short, then the largest need.
+        qsizetype nChosen = -1;
+        double dBestPriority = 0.0;
+        double dBestNeed = 0.0;
+        for (qsizetype i = 0; i < R.size(); ++i) {
+            const CResourceInfo* pRow = R[i].first;
+            const CResourceCapacity* pRecord = R[i].second;
+            if (!(pRecord->m_dDemand > 0))
+                continue;
+            const double P = pRecord->m_dDemand > pRecord->m_dOffered &&
+                                     pRow->IsAnyTeamAllowed(m_pReference, m_nKind, block.lstMembers)
+                                 ? pRow->GetPriority()
+                                 : 0.0;
+            const double dDenominator = A + pRecord->m_dOffered;
+            const double dNeed = dDenominator != 0.0 ? pRecord->m_dDemand / dDenominator : 0.0;
+            if (nChosen < 0 || P > dBestPriority || (P == dBestPriority && dNeed > dBestNeed)) {
+                nChosen = i;
+                dBestPriority = P;
+                dBestNeed = dNeed;
+            }
+        }
+        // b. The amount: the chosen record's unmet demand when it is smaller and others wait.
+        double F = A - D;
+        if (nChosen >= 0) {
+            const CResourceCapacity* pChosen = R[nChosen].second;
+            const double m = pChosen->m_dDemand - pChosen->m_dCapacity;
+            bool bOtherShort = false;
+            for (qsizetype i = 0; i < R.size(); ++i) {
+                if (i != nChosen && R[i].second->m_dDemand > R[i].second->m_dOffered)
+                    bOtherShort = true;
+            }
+            if (m > 0 && m < F && bOtherShort) {
+                F = m;
+                D += m;
+                bAgain = true;
+            }
+        }
+        // c-d. Receivers.
+        const auto give = [&](CResourceInfo* pRow, CResourceCapacity* pRecord, double dShare) {
+            for (const int e : block.lstMembers) {
+                if (RoleOf(e) != pRecord->m_nRoleId || !pRow->IsTeamAllowed(TeamOf(e)))
+                    continue;
+                const double g = bEmployee ? m_pReference->GetEmployeeEfficiency(m_nKind, e) : 1.0;
+                pRecord->AddCapacity(dShare * F);
+                if (!pRow->m_arrMembers.contains(e))
+                    pRow->m_arrMembers.append(e);
+                if (A != 0.0)
+                    pRow->m_mapMemberQuantitys.Get(e)->AddStepwise(block.availability, F / A * dShare * g, s,
+                                                                   s + step.m_nLength);
+            }
+        };
+        if (nChosen >= 0) {
+            give(R[nChosen].first, R[nChosen].second, 1.0);
+            R.removeAt(nChosen);
+        } else {
+            for (auto& item : R)
+                give(item.first, item.second, 1.0 / n);
+        }
+    }
+}
+} // namespace
+
+void DistributeCapacity(const SCapacityDistributionInput& input)
+{
+    if (!input.pInfos || !input.pFilter || !input.pTasks || !input.pReference || !input.pPack)
+        return;
+    const int nKind = input.pInfos->m_nMemberKind;
+    if (nKind != typeResourceEmployee && nKind != typeResourceMachine)
+        return;
+    CDistribution distribution(input);
+    distribution.Run();
+}
