@@ -73,7 +73,7 @@ void Build(CResourceInfos& infos, CModelFixture& fx, int nViewType, const CResou
     }
     infos.m_nRowKind = GetCapacityRowKind(nViewType);
     infos.m_nMemberKind = GetCapacityMemberKind(nViewType);
-    BuildResourceInfos(infos, pProgress, fx.Root()->m_config, *pLayout, nViewType, fx.Root(), filter, tFrom, tTo,
+    BuildResourceInfos(infos, pProgress, fx.Root()->m_config.Get(), *pLayout, nViewType, fx.Root(), filter, tFrom, tTo,
                        QString(), false);
 }
 
@@ -101,7 +101,7 @@ struct SEmployeeProject {
 
     SEmployeeProject()
     {
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         pT11 = fx.AddTask(fx.Root(), 11, At(1, 8), 16 * nHour);
         pT12 = fx.AddTask(fx.Root(), 12, At(1, 8), 8 * nHour);
         pT13 = fx.AddTask(fx.Root(), 13, At(3, 8), 8 * nHour);
@@ -191,7 +191,7 @@ public:
     void testRoleView()
     {
         CModelFixture fx;
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         CTask* pT = fx.AddTask(fx.Root(), 11, At(1, 8), 16 * nHour);
         Assign(pT, typeResourceEmployeeRole, nEngineer, 0.5, 16 * nHour, 2);
         fx.Root()->UpdateTimeFromChildren();
@@ -289,12 +289,12 @@ public:
         roles.AddResource(typeResourceEmployeeRole, nEngineer, 0);
         roles.AddResource(typeResourceEmployee, nBen, 0);
         roles.GetMapResources(typeResourceEmployee).SetAt(nBen, 0);
-        BuildResourceInfos(infos, nullptr, p.fx.Root()->m_config, layout, 6, p.fx.Root(), roles, 0, 0, QString(),
+        BuildResourceInfos(infos, nullptr, p.fx.Root()->m_config.Get(), layout, 6, p.fx.Root(), roles, 0, 0, QString(),
                            false);
         for (const CResourceInfo* pInfo : infos)
             CPPUNIT_ASSERT(pInfo->m_nResourceId == nBen);
         infos.m_nRowKind = 6;
-        BuildResourceInfos(infos, nullptr, p.fx.Root()->m_config, layout, 6, p.fx.Root(), filter, 0, 0, QString(),
+        BuildResourceInfos(infos, nullptr, p.fx.Root()->m_config.Get(), layout, 6, p.fx.Root(), filter, 0, 0, QString(),
                            false);
         CPPUNIT_ASSERT(infos.IsEmpty());
     }
@@ -322,7 +322,7 @@ public:
     void testEmployeeCapacity()
     {
         CModelFixture fx;
-        fx.Root()->m_config.m_nScalePosVolume = 1;
+        fx.Root()->m_config->m_nScalePosVolume = 1;
         CTask* pT21 = fx.AddTask(fx.Root(), 21, At(1, 8), 8 * nHour);
         CTask* pT22 = fx.AddTask(fx.Root(), 22, At(2, 8), 8 * nHour);
         Assign(pT21, typeResourceEmployeeRole, nEngineer, 1.0, 8 * nHour);
