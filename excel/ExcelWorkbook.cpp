@@ -52,7 +52,10 @@ bool ExcelWorkbook::Save()
 {
     if (!m_pStorage || !FitsLimits())
         return false;
-    return WriteWorkbookStream(BuildStream());
+    AssembleRecords();
+    if (!StreamFits())
+        return false;
+    return WriteWorkbookStream(LayOutStream());
 }
 
 bool ExcelWorkbook::FitsLimits() const
@@ -64,9 +67,28 @@ bool ExcelWorkbook::FitsLimits() const
     return true;
 }
 
+bool ExcelWorkbook::StreamFits() const
+{
+    // Stream positions and record sizes are 32-bit: a bound of the assembled stream
+    // (every cell record at its largest, every shared string with a CONTINUE header and
+    // option byte per part, the format records) must stay well below 4 GB.
+    constexpr uint64_t kMaxStreamBytes = 0xF0000000;
+    uint64_t nBytes = 65536 + 64 * uint64_t(m_globals.m_fonts.size() + m_globals.m_xfs.size() + m_globals.m_formats.size());
+    for (const YExcel::String16& text : m_globals.m_sst.m_strings)
+        nBytes += 3 + uint64_t(text.CharBytes()) + 5 * (uint64_t(text.CharBytes()) / 8000 + 1);
+    for (const auto& pSheet : m_sheets)
+        nBytes += 1024 + uint64_t(pSheet->RowCount()) * (24 + 24 * uint64_t(pSheet->ColumnCount()));
+    return nBytes <= kMaxStreamBytes;
+}
+
 QByteArray ExcelWorkbook::BuildStream()
 {
     AssembleRecords();
+    return LayOutStream();
+}
+
+QByteArray ExcelWorkbook::LayOutStream()
+{
     uint32_t nPosition = m_globals.RecordSize();
     for (size_t i = 0; i < m_records.size(); ++i) {
         if (i < m_globals.m_boundSheets.size())

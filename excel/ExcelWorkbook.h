@@ -52,12 +52,16 @@ public:
     void ComputeOffsets();
     // True when every grid fits the BIFF8 limits.
     bool FitsLimits() const;
+    // True when the assembled records stay below the 32-bit stream positions.
+    bool StreamFits() const;
 
     YExcel::Workbook& Globals() { return m_globals; }
     std::vector<YExcel::Worksheet>& RecordWorksheets() { return m_records; }
 
 private:
     void BuildWorksheets();
+    // Sizes, positions and offsets of the assembled records, then the stream's bytes.
+    QByteArray LayOutStream();
     bool WriteWorkbookStream(const QByteArray& buffer);
 
     std::unique_ptr<CCompoundFile> m_pStorage;

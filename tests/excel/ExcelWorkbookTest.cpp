@@ -40,6 +40,7 @@ class CExcelWorkbookTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSavesGiveIdenticalBytes);
     CPPUNIT_TEST(testOverLimitGridRefused);
     CPPUNIT_TEST(testUnwritableTargets);
+    CPPUNIT_TEST(testRepeatedLongTextsFit);
     CPPUNIT_TEST(testReplacedFileKeepsModeAndLink);
     CPPUNIT_TEST_SUITE_END();
 
@@ -265,6 +266,21 @@ public:
         CPPUNIT_ASSERT(!workbook.Save());
         CPPUNIT_ASSERT(ReadFile(strLater) == saved);
         CPPUNIT_ASSERT_EQUAL(qsizetype(3), QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+    }
+
+    // 65536 cells of one 32767-character text hold over 4 GB of text, but the shared
+    // string table holds it once: the save goes through.
+    void testRepeatedLongTextsFit()
+    {
+        ExcelWorkbook workbook;
+        workbook.New();
+        auto pSheet = workbook.GetWorksheet(0);
+        const QString strLong(32767, QChar(u'\u00DF'));
+        for (int r = 0; r < 65536; ++r)
+            pSheet->Cell(r, 0)->SetText(strLong);
+        const QString strPath = m_dir.filePath(QStringLiteral("repeated.xls"));
+        CPPUNIT_ASSERT(workbook.SaveAs(strPath));
+        CPPUNIT_ASSERT(QFileInfo(strPath).size() < 4 * 1024 * 1024);
     }
 
     // Replacing a file keeps its permissions; a link stays a link to the new file.
