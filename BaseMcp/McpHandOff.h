@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+
+class CMcpHost;
+class QObject;
+struct SMcpRequest;
+
+// 1 from the start of a tool call's execution until the views' pending refreshes are
+// dispatched; user-interface thread only.
+extern int g_bMcpUiBusy;
+// View-window rebuilds in progress; the views raise and lower it.
+extern std::atomic<int> g_nViewRebuilds;
+
+// Carries tool calls from connection threads to the user-interface thread. A call is a
+// blocking send to a receiver that lives on that thread: it is delivered like a sent window
+// message, also inside nested event loops (a message box, a progress display), and the
+// sender waits until it has run or been refused. A send from the user-interface thread
+// itself runs directly.
+class CMcpHandOff
+{
+public:
+    // Creates the receiver on the calling thread, which becomes the user-interface thread
+    // of the hand-off, and keeps the host; a null host removes both.
+    static void Install(CMcpHost* pHost);
+    static bool IsInstalled();
+    static CMcpHost* GetHost();
+    // Sends the call and waits; false when no receiver is installed (the call did not run).
+    static bool Send(SMcpRequest& request);
+    // The receiver's handling of one call: refuses it as busy or with an open recorded box,
+    // or runs it on the active document and then flushes the views' refreshes. 1 when it
+    // ran, 0 when refused.
+    static int OnMcpToolCall(SMcpRequest* pRequest);
+
+private:
+    static QObject*& Receiver();
+};

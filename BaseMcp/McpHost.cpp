@@ -1,0 +1,3 @@
+#include "BaseMcp/McpHost.h"
+
+CMcpHost::~CMcpHost() = default;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+
+// TCP sockets over POSIX for the program's own loopback servers and their tests. Sockets
+// are plain descriptors so that one thread can wake another that waits on the same socket
+// (Shutdown) while only the waiting thread closes it. Sends never raise SIGPIPE.
+class CTcpSocket
+{
+public:
+    static constexpr int INVALID = -1;
+
+    // A socket listening on 127.0.0.1 and the port (0: a free port), with SO_REUSEADDR and
+    // the system's largest backlog; INVALID on failure.
+    static int ListenLoopback(quint16 nPort);
+    // The local port of a socket; 0 when it cannot be read.
+    static quint16 LocalPort(int nSocket);
+    // The next connection of a listening socket; INVALID once the socket is shut down or
+    // closed, or on any other failure.
+    static int Accept(int nListenSocket);
+    // A connection to 127.0.0.1 and the port; INVALID on failure.
+    static int ConnectLoopback(quint16 nPort);
+    // Up to nSize bytes; 0 when the peer closed, -1 on failure or when the receive timeout
+    // expired.
+    static qint64 Receive(int nSocket, char* pBuffer, size_t nSize);
+    // Sends every byte; false when a send fails or sends nothing.
+    static bool SendAll(int nSocket, const char* pData, size_t nSize);
+    // Receives time out after the milliseconds (0: never).
+    static bool SetReceiveTimeout(int nSocket, unsigned nMilliseconds);
+    // Wakes every thread blocked on the socket: receives, sends and accept fail from now on.
+    static void Shutdown(int nSocket);
+    static void Close(int nSocket);
+};
