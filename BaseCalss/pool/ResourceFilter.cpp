@@ -293,6 +293,18 @@ void CResourceFilter::AddCalendarCycles(const QString& strCycles)
         return;
     CMapPeriods cycles;
     cycles.ParseText(strCycles);
+    AddCycleCalendars(cycles);
+}
+
+void CResourceFilter::AddCalendarCycles(const CXmlNode& node)
+{
+    CMapPeriods cycles;
+    CResourceReference::AddNodeCalendarRuns(node, true, cycles);
+    AddCycleCalendars(cycles);
+}
+
+void CResourceFilter::AddCycleCalendars(const CMapPeriods& cycles)
+{
     cycles.ForEachRun([this](qint64, qint64, const CPeriods& periods) {
         bool bOk = false;
         const int nId = periods.m_strName.toInt(&bOk);
@@ -325,7 +337,7 @@ void CResourceFilter::AddReferencedEntries(CResourceReference* pReference, CProg
             addReference(typeResourceEmployeeRole, CResourceReference::GetNodeEmployeeRoleId(item));
             const CXmlNode person = item.GetParentNode();
             addCalendar(CResourceReference::GetNodeCalendarId(person));
-            AddCalendarCycles(CResourceReference::GetNodeCalendarCycle(person));
+            AddCalendarCycles(person);
         }
         sweep(i, employees.GetLength());
     }
@@ -345,7 +357,7 @@ void CResourceFilter::AddReferencedEntries(CResourceReference* pReference, CProg
         const CXmlNode item = teams.GetItem(i);
         if (m_mapResources[typeResourceTeam].PLookup(CResourceReference::GetNodeId(item))) {
             addCalendar(CResourceReference::GetNodeCalendarId(item));
-            AddCalendarCycles(CResourceReference::GetNodeCalendarCycle(item));
+            AddCalendarCycles(item);
         }
         sweep(i, teams.GetLength());
     }

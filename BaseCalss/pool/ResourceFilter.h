@@ -154,6 +154,9 @@ public:
 private:
     void RefreshSelection() const;
     void AddCalendarCycles(const QString& strCycles);
+    // The same from a team's or person's stored cycle list (any year).
+    void AddCalendarCycles(const CXmlNode& node);
+    void AddCycleCalendars(const class CMapPeriods& cycles);
     void SetMainKindFromRoles(int nMainType, int nRoleType, CResourceReference* pReference);
     void SetZeroMainKindFromTeams(int nMainType, CResourceReference* pReference);
 };
