@@ -369,6 +369,17 @@ public:
         CheckMap("role only", {{12001, 1}}, people.GetMapResources(typeResourceEmployeeRole));
         CPPUNIT_ASSERT(people.GetMapResources(typeResourceTeam).IsEmpty());
         CPPUNIT_ASSERT(people.m_mapCalendars.IsEmpty());
+
+        // A cycle in a year the two-digit text form cannot carry still names its calendar.
+        const CXmlNode cycle = pPool->m_pXmlDocument.GetDocumentElement().SelectSingleNode(
+            u"//calendar_cycle[ @idref_calendar='4' ]");
+        CPPUNIT_ASSERT(!cycle.IsNull());
+        cycle.SetAttribute(u"start_date", u"2098-07-10");
+        cycle.SetAttribute(u"finish_date", u"2099-07-11");
+        CResourceFilter late;
+        Set(late.GetMapResources(typeResourceEmployee), {{1101, 1}});
+        late.AddReferencedEntries(pPool.get(), nullptr, 0);
+        CPPUNIT_ASSERT(late.m_mapCalendars.PLookup(4) != nullptr);
     }
 
     void testInitFromReference()
