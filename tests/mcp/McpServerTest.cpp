@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -499,8 +500,11 @@ public:
         };
         const size_t nAll = countTools();
         CPPUNIT_ASSERT_EQUAL(CMcpTools::Registry().size(), nAll);
+        const auto nWriting = size_t(std::count_if(CMcpTools::Registry().begin(), CMcpTools::Registry().end(),
+                                                   [](const SMcpToolEntry& entry) { return entry.access == mcpAccessWrite; }));
+        CPPUNIT_ASSERT(nWriting >= 1);
         g_settings.Mcp.bReadOnly = 1;
-        CPPUNIT_ASSERT_EQUAL(nAll - 1, countTools());
+        CPPUNIT_ASSERT_EQUAL(nAll - nWriting, countTools());
         SMcpHttpAnswer write;
         CPPUNIT_ASSERT(McpRunClient([&] { write = client.Exchange(McpPost(Call("test_write", R"({"text":"x"})"), strSession)); }));
         CPPUNIT_ASSERT_EQUAL(std::string("read_only_mode"),
