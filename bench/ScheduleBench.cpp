@@ -1,9 +1,12 @@
 // Speed of the scheduling passes on generated projects: N tasks of one working day in N/100
 // packs, two finish_start (a tenth start_start, a tenth finish_finish) links per task to
-// earlier tasks, on a Monday-to-Friday 08-12, 13-17 calendar with two holidays. Measured:
-// the forward driver in mode 3 from the project start, the backward pass in mode 2 and
-// the critical path. Prints one line per size; pass sizes as arguments (default 10000
-// 100000 1000000).
+// earlier tasks, on a Monday-to-Friday 08-12, 13-17 calendar with holidays. The tasks lie
+// in layers, the first link of a task coming from the layer before, so that the plan spans
+// about 1 or about 20 years. With delays, a third of the links carry one: absolute (one
+// day), calendar (8 working hours) or relative (half the predecessor), in equal parts.
+// Measured: the forward driver in mode 3 from the project start, the backward pass in mode
+// 2 and the critical path. Prints one line per size, span and delay setting; pass sizes as
+// arguments (default 10000 100000 1000000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -35,8 +38,11 @@ std::unique_ptr<CResourceReference> MakePool()
         const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
         xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
     }
-    xml += "</week><exeption><day date=\"2025-04-18\" shift=\"\" idref_dayweek=\"\"/>"
-           "<day date=\"2025-12-25\" shift=\"\" idref_dayweek=\"\"/></exeption></calendar></calendars>"
+    xml += "</week><exeption>";
+    for (int nYear = 2025; nYear <= 2060; ++nYear)
+        for (const char* pszDay : {"-01-01", "-05-01", "-10-03", "-12-25", "-12-26"})
+            xml += "<day date=\"" + QByteArray::number(nYear) + pszDay + "\" shift=\"\" idref_dayweek=\"\"/>";
+    xml += "</exeption></calendar></calendars>"
            "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
@@ -53,10 +59,11 @@ std::unique_ptr<CResourceReference> MakePool()
 
 struct SProject {
     CPack* pRoot = nullptr;
+    qint64 nLinks = 0;
     std::vector<CTask*> tasks;
 };
 
-SProject Generate(CResourceReference* pPool, int nTasks)
+SProject Generate(CResourceReference* pPool, int nTasks, int nYears, bool bDelays)
 {
     SProject project;
     CPack* pRoot = new CPack;
@@ -96,19 +103,54 @@ SProject Generate(CResourceReference* pPool, int nTasks)
     }
     pRoot->InvalidateIndex();
 
-    // Two links per task from earlier tasks, mostly near ones: an acyclic network.
+    // Layers of tasks: the first link of a task comes from the layer before, the second from
+    // any earlier task up to 5000 back; the longest path crosses every layer. A layer adds
+    // about a day and a half with the delays, one day without.
+    const int nLayers = std::max(1, nYears * 250 * 2 / (bDelays ? 3 : 2));
+    auto layerOf = [&](int i) { return int(qint64(i) * nLayers / nTasks); };
+    auto firstOf = [&](int nLayer) { return int((qint64(nLayer) * nTasks + nLayers - 1) / nLayers); };
     std::mt19937 random(12345);
+    qint64 nLinks = 0;
     for (int i = 1; i < nTasks; ++i) {
+        const int nLayer = layerOf(i);
         for (int k = 0; k < 2; ++k) {
-            const int nSpan = std::min(i, k == 0 ? 50 : 5000);
-            const int j = i - 1 - int(random() % unsigned(nSpan));
+            int j = 0;
+            if (k == 0 && nLayer > 0) {
+                const int nFrom = firstOf(nLayer - 1), nTo = firstOf(nLayer);
+                j = nFrom + int(random() % unsigned(std::max(1, nTo - nFrom)));
+            } else {
+                const int nBack = std::min(firstOf(nLayer), 5000);
+                if (nBack == 0)
+                    continue;
+                j = firstOf(nLayer) - 1 - int(random() % unsigned(nBack));
+            }
             const unsigned nKind = random() % 10;
             const int nType = nKind == 0 ? typeConnectSerial2SS : nKind == 1 ? typeConnectSerial3FF : 0;
             CSerial* pSerial = new CSerial(project.tasks[size_t(j)], project.tasks[size_t(i)], nType);
+            ++nLinks;
+            if (bDelays) {
+                switch (random() % 9) {
+                case 0:
+                    pSerial->m_nTypeDelay = typeDelayAbsolute;
+                    pSerial->m_nDelayTime = 86400;
+                    break;
+                case 1:
+                    pSerial->m_nTypeDelay = typeDelayCalendar;
+                    pSerial->m_nDelayTime = nDayWork;
+                    break;
+                case 2:
+                    pSerial->m_nTypeDelay = typeDelayRelative;
+                    pSerial->m_dDelayRelative = 0.5;
+                    break;
+                default:
+                    break;
+                }
+            }
             CPack* pOwner = pSerial->GetCommonPack();
             (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
         }
     }
+    project.nLinks = nLinks;
     return project;
 }
 
@@ -130,10 +172,12 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
 
     auto pPool = MakePool();
-    std::printf("%10s %10s %12s %12s %12s %12s %14s\n", "tasks", "links", "forward_s", "backward_s", "critical_s",
-                "total_s", "finish");
-    for (int nTasks : sizes) {
-        SProject project = Generate(pPool.get(), nTasks);
+    std::printf("%10s %10s %6s %7s %10s %11s %11s %10s %8s\n", "tasks", "links", "years", "delays", "forward_s",
+                "backward_s", "critical_s", "total_s", "span_y");
+    for (int nTasks : sizes)
+        for (int nYears : {1, 20})
+            for (bool bDelays : {false, true}) {
+        SProject project = Generate(pPool.get(), nTasks, nYears, bDelays);
         const auto t0 = std::chrono::steady_clock::now();
         SPassReport report;
         project.pRoot->RebuildTime(3, true, &report);
@@ -142,11 +186,12 @@ int main(int argc, char** argv)
         const auto t2 = std::chrono::steady_clock::now();
         BuildCriticalPath(project.pRoot, &report);
         const auto t3 = std::chrono::steady_clock::now();
-        std::printf("%10d %10d %12.3f %12.3f %12.3f %12.3f %14lld%s\n", nTasks, 2 * (nTasks - 1), Seconds(t0, t1),
-                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), static_cast<long long>(project.pRoot->m_timeFinish),
-                    report.m_bCycle ? " cycle!" : "");
+        const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);
+        std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.1f%s\n", nTasks,
+                    static_cast<long long>(project.nLinks), nYears, bDelays ? "1/3" : "none", Seconds(t0, t1),
+                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dYears, report.m_bCycle ? " cycle!" : "");
         std::fflush(stdout);
         delete project.pRoot;
-    }
+            }
     return 0;
 }

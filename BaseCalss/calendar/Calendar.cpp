@@ -56,36 +56,6 @@ private:
     const CPeriod* m_pPeriod;
 };
 
-// From the finger, the first cached period for which bHolds is true (it holds for every
-// later one too), or null; the finger moves there when found. Cost: the distance walked.
-template <class Holds> CPeriod* SeekFirst(CPeriod*& pFinger, Holds bHolds)
-{
-    CPeriod* p = pFinger;
-    if (!p)
-        return nullptr;
-    while (p->m_pPrev && bHolds(p->m_pPrev))
-        p = p->m_pPrev;
-    while (p && !bHolds(p))
-        p = p->m_pNext;
-    if (p)
-        pFinger = p;
-    return p;
-}
-
-// The mirror: the last cached period for which bHolds is true (it holds for every earlier one).
-template <class Holds> CPeriod* SeekLast(CPeriod*& pFinger, Holds bHolds)
-{
-    CPeriod* p = pFinger;
-    if (!p)
-        return nullptr;
-    while (p->m_pNext && bHolds(p->m_pNext))
-        p = p->m_pNext;
-    while (p && !bHolds(p))
-        p = p->m_pPrev;
-    if (p)
-        pFinger = p;
-    return p;
-}
 } // namespace
 
 CCalendar::CCalendar() = default;
@@ -105,13 +75,13 @@ void CCalendar::RemoveAll()
     m_mapAbsences.RemoveAll();
     m_mapCycles.RemoveAll();
     m_periodsCache.RemoveAll();
-    m_pFinger = nullptr;
+    m_index.Clear();
 }
 
 void CCalendar::ClearCache()
 {
     m_periodsCache.RemoveAll();
-    m_pFinger = nullptr;
+    m_index.Clear();
     for (CMapWork& mapWork : m_mapWork)
         mapWork.RemoveAll();
     m_mapQuantitys2D.RemoveAllDelete();
@@ -313,14 +283,15 @@ bool CCalendar::EnsureCache(qint64 t)
 
 void CCalendar::BuildCache(qint64 tFrom, qint64 tTo)
 {
-    // The next searches start where the cache grew.
-    m_pFinger = nullptr;
+    // A forward build changes nothing before the day it starts on; a backward one only
+    // adds in front. The index follows the cache at the end that moved.
     if (tFrom < tTo) {
+        const qint64 tKeep = qMax(DayStart(tFrom), tYear1900);
         BuildForward(tFrom, tTo);
-        m_pFinger = m_periodsCache.m_pTail;
+        m_index.SyncAfterGrowth(m_periodsCache, true, tKeep);
     } else {
         BuildBackward(tFrom, tTo);
-        m_pFinger = m_periodsCache.m_pHead;
+        m_index.SyncAfterGrowth(m_periodsCache, false, 0);
     }
 }
 
@@ -404,35 +375,28 @@ bool CCalendar::GrowAt(qint64 t)
            (cache.m_pTail && cache.m_pTail->m_tFinish != tTail);
 }
 
-CPeriod* CCalendar::Finger()
-{
-    if (!m_pFinger)
-        m_pFinger = m_periodsCache.m_pHead;
-    return m_pFinger;
-}
-
 CPeriod* CCalendar::FirstFinishingAfter(qint64 t)
 {
-    Finger();
-    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish > t; });
+    const int i = m_index.FirstFinishingAfter(t);
+    return i < 0 ? nullptr : m_index.Period(i);
 }
 
 CPeriod* CCalendar::FirstFinishingAtOrAfter(qint64 t)
 {
-    Finger();
-    return SeekFirst(m_pFinger, [t](const CPeriod* p) { return p->m_tFinish >= t; });
+    const int i = m_index.FirstFinishingAtOrAfter(t);
+    return i < 0 ? nullptr : m_index.Period(i);
 }
 
 CPeriod* CCalendar::LastStartingBefore(qint64 t)
 {
-    Finger();
-    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart < t; });
+    const int i = m_index.LastStartingBefore(t);
+    return i < 0 ? nullptr : m_index.Period(i);
 }
 
 CPeriod* CCalendar::LastStartingAtOrBefore(qint64 t)
 {
-    Finger();
-    return SeekLast(m_pFinger, [t](const CPeriod* p) { return p->m_tStart <= t; });
+    const int i = m_index.LastStartingAtOrBefore(t);
+    return i < 0 ? nullptr : m_index.Period(i);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -490,6 +454,8 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 nDuration, qin
                                 TYPETIMEALIGN align)
 {
     EnsureCache(t);
+    if (!pDisabled || pDisabled->IsEmpty())
+        return WorkFinishOf(nDuration, t, nStep, align);
     qint64 e = t;
     qint64 nRemaining = nDuration;
     qint64 tFirst = 0;
@@ -530,6 +496,8 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 nDuration, qin
 qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
 {
     EnsureCache(t);
+    if (!pDisabled || pDisabled->IsEmpty())
+        return WorkStartOf(nDuration, t, nStep, align);
     qint64 e = t;
     qint64 nRemaining = nDuration;
     qint64 tFirst = 0;
@@ -674,7 +642,11 @@ qint64 CCalendar::GetDuration(const CPeriods* pDisabled, qint64 tFrom, qint64 tT
         return 0;
     EnsureCache(tFrom);
     EnsureCache(tTo);
-    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
+    if (!pDisabled || pDisabled->IsEmpty()) {
+        // The cache is contiguous: it holds every period between the two times.
+        return m_index.WorkBeforeTime(tTo) - m_index.WorkBeforeTime(tFrom);
+    }
+    const CPeriod* q = pDisabled->m_pHead;
     qint64 nSum = 0;
     qint64 x = tFrom;
     for (;;) {
@@ -744,4 +716,67 @@ const CCalendar* CCalendar::GetCycleCalendar(const QString& strId) const
     if (!bOk)
         return nullptr;
     return GetPoolCalendar(m_pReference, nId);
+}
+
+// Without disabled periods a working duration is two searches in the cumulative table: the
+// period where the walk would begin, and the one in which its work is used up.
+qint64 CCalendar::WorkFinishOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
+{
+    for (;;) {
+        // With no duration, a start at a period's finish ends there.
+        const int i = nDuration == 0 ? m_index.FirstFinishingAtOrAfter(t) : m_index.FirstFinishingAfter(t);
+        if (i < 0) {
+            if (!GrowAt(t))
+                return t + nDuration;
+            continue;
+        }
+        const qint64 l = qMax(m_index.Start(i), t);
+        if (nDuration <= m_index.Finish(i) - l) {
+            if (align == typeTimeAlignLeft && l > t)
+                return GetFinishTime(nullptr, l + nDuration - nStep);
+            return l + nDuration;
+        }
+        // Past the first period, so the search cannot stop on its boundary.
+        const qint64 w = m_index.WorkBefore(i) + (l - m_index.Start(i)) + nDuration;
+        const int j = m_index.FirstReaching(w);
+        if (j < 0) {
+            const int nLast = m_index.GetCount() - 1;
+            if (GrowAt(m_index.Finish(nLast)))
+                continue;
+            return m_index.Finish(nLast) + (w - m_index.WorkAfter(nLast));
+        }
+        const qint64 tEnd = m_index.Start(j) + (w - m_index.WorkBefore(j));
+        if (align == typeTimeAlignLeft && l > t)
+            return GetFinishTime(nullptr, tEnd - nStep);
+        return tEnd;
+    }
+}
+
+qint64 CCalendar::WorkStartOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
+{
+    for (;;) {
+        const int i = nDuration == 0 ? m_index.LastStartingAtOrBefore(t) : m_index.LastStartingBefore(t);
+        if (i < 0) {
+            if (!GrowAt(t))
+                return t - nDuration;
+            continue;
+        }
+        const qint64 l = qMin(m_index.Finish(i), t);
+        if (nDuration <= l - m_index.Start(i)) {
+            if (align == typeTimeAlignRight && l < t)
+                return GetStartTime(nullptr, l - nDuration + nStep);
+            return l - nDuration;
+        }
+        const qint64 w = m_index.WorkBefore(i) + (l - m_index.Start(i)) - nDuration;
+        const int j = m_index.LastBeginningAtOrBefore(w);
+        if (j < 0) {
+            if (GrowAt(m_index.Start(0)))
+                continue;
+            return m_index.Start(0) - (m_index.WorkBefore(0) - w);
+        }
+        const qint64 tBegin = m_index.Start(j) + (w - m_index.WorkBefore(j));
+        if (align == typeTimeAlignRight && l < t)
+            return GetStartTime(nullptr, tBegin + nStep);
+        return tBegin;
+    }
 }

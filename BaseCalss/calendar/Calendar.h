@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/calendar/MapResourceQuantitys2D.h"
+#include "BaseCalss/calendar/PeriodIndex.h"
 #include "BaseCalss/calendar/Periods.h"
 #include "foundation/Result.h"
 #include "platform/Array.h"
@@ -43,8 +44,10 @@ using CMapWork = CMapPlus<qint64, qint64>;
 // [3000-01-01, 3001-01-01); backward builds go down to 1900-01-01 (days before 1970 have
 // their weekdays) and end there with the sentinel [1899-01-01, 1900-01-01). So every walk
 // is bounded, also for a calendar without any working time, which answers forward queries
-// with 3000-01-01 and backward ones with 1900-01-01. A walk from the position of the previous query costs
-// O(periods passed).
+// with 3000-01-01 and backward ones with 1900-01-01. An index of the cache (arrays with the
+// cumulative working time, grown with it) finds the period at a time, and the end of a
+// working duration or the working time between two times, by binary search: a query costs
+// O(log n) wherever the previous one was (with disabled periods, plus the periods walked).
 //
 // The calendar owns its weekday lists, the lists of its three maps and the cache. After any
 // change of the week or the maps the owner calls ClearCache. Not thread-safe: every query
@@ -148,15 +151,18 @@ private:
     void BuildForward(qint64 tFrom, qint64 tTo);
     void BuildBackward(qint64 tFrom, qint64 tTo);
 
-    // Cache searches from the finger (the position of the last search).
+    // Cache searches through the index, O(log n).
     CPeriod* FirstFinishingAfter(qint64 t); // first period with finish > t
     CPeriod* FirstFinishingAtOrAfter(qint64 t);
     CPeriod* LastStartingBefore(qint64 t); // last period with start < t
     CPeriod* LastStartingAtOrBefore(qint64 t);
-    CPeriod* Finger();
+    // The duration queries without disabled periods, over the cumulative table.
+    qint64 WorkFinishOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align);
+    qint64 WorkStartOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align);
 
     // Grows the cache at t after a walk ran off an end; false when nothing could be added.
     bool GrowAt(qint64 t);
 
-    CPeriod* m_pFinger = nullptr;
+    // The cache as arrays with its cumulative working time, kept in step by BuildCache.
+    CPeriodIndex m_index;
 };

@@ -29,7 +29,6 @@ private:
     void MoveUp(SPassTask& state);          // to its limit when it starts before it
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
     void Finish(SPassTask& state);
-    void AddWeights(const CSerial* pSerial);
 
     CPack* m_pRoot;
     int m_nMode;
@@ -51,20 +50,6 @@ void CForwardPass::Finish(SPassTask& state)
     state.m_bDone = true;
     m_net.QueueFarLinks(state.m_pTask);
     m_net.RemoveWaiting(state);
-}
-
-void CForwardPass::AddWeights(const CSerial* pSerial)
-{
-    CTask* pA = pSerial->m_pStart;
-    CTask* pB = pSerial->m_pFinish;
-    if (pA->m_nBuildMark != 0 || pB->m_nBuildMark != 0 || pA->m_bFixTime || pB->m_bFixTime ||
-        pA->m_dPercent != 0.0 || pB->m_dPercent != 0.0)
-        return;
-    const qsizetype n = pA->m_serialsNext.GetCount();
-    if (n == 0)
-        return;
-    pB->m_dDurationBefore += (pA->m_dDurationBefore + double(pA->GetDuration())) / double(n);
-    pB->m_dVolumeBefore += (pA->m_dVolumeBefore + double(pA->GetWorkVolume(nullptr))) / double(n);
 }
 
 void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
@@ -146,10 +131,6 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         const bool bFree = PassIsFree(state, m_nMode);
         state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
         state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
-        state.m_nNoDelayFar = PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW);
-        state.m_nNoDelayNear = PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW);
-        pTask->m_dDurationBefore = 0.0;
-        pTask->m_dVolumeBefore = 0.0;
 
         if (state.m_nCount == 0) {
             if (state.m_bInside) {
@@ -184,18 +165,17 @@ qint64 CForwardPass::Run(SPassReport* pReport)
     }
 
     for (;;) {
-        while (!m_net.m_queue.empty()) {
-            CSerial* pSerial = m_net.m_queue.front();
-            m_net.m_queue.pop_front();
-            CTask* pB = pSerial->m_pFinish;
-            SPassTask& b = m_net.Of(pB);
+        while (!m_net.IsQueueEmpty()) {
+            const SPassLink& link = m_net.PopQueue();
+            CSerial* pSerial = link.m_pSerial;
+            SPassTask& b = m_net.At(link.m_nFar);
             if (b.m_bDone)
                 continue; // placed with its chain already
             if (b.m_nWaitSeq < 0)
                 m_net.AppendWaiting(b);
             const qint64 v = PassSuccessorStartLimit(pSerial);
             b.m_nLimit = std::max(b.m_nLimit, v);
-            AddWeights(pSerial);
+            m_net.AddWeights(link);
             --b.m_nCount;
             m_net.Touch(b);
             if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
@@ -217,6 +197,8 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         CTask* pTask = state.m_pTask;
         pTask->m_nScheduleMark = state.m_nLimit;
         pTask->m_nPassValue = state.m_nCount;
+        pTask->m_dDurationBefore = state.m_dWeightDuration;
+        pTask->m_dVolumeBefore = state.m_dWeightVolume;
         pTask->m_timeEarliestStart = pTask->m_timeStart;
         pTask->m_timeLatestFinish = pTask->m_timeFinish;
         timeLast = std::max(timeLast, pTask->m_timeFinish);

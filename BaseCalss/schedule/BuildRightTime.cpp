@@ -28,7 +28,6 @@ public:
 private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
-    void AddWeights(const CSerial* pSerial);
 
     CPack* m_pRoot;
     int m_nMode;
@@ -42,20 +41,6 @@ void CBackwardPass::MoveDown(SPassTask& state)
         pTask->ChangeFinishTime(state.m_nLimit);
     else if (m_nMode == 3)
         pTask->ChangeFinishTime(pTask->m_timeFinish);
-}
-
-void CBackwardPass::AddWeights(const CSerial* pSerial)
-{
-    CTask* pA = pSerial->m_pStart;
-    CTask* pB = pSerial->m_pFinish;
-    if (pA->m_nBuildMark != 0 || pB->m_nBuildMark != 0 || pA->m_bFixTime || pB->m_bFixTime ||
-        pA->m_dPercent != 0.0 || pB->m_dPercent != 0.0)
-        return;
-    const qsizetype n = pB->m_serialsPrevious.GetCount();
-    if (n == 0)
-        return;
-    pA->m_dDurationAfter += (pB->m_dDurationAfter + double(pB->GetDuration())) / double(n);
-    pA->m_dVolumeAfter += (pB->m_dVolumeAfter + double(pB->GetWorkVolume(nullptr))) / double(n);
 }
 
 void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
@@ -137,10 +122,6 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         state.m_nLimit = bFree ? std::max(timeFrame, pTask->m_timeLatestFinish)
                                : std::max(pTask->m_timeFinish, pTask->m_timeLatestFinish);
         state.m_nCount = int(pTask->m_serialsNext.GetCount());
-        state.m_nNoDelayFar = PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW);
-        state.m_nNoDelayNear = PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW);
-        pTask->m_dDurationAfter = 0.0;
-        pTask->m_dVolumeAfter = 0.0;
 
         if (state.m_nCount == 0) {
             if (state.m_bInside) {
@@ -175,18 +156,18 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
     }
 
     for (;;) {
-        while (!m_net.m_queue.empty()) {
-            CSerial* pSerial = m_net.m_queue.front();
-            m_net.m_queue.pop_front();
-            CTask* pA = pSerial->m_pStart;
-            SPassTask& a = m_net.Of(pA);
+        while (!m_net.IsQueueEmpty()) {
+            const SPassLink& link = m_net.PopQueue();
+            CSerial* pSerial = link.m_pSerial;
+            SPassTask& a = m_net.At(link.m_nFar);
+            CTask* pA = a.m_pTask;
             if (a.m_bDone)
                 continue;
             if (a.m_nWaitSeq < 0)
                 m_net.AppendWaiting(a);
             const qint64 v = PassPredecessorFinishLimit(pSerial);
             a.m_nLimit = std::min(a.m_nLimit, v);
-            AddWeights(pSerial);
+            m_net.AddWeights(link);
             --a.m_nCount;
             m_net.Touch(a);
             if (a.m_nCount == 0 && a.m_nNoDelayFar == 0) {
@@ -210,6 +191,8 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         CTask* pTask = state.m_pTask;
         pTask->m_nScheduleMark = state.m_nLimit;
         pTask->m_nPassValue = state.m_nCount;
+        pTask->m_dDurationAfter = state.m_dWeightDuration;
+        pTask->m_dVolumeAfter = state.m_dWeightVolume;
         pTask->m_timeLatestFinish = pTask->m_timeFinish;
         timeFirst = std::min(timeFirst, pTask->m_timeStart);
     }

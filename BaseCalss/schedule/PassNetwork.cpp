@@ -54,29 +54,56 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         SPassTask& state = m_tasks[n++];
         state.m_pTask = pTask;
         state.m_bInside = setInside.contains(pTask->m_pParent);
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
         pTask->m_pPassLink = &state;
     }
 
-    // Groups of tasks joined by no-delay links (union-find), so that a counter change
+    // One walk over the link lists: the far links in queue order, the link counts, and the
+    // groups of tasks joined by no-delay links (union-find), so that a counter change
     // revisits only the waiting tasks whose chain it can affect.
     std::vector<int> parents(m_tasks.size());
     std::iota(parents.begin(), parents.end(), 0);
     std::vector<bool> bLinked(m_tasks.size(), false);
+    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
+                                typeConnectSerial4SF};
+    std::vector<std::pair<int, SPassLink>> far;
+    m_links.reserve(m_tasks.size() * 2);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
-        for (CSerial* pSerial : m_tasks[i].m_pTask->m_serialsNext) {
-            if (pSerial->m_nTypeLink != typeConnectSerial1FSW || pSerial->m_pFinish == nullptr ||
-                pSerial->m_pFinish->m_pPassLink == nullptr)
+        SPassTask& state = m_tasks[i];
+        const CTask* pTask = state.m_pTask;
+        const CSerials& listFar = bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
+        state.m_nFarAll = int(listFar.GetCount());
+        far.clear();
+        for (CSerial* pSerial : listFar) {
+            const int nType = pSerial->m_nTypeLink;
+            CTask* pOther = bForward ? pSerial->m_pFinish : pSerial->m_pStart;
+            if (nType == typeConnectSerial1FSW)
+                ++state.m_nNoDelayFar;
+            if (!pSerial->m_pStart || !pSerial->m_pFinish || !pOther->m_pPassLink)
                 continue;
-            const int j = int(&Of(pSerial->m_pFinish) - m_tasks.data());
+            const int j = int(&Of(pOther) - m_tasks.data());
             if (j < 0 || size_t(j) >= m_tasks.size())
                 continue;
-            bLinked[i] = bLinked[size_t(j)] = true;
-            const int a = FindRoot(parents, int(i));
-            const int b = FindRoot(parents, j);
-            if (a != b)
-                parents[size_t(a)] = b;
+            if (nType == typeConnectSerial1FSW) {
+                ++m_tasks[size_t(j)].m_nNoDelayNear;
+                bLinked[i] = bLinked[size_t(j)] = true;
+                const int a = FindRoot(parents, int(i));
+                const int b = FindRoot(parents, j);
+                if (a != b)
+                    parents[size_t(a)] = b;
+                continue;
+            }
+            far.push_back({nType, SPassLink{pSerial, int(i), j}});
         }
+        state.m_nFarBegin = int(m_links.size());
+        for (int nType : types)
+            for (const auto& entry : far)
+                if (entry.first == nType)
+                    m_links.push_back(entry.second);
+        state.m_nFarEnd = int(m_links.size());
     }
+    m_queue.reserve(m_links.size());
+
     std::vector<int> componentOfRoot(m_tasks.size(), -1);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         if (!bLinked[i])
@@ -106,7 +133,8 @@ void CPassNetwork::AppendWaiting(SPassTask& state)
 {
     state.m_pTask->m_nViewOrder = 1;
     state.m_nWaitSeq = m_nNextSeq++;
-    m_waiting.emplace(state.m_nWaitSeq, &state);
+    m_waiting.push_back(&state);
+    ++m_nWaiting;
     if (state.m_nComponent >= 0)
         m_candidates.insert(state.m_nWaitSeq);
 }
@@ -116,8 +144,10 @@ void CPassNetwork::RemoveWaiting(SPassTask& state)
     state.m_pTask->m_nViewOrder = 0;
     if (state.m_nWaitSeq < 0)
         return;
-    m_waiting.erase(state.m_nWaitSeq);
-    m_candidates.erase(state.m_nWaitSeq);
+    m_waiting[size_t(state.m_nWaitSeq)] = nullptr;
+    --m_nWaiting;
+    if (state.m_nComponent >= 0)
+        m_candidates.erase(state.m_nWaitSeq);
     state.m_nWaitSeq = -1;
 }
 
@@ -137,23 +167,38 @@ SPassTask* CPassNetwork::NextCandidate()
     while (!m_candidates.empty()) {
         const qint64 nSeq = *m_candidates.begin();
         m_candidates.erase(m_candidates.begin());
-        auto it = m_waiting.find(nSeq);
-        if (it != m_waiting.end())
-            return it->second;
+        if (SPassTask* pState = m_waiting[size_t(nSeq)])
+            return pState;
     }
     return nullptr;
 }
 
 void CPassNetwork::QueueFarLinks(const CTask* pTask)
 {
-    const CSerials& links = m_bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
-    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                typeConnectSerial4SF};
-    for (int nType : types)
-        for (CSerial* pSerial : links)
-            if (pSerial->m_nTypeLink == nType && pSerial->m_pStart && pSerial->m_pFinish &&
-                pSerial->m_pStart->m_pPassLink && pSerial->m_pFinish->m_pPassLink)
-                m_queue.push_back(pSerial);
+    const SPassTask& state = Of(pTask);
+    for (int i = state.m_nFarBegin; i < state.m_nFarEnd; ++i)
+        m_queue.push_back(i);
+}
+
+void CPassNetwork::ReadValues(SPassTask& state)
+{
+    if (state.m_bValues)
+        return;
+    state.m_bValues = true;
+    state.m_dDuration = double(state.m_pTask->GetDuration());
+    state.m_dVolume = double(state.m_pTask->GetWorkVolume(nullptr));
+}
+
+void CPassNetwork::AddWeights(const SPassLink& link)
+{
+    SPassTask& from = At(link.m_nNear);
+    SPassTask& to = At(link.m_nFar);
+    if (!from.m_bWeighed || !to.m_bWeighed || from.m_nFarAll == 0)
+        return;
+    ReadValues(from);
+    const double dCount = double(from.m_nFarAll);
+    to.m_dWeightDuration += (from.m_dWeightDuration + from.m_dDuration) / dCount;
+    to.m_dWeightVolume += (from.m_dWeightVolume + from.m_dVolume) / dCount;
 }
 
 void CPassNetwork::ReportUnplaced(SPassReport* pReport, const char16_t* pszPass)

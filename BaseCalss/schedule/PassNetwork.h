@@ -22,6 +22,15 @@ void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 
 struct SPassTask {
     CTask* m_pTask = nullptr;
+    int m_nFarBegin = 0;       // the task's far links in CPassNetwork::m_links
+    int m_nFarEnd = 0;
+    int m_nFarAll = 0;         // links of all types on the far side
+    bool m_bWeighed = false;   // build mark 0, not fixed, not begun: takes part in the weights
+    bool m_bValues = false;    // m_dDuration and m_dVolume read
+    double m_dDuration = 0.0;
+    double m_dVolume = 0.0;
+    double m_dWeightDuration = 0.0; // the path weights the pass builds up
+    double m_dWeightVolume = 0.0;
     qint64 m_nLimit = 0;
     int m_nCount = 0;          // links not yet processed on the near side
     int m_nNoDelayFar = 0;     // no-delay links on the far side
@@ -30,6 +39,13 @@ struct SPassTask {
     qint64 m_nWaitSeq = -1;    // position in the waiting list while waiting
     bool m_bInside = false;    // parent is the pass's pack or below it
     bool m_bDone = false;      // placed by the pass
+};
+
+// A link on the far side of a task, in the order the passes queue them.
+struct SPassLink {
+    CSerial* m_pSerial = nullptr;
+    int m_nNear = 0; // task whose processing queues the link (predecessor forward)
+    int m_nFar = 0;  // task the link puts its limit on
 };
 
 class CPassNetwork
@@ -46,12 +62,23 @@ public:
     SPassTask& Of(const CTask* pTask) const;
 
     std::vector<SPassTask> m_tasks;
-    std::deque<CSerial*> m_queue;
+    // Every link between two tasks of the pass except the no-delay ones, grouped by the
+    // task on the near side: types 0, 2, 3, 4, each group in list order.
+    std::vector<SPassLink> m_links;
 
-    // Waiting list: order of entry, O(log n) removal.
+    SPassTask& At(int nIndex) { return m_tasks[size_t(nIndex)]; }
+    bool IsQueueEmpty() const { return m_nQueueHead == m_queue.size(); }
+    const SPassLink& PopQueue() { return m_links[size_t(m_queue[m_nQueueHead++])]; }
+    // The duration and work volume of a task, read once per pass.
+    void ReadValues(SPassTask& state);
+    // Adds the near task's path weights to the far task's (both weighed): (weight + value)
+    // divided by the near task's number of far links.
+    void AddWeights(const SPassLink& link);
+
+    // Waiting list: order of entry, O(1) removal (the slot is cleared).
     void AppendWaiting(SPassTask& state);
     void RemoveWaiting(SPassTask& state);
-    bool IsWaitingEmpty() const { return m_waiting.empty(); }
+    bool IsWaitingEmpty() const { return m_nWaiting == 0; }
     // The near-side counter of a task changed: the chains through it may have become ready.
     void Touch(const SPassTask& state);
     // The next waiting task, in waiting-list order, whose readiness may have changed since
@@ -74,7 +101,10 @@ public:
 
 private:
     bool m_bForward;
-    std::map<qint64, SPassTask*> m_waiting;
+    std::vector<int> m_queue;
+    size_t m_nQueueHead = 0;
+    std::vector<SPassTask*> m_waiting; // by entry; null once removed
+    qint64 m_nWaiting = 0;
     std::set<qint64> m_candidates;
     std::vector<std::vector<int>> m_components; // task indexes per no-delay group
     qint64 m_nNextSeq = 0;

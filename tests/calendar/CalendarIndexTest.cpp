@@ -1,0 +1,174 @@
+// Calendar queries at random points over twenty years, asked in random order so that the
+// cache grows at both ends between them, against a plain walk over the calendar's working
+// periods written here.
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/calendar/Periods.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr qint64 H = 3600;
+constexpr qint64 DAY = 86400;
+constexpr qint64 tFrom = 1577836800; // 2020-01-01
+constexpr qint64 tTo = tFrom + 20 * 365 * DAY;
+
+struct SPeriod {
+    qint64 tStart;
+    qint64 tFinish;
+};
+
+// Mon-Fri 08-12, 13-17; Saturday 09-13; every 17th day a holiday, every 29th a short day.
+void Fill(CCalendar& calendar)
+{
+    calendar.m_arrWeek.SetSize(7);
+    for (int i = 0; i < 7; ++i) {
+        calendar.m_arrWeek[i] = new CPeriods;
+        if (i >= 1 && i <= 5) {
+            calendar.m_arrWeek[i]->AddTail(8 * H, 12 * H, 1);
+            calendar.m_arrWeek[i]->AddTail(13 * H, 17 * H, 1);
+        } else if (i == 6) {
+            calendar.m_arrWeek[i]->AddTail(9 * H, 13 * H, 1);
+        }
+    }
+    for (qint64 tDay = tFrom - 400 * DAY; tDay < tTo + 400 * DAY; tDay += DAY) {
+        const qint64 nDay = tDay / DAY;
+        if (nDay % 17 == 0) {
+            calendar.m_mapExeptions.SetAt(tDay, new CPeriods);
+        } else if (nDay % 29 == 0) {
+            CPeriods* pShort = new CPeriods;
+            pShort->AddTail(10 * H, 11 * H + 30 * 60, 1);
+            calendar.m_mapExeptions.SetAt(tDay, pShort);
+        }
+    }
+    calendar.ClearCache();
+}
+
+// The working periods of every day from a year before to a year after the range.
+std::vector<SPeriod> PlainPeriods(const CCalendar& calendar)
+{
+    std::vector<SPeriod> periods;
+    for (qint64 tDay = tFrom - 365 * DAY; tDay < tTo + 365 * DAY; tDay += DAY)
+        for (const CPeriod* p = calendar.GetDayPeriods(tDay).GetHead(); p; p = p->m_pNext)
+            periods.push_back({tDay + p->m_tStart, tDay + p->m_tFinish});
+    return periods;
+}
+
+// The end of d working seconds begun at t (walking forward); with align left and t not
+// working, the end of work at or before (end - step).
+qint64 PlainFinish(const std::vector<SPeriod>& periods, qint64 d, const qint64 t0, qint64 nStep, TYPETIMEALIGN align)
+{
+    qint64 t = t0;
+    qint64 nRemaining = d;
+    qint64 tFirst = -1;
+    for (const SPeriod& p : periods) {
+        if (p.tFinish < t || (p.tFinish == t && d != 0))
+            continue;
+        const qint64 l = std::max(p.tStart, t);
+        if (tFirst < 0)
+            tFirst = l;
+        if (nRemaining <= p.tFinish - l) {
+            const qint64 tEnd = l + nRemaining;
+            if (align == typeTimeAlignLeft && tFirst > t0) {
+                const qint64 x = tEnd - nStep;
+                qint64 r = x;
+                for (const SPeriod& q : periods)
+                    if (q.tStart < x)
+                        r = std::min(q.tFinish, x);
+                return r;
+            }
+            return tEnd;
+        }
+        nRemaining -= p.tFinish - l;
+        t = p.tFinish;
+    }
+    return -1;
+}
+
+qint64 PlainStart(const std::vector<SPeriod>& periods, qint64 d, const qint64 t0, qint64 nStep, TYPETIMEALIGN align)
+{
+    qint64 t = t0;
+    qint64 nRemaining = d;
+    qint64 tFirst = -1;
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
+        const SPeriod& p = *it;
+        if (p.tStart > t || (p.tStart == t && d != 0))
+            continue;
+        const qint64 l = std::min(p.tFinish, t);
+        if (tFirst < 0)
+            tFirst = l;
+        if (nRemaining <= l - p.tStart) {
+            const qint64 tBegin = l - nRemaining;
+            if (align == typeTimeAlignRight && tFirst < t0) {
+                const qint64 x = tBegin + nStep;
+                for (const SPeriod& q : periods)
+                    if (q.tFinish > x)
+                        return std::max(q.tStart, x);
+                return -1;
+            }
+            return tBegin;
+        }
+        nRemaining -= l - p.tStart;
+        t = p.tStart;
+    }
+    return -1;
+}
+
+qint64 PlainDuration(const std::vector<SPeriod>& periods, qint64 a, qint64 b)
+{
+    qint64 nSum = 0;
+    for (const SPeriod& p : periods)
+        nSum += std::max<qint64>(0, std::min(b, p.tFinish) - std::max(a, p.tStart));
+    return nSum;
+}
+
+} // namespace
+
+class CCalendarIndexTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CCalendarIndexTest);
+    CPPUNIT_TEST(testRandomQueriesAgainstPlainWalk);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testRandomQueriesAgainstPlainWalk()
+    {
+        CCalendar calendar;
+        Fill(calendar);
+        const std::vector<SPeriod> periods = PlainPeriods(calendar);
+        CPeriods disabled;
+        disabled.AddTail(tFrom - 3000 * DAY, tFrom - 2999 * DAY, 1);
+        std::mt19937_64 random(7);
+        auto pick = [&random](qint64 n) { return qint64(random() % quint64(n)); };
+        for (int n = 0; n < 3000; ++n) {
+            // Times on the quarter hour, durations up to a year of work.
+            const qint64 t = tFrom + pick((tTo - tFrom) / 900) * 900;
+            const qint64 d = pick(4) == 0 ? 0 : pick(pick(3) == 0 ? 2000 * H : 40 * H) / 900 * 900;
+            const TYPETIMEALIGN align = pick(2) ? typeTimeAlignRight : typeTimeAlignLeft;
+            const std::string strCase = "query " + std::to_string(n) + " t=" + std::to_string(t) +
+                                        " d=" + std::to_string(d) + " align=" + std::to_string(int(align));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish", PlainFinish(periods, d, t, 60, align),
+                                         calendar.GetFinishTime(nullptr, d, t, 60, align));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start", PlainStart(periods, d, t, 60, align),
+                                         calendar.GetStartTime(nullptr, d, t, 60, align));
+            const qint64 t2 = t + pick(400 * DAY) - 200 * DAY;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " duration", PlainDuration(periods, t, t2),
+                                         calendar.GetDuration(nullptr, t, t2));
+            // A disabled period far away takes the walk over the periods: the same answers.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish, walked",
+                                         calendar.GetFinishTime(nullptr, d, t, 60, align),
+                                         calendar.GetFinishTime(&disabled, d, t, 60, align));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start, walked", calendar.GetStartTime(nullptr, d, t, 60, align),
+                                         calendar.GetStartTime(&disabled, d, t, 60, align));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " duration, walked", calendar.GetDuration(nullptr, t, t2),
+                                         calendar.GetDuration(&disabled, t, t2));
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CCalendarIndexTest, "Model");
