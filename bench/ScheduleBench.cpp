@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -159,6 +160,14 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// Processor time of this thread, so that figures taken on a busy machine stay comparable.
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,12 +181,13 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
 
     auto pPool = MakePool();
-    std::printf("%10s %10s %6s %7s %10s %11s %11s %10s %8s\n", "tasks", "links", "years", "delays", "forward_s",
-                "backward_s", "critical_s", "total_s", "span_y");
+    std::printf("%10s %10s %6s %7s %10s %11s %11s %10s %8s %8s\n", "tasks", "links", "years", "delays", "forward_s",
+                "backward_s", "critical_s", "total_s", "cpu_s", "span_y");
     for (int nTasks : sizes)
         for (int nYears : {1, 20})
             for (bool bDelays : {false, true}) {
         SProject project = Generate(pPool.get(), nTasks, nYears, bDelays);
+        const double dCpu0 = CpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         SPassReport report;
         project.pRoot->RebuildTime(3, true, &report);
@@ -186,10 +196,11 @@ int main(int argc, char** argv)
         const auto t2 = std::chrono::steady_clock::now();
         BuildCriticalPath(project.pRoot, &report);
         const auto t3 = std::chrono::steady_clock::now();
+        const double dCpu = CpuSeconds() - dCpu0;
         const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);
-        std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.1f%s\n", nTasks,
+        std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.3f %8.1f%s\n", nTasks,
                     static_cast<long long>(project.nLinks), nYears, bDelays ? "1/3" : "none", Seconds(t0, t1),
-                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dYears, report.m_bCycle ? " cycle!" : "");
+                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dCpu, dYears, report.m_bCycle ? " cycle!" : "");
         std::fflush(stdout);
         delete project.pRoot;
             }

@@ -28,6 +28,15 @@ struct SCriticalLink {
     qint64 nWork;
 };
 
+// The tasks of the pack's tree: its own, then each sub-pack's, depth first.
+void CollectTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        CollectTasks(pChild, tasks);
+}
+
 qint64 AddWork(const SCriticalLink& link, qint64 x)
 {
     return link.nWork < 0 && x < -link.nWork ? 0 : x + link.nWork;
@@ -40,19 +49,15 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
     CTraceScope scope(u"BuildCriticalPath");
     if (pPack == nullptr)
         return;
-    CTasks listTasks;
-    pPack->GetAllTasks(listTasks);
-    const size_t n = size_t(listTasks.GetCount());
-
     // Arrays per task (through the pass's working pointer) and per link, outgoing links
     // grouped by task and incoming ones by a counting sort, so both sweeps run on arrays.
     std::vector<CTask*> tasks;
-    tasks.reserve(n);
+    CollectTasks(pPack, tasks);
+    const size_t n = tasks.size();
     std::vector<int> slots(n);
-    for (CTask* pTask : listTasks) {
-        slots[tasks.size()] = int(tasks.size());
-        pTask->m_pPassLink = &slots[tasks.size()];
-        tasks.push_back(pTask);
+    for (size_t i = 0; i < n; ++i) {
+        slots[i] = int(i);
+        tasks[i]->m_pPassLink = &slots[i];
     }
     auto indexOf = [](const CTask* pTask) { return pTask && pTask->m_pPassLink ? *static_cast<int*>(pTask->m_pPassLink) : -1; };
 

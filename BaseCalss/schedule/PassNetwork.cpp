@@ -19,8 +19,11 @@ int FindRoot(std::vector<int>& parents, int n)
     return n;
 }
 
-void ResetWorkFields(CPack* pPack)
+// One walk over the tree: resets the work fields of every shape and collects the tasks (a
+// pack's own tasks, then each sub-pack's, depth first), noting which lie inside pInside.
+void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, std::vector<SPassTask>& tasks)
 {
+    bInside = bInside || pPack == pInside;
     pPack->m_nViewOrder = 0;
     pPack->m_nScheduleMark = 0;
     pPack->m_nPassValue = 0;
@@ -28,32 +31,21 @@ void ResetWorkFields(CPack* pPack)
         pTask->m_nViewOrder = 0;
         pTask->m_nScheduleMark = 0;
         pTask->m_nPassValue = 0;
+        SPassTask& state = tasks.emplace_back();
+        state.m_pTask = pTask;
+        state.m_bInside = bInside;
     }
     for (CPack* pChild : pPack->m_packs)
-        ResetWorkFields(pChild);
+        CollectTree(pChild, pInside, bInside, tasks);
 }
 
 } // namespace
 
 CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward)
 {
-    ResetWorkFields(pRoot);
-    CTasks listTasks;
-    pRoot->GetAllTasks(listTasks);
-
-    QSet<const CPack*> setInside;
-    setInside.insert(pPack);
-    CPacks listPacks;
-    pPack->GetAllPacks(listPacks);
-    for (CPack* pChild : listPacks)
-        setInside.insert(pChild);
-
-    m_tasks.resize(size_t(listTasks.GetCount()));
-    size_t n = 0;
-    for (CTask* pTask : listTasks) {
-        SPassTask& state = m_tasks[n++];
-        state.m_pTask = pTask;
-        state.m_bInside = setInside.contains(pTask->m_pParent);
+    CollectTree(pRoot, pPack, false, m_tasks);
+    for (SPassTask& state : m_tasks) {
+        CTask* pTask = state.m_pTask;
         state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
         pTask->m_pPassLink = &state;
     }
