@@ -12,5 +12,5 @@ fi
 cmake --build build-fuzz --target velm_mcp_request_fuzz
 mkdir -p build-fuzz/mcp-corpus
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
-  build-fuzz/tests/fuzz/velm_mcp_request_fuzz -runs="$runs" -timeout=10 -max_len=16384 -print_final_stats=1 \
+  build-fuzz/bin/velm_mcp_request_fuzz -runs="$runs" -timeout=10 -max_len=16384 -print_final_stats=1 \
   build-fuzz/mcp-corpus

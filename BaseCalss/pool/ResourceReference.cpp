@@ -7,6 +7,7 @@
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/McpCallState.h"
 #include "foundation/SilentMode.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
@@ -54,7 +55,7 @@ QString g_strLastWritableMessage;
 void ShowLoadError(const QString& strText)
 {
     theLogger.Log(4000, u"%s", strText);
-    if (!g_bSilent)
+    if (!g_bSilent && !g_bSuppressMessageBoxes)
         VelmMessageBox(strText, MB_ICONERROR);
 }
 
@@ -338,7 +339,7 @@ int CResourceReference::CheckWritable()
         }
         g_strLastWritableMessage = strMessage;
         theLogger.Log(4000, u"%s", strMessage);
-        if (!g_bSilent)
+        if (!g_bSilent && !g_bSuppressMessageBoxes)
             VelmMessageBox(strMessage, MB_ICONWARNING);
         return false;
     }
