@@ -5,6 +5,10 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QDate>
+
+#include <random>
+
 namespace
 {
 // One element with the given attributes ("name=value" pairs separated by "|").
@@ -42,6 +46,7 @@ class CPoolRecordsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPersonName);
     CPPUNIT_TEST(testListTextRoundTrips);
     CPPUNIT_TEST(testListParsing);
+    CPPUNIT_TEST(testListDatesAgainstCalendar);
     CPPUNIT_TEST(testExceptionDayMap);
     CPPUNIT_TEST(testWeekWorkTime);
     CPPUNIT_TEST(testMissingAttributeRaises);
@@ -255,6 +260,29 @@ public:
         const CXmlNode cost = record.SelectSingleNode(u"cost_exeptions/cost_exeption");
         CPPUNIT_ASSERT_EQUAL(std::string("2024-03-01"), GetAttributStringXML(cost, u"date").toStdString());
         CPPUNIT_ASSERT_EQUAL(std::string("x1,5"), GetAttributStringXML(cost, u"coefficient").toStdString());
+    }
+
+    // Generated day, month and year pairs: a date is read exactly when the calendar has it
+    // (QDate), and written back as the same text; every other one gives 1970-01-01.
+    void testListDatesAgainstCalendar()
+    {
+        const CXmlDocument document = NewDocument();
+        const CXmlNode record = MakeElement(document, "");
+        std::mt19937 random(3102);
+        std::uniform_int_distribution<int> day(0, 33), month(0, 13), year(0, 99);
+        for (int n = 0; n < 2000; ++n) {
+            const int nDay = day(random), nMonth = month(random), nYear = year(random);
+            const QString strText = QString::asprintf("%02d.%02d.%02d", nDay, nMonth, nYear);
+            const QDate date(nYear < 70 ? 2000 + nYear : 1900 + nYear, nMonth, nDay);
+            CResourceReference::SetNodeCostExeption(record, strText + QStringLiteral("/1.5"));
+            const CXmlNode entry = record.SelectSingleNode(u"cost_exeptions/cost_exeption");
+            const QString strExpected = date.isValid() ? date.toString(u"yyyy-MM-dd") : QStringLiteral("1970-01-01");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), strExpected.toStdString(),
+                                         GetAttributStringXML(entry, u"date").toStdString());
+            if (date.isValid())
+                CPPUNIT_ASSERT_EQUAL((strText + QStringLiteral("/1.5")).toStdString(),
+                                     CResourceReference::GetNodeCostExeption(record).toStdString());
+        }
     }
 
     void testExceptionDayMap()
