@@ -88,13 +88,32 @@ qint64 PositiveSeconds(const CResourceQuantitys& curve)
 }
 
 // The same curve with every positive value replaced by dLevel, other values by 0.
-void AddLevelled(CResourceQuantitys& target, const CResourceQuantitys& curve, double dLevel)
+std::unique_ptr<CResourceQuantitys> Levelled(const CResourceQuantitys& curve, double dLevel)
 {
-    CResourceQuantitys levelled;
+    auto pLevelled = std::make_unique<CResourceQuantitys>();
     for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
-        levelled.AddTail(p->m_nTime, p->m_dValue > 0 ? dLevel : 0.0, 1);
-    target.Add(levelled);
+        pLevelled->AddTail(p->m_nTime, p->m_dValue > 0 ? dLevel : 0.0, 1);
+    return pLevelled;
 }
+
+// The curves of one row, summed when the row's tasks are done.
+struct SRowSums {
+    CCurveSum demand;
+    CCurveSum count;
+    CCurveSum units;
+    CCurveSum booked;
+    QHash<int, std::shared_ptr<CCurveSum>> grouped;
+
+    void AddInto(CResourceInfo& row)
+    {
+        demand.AddInto(row.m_quantitysDemand);
+        count.AddInto(row.m_quantitysAssignedCount);
+        units.AddInto(row.m_quantitysAssignedUnits);
+        booked.AddInto(row.m_quantitysBooked);
+        for (auto it = grouped.begin(); it != grouped.end(); ++it)
+            it.value()->AddInto(*row.m_mapGroupedQuantitys.Get(it.key()));
+    }
+};
 
 // A filter C: the base filter's flags and project kinds, kinds 0-5 holding only (kind, id).
 void SelectExactly(CResourceFilter& filter, int nKind, int nId)
@@ -151,8 +170,8 @@ private:
     CPack* GetTaskProject(const CTask* pTask) const;
     void BuildRows(int nFrom);
     void BuildRow(int nId, CPack* pGroup, int& nSequence);
-    void AddTaskToRow(CResourceInfo& row, CTask* pTask, const CResourceFilter& filterB, CResourceFilter& filterC,
-                      const QList<int>& lstMembers);
+    void AddTaskToRow(CResourceInfo& row, SRowSums& sums, CTask* pTask, const CResourceFilter& filterB,
+                      CResourceFilter& filterC, const QList<int>& lstMembers);
     void AddMaterialTask(CResourceInfo& row, CTask* pTask, const CResourceFilter& filterB);
     double CountAssigned(const CTask* pTask, const CResourceFilter& filterC) const;
     void FinishRow(CResourceInfo& row) const;
@@ -615,6 +634,7 @@ void CCapacityBuilder::BuildRow(int nId, CPack* pGroup, int& nSequence)
     filterC = filterB;
     ClearResourceKinds(filterC);
 
+    SRowSums sums;
     for (const int i : CandidateTasks(filterB)) {
         CTask* pTask = m_tasks[size_t(i)];
         if (!m_infos.m_packsProjectGroup.IsEmpty() && !m_infos.IsSameProjectGroup(GetTaskProject(pTask), pGroup))
@@ -633,8 +653,9 @@ void CCapacityBuilder::BuildRow(int nId, CPack* pGroup, int& nSequence)
         if (k == typeResourceMaterial)
             AddMaterialTask(*pRow, pTask, filterB);
         else
-            AddTaskToRow(*pRow, pTask, filterB, filterC, lstMembers);
+            AddTaskToRow(*pRow, sums, pTask, filterB, filterC, lstMembers);
     }
+    sums.AddInto(*pRow);
     FinishRow(*pRow);
     CResourceInfo& row = *pRow;
     if (KeepRow(row))
@@ -643,7 +664,7 @@ void CCapacityBuilder::BuildRow(int nId, CPack* pGroup, int& nSequence)
         BuildSharedRows(row, filterB, nSequence);
 }
 
-void CCapacityBuilder::AddTaskToRow(CResourceInfo& row, CTask* pTask, const CResourceFilter& filterB,
+void CCapacityBuilder::AddTaskToRow(CResourceInfo& row, SRowSums& sums, CTask* pTask, const CResourceFilter& filterB,
                                     CResourceFilter& filterC, const QList<int>& lstMembers)
 {
     const int k = m_nRowKind;
@@ -654,7 +675,8 @@ void CCapacityBuilder::AddTaskToRow(CResourceInfo& row, CTask* pTask, const CRes
             continue;
         SelectExactly(filterC, k, m);
         const CResourceVirtual* pVirtual = pTask->m_resource.FindResourceVirtual(k, m);
-        CResourceQuantitys d;
+        auto pDemand = std::make_unique<CResourceQuantitys>();
+        CResourceQuantitys& d = *pDemand;
         if (m_nMemberKind == typeResourceEmployee) {
             pTask->GetQuantitys(d, &filterC, nullptr, 1.0, 0);
             if (pVirtual && double(pVirtual->GetVolume()) > CurveVolume(d)) {
@@ -749,18 +771,24 @@ void CCapacityBuilder::AddTaskToRow(CResourceInfo& row, CTask* pTask, const CRes
         row.m_taskInfos.AddTail(pInfo.release());
         if (k == typeResourceEmployee)
             r = m_pReference->GetCostExeptions(k, m)->GetCostAt(tTaskStart);
-        AddLevelled(row.m_quantitysAssignedCount, d, CountAssigned(pTask, filterC));
-        AddLevelled(row.m_quantitysAssignedUnits, d, pTask->m_resource.GetMeanUtilization(m_pReference, &filterC));
-        if (m_bGrouping)
-            row.m_mapGroupedQuantitys.Get(m)->Add(d);
-        row.m_quantitysDemand.Add(d);
-        if (pTask->GetFinishTime() > pTask->GetStartTime()) {
-            CResourceQuantitys booked;
-            pTask->m_resource.GetTimeSheetQuantitys(booked, m_pReference, &filterC);
-            if (m_window.IsSet())
-                booked.Clip(m_window.tFrom, m_window.tTo);
-            row.m_quantitysBooked.Add(booked);
+        sums.count.Add(Levelled(d, CountAssigned(pTask, filterC)));
+        sums.units.Add(Levelled(d, pTask->m_resource.GetMeanUtilization(m_pReference, &filterC)));
+        if (m_bGrouping) {
+            std::shared_ptr<CCurveSum>& pGrouped = sums.grouped[m];
+            if (!pGrouped)
+                pGrouped = std::make_shared<CCurveSum>();
+            auto pCopy = std::make_unique<CResourceQuantitys>();
+            pCopy->Add(d);
+            pGrouped->Add(std::move(pCopy));
         }
+        if (pTask->GetFinishTime() > pTask->GetStartTime()) {
+            auto pBooked = std::make_unique<CResourceQuantitys>();
+            pTask->m_resource.GetTimeSheetQuantitys(*pBooked, m_pReference, &filterC);
+            if (m_window.IsSet())
+                pBooked->Clip(m_window.tFrom, m_window.tTo);
+            sums.booked.Add(std::move(pBooked));
+        }
+        sums.demand.Add(std::move(pDemand));
     }
     if (r < row.m_dLowestCostRate || row.m_dLowestCostRate == 0.0)
         row.m_dLowestCostRate = r;

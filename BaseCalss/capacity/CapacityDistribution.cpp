@@ -37,10 +37,54 @@ struct SBlock {
     int nId = 0;
     CResourceQuantitysCache availability;
     CResourceQuantitysCache demand;
+    // Step volumes of both curves by step number.
+    std::vector<double> arrAvailability;
+    std::vector<double> arrDemand;
+    // Efficiency of the person per role.
+    QHash<int, double> mapRoleEfficiency;
     QList<int> lstMembers;
     // (row, record) pairs listed for the current step, front first.
     QList<QPair<CResourceInfo*, CResourceCapacity*>> lstRecords;
 };
+
+// What the distribution reads of a member again and again.
+struct SMember {
+    int nRole = -1;
+    int nTeam = -1;
+    double dEfficiency = 1.0;
+    bool bSelected = false;
+};
+
+// Volume of the curve over each step, in one pass (as the caches' step volumes).
+std::vector<double> StepVolumes(const CResourceQuantitys& curve, const CSteps& steps)
+{
+    std::vector<double> arrVolumes(size_t(steps.GetCount()), 0.0);
+    const CResourceQuantity* pPoint = curve.GetFirst();
+    qint64 tPreviousEnd = 0;
+    double dValue = 0.0;
+    for (qsizetype i = 0; i < steps.GetCount(); ++i) {
+        const qint64 tStart = steps[i].m_tStart;
+        const qint64 tEnd = tStart + steps[i].m_nLength;
+        while (pPoint && pPoint->m_nTime <= tStart) {
+            dValue = pPoint->m_dValue;
+            pPoint = pPoint->m_pNext;
+        }
+        double dSum = 0.0;
+        if (pPoint) {
+            qint64 tCursor = std::max(tPreviousEnd, tStart);
+            for (; pPoint && pPoint->m_nTime <= tEnd; pPoint = pPoint->m_pNext) {
+                dSum += double(pPoint->m_nTime - tCursor) * dValue;
+                tCursor = pPoint->m_nTime;
+                dValue = pPoint->m_dValue;
+            }
+            if (pPoint)
+                dSum += double(tEnd - tCursor) * dValue;
+        }
+        arrVolumes[size_t(i)] = dSum;
+        tPreviousEnd = tEnd;
+    }
+    return arrVolumes;
+}
 
 // A task info of a row and the task's interval, for the sweep over the steps.
 struct SRowTask {
@@ -66,12 +110,28 @@ private:
         const int nStep = m_pReference->m_nStep[m_nKind] > 0 ? m_pReference->m_nStep[m_nKind] : 1;
         return nId - nId % nStep;
     }
-    int RoleOf(int nMember) const
+    const SMember& MemberOf(int nMember)
     {
-        return m_nKind == typeResourceEmployee ? m_pReference->GetEmployeeRoleId(m_nKind, nMember)
-                                               : m_pReference->GetMachineRoleId(m_nKind, nMember);
+        const auto it = m_mapMembers.constFind(nMember);
+        if (it != m_mapMembers.constEnd())
+            return *it;
+        SMember member;
+        member.nRole = m_nKind == typeResourceEmployee ? m_pReference->GetEmployeeRoleId(m_nKind, nMember)
+                                                       : m_pReference->GetMachineRoleId(m_nKind, nMember);
+        member.nTeam = m_pReference->GetTeamId(m_nKind, nMember);
+        member.dEfficiency =
+            m_nKind == typeResourceEmployee ? m_pReference->GetEmployeeEfficiency(m_nKind, nMember) : 1.0;
+        member.bSelected = m_filter.IsSelected(m_nKind, nMember) != 0;
+        return *m_mapMembers.insert(nMember, member);
     }
-    int TeamOf(int nMember) const { return m_pReference->GetTeamId(m_nKind, nMember); }
+    int RoleOf(int nMember) { return MemberOf(nMember).nRole; }
+    int TeamOf(int nMember) { return MemberOf(nMember).nTeam; }
+    const QList<CResourceInfo*>& RowsOfRole(int nRole) const
+    {
+        static const QList<CResourceInfo*> s_empty;
+        const auto it = m_mapRoleRows.constFind(nRole);
+        return it == m_mapRoleRows.constEnd() ? s_empty : *it;
+    }
     void SetProgress(int nPos)
     {
         if (m_in.pProgress)
@@ -83,10 +143,10 @@ private:
     void BuildRowStepVolumes(int nFrom);
     void ListRoles();
     void BuildMembers();
-    SBlock* CreateBlock(int nBlock);
-    void DistributeStep(const CStep& step);
-    void AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step);
-    void HandOut(SBlock& block, int n, const CStep& step);
+    SBlock* CreateBlock(int nBlock, int nMember);
+    void DistributeStep(const CStep& step, size_t nStep);
+    void AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step, size_t nStep);
+    void HandOut(SBlock& block, int n, const CStep& step, size_t nStep);
 
     const SCapacityDistributionInput& m_in;
     CResourceInfos& m_infos;
@@ -98,6 +158,7 @@ private:
     int m_nCalendarId = 0;
     std::map<int, std::unique_ptr<SBlock>> m_mapBlocks;
     QHash<int, QList<CResourceInfo*>> m_mapRoleRows;
+    QHash<int, SMember> m_mapMembers;
     // Per row its task infos by start, with the position of the sweep and the active ones.
     QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowTasks;
     QHash<CResourceInfo*, size_t> m_mapRowNext;
@@ -155,8 +216,9 @@ void CDistribution::Run()
     const qint64 nSpan = steps.IsEmpty() ? 1
                                          : std::max<qint64>(1, steps[steps.GetCount() - 1].m_tStart +
                                                                    steps[steps.GetCount() - 1].m_nLength - tFirst);
-    for (const CStep& step : steps) {
-        DistributeStep(step);
+    for (qsizetype i = 0; i < steps.GetCount(); ++i) {
+        const CStep& step = steps[i];
+        DistributeStep(step, size_t(i));
         SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
     }
     // 8. Step rates for the queries.
@@ -249,11 +311,11 @@ void CDistribution::ListRoles()
     }
 }
 
-SBlock* CDistribution::CreateBlock(int nBlock)
+SBlock* CDistribution::CreateBlock(int nBlock, int nMember)
 {
     auto pBlock = std::make_unique<SBlock>();
     pBlock->nId = nBlock;
-    m_pReference->GetResourceAvailability(pBlock->availability, m_nCalendarId, m_nKind, nBlock, m_tFrom, m_tTo);
+    m_pReference->GetResourceAvailability(pBlock->availability, m_nCalendarId, m_nKind, nMember, m_tFrom, m_tTo);
     // The demand of every member-kind assignment of the block, one resource at a time.
     CResourceFilter filter;
     filter = m_filter;
@@ -284,8 +346,8 @@ SBlock* CDistribution::CreateBlock(int nBlock)
     }
     sum.AddInto(pBlock->demand);
     const CSteps& steps = m_infos.m_steps;
-    pBlock->availability.BuildStepVolumes(steps.GetData(), steps.GetCount());
-    pBlock->demand.BuildStepVolumes(steps.GetData(), steps.GetCount());
+    pBlock->arrAvailability = StepVolumes(pBlock->availability, steps);
+    pBlock->arrDemand = StepVolumes(pBlock->demand, steps);
     SBlock* pResult = pBlock.get();
     m_mapBlocks[nBlock] = std::move(pBlock);
     return pResult;
@@ -314,14 +376,14 @@ void CDistribution::BuildMembers()
     qsizetype nDone = 0;
     for (const int e : lstIds) {
         ++nDone;
-        if (!m_filter.IsSelected(m_nKind, e))
+        if (!MemberOf(e).bSelected)
             continue;
         const int b = BlockOf(e);
         const auto it = m_mapBlocks.find(b);
-        SBlock* pBlock = it == m_mapBlocks.end() ? CreateBlock(b) : it->second.get();
+        SBlock* pBlock = it == m_mapBlocks.end() ? CreateBlock(b, e) : it->second.get();
         pBlock->lstMembers.append(e);
         const int nTeam = TeamOf(e);
-        for (CResourceInfo* pRow : m_mapRoleRows.value(RoleOf(e))) {
+        for (CResourceInfo* pRow : RowsOfRole(RoleOf(e))) {
             if (!pRow->IsTeamAllowed(nTeam) || pRow->m_arrMembers.contains(e))
                 continue;
             pRow->m_arrMembers.append(e);
@@ -331,13 +393,14 @@ void CDistribution::BuildMembers()
     }
 }
 
-void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step)
+void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step,
+                              size_t nStep)
 {
     const auto it = m_mapBlocks.find(BlockOf(nMember));
     if (it == m_mapBlocks.end())
         return;
     SBlock& block = *it->second;
-    const double a = block.availability.GetStepVolume(step.m_tStart);
+    const double a = block.arrAvailability[nStep];
     const double q = block.demand.GetPeak(step.m_tStart, step.m_tStart + step.m_nLength);
     if (q > 0) {
         if (!row.m_arrMembers.contains(nMember))
@@ -348,7 +411,7 @@ void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double
     row.m_mapCapacitys.Get(nRole)->AddCapacity(u * a * f);
 }
 
-void CDistribution::DistributeStep(const CStep& step)
+void CDistribution::DistributeStep(const CStep& step, size_t nStep)
 {
     const qint64 s = step.m_tStart;
     const qint64 tEnd = s + step.m_nLength;
@@ -366,16 +429,17 @@ void CDistribution::DistributeStep(const CStep& step)
     std::vector<SBlock*> listed;
     for (auto& entry : m_mapBlocks) {
         SBlock& block = *entry.second;
-        const double A = block.availability.GetStepVolume(s);
-        const double D = block.demand.GetStepVolume(s);
+        const double A = block.arrAvailability[nStep];
+        const double D = block.arrDemand[nStep];
         if (!(A > 0 || D > 0))
             continue;
         for (const int e : block.lstMembers) {
-            if (!m_filter.IsSelected(m_nKind, e))
+            const SMember& member = MemberOf(e);
+            if (!member.bSelected)
                 continue;
-            const int nRole = RoleOf(e);
-            const int nTeam = TeamOf(e);
-            for (CResourceInfo* pRow : m_mapRoleRows.value(nRole)) {
+            const int nRole = member.nRole;
+            const int nTeam = member.nTeam;
+            for (CResourceInfo* pRow : RowsOfRole(nRole)) {
                 CResourceCapacity* pRecord = pRow->m_mapCapacitys.Find(nRole);
                 if (!pRecord || !pRow->IsTeamAllowed(nTeam))
                     continue;
@@ -404,12 +468,13 @@ void CDistribution::DistributeStep(const CStep& step)
             const int nRole = item.pInfo->m_nResourceId;
             for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(m_nKind)) {
                 const int e = pVirtual->GetId();
-                if (RoleOf(e) != nRole || !m_filter.IsSelected(m_nKind, e))
+                const SMember& member = MemberOf(e);
+                if (member.nRole != nRole || !member.bSelected)
                     continue;
                 const bool bEmployee = m_nKind == typeResourceEmployee;
                 const double u = pVirtual->GetUtilization() + (bEmployee ? pVirtual->GetUtilizationAdd() : 0.0);
                 const double f = bEmployee ? pVirtual->GetEfficiency() : 1.0;
-                AddDirect(*pRow, e, nRole, u, f, step);
+                AddDirect(*pRow, e, nRole, u, f, step, nStep);
             }
             for (const CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent) {
                 for (const CResourceShared* pShared : pPack->GetResourceShareds(m_nKind)) {
@@ -418,7 +483,7 @@ void CDistribution::DistributeStep(const CStep& step)
                         continue;
                     setCounted.insert(pShared);
                     const double u = m_nKind == typeResourceMachine ? pShared->GetUtilization() : 0.0;
-                    AddDirect(*pRow, pShared->GetId(), nRole, u, 1.0, step);
+                    AddDirect(*pRow, pShared->GetId(), nRole, u, 1.0, step, nStep);
                 }
             }
         }
@@ -431,7 +496,7 @@ void CDistribution::DistributeStep(const CStep& step)
     }
     for (auto& round : rounds) {
         for (SBlock* pBlock : round.second)
-            HandOut(*pBlock, round.first, step);
+            HandOut(*pBlock, round.first, step, nStep);
     }
     // f. The records live for one step.
     for (CResourceInfo* pRow : m_infos)
@@ -440,15 +505,22 @@ void CDistribution::DistributeStep(const CStep& step)
         pBlock->lstRecords.clear();
 }
 
-void CDistribution::HandOut(SBlock& block, int n, const CStep& step)
+void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nStep)
 {
     const qint64 s = step.m_tStart;
     const bool bEmployee = m_nKind == typeResourceEmployee;
-    const double A = block.availability.GetStepVolume(s);
-    double D = block.demand.GetStepVolume(s);
+    const double A = block.arrAvailability[nStep];
+    double D = block.arrDemand[nStep];
     QList<QPair<CResourceInfo*, CResourceCapacity*>> R = block.lstRecords;
     for (auto& item : R) {
-        const double e = bEmployee ? m_pReference->GetEmployeeRoleEfficiency(block.nId, item.second->m_nRoleId) : 1.0;
+        double e = 1.0;
+        if (bEmployee) {
+            const int nRole = item.second->m_nRoleId;
+            auto it = block.mapRoleEfficiency.constFind(nRole);
+            if (it == block.mapRoleEfficiency.constEnd())
+                it = block.mapRoleEfficiency.insert(nRole, m_pReference->GetEmployeeRoleEfficiency(block.nId, nRole));
+            e = *it;
+        }
         item.second->m_dOffered -= e * (A - D) / n;
     }
     bool bAgain = true;
@@ -494,9 +566,10 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step)
         // c-d. Receivers.
         const auto give = [&](CResourceInfo* pRow, CResourceCapacity* pRecord, double dShare) {
             for (const int e : block.lstMembers) {
-                if (RoleOf(e) != pRecord->m_nRoleId || !pRow->IsTeamAllowed(TeamOf(e)))
+                const SMember& member = MemberOf(e);
+                if (member.nRole != pRecord->m_nRoleId || !pRow->IsTeamAllowed(member.nTeam))
                     continue;
-                const double g = bEmployee ? m_pReference->GetEmployeeEfficiency(m_nKind, e) : 1.0;
+                const double g = member.dEfficiency;
                 pRecord->AddCapacity(dShare * F);
                 if (!pRow->m_arrMembers.contains(e))
                     pRow->m_arrMembers.append(e);

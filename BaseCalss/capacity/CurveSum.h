@@ -22,6 +22,11 @@ public:
         curve.RemoveAll();
         Push(std::move(pPart), 1);
     }
+    void Add(std::unique_ptr<CResourceQuantitys> pCurve)
+    {
+        if (pCurve && !pCurve->IsEmpty())
+            Push(std::move(pCurve), 1);
+    }
     // Adds the sum into the target and empties the summer.
     void AddInto(CResourceQuantitys& target)
     {

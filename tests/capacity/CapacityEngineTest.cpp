@@ -345,10 +345,10 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(16.0 * nHour, MemberVolume(*pRow, nCleo), 1.0);
         // Demand is covered everywhere.
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pRow->GetVolume(0, INT64_MAX), 1e-9);
-        // Employee 1101 (person 1100) holds the role too, at efficiency 0.8.
+        // Employee 1101 holds the role too, but his team A is off from 1 to 5 July.
         CPPUNIT_ASSERT(pRow->m_arrMembers.contains(1101));
-        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.8 * 16 * nHour, MemberVolume(*pRow, 1101), 1.0);
-        CPPUNIT_ASSERT_DOUBLES_EQUAL(2.8, infos.GetPeakCapacity(), 1e-12);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, MemberVolume(*pRow, 1101), 1e-9);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(2.0, infos.GetPeakCapacity(), 1e-12);
         infos.BuildOverloadVolumes(fx.Pool()->m_nStep);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pRow->m_dOverloadVolume, 1e-12);
         CPPUNIT_ASSERT_EQUAL(95, progress.m_nPos);
