@@ -721,3 +721,13 @@ void CSerial::BuildFromPredecessorText(CSerials& out, CShape* pShape, int nTypeL
         }
     }
 }
+
+bool CSerial::IsDifferent(const CSerial& first, const CSerial& second)
+{
+    return first.m_nDelayTime != second.m_nDelayTime || first.m_dDelayRelative != second.m_dDelayRelative ||
+           first.m_nTypeLink != second.m_nTypeLink || first.m_nTypeDelay != second.m_nTypeDelay ||
+           first.m_colorref != second.m_colorref || first.m_bBold != second.m_bBold ||
+           first.m_strStartUuid != second.m_strStartUuid || first.m_strFinishUuid != second.m_strFinishUuid ||
+           first.m_nTimeStored != second.m_nTimeStored || first.m_nTimeOtherEnd != second.m_nTimeOtherEnd ||
+           first.m_nStoredFlag != second.m_nStoredFlag;
+}

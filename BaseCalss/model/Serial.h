@@ -86,6 +86,10 @@ public:
     // whose first and last points coincide never hits.
     static bool HitTestPolyline(const QPoint* pPoints, int nCount, QPoint point1, QPoint point2);
     bool IsBefore(const CSerial& other) const;
+    // Whether two links differ in what the properties panel edits: delay, relative delay,
+    // link and delay type, colour, bold flag, the two task UUIDs and the stored anchor times
+    // and flag. The end-task pointers are not compared.
+    static bool IsDifferent(const CSerial& first, const CSerial& second);
 
     void SaveXML(const CXmlNode& parent) const;
     void LoadXML(const CXmlNode& element, const CMapShapes& mapShapes);

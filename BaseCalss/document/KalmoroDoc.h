@@ -1,0 +1,224 @@
+#pragma once
+
+// The one document of the process: it owns the shared state CBase (m_pBase), the lock
+// record of the open project, the maps that tie the projects of a portfolio to their files,
+// server ids, baselines, digests and lock records, the server's link and document lists and
+// the hint lines of MCP tool calls. Every change of the project runs through the command
+// bracket (BeginCommand / EndCommand), which gives it one undo step and runs the refreshes
+// its command kind needs. The document holds no window: it reaches its view, the properties
+// panel, the main frame and a running MCP call through the small interfaces of this folder.
+// User-interface thread only.
+#include "BaseCalss/config/StringListExt.h"
+#include "BaseCalss/document/ArrayLink.h"
+#include "BaseCalss/files/MapLock.h"
+#include "BaseCalss/model/ArrayDBDocument.h"
+#include "foundation/XmlDocument.h"
+#include "platform/MapPlus.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class CBase;
+class CDocumentView;
+class CLockExt;
+class CPack;
+class CShape;
+class CTask;
+
+using CMapFixTime = CMapPlus<qint64, qint64>;
+using CMapFileName = CMapPlus<qint64, QString>;
+using CMapPlanId = CMapPlus<qint64, qint64>;
+using CMapProjectId = CMapPlus<qint64, qint32>;
+using CMapPortfolioId = CMapPlus<qint64, qint32>;
+using CMapProjectMD5 = CMapPlus<qint64, QString>;
+using CMapVersionId = CMapPlus<qint32, qint32>;
+
+// A fixed task that moved during a command: the task and its start when the command began.
+struct CConflictFixTimeTask {
+    CTask* m_pTask = nullptr;
+    qint64 m_timeStart = 0;
+};
+using CConflictFixTimeTasks = QList<CConflictFixTimeTask>;
+
+class CKalmoroDoc
+{
+public:
+    // String and message ids of the document.
+    static constexpr unsigned nIdsOwnerFormat = 23850;
+    static constexpr unsigned nIdsPortfolioRefused = 25863;
+    static constexpr unsigned nIdsPortfolioCombined = 31610;
+    static constexpr unsigned nIdsPortfolio = 31611;
+    static constexpr unsigned nIdsWorkDateConflict = 26575;
+    static constexpr unsigned nIdsReadOnlyChanged = 26576;
+    static constexpr unsigned nIdsFixTimeQuestion = 26596;
+    static constexpr unsigned nIdsFixTimeInfo = 26597;
+    static constexpr unsigned nIdsConflictCount = 26598;
+    static constexpr unsigned nIdsServerTemplate = 26200;
+    static constexpr unsigned nRtfHeaderFooter = 22540;
+    static constexpr int nTitleNameLength = 33;
+    static constexpr qint64 nNewProjectSeconds = 1814400; // 21 days
+
+    CKalmoroDoc();
+    virtual ~CKalmoroDoc();
+    CKalmoroDoc(const CKalmoroDoc&) = delete;
+    CKalmoroDoc& operator=(const CKalmoroDoc&) = delete;
+
+    // --- framework document: title, path, modified flag, view ---
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& strTitle) { m_strTitle = strTitle; }
+    const QString& GetPathName() const { return m_strPathName; }
+    // By m_typeSource: 0 a file path (into the recent-file list when asked and it ends in
+    // kpj or kpp); 6 and 7 a server document reference whose name becomes the title (kind 6
+    // into the recent-file list when asked); any other kind stores no path. Then UpdateTitle.
+    void SetPathName(const QString& strPath, bool bAddToMRU = true);
+    void SetModifiedFlag(bool bModified = true);
+    bool IsModified() const;
+    // The first (only) view; null while none is attached.
+    CDocumentView* GetFirstView() const { return m_pView; }
+    void SetFirstView(CDocumentView* pView) { m_pView = pView; }
+
+    // --- services of the document ---
+    void UpdateTitle();
+    // The server project id of a project pack of a portfolio, else m_nProjectId; -1 for none.
+    int GetProjectId(qint64 nPackId) const;
+    // The text of the id (formatted with the argument when given) as a message box, or during
+    // an MCP tool call as a hint line (shown as well only when the call publishes its boxes;
+    // otherwise the answer is IDOK).
+    qint64 McpMessageBox(unsigned nTextId, quint32 nFlags, const QString* pstrArgument = nullptr);
+    // The same for a text already formatted.
+    qint64 McpMessageBoxText(const QString& strText, quint32 nFlags);
+    // Shows the shape in the properties panel through the view (1047 pack, 1050 task).
+    void EditShapeById(qint64 nId);
+    bool UpdateReadOnly();
+    bool UpdateMD5();
+    bool IsProjectLock(qint64 nPackId) const;
+    bool SaveOpenItems();
+    bool LoadOpenItems();
+
+    // --- command bracket ---
+    // Opens the bracket of a command kind; false when refused (the caller then changes
+    // nothing and does not call EndCommand). Brackets never nest: a call while one is open is
+    // refused; work that arrives during a bracket goes through RunWhenIdle.
+    bool BeginCommand(int nKind);
+    // Closes it; false when the project was rolled back to its state before BeginCommand.
+    bool EndCommand(int nKind, bool bFailed);
+    bool IsCommandOpen() const { return m_bCommandOpen; }
+    // Runs the work now when no bracket is open, else queues it to run (in arrival order)
+    // once the open bracket has ended.
+    void RunWhenIdle(std::function<void()> work);
+    // Empty operation of the report-print commands.
+    void ReportPrint();
+    // Starts of the fixed tasks of the main pack, recorded when a fixed-task bracket opens.
+    void UpdateMapFixTime();
+    // Fixed tasks that moved since UpdateMapFixTime (not the panel's task, not selected ones).
+    void GetConflictFixTimeTasks(CConflictFixTimeTasks& list) const;
+    void NormalizeScroll();
+
+    // --- update operations ---
+    void UpdateTime();
+    void UpdateCriticalPath();
+    void UpdateResourceInfos(bool bBuild);
+    void UpdateDBSerial();
+    bool UpdateDocument(bool bRebuild, bool bModified, int nKind);
+    bool RestoryMainPlan();
+    void RebuildTime();
+    void UpdateDialogFocus();
+    void UpdateStatusBar();
+
+    // --- element dialogs and change prompts ---
+    void DialogPack(CPack* pPack);
+    void DialogTask(CTask* pTask);
+    void DialogInfo(int nType);
+    void DialogSerial(class CSerial* pSerial);
+    void DialogIncompatibl(class CIncompatibl* pIncompatibl);
+    void DialogUseResource(int nResourceKind, int nValue);
+    // nValue != 0: pFirst is unused and nResourceKind names the kind; nValue 0: the tasks of
+    // the pack pPack.
+    void DialogUseTasks(int nResourceKind, int nValue, CPack* pPack = nullptr);
+    // 0 nothing to apply, 1 applied, 2 discarded, 3 a page refused its input.
+    unsigned PromptSaveChange();
+    void SaveChange();
+    void DialogReview();
+    // Sends the feedback form; true when the site answered 200 or 301-303.
+    bool SendFeedback(const QString& strName, const QString& strEmail, const QString& strNotes);
+    // The form's body (fields percent-encoded as URI data) for the site address.
+    static QString BuildFeedbackBody(const QString& strSite, const QString& strName, const QString& strEmail,
+                                     const QString& strNotes);
+    // The maker's web site: the form goes to "submit.php" below it.
+    static QString s_strFeedbackSite;
+
+    // --- server links and documents (the server client fills the lists) ---
+    bool AddDBLinks(bool bReport);
+    bool AddDBDocuments();
+    CPack* GetPackByProjectId(int nProjectId) const;
+
+    // The pack of a portfolio pack id: the main pack when its id matches, else the first match
+    // in the subtrees of the main pack's subprojects; null when none.
+    CPack* FindProjectPack(qint64 nPackId) const;
+    // The project pack whose status date the passes start from (see the definition).
+    CPack* GetProjectPack() const;
+    // The active filter takes up the resources the main pack uses.
+    void MergeUsedResourcesIntoFilter();
+
+    CBase* m_pBase = nullptr;
+    CLockExt* m_pLock = nullptr;
+    QString m_strRecoveredPath;
+    QString m_strAutoSaveFile;
+    int m_nCommand = 0;
+    CMapFixTime m_mapFixTime;
+    CMapFileName m_mapProjectFile;
+    CMapPlanId m_mapPlanSelect;
+    CMapPlanId m_mapPlanTemp;
+    CMapProjectId m_mapProjectId;
+    CMapPortfolioId m_mapPortfolioId;
+    CMapProjectId m_mapProjectChanged;
+    CMapProjectMD5 m_mapProjectMD5;
+    CMapVersionId m_mapVersionId;
+    CMapVersionId m_mapCombineVersionId;
+    QList<quint32> m_arrProjectId;
+    QList<quint32> m_arrReadOnlyId;
+    CArrayLink m_aDBLinks;
+    CArrayDBDocument m_arrDBDocument;
+    CMapLock m_mapProjectLock;
+    int m_nClientId = -1;
+    int m_nProjectId = -1;
+    QString m_strProjectName;
+    QString m_strPortfolioName;
+    int m_nVersionId = -1;
+    int m_nPortfolioId = -1;
+    int m_bLoadPlans = 1;
+    int m_bReadOnly = 0;
+    int m_nTypeLock = 0;
+    int m_bCombine = 0;
+    CXmlDocument m_pXMLFolders;
+    CXmlDocument m_pXMLPermissions;
+    CStringListExt m_strlstMcpHinweise;
+    CStringListExt m_strlstSkipped;
+
+private:
+    // The bracket's parts (KalmoroDocBracket.cpp).
+    bool RefusePortfolioCommand(int nKind);
+    void RunAfterColumns(int nKind);
+    bool RollBack(bool bFailed, const QString& strWorkText, const QString& strChangedText);
+    void ReloadPanelPage(bool bRefusal);
+    void SendViewMessage(int nMessage, quint64 wParam = 0, bool bPurge = true);
+    void PostViewMessage(int nMessage, quint64 wParam = 0);
+    void FreezeView();
+    void ThawView();
+    void RunIdleWork();
+    // Tests the working copy of the panel of kind nType: the question text id, 0 for nothing
+    // to apply.
+    unsigned GetPendingChangeText(int nType) const;
+    void FillPanelContext(struct SPropertiesContext& context, bool bMainPack, bool bLineControl) const;
+
+    QString m_strTitle;
+    QString m_strPathName;
+    bool m_bModified = false;
+    CDocumentView* m_pView = nullptr;
+    bool m_bCommandOpen = false;
+    bool m_bSnapshotTaken = false;
+    QList<std::function<void()>> m_listIdleWork;
+};

@@ -1,0 +1,7 @@
+#include "BaseCalss/document/ProgressLine.h"
+
+void CProgressLine::FreeAll()
+{
+    while (!IsEmpty())
+        delete RemoveHead();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// The properties panel (CSuperDialog) as the document drives it: the selection kind it
+// shows, the context the document hands it, its working copies and its pages. The panel
+// implements it and registers itself at start-up (SetPropertiesPanel); tests use a
+// recording implementation. Without a panel the document skips every panel step.
+#include <QList>
+#include <QtGlobal>
+
+class CIncompatibl;
+class CKalmoroDoc;
+class CPack;
+class CResource;
+class CSerial;
+class CTask;
+class CTaskInfos;
+class CTimeLine;
+
+// What the document hands the panel before it switches the kind (unset items stay null).
+struct SPropertiesContext {
+    CKalmoroDoc* pDocument = nullptr;
+    CPack* pMainPack = nullptr;
+    CTimeLine* pLineControl = nullptr;
+    CPack* pPack = nullptr;
+    CTask* pTask = nullptr;
+    CSerial* pSerial = nullptr;
+    CIncompatibl* pIncompatibl = nullptr;
+    CTaskInfos* pTaskInfos = nullptr;
+    qint64 timeStart = 0;
+    qint64 timeFinish = 0;
+    int nResourceKind = 6;
+    int nValue = 0;
+    bool bNoPortfolio = false;
+    bool bGroupingActive = false;
+};
+
+// One item of a use page: the working copy of an assignment and the task's own record.
+struct SPropertiesUseItem {
+    const CResource* pCopy = nullptr;
+    const CResource* pOriginal = nullptr;
+};
+
+class CPropertiesPanel
+{
+public:
+    virtual ~CPropertiesPanel() = default;
+
+    // The current selection kind (TYPESUPERDIALOG).
+    virtual int GetType() const = 0;
+    // Switches to the kind; nPage -1 keeps the page remembered for the kind.
+    virtual void SetType(int nType, int nTypeSource, int nPage) = 0;
+    virtual void SetContext(const SPropertiesContext& context) = 0;
+    // Drops the resource selection of the use pages.
+    virtual void ClearResource() = 0;
+    // Stores every loaded page into the working copy; false when a page refuses its input
+    // (the panel has then posted its show message to the view).
+    virtual bool Save() = 0;
+
+    // Working copies (null when the kind has none).
+    virtual const CTask* GetTaskCopy() const = 0;
+    virtual const CPack* GetPackCopy() const = 0;
+    virtual const CSerial* GetSerialCopy() const = 0;
+    virtual QList<SPropertiesUseItem> GetUseItems() const = 0;
+    // Kind 23: the time-sheet task copies, naming project tasks by id.
+    virtual QList<const CTask*> GetTimeSheetTaskCopies() const = 0;
+    // The resource kind of the use pages (TYPERESOURCE 0-5).
+    virtual int GetResourceKind() const = 0;
+
+    // Whether the bar hosting the panel is visible, and the focus inside the panel.
+    virtual bool IsBarVisible() const = 0;
+    virtual void SetRootFocus() = 0;
+};
+
+// The registered panel, not owned; nullptr while none is registered.
+CPropertiesPanel* GetPropertiesPanel();
+// Registers pPanel (nullptr to unregister) and returns the one registered before.
+CPropertiesPanel* SetPropertiesPanel(CPropertiesPanel* pPanel);
