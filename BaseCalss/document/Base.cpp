@@ -97,7 +97,7 @@ void CBase::ClearEditPointers()
 CControlConfig* CBase::GetControlConfig(bool bAdd) const
 {
     const int nType = qBound(0, m_typeControl, CConfig::nControls - 1);
-    CConfig& config = m_pMainPack->m_config;
+    CConfig& config = m_pMainPack->m_config.Get();
     return bAdd ? &config.m_arrControlConfigAdd[nType] : &config.m_arrControlConfig[nType];
 }
 
@@ -125,7 +125,7 @@ void CBase::SetAddControlConfig(int nViewType, int nAddViewType)
     if (nAddViewType == CControlConfig::nViewTypeNone || nViewType < 0 || nViewType >= CConfig::nControls ||
         nAddViewType < 0 || nAddViewType >= CConfig::nControls)
         return;
-    CConfig& config = m_pMainPack->m_config;
+    CConfig& config = m_pMainPack->m_config.Get();
     CControlConfig& add = config.m_arrControlConfigAdd[nViewType];
     if (add.m_typeControl != nAddViewType)
         add.Copy(config.m_arrControlConfig[nAddViewType]);

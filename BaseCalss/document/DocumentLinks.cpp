@@ -1,6 +1,7 @@
 #include "BaseCalss/document/MainFrameLink.h"
-#include "BaseCalss/document/McpCallContext.h"
+#include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "foundation/McpCallState.h"
 
 #include <utility>
 
@@ -8,7 +9,6 @@ namespace
 {
 CPropertiesPanel* s_pPanel = nullptr;
 CMainFrameLink* s_pFrame = nullptr;
-CMcpCallContext* s_pMcpCall = nullptr;
 } // namespace
 
 CPropertiesPanel* GetPropertiesPanel()
@@ -31,22 +31,12 @@ CMainFrameLink* SetMainFrameLink(CMainFrameLink* pFrame)
     return std::exchange(s_pFrame, pFrame);
 }
 
-CMcpCallContext* GetMcpCallContext()
-{
-    return s_pMcpCall;
-}
-
-CMcpCallContext* SetMcpCallContext(CMcpCallContext* pContext)
-{
-    return std::exchange(s_pMcpCall, pContext);
-}
-
 bool IsMcpCallRunning()
 {
-    return s_pMcpCall && s_pMcpCall->IsCallRunning();
+    return g_bMcpCallRunning != 0;
 }
 
 bool IsMcpCallPublishingBoxes()
 {
-    return IsMcpCallRunning() && s_pMcpCall->IsPublishingMessageBoxes();
+    return g_bMcpCallRunning != 0 && g_bMcpDialogsVisible != 0;
 }

@@ -4,7 +4,8 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
-#include "BaseCalss/document/McpCallContext.h"
+#include "BaseCalss/document/McpCall.h"
+#include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/LockExt.h"
@@ -66,7 +67,7 @@ CKalmoroDoc::CKalmoroDoc()
     pMain->m_nCalendarId = g_reference.GetFirstCalendarId();
     pMain->m_strSignature[0] = LoadRtfResource(nRtfHeaderFooter);
     pMain->m_bFixTime = 1;
-    pMain->m_config.Copy(g_configDefault);
+    pMain->m_config.Get().Copy(g_configDefault);
     pMain->AdjustStepTimeToReference();
 
     m_pXMLFolders = CXmlDocument::Create();

@@ -2,7 +2,8 @@
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
-#include "BaseCalss/document/McpCallContext.h"
+#include "BaseCalss/document/McpCall.h"
+#include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/files/CommandHistory.h"
@@ -48,16 +49,20 @@ bool After(int nKind, int nColumn)
     return CCommandKinds::GetAfter(nKind, nColumn) != 0;
 }
 
-// Appends a text to the running MCP call's conflict text, on a new line when it has one.
+// The running MCP call's explanation of the bracket.
+void SetCommandMessages(const QString& strText)
+{
+    g_strCommandMessages = strText;
+}
+
+// Appends a text to it, on a new line when it holds one.
 void AppendMcpConflict(const QString& strText)
 {
-    CMcpCallContext* pCall = GetMcpCallContext();
-    if (!pCall || strText.isEmpty())
+    if (strText.isEmpty())
         return;
-    QString strConflict = pCall->GetConflictText();
-    if (!strConflict.isEmpty())
-        strConflict += u'\n';
-    pCall->SetConflictText(strConflict + strText);
+    if (!g_strCommandMessages.isEmpty())
+        g_strCommandMessages += u'\n';
+    g_strCommandMessages += strText;
 }
 
 QString FixTimeConflictsText(const CConflictFixTimeTasks& list)
@@ -174,7 +179,7 @@ bool CKalmoroDoc::RefusePortfolioCommand(int nKind)
 {
     const QString strArgument = LoadResourceString(m_bCombine ? nIdsPortfolioCombined : nIdsPortfolio);
     if (IsMcpCallRunning())
-        GetMcpCallContext()->SetConflictText(FormatResourceString(nIdsPortfolioRefused, strArgument));
+        SetCommandMessages(FormatResourceString(nIdsPortfolioRefused, strArgument));
     else
         VelmMessageBoxId(int(nIdsPortfolioRefused), MB_ICONEXCLAMATION | MB_OK, strArgument);
     if (After(nKind, CCommandKinds::nAfterReloadCtrl))
@@ -260,13 +265,13 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
     bool bRollBack = false;
     if (bUndoKind && !bFailed && nChanged == 0 && listWork.isEmpty() && !listFix.isEmpty()) {
         if (IsMcpCallRunning() && !IsMcpCallPublishingBoxes()) {
-            GetMcpCallContext()->SetConflictText(strFixText);
+            SetCommandMessages(strFixText);
             bRollBack = m_bSnapshotTaken;
         } else if (m_bSnapshotTaken) {
             if (VelmMessageBoxId(int(nIdsFixTimeQuestion), MB_ICONEXCLAMATION | MB_YESNO, strFixText) != IDYES) {
                 bRollBack = true;
                 if (IsMcpCallRunning())
-                    GetMcpCallContext()->SetConflictText(strFixText);
+                    SetCommandMessages(strFixText);
             }
         } else {
             VelmMessageBoxId(int(nIdsFixTimeInfo), MB_ICONEXCLAMATION | MB_OK, strFixText);
@@ -432,7 +437,7 @@ void CKalmoroDoc::ReloadPanelPage(bool bRefusal)
 
 void CKalmoroDoc::NormalizeScroll()
 {
-    const int nLevel = qBound(0, m_pBase->m_pMainPack->m_config.GetScalePosTime(), 21);
+    const int nLevel = qBound(0, m_pBase->m_pMainPack->m_config.Peek().GetScalePosTime(), 21);
     const qint64 nSecondsPerPixel = s_arrSecondsPerPixel[nLevel];
     bool bTooFar = false;
     for (int nView = 0; nView < CBase::nViewTypes; ++nView) {

@@ -133,9 +133,9 @@ bool CKalmoroDoc::UpdateDocument(bool bRebuild, bool bModified, int nKind)
     const bool bStepAdjusted = pMain->AdjustStepTimeToReference();
     if (bStepAdjusted)
         PostViewMessage(CDocumentView::nMsgWarning, nWarningStepTime);
-    if (pMain->m_config.CheckColumnWarning1())
+    if (pMain->m_config.Peek().CheckColumnWarning1())
         PostViewMessage(CDocumentView::nMsgWarning, nWarningColumns1);
-    if (pMain->m_config.CheckColumnWarning2())
+    if (pMain->m_config.Peek().CheckColumnWarning2())
         PostViewMessage(CDocumentView::nMsgWarning, nWarningColumns2);
 
     if (!BeginCommand(nKind))
@@ -192,5 +192,5 @@ void CKalmoroDoc::UpdateDialogFocus()
 void CKalmoroDoc::UpdateStatusBar()
 {
     if (CMainFrameLink* pFrame = GetMainFrameLink())
-        pFrame->UpdateZoomTimeSlider(m_pBase->m_pMainPack->m_config.GetScalePosTime());
+        pFrame->UpdateZoomTimeSlider(m_pBase->m_pMainPack->m_config.Peek().GetScalePosTime());
 }

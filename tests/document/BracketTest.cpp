@@ -296,7 +296,7 @@ public:
         {
             CRecordingMcpCall call(false);
             CPPUNIT_ASSERT(!fx.Run(nKindMoveTask, [&] { MoveTask(fx.Task(13), nDay); }));
-            CPPUNIT_ASSERT(call.m_strConflict.contains(fx.Task(13)->m_strName));
+            CPPUNIT_ASSERT(g_strCommandMessages.contains(fx.Task(13)->m_strName));
         }
         CPPUNIT_ASSERT(bytes == fx.Bytes());
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
@@ -306,7 +306,7 @@ public:
         {
             CRecordingMcpCall call(false);
             CPPUNIT_ASSERT(!fx.Run(nKindTaskOk, [&] { MoveTask(fx.Task(12), 10 * nDay); }));
-            CPPUNIT_ASSERT(call.m_strConflict.contains(fx.Task(12)->m_strName));
+            CPPUNIT_ASSERT(g_strCommandMessages.contains(fx.Task(12)->m_strName));
         }
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
 
@@ -314,7 +314,7 @@ public:
         fx.Main()->m_bPortfolio = 1;
         CRecordingMcpCall call(true);
         CPPUNIT_ASSERT(!fx.doc.BeginCommand(nKindBaseline));
-        CPPUNIT_ASSERT_EQUAL(FormatResourceString(25863, LoadResourceString(31611)).toStdString(), call.m_strConflict.toStdString());
+        CPPUNIT_ASSERT_EQUAL(FormatResourceString(25863, LoadResourceString(31611)).toStdString(), g_strCommandMessages.toStdString());
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
     }
 
@@ -403,7 +403,7 @@ public:
     {
         CDocumentFixture fx;
         fx.BuildProject();
-        fx.Main()->m_config.m_nScalePosTime = 0; // 262080 seconds per pixel
+        fx.Main()->m_config.Get().m_nScalePosTime = 0; // 262080 seconds per pixel
         fx.Base()->m_ptScroll[2] = QPoint(10000, 9);
         fx.Base()->m_ptScroll[5] = QPoint(30, 4);
         fx.Base()->m_ptScroll[0] = QPoint(500, 1);

@@ -8,8 +8,8 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
-#include "BaseCalss/document/McpCallContext.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBoxPresenter.h"
 
 #include <QList>
@@ -182,22 +182,29 @@ private:
     CMainFrameLink* m_pPrevious;
 };
 
-class CRecordingMcpCall : public CMcpCallContext
+// A running MCP tool call for the scope: sets the call flags of foundation, empties the
+// bracket's messages, and puts the flags back.
+class CRecordingMcpCall
 {
 public:
-    explicit CRecordingMcpCall(bool bPublishing) : m_bPublishing(bPublishing), m_pPrevious(SetMcpCallContext(this)) {}
-    ~CRecordingMcpCall() override { SetMcpCallContext(m_pPrevious); }
-
-    bool IsCallRunning() const override { return true; }
-    bool IsPublishingMessageBoxes() const override { return m_bPublishing; }
-    QString GetConflictText() const override { return m_strConflict; }
-    void SetConflictText(const QString& strText) override { m_strConflict = strText; }
-
-    bool m_bPublishing;
-    QString m_strConflict;
+    explicit CRecordingMcpCall(bool bPublishing)
+        : m_bSavedRunning(g_bMcpCallRunning), m_bSavedVisible(g_bMcpDialogsVisible)
+    {
+        g_bMcpCallRunning = 1;
+        g_bMcpDialogsVisible = bPublishing ? 1 : 0;
+        g_strCommandMessages.clear();
+    }
+    ~CRecordingMcpCall()
+    {
+        g_bMcpCallRunning = m_bSavedRunning;
+        g_bMcpDialogsVisible = m_bSavedVisible;
+    }
+    CRecordingMcpCall(const CRecordingMcpCall&) = delete;
+    CRecordingMcpCall& operator=(const CRecordingMcpCall&) = delete;
 
 private:
-    CMcpCallContext* m_pPrevious;
+    int m_bSavedRunning;
+    int m_bSavedVisible;
 };
 
 // Records each box as "box <id>" (text forms: "box text") and answers from a queue, then
