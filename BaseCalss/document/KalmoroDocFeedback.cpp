@@ -56,6 +56,8 @@ bool CKalmoroDoc::SendFeedback(const QString& strName, const QString& strEmail, 
     try {
         web::http::client::http_client_config config;
         config.set_timeout(std::chrono::seconds(nFeedbackTimeoutSeconds));
+        // A redirect is the site's answer that the form arrived: it is not followed.
+        config.set_max_redirects(0);
         web::http::client::http_client client(Utf8(strSite), config);
         web::http::http_request request(web::http::methods::POST);
         request.set_request_uri("submit.php");

@@ -1,0 +1,165 @@
+#include "BaseCalss/model/DmsDocument.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+
+CTask* AddPlainTask(CDocumentFixture& fx, CPack* pParent, qint64 nId, qint64 timeStart, qint64 timeFinish)
+{
+    CTask* pTask = fx.model.AddTask(pParent, nId, timeStart, 0);
+    pTask->m_timeFinish = timeFinish;
+    return pTask;
+}
+
+CSerial* AddRecord(CDocumentFixture& fx, const CTask* pStart, const QString& strFinish, qint64 nDelay, bool bConfirmed)
+{
+    auto* pRecord = new CSerial;
+    pRecord->m_strStartUuid = pStart->m_strUUID;
+    pRecord->m_strFinishUuid = strFinish;
+    pRecord->m_nDelayTime = nDelay;
+    pRecord->m_nStoredFlag = bConfirmed ? 1 : 0;
+    fx.doc.m_aDBLinks.Add(pRecord);
+    return pRecord;
+}
+
+CDmsDocument* AddDocument(CDocumentFixture& fx, const QString& strParent, int nProjectId, const char* pszName)
+{
+    auto* pDocument = new CDmsDocument;
+    pDocument->m_strParentUuid = strParent;
+    pDocument->m_nProjectId = nProjectId;
+    pDocument->m_strName = QString::fromUtf8(pszName);
+    fx.doc.m_arrDBDocument.Add(pDocument);
+    return pDocument;
+}
+
+QStringList DocumentNames(const CShape* pShape)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < pShape->m_arrDBDocument.GetSize(); ++i)
+        names.append(pShape->m_arrDBDocument.GetAt(i)->m_strName);
+    return names;
+}
+
+} // namespace
+
+class CServerLinksTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CServerLinksTest);
+    CPPUNIT_TEST(testAddDBLinks);
+    CPPUNIT_TEST(testCycleSkipped);
+    CPPUNIT_TEST(testRollBackRebuildsAttachedCopies);
+    CPPUNIT_TEST(testAddDBDocuments);
+    CPPUNIT_TEST(testPackByProjectId);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testAddDBLinks()
+    {
+        CDocumentFixture fx;
+        CTask* pA = AddPlainTask(fx, fx.Main(), 11, July2024(1), July2024(2));
+        CTask* pB = AddPlainTask(fx, fx.Main(), 12, July2024(4), July2024(6));
+        AddRecord(fx, pA, pB->m_strUUID, 5 * nDay, false);
+        AddRecord(fx, pA, pB->m_strUUID, 5 * nDay, true);
+        AddRecord(fx, pA, QStringLiteral("deleted-locally"), nDay, false);
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            CPPUNIT_ASSERT(fx.doc.AddDBLinks(false));
+            // Attached in record order, in the external list only; the missing end is skipped.
+            CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.Main()->m_sortSerials.GetCount());
+            const CSerial* pUnconfirmed = fx.Main()->m_sortSerials.GetHead();
+            const CSerial* pConfirmed = fx.Main()->m_sortSerials.GetTail();
+            CPPUNIT_ASSERT_EQUAL(2 * nDay, pUnconfirmed->m_nDelayTime);
+            CPPUNIT_ASSERT_EQUAL(5 * nDay, pConfirmed->m_nDelayTime);
+            CPPUNIT_ASSERT(pUnconfirmed->m_pStart == pA && pUnconfirmed->m_pFinish == pB);
+            CPPUNIT_ASSERT(pA->m_serialsNext.IsEmpty() && pB->m_serialsPrevious.IsEmpty());
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(3), fx.doc.m_aDBLinks.GetSize());
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+    }
+
+    void testCycleSkipped()
+    {
+        CDocumentFixture fx;
+        CTask* pA = AddPlainTask(fx, fx.Main(), 11, July2024(1), July2024(2));
+        CTask* pB = AddPlainTask(fx, fx.Main(), 12, July2024(4), July2024(6));
+        fx.model.AddLink(pA, pB);
+        AddRecord(fx, pB, pA->m_strUUID, 0, true);
+        CPPUNIT_ASSERT(fx.doc.AddDBLinks(false));
+        CPPUNIT_ASSERT(fx.Main()->m_sortSerials.IsEmpty());
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        CPPUNIT_ASSERT(fx.doc.AddDBLinks(true));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        const QString strText = fx.boxes.m_requests[0].strText;
+        CPPUNIT_ASSERT(strText.contains(GetSerialTypeName(0)));
+        CPPUNIT_ASSERT(strText.contains(pB->GetNumberText() + u' ' + pB->m_strName));
+        // During a call without published boxes: a hint line, no box.
+        CRecordingMcpCall call(false);
+        CPPUNIT_ASSERT(fx.doc.AddDBLinks(true));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.doc.m_strlstMcpHinweise.GetCount());
+    }
+
+    // The undo snapshot does not carry the attached copies: a roll-back attaches them again.
+    void testRollBackRebuildsAttachedCopies()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        AddRecord(fx, fx.Task(11), fx.Task(13)->m_strUUID, 0, true);
+        AddDocument(fx, fx.Task(12)->m_strUUID, -1, "plan.pdf");
+        fx.doc.AddDBLinks(false);
+        fx.doc.AddDBDocuments();
+        CPPUNIT_ASSERT(!fx.Run(23226, [&] { fx.Task(13)->m_strName = QStringLiteral("x"); }, true));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.Main()->m_sortSerials.GetCount());
+        CPPUNIT_ASSERT(fx.Main()->m_sortSerials.GetHead()->m_pFinish == fx.Task(13));
+        CPPUNIT_ASSERT(DocumentNames(fx.Task(12)) == QStringList{QStringLiteral("plan.pdf")});
+    }
+
+    void testAddDBDocuments()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        fx.doc.m_nProjectId = 40;
+        AddDocument(fx, fx.Task(12)->m_strUUID, 40, "task.pdf");
+        AddDocument(fx, fx.Main()->GetPackById(10)->m_strUUID, 40, "pack.pdf");
+        AddDocument(fx, QStringLiteral("element-gone"), 40, "orphan.pdf");
+        AddDocument(fx, QStringLiteral("element-gone"), 41, "foreign.pdf");
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            CPPUNIT_ASSERT(fx.doc.AddDBDocuments());
+            CPPUNIT_ASSERT(DocumentNames(fx.Task(12)) == QStringList{QStringLiteral("task.pdf")});
+            CPPUNIT_ASSERT(DocumentNames(fx.Main()->GetPackById(10)) == QStringList{QStringLiteral("pack.pdf")});
+            CPPUNIT_ASSERT(DocumentNames(fx.Main()) == QStringList{QStringLiteral("orphan.pdf")});
+        }
+        // Copies: the document's own records stay its own.
+        CPPUNIT_ASSERT(fx.Task(12)->m_arrDBDocument.GetAt(0) != fx.doc.m_arrDBDocument.GetAt(0));
+
+        // In a portfolio the record's project decides.
+        fx.Main()->m_bPortfolio = 1;
+        fx.doc.m_mapProjectId.SetAt(10, 41);
+        fx.doc.AddDBDocuments();
+        CPPUNIT_ASSERT(DocumentNames(fx.Main()->GetPackById(10)) ==
+                       (QStringList{QStringLiteral("pack.pdf"), QStringLiteral("foreign.pdf")}));
+        CPPUNIT_ASSERT(DocumentNames(fx.Main()).isEmpty());
+    }
+
+    void testPackByProjectId()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        fx.doc.m_nProjectId = 40;
+        CPPUNIT_ASSERT(fx.doc.GetPackByProjectId(40) == fx.Main());
+        CPPUNIT_ASSERT(!fx.doc.GetPackByProjectId(41));
+        fx.Main()->m_bPortfolio = 1;
+        CPPUNIT_ASSERT(!fx.doc.GetPackByProjectId(40));
+        fx.doc.m_mapProjectId.SetAt(10, 41);
+        fx.doc.m_mapProjectId.SetAt(1, 42);
+        fx.doc.m_mapProjectId.SetAt(99, 43);
+        CPPUNIT_ASSERT(fx.doc.GetPackByProjectId(41) == fx.Main()->GetPackById(10));
+        CPPUNIT_ASSERT(fx.doc.GetPackByProjectId(42) == fx.Main());
+        CPPUNIT_ASSERT(!fx.doc.GetPackByProjectId(43));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CServerLinksTest, "Document");
