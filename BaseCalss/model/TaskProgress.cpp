@@ -7,6 +7,7 @@
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Serials.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -271,7 +272,7 @@ qint64 CTask::NoDelayStartOf(CSerial* pSerial, int bOtherLinks)
 {
     CTask* pStart = pSerial->m_pStart;
     CTask* pFinish = pSerial->m_pFinish;
-    qint64 t = pStart->GetFinishTime() + pSerial->GetDelayTime();
+    qint64 t = CSerialDelay(pSerial).After(pStart->GetFinishTime());
     if (!bOtherLinks)
         return t;
     for (int nType : {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF}) {
@@ -279,19 +280,19 @@ qint64 CTask::NoDelayStartOf(CSerial* pSerial, int bOtherLinks)
             if (pOther->m_nTypeLink != nType || !pOther->m_pStart)
                 continue;
             const CTask* pBefore = pOther->m_pStart;
-            const qint64 nDelay = pOther->GetDelayTime();
+            const CSerialDelay delay(pOther);
             switch (nType) {
             case typeConnectSerial0FS:
-                t = std::max(t, pBefore->GetFinishTime() + nDelay);
+                t = std::max(t, delay.After(pBefore->GetFinishTime()));
                 break;
             case typeConnectSerial2SS:
-                t = std::max(t, pBefore->GetStartTime() + nDelay);
+                t = std::max(t, delay.After(pBefore->GetStartTime()));
                 break;
             case typeConnectSerial3FF:
-                t = std::max(t, pFinish->GetCalendarBalanceStartTime2(pBefore->GetFinishTime() + nDelay, 1));
+                t = std::max(t, pFinish->GetCalendarBalanceStartTime2(delay.After(pBefore->GetFinishTime()), 1));
                 break;
             default:
-                t = std::max(t, pFinish->GetCalendarBalanceStartTime2(pBefore->GetStartTime() + nDelay, 1));
+                t = std::max(t, pFinish->GetCalendarBalanceStartTime2(delay.After(pBefore->GetStartTime()), 1));
                 break;
             }
         }
@@ -301,12 +302,13 @@ qint64 CTask::NoDelayStartOf(CSerial* pSerial, int bOtherLinks)
 }
 
 // The finish of A = pSerial's start task: B's start minus the delay, lowered by A's other
-// outgoing links when asked, each kind of link followed by A's admissible finish.
+// outgoing links when asked, each kind of link followed by A's admissible finish. A delay
+// in working time is counted back from B's end over A's working time.
 qint64 CTask::NoDelayFinishOf(CSerial* pSerial, int bOtherLinks)
 {
     CTask* pStart = pSerial->m_pStart;
     CTask* pFinish = pSerial->m_pFinish;
-    qint64 t = pFinish->GetStartTime() - pSerial->GetDelayTime();
+    qint64 t = CSerialDelay(pSerial).Before(pFinish->GetStartTime());
     if (!bOtherLinks)
         return t;
     for (int nType : {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF}) {
@@ -314,19 +316,19 @@ qint64 CTask::NoDelayFinishOf(CSerial* pSerial, int bOtherLinks)
             if (pOther->m_nTypeLink != nType || !pOther->m_pFinish)
                 continue;
             const CTask* pAfter = pOther->m_pFinish;
-            const qint64 nDelay = pOther->GetDelayTime();
+            const CSerialDelay delay(pOther);
             switch (nType) {
             case typeConnectSerial0FS:
-                t = std::min(t, pAfter->GetStartTime() - nDelay);
+                t = std::min(t, delay.Before(pAfter->GetStartTime()));
                 break;
             case typeConnectSerial2SS:
-                t = std::min(t, pStart->GetCalendarBalanceFinishTime2(pAfter->GetStartTime() - nDelay, 0));
+                t = std::min(t, pStart->GetCalendarBalanceFinishTime2(delay.Before(pAfter->GetStartTime()), 0));
                 break;
             case typeConnectSerial3FF:
-                t = std::min(t, pAfter->GetFinishTime() - nDelay);
+                t = std::min(t, delay.Before(pAfter->GetFinishTime()));
                 break;
             default:
-                t = std::min(t, pStart->GetCalendarBalanceFinishTime2(pAfter->GetFinishTime() - nDelay, 0));
+                t = std::min(t, pStart->GetCalendarBalanceFinishTime2(delay.Before(pAfter->GetFinishTime()), 0));
                 break;
             }
         }

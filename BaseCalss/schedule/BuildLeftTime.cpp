@@ -48,7 +48,7 @@ void CForwardPass::MoveUp(SPassTask& state)
 void CForwardPass::Finish(SPassTask& state)
 {
     state.m_bDone = true;
-    m_net.QueueFarLinks(state.m_pTask);
+    m_net.QueueFarLinks(state);
     m_net.RemoveWaiting(state);
 }
 
@@ -153,7 +153,7 @@ qint64 CForwardPass::Run(SPassReport* pReport)
                 m_net.AppendWaiting(state);
             } else {
                 state.m_bDone = true;
-                m_net.QueueFarLinks(pTask);
+                m_net.QueueFarLinks(state);
             }
         } else if (state.m_bInside) {
             // Pull free tasks back before their predecessors push them forward again.
@@ -173,7 +173,13 @@ qint64 CForwardPass::Run(SPassReport* pReport)
                 continue; // placed with its chain already
             if (b.m_nWaitSeq < 0)
                 m_net.AppendWaiting(b);
-            const qint64 v = PassSuccessorStartLimit(pSerial);
+            qint64 v = 0;
+            if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+                v = m_net.At(link.m_nNear).m_pTask->m_timeFinish + link.m_nShift;
+            else if (link.m_bShift && link.m_nType == typeConnectSerial2SS)
+                v = m_net.At(link.m_nNear).m_pTask->m_timeStart + link.m_nShift;
+            else
+                v = PassSuccessorStartLimit(pSerial);
             b.m_nLimit = std::max(b.m_nLimit, v);
             m_net.AddWeights(link);
             --b.m_nCount;
@@ -195,6 +201,7 @@ qint64 CForwardPass::Run(SPassReport* pReport)
     qint64 timeLast = 0;
     for (SPassTask& state : m_net.m_tasks) {
         CTask* pTask = state.m_pTask;
+        pTask->m_nViewOrder = state.m_nWaitSeq >= 0 ? 1 : 0;
         pTask->m_nScheduleMark = state.m_nLimit;
         pTask->m_nPassValue = state.m_nCount;
         pTask->m_dDurationBefore = state.m_dWeightDuration;

@@ -144,7 +144,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
                 m_net.AppendWaiting(state);
             } else {
                 state.m_bDone = true;
-                m_net.QueueFarLinks(pTask);
+                m_net.QueueFarLinks(state);
             }
         } else if (state.m_bInside) {
             // Push free tasks out before their successors pull them back again.
@@ -160,12 +160,17 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
             const SPassLink& link = m_net.PopQueue();
             CSerial* pSerial = link.m_pSerial;
             SPassTask& a = m_net.At(link.m_nFar);
-            CTask* pA = a.m_pTask;
             if (a.m_bDone)
                 continue;
             if (a.m_nWaitSeq < 0)
                 m_net.AppendWaiting(a);
-            const qint64 v = PassPredecessorFinishLimit(pSerial);
+            qint64 v = 0;
+            if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+                v = m_net.At(link.m_nNear).m_pTask->m_timeStart - link.m_nShift;
+            else if (link.m_bShift && link.m_nType == typeConnectSerial3FF)
+                v = m_net.At(link.m_nNear).m_pTask->m_timeFinish - link.m_nShift;
+            else
+                v = PassPredecessorFinishLimit(pSerial);
             a.m_nLimit = std::min(a.m_nLimit, v);
             m_net.AddWeights(link);
             --a.m_nCount;
@@ -174,7 +179,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
                 if (a.m_bInside)
                     MoveDown(a);
                 a.m_bDone = true;
-                m_net.QueueFarLinks(pA);
+                m_net.QueueFarLinks(a);
                 m_net.RemoveWaiting(a);
             }
         }
@@ -189,6 +194,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
     qint64 timeFirst = timeMax;
     for (SPassTask& state : m_net.m_tasks) {
         CTask* pTask = state.m_pTask;
+        pTask->m_nViewOrder = state.m_nWaitSeq >= 0 ? 1 : 0;
         pTask->m_nScheduleMark = state.m_nLimit;
         pTask->m_nPassValue = state.m_nCount;
         pTask->m_dDurationAfter = state.m_dWeightDuration;

@@ -85,7 +85,10 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
                     parents[size_t(a)] = b;
                 continue;
             }
-            far.push_back({nType, SPassLink{pSerial, int(i), j}});
+            SPassLink link{pSerial, int(i), j, nType};
+            link.m_bShift = pSerial->m_nTypeDelay == typeDelayAbsolute;
+            link.m_nShift = pSerial->m_nDelayTime;
+            far.push_back({nType, link});
         }
         state.m_nFarBegin = int(m_links.size());
         for (int nType : types)
@@ -123,7 +126,6 @@ SPassTask& CPassNetwork::Of(const CTask* pTask) const
 
 void CPassNetwork::AppendWaiting(SPassTask& state)
 {
-    state.m_pTask->m_nViewOrder = 1;
     state.m_nWaitSeq = m_nNextSeq++;
     m_waiting.push_back(&state);
     ++m_nWaiting;
@@ -133,7 +135,6 @@ void CPassNetwork::AppendWaiting(SPassTask& state)
 
 void CPassNetwork::RemoveWaiting(SPassTask& state)
 {
-    state.m_pTask->m_nViewOrder = 0;
     if (state.m_nWaitSeq < 0)
         return;
     m_waiting[size_t(state.m_nWaitSeq)] = nullptr;
@@ -167,7 +168,11 @@ SPassTask* CPassNetwork::NextCandidate()
 
 void CPassNetwork::QueueFarLinks(const CTask* pTask)
 {
-    const SPassTask& state = Of(pTask);
+    QueueFarLinks(Of(pTask));
+}
+
+void CPassNetwork::QueueFarLinks(const SPassTask& state)
+{
     for (int i = state.m_nFarBegin; i < state.m_nFarEnd; ++i)
         m_queue.push_back(i);
 }

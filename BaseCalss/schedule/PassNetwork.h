@@ -46,6 +46,9 @@ struct SPassLink {
     CSerial* m_pSerial = nullptr;
     int m_nNear = 0; // task whose processing queues the link (predecessor forward)
     int m_nFar = 0;  // task the link puts its limit on
+    int m_nType = 0;
+    bool m_bShift = false; // an absolute delay: the limit is an anchor plus m_nShift
+    qint64 m_nShift = 0;
 };
 
 class CPassNetwork
@@ -75,7 +78,8 @@ public:
     // divided by the near task's number of far links.
     void AddWeights(const SPassLink& link);
 
-    // Waiting list: order of entry, O(1) removal (the slot is cleared).
+    // Waiting list: order of entry, O(1) removal (the slot is cleared). A task waits while
+    // its m_nWaitSeq is set; the pass writes the flag into the view order at its end.
     void AppendWaiting(SPassTask& state);
     void RemoveWaiting(SPassTask& state);
     bool IsWaitingEmpty() const { return m_nWaiting == 0; }
@@ -89,6 +93,7 @@ public:
     // Appends the links on the far side of a task to the queue: types 0, 2, 3, 4 in this
     // order, each group in list order (no-delay links never enter the queue).
     void QueueFarLinks(const CTask* pTask);
+    void QueueFarLinks(const SPassTask& state);
 
     // Every task of the chain has had all its links processed but its no-delay ones.
     bool IsChainReady(const std::vector<CTask*>& tasks) const;

@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 
@@ -95,21 +96,21 @@ SConsistencyViolations CollectConsistencyViolations(CPack* pPack)
         const CTask* pB = pSerial->m_pFinish;
         if (!pA || !pB)
             continue;
-        const qint64 d = pSerial->GetDelayTime();
+        const CSerialDelay delay(pSerial);
         bool bViolated = false;
         switch (pSerial->m_nTypeLink) {
         case typeConnectSerial0FS:
         case typeConnectSerial1FSW:
-            bViolated = pB->m_timeStart < pA->m_timeFinish + d;
+            bViolated = pB->m_timeStart < delay.After(pA->m_timeFinish);
             break;
         case typeConnectSerial2SS:
-            bViolated = pB->m_timeStart < pA->m_timeStart + d;
+            bViolated = pB->m_timeStart < delay.After(pA->m_timeStart);
             break;
         case typeConnectSerial3FF:
-            bViolated = pB->m_timeFinish < pA->m_timeFinish + d;
+            bViolated = pB->m_timeFinish < delay.After(pA->m_timeFinish);
             break;
         case typeConnectSerial4SF:
-            bViolated = pB->m_timeFinish < pA->m_timeStart + d;
+            bViolated = pB->m_timeFinish < delay.After(pA->m_timeStart);
             break;
         default:
             break;

@@ -341,6 +341,7 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLateDatesWithWorkingLag);
     CPPUNIT_TEST(testNoDelayChainReadsDelayAfterMove);
     CPPUNIT_TEST(testLimitsOfOneTask);
+    CPPUNIT_TEST(testChainAlignmentCountsBack);
     CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
@@ -499,6 +500,22 @@ public:
         // holiday, so A may end on Wednesday 2.
         CPPUNIT_ASSERT_EQUAL_MESSAGE("latest finish of A", Text(Oct(2, 17)),
                                      Text(BuildMaxFinishTime(pA, std::numeric_limits<qint64>::max())));
+    }
+
+    // Aligning a no-delay chain (the finish-time pass does it after each placement) counts
+    // the working delay back from the successor's start, wherever the predecessor was.
+    void testChainAlignmentCountsBack()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        CTask* pA = fx.AddTask(fx.Root(), 2, Oct(4, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(7, 8), 8 * H);
+        CSerial* pLink = fx.AddLink(pA, pB, typeConnectSerial1FSW);
+        pLink->m_nTypeDelay = typeDelayCalendar;
+        pLink->m_nDelayTime = 16 * H;
+        pB->AlignNoDelayChain(0);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B stays", Text(Oct(7, 8)), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A two working days before", Text(Oct(1, 17)), Text(pA->m_timeFinish));
     }
 
     // A begun task of an incompatibility group that the temporary ordering link now violates:
