@@ -6,6 +6,9 @@
 #include <QtGlobal>
 
 class CPeriodCosts;
+class CProgressPosition;
+class CResourceFilter;
+class CShapes;
 
 struct CResourceCostBefore {
     bool operator()(const CResourceCost* pFirst, const CResourceCost* pSecond) const
@@ -28,6 +31,11 @@ public:
     // amount: a point at each entry's start (one second earlier for an instant) and
     // finish, each valued by the costs that have accrued by then. O(points x entries).
     void BuildFromPeriodCosts(const CPeriodCosts& costs);
+    // The same from the shapes' costs (or, when the filter asks for payment costs, their
+    // payments at their payment dates) within [tRangeFrom, tRangeTo) when both are set; the
+    // progress sweeps toward nEnd per shape (model/ResourceCostsShape.cpp).
+    void Build(CProgressPosition* pProgress, int nEnd, const CShapes& shapes, const CResourceFilter& filter,
+               qint64 tRangeFrom, qint64 tRangeTo);
     // Carries the last value on to t when the curve ends earlier with a non-zero value.
     void ExtendTo(qint64 t);
 

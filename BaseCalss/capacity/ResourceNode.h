@@ -104,6 +104,8 @@ public:
 
     // The leaf entries below (the own entry for a leaf).
     void CollectLeaves(QList<const CResourceNode*>& list) const;
+    // The capacity entries of the row: a leaf's own, else those of all rows below.
+    void GetInfos(QList<CResourceInfo*>& list) const;
 
     qint64 m_nKey;
     int m_nExpanded = -1;

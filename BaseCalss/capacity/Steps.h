@@ -26,3 +26,10 @@ public:
 private:
     std::vector<CStep> m_arrSteps;
 };
+
+// A cache's step volumes for the step list (its map emptied first).
+inline void BuildStepVolumes(CResourceQuantitysCache& curve, const CSteps& steps)
+{
+    curve.m_mapStepVolume.RemoveAll();
+    curve.BuildStepVolumes(steps.GetData(), steps.GetCount());
+}

@@ -40,3 +40,10 @@ void CResourceFilter::AdjustToControlType(int nControlType, const CShape* pRoot)
     pRoot->AddResourcesToFilter(used, 0);
     AdjustToControlType(nControlType, pRoot->GetReference(), used);
 }
+
+void CResourceFilter::CollectEmployeeTimes(const CShape* pShape)
+{
+    if (!pShape)
+        return;
+    pShape->CollectEmployeeTimes(m_mapUseStart[typeResourceEmployee], m_mapUseFinish[typeResourceEmployee]);
+}

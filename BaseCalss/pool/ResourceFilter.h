@@ -124,6 +124,8 @@ public:
     void CollectUsedResources(const CShape* pShape, int nType);
     // UpdateUsedResources with the resources the shape uses.
     void UpdateUsedResources(const CShape* pShape, bool bForce);
+    // The use times of the employees from the tasks below the shape.
+    void CollectEmployeeTimes(const CShape* pShape);
     // AdjustToControlType with the resources the root uses and the root's pool.
     void AdjustToControlType(int nControlType, const CShape* pRoot);
 

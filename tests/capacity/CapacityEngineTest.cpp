@@ -124,6 +124,7 @@ class CCapacityEngineTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNoSelectionStaysEmpty);
     CPPUNIT_TEST(testSortSettingFiveKeepsRows);
     CPPUNIT_TEST(testEmployeeCapacity);
+    CPPUNIT_TEST(testTeamRestriction);
     CPPUNIT_TEST(testArchiveRoundTrip);
     CPPUNIT_TEST(testSchema116);
     CPPUNIT_TEST(testIsEqualOrder);
@@ -353,6 +354,46 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pRow->m_dOverloadVolume, 1e-12);
         CPPUNIT_ASSERT_EQUAL(95, progress.m_nPos);
         CPPUNIT_ASSERT(!progress.m_bBackwards);
+    }
+
+    // Rows by project in a combined project: a group whose pack allows only team A takes
+    // capacity from team A's employees only (Ben and Cleo are in team Crew).
+    void testTeamRestriction()
+    {
+        CModelFixture fx;
+        fx.Root()->m_bCombine = 1;
+        CPack* pPack = fx.AddPack(fx.Root(), 10);
+        CTask* pTask = fx.AddTask(pPack, 11, At(18, 8), 8 * nHour);
+        Assign(pTask, typeResourceEmployeeRole, nEngineer, 1.0, 8 * nHour);
+        auto* pTeam = new CResourceShared(11001, 1.0);
+        pPack->GetResourceShareds(typeResourceTeam).AddTail(pTeam);
+        pPack->UpdateTimeFromChildren();
+        fx.Root()->UpdateTimeFromChildren();
+        CResourceFilter filter;
+        filter.AddResource(typeResourceEmployeeRole, nEngineer, 1);
+        CControlConfig layout;
+        layout.m_typeStructure = 35; // role > project
+        CResourceInfos infos;
+        Build(infos, fx, 12, filter, &layout);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), infos.m_packsProjectGroup.GetCount());
+        const CResourceInfo* pRow = FindRow(infos, nEngineer);
+        CPPUNIT_ASSERT(pRow);
+        CPPUNIT_ASSERT(pRow->m_pProjectGroup == pPack);
+        CPPUNIT_ASSERT(pRow->m_arrMembers == QList<int>{1101});
+        CPPUNIT_ASSERT(MemberVolume(*pRow, 1101) > 0);
+        CPPUNIT_ASSERT(!pRow->IsTeamAllowed(11003));
+        CPPUNIT_ASSERT(pRow->IsTeamAllowed(11001));
+        CPPUNIT_ASSERT(!pRow->IsAnyTeamAllowed(fx.Pool(), typeResourceEmployee, {nBen, nCleo}));
+        // The structure rows: role > project.
+        infos.BuildResourceNodes({0, 9}, fx.Root());
+        QList<CResourceNode*> nodes;
+        infos.m_mapResourceNodes.GetNodes(nodes);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), nodes.size());
+        QList<CResourceNode*> below;
+        nodes[0]->m_children.GetNodes(below);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), below.size());
+        CPPUNIT_ASSERT_EQUAL(qint64(10), below[0]->m_nKey);
+        CPPUNIT_ASSERT(below[0]->m_pInfo == pRow);
     }
 
     void testArchiveRoundTrip()
