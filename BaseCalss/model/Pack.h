@@ -254,6 +254,11 @@ public:
     void RemovePlan(qint64 nId);
     void RemoveAllPlans();
 
+    // Defined with the project XML (formats/PackPatchXml): applies "name", "code",
+    // "start_datetime" (forward re-scheduling in mode 3) and "finish_datetime" (backward
+    // re-scheduling in mode 3) of a patch element; an absent attribute changes nothing.
+    void LoadPatchXml(const class CXmlNode& element);
+
     // Order and numbering.
     void SortChildren();
     void RenumberWbsCodes();

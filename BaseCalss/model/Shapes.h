@@ -28,4 +28,8 @@ public:
     // the number texts joined by ";".
     QString GetIdsText() const;
     QString GetNumbersText() const;
+    // Defined with the project XML (formats/ShapesIdsText): appends the tasks that the map
+    // gives for the ids of the text (split at single blanks; parsing stops at the first
+    // empty item; ids of packs or of no shape add nothing).
+    void AddFromIdsText(const QString& strText, const class CMapShapes& mapShapes);
 };

@@ -1,0 +1,385 @@
+// The "subproject" element of the project XML: writer and reader of one pack and its tree.
+#include "BaseCalss/formats/ProjectXml.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/files/ArrFavorit.h"
+#include "BaseCalss/files/ProjectPool.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "foundation/Format.h"
+#include "foundation/XmlHelpers.h"
+
+#include <memory>
+
+namespace
+{
+
+struct SSharedGroup {
+    const char16_t* pszGroup;
+    const char16_t* pszItem;
+};
+
+// Group and item element of the shared resources, by resource kind 0-5.
+constexpr SSharedGroup g_sharedGroups[6] = {
+    {u"employee_roles", u"employee_role"}, {u"teams", u"team"},           {u"employees", u"employee"},
+    {u"materials", u"material"},           {u"machine_roles", u"machine_role"}, {u"machines", u"machine"},
+};
+constexpr int nKindMachineRole = 4;
+constexpr int nKindMachine = 5;
+
+CXmlNode AppendElement(const CXmlNode& parent, QStringView strName)
+{
+    return parent.AppendChild(parent.GetOwnerDocument().CreateElement(strName));
+}
+
+bool IsElementNamed(const CXmlNode& node, QStringView strName)
+{
+    return node.GetNodeType() == EXmlNodeType::Element && node.GetNodeName() == strName;
+}
+
+// The first child element of that name, or an empty handle.
+CXmlNode FirstChildElement(const CXmlNode& node, QStringView strName)
+{
+    for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (IsElementNamed(child, strName))
+            return child;
+    }
+    return CXmlNode();
+}
+
+// Calls fn for every child element of that name, in document order.
+template <class FN> void ForEachChildElement(const CXmlNode& node, QStringView strName, FN fn)
+{
+    if (node.IsNull())
+        return;
+    for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (IsElementNamed(child, strName))
+            fn(child);
+    }
+}
+
+// Element children "a/b" of node.
+template <class FN> void ForEachPathElement(const CXmlNode& node, QStringView strGroup, QStringView strItem, FN fn)
+{
+    ForEachChildElement(node, strGroup, [&](const CXmlNode& group) { ForEachChildElement(group, strItem, fn); });
+}
+
+// A text as CDATA; a text holding "]]>" becomes adjacent sections that read back whole.
+void AppendCDataText(const CXmlNode& parent, const QString& strText)
+{
+    const CXmlDocument document = parent.GetOwnerDocument();
+    qsizetype nFrom = 0;
+    for (qsizetype nAt = strText.indexOf(u"]]>"); nAt >= 0; nAt = strText.indexOf(u"]]>", nAt + 1)) {
+        parent.AppendChild(document.CreateCDataSection(QStringView(strText).mid(nFrom, nAt + 2 - nFrom)));
+        nFrom = nAt + 2;
+    }
+    parent.AppendChild(document.CreateCDataSection(QStringView(strText).mid(nFrom)));
+}
+
+// A signature's text: its children joined by CR LF (a run of CDATA sections is one text),
+// trailing blanks and line breaks cut.
+QString SignatureText(const CXmlNode& signature)
+{
+    QString strText;
+    bool bFirst = true;
+    bool bPreviousCData = false;
+    for (CXmlNode child = signature.GetFirstChild(); child; child = child.GetNextSibling()) {
+        const bool bCData = child.GetNodeType() == EXmlNodeType::CData;
+        if (!bFirst && !(bCData && bPreviousCData))
+            strText += u"\r\n";
+        strText += bCData ? child.GetNodeValue() : child.GetText();
+        bFirst = false;
+        bPreviousCData = bCData;
+    }
+    qsizetype nLength = strText.size();
+    while (nLength > 0) {
+        const QChar ch = strText.at(nLength - 1);
+        if (ch != u' ' && ch != u'\r' && ch != u'\n')
+            break;
+        --nLength;
+    }
+    strText.truncate(nLength);
+    return strText;
+}
+
+void SavePackAttributes(const CPack& pack, const CXmlNode& element)
+{
+    SetAttributInt64XML(element, u"step_time", pack.GetConfig()->m_nStepTime);
+    SetAttributInt64XML(element, u"plan_select", pack.m_nPlanSelect);
+    SetAttributIntXML(element, u"type_reference", pack.m_nTypeReference);
+    SetAttributBoolXML(element, u"primary_color", pack.m_bPrimaryColor != 0);
+    SetAttributBoolXML(element, u"trusted_scheduling", pack.m_bTrustedScheduling != 0);
+    SetAttributBoolXML(element, u"redistribution_dynamic", pack.m_bRedistributionDynamic != 0);
+    for (int i = 0; i < 20; ++i)
+        SetAttributStringXML(element, FormatText(u"user_field_name_%d", i), pack.m_strUserFieldName[i]);
+    for (int nSet = 0; nSet < 2; ++nSet) {
+        for (int i = 0; i < 7; ++i)
+            SetAttributStringXML(element, FormatText(u"text_default_position_%d_%d", nSet, i),
+                                 pack.m_strTextDefaultPosition[nSet][i]);
+    }
+    SetAttributIntOrEmptyXML(element, u"idref_category", pack.m_nCategoryId, true);
+    SetAttributIntOrEmptyXML(element, u"idref_status", pack.m_nStatusId, true);
+    SetAttributIntOrEmptyXML(element, u"idref_customer", pack.m_nCustomerId, true);
+}
+
+void LoadPackAttributes(CPack& pack, const CXmlNode& element)
+{
+    pack.m_nPlanSelect = GetAttributInt64XML(element, u"plan_select", 0);
+    pack.m_nTypeReference = GetAttributIntXML(element, u"type_reference", 1);
+    pack.m_bPrimaryColor = GetAttributBoolXML(element, u"primary_color", false) ? 1 : 0;
+    pack.m_bTrustedScheduling = GetAttributBoolXML(element, u"trusted_scheduling", false) ? 1 : 0;
+    pack.m_bRedistributionDynamic = GetAttributBoolXML(element, u"redistribution_dynamic", false) ? 1 : 0;
+    for (int i = 0; i < 20; ++i)
+        pack.m_strUserFieldName[i] = GetAttributStringXML(element, FormatText(u"user_field_name_%d", i));
+    for (int nSet = 0; nSet < 2; ++nSet) {
+        for (int i = 0; i < 7; ++i)
+            pack.m_strTextDefaultPosition[nSet][i] =
+                GetAttributStringXML(element, FormatText(u"text_default_position_%d_%d", nSet, i),
+                                     pack.m_strTextDefaultPosition[nSet][i]);
+    }
+    pack.m_nCategoryId = GetAttributIntXML(element, u"idref_category", 0);
+    pack.m_nStatusId = GetAttributIntXML(element, u"idref_status", 0);
+    pack.m_nCustomerId = GetAttributIntXML(element, u"idref_customer", 0);
+}
+
+void SaveSharedResources(const CPack& pack, const CXmlNode& sharedResource)
+{
+    for (int nKind = 0; nKind < 6; ++nKind) {
+        const CXmlNode group = AppendElement(sharedResource, g_sharedGroups[nKind].pszGroup);
+        for (const CResourceShared* pShared : pack.m_resourceShareds[nKind]) {
+            const CXmlNode item = AppendElement(group, g_sharedGroups[nKind].pszItem);
+            SetAttributIntXML(item, u"id", pShared->m_nId);
+            if (nKind == nKindMachineRole)
+                SetAttributInt64XML(item, u"quantity", pShared->m_nQuantity);
+            if (nKind == nKindMachineRole || nKind == nKindMachine) {
+                SetAttributDoubleXML(item, u"utilization", pShared->m_dUtilization);
+                CShapes shapes;
+                for (CTask* pTask : pShared->m_tasks)
+                    shapes.AddTail(pTask);
+                SetAttributStringXML(item, u"idrefs_tasks", shapes.GetIdsText());
+            }
+            SetAttributStringXML(item, u"notes", pShared->m_strNotes);
+        }
+    }
+}
+
+void LoadSharedResources(CPack& pack, const CXmlNode& element, const CMapShapes& mapShapes)
+{
+    const CXmlNode sharedResource = FirstChildElement(element, u"shared_resource");
+    if (sharedResource.IsNull())
+        return;
+    for (int nKind = 0; nKind < 6; ++nKind) {
+        ForEachPathElement(sharedResource, g_sharedGroups[nKind].pszGroup, g_sharedGroups[nKind].pszItem,
+                           [&](const CXmlNode& item) {
+                               auto* pShared = new CResourceShared(GetAttributIntXML(item, u"id", 0), 0, 0.0);
+                               pack.m_resourceShareds[nKind].AddTail(pShared);
+                               if (nKind == nKindMachineRole)
+                                   pShared->m_nQuantity = GetAttributIntXML(item, u"quantity", 0);
+                               if (nKind == nKindMachineRole || nKind == nKindMachine) {
+                                   pShared->m_dUtilization = GetAttributDoubleXML(item, u"utilization", 0.0);
+                                   CShapes shapes;
+                                   shapes.AddFromIdsText(GetAttributStringXML(item, u"idrefs_tasks"), mapShapes);
+                                   for (CShape* pShape : shapes)
+                                       pShared->m_tasks.AddTail(static_cast<CTask*>(pShape));
+                               }
+                               pShared->m_strNotes = GetAttributStringXML(item, u"notes");
+                           });
+    }
+}
+
+void SaveColors(const CPack& pack, const CXmlNode& colors)
+{
+    for (const CResourceColor* pColor : pack.m_resourceColors) {
+        CResourceFilter filter;
+        filter.AddResource(pColor->m_nKind, pColor->m_nId, 1);
+        if (!pack.IsAnyResourceInFilter(filter))
+            continue;
+        const CXmlNode color = AppendElement(colors, u"color");
+        SetAttributIntXML(color, u"type_resource", pColor->m_nKind);
+        SetAttributIntXML(color, u"idref_resource", pColor->m_nId);
+        SetAttributInt64XML(color, u"rgb_color", qint64(pColor->m_nColor));
+    }
+}
+
+void SavePlans(CPack* pPack, const CXmlNode& parent)
+{
+    if (pPack->m_plans.IsEmpty())
+        return;
+    const CXmlNode plans = AppendElement(parent, u"plans");
+    for (CPlan* pPlan : pPack->m_plans)
+        pPlan->SaveXML(plans);
+}
+
+// The "plans" element that directly follows a pack's element (white space between them
+// allowed), or an empty handle. Each pack takes only its own baselines.
+CXmlNode OwnPlansElement(const CXmlNode& node)
+{
+    for (CXmlNode next = node.GetNextSibling(); next; next = next.GetNextSibling()) {
+        const EXmlNodeType type = next.GetNodeType();
+        if (type == EXmlNodeType::Element)
+            return next.GetNodeName() == u"plans" ? next : CXmlNode();
+        if (type != EXmlNodeType::Text && type != EXmlNodeType::Comment)
+            return CXmlNode();
+    }
+    return CXmlNode();
+}
+
+// Links and groups of the whole tree below a pack's element, at any depth, leaving out the
+// trees of baselines (which carry their own).
+void CollectTreeElements(const CXmlNode& subproject, std::vector<CXmlNode>& links,
+                         std::vector<CXmlNode>& incompatibles)
+{
+    ForEachPathElement(subproject, u"links", u"link", [&](const CXmlNode& link) { links.push_back(link); });
+    ForEachPathElement(subproject, u"incompatibles", u"incompatible",
+                       [&](const CXmlNode& group) { incompatibles.push_back(group); });
+    ForEachPathElement(subproject, u"subprojects", u"subproject",
+                       [&](const CXmlNode& child) { CollectTreeElements(child, links, incompatibles); });
+}
+
+void LoadTreeLinks(CPack* pPack, const CXmlNode& node, const CMapShapes& mapShapes)
+{
+    std::vector<CXmlNode> links;
+    std::vector<CXmlNode> incompatibles;
+    CollectTreeElements(node, links, incompatibles);
+    for (const CXmlNode& element : links) {
+        if (CSerial* pSerial = CSerial::ReadXML(element, mapShapes))
+            pPack->m_serials.AddTail(pSerial);
+    }
+    for (const CXmlNode& element : incompatibles) {
+        auto* pGroup = new CIncompatibl;
+        pGroup->LoadXML(element, mapShapes);
+        pPack->m_incompatibls.AddTail(pGroup);
+    }
+    pPack->RehomeSerials();
+}
+
+// The baseline writer and reader carry their trees through these.
+void SavePlanTree(CPack* pPack, const CXmlNode& element, bool bReference, bool)
+{
+    SaveProjectXml(pPack, element, bReference, 0);
+}
+
+const bool g_bPlanXmlRegistered = [] {
+    g_planTreeIo.pfnSaveProjectXml = &SavePlanTree;
+    g_planTreeIo.pfnLoadProjectXml = &LoadProjectXml;
+    return true;
+}();
+
+} // namespace
+
+void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint64 nTimeSheetWindow)
+{
+    // Makes sure that the baseline hook is in place wherever this writer is linked.
+    (void)g_bPlanXmlRegistered;
+
+    const CXmlNode element = AppendElement(parent, u"subproject");
+    const CXmlNode sharedResource = AppendElement(element, u"shared_resource");
+    const CXmlNode colors = AppendElement(element, u"colors");
+    const CXmlNode subprojects = AppendElement(element, u"subprojects");
+    const CXmlNode tasks = AppendElement(element, u"tasks");
+    const CXmlNode links = AppendElement(element, u"links");
+    const CXmlNode incompatibles = AppendElement(element, u"incompatibles");
+    const CXmlNode print = AppendElement(element, u"print");
+    const CXmlNode config = AppendElement(element, u"config");
+    const CXmlNode favorits = AppendElement(element, u"favorits");
+
+    // The common attributes; their "notes" child goes after the nine containers.
+    pPack->CShape::SaveXML(element);
+    const CXmlNode notes = FirstChildElement(element, u"notes");
+    if (notes)
+        element.AppendChild(notes);
+
+    SavePackAttributes(*pPack, element);
+    SaveSharedResources(*pPack, sharedResource);
+    SaveColors(*pPack, colors);
+
+    for (CPack* pSub : pPack->m_packs)
+        SaveProjectXml(pSub, subprojects, false, nTimeSheetWindow);
+    for (CTask* pTask : pPack->m_tasks)
+        pTask->SaveXML(tasks, nTimeSheetWindow);
+    for (const CSerial* pSerial : pPack->m_serials)
+        pSerial->SaveXML(links);
+    for (const CIncompatibl* pGroup : pPack->m_incompatibls)
+        pGroup->SaveXML(incompatibles);
+
+    for (const QString& strSignature : pPack->m_strSignature)
+        AppendCDataText(AppendElement(print, u"signature"), strSignature);
+
+    pPack->m_config.Peek().SaveXML(config);
+    pPack->m_arrFavorit.SaveXML(favorits);
+
+    SavePlans(pPack, parent);
+
+    if (bReference)
+        SaveProjectPoolXML(*pPack, element);
+    if (!pPack->m_pParent)
+        SaveViewCalendarXml(pPack, element);
+}
+
+void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
+{
+    std::unique_ptr<CMapShapes> pOwnMap;
+    const bool bTop = pMapShapes == nullptr;
+    if (bTop) {
+        pOwnMap = std::make_unique<CMapShapes>(17, 10);
+        pMapShapes = pOwnMap.get();
+    }
+
+    pPack->CShape::LoadXML(node, *pMapShapes);
+    if (bTop)
+        pPack->GetConfig()->m_nStepTime = GetAttributInt64XML(node, u"step_time", 3600);
+    LoadPackAttributes(*pPack, node);
+
+    ForEachPathElement(node, u"subprojects", u"subproject", [&](const CXmlNode& child) {
+        auto* pSub = new CPack;
+        pSub->m_pParent = pPack;
+        pPack->m_packs.AddTail(pSub);
+        LoadProjectXml(pSub, child, pMapShapes);
+        pSub->m_pParent = pPack;
+    });
+    ForEachPathElement(node, u"tasks", u"task", [&](const CXmlNode& child) {
+        auto* pTask = new CTask;
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        pTask->LoadXML(child, *pMapShapes);
+        pTask->m_pParent = pPack;
+    });
+
+    LoadSharedResources(*pPack, node, *pMapShapes);
+    ForEachPathElement(node, u"colors", u"color", [&](const CXmlNode& color) {
+        pPack->m_resourceColors.AddTail(new CResourceColor(GetAttributIntXML(color, u"type_resource", 0),
+                                                           GetAttributIntXML(color, u"idref_resource", 0),
+                                                           int(GetAttributInt64XML(color, u"rgb_color", 0))));
+    });
+
+    if (const CXmlNode print = FirstChildElement(node, u"print")) {
+        int nIndex = 0;
+        ForEachChildElement(print, u"signature", [&](const CXmlNode& signature) {
+            if (nIndex < 6)
+                pPack->m_strSignature[nIndex++] = SignatureText(signature);
+        });
+    }
+    if (const CXmlNode config = FirstChildElement(node, u"config"))
+        pPack->m_config.Get().LoadXML(config);
+    if (const CXmlNode favorits = FirstChildElement(node, u"favorits"))
+        pPack->m_arrFavorit.LoadXML(favorits);
+
+    ForEachChildElement(OwnPlansElement(node), u"plan", [&](const CXmlNode& element) {
+        auto* pPlan = new CPlan;
+        pPack->m_plans.AddTail(pPlan);
+        pPlan->LoadXML(element);
+    });
+
+    if (!bTop)
+        return;
+    pPack->InvalidateIndex();
+    LoadTreeLinks(pPack, node, *pMapShapes);
+    LoadProjectPoolXML(*pPack, FirstChildElement(node, u"reference"));
+}
