@@ -2,8 +2,10 @@
 // packs of 100, two links per task to earlier tasks, Monday-to-Friday calendar): the
 // command bracket of a Gantt move (kind 23236: undo snapshot and fixed-task map), the move
 // of one task with the forward pass in mode 0, and the end of the bracket (conflict checks,
-// critical path, dates and floats, refreshes). Prints the phases of each run and the
-// median; pass the task count and the run count as arguments (default 10000 15).
+// critical path, dates and floats, refreshes). Two series: with the float pass that the
+// kind's date refresh runs while Builder.bReserve is on (the default), and without it; then
+// the end's refresh steps one by one. Pass the task count and the run count as arguments
+// (default 10000 15).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -133,33 +135,73 @@ int main(int argc, char** argv)
     doc.BeginCommand(nKindMoveTask);
     doc.EndCommand(nKindMoveTask, false);
 
-    std::printf("%8s %8s %10s %10s %10s %10s %8s\n", "tasks", "run", "begin_ms", "change_ms", "end_ms", "total_ms",
-                "steps");
-    std::vector<double> totals;
+    // One series of commands; the median total in milliseconds.
     std::mt19937 random(7);
-    for (int nRun = 0; nRun < nRuns; ++nRun) {
-        // By id: a roll-back would have replaced the tree.
-        CTask* pTask = pMain->GetTaskById(ids[size_t(random() % unsigned(nTasks / 2))]);
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!doc.BeginCommand(nKindMoveTask)) {
-            std::fprintf(stderr, "bracket refused\n");
-            return 1;
+    const auto series = [&](const char* pszName) {
+        std::printf("%s\n%8s %8s %10s %10s %10s %10s %8s\n", pszName, "tasks", "run", "begin_ms", "change_ms",
+                    "end_ms", "total_ms", "steps");
+        std::vector<double> totals;
+        for (int nRun = 0; nRun < nRuns; ++nRun) {
+            // By id: a roll-back would have replaced the tree.
+            CTask* pTask = pMain->GetTaskById(ids[size_t(random() % unsigned(nTasks / 2))]);
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!doc.BeginCommand(nKindMoveTask)) {
+                std::fprintf(stderr, "bracket refused\n");
+                std::exit(1);
+            }
+            const auto t1 = std::chrono::steady_clock::now();
+            pTask->m_timeStart += 86400;
+            pTask->m_timeFinish += 86400;
+            BuildLeftTime(pMain, 0, pMain->m_timeStart);
+            const auto t2 = std::chrono::steady_clock::now();
+            const bool bStands = doc.EndCommand(nKindMoveTask, false);
+            const auto t3 = std::chrono::steady_clock::now();
+            totals.push_back(Milliseconds(t0, t3));
+            std::printf("%8d %8d %10.1f %10.1f %10.1f %10.1f %8lld%s\n", nTasks, nRun, Milliseconds(t0, t1),
+                        Milliseconds(t1, t2), Milliseconds(t2, t3), Milliseconds(t0, t3),
+                        static_cast<long long>(doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount()),
+                        bStands ? "" : " rolled back");
+            std::fflush(stdout);
         }
-        const auto t1 = std::chrono::steady_clock::now();
-        pTask->m_timeStart += 86400;
-        pTask->m_timeFinish += 86400;
-        BuildLeftTime(pMain, 0, pMain->m_timeStart);
-        const auto t2 = std::chrono::steady_clock::now();
-        const bool bStands = doc.EndCommand(nKindMoveTask, false);
-        const auto t3 = std::chrono::steady_clock::now();
-        totals.push_back(Milliseconds(t0, t3));
-        std::printf("%8d %8d %10.1f %10.1f %10.1f %10.1f %8lld%s\n", nTasks, nRun, Milliseconds(t0, t1),
-                    Milliseconds(t1, t2), Milliseconds(t2, t3), Milliseconds(t0, t3),
-                    static_cast<long long>(doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount()),
-                    bStands ? "" : " rolled back");
-        std::fflush(stdout);
-    }
-    std::sort(totals.begin(), totals.end());
-    std::printf("median total %.1f ms, best %.1f ms (target 100 ms)\n", totals[totals.size() / 2], totals.front());
+        std::sort(totals.begin(), totals.end());
+        return std::make_pair(totals[totals.size() / 2], totals.front());
+    };
+    const auto withFloats = series("command with the float pass (Builder.bReserve on, the default)");
+    g_settings.Builder.bReserve = false;
+    const auto withoutFloats = series("command without the float pass (Builder.bReserve off)");
+    g_settings.Builder.bReserve = true;
+
+    // Where the end of the bracket goes: its refresh steps one by one (median of the runs).
+    const auto phase = [&](const char* pszName, auto step) {
+        std::vector<double> times;
+        for (int nRun = 0; nRun < std::max(3, nRuns / 3); ++nRun) {
+            const auto tStart = std::chrono::steady_clock::now();
+            step();
+            times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("  %-34s %8.1f ms\n", pszName, times[times.size() / 2]);
+    };
+    std::printf("phases:\n");
+    phase("undo snapshot", [&] {
+        doc.m_pBase->m_pCommandHistory->Add(nKindMoveTask, doc.m_pBase->GetCommandState());
+    });
+    phase("forward pass mode 0", [&] { BuildLeftTime(pMain, 0, pMain->m_timeStart); });
+    phase("critical path", [&] { doc.UpdateCriticalPath(); });
+    phase("dates and floats (UpdateTime)", [&] { doc.UpdateTime(); });
+    phase("cross-project links", [&] { doc.UpdateDBSerial(); });
+    phase("user-field formulas", [&] { pMain->EvaluateUserFieldFormulas(); });
+    phase("filter merge", [&] { doc.MergeUsedResourcesIntoFilter(); });
+    phase("work-date conflicts", [&] {
+        QList<CPack::SResourceUseRecord> list;
+        pMain->GetEmployeesOutsideWorkDates(&list);
+    });
+    phase("fixed-task map and check", [&] {
+        doc.UpdateMapFixTime();
+        CConflictFixTimeTasks list;
+        doc.GetConflictFixTimeTasks(list);
+    });
+    std::printf("median total %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without (target 100 ms)\n",
+                withFloats.first, withFloats.second, withoutFloats.first, withoutFloats.second);
     return 0;
 }
