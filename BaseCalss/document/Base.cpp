@@ -187,4 +187,6 @@ void CBase::SetCommandState(const SCommandState& state, qsizetype nFavorit)
     m_pSelectShapes->RemoveAll();
     m_pResourceNode = nullptr;
     m_pResourceInfo = nullptr;
+    // The capacity rows name tasks of the old tree; a view that shows them builds them anew.
+    DropOwnCapacityData();
 }

@@ -130,4 +130,6 @@ public:
 private:
     // Frees the capacity data (the document's own and a self-test case's expected data).
     void DeleteCapacityData();
+    // Frees the document's own capacity data, whose rows point into a tree just replaced.
+    void DropOwnCapacityData();
 };

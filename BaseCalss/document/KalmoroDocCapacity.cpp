@@ -51,6 +51,16 @@ void CBase::DeleteCapacityData()
     m_pResourceInfosTestCaseExpect = nullptr;
 }
 
+void CBase::DropOwnCapacityData()
+{
+    if (m_pResourceInfos == m_pResourceInfosTestCaseExpect)
+        return;
+    if (m_pResourceInfosSave == m_pResourceInfos)
+        m_pResourceInfosSave = nullptr;
+    delete m_pResourceInfos;
+    m_pResourceInfos = nullptr;
+}
+
 bool CBase::IsGroupingActive() const
 {
     const CControlConfig* pLayout = GetControlConfig(false);

@@ -71,6 +71,13 @@ public:
         fx.doc.UpdateResourceInfos(true);
         CPPUNIT_ASSERT_EQUAL(3, fx.Base()->m_pResourceInfos->m_nRowKind);
         CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_pResourceInfos->m_nMemberKind);
+        // A roll-back replaces the tree: data that are not rebuilt do not outlive it.
+        fx.Base()->GetControlConfig(false)->m_typeControlAdd = 20;
+        CPPUNIT_ASSERT(!fx.Run(23226, [] {}, true));
+        CPPUNIT_ASSERT(!fx.Base()->m_pResourceInfos);
+        QList<CResourceInfo*> list;
+        fx.Base()->GetSelectedResourceNodes(list);
+        CPPUNIT_ASSERT(list.isEmpty());
     }
 
     void testKindsByView()

@@ -8,6 +8,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RtfResource.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/SisDocumentReference.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <QDateTime>
@@ -186,6 +188,20 @@ public:
             fx.doc.SetPathName(QString::fromUtf8(c.path), true);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bKeepsPath, !fx.doc.GetPathName().isEmpty());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bRecent, !fx.frame.m_listRecent.isEmpty());
+        }
+        // A server project: the reference's name part becomes the title.
+        {
+            CDocumentFixture server;
+            server.Base()->m_typeSource = 6;
+            server.Main()->m_strName = QStringLiteral("Bridge");
+            const QString strReference = FormatSisDocumentReference(g_strWebUrl, 1, 3, 40, QStringLiteral("Bridge/A"),
+                                                                    0, 1, 0, -1, -1, 0, 0);
+            server.doc.SetPathName(strReference, true);
+            CPPUNIT_ASSERT(server.frame.m_listRecent == QStringList{strReference});
+            CPPUNIT_ASSERT_EQUAL(std::string("Bridge"), S(server.doc.GetTitle()));
+            server.Base()->m_typeSource = 7;
+            server.doc.SetPathName(strReference, true);
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), server.frame.m_listRecent.size());
         }
         // Asked for no entry: none.
         CDocumentFixture fx;

@@ -53,6 +53,7 @@ class CUpdateTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDBSerialMissingNeighbour);
     CPPUNIT_TEST(testUpdateDocumentStatusDate);
     CPPUNIT_TEST(testUpdateDocumentInsideBracket);
+    CPPUNIT_TEST(testUpdateDocumentWarnings);
     CPPUNIT_TEST(testRestoryMainPlan);
     CPPUNIT_TEST(testFocusAndStatusBar);
     CPPUNIT_TEST(testRootTypeReference);
@@ -180,6 +181,34 @@ public:
         CPPUNIT_ASSERT(fx.doc.BeginCommand(nKindTaskOk));
         CPPUNIT_ASSERT(!fx.doc.UpdateDocument(true, true, nKindOpen));
         CPPUNIT_ASSERT(fx.doc.EndCommand(nKindTaskOk, false));
+    }
+
+    // Warnings are posted before the bracket, so the view shows them after the load.
+    void testUpdateDocumentWarnings()
+    {
+        // A step finer in the pool than in the project: warning 3, times rebuilt, modified.
+        CDocumentFixture fx;
+        fx.BuildProject();
+        fx.Main()->m_config.Get().m_nStepTime = 3600;
+        fx.journal.Clear();
+        CPPUNIT_ASSERT(fx.doc.UpdateDocument(false, false, nKindOpen));
+        CPPUNIT_ASSERT_EQUAL(std::string("post 1109 3"), fx.journal.From().first().toStdString());
+        CPPUNIT_ASSERT(fx.journal.From().indexOf(QStringLiteral("freeze")) > 0);
+        CPPUNIT_ASSERT(fx.Main()->m_config.Peek().m_nStepTime < 3600);
+        CPPUNIT_ASSERT(fx.doc.IsModified());
+        // Nothing to report: no warning, not modified.
+        fx.journal.Clear();
+        CPPUNIT_ASSERT(fx.doc.UpdateDocument(true, false, nKindOpen));
+        CPPUNIT_ASSERT(!fx.journal.From().join(u' ').contains(QStringLiteral("1109")));
+        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        // A project of the application's pool holding its own, different copy: warning 0.
+        CDocumentFixture own;
+        own.BuildProject();
+        own.Main()->SetReference(0, own.model.Pool());
+        own.journal.Clear();
+        CPPUNIT_ASSERT(own.doc.UpdateDocument(false, false, nKindOpen));
+        CPPUNIT_ASSERT(own.journal.From().contains(QStringLiteral("post 1109 0")));
+        CPPUNIT_ASSERT_EQUAL(0, own.Main()->m_nReferenceMode);
     }
 
     void testRestoryMainPlan()
