@@ -4,7 +4,9 @@
 #include "foundation/XmlPrivate.h"
 
 #include <QFile>
+#include <QHash>
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -154,7 +156,167 @@ const xmlNode* DeclarationNode(const xmlDoc* pDoc)
     return nullptr;
 }
 
-QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
+// --- Saving in an encoding that cannot carry every character ---------------------------
+
+bool IsUnicodeEncoding(const QByteArray& encoding)
+{
+    const QByteArray name = encoding.toUpper();
+    return name.startsWith("UTF-8") || name == "UTF8" || name.startsWith("UTF-16") || name.startsWith("UTF16") ||
+           name.startsWith("UTF-32") || name.startsWith("UCS-2") || name.startsWith("UCS-4") || name == "UCS2" ||
+           name == "UCS4" || name == "UNICODE";
+}
+
+// Encodings whose text a reader cannot recognise again: their declaration itself is not
+// written in bytes that a parser can find (UTF-7 writes "<" as "+ADw-").
+bool IsUnreadableEncoding(const QByteArray& encoding)
+{
+    const QByteArray name = encoding.toUpper();
+    return name == "UTF-7" || name == "UTF7" || name == "UNICODE-1-1-UTF-7" || name == "CSUNICODE11UTF7" ||
+           name == "UTF-7-IMAP";
+}
+
+// Tells which characters an encoding can carry, one code point at a time (a document is
+// checked only where character references cannot stand in: CDATA, comments, processing
+// instructions and names).
+class CEncodingProbe
+{
+public:
+    explicit CEncodingProbe(const QByteArray& encoding) : m_pHandler(xmlFindCharEncodingHandler(encoding.constData()))
+    {
+    }
+    ~CEncodingProbe()
+    {
+        if (m_pHandler)
+            xmlCharEncCloseFunc(m_pHandler);
+    }
+    CEncodingProbe(const CEncodingProbe&) = delete;
+    CEncodingProbe& operator=(const CEncodingProbe&) = delete;
+
+    // True when the code point (UTF-8, nLength bytes) is written as itself.
+    bool Carries(const xmlChar* pChar, int nLength)
+    {
+        if (pChar[0] < 0x80)
+            return true;
+        if (!m_pHandler)
+            return false;
+        const QByteArray key(reinterpret_cast<const char*>(pChar), nLength);
+        const auto it = m_known.constFind(key);
+        if (it != m_known.constEnd())
+            return it.value();
+        // The library writes what it cannot encode as a character reference.
+        std::unique_ptr<xmlBuffer, SFreeBuffer> pIn(xmlBufferCreate());
+        std::unique_ptr<xmlBuffer, SFreeBuffer> pOut(xmlBufferCreate());
+        bool bCarried = false;
+        if (pIn && pOut && xmlBufferAdd(pIn.get(), pChar, nLength) == 0) {
+            const int nResult = xmlCharEncOutFunc(m_pHandler, pOut.get(), pIn.get());
+            const QByteArray out(reinterpret_cast<const char*>(xmlBufferContent(pOut.get())),
+                                 xmlBufferLength(pOut.get()));
+            bCarried = nResult >= 0 && !out.isEmpty() && !out.startsWith("&#");
+        }
+        m_known.insert(key, bCarried);
+        return bCarried;
+    }
+
+    bool CarriesAll(const xmlChar* pText)
+    {
+        if (!pText)
+            return true;
+        for (const xmlChar* p = pText; *p;) {
+            int nLength = 4;
+            if (xmlGetUTF8Char(p, &nLength) < 0 || nLength <= 0)
+                return false;
+            if (!Carries(p, nLength))
+                return false;
+            p += nLength;
+        }
+        return true;
+    }
+
+private:
+    xmlCharEncodingHandler* m_pHandler;
+    QHash<QByteArray, bool> m_known;
+};
+
+[[noreturn]] void ThrowUncarried(const QByteArray& encoding, const char* pszWhere, const xmlChar* pText)
+{
+    ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\": %s \"%s\" holds "
+                                             u"a character that the encoding cannot carry",
+                                             QString::fromLatin1(encoding), QString::fromLatin1(pszWhere),
+                                             QString::fromUtf8(reinterpret_cast<const char*>(pText))));
+}
+
+// Splits a CDATA section around the characters the encoding cannot carry: they go into
+// text nodes between the sections, which the writer turns into character references.
+void SplitCData(xmlNode* pCData, CEncodingProbe& probe)
+{
+    const xmlChar* pText = pCData->content;
+    if (!pText || probe.CarriesAll(pText))
+        return;
+    xmlDoc* pDoc = pCData->doc;
+    QByteArray run;
+    bool bRunCarried = true;
+    const auto flush = [&](xmlNode* pBefore) {
+        if (run.isEmpty())
+            return;
+        xmlNode* pNode = bRunCarried
+                             ? xmlNewCDataBlock(pDoc, reinterpret_cast<const xmlChar*>(run.constData()), int(run.size()))
+                             : xmlNewDocTextLen(pDoc, reinterpret_cast<const xmlChar*>(run.constData()), int(run.size()));
+        if (!pNode || !xmlAddPrevSibling(pBefore, pNode))
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing the document"));
+        run.clear();
+    };
+    for (const xmlChar* p = pText; *p;) {
+        int nLength = 4;
+        if (xmlGetUTF8Char(p, &nLength) < 0 || nLength <= 0)
+            break;
+        const bool bCarried = probe.Carries(p, nLength);
+        if (bCarried != bRunCarried) {
+            flush(pCData);
+            bRunCarried = bCarried;
+        }
+        run.append(reinterpret_cast<const char*>(p), nLength);
+        p += nLength;
+    }
+    flush(pCData);
+    xmlUnlinkNode(pCData);
+    xmlFreeNode(pCData);
+}
+
+// Brings a copy of the document into a form the encoding can carry whole; throws when a
+// name, a comment or a processing instruction holds a character it cannot carry.
+void FitToEncoding(xmlNode* pNode, CEncodingProbe& probe, const QByteArray& encoding)
+{
+    for (xmlNode* pChild = pNode->children; pChild;) {
+        xmlNode* pNext = pChild->next;
+        switch (pChild->type) {
+        case XML_CDATA_SECTION_NODE:
+            SplitCData(pChild, probe);
+            break;
+        case XML_COMMENT_NODE:
+            if (!probe.CarriesAll(pChild->content))
+                ThrowUncarried(encoding, "the comment", pChild->content);
+            break;
+        case XML_PI_NODE:
+            if (!probe.CarriesAll(pChild->name) || !probe.CarriesAll(pChild->content))
+                ThrowUncarried(encoding, "the processing instruction", pChild->name);
+            break;
+        case XML_ELEMENT_NODE:
+            if (!probe.CarriesAll(pChild->name))
+                ThrowUncarried(encoding, "the element name", pChild->name);
+            for (xmlAttr* pAttr = pChild->properties; pAttr; pAttr = pAttr->next) {
+                if (!probe.CarriesAll(pAttr->name))
+                    ThrowUncarried(encoding, "the attribute name", pAttr->name);
+            }
+            FitToEncoding(pChild, probe, encoding);
+            break;
+        default:
+            break;
+        }
+        pChild = pNext;
+    }
+}
+
+QByteArray SerializeAsIs(const xmlDoc* pDoc, const QByteArray& encoding)
 {
     std::unique_ptr<xmlBuffer, SFreeBuffer> pBuffer(xmlBufferCreate());
     if (!pBuffer)
@@ -169,6 +331,24 @@ QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
         ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\"",
                                                  QString::fromLatin1(encoding)));
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())), xmlBufferLength(pBuffer.get()));
+}
+
+QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
+{
+    if (IsUnreadableEncoding(encoding))
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\": a reader "
+                                                 u"could not read it back",
+                                                 QString::fromLatin1(encoding)));
+    if (!IsUnicodeEncoding(encoding)) {
+        CEncodingProbe probe(encoding);
+        // Work on a copy: saving leaves the document as it is.
+        XmlDocPtr pCopy(xmlCopyDoc(const_cast<xmlDoc*>(pDoc), 1));
+        if (!pCopy)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing the document"));
+        FitToEncoding(reinterpret_cast<xmlNode*>(pCopy.get()), probe, encoding);
+        return SerializeAsIs(pCopy.get(), encoding);
+    }
+    return SerializeAsIs(pDoc, encoding);
 }
 
 } // namespace

@@ -66,6 +66,7 @@ class CXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPreparedDocument);
     CPPUNIT_TEST(testLatin1RoundTrip);
     CPPUNIT_TEST(testTextKeepsDeclaredEncodingOnSave);
+    CPPUNIT_TEST(testSavedInDeclaredEncodingLoadsAgain);
     CPPUNIT_TEST(testPrefixedXPathOnDefaultNamespace);
     CPPUNIT_TEST(testMalformedFile);
     CPPUNIT_TEST(testIsReferenceFile);
@@ -141,6 +142,54 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xD6l\">Stra\xDF"
                                          "e</a>\n"),
                              bytes.toStdString());
+    }
+
+    // Whatever the declared encoding cannot carry is written so that the text loads again
+    // with the same content, or the save is refused; never a text that does not load.
+    void testSavedInDeclaredEncodingLoadsAgain()
+    {
+        const QString strOdd = QStringLiteral("\u03a9 \u20ac \U0001F600 ]]> & < \u00d6");
+        static const char* const encodings[] = {"ISO-8859-1", "US-ASCII", "windows-1252", "ISO-8859-2", "UTF-8",
+                                                "UTF-16"};
+        for (const char* pszEncoding : encodings) {
+            CXmlDocument document = Prepared();
+            CPPUNIT_ASSERT(document.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a/>")
+                                                .arg(QString::fromLatin1(pszEncoding))));
+            const CXmlNode root = document.GetDocumentElement();
+            SetAttributStringXML(root, u"name", strOdd);
+            root.AppendChild(document.CreateTextNode(strOdd));
+            const CXmlNode notes = root.AppendChild(document.CreateElement(u"notes"));
+            notes.AppendChild(document.CreateCDataSection(QStringLiteral("x\u03a9y\u20acz\U0001F600")));
+            const std::string strBefore = Std(document.GetXml());
+            const QByteArray bytes = document.SaveToBytes();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszEncoding, strBefore, Std(document.GetXml()));
+            CXmlDocument reloaded = Prepared();
+            CPPUNIT_ASSERT_MESSAGE(pszEncoding, reloaded.LoadBytes(bytes));
+            const CXmlNode back = reloaded.GetDocumentElement();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszEncoding, Std(strOdd), Std(GetAttributStringXML(back, u"name")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszEncoding, Std(QStringLiteral("x\u03a9y\u20acz\U0001F600")),
+                                         Std(back.SelectSingleNode(u"notes").GetText()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszEncoding, Std(strOdd + QStringLiteral("x\u03a9y\u20acz\U0001F600")),
+                                         Std(back.GetText()));
+        }
+
+        // Names and comments cannot hold character references: refused, not garbled.
+        CXmlDocument named = Prepared();
+        CPPUNIT_ASSERT(named.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>")));
+        named.GetDocumentElement().AppendChild(named.CreateElement(u"\u03a9"));
+        CPPUNIT_ASSERT_THROW(named.SaveToBytes(), CXmlError);
+        CXmlDocument commented = Prepared();
+        CPPUNIT_ASSERT(commented.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>")));
+        commented.GetDocumentElement().AppendChild(commented.CreateComment(u"\u00fc"));
+        CPPUNIT_ASSERT_THROW(commented.SaveToBytes(), CXmlError);
+
+        // An encoding whose text a reader cannot find its way into is refused.
+        for (const char* pszEncoding : {"UTF-7", "utf-7"}) {
+            CXmlDocument document = Prepared();
+            CPPUNIT_ASSERT(document.LoadXml(
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><a>x</a>").arg(QString::fromLatin1(pszEncoding))));
+            CPPUNIT_ASSERT_THROW_MESSAGE(pszEncoding, document.SaveToBytes(), CXmlError);
+        }
     }
 
     void testPrefixedXPathOnDefaultNamespace()
