@@ -26,9 +26,18 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(VELM_WERROR)
   add_compile_options(-Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 warns of an impossible copy size inside libstdc++'s own
+  # operator+(const char*, std::string&&) (GCC bugs 105329 and 105651), wherever a test
+  # message is joined that way; the warnings say nothing about our code there.
+  add_compile_options($<$<CONFIG:Release>:-Wno-stringop-overflow> $<$<CONFIG:Release>:-Wno-array-bounds>
+                      $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(VELM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Undefined behaviour fails the run like a memory error, instead of a printed note.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
 # velm_library(<target> <folder-libs...> SOURCES <files...>)

@@ -80,11 +80,18 @@ QString Pad(const QString& strText, const SSpec& spec)
 
 QString FormatNumber(const SSpec& spec, char chConversion, const CFormatArg* pArg)
 {
-    std::string strSpec = "%" + spec.strFlags;
+    // Appended piece by piece: GCC 12 at -O3 sees an impossible copy size in
+    // operator+(const char*, std::string&&) and warns (stringop-overflow).
+    std::string strSpec;
+    strSpec.reserve(spec.strFlags.size() + 32);
+    strSpec += '%';
+    strSpec += spec.strFlags;
     if (spec.nWidth >= 0)
         strSpec += std::to_string(spec.nWidth);
-    if (spec.nPrecision >= 0)
-        strSpec += "." + std::to_string(spec.nPrecision);
+    if (spec.nPrecision >= 0) {
+        strSpec += '.';
+        strSpec += std::to_string(spec.nPrecision);
+    }
 
     char buffer[512];
     switch (chConversion) {
