@@ -1,8 +1,14 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/MessageBox.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -55,6 +61,7 @@ class CProgramFoldersTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUserValueWinsOverMachineValue);
     CPPUNIT_TEST(testSaveAndLoadDefaultFolders);
     CPPUNIT_TEST(testReferenceFileSetting);
+    CPPUNIT_TEST(testSavesReportUnwritableSettings);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -173,6 +180,44 @@ public:
         g_strFileReference.clear();
         CPPUNIT_ASSERT(LoadReferenceFileSetting());
         CPPUNIT_ASSERT_EQUAL(std::string("/home/me/Pool.xml"), Std(g_strFileReference));
+    }
+
+    // A settings folder that cannot be made: both saves say so with message 25785 and the
+    // error icon, and give false.
+    void testSavesReportUnwritableSettings()
+    {
+        const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                              QStringLiteral("Velmorax Project 10.0"));
+        const QString strFolder = QFileInfo(store.fileName()).absolutePath();
+        const QString strAside = strFolder + QStringLiteral(".aside");
+        QDir().mkpath(strFolder);
+        QDir(strAside).removeRecursively();
+        CPPUNIT_ASSERT(QDir().rename(strFolder, strAside));
+        {
+            // A file where the folder belongs: nobody, not even the superuser, writes below it.
+            QFile blocker(strFolder);
+            CPPUNIT_ASSERT(blocker.open(QIODevice::WriteOnly));
+        }
+        struct SCase {
+            const char* pszName;
+            bool (*pfnSave)();
+        };
+        static const SCase cases[] = {
+            {"default folders", &SaveDefaultFolders},
+            {"pool file", &SaveReferenceFileSetting},
+        };
+        for (const SCase& c : cases) {
+            CRecordingMessageBoxPresenter presenter;
+            const bool bSaved = c.pfnSave();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 25785, presenter.m_requests[0].nMessageId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, quint32(MB_ICONERROR),
+                                         presenter.m_requests[0].nFlags & quint32(MB_ICONERROR));
+        }
+        QFile::remove(strFolder);
+        CPPUNIT_ASSERT(QDir().rename(strAside, strFolder));
+        CPPUNIT_ASSERT(SaveDefaultFolders());
     }
 };
 

@@ -827,7 +827,12 @@ public:
         static const SCase cases[] = {
             {"schema 8", 8, 10, 5, 5, "a\nb", "a\r\nb"},
             {"schema 46, 32-bit fields", 46, 10, 4000000000u, 4000000000 - 4294967296, "x", "x"},
+            {"schema 47, 64-bit fields, ids still 32-bit values", 47, 10, 4000000000u, 4000000000 - 4294967296, "x",
+             "x"},
             {"schema 64, id 2^32 - 1", 64, 10, 4294967295u, -1, "a\r\nb", "a\r\nb"},
+            {"schema 65, id 2^32 - 1 stays", 65, 10, 4294967295u, 4294967295, "a\nb", "a\r\nb"},
+            {"schema 119, five text positions", 119, 10, 6, 6, "a", "a"},
+            {"schema 120, seven text positions", 120, 10, 6, 6, "a", "a"},
             {"schema 102 normalises notes", 102, 10, 4294967295u, 4294967295, "a\nb\r\nc", "a\r\nb\r\nc"},
             {"schema 103 keeps notes", 103, 10, 6, 6, "a\nb", "a\nb"},
         };

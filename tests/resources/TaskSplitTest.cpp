@@ -59,6 +59,7 @@ class CTaskSplitTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSplitPoints);
     CPPUNIT_TEST(testProportionalShares);
     CPPUNIT_TEST(testProportionalCostsAndVolumes);
+    CPPUNIT_TEST(testSplitUnderEffortFirstTypes);
     CPPUNIT_TEST(testTreeLinksAndGroups);
     CPPUNIT_TEST(testBookedSplit);
     CPPUNIT_TEST_SUITE_END();
@@ -301,6 +302,55 @@ public:
         const double dCostSecond = pSecond->GetCost(nullptr, nullptr, 0);
         CPPUNIT_ASSERT(dCostBefore > 0.0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(dCostBefore, dCostFirst + dCostSecond, 1e-6);
+    }
+
+    // Under a fixed effort (and under both fixed) the parts take the effort first and their
+    // durations follow from it: effort, duration and the employee's volume are shared in
+    // the ratio, and the two parts add up to the whole.
+    void testSplitUnderEffortFirstTypes()
+    {
+        struct SCase {
+            const char* szName;
+            int nTypeFixed;
+            double dUtilization;
+            qint64 nEffort;
+            qint64 nDuration;
+            double dRatio;
+        };
+        const SCase cases[] = {
+            {"fixed effort, full utilisation", typeFixedLabourIntensity, 1.0, 10 * nHour, 10 * nHour, 0.25},
+            {"fixed effort, half utilisation", typeFixedLabourIntensity, 0.5, 5 * nHour, 10 * nHour, 0.5},
+            {"fixed both, full utilisation", typeFixedAll, 1.0, 10 * nHour, 10 * nHour, 0.25},
+            {"fixed both, half utilisation", typeFixedAll, 0.5, 5 * nHour, 10 * nHour, 0.5},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            SetHourUnits(fx, 900);
+            CTask* pFirst = fx.AddTask(fx.Root(), 11, At(1, 8), c.nDuration);
+            CResource& resource = pFirst->GetResource();
+            resource.SetTypeFixed(c.nTypeFixed);
+            resource.SetLabourIntensity(c.nEffort);
+            AddVirtual(pFirst, typeResourceEmployee, nEmployeeBen, c.nEffort, c.dUtilization);
+            CTask* pSecond = pFirst->Split(c.dRatio, false, false);
+            const std::string strName = c.szName;
+            CPPUNIT_ASSERT_MESSAGE(strName, pSecond && pSecond != pFirst);
+            const qint64 nFirstEffort = qint64(double(c.nEffort) * c.dRatio);
+            const qint64 nFirstDuration = qint64(double(c.nDuration) * c.dRatio);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": first effort", nFirstEffort, pFirst->GetLabourIntensity());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": second effort", c.nEffort - nFirstEffort,
+                                         pSecond->GetLabourIntensity());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": first duration", nFirstDuration, pFirst->GetDuration());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": second duration", c.nDuration - nFirstDuration,
+                                         pSecond->GetDuration());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strName + ": first employee", nFirstEffort,
+                pFirst->GetResource().FindResourceVirtual(typeResourceEmployee, nEmployeeBen)->GetVolume());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strName + ": second employee", c.nEffort - nFirstEffort,
+                pSecond->GetResource().FindResourceVirtual(typeResourceEmployee, nEmployeeBen)->GetVolume());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": fixed type kept", c.nTypeFixed,
+                                         pSecond->GetResource().GetTypeFixed());
+        }
     }
 
     void testTreeLinksAndGroups()
