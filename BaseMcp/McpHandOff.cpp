@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <vector>
 
 int g_bMcpUiBusy = 0;
 std::atomic<int> g_nViewRebuilds{0};
@@ -31,9 +32,22 @@ QObject*& CMcpHandOff::Receiver()
 void CMcpHandOff::Install(CMcpHost* pHost)
 {
     std::lock_guard<std::mutex> lock(g_mutexHandOff);
-    delete Receiver();
-    Receiver() = pHost ? new QObject : nullptr;
     g_pHost = pHost;
+    if (!pHost) {
+        Receiver() = nullptr;
+        return;
+    }
+    // A receiver is never deleted: a sender that took it just before it was replaced or
+    // removed must not touch freed memory. One is made per user-interface thread.
+    static std::vector<QObject*> receivers;
+    for (QObject* pReceiver : receivers) {
+        if (pReceiver->thread() == QThread::currentThread()) {
+            Receiver() = pReceiver;
+            return;
+        }
+    }
+    receivers.push_back(new QObject);
+    Receiver() = receivers.back();
 }
 
 bool CMcpHandOff::IsInstalled()

@@ -20,8 +20,8 @@ extern std::atomic<int> g_nViewRebuilds;
 class CMcpHandOff
 {
 public:
-    // Creates the receiver on the calling thread, which becomes the user-interface thread
-    // of the hand-off, and keeps the host; a null host removes both.
+    // Makes the calling thread the user-interface thread of the hand-off (its receiver lives
+    // there) and keeps the host; a null host takes both away.
     static void Install(CMcpHost* pHost);
     static bool IsInstalled();
     static CMcpHost* GetHost();
