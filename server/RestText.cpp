@@ -2,19 +2,16 @@
 
 #include <cpprest/http_msg.h>
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 namespace
 {
 QString DecodeStrict(const char* pData, qsizetype nSize)
 {
-    if (nSize == 0)
+    const QByteArrayView bytes(pData, nSize);
+    if (nSize == 0 || !bytes.isValidUtf8())
         return QString();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString strText = decoder.decode(QByteArrayView(pData, nSize));
-    if (decoder.hasError())
-        return QString();
-    return strText;
+    return QString::fromUtf8(bytes);
 }
 } // namespace
 

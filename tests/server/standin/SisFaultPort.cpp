@@ -35,11 +35,13 @@ void CSisFaultPort::Close()
     if (!m_thread.joinable())
         return;
     m_bStop = true;
+    // A blocked accept wakes only for a connection: make one.
     boost::system::error_code error;
-    // Wakes the blocked accept.
-    m_acceptor.cancel(error);
-    m_acceptor.close(error);
+    tcp::socket waker(m_context);
+    waker.connect(m_acceptor.local_endpoint(error), error);
     m_thread.join();
+    waker.close(error);
+    m_acceptor.close(error);
 }
 
 void CSisFaultPort::Serve()
@@ -48,7 +50,7 @@ void CSisFaultPort::Serve()
         tcp::socket socket(m_context);
         boost::system::error_code error;
         m_acceptor.accept(socket, error);
-        if (error)
+        if (error || m_bStop)
             return;
         try {
             Answer(socket);

@@ -245,6 +245,8 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
                 m_nLimit = static_cast<size_t>(std::stoull(strValue));
             else if (strName == "next_status")
                 m_nNextStatus = std::stoi(strValue);
+            else if (strName == "seed_projects")
+                SeedProjects(std::stoi(strValue));
             else if (strName == "fault")
                 m_strFault = strValue == "none" ? std::string() : strValue;
             else
@@ -260,11 +262,11 @@ SSisAnswer CSisStandIn::Json(int nStatus, const value& body)
     return {nStatus, "application/json", body.serialize()};
 }
 
-SSisAnswer CSisStandIn::Details(int nStatus, const value& details)
+SSisAnswer CSisStandIn::Details(int nStatus, value details)
 {
     value envelope = value::object();
     envelope["status"] = value::string("success");
-    envelope["details"] = details;
+    envelope["details"] = std::move(details);
     return Json(nStatus, envelope);
 }
 
@@ -305,6 +307,25 @@ SSisAnswer CSisStandIn::Error(const SSisRequest& request, int nStatus, const std
     envelope["message"] = value::string(nStatus == 413 ? "Upload too large" : "An error occurred");
     envelope["details"] = value::string(Text(request, strKey, strArgument));
     return Json(nStatus, envelope);
+}
+
+void CSisStandIn::SeedProjects(int nCount)
+{
+    SSisClient& client = m_clients.begin()->second;
+    const int nFolderId = client.children[0].front();
+    for (int i = 0; i < nCount; ++i) {
+        SSisProject project;
+        project.nId = NextId();
+        project.nClientId = client.nId;
+        project.nFolderId = nFolderId;
+        project.strName = "Bulk project " + std::to_string(i + 1);
+        project.strUuid = "b0000000-0000-4000-8000-" + std::to_string(100000000000LL + project.nId);
+        project.strCreatedAt = Now();
+        project.nCreatedUserId = 1;
+        project.versions.push_back({NextId(), "<kalmoro><subproject id=\"0\" name=\"" + project.strName + "\"/></kalmoro>",
+                                    "seed", 1, project.strCreatedAt});
+        m_projects[project.nId] = project;
+    }
 }
 
 std::string CSisStandIn::UserName(int nUserId) const

@@ -35,9 +35,10 @@ struct SSisAnswer {
 // portfolios, links, attachments and document management. Error messages follow
 // Accept-Language (de, en). The control paths below "/_standin/" (not logged, no login)
 // give the request log and set the switches:
-//   expire          every token issued so far is refused from now on
+//   expire=1        every token issued so far is refused from now on
 //   limit=N         uploads above N bytes are answered 413 (15 MiB at start)
 //   next_status=N   the next request to the interface is answered N with a success envelope
+//   seed_projects=N N more projects in the first client's first folder
 //   fault=K         every answer of the interface: "malformed_json", "wrong_content_type",
 //                   "empty_json" or "none"
 // Cut bodies and dropped connections are served by the fault port (CSisFaultPort).
@@ -60,10 +61,12 @@ private:
     SSisAnswer Route(SSisRequest& request);
     void Log(const web::http::http_request& request, const std::string& strBody);
     void Seed();
+    // Adds plain projects to the first client's first folder, for loads.
+    void SeedProjects(int nCount);
 
     // Answers.
     static SSisAnswer Json(int nStatus, const web::json::value& body);
-    static SSisAnswer Details(int nStatus, const web::json::value& details);
+    static SSisAnswer Details(int nStatus, web::json::value details);
     static SSisAnswer Xml(const std::string& strXml);
     SSisAnswer Error(const SSisRequest& request, int nStatus, const std::string& strKey,
                      const std::string& strArgument = std::string()) const;

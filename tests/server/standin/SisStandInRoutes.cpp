@@ -229,7 +229,7 @@ SSisAnswer CSisStandIn::RouteProjects(SSisRequest& request, SSisClient& client)
             if (project.nClientId == client.nId)
                 list[list.size()] = ProjectJson(project);
         }
-        return Details(200, list);
+        return Details(200, std::move(list));
     }
     if (segments.size() == 5 && strMethod == "POST")
         return UploadProject(request, client);

@@ -60,6 +60,11 @@ int main(int argc, char** argv)
         }
         inputClosed.set_value();
     }).detach();
+    // However the shutdown goes, the process ends shortly after its lifetime.
+    std::thread([nLifetime]() {
+        std::this_thread::sleep_for(std::chrono::seconds(nLifetime + 10));
+        std::_Exit(2);
+    }).detach();
     closed.wait_for(std::chrono::seconds(nLifetime));
     faultPort.Close();
     server.Close();

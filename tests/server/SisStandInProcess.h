@@ -1,0 +1,113 @@
+#pragma once
+
+#include "server/RestText.h"
+
+#include <cpprest/http_client.h>
+#include <cpprest/json.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <string>
+#include <vector>
+
+// One stand-in integration server (build/bin/velmsis) for one test: started on a free
+// port of 127.0.0.1 with two users whose passwords are made up for this run, stopped when
+// the object goes (its input closes; SIGKILL after a bounded wait). Also reads its request
+// log and sets its switches.
+class CSisStandInProcess
+{
+public:
+    static constexpr int kWaitMs = 10000;
+
+    CSisStandInProcess()
+        : m_strPassword(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          m_strPassword2(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SIS_STANDIN_USERS"), QStringLiteral("tester:") + m_strPassword +
+                                                                     QStringLiteral(":Test User;tester2:") +
+                                                                     m_strPassword2 + QStringLiteral(":Second User"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/velmsis"));
+        m_process.setArguments({QStringLiteral("--lifetime"), QStringLiteral("300")});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        m_process.waitForStarted(kWaitMs);
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(100);
+        const QStringList words = QString::fromUtf8(m_process.readLine()).trimmed().split(QLatin1Char(' '));
+        if (words.size() == 4) {
+            m_nPort = words[1].toInt();
+            m_nFaultPort = words[3].toInt();
+        }
+    }
+
+    ~CSisStandInProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kWaitMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kWaitMs);
+        }
+    }
+
+    bool IsRunning() const { return m_nPort > 0; }
+    QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_nPort); }
+    // An address of the fault port: "cut" answers break off, anything else is dropped.
+    QString FaultUrl(const char* pszMode) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2/").arg(m_nFaultPort).arg(QLatin1String(pszMode));
+    }
+    const QString& Password() const { return m_strPassword; }
+    const QString& Password2() const { return m_strPassword2; }
+
+    // The requests to the interface since the last ClearLog, oldest first.
+    std::vector<web::json::value> Log()
+    {
+        const web::json::value answer = Control(web::http::methods::GET, "/_standin/log").extract_json().get();
+        std::vector<web::json::value> entries;
+        for (const web::json::value& entry : answer.at("entries").as_array())
+            entries.push_back(entry);
+        return entries;
+    }
+    web::json::value LastRequest()
+    {
+        const std::vector<web::json::value> entries = Log();
+        return entries.empty() ? web::json::value::null() : entries.back();
+    }
+    void ClearLog() { Control(web::http::methods::DEL, "/_standin/log"); }
+    // Sets a switch: "expire=1", "limit=N", "next_status=N", "fault=K".
+    void Switch(const std::string& strQuery) { Control(web::http::methods::POST, "/_standin/switch?" + strQuery); }
+
+    static std::string Body(const web::json::value& entry)
+    {
+        if (!entry.has_field("body"))
+            return std::string();
+        const std::vector<unsigned char> bytes = utility::conversions::from_base64(entry.at("body").as_string());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static std::string Header(const web::json::value& entry, const char* pszName)
+    {
+        return entry.has_field(pszName) ? entry.at(pszName).as_string() : std::string("(none)");
+    }
+
+private:
+    web::http::http_response Control(const web::http::method& method, const std::string& strPath)
+    {
+        web::http::client::http_client client(web::uri(TextToUtf8(BaseUrl())));
+        return client.request(method, strPath).get();
+    }
+
+    QProcess m_process;
+    QString m_strPassword;
+    QString m_strPassword2;
+    int m_nPort = 0;
+    int m_nFaultPort = 0;
+};
