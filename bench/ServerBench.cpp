@@ -1,12 +1,17 @@
 // Server client figures on loopback against the stand-in integration server:
+//   - the folder tree with its projects (500 folders, 10,000 projects) read by the server
+//     operation into a document (target under 0.5 s);
 //   - a list of 10,000 projects read over HTTP and into XML elements (target under 300 ms);
 //   - a 10 MiB project uploaded and downloaded (target under 1 s each).
 // Each figure is the best of five runs.
 #include "tests/server/SisStandInProcess.h"
 
+#include "server/ApiClient.h"
 #include "server/PayloadReaders.h"
+#include "server/SisSession.h"
 #include "server/RestV2Client.h"
 
+#include "foundation/SisConnectionSettings.h"
 #include "foundation/XmlHelpers.h"
 
 #include <QCoreApplication>
@@ -40,6 +45,7 @@ int main(int argc, char** argv)
         std::printf("stand-in server did not start\n");
         return 1;
     }
+    server.Switch("seed_folders=499");
     server.Switch("seed_projects=10000");
     CRestV2Client client;
     client.Init(server.BaseUrl(), QString());
@@ -79,6 +85,26 @@ int main(int argc, char** argv)
     }, newDocument);
     std::printf("  of which: request and answer %.1f ms (JSON parse alone %.1f ms), XML elements %.1f ms\n", dRequest,
                 dParse, dXml);
+
+    g_strWebUrl = server.BaseUrl();
+    g_strUserName = QStringLiteral("tester");
+    g_strPassword = server.Password();
+    DBInitClient();
+    CXmlDocument tree;
+    int nFolders = 0;
+    int nProjects = 0;
+    const double dFolders = BestMilliseconds(
+        [&]() {
+            g_apiClient.GetFolders(QStringLiteral("ProjectRead"), 1, tree, true);
+            nFolders = tree.GetDocumentElement().SelectNodes(u"//folder").GetLength();
+            nProjects = tree.GetDocumentElement().SelectNodes(u"//project").GetLength();
+        },
+        [&tree]() {
+            tree = CXmlDocument::Create();
+            InitDocumentXML(tree, u"clients");
+        });
+    std::printf("folder tree with projects: %d folders, %d projects, %.1f ms (target < 500 ms; counting included)\n",
+                nFolders, nProjects, dFolders);
 
     const CXmlDocument project = CXmlDocument::Create();
     InitDocumentXML(project, u"kalmoro");

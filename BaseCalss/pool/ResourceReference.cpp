@@ -213,9 +213,9 @@ int CResourceReference::Save()
 {
     CTraceScope scope(u"CResourceReference::Save");
     if (m_strFileName.isEmpty()) {
-        // A server pool goes back through the integration-server client, which is not part
-        // of this library; a pool without file or server has nowhere to go.
-        return false;
+        // A server pool goes back to the server; the caller holds its lock from
+        // CheckWritable. A pool without file or server has nowhere to go.
+        return IsDB() ? SaveServerPool() : false;
     }
     if (!SaveFile(m_strFileName))
         return false;
@@ -306,11 +306,8 @@ int CResourceReference::IsChangedOutside()
             return false;
         return tFile != reference.m_timeFile ? true : false;
     }
-    if (reference.IsDB()) {
-        // Whether the server holds a newer version is asked of the integration-server
-        // client; without it the loaded version counts as current.
-        return false;
-    }
+    if (reference.IsDB())
+        return reference.IsServerPoolUpdated();
     return true;
 }
 
@@ -343,11 +340,8 @@ int CResourceReference::CheckWritable()
             VelmMessageBox(strMessage, MB_ICONWARNING);
         return false;
     }
-    if (reference.IsDB()) {
-        // The server's pool lock is taken through the integration-server client, which is
-        // not part of this library: without it the pool is not edited.
-        return false;
-    }
+    if (reference.IsDB())
+        return reference.LockServerPool();
     return true;
 }
 

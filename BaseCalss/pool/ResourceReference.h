@@ -52,6 +52,12 @@ public:
     int SaveFile(const QString& strPath);
     // Writes the pool back to the file it came from and takes the file's new time.
     int Save();
+    // A pool kept on the integration server, through the registered server client
+    // (foundation/ServerPoolClient.h): the client's pool with its version, tags and client
+    // name replaces this one's content when all went well; the upload takes the server's
+    // pool lock for its duration and gives it back.
+    int LoadFromServer(int nClientId);
+    int SaveToServer(int nClientId);
     // Copies the pool file to "<file>.%Y-%m-%dT%H_%M_%S.bak" (local time), replacing one of
     // that name.
     int BackupFile();
@@ -318,6 +324,11 @@ public:
     CXmlDocument m_pXmlDocument;
     QString m_strFileName;   // pool file loaded from or saved to by Save; empty otherwise
     QString m_strClientName; // integration-server client of a server pool, for display
+    // The server branches of Save, IsChangedOutside and CheckWritable.
+    int SaveServerPool();
+    int IsServerPoolUpdated() const;
+    int LockServerPool();
+
     int m_nClientId = -1;    // integration-server client id; -1 for every other pool
     int m_nVersionId = -1;   // server "version_id" as loaded; -1 until then
     int m_nProjectSettings = 1;

@@ -217,6 +217,9 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
         if (m_strFault == "malformed_json") {
             answer.strContentType = "application/json";
             answer.strBody = "{\"status\":\"success\",\"details\":[{\"id\":1,";
+        } else if (m_strFault == "details_object") {
+            answer.strContentType = "application/json";
+            answer.strBody = "{\"details\":{},\"status\":\"success\"}";
         } else if (m_strFault == "wrong_content_type") {
             answer.strContentType = "text/html";
             answer.strBody = "<html><body>Maintenance</body></html>";
@@ -247,6 +250,8 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
                 m_nNextStatus = std::stoi(strValue);
             else if (strName == "seed_projects")
                 SeedProjects(std::stoi(strValue));
+            else if (strName == "seed_folders")
+                SeedFolders(std::stoi(strValue));
             else if (strName == "fault")
                 m_strFault = strValue == "none" ? std::string() : strValue;
             else
@@ -309,11 +314,28 @@ SSisAnswer CSisStandIn::Error(const SSisRequest& request, int nStatus, const std
     return Json(nStatus, envelope);
 }
 
+void CSisStandIn::SeedFolders(int nCount)
+{
+    SSisClient& client = m_clients.begin()->second;
+    std::vector<int> ids{client.children[0].front()};
+    std::mt19937 generator(77);
+    for (int i = 0; i < nCount; ++i) {
+        const int nParent = ids[generator() % ids.size()];
+        const SSisFolder folder{NextId(), nParent, "Folder " + std::to_string(i + 1), std::string()};
+        client.folders[folder.nId] = folder;
+        client.children[nParent].push_back(folder.nId);
+        ids.push_back(folder.nId);
+    }
+}
+
 void CSisStandIn::SeedProjects(int nCount)
 {
     SSisClient& client = m_clients.begin()->second;
-    const int nFolderId = client.children[0].front();
+    std::vector<int> folderIds;
+    for (const auto& [nId, folder] : client.folders)
+        folderIds.push_back(nId);
     for (int i = 0; i < nCount; ++i) {
+        const int nFolderId = folderIds[static_cast<size_t>(i) % folderIds.size()];
         SSisProject project;
         project.nId = NextId();
         project.nClientId = client.nId;

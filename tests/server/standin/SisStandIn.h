@@ -38,9 +38,10 @@ struct SSisAnswer {
 //   expire=1        every token issued so far is refused from now on
 //   limit=N         uploads above N bytes are answered 413 (15 MiB at start)
 //   next_status=N   the next request to the interface is answered N with a success envelope
-//   seed_projects=N N more projects in the first client's first folder
-//   fault=K         every answer of the interface: "malformed_json", "wrong_content_type",
-//                   "empty_json" or "none"
+//   seed_projects=N N more projects spread over the first client's folders
+//   seed_folders=N  N more folders below the first client's first folder
+//   fault=K         every successful answer of the interface: "malformed_json",
+//                   "wrong_content_type", "details_object" ({"details":{}}) or "none"
 // Cut bodies and dropped connections are served by the fault port (CSisFaultPort).
 // All state is guarded by one mutex; the listener's threads take turns.
 class CSisStandIn
@@ -61,8 +62,10 @@ private:
     SSisAnswer Route(SSisRequest& request);
     void Log(const web::http::http_request& request, const std::string& strBody);
     void Seed();
-    // Adds plain projects to the first client's first folder, for loads.
+    // Loads: plain projects spread over the first client's folders; folders placed at
+    // random below its first folder.
     void SeedProjects(int nCount);
+    void SeedFolders(int nCount);
 
     // Answers.
     static SSisAnswer Json(int nStatus, const web::json::value& body);

@@ -152,6 +152,13 @@ SSisAnswer CSisStandIn::RouteClient(SSisRequest& request, SSisClient& client)
     const std::vector<std::string>& segments = request.segments;
     const std::string strArea = segments.size() > 4 ? segments[4] : std::string();
     const std::string& strMethod = request.strMethod;
+    if (segments.size() == 4 && strMethod == "GET") {
+        value details = value::object();
+        details["id"] = value::number(client.nId);
+        details["name"] = value::string(client.strName);
+        details["description"] = value::string(client.strDescription);
+        return Details(200, details);
+    }
     if (strArea == "tags" && segments.size() == 6 && strMethod == "GET") {
         const auto it = client.tags.find(segments[5]);
         value details = value::object();
@@ -163,7 +170,12 @@ SSisAnswer CSisStandIn::RouteClient(SSisRequest& request, SSisClient& client)
         for (const char* pszRight : {"ReferenceRead", "ProjectRead", "ProjectModify", "ProjectCreate",
                                      "ROLE_DMS_DOCUMENT_READ", "ROLE_DMS_DOCUMENT_CREATE", "ROLE_DMS_DOCUMENT_MODIFY",
                                      "ROLE_DMS_DOCUMENT_DELETE"})
-            list[list.size()] = value::string(pszRight);
+        {
+            value permission = value::object();
+            permission["name"] = value::string(pszRight);
+            permission["value"] = value::string("1");
+            list[list.size()] = permission;
+        }
         return Details(200, list);
     }
     if ((strArea == "config" || strArea == "favorites" || strArea == "signatures") && strMethod == "POST") {

@@ -1,0 +1,59 @@
+#include "server/ExternalLinks.h"
+
+namespace
+{
+const char16_t* const g_arrSchemes[] = {u"http://", u"https://", u"ftp://",    u"mailto:", u"news://", u"file://",
+                                        u"telnet://", u"gopher://", u"prospero://", u"wais://", u"nntp://"};
+
+bool IsSeparator(QChar ch)
+{
+    return ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u' ';
+}
+} // namespace
+
+CExternalLinks::~CExternalLinks()
+{
+    DeleteAll();
+}
+
+void CExternalLinks::DeleteAll()
+{
+    while (!IsEmpty())
+        delete RemoveHead();
+}
+
+void CExternalLinks::ParseText(const QString& strText)
+{
+    DeleteAll();
+    const qsizetype nLength = strText.size();
+    QString strWord;
+    for (qsizetype i = 0; i <= nLength; ++i) {
+        if (i < nLength && !IsSeparator(strText[i])) {
+            strWord += strText[i];
+            continue;
+        }
+        for (const char16_t* pszScheme : g_arrSchemes) {
+            const QStringView scheme(pszScheme);
+            if (!strWord.startsWith(scheme))
+                continue;
+            if (strWord.size() > scheme.size() && strWord[scheme.size()] == u'"') {
+                while (i < nLength && strText[i - 1] != u'"') {
+                    strWord += strText[i];
+                    ++i;
+                }
+            }
+            const qsizetype nStart = i - strWord.size();
+            QString strCaption = strText.left(nStart);
+            const qsizetype nBreak = strCaption.lastIndexOf(u'\n');
+            if (nBreak >= 0)
+                strCaption = strCaption.mid(nBreak + 1);
+            auto* pLink = new CExternalLink;
+            pLink->m_strCaption = strCaption;
+            pLink->m_strLink = strWord;
+            pLink->m_nPosition = static_cast<int>(nStart);
+            AddTail(pLink);
+            break;
+        }
+        strWord.clear();
+    }
+}

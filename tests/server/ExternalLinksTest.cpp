@@ -1,0 +1,94 @@
+#include "server/ExternalLinks.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+
+namespace
+{
+// The links as "caption|link|position" lines.
+std::string Describe(CExternalLinks& links)
+{
+    std::string strText;
+    for (POSITION position = links.GetHeadPosition(); position;) {
+        const CExternalLink* pLink = links.GetNext(position);
+        strText += pLink->m_strCaption.toStdString() + "|" + pLink->m_strLink.toStdString() + "|" +
+                   std::to_string(pLink->m_nPosition) + ";";
+    }
+    return strText;
+}
+} // namespace
+
+// Links to outside documents and addresses found in element texts.
+class CExternalLinksTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CExternalLinksTest);
+    CPPUNIT_TEST(testParseText);
+    CPPUNIT_TEST(testGeneratedTexts);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testParseText()
+    {
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszText;
+            const char* pszExpected;
+        };
+        const SCase cases[] = {
+            {"caption on its line", u"Plan http://a.example/x", "Plan |http://a.example/x|5;"},
+            {"link at the very end", u"http://e", "|http://e|0;"},
+            {"caption after a line feed", u"first\nsee mailto:a@b.c\tthen", "see |mailto:a@b.c|10;"},
+            {"quoted link keeps blanks and quotes", u"Doc file://\"C:/my docs/a b.pdf\" rest",
+             "Doc |file://\"C:/my docs/a b.pdf\"|4;"},
+            {"capitals are no scheme", u"HTTP://x Https://y", ""},
+            {"scheme inside a word", u"xhttp://y", ""},
+            {"no scheme", u"plain text", ""},
+            {"several schemes in order", u"ftp://f news://n\r\nnntp://z",
+             "|ftp://f|0;ftp://f |news://n|8;|nntp://z|18;"},
+            {"quote right after the scheme only", u"https://a\"b c\"", "|https://a\"b|0;"},
+        };
+        CExternalLinks links;
+        for (const SCase& c : cases) {
+            links.ParseText(QString::fromUtf16(c.pszText));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszExpected), Describe(links));
+        }
+        links.ParseText(QString());
+        CPPUNIT_ASSERT(links.IsEmpty());
+    }
+
+    // Random texts of words, some links: every link found is where it says it is, begins
+    // with a scheme, and the unquoted ones are exactly the words that begin with a scheme.
+    void testGeneratedTexts()
+    {
+        static const char16_t* const words[] = {u"plan", u"http://a", u"mailto:b", u"Http://c", u"x", u"wais://d"};
+        static const char16_t* const separators[] = {u" ", u"\n", u"\t", u"\r\n"};
+        std::mt19937 generator(99);
+        CExternalLinks links;
+        for (int nRound = 0; nRound < 500; ++nRound) {
+            QString strText;
+            int nExpected = 0;
+            const int nWords = 1 + static_cast<int>(generator() % 8);
+            for (int i = 0; i < nWords; ++i) {
+                const QString strWord = QString::fromUtf16(words[generator() % 6]);
+                if (strWord.contains(QLatin1String("://")) && !strWord.startsWith(QLatin1Char('H')))
+                    ++nExpected;
+                else if (strWord.startsWith(QLatin1String("mailto:")))
+                    ++nExpected;
+                strText += strWord;
+                if (i + 1 < nWords)
+                    strText += QString::fromUtf16(separators[generator() % 4]);
+            }
+            links.ParseText(strText);
+            CPPUNIT_ASSERT_EQUAL(qsizetype(nExpected), links.GetCount());
+            for (POSITION position = links.GetHeadPosition(); position;) {
+                const CExternalLink* pLink = links.GetNext(position);
+                CPPUNIT_ASSERT(strText.mid(pLink->m_nPosition, pLink->m_strLink.size()) == pLink->m_strLink);
+                CPPUNIT_ASSERT(strText.left(pLink->m_nPosition).endsWith(pLink->m_strCaption));
+                CPPUNIT_ASSERT(!pLink->m_strCaption.contains(QLatin1Char('\n')));
+            }
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CExternalLinksTest, "Server");
