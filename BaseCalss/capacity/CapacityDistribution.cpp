@@ -37,9 +37,12 @@ struct SBlock {
     int nId = 0;
     CResourceQuantitysCache availability;
     CResourceQuantitysCache demand;
-    // Step volumes of both curves by step number.
+    // Step volumes of both curves by step number, and the points from which an addition
+    // over a step starts (the last point before the step, else the first point).
     std::vector<double> arrAvailability;
     std::vector<double> arrDemand;
+    std::vector<CResourceQuantity*> arrAvailabilityIndex;
+    std::vector<CResourceQuantity*> arrDemandIndex;
     // Efficiency of the person per role.
     QHash<int, double> mapRoleEfficiency;
     QList<int> lstMembers;
@@ -85,6 +88,32 @@ std::vector<double> StepVolumes(const CResourceQuantitys& curve, const CSteps& s
     }
     return arrVolumes;
 }
+
+// Per step start the last point of the curve before it, the first point when none lies
+// before (null for an empty curve): where an addition over the step starts.
+std::vector<CResourceQuantity*> PointIndex(const CResourceQuantitys& curve, const CSteps& steps)
+{
+    std::vector<CResourceQuantity*> arrIndex(size_t(steps.GetCount()), nullptr);
+    CResourceQuantity* pPoint = curve.GetFirst(); // first point after the step start
+    for (qsizetype i = 0; i < steps.GetCount(); ++i) {
+        const qint64 tStart = steps[i].m_tStart;
+        while (pPoint && pPoint->m_nTime <= tStart)
+            pPoint = pPoint->m_pNext;
+        CResourceQuantity* pIndex = pPoint ? pPoint->m_pPrev : curve.GetLast();
+        if (pIndex && pIndex->m_nTime == tStart)
+            pIndex = pIndex->m_pPrev;
+        arrIndex[size_t(i)] = pIndex ? pIndex : curve.GetFirst();
+    }
+    return arrIndex;
+}
+
+// Where the additions of the current step start on a member curve: the curve's point at
+// the step start, null (append) while it has none.
+struct SCurveCursor {
+    qsizetype nStep = -1;
+    CResourceQuantity* pAtStart = nullptr;
+    bool bIndexed = false; // the curve existed when the steps were indexed
+};
 
 // A task info of a row and the task's interval, for the sweep over the steps.
 struct SRowTask {
@@ -147,6 +176,10 @@ private:
     void DistributeStep(const CStep& step, size_t nStep);
     void AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step, size_t nStep);
     void HandOut(SBlock& block, int n, const CStep& step, size_t nStep);
+    // own += k x other over the step, from the cursor of own and the other's index point.
+    void AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
+                     size_t nStep);
+    void RebuildPointIndexes();
 
     const SCapacityDistributionInput& m_in;
     CResourceInfos& m_infos;
@@ -159,6 +192,7 @@ private:
     std::map<int, std::unique_ptr<SBlock>> m_mapBlocks;
     QHash<int, QList<CResourceInfo*>> m_mapRoleRows;
     QHash<int, SMember> m_mapMembers;
+    QHash<CResourceQuantitysCache*, SCurveCursor> m_mapCursors;
     // Per row its task infos by start, with the position of the sweep and the active ones.
     QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowTasks;
     QHash<CResourceInfo*, size_t> m_mapRowNext;
@@ -178,27 +212,15 @@ void CDistribution::Run()
     BuildRowStepVolumes(p);
     ListRoles();
     BuildMembers();
-    // Point indexes for the step-wise additions.
+    // The member curves that exist now are indexed at every step start (their point
+    // indexes are rebuilt from the cursors at the end).
     const CSteps& steps = m_infos.m_steps;
     qsizetype nRows = 0;
     for (CResourceInfo* pInfo : m_infos) {
-        pInfo->m_mapMemberQuantitys.BuildStepIndex(steps, true);
+        for (auto& entry : pInfo->m_mapMemberQuantitys)
+            m_mapCursors[entry.value].bIndexed = true;
         ++nRows;
         SetProgress(p + int((qint64((95 - p) / 10) * nRows) / std::max<qsizetype>(1, m_infos.GetSize())));
-    }
-    {
-        // Index the blocks' availability and demand curves.
-        CMapResourceId2Quantitys mapAvailability;
-        CMapResourceId2Quantitys mapDemand;
-        for (auto& entry : m_mapBlocks) {
-            mapAvailability[entry.first] = &entry.second->availability;
-            mapDemand[entry.first] = &entry.second->demand;
-        }
-        mapAvailability.BuildStepIndex(steps, true);
-        mapDemand.BuildStepIndex(steps, true);
-        // The curves belong to the blocks.
-        mapAvailability.RemoveAll();
-        mapDemand.RemoveAll();
     }
     // Task infos of every row by start.
     for (CResourceInfo* pInfo : m_infos) {
@@ -221,6 +243,7 @@ void CDistribution::Run()
         DistributeStep(step, size_t(i));
         SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
     }
+    RebuildPointIndexes();
     // 8. Step rates for the queries.
     m_infos.m_mapBlockQuantitys.BuildStepIndex(steps);
     for (CResourceInfo* pInfo : m_infos)
@@ -348,6 +371,8 @@ SBlock* CDistribution::CreateBlock(int nBlock, int nMember)
     const CSteps& steps = m_infos.m_steps;
     pBlock->arrAvailability = StepVolumes(pBlock->availability, steps);
     pBlock->arrDemand = StepVolumes(pBlock->demand, steps);
+    pBlock->arrAvailabilityIndex = PointIndex(pBlock->availability, steps);
+    pBlock->arrDemandIndex = PointIndex(pBlock->demand, steps);
     SBlock* pResult = pBlock.get();
     m_mapBlocks[nBlock] = std::move(pBlock);
     return pResult;
@@ -405,8 +430,7 @@ void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double
     if (q > 0) {
         if (!row.m_arrMembers.contains(nMember))
             row.m_arrMembers.append(nMember);
-        row.m_mapMemberQuantitys.Get(nMember)->AddStepwise(block.demand, u / q * f, step.m_tStart,
-                                                           step.m_tStart + step.m_nLength);
+        AddOverStep(*row.m_mapMemberQuantitys.Get(nMember), block.arrDemandIndex[nStep], u / q * f, step, nStep);
     }
     row.m_mapCapacitys.Get(nRole)->AddCapacity(u * a * f);
 }
@@ -505,9 +529,52 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         pBlock->lstRecords.clear();
 }
 
+void CDistribution::AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
+                                size_t nStep)
+{
+    if (!pOther)
+        return;
+    const qint64 s = step.m_tStart;
+    SCurveCursor& cursor = m_mapCursors[&own];
+    if (cursor.nStep != qsizetype(nStep)) {
+        // Additions run in step order: no point lies after the step start yet.
+        cursor.nStep = qsizetype(nStep);
+        cursor.pAtStart = own.GetLast() && own.GetLast()->m_nTime == s ? own.GetLast() : nullptr;
+    }
+    own.Add(cursor.pAtStart, pOther, k, s, s + step.m_nLength);
+    if (!cursor.pAtStart) {
+        CResourceQuantity* pPoint = own.GetLast();
+        while (pPoint && pPoint->m_nTime > s)
+            pPoint = pPoint->m_pPrev;
+        cursor.pAtStart = pPoint && pPoint->m_nTime == s ? pPoint : nullptr;
+    }
+}
+
+// What step-wise additions leave in a member curve's point index: every step start of a
+// curve indexed before the loop (null while no point lies there) and every point's time.
+void CDistribution::RebuildPointIndexes()
+{
+    const CSteps& steps = m_infos.m_steps;
+    const int nTable = int(std::max<qsizetype>(17, std::min<qsizetype>(steps.GetCount(), 1 << 24)));
+    for (CResourceInfo* pInfo : m_infos) {
+        for (auto& entry : pInfo->m_mapMemberQuantitys) {
+            CResourceQuantitysCache* pCurve = entry.value;
+            const auto it = m_mapCursors.constFind(pCurve);
+            const bool bIndexed = it != m_mapCursors.constEnd() && it->bIndexed;
+            pCurve->m_mapPointIndex.RemoveAll();
+            pCurve->m_mapPointIndex.InitHashTable(bIndexed ? nTable : std::max(17, pCurve->GetCount()));
+            if (bIndexed) {
+                for (const CStep& step : steps)
+                    pCurve->m_mapPointIndex[step.m_tStart] = nullptr;
+            }
+            for (CResourceQuantity* pPoint = pCurve->GetFirst(); pPoint; pPoint = pPoint->m_pNext)
+                pCurve->m_mapPointIndex[pPoint->m_nTime] = pPoint;
+        }
+    }
+}
+
 void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nStep)
 {
-    const qint64 s = step.m_tStart;
     const bool bEmployee = m_nKind == typeResourceEmployee;
     const double A = block.arrAvailability[nStep];
     double D = block.arrDemand[nStep];
@@ -574,8 +641,8 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nSte
                 if (!pRow->m_arrMembers.contains(e))
                     pRow->m_arrMembers.append(e);
                 if (A != 0.0)
-                    pRow->m_mapMemberQuantitys.Get(e)->AddStepwise(block.availability, F / A * dShare * g, s,
-                                                                   s + step.m_nLength);
+                    AddOverStep(*pRow->m_mapMemberQuantitys.Get(e), block.arrAvailabilityIndex[nStep],
+                                F / A * dShare * g, step, nStep);
             }
         };
         if (nChosen >= 0) {
