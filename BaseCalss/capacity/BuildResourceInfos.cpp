@@ -439,9 +439,9 @@ void CCapacityBuilder::BuildBlockDemand(int nFrom, int nTo)
                 lstBlocks.append(nBlock);
             }
             SelectExactly(filterC, nKind, pVirtual->GetId());
-            CResourceQuantitys demand;
-            pTask->GetQuantitys(demand, &filterC, nullptr, 1.0, 0);
-            pSum->Add(demand);
+            auto pDemand = std::make_unique<CResourceQuantitys>();
+            pTask->GetQuantitys(*pDemand, &filterC, nullptr, 1.0, 0);
+            pSum->Add(std::move(pDemand));
         }
         if (!m_tasks.empty())
             SetProgress(nFrom + int((qint64(nTo - nFrom) * qint64(i + 1)) / qint64(m_tasks.size())));

@@ -353,9 +353,9 @@ SBlock* CDistribution::CreateBlock(int nBlock, int nMember)
             filter.GetMapResources(m_nKind).RemoveAll();
             filter.GetMapResources(m_nKind)[pVirtual->GetId()] = 1;
             filter.SetDirty();
-            CResourceQuantitys demand;
-            pTask->GetQuantitys(demand, &filter, window.IsSet() ? &window : nullptr, 1.0, 1);
-            sum.Add(demand);
+            auto pDemand = std::make_unique<CResourceQuantitys>();
+            pTask->GetQuantitys(*pDemand, &filter, window.IsSet() ? &window : nullptr, 1.0, 1);
+            sum.Add(std::move(pDemand));
         }
     }
     if (m_nKind == typeResourceMachine) {
