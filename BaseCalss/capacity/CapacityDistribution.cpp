@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -31,24 +32,6 @@ qint64 FloorTo(qint64 t, qint64 nStep)
     const qint64 r = ((t % nStep) + nStep) % nStep;
     return t - r;
 }
-
-// One person (employee block) or machine group during the distribution.
-struct SBlock {
-    int nId = 0;
-    CResourceQuantitysCache availability;
-    CResourceQuantitysCache demand;
-    // Step volumes of both curves by step number, and the points from which an addition
-    // over a step starts (the last point before the step, else the first point).
-    std::vector<double> arrAvailability;
-    std::vector<double> arrDemand;
-    std::vector<CResourceQuantity*> arrAvailabilityIndex;
-    std::vector<CResourceQuantity*> arrDemandIndex;
-    // Efficiency of the person per role.
-    QHash<int, double> mapRoleEfficiency;
-    QList<int> lstMembers;
-    // (row, record) pairs listed for the current step, front first.
-    QList<QPair<CResourceInfo*, CResourceCapacity*>> lstRecords;
-};
 
 // What the distribution reads of a member again and again.
 struct SMember {
@@ -113,6 +96,46 @@ struct SCurveCursor {
     qsizetype nStep = -1;
     CResourceQuantity* pAtStart = nullptr;
     bool bIndexed = false; // the curve existed when the steps were indexed
+};
+
+// A member that hands capacity to a listed row: its efficiency, its curve in the row and
+// the curve's cursor.
+struct SGiver {
+    double g = 1.0;
+    CResourceQuantitysCache* pCurve = nullptr;
+    SCurveCursor* pCursor = nullptr;
+};
+
+// A (row, role) a person can serve, in listing order, with what never changes per step.
+struct SListing {
+    CResourceInfo* pRow = nullptr;
+    int nRole = 0;
+    double dRoleEfficiency = 1.0; // of the person in the role (employees), else 1
+    bool bAnyTeamAllowed = true;  // the row's group allows the team of one of the members
+    std::vector<SGiver> givers;   // members of the role whose team the row allows
+};
+
+// A listed record of the current step.
+struct SRecordRef {
+    CResourceCapacity* pRecord = nullptr;
+    const SListing* pListing = nullptr;
+};
+
+// One person (employee block) or machine group during the distribution.
+struct SBlock {
+    int nId = 0;
+    CResourceQuantitysCache availability;
+    CResourceQuantitysCache demand;
+    // Step volumes of both curves by step number, and the points from which an addition
+    // over a step starts (the last point before the step, else the first point).
+    std::vector<double> arrAvailability;
+    std::vector<double> arrDemand;
+    std::vector<CResourceQuantity*> arrAvailabilityIndex;
+    std::vector<CResourceQuantity*> arrDemandIndex;
+    QList<int> lstMembers;
+    std::vector<SListing> arrListings;
+    // The records listed for the current step, front first.
+    std::vector<SRecordRef> lstRecords;
 };
 
 // A task info of a row and the task's interval, for the sweep over the steps.
@@ -180,6 +203,9 @@ private:
     void AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
                      size_t nStep);
     void RebuildPointIndexes();
+    void BuildListings();
+    void AddOverStep(CResourceQuantitysCache& own, SCurveCursor& cursor, CResourceQuantity* pOther, double k,
+                     const CStep& step, size_t nStep);
 
     const SCapacityDistributionInput& m_in;
     CResourceInfos& m_infos;
@@ -192,7 +218,9 @@ private:
     std::map<int, std::unique_ptr<SBlock>> m_mapBlocks;
     QHash<int, QList<CResourceInfo*>> m_mapRoleRows;
     QHash<int, SMember> m_mapMembers;
-    QHash<CResourceQuantitysCache*, SCurveCursor> m_mapCursors;
+    // Node-based: the cursors keep their addresses.
+    std::unordered_map<CResourceQuantitysCache*, SCurveCursor> m_mapCursors;
+    std::vector<SRecordRef> m_arrWork;
     // Per row its task infos by start, with the position of the sweep and the active ones.
     QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowTasks;
     QHash<CResourceInfo*, size_t> m_mapRowNext;
@@ -222,6 +250,7 @@ void CDistribution::Run()
         ++nRows;
         SetProgress(p + int((qint64((95 - p) / 10) * nRows) / std::max<qsizetype>(1, m_infos.GetSize())));
     }
+    BuildListings();
     // Task infos of every row by start.
     for (CResourceInfo* pInfo : m_infos) {
         std::vector<SRowTask>& list = m_mapRowTasks[pInfo];
@@ -457,23 +486,12 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         const double D = block.arrDemand[nStep];
         if (!(A > 0 || D > 0))
             continue;
-        for (const int e : block.lstMembers) {
-            const SMember& member = MemberOf(e);
-            if (!member.bSelected)
-                continue;
-            const int nRole = member.nRole;
-            const int nTeam = member.nTeam;
-            for (CResourceInfo* pRow : RowsOfRole(nRole)) {
-                CResourceCapacity* pRecord = pRow->m_mapCapacitys.Find(nRole);
-                if (!pRecord || !pRow->IsTeamAllowed(nTeam))
-                    continue;
-                const QPair<CResourceInfo*, CResourceCapacity*> item(pRow, pRecord);
-                if (!block.lstRecords.contains(item))
-                    block.lstRecords.prepend(item);
-            }
+        for (const SListing& listing : block.arrListings) {
+            if (CResourceCapacity* pRecord = listing.pRow->m_mapCapacitys.Find(listing.nRole))
+                block.lstRecords.push_back({pRecord, &listing});
         }
-        for (auto& item : block.lstRecords)
-            item.second->m_dOffered = std::max(A - D, 0.0);
+        for (const SRecordRef& item : block.lstRecords)
+            item.pRecord->m_dOffered = std::max(A - D, 0.0);
         listed.push_back(&block);
     }
     // d. Direct contributions along the tasks.
@@ -515,7 +533,7 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     // e. Hand-out, persons that can serve fewer records first.
     std::map<int, std::vector<SBlock*>> rounds;
     for (SBlock* pBlock : listed) {
-        if (!pBlock->lstRecords.isEmpty())
+        if (!pBlock->lstRecords.empty())
             rounds[int(pBlock->lstRecords.size())].push_back(pBlock);
     }
     for (auto& round : rounds) {
@@ -534,8 +552,15 @@ void CDistribution::AddOverStep(CResourceQuantitysCache& own, CResourceQuantity*
 {
     if (!pOther)
         return;
+    AddOverStep(own, m_mapCursors[&own], pOther, k, step, nStep);
+}
+
+void CDistribution::AddOverStep(CResourceQuantitysCache& own, SCurveCursor& cursor, CResourceQuantity* pOther, double k,
+                                const CStep& step, size_t nStep)
+{
+    if (!pOther)
+        return;
     const qint64 s = step.m_tStart;
-    SCurveCursor& cursor = m_mapCursors[&own];
     if (cursor.nStep != qsizetype(nStep)) {
         // Additions run in step order: no point lies after the step start yet.
         cursor.nStep = qsizetype(nStep);
@@ -559,8 +584,8 @@ void CDistribution::RebuildPointIndexes()
     for (CResourceInfo* pInfo : m_infos) {
         for (auto& entry : pInfo->m_mapMemberQuantitys) {
             CResourceQuantitysCache* pCurve = entry.value;
-            const auto it = m_mapCursors.constFind(pCurve);
-            const bool bIndexed = it != m_mapCursors.constEnd() && it->bIndexed;
+            const auto it = m_mapCursors.find(pCurve);
+            const bool bIndexed = it != m_mapCursors.end() && it->second.bIndexed;
             pCurve->m_mapPointIndex.RemoveAll();
             pCurve->m_mapPointIndex.InitHashTable(bIndexed ? nTable : std::max(17, pCurve->GetCount()));
             if (bIndexed) {
@@ -573,43 +598,74 @@ void CDistribution::RebuildPointIndexes()
     }
 }
 
-void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nStep)
+// The (row, role) pairs each person can serve, in the order the listing of a step puts
+// them (each new pair at the front), with their givers: fixed for the whole distribution.
+void CDistribution::BuildListings()
 {
     const bool bEmployee = m_nKind == typeResourceEmployee;
+    for (auto& entry : m_mapBlocks) {
+        SBlock& block = *entry.second;
+        std::vector<SListing> arrOrder;
+        for (const int e : block.lstMembers) {
+            const SMember& member = MemberOf(e);
+            if (!member.bSelected)
+                continue;
+            for (CResourceInfo* pRow : RowsOfRole(member.nRole)) {
+                if (!pRow->IsTeamAllowed(member.nTeam))
+                    continue;
+                const bool bSeen = std::any_of(arrOrder.begin(), arrOrder.end(), [&](const SListing& l) {
+                    return l.pRow == pRow && l.nRole == member.nRole;
+                });
+                if (bSeen)
+                    continue;
+                SListing listing;
+                listing.pRow = pRow;
+                listing.nRole = member.nRole;
+                listing.dRoleEfficiency =
+                    bEmployee ? m_pReference->GetEmployeeRoleEfficiency(block.nId, member.nRole) : 1.0;
+                listing.bAnyTeamAllowed = pRow->IsAnyTeamAllowed(m_pReference, m_nKind, block.lstMembers);
+                for (const int nGiver : block.lstMembers) {
+                    const SMember& giver = MemberOf(nGiver);
+                    if (giver.nRole != member.nRole || !pRow->IsTeamAllowed(giver.nTeam))
+                        continue;
+                    if (!pRow->m_arrMembers.contains(nGiver))
+                        pRow->m_arrMembers.append(nGiver);
+                    CResourceQuantitysCache* pCurve = pRow->m_mapMemberQuantitys.Get(nGiver);
+                    listing.givers.push_back({giver.dEfficiency, pCurve, &m_mapCursors[pCurve]});
+                }
+                arrOrder.push_back(std::move(listing));
+            }
+        }
+        block.arrListings.assign(std::make_move_iterator(arrOrder.rbegin()), std::make_move_iterator(arrOrder.rend()));
+    }
+}
+
+void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nStep)
+{
     const double A = block.arrAvailability[nStep];
     double D = block.arrDemand[nStep];
-    QList<QPair<CResourceInfo*, CResourceCapacity*>> R = block.lstRecords;
-    for (auto& item : R) {
-        double e = 1.0;
-        if (bEmployee) {
-            const int nRole = item.second->m_nRoleId;
-            auto it = block.mapRoleEfficiency.constFind(nRole);
-            if (it == block.mapRoleEfficiency.constEnd())
-                it = block.mapRoleEfficiency.insert(nRole, m_pReference->GetEmployeeRoleEfficiency(block.nId, nRole));
-            e = *it;
-        }
-        item.second->m_dOffered -= e * (A - D) / n;
-    }
+    std::vector<SRecordRef>& R = m_arrWork;
+    R = block.lstRecords;
+    for (const SRecordRef& item : R)
+        item.pRecord->m_dOffered -= item.pListing->dRoleEfficiency * (A - D) / n;
     bool bAgain = true;
-    while (bAgain && A > D && !R.isEmpty()) {
+    while (bAgain && A > D && !R.empty()) {
         bAgain = false;
         // a. Choice: the highest priority among records still short, then the largest need.
         qsizetype nChosen = -1;
         double dBestPriority = 0.0;
         double dBestNeed = 0.0;
-        for (qsizetype i = 0; i < R.size(); ++i) {
-            const CResourceInfo* pRow = R[i].first;
-            const CResourceCapacity* pRecord = R[i].second;
+        for (size_t i = 0; i < R.size(); ++i) {
+            const CResourceCapacity* pRecord = R[i].pRecord;
             if (!(pRecord->m_dDemand > 0))
                 continue;
-            const double P = pRecord->m_dDemand > pRecord->m_dOffered &&
-                                     pRow->IsAnyTeamAllowed(m_pReference, m_nKind, block.lstMembers)
-                                 ? pRow->GetPriority()
+            const double P = pRecord->m_dDemand > pRecord->m_dOffered && R[i].pListing->bAnyTeamAllowed
+                                 ? R[i].pListing->pRow->GetPriority()
                                  : 0.0;
             const double dDenominator = A + pRecord->m_dOffered;
             const double dNeed = dDenominator != 0.0 ? pRecord->m_dDemand / dDenominator : 0.0;
             if (nChosen < 0 || P > dBestPriority || (P == dBestPriority && dNeed > dBestNeed)) {
-                nChosen = i;
+                nChosen = qsizetype(i);
                 dBestPriority = P;
                 dBestNeed = dNeed;
             }
@@ -617,11 +673,11 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nSte
         // b. The amount: the chosen record's unmet demand when it is smaller and others wait.
         double F = A - D;
         if (nChosen >= 0) {
-            const CResourceCapacity* pChosen = R[nChosen].second;
+            const CResourceCapacity* pChosen = R[size_t(nChosen)].pRecord;
             const double m = pChosen->m_dDemand - pChosen->m_dCapacity;
             bool bOtherShort = false;
-            for (qsizetype i = 0; i < R.size(); ++i) {
-                if (i != nChosen && R[i].second->m_dDemand > R[i].second->m_dOffered)
+            for (size_t i = 0; i < R.size(); ++i) {
+                if (qsizetype(i) != nChosen && R[i].pRecord->m_dDemand > R[i].pRecord->m_dOffered)
                     bOtherShort = true;
             }
             if (m > 0 && m < F && bOtherShort) {
@@ -630,27 +686,21 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nSte
                 bAgain = true;
             }
         }
-        // c-d. Receivers.
-        const auto give = [&](CResourceInfo* pRow, CResourceCapacity* pRecord, double dShare) {
-            for (const int e : block.lstMembers) {
-                const SMember& member = MemberOf(e);
-                if (member.nRole != pRecord->m_nRoleId || !pRow->IsTeamAllowed(member.nTeam))
-                    continue;
-                const double g = member.dEfficiency;
-                pRecord->AddCapacity(dShare * F);
-                if (!pRow->m_arrMembers.contains(e))
-                    pRow->m_arrMembers.append(e);
+        // c-d. Receivers: the members of the record's role whose team the row allows.
+        const auto give = [&](const SRecordRef& item, double dShare) {
+            for (const SGiver& giver : item.pListing->givers) {
+                item.pRecord->AddCapacity(dShare * F);
                 if (A != 0.0)
-                    AddOverStep(*pRow->m_mapMemberQuantitys.Get(e), block.arrAvailabilityIndex[nStep],
-                                F / A * dShare * g, step, nStep);
+                    AddOverStep(*giver.pCurve, *giver.pCursor, block.arrAvailabilityIndex[nStep],
+                                F / A * dShare * giver.g, step, nStep);
             }
         };
         if (nChosen >= 0) {
-            give(R[nChosen].first, R[nChosen].second, 1.0);
-            R.removeAt(nChosen);
+            give(R[size_t(nChosen)], 1.0);
+            R.erase(R.begin() + nChosen);
         } else {
-            for (auto& item : R)
-                give(item.first, item.second, 1.0 / n);
+            for (const SRecordRef& item : R)
+                give(item, 1.0 / n);
         }
     }
 }
