@@ -465,6 +465,7 @@ public:
     int nAutoScrollZone = 0;
     QString strShortDateFormat; // the user's short date as "%d.%m.%y"; 8 characters or empty
     int nBuild = 0;             // build stamp of the program that last saved the settings
+    int bRegisteredCloud = 0;   // "RegisteredCloud": the maker's cloud service is the server
 };
 
 extern CSettings g_settings;

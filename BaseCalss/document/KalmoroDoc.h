@@ -163,6 +163,35 @@ public:
     // The active filter takes up the resources the main pack uses.
     void MergeUsedResourcesIntoFilter();
 
+    // --- project XML (KalmoroDocXml.cpp) ---
+    // Writes the main pack as project XML (encoding XML.strEncoding, the stylesheet
+    // instruction, root "kalmoro" version 13) through a temporary file; clears the modified
+    // flag. Errors are shown ("Save Error:") and answer false.
+    bool SaveXML(const QString& strPath);
+    // Reads a project XML file into a new main pack, which replaces the open one only when
+    // the whole file was read; then the status-date line, source kind 2 and a forward pass.
+    // A parse error ("Load Error:" with the line), another root element (message 25675) or
+    // a failure while reading leaves the open project as it was and answers false.
+    bool LoadXML(const QString& strPath);
+    // The upload form of the pack for the integration server (UTF-8, standalone, no schema
+    // reference; the root's times from the project pack). Raises CXmlError.
+    CXmlDocument BuildSisProjectXml(CPack* pPack, qint64 nTimeSheetWindow, const QString& strStylesheet = QString());
+    // The upload form of the main pack written to the path; false with the "Save Error:"
+    // text in *pstrError (when given). Shows nothing, leaves the modified flag.
+    bool SaveSisXML(const QString& strPath, QString* pstrError = nullptr);
+
+    // --- saved views (KalmoroDocFavorit.cpp) ---
+    // Stores what the view shows as a new saved view of the main pack, or with bReplace
+    // into the saved view shown (0 when none is shown); inside the bracket 23288.
+    int FavoritCreate(const QString& strName, bool bReplace);
+    // Replaces the main pack's saved views by copies of the edited list; pCurrent is the
+    // edited list's element of the saved view shown. 0 when the shown saved view is missing
+    // from the list or the bracket is refused. A new name of the shown view renames the
+    // ribbon's context through the frame.
+    int FavoritApply(const class CArrFavorit& arrEdited, const class CFavorit* pCurrent);
+    // The hint after a saved view was stored, unless the pool keeps saved views per project.
+    void ShowFavoritHint();
+
     CBase* m_pBase = nullptr;
     CLockExt* m_pLock = nullptr;
     QString m_strRecoveredPath;
@@ -199,6 +228,9 @@ public:
     CStringListExt m_strlstSkipped;
 
 private:
+    // Puts a newly read tree in place of the main pack and deletes the old one, dropping
+    // every pointer into it.
+    void ReplaceMainPack(CPack* pPack);
     // The bracket's parts (KalmoroDocBracket.cpp).
     bool RefusePortfolioCommand(int nKind);
     void RunAfterColumns(int nKind);

@@ -45,6 +45,13 @@ public:
     virtual qint64 ShellOpen(const QString& strTarget) = 0;
     // The per-user value "NextReview".
     virtual void WriteNextReviewTime(qint64 timeNext) = 0;
+    // The ribbon's context of the saved-view type (category 28015) built again for the
+    // underlying view type under the new name, shown, and the frame redrawn.
+    virtual void FavoritContextRename(int nTypeControlBase, const QString& strName)
+    {
+        (void)nTypeControlBase;
+        (void)strName;
+    }
 };
 
 // The registered frame, not owned; nullptr while none is registered.

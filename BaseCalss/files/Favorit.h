@@ -28,6 +28,9 @@ public:
     void FillFromView(int nTypeControl, int nTypeControlBase, const CResourceFilter& filter, qint64 timeStart,
                       qint64 timeFinish, const QString& strFilterText, const CConfig& config);
 
+    // FillFromView with what the document's shared state shows (defined with the document).
+    void CreateFromDoc(const class CBase& base);
+
     // Deep copy of every field (the filter as a whole, both layouts).
     void Copy(const CFavorit& other);
     // View type, name, the nine kind selections and six flags of the filter, time window,

@@ -1,0 +1,245 @@
+// The project XML of the document: the file form (save and open), the server's upload form
+// and its file export.
+#include "BaseCalss/document/KalmoroDoc.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/formats/ProjectXml.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/Format.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Settings.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlHelpers.h"
+
+#include <QSaveFile>
+
+#include <memory>
+
+namespace
+{
+
+constexpr unsigned nIdsNotProjectFile = 25675;
+constexpr int nProjectXmlVersion = 13;
+constexpr int nTypeSourceProjectXml = 2;
+
+// The maker's stylesheet service, for the export when no stylesheet address is set.
+const char16_t* const pszBuiltInStylesheet = u"https://www.velmorax.com/xsl/project.xsl";
+
+void PrepareDocument(const CXmlDocument& document)
+{
+    document.SetAsync(false);
+    document.SetResolveExternals(false);
+    document.SetValidateOnParse(false);
+    document.SetPreserveWhiteSpace(true);
+    document.SetNewParser(true);
+    document.SetSelectionLanguage(u"XPath");
+}
+
+void AppendStylesheet(const CXmlDocument& document, const QString& strStylesheet)
+{
+    if (strStylesheet.isEmpty())
+        return;
+    document.AppendChild(document.CreateProcessingInstruction(
+        u"xml-stylesheet", QStringLiteral("type=\"text/xsl\" href=\"") + strStylesheet + u'"'));
+}
+
+// The root "kalmoro" with the version and the three times of the project pack.
+CXmlNode AppendRoot(const CXmlDocument& document, const CPack& project)
+{
+    const CXmlNode root = document.AppendChild(document.CreateElement(u"kalmoro"));
+    SetAttributIntXML(root, u"version", nProjectXmlVersion);
+    SetAttributStringXML(root, u"deadline_datetime", FormatIsoDateTime(project.m_timeStatus));
+    SetAttributStringXML(root, u"update_datetime", FormatIsoDateTime(project.m_timeUpdate));
+    SetAttributStringXML(root, u"read_datetime", FormatIsoDateTime(project.m_timeRead));
+    return root;
+}
+
+// View order of the written tree: the pack and its own tasks 0, everything below its
+// sub-packs 0, then the pack and its subtree numbered in WBS order from 0.
+void RenumberViewOrder(CPack* pPack)
+{
+    pPack->m_nViewOrder = 0;
+    for (CTask* pTask : pPack->m_tasks)
+        pTask->m_nViewOrder = 0;
+    for (CPack* pSub : pPack->m_packs)
+        pSub->SetViewOrderAll(0);
+    pPack->SetViewOrder(0);
+}
+
+// Time sheets that the form does not carry: confirmed ones of the tree, planned ones of
+// the baselines.
+void RemoveTimeSheets(const CXmlNode& root)
+{
+    RemoveNodesXML(root, u"subproject//time_sheet[ @confirmed = 1 ]");
+    RemoveNodesXML(root, u"plans//time_sheet[ @confirmed = 0 ]");
+}
+
+// Writes the bytes to a temporary file beside the path and renames it over the path, so
+// that a failed save leaves the old file.
+void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
+{
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        throw CXmlError(Com::E_ACCESSDENIED,
+                        FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+                        QStringLiteral("CXmlDocument::save"));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw CXmlError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
+                        QStringLiteral("CXmlDocument::save"));
+}
+
+QString FormatSaveErrorText(const QString& strPath, const CXmlError& error)
+{
+    return FormatText(u"Save Error:\nFile = %s\nCode = %08lx\nCode meaning = %s\nSource = %s\nError Description = %s",
+                      strPath, qulonglong(error.GetCode()), error.GetCodeMeaning(), error.GetSource(),
+                      error.GetDescription());
+}
+
+QString FormatUnknownSaveErrorText(const QString& strPath)
+{
+    return FormatText(u"Save Error:\nFile = %s\nUnknown error!", strPath);
+}
+
+} // namespace
+
+bool CKalmoroDoc::SaveXML(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::SaveXML");
+    try {
+        CXmlDocument document = CXmlDocument::Create();
+        PrepareDocument(document);
+        QString strEncoding = g_settings.XML.strEncoding;
+        if (strEncoding.isEmpty())
+            strEncoding = QStringLiteral("UTF-8");
+        document.AppendChild(document.CreateProcessingInstruction(
+            u"xml", QStringLiteral("version=\"1.0\" encoding=\"") + strEncoding + u'"'));
+        AppendStylesheet(document, g_settings.strXmlStylesheet);
+
+        CPack* pMain = m_pBase->m_pMainPack;
+        const CXmlNode root = AppendRoot(document, *GetProjectPack());
+        if (!g_settings.XML.strSchema.isEmpty())
+            SetAttributStringXML(root, u"xmlns", QStringLiteral("x-schema:") + g_settings.XML.strSchema);
+
+        RenumberViewOrder(pMain);
+        SaveProjectXml(pMain, root, true, nNewProjectSeconds);
+        RemoveTimeSheets(root);
+
+        WriteFileReplacing(strPath, document.SaveToBytes());
+        SetModifiedFlag(false);
+        return true;
+    } catch (const CXmlError& error) {
+        McpMessageBoxText(FormatSaveErrorText(strPath, error), MB_ICONERROR);
+    } catch (...) {
+        McpMessageBoxText(FormatUnknownSaveErrorText(strPath), MB_ICONERROR);
+    }
+    return false;
+}
+
+bool CKalmoroDoc::LoadXML(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::LoadXML");
+    try {
+        CXmlDocument document = CXmlDocument::Create();
+        PrepareDocument(document);
+        if (!document.Load(strPath)) {
+            McpMessageBoxText(document.GetParseError().FormatLoadErrorText(strPath), MB_ICONERROR);
+            return false;
+        }
+        const CXmlNode root = document.GetDocumentElement();
+        if (root.IsNull() || root.GetNodeName() != u"kalmoro") {
+            // Microsoft Project and GAEB documents are read by their own imports.
+            McpMessageBox(nIdsNotProjectFile, MB_ICONWARNING);
+            return false;
+        }
+        const CXmlNode subproject = root.SelectSingleNode(u"subproject");
+        if (subproject.IsNull())
+            ThrowXmlPointerError(QStringLiteral("The project file holds no subproject element"));
+
+        // Read apart: the open project stays as it was until the whole file has been read.
+        CPack* pMain = m_pBase->m_pMainPack;
+        auto pPack = std::make_unique<CPack>();
+        pPack->m_timeStatus = pMain->m_timeStatus;
+        pPack->m_timeUpdate = pMain->m_timeUpdate;
+        pPack->m_timeRead = pMain->m_timeRead;
+        pPack->m_strPath = pMain->m_strPath;
+        LoadProjectXml(pPack.get(), subproject, nullptr);
+        pPack->m_timeRead = GetAttributDateTimeXML(root, u"read_datetime", pPack->m_timeRead);
+        pPack->m_timeStatus = GetAttributDateTimeXML(root, u"deadline_datetime", pPack->m_timeStatus);
+        ReplaceMainPack(pPack.release());
+
+        m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
+        m_pBase->m_typeSource = nTypeSourceProjectXml;
+        RebuildTime();
+        return true;
+    } catch (const CXmlError& error) {
+        McpMessageBoxText(error.FormatLoadErrorText(strPath), MB_ICONERROR);
+    } catch (...) {
+        McpMessageBoxText(CXmlError::FormatUnknownLoadErrorText(strPath), MB_ICONERROR);
+    }
+    return false;
+}
+
+void CKalmoroDoc::ReplaceMainPack(CPack* pPack)
+{
+    CPack* pOld = m_pBase->m_pMainPack;
+    if (CPack* pParent = pOld->m_pParent) {
+        if (const POSITION position = pParent->m_packs.Find(pOld)) {
+            pParent->UnregisterShape(pOld);
+            pParent->m_packs.SetAt(position, pPack);
+            pPack->m_pParent = pParent;
+            pParent->RegisterShape(pPack);
+        }
+    }
+    m_pBase->m_pMainPack = pPack;
+    m_pBase->m_pPack = pPack;
+    m_pBase->m_pFavorit = nullptr;
+    m_pBase->ClearEditPointers();
+    m_pBase->m_pSelectShapes->RemoveAll();
+    m_pBase->m_pResourceNode = nullptr;
+    m_pBase->m_pResourceInfo = nullptr;
+    for (CResourceFilter* pFilter :
+         {m_pBase->m_pFilterTask, m_pBase->m_pFilterResource, m_pBase->m_pFilterFavorit, m_pBase->m_pFilterAdd}) {
+        if (pFilter)
+            pFilter->m_listShapes.RemoveAll();
+    }
+    pOld->m_pParent = nullptr;
+    delete pOld;
+}
+
+CXmlDocument CKalmoroDoc::BuildSisProjectXml(CPack* pPack, qint64 nTimeSheetWindow, const QString& strStylesheet)
+{
+    CTraceScope trace(u"CKalmoroDoc::BuildSisProjectXml");
+    CXmlDocument document = CXmlDocument::Create();
+    InitDocumentXML(document);
+    AppendStylesheet(document, strStylesheet);
+    const CXmlNode root = AppendRoot(document, *GetProjectPack());
+    RenumberViewOrder(pPack);
+    SaveProjectXml(pPack, root, true, nTimeSheetWindow);
+    RemoveTimeSheets(root);
+    return document;
+}
+
+bool CKalmoroDoc::SaveSisXML(const QString& strPath, QString* pstrError)
+{
+    CTraceScope trace(u"CKalmoroDoc::SaveSisXML");
+    try {
+        QString strStylesheet = g_settings.strXmlStylesheet;
+        if (strStylesheet.isEmpty())
+            strStylesheet = QString::fromUtf16(pszBuiltInStylesheet);
+        const CXmlDocument document = BuildSisProjectXml(m_pBase->m_pMainPack, nNewProjectSeconds, strStylesheet);
+        WriteFileReplacing(strPath, document.SaveToBytes());
+        return true;
+    } catch (const CXmlError& error) {
+        if (pstrError)
+            *pstrError = FormatSaveErrorText(strPath, error);
+    } catch (...) {
+        if (pstrError)
+            *pstrError = FormatUnknownSaveErrorText(strPath);
+    }
+    return false;
+}
