@@ -181,6 +181,10 @@ size_t McpJsonTextHash(const CMcpJson& value)
         qint64 nKey = 0;
         if (IntegralKey(value, nKey))
             return Mix(nHash, std::hash<qint64>()(nKey));
+        // Distinct doubles serialise differently, so the value itself is a key that agrees
+        // with the text; an integral number here is one beyond the 64-bit range.
+        if (!value.as_number().is_integral())
+            return Mix(nHash, std::hash<double>()(value.as_double()));
         return Mix(nHash, std::hash<std::string>()(value.serialize()));
     }
     case CMcpJson::Array:

@@ -168,8 +168,10 @@ struct SKeywords {
 class CValidation
 {
 public:
-    CValidation(const CMcpJson& rootSchema, QString& strMessage, QString* pstrCode)
-        : m_rootSchema(rootSchema), m_strMessage(strMessage), m_pstrCode(pstrCode)
+    using CPatterns = std::unordered_map<const CMcpJson*, std::shared_ptr<const CMcpPatternCache::SPattern>>;
+
+    CValidation(const CMcpJson& rootSchema, QString& strMessage, QString* pstrCode, CPatterns& patterns)
+        : m_rootSchema(rootSchema), m_strMessage(strMessage), m_pstrCode(pstrCode), m_patterns(patterns)
     {
     }
 
@@ -187,6 +189,9 @@ private:
     const CMcpJson& m_rootSchema;
     QString& m_strMessage;
     QString* m_pstrCode;
+    // The compiled pattern of each "pattern" keyword met in this validation, so that a
+    // schema node checked for many values looks its pattern up once.
+    CPatterns& m_patterns;
 };
 
 bool CValidation::Node(const CMcpJson& schemaNode, const CMcpJson& value, const SPath& path, int nDepth)
@@ -259,7 +264,7 @@ bool CValidation::Alternatives(const SKeywords& keywords, const CMcpJson& value,
             for (const CMcpJson& alternative : pList->as_array()) {
                 ++nAlternatives;
                 QString strScratch;
-                CValidation scratch(m_rootSchema, strScratch, nullptr);
+                CValidation scratch(m_rootSchema, strScratch, nullptr, m_patterns);
                 if (scratch.Node(alternative, value, path, nDepth + 1))
                     ++nPassed;
             }
@@ -420,7 +425,10 @@ bool CValidation::String(const SKeywords& keywords, const CMcpJson& value, const
     const CMcpJson* pPattern = keywords.pPattern;
     if (!pPattern || !pPattern->is_string())
         return true;
-    const auto pRegex = CMcpPatternCache::Get(pPattern->as_string());
+    auto itPattern = m_patterns.find(pPattern);
+    if (itPattern == m_patterns.end())
+        itPattern = m_patterns.emplace(pPattern, CMcpPatternCache::Get(pPattern->as_string())).first;
+    const auto& pRegex = itPattern->second;
     if (!pRegex)
         return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34224, McpQString(pPattern->as_string())),
                     MCP_ERR_CONTRACT_DEFECT);
@@ -441,7 +449,8 @@ bool ValidateJson(const CMcpJson& schema, const CMcpJson& value, const QString& 
 bool ValidateJsonNode(const CMcpJson& rootSchema, const CMcpJson& schemaNode, const CMcpJson& value,
                       const QString& strPath, QString& strMessage, QString* pstrCode)
 {
-    CValidation validation(rootSchema, strMessage, pstrCode);
+    CValidation::CPatterns patterns;
+    CValidation validation(rootSchema, strMessage, pstrCode, patterns);
     const SPath path{nullptr, &strPath, nullptr, 0};
     return validation.Node(schemaNode, value, path, 0);
 }
