@@ -38,19 +38,22 @@ void WriteScratchFile(const QString& strPath, const QByteArray& data)
 
 void FuzzProjectArchive(const QByteArray& data)
 {
-    CMemFile file(data);
-    CArchive ar(&file, CArchive::load);
-    CMapShapes mapShapes;
-    auto pPack = std::make_unique<CPack>();
-    try {
-        if (pPack->Serialize(ar, &mapShapes, true, true)) {
-            // What was read must be usable: lookups and a second archive of it.
-            pPack->GetMaxId();
-            CMemFile out;
-            CArchive arOut(&out, CArchive::store);
-            pPack->Serialize(arOut, nullptr, true, true);
+    // As a project file (with its pool copy) and as the undo and clipboard form (without).
+    for (const bool bWithPool : {true, false}) {
+        CMemFile file(data);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        auto pPack = std::make_unique<CPack>();
+        try {
+            if (pPack->Serialize(ar, &mapShapes, bWithPool, true)) {
+                // What was read must be usable: lookups and a second archive of it.
+                pPack->GetMaxId();
+                CMemFile out;
+                CArchive arOut(&out, CArchive::store);
+                pPack->Serialize(arOut, nullptr, bWithPool, true);
+            }
+        } catch (const std::exception&) {
         }
-    } catch (const std::exception&) {
     }
 }
 

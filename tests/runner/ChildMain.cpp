@@ -194,6 +194,8 @@ int Run(const QStringList& args)
         };
         stat(QFile::encodeName(strFolder).constData(), &folder);
         stat(file.constData(), &written);
+        // A write faster than the watcher's first look still counts its final mode.
+        nWidest |= written.st_mode & 0777;
         Say(QStringLiteral("modes %1 %2 %3")
                 .arg(folder.st_mode & 0777, 0, 8)
                 .arg(written.st_mode & 0777, 0, 8)
