@@ -6,6 +6,8 @@
 #include "server/SisServerLockClient.h"
 #include "server/SisServerPoolClient.h"
 
+#include "BaseCalss/pool/ResourceReference.h"
+
 #include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
 #include "foundation/MessageBox.h"
@@ -150,6 +152,65 @@ void DBShowServerInfo()
     } catch (const std::exception&) {
         // The notice is optional.
     }
+}
+
+namespace
+{
+constexpr int IDS_POOL_FORMAT_NEWER = 25695;
+constexpr int kNewestPoolVersion = 5;
+} // namespace
+
+bool DBSelectClient(bool bAutoPick)
+{
+    CServerLoginUi* pUi = GetServerLoginUi();
+    CResourceReference pool;
+    CServerLoginSnapshot snapshot;
+    snapshot.bCommitted = bAutoPick;
+    if (!bAutoPick && !DBLogin(true))
+        return false;
+    if (!pUi || !pUi->RunClientDialog(bAutoPick) || !pool.LoadFromServer(g_nClientId))
+        return false;
+    if (g_nReferenceVersion > kNewestPoolVersion) {
+        VelmMessageBoxId(IDS_POOL_FORMAT_NEWER, MB_OKCANCEL | MB_ICONEXCLAMATION, g_strWebUrl);
+        return false;
+    }
+    snapshot.bCommitted = true;
+    return true;
+}
+
+bool DBConnectAndLoadPool()
+{
+    const QString strWebUrl = g_strWebUrl;
+    const QString strUserName = g_strUserName;
+    const QString strPassword = g_strPassword;
+    const int nClientId = g_nClientId;
+    g_bLoginCancelled = false;
+    for (int nStep = 1; nStep <= 3 && !g_bLoginCancelled; ++nStep) {
+        bool bStep = false;
+        if (nStep == 1) {
+            bStep = g_nClientId != -1;
+        } else if (nStep == 2) {
+            bStep = DBSelectClient(true);
+        } else {
+            // The dialog shows the stored values; the client choice logs in with them.
+            QString strUrl = g_strWebUrl;
+            QString strUser = g_strUserName;
+            QString strSecret = g_strPassword;
+            CServerLoginUi* pUi = GetServerLoginUi();
+            bStep = pUi && pUi->RunLoginDialog(strUrl, strUser, strSecret) && DBSelectClient(true);
+        }
+        if (!bStep || !g_reference.LoadFromServer(g_nClientId))
+            continue;
+        if (g_nReferenceVersion > kNewestPoolVersion) {
+            VelmMessageBoxId(IDS_POOL_FORMAT_NEWER, MB_OK | MB_ICONERROR, g_strWebUrl);
+            return false;
+        }
+        if (strWebUrl != g_strWebUrl || strUserName != g_strUserName || strPassword != g_strPassword ||
+            nClientId != g_nClientId)
+            SaveSisConnectionSettings();
+        return true;
+    }
+    return false;
 }
 
 CServerLoginSnapshot::CServerLoginSnapshot()

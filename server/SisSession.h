@@ -28,6 +28,9 @@ public:
     virtual bool RunLoginDialog(QString& strWebUrl, QString& strUserName, QString& strPassword) = 0;
     // Shows an error of a login attempt (the login dialog opens again afterwards).
     virtual void ShowLoginError(const QString& strText) = 0;
+    // Shows the client choice; true for OK with the chosen client's id in g_nClientId.
+    // With bAutoPick the only client of a user is taken without asking.
+    virtual bool RunClientDialog(bool bAutoPick) = 0;
 };
 // The registered implementation, not owned; nullptr: every dialog counts as cancelled.
 CServerLoginUi* GetServerLoginUi();
@@ -42,6 +45,14 @@ bool DBConnect();
 // server side of the lock records and of the resource pool.
 void DBInitClient();
 void DBShowServerInfo();
+// The client choice: without bAutoPick the login dialog comes first, and a choice that
+// fails or is cancelled puts the earlier login and client back. True when a client was
+// chosen and its pool can be read; the caller loads it into its own pool.
+bool DBSelectClient(bool bAutoPick);
+// Start-up with the pool on the server: the stored client, else the client choice, else
+// the login dialog and the client choice, until the client's pool is loaded into
+// g_reference; a cancelled login ends the attempts.
+bool DBConnectAndLoadPool();
 
 // A scoped copy of the login state: unless committed, the destructor puts back address,
 // user, password, token and client id when any of them changed, prepares g_restClient

@@ -47,8 +47,18 @@ public:
         return true;
     }
     void ShowLoginError(const QString& strText) override { m_errors.append(strText); }
+    bool RunClientDialog(bool bAutoPick) override
+    {
+        ++m_nClientDialogs;
+        if (m_nChosenClient < 0)
+            return false;
+        g_nClientId = m_nChosenClient;
+        return true;
+    }
 
     int m_nDialogs = 0;
+    int m_nClientDialogs = 0;
+    int m_nChosenClient = -1;
     bool m_bAnswerOk = false;
     QString m_strWebUrl;
     QString m_strUserName;
@@ -87,6 +97,7 @@ class CApiClientTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadAnswers);
     CPPUNIT_TEST(testSessionDuringMcpCall);
     CPPUNIT_TEST(testLoginAndSnapshot);
+    CPPUNIT_TEST(testClientChoice);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -607,6 +618,42 @@ public:
         CPPUNIT_ASSERT(!DBLogin(true));
         CPPUNIT_ASSERT(g_bLoginCancelled);
         CPPUNIT_ASSERT(g_strJwtToken == strGoodToken);
+    }
+
+    void testClientChoice()
+    {
+        const int nApiClient = g_nClientId;
+        const CXmlDocument clients = NewDocument(u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ReferenceRead"), clients));
+        const int nMcpClient = IdOf(clients, QStringLiteral("client[ @name = 'MCPTestCase' ]"));
+        const QString strToken = g_strJwtToken;
+        // Another user logs in, then cancels the client choice: the earlier login is back.
+        m_loginUi.m_bAnswerOk = true;
+        m_loginUi.m_strWebUrl = m_pServer->BaseUrl();
+        m_loginUi.m_strUserName = QStringLiteral("tester2");
+        m_loginUi.m_strPassword = m_pServer->Password2();
+        CPPUNIT_ASSERT(!DBSelectClient(false));
+        CPPUNIT_ASSERT_EQUAL(1, m_loginUi.m_nDialogs);
+        CPPUNIT_ASSERT_EQUAL(1, m_loginUi.m_nClientDialogs);
+        CPPUNIT_ASSERT_EQUAL(std::string("tester"), Std(g_strUserName));
+        CPPUNIT_ASSERT(g_strJwtToken == strToken);
+        CPPUNIT_ASSERT_EQUAL(nApiClient, g_nClientId);
+        // Chosen: the new login and client stay.
+        m_loginUi.m_nChosenClient = nMcpClient;
+        CPPUNIT_ASSERT(DBSelectClient(false));
+        CPPUNIT_ASSERT_EQUAL(std::string("tester2"), Std(g_strUserName));
+        CPPUNIT_ASSERT_EQUAL(nMcpClient, g_nClientId);
+        // Start-up with a stored client loads its pool without any dialog.
+        const int nDialogs = m_loginUi.m_nDialogs + m_loginUi.m_nClientDialogs;
+        CPPUNIT_ASSERT(DBConnectAndLoadPool());
+        CPPUNIT_ASSERT_EQUAL(nDialogs, m_loginUi.m_nDialogs + m_loginUi.m_nClientDialogs);
+        CPPUNIT_ASSERT_EQUAL(nMcpClient, g_reference.m_nClientId);
+        CPPUNIT_ASSERT_EQUAL(std::string("MCPTestCase"), Std(g_reference.m_strClientName));
+        // Without a stored client and with the choice refused, the attempts end unloaded.
+        g_nClientId = -1;
+        m_loginUi.m_nChosenClient = -1;
+        m_loginUi.m_bAnswerOk = false;
+        CPPUNIT_ASSERT(!DBConnectAndLoadPool());
     }
 
 private:
