@@ -7,6 +7,8 @@
 
 #include <libxml/xmlsave.h>
 
+#include <cstring>
+
 namespace
 {
 struct SFreeBuffer {
@@ -71,9 +73,36 @@ xmlNs* FindNamespaceDeclaration(const xmlNode* pElement, QStringView strName)
 
 xmlAttr* FindAttribute(const xmlNode* pElement, QStringView strName)
 {
-    for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
-        if (XmlNameEquals(pAttr->ns, pAttr->name, strName))
+    // ASCII names (every name the system writes): the name's bytes once, then plain byte
+    // comparisons, since an element may carry many attributes.
+    char szName[128];
+    const qsizetype nSize = strName.size();
+    bool bAscii = nSize < qsizetype(sizeof szName);
+    for (qsizetype i = 0; bAscii && i < nSize; ++i) {
+        const char16_t ch = strName[i].unicode();
+        bAscii = ch != 0 && ch < 0x80;
+        szName[i] = char(ch);
+    }
+    if (!bAscii) {
+        for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
+            if (XmlNameEquals(pAttr->ns, pAttr->name, strName))
+                return pAttr;
+        return nullptr;
+    }
+    szName[nSize] = 0;
+    const char* pszColon = static_cast<const char*>(std::memchr(szName, ':', size_t(nSize)));
+    for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
+        const char* pszLocal = reinterpret_cast<const char*>(pAttr->name ? pAttr->name : BAD_CAST "");
+        if (pAttr->ns && pAttr->ns->prefix) {
+            const char* pszPrefix = reinterpret_cast<const char*>(pAttr->ns->prefix);
+            const size_t nPrefix = std::strlen(pszPrefix);
+            if (pszColon && size_t(pszColon - szName) == nPrefix && std::memcmp(szName, pszPrefix, nPrefix) == 0 &&
+                std::strcmp(pszColon + 1, pszLocal) == 0)
+                return pAttr;
+        } else if (std::strcmp(szName, pszLocal) == 0) {
             return pAttr;
+        }
+    }
     return nullptr;
 }
 

@@ -328,7 +328,9 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     std::unique_ptr<CMapShapes> pOwnMap;
     const bool bTop = pMapShapes == nullptr;
     if (bTop) {
-        pOwnMap = std::make_unique<CMapShapes>(17, 10);
+        // A table sized for large projects: the map is looked up for every task, link and
+        // shared resource.
+        pOwnMap = std::make_unique<CMapShapes>(16411, 10);
         pMapShapes = pOwnMap.get();
     }
 

@@ -8,6 +8,7 @@
 #include "BaseCalss/files/ArrFavorit.h"
 #include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/model/Shapes.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -126,6 +127,7 @@ class CDocumentXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEncodings);
     CPPUNIT_TEST(testRefusedFilesLeaveTheProject);
     CPPUNIT_TEST(testTimesOfTheRoot);
+    CPPUNIT_TEST(testTimeSheetsOfTheFileForm);
     CPPUNIT_TEST(testUploadForm);
     CPPUNIT_TEST(testFavoritCreate);
     CPPUNIT_TEST(testFavoritApply);
@@ -283,6 +285,32 @@ public:
         CPPUNIT_ASSERT(third.doc.LoadXML(strPath));
         CPPUNIT_ASSERT_EQUAL(July2024(5), third.Main()->m_timeStatus);
         CPPUNIT_ASSERT_EQUAL(July2024(6), third.Main()->m_timeRead);
+    }
+
+    // Booked time sheets of the tree stay out of the file; the baselines keep theirs and
+    // carry no planned ones.
+    void testTimeSheetsOfTheFileForm()
+    {
+        CXmlSettingsScope settings;
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("sheets.xml"));
+        CDocumentFixture fx;
+        BuildSmallProject(fx);
+        CTask* pTask = fx.Task(11);
+        auto* pEmployee = new CResourceVirtual(1101);
+        pEmployee->SetVolume(16 * nHour);
+        pEmployee->SetVolumeOpen(8 * nHour);
+        pEmployee->GetTimeSheets().AddPeriod(July2024(1) + 8 * nHour, July2024(1) + 12 * nHour, 1);
+        pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        CPPUNIT_ASSERT(fx.Main()->AddPlan(QStringLiteral("Baseline")) != nullptr);
+        CPPUNIT_ASSERT(fx.doc.SaveXML(strPath));
+
+        CXmlDocument document = CXmlDocument::Create();
+        CPPUNIT_ASSERT(document.Load(strPath));
+        CPPUNIT_ASSERT_EQUAL(0, document.SelectNodes(u"kalmoro/subproject//time_sheet[@confirmed = 1]").GetLength());
+        CPPUNIT_ASSERT(document.SelectSingleNode(u"kalmoro/plans/plan/subproject"));
+        CPPUNIT_ASSERT_EQUAL(1, document.SelectNodes(u"kalmoro/plans//time_sheet[@confirmed = 1]").GetLength());
+        CPPUNIT_ASSERT_EQUAL(0, document.SelectNodes(u"kalmoro/plans//time_sheet[@confirmed = 0]").GetLength());
     }
 
     void testUploadForm()
