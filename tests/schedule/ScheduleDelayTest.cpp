@@ -342,6 +342,7 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNoDelayChainReadsDelayAfterMove);
     CPPUNIT_TEST(testLimitsOfOneTask);
     CPPUNIT_TEST(testChainAlignmentCountsBack);
+    CPPUNIT_TEST(testPathWeights);
     CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
@@ -516,6 +517,35 @@ public:
         pB->AlignNoDelayChain(0);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("B stays", Text(Oct(7, 8)), Text(pB->m_timeStart));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("A two working days before", Text(Oct(1, 17)), Text(pA->m_timeFinish));
+    }
+
+    // A -> B -> C and A -> C, 8 hours each: the forward weights share a predecessor's path
+    // among its outgoing links, the backward ones a successor's among its incoming links.
+    void testPathWeights()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 8), 8 * H);
+        CTask* pC = fx.AddTask(fx.Root(), 4, Oct(1, 8), 8 * H);
+        fx.AddLink(pA, pB);
+        fx.AddLink(pB, pC);
+        fx.AddLink(pA, pC);
+        fx.Root()->RebuildTime(3, true);
+        BuildRightTime(fx.Root(), 2);
+        struct SCase {
+            const char* pszName;
+            double dActual;
+            double dExpected;
+        };
+        const double h = double(H);
+        const SCase cases[] = {
+            {"A before", pA->m_dDurationBefore, 0.0}, {"B before", pB->m_dDurationBefore, 4 * h},
+            {"C before", pC->m_dDurationBefore, 16 * h}, {"A after", pA->m_dDurationAfter, 16 * h},
+            {"B after", pB->m_dDurationAfter, 4 * h}, {"C after", pC->m_dDurationAfter, 0.0},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dExpected, c.dActual, 1e-6);
     }
 
     // A begun task of an incompatibility group that the temporary ordering link now violates:
