@@ -61,29 +61,53 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
     }
     auto indexOf = [](const CTask* pTask) { return pTask && pTask->m_pPassLink ? *static_cast<int*>(pTask->m_pPassLink) : -1; };
 
-    constexpr qint64 nProbe = qint64(1) << 50;
+    // The links and their finish tasks lie anywhere in memory: they are read in stages,
+    // each fetching ahead what the next one reads.
     std::vector<qint64> remaining(n), earliest(n), floats(n);
-    std::vector<SCriticalLink> links;
+    std::vector<CSerial*> serials;
     std::vector<int> outBegin(n + 1, 0), inBegin(n + 1, 0);
-    links.reserve(n * 2);
+    serials.reserve(n * 2);
     for (size_t i = 0; i < n; ++i) {
         CTask* pTask = tasks[i];
         remaining[i] = RemainingDuration(pTask);
         earliest[i] = remaining[i];
         pTask->m_nBuildMark = 0;
-        outBegin[i] = int(links.size());
-        for (const CSerial* pSerial : pTask->m_serialsNext) {
-            const int j = indexOf(pSerial->m_pFinish);
-            if (pSerial->m_pStart == nullptr || j < 0)
+        outBegin[i] = int(serials.size());
+        for (CSerial* pSerial : pTask->m_serialsNext)
+            serials.push_back(pSerial);
+    }
+    outBegin[n] = int(serials.size());
+    constexpr size_t nAhead = 16;
+    std::vector<const CTask*> finishes(serials.size());
+    for (size_t k = 0; k < serials.size(); ++k) {
+        if (k + nAhead < serials.size())
+            __builtin_prefetch(serials[k + nAhead]);
+        finishes[k] = serials[k]->m_pStart ? serials[k]->m_pFinish : nullptr;
+    }
+    // A working delay is read once per link: AddDelayWork(x) - x for a large x.
+    constexpr qint64 nProbe = qint64(1) << 50;
+    std::vector<SCriticalLink> links;
+    links.reserve(serials.size());
+    std::vector<int> linkBegin(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        linkBegin[i] = int(links.size());
+        for (size_t k = size_t(outBegin[i]); k < size_t(outBegin[i + 1]); ++k) {
+            if (k + nAhead < serials.size() && finishes[k + nAhead])
+                __builtin_prefetch(&finishes[k + nAhead]->m_pPassLink);
+            const int j = indexOf(finishes[k]);
+            if (j < 0)
                 continue;
+            const CSerial* pSerial = serials[k];
             const int nType = pSerial->m_nTypeLink;
+            const bool bNoDelay = pSerial->m_nTypeDelay == typeDelayAbsolute && pSerial->m_nDelayTime == 0;
             links.push_back({int(i), j, nType == typeConnectSerial2SS || nType == typeConnectSerial4SF,
                              nType == typeConnectSerial3FF || nType == typeConnectSerial4SF,
-                             pSerial->AddDelayWork(nProbe) - nProbe});
+                             bNoDelay ? 0 : pSerial->AddDelayWork(nProbe) - nProbe});
             ++inBegin[size_t(j)];
         }
     }
-    outBegin[n] = int(links.size());
+    linkBegin[n] = int(links.size());
+    outBegin.swap(linkBegin);
     // Incoming links by finish task.
     int nSum = 0;
     for (size_t i = 0; i <= n; ++i) {

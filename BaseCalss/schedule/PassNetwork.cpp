@@ -50,51 +50,84 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         pTask->m_pPassLink = &state;
     }
 
-    // One walk over the link lists: the far links in queue order, the link counts, and the
-    // groups of tasks joined by no-delay links (union-find), so that a counter change
-    // revisits only the waiting tasks whose chain it can affect.
-    std::vector<int> parents(m_tasks.size());
+    // The far links in queue order, the link counts, and the groups of tasks joined by
+    // no-delay links (union-find), so that a counter change revisits only the waiting tasks
+    // whose chain it can affect. The links and their other tasks lie anywhere in memory: the
+    // walk reads them in stages, each fetching ahead what the next one reads.
+    const size_t nTasks = m_tasks.size();
+    std::vector<CSerial*> serials;
+    std::vector<int> serialBegin(nTasks + 1, 0);
+    serials.reserve(nTasks * 2);
+    for (size_t i = 0; i < nTasks; ++i) {
+        SPassTask& state = m_tasks[i];
+        const CSerials& listFar = bForward ? state.m_pTask->m_serialsNext : state.m_pTask->m_serialsPrevious;
+        state.m_nFarAll = int(listFar.GetCount());
+        serialBegin[i] = int(serials.size());
+        for (CSerial* pSerial : listFar)
+            serials.push_back(pSerial);
+    }
+    serialBegin[nTasks] = int(serials.size());
+
+    constexpr size_t nAhead = 16;
+    struct SRead {
+        CTask* pOther;
+        int nType;
+        bool bShift;
+        qint64 nShift;
+    };
+    std::vector<SRead> reads(serials.size());
+    for (size_t k = 0; k < serials.size(); ++k) {
+        if (k + nAhead < serials.size())
+            __builtin_prefetch(serials[k + nAhead]);
+        const CSerial* pSerial = serials[k];
+        const bool bComplete = pSerial->m_pStart && pSerial->m_pFinish;
+        reads[k] = {bComplete ? (bForward ? pSerial->m_pFinish : pSerial->m_pStart) : nullptr, pSerial->m_nTypeLink,
+                    pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime};
+    }
+    std::vector<int> others(serials.size(), -1);
+    for (size_t k = 0; k < serials.size(); ++k) {
+        if (k + nAhead < serials.size() && reads[k + nAhead].pOther)
+            __builtin_prefetch(&reads[k + nAhead].pOther->m_pPassLink);
+        const CTask* pOther = reads[k].pOther;
+        if (!pOther || !pOther->m_pPassLink)
+            continue;
+        const ptrdiff_t j = &Of(pOther) - m_tasks.data();
+        if (j >= 0 && size_t(j) < nTasks)
+            others[k] = int(j);
+    }
+
+    std::vector<int> parents(nTasks);
     std::iota(parents.begin(), parents.end(), 0);
-    std::vector<bool> bLinked(m_tasks.size(), false);
+    std::vector<bool> bLinked(nTasks, false);
     static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
                                 typeConnectSerial4SF};
-    std::vector<std::pair<int, SPassLink>> far;
-    m_links.reserve(m_tasks.size() * 2);
-    for (size_t i = 0; i < m_tasks.size(); ++i) {
+    m_links.reserve(serials.size());
+    for (size_t i = 0; i < nTasks; ++i) {
         SPassTask& state = m_tasks[i];
-        const CTask* pTask = state.m_pTask;
-        const CSerials& listFar = bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
-        state.m_nFarAll = int(listFar.GetCount());
-        far.clear();
-        for (CSerial* pSerial : listFar) {
-            const int nType = pSerial->m_nTypeLink;
-            CTask* pOther = bForward ? pSerial->m_pFinish : pSerial->m_pStart;
-            if (nType == typeConnectSerial1FSW)
-                ++state.m_nNoDelayFar;
-            if (!pSerial->m_pStart || !pSerial->m_pFinish || !pOther->m_pPassLink)
+        const size_t nBegin = size_t(serialBegin[i]), nEnd = size_t(serialBegin[i + 1]);
+        for (size_t k = nBegin; k < nEnd; ++k) {
+            if (reads[k].nType != typeConnectSerial1FSW)
                 continue;
-            const int j = int(&Of(pOther) - m_tasks.data());
-            if (j < 0 || size_t(j) >= m_tasks.size())
+            ++state.m_nNoDelayFar;
+            const int j = others[k];
+            if (j < 0)
                 continue;
-            if (nType == typeConnectSerial1FSW) {
-                ++m_tasks[size_t(j)].m_nNoDelayNear;
-                bLinked[i] = bLinked[size_t(j)] = true;
-                const int a = FindRoot(parents, int(i));
-                const int b = FindRoot(parents, j);
-                if (a != b)
-                    parents[size_t(a)] = b;
-                continue;
-            }
-            SPassLink link{pSerial, int(i), j, nType};
-            link.m_bShift = pSerial->m_nTypeDelay == typeDelayAbsolute;
-            link.m_nShift = pSerial->m_nDelayTime;
-            far.push_back({nType, link});
+            ++m_tasks[size_t(j)].m_nNoDelayNear;
+            bLinked[i] = bLinked[size_t(j)] = true;
+            const int a = FindRoot(parents, int(i));
+            const int b = FindRoot(parents, j);
+            if (a != b)
+                parents[size_t(a)] = b;
         }
         state.m_nFarBegin = int(m_links.size());
         for (int nType : types)
-            for (const auto& entry : far)
-                if (entry.first == nType)
-                    m_links.push_back(entry.second);
+            for (size_t k = nBegin; k < nEnd; ++k)
+                if (reads[k].nType == nType && others[k] >= 0) {
+                    SPassLink link{serials[k], int(i), others[k], nType};
+                    link.m_bShift = reads[k].bShift;
+                    link.m_nShift = reads[k].nShift;
+                    m_links.push_back(link);
+                }
         state.m_nFarEnd = int(m_links.size());
     }
     m_queue.reserve(m_links.size());
