@@ -407,6 +407,15 @@ public:
     void SortById();
     // --- end of poolcompare ---
 
+    // Writes the pool's calendars and resources of kinds 0-5 into the "msp:Calendars" and
+    // "msp:Resources" of a Microsoft Project XML document, from the template's prototypes
+    // (ResourceReferenceMsProject.cpp). Resource UIDs are the item id plus the sum of
+    // step + max_id of the kinds before; teams and employees get a resource calendar based
+    // on their own calendar, else on nDefaultCalendarId. The prefix "msp" must be bound in
+    // both documents.
+    void ExportToMsProject(const CXmlNode& project, const CXmlDocument& templateDocument, qint64 tCreation,
+                           int nDefaultCalendarId);
+
     // --- favorit ---
     // The pool inside project files (ResourceReferenceProject.cpp); the project-side
     // drivers are in ProjectPool.h.

@@ -1,0 +1,124 @@
+// The document's Microsoft Project XML: the export (SaveMSP) and the "Project" branch of the
+// XML load, which imports into a pack of its own and takes it as the main pack only when the
+// import succeeded, so that a failed import leaves the open project as it was.
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/formats/MsProjectExport.h"
+#include "BaseCalss/formats/MsProjectImport.h"
+#include "BaseCalss/formats/MspResourceKindChooser.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/Format.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlHelpers.h"
+
+#include <QSaveFile>
+
+#include <exception>
+#include <memory>
+
+namespace
+{
+
+QString SaveErrorText(const QString& strPath, const CXmlError& error)
+{
+    return FormatText(u"Save Error:\nFile = %s\nCode = %08lx\nCode meaning = %s\nSource = %s\nError Description = %s",
+                      strPath, error.GetCode(), error.GetCodeMeaning(), error.GetSource(), error.GetDescription());
+}
+
+// Written to a temporary file renamed over the target: a failure keeps any earlier file.
+void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
+{
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CXmlError(Com::E_FAIL, file.errorString(), QStringLiteral("CKalmoroDoc::SaveMSP"));
+}
+
+} // namespace
+
+bool CKalmoroDoc::SaveMSP(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::SaveMSP");
+    try {
+        const qint64 timeExport = GetNowModelTime();
+        const CXmlDocument output =
+            BuildMsProjectDocument(m_pBase->m_pMainPack, timeExport, LoadMsProjectTemplateText());
+        WriteFileAtomically(strPath, output.SaveToBytes());
+    } catch (const CXmlError& error) {
+        McpMessageBoxText(SaveErrorText(strPath, error), MB_ICONERROR);
+        return false;
+    } catch (const std::exception&) {
+        McpMessageBoxText(FormatText(u"Save Error:\nFile = %s\nUnknown error!", strPath), MB_ICONERROR);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CKalmoroDoc::LoadMSProjectXmlDocument(const CXmlDocument& document)
+{
+    CTraceScope trace(u"CKalmoroDoc::LoadMSProjectXmlDocument");
+    document.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));
+    const CXmlNode root = document.GetDocumentElement();
+    CMapResourceKind mapKinds(17, 10);
+    if (CountMsProjectWorkResources(root) > 0 && !g_bTestMode) {
+        CMspResourceKindChooser* pChooser = GetMspResourceKindChooser();
+        if (pChooser && !pChooser->ChooseResourceKinds(document, mapKinds))
+            return false;
+    }
+
+    CPack* pOld = m_pBase->m_pMainPack;
+    auto pNew = std::make_unique<CPack>();
+    pNew->m_nId = pOld->m_nId;
+    pNew->m_strName = pOld->m_strName;
+    pNew->m_timeStatus = pOld->m_timeStatus;
+    pNew->m_timeRead = pOld->m_timeRead;
+    pNew->m_timeUpdate = pOld->m_timeUpdate;
+    pNew->m_config.CopyFrom(pOld->m_config);
+    LoadMSProjectXml(pNew.get(), mapKinds, root);
+    const CXmlNode statusDate = root.SelectSingleNode(u"msp:StatusDate");
+    pNew->m_timeStatus = statusDate.IsNull() ? pNew->m_timeStart : ParseIsoDateTime(statusDate.GetText());
+
+    // The import succeeded: the new tree replaces the open one, as an undo step does.
+    SCommandState state = m_pBase->GetCommandState();
+    state.m_pPack = pNew.release();
+    state.m_pCurrentPack = state.m_pPack;
+    m_pBase->SetCommandState(state, -1);
+    delete pOld;
+    // Capacity data built for the old tree is built again for the new one.
+    if (m_pBase->m_pResourceInfos)
+        UpdateResourceInfos(true);
+
+    m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
+    m_pBase->m_typeSource = 3;
+    RebuildTime();
+    return true;
+}
+
+bool CKalmoroDoc::LoadMSProjectFile(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::LoadMSProjectFile");
+    try {
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        if (!document.Load(strPath)) {
+            McpMessageBoxText(document.GetParseError().FormatLoadErrorText(strPath), MB_ICONERROR);
+            return false;
+        }
+        const CXmlNode root = document.GetDocumentElement();
+        if (root.IsNull() || root.GetNodeName() != u"Project") {
+            McpMessageBox(nIdsUnknownXmlRoot, MB_ICONWARNING);
+            return false;
+        }
+        return LoadMSProjectXmlDocument(document);
+    } catch (const CXmlError& error) {
+        McpMessageBoxText(error.FormatLoadErrorText(strPath), MB_ICONERROR);
+    } catch (const std::exception&) {
+        McpMessageBoxText(CXmlError::FormatUnknownLoadErrorText(strPath), MB_ICONERROR);
+    }
+    return false;
+}
