@@ -20,6 +20,11 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
 
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -37,10 +42,93 @@ constexpr int g_arrUserFieldIds[CShape::nUserFields] = {
 constexpr int nUuidFieldId = 188744007;
 constexpr int nEmployeeFieldId = 188743767;
 
-QString ExtendedValuePath(int nFieldId)
+// Where the children that the export sets sit in a prototype: every copy of it has the same
+// element children in the same order, so a copy is filled by position instead of one XPath
+// per child. A child the prototype lacks is an error of the template (E_POINTER).
+class CPrototypeLayout
 {
-    return FormatText(u"msp:ExtendedAttribute[ msp:FieldID = '%d' ]/msp:Value", nFieldId);
-}
+public:
+    CPrototypeLayout() = default;
+    explicit CPrototypeLayout(const CXmlNode& prototype)
+    {
+        int nIndex = 0;
+        for (CXmlNode child = prototype.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            if (!child.IsElement())
+                continue;
+            const QString strName = child.GetBaseName();
+            if (!m_mapIndex.contains(strName))
+                m_mapIndex.insert(strName, nIndex);
+            if (strName == u"ExtendedAttribute") {
+                int nValue = 0;
+                int nFieldId = 0;
+                int nValueIndex = -1;
+                for (CXmlNode part = child.GetFirstChild(); !part.IsNull(); part = part.GetNextSibling()) {
+                    if (!part.IsElement())
+                        continue;
+                    if (part.GetBaseName() == u"FieldID")
+                        nFieldId = part.GetText().trimmed().toInt();
+                    else if (part.GetBaseName() == u"Value")
+                        nValueIndex = nValue;
+                    ++nValue;
+                }
+                if (nValueIndex >= 0 && !m_mapValues.contains(nFieldId))
+                    m_mapValues.insert(nFieldId, {nIndex, nValueIndex});
+            }
+            ++nIndex;
+        }
+    }
+    // The element children of a copy, in order.
+    static std::vector<CXmlNode> Children(const CXmlNode& element)
+    {
+        std::vector<CXmlNode> children;
+        children.reserve(64);
+        for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            if (child.IsElement())
+                children.push_back(child);
+        }
+        return children;
+    }
+    bool Has(QStringView strName) const { return m_mapIndex.contains(strName.toString()); }
+    CXmlNode Child(const std::vector<CXmlNode>& children, const QString& strName) const
+    {
+        const auto it = m_mapIndex.constFind(strName);
+        if (it == m_mapIndex.cend() || size_t(*it) >= children.size())
+            ThrowXmlPointerError(QStringLiteral("the template has no msp:") + strName);
+        return children[size_t(*it)];
+    }
+    CXmlNode ExtendedValue(const std::vector<CXmlNode>& children, int nFieldId) const
+    {
+        const auto it = m_mapValues.constFind(nFieldId);
+        if (it == m_mapValues.cend() || size_t(it->first) >= children.size())
+            ThrowXmlPointerError(QStringLiteral("the template has no extended attribute %1").arg(nFieldId));
+        const std::vector<CXmlNode> parts = Children(children[size_t(it->first)]);
+        return parts[size_t(it->second)];
+    }
+
+private:
+    QHash<QString, int> m_mapIndex;
+    QHash<int, std::pair<int, int>> m_mapValues; // field id -> (element, Value among its children)
+};
+
+// The writers of one child's text, in the forms of the XML services.
+struct CChildWriter {
+    const CPrototypeLayout& layout;
+    const std::vector<CXmlNode>& children;
+    void Text(const QString& strName, const QString& strText) const
+    {
+        QString strClean = strText;
+        strClean.remove(QChar(0x1D)).remove(QChar(0x1E)).remove(QChar(0x1F));
+        layout.Child(children, strName).SetText(strClean);
+    }
+    void Int(const QString& strName, qint64 nValue) const { layout.Child(children, strName).SetText(QString::number(nValue)); }
+    void DateTime(const QString& strName, qint64 t) const { layout.Child(children, strName).SetText(FormatIsoDateTime(t)); }
+    void Duration(const QString& strName, qint64 n) const { layout.Child(children, strName).SetText(XmlDurationText(n)); }
+    void Remove(const QString& strName) const
+    {
+        const CXmlNode child = layout.Child(children, strName);
+        child.GetParentNode().RemoveChild(child);
+    }
+};
 
 CCalendar* ProjectCalendar(const CPack* pPack)
 {
@@ -82,69 +170,73 @@ struct SExportState {
     CXmlNode taskPrototype;
     CXmlNode linkPrototype;
     CXmlNode assignmentPrototype;
+    CPrototypeLayout taskLayout;
+    CPrototypeLayout linkLayout;
+    CPrototypeLayout assignmentLayout;
     qint64 timeExport = 0;
     qint64 nSecondsPerDay = nDefaultSecondsPerDay;
     int arrOffset[g_nResourceKindCount] = {};
     int nAssignmentUid = 1;
 };
 
-void SetTaskFields(const SExportState& state, const CXmlNode& element, const CShape* pShape, int nNumber)
+void SetTaskFields(const SExportState& state, const CChildWriter& set, const CShape* pShape, int nNumber)
 {
     const bool bPack = pShape->IsPack();
-    SetChildInt64XML(element, u"msp:UID", pShape->m_nId);
-    SetChildIntXML(element, u"msp:ID", nNumber);
-    SetChildStringXML(element, u"msp:Name", pShape->m_strName);
-    SetChildIntXML(element, u"msp:Type", bPack ? 1 : 0);
-    SetChildDateTimeXML(element, u"msp:CreateDate", state.timeExport);
-    SetChildInt64XML(element, u"msp:WBS", pShape->m_nWbsCode);
-    SetChildStringXML(element, u"msp:OutlineNumber", pShape->GetNumberText());
-    SetChildIntXML(element, u"msp:OutlineLevel", OutlineLevel(pShape, state.pPack));
-    SetChildIntXML(element, u"msp:Priority", static_cast<int>(pShape->m_dPriority * 500));
-    SetChildDateTimeXML(element, u"msp:Start", pShape->m_timeStart);
-    SetChildDateTimeXML(element, u"msp:Finish", pShape->m_timeFinish);
-    SetChildDurationXML(element, u"msp:Duration", pShape->GetDuration());
-    SetChildStringXML(element, u"msp:Notes", pShape->m_strNotes);
-    SetChildInt64XML(element, u"msp:FixedCost",
-                     static_cast<qint64>(pShape->GetResourceCost(true, false, false, false, false, false, false)));
+    set.Int(QStringLiteral("UID"), pShape->m_nId);
+    set.Int(QStringLiteral("ID"), nNumber);
+    set.Text(QStringLiteral("Name"), pShape->m_strName);
+    set.Int(QStringLiteral("Type"), bPack ? 1 : 0);
+    set.DateTime(QStringLiteral("CreateDate"), state.timeExport);
+    set.Int(QStringLiteral("WBS"), pShape->m_nWbsCode);
+    set.Text(QStringLiteral("OutlineNumber"), pShape->GetNumberText());
+    set.Int(QStringLiteral("OutlineLevel"), OutlineLevel(pShape, state.pPack));
+    set.Int(QStringLiteral("Priority"), static_cast<int>(pShape->m_dPriority * 500));
+    set.DateTime(QStringLiteral("Start"), pShape->m_timeStart);
+    set.DateTime(QStringLiteral("Finish"), pShape->m_timeFinish);
+    set.Duration(QStringLiteral("Duration"), pShape->GetDuration());
+    set.Text(QStringLiteral("Notes"), pShape->m_strNotes);
+    set.Int(QStringLiteral("FixedCost"),
+            static_cast<qint64>(pShape->GetResourceCost(true, false, false, false, false, false, false)));
     const double dPercent = pShape->GetPercent();
-    SetChildIntXML(element, u"msp:PercentComplete", static_cast<int>(dPercent * 100));
-    SetChildIntXML(element, u"msp:PercentWorkComplete", static_cast<int>(dPercent * 100));
+    set.Int(QStringLiteral("PercentComplete"), static_cast<int>(dPercent * 100));
+    set.Int(QStringLiteral("PercentWorkComplete"), static_cast<int>(dPercent * 100));
     // The schema's actual start belongs to started tasks only.
     if (dPercent > 0)
-        SetChildDateTimeXML(element, u"msp:ActualStart", pShape->m_timeStart);
+        set.DateTime(QStringLiteral("ActualStart"), pShape->m_timeStart);
     else
-        RemoveNodesXML(element, u"msp:ActualStart");
-    SetChildDurationXML(element, u"msp:ActualDuration", pShape->GetDurationDone());
-    SetChildDurationXML(element, u"msp:ActualWork", pShape->GetLabourIntensityDone());
-    SetChildDurationXML(element, u"msp:RemainingDuration", pShape->GetDurationRemaining());
-    SetChildDurationXML(element, u"msp:RegularWork", pShape->GetLabourIntensity());
-    SetChildDurationXML(element, u"msp:RemainingWork", pShape->GetLabourIntensityRemaining());
-    SetChildInt64XML(element, u"msp:Cost",
-                     static_cast<qint64>(pShape->GetResourceCost(true, true, true, true, true, true, true)));
-    SetChildIntXML(element, u"msp:ConstraintType", 4);
-    SetChildDateTimeXML(element, u"msp:ConstraintDate", pShape->m_timeStart);
-    SetChildIntXML(element, u"msp:Rollup", bPack ? 1 : 0);
+        set.Remove(QStringLiteral("ActualStart"));
+    set.Duration(QStringLiteral("ActualDuration"), pShape->GetDurationDone());
+    set.Duration(QStringLiteral("ActualWork"), pShape->GetLabourIntensityDone());
+    set.Duration(QStringLiteral("RemainingDuration"), pShape->GetDurationRemaining());
+    set.Duration(QStringLiteral("RegularWork"), pShape->GetLabourIntensity());
+    set.Duration(QStringLiteral("RemainingWork"), pShape->GetLabourIntensityRemaining());
+    set.Int(QStringLiteral("Cost"), static_cast<qint64>(pShape->GetResourceCost(true, true, true, true, true, true, true)));
+    set.Int(QStringLiteral("ConstraintType"), 4);
+    set.DateTime(QStringLiteral("ConstraintDate"), pShape->m_timeStart);
+    set.Int(QStringLiteral("Rollup"), bPack ? 1 : 0);
     if (!bPack) {
-        SetChildIntXML(element, u"msp:Milestone", pShape->m_timeStart == pShape->m_timeFinish ? 1 : 0);
-        SetChildIntXML(element, u"msp:Summary", 0);
-        SetChildDurationXML(element, u"msp:Work", pShape->GetLabourIntensity());
+        set.Int(QStringLiteral("Milestone"), pShape->m_timeStart == pShape->m_timeFinish ? 1 : 0);
+        set.Int(QStringLiteral("Summary"), 0);
+        set.Duration(QStringLiteral("Work"), pShape->GetLabourIntensity());
     }
 }
 
 // The links ending at the task, before the extended attributes as the schema orders them.
-void AppendPredecessorLinks(const SExportState& state, const CXmlNode& element, const CTask* pTask)
+void AppendPredecessorLinks(const SExportState& state, const CXmlNode& element, const CXmlNode& before,
+                            const CTask* pTask)
 {
-    const CXmlNode before = element.SelectSingleNode(u"msp:ExtendedAttribute");
     for (const CSerial* pSerial : pTask->m_serialsPrevious) {
         if (!pSerial->m_pStart)
             continue;
         const CXmlNode link = state.linkPrototype.CloneNode(true);
-        SetChildInt64XML(link, u"msp:PredecessorUID", pSerial->m_pStart->m_nId);
-        SetChildIntXML(link, u"msp:Type", MsProjectLinkType(pSerial->m_nTypeLink));
+        const std::vector<CXmlNode> children = CPrototypeLayout::Children(link);
+        const CChildWriter set{state.linkLayout, children};
+        set.Int(QStringLiteral("PredecessorUID"), pSerial->m_pStart->m_nId);
+        set.Int(QStringLiteral("Type"), MsProjectLinkType(pSerial->m_nTypeLink));
         // Whole days of the delay in tenths of a minute of working time; a negative delay
         // gives a negative lag (a lead).
         const qint64 nDays = pSerial->GetDelayTime() / nDaySeconds;
-        SetChildInt64XML(link, u"msp:LinkLag", nDays * state.nSecondsPerDay / 6);
+        set.Int(QStringLiteral("LinkLag"), nDays * state.nSecondsPerDay / 6);
         if (before.IsNull())
             element.AppendChild(link);
         else
@@ -220,19 +312,21 @@ qint64 WriteAssignments(SExportState& state, const CTask* pTask)
                 nEmployeeUid = nResourceUid;
 
             const CXmlNode assignment = state.assignmentPrototype.CloneNode(true);
-            SetChildIntXML(assignment, u"msp:UID", state.nAssignmentUid);
-            SetChildInt64XML(assignment, u"msp:TaskUID", pTask->m_nId);
-            SetChildInt64XML(assignment, u"msp:ResourceUID", nResourceUid);
-            SetChildIntXML(assignment, u"msp:PercentWorkComplete", static_cast<int>(dPercent * 100));
-            SetChildDurationXML(assignment, u"msp:ActualWork", nActualWork);
-            SetChildDateTimeXML(assignment, u"msp:Finish", timeFinish);
-            SetChildDurationXML(assignment, u"msp:RegularWork", nWork);
-            SetChildDurationXML(assignment, u"msp:RemainingWork", nWork - nActualWork);
-            SetChildDateTimeXML(assignment, u"msp:Start", timeStart);
-            SetChildDateTimeXML(assignment, u"msp:Stop", timeStart);
-            SetChildDateTimeXML(assignment, u"msp:Resume", timeStart);
-            SetChildDurationXML(assignment, u"msp:Work", nWork);
-            SetChildDateTimeXML(assignment, u"msp:CreationDate", state.timeExport);
+            const std::vector<CXmlNode> children = CPrototypeLayout::Children(assignment);
+            const CChildWriter set{state.assignmentLayout, children};
+            set.Int(QStringLiteral("UID"), state.nAssignmentUid);
+            set.Int(QStringLiteral("TaskUID"), pTask->m_nId);
+            set.Int(QStringLiteral("ResourceUID"), nResourceUid);
+            set.Int(QStringLiteral("PercentWorkComplete"), static_cast<int>(dPercent * 100));
+            set.Duration(QStringLiteral("ActualWork"), nActualWork);
+            set.DateTime(QStringLiteral("Finish"), timeFinish);
+            set.Duration(QStringLiteral("RegularWork"), nWork);
+            set.Duration(QStringLiteral("RemainingWork"), nWork - nActualWork);
+            set.DateTime(QStringLiteral("Start"), timeStart);
+            set.DateTime(QStringLiteral("Stop"), timeStart);
+            set.DateTime(QStringLiteral("Resume"), timeStart);
+            set.Duration(QStringLiteral("Work"), nWork);
+            set.DateTime(QStringLiteral("CreationDate"), state.timeExport);
             ++state.nAssignmentUid;
             state.assignments.AppendChild(assignment);
         }
@@ -333,6 +427,9 @@ void SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDocument& te
     state.assignmentPrototype = prototype(u"msp:Assignments/msp:Assignment");
     RemoveNodesXML(state.taskPrototype, u"msp:PredecessorLink");
     RemoveNodesXML(state.assignmentPrototype, u"msp:TimephasedData");
+    state.taskLayout = CPrototypeLayout(state.taskPrototype);
+    state.linkLayout = CPrototypeLayout(state.linkPrototype);
+    state.assignmentLayout = CPrototypeLayout(state.assignmentPrototype);
 
     CShapes listShapes;
     pPack->GetAllShapes(listShapes);
@@ -340,18 +437,25 @@ void SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDocument& te
     int nNumber = 1;
     for (CShape* pShape : listShapes) {
         const CXmlNode element = state.taskPrototype.CloneNode(true);
-        SetTaskFields(state, element, pShape, nNumber);
+        const std::vector<CXmlNode> children = CPrototypeLayout::Children(element);
+        const CChildWriter set{state.taskLayout, children};
+        SetTaskFields(state, set, pShape, nNumber);
         if (!pShape->IsPack()) {
             const auto* pTask = static_cast<const CTask*>(pShape);
-            AppendPredecessorLinks(state, element, pTask);
-            for (int i = 0; i < CShape::nUserFields; ++i)
-                SetChildStringXML(element, ExtendedValuePath(g_arrUserFieldIds[i]), pTask->GetUserFieldText(i, true));
-            SetChildStringXML(element, ExtendedValuePath(nUuidFieldId), pTask->m_strUUID);
+            const CXmlNode firstExtended =
+                state.taskLayout.Has(u"ExtendedAttribute") ? state.taskLayout.Child(children, QStringLiteral("ExtendedAttribute")) : CXmlNode();
+            AppendPredecessorLinks(state, element, firstExtended, pTask);
+            for (int i = 0; i < CShape::nUserFields; ++i) {
+                QString strText = pTask->GetUserFieldText(i, true);
+                strText.remove(QChar(0x1D)).remove(QChar(0x1E)).remove(QChar(0x1F));
+                state.taskLayout.ExtendedValue(children, g_arrUserFieldIds[i]).SetText(strText);
+            }
+            state.taskLayout.ExtendedValue(children, nUuidFieldId).SetText(pTask->m_strUUID);
             const qint64 nEmployeeUid = WriteAssignments(state, pTask);
-            SetChildInt64XML(element, ExtendedValuePath(nEmployeeFieldId), nEmployeeUid);
+            state.taskLayout.ExtendedValue(children, nEmployeeFieldId).SetText(QString::number(nEmployeeUid));
         }
         if (pShape->m_strNotes.isEmpty())
-            RemoveNodesXML(element, u"msp:Notes");
+            set.Remove(QStringLiteral("Notes"));
         state.tasks.AppendChild(element);
         ++nNumber;
     }
@@ -361,6 +465,8 @@ CXmlDocument BuildMsProjectDocument(CPack* pMainPack, qint64 timeExport, const Q
 {
     CXmlDocument templateDocument = CXmlDocument::Create();
     InitMsProjectDocument(templateDocument);
+    // The template's indentation is not copied into every element: the file stays compact.
+    templateDocument.SetPreserveWhiteSpace(false);
     if (!templateDocument.LoadXml(strTemplateText) || templateDocument.GetDocumentElement().IsNull())
         ThrowXmlPointerError(QStringLiteral("the Microsoft Project template cannot be read"));
     templateDocument.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));

@@ -98,13 +98,33 @@ int PoolCalendarId(const SImportState& state, int nUid)
     return -1;
 }
 
-qint64 SumRemainders(const CXmlNode& root, QStringView strXPath, bool bTimeOfDay)
+// The remainders modulo one hour of every "Start" and "Finish" date-time and "FromTime" and
+// "ToTime" time of day of the schema anywhere in the document, summed in one walk of the
+// tree (the document-wide selections "//msp:Start" and so on, without four searches).
+qint64 SumRemainders(const CXmlNode& root)
 {
     qint64 nSum = 0;
-    for (const CXmlNode& node : root.SelectNodes(strXPath)) {
-        const qint64 t = bTimeOfDay ? GetNodeTimeXML(node) : GetNodeDateTimeXML(node, 0);
+    const auto add = [&nSum](qint64 t) {
         const qint64 nRemainder = t % 3600;
         nSum += nRemainder < 0 ? nRemainder + 3600 : nRemainder;
+    };
+    std::vector<CXmlNode> stack = {root.GetOwnerDocument().GetDocumentElement()};
+    while (!stack.empty()) {
+        const CXmlNode element = stack.back();
+        stack.pop_back();
+        for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+            if (!child.IsElement())
+                continue;
+            if (child.GetNamespaceUri() == g_strMsProjectNamespace) {
+                const QString strName = child.GetBaseName();
+                if (strName == u"Start" || strName == u"Finish")
+                    add(GetNodeDateTimeXML(child, 0));
+                else if (strName == u"FromTime" || strName == u"ToTime")
+                    add(GetNodeTimeXML(child));
+            }
+            if (child.HasChildNodes())
+                stack.push_back(child);
+        }
     }
     return nSum;
 }
@@ -119,8 +139,7 @@ void ReadHeader(SImportState& state, const CXmlNode& root)
     state.nMinutesPerWeek = header.Int64(QStringLiteral("MinutesPerWeek"));
     state.nMinutesPerMonth = state.nMinutesPerDay * header.Int64(QStringLiteral("DaysPerMonth"));
 
-    const qint64 nSum = SumRemainders(root, u"//msp:Start", false) + SumRemainders(root, u"//msp:Finish", false) +
-                        SumRemainders(root, u"//msp:FromTime", true) + SumRemainders(root, u"//msp:ToTime", true);
+    const qint64 nSum = SumRemainders(root);
     state.nStep = 60;
     for (qint64 nStep : {3600, 1800, 900, 600, 300}) {
         if (nSum % nStep == 0) {
@@ -359,6 +378,7 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
     for (const CXmlNode& element : elements)
         listFields.emplace_back(element);
 
+    state.mapElements.InitHashTable(nCount + nCount / 4 + 17);
     CPack* pContainer = state.pMain;
     for (int i = 0; i < nCount; ++i) {
         const CMspChildren& fields = listFields[static_cast<size_t>(i)];
