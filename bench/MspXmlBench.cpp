@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -169,6 +170,12 @@ double Seconds(std::chrono::steady_clock::time_point tFrom)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - tFrom).count();
 }
 
+// Processor time of the process so far (the figure that a loaded machine does not inflate).
+double CpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,10 +196,13 @@ int main(int argc, char** argv)
     for (const int nTasks : sizes) {
         CPack* pRoot = Generate(pPool.get(), nTasks);
         auto tStart = std::chrono::steady_clock::now();
+        double dCpu = CpuSeconds();
         const QByteArray bytes = BuildMsProjectDocument(pRoot, timeProjectStart, strTemplate).SaveToBytes();
         const double dExport = Seconds(tStart);
+        const double dExportCpu = CpuSeconds() - dCpu;
 
         tStart = std::chrono::steady_clock::now();
+        dCpu = CpuSeconds();
         CXmlDocument document = CXmlDocument::Create();
         InitMsProjectDocument(document);
         if (!document.LoadBytes(bytes)) {
@@ -207,11 +217,14 @@ int main(int argc, char** argv)
         auto pImported = std::make_unique<CPack>();
         LoadMSProjectXml(pImported.get(), mapKinds, document.GetDocumentElement());
         const double dImport = Seconds(tStart);
+        const double dImportCpu = CpuSeconds() - dCpu;
 
         CTasks imported;
         pImported->GetAllTasks(imported);
-        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s  import %7.3f s  (imported %lld tasks)\n", nTasks,
-                    double(bytes.size()) / 1024.0, dExport, dImport, static_cast<long long>(imported.GetCount()));
+        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s (processor %6.3f s)  import %7.3f s (processor %6.3f s)"
+                    "  imported %lld tasks\n",
+                    nTasks, double(bytes.size()) / 1024.0, dExport, dExportCpu, dImport, dImportCpu,
+                    static_cast<long long>(imported.GetCount()));
         delete pRoot;
     }
     return 0;

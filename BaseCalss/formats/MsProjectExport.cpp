@@ -14,6 +14,7 @@
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/Settings.h"
@@ -22,6 +23,8 @@
 
 #include <QHash>
 
+#include <cstdio>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -101,14 +104,43 @@ public:
         const auto it = m_mapValues.constFind(nFieldId);
         if (it == m_mapValues.cend() || size_t(it->first) >= children.size())
             ThrowXmlPointerError(QStringLiteral("the template has no extended attribute %1").arg(nFieldId));
-        const std::vector<CXmlNode> parts = Children(children[size_t(it->first)]);
-        return parts[size_t(it->second)];
+        int nPart = 0;
+        for (CXmlNode part = children[size_t(it->first)].GetFirstChild(); !part.IsNull(); part = part.GetNextSibling()) {
+            if (part.IsElement() && nPart++ == it->second)
+                return part;
+        }
+        ThrowXmlPointerError(QStringLiteral("the template has no extended attribute %1").arg(nFieldId));
     }
 
 private:
     QHash<QString, int> m_mapIndex;
     QHash<int, std::pair<int, int>> m_mapValues; // field id -> (element, Value among its children)
 };
+
+// The text forms of the XML services, written without the general formatter: the export
+// writes some twenty of them per task. A time outside the years 1 to 9999 has no form, as
+// there.
+QString IsoDateTimeText(qint64 t)
+{
+    const SCivilTime civil = SplitModelTime(t);
+    if (civil.nYear < 1 || civil.nYear > 9999)
+        throw std::invalid_argument("date-time outside the years 1 to 9999");
+    char szText[32];
+    const int nLength = std::snprintf(szText, sizeof(szText), "%04d-%02d-%02dT%02d:%02d:%02d", int(civil.nYear),
+                                      civil.nMonth, civil.nDay, civil.nHour, civil.nMinute, civil.nSecond);
+    return QString::fromLatin1(szText, nLength);
+}
+
+QString DurationText(qint64 nSeconds)
+{
+    const qint64 nHours = nSeconds / 3600;
+    const qint64 nMinutes = (nSeconds - nHours * 3600) / 60;
+    const qint64 nRest = nSeconds - (nSeconds / 60) * 60;
+    char szText[64];
+    const int nLength = std::snprintf(szText, sizeof(szText), "PT%lldH%lldM%lldS", static_cast<long long>(nHours),
+                                      static_cast<long long>(nMinutes), static_cast<long long>(nRest));
+    return QString::fromLatin1(szText, nLength);
+}
 
 // The writers of one child's text, in the forms of the XML services.
 struct CChildWriter {
@@ -121,8 +153,8 @@ struct CChildWriter {
         layout.Child(children, strName).SetText(strClean);
     }
     void Int(const QString& strName, qint64 nValue) const { layout.Child(children, strName).SetText(QString::number(nValue)); }
-    void DateTime(const QString& strName, qint64 t) const { layout.Child(children, strName).SetText(FormatIsoDateTime(t)); }
-    void Duration(const QString& strName, qint64 n) const { layout.Child(children, strName).SetText(XmlDurationText(n)); }
+    void DateTime(const QString& strName, qint64 t) const { layout.Child(children, strName).SetText(IsoDateTimeText(t)); }
+    void Duration(const QString& strName, qint64 n) const { layout.Child(children, strName).SetText(DurationText(n)); }
     void Remove(const QString& strName) const
     {
         const CXmlNode child = layout.Child(children, strName);
@@ -448,7 +480,9 @@ void SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDocument& te
             for (int i = 0; i < CShape::nUserFields; ++i) {
                 QString strText = pTask->GetUserFieldText(i, true);
                 strText.remove(QChar(0x1D)).remove(QChar(0x1E)).remove(QChar(0x1F));
-                state.taskLayout.ExtendedValue(children, g_arrUserFieldIds[i]).SetText(strText);
+                const CXmlNode value = state.taskLayout.ExtendedValue(children, g_arrUserFieldIds[i]);
+                if (!strText.isEmpty() || value.HasChildNodes()) // an empty value stays as it is
+                    value.SetText(strText);
             }
             state.taskLayout.ExtendedValue(children, nUuidFieldId).SetText(pTask->m_strUUID);
             const qint64 nEmployeeUid = WriteAssignments(state, pTask);

@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -41,14 +42,22 @@ public:
         for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
             if (!child.IsElement() || child.GetNamespaceUri() != g_strMsProjectNamespace)
                 continue;
-            const QString strName = child.GetBaseName();
+            QString strName = child.GetBaseName();
             if (strName == u"PredecessorLink")
                 m_links.push_back(child);
-            else if (!m_children.contains(strName))
-                m_children.insert(strName, child);
+            else if (Get(strName).IsNull())
+                m_children.emplace_back(std::move(strName), child);
         }
     }
-    CXmlNode Get(const QString& strName) const { return m_children.value(strName); }
+    // A few dozen children at most: a linear search beats hashing them.
+    CXmlNode Get(const QString& strName) const
+    {
+        for (const auto& [strChild, node] : m_children) {
+            if (strChild == strName)
+                return node;
+        }
+        return CXmlNode();
+    }
     QString Text(const QString& strName) const { return GetNodeStringXML(Get(strName)); }
     int Int(const QString& strName, int nDefault = 0) const { return GetNodeIntXML(Get(strName), nDefault); }
     qint64 Int64(const QString& strName) const { return GetNodeInt64XML(Get(strName), 0); }
@@ -63,7 +72,7 @@ public:
     const std::vector<CXmlNode>& Links() const { return m_links; }
 
 private:
-    QHash<QString, CXmlNode> m_children;
+    std::vector<std::pair<QString, CXmlNode>> m_children;
     std::vector<CXmlNode> m_links;
 };
 

@@ -9,6 +9,9 @@
 #include "foundation/MessageBox.h"
 
 #include <deque>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -18,12 +21,36 @@ void DefaultBeep(int nFrequency, int nMilliseconds)
     theLogger.Log(1, u"ConsistencyReport: beep %d Hz %d ms", nFrequency, nMilliseconds);
 }
 
-constexpr qint64 nVisited = 1;
+// The visited mark: a view-order value no numbering gives. The marked tasks get their own
+// value back at the end, so a search costs what it visits, not the whole tree.
+constexpr qint64 nVisited = std::numeric_limits<qint64>::min();
 
 bool IsVisited(const CTask* pTask)
 {
     return pTask->m_nViewOrder == nVisited;
 }
+
+// Puts back the view-order values of the tasks a search marked.
+class CVisitedMarks
+{
+public:
+    CVisitedMarks() = default;
+    CVisitedMarks(const CVisitedMarks&) = delete;
+    CVisitedMarks& operator=(const CVisitedMarks&) = delete;
+    ~CVisitedMarks()
+    {
+        for (const auto& [pTask, nViewOrder] : m_marks)
+            pTask->m_nViewOrder = nViewOrder;
+    }
+    void Mark(CTask* pTask)
+    {
+        m_marks.emplace_back(pTask, pTask->m_nViewOrder);
+        pTask->m_nViewOrder = nVisited;
+    }
+
+private:
+    std::vector<std::pair<CTask*, qint64>> m_marks;
+};
 
 } // namespace
 
@@ -33,8 +60,8 @@ bool IsSerialReachable(CPack* pRoot, const CShape* pTarget, CTask* pStart, bool 
 {
     if (!pStart)
         return false;
-    if (pRoot)
-        pRoot->SetViewOrderAll(0);
+    (void)pRoot;
+    CVisitedMarks marks;
     // Breadth-first over two queues: F holds links followed forwards, G type-1 links
     // followed backwards (with the chain flag). Each task is expanded once.
     std::deque<const CSerial*> queueNext;
@@ -48,7 +75,7 @@ bool IsSerialReachable(CPack* pRoot, const CShape* pTarget, CTask* pStart, bool 
                     queuePrevious.push_back(pSerial);
             }
         }
-        pTask->m_nViewOrder = nVisited;
+        marks.Mark(pTask);
     };
     expand(pStart);
     while (!queueNext.empty() || !queuePrevious.empty()) {
