@@ -58,7 +58,6 @@ public:
     static constexpr unsigned nIdsConflictCount = 26598;
     static constexpr unsigned nIdsServerTemplate = 26200;
     static constexpr unsigned nRtfHeaderFooter = 22540;
-    static constexpr unsigned nIdsUnknownXmlRoot = 25675;
     static constexpr int nTitleNameLength = 33;
     static constexpr qint64 nNewProjectSeconds = 1814400; // 21 days
 
@@ -197,13 +196,11 @@ public:
     // Writes the project with its calendars and resources as Microsoft Project XML; false
     // after a failure, which was shown (the modified flag then stays).
     bool SaveMSP(const QString& strPath);
-    // The "Project" branch of the XML load for a parsed document: resource kinds from the
+    // The "Project" branch of LoadXML for a parsed document: resource kinds from the
     // registered chooser (none in self-test mode), the import into a new main pack that
     // replaces the open one only on success, status date, source kind 3 and the schedule.
+    // False when the chooser was cancelled; XML failures are raised to LoadXML.
     bool LoadMSProjectXmlDocument(const CXmlDocument& document);
-    // Parses the file (a parse error shows "Load Error:" with its line) and, for a
-    // "Project" root, runs the branch above; the project stays as it was on any failure.
-    bool LoadMSProjectFile(const QString& strPath);
 
     CBase* m_pBase = nullptr;
     CLockExt* m_pLock = nullptr;

@@ -1,6 +1,6 @@
 // The document's Microsoft Project XML: the export (SaveMSP) and the "Project" branch of the
-// XML load, which imports into a pack of its own and takes it as the main pack only when the
-// import succeeded, so that a failed import leaves the open project as it was.
+// XML load (LoadXML), which imports into a pack of its own and takes it as the main pack only
+// when the import succeeded, so that a failed import leaves the open project as it was.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -71,54 +71,24 @@ bool CKalmoroDoc::LoadMSProjectXmlDocument(const CXmlDocument& document)
             return false;
     }
 
-    CPack* pOld = m_pBase->m_pMainPack;
+    const CPack* pOld = m_pBase->m_pMainPack;
     auto pNew = std::make_unique<CPack>();
     pNew->m_nId = pOld->m_nId;
     pNew->m_strName = pOld->m_strName;
     pNew->m_timeStatus = pOld->m_timeStatus;
     pNew->m_timeRead = pOld->m_timeRead;
     pNew->m_timeUpdate = pOld->m_timeUpdate;
+    pNew->m_strPath = pOld->m_strPath;
     pNew->m_config.CopyFrom(pOld->m_config);
     LoadMSProjectXml(pNew.get(), mapKinds, root);
     const CXmlNode statusDate = root.SelectSingleNode(u"msp:StatusDate");
     pNew->m_timeStatus = statusDate.IsNull() ? pNew->m_timeStart : ParseIsoDateTime(statusDate.GetText());
 
-    // The import succeeded: the new tree replaces the open one, as an undo step does.
-    SCommandState state = m_pBase->GetCommandState();
-    state.m_pPack = pNew.release();
-    state.m_pCurrentPack = state.m_pPack;
-    m_pBase->SetCommandState(state, -1);
-    delete pOld;
-    // Capacity data built for the old tree is built again for the new one.
-    if (m_pBase->m_pResourceInfos)
-        UpdateResourceInfos(true);
+    // The import succeeded: the new tree replaces the open one.
+    ReplaceMainPack(pNew.release());
 
     m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
     m_pBase->m_typeSource = 3;
     RebuildTime();
     return true;
-}
-
-bool CKalmoroDoc::LoadMSProjectFile(const QString& strPath)
-{
-    CTraceScope trace(u"CKalmoroDoc::LoadMSProjectFile");
-    try {
-        const CXmlDocument document = CXmlDocument::Create();
-        InitDocumentXML(document);
-        if (!document.Load(strPath)) {
-            McpMessageBoxText(document.GetParseError().FormatLoadErrorText(strPath), MB_ICONERROR);
-            return false;
-        }
-        const CXmlNode root = document.GetDocumentElement();
-        if (root.IsNull() || root.GetNodeName() != u"Project") {
-            McpMessageBox(nIdsUnknownXmlRoot, MB_ICONWARNING);
-            return false;
-        }
-        return LoadMSProjectXmlDocument(document);
-    } catch (const CXmlError& error) {
-        McpMessageBoxText(error.FormatLoadErrorText(strPath), MB_ICONERROR);
-    } catch (const std::exception&) {
-        McpMessageBoxText(CXmlError::FormatUnknownLoadErrorText(strPath), MB_ICONERROR);
-    }
-    return false;
 }

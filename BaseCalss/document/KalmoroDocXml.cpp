@@ -151,8 +151,10 @@ bool CKalmoroDoc::LoadXML(const QString& strPath)
             return false;
         }
         const CXmlNode root = document.GetDocumentElement();
+        if (!root.IsNull() && root.GetNodeName() == u"Project")
+            return LoadMSProjectXmlDocument(document);
         if (root.IsNull() || root.GetNodeName() != u"kalmoro") {
-            // Microsoft Project and GAEB documents are read by their own imports.
+            // GAEB documents are read by their own import.
             McpMessageBox(nIdsNotProjectFile, MB_ICONWARNING);
             return false;
         }

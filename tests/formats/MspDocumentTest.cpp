@@ -69,7 +69,7 @@ public:
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
 
         g_bTestMode = true;
-        CPPUNIT_ASSERT(fx.doc.LoadMSProjectFile(strPath));
+        CPPUNIT_ASSERT(fx.doc.LoadXML(strPath));
         CPack* pMain = fx.Main();
         CPPUNIT_ASSERT(pMain->GetPackById(10));
         for (qint64 nId : {11, 12, 13})
@@ -97,7 +97,7 @@ public:
         const QByteArray before = fx.Bytes();
         CPack* pBefore = fx.Main();
         g_bTestMode = true;
-        CPPUNIT_ASSERT(!fx.doc.LoadMSProjectFile(strPath));
+        CPPUNIT_ASSERT(!fx.doc.LoadXML(strPath));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         const QString strText = fx.boxes.m_requests.first().strText;
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.startsWith(QStringLiteral("Load Error:\nFile = ") + strPath + u'\n'));
@@ -114,9 +114,9 @@ public:
         CDocumentFixture fx;
         fx.BuildProject();
         const QByteArray before = fx.Bytes();
-        CPPUNIT_ASSERT(!fx.doc.LoadMSProjectFile(strPath));
+        CPPUNIT_ASSERT(!fx.doc.LoadXML(strPath));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
-        CPPUNIT_ASSERT_EQUAL(int(CKalmoroDoc::nIdsUnknownXmlRoot), fx.boxes.m_requests.first().nMessageId);
+        CPPUNIT_ASSERT_EQUAL(25675, fx.boxes.m_requests.first().nMessageId);
         CPPUNIT_ASSERT(before == fx.Bytes());
     }
 
@@ -128,7 +128,7 @@ public:
         {
             // Cancelled: nothing changes and nothing is shown.
             CRecordingChooser chooser(false);
-            CPPUNIT_ASSERT(!fx.doc.LoadMSProjectFile(FixturePath()));
+            CPPUNIT_ASSERT(!fx.doc.LoadXML(FixturePath()));
             CPPUNIT_ASSERT_EQUAL(1, chooser.m_nCalls);
             CPPUNIT_ASSERT_EQUAL(6, chooser.m_nResources); // type 1 or none, UID above 0
             CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
@@ -138,7 +138,7 @@ public:
             // In self-test mode the chooser is not asked: no work resource is imported.
             CRecordingChooser chooser(true);
             g_bTestMode = true;
-            CPPUNIT_ASSERT(fx.doc.LoadMSProjectFile(FixturePath()));
+            CPPUNIT_ASSERT(fx.doc.LoadXML(FixturePath()));
             CPPUNIT_ASSERT_EQUAL(0, chooser.m_nCalls);
             CPPUNIT_ASSERT_EQUAL(0, fx.Main()->GetReference()->GetResourceCount(2));
             CPPUNIT_ASSERT_EQUAL(1, fx.Main()->GetReference()->GetResourceCount(3));
@@ -146,7 +146,7 @@ public:
         {
             CRecordingChooser chooser(true);
             g_bTestMode = false;
-            CPPUNIT_ASSERT(fx.doc.LoadMSProjectFile(FixturePath()));
+            CPPUNIT_ASSERT(fx.doc.LoadXML(FixturePath()));
             CPPUNIT_ASSERT_EQUAL(1, chooser.m_nCalls);
             CPPUNIT_ASSERT_EQUAL(2, fx.Main()->GetReference()->GetResourceCount(2));
             CPPUNIT_ASSERT_EQUAL(qint64(1719993600), fx.Main()->m_timeStatus); // 2024-07-03T08:00:00
