@@ -180,6 +180,29 @@ public:
     // text in *pstrError (when given). Shows nothing, leaves the modified flag.
     bool SaveSisXML(const QString& strPath, QString* pstrError = nullptr);
 
+    // --- scheduling and structure commands (KalmoroDocSchedule.cpp) ---
+    // Each opens its own bracket and does nothing when it is refused.
+    // Splits the selected task at the time and reschedules the main pack.
+    void TaskSplit(qint64 time);
+    // Takes the task out of its incompatibility group; a group left with one task goes.
+    void IncompatiblDetachTask(CTask* pTask);
+    // Reschedule only the predecessor chain (backward) or successor chain (forward).
+    void BuildLeftChain(CTask* pTask);
+    void BuildRightChain(CTask* pTask);
+    // Fits the pack's start and finish to its tasks; runs inside the caller's bracket.
+    void KeepTimeFromTasks(CPack* pPack);
+    void BuildKeepTime(CPack* pPack);
+    void BuildLeftTime(CPack* pPack);
+    void BuildRightTime(CPack* pPack);
+    void BuildControlTime(CPack* pPack);
+    void BuildTaskPercent(CPack* pPack);
+    void BuildFinishTime(CPack* pPack);
+    // Chains the chosen tasks in outline order with links of the current link type, or
+    // (type 5) makes them one incompatibility group; then a forward pass.
+    void BuildConnects(const QList<CShape*>& listShapes);
+    // Resets the chosen parts of the view filter.
+    void ResourceFilterDelete(bool bTime, bool bResource, bool bPack, bool bCompleted, bool bText);
+
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace
     // into the saved view shown (0 when none is shown); inside the bracket 23288.
@@ -241,6 +264,9 @@ private:
     // Puts a newly read tree in place of the main pack and deletes the old one, dropping
     // every pointer into it.
     void ReplaceMainPack(CPack* pPack);
+    // Chain reschedule and the one-call pack commands; false when the bracket refused.
+    bool BuildChain(CTask* pTask, bool bLeft);
+    bool RunPackCommand(int nKind, const std::function<void()>& work);
     // The bracket's parts (KalmoroDocBracket.cpp).
     bool RefusePortfolioCommand(int nKind);
     void RunAfterColumns(int nKind);

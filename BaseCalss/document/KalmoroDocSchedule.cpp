@@ -1,0 +1,333 @@
+// Scheduling and structure commands of the document: the passes, split, chain reschedules,
+// keep-time, incompatibility detach, connect chain and group, filter reset. Each runs in
+// its own bracket; a refused bracket changes nothing and leaves no exit trace line.
+#include "BaseCalss/document/KalmoroDoc.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/Logger.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int nKindControlTime = 23209;
+constexpr int nKindIncompatiblDetach = 23222;
+constexpr int nKindFinishTime = 23227;
+constexpr int nKindLeftTime = 23228;
+constexpr int nKindRightTime = 23253;
+constexpr int nKindTaskSplit = 23254;
+constexpr int nKindConnects = 23262;
+constexpr int nKindLeftChain = 23265;
+constexpr int nKindRightChain = 23266;
+constexpr int nKindKeepTime = 23285;
+constexpr int nKindTaskPercent = 23289;
+constexpr int nKindFilterDelete = 23291;
+constexpr qint64 timeYear3000 = 32503680000;
+constexpr int nMarkHeld = 4;
+
+void TraceEntry(const char16_t* pszName)
+{
+    theLogger.Log(4000, u"< %s", pszName);
+}
+
+void TraceExit(const char16_t* pszName)
+{
+    theLogger.Log(5000, u" >%s", pszName);
+}
+
+// The tasks of a pack: its own tasks, then every subpack's tree.
+void CollectTasks(const CPack* pPack, CTasks& list)
+{
+    pPack->GetAllTasks(list);
+}
+
+// The project a task belongs to in a portfolio.
+const CPack* ProjectOfTask(const CTask* pTask)
+{
+    const CPack* pPack = pTask->m_pParent;
+    if (pPack && pPack->m_pParent && !pPack->m_pParent->m_bPortfolio && !pPack->m_pParent->m_bCombine) {
+        if (const CPack* pProject = pPack->m_pParent->GetProject())
+            return pProject;
+    }
+    return pPack;
+}
+
+void MarkChain(CTask* pTask, bool bLeft)
+{
+    QList<CTask*> stack{pTask};
+    while (!stack.isEmpty()) {
+        CTask* pCurrent = stack.takeLast();
+        const CSerials& serials = bLeft ? pCurrent->m_serialsPrevious : pCurrent->m_serialsNext;
+        for (CSerial* pSerial : serials) {
+            CTask* pOther = bLeft ? pSerial->m_pStart : pSerial->m_pFinish;
+            if (pOther && pOther != pTask && pOther->m_nBuildMark != 0) {
+                pOther->m_nBuildMark = 0;
+                stack.append(pOther);
+            }
+        }
+    }
+}
+
+void MarkSortKeyTree(CShape* pShape)
+{
+    if (pShape->IsPack())
+        static_cast<CPack*>(pShape)->SetSortKeyAll(1);
+    else
+        pShape->m_nSortKey = 1;
+}
+} // namespace
+
+void CKalmoroDoc::TaskSplit(qint64 time)
+{
+    TraceEntry(u"CKalmoroDoc::TaskSplit");
+    CShapes* pSelect = m_pBase->m_pSelectShapes;
+    CShape* pShape = pSelect && !pSelect->IsEmpty() ? pSelect->GetHead() : nullptr;
+    if (!pShape || pShape->IsPack())
+        return;
+    if (!BeginCommand(nKindTaskSplit))
+        return;
+    auto* pTask = static_cast<CTask*>(pShape);
+    pTask->Split(pTask->GetPercentAtTime(time), true, true);
+    m_pBase->m_pMainPack->RebuildTime(0, true);
+    EndCommand(nKindTaskSplit, false);
+    TraceExit(u"CKalmoroDoc::TaskSplit");
+}
+
+void CKalmoroDoc::IncompatiblDetachTask(CTask* pTask)
+{
+    TraceEntry(u"CKalmoroDoc::IncompatiblDetachTask");
+    if (!BeginCommand(nKindIncompatiblDetach))
+        return;
+    if (CIncompatibl* pGroup = pTask->m_pIncompatibl) {
+        if (pGroup->m_tasks.GetCount() <= 2) {
+            if (CPack* pCommon = pGroup->GetCommonPack())
+                pCommon->m_incompatibls.Remove(pGroup);
+            delete pGroup;
+        } else {
+            pGroup->RemoveTask(pTask);
+        }
+    }
+    EndCommand(nKindIncompatiblDetach, false);
+    TraceExit(u"CKalmoroDoc::IncompatiblDetachTask");
+}
+
+bool CKalmoroDoc::BuildChain(CTask* pTask, bool bLeft)
+{
+    const int nKind = bLeft ? nKindLeftChain : nKindRightChain;
+    if (!BeginCommand(nKind))
+        return false;
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->BuildIncompatiblSerials();
+    CTasks listTasks;
+    CollectTasks(pMain, listTasks);
+    for (CTask* pOne : listTasks)
+        pOne->m_nBuildMark = nMarkHeld;
+    MarkChain(pTask, bLeft);
+    if (bLeft)
+        ::BuildRightTime(pMain, 1);
+    else
+        ::BuildLeftTime(pMain, 1, GetProjectPack()->m_timeStatus);
+    pMain->ClearIncompatiblSerials();
+    pMain->UpdateTimeFromChildren();
+    EndCommand(nKind, false);
+    return true;
+}
+
+void CKalmoroDoc::BuildLeftChain(CTask* pTask)
+{
+    TraceEntry(u"CKalmoroDoc::BuildLeftChain");
+    if (BuildChain(pTask, true))
+        TraceExit(u"CKalmoroDoc::BuildLeftChain");
+}
+
+void CKalmoroDoc::BuildRightChain(CTask* pTask)
+{
+    TraceEntry(u"CKalmoroDoc::BuildRightChain");
+    if (BuildChain(pTask, false))
+        TraceExit(u"CKalmoroDoc::BuildRightChain");
+}
+
+void CKalmoroDoc::KeepTimeFromTasks(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::KeepTimeFromTasks");
+    qint64 timeStart = timeYear3000;
+    qint64 timeFinish = 0;
+    CTasks listTasks;
+    CollectTasks(pPack, listTasks);
+    for (const CTask* pTask : listTasks) {
+        timeStart = std::min(timeStart, pTask->m_timeStart);
+        timeFinish = std::max(timeFinish, pTask->m_timeFinish);
+    }
+    if (timeStart != timeYear3000 && timeFinish != 0) {
+        pPack->SetStartTime(timeStart);
+        pPack->SetFinishTime(timeFinish);
+    } else {
+        pPack->SetFinishTime(pPack->m_timeStart);
+    }
+    CPack* pMain = m_pBase->m_pMainPack;
+    if (pPack == pMain) {
+        m_pBase->m_pLineStart->m_time = pMain->m_timeStart;
+        m_pBase->m_pLineFinish->m_time = pMain->m_timeFinish;
+        CPack* pProject = GetProjectPack();
+        if (pProject->m_timeStatus < pMain->m_timeStart) {
+            pMain->m_timeStatus = pMain->m_timeStart;
+            m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
+        }
+    }
+    TraceExit(u"CKalmoroDoc::KeepTimeFromTasks");
+}
+
+bool CKalmoroDoc::RunPackCommand(int nKind, const std::function<void()>& work)
+{
+    if (!BeginCommand(nKind))
+        return false;
+    work();
+    EndCommand(nKind, false);
+    return true;
+}
+
+void CKalmoroDoc::BuildKeepTime(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildKeepTime");
+    if (RunPackCommand(nKindKeepTime, [&] { KeepTimeFromTasks(pPack); }))
+        TraceExit(u"CKalmoroDoc::BuildKeepTime");
+}
+
+void CKalmoroDoc::BuildLeftTime(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildLeftTime");
+    if (RunPackCommand(nKindLeftTime, [&] { pPack->RebuildTime(2, false); }))
+        TraceExit(u"CKalmoroDoc::BuildLeftTime");
+}
+
+void CKalmoroDoc::BuildRightTime(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildRightTime");
+    if (RunPackCommand(nKindRightTime, [&] { pPack->RebuildTimeBackward(); }))
+        TraceExit(u"CKalmoroDoc::BuildRightTime");
+}
+
+void CKalmoroDoc::BuildControlTime(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildControlTime");
+    if (RunPackCommand(nKindControlTime, [&] { pPack->BuildSplitTimeSheet(); }))
+        TraceExit(u"CKalmoroDoc::BuildControlTime");
+}
+
+void CKalmoroDoc::BuildTaskPercent(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildTaskPercent");
+    if (RunPackCommand(nKindTaskPercent, [&] { ::BuildTaskPercent(pPack); }))
+        TraceExit(u"CKalmoroDoc::BuildTaskPercent");
+}
+
+void CKalmoroDoc::BuildFinishTime(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildFinishTime");
+    if (!BeginCommand(nKindFinishTime))
+        return;
+    CPack* pMain = m_pBase->m_pMainPack;
+    for (CTask* pTask : pMain->m_tasks)
+        pTask->m_nBuildMark = 0;
+    for (CPack* pSub : pMain->m_packs)
+        pSub->ClearBuildMarks();
+    pMain->BuildIncompatiblSerials();
+    const qint64 timeFinish = ::BuildFinishTime(pPack, GetProjectPack()->m_timeStatus);
+    pMain->ClearIncompatiblSerials();
+    pMain->UpdateTimeFromChildren();
+    pPack->SetFinishTime(timeFinish);
+    EndCommand(nKindFinishTime, false);
+    TraceExit(u"CKalmoroDoc::BuildFinishTime");
+}
+
+void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
+{
+    TraceEntry(u"CKalmoroDoc::BuildConnects");
+    const QList<CShape*> listCopy = listShapes;
+    if (!BeginCommand(nKindConnects))
+        return;
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->SetSortKeyAll(0);
+    for (CShape* pShape : listCopy)
+        MarkSortKeyTree(pShape);
+    CTasks listTasks;
+    CollectTasks(pMain, listTasks);
+    QList<CTask*> arrTasks;
+    for (CTask* pTask : listTasks)
+        if (pTask->m_nSortKey == 1)
+            arrTasks.append(pTask);
+    if (arrTasks.size() >= 2)
+        std::stable_sort(arrTasks.begin(), arrTasks.end(),
+                         [](const CTask* p1, const CTask* p2) { return ShapeOutlineLess(p1, p2); });
+    const int nType = m_pBase->m_typeNewSerial;
+    if (nType >= 0 && nType <= 4) {
+        CTask* pPrevious = nullptr;
+        for (CTask* pTask : arrTasks) {
+            if (!pTask->m_serialsPrevious.IsEmpty() || !pTask->m_serialsNext.IsEmpty())
+                continue;
+            if (pPrevious && !(pMain->m_bPortfolio && ProjectOfTask(pPrevious) != ProjectOfTask(pTask)))
+                pMain->AddSerial(new CSerial(pPrevious, pTask, nType));
+            pPrevious = pTask;
+        }
+        pMain->RehomeSerials();
+    } else if (nType == 5 && arrTasks.size() >= 2) {
+        auto* pGroup = new CIncompatibl;
+        for (CTask* pTask : arrTasks)
+            pGroup->AddTask(pTask);
+        pGroup->SortByFinish();
+        CPack* pCommon = pGroup->GetCommonPack();
+        (pCommon ? pCommon : pMain)->m_incompatibls.AddTail(pGroup);
+    }
+    pMain->RebuildTime(3, true);
+    EndCommand(nKindConnects, false);
+    TraceExit(u"CKalmoroDoc::BuildConnects");
+}
+
+void CKalmoroDoc::ResourceFilterDelete(bool bTime, bool bResource, bool bPack, bool bCompleted, bool bText)
+{
+    TraceEntry(u"CKalmoroDoc::ResourceFilterDelete");
+    qint64 nShownId = -1;
+    if (CPropertiesPanel* pPanel = GetPropertiesPanel()) {
+        const int nType = pPanel->GetType();
+        if (nType == 0 && pPanel->GetTaskCopy())
+            nShownId = pPanel->GetTaskCopy()->m_nId;
+        else if (nType >= 1 && nType <= 4 && pPanel->GetPackCopy())
+            nShownId = pPanel->GetPackCopy()->m_nId;
+    }
+    if (!BeginCommand(nKindFilterDelete))
+        return;
+    CBase& base = *m_pBase;
+    if (bTime) {
+        base.m_pSnippet[0] = 0;
+        base.m_pSnippet[1] = 0;
+    }
+    if (bPack)
+        base.m_pPack = base.m_pMainPack;
+    CResourceFilter* pFilter = base.GetFilter();
+    if (bCompleted && pFilter)
+        pFilter->m_bHideTaskCompleted = 0;
+    if (bResource && pFilter) {
+        pFilter->m_bProblemResource = 0;
+        for (int nKind = 0; nKind <= 8; ++nKind)
+            pFilter->SelectAll(nKind, 0);
+        pFilter->SetDirty();
+    }
+    if (bTime) {
+        base.m_pLineSnippetStart->m_time = base.m_pSnippet[0];
+        base.m_pLineSnippetFinish->m_time = base.m_pSnippet[1];
+    }
+    if (bText)
+        base.m_strFilterText.clear();
+    EndCommand(nKindFilterDelete, false);
+    EditShapeById(nShownId);
+    TraceExit(u"CKalmoroDoc::ResourceFilterDelete");
+}
