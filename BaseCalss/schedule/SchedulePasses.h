@@ -51,3 +51,14 @@ void ParsingFinishTime(CTasks& listTasks, CTasks& listPlaced, qint64 nGroup, SPa
 
 // Sets the progress of the pack's tasks from the status date, then a forward pass in mode 0.
 void BuildTaskPercent(CPack* pPack);
+
+// Repairs the links of the pack's tree after reported progress. A link into a begun task
+// from an unfinished one is deleted; a begun successor that lies too early for the link's
+// delay gets an absolute delay that fits its dates; a link whose predecessor's anchor is
+// not before the successor's anchor is deleted (predecessor's time_sheet 4) or re-timed
+// (time_sheet 3). Adds to the two counters.
+void BuildSerial(CPack* pPack, int& nSerialsDeleted, int& nSerialsRetimed);
+// Brings the booked time sheets of the flagged tasks (time_sheet not 0) into the plan:
+// volumes, percent complete and dates; then BuildSerial, clears every flag and places the
+// pack's tasks again. Adds to the three counters.
+void BuildTimeSheet(CPack* pPack, int& nTasks, int& nSerialsDeleted, int& nSerialsRetimed);
