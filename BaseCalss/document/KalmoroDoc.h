@@ -203,6 +203,12 @@ public:
     // Resets the chosen parts of the view filter.
     void ResourceFilterDelete(bool bTime, bool bResource, bool bPack, bool bCompleted, bool bText);
 
+    // --- arrangement commands (KalmoroDocArrange.cpp) ---
+    // Move the one selected shape (with its sub-item tasks) before its preceding or after
+    // its following sibling; nothing, and no bracket, when it is already first or last.
+    void OnStartShapeMoveWBSCodeUp();
+    void OnStartShapeMoveWBSCodeDown();
+
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace
     // into the saved view shown (0 when none is shown); inside the bracket 23288.
@@ -267,6 +273,7 @@ private:
     // Chain reschedule and the one-call pack commands; false when the bracket refused.
     bool BuildChain(CTask* pTask, bool bLeft);
     bool RunPackCommand(int nKind, const std::function<void()>& work);
+    void MoveSelectedWbsCode(bool bDown);
     // The bracket's parts (KalmoroDocBracket.cpp).
     bool RefusePortfolioCommand(int nKind);
     void RunAfterColumns(int nKind);

@@ -1,0 +1,98 @@
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+// The ids of the pack's children in WBS order.
+QList<qint64> Order(CPack* pPack)
+{
+    CShapes list;
+    pPack->GetChildrenSorted(list);
+    QList<qint64> ids;
+    for (CShape* pShape : list)
+        ids.append(pShape->m_nId);
+    return ids;
+}
+
+void Select(CDocumentFixture& fx, std::initializer_list<CShape*> shapes)
+{
+    fx.Base()->m_pSelectShapes->RemoveAll();
+    for (CShape* pShape : shapes)
+        fx.Base()->m_pSelectShapes->AddTail(pShape);
+}
+} // namespace
+
+class CArrangeCommandsTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CArrangeCommandsTest);
+    CPPUNIT_TEST(testMoveUpAndDown);
+    CPPUNIT_TEST(testNoBracketAtTheEdgesOrWithoutOneSelected);
+    CPPUNIT_TEST(testSubItemsMoveWithTheirOwner);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testMoveUpAndDown()
+    {
+        // Main pack children in WBS order: pack 10, task 13.
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CPack* pMain = fx.Main();
+        CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{10, 13}));
+        const qsizetype nUndo = fx.UndoCount();
+        Select(fx, {fx.Task(13)});
+        fx.doc.OnStartShapeMoveWBSCodeUp();
+        CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{13, 10}));
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        fx.doc.OnStartShapeMoveWBSCodeDown();
+        CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{10, 13}));
+        CPPUNIT_ASSERT_EQUAL(nUndo + 2, fx.UndoCount());
+        // Inside a sub-pack.
+        Select(fx, {fx.Task(11)});
+        fx.doc.OnStartShapeMoveWBSCodeDown();
+        CPPUNIT_ASSERT(Order(pMain->GetPackById(10)) == (QList<qint64>{12, 11}));
+    }
+
+    void testNoBracketAtTheEdgesOrWithoutOneSelected()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        Select(fx, {fx.Main()->GetPackById(10)});
+        fx.doc.OnStartShapeMoveWBSCodeUp(); // already first
+        Select(fx, {fx.Task(13)});
+        fx.doc.OnStartShapeMoveWBSCodeDown(); // already last
+        Select(fx, {fx.Task(11), fx.Task(12)});
+        fx.doc.OnStartShapeMoveWBSCodeDown(); // two selected
+        Select(fx, {});
+        fx.doc.OnStartShapeMoveWBSCodeUp(); // none selected
+        Select(fx, {fx.Main()});
+        fx.doc.OnStartShapeMoveWBSCodeUp(); // the main pack has no siblings
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+    }
+
+    void testSubItemsMoveWithTheirOwner()
+    {
+        // Main pack: 10, 13, 14 with 15 a sub-item of 14 that ends the list.
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CPack* pMain = fx.Main();
+        fx.model.AddTask(pMain, 14, July2024(5) + 8 * nHour, 8 * nHour);
+        CTask* pSub = fx.model.AddTask(pMain, 15, July2024(5) + 8 * nHour, 8 * nHour);
+        pSub->m_bSubItem = 1;
+        CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{10, 13, 14, 15}));
+        const qsizetype nUndo = fx.UndoCount();
+        Select(fx, {fx.Task(14)});
+        fx.doc.OnStartShapeMoveWBSCodeDown(); // the group already ends the list
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        fx.doc.OnStartShapeMoveWBSCodeUp();
+        CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{10, 14, 15, 13}));
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CArrangeCommandsTest, "Document");
