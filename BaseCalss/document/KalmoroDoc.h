@@ -274,6 +274,8 @@ private:
     bool BuildChain(CTask* pTask, bool bLeft);
     bool RunPackCommand(int nKind, const std::function<void()>& work);
     void MoveSelectedWbsCode(bool bDown);
+    // The GAEB branch of LoadXML: the bill read into the main pack, source kind 4.
+    bool LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root);
     // The bracket's parts (KalmoroDocBracket.cpp).
     bool RefusePortfolioCommand(int nKind);
     void RunAfterColumns(int nKind);

@@ -4,6 +4,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/formats/GaebXml.h"
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
@@ -26,6 +27,7 @@ namespace
 constexpr unsigned nIdsNotProjectFile = 25675;
 constexpr int nProjectXmlVersion = 13;
 constexpr int nTypeSourceProjectXml = 2;
+constexpr int nTypeSourceGaeb = 4;
 
 // The maker's stylesheet service, for the export when no stylesheet address is set.
 const char16_t* const pszBuiltInStylesheet = u"https://www.velmorax.com/xsl/project.xsl";
@@ -153,8 +155,9 @@ bool CKalmoroDoc::LoadXML(const QString& strPath)
         const CXmlNode root = document.GetDocumentElement();
         if (!root.IsNull() && root.GetNodeName() == u"Project")
             return LoadMSProjectXmlDocument(document);
+        if (!root.IsNull() && root.GetNodeName() == u"GAEB")
+            return LoadGaebDocument(document, root);
         if (root.IsNull() || root.GetNodeName() != u"kalmoro") {
-            // GAEB documents are read by their own import.
             McpMessageBox(nIdsNotProjectFile, MB_ICONWARNING);
             return false;
         }
@@ -184,6 +187,31 @@ bool CKalmoroDoc::LoadXML(const QString& strPath)
         McpMessageBoxText(CXmlError::FormatUnknownLoadErrorText(strPath), MB_ICONERROR);
     }
     return false;
+}
+
+// The GAEB bill fills the main pack; its prefix "gaeb" is bound to the file's namespace.
+bool CKalmoroDoc::LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root)
+{
+    QString strNamespace = root.GetNamespaceUri();
+    if (strNamespace.isEmpty()) {
+        for (const CXmlNode attribute : root.GetAttributes()) {
+            const QString strName = attribute.GetNodeName();
+            if (strName == u"xmlns" || strName.startsWith(u"xmlns:")) {
+                strNamespace = attribute.GetNodeValue();
+                break;
+            }
+        }
+    }
+    if (!strNamespace.isEmpty())
+        document.SetSelectionNamespaces(QStringLiteral("xmlns:gaeb='") + strNamespace + u'\'');
+
+    CPack* pMain = m_pBase->m_pMainPack;
+    LoadGaebXml(pMain, root, nullptr);
+    pMain->m_timeStatus = pMain->m_timeStart;
+    m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
+    m_pBase->m_typeSource = nTypeSourceGaeb;
+    RebuildTime();
+    return true;
 }
 
 void CKalmoroDoc::ReplaceMainPack(CPack* pPack)
