@@ -208,6 +208,16 @@ public:
     // its following sibling; nothing, and no bracket, when it is already first or last.
     void OnStartShapeMoveWBSCodeUp();
     void OnStartShapeMoveWBSCodeDown();
+    // The assistant sheet for the pack in the mode 0-5 (bracket 23203 + mode); a finished
+    // sheet is followed by a forward pass, a cancelled one is rolled back.
+    void BuildAssistant(CPack* pPack, int nMode);
+    // The assistant commands on the pack the views show, modes 0-5 in this order.
+    void OnBuildAssistantAddEmployee();
+    void OnBuildAssistantRemoveEmployee();
+    void OnBuildAssistantAddMachine();
+    void OnBuildAssistantRemoveMachine();
+    void OnBuildAssistantKeepEmployeeRole();
+    void OnBuildAssistantKeepMachineRole();
 
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace
@@ -274,6 +284,7 @@ private:
     bool BuildChain(CTask* pTask, bool bLeft);
     bool RunPackCommand(int nKind, const std::function<void()>& work);
     void MoveSelectedWbsCode(bool bDown);
+    void RunAssistantCommand(int nMode);
     // The GAEB branch of LoadXML: the bill read into the main pack, source kind 4.
     bool LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root);
     // The bracket's parts (KalmoroDocBracket.cpp).

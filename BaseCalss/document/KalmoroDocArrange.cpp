@@ -1,14 +1,17 @@
-// Arrangement commands of the document: moving the selected shape up or down among its
-// siblings.
+// Arrangement and assistant commands of the document: moving the selected shape up or down
+// among its siblings, the resource-assignment assistant.
 #include "BaseCalss/document/KalmoroDoc.h"
 
+#include "BaseCalss/document/AssistantSheet.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "foundation/Logger.h"
+#include "foundation/TraceScope.h"
 
 namespace
 {
+constexpr int nKindAssistant = 23203; // + the mode 0-5
 constexpr int nKindMoveWbsDown = 23259;
 constexpr int nKindMoveWbsUp = 23260;
 } // namespace
@@ -50,4 +53,65 @@ void CKalmoroDoc::MoveSelectedWbsCode(bool bDown)
         return;
     pParent->MoveShapeOrder(pShape, bDown);
     EndCommand(nKind, false);
+}
+
+void CKalmoroDoc::BuildAssistant(CPack* pPack, int nMode)
+{
+    theLogger.Log(4000, u"< %s", u"CKalmoroDoc::BuildAssistant");
+    if (nMode < 0 || nMode > 5 || !pPack)
+        return;
+    const int nKind = nKindAssistant + nMode;
+    if (!BeginCommand(nKind))
+        return;
+    // The assistant starts from schedule mark 0 over the pack's tree.
+    pPack->SetScheduleMarkAll(0);
+    CAssistantSheet* pSheet = GetAssistantSheet();
+    const bool bFinished = pSheet && pSheet->DoModal(pPack, nMode) == CAssistantSheet::nResultFinish;
+    if (bFinished)
+        pPack->RebuildTime(3, true);
+    // A cancelled assistant is rolled back with its partial work.
+    EndCommand(nKind, !bFinished);
+    theLogger.Log(5000, u" >%s", u"CKalmoroDoc::BuildAssistant");
+}
+
+void CKalmoroDoc::RunAssistantCommand(int nMode)
+{
+    CBase& base = *m_pBase;
+    BuildAssistant(base.m_pPack ? base.m_pPack : base.m_pMainPack, nMode);
+}
+
+void CKalmoroDoc::OnBuildAssistantAddEmployee()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantAddEmployee");
+    RunAssistantCommand(0);
+}
+
+void CKalmoroDoc::OnBuildAssistantRemoveEmployee()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantRemoveEmployee");
+    RunAssistantCommand(1);
+}
+
+void CKalmoroDoc::OnBuildAssistantAddMachine()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantAddMachine");
+    RunAssistantCommand(2);
+}
+
+void CKalmoroDoc::OnBuildAssistantRemoveMachine()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantRemoveMachine");
+    RunAssistantCommand(3);
+}
+
+void CKalmoroDoc::OnBuildAssistantKeepEmployeeRole()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantKeepEmployeeRole");
+    RunAssistantCommand(4);
+}
+
+void CKalmoroDoc::OnBuildAssistantKeepMachineRole()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildAssistantKeepMachineRole");
+    RunAssistantCommand(5);
 }

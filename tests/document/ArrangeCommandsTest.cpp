@@ -1,3 +1,4 @@
+#include "BaseCalss/document/AssistantSheet.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/document/DocumentFixture.h"
@@ -23,6 +24,33 @@ void Select(CDocumentFixture& fx, std::initializer_list<CShape*> shapes)
     for (CShape* pShape : shapes)
         fx.Base()->m_pSelectShapes->AddTail(pShape);
 }
+
+// Records the pack and mode it is shown for, renames the pack's first task (its "work") and
+// ends with the given result.
+class CRecordingAssistantSheet : public CAssistantSheet
+{
+public:
+    explicit CRecordingAssistantSheet(int nResult) : m_nResult(nResult), m_pPrevious(SetAssistantSheet(this)) {}
+    ~CRecordingAssistantSheet() override { SetAssistantSheet(m_pPrevious); }
+    int DoModal(CPack* pPack, int nMode) override
+    {
+        m_listCalls.append(qMakePair(pPack->m_nId, nMode));
+        CTasks list;
+        pPack->GetAllTasks(list);
+        m_bMarksCleared = true;
+        for (CTask* pTask : list)
+            m_bMarksCleared = m_bMarksCleared && pTask->m_nScheduleMark == 0;
+        if (!list.IsEmpty())
+            list.GetHead()->m_strName = QStringLiteral("assisted");
+        return m_nResult;
+    }
+    int m_nResult;
+    bool m_bMarksCleared = false;
+    QList<QPair<qint64, int>> m_listCalls;
+
+private:
+    CAssistantSheet* m_pPrevious;
+};
 } // namespace
 
 class CArrangeCommandsTest : public CppUnit::TestFixture
@@ -31,6 +59,8 @@ class CArrangeCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMoveUpAndDown);
     CPPUNIT_TEST(testNoBracketAtTheEdgesOrWithoutOneSelected);
     CPPUNIT_TEST(testSubItemsMoveWithTheirOwner);
+    CPPUNIT_TEST(testAssistantCommandsUseTheShownPack);
+    CPPUNIT_TEST(testAssistantCancelledLeavesNoTrace);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -92,6 +122,47 @@ public:
         fx.doc.OnStartShapeMoveWBSCodeUp();
         CPPUNIT_ASSERT(Order(pMain) == (QList<qint64>{10, 14, 15, 13}));
         CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+    }
+
+    void testAssistantCommandsUseTheShownPack()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingAssistantSheet sheet(CAssistantSheet::nResultFinish);
+        fx.Base()->m_pPack = fx.Main()->GetPackById(10);
+        Select(fx, {fx.Task(13)}); // the selection does not matter
+        fx.Task(11)->m_nScheduleMark = 7;
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.OnBuildAssistantAddEmployee();
+        fx.doc.OnBuildAssistantRemoveEmployee();
+        fx.doc.OnBuildAssistantAddMachine();
+        fx.doc.OnBuildAssistantRemoveMachine();
+        fx.doc.OnBuildAssistantKeepEmployeeRole();
+        fx.doc.OnBuildAssistantKeepMachineRole();
+        const QList<QPair<qint64, int>> expected{{10, 0}, {10, 1}, {10, 2}, {10, 3}, {10, 4}, {10, 5}};
+        CPPUNIT_ASSERT(sheet.m_listCalls == expected);
+        CPPUNIT_ASSERT(sheet.m_bMarksCleared);
+        CPPUNIT_ASSERT_EQUAL(nUndo + 6, fx.UndoCount());
+        CPPUNIT_ASSERT(fx.Task(11)->m_strName == QStringLiteral("assisted"));
+        // Without a shown pack the assistant works on the main pack.
+        fx.Base()->m_pPack = nullptr;
+        fx.doc.OnBuildAssistantAddEmployee();
+        CPPUNIT_ASSERT_EQUAL(qint64(1), sheet.m_listCalls.last().first);
+    }
+
+    void testAssistantCancelledLeavesNoTrace()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingAssistantSheet sheet(2); // cancel
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.BuildAssistant(fx.Main(), 2);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), sheet.m_listCalls.size());
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(!fx.History()->CanRedo());
+        CPPUNIT_ASSERT(fx.Task(11)->m_strName != QStringLiteral("assisted"));
     }
 };
 
