@@ -1,0 +1,157 @@
+// Speed of the GAEB imports on a generated bill: N items (default 20000) in sections of
+// 100 items, 20 top-level sections each split into subsections, every item with quantity,
+// unit, total, time quota and a two-line short text; the pool has one Monday-to-Friday
+// calendar. Measured: GAEB DA XML (bytes parsed and the tree built) and GAEB 90 (text split
+// into records and the tree built). Prints one line per form; pass sizes as arguments.
+#include "BaseCalss/formats/GaebRecordText.h"
+#include "BaseCalss/formats/GaebXml.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/SilentMode.h"
+#include "foundation/XmlHelpers.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+
+std::unique_ptr<CResourceReference> MakePool()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
+                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
+                     "rgb_color=\"16777215\"><week>";
+    for (int nDay = 1; nDay <= 7; ++nDay) {
+        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
+        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
+    }
+    xml += "</week><exeption/></calendar></calendars>"
+           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+           "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
+           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
+           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
+           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
+    auto pPool = std::make_unique<CResourceReference>();
+    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
+        std::fprintf(stderr, "pool does not parse\n");
+        std::exit(1);
+    }
+    pPool->BuildCaches();
+    return pPool;
+}
+
+std::unique_ptr<CPack> MakeRoot(CResourceReference* pPool)
+{
+    auto pRoot = std::make_unique<CPack>();
+    pRoot->m_nId = 1;
+    pRoot->m_nReferenceMode = 1;
+    pRoot->m_pReference = pPool;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_timeStart = timeProjectStart;
+    pRoot->m_timeFinish = timeProjectStart + 365 * 86400;
+    return pRoot;
+}
+
+QByteArray BuildXml(int nItems)
+{
+    const int nSections = std::max(1, nItems / 100);
+    const int nTop = std::min(20, nSections);
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/DA83/3.2\">"
+                     "<PrjInfo><LblPrj>Bench</LblPrj></PrjInfo><Award><AwardInfo><CnstStart>2025-01-01</CnstStart>"
+                     "</AwardInfo><BoQ><BoQBody>";
+    int nItem = 0;
+    for (int t = 0; t < nTop; ++t) {
+        xml += "<BoQCtgy RNoPart=\"" + QByteArray::number(t + 1) + "\"><LblTx>Top</LblTx><BoQBody>";
+        for (int s = t; s < nSections; s += nTop) {
+            xml += "<BoQCtgy RNoPart=\"" + QByteArray::number(s / nTop + 1) + "\"><LblTx>Sub</LblTx><BoQBody><Itemlist>";
+            for (int i = 0; i < 100 && nItem < nItems; ++i, ++nItem)
+                xml += "<Item ID=\"I" + QByteArray::number(nItem) + "\" RNoPart=\"" + QByteArray::number(i + 1) +
+                       "\"><Qty>12.5</Qty><QU>m2</QU><TimeQu>0.4</TimeQu><IT>125.00</IT><Description><CompleteText>"
+                       "<OutlineText><p>Mauerwerk</p>\n<p>KS 24 cm</p></OutlineText></CompleteText></Description></Item>";
+            xml += "</Itemlist></BoQBody></BoQCtgy>";
+        }
+        xml += "</BoQBody></BoQCtgy>";
+    }
+    xml += "</BoQBody></BoQ></Award></GAEB>";
+    return xml;
+}
+
+QString Record(const char* pszType, int nColumn, const QString& strText)
+{
+    QString strLine = QString::fromLatin1(pszType).leftJustified(80, u' ');
+    strLine.replace(nColumn - 1, strText.size(), strText);
+    return strLine;
+}
+
+QString BuildRecords(int nItems)
+{
+    const int nSections = std::max(1, nItems / 100);
+    QStringList lines{Record("00", 63, QStringLiteral("1122PPPP "))};
+    int nItem = 0;
+    for (int s = 0; s < nSections; ++s) {
+        lines << Record("11", 3, QStringLiteral("%1").arg(s % 99 + 1, 2, 10, QLatin1Char('0')))
+              << Record("12", 3, QStringLiteral("Abschnitt"));
+        for (int i = 0; i < 100 && nItem < nItems; ++i, ++nItem) {
+            QString str21 = Record("21", 3, QStringLiteral("%1  %2").arg(s % 99 + 1, 2, 10, QLatin1Char('0')).arg(i + 1, 4, 10, QLatin1Char('0')));
+            str21.replace(23, 15, QStringLiteral("00000012500m2  "));
+            lines << str21 << Record("23", 25, QStringLiteral("000000012500")) << Record("30", 3, QStringLiteral("000000400"))
+                  << Record("25", 3, QStringLiteral("Mauerwerk")) << Record("25", 3, QStringLiteral("KS 24 cm"));
+        }
+        lines << Record("31", 3, QString());
+    }
+    lines << Record("99", 3, QString());
+    return lines.join(u'\n');
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    std::unique_ptr<CResourceReference> pPool = MakePool();
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << std::atoi(argv[i]);
+    if (sizes.isEmpty())
+        sizes << 20000;
+    for (const int nItems : sizes) {
+        const QByteArray xml = BuildXml(nItems);
+        {
+            std::unique_ptr<CPack> pRoot = MakeRoot(pPool.get());
+            const auto start = std::chrono::steady_clock::now();
+            CXmlDocument document = CXmlDocument::Create();
+            if (!document.LoadBytes(xml)) {
+                std::fprintf(stderr, "bill does not parse\n");
+                return 1;
+            }
+            document.SetSelectionNamespaces(u"xmlns:gaeb='http://www.gaeb.de/GAEB_DA_XML/DA83/3.2'");
+            LoadGaebXml(pRoot.get(), document.GetDocumentElement(), nullptr);
+            std::printf("GAEB DA XML: %d items, %lld tasks, %.3f s\n", nItems, qlonglong(pRoot->GetTaskCount()),
+                        Seconds(start));
+            pRoot->m_pReference = nullptr;
+        }
+        const QString strRecords = BuildRecords(nItems);
+        {
+            std::unique_ptr<CPack> pRoot = MakeRoot(pPool.get());
+            const auto start = std::chrono::steady_clock::now();
+            QStringList lines = strRecords.split(u'\n');
+            ImportBoqRecordText(pRoot.get(), lines, nullptr);
+            std::printf("GAEB 90:     %d items, %lld tasks, %.3f s\n", nItems, qlonglong(pRoot->GetTaskCount()),
+                        Seconds(start));
+            pRoot->m_pReference = nullptr;
+        }
+    }
+    return 0;
+}
