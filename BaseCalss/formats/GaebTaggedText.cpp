@@ -1,0 +1,140 @@
+// GAEB 2000 tagged text: sections "#begin[LVBereich]" ... "#end[LVBereich]" and positions
+// "#begin[Position]" ... "#end[Position]" with their tagged fields.
+#include "BaseCalss/formats/GaebTaggedText.h"
+
+#include "BaseCalss/formats/GaebXml.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+
+namespace
+{
+
+const QString strTagEnd = QStringLiteral("[end]");
+
+// The valid prefix of a number written with "," or "." as the decimal sign; 0 when none.
+double ReadGaebNumber(QString strText, bool bWhole)
+{
+    strText.replace(u',', u'.');
+    qsizetype n = 0;
+    while (n < strText.size() && strText[n].isSpace())
+        ++n;
+    const qsizetype nStart = n;
+    if (n < strText.size() && (strText[n] == u'-' || strText[n] == u'+'))
+        ++n;
+    while (n < strText.size() && strText[n].isDigit())
+        ++n;
+    if (!bWhole && n < strText.size() && strText[n] == u'.') {
+        ++n;
+        while (n < strText.size() && strText[n].isDigit())
+            ++n;
+    }
+    bool bOk = false;
+    const double dValue = QStringView(strText).mid(nStart, n - nStart).toDouble(&bOk);
+    return bOk ? dValue : 0.0;
+}
+
+qint64 ReadGaebInteger(const QString& strText)
+{
+    const double dValue = ReadGaebNumber(strText, true);
+    return qint64(qBound(-2147483648.0, dValue, 2147483647.0));
+}
+
+void DropHead(QStringList& lines)
+{
+    if (!lines.isEmpty())
+        lines.removeFirst();
+}
+
+void ReadPosition(CPack* pMain, QStringList& lines, CPack* pTarget, const QString& strNumber)
+{
+    CTask* pTask = AppendGaebTask(pMain, pTarget, pTarget->m_timeStart, pTarget->m_timeFinish);
+    CResource& resource = pTask->m_resource;
+    DropHead(lines); // "#begin[Position]"
+    while (!lines.isEmpty() && !lines.first().contains(u"#end[Position]")) {
+        const QString strLine = lines.first();
+        if (strLine.contains(u"[OZ]"))
+            pTask->m_nWbsCode = ReadGaebInteger(GetGaebTagValue(strLine, QStringLiteral("[OZ]") + strNumber));
+        else if (strLine.contains(u"[Kurztext]"))
+            pTask->m_strName = GetGaebTagText(lines, QStringLiteral("[Kurztext]"));
+        else if (strLine.contains(u"[Menge]"))
+            resource.SetPhysicalVolume(ReadGaebNumber(GetGaebTagValue(strLine, QStringLiteral("[Menge]")), false));
+        else if (strLine.contains(u"[ME]"))
+            resource.SetPhysicalMetric(GetGaebTagValue(strLine, QStringLiteral("[ME]")));
+        else if (strLine.contains(u"[Zeit]"))
+            resource.SetPhysicalNorm(ReadGaebNumber(GetGaebTagValue(strLine, QStringLiteral("[Zeit]")), false) * 3600.0);
+        else if (strLine.contains(u"[GB]"))
+            resource.SetExtraCost(ReadGaebNumber(GetGaebTagValue(strLine, QStringLiteral("[GB]")), false));
+        DropHead(lines);
+    }
+}
+
+} // namespace
+
+QString GetGaebTagValue(const QString& strLine, const QString& strTag)
+{
+    const qsizetype nTag = strLine.indexOf(strTag);
+    QString strValue = nTag < 0 ? strLine : strLine.mid(nTag + strTag.size());
+    const qsizetype nEnd = strValue.indexOf(strTagEnd);
+    if (nEnd >= 0)
+        strValue.truncate(nEnd);
+    return strValue;
+}
+
+QString GetGaebTagText(QStringList& lines, const QString& strTag)
+{
+    while (!lines.isEmpty() && !lines.first().contains(strTag))
+        lines.removeFirst();
+    QString strText;
+    while (!lines.isEmpty()) {
+        const QString& strLine = lines.first();
+        strText += u' ' + GetGaebTagValue(strLine, strTag);
+        if (strLine.contains(strTagEnd))
+            break;
+        lines.removeFirst();
+    }
+    return NormalizeGaebText(strText);
+}
+
+void ImportGaebTaggedText(CPack* pMain, QStringList& lines, CPack* pPack, const QString& strParentNumber)
+{
+    CPack* pTarget = pPack;
+    QString strNumber;
+    if (!pPack) {
+        PrepareGaebMainPack(pMain);
+        pTarget = pMain;
+    } else {
+        pPack->m_nCalendarId = 0;
+        DropHead(lines); // "#begin[LVBereich]"
+        // The header ends at the first position or subsection, or at the section's own end.
+        while (!lines.isEmpty()) {
+            const QString strLine = lines.first();
+            if (strLine.contains(u"#begin[Position]") || strLine.contains(u"#begin[LVBereich]")
+                || strLine.contains(u"#end[LVBereich]"))
+                break;
+            if (strLine.contains(u"[OZ]")) {
+                strNumber = GetGaebTagValue(strLine, QStringLiteral("[OZ]"));
+                pPack->m_nWbsCode = ReadGaebInteger(GetGaebTagValue(strLine, QStringLiteral("[OZ]") + strParentNumber));
+            } else if (strLine.contains(u"[Bez]")) {
+                pPack->m_strName = GetGaebTagText(lines, QStringLiteral("[Bez]"));
+            }
+            DropHead(lines);
+        }
+    }
+
+    while (!lines.isEmpty()) {
+        const QString strLine = lines.first();
+        if (strLine.contains(u"#begin[LVBereich]")) {
+            CPack* pSub = AppendGaebPack(pMain, pTarget);
+            pSub->m_timeStart = pTarget->m_timeStart;
+            pSub->m_timeFinish = pTarget->m_timeFinish;
+            ImportGaebTaggedText(pMain, lines, pSub, strNumber);
+        } else if (strLine.contains(u"#begin[Position]")) {
+            ReadPosition(pMain, lines, pTarget, strNumber);
+        } else if (strLine.contains(u"#end[LVBereich]")) {
+            lines.removeFirst();
+            return;
+        } else {
+            lines.removeFirst();
+        }
+    }
+}

@@ -1,0 +1,134 @@
+// GAEB 2000 tagged text: the same bill as the XML fixture gives the same tree (GAEB 2000
+// sets no effort), umlauts from code page 850, section and position numbers below their
+// parent's, decimal commas, texts over several lines, tag values and broken files.
+#include "BaseCalss/formats/GaebTaggedText.h"
+
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/StdioFileEx.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <string>
+
+namespace
+{
+
+std::string Std(const QString& strText)
+{
+    return strText.toStdString();
+}
+
+// The tree as text, without effort and duration.
+void DescribeBill(const CPack* pPack, int nDepth, QString& strOut)
+{
+    for (const CPack* pSub : pPack->m_packs) {
+        strOut += QStringLiteral("%1pack %2 %3\n").arg(QString(nDepth * 2, u' ')).arg(pSub->m_nWbsCode).arg(pSub->m_strName);
+        DescribeBill(pSub, nDepth + 1, strOut);
+    }
+    for (const CTask* pTask : pPack->m_tasks) {
+        const CResource& resource = pTask->m_resource;
+        strOut += QStringLiteral("%1task %2 %3 | %4 %5 norm %6 cost %7\n")
+                      .arg(QString(nDepth * 2, u' '))
+                      .arg(pTask->m_nWbsCode)
+                      .arg(pTask->m_strName)
+                      .arg(resource.GetPhysicalVolume())
+                      .arg(resource.GetPhysicalMetric())
+                      .arg(resource.GetPhysicalNorm())
+                      .arg(resource.GetExtraCost());
+    }
+}
+
+} // namespace
+
+class CGaebTaggedTextTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGaebTaggedTextTest);
+    CPPUNIT_TEST(testSameTreeAsXml);
+    CPPUNIT_TEST(testTagValues);
+    CPPUNIT_TEST(testBrokenFilesDoNotCrash);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testSameTreeAsXml()
+    {
+        const QString strData = qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/gaeb/");
+        CDocumentFixture xml;
+        CPPUNIT_ASSERT(xml.doc.LoadXML(strData + QStringLiteral("bill.x83")));
+        CStdioFileEx file(strData + QStringLiteral("bill.p83"), CFile::modeRead | CFile::typeText);
+        QString strText;
+        file.ReadAllText(strText, 850);
+        QStringList lines = strText.split(u'\n');
+        CDocumentFixture tagged;
+        ImportGaebTaggedText(tagged.Main(), lines, nullptr, QString());
+
+        QString strXml;
+        QString strTagged;
+        DescribeBill(xml.Main(), 0, strXml);
+        DescribeBill(tagged.Main(), 0, strTagged);
+        CPPUNIT_ASSERT(strTagged.contains(QStringLiteral("pack 2 Aushub und Verfüllung")));
+        CPPUNIT_ASSERT(strTagged.contains(QStringLiteral("task 10 Boden lösen, Klasse 3-5 | 10 m3")));
+        CPPUNIT_ASSERT_EQUAL(Std(strXml), Std(strTagged));
+        // No effort from the quota: the default duration stays.
+        const CTask* pTask = tagged.Main()->m_packs.GetHead()->m_packs.GetHead()->m_tasks.GetHead();
+        CPPUNIT_ASSERT_EQUAL(g_settings.Default.nDuration, pTask->m_resource.GetDuration());
+        CPPUNIT_ASSERT(lines.isEmpty() || (lines.size() == 1 && lines.first().isEmpty()));
+    }
+
+    void testTagValues()
+    {
+        const struct
+        {
+            const char* pszLine;
+            const char* pszTag;
+            const char* pszValue;
+        } cases[] = {
+            {"[OZ]0102[end]", "[OZ]", "0102"},
+            {"[OZ]0102[end]", "[OZ]01", "02"},
+            {"ohne Tag", "[OZ]", "ohne Tag"},
+            {"Fortsetzung[end]", "[Kurztext]", "Fortsetzung"},
+            {"[Menge]12,5", "[Menge]", "12,5"},
+            {"x[ME]m[end]y[ME]z", "[ME]", "m"},
+        };
+        for (const auto& item : cases)
+            CPPUNIT_ASSERT_EQUAL(std::string(item.pszValue),
+                                 Std(GetGaebTagValue(QString::fromUtf8(item.pszLine), QString::fromUtf8(item.pszTag))));
+
+        QStringList lines{QStringLiteral("vorher"), QStringLiteral("[Kurztext]Eins"), QStringLiteral("  zwei  "),
+                          QStringLiteral("drei[end]"), QStringLiteral("danach")};
+        CPPUNIT_ASSERT_EQUAL(std::string("Eins zwei drei"), Std(GetGaebTagText(lines, QStringLiteral("[Kurztext]"))));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), lines.size());
+        CPPUNIT_ASSERT_EQUAL(std::string("drei[end]"), Std(lines.first()));
+
+        // A quantity with a decimal comma; a section ended before any position.
+        QStringList bill{QStringLiteral("#begin[LVBereich]"), QStringLiteral("[OZ]5"),
+                         QStringLiteral("#end[LVBereich]"), QStringLiteral("#begin[Position]"),
+                         QStringLiteral("[OZ]7"), QStringLiteral("[Menge]12,5[end]"), QStringLiteral("#end[Position]")};
+        CDocumentFixture fx;
+        ImportGaebTaggedText(fx.Main(), bill, nullptr, QString());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(fx.Main()->m_packs.GetCount()));
+        CPPUNIT_ASSERT_EQUAL(qint64(5), fx.Main()->m_packs.GetHead()->m_nWbsCode);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(fx.Main()->m_tasks.GetCount()));
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(12.5, fx.Main()->m_tasks.GetHead()->m_resource.GetPhysicalVolume(), 1e-9);
+        CPPUNIT_ASSERT_EQUAL(qint64(7), fx.Main()->m_tasks.GetHead()->m_nWbsCode);
+    }
+
+    void testBrokenFilesDoNotCrash()
+    {
+        const QList<QStringList> cases{
+            {},
+            {QStringLiteral("#begin[LVBereich]")},
+            {QStringLiteral("#begin[LVBereich]"), QStringLiteral("[Bez]ohne Ende")},
+            {QStringLiteral("#begin[Position]"), QStringLiteral("[Kurztext]ohne Ende")},
+            {QStringLiteral("#end[LVBereich]"), QStringLiteral("#end[LVBereich]"), QStringLiteral("[OZ]x")},
+        };
+        for (QStringList lines : cases) {
+            CDocumentFixture fx;
+            ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGaebTaggedTextTest, "Formats");
