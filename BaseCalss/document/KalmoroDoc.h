@@ -211,6 +211,12 @@ public:
     // The assistant sheet for the pack in the mode 0-5 (bracket 23203 + mode); a finished
     // sheet is followed by a forward pass, a cancelled one is rolled back.
     void BuildAssistant(CPack* pPack, int nMode);
+    // The position breakdown sheet for the pack (bracket 23275): when finished, the pack's
+    // tasks are split by the entered shares into one subpack per position and rescheduled;
+    // a cancelled sheet is rolled back.
+    void BuildPosition(CPack* pPack);
+    // The position breakdown of the pack the views show.
+    void OnBuildPosition();
     // The assistant commands on the pack the views show, modes 0-5 in this order.
     void OnBuildAssistantAddEmployee();
     void OnBuildAssistantRemoveEmployee();

@@ -1,4 +1,5 @@
 #include "BaseCalss/document/AssistantSheet.h"
+#include "BaseCalss/document/PositionSheet.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/document/DocumentFixture.h"
@@ -51,6 +52,27 @@ public:
 private:
     CAssistantSheet* m_pPrevious;
 };
+
+// Answers the positions it was given and the result.
+class CRecordingPositionSheet : public CPositionSheet
+{
+public:
+    CRecordingPositionSheet(int nResult, SPositionResult answer)
+        : m_nResult(nResult), m_answer(std::move(answer)), m_pPrevious(SetPositionSheet(this))
+    {
+    }
+    ~CRecordingPositionSheet() override { SetPositionSheet(m_pPrevious); }
+    int DoModal(CPack*, SPositionResult& result) override
+    {
+        result = m_answer;
+        return m_nResult;
+    }
+
+private:
+    int m_nResult;
+    SPositionResult m_answer;
+    CPositionSheet* m_pPrevious;
+};
 } // namespace
 
 class CArrangeCommandsTest : public CppUnit::TestFixture
@@ -61,6 +83,8 @@ class CArrangeCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSubItemsMoveWithTheirOwner);
     CPPUNIT_TEST(testAssistantCommandsUseTheShownPack);
     CPPUNIT_TEST(testAssistantCancelledLeavesNoTrace);
+    CPPUNIT_TEST(testPositionSplitsByShares);
+    CPPUNIT_TEST(testPositionCancelledLeavesNoTrace);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -163,6 +187,55 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         CPPUNIT_ASSERT(!fx.History()->CanRedo());
         CPPUNIT_ASSERT(fx.Task(11)->m_strName != QStringLiteral("assisted"));
+    }
+
+    void testPositionSplitsByShares()
+    {
+        // Tasks 11 (16 h) and 12 (8 h) of pack 10, half in "East" and half in "West".
+        CDocumentFixture fx;
+        fx.BuildProject();
+        SPositionResult answer;
+        answer.m_listNames = {QStringLiteral("East"), QStringLiteral("West")};
+        answer.m_listShares = {{{11, 0.5}, {12, 0.5}}, {{11, 0.5}, {12, 0.5}}};
+        CRecordingPositionSheet sheet(CPositionSheet::nResultFinish, answer);
+        CPack* pPack = fx.Main()->GetPackById(10);
+        fx.Base()->m_pPack = pPack;
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.OnBuildPosition();
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        pPack = fx.Main()->GetPackById(10);
+        CPPUNIT_ASSERT(pPack->m_tasks.IsEmpty());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pPack->m_packs.GetCount());
+        CPack* pEast = pPack->m_packs.GetHead();
+        CPack* pWest = pPack->m_packs.GetTail();
+        CPPUNIT_ASSERT(pEast->m_strName == QStringLiteral("East"));
+        CPPUNIT_ASSERT(pWest->m_strName == QStringLiteral("West"));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pEast->m_tasks.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pWest->m_tasks.GetCount());
+        CPPUNIT_ASSERT(fx.Task(11)->m_pParent == pEast);
+        CPPUNIT_ASSERT_EQUAL(8 * nHour, qint64(fx.Task(11)->m_resource.GetDuration()));
+        qint64 nWest = 0;
+        for (CTask* pTask : pWest->m_tasks)
+            nWest += qint64(pTask->m_resource.GetDuration());
+        CPPUNIT_ASSERT_EQUAL(12 * nHour, nWest);
+        CPPUNIT_ASSERT(pEast->m_nId > 13 && pWest->m_nId > 13 && pEast->m_nId != pWest->m_nId);
+        CPPUNIT_ASSERT_EQUAL(2, pEast->m_nReferenceMode);
+    }
+
+    void testPositionCancelledLeavesNoTrace()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        SPositionResult answer;
+        answer.m_listNames = {QStringLiteral("East")};
+        answer.m_listShares = {{{11, 1.0}}};
+        CRecordingPositionSheet sheet(2, answer);
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.BuildPosition(fx.Main()->GetPackById(10));
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(!fx.History()->CanRedo());
     }
 };
 
