@@ -173,6 +173,10 @@ public:
     // A parse error ("Load Error:" with the line), another root element (message 25675) or
     // a failure while reading leaves the open project as it was and answers false.
     bool LoadXML(const QString& strPath);
+    // A text file read by the kind the caller set in g_nSourceHandOver: 4 GAEB 2000 or
+    // GAEB 90 into the main pack (source kind 4). An unreadable file shows the system's
+    // message, an unrecognised one message 25675; both give false.
+    bool LoadTXT(const QString& strPath);
     // The upload form of the pack for the integration server (UTF-8, standalone, no schema
     // reference; the root's times from the project pack). Raises CXmlError.
     CXmlDocument BuildSisProjectXml(CPack* pPack, qint64 nTimeSheetWindow, const QString& strStylesheet = QString());

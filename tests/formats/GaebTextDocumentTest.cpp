@@ -1,0 +1,94 @@
+// The document's text open for GAEB: GAEB 90 and GAEB 2000 files by their first line, read
+// from code page 850; a first line of 79 characters and another document kind are not
+// recognised and leave the project; a missing file shows the system's message.
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace
+{
+
+QString GaebFile(const char* pszName)
+{
+    return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/gaeb/") + QString::fromLatin1(pszName);
+}
+
+// Sets the document kind of the open and restores it.
+class CHandOverScope
+{
+public:
+    explicit CHandOverScope(int nKind) : m_nSaved(g_nSourceHandOver) { g_nSourceHandOver = nKind; }
+    ~CHandOverScope() { g_nSourceHandOver = m_nSaved; }
+
+private:
+    int m_nSaved;
+};
+
+} // namespace
+
+class CGaebTextDocumentTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGaebTextDocumentTest);
+    CPPUNIT_TEST(testBothTextForms);
+    CPPUNIT_TEST(testUnrecognisedLeavesProject);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testBothTextForms()
+    {
+        CHandOverScope kind(4);
+        for (const char* pszName : {"bill.d83", "bill.p83"}) {
+            CDocumentFixture fx;
+            CPPUNIT_ASSERT(fx.doc.LoadTXT(GaebFile(pszName)));
+            CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(4, fx.Base()->m_typeSource);
+            CPack* pDig = fx.Main()->m_packs.GetHead()->m_packs.GetHead();
+            CPPUNIT_ASSERT_EQUAL(std::string("Aushub und Verfüllung"), pDig->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL(std::string("Boden lösen, Klasse 3-5"), pDig->m_tasks.GetHead()->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL(fx.Main()->m_timeStart, fx.Main()->m_timeStatus);
+        }
+    }
+
+    void testUnrecognisedLeavesProject()
+    {
+        QTemporaryDir dir;
+        const QString strShort = dir.filePath(QStringLiteral("short.d83"));
+        {
+            QFile file(strShort);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("00").leftJustified(79, ' ') + "\r\n" + QByteArray("99").leftJustified(80, ' ') + "\r\n");
+        }
+        const struct
+        {
+            int nKind;
+            QString strPath;
+            int nMessageId;
+        } cases[] = {
+            {4, strShort, 25675},
+            {9, GaebFile("bill.d83"), 25675},
+            {4, dir.filePath(QStringLiteral("missing.d83")), 0},
+        };
+        for (const auto& item : cases) {
+            CHandOverScope kind(item.nKind);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            const QByteArray before = fx.Bytes();
+            CPPUNIT_ASSERT(!fx.doc.LoadTXT(item.strPath));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(item.nMessageId, fx.boxes.m_requests.first().nMessageId);
+            CPPUNIT_ASSERT(before == fx.Bytes());
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGaebTextDocumentTest, "Formats");
