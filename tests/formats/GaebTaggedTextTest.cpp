@@ -11,6 +11,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <random>
 #include <string>
 
 namespace
@@ -49,6 +50,7 @@ class CGaebTaggedTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSameTreeAsXml);
     CPPUNIT_TEST(testTagValues);
     CPPUNIT_TEST(testBrokenFilesDoNotCrash);
+    CPPUNIT_TEST(testGeneratedBills);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -127,6 +129,53 @@ public:
         for (QStringList lines : cases) {
             CDocumentFixture fx;
             ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+        }
+    }
+
+    void testGeneratedBills()
+    {
+        // Sections with numbered positions; quantities with a decimal comma in tenths.
+        for (unsigned nSeed = 1; nSeed <= 30; ++nSeed) {
+            std::mt19937 random(nSeed);
+            QStringList lines{QStringLiteral("#begin[GAEB]")};
+            int nTasks = 0;
+            qint64 nTenths = 0;
+            qint64 nWbsSum = 0;
+            const int nSections = int(random() % 4);
+            for (int s = 1; s <= nSections; ++s) {
+                const QString strSection = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+                lines << QStringLiteral("#begin[LVBereich]") << QStringLiteral("[OZ]%1[end]").arg(strSection)
+                      << QStringLiteral("[Bez]S%1[end]").arg(s);
+                const int nItems = int(random() % 5);
+                for (int i = 1; i <= nItems; ++i) {
+                    const int nQty = int(random() % 10000);
+                    lines << QStringLiteral("#begin[Position]")
+                          << QStringLiteral("[OZ]%1%2[end]").arg(strSection).arg(i * 10, 4, 10, QLatin1Char('0'))
+                          << QStringLiteral("[Kurztext]Pos[end]")
+                          << QStringLiteral("[Menge]%1,%2[end]").arg(nQty / 10).arg(nQty % 10)
+                          << QStringLiteral("#end[Position]");
+                    ++nTasks;
+                    nTenths += nQty;
+                    nWbsSum += i * 10;
+                }
+                lines << QStringLiteral("#end[LVBereich]");
+            }
+            lines << QStringLiteral("#end[GAEB]");
+            CDocumentFixture fx;
+            ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(nSections), qsizetype(fx.Main()->m_packs.GetCount()));
+            int nRead = 0;
+            double dVolume = 0.0;
+            qint64 nWbsRead = 0;
+            for (CPack* pSection : fx.Main()->m_packs)
+                for (CTask* pTask : pSection->m_tasks) {
+                    ++nRead;
+                    dVolume += pTask->m_resource.GetPhysicalVolume();
+                    nWbsRead += pTask->m_nWbsCode;
+                }
+            CPPUNIT_ASSERT_EQUAL(nTasks, nRead);
+            CPPUNIT_ASSERT_EQUAL(nWbsSum, nWbsRead);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL(double(nTenths) / 10.0, dVolume, 1e-6);
         }
     }
 };
