@@ -41,11 +41,21 @@ if(VELM_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads
+  # inside libstdc++ (std::regex) that the normal builds do not see.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 if(VELM_SANITIZE)
   # Undefined behaviour fails the run like a memory error, instead of a printed note.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised reads
+  # inside libstdc++ (std::regex) that the normal builds do not see.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # velm_library(<target> <folder-libs...> SOURCES <files...>)
