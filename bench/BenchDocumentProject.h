@@ -1,0 +1,113 @@
+#pragma once
+// The generated project the document benchmarks share: tasks of one working day in packs
+// of 100, two links per task to earlier tasks, on a Monday-to-Friday calendar.
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/Settings.h"
+#include "foundation/SilentMode.h"
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+constexpr qint64 nDayWork = 8 * 3600;
+constexpr int nKindMoveTask = 23236;
+
+std::unique_ptr<CResourceReference> MakePool()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
+                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
+                     "rgb_color=\"16777215\"><week>";
+    for (int nDay = 1; nDay <= 7; ++nDay) {
+        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
+        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
+    }
+    xml += "</week></calendar></calendars>"
+           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+           "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
+           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
+           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
+           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
+    auto pPool = std::make_unique<CResourceReference>();
+    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
+        std::fprintf(stderr, "pool does not parse\n");
+        std::exit(1);
+    }
+    pPool->BuildCaches();
+    return pPool;
+}
+
+// Fills the document's main pack with the generated project.
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
+{
+    pRoot->SetReference(1, pPool);
+    pRoot->m_nId = 1;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_bFixTime = 0;
+    pRoot->m_timeStart = timeProjectStart;
+    pRoot->m_timeStatus = timeProjectStart;
+    std::vector<CTask*> tasks;
+    tasks.reserve(size_t(nTasks));
+    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
+    const qint64 timeFirst = timeProjectStart + 8 * 3600;
+    const qint64 timeFirstFinish = pCalendar->GetFinishTime(nullptr, nDayWork, timeFirst, 0, typeTimeAlignRight);
+    qint64 nId = 2;
+    CPack* pPack = nullptr;
+    for (int i = 0; i < nTasks; ++i) {
+        if (i % 100 == 0) {
+            pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_strName = QStringLiteral("Pack %1").arg(i / 100);
+            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
+            pPack->m_nReferenceMode = 2;
+            pPack->m_pParent = pRoot;
+            pRoot->m_packs.AddTail(pPack);
+        }
+        CTask* pTask = new CTask;
+        pTask->m_nId = nId++;
+        pTask->m_strName = QStringLiteral("Task %1").arg(i);
+        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
+        pTask->m_timeStart = timeFirst;
+        pTask->m_timeFinish = timeFirstFinish;
+        pTask->m_resource.SetDuration(nDayWork);
+        pTask->m_resource.SetLabourIntensity(nDayWork);
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        tasks.push_back(pTask);
+    }
+    pRoot->InvalidateIndex();
+    std::mt19937 random(12345);
+    for (int i = 1; i < nTasks; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const int nSpan = std::min(i, k == 0 ? 50 : 5000);
+            const int j = i - 1 - int(random() % unsigned(nSpan));
+            CSerial* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], 0);
+            CPack* pOwner = pSerial->GetCommonPack();
+            (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+        }
+    }
+    pRoot->RebuildTime(3, true);
+    return tasks;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+} // namespace
