@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -40,12 +41,27 @@ QString AppendUnit(QString strText, QStringView strUnit)
 }
 } // namespace
 
+namespace
+{
+// 10^n; exact for 0 <= n <= 22, where a table gives the very values pow does, without its cost
+// (the engine rounds millions of times per pass).
+double PowerOfTen(int n)
+{
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n < static_cast<int>(std::size(powers)))
+        return powers[n];
+    return std::pow(10.0, n);
+}
+} // namespace
+
 double RoundDouble(double x, int nDecimals)
 {
-    double s = x * std::pow(10.0, nDecimals + 1);
+    double s = x * PowerOfTen(nDecimals + 1);
     s += x >= 0 ? 5.0 : -5.0;
     s = std::trunc(s / 10.0);
-    return s / std::pow(10.0, nDecimals);
+    return s / PowerOfTen(nDecimals);
 }
 
 QString DoubleToText(double x)

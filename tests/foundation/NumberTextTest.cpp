@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <limits>
 #include <locale>
 #include <string>
@@ -99,6 +101,19 @@ public:
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dExpected, RoundDouble(c.x, c.nDecimals));
+        // Over generated values and every decimal count, the plain form with pow.
+        std::mt19937_64 random(7);
+        std::uniform_real_distribution<double> value(-1e7, 1e7);
+        for (int n = 0; n < 20000; ++n) {
+            const double x = value(random) / static_cast<double>(1 << (n % 20));
+            const int nDecimals = n % 30 - 4;
+            double s = x * std::pow(10.0, nDecimals + 1);
+            s += x >= 0 ? 5.0 : -5.0;
+            const double dExpected = std::trunc(s / 10.0) / std::pow(10.0, nDecimals);
+            const double dActual = RoundDouble(x, nDecimals);
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(x) + " " + std::to_string(nDecimals),
+                                   dExpected == dActual || (std::isnan(dExpected) && std::isnan(dActual)));
+        }
     }
 
     void CheckNumberTexts()
