@@ -17,10 +17,16 @@
 // shape is entered in the root's lookup index. Effort equals the duration. The fixture
 // deletes the tree before the pool.
 #include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "tests/PoolCacheFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
 
@@ -77,6 +83,30 @@ public:
         pParent->m_tasks.AddTail(pTask);
         pParent->RegisterShape(pTask);
         return pTask;
+    }
+
+    // Baseline 1 ("Baseline 1", a fixed uuid) of the root, copied through the archive as a new
+    // baseline is, and selected.
+    void AddBaselineCopy()
+    {
+        auto* pPlan = new CPlan;
+        pPlan->m_nId = 1;
+        pPlan->m_strName = QStringLiteral("Baseline 1");
+        pPlan->m_strUuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        {
+            CMemFile file(4096);
+            CArchive ar(&file, CArchive::store);
+            m_pRoot->SetSortKeyAll(0);
+            m_pRoot->Serialize(ar, nullptr, true, false);
+            ar.Close();
+            file.SeekToBegin();
+            CArchive arRead(&file, CArchive::load);
+            CMapShapes mapShapes;
+            CPPUNIT_ASSERT(pPlan->m_pack.Serialize(arRead, &mapShapes, true, false));
+        }
+        pPlan->ClearSignatures();
+        m_pRoot->m_plans.AddTail(pPlan);
+        m_pRoot->m_nPlanSelect = 1;
     }
 
     // A link from pStart to pFinish (entered in both tasks' lists), held by the deepest

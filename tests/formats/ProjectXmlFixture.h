@@ -119,24 +119,7 @@ public:
         pSharedRole->m_tasks.AddTail(p12);
         pA->m_resourceShareds[4].AddTail(pSharedRole);
 
-        auto* pPlan = new CPlan;
-        pPlan->m_nId = 1;
-        pPlan->m_strName = QStringLiteral("Baseline 1");
-        pPlan->m_strUuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-        {
-            CMemFile file(4096);
-            CArchive ar(&file, CArchive::store);
-            pRoot->SetSortKeyAll(0);
-            pRoot->Serialize(ar, nullptr, true, false);
-            ar.Close();
-            file.SeekToBegin();
-            CArchive arRead(&file, CArchive::load);
-            CMapShapes mapShapes;
-            CPPUNIT_ASSERT(pPlan->m_pack.Serialize(arRead, &mapShapes, true, false));
-        }
-        pPlan->ClearSignatures();
-        pRoot->m_plans.AddTail(pPlan);
-        pRoot->m_nPlanSelect = 1;
+        fx.AddBaselineCopy();
     }
 
     CModelFixture fx;
