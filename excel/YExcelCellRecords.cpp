@@ -27,6 +27,23 @@ void PutBytes(uint8_t* p, const QByteArray& bytes)
     if (!bytes.isEmpty())
         std::memcpy(p, bytes.constData(), size_t(bytes.size()));
 }
+
+// Row, column and format: the six bytes the single-cell records begin with.
+template <class TCell>
+void PutCellHeader(uint8_t* p, const TCell& cell)
+{
+    PutU16(p, cell.m_nRow);
+    PutU16(p + 2, cell.m_nColumn);
+    PutU16(p + 4, cell.m_nXF);
+}
+
+template <class TCell>
+void ReadCellHeader(ByteCursor& cursor, TCell& cell)
+{
+    cell.m_nRow = cursor.U16();
+    cell.m_nColumn = cursor.U16();
+    cell.m_nXF = cursor.U16();
+}
 } // namespace
 
 // Holder
@@ -77,9 +94,7 @@ static_assert(sizeof(CellBlock::Number) <= CellBlock::kInlineSize, "single-cell 
 uint32_t CellBlock::Blank::Write(uint8_t* pOut)
 {
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     return Record::Write(pOut);
 }
 
@@ -87,9 +102,7 @@ uint32_t CellBlock::Blank::Read(const uint8_t* pBytes, uint32_t nAvailable)
 {
     const uint32_t nConsumed = ReadRaw(pBytes, nAvailable, kCode);
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     return FinishFixed(*this, nConsumed, cursor, 6);
 }
 
@@ -98,9 +111,7 @@ uint32_t CellBlock::Blank::Read(const uint8_t* pBytes, uint32_t nAvailable)
 uint32_t CellBlock::Number::Write(uint8_t* pOut)
 {
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     PutF64(p + 6, m_dValue);
     return Record::Write(pOut);
 }
@@ -109,9 +120,7 @@ uint32_t CellBlock::Number::Read(const uint8_t* pBytes, uint32_t nAvailable)
 {
     const uint32_t nConsumed = ReadRaw(pBytes, nAvailable, kCode);
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     m_dValue = cursor.F64();
     return FinishFixed(*this, nConsumed, cursor, 14);
 }
@@ -121,9 +130,7 @@ uint32_t CellBlock::Number::Read(const uint8_t* pBytes, uint32_t nAvailable)
 uint32_t CellBlock::RK::Write(uint8_t* pOut)
 {
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     PutU32(p + 6, m_nRK);
     return Record::Write(pOut);
 }
@@ -132,9 +139,7 @@ uint32_t CellBlock::RK::Read(const uint8_t* pBytes, uint32_t nAvailable)
 {
     const uint32_t nConsumed = ReadRaw(pBytes, nAvailable, kCode);
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     m_nRK = cursor.U32();
     return FinishFixed(*this, nConsumed, cursor, 10);
 }
@@ -144,9 +149,7 @@ uint32_t CellBlock::RK::Read(const uint8_t* pBytes, uint32_t nAvailable)
 uint32_t CellBlock::LabelSST::Write(uint8_t* pOut)
 {
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     PutU32(p + 6, m_nSST);
     return Record::Write(pOut);
 }
@@ -155,9 +158,7 @@ uint32_t CellBlock::LabelSST::Read(const uint8_t* pBytes, uint32_t nAvailable)
 {
     const uint32_t nConsumed = ReadRaw(pBytes, nAvailable, kCode);
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     m_nSST = cursor.U32();
     return FinishFixed(*this, nConsumed, cursor, 10);
 }
@@ -256,9 +257,7 @@ uint32_t CellBlock::MulBlank::Read(const uint8_t* pBytes, uint32_t nAvailable)
 uint32_t CellBlock::BoolErr::Write(uint8_t* pOut)
 {
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     PutU8(p + 6, m_nValue);
     PutU8(p + 7, m_nError);
     return Record::Write(pOut);
@@ -268,9 +267,7 @@ uint32_t CellBlock::BoolErr::Read(const uint8_t* pBytes, uint32_t nAvailable)
 {
     const uint32_t nConsumed = ReadRaw(pBytes, nAvailable, kCode);
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     m_nValue = cursor.U8();
     m_nError = cursor.U8();
     return FinishFixed(*this, nConsumed, cursor, 8);
@@ -479,9 +476,7 @@ uint32_t CellBlock::Formula::Write(uint8_t* pOut)
 {
     DataSize();
     uint8_t* p = PrepareData();
-    PutU16(p, m_nRow);
-    PutU16(p + 2, m_nColumn);
-    PutU16(p + 4, m_nXF);
+    PutCellHeader(p, *this);
     PutF64(p + 6, m_dResult);
     PutU16(p + 14, m_nOptions);
     PutU32(p + 16, 0);
@@ -500,9 +495,7 @@ uint32_t CellBlock::Formula::Read(const uint8_t* pBytes, uint32_t nAvailable)
     if (!nConsumed)
         return 0;
     ByteCursor cursor(m_data.constData(), uint32_t(m_data.size()));
-    m_nRow = cursor.U16();
-    m_nColumn = cursor.U16();
-    m_nXF = cursor.U16();
+    ReadCellHeader(cursor, *this);
     m_dResult = cursor.F64();
     m_nOptions = cursor.U16();
     m_nReserved = cursor.U32();
