@@ -207,6 +207,12 @@ public:
     // Resets the chosen parts of the view filter.
     void ResourceFilterDelete(bool bTime, bool bResource, bool bPack, bool bCompleted, bool bText);
 
+    // Resource levelling of the pack's tasks (bracket 23250) with a progress bar: the
+    // employees (else teams, else employee roles) and machine roles the tasks use, levelled
+    // one after another. A refused extension of the project closes the bracket as failed,
+    // so the project is rolled back.
+    void BuildOptimization(CPack* pPack);
+
     // --- arrangement commands (KalmoroDocArrange.cpp) ---
     // Move the one selected shape (with its sub-item tasks) before its preceding or after
     // its following sibling; nothing, and no bracket, when it is already first or last.

@@ -3,7 +3,11 @@
 // its own bracket; a refused bracket changes nothing and leaves no exit trace line.
 #include "BaseCalss/document/KalmoroDoc.h"
 
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/model/Incompatibl.h"
@@ -12,16 +16,19 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/Logger.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
 constexpr int nKindControlTime = 23209;
 constexpr int nKindIncompatiblDetach = 23222;
 constexpr int nKindFinishTime = 23227;
+constexpr int nKindOptimization = 23250;
 constexpr int nKindLeftTime = 23228;
 constexpr int nKindRightTime = 23253;
 constexpr int nKindTaskSplit = 23254;
@@ -247,6 +254,44 @@ void CKalmoroDoc::BuildFinishTime(CPack* pPack)
     pPack->SetFinishTime(timeFinish);
     EndCommand(nKindFinishTime, false);
     TraceExit(u"CKalmoroDoc::BuildFinishTime");
+}
+
+void CKalmoroDoc::BuildOptimization(CPack* pPack)
+{
+    TraceEntry(u"CKalmoroDoc::BuildOptimization");
+    // The bar lives around the bracket; the frame shows it only when the work lasts.
+    std::unique_ptr<CDocumentProgress> pProgress;
+    if (CMainFrameLink* pFrame = GetMainFrameLink())
+        pProgress = pFrame->CreateProgressBar();
+    auto closeProgress = [&pProgress] {
+        if (pProgress)
+            pProgress->Close();
+        pProgress.reset();
+    };
+    if (!BeginCommand(nKindOptimization)) {
+        closeProgress();
+        return;
+    }
+    if (m_pView)
+        m_pView->PumpOneMessage();
+    CTasks listTasks;
+    CollectTasks(pPack, listTasks);
+    CResourceCandidates candidates;
+    for (const CTask* pTask : listTasks)
+        pTask->m_resource.CollectResources(candidates, pTask->GetReference());
+    CResourcePrioritys listResources;
+    listResources.AddCandidates(candidates);
+    listResources.KeepLeadingPersonnel();
+    pPack->BuildIncompatiblSerials();
+    const ELevelResult result =
+        ::BuildOptimization(pProgress.get(), pPack, listResources, GetProjectPack()->m_timeStatus);
+    pPack->ClearIncompatiblSerials();
+    pPack->UpdateTimeFromChildren();
+    listResources.RemoveAll();
+    // A refused extension rolls the project back to its state before the command.
+    EndCommand(nKindOptimization, result == ELevelResult::levelRefused);
+    closeProgress();
+    TraceExit(u"CKalmoroDoc::BuildOptimization");
 }
 
 void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)

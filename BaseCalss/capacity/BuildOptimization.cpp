@@ -1,0 +1,382 @@
+// Resource levelling. For each resource of the list: repeat cycles of a forward and a
+// backward pass (mode 1: tasks already placed or held keep their place), a load curve built
+// from every task (held tasks at their place, movable ones spread over their float), the
+// choice of the most constrained movable task and its placement where the levelled load
+// peaks lowest; the task is then held (build mark 3). Each cycle places one task, so a
+// resource takes at most as many cycles as the pack has tasks.
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/capacity/LevelQuantitys.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/pool/ProgressPosition.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TraceScope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double dWeightOthers = 0.1;
+constexpr double dWeightLevelled = 1.0;
+constexpr double dTolerance = 1.3;
+// Thresholds of the settings record that no setting loads.
+constexpr double dVolumeRatio = 0.0;
+constexpr double dDurationRatio = 0.0;
+constexpr qint64 timeNoLimit = INT64_MAX;
+
+bool HasNoDelayLink(const CTask* pTask)
+{
+    for (const CSerial* pSerial : pTask->m_serialsPrevious)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    for (const CSerial* pSerial : pTask->m_serialsNext)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    return false;
+}
+
+// Whether an assignment of the task passes the filter (itself, or an employee or machine
+// through its selected role or team).
+bool UsesFilter(const CTask* pTask, const CResourceFilter& filter)
+{
+    CResourceReference* pReference = pTask->GetReference();
+    for (int nKind = typeResourceEmployeeRole; nKind <= typeResourceMachine; ++nKind) {
+        if (nKind == typeResourceMaterial)
+            continue;
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nKind)) {
+            const int nId = pVirtual->GetId();
+            if (pReference ? filter.IsResourceInFilter(pReference, nKind, nId)
+                           : filter.HasSelection(nKind) && filter.IsSelected(nKind, nId))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What decides the choice of the next task to place.
+struct SCandidate {
+    CTask* pTask = nullptr;
+    bool bNoDelay = false;
+    double dPathWeight = 0.0; // 2 x min(forward, backward) chain duration weight
+    qint64 nFloat = 0;
+    qint64 nVolumeLevelled = 0;
+    qint64 nVolumeOthers = 0;
+};
+
+// Whether the challenger replaces the current choice.
+bool IsBetter(const SCandidate& challenger, const SCandidate& current)
+{
+    if (challenger.dPathWeight != current.dPathWeight)
+        return challenger.dPathWeight > current.dPathWeight;
+    if (challenger.nFloat != current.nFloat)
+        return challenger.nFloat < current.nFloat;
+    if (challenger.nVolumeLevelled != current.nVolumeLevelled)
+        return challenger.nVolumeLevelled > current.nVolumeLevelled;
+    if (challenger.nVolumeOthers != current.nVolumeOthers)
+        return challenger.nVolumeOthers > current.nVolumeOthers;
+    return challenger.pTask->m_nId < current.pTask->m_nId;
+}
+
+class CLevelRun
+{
+public:
+    CLevelRun(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& list, qint64 timeStatus)
+        : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus)
+    {
+    }
+
+    ELevelResult Run();
+
+private:
+    void Report(int nPos)
+    {
+        if (m_pProgress)
+            m_pProgress->SetPos(nPos);
+    }
+    bool AskExtension(qint64 timeEnd) const;
+    void BuildFilters(const CResourcePriority& entry);
+    void LevelEntry(qsizetype nEntry);
+    // One cycle; false when no candidate was left.
+    bool Cycle(qsizetype nEntry);
+    CTask* Choose() const;
+    void Place(CTask* pTask);
+    // The narrow window [O, P] that the chain's weights point to, widened over the packed
+    // free neighbours.
+    void NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights& weights, qint64& timeO, qint64& timeP);
+
+    CProgressPosition* m_pProgress;
+    CPack* m_pPack;
+    const CResourcePrioritys& m_list;
+    qint64 m_timeStatus;
+    qint64 m_timeHorizon = 0;
+    CTasks m_tasks;
+    CResourceFilter m_filterAll;
+    CResourceFilter m_filterLevelled;
+    CResourceFilter m_filterOthers;
+    CLevelQuantitys m_load;
+    std::vector<CTask*> m_candidates;
+};
+
+bool CLevelRun::AskExtension(qint64 timeEnd) const
+{
+    const double dExtension = double(timeEnd - m_pPack->m_timeFinish);
+    const double dHours = std::round(dExtension / 3600.0 * 100.0) / 100.0;
+    const double dDays = std::round(dExtension / 86400.0 * 100.0) / 100.0;
+    return VelmMessageBoxId(nIdsLevelExtension, MB_YESNO | MB_ICONWARNING, dHours, dDays) == IDYES;
+}
+
+ELevelResult CLevelRun::Run()
+{
+    m_pPack->ClearBuildMarks();
+    BuildControlTime(m_pPack, m_timeStatus, nullptr);
+    const qint64 timeEnd = std::max(BuildLeftTime(m_pPack, 1, m_timeStatus), m_pPack->m_timeFinish);
+    if (timeEnd > m_pPack->m_timeFinish && !AskExtension(timeEnd))
+        return ELevelResult::levelRefused;
+    m_timeHorizon = std::min(timeEnd, BuildFinishTime(m_pPack, m_timeStatus));
+
+    m_pPack->AddResourcesToFilter(m_filterAll, 0);
+    m_filterAll.SelectAll(typeResourceMaterial, 0);
+    m_pPack->GetAllTasks(m_tasks);
+    Report(1);
+    for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry)
+        LevelEntry(nEntry);
+    return ELevelResult::levelDone;
+}
+
+void CLevelRun::BuildFilters(const CResourcePriority& entry)
+{
+    m_filterLevelled.Reset();
+    m_filterLevelled.AddResource(entry.m_nKind, entry.m_nId, 1);
+    CResourceReference* pReference = m_pPack->GetReference();
+    if (entry.m_nKind == typeResourceEmployee && pReference) {
+        if (const QList<int>* pMembers = pReference->GetGroupMemberIds(entry.m_nKind, entry.m_nId)) {
+            for (const int nId : *pMembers)
+                m_filterLevelled.AddResource(entry.m_nKind, nId, 1);
+        }
+    }
+    m_filterOthers = m_filterAll;
+    for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
+        for (const auto& item : m_filterLevelled.GetMapResources(nKind))
+            m_filterOthers.GetMapResources(nKind)[item.key] = 0;
+    }
+    m_filterOthers.SetDirty();
+}
+
+void CLevelRun::LevelEntry(qsizetype nEntry)
+{
+    BuildFilters(m_list.At(nEntry));
+    // Every cycle holds one more task, so this bound is never reached on a sound network.
+    const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
+    for (qsizetype nCycle = 0; nCycle < nMaxCycles; ++nCycle) {
+        if (!Cycle(nEntry))
+            return;
+    }
+}
+
+bool CLevelRun::Cycle(qsizetype nEntry)
+{
+    BuildLeftTime(m_pPack, 1, m_timeStatus);
+    BuildRightTime(m_pPack, 1);
+    m_load.RemoveAll();
+    m_candidates.clear();
+    for (CTask* pTask : m_tasks) {
+        const bool bLevelled = UsesFilter(pTask, m_filterLevelled);
+        if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
+            m_load.AddShapeDemand(pTask, &m_filterOthers, dWeightOthers);
+            if (bLevelled)
+                m_load.AddShapeDemand(pTask, &m_filterLevelled, dWeightLevelled);
+            if (pTask->m_nBuildMark == 0)
+                pTask->m_nBuildMark = nLevelMarkHeld;
+            continue;
+        }
+        m_load.AddSpreadDemand(pTask, &m_filterOthers, dWeightOthers);
+        if (pTask->GetDuration() > 0 && bLevelled) {
+            m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
+            m_candidates.push_back(pTask);
+        }
+    }
+    if (m_candidates.empty())
+        return false;
+    CTask* pTask = Choose();
+    m_load.SubtractSpreadDemand(pTask, &m_filterOthers, dWeightOthers);
+    m_load.SubtractSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
+    Place(pTask);
+
+    const qint64 nTasks = m_tasks.GetCount();
+    const qint64 nDone = (qint64(nEntry) + 1) * nTasks - qint64(m_candidates.size());
+    Report(int(nDone * 65 / (qint64(m_list.GetCount()) * nTasks)) + 1);
+    return true;
+}
+
+CTask* CLevelRun::Choose() const
+{
+    bool bAnyNoDelay = false;
+    for (const CTask* pTask : m_candidates)
+        bAnyNoDelay = bAnyNoDelay || HasNoDelayLink(pTask);
+    SCandidate best;
+    for (CTask* pTask : m_candidates) {
+        if (bAnyNoDelay && !HasNoDelayLink(pTask))
+            continue;
+        const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
+        SCandidate candidate;
+        candidate.pTask = pTask;
+        candidate.dPathWeight = 2.0 * std::min(weights.dForwardDuration, weights.dBackwardDuration);
+        candidate.nFloat = pTask->m_timeLatestFinish - pTask->m_timeEarliestStart;
+        candidate.nVolumeLevelled = pTask->GetWorkVolume(&m_filterLevelled);
+        candidate.nVolumeOthers = pTask->GetWorkVolume(&m_filterOthers);
+        if (!best.pTask || IsBetter(candidate, best))
+            best = candidate;
+    }
+    return best.pTask;
+}
+
+void CLevelRun::NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights& weights, qint64& timeO,
+                             qint64& timeP)
+{
+    const qint64 timeES = pTask->m_timeEarliestStart;
+    const qint64 timeLF = pTask->m_timeLatestFinish;
+    const double dFV = weights.dForwardVolume;
+    const double dBV = weights.dBackwardVolume;
+    timeO = timeES;
+    timeP = timeLF;
+    if (dFV > 0.0 && dBV > 0.0) {
+        const qint64 x = timeES + qint64(double(timeLF - timeES) * dFV / (dFV + dBV));
+        const qint64 nStep = std::max<qint64>(1, pTask->GetStepTime());
+        const qint64 nMaxSteps = (timeLF - timeES) / nStep + 2;
+        pTask->ChangeStartTime(pTask->GetPrimaryStartTime(x, 0));
+        for (qint64 n = 0; n < nMaxSteps && x - pTask->m_timeStart < pTask->m_timeFinish - x; ++n) {
+            const qint64 timeBefore = pTask->m_timeStart;
+            pTask->ChangeFinishTime(pTask->m_timeFinish - nStep);
+            pTask->ChangeStartTime(pTask->GetPrimaryStartTime(pTask->m_timeStart, 0));
+            if (pTask->m_timeStart >= timeBefore)
+                break;
+        }
+        timeO = pTask->m_timeStart < timeES ? pTask->GetValidStartTime(timeES) : pTask->m_timeStart;
+        pTask->ChangeStartTime(pTask->GetPrimaryStartTime(x, 1));
+        for (qint64 n = 0; n < nMaxSteps && pTask->m_timeFinish - x < x - pTask->m_timeStart; ++n) {
+            const qint64 timeBefore = pTask->m_timeStart;
+            pTask->ChangeStartTime(pTask->GetPrimaryStartTime(pTask->m_timeStart + nStep, 1));
+            if (pTask->m_timeStart <= timeBefore)
+                break;
+        }
+        timeP = pTask->m_timeFinish > timeLF ? pTask->GetValidFinishTime(timeLF) : pTask->m_timeFinish;
+    } else if (dFV > 0.0) {
+        timeO = pTask->GetCalendarBalanceStartTime2(timeLF, 1);
+    } else if (dBV > 0.0) {
+        timeP = pTask->GetCalendarBalanceFinishTime2(timeES, 0);
+    }
+    qint64 timeOut = timeES;
+    BuildFreeStartTime(m_pPack, pTask, timeO, m_timeStatus, &timeOut);
+    timeO = std::max(timeES, pTask->GetValidStartTime(timeOut));
+    timeOut = timeLF;
+    BuildFreeFinishTime(m_pPack, pTask, timeP, m_timeHorizon, &timeOut);
+    timeP = std::min(timeLF, pTask->GetValidFinishTime(timeOut));
+}
+
+void CLevelRun::Place(CTask* p)
+{
+    const qint64 timeES = p->m_timeEarliestStart;
+    const qint64 timeLF = p->m_timeLatestFinish;
+    const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(p);
+    const double dFV = weights.dForwardVolume;
+    const double dBV = weights.dBackwardVolume;
+
+    // The room between the packed free neighbours.
+    const qint64 timeQ = std::max(timeES, BuildFreeStartTime(m_pPack, p, timeNoLimit, m_timeStatus, nullptr));
+    const qint64 timeS = std::min(timeLF, BuildFreeFinishTime(m_pPack, p, m_timeStatus, m_timeHorizon, nullptr));
+    const qint64 timeStartAtS = p->GetCalendarBalanceStartTime2(timeS, 1);
+    const qint64 timeFinishAtQ = p->GetCalendarBalanceFinishTime2(timeQ, 0);
+
+    const double dVolume = double(p->GetWorkVolume(nullptr));
+    const double dDuration = double(p->GetDuration());
+    const double dMinVolume = std::min(dFV, dBV);
+    const double dMinDuration = std::min(weights.dForwardDuration, weights.dBackwardDuration);
+    bool bStrong = (dVolume > 0.0 && 2.0 * dMinVolume / dVolume > dVolumeRatio) ||
+                   (dDuration > 0.0 && 2.0 * dMinDuration / dDuration > dDurationRatio) ||
+                   dBV < (dFV - dVolume) * 0.5 || dFV < (dBV - dVolume) * 0.5;
+
+    qint64 timeO = timeES;
+    qint64 timeP = timeLF;
+    NarrowWindow(p, weights, timeO, timeP);
+
+    // The score of the whole float window and of the narrow one.
+    p->ChangeStartTime(timeES);
+    const bool bNarrowed = timeO != timeES || timeP != timeLF;
+    if (!bNarrowed)
+        bStrong = false;
+    double h = CLevelQuantitys::dNoScore;
+    qint64 a = timeES;
+    if (!bStrong && p->m_timeFinish <= timeLF) {
+        h = m_load.EvaluatePlacement(p, timeES, timeLF, &m_filterLevelled);
+        a = p->m_timeStart;
+    }
+    if (bNarrowed) {
+        p->ChangeStartTime(timeO);
+        if (p->m_timeFinish <= timeP) {
+            const double dScore = m_load.EvaluatePlacement(p, timeO, timeP, &m_filterLevelled);
+            if (dScore <= h) {
+                h = dScore;
+                a = p->m_timeStart;
+            }
+        }
+    }
+
+    // Directed tries: early against the packed predecessors, late against the successors.
+    auto tryEarly = [&]() {
+        if (timeFinishAtQ > (bStrong ? timeS : timeLF))
+            return false;
+        p->ChangeStartTime(timeQ);
+        if (p->m_timeFinish > timeLF)
+            return false;
+        const double dScore = m_load.EvaluatePlacement(p, timeQ, p->m_timeFinish, &m_filterLevelled);
+        if (dScore > ((bStrong || timeQ <= a) ? h : dTolerance * h))
+            return false;
+        a = p->m_timeStart;
+        return true;
+    };
+    auto tryLate = [&]() {
+        if (timeStartAtS < (bStrong ? timeQ : timeES))
+            return false;
+        p->ChangeFinishTime(timeS);
+        if (p->m_timeStart < timeES)
+            return false;
+        const double dScore = m_load.EvaluatePlacement(p, p->m_timeStart, timeS, &m_filterLevelled);
+        if (dScore > ((bStrong || timeStartAtS >= a) ? h : dTolerance * h))
+            return false;
+        a = p->m_timeStart;
+        return true;
+    };
+    const bool bTaken = (dFV > 0.0 && dFV >= dBV && tryEarly()) || (dBV > 0.0 && dFV <= dBV && tryLate()) ||
+                        (dFV > 0.0 && dFV < dBV && tryEarly()) || (dBV > 0.0 && dFV > dBV && tryLate());
+    (void)bTaken;
+
+    p->ChangeStartTime(a);
+    if (p->m_timeStart < timeES)
+        p->ChangeStartTime(timeES);
+    if (p->m_timeFinish > timeLF)
+        p->ChangeFinishTime(timeLF);
+    p->AlignNoDelayChain(0);
+    p->m_nBuildMark = nLevelMarkPlaced;
+}
+} // namespace
+
+ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& listResources,
+                               qint64 timeStatus)
+{
+    CTraceScope trace(u"BuildOptimization");
+    if (!pPack)
+        return ELevelResult::levelDone;
+    CLevelRun run(pProgress, pPack, listResources, timeStatus);
+    return run.Run();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Resource levelling: moves tasks inside their float so that the load of chosen personnel
+// resources peaks as low as it can, one resource after another (BuildOptimization.cpp),
+// with the packing of a task's free neighbours (BuildFreeTime.cpp) and the search of the
+// best place of one task against a load curve (FindBestTaskPosition.cpp).
+#include <QtGlobal>
+
+#include <cstdint>
+
+class CLevelQuantitys;
+class CPack;
+class CProgressPosition;
+class CResourceFilter;
+class CResourcePrioritys;
+class CTask;
+
+// Message asked when the first forward pass ends after the pack's finish.
+constexpr int nIdsLevelExtension = 25290;
+// Build marks the levelling leaves: held in this run, and placed by levelling.
+constexpr int nLevelMarkHeld = 1;
+constexpr int nLevelMarkPlaced = 3;
+
+enum class ELevelResult {
+    levelDone,    // levelling ran (possibly moving nothing)
+    levelRefused, // the user refused to extend the project: nothing was levelled
+};
+
+// Levels the tasks of pPack's tree for the resources of the list, in list order, from the
+// status date. Progress runs from 1 to 66 over the run (pProgress may be null). When the
+// first forward pass ends after the pack's finish the user is asked (message 25290, yes and
+// no); any answer but yes ends the run with levelRefused, the project as the control-time
+// alignment and that forward pass left it, so the caller rolls back.
+[[nodiscard]] ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack,
+                                             const CResourcePrioritys& listResources, qint64 timeStatus);
+
+// Packs the task's free predecessors one after another from the latest finish of its
+// blocking predecessors (begun, fixed, marked or outside the pack), or from timeStart when
+// later; returns where the packing ends. *pOut takes the last packing end that does not
+// pass timeLimit (and blocking finishes before it). Moves the free predecessors.
+qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeStart, qint64* pOut);
+// The mirror over the successors, packed backwards from the earliest start of the blocking
+// successors or timeFinish when earlier; returns where the packing begins. *pOut takes the
+// last packing begin not before timeLimit.
+qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeFinish, qint64* pOut);
+
+// Tries the task's places in [timeFrom, timeTo] against the load and leaves it at the one
+// whose peak (where the task's resources work) is lowest: its latest and earliest place and
+// every place starting or finishing where the load or the task's own demand changes. Ties
+// go to the later place only when the chain's backward duration weight is the smaller one;
+// when every place scores alike the task goes to timeFrom. Returns the lowest peak, 0
+// without a place.
+double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const CLevelQuantitys& load,
+                            const CResourceFilter* pFilter);

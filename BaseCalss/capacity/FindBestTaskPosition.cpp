@@ -1,0 +1,133 @@
+// The best place of one task in a window against a load curve. The candidate places are the
+// latest and the earliest one and every place that starts or finishes where the load or the
+// task's own demand changes: between two such times the peak under the task cannot drop, so
+// these places are enough. Cost: O(k log n) for k change times in the window, n load points,
+// plus one move of the task per place.
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/capacity/LevelQuantitys.h"
+#include "BaseCalss/model/Task.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+struct SPosition {
+    qint64 timeStart = 0;
+    qint64 timeFinish = 0;
+    double dScore = 0.0;
+};
+
+void MoveStart(CTask* pTask, qint64 t)
+{
+    pTask->ChangeStartTime(t);
+    pTask->AlignNoDelayChain(0);
+}
+
+void MoveFinish(CTask* pTask, qint64 t)
+{
+    pTask->ChangeFinishTime(t);
+    pTask->AlignNoDelayChain(0);
+}
+
+// Appends the times in (tFrom, tTo) at which the curve's value changes.
+void AppendChangeTimes(const CResourceQuantitys& curve, qint64 tFrom, qint64 tTo, std::vector<qint64>& times)
+{
+    const CResourceQuantity* pPoint = curve.FindAtOrBefore(tFrom);
+    double dValue = pPoint ? pPoint->m_dValue : 0.0;
+    pPoint = pPoint ? pPoint->m_pNext : curve.GetFirst();
+    for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
+        if (pPoint->m_dValue == dValue)
+            continue;
+        dValue = pPoint->m_dValue;
+        if (pPoint->m_nTime > tFrom)
+            times.push_back(pPoint->m_nTime);
+    }
+}
+
+// The highest load over the parts of [tStart, tFinish) where the demand is not zero.
+double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand, qint64 tStart, qint64 tFinish)
+{
+    double dScore = 0.0;
+    const CResourceQuantity* pPoint = demand.FindAtOrBefore(tStart);
+    qint64 t = tStart;
+    double dValue = pPoint ? pPoint->m_dValue : 0.0;
+    pPoint = pPoint ? pPoint->m_pNext : demand.GetFirst();
+    while (t < tFinish) {
+        const qint64 tNext = pPoint ? std::min(pPoint->m_nTime, tFinish) : tFinish;
+        if (dValue != 0.0 && tNext > t)
+            dScore = std::max(dScore, load.GetPeak(t, tNext));
+        t = std::max(t, tNext);
+        if (!pPoint)
+            break;
+        dValue = pPoint->m_dValue;
+        pPoint = pPoint->m_pNext;
+    }
+    return dScore;
+}
+} // namespace
+
+double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const CLevelQuantitys& load,
+                            const CResourceFilter* pFilter)
+{
+    // The task's demand over the whole window: where its resources work.
+    CResourceQuantitys demand;
+    pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true),
+                                   pTask->m_bPrimaryCalendar, timeFrom, timeTo, pTask->GetStepTime(), 1.0, 1, pFilter);
+
+    std::vector<SPosition> positions;
+    MoveFinish(pTask, timeTo);
+    const qint64 timeLate = pTask->m_timeStart;
+    positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+    MoveStart(pTask, timeFrom);
+    const qint64 timeEarly = pTask->m_timeFinish;
+    positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+
+    std::vector<qint64> times;
+    AppendChangeTimes(load, timeFrom, timeTo, times);
+    AppendChangeTimes(demand, timeFrom, timeTo, times);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    for (const qint64 c : times) {
+        if (timeFrom < c && c < timeLate) {
+            MoveStart(pTask, c);
+            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+        }
+        if (timeEarly < c && c < timeTo) {
+            MoveFinish(pTask, c);
+            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+        }
+    }
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; });
+
+    std::vector<SPosition> kept;
+    kept.reserve(positions.size());
+    for (const SPosition& position : positions) {
+        if (!kept.empty() && kept.back().timeStart == position.timeStart)
+            continue;
+        if (position.timeStart < timeFrom || position.timeFinish > timeTo)
+            continue;
+        kept.push_back(position);
+    }
+    if (kept.empty()) {
+        MoveStart(pTask, timeFrom);
+        return 0.0;
+    }
+
+    const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
+    const bool bLaterOnTie = weights.dBackwardDuration < weights.dForwardDuration;
+    size_t nBest = 0;
+    bool bAllAlike = true;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kept[i].dScore = ScoreOf(load, demand, kept[i].timeStart, kept[i].timeFinish);
+        if (i == 0)
+            continue;
+        if (kept[i].dScore != kept[0].dScore)
+            bAllAlike = false;
+        if (kept[i].dScore < kept[nBest].dScore || (kept[i].dScore == kept[nBest].dScore && bLaterOnTie))
+            nBest = i;
+    }
+    MoveStart(pTask, bAllAlike ? timeFrom : kept[nBest].timeStart);
+    return kept[nBest].dScore;
+}
