@@ -191,19 +191,20 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
     const qint64 nStep = GetStepTime();
     const qint64 tEarliest = m_timeEarliestStart;
     const qint64 tLatest = m_timeLatestFinish;
-    auto addDemand = [&](qint64 tFrom, qint64 tTo, double dRate) {
+    auto addDemand = [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
         m_resource.GetQuantitys(curve, pReference, nCalendarId, m_bPrimaryCalendar, tFrom, tTo, nStep, dRate, 1,
-                                pFilter);
+                                pFilter, bEndAtFinish);
     };
 
-    // The base curve spreads the demand evenly over the window.
+    // The base curve spreads the demand evenly over the whole window: every assignment works
+    // to the window's end at the lowered rate, so the spread holds the task's work.
     if ((dEnd == 0.0) == (dStart == 0.0)) {
         const qint64 nWindow = GetWorkDuration(tEarliest, tLatest);
         if (nWindow > 0) {
             double dRate = double(GetDuration()) * dFactor / double(nWindow);
             if (dEnd != 0.0)
                 dRate /= 2.0;
-            addDemand(tEarliest, tLatest, dRate);
+            addDemand(tEarliest, tLatest, dRate, 1);
         }
     }
 
@@ -214,7 +215,7 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
         qint64 tChunk = tEarliest;
         for (int n = 0; n < nChunks && tChunk < tMiddle; ++n) {
             const qint64 tChunkFinish = GetCalendarBalanceFinishTime2(tChunk, 1);
-            addDemand(tChunk, tChunkFinish, dEnd);
+            addDemand(tChunk, tChunkFinish, dEnd, 0);
             const qint64 tNext = GetValidStartTime(tChunkFinish);
             if (tNext <= tChunk)
                 break;
@@ -228,7 +229,7 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
         qint64 tChunk = tLatest;
         for (int n = 0; n < nChunks && tChunk > tMiddle; ++n) {
             const qint64 tChunkStart = GetCalendarBalanceStartTime2(tChunk, 0);
-            addDemand(tChunkStart, tChunk, dStart);
+            addDemand(tChunkStart, tChunk, dStart, 0);
             const qint64 tNext = GetValidFinishTime(tChunkStart);
             if (tNext >= tChunk)
                 break;
