@@ -241,8 +241,7 @@ CTask* CLevelRun::Choose() const
     return best.pTask;
 }
 
-void CLevelRun::NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights& weights, qint64& timeO,
-                             qint64& timeP)
+void CLevelRun::NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights& weights, qint64& timeO, qint64& timeP)
 {
     const qint64 timeES = pTask->m_timeEarliestStart;
     const qint64 timeLF = pTask->m_timeLatestFinish;

@@ -72,8 +72,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
 {
     // The task's demand over the whole window: where its resources work.
     CResourceQuantitys demand;
-    pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true),
-                                   pTask->m_bPrimaryCalendar, timeFrom, timeTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
+    pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
+                                   timeFrom, timeTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
 
     std::vector<SPosition> positions;
     MoveFinish(pTask, timeTo);

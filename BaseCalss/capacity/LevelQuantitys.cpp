@@ -125,9 +125,8 @@ double HeadsOfFirstList(const CTask* pTask, const CResourceFilter* pFilter, std:
 
 double CLevelQuantitys::GetPersons(const CTask* pTask, const CResourceFilter* pFilter)
 {
-    const double dPersonnel =
-        HeadsOfFirstList(pTask, pFilter, {typeResourceEmployee, typeResourceTeam, typeResourceEmployeeRole},
-                         typeResourceEmployee, true);
+    const double dPersonnel = HeadsOfFirstList(
+        pTask, pFilter, {typeResourceEmployee, typeResourceTeam, typeResourceEmployeeRole}, typeResourceEmployee, true);
     const double dMachines =
         HeadsOfFirstList(pTask, pFilter, {typeResourceMachine, typeResourceMachineRole}, typeResourceMachine, false);
     return dPersonnel + dMachines;

@@ -12,9 +12,9 @@
 class CResourceCandidates;
 
 struct CResourcePriority {
-    int m_nKind = 0;           // TYPERESOURCE
-    int m_nId = 0;             // id in the pool
-    double m_dPriority = 1.0;  // lower values are levelled first
+    int m_nKind = 0;                 // TYPERESOURCE
+    int m_nId = 0;                   // id in the pool
+    double m_dPriority = 1.0;        // lower values are levelled first
     std::shared_ptr<void> m_pObject; // owned; null for the entries of the document's command
 };
 

@@ -94,7 +94,8 @@ void FrameProject(CModelFixture& fx, qint64 timeFinish = At(12, 17))
     pRoot->m_bFixTime = 1;
 }
 
-ELevelResult LevelEmployees(CModelFixture& fx, std::initializer_list<int> employees, CProgressPosition* pProgress = nullptr)
+ELevelResult LevelEmployees(CModelFixture& fx, std::initializer_list<int> employees,
+                            CProgressPosition* pProgress = nullptr)
 {
     CResourcePrioritys list;
     for (const int nId : employees)

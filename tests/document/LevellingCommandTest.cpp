@@ -1,0 +1,186 @@
+// The document's levelling command: bracket 23250 around the levelling pass with the
+// progress bar living around the bracket. Ben (1401) is an employee of the fixture pool.
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/MessageBox.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+constexpr int nBen = 1401;
+constexpr int nCrew = 11003;
+
+qint64 At(int nDay, int nHourOfDay)
+{
+    return July2024(nDay) + nHourOfDay * nHour;
+}
+
+void Assign(CTask* pTask, int nKind, int nId)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(pTask->GetDuration());
+    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+}
+
+// Ben's three one-day tasks all on Monday 1 July in a project that runs to Friday 12 July.
+void BuildOverload(CDocumentFixture& fx)
+{
+    CPack* pMain = fx.Main();
+    pMain->m_timeStart = At(1, 8);
+    pMain->m_timeStatus = At(1, 8);
+    for (int n = 0; n < 3; ++n)
+        Assign(fx.model.AddTask(pMain, 11 + n, At(1, 8), 8 * nHour), typeResourceEmployee, nBen);
+    pMain->m_timeFinish = At(12, 17);
+}
+
+// A chain of Ben's tasks Monday to Wednesday, with the status date on Wednesday: the first
+// forward pass ends two days after the project's finish.
+void BuildLateChain(CDocumentFixture& fx)
+{
+    CPack* pMain = fx.Main();
+    pMain->m_timeStart = At(1, 8);
+    CTask* pPrevious = nullptr;
+    for (int n = 0; n < 3; ++n) {
+        CTask* pTask = fx.model.AddTask(pMain, 11 + n, At(1 + n, 8), 8 * nHour);
+        Assign(pTask, typeResourceEmployee, nBen);
+        Assign(pTask, typeResourceTeam, nCrew);
+        if (pPrevious)
+            fx.model.AddLink(pPrevious, pTask);
+        pPrevious = pTask;
+    }
+    Assign(fx.model.AddTask(pMain, 20, At(1, 8), 8 * nHour), typeResourceEmployee, nBen);
+    pMain->m_timeFinish = At(3, 17);
+    pMain->m_timeStatus = At(3, 8);
+}
+
+bool Overlap(const CTask* p1, const CTask* p2)
+{
+    return p1->m_timeStart < p2->m_timeFinish && p2->m_timeStart < p1->m_timeFinish;
+}
+
+// The position the progress bar was closed at, -1 when it was not closed.
+int ClosedAt(const CDocumentJournal& journal)
+{
+    for (const QString& strEntry : journal.m_entries) {
+        if (strEntry.startsWith(QStringLiteral("progress close ")))
+            return strEntry.mid(15).toInt();
+    }
+    return -1;
+}
+} // namespace
+
+class CLevellingCommandTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CLevellingCommandTest);
+    CPPUNIT_TEST(testLevellingOneUndoStep);
+    CPPUNIT_TEST(testRefusedLevellingLeavesExactBytes);
+    CPPUNIT_TEST(testAcceptedExtensionRuns);
+    CPPUNIT_TEST(testRefusedBracketClosesProgress);
+    CPPUNIT_TEST(testSameProjectSameDates);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testLevellingOneUndoStep()
+    {
+        CDocumentFixture fx;
+        BuildOverload(fx);
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.BuildOptimization(fx.Main());
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        CPPUNIT_ASSERT(!fx.doc.IsCommandOpen());
+        CPPUNIT_ASSERT(!Overlap(fx.Task(11), fx.Task(12)));
+        CPPUNIT_ASSERT(!Overlap(fx.Task(11), fx.Task(13)));
+        CPPUNIT_ASSERT(!Overlap(fx.Task(12), fx.Task(13)));
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        // The bar opens before the bracket, one message is pumped inside it, and the bar
+        // closes last, at the levelling's final position.
+        const QStringList entries = fx.journal.m_entries;
+        CPPUNIT_ASSERT(entries.front() == QStringLiteral("progress open"));
+        CPPUNIT_ASSERT(entries.contains(QStringLiteral("pump")));
+        CPPUNIT_ASSERT(entries.back().startsWith(QStringLiteral("progress close")));
+        const int nClosed = ClosedAt(fx.journal);
+        CPPUNIT_ASSERT(nClosed > 1 && nClosed <= 66);
+    }
+
+    void testRefusedLevellingLeavesExactBytes()
+    {
+        CDocumentFixture fx;
+        BuildLateChain(fx);
+        // An empty bracket of the same kind first, so that its refreshes are in the bytes.
+        CPPUNIT_ASSERT(fx.Run(23250, [] {}));
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        fx.boxes.m_answers = {IDNO};
+        fx.doc.BuildOptimization(fx.Main());
+        CPPUNIT_ASSERT(fx.journal.m_entries.contains(QStringLiteral("box %1").arg(nIdsLevelExtension)));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(MB_YESNO | MB_ICONWARNING,
+                             fx.boxes.m_requests.front().nFlags & (MB_TYPEMASK | MB_ICONMASK));
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(!fx.doc.IsCommandOpen());
+        CPPUNIT_ASSERT(fx.journal.m_entries.back().startsWith(QStringLiteral("progress close")));
+    }
+
+    void testAcceptedExtensionRuns()
+    {
+        CDocumentFixture fx;
+        BuildLateChain(fx);
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        fx.boxes.m_answers = {IDYES};
+        fx.doc.BuildOptimization(fx.Main());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        CPPUNIT_ASSERT(bytes != fx.Bytes());
+        // The chain starts at the status date; its links hold.
+        CPPUNIT_ASSERT(fx.Task(11)->m_timeStart >= At(3, 8));
+        CPPUNIT_ASSERT(fx.Task(12)->m_timeStart >= fx.Task(11)->m_timeFinish);
+        CPPUNIT_ASSERT(fx.Task(13)->m_timeStart >= fx.Task(12)->m_timeFinish);
+    }
+
+    void testRefusedBracketClosesProgress()
+    {
+        CDocumentFixture fx;
+        BuildOverload(fx);
+        const QByteArray bytes = fx.Bytes();
+        CPPUNIT_ASSERT(fx.doc.BeginCommand(23290));
+        fx.journal.Clear();
+        fx.doc.BuildOptimization(fx.Main());
+        CPPUNIT_ASSERT(fx.journal.m_entries.front() == QStringLiteral("progress open"));
+        CPPUNIT_ASSERT(fx.journal.m_entries.back() == QStringLiteral("progress close 0"));
+        CPPUNIT_ASSERT(!fx.journal.m_entries.contains(QStringLiteral("pump")));
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        fx.doc.EndCommand(23290, false);
+    }
+
+    void testSameProjectSameDates()
+    {
+        // Two documents built alike end with the same dates.
+        QList<qint64> results[2];
+        for (QList<qint64>& result : results) {
+            CDocumentFixture fx;
+            BuildOverload(fx);
+            for (int n = 0; n < 4; ++n) {
+                CTask* pTask = fx.model.AddTask(fx.Main(), 21 + n, At(2, 8), (4 + 2 * n) * nHour);
+                Assign(pTask, typeResourceEmployee, nBen);
+                if (n > 0)
+                    fx.model.AddLink(fx.Task(20 + n), pTask);
+            }
+            fx.doc.BuildOptimization(fx.Main());
+            for (const qint64 nId : {11, 12, 13, 21, 22, 23, 24})
+                result << fx.Task(nId)->m_timeStart << fx.Task(nId)->m_timeFinish;
+        }
+        CPPUNIT_ASSERT(results[0] == results[1]);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CLevellingCommandTest, "Document");
