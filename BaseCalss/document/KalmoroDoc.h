@@ -235,6 +235,25 @@ public:
     void OnBuildAssistantKeepEmployeeRole();
     void OnBuildAssistantKeepMachineRole();
 
+    // --- network layout, renumbering and WBS arrangement (KalmoroDocArrangeShape.cpp,
+    // KalmoroDocArrange.cpp) ---
+    // Clears the network positions of the main pack's tree and lays out the pack the views
+    // show for the effective view type (the bracket runs it for the network views).
+    void ArrangeShape();
+    // New WBS codes in the mode (0 network, 1 start, 2 id, 3 code, 4 name) for the children
+    // of the main pack, then of every pack below it; ids stay. Inside the caller's bracket.
+    void ArrangeWBS(int nMode);
+    // Renumbering (bracket 23201): WBS codes 1..n in the present order in every pack; outside
+    // a portfolio also new ids in network order and the main pack's lists sorted by them.
+    void OnBuildArrangeNumber();
+    // The WBS arrangements, each one bracket of its own kind: network order (23256), start
+    // (23258), id (23257), code (23279), name (23280).
+    void OnBuildWBSArrangeNet();
+    void OnBuildWBSArrangeTime();
+    void OnBuildWBSArrangeNumber();
+    void OnBuildWBSArrangeCode();
+    void OnBuildWBSArrangeName();
+
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace
     // into the saved view shown (0 when none is shown); inside the bracket 23288.
@@ -301,6 +320,7 @@ private:
     bool RunPackCommand(int nKind, const std::function<void()>& work);
     void MoveSelectedWbsCode(bool bDown);
     void RunAssistantCommand(int nMode);
+    void RunWbsArrangeCommand(int nKind, int nMode);
     // The GAEB branch of LoadXML: the bill read into the main pack, source kind 4.
     bool LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root);
     // The bracket's parts (KalmoroDocBracket.cpp).

@@ -1,11 +1,12 @@
-// Arrangement and assistant commands of the document: moving the selected shape up or down
-// among its siblings, the resource-assignment assistant.
+// Arrangement and assistant commands of the document: renumbering, the WBS arrangements,
+// moving the selected shape up or down among its siblings, the resource-assignment assistant.
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/AssistantSheet.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
 
@@ -28,6 +29,69 @@ void CKalmoroDoc::OnStartShapeMoveWBSCodeDown()
     theLogger.Log(4000, u"< %s", u"CKalmoroDoc::OnStartShapeMoveWBSCodeDown");
     MoveSelectedWbsCode(true);
     theLogger.Log(5000, u" >%s", u"CKalmoroDoc::OnStartShapeMoveWBSCodeDown");
+}
+
+namespace
+{
+constexpr int nKindArrangeNumber = 23201;
+constexpr int nKindWbsNet = 23256;
+constexpr int nKindWbsNumber = 23257;
+constexpr int nKindWbsTime = 23258;
+constexpr int nKindWbsCode = 23279;
+constexpr int nKindWbsName = 23280;
+} // namespace
+
+void CKalmoroDoc::OnBuildArrangeNumber()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildArrangeNumber");
+    if (!BeginCommand(nKindArrangeNumber))
+        return;
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->RenumberWbsCodes();
+    // A portfolio keeps the numbers of its projects.
+    if (!pMain->m_bPortfolio) {
+        ArrangeNumber(pMain);
+        pMain->SortChildren();
+    }
+    EndCommand(nKindArrangeNumber, false);
+}
+
+void CKalmoroDoc::RunWbsArrangeCommand(int nKind, int nMode)
+{
+    if (!BeginCommand(nKind))
+        return;
+    ArrangeWBS(nMode);
+    EndCommand(nKind, false);
+}
+
+void CKalmoroDoc::OnBuildWBSArrangeNet()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildWBSArrangeNet");
+    RunWbsArrangeCommand(nKindWbsNet, 0);
+}
+
+void CKalmoroDoc::OnBuildWBSArrangeTime()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildWBSArrangeTime");
+    RunWbsArrangeCommand(nKindWbsTime, 1);
+}
+
+void CKalmoroDoc::OnBuildWBSArrangeNumber()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildWBSArrangeNumber");
+    RunWbsArrangeCommand(nKindWbsNumber, 2);
+}
+
+void CKalmoroDoc::OnBuildWBSArrangeCode()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildWBSArrangeCode");
+    RunWbsArrangeCommand(nKindWbsCode, 3);
+}
+
+void CKalmoroDoc::OnBuildWBSArrangeName()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnBuildWBSArrangeName");
+    RunWbsArrangeCommand(nKindWbsName, 4);
 }
 
 void CKalmoroDoc::MoveSelectedWbsCode(bool bDown)

@@ -14,6 +14,7 @@
 #include "BaseCalss/model/TaskLists.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
@@ -364,6 +365,11 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
             break;
         case CCommandKinds::nAfterCriticalPath:
             UpdateCriticalPath();
+            break;
+        case CCommandKinds::nAfterArrangeShape:
+            // Only the network views (PERT, Gantt network) show the layout.
+            if (m_pBase->GetControl() == nArrangeViewPert || m_pBase->GetControl() == nArrangeViewGanttNetwork)
+                ArrangeShape();
             break;
         case CCommandKinds::nAfterTitle:
             UpdateTitle();

@@ -1,0 +1,493 @@
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "foundation/Settings.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr qint64 HOUR = 3600;
+constexpr qint64 DAY = 86400;
+
+// Layout steps with round numbers (layer 200, row 100, first layer at 50, first row 30 below
+// the corridor top, corridors from 10, offset 4); the previous settings come back after.
+class CLayoutSettings
+{
+public:
+    explicit CLayoutSettings(int nStartCorridor = 10) : m_saved(g_settings.Editor)
+    {
+        g_settings.Editor.nStepShapePRTH = 200;
+        g_settings.Editor.nStepShapePRTV = 100;
+        g_settings.Editor.nStepStartShapePRTH = 50;
+        g_settings.Editor.nStepStartShapePRTV = 30;
+        g_settings.Editor.nStepStartCorridorPRTV = nStartCorridor;
+        g_settings.Editor.nOffsetTuning = 4;
+    }
+    ~CLayoutSettings() { g_settings.Editor = m_saved; }
+    CLayoutSettings(const CLayoutSettings&) = delete;
+    CLayoutSettings& operator=(const CLayoutSettings&) = delete;
+
+private:
+    decltype(g_settings.Editor) m_saved;
+};
+
+std::string Point(const CShape* pShape)
+{
+    return std::to_string(pShape->m_pointPert.x) + "," + std::to_string(pShape->m_pointPert.y);
+}
+
+void Arrange(CPack* pPack, int nViewType)
+{
+    pPack->ClearPertPositions();
+    ArrangeShapeNetwork(pPack, nViewType);
+}
+
+struct SPositionCase {
+    const char* pszName;
+    const CShape* pShape;
+    std::string strExpected;
+};
+
+void CheckPositions(const std::vector<SPositionCase>& cases)
+{
+    for (const SPositionCase& entry : cases)
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(entry.pszName, entry.strExpected, Point(entry.pShape));
+}
+} // namespace
+
+class CArrangeNetworkTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CArrangeNetworkTest);
+    CPPUNIT_TEST(testStartStartLinkSharesTheLayer);
+    CPPUNIT_TEST(testPacksBandsCorridorsAndLongEdges);
+    CPPUNIT_TEST(testPackWithoutTasks);
+    CPPUNIT_TEST(testTwoUnlinkedTasks);
+    CPPUNIT_TEST(testGanttNetworkSeparatesOverlaps);
+    CPPUNIT_TEST(testCycleIsBrokenAndMarked);
+    CPPUNIT_TEST(testHiddenPacksKeepTheirPositions);
+    CPPUNIT_TEST(testIncompatibilityGroupsSortedByFinish);
+    CPPUNIT_TEST(testGeneratedNetworksKeepTheInvariants);
+    CPPUNIT_TEST(testNumberCountAndRenumbering);
+    CPPUNIT_TEST(testWbsModesOnFixtureTree);
+    CPPUNIT_TEST(testWbsGeneratedTreesKeepTheInvariants);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testStartStartLinkSharesTheLayer()
+    {
+        // X -> A finish_start, A -> B start_start: A and B share the layer right after X.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pX = fx.AddTask(fx.Root(), 11, t0, 2 * HOUR);
+        CTask* pA = fx.AddTask(fx.Root(), 12, t0 + 2 * HOUR, 2 * HOUR);
+        CTask* pB = fx.AddTask(fx.Root(), 13, t0 + 2 * HOUR, 2 * HOUR);
+        fx.AddLink(pX, pA);
+        fx.AddLink(pA, pB, typeConnectSerial2SS);
+        Arrange(fx.Root(), nArrangeViewPert);
+        CheckPositions({{"X", pX, "50,30"}, {"A", pA, "250,30"}, {"B", pB, "250,130"}, {"root", fx.Root(), "50,30"}});
+        CPPUNIT_ASSERT_EQUAL(0, fx.Root()->m_nCorridorTop);
+        CPPUNIT_ASSERT_EQUAL(110, fx.Root()->m_nCorridorBottom); // (2 rows - 1) x 100 + 10
+    }
+
+    void testPacksBandsCorridorsAndLongEdges()
+    {
+        // Open pack P: A -> B -> C and A -> C; closed pack Q: E; root task F. Groups P, Q,
+        // root; each takes the rows of its band, the closed pack one row.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CPack* pP = fx.AddPack(fx.Root(), 10);
+        CPack* pQ = fx.AddPack(fx.Root(), 20);
+        pQ->m_bExpanded = 0;
+        CTask* pF = fx.AddTask(fx.Root(), 15, t0, HOUR);
+        CTask* pA = fx.AddTask(pP, 11, t0, 2 * HOUR);
+        CTask* pB = fx.AddTask(pP, 12, t0 + 2 * HOUR, 2 * HOUR);
+        CTask* pC = fx.AddTask(pP, 13, t0 + 4 * HOUR, 2 * HOUR);
+        CTask* pE = fx.AddTask(pQ, 21, t0, HOUR);
+        fx.AddLink(pA, pB);
+        fx.AddLink(pB, pC);
+        fx.AddLink(pA, pC);
+
+        Arrange(fx.Root(), 2); // a view type without adjustment
+        CheckPositions({{"A", pA, "50,30"},
+                        {"B", pB, "250,30"},
+                        {"C", pC, "450,30"},
+                        {"E in the closed pack", pE, "0,0"},
+                        {"F", pF, "50,140"},
+                        {"P", pP, "50,30"},
+                        {"Q", pQ, "50,40"},
+                        {"root", fx.Root(), "50,140"}});
+        const std::vector<std::pair<const char*, std::pair<int, int>>> corridors{
+            {"P", {pP->m_nCorridorTop, pP->m_nCorridorBottom}},
+            {"Q", {pQ->m_nCorridorTop, pQ->m_nCorridorBottom}},
+            {"root", {fx.Root()->m_nCorridorTop, fx.Root()->m_nCorridorBottom}}};
+        const std::pair<int, int> expected[] = {{0, 10}, {10, 110}, {110, 210}};
+        for (size_t i = 0; i < corridors.size(); ++i)
+            CPPUNIT_ASSERT_MESSAGE(corridors[i].first, corridors[i].second == expected[i]);
+
+        // PERT: the link A -> C spans layer 2, so B (same row, in between) moves down.
+        Arrange(fx.Root(), nArrangeViewPert);
+        CheckPositions({{"A", pA, "50,30"}, {"B nudged", pB, "250,34"}, {"C", pC, "450,30"}});
+    }
+
+    void testPackWithoutTasks()
+    {
+        // Only the virtual nodes: every sub-pack gets a corridor of one row, no task a place.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        CPack* pS1 = fx.AddPack(fx.Root(), 10);
+        CPack* pS2 = fx.AddPack(fx.Root(), 20);
+        Arrange(fx.Root(), nArrangeViewPert);
+        CheckPositions({{"S1", pS1, "50,30"}, {"S2", pS2, "50,40"}, {"root", fx.Root(), "50,140"}});
+        CPPUNIT_ASSERT_EQUAL(0, pS1->m_nCorridorTop);
+        CPPUNIT_ASSERT_EQUAL(10, pS1->m_nCorridorBottom);
+        CPPUNIT_ASSERT_EQUAL(10, pS2->m_nCorridorTop);
+        CPPUNIT_ASSERT_EQUAL(110, pS2->m_nCorridorBottom);
+        CPPUNIT_ASSERT_EQUAL(110, fx.Root()->m_nCorridorTop);
+        CPPUNIT_ASSERT_EQUAL(110, fx.Root()->m_nCorridorBottom);
+    }
+
+    void testTwoUnlinkedTasks()
+    {
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pA = fx.AddTask(fx.Root(), 11, t0, HOUR);
+        CTask* pB = fx.AddTask(fx.Root(), 12, t0, HOUR);
+        Arrange(fx.Root(), nArrangeViewPert);
+        CheckPositions({{"A", pA, "50,30"}, {"B", pB, "50,130"}});
+    }
+
+    void testGanttNetworkSeparatesOverlaps()
+    {
+        // X -> Y -> Z in one row, Y and Z starting inside X, Z inside Y: Y and Z go half a row
+        // down in the first round; in the second Z, found inside Y on the half-row spot,
+        // goes a row up.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pX = fx.AddTask(fx.Root(), 11, t0, 8 * HOUR);
+        CTask* pY = fx.AddTask(fx.Root(), 12, t0 + 2 * HOUR, 4 * HOUR);
+        CTask* pZ = fx.AddTask(fx.Root(), 13, t0 + 3 * HOUR, 2 * HOUR);
+        fx.AddLink(pX, pY);
+        fx.AddLink(pY, pZ);
+        Arrange(fx.Root(), nArrangeViewGanttNetwork);
+        CheckPositions({{"X", pX, "50,30"}, {"Y", pY, "250,80"}, {"Z", pZ, "450,-20"}});
+        // Without overlaps nothing moves.
+        pY->m_timeStart = pX->m_timeFinish;
+        pY->m_timeFinish = pY->m_timeStart + HOUR;
+        pZ->m_timeStart = pY->m_timeFinish;
+        pZ->m_timeFinish = pZ->m_timeStart + HOUR;
+        Arrange(fx.Root(), nArrangeViewGanttNetwork);
+        CheckPositions({{"X", pX, "50,30"}, {"Y", pY, "250,30"}, {"Z", pZ, "450,30"}});
+    }
+
+    void testCycleIsBrokenAndMarked()
+    {
+        // A -> B -> A: the edge back into A goes, A is the cycle breaker and moves down by
+        // a tenth of a row.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pA = fx.AddTask(fx.Root(), 11, t0, HOUR);
+        CTask* pB = fx.AddTask(fx.Root(), 12, t0 + HOUR, HOUR);
+        fx.AddLink(pA, pB);
+        fx.AddLink(pB, pA);
+        Arrange(fx.Root(), 2);
+        CheckPositions({{"A", pA, "50,40"}, {"B", pB, "250,30"}});
+    }
+
+    void testHiddenPacksKeepTheirPositions()
+    {
+        // A pack inside a closed pack takes no row and no corridor; its tasks stay unplaced.
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CPack* pClosed = fx.AddPack(fx.Root(), 10);
+        pClosed->m_bExpanded = 0;
+        CPack* pInner = fx.AddPack(pClosed, 20);
+        CTask* pHidden = fx.AddTask(pInner, 21, t0, HOUR);
+        CTask* pT = fx.AddTask(fx.Root(), 11, t0, HOUR);
+        Arrange(fx.Root(), nArrangeViewPert);
+        CheckPositions({{"hidden task", pHidden, "-1,-1"}, {"inner pack", pInner, "-1,-1"},
+                        {"closed pack", pClosed, "50,30"}, {"root task", pT, "50,40"}});
+        CPPUNIT_ASSERT_EQUAL(-1, pInner->m_nCorridorTop);
+    }
+
+    void testIncompatibilityGroupsSortedByFinish()
+    {
+        CLayoutSettings settings;
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pLate = fx.AddTask(fx.Root(), 11, t0, 4 * HOUR);
+        CTask* pEarly = fx.AddTask(fx.Root(), 12, t0, HOUR);
+        auto* pGroup = new CIncompatibl;
+        fx.Root()->m_incompatibls.AddTail(pGroup);
+        pGroup->AddTask(pLate);
+        pGroup->AddTask(pEarly);
+        Arrange(fx.Root(), nArrangeViewPert);
+        CPPUNIT_ASSERT(pGroup->m_tasks.GetHead() == pEarly);
+    }
+
+    void testGeneratedNetworksKeepTheInvariants()
+    {
+        // Random trees of packs with random finish-start networks: every link goes to a
+        // later layer, no two shown tasks share a position, a second layout changes nothing.
+        CLayoutSettings settings(100);
+        std::mt19937 random(4711);
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            const int nPacks = int(random() % 5);
+            qint64 nId = 100;
+            for (int i = 0; i < nPacks; ++i)
+                packs.push_back(fx.AddPack(packs[random() % packs.size()], nId++));
+            std::vector<CTask*> tasks;
+            const int nTasks = 1 + int(random() % 40);
+            for (int i = 0; i < nTasks; ++i) {
+                const qint64 tStart = July2024(1) + qint64(random() % 10) * DAY + 8 * HOUR;
+                tasks.push_back(fx.AddTask(packs[random() % packs.size()], nId++, tStart, HOUR));
+            }
+            std::vector<std::pair<CTask*, CTask*>> links;
+            for (int i = 1; i < nTasks; ++i) {
+                for (int k = int(random() % 3); k > 0; --k) {
+                    CTask* pFrom = tasks[random() % unsigned(i)];
+                    if (pFrom->m_serialsNext.GetCount() > 0 && random() % 2)
+                        continue;
+                    fx.AddLink(pFrom, tasks[size_t(i)]);
+                    links.emplace_back(pFrom, tasks[size_t(i)]);
+                }
+            }
+            const std::string strCase = "case " + std::to_string(nCase);
+            for (const int nViewType : {2, nArrangeViewPert}) {
+                Arrange(fx.Root(), nViewType);
+                std::map<std::pair<int, int>, qint64> cells;
+                std::vector<POINT> first;
+                for (CTask* pTask : tasks) {
+                    first.push_back(pTask->m_pointPert);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " placed", pTask->m_pointPert.x >= 50);
+                    const auto cell = std::make_pair(pTask->m_pointPert.x, pTask->m_pointPert.y);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " shared cell of task " + std::to_string(pTask->m_nId),
+                                           cells.emplace(cell, pTask->m_nId).second);
+                }
+                for (const auto& [pFrom, pTo] : links)
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " link backwards", pFrom->m_pointPert.x < pTo->m_pointPert.x);
+                std::vector<int> corridors;
+                for (CPack* pPack : packs)
+                    corridors.push_back(pPack->m_nCorridorTop);
+                Arrange(fx.Root(), nViewType);
+                for (size_t i = 0; i < tasks.size(); ++i)
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " second layout",
+                                           first[i].x == tasks[i]->m_pointPert.x && first[i].y == tasks[i]->m_pointPert.y);
+                for (size_t i = 0; i < packs.size(); ++i)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " corridor", corridors[i], packs[i]->m_nCorridorTop);
+            }
+        }
+    }
+
+    void testNumberCountAndRenumbering()
+    {
+        // A -> B -> C, D free, pack P holding C; levels A 0, B 1, C 2, D 0.
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CPack* pP = fx.AddPack(fx.Root(), 40);
+        CTask* pA = fx.AddTask(fx.Root(), 31, t0, HOUR);
+        CTask* pB = fx.AddTask(fx.Root(), 32, t0, HOUR);
+        CTask* pD = fx.AddTask(fx.Root(), 33, t0, HOUR);
+        CTask* pC = fx.AddTask(pP, 34, t0, HOUR);
+        CPPUNIT_ASSERT_EQUAL(0u, ArrangeNumberCount(fx.Root()));
+        fx.AddLink(pB, pC);
+        fx.AddLink(pA, pB);
+        CPPUNIT_ASSERT_EQUAL(2u, ArrangeNumberCount(fx.Root()));
+        // Level 0 holds A and D: D lies higher in the network, so it comes first.
+        pA->m_pointPert.y = 200;
+        pD->m_pointPert.y = 100;
+        CPPUNIT_ASSERT(ArrangeNumber(fx.Root()));
+        const struct {
+            const char* pszName;
+            const CShape* pShape;
+            qint64 nId;
+            qint64 nOldId;
+        } cases[] = {{"root", fx.Root(), 0, 1}, {"D", pD, 1, 33}, {"A", pA, 2, 31},
+                     {"B", pB, 3, 32},          {"C", pC, 4, 34}, {"P", pP, 5, 40}};
+        for (const auto& entry : cases) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(entry.pszName, entry.nId, entry.pShape->m_nId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(entry.pszName, entry.nOldId, entry.pShape->m_nSortKey);
+        }
+        CPPUNIT_ASSERT(fx.Root()->GetTaskById(4) == pC);
+        CPPUNIT_ASSERT(fx.Root()->GetTaskById(34) == nullptr);
+        // Equal y: the old id decides.
+        pA->m_pointPert.y = pD->m_pointPert.y;
+        ArrangeNumber(fx.Root());
+        CPPUNIT_ASSERT_EQUAL(qint64(1), pD->m_nId); // old id 1 < old id 2
+    }
+
+    void testWbsModesOnFixtureTree()
+    {
+        // Children in WBS order: A, B (sub-item of A), C, P (a pack holding P1), D.
+        // Links C -> P1, P1 -> A, D -> A.
+        CModelFixture fx;
+        const qint64 t0 = July2024(1) + 8 * HOUR;
+        CTask* pA = fx.AddTask(fx.Root(), 11, t0 + 2 * DAY, HOUR);
+        CTask* pB = fx.AddTask(fx.Root(), 14, t0, HOUR);
+        CTask* pC = fx.AddTask(fx.Root(), 12, t0, HOUR);
+        CPack* pP = fx.AddPack(fx.Root(), 20, t0 + DAY, t0 + DAY + HOUR);
+        CTask* pD = fx.AddTask(fx.Root(), 13, t0 + DAY, HOUR);
+        CTask* pP1 = fx.AddTask(pP, 21, t0 + DAY, HOUR);
+        pB->m_bSubItem = 1;
+        const QString codes[] = {QStringLiteral("b"), QStringLiteral("a"), QString(), QStringLiteral("C"),
+                                 QStringLiteral("a")};
+        const QString names[] = {QStringLiteral("Delta"), QStringLiteral("alpha"), QStringLiteral("Beta"),
+                                 QStringLiteral("Gamma"), QStringLiteral("Alpha")};
+        CShape* const children[] = {pA, pB, pC, pP, pD};
+        for (int i = 0; i < 5; ++i) {
+            children[i]->m_strCode = codes[i];
+            children[i]->m_strName = names[i];
+        }
+        fx.AddLink(pC, pP1);
+        fx.AddLink(pP1, pA);
+        fx.AddLink(pD, pA);
+
+        const struct {
+            const char* pszName;
+            int nMode;
+            qint64 arrCodes[5]; // A, B, C, P, D
+        } cases[] = {
+            {"network", 0, {5, 6, 2, 3, 4}}, {"start", 1, {4, 5, 1, 2, 3}}, {"id", 2, {1, 2, 3, 5, 4}},
+            {"code", 3, {3, 4, 5, 1, 2}},    {"name", 4, {3, 4, 2, 5, 1}},
+        };
+        for (const auto& entry : cases) {
+            for (int i = 0; i < 5; ++i)
+                children[i]->m_nWbsCode = i + 1;
+            ArrangeWBSNumbers(fx.Root(), entry.nMode);
+            for (int i = 0; i < 5; ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(entry.pszName) + " child " + std::to_string(i),
+                                             entry.arrCodes[i], children[i]->m_nWbsCode);
+        }
+        // Another mode changes nothing.
+        ArrangeWBSNumbers(fx.Root(), 5);
+        CPPUNIT_ASSERT_EQUAL(qint64(1), pD->m_nWbsCode);
+    }
+
+    void testWbsGeneratedTreesKeepTheInvariants()
+    {
+        // Random children with sub-items and links: codes unique, every link between two
+        // children points to a later code in network order, keys ascend in the other modes,
+        // sub-items follow their owners, and a second arrangement changes nothing.
+        std::mt19937 random(815);
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            CModelFixture fx;
+            const int nMode = nCase % 5;
+            std::vector<CShape*> children;
+            std::vector<CTask*> tasks;
+            qint64 nId = 1000;
+            const int nChildren = 1 + int(random() % 25);
+            std::set<qint64> starts;
+            for (int i = 0; i < nChildren; ++i) {
+                qint64 tStart = 0;
+                do
+                    tStart = July2024(1) + qint64(random() % 5000) * 60;
+                while (!starts.insert(tStart).second);
+                if (random() % 5 == 0) {
+                    CPack* pPack = fx.AddPack(fx.Root(), nId++, tStart, tStart + HOUR);
+                    children.push_back(pPack);
+                    tasks.push_back(fx.AddTask(pPack, nId++, tStart, HOUR));
+                } else {
+                    CTask* pTask = fx.AddTask(fx.Root(), nId++, tStart, HOUR);
+                    pTask->m_bSubItem = i > 0 && random() % 4 == 0;
+                    children.push_back(pTask);
+                    tasks.push_back(pTask);
+                }
+                children.back()->m_strName = QString::number(random() % 7);
+                children.back()->m_strCode = random() % 3 ? QString::number(random() % 9) : QString();
+            }
+            std::vector<std::pair<int, int>> links; // child indices
+            for (int i = 1; i < nChildren; ++i) {
+                if (random() % 2) {
+                    const int j = int(random() % unsigned(i));
+                    fx.AddLink(tasks[size_t(j)], tasks[size_t(i)]);
+                    links.emplace_back(j, i);
+                }
+            }
+            const std::string strCase = "case " + std::to_string(nCase) + " mode " + std::to_string(nMode);
+            // Owners in the previous order.
+            std::map<const CShape*, const CShape*> owners;
+            const CShape* pOwner = nullptr;
+            for (CShape* pChild : children) {
+                if (pChild->m_bSubItem && pOwner)
+                    owners[pChild] = pOwner;
+                else if (!pChild->m_bSubItem)
+                    pOwner = pChild;
+            }
+            ArrangeWBSNumbers(fx.Root(), nMode);
+            std::vector<qint64> codes;
+            std::set<qint64> unique;
+            for (CShape* pChild : children) {
+                codes.push_back(pChild->m_nWbsCode);
+                CPPUNIT_ASSERT_MESSAGE(strCase + " unique", unique.insert(pChild->m_nWbsCode).second);
+            }
+            CShapes sorted;
+            fx.Root()->GetChildrenSorted(sorted);
+            std::vector<CShape*> order;
+            for (CShape* pShape : sorted)
+                order.push_back(pShape);
+            for (size_t i = 0; i < order.size(); ++i) {
+                auto owner = owners.find(order[i]);
+                if (owner != owners.end()) {
+                    // Right after its owner or after another sub-item of the same owner.
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " sub-item", i > 0);
+                    const CShape* pBefore = order[i - 1];
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " sub-item follows its owner",
+                                           pBefore == owner->second ||
+                                               (owners.count(pBefore) && owners[pBefore] == owner->second));
+                }
+            }
+            if (nMode == 0) {
+                for (const auto& [nFrom, nTo] : links) {
+                    if (owners.count(children[size_t(nFrom)]) || owners.count(children[size_t(nTo)]))
+                        continue;
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " link order",
+                                           children[size_t(nFrom)]->m_nWbsCode < children[size_t(nTo)]->m_nWbsCode);
+                }
+            } else {
+                std::vector<const CShape*> heads;
+                for (const CShape* pShape : order) {
+                    if (!owners.count(pShape))
+                        heads.push_back(pShape);
+                }
+                for (size_t i = 1; i < heads.size(); ++i) {
+                    const CShape* p = heads[i - 1];
+                    const CShape* q = heads[i];
+                    bool bOrdered = true;
+                    if (nMode == 1)
+                        bOrdered = p->m_timeStart <= q->m_timeStart;
+                    else if (nMode == 2)
+                        bOrdered = p->m_nId <= q->m_nId;
+                    else {
+                        const QString& a = nMode == 3 ? p->m_strCode : p->m_strName;
+                        const QString& b = nMode == 3 ? q->m_strCode : q->m_strName;
+                        bOrdered = b.isEmpty() || (!a.isEmpty() && QStringView(a).compare(b) <= 0);
+                    }
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " key order", bOrdered);
+                }
+            }
+            ArrangeWBSNumbers(fx.Root(), nMode);
+            for (size_t i = 0; i < children.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " second arrangement", codes[i], children[i]->m_nWbsCode);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CArrangeNetworkTest, "Model");
