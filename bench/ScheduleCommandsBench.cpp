@@ -2,7 +2,8 @@
 // (tasks of one working day in packs of 100, two links per task to earlier tasks,
 // Monday-to-Friday calendar), bracket included: the forward pass command (kind 23228), the
 // forward and backward pass command (23253), the keep-time command (23285), the chain
-// reschedules (23265, 23266) and the move of a pack among its siblings (23259). Pass the
+// reschedules (23265, 23266), the move of a pack among its siblings (23259), renumbering
+// (23201), the five WBS arrangements (23256-23258, 23279, 23280) and the network layout. Pass the
 // task count and the run count as arguments (default 10000 9).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
@@ -74,5 +75,18 @@ int main(int argc, char** argv)
         doc.m_pBase->m_pSelectShapes->AddTail(pFirst);
         doc.OnStartShapeMoveWBSCodeDown();
     });
+    // Renumbering and the WBS arrangements (in the Gantt chart, which shows no network).
+    measure("OnBuildArrangeNumber", [&] { doc.OnBuildArrangeNumber(); });
+    measure("OnBuildWBSArrangeNet", [&] { doc.OnBuildWBSArrangeNet(); });
+    measure("OnBuildWBSArrangeTime", [&] { doc.OnBuildWBSArrangeTime(); });
+    measure("OnBuildWBSArrangeNumber", [&] { doc.OnBuildWBSArrangeNumber(); });
+    measure("OnBuildWBSArrangeCode", [&] { doc.OnBuildWBSArrangeCode(); });
+    measure("OnBuildWBSArrangeName", [&] { doc.OnBuildWBSArrangeName(); });
+    // The network layout itself, and a WBS arrangement in a network view (layout included).
+    doc.m_pBase->m_typeControl = 0;
+    measure("ArrangeShape (PERT)", [&] { doc.ArrangeShape(); });
+    measure("OnBuildWBSArrangeNet (PERT view)", [&] { doc.OnBuildWBSArrangeNet(); });
+    doc.m_pBase->m_typeControl = 1;
+    measure("ArrangeShape (Gantt network)", [&] { doc.ArrangeShape(); });
     return 0;
 }
