@@ -67,3 +67,8 @@ qint64 OleDateToTime(const QDateTime& dateTime);
 // week in the year, at the time of day read. 0 when a field is not digits or the values
 // name no date.
 qint64 ParseDateByMask(QStringView strText, QStringView strMask);
+// The name the delimited-text import reads its date columns by.
+inline qint64 ParseDateTimeByFormat(QStringView strText, QStringView strFormat)
+{
+    return ParseDateByMask(strText, strFormat);
+}

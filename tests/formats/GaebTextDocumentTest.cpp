@@ -75,7 +75,8 @@ public:
             int nMessageId;
         } cases[] = {
             {4, strShort, 25675},
-            {9, GaebFile("bill.d83"), 25675},
+            {8, GaebFile("bill.d83"), 25675},
+            {5, GaebFile("bill.d83"), 25675},
             {4, dir.filePath(QStringLiteral("missing.d83")), 0},
         };
         for (const auto& item : cases) {
