@@ -167,8 +167,10 @@ private:
         case u'\'': {
             const int nHigh = m_nPos < m_strRtf.size() ? HexValue(m_strRtf[m_nPos]) : -1;
             const int nLow = m_nPos + 1 < m_strRtf.size() ? HexValue(m_strRtf[m_nPos + 1]) : -1;
-            if (nHigh < 0 || nLow < 0)
+            if (nHigh < 0 || nLow < 0) {
+                m_nPos += nHigh < 0 ? 0 : 1; // a cut escape shows nothing
                 break;
+            }
             m_nPos += 2;
             AppendByte(char(nHigh * 16 + nLow));
             break;
