@@ -29,6 +29,28 @@
 #include <vector>
 #include "BenchDocumentProject.h"
 
+#include <ctime>
+
+namespace {
+
+// Processor time of this thread in milliseconds, so that figures taken on a busy machine
+// stay comparable.
+double CpuMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+struct SSeries {
+    double dMedian = 0.0;
+    double dBest = 0.0;
+    double dCpuMedian = 0.0;
+    double dCpuBest = 0.0;
+};
+
+} // namespace
+
 
 int main(int argc, char** argv)
 {
@@ -49,12 +71,13 @@ int main(int argc, char** argv)
     // One series of commands; the median total in milliseconds.
     std::mt19937 random(7);
     const auto series = [&](const char* pszName) {
-        std::printf("%s\n%8s %8s %10s %10s %10s %10s %8s\n", pszName, "tasks", "run", "begin_ms", "change_ms",
-                    "end_ms", "total_ms", "steps");
-        std::vector<double> totals;
+        std::printf("%s\n%8s %8s %10s %10s %10s %10s %8s %8s\n", pszName, "tasks", "run", "begin_ms", "change_ms",
+                    "end_ms", "total_ms", "cpu_ms", "steps");
+        std::vector<double> totals, cpus;
         for (int nRun = 0; nRun < nRuns; ++nRun) {
             // By id: a roll-back would have replaced the tree.
             CTask* pTask = pMain->GetTaskById(ids[size_t(random() % unsigned(nTasks / 2))]);
+            const double dCpu0 = CpuMilliseconds();
             const auto t0 = std::chrono::steady_clock::now();
             if (!doc.BeginCommand(nKindMoveTask)) {
                 std::fprintf(stderr, "bracket refused\n");
@@ -67,15 +90,18 @@ int main(int argc, char** argv)
             const auto t2 = std::chrono::steady_clock::now();
             const bool bStands = doc.EndCommand(nKindMoveTask, false);
             const auto t3 = std::chrono::steady_clock::now();
+            const double dCpu = CpuMilliseconds() - dCpu0;
             totals.push_back(Milliseconds(t0, t3));
-            std::printf("%8d %8d %10.1f %10.1f %10.1f %10.1f %8lld%s\n", nTasks, nRun, Milliseconds(t0, t1),
-                        Milliseconds(t1, t2), Milliseconds(t2, t3), Milliseconds(t0, t3),
+            cpus.push_back(dCpu);
+            std::printf("%8d %8d %10.1f %10.1f %10.1f %10.1f %8.1f %8lld%s\n", nTasks, nRun, Milliseconds(t0, t1),
+                        Milliseconds(t1, t2), Milliseconds(t2, t3), Milliseconds(t0, t3), dCpu,
                         static_cast<long long>(doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount()),
                         bStands ? "" : " rolled back");
             std::fflush(stdout);
         }
         std::sort(totals.begin(), totals.end());
-        return std::make_pair(totals[totals.size() / 2], totals.front());
+        std::sort(cpus.begin(), cpus.end());
+        return SSeries{totals[totals.size() / 2], totals.front(), cpus[cpus.size() / 2], cpus.front()};
     };
     const auto withFloats = series("command with the float pass (Builder.bReserve on, the default)");
     g_settings.Builder.bReserve = false;
@@ -84,14 +110,17 @@ int main(int argc, char** argv)
 
     // Where the end of the bracket goes: its refresh steps one by one (median of the runs).
     const auto phase = [&](const char* pszName, auto step) {
-        std::vector<double> times;
+        std::vector<double> times, cpus;
         for (int nRun = 0; nRun < std::max(3, nRuns / 3); ++nRun) {
+            const double dCpu0 = CpuMilliseconds();
             const auto tStart = std::chrono::steady_clock::now();
             step();
             times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
+            cpus.push_back(CpuMilliseconds() - dCpu0);
         }
         std::sort(times.begin(), times.end());
-        std::printf("  %-34s %8.1f ms\n", pszName, times[times.size() / 2]);
+        std::sort(cpus.begin(), cpus.end());
+        std::printf("  %-34s %8.1f ms, cpu %8.1f ms\n", pszName, times[times.size() / 2], cpus[cpus.size() / 2]);
     };
     std::printf("phases:\n");
     phase("undo snapshot", [&] {
@@ -100,6 +129,7 @@ int main(int argc, char** argv)
     phase("forward pass mode 0", [&] { BuildLeftTime(pMain, 0, pMain->m_timeStart); });
     phase("critical path", [&] { doc.UpdateCriticalPath(); });
     phase("dates and floats (UpdateTime)", [&] { doc.UpdateTime(); });
+    phase("float pass alone", [&] { BuildReserveTime(pMain, pMain->m_timeStatus); });
     phase("cross-project links", [&] { doc.UpdateDBSerial(); });
     phase("user-field formulas", [&] { pMain->EvaluateUserFieldFormulas(); });
     phase("filter merge", [&] { doc.MergeUsedResourcesIntoFilter(); });
@@ -113,6 +143,8 @@ int main(int argc, char** argv)
         doc.GetConflictFixTimeTasks(list);
     });
     std::printf("median total %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without (target 100 ms)\n",
-                withFloats.first, withFloats.second, withoutFloats.first, withoutFloats.second);
+                withFloats.dMedian, withFloats.dBest, withoutFloats.dMedian, withoutFloats.dBest);
+    std::printf("processor time: median %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without\n",
+                withFloats.dCpuMedian, withFloats.dCpuBest, withoutFloats.dCpuMedian, withoutFloats.dCpuBest);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/NumberText.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
@@ -109,23 +110,168 @@ qint64 CTask::CalendarFinishOfDuration(qint64 nDuration, qint64 tStart, qint64 n
 
 // --- admissible times ---------------------------------------------------------------
 
+namespace
+{
+
+// Trace names, their lengths fixed at compile time.
+constexpr QStringView strTraceBalanceStart1 = u"CTask::GetCalendarBalanceStartTime1";
+constexpr QStringView strTraceBalanceFinish1 = u"CTask::GetCalendarBalanceFinishTime1";
+constexpr QStringView strTraceBalanceStart2 = u"CTask::GetCalendarBalanceStartTime2";
+constexpr QStringView strTraceBalanceFinish2 = u"CTask::GetCalendarBalanceFinishTime2";
+constexpr QStringView strTraceResourceStart = u"CResource::GetStartTime";
+constexpr QStringView strTraceResourceFinish = u"CResource::GetFinishTime";
+
+// What the calendar questions of a task ask of its surroundings, read once for a series of
+// questions about the same task (a move asks up to a dozen): the pool, the inherited
+// calendar id, the step, the project's switches. A record without employees and teams
+// answers on the task calendar alone; it is looked up once, with the working seconds of the
+// whole duration.
+struct STimeContext
+{
+    explicit STimeContext(const CTask& task)
+        : pReference(task.GetReference()), nCalendarId(task.GetCalendarId(true)), nStep(task.GetStepTime()),
+          bDynamic(task.IsRedistributionDynamic()), bTaskCalendar(task.m_resource.GetCalendarType() < 0)
+    {
+        if (bTaskCalendar) {
+            pCalendar = CResource::GetTaskCalendar(pReference, nCalendarId);
+            nWork = RoundUpToStep(qint64(RoundDouble(double(task.m_resource.GetDuration()) * 1.0, 0)), nStep);
+        }
+    }
+
+    // Dynamic redistribution needs employees and a switch that nothing in a move turns on:
+    // once off, it stays off for the series; once on, it is asked again each time.
+    bool IsDynamic(const CTask& task) const { return bDynamic && task.IsRedistributionDynamic(); }
+
+    CResourceReference* pReference;
+    int nCalendarId;
+    qint64 nStep;
+    bool bDynamic;
+    bool bTaskCalendar;
+    CCalendar* pCalendar = nullptr;
+    qint64 nWork = 0;
+
+    static qint64 RoundUpToStep(qint64 nDuration, qint64 nStep)
+    {
+        if (nStep <= 0)
+            return nDuration;
+        const qint64 nRest = nDuration % nStep;
+        return nRest > 0 ? nDuration + nStep - nRest : nDuration;
+    }
+};
+
+// The resource record's calendar questions; on the task calendar they are answered here
+// the way the record answers them.
+qint64 ResourceFinishTime(CTask& task, const STimeContext& c, qint64 tStart, int bDynamic, int bNoCheck)
+{
+    if (!c.bTaskCalendar)
+        return task.m_resource.GetFinishTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, tStart,
+                                             task.m_bPrimaryStart, c.nStep, bDynamic, bNoCheck, 1.0);
+    CTraceScope trace(strTraceResourceFinish, 6000, 7000);
+    return c.pCalendar ? c.pCalendar->GetFinishTime(nullptr, c.nWork, tStart, c.nStep,
+                                                    bNoCheck ? typeTimeAlignRight : typeTimeAlignLeft)
+                       : tStart + c.nWork;
+}
+
+qint64 ResourceStartTime(CTask& task, const STimeContext& c, qint64 tFinish, int bDynamic, int nCheck)
+{
+    if (!c.bTaskCalendar)
+        return task.m_resource.GetStartTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, tFinish,
+                                            task.m_bPrimaryStart, c.nStep, bDynamic, nCheck, 1.0);
+    CTraceScope trace(strTraceResourceStart, 6000, 7000);
+    return c.pCalendar ? c.pCalendar->GetStartTime(nullptr, c.nWork, tFinish, c.nStep,
+                                                   nCheck ? typeTimeAlignRight : typeTimeAlignLeft)
+                       : tFinish - c.nWork;
+}
+
+qint64 ResourcePrimaryStartTime(CTask& task, const STimeContext& c, qint64 t, int bEarliest)
+{
+    if (!c.bTaskCalendar)
+        return task.m_resource.GetPrimaryStartTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, t, bEarliest);
+    return c.pCalendar ? c.pCalendar->GetPrimaryStartTime(nullptr, t, bEarliest ? typeTimeAlignRight : typeTimeAlignLeft)
+                       : t;
+}
+
+qint64 ResourceCalendarStartTime(CTask& task, const STimeContext& c, qint64 t)
+{
+    if (!c.bTaskCalendar)
+        return task.m_resource.GetCalendarStartTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, t);
+    return c.pCalendar ? c.pCalendar->GetStartTime(nullptr, t) : t;
+}
+
+qint64 ResourceCalendarFinishTime(CTask& task, const STimeContext& c, qint64 t)
+{
+    if (!c.bTaskCalendar)
+        return task.m_resource.GetCalendarFinishTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, t);
+    return c.pCalendar ? c.pCalendar->GetFinishTime(nullptr, t) : t;
+}
+
+// The capacity-driven answers of the task's public questions below.
+qint64 ValidStartTime(CTask& task, const STimeContext& c, qint64 t)
+{
+    if (task.m_bPrimaryStart)
+        return ResourcePrimaryStartTime(task, c, t, 1);
+    if (task.GetDuration() == 0 && ResourceCalendarFinishTime(task, c, t) == t)
+        return t;
+    return ResourceCalendarStartTime(task, c, t);
+}
+
+qint64 ValidFinishTime(CTask& task, const STimeContext& c, qint64 t)
+{
+    if (task.m_bPrimaryStart) {
+        const int bDynamic = c.IsDynamic(task) ? 1 : 0;
+        qint64 tStart = ResourceStartTime(task, c, t, bDynamic, 0);
+        tStart = ResourcePrimaryStartTime(task, c, tStart, 0);
+        return ResourceFinishTime(task, c, tStart, bDynamic, 0);
+    }
+    if (task.GetDuration() == 0 && ResourceCalendarStartTime(task, c, t) == t)
+        return t;
+    return ResourceCalendarFinishTime(task, c, t);
+}
+
+qint64 BalanceStartTime2(CTask& task, const STimeContext& c, qint64 tFinish, int nDirection)
+{
+    CTraceScope trace(strTraceBalanceStart2, 6000, 7000);
+    const qint64 tStart = ResourceStartTime(task, c, tFinish, c.IsDynamic(task) ? 1 : 0, nDirection);
+    if (task.m_bPrimaryStart)
+        return ResourcePrimaryStartTime(task, c, tStart, nDirection);
+    return tStart;
+}
+
+qint64 BalanceFinishTime2(CTask& task, const STimeContext& c, qint64 tStart, int nDirection)
+{
+    CTraceScope trace(strTraceBalanceFinish2, 6000, 7000);
+    if (task.m_bPrimaryStart)
+        tStart = ResourcePrimaryStartTime(task, c, tStart, nDirection);
+    return ResourceFinishTime(task, c, tStart, c.IsDynamic(task) ? 1 : 0, nDirection);
+}
+
+// Valid start and finish go through the deadline-driven answers when the project is one.
+qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t)
+{
+    CTraceScope trace(strTraceBalanceStart1, 6000, 7000);
+    const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidStartTime(t) : ValidStartTime(task, c, t);
+    return BalanceStartTime2(task, c, BalanceFinishTime2(task, c, tValid, 1), 0);
+}
+
+qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t)
+{
+    CTraceScope trace(strTraceBalanceFinish1, 6000, 7000);
+    const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidFinishTime(t) : ValidFinishTime(task, c, t);
+    return BalanceFinishTime2(task, c, BalanceStartTime2(task, c, tValid, 0), 1);
+}
+
+} // namespace
+
 qint64 CTask::GetValidStartTime(qint64 t)
 {
-    const bool bMilestone = GetDuration() == 0;
     if (IsTrustedScheduling()) {
         if (m_bPrimaryStart)
             return CalendarPrimaryStartTime(t, 1);
-        if (bMilestone && CalendarFinishTime(t) == t)
+        if (GetDuration() == 0 && CalendarFinishTime(t) == t)
             return t;
         return CalendarStartTime(t);
     }
-    CResourceReference* pReference = GetReference();
-    const int nCalendarId = GetCalendarId(true);
-    if (m_bPrimaryStart)
-        return m_resource.GetPrimaryStartTime(pReference, nCalendarId, m_bPrimaryCalendar, t, 1);
-    if (bMilestone && m_resource.GetCalendarFinishTime(pReference, nCalendarId, m_bPrimaryCalendar, t) == t)
-        return t;
-    return m_resource.GetCalendarStartTime(pReference, nCalendarId, m_bPrimaryCalendar, t);
+    return ValidStartTime(*this, STimeContext(*this), t);
 }
 
 qint64 CTask::GetValidFinishTime(qint64 t)
@@ -140,57 +286,29 @@ qint64 CTask::GetValidFinishTime(qint64 t)
         tStart = CalendarPrimaryStartTime(tStart, 0);
         return CalendarFinishOfDuration(nDuration, tStart, nStep, 0);
     }
-    CResourceReference* pReference = GetReference();
-    const int nCalendarId = GetCalendarId(true);
-    if (m_bPrimaryStart) {
-        const qint64 nStep = GetStepTime();
-        const int bDynamic = IsRedistributionDynamic() ? 1 : 0;
-        qint64 tStart = m_resource.GetStartTime(pReference, nCalendarId, m_bPrimaryCalendar, t, m_bPrimaryStart, nStep,
-                                                bDynamic, 0, 1.0);
-        tStart = m_resource.GetPrimaryStartTime(pReference, nCalendarId, m_bPrimaryCalendar, tStart, 0);
-        return m_resource.GetFinishTime(pReference, nCalendarId, m_bPrimaryCalendar, tStart, m_bPrimaryStart, nStep,
-                                        bDynamic, 0, 1.0);
-    }
-    if (nDuration == 0 && m_resource.GetCalendarStartTime(pReference, nCalendarId, m_bPrimaryCalendar, t) == t)
-        return t;
-    return m_resource.GetCalendarFinishTime(pReference, nCalendarId, m_bPrimaryCalendar, t);
+    return ValidFinishTime(*this, STimeContext(*this), t);
 }
 
 // --- balances -----------------------------------------------------------------------
 
 qint64 CTask::GetCalendarBalanceStartTime2(qint64 tFinish, int nDirection)
 {
-    CTraceScope trace(u"CTask::GetCalendarBalanceStartTime2", 6000, 7000);
-    CResourceReference* pReference = GetReference();
-    const int nCalendarId = GetCalendarId(true);
-    const qint64 tStart = m_resource.GetStartTime(pReference, nCalendarId, m_bPrimaryCalendar, tFinish, m_bPrimaryStart,
-                                                  GetStepTime(), IsRedistributionDynamic() ? 1 : 0, nDirection, 1.0);
-    if (m_bPrimaryStart)
-        return m_resource.GetPrimaryStartTime(pReference, nCalendarId, m_bPrimaryCalendar, tStart, nDirection);
-    return tStart;
+    return BalanceStartTime2(*this, STimeContext(*this), tFinish, nDirection);
 }
 
 qint64 CTask::GetCalendarBalanceFinishTime2(qint64 tStart, int nDirection)
 {
-    CTraceScope trace(u"CTask::GetCalendarBalanceFinishTime2", 6000, 7000);
-    CResourceReference* pReference = GetReference();
-    const int nCalendarId = GetCalendarId(true);
-    if (m_bPrimaryStart)
-        tStart = m_resource.GetPrimaryStartTime(pReference, nCalendarId, m_bPrimaryCalendar, tStart, nDirection);
-    return m_resource.GetFinishTime(pReference, nCalendarId, m_bPrimaryCalendar, tStart, m_bPrimaryStart, GetStepTime(),
-                                    IsRedistributionDynamic() ? 1 : 0, nDirection, 1.0);
+    return BalanceFinishTime2(*this, STimeContext(*this), tStart, nDirection);
 }
 
 qint64 CTask::GetCalendarBalanceStartTime1(qint64 t)
 {
-    CTraceScope trace(u"CTask::GetCalendarBalanceStartTime1", 6000, 7000);
-    return GetCalendarBalanceStartTime2(GetCalendarBalanceFinishTime2(GetValidStartTime(t), 1), 0);
+    return BalanceStartTime1(*this, STimeContext(*this), t);
 }
 
 qint64 CTask::GetCalendarBalanceFinishTime1(qint64 t)
 {
-    CTraceScope trace(u"CTask::GetCalendarBalanceFinishTime1", 6000, 7000);
-    return GetCalendarBalanceFinishTime2(GetCalendarBalanceStartTime2(GetValidFinishTime(t), 0), 1);
+    return BalanceFinishTime1(*this, STimeContext(*this), t);
 }
 
 qint64 CTask::GetPrimaryStartTime(qint64 t, int nFlag)
@@ -235,8 +353,23 @@ void CTask::ChangeStartTime(qint64 t)
     const bool bTrusted = IsTrustedScheduling();
     const qint64 nDuration = GetDuration();
     if (!bTrusted) {
-        t = GetCalendarBalanceStartTime1(t);
-    } else if (m_bPrimaryStart) {
+        // One reading of the surroundings for the whole move: a dynamic redistribution in
+        // it changes the duration, so the context is read again after one.
+        STimeContext context(*this);
+        t = BalanceStartTime1(*this, context, t);
+        SetStartTime(t);
+        if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
+            RedistributeDynamic(GetStartTime(), 0);
+        if (context.bDynamic)
+            context = STimeContext(*this);
+        SetFinishTime(BalanceFinishTime2(*this, context, GetStartTime(), 1));
+        if (context.bDynamic)
+            CompleteMove();
+        else
+            UpdateResourceTimes();
+        return;
+    }
+    if (m_bPrimaryStart) {
         t = CalendarPrimaryStartTime(t, 1);
     } else if (nDuration > 0) {
         t = CalendarStartTime(t);
@@ -249,9 +382,7 @@ void CTask::ChangeStartTime(qint64 t)
         RedistributeDynamic(GetStartTime(), 0);
 
     qint64 tFinish = t;
-    if (!bTrusted)
-        tFinish = GetCalendarBalanceFinishTime2(GetStartTime(), 1);
-    else if (GetDuration() > 0)
+    if (GetDuration() > 0)
         tFinish = CalendarFinishOfDuration(GetDuration(), GetStartTime(), nStep, 1);
     SetFinishTime(tFinish);
     CompleteMove();
@@ -265,20 +396,30 @@ void CTask::ChangeFinishTime(qint64 t)
     t = RoundTimeUpToStep(t, nStep);
 
     const bool bTrusted = IsTrustedScheduling();
-    SetFinishTime(bTrusted ? CalendarFinishTime(t) : GetCalendarBalanceFinishTime1(t));
+    if (!bTrusted) {
+        STimeContext context(*this);
+        SetFinishTime(BalanceFinishTime1(*this, context, t));
+        if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
+            RedistributeDynamic(GetFinishTime(), 1);
+        if (context.bDynamic)
+            context = STimeContext(*this);
+        SetStartTime(BalanceStartTime2(*this, context, GetFinishTime(), 0));
+        if (context.bDynamic)
+            CompleteMove();
+        else
+            UpdateResourceTimes();
+        return;
+    }
+    SetFinishTime(CalendarFinishTime(t));
 
     if (IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
         RedistributeDynamic(GetFinishTime(), 1);
 
     qint64 tStart = GetFinishTime();
-    if (bTrusted) {
-        if (GetDuration() > 0)
-            tStart = CalendarStartOfDuration(GetDuration(), GetFinishTime(), nStep, 0);
-        if (m_bPrimaryStart)
-            tStart = CalendarPrimaryStartTime(tStart, 0);
-    } else {
-        tStart = GetCalendarBalanceStartTime2(GetFinishTime(), 0);
-    }
+    if (GetDuration() > 0)
+        tStart = CalendarStartOfDuration(GetDuration(), GetFinishTime(), nStep, 0);
+    if (m_bPrimaryStart)
+        tStart = CalendarPrimaryStartTime(tStart, 0);
     SetStartTime(tStart);
     CompleteMove();
 }

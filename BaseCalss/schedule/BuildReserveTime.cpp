@@ -30,6 +30,102 @@ void DeleteSerial(CSerial* pSerial)
     delete pSerial;
 }
 
+// The tasks of the pack's tree: its own, then each sub-pack's, depth first.
+void CollectTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        CollectTasks(pChild, tasks);
+}
+
+// A task's dates and resource record as they were. A record without assignments is kept
+// as its plain fields (a move changes nothing else in it); one with assignments as a whole
+// copy, since moves refit their volumes.
+class CSavedTask
+{
+public:
+    void Save(const CTask* pTask)
+    {
+        m_timeStart = pTask->m_timeStart;
+        m_timeFinish = pTask->m_timeFinish;
+        const CResource& resource = pTask->m_resource;
+        if (HasVirtuals(resource)) {
+            m_pResource = std::make_unique<CResource>();
+            m_pResource->Copy(resource);
+            return;
+        }
+        m_strPhysicalMetric = resource.m_strPhysicalMetric;
+        m_dPhysicalNorm = resource.m_dPhysicalNorm;
+        m_dPhysicalVolume = resource.m_dPhysicalVolume;
+        m_nLabourIntensity = resource.m_nLabourIntensity;
+        m_nDuration = resource.m_nDuration;
+        m_dExtraCost = resource.m_dExtraCost;
+        m_nTypeExtraCost = resource.m_nTypeExtraCost;
+        m_dPaymentCost = resource.m_dPaymentCost;
+        m_nPaymentDelay = resource.m_nPaymentDelay;
+        m_tPaymentDate = resource.m_tPaymentDate;
+        m_nArchiveReserve = resource.m_nArchiveReserve;
+        m_nTypeFixed = resource.m_nTypeFixed;
+        m_nRedistributionDynamic = resource.m_nRedistributionDynamic;
+    }
+
+    void Restore(CTask* pTask)
+    {
+        CResource& resource = pTask->m_resource;
+        if (m_pResource) {
+            resource.Copy(*m_pResource);
+        } else {
+            resource.m_strPhysicalMetric = m_strPhysicalMetric;
+            resource.m_dPhysicalNorm = m_dPhysicalNorm;
+            resource.m_dPhysicalVolume = m_dPhysicalVolume;
+            resource.m_nLabourIntensity = m_nLabourIntensity;
+            resource.m_nDuration = m_nDuration;
+            resource.m_dExtraCost = m_dExtraCost;
+            resource.m_nTypeExtraCost = m_nTypeExtraCost;
+            resource.m_dPaymentCost = m_dPaymentCost;
+            resource.m_nPaymentDelay = m_nPaymentDelay;
+            resource.m_tPaymentDate = m_tPaymentDate;
+            resource.m_nArchiveReserve = m_nArchiveReserve;
+            resource.m_nTypeFixed = m_nTypeFixed;
+            resource.m_nRedistributionDynamic = m_nRedistributionDynamic;
+            if (HasVirtuals(resource)) {
+                const CResourceVirtuals empty;
+                for (CResourceVirtuals& virtuals : resource.m_arrVirtuals)
+                    virtuals.Copy(empty);
+            }
+        }
+        pTask->m_timeStart = m_timeStart;
+        pTask->m_timeFinish = m_timeFinish;
+    }
+
+private:
+    static bool HasVirtuals(const CResource& resource)
+    {
+        for (const CResourceVirtuals& virtuals : resource.m_arrVirtuals)
+            if (!virtuals.IsEmpty())
+                return true;
+        return false;
+    }
+
+    qint64 m_timeStart = 0;
+    qint64 m_timeFinish = 0;
+    std::unique_ptr<CResource> m_pResource;
+    QString m_strPhysicalMetric;
+    double m_dPhysicalNorm = 0.0;
+    double m_dPhysicalVolume = 0.0;
+    qint64 m_nLabourIntensity = 0;
+    qint64 m_nDuration = 0;
+    double m_dExtraCost = 0.0;
+    int m_nTypeExtraCost = 0;
+    double m_dPaymentCost = 0.0;
+    qint64 m_nPaymentDelay = 0;
+    qint64 m_tPaymentDate = 0;
+    int m_nArchiveReserve = 0;
+    int m_nTypeFixed = 0;
+    int m_nRedistributionDynamic = 0;
+};
+
 } // namespace
 
 void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
@@ -37,21 +133,14 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     CTraceScope scope(u"BuildReserveTime");
     if (pPack == nullptr)
         return;
-    CTasks listTasks;
-    pPack->GetAllTasks(listTasks);
+    std::vector<CTask*> tasks;
+    CollectTasks(pPack, tasks);
 
-    struct SSaved {
-        CTask* pTask;
-        std::unique_ptr<CResource> pResource;
-        qint64 timeStart;
-        qint64 timeFinish;
-    };
-    std::vector<SSaved> saved;
-    saved.reserve(size_t(listTasks.GetCount()));
-    for (CTask* pTask : listTasks) {
-        auto pResource = std::make_unique<CResource>();
-        pResource->Copy(pTask->m_resource);
-        saved.push_back({pTask, std::move(pResource), pTask->m_timeStart, pTask->m_timeFinish});
+    // The passes below move the tasks; their dates and resource records come back after.
+    std::vector<CSavedTask> saved(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pTask = tasks[i];
+        saved[i].Save(pTask);
         pTask->m_timeEarliestStart = timeMax;
         pTask->m_timeLatestFinish = 0;
     }
@@ -61,11 +150,8 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     BuildLeftTime(pPack, 2, timeStatus, pReport);
     BuildRightTime(pPack, 2, pReport);
 
-    for (SSaved& item : saved) {
-        item.pTask->m_resource.Copy(*item.pResource);
-        item.pTask->m_timeStart = item.timeStart;
-        item.pTask->m_timeFinish = item.timeFinish;
-    }
+    for (size_t i = 0; i < tasks.size(); ++i)
+        saved[i].Restore(tasks[i]);
     for (CSerial* pSerial : listDetached) {
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);

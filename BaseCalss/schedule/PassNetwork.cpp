@@ -39,10 +39,19 @@ void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, std::vector<S
         CollectTree(pChild, pInside, bInside, tasks);
 }
 
+size_t CountTasks(const CPack* pPack)
+{
+    size_t n = size_t(pPack->m_tasks.GetCount());
+    for (const CPack* pChild : pPack->m_packs)
+        n += CountTasks(pChild);
+    return n;
+}
+
 } // namespace
 
 CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward)
 {
+    m_tasks.reserve(CountTasks(pRoot));
     CollectTree(pRoot, pPack, false, m_tasks);
     for (SPassTask& state : m_tasks) {
         CTask* pTask = state.m_pTask;
