@@ -171,6 +171,7 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
             m_filterOthers.GetMapResources(nKind)[item.key] = 0;
     }
     m_filterOthers.SetDirty();
+    m_load.ClearCache();
 }
 
 void CLevelRun::LevelEntry(qsizetype nEntry)
@@ -189,6 +190,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     BuildLeftTime(m_pPack, 1, m_timeStatus);
     BuildRightTime(m_pPack, 1);
     m_load.RemoveAll();
+    m_load.BeginBuild();
     m_candidates.clear();
     for (CTask* pTask : m_tasks) {
         const bool bLevelled = UsesFilter(pTask, m_filterLevelled);
@@ -206,6 +208,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
             m_candidates.push_back(pTask);
         }
     }
+    m_load.EndBuild();
     if (m_candidates.empty())
         return false;
     CTask* pTask = Choose();

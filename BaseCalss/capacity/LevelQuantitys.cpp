@@ -10,6 +10,7 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 {
@@ -41,12 +42,98 @@ CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
     return weights;
 }
 
+void CLevelQuantitys::BeginBuild()
+{
+    m_bBuilding = true;
+    m_steps.clear();
+}
+
+void CLevelQuantitys::AddDemand(const CResourceQuantitys& demand)
+{
+    if (!m_bBuilding) {
+        Add(demand);
+        return;
+    }
+    double dPrevious = 0.0;
+    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
+        m_steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+        dPrevious = pPoint->m_dValue;
+    }
+}
+
+void CLevelQuantitys::EndBuild()
+{
+    m_bBuilding = false;
+    RemoveAll();
+    // Stable, so that the sum is taken in the same order every time.
+    std::stable_sort(m_steps.begin(), m_steps.end(),
+                     [](const SStep& s1, const SStep& s2) { return s1.nTime < s2.nTime; });
+    double dValue = 0.0;
+    for (size_t i = 0; i < m_steps.size();) {
+        const qint64 nTime = m_steps[i].nTime;
+        int nCount = 0;
+        for (; i < m_steps.size() && m_steps[i].nTime == nTime; ++i, ++nCount)
+            dValue += m_steps[i].dDelta;
+        // Sums of many steps leave rounding residue where the load returns to a level.
+        dValue = std::round(dValue * 1e9) / 1e9;
+        AddTail(nTime, dValue, nCount);
+    }
+    m_steps.clear();
+    m_steps.shrink_to_fit();
+}
+
 void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
 {
     CResourceQuantitys demand;
     pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
     if (!demand.IsEmpty())
-        Add(demand);
+        AddDemand(demand);
+}
+
+bool CLevelQuantitys::SSpreadKey::operator==(const SSpreadKey& other) const
+{
+    return timeEarliest == other.timeEarliest && timeLatest == other.timeLatest && nDuration == other.nDuration &&
+           std::equal(std::begin(arrWeights), std::end(arrWeights), std::begin(other.arrWeights)) &&
+           bSuccessorInside == other.bSuccessorInside && bPredecessorInside == other.bPredecessorInside;
+}
+
+CLevelQuantitys::SSpreadKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
+{
+    SSpreadKey key;
+    key.timeEarliest = pTask->m_timeEarliestStart;
+    key.timeLatest = pTask->m_timeLatestFinish;
+    key.nDuration = pTask->m_timeStart == pTask->m_timeFinish ? 0 : pTask->GetDuration();
+    const SChainWeights weights = GetChainWeights(pTask);
+    key.arrWeights[0] = weights.dForwardDuration;
+    key.arrWeights[1] = weights.dBackwardDuration;
+    key.arrWeights[2] = weights.dForwardVolume;
+    key.arrWeights[3] = weights.dBackwardVolume;
+    for (const CSerial* pSerial : pTask->m_serialsNext)
+        key.bSuccessorInside =
+            key.bSuccessorInside || (pSerial->m_pFinish && pSerial->m_pFinish->m_timeEarliestStart < key.timeLatest);
+    for (const CSerial* pSerial : pTask->m_serialsPrevious)
+        key.bPredecessorInside =
+            key.bPredecessorInside || (pSerial->m_pStart && pSerial->m_pStart->m_timeLatestFinish > key.timeEarliest);
+    return key;
+}
+
+void CLevelQuantitys::AddSpreadSteps(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
+{
+    const SSpreadKey key = GetSpreadKey(pTask);
+    SSpreadCache& cache = m_cache[{pTask, pFilter, dWeight}];
+    if (!cache.bValid || !(cache.key == key)) {
+        CResourceQuantitys demand;
+        pTask->GetSpreadQuantitys(demand, pFilter, dWeight);
+        cache.key = key;
+        cache.bValid = true;
+        cache.steps.clear();
+        double dPrevious = 0.0;
+        for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
+            cache.steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+            dPrevious = pPoint->m_dValue;
+        }
+    }
+    m_steps.insert(m_steps.end(), cache.steps.begin(), cache.steps.end());
 }
 
 void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
@@ -54,10 +141,14 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
     std::vector<CTask*> tasks;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
+        if (m_bBuilding) {
+            AddSpreadSteps(pMember, pFilter, dWeight);
+            continue;
+        }
         CResourceQuantitys demand;
         pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
         if (!demand.IsEmpty())
-            Add(demand);
+            AddDemand(demand);
     }
 }
 

@@ -6,6 +6,8 @@
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 class CResourceFilter;
@@ -17,6 +19,18 @@ class CLevelQuantitys : public CResourceQuantitys
 public:
     // The score of a placement that could not be evaluated.
     static constexpr double dNoScore = 2147483647.0;
+
+    // A cycle's load from many demands: between BeginBuild and EndBuild the demands added
+    // are gathered as value steps and summed once, sorted by time (O(P log P) for P points
+    // in all, where merging each demand into the growing curve would cost O(P) apiece).
+    // EndBuild replaces the points of the curve by the sum.
+    void BeginBuild();
+    void EndBuild();
+    // While building, a task's spread demand is taken from a cache when nothing it depends
+    // on has changed since it was computed: its float window, duration, the path weights of
+    // its chain and whether neighbours reach into the window. The cache is valid for one
+    // pair of filters; ClearCache empties it when the filters change.
+    void ClearCache() { m_cache.clear(); }
 
     // The shape's demand at its current place for the filter, times the weight.
     void AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight);
@@ -50,4 +64,34 @@ public:
     static double GetPersons(const CTask* pTask, const CResourceFilter* pFilter);
     // Whether the task has an assignment of kinds 0-5 that the filter selects itself.
     static bool HasSelectedAssignment(const CTask* pTask, const CResourceFilter* pFilter);
+
+private:
+    // Adds the demand to the curve, or gathers its steps while building.
+    void AddDemand(const CResourceQuantitys& demand);
+
+    struct SStep {
+        qint64 nTime = 0;
+        double dDelta = 0.0;
+    };
+    bool m_bBuilding = false;
+    std::vector<SStep> m_steps;
+
+    // What a task's spread demand depends on besides its calendars and assignments.
+    struct SSpreadKey {
+        qint64 timeEarliest = 0;
+        qint64 timeLatest = 0;
+        qint64 nDuration = 0;
+        double arrWeights[4] = {};
+        bool bSuccessorInside = false;
+        bool bPredecessorInside = false;
+        bool operator==(const SSpreadKey& other) const;
+    };
+    struct SSpreadCache {
+        SSpreadKey key;
+        bool bValid = false;
+        std::vector<SStep> steps;
+    };
+    static SSpreadKey GetSpreadKey(CTask* pTask);
+    void AddSpreadSteps(CTask* pTask, const CResourceFilter* pFilter, double dWeight);
+    std::map<std::tuple<const CTask*, const CResourceFilter*, double>, SSpreadCache> m_cache;
 };

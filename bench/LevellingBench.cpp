@@ -1,0 +1,225 @@
+// Speed of resource levelling through the document's command (bracket included) on generated
+// projects: N tasks of one to three working days in packs of 100, each worked by one of 50
+// employees (each in a pool group of its own, 10 roles), one finish_start link per task to
+// one of the 50 tasks before it, a third of them with a delay of one day. The project's
+// finish lies 30% after the end of the forward pass, so that tasks have float. Prints one
+// line per size: the time of the command, the tasks placed and the highest per-employee
+// load before and after. Pass sizes as arguments (default 1000 10000).
+#include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/MessageBox.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "foundation/Settings.h"
+#include "foundation/SilentMode.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+constexpr qint64 nDayWork = 8 * 3600;
+constexpr int nEmployees = 50;
+constexpr int nRoles = 10;
+
+int EmployeeId(int nEmployee)
+{
+    return (nEmployee + 1) * 100 + 1;
+}
+
+int RoleId(int nRole)
+{
+    return 1001 + nRole;
+}
+
+std::unique_ptr<CResourceReference> MakePool()
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
+                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
+                     "rgb_color=\"16777215\"><week>";
+    for (int nDay = 1; nDay <= 7; ++nDay) {
+        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
+        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
+    }
+    xml += "</week><exeption/></calendar></calendars>";
+    xml += "<employee_roles max_id=\"1000\" step=\"1000\"><employee_role_group id=\"1000\" max_id=\"" +
+           QByteArray::number(RoleId(nRoles - 1)) + "\" name=\"Roles\">";
+    for (int r = 0; r < nRoles; ++r)
+        xml += "<employee_role id=\"" + QByteArray::number(RoleId(r)) + "\" code=\"R" + QByteArray::number(r) +
+               "\" rang=\"\" cost=\"" + QByteArray::number(50 + r) + "\" notes=\"\"/>";
+    xml += "</employee_role_group></employee_roles><teams max_id=\"11000\" step=\"1000\"/>";
+    xml += "<employees max_id=\"" + QByteArray::number(nEmployees * 100) + "\" step=\"100\">";
+    for (int e = 0; e < nEmployees; ++e) {
+        const int nId = EmployeeId(e);
+        xml += "<employee_group id=\"" + QByteArray::number(nId - 1) + "\" max_id=\"" + QByteArray::number(nId) +
+               "\" first_name=\"E\" last_name=\"" + QByteArray::number(e) +
+               "\" email=\"\" idref_calendar=\"\" calendar_exeption=\"\" calendar_cycle=\"\" work_start_date=\"\" "
+               "work_finish_date=\"\"><employee id=\"" +
+               QByteArray::number(nId) + "\" code=\"\" idref_team=\"\" idref_employee_role=\"" +
+               QByteArray::number(RoleId(e % nRoles)) + "\" efficiency=\"1\" cost=\"" +
+               QByteArray::number(40 + e % 30) + "\" notes=\"\"/></employee_group>";
+    }
+    xml += "</employees><materials max_id=\"11000\" step=\"1000\"/>"
+           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
+           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
+           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
+    auto pPool = std::make_unique<CResourceReference>();
+    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
+        std::fprintf(stderr, "pool does not parse\n");
+        std::exit(1);
+    }
+    pPool->BuildCaches();
+    return pPool;
+}
+
+void Assign(CTask* pTask, int nId, qint64 nVolume)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(nVolume);
+    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+}
+
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
+{
+    pRoot->SetReference(1, pPool);
+    pRoot->m_nId = 1;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_timeStart = timeProjectStart;
+    pRoot->m_timeStatus = timeProjectStart;
+    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
+    const qint64 timeFirst = timeProjectStart + 8 * 3600;
+    std::mt19937 random(2024);
+    std::vector<CTask*> tasks;
+    qint64 nId = 2;
+    CPack* pPack = nullptr;
+    for (int i = 0; i < nTasks; ++i) {
+        if (i % 100 == 0) {
+            pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_strName = QStringLiteral("Pack %1").arg(i / 100);
+            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
+            pPack->m_nReferenceMode = 2;
+            pPack->m_pParent = pRoot;
+            pRoot->m_packs.AddTail(pPack);
+        }
+        const qint64 nDuration = qint64(1 + random() % 3) * nDayWork;
+        auto* pTask = new CTask;
+        pTask->m_nId = nId++;
+        pTask->m_strName = QStringLiteral("Task %1").arg(i);
+        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
+        pTask->m_timeStart = timeFirst;
+        pTask->m_timeFinish = pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight);
+        pTask->m_resource.SetDuration(nDuration);
+        pTask->m_resource.SetLabourIntensity(nDuration);
+        Assign(pTask, EmployeeId(int(random() % nEmployees)), nDuration);
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        tasks.push_back(pTask);
+    }
+    pRoot->InvalidateIndex();
+    for (int i = 1; i < nTasks; ++i) {
+        if (random() % 4 == 0)
+            continue; // a quarter of the tasks start free
+        const int j = i - 1 - int(random() % unsigned(std::min(i, 50)));
+        auto* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], 0);
+        if (random() % 3 == 0)
+            pSerial->m_nDelayTime = 86400;
+        CPack* pOwner = pSerial->GetCommonPack();
+        (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+    }
+    pRoot->RebuildTime(3, true);
+    pRoot->UpdateTimeFromChildren();
+    pRoot->m_timeFinish += (pRoot->m_timeFinish - pRoot->m_timeStart) * 3 / 10;
+    return tasks;
+}
+
+// The highest load of any one employee.
+double HighestLoad(const std::vector<CTask*>& tasks)
+{
+    double dHighest = 0.0;
+    for (int e = 0; e < nEmployees; ++e) {
+        CResourceFilter filter;
+        filter.AddResource(typeResourceEmployee, EmployeeId(e), 1);
+        CResourceQuantitys load;
+        for (const CTask* pTask : tasks)
+            pTask->GetQuantitys(load, &filter, nullptr, 1.0, 1);
+        dHighest = std::max(dHighest, load.GetPeak(INT64_MIN, INT64_MAX));
+    }
+    return dHighest;
+}
+
+class CYesPresenter : public CMessageBoxPresenter
+{
+public:
+    qint64 Present(const SMessageBoxRequest&) override { return IDYES; }
+};
+
+double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    g_settings.Editor.nQuantityUndo = 1;
+    CYesPresenter presenter;
+    SetMessageBoxPresenter(&presenter);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {1000, 10000};
+    std::printf("%-28s %8s %10s %8s %10s %10s\n", "command", "tasks", "ms", "placed", "peak_before", "peak_after");
+    for (const int nTasks : sizes) {
+        auto pPool = MakePool();
+        CKalmoroDoc doc;
+        CPack* pMain = doc.m_pBase->m_pMainPack;
+        const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks);
+        doc.BeginCommand(23290);
+        doc.EndCommand(23290, false);
+        std::vector<qint64> ids;
+        for (const CTask* pTask : tasks)
+            ids.push_back(pTask->m_nId);
+        const double dBefore = HighestLoad(tasks);
+        const auto tStart = std::chrono::steady_clock::now();
+        doc.BuildOptimization(pMain);
+        const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
+        pMain = doc.m_pBase->m_pMainPack;
+        std::vector<CTask*> after;
+        int nPlaced = 0;
+        for (const qint64 nId : ids) {
+            CTask* pTask = pMain->GetTaskById(nId);
+            after.push_back(pTask);
+            nPlaced += pTask->m_nBuildMark == nLevelMarkPlaced ? 1 : 0;
+        }
+        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f\n", "BuildOptimization", nTasks, dMs, nPlaced, dBefore,
+                    HighestLoad(after));
+        std::fflush(stdout);
+    }
+    SetMessageBoxPresenter(nullptr);
+    return 0;
+}
