@@ -12,8 +12,13 @@ public:
     // Message numbers the document sends or posts to its view.
     static constexpr int nMsgChangeControl = 1025;     // OnChangeControl, posted, WPARAM view type
     static constexpr int nMsgDialogInfo = 1039;        // OnDialogInfo
+    static constexpr int nMsgDialogPlan = 1040;        // OnDialogPlan, WPARAM baseline copy, LPARAM main pack
+    static constexpr int nMsgEditShape = 1046;         // OnEditShape, WPARAM the shape id
     static constexpr int nMsgEditPack = 1047;          // OnEditPack, WPARAM the pack
     static constexpr int nMsgEditTask = 1050;          // OnEditTask, WPARAM the task
+    static constexpr int nMsgMoveInPack = 1057;        // OnMoveInPack, WPARAM the target pack
+    static constexpr int nMsgNewConnect = 1063;        // OnNewConnect, posted
+    static constexpr int nMsgNewShape = 1066;          // OnNewShape: inserts a shape of kind m_typeNewShape
     static constexpr int nMsgReloadCtrl = 1068;        // OnReloadCtrl
     static constexpr int nMsgResetSelectShape = 1070;  // OnResetSelectShape
     static constexpr int nMsgSuperDialogShow = 1080;   // OnSuperDialogShow
@@ -34,6 +39,8 @@ public:
     // the view window is removed first, so the refresh runs exactly once and here.
     virtual void SendMessage(int nMessage, quint64 wParam, bool bPurge) = 0;
     virtual void PostMessage(int nMessage, quint64 wParam) = 0;
+    // Sends a message that carries a second parameter (LPARAM) as well, without purging.
+    virtual void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) = 0;
     // Locks the view window against redrawing, hides and disables it (in this order), and the
     // reverse: shows, unlocks and enables it.
     virtual void Freeze() = 0;

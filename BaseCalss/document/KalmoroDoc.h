@@ -51,6 +51,8 @@ public:
     static constexpr unsigned nIdsPortfolioRefused = 25863;
     static constexpr unsigned nIdsPortfolioCombined = 31610;
     static constexpr unsigned nIdsPortfolio = 31611;
+    static constexpr unsigned nIdsMoveInPackTitle = 25500;
+    static constexpr unsigned nIdsMoveOutRefused = 25866;
     static constexpr unsigned nIdsWorkDateConflict = 26575;
     static constexpr unsigned nIdsReadOnlyChanged = 26576;
     static constexpr unsigned nIdsFixTimeQuestion = 26596;
@@ -254,6 +256,39 @@ public:
     void OnBuildWBSArrangeCode();
     void OnBuildWBSArrangeName();
 
+    // --- editing-mode commands (KalmoroDocEdit.cpp) ---
+    // The properties panel shows the project, or in the variance views (3, 16, 17) the
+    // comparison with the selected baseline.
+    void OnStartProject();
+    // Insertion commands: the view inserts a shape of the kind at the status date after the
+    // last row (new task, task or subproject from a project file or the server).
+    void OnStartNewTask();
+    void OnStartFileTask();
+    void OnStartDBTask();
+    void OnStartFilePack();
+    void OnStartDBPack();
+    // A new subproject, or, when shapes other than one pack are selected, a new subproject
+    // around the selection.
+    void OnStartNewPack();
+    void OnStartShapeMoveInNewPack();
+    // Links the selected shapes, or lets the user draw a link.
+    void OnStartNewConnect();
+    // Moves the selection into a subproject the user picks, or one level up.
+    void OnStartShapeMoveInPack();
+    void OnStartShapeMoveOutPack();
+    // The time-scaled panes scroll to the status date, today, the project start or finish.
+    void OnStartShowControlTime();
+    void OnStartShowNow();
+    void OnStartShowStart();
+    void OnStartShowFinish();
+    void OnDialogInfo();
+    // Saved views: store the view shown, edit the list.
+    void OnFavoritCreate();
+    void OnFavoritManage();
+    // With exactly one task selected: the panel's working copy of the task takes the
+    // completion (clamped to 0-1) and the view applies it.
+    void SetTaskPercent(double dPercent);
+
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace
     // into the saved view shown (0 when none is shown); inside the bracket 23288.
@@ -321,6 +356,12 @@ private:
     void MoveSelectedWbsCode(bool bDown);
     void RunAssistantCommand(int nMode);
     void RunWbsArrangeCommand(int nKind, int nMode);
+
+    // Editing-mode helpers (KalmoroDocEdit.cpp): the insertion of a shape kind, the
+    // scrolling of the view to a time, the status date of the project holding the main pack.
+    void StartNewShape(int nTypeNewShape);
+    void ShowTimeInView(qint64 time);
+    qint64 GetStatusDate() const;
     // The GAEB branch of LoadXML: the bill read into the main pack, source kind 4.
     bool LoadGaebDocument(const CXmlDocument& document, const CXmlNode& root);
     // The bracket's parts (KalmoroDocBracket.cpp).

@@ -376,3 +376,22 @@ void CKalmoroDoc::ResourceFilterDelete(bool bTime, bool bResource, bool bPack, b
     EditShapeById(nShownId);
     TraceExit(u"CKalmoroDoc::ResourceFilterDelete");
 }
+
+void CKalmoroDoc::SetTaskPercent(double dPercent)
+{
+    TraceEntry(u"CKalmoroDoc::SetTaskPercent");
+    const CShapes* pSelect = m_pBase->m_pSelectShapes;
+    if (!pSelect || pSelect->GetCount() != 1 || pSelect->GetHead()->IsPack()) {
+        TraceExit(u"CKalmoroDoc::SetTaskPercent");
+        return;
+    }
+    DialogTask(static_cast<CTask*>(pSelect->GetHead()));
+    // The view applies the panel's task in its own bracket; without a panel there is
+    // nothing to apply.
+    CPropertiesPanel* pPanel = GetPropertiesPanel();
+    if (CTask* pCopy = pPanel ? pPanel->GetTaskCopyForEdit() : nullptr) {
+        pCopy->SetPercent(dPercent);
+        SendViewMessage(CDocumentView::nMsgSuperDialogTaskOk, 0, false);
+    }
+    TraceExit(u"CKalmoroDoc::SetTaskPercent");
+}

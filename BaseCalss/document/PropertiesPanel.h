@@ -58,6 +58,9 @@ public:
 
     // Working copies (null when the kind has none).
     virtual const CTask* GetTaskCopy() const = 0;
+    // The task working copy for a change the view then applies (message 1086); null when the
+    // panel shows no task.
+    virtual CTask* GetTaskCopyForEdit() = 0;
     virtual const CPack* GetPackCopy() const = 0;
     virtual const CSerial* GetSerialCopy() const = 0;
     virtual QList<SPropertiesUseItem> GetUseItems() const = 0;

@@ -9,6 +9,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/model/Task.h"
 #include "foundation/McpCallState.h"
 #include "foundation/MessageBoxPresenter.h"
 
@@ -53,6 +54,10 @@ public:
     {
         m_journal.Add(QStringLiteral("post %1 %2").arg(nMessage).arg(wParam));
     }
+    void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) override
+    {
+        m_journal.Add(QStringLiteral("send %1 %2 %3").arg(nMessage).arg(wParam).arg(lParam));
+    }
     void Freeze() override
     {
         ++m_nFrozen;
@@ -87,13 +92,23 @@ public:
         : m_journal(journal), m_pPrevious(SetPropertiesPanel(this))
     {
     }
-    ~CRecordingPropertiesPanel() override { SetPropertiesPanel(m_pPrevious); }
+    ~CRecordingPropertiesPanel() override
+    {
+        DropTaskWorkingCopy();
+        SetPropertiesPanel(m_pPrevious);
+    }
 
     int GetType() const override { return m_nType; }
     void SetType(int nType, int nTypeSource, int nPage) override
     {
         m_nType = nType;
         m_journal.Add(QStringLiteral("panel %1 page %2").arg(nType).arg(nPage));
+        // The task kind loads a working copy of the context's task, as the panel does.
+        DropTaskWorkingCopy();
+        if (nType == 0 && m_context.pTask) {
+            m_pTaskWorking = new CTask;
+            m_pTaskWorking->Copy(*m_context.pTask);
+        }
         (void)nTypeSource;
     }
     void SetContext(const SPropertiesContext& context) override { m_context = context; }
@@ -104,6 +119,7 @@ public:
         return m_bSaveAccepts;
     }
     const CTask* GetTaskCopy() const override { return m_pTaskCopy; }
+    CTask* GetTaskCopyForEdit() override { return m_pTaskWorking; }
     const CPack* GetPackCopy() const override { return m_pPackCopy; }
     const CSerial* GetSerialCopy() const override { return m_pSerialCopy; }
     QList<SPropertiesUseItem> GetUseItems() const override { return m_useItems; }
@@ -122,8 +138,22 @@ public:
     QList<SPropertiesUseItem> m_useItems;
     QList<const CTask*> m_timeSheetCopies;
     SPropertiesContext m_context;
+    // The working copy loaded by the task kind (owned); null otherwise.
+    CTask* m_pTaskWorking = nullptr;
 
 private:
+    // The copy shares the original's parent and group pointers; they are cut before it
+    // goes, so its destructor leaves the project alone.
+    void DropTaskWorkingCopy()
+    {
+        if (!m_pTaskWorking)
+            return;
+        m_pTaskWorking->m_pIncompatibl = nullptr;
+        m_pTaskWorking->m_pParent = nullptr;
+        delete m_pTaskWorking;
+        m_pTaskWorking = nullptr;
+    }
+
     CDocumentJournal& m_journal;
     CPropertiesPanel* m_pPrevious;
 };
