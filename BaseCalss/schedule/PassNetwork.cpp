@@ -19,9 +19,20 @@ int FindRoot(std::vector<int>& parents, int n)
     return n;
 }
 
-// One walk over the tree: resets the work fields of every shape and collects the tasks (a
-// pack's own tasks, then each sub-pack's, depth first), noting which lie inside pInside.
-void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, std::vector<SPassTask>& tasks)
+// What the walk over the tree gathers: the task states, and the far links of each task in
+// list order (serials[serialBegin[i]] on).
+struct SCollect {
+    std::vector<SPassTask>& tasks;
+    std::vector<CSerial*>& serials;
+    std::vector<int>& serialBegin;
+    bool bForward;
+};
+
+// One walk over the tree: resets the work fields of every shape, collects the tasks (a
+// pack's own tasks, then each sub-pack's, depth first), noting which lie inside pInside,
+// points each task at its state and gathers its far links, so that every task is read once.
+// The state array is reserved for the whole tree: the pointers stay valid.
+void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, SCollect& c)
 {
     bInside = bInside || pPack == pInside;
     pPack->m_nViewOrder = 0;
@@ -31,12 +42,19 @@ void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, std::vector<S
         pTask->m_nViewOrder = 0;
         pTask->m_nScheduleMark = 0;
         pTask->m_nPassValue = 0;
-        SPassTask& state = tasks.emplace_back();
+        SPassTask& state = c.tasks.emplace_back();
         state.m_pTask = pTask;
         state.m_bInside = bInside;
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+        pTask->m_pPassLink = &state;
+        const CSerials& listFar = c.bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
+        state.m_nFarAll = int(listFar.GetCount());
+        c.serialBegin.push_back(int(c.serials.size()));
+        for (CSerial* pSerial : listFar)
+            c.serials.push_back(pSerial);
     }
     for (CPack* pChild : pPack->m_packs)
-        CollectTree(pChild, pInside, bInside, tasks);
+        CollectTree(pChild, pInside, bInside, c);
 }
 
 size_t CountTasks(const CPack* pPack)
@@ -51,31 +69,19 @@ size_t CountTasks(const CPack* pPack)
 
 CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward)
 {
-    m_tasks.reserve(CountTasks(pRoot));
-    CollectTree(pRoot, pPack, false, m_tasks);
-    for (SPassTask& state : m_tasks) {
-        CTask* pTask = state.m_pTask;
-        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
-        pTask->m_pPassLink = &state;
-    }
-
+    const size_t nTasks = CountTasks(pRoot);
+    m_tasks.reserve(nTasks);
     // The far links in queue order, the link counts, and the groups of tasks joined by
     // no-delay links (union-find), so that a counter change revisits only the waiting tasks
     // whose chain it can affect. The links and their other tasks lie anywhere in memory: the
     // walk reads them in stages, each fetching ahead what the next one reads.
-    const size_t nTasks = m_tasks.size();
     std::vector<CSerial*> serials;
-    std::vector<int> serialBegin(nTasks + 1, 0);
+    std::vector<int> serialBegin;
     serials.reserve(nTasks * 2);
-    for (size_t i = 0; i < nTasks; ++i) {
-        SPassTask& state = m_tasks[i];
-        const CSerials& listFar = bForward ? state.m_pTask->m_serialsNext : state.m_pTask->m_serialsPrevious;
-        state.m_nFarAll = int(listFar.GetCount());
-        serialBegin[i] = int(serials.size());
-        for (CSerial* pSerial : listFar)
-            serials.push_back(pSerial);
-    }
-    serialBegin[nTasks] = int(serials.size());
+    serialBegin.reserve(nTasks + 1);
+    SCollect collect{m_tasks, serials, serialBegin, bForward};
+    CollectTree(pRoot, pPack, false, collect);
+    serialBegin.push_back(int(serials.size()));
 
     constexpr size_t nAhead = 16;
     struct SRead {

@@ -3,6 +3,7 @@
 // Working state of one forward or backward pass: the task list, the per-task counters and
 // limits, the link queue and the waiting list. Internal to the scheduling passes.
 #include "BaseCalss/model/Serials.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 
 #include <QSet>
@@ -71,7 +72,20 @@ public:
 
     SPassTask& At(int nIndex) { return m_tasks[size_t(nIndex)]; }
     bool IsQueueEmpty() const { return m_nQueueHead == m_queue.size(); }
-    const SPassLink& PopQueue() { return m_links[size_t(m_queue[m_nQueueHead++])]; }
+    // The next link of the queue. The states and tasks that the links a little further on
+    // will read lie anywhere in memory: they are fetched ahead.
+    const SPassLink& PopQueue()
+    {
+        const size_t nHead = m_nQueueHead++;
+        if (nHead + nFetchState < m_queue.size())
+            __builtin_prefetch(&m_tasks[size_t(m_links[size_t(m_queue[nHead + nFetchState])].m_nFar)]);
+        if (nHead + nFetchTask < m_queue.size()) {
+            const SPassLink& ahead = m_links[size_t(m_queue[nHead + nFetchTask])];
+            __builtin_prefetch(&m_tasks[size_t(ahead.m_nFar)].m_pTask->m_timeStart);
+            __builtin_prefetch(&m_tasks[size_t(ahead.m_nNear)].m_pTask->m_timeStart);
+        }
+        return m_links[size_t(m_queue[nHead])];
+    }
     // The duration and work volume of a task, read once per pass.
     void ReadValues(SPassTask& state);
     // Adds the near task's path weights to the far task's (both weighed): (weight + value)
@@ -105,6 +119,9 @@ public:
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
 
 private:
+    static constexpr size_t nFetchState = 16;
+    static constexpr size_t nFetchTask = 8;
+
     bool m_bForward;
     std::vector<int> m_queue;
     size_t m_nQueueHead = 0;
