@@ -1,11 +1,13 @@
 #pragma once
 
-// The resource-assignment assistant sheet as the document sees it: shown modally for a pack
-// and a mode (0 add employees, 1 remove employees, 2 add machines, 3 remove machines, 4 keep
-// employee roles, 5 keep machine roles), it makes its assignments on the pack's tasks and
-// answers how it ended. The window side registers its sheet (SetAssistantSheet); tests
-// register a recording one.
-class CPack;
+// The resource-assignment assistant sheet as the document sees it: shown modally on a
+// session (CAssistantSession: the pack, the mode 0 add employees, 1 remove employees, 2 add
+// machines, 3 remove machines, 4 keep employee roles, 5 keep machine roles, the tasks the
+// mode may change). Its pages read the session's lists and candidate rows and leave their
+// choices in it; when the sheet ends with its finish button the document runs the session
+// (CAssistantSession::Finish). The window side registers its sheet (SetAssistantSheet);
+// tests register a scripted one.
+class CAssistantSession;
 
 class CAssistantSheet
 {
@@ -14,8 +16,8 @@ public:
     static constexpr int nResultFinish = 12325;
 
     virtual ~CAssistantSheet() = default;
-    // Runs the sheet for the pack in the mode; nResultFinish when the user finished it.
-    virtual int DoModal(CPack* pPack, int nMode) = 0;
+    // Runs the sheet on the session; nResultFinish when the user finished it.
+    virtual int DoModal(CAssistantSession& session) = 0;
 };
 
 CAssistantSheet* GetAssistantSheet();

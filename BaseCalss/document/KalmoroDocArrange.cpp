@@ -2,6 +2,7 @@
 // moving the selected shape up or down among its siblings, the resource-assignment assistant.
 #include "BaseCalss/document/KalmoroDoc.h"
 
+#include "BaseCalss/document/AssistantSession.h"
 #include "BaseCalss/document/AssistantSheet.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
@@ -129,10 +130,13 @@ void CKalmoroDoc::BuildAssistant(CPack* pPack, int nMode)
         return;
     // The assistant starts from schedule mark 0 over the pack's tree.
     pPack->SetScheduleMarkAll(0);
+    CAssistantSession session(pPack, nMode);
     CAssistantSheet* pSheet = GetAssistantSheet();
-    const bool bFinished = pSheet && pSheet->DoModal(pPack, nMode) == CAssistantSheet::nResultFinish;
-    if (bFinished)
+    const bool bFinished = pSheet && pSheet->DoModal(session) == CAssistantSheet::nResultFinish;
+    if (bFinished) {
+        session.Finish();
         pPack->RebuildTime(3, true);
+    }
     // A cancelled assistant is rolled back with its partial work.
     EndCommand(nKind, !bFinished);
     theLogger.Log(5000, u" >%s", u"CKalmoroDoc::BuildAssistant");

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class CResourceShareds;
 class CTask;
 
 // One machine or machine role shared by several tasks of a pack: the resource is consumed
@@ -44,6 +45,14 @@ public:
     CTasks m_tasks;              // in order; not owned
     QString m_strNotes;
 
+    // --- shared assignments (ResourceSharedAssign.cpp) ---
+    // Gives the task (kind nType) its own assignment of the entry's resource back: added to
+    // an assignment it has (machine roles add the quantity, other kinds take it; the larger
+    // utilisation wins), else inserted in id order. The task leaves the entry; an entry left
+    // without tasks is taken out of listShared (the pack's list of the kind) and deleted,
+    // this included. False, and nothing changes, when the task is not one of the entry's.
+    bool MakeExclusive(CResourceShareds& listShared, CTask* pTask, int nType);
+
     // --- taskres ---
     // Demand and shares of the entry of kind nType (ResourceSharedDemand.cpp).
     // Adds the tasks' work curves within [tFrom, tTo) (0, 0: all time) and flattens the
@@ -55,3 +64,9 @@ public:
     qint64 GetTaskVolume(int nType, const CTask* pTask) const;
     // --- end of taskres ---
 };
+
+// Merges the tasks' own assignments of resource nId (kind nType) into one shared entry of the
+// deepest pack that holds every task: each task's assignment is removed, the entry takes the
+// largest utilisation and, for machine roles, the largest quantity (other kinds quantity 1).
+// Null, and nothing changes, for an empty list or tasks without a common pack.
+CResourceShared* MakeResourceShared(const CTasks& tasks, int nType, int nId);

@@ -1,3 +1,4 @@
+#include "BaseCalss/document/AssistantSession.h"
 #include "BaseCalss/document/AssistantSheet.h"
 #include "BaseCalss/document/PositionSheet.h"
 #include "BaseCalss/model/Shapes.h"
@@ -33,9 +34,10 @@ class CRecordingAssistantSheet : public CAssistantSheet
 public:
     explicit CRecordingAssistantSheet(int nResult) : m_nResult(nResult), m_pPrevious(SetAssistantSheet(this)) {}
     ~CRecordingAssistantSheet() override { SetAssistantSheet(m_pPrevious); }
-    int DoModal(CPack* pPack, int nMode) override
+    int DoModal(CAssistantSession& session) override
     {
-        m_listCalls.append(qMakePair(pPack->m_nId, nMode));
+        CPack* pPack = session.GetPack();
+        m_listCalls.append(qMakePair(pPack->m_nId, session.GetMode()));
         CTasks list;
         pPack->GetAllTasks(list);
         m_bMarksCleared = true;
