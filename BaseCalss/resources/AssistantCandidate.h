@@ -24,12 +24,12 @@ struct SAssistantCandidate {
 
     CTask* pTask = nullptr;
     int nRoleId = -1;
-    qint64 nDemand = 0;        // one unit of the role's demand
-    double dMissing = 0.0;     // units missing: -balance / demand; 0 when the demand is 0
-    bool bAssigned = false;    // the candidate is on the task
-    bool bShortfall = false;   // the role's balance is below 0
+    qint64 nDemand = 0;      // one unit of the role's demand
+    double dMissing = 0.0;   // units missing: -balance / demand; 0 when the demand is 0
+    bool bAssigned = false;  // the candidate is on the task
+    bool bShortfall = false; // the role's balance is below 0
     int nStatus = nStatusOpen;
     double dAvailability = 1.0;
-    bool bSameBlock = false;   // another item of the candidate's id block is on the task
-    bool bBusy = false;        // the candidate works on another task at the same time
+    bool bSameBlock = false; // another item of the candidate's id block is on the task
+    bool bBusy = false;      // the candidate works on another task at the same time
 };

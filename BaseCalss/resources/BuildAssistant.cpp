@@ -109,7 +109,9 @@ QString CBuildAssistant::MakeRoleFilterSuffix(int nKind, const QList<int>& listR
         QStringList listTerms;
         for (const int nId : listIds)
             listTerms.append(QStringLiteral("@%1='%2'").arg(strAttribute).arg(nId));
-        return listTerms.isEmpty() ? QString() : QStringLiteral("( ") + listTerms.join(QStringLiteral(" or ")) + QStringLiteral(" )");
+        return listTerms.isEmpty()
+                   ? QString()
+                   : QStringLiteral("( ") + listTerms.join(QStringLiteral(" or ")) + QStringLiteral(" )");
     };
     QString strRoles;
     if (nKind == typeResourceEmployeeRole)
@@ -249,10 +251,9 @@ bool CBuildAssistant::GetCandidate(CTask* pTask, CResourceReference* pReference,
     candidate.bShortfall = dBalance < 0.0;
 
     if (bEmployee && pReference) {
-        candidate.dAvailability =
-            pReference->GetAvailabilityFactor(nType, nId, pTask->m_timeStart, pTask->m_timeFinish, nTaskCalendarId,
-                                              pTask->m_bPrimaryCalendar) *
-            pReference->GetEmployeeEfficiency(nType, nId);
+        candidate.dAvailability = pReference->GetAvailabilityFactor(nType, nId, pTask->m_timeStart, pTask->m_timeFinish,
+                                                                    nTaskCalendarId, pTask->m_bPrimaryCalendar) *
+                                  pReference->GetEmployeeEfficiency(nType, nId);
     }
 
     if (HasOtherOfBlock(pTask, nType, nId, IdStep(pReference, nType))) {
@@ -261,7 +262,8 @@ bool CBuildAssistant::GetCandidate(CTask* pTask, CResourceReference* pReference,
     } else if (candidate.bAssigned) {
         candidate.nStatus = SAssistantCandidate::nStatusAssigned;
     } else {
-        candidate.nStatus = candidate.bShortfall ? SAssistantCandidate::nStatusOpen : SAssistantCandidate::nStatusClosed;
+        candidate.nStatus =
+            candidate.bShortfall ? SAssistantCandidate::nStatusOpen : SAssistantCandidate::nStatusClosed;
     }
 
     if (pBusy) {

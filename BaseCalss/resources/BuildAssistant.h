@@ -27,10 +27,10 @@ public:
     // Results of Assign.
     enum EAssignResult {
         assignDone = 0,
-        assignNoRole = 1,       // the task asks nothing of the resource's role
-        assignAlready = 2,      // the resource is on the task
-        assignSameBlock = 3,    // another item of its id block is on the task
-        assignNoShortfall = 4,  // the role's balance is 0 or above
+        assignNoRole = 1,      // the task asks nothing of the resource's role
+        assignAlready = 2,     // the resource is on the task
+        assignSameBlock = 3,   // another item of its id block is on the task
+        assignNoShortfall = 4, // the role's balance is 0 or above
     };
 
     // The concrete kind a mode works on (2 or 5) and that kind's role kind (0 or 4).

@@ -7,6 +7,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <functional>
+
 namespace
 {
 // The ids of the pack's children in WBS order.
@@ -55,6 +57,46 @@ private:
     CAssistantSheet* m_pPrevious;
 };
 
+// Plays a user on the pages: the script leaves its choices in the session; ends with the
+// given result.
+class CScriptedAssistantSheet : public CAssistantSheet
+{
+public:
+    CScriptedAssistantSheet(int nResult, std::function<void(CAssistantSession&)> script)
+        : m_nResult(nResult), m_script(std::move(script)), m_pPrevious(SetAssistantSheet(this))
+    {
+    }
+    ~CScriptedAssistantSheet() override { SetAssistantSheet(m_pPrevious); }
+    int DoModal(CAssistantSession& session) override
+    {
+        m_script(session);
+        return m_nResult;
+    }
+
+private:
+    int m_nResult;
+    std::function<void(CAssistantSession&)> m_script;
+    CAssistantSheet* m_pPrevious;
+};
+
+// A role demand of one head over the task's duration.
+void AddDemand(CTask* pTask, int nType, int nRole)
+{
+    auto* pRole = new CResourceVirtual(nRole);
+    pRole->SetQuantity(1);
+    pRole->SetUtilization(1.0);
+    pRole->SetVolume(pTask->m_resource.GetDuration());
+    pTask->m_resource.GetResourceVirtuals(nType).AddTail(pRole);
+}
+
+QList<int> AssignedIds(CTask* pTask, int nType)
+{
+    QList<int> ids;
+    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nType))
+        ids.append(pVirtual->GetId());
+    return ids;
+}
+
 // Answers the positions it was given and the result.
 class CRecordingPositionSheet : public CPositionSheet
 {
@@ -85,6 +127,10 @@ class CArrangeCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSubItemsMoveWithTheirOwner);
     CPPUNIT_TEST(testAssistantCommandsUseTheShownPack);
     CPPUNIT_TEST(testAssistantCancelledLeavesNoTrace);
+    CPPUNIT_TEST(testAssistantAddsChosenPairsThenRemoves);
+    CPPUNIT_TEST(testAssistantFillsMachinesByPriority);
+    CPPUNIT_TEST(testAssistantKeepsRoles);
+    CPPUNIT_TEST(testAssistantCancelledWithChoicesLeavesNoTrace);
     CPPUNIT_TEST(testPositionSplitsByShares);
     CPPUNIT_TEST(testPositionCancelledLeavesNoTrace);
     CPPUNIT_TEST_SUITE_END();
@@ -189,6 +235,95 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         CPPUNIT_ASSERT(!fx.History()->CanRedo());
         CPPUNIT_ASSERT(fx.Task(11)->m_strName != QStringLiteral("assisted"));
+    }
+
+    void testAssistantAddsChosenPairsThenRemoves()
+    {
+        // Task 11 asks for one employee of role 11001 (1102 and 1301 have it); task 12 is begun.
+        CDocumentFixture fx;
+        fx.BuildProject();
+        AddDemand(fx.Task(11), typeResourceEmployeeRole, 11001);
+        AddDemand(fx.Task(12), typeResourceEmployeeRole, 11001);
+        fx.Task(12)->m_dPercent = 0.5;
+        fx.Base()->m_pPack = fx.Main()->GetPackById(10);
+        qsizetype nValid = -1;
+        {
+            CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+                nValid = session.GetValidTasks().GetCount();
+                session.m_listPairs = {{fx.Task(11), 1102}, {fx.Task(11), 1301}, {fx.Task(12), 1102}};
+            });
+            const qsizetype nUndo = fx.UndoCount();
+            fx.doc.OnBuildAssistantAddEmployee();
+            CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        }
+        // The begun task is not offered; the second pair finds the role filled.
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), nValid);
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee) == QList<int>{1102});
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(12), typeResourceEmployee).isEmpty());
+        {
+            CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+                nValid = session.GetValidTasks().GetCount();
+                session.m_mapResourceIds = {{1102, 1}};
+            });
+            fx.doc.OnBuildAssistantRemoveEmployee();
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), nValid);
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee).isEmpty());
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployeeRole) == QList<int>{11001});
+    }
+
+    void testAssistantFillsMachinesByPriority()
+    {
+        // Task 13 asks for a crane; nothing ticked: the pool's cranes by cost fill it.
+        CDocumentFixture fx;
+        fx.BuildProject();
+        AddDemand(fx.Task(13), typeResourceMachineRole, 11001);
+        QString strSuffix;
+        QList<SAssistantCandidate> listRows;
+        CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+            strSuffix = session.GetRoleFilterSuffix();
+            session.GetCandidates(1101, listRows);
+        });
+        const qsizetype nUndo = fx.UndoCount();
+        fx.doc.OnBuildAssistantAddMachine();
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
+        CPPUNIT_ASSERT(strSuffix == QStringLiteral("( @idref_machine_role='11001' )"));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), listRows.size());
+        CPPUNIT_ASSERT(listRows[0].pTask == fx.Task(13));
+        CPPUNIT_ASSERT_EQUAL(SAssistantCandidate::nStatusOpen, listRows[0].nStatus);
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceMachine) == QList<int>{1101});
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceMachine).isEmpty());
+    }
+
+    void testAssistantKeepsRoles()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        auto* pEmployee = new CResourceVirtual(1102);
+        pEmployee->SetUtilization(1.0);
+        pEmployee->SetEfficiency(1.0);
+        pEmployee->SetVolume(8 * nHour);
+        fx.Task(13)->m_resource.GetResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
+        CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [](CAssistantSession&) {});
+        fx.doc.OnBuildAssistantKeepEmployeeRole();
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceEmployeeRole) == QList<int>{11001});
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployeeRole).isEmpty());
+    }
+
+    void testAssistantCancelledWithChoicesLeavesNoTrace()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        AddDemand(fx.Task(11), typeResourceEmployeeRole, 11001);
+        const QByteArray bytes = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        CScriptedAssistantSheet sheet(2, [&](CAssistantSession& session) {
+            session.m_listPairs = {{fx.Task(11), 1102}};
+        });
+        fx.doc.OnBuildAssistantAddEmployee();
+        CPPUNIT_ASSERT(bytes == fx.Bytes());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee).isEmpty());
     }
 
     void testPositionSplitsByShares()

@@ -1,19 +1,21 @@
-#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/BuildAssistant.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourcePrioritys.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 #include "tests/resources/ResourceCostFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <random>
+
 // The assignment assistant over the cost fixture pool: employee roles 11001 (1101 cost 60,
 // 1201 cost 50 absent Tue 2 Jul) and 11002 (1102 cost 40 in 1101's id block, 1301 cost 50 on
 // calendar 2); machines 1101 and 1102 of machine role 11001 (one id block).
 namespace
 {
-constexpr int nMason = 11001;    // employee role
+constexpr int nMason = 11001;     // employee role
 constexpr int nCarpenter = 11002; // employee role
-constexpr int nLift = 11001;     // machine role
+constexpr int nLift = 11001;      // machine role
 
 // A role demand of nQuantity heads at full time over the task's duration.
 CResourceVirtual* Demand(CTask* pTask, int nType, int nRole, quint32 nQuantity, double dUtilization = 1.0)
@@ -28,6 +30,35 @@ QList<int> Ids(const CResourceVirtuals& list)
     for (const CResourceVirtual* pVirtual : list)
         ids.append(pVirtual->GetId());
     return ids;
+}
+
+// Adds one person per id block (ids 2001, 2101, ...) on calendar 1 to the fixture pool,
+// masons and carpenters by turns, with the given costs.
+void AddEmployees(CResourceReference* pPool, const QList<int>& listCosts, QList<int>& listIds)
+{
+    QFile file(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/rescost.xml"));
+    CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+    QString strXml = QString::fromUtf8(file.readAll());
+    QString strGroups;
+    for (int k = 0; k < listCosts.size(); ++k) {
+        const int nGroup = 2000 + 100 * k;
+        const int nRole = k % 2 == 0 ? nMason : nCarpenter;
+        strGroups += QStringLiteral("<employee_group id=\"%1\" max_id=\"%2\" first_name=\"P\" last_name=\"%1\" "
+                                    "email=\"\" idref_calendar=\"1\" calendar_exeption=\"\" calendar_cycle=\"\" "
+                                    "work_start_date=\"\" work_finish_date=\"\"><employee id=\"%2\" code=\"\" "
+                                    "idref_team=\"\" idref_employee_role=\"%3\" efficiency=\"1\" cost=\"%4\" "
+                                    "notes=\"\"/></employee_group>")
+                         .arg(nGroup)
+                         .arg(nGroup + 1)
+                         .arg(nRole)
+                         .arg(listCosts[k]);
+        listIds.append(nGroup + 1);
+    }
+    const qsizetype nAt = strXml.indexOf(QStringLiteral("</employees>"));
+    CPPUNIT_ASSERT(nAt > 0);
+    strXml.insert(nAt, strGroups);
+    CPPUNIT_ASSERT(pPool->m_pXmlDocument.LoadBytes(strXml.toUtf8()));
+    pPool->BuildCaches();
 }
 
 QList<int> Ids(const CResourcePrioritys& list)
@@ -58,6 +89,7 @@ class CBuildAssistantTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRemoveFromBegunTaskSplitsFirst);
     CPPUNIT_TEST(testRemoveRecomputesByFixedType);
     CPPUNIT_TEST(testKeepRoles);
+    CPPUNIT_TEST(testGeneratedFillAndRemove);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -103,7 +135,10 @@ public:
             const char* expected;
         };
         const SCase cases[] = {
-            {"roles and a team", 0, {1, 2}, {5},
+            {"roles and a team",
+             0,
+             {1, 2},
+             {5},
              "( ( @idref_employee_role='1' or @idref_employee_role='2' ) and ( @idref_team='5' ) )"},
             {"machine role only", 4, {3}, {}, "( @idref_machine_role='3' )"},
             {"teams only", 2, {7}, {7, 8}, "( @idref_team='7' or @idref_team='8' )"},
@@ -123,8 +158,8 @@ public:
             double dRatio;
             bool bFull;
         };
-        const SCase cases[] = {{1.0, true},       {0.9996, false}, {0.99999999999, true}, {0.9994, false},
-                               {1.0004, true},    {1.0006, false}, {0.5, false},          {0.0, false}};
+        const SCase cases[] = {{1.0, true},    {0.9996, false}, {0.99999999999, true}, {0.9994, false},
+                               {1.0004, true}, {1.0006, false}, {0.5, false},          {0.0, false}};
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(c.dRatio), c.bFull, CBuildAssistant::IsFullPercent(c.dRatio));
     }
@@ -249,9 +284,11 @@ public:
         Demand(pTuesday, typeResourceEmployeeRole, nMason, 1);
         SAssistantCandidate row;
         // Monday overlaps the other Monday task; Friday's own period does not count.
-        CPPUNIT_ASSERT(CBuildAssistant::GetCandidate(pMonday, project.Pool(), typeResourceEmployee, 1101, &listBusy, row));
+        CPPUNIT_ASSERT(
+            CBuildAssistant::GetCandidate(pMonday, project.Pool(), typeResourceEmployee, 1101, &listBusy, row));
         CPPUNIT_ASSERT(row.bBusy);
-        CPPUNIT_ASSERT(CBuildAssistant::GetCandidate(pFriday, project.Pool(), typeResourceEmployee, 1101, &listBusy, row));
+        CPPUNIT_ASSERT(
+            CBuildAssistant::GetCandidate(pFriday, project.Pool(), typeResourceEmployee, 1101, &listBusy, row));
         CPPUNIT_ASSERT(!row.bBusy);
         CPPUNIT_ASSERT(
             CBuildAssistant::GetCandidate(pTuesday, project.Pool(), typeResourceEmployee, 1101, &listBusy, row));
@@ -289,7 +326,8 @@ public:
         CTask* pNoQuantity = project.AddTask(JulyAt(3, 8), 8 * nHour);
         CResourceCostProject::Assign(pNoQuantity, typeResourceEmployeeRole, nMason, 1.0, 8 * nHour, 0);
         CPPUNIT_ASSERT_EQUAL(0, CBuildAssistant::Assign(pNoQuantity, project.Pool(), typeResourceEmployee, 1201));
-        CPPUNIT_ASSERT_EQUAL(qint64(0), pNoQuantity->m_resource.FindResourceVirtual(typeResourceEmployee, 1201)->GetVolume());
+        CPPUNIT_ASSERT_EQUAL(qint64(0),
+                             pNoQuantity->m_resource.FindResourceVirtual(typeResourceEmployee, 1201)->GetVolume());
     }
 
     void testAssignMachine()
@@ -299,9 +337,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, CBuildAssistant::Assign(pTask, project.Pool(), typeResourceMachine, 1101));
         Demand(pTask, typeResourceMachineRole, nLift, 1, 0.75);
         CPPUNIT_ASSERT_EQUAL(0, CBuildAssistant::Assign(pTask, project.Pool(), typeResourceMachine, 1101));
-        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.75,
-                                     pTask->m_resource.FindResourceVirtual(typeResourceMachine, 1101)->GetUtilization(),
-                                     1e-12);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(
+            0.75, pTask->m_resource.FindResourceVirtual(typeResourceMachine, 1101)->GetUtilization(), 1e-12);
         // (1 - 1) x 0.75 = 0: no shortfall left; the same block answers first.
         CPPUNIT_ASSERT_EQUAL(3, CBuildAssistant::Assign(pTask, project.Pool(), typeResourceMachine, 1102));
         CTask* pOther = project.AddTask(JulyAt(1, 8), 8 * nHour);
@@ -486,6 +523,109 @@ public:
         CPPUNIT_ASSERT_EQUAL(16 * nHour, roles.GetHead()->GetVolume());
         CPPUNIT_ASSERT_EQUAL(quint32(1), roles.GetTail()->GetQuantity());
         CPPUNIT_ASSERT_EQUAL(4 * nHour, roles.GetTail()->GetVolume());
+    }
+
+    // Random projects: after the fill no role holds more heads than it asks for, no added
+    // employee works on two tasks at once, every role left short has no free, fully
+    // available employee of its role, begun tasks get nobody; removing the added employees
+    // gives every task its assignments back.
+    void testGeneratedFillAndRemove()
+    {
+        std::mt19937 random(4711);
+        int nTotal = 0;
+        for (int nRound = 0; nRound < 25; ++nRound) {
+            CResourceCostProject project;
+            QList<int> listCosts;
+            for (int k = 0; k < 8; ++k)
+                listCosts.append(10 * int(1 + random() % 9));
+            QList<int> listAdded;
+            AddEmployees(project.Pool(), listCosts, listAdded);
+            const int nTasks = 4 + int(random() % 20);
+            for (int i = 0; i < nTasks; ++i) {
+                static const int days[] = {1, 2, 3, 5, 8, 9, 10, 11, 12};
+                const qint64 nDuration = 4 * nHour * qint64(1 + random() % 4);
+                CTask* pTask = project.AddTask(JulyAt(days[random() % 9], 8 + 4 * int(random() % 2)), nDuration);
+                if (random() % 2)
+                    Demand(pTask, typeResourceEmployeeRole, nMason, 1 + quint32(random() % 2));
+                if (random() % 2)
+                    Demand(pTask, typeResourceEmployeeRole, nCarpenter, 1 + quint32(random() % 2));
+                if (random() % 4 == 0)
+                    CResourceCostProject::Assign(pTask, typeResourceEmployee, 1101, 1.0, nDuration);
+                if (random() % 6 == 0)
+                    pTask->m_dPercent = 0.25;
+            }
+            CTasks all;
+            all.AddTail(&project.Root()->m_tasks);
+            QHash<CTask*, QList<int>> mapBefore;
+            for (CTask* pTask : all)
+                mapBefore.insert(pTask, Ids(pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)));
+            CTasks valid;
+            for (CTask* pTask : all) {
+                if (CBuildAssistant::IsTaskValid(pTask, 0))
+                    valid.AddTail(pTask);
+            }
+            CBuildAssistant::SortTasksByStart(valid);
+            CResourcePrioritys list;
+            CBuildAssistant::BuildPriorityList(project.Pool(), typeResourceEmployee, nullptr, &listAdded, &valid, list);
+            CTasks changed;
+            const int nAssigned =
+                CBuildAssistant::AssignByPriority(list, valid, all, project.Pool(), typeResourceEmployee, changed);
+
+            int nCounted = 0;
+            for (CTask* pTask : all) {
+                const CResource& resource = pTask->m_resource;
+                const qsizetype nNew =
+                    resource.GetResourceVirtuals(typeResourceEmployee).GetCount() - mapBefore.value(pTask).size();
+                nCounted += int(nNew);
+                CPPUNIT_ASSERT(nNew == 0 || (pTask->m_dPercent == 0.0 && changed.Contains(pTask)));
+                for (const CResourceVirtual* pRole : resource.GetResourceVirtuals(typeResourceEmployeeRole)) {
+                    int nHeads = 0;
+                    for (const CResourceVirtual* pEmployee : resource.GetResourceVirtuals(typeResourceEmployee))
+                        nHeads += project.Pool()->GetEmployeeRoleId(typeResourceEmployee, pEmployee->GetId()) ==
+                                  pRole->GetId();
+                    CPPUNIT_ASSERT(nHeads <= int(pRole->GetQuantity()));
+                    if (nHeads == int(pRole->GetQuantity()) || pTask->m_dPercent != 0.0)
+                        continue;
+                    // Short: every added employee of the role is on the task or busy at that time.
+                    for (const int nId : listAdded) {
+                        if (project.Pool()->GetEmployeeRoleId(typeResourceEmployee, nId) != pRole->GetId() ||
+                            resource.FindResourceVirtual(typeResourceEmployee, nId))
+                            continue;
+                        bool bBusy = false;
+                        for (const CTask* pOther : all) {
+                            bBusy = bBusy || (pOther != pTask &&
+                                              pOther->m_resource.FindResourceVirtual(typeResourceEmployee, nId) &&
+                                              pOther->m_timeStart < pTask->m_timeFinish &&
+                                              pTask->m_timeStart < pOther->m_timeFinish);
+                        }
+                        CPPUNIT_ASSERT(bBusy);
+                    }
+                }
+            }
+            CPPUNIT_ASSERT_EQUAL(nAssigned, nCounted);
+            nTotal += nAssigned;
+            for (const int nId : listAdded) {
+                for (const CTask* pFirst : all) {
+                    for (const CTask* pSecond : all) {
+                        if (pFirst == pSecond || !pFirst->m_resource.FindResourceVirtual(typeResourceEmployee, nId) ||
+                            !pSecond->m_resource.FindResourceVirtual(typeResourceEmployee, nId))
+                            continue;
+                        CPPUNIT_ASSERT(pFirst->m_timeFinish <= pSecond->m_timeStart ||
+                                       pSecond->m_timeFinish <= pFirst->m_timeStart);
+                    }
+                }
+            }
+
+            CResourceFilter filter;
+            for (const int nId : listAdded)
+                filter.AddResource(typeResourceEmployee, nId, 1);
+            CBuildAssistant::RemoveResources(changed, filter);
+            for (CTask* pTask : all)
+                CPPUNIT_ASSERT(Ids(pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) ==
+                               mapBefore.value(pTask));
+        }
+        // The rounds staff something at all.
+        CPPUNIT_ASSERT(nTotal > 50);
     }
 };
 
