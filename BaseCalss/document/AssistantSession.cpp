@@ -4,8 +4,8 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/resources/BuildAssistant.h"
-#include "BaseCalss/resources/ResourcePrioritys.h"
+#include "BaseCalss/capacity/BuildAssistant.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "foundation/TraceScope.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseCalss/model/Tasks.h"
-#include "BaseCalss/resources/AssistantCandidate.h"
+#include "BaseCalss/capacity/AssistantCandidate.h"
 
 #include <QHash>
 #include <QList>

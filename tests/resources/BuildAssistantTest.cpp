@@ -1,6 +1,6 @@
-#include "BaseCalss/resources/BuildAssistant.h"
+#include "BaseCalss/capacity/BuildAssistant.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/pool/ResourceFilter.h"
-#include "BaseCalss/resources/ResourcePrioritys.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 #include "tests/resources/ResourceCostFixture.h"
 
@@ -65,7 +65,7 @@ QList<int> Ids(const CResourcePrioritys& list)
 {
     QList<int> ids;
     for (const CResourcePriority& entry : list)
-        ids.append(entry.nId);
+        ids.append(entry.m_nId);
     return ids;
 }
 } // namespace
@@ -382,9 +382,10 @@ public:
         CResourcePrioritys list;
         CBuildAssistant::BuildPriorityList(project.Pool(), typeResourceMachine, nullptr, nullptr, nullptr, list);
         CPPUNIT_ASSERT(Ids(list) == (QList<int>{1101, 1102}));
-        CPPUNIT_ASSERT_DOUBLES_EQUAL(-100.0, list[0].dPriority, 1e-12);
-        CPPUNIT_ASSERT_EQUAL(typeResourceMachine, TYPERESOURCE(list[0].nType));
-        CPPUNIT_ASSERT(!list[0].node.IsNull());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(-100.0, list.At(0).m_dPriority, 1e-12);
+        CPPUNIT_ASSERT_EQUAL(typeResourceMachine, TYPERESOURCE(list.At(0).m_nKind));
+        const auto* pNode = static_cast<const CXmlNode*>(list.At(0).m_pObject.get());
+        CPPUNIT_ASSERT(pNode && CResourceReference::GetNodeId(*pNode) == 1101);
     }
 
     void testSortTasksByStart()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseCalss/resources/AssistantCandidate.h"
+#include "BaseCalss/capacity/AssistantCandidate.h"
 
 #include <QHash>
 #include <QList>
@@ -48,9 +48,10 @@ public:
     // block, in its list of the kind.
     static void GetBusyPeriods(const CTasks& tasks, CResourceReference* pReference, int nType, int nId,
                                CBusyPeriods& listBusy);
-    // The candidates of the kind by ascending -cost, then id. Candidates are the records the
-    // id map marks (non-zero), else those of a non-empty id array, else those whose role some
-    // task of the list asks for, else every record.
+    // The candidates of the kind by ascending -cost, then id, each entry holding its pool node
+    // (a CXmlNode) as its object. Candidates are the records the id map marks (non-zero), else
+    // those of a non-empty id array, else those whose role some task of the list asks for,
+    // else every record.
     static void BuildPriorityList(CResourceReference* pReference, int nType, const QHash<int, int>* pMapIds,
                                   const QList<int>* pIds, const CTasks* pTasks, CResourcePrioritys& list);
     // Orders the list by start, then id; each task's sort key becomes its start.

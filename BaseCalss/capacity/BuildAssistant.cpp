@@ -1,12 +1,12 @@
-#include "BaseCalss/resources/BuildAssistant.h"
+#include "BaseCalss/capacity/BuildAssistant.h"
 
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/resources/ResourcePrioritys.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 #include "foundation/Logger.h"
 #include "foundation/NumberText.h"
@@ -15,6 +15,7 @@
 #include "foundation/XmlNodeList.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -183,7 +184,8 @@ void CBuildAssistant::BuildPriorityList(CResourceReference* pReference, int nTyp
             bTaken = setRoles.contains(nRole);
         }
         if (bTaken)
-            list.Insert(CResourcePriority{nType, nId, -CResourceReference::GetNodeCost(node), node});
+            list.Add(CResourcePriority{nType, nId, -CResourceReference::GetNodeCost(node),
+                                       std::make_shared<CXmlNode>(node)});
     }
 }
 
@@ -377,16 +379,16 @@ int CBuildAssistant::AssignByPriority(const CResourcePrioritys& list, const CTas
     for (const CResourcePriority& entry : list) {
         // The resource's busy periods once; each new assignment adds its task's period.
         CBusyPeriods listBusy;
-        GetBusyPeriods(allTasks, pReference, nType, entry.nId, listBusy);
+        GetBusyPeriods(allTasks, pReference, nType, entry.m_nId, listBusy);
         for (CTask* pTask : tasks) {
             SAssistantCandidate candidate;
-            if (!GetCandidate(pTask, pReference, nType, entry.nId, &listBusy, candidate))
+            if (!GetCandidate(pTask, pReference, nType, entry.m_nId, &listBusy, candidate))
                 continue;
             if (candidate.nStatus != SAssistantCandidate::nStatusOpen || candidate.bBusy)
                 continue;
             if (nType == typeResourceEmployee && !IsFullPercent(candidate.dAvailability))
                 continue;
-            if (Assign(pTask, pReference, nType, entry.nId) != assignDone)
+            if (Assign(pTask, pReference, nType, entry.m_nId) != assignDone)
                 continue;
             ++nAssigned;
             listBusy.append(SBusyPeriod{pTask->m_nId, pTask->m_timeStart, pTask->m_timeFinish, 1});
