@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFixture.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-constexpr int nKindMoveInNewPack = 23234;
-
 // The dialogs of the editing commands: each records its call and answers as set.
 class CRecordingEditDialogs : public CEditCommandDialogs
 {
@@ -610,6 +609,20 @@ public:
             const bool bStored = c.nCount == 2 || QString::fromLatin1(c.pszFirstName) == QStringLiteral("Mine");
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(bStored ? 1 : 0), fx.UndoCount());
         }
+
+        // A stored view is followed by the hint where the pool does not keep saved views per
+        // project; a cancelled dialog shows nothing.
+        const int nSavedProjectFavorit = g_reference.m_nProjectFavorit;
+        g_reference.m_nProjectFavorit = 0;
+        for (const bool bOk : {true, false}) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CRecordingEditDialogs dialogs(fx.journal);
+            dialogs.m_bOk = bOk;
+            fx.doc.OnFavoritCreate();
+            CPPUNIT_ASSERT_EQUAL(bOk, HasEntry(fx, QStringLiteral("box 28550")));
+        }
+        g_reference.m_nProjectFavorit = nSavedProjectFavorit;
     }
 
     void testFavoritManage()

@@ -1,0 +1,56 @@
+// Speed of the editing-mode commands that change the tree, on the generated project of the
+// document benchmarks (tasks of one working day in packs of 100, two links per task to
+// earlier tasks), bracket included: a new subproject around two tasks of a pack (23234, with
+// its forward pass over the project) and the move of one task out of its pack (23235). Each
+// run takes other tasks. Pass the task count and the run count as arguments (default
+// 10000 9).
+#include "BenchDocumentProject.h"
+
+#include "BaseCalss/model/Shapes.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    const int nTasks = std::max(400, argc > 1 ? std::atoi(argv[1]) : 10000);
+    const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 9);
+    auto pPool = MakePool();
+    CKalmoroDoc doc;
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    std::vector<qint64> ids;
+    for (const CTask* pTask : Generate(pMain, pPool.get(), nTasks))
+        ids.push_back(pTask->m_nId);
+    doc.BeginCommand(23290);
+    doc.EndCommand(23290, false);
+
+    std::printf("%-36s %8s %10s %10s\n", "command", "tasks", "median_ms", "best_ms");
+    const auto measure = [&](const char* pszName, auto command) {
+        std::vector<double> times;
+        for (int nRun = 0; nRun < nRuns; ++nRun) {
+            const auto tStart = std::chrono::steady_clock::now();
+            command(nRun);
+            times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%-36s %8d %10.1f %10.1f\n", pszName, nTasks, times[times.size() / 2], times.front());
+        std::fflush(stdout);
+    };
+    const auto select = [&](std::initializer_list<qint64> listIds) {
+        CShapes* pSelect = doc.m_pBase->m_pSelectShapes;
+        pSelect->RemoveAll();
+        for (qint64 nId : listIds)
+            if (CShape* pShape = doc.m_pBase->m_pMainPack->GetShapeById(nId))
+                pSelect->AddTail(pShape);
+    };
+    // Tasks 100 apart lie in different packs of 100.
+    measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
+        const size_t nIndex = size_t(nRun) * 100 % ids.size();
+        select({ids[nIndex], ids[nIndex + 1]});
+        doc.OnStartShapeMoveInNewPack();
+    });
+    measure("OnStartShapeMoveOutPack (1 task)", [&](int nRun) {
+        select({ids[(size_t(nRun) * 100 + 50) % ids.size()]});
+        doc.OnStartShapeMoveOutPack();
+    });
+    return 0;
+}
