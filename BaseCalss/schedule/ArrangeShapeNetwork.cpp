@@ -10,11 +10,13 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/LayoutGraph.h"
+#include "BaseCalss/schedule/LayoutRows.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -28,9 +30,6 @@ public:
 
 private:
     void BuildGraph();
-    void AssignSpine();
-    bool AssignPath();
-    void AssignLeftover();
     void BuildGroups();
     void CompactBands();
     void Align(bool bForward);
@@ -38,22 +37,14 @@ private:
     void AdjustGantt();
     void AdjustPert();
     void MarkCycleBreakers();
-    qint64 WbsOf(int nNode) const;
     CTask* TaskOf(int nNode) const { return m_tasks[size_t(nNode - 2)]; }
     bool IsTask(int nNode) const { return nNode >= 2; }
-    void QueueSuccessors(int nNode);
-    void SetRow(int nNode) { m_graph[nNode].nRow = m_arrNextFree[size_t(m_graph[nNode].nLayer)]++; }
 
     CPack* m_pPack;
     int m_nViewType;
     CLayoutGraph m_graph;
     std::vector<CTask*> m_tasks;                 // the task of node i + 2
     std::vector<std::vector<int>> m_arrLayers;   // the nodes of each layer, in index order
-    std::vector<int> m_arrNextFree;              // next free row per layer
-    std::vector<int> m_arrQueue;                 // the path search's queue
-    std::vector<int> m_arrStepOf;                // step of a node in the current search
-    std::vector<int> m_arrStampOf;               // search that m_arrStepOf belongs to
-    int m_nStamp = 0;
     std::vector<CPack*> m_arrGroups;             // the packs in group order (the pack last)
     std::vector<int> m_arrGroupOf;               // group of each node; -1 for the virtual ones
     std::vector<std::vector<int>> m_arrGroupNodes; // the task nodes of each group
@@ -63,10 +54,7 @@ private:
 void CNetworkLayout::Run()
 {
     BuildGraph();
-    AssignSpine();
-    while (AssignPath()) {
-    }
-    AssignLeftover();
+    CLayoutRows(m_graph).Assign();
     BuildGroups();
     CompactBands();
     for (int nPass = 0; nPass < 2; ++nPass) {
@@ -108,151 +96,8 @@ void CNetworkLayout::BuildGraph()
     m_arrLayers.assign(size_t(m_graph.GetLastLayer()) + 1, {});
     for (int i = 0; i < m_graph.GetCount(); ++i)
         m_arrLayers[size_t(m_graph[i].nLayer)].push_back(i);
-    m_arrNextFree.assign(m_arrLayers.size(), 1);
-    m_arrStepOf.assign(size_t(m_graph.GetCount()), 0);
-    m_arrStampOf.assign(size_t(m_graph.GetCount()), 0);
 }
 
-qint64 CNetworkLayout::WbsOf(int nNode) const
-{
-    return IsTask(nNode) ? TaskOf(nNode)->m_nWbsCode : 0;
-}
-
-void CNetworkLayout::QueueSuccessors(int nNode)
-{
-    for (const int nNext : m_graph[nNode].arrNext) {
-        CLayoutGraph::SNode& next = m_graph[nNext];
-        if (next.nRow == CLayoutGraph::nNoRow && !next.bVisited) {
-            next.bVisited = true;
-            m_arrQueue.push_back(nNext);
-        }
-    }
-}
-
-void CNetworkLayout::AssignSpine()
-{
-    // From the last layer down, the node closest (in layers) to a node with a row gets row 0.
-    const int nLast = m_graph.GetLastLayer();
-    for (int nLayer = nLast; nLayer >= 0; --nLayer) {
-        int nChoice = nLayer == nLast ? CLayoutGraph::nEnd : -1;
-        int nBestDistance = INT_MAX;
-        qint64 nBestWbs = 0;
-        if (nChoice < 0) {
-            for (const int nNode : m_arrLayers[size_t(nLayer)]) {
-                for (const int nNext : m_graph[nNode].arrNext) {
-                    if (m_graph[nNext].nRow == CLayoutGraph::nNoRow)
-                        continue;
-                    const int nDistance = m_graph[nNext].nLayer - nLayer;
-                    if (nChoice < 0 || nDistance < nBestDistance ||
-                        (nDistance == nBestDistance && WbsOf(nNode) < nBestWbs)) {
-                        nChoice = nNode;
-                        nBestDistance = nDistance;
-                        nBestWbs = WbsOf(nNode);
-                        break;
-                    }
-                }
-            }
-        }
-        if (nChoice < 0)
-            continue;
-        m_graph[nChoice].nRow = 0;
-        QueueSuccessors(nChoice);
-    }
-}
-
-bool CNetworkLayout::AssignPath()
-{
-    // Breadth-first search from the whole queue to the first step that reaches a node with a
-    // row, then back along the closest predecessors: every node of that path gets the next
-    // free row of its layer. Each call gives at least the path's first node a row.
-    if (m_arrQueue.empty())
-        return false;
-    ++m_nStamp;
-    std::vector<std::vector<int>> arrSteps{m_arrQueue};
-    for (const int nNode : m_arrQueue) {
-        m_arrStampOf[size_t(nNode)] = m_nStamp;
-        m_arrStepOf[size_t(nNode)] = 0;
-    }
-    bool bFound = false;
-    while (!bFound) {
-        std::vector<int> arrNextStep;
-        const int nStep = int(arrSteps.size());
-        for (const int nNode : arrSteps.back()) {
-            for (const int nNext : m_graph[nNode].arrNext) {
-                CLayoutGraph::SNode& next = m_graph[nNext];
-                if (next.bVisited)
-                    continue;
-                next.bVisited = true;
-                m_arrStampOf[size_t(nNext)] = m_nStamp;
-                m_arrStepOf[size_t(nNext)] = nStep;
-                arrNextStep.push_back(nNext);
-                bFound = bFound || next.nRow != CLayoutGraph::nNoRow;
-            }
-        }
-        if (arrNextStep.empty())
-            break;
-        arrSteps.push_back(std::move(arrNextStep));
-    }
-
-    std::vector<int> arrPath; // from the node next to the row-holding end back to the first
-    if (bFound) {
-        std::vector<int> arrCurrent;
-        for (const int nNode : arrSteps.back()) {
-            if (m_graph[nNode].nRow != CLayoutGraph::nNoRow)
-                arrCurrent.push_back(nNode);
-        }
-        for (int nStep = int(arrSteps.size()) - 2; nStep >= 0; --nStep) {
-            int nBest = -1;
-            int nBestDistance = INT_MAX;
-            qint64 nBestWbs = 0;
-            for (const int nNode : arrCurrent) {
-                for (const int nPrevious : m_graph[nNode].arrPrevious) {
-                    if (m_arrStampOf[size_t(nPrevious)] != m_nStamp || m_arrStepOf[size_t(nPrevious)] != nStep ||
-                        m_graph[nPrevious].nRow != CLayoutGraph::nNoRow)
-                        continue;
-                    const int nDistance = m_graph[nNode].nLayer - m_graph[nPrevious].nLayer;
-                    if (nBest < 0 || nDistance < nBestDistance ||
-                        (nDistance == nBestDistance && WbsOf(nPrevious) < nBestWbs)) {
-                        nBest = nPrevious;
-                        nBestDistance = nDistance;
-                        nBestWbs = WbsOf(nPrevious);
-                    }
-                }
-            }
-            if (nBest < 0)
-                break;
-            SetRow(nBest);
-            arrPath.push_back(nBest);
-            arrCurrent.assign(1, nBest);
-        }
-    }
-    for (size_t nStep = 1; nStep < arrSteps.size(); ++nStep) {
-        for (const int nNode : arrSteps[nStep])
-            m_graph[nNode].bVisited = false;
-    }
-    // A search that found no row (it cannot happen in the layout graph, whose every path
-    // ends at the end node of row 0) still settles the queue's first node, so the loop ends.
-    if (arrPath.empty() || m_arrStepOf[size_t(arrPath.back())] != 0) {
-        const int nFirst = m_arrQueue.front();
-        if (m_graph[nFirst].nRow == CLayoutGraph::nNoRow)
-            SetRow(nFirst);
-        arrPath.push_back(nFirst);
-    }
-    m_arrQueue.erase(std::find(m_arrQueue.begin(), m_arrQueue.end(), arrPath.back()));
-    m_graph[arrPath.back()].bVisited = false;
-    for (const int nNode : arrPath)
-        QueueSuccessors(nNode);
-    return true;
-}
-
-void CNetworkLayout::AssignLeftover()
-{
-    // Nodes that no path reached (none in a well-formed layout graph) get free rows.
-    for (int i = 0; i < m_graph.GetCount(); ++i) {
-        if (m_graph[i].nRow == CLayoutGraph::nNoRow)
-            SetRow(i);
-    }
-}
 
 void CNetworkLayout::BuildGroups()
 {
@@ -421,17 +266,96 @@ void CNetworkLayout::Place()
         pPack->m_nCorridorBottom = (r - 1) * nStepV + nStartCorridor;
 }
 
+// The tasks that share one y in the Gantt network adjustment. Whether any other task's span
+// holds a time is answered from the members sorted by start with the two largest finishes of
+// every prefix (rebuilt only after the set changed), so a row of n tasks that need no move
+// costs O(n log n), not O(n^2); the first covering task in index order is searched only
+// when one exists, that is once per move.
+class CSameYTasks
+{
+public:
+    void Insert(int nNode)
+    {
+        m_setNodes.insert(nNode);
+        m_bDirty = true;
+    }
+    // The sorted entries keep a member that left: it can only make the quick answer "maybe",
+    // which the exact search settles.
+    void Erase(int nNode) { m_setNodes.erase(nNode); }
+    // The first member in index order, not nSelf, whose span [start, finish) holds time;
+    // -1 when none.
+    template <class TSpan> int FindCovering(int nSelf, qint64 time, const TSpan& spanOf)
+    {
+        if (m_bDirty)
+            Rebuild(spanOf);
+        const auto last = std::upper_bound(m_arrByStart.begin(), m_arrByStart.end(), time,
+                                           [](qint64 t, const SEntry& entry) { return t < entry.timeStart; });
+        if (last == m_arrByStart.begin())
+            return -1;
+        const SEntry& prefix = *(last - 1);
+        const qint64 timeLargest = prefix.nLargestNode != nSelf ? prefix.timeLargest : prefix.timeSecond;
+        if (timeLargest <= time)
+            return -1;
+        for (const int nNode : m_setNodes) {
+            const auto [timeStart, timeFinish] = spanOf(nNode);
+            if (nNode != nSelf && timeStart <= time && timeFinish > time)
+                return nNode;
+        }
+        return -1;
+    }
+
+private:
+    struct SEntry {
+        qint64 timeStart = 0;
+        qint64 timeLargest = 0; // the largest finish of the prefix up to this entry
+        int nLargestNode = -1;
+        qint64 timeSecond = 0; // the largest finish of another member of that prefix
+    };
+    template <class TSpan> void Rebuild(const TSpan& spanOf)
+    {
+        std::vector<std::pair<qint64, int>> arrStarts;
+        for (const int nNode : m_setNodes)
+            arrStarts.emplace_back(spanOf(nNode).first, nNode);
+        std::sort(arrStarts.begin(), arrStarts.end());
+        m_arrByStart.clear();
+        SEntry running;
+        running.timeLargest = running.timeSecond = std::numeric_limits<qint64>::min();
+        for (const auto& [timeStart, nNode] : arrStarts) {
+            const qint64 timeFinish = spanOf(nNode).second;
+            if (timeFinish > running.timeLargest) {
+                running.timeSecond = running.timeLargest;
+                running.timeLargest = timeFinish;
+                running.nLargestNode = nNode;
+            } else if (timeFinish > running.timeSecond) {
+                running.timeSecond = timeFinish;
+            }
+            running.timeStart = timeStart;
+            m_arrByStart.push_back(running);
+        }
+        m_bDirty = false;
+    }
+
+    std::set<int> m_setNodes;
+    std::vector<SEntry> m_arrByStart;
+    bool m_bDirty = true;
+};
+
 void CNetworkLayout::AdjustGantt()
 {
-    // Twice over: a task whose start falls inside the span of an earlier-indexed (first
-    // found) task of the same y moves half a row down, or a row up from the half-row spot.
+    // Twice over, in index order: a task whose start falls inside the span of another task
+    // of the same y (the first such in index order) moves half a row down, or a row up when
+    // it sits on the half-row spot of its row.
     const int nStepV = g_settings.Editor.nStepShapePRTV;
     const int nHalf = nStepV * 5 / 10;
     const int nStartV = g_settings.Editor.nStepStartShapePRTV;
-    std::unordered_map<int, std::set<int>> mapByY;
+    const auto spanOf = [this](int nNode) {
+        const CTask* pTask = TaskOf(nNode);
+        return std::make_pair(pTask->m_timeStart, pTask->m_timeFinish);
+    };
+    std::unordered_map<int, CSameYTasks> mapByY;
     for (int nNode = 2; nNode < m_graph.GetCount(); ++nNode) {
         if (m_arrPlaced[size_t(nNode)])
-            mapByY[TaskOf(nNode)->m_pointPert.y].insert(nNode);
+            mapByY[TaskOf(nNode)->m_pointPert.y].Insert(nNode);
     }
     for (int nPass = 0; nPass < 2; ++nPass) {
         for (int nNode = 2; nNode < m_graph.GetCount(); ++nNode) {
@@ -439,22 +363,13 @@ void CNetworkLayout::AdjustGantt()
             const int nY = pTask->m_pointPert.y;
             if (!m_arrPlaced[size_t(nNode)] || nY == 0)
                 continue;
-            std::set<int>& setSameY = mapByY[nY];
-            bool bCovered = false;
-            for (const int nOther : setSameY) {
-                const CTask* pOther = TaskOf(nOther);
-                if (nOther != nNode && pOther->m_timeStart <= pTask->m_timeStart &&
-                    pOther->m_timeFinish > pTask->m_timeStart) {
-                    bCovered = true;
-                    break;
-                }
-            }
-            if (!bCovered)
+            CSameYTasks& sameY = mapByY[nY];
+            if (sameY.FindCovering(nNode, pTask->m_timeStart, spanOf) < 0)
                 continue;
-            setSameY.erase(nNode);
+            sameY.Erase(nNode);
             const int nRow = m_graph[nNode].nRow;
             pTask->m_pointPert.y = nY == nStartV + nHalf + nRow * nStepV ? nY - nStepV : nY + nHalf;
-            mapByY[pTask->m_pointPert.y].insert(nNode);
+            mapByY[pTask->m_pointPert.y].Insert(nNode);
         }
     }
 }

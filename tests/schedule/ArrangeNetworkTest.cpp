@@ -4,6 +4,8 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "BaseCalss/schedule/LayoutGraph.h"
+#include "BaseCalss/schedule/LayoutRows.h"
 #include "foundation/Settings.h"
 #include "tests/ModelFixture.h"
 
@@ -59,6 +61,109 @@ struct SPositionCase {
     std::string strExpected;
 };
 
+// The rows as the plain rule gives them: for every path a breadth-first search from the
+// whole queue, then the walk back along the closest predecessors.
+std::vector<int> PlainRows(CLayoutGraph& graph)
+{
+    const int nCount = int(graph.GetCount());
+    const int nLast = graph.GetLastLayer();
+    std::vector<int> rows(size_t(nCount), -1);
+    std::vector<char> visited(size_t(nCount), 0);
+    std::vector<int> nextFree(size_t(nLast) + 1, 1);
+    const auto wbsOf = [&](int n) { return graph[n].pShape ? graph[n].pShape->m_nWbsCode : 0; };
+    const auto layerOf = [&](int n) { return graph[n].nLayer; };
+    std::vector<int> queue;
+    const auto queueSuccessors = [&](int n) {
+        for (const int s : graph[n].arrNext) {
+            if (rows[size_t(s)] < 0 && !visited[size_t(s)]) {
+                visited[size_t(s)] = 1;
+                queue.push_back(s);
+            }
+        }
+    };
+    for (int nLayer = nLast; nLayer >= 0; --nLayer) {
+        int nChoice = nLayer == nLast ? CLayoutGraph::nEnd : -1;
+        int nBest = 0;
+        qint64 nBestWbs = 0;
+        for (int n = 0; n < nCount && nLayer != nLast; ++n) {
+            if (layerOf(n) != nLayer)
+                continue;
+            for (const int s : graph[n].arrNext) {
+                if (rows[size_t(s)] < 0)
+                    continue;
+                const int d = layerOf(s) - nLayer;
+                if (nChoice < 0 || d < nBest || (d == nBest && wbsOf(n) < nBestWbs)) {
+                    nChoice = n;
+                    nBest = d;
+                    nBestWbs = wbsOf(n);
+                    break;
+                }
+            }
+        }
+        if (nChoice < 0)
+            continue;
+        rows[size_t(nChoice)] = 0;
+        queueSuccessors(nChoice);
+    }
+    while (!queue.empty()) {
+        std::vector<std::vector<int>> steps{queue};
+        std::map<int, int> stepOf;
+        for (const int n : queue)
+            stepOf[n] = 0;
+        bool bFound = false;
+        while (!bFound && !steps.back().empty()) {
+            std::vector<int> next;
+            for (const int n : steps.back()) {
+                for (const int s : graph[n].arrNext) {
+                    if (visited[size_t(s)])
+                        continue;
+                    visited[size_t(s)] = 1;
+                    stepOf[s] = int(steps.size());
+                    next.push_back(s);
+                    bFound = bFound || rows[size_t(s)] >= 0;
+                }
+            }
+            steps.push_back(next);
+        }
+        CPPUNIT_ASSERT(bFound);
+        std::vector<int> current;
+        for (const int n : steps.back()) {
+            if (rows[size_t(n)] >= 0)
+                current.push_back(n);
+        }
+        std::vector<int> path;
+        for (int k = int(steps.size()) - 2; k >= 0; --k) {
+            int nBestNode = -1;
+            int nBest = 0;
+            qint64 nBestWbs = 0;
+            for (const int n : current) {
+                for (const int p : graph[n].arrPrevious) {
+                    if (!stepOf.count(p) || stepOf[p] != k || rows[size_t(p)] >= 0)
+                        continue;
+                    const int d = layerOf(n) - layerOf(p);
+                    if (nBestNode < 0 || d < nBest || (d == nBest && wbsOf(p) < nBestWbs)) {
+                        nBestNode = p;
+                        nBest = d;
+                        nBestWbs = wbsOf(p);
+                    }
+                }
+            }
+            rows[size_t(nBestNode)] = nextFree[size_t(layerOf(nBestNode))]++;
+            path.push_back(nBestNode);
+            current = {nBestNode};
+        }
+        for (size_t k = 1; k < steps.size(); ++k) {
+            for (const int n : steps[k])
+                visited[size_t(n)] = 0;
+        }
+        queue.erase(std::find(queue.begin(), queue.end(), path.back()));
+        visited[size_t(path.back())] = 0;
+        for (const int n : path)
+            queueSuccessors(n);
+    }
+    return rows;
+}
+
 void CheckPositions(const std::vector<SPositionCase>& cases)
 {
     for (const SPositionCase& entry : cases)
@@ -74,10 +179,12 @@ class CArrangeNetworkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPackWithoutTasks);
     CPPUNIT_TEST(testTwoUnlinkedTasks);
     CPPUNIT_TEST(testGanttNetworkSeparatesOverlaps);
+    CPPUNIT_TEST(testGanttNetworkAgainstPlainRule);
     CPPUNIT_TEST(testCycleIsBrokenAndMarked);
     CPPUNIT_TEST(testHiddenPacksKeepTheirPositions);
     CPPUNIT_TEST(testIncompatibilityGroupsSortedByFinish);
     CPPUNIT_TEST(testGeneratedNetworksKeepTheInvariants);
+    CPPUNIT_TEST(testRowsAgainstPlainSearch);
     CPPUNIT_TEST(testNumberCountAndRenumbering);
     CPPUNIT_TEST(testWbsModesOnFixtureTree);
     CPPUNIT_TEST(testWbsGeneratedTreesKeepTheInvariants);
@@ -194,6 +301,57 @@ public:
         CheckPositions({{"X", pX, "50,30"}, {"Y", pY, "250,30"}, {"Z", pZ, "450,30"}});
     }
 
+    void testGanttNetworkAgainstPlainRule()
+    {
+        // Random single-pack networks with overlapping spans: the Gantt network result equals
+        // the plain rule applied to the unadjusted layout (every task against every other of
+        // its y, twice over, in index order). In one pack the row is (y - 30) / 100.
+        CLayoutSettings settings;
+        std::mt19937 random(99);
+        int nMoved = 0;
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            CModelFixture fx;
+            std::vector<CTask*> tasks;
+            const int nTasks = 2 + int(random() % 30);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask = fx.AddTask(fx.Root(), 100 + i, July2024(1), HOUR);
+                pTask->m_timeStart = qint64(random() % 20) * HOUR;
+                pTask->m_timeFinish = pTask->m_timeStart + qint64(random() % 6) * HOUR;
+                tasks.push_back(pTask);
+            }
+            for (int i = 1; i < nTasks; ++i) {
+                if (random() % 3)
+                    fx.AddLink(tasks[random() % unsigned(i)], tasks[size_t(i)]);
+            }
+            Arrange(fx.Root(), 2);
+            std::vector<int> arrY;
+            std::vector<int> arrRow;
+            for (CTask* pTask : tasks) {
+                arrY.push_back(pTask->m_pointPert.y);
+                arrRow.push_back((pTask->m_pointPert.y - 30) / 100);
+            }
+            for (int nPass = 0; nPass < 2; ++nPass) {
+                for (size_t i = 0; i < tasks.size(); ++i) {
+                    if (arrY[i] == 0)
+                        continue;
+                    for (size_t j = 0; j < tasks.size(); ++j) {
+                        if (j == i || arrY[j] != arrY[i] || tasks[j]->m_timeStart > tasks[i]->m_timeStart ||
+                            tasks[j]->m_timeFinish <= tasks[i]->m_timeStart)
+                            continue;
+                        arrY[i] = arrY[i] == 30 + 50 + arrRow[i] * 100 ? arrY[i] - 100 : arrY[i] + 50;
+                        ++nMoved;
+                        break;
+                    }
+                }
+            }
+            Arrange(fx.Root(), nArrangeViewGanttNetwork);
+            for (size_t i = 0; i < tasks.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("case " + std::to_string(nCase) + " task " + std::to_string(i), arrY[i],
+                                             int(tasks[i]->m_pointPert.y));
+        }
+        CPPUNIT_ASSERT(nMoved > 40); // the cases do overlap
+    }
+
     void testCycleIsBrokenAndMarked()
     {
         // A -> B -> A: the edge back into A goes, A is the cycle breaker and moves down by
@@ -294,6 +452,48 @@ public:
                 for (size_t i = 0; i < packs.size(); ++i)
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " corridor", corridors[i], packs[i]->m_nCorridorTop);
             }
+        }
+    }
+
+    void testRowsAgainstPlainSearch()
+    {
+        // Random networks of every link kind, with cycles and repeated WBS codes: the rows
+        // equal those of the plain search, and every node has one.
+        std::mt19937 random(2024);
+        for (int nCase = 0; nCase < 150; ++nCase) {
+            CModelFixture fx;
+            std::vector<CTask*> tasks;
+            std::vector<CShape*> shapes;
+            const int nTasks = 1 + int(random() % 60);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask = fx.AddTask(fx.Root(), 100 + i, July2024(1), HOUR);
+                pTask->m_nWbsCode = qint64(random() % 6);
+                tasks.push_back(pTask);
+                shapes.push_back(pTask);
+            }
+            const int nLinks = int(random() % unsigned(2 * nTasks + 1));
+            for (int k = 0; k < nLinks; ++k) {
+                const int a = int(random() % unsigned(nTasks));
+                const int b = int(random() % unsigned(nTasks));
+                const bool bForward = random() % 8 != 0; // now and then a link backwards: cycles
+                if (a == b || (bForward && a > b))
+                    continue;
+                fx.AddLink(tasks[size_t(a)], tasks[size_t(b)], random() % 4 == 0 ? 2 + int(random() % 3) : 0);
+            }
+            CSerials links;
+            fx.Root()->GetAllSerials(links, 6, false);
+            const auto nodeOf = [&](CTask* pTask) {
+                const auto found = std::find(tasks.begin(), tasks.end(), pTask);
+                return found == tasks.end() ? -1 : int(found - tasks.begin()) + 2;
+            };
+            CLayoutGraph graph;
+            graph.Build(shapes, links, nodeOf, false);
+            CLayoutGraph plain = graph;
+            const std::vector<int> expected = PlainRows(plain);
+            CLayoutRows(graph).Assign();
+            for (int n = 0; n < graph.GetCount(); ++n)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("case " + std::to_string(nCase) + " node " + std::to_string(n),
+                                             expected[size_t(n)], graph[n].nRow);
         }
     }
 
