@@ -16,6 +16,7 @@
 #include "platform/MapPlus.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +43,13 @@ struct CConflictFixTimeTask {
     qint64 m_timeStart = 0;
 };
 using CConflictFixTimeTasks = QList<CConflictFixTimeTask>;
+
+// An employee assignment removed when a loaded project was fitted to the pool in use.
+struct SConflictRecord {
+    CTask* pTask = nullptr;
+    int nKind = 0;
+    int nId = 0;
+};
 
 class CKalmoroDoc
 {
@@ -311,6 +319,90 @@ public:
     // False when the chooser was cancelled; XML failures are raised to LoadXML.
     bool LoadMSProjectXmlDocument(const CXmlDocument& document);
 
+    // --- opening and saving (KalmoroDocFile.cpp) ---
+    // Kinds of m_pBase->m_typeSource that the file forms know.
+    static constexpr int nTypeSourceProject = 0;
+    static constexpr int nTypeSourceTemplate = 1;
+    static constexpr int nTypeSourceXml = 2;
+    static constexpr int nTypeSourceMsp = 3;
+    static constexpr int nTypeSourceGaeb = 4;
+    static constexpr int nTypeSourceArps = 8;
+    static constexpr int nTypeSourceText = 9;
+    static constexpr int nTypeSourcePortfolioDialog = 10;
+    static constexpr int nTypeSourcePortfolio = 11;
+    static constexpr int nTypeSourceTestCase = 12;
+    // A fresh 21-day project; false (message 25590) when the pool has no calendar.
+    bool OnNewDocument();
+    // Opens a file by its extension or a server document reference; a failed open leaves
+    // the fresh project of ResetToNewProject.
+    bool OnOpenDocument(const QString& strPath);
+    // Writes the document in the form of m_typeSource.
+    bool OnSaveDocument(const QString& strPath);
+    // nReplace 0: a copy; 1: the target becomes the document's path; 2: a new server place.
+    bool DoSave(const QString& strPath, int nReplace);
+    // The document's archive: an mbk backup's path text, then the main pack; loading reads
+    // into a new tree that replaces the main pack only when the whole file was read, then
+    // repairs what older schemas left. False when the archive is no project (the reader
+    // said so); raises CArchiveException on bad data.
+    bool Serialize(class CArchive& ar);
+    // Writes an auto-save backup (the document path, then the project) through a
+    // temporary file; m_strAutoSaveFile names it afterwards.
+    bool StoreAutoRecoveryInformation(const QString& strPath);
+    bool LoadQPT(const QString& strPath);
+    void OnCloseDocument();
+    // The document template's open: a new document without a path, else OnOpenDocument
+    // and the path (into the recent-file list); afterwards every source kind but the
+    // server's becomes 0.
+    bool OpenDocumentFile(const QString& strPath);
+    void ResetToNewProject();
+    // False with the message text when a notes text is longer than 2000 characters.
+    bool CheckNotesLength(QString& strText);
+    // The path of the file the document read or wrote, for the archive's file-path field
+    // and the modification time (set by the open and save around Serialize).
+    QString m_strArchivePath;
+
+    // --- preparing loaded packs (KalmoroDocPrepare.cpp) ---
+    // The results of one load, collected by PreparePack and PrepareLinks and reported by
+    // PrepareMainPack; the caller owns them for the duration of the load.
+    struct SPrepareResults {
+        QList<CPack*> listAdjusted;
+        QList<CPack*> listTimeSheet;
+        QList<CPack*> listPatched;
+        QList<CPack*> listMoved;
+        QList<CPack*> listBlocked;
+        QList<SConflictRecord> listConflicts;
+        int nTimeSheet[3] = {};
+        int nPatch[4] = {};
+    };
+    // False: the pack was rejected and the caller deletes it; otherwise it now belongs to
+    // the main pack (or is the main pack). pServerXml is the server's project document.
+    bool PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool& bChanged, SPrepareResults& results,
+                     bool bAdjust);
+    void PrepareLinks(SPrepareResults& results);
+    void PrepareMainPack(SPrepareResults& results);
+
+    // --- portfolio files (KalmoroDocPortfolio.cpp) ---
+    bool LoadPortfolio(const QString& strPath);
+    bool ReloadPortfolio(const QStringList& listProjects);
+    bool SavePortfolio();
+
+    // --- test cases (KalmoroDocTestCase.cpp) ---
+    bool SaveTestCase(const QString& strPath);
+    bool LoadTestCase();
+    // Replays the test-case archive read from the file.
+    bool TestCase(class CFile& file);
+
+    // --- file commands (KalmoroDocFileCommands.cpp) ---
+    void OnQuickSaveAs();
+    void OnFileSaveAs();
+    void OnFileSaveTemplate();
+    void OnFileExportMSP();
+    void OnFileExportXML();
+    void OnFileSaveTestCase();
+    void OnSaveTestCase();
+    void OnFileExportXLS(bool bCtrlHeld);
+    void OnFileSave();
+
     CBase* m_pBase = nullptr;
     CLockExt* m_pLock = nullptr;
     QString m_strRecoveredPath;
@@ -386,4 +478,13 @@ private:
     bool m_bCommandOpen = false;
     bool m_bSnapshotTaken = false;
     QList<std::function<void()>> m_listIdleWork;
+    // Opening and saving (KalmoroDocFile.cpp).
+    bool OpenProjectFile(const QString& strPath);
+    bool ReadArchiveFile(const QString& strPath);
+    bool WriteArchiveFile(const QString& strPath);
+    void RepairAfterLoad(unsigned nSchema);
+    bool SaveTypedFile(const QString& strPath);
+    void SaveWithKind(int nKind, int nReplace);
+    // A message by id with its arguments formatted; during an MCP tool call into the hints.
+    qint64 ReportMessage(unsigned nTextId, quint32 nFlags, const QString& strText);
 };

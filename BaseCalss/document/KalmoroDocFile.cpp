@@ -1,0 +1,679 @@
+// Opening and saving the document: new documents, the open by extension, the save by
+// source kind, the document's archive with its repairs of older schemas, auto-save backups
+// and project templates. Every file the document writes goes to a temporary file beside
+// the target that replaces it only when complete, so a failed or interrupted save leaves
+// the old file.
+#include "BaseCalss/document/KalmoroDoc.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/CommandKinds.h"
+#include "BaseCalss/document/DocumentFileDialogs.h"
+#include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/McpCall.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "BaseCalss/schedule/SerialReach.h"
+#include "foundation/LockFiles.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/TraceScope.h"
+#include "foundation/UuidText.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
+#include "platform/DiskFile.h"
+#include "platform/FileException.h"
+#include "platform/MemFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace
+{
+
+constexpr unsigned nIdsNoCalendar = 25590;
+constexpr unsigned nIdsNewProjectName = 29965;
+constexpr unsigned nIdsFileMissing = 25688;
+constexpr unsigned nIdsUnknownExtension = 25687;
+constexpr unsigned nIdsLocked = 25710;
+constexpr unsigned nIdsLockedOpenText = 26203;
+constexpr unsigned nIdsNotesTask = 25792;
+constexpr unsigned nIdsNotesPack = 25793;
+constexpr unsigned nIdsNotesProject = 25794;
+constexpr unsigned nIdsOpenFailed = 61697;
+constexpr int nKindNewDocument = 23292;
+constexpr int nKindOpenProject = 23293;
+constexpr int nKindOpenImport = 23295;
+constexpr int nKindOpenPortfolio = 23296;
+constexpr int nKindOpenTemplate = 23297;
+constexpr int nMsgLoadTestCase = 1151;
+constexpr int nMsgColumnWarning = 1142;
+constexpr qsizetype nMaxNotesLength = 2000;
+// Ids above this (or below 0) are renumbered after a load.
+constexpr qint64 nMaxLoadedId = 10000;
+
+QString Extension(const QString& strPath)
+{
+    return QFileInfo(strPath).suffix().toLower();
+}
+
+bool IsBackupFile(const QString& strPath)
+{
+    return Extension(strPath) == u"mbk";
+}
+
+bool IsProjectFile(const QString& strPath)
+{
+    return Extension(strPath) == u"kpj";
+}
+
+// The file's modification time as model time (local wall time in the offset-free zone).
+qint64 FileModelTime(const QString& strPath)
+{
+    const QDateTime time = QFileInfo(strPath).lastModified();
+    if (!time.isValid())
+        return 0;
+    return time.toSecsSinceEpoch() + time.offsetFromUtc();
+}
+
+// How the open reads a file of the extension: the loader and its command kind.
+enum class EOpenLoader { Portfolio, TestCase, Template, Text, Xml, Project, Backup, Unknown };
+
+struct SOpenRoute {
+    EOpenLoader loader;
+    int nKind;
+    bool bModified;
+    int nHandOver; // the text kind LoadTXT reads, -1 for none
+};
+
+SOpenRoute RouteByExtension(const QString& strExtension)
+{
+    const QString& e = strExtension;
+    if (e == u"kpp")
+        return {EOpenLoader::Portfolio, nKindOpenPortfolio, false, -1};
+    if (e == u"tcs")
+        return {EOpenLoader::TestCase, nKindOpenProject, false, -1};
+    if (e == u"kpj" && g_nSourceHandOver == CKalmoroDoc::nTypeSourceTemplate)
+        return {EOpenLoader::Template, nKindOpenTemplate, true, -1};
+    if (e == u"txt" || e == u"csv")
+        return {EOpenLoader::Text, nKindOpenImport, true, CKalmoroDoc::nTypeSourceText};
+    // GAEB files: the digit after the letter gives the exchange phase; 7 is not one.
+    auto isGaeb = [&e](char16_t cLetter) {
+        return e.size() == 3 && e[0] == cLetter && e[1] == u'8' && e[2] >= u'0' && e[2] <= u'9' && e[2] != u'7';
+    };
+    if (e == u"xml" || isGaeb(u'x'))
+        return {EOpenLoader::Xml, nKindOpenImport, true, -1};
+    if (e == u"arp")
+        return {EOpenLoader::Text, nKindOpenImport, true, CKalmoroDoc::nTypeSourceArps};
+    if (isGaeb(u'd') || isGaeb(u'p'))
+        return {EOpenLoader::Text, nKindOpenImport, true, CKalmoroDoc::nTypeSourceGaeb};
+    if (e == u"kpj" || e.isEmpty())
+        return {EOpenLoader::Project, nKindOpenProject, false, -1};
+    if (e == u"mbk")
+        return {EOpenLoader::Backup, nKindOpenProject, false, -1};
+    return {EOpenLoader::Unknown, 0, false, -1};
+}
+
+// The main pack's name cut before the first character that cannot stand in a file name.
+QString ProposedFileName(const QString& strName)
+{
+    const qsizetype nCut = strName.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
+    return nCut < 0 ? strName : strName.left(nCut);
+}
+
+// Notes of the shapes in the order the server check visits them: the main pack's own tasks,
+// each sub-pack followed by everything below it, then the main pack itself.
+void CollectNotesOrder(const CPack* pPack, QList<const CShape*>& list)
+{
+    for (const CTask* pTask : pPack->m_tasks)
+        list.append(pTask);
+    for (const CPack* pSub : pPack->m_packs) {
+        list.append(pSub);
+        CollectNotesOrder(pSub, list);
+    }
+}
+
+// Takes the link out of the pack that holds it.
+void RemoveFromOwner(CPack* pMain, CSerial* pSerial)
+{
+    CPacks packs;
+    packs.AddTail(pMain);
+    pMain->GetAllPacks(packs);
+    for (CPack* pPack : packs) {
+        if (pPack->m_serials.Find(pSerial)) {
+            pPack->RemoveSerial(pSerial);
+            return;
+        }
+    }
+}
+
+// Below schema 111 a dependency link whose finish task is reachable from its start task
+// through the other links says nothing new and goes.
+void RemoveRedundantLinks(CPack* pMain)
+{
+    CSerials links;
+    pMain->GetAllSerials(links, 6, false);
+    for (CSerial* pSerial : links) {
+        CTask* pStart = pSerial->m_pStart;
+        CTask* pFinish = pSerial->m_pFinish;
+        if (!pStart || !pFinish)
+            continue;
+        pStart->m_serialsNext.Remove(pSerial);
+        pFinish->m_serialsPrevious.Remove(pSerial);
+        if (IsSerialReachable(pMain, pFinish, pStart, false)) {
+            theLogger.Log(6000, u"A redundant link %d -> %d was removed on load", pStart->m_nId, pFinish->m_nId);
+            RemoveFromOwner(pMain, pSerial);
+            delete pSerial;
+            continue;
+        }
+        pStart->m_serialsNext.AddTail(pSerial);
+        pFinish->m_serialsPrevious.AddTail(pSerial);
+    }
+}
+
+// Below schema 106 baseline shapes take the UUID of the live shape with the same id.
+void MatchBaselineUUIDs(CPack* pMain)
+{
+    CShapes live;
+    live.AddTail(pMain);
+    pMain->GetAllShapes(live);
+    QHash<qint64, QString> mapUuid;
+    for (const CShape* pShape : live)
+        mapUuid.insert(pShape->m_nId, pShape->m_strUUID);
+    for (CPlan* pPlan : pMain->m_plans) {
+        CShapes shapes;
+        shapes.AddTail(&pPlan->m_pack);
+        pPlan->m_pack.GetAllShapes(shapes);
+        for (CShape* pShape : shapes)
+            pShape->SetUUID(mapUuid.value(pShape->m_nId, CreateUuidText()));
+    }
+}
+
+} // namespace
+
+// --- new document ----------------------------------------------------------------------
+
+bool CKalmoroDoc::OnNewDocument()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnNewDocument");
+    m_strPathName.clear();
+    m_bModified = false;
+    if (!BeginCommand(nKindNewDocument))
+        return false;
+    ResetToNewProject();
+    m_pBase->m_pPack = m_pBase->m_pMainPack;
+    m_pBase->ClearEditPointers();
+    if (g_reference.GetFirstCalendarId() == -1) {
+        EndCommand(nKindNewDocument, false);
+        ReportMessage(nIdsNoCalendar, MB_ICONWARNING, QString());
+        return false;
+    }
+    EndCommand(nKindNewDocument, false);
+    SendViewMessage(CDocumentView::nMsgEditPack, quint64(reinterpret_cast<quintptr>(m_pBase->m_pPack)), false);
+    return true;
+}
+
+void CKalmoroDoc::ResetToNewProject()
+{
+    CTraceScope trace(u"CKalmoroDoc::ResetToNewProject");
+    const qint64 timeStart = GetTodayModelTime();
+    const QString strName = FormatResourceString(nIdsNewProjectName, g_nInstance);
+
+    CPack* pMain = m_pBase->m_pMainPack;
+    m_pBase->ClearEditPointers();
+    m_pBase->m_pSelectShapes->RemoveAll();
+    m_pBase->m_pResourceNode = nullptr;
+    m_pBase->m_pResourceInfo = nullptr;
+    m_pBase->m_pFavorit = nullptr;
+    pMain->ClearContents(true);
+    if (pMain->m_config.IsMade()) {
+        for (CControlConfig& layout : pMain->m_config->m_arrControlConfig)
+            layout.m_lstOpenItems.RemoveAll();
+    }
+    pMain->m_bPortfolio = 0;
+    pMain->RenewUUID();
+    pMain->m_timeStart = timeStart;
+    pMain->m_timeFinish = timeStart + nNewProjectSeconds;
+    pMain->m_strName = strName;
+    pMain->m_timeStatus = timeStart;
+    pMain->UpdateTimeFromChildren();
+    pMain->AdjustStepTimeToReference();
+    m_pBase->m_pLineStart->m_time = pMain->m_timeStart;
+    m_pBase->m_pLineFinish->m_time = pMain->m_timeFinish;
+    m_pBase->m_pLineControl->m_time = pMain->m_timeStatus;
+}
+
+// --- open --------------------------------------------------------------------------------
+
+bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::OpenDocumentFile");
+    bool bOpened = false;
+    if (strPath.isEmpty()) {
+        bOpened = OnNewDocument();
+    } else {
+        bOpened = OnOpenDocument(strPath);
+        if (bOpened) {
+            m_bModified = m_bModified && !g_bTestMode;
+            const int nSource = m_pBase->m_typeSource;
+            m_pBase->m_typeSource = nTypeSourceProject;
+            SetPathName(QFileInfo(strPath).absoluteFilePath());
+            m_pBase->m_typeSource = nSource;
+        }
+    }
+    if (m_pBase->m_typeSource != CBase::nTypeSourceFileDB && m_pBase->m_typeSource != 7)
+        m_pBase->m_typeSource = nTypeSourceProject;
+    return bOpened;
+}
+
+bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::OnOpenDocument");
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->m_timeStart = GetTodayModelTime();
+    pMain->m_timeFinish = pMain->m_timeStart;
+
+    bool bOpened = false;
+    SOpenRoute route{EOpenLoader::Unknown, 0, false, -1};
+    // Server documents are opened by the server client; a reference reaching the file open
+    // cannot be served here.
+    const bool bServerReference = g_reference.IsDB() && !g_strWebUrl.isEmpty() && strPath.startsWith(g_strWebUrl);
+    if (!bServerReference) {
+        m_mapProjectId.RemoveAll();
+        m_mapProjectFile.RemoveAll();
+        m_mapProjectLock.RemoveAllDelete();
+        if (!QFileInfo::exists(strPath)) {
+            ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
+        } else {
+            route = RouteByExtension(Extension(strPath));
+            switch (route.loader) {
+            case EOpenLoader::Portfolio:
+                bOpened = LoadPortfolio(strPath);
+                if (bOpened)
+                    SendViewMessage(CDocumentView::nMsgReloadCtrl);
+                break;
+            case EOpenLoader::TestCase:
+                m_pBase->m_typeSource = nTypeSourceTestCase;
+                SendViewMessage(CDocumentView::nMsgReloadCtrl);
+                SendViewMessage(nMsgLoadTestCase);
+                bOpened = true;
+                break;
+            case EOpenLoader::Template:
+                bOpened = LoadQPT(strPath);
+                if (bOpened)
+                    SendViewMessage(CDocumentView::nMsgReloadCtrl);
+                break;
+            case EOpenLoader::Text: {
+                const int nSavedHandOver = g_nSourceHandOver;
+                g_nSourceHandOver = route.nHandOver;
+                bOpened = LoadTXT(strPath);
+                g_nSourceHandOver = nSavedHandOver;
+                break;
+            }
+            case EOpenLoader::Xml:
+                bOpened = LoadXML(strPath);
+                break;
+            case EOpenLoader::Project:
+                bOpened = OpenProjectFile(strPath);
+                break;
+            case EOpenLoader::Backup:
+                m_pBase->m_typeSource = nTypeSourceProject;
+                bOpened = ReadArchiveFile(strPath);
+                break;
+            case EOpenLoader::Unknown:
+                ReportMessage(nIdsUnknownExtension, MB_ICONWARNING, QString());
+                break;
+            }
+        }
+    }
+
+    if (bOpened) {
+        CPack* pLoaded = m_pBase->m_pMainPack;
+        pLoaded->m_timeUpdate = bServerReference ? 0 : FileModelTime(strPath);
+        pLoaded->EnsureUUIDs();
+        if (pLoaded->m_config.Peek().CheckColumnWarning1() || pLoaded->m_config.Peek().CheckColumnWarning2())
+            SendViewMessage(nMsgColumnWarning);
+        return UpdateDocument(route.bModified, route.bModified, route.nKind);
+    }
+    ResetToNewProject();
+    DialogInfo(1);
+    return false;
+}
+
+// A project file with its lock: the lock file "~$name" beside it names the holder.
+bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::OpenProjectFile");
+    const QString strOpenText = LoadResourceString(nIdsLockedOpenText);
+    const QFileInfo info(strPath);
+    if (!info.isWritable())
+        m_bReadOnly = 1;
+    if (m_pLock->IsLocked())
+        m_pLock->Unlock();
+    const QString strLockPath = GetLockFilePath(info.absoluteFilePath());
+    if (!m_pLock->Lock(strLockPath, false, true)) {
+        const QString strOwner = ReadFirstLineOfFile(strLockPath);
+        const QString strText = FormatResourceString(nIdsLocked, strPath, strOwner, strOpenText);
+        if (ReportMessage(nIdsLocked, MB_OKCANCEL | MB_ICONWARNING, strText) != IDOK)
+            return false;
+        m_bReadOnly = 1;
+        SendViewMessage(CDocumentView::nMsgReloadCtrl);
+    }
+    m_pBase->m_typeSource = nTypeSourceProject;
+    if (!m_pLock->IsLocked() && !m_bReadOnly)
+        return false;
+    if (!ReadArchiveFile(strPath)) {
+        m_pLock->CLock::Unlock();
+        return false;
+    }
+    CPack* pMain = m_pBase->m_pMainPack;
+    m_mapProjectId.SetAt(pMain->m_nId, -1);
+    SPrepareResults results;
+    bool bChanged = false;
+    PreparePack(nullptr, pMain, bChanged, results, g_settings.bAdjustReference);
+    PrepareMainPack(results);
+    return true;
+}
+
+// The framework's read of a document file: the archive through Serialize.
+bool CKalmoroDoc::ReadArchiveFile(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::ReadArchiveFile");
+    m_strArchivePath = strPath;
+    try {
+        CDiskFile file(strPath, CFile::modeRead | CFile::shareDenyWrite);
+        CArchive ar(&file, CArchive::load);
+        const bool bRead = Serialize(ar);
+        ar.Abort();
+        file.Close();
+        if (bRead)
+            m_bModified = false;
+        return bRead;
+    } catch (const CException& error) {
+        theLogger.Log(1000, u"Reading %s failed: %s", strPath, error.GetErrorMessage());
+        ReportMessage(nIdsOpenFailed, MB_ICONWARNING, FormatResourceString(nIdsOpenFailed, strPath));
+    }
+    return false;
+}
+
+// The framework's write: the archive into memory, then a temporary file beside the target
+// that replaces it once complete and flushed to disk.
+bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::WriteArchiveFile");
+    m_strArchivePath = strPath;
+    try {
+        CMemFile memory(1 << 20);
+        CArchive ar(&memory, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        const QByteArray bytes = memory.GetData();
+        QSaveFile file(strPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            theLogger.Log(1000, u"Writing %s failed: %s", strPath, file.errorString());
+            McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, file.errorString()), MB_ICONERROR);
+            return false;
+        }
+        m_bModified = false;
+        return true;
+    } catch (const CException& error) {
+        McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, error.GetErrorMessage()), MB_ICONERROR);
+    }
+    return false;
+}
+
+// --- save ------------------------------------------------------------------------------
+
+bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::OnSaveDocument");
+    const int nSource = m_pBase->m_typeSource;
+    if (nSource == nTypeSourceXml)
+        return SaveXML(strPath);
+    if (nSource == nTypeSourceMsp)
+        return SaveMSP(strPath);
+    if (nSource == nTypeSourceTestCase)
+        return SaveTestCase(strPath);
+    if (nSource > nTypeSourceTemplate)
+        return false;
+
+    const QString strOldLock = m_pLock->GetLockPath();
+    const bool bHadLock = m_pLock->IsLocked();
+    const QString strNewLock = GetLockFilePath(QFileInfo(strPath).absoluteFilePath());
+    // The lock already held for the target is kept as it is.
+    const bool bSameLock = bHadLock && strOldLock == strNewLock;
+    if (!bSameLock) {
+        m_pLock->CLock::Unlock();
+        if (!m_pLock->Lock(strNewLock, false, true)) {
+            if (bHadLock)
+                m_pLock->Lock(strOldLock, false, true);
+            const QString strOwner = ReadFirstLineOfFile(strNewLock);
+            ReportMessage(nIdsLocked, MB_ICONWARNING, FormatResourceString(nIdsLocked, strPath, strOwner, QString()));
+            return false;
+        }
+    }
+    if (WriteArchiveFile(strPath)) {
+        m_bReadOnly = 0;
+        return true;
+    }
+    if (!bSameLock) {
+        m_pLock->CLock::Unlock();
+        if (bHadLock)
+            m_pLock->Lock(strOldLock, false, true);
+    }
+    return false;
+}
+
+bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
+{
+    CTraceScope trace(u"CKalmoroDoc::DoSave");
+    if (RestoryMainPlan()) {
+        const int nView = m_pBase->m_typeControl;
+        if (nView == 3 || nView == 16 || nView == 17)
+            SendViewMessage(CDocumentView::nMsgChangeControl, quint64(nView));
+    }
+    const int nSource = m_pBase->m_typeSource;
+    if (nSource == CBase::nTypeSourceFileDB || nSource == 7) {
+        // The server save belongs to the server client, which is not part of this build.
+        theLogger.Log(1000, u"CKalmoroDoc::DoSave: no server client for a server document");
+        return false;
+    }
+    CPack* pMain = m_pBase->m_pMainPack;
+    if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml)
+        return SavePortfolio();
+
+    QString strTarget = strPath;
+    if (strTarget.isEmpty() || m_bReadOnly) {
+        strTarget = m_strPathName;
+        if (nReplace != 0 && strTarget.isEmpty())
+            strTarget = ProposedFileName(pMain->m_strName);
+        const qsizetype nDot = strTarget.lastIndexOf(u'.');
+        if (nDot >= 0 && nDot > strTarget.lastIndexOf(u'/'))
+            strTarget.truncate(nDot);
+        CDocumentFileDialogs* pDialogs = GetDocumentFileDialogs();
+        if (!pDialogs || !pDialogs->PromptSaveFileName(nSource, strTarget))
+            return false;
+    }
+    if (OnSaveDocument(strTarget)) {
+        if (nReplace != 0)
+            SetPathName(strTarget);
+        return true;
+    }
+    if (strPath.isEmpty() && !QFileInfo::exists(GetLockFilePath(QFileInfo(strTarget).absoluteFilePath())))
+        QFile::remove(strTarget);
+    return false;
+}
+
+// --- the document's archive --------------------------------------------------------------
+
+bool CKalmoroDoc::Serialize(CArchive& ar)
+{
+    CTraceScope trace(u"CKalmoroDoc::Serialize");
+    const QString strPath = m_strArchivePath;
+    const bool bBackup = IsBackupFile(strPath);
+    CPack* pMain = m_pBase->m_pMainPack;
+    if (ar.IsStoring()) {
+        if (IsProjectFile(strPath))
+            pMain->m_strPath = QFileInfo(strPath).absoluteFilePath();
+        pMain->SetSortKeyAll(0);
+        CMapShapes mapShapes;
+        pMain->Serialize(ar, &mapShapes, true, true);
+        return true;
+    }
+
+    QString strRecovered;
+    if (bBackup)
+        ar >> strRecovered;
+    auto pPack = std::make_unique<CPack>();
+    CMapShapes mapShapes;
+    if (!pPack->Serialize(ar, &mapShapes, true, true))
+        return false;
+    if (bBackup) {
+        m_strRecoveredPath = strRecovered;
+        m_strAutoSaveFile = strPath;
+    }
+    if (IsProjectFile(strPath))
+        pPack->m_strPath = QFileInfo(strPath).absoluteFilePath();
+    ReplaceMainPack(pPack.release());
+    RepairAfterLoad(ar.GetSchema());
+
+    pMain = m_pBase->m_pMainPack;
+    m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
+    if (!bBackup)
+        pMain->m_timeUpdate = FileModelTime(strPath);
+    return true;
+}
+
+void CKalmoroDoc::RepairAfterLoad(unsigned nSchema)
+{
+    CTraceScope trace(u"CKalmoroDoc::RepairAfterLoad");
+    CPack* pMain = m_pBase->m_pMainPack;
+    if (nSchema < 102 && pMain->GetRootReferenceMode() == 0 && pMain->m_pReference) {
+        const auto arrRemaps = pMain->m_pReference->RepairIds();
+        for (int nKind = 0; nKind < int(arrRemaps.size()); ++nKind) {
+            if (!arrRemaps[size_t(nKind)].isEmpty())
+                pMain->RemapReferenceIds(nKind, arrRemaps[size_t(nKind)]);
+        }
+    }
+    if (nSchema < 111) {
+        pMain->RelinkParents();
+        pMain->RehomeSerials();
+        RemoveRedundantLinks(pMain);
+    }
+    if (pMain->GetMinId() < 0 || pMain->GetMaxId() > nMaxLoadedId) {
+        ArrangeNumber(pMain);
+        pMain->SortChildren();
+        pMain->InvalidateIndex();
+    }
+    if (nSchema <= 105) {
+        pMain->EnsureUUIDs();
+        MatchBaselineUUIDs(pMain);
+    }
+}
+
+bool CKalmoroDoc::StoreAutoRecoveryInformation(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::StoreAutoRecoveryInformation");
+    CMemFile memory(1 << 20);
+    {
+        CArchive ar(&memory, CArchive::store);
+        m_strArchivePath = strPath;
+        try {
+            ar << m_strPathName;
+            Serialize(ar);
+            ar.Close();
+        } catch (const CException& error) {
+            // Written as far as it went, like the backup of a project that cannot be stored.
+            theLogger.Log(1000, u"Auto-save %s stopped: %s", strPath, error.GetErrorMessage());
+            try {
+                ar.Close();
+            } catch (const CException&) {
+                ar.Abort();
+            }
+        }
+    }
+    QSaveFile file(strPath);
+    const QByteArray bytes = memory.GetData();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_strAutoSaveFile = strPath;
+    return true;
+}
+
+bool CKalmoroDoc::LoadQPT(const QString& strPath)
+{
+    CTraceScope trace(u"CKalmoroDoc::LoadQPT");
+    if (!ReadArchiveFile(strPath))
+        return false;
+    CDocumentFileDialogs* pDialogs = GetDocumentFileDialogs();
+    if (!pDialogs || !pDialogs->ShowTemplateDialog(m_pBase->m_pMainPack))
+        return false;
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->RemoveAllPlans();
+    m_pBase->m_typeSource = nTypeSourceTemplate;
+    pMain->RenewUUID();
+    pMain->InvalidateIndex();
+    SetModifiedFlag(true);
+    return true;
+}
+
+void CKalmoroDoc::OnCloseDocument()
+{
+    CTraceScope trace(u"CKalmoroDoc::OnCloseDocument");
+    m_pLock->CLock::Unlock();
+    m_mapProjectLock.RemoveAllDelete();
+    if (!m_strAutoSaveFile.isEmpty()) {
+        QFile::remove(m_strAutoSaveFile);
+        m_strAutoSaveFile.clear();
+    }
+}
+
+bool CKalmoroDoc::CheckNotesLength(QString& strText)
+{
+    CPack* pMain = m_pBase->m_pMainPack;
+    QList<const CShape*> shapes;
+    CollectNotesOrder(pMain, shapes);
+    shapes.append(pMain);
+    for (const CShape* pShape : shapes) {
+        const qsizetype nLength = pShape->m_strNotes.size();
+        if (nLength <= nMaxNotesLength)
+            continue;
+        if (pShape == pMain)
+            strText = FormatResourceString(nIdsNotesProject, qint64(nLength));
+        else
+            strText = FormatResourceString(pShape->IsPack() ? nIdsNotesPack : nIdsNotesTask, pShape->GetNumberText(),
+                                           qint64(nLength));
+        return false;
+    }
+    return true;
+}
+
+qint64 CKalmoroDoc::ReportMessage(unsigned nTextId, quint32 nFlags, const QString& strText)
+{
+    const QString strShown = strText.isEmpty() ? LoadResourceString(nTextId) : strText;
+    if (IsMcpCallRunning()) {
+        m_strlstMcpHinweise.AddTail(strShown);
+        if (!IsMcpCallPublishingBoxes())
+            return IDOK;
+    }
+    return ShowMessageBox(int(nTextId), strShown.left(kMessageBoxTextMax), QString(), QString(), nFlags);
+}

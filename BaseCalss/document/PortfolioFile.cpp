@@ -1,0 +1,89 @@
+#include "BaseCalss/document/PortfolioFile.h"
+
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/ProgramFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <deque>
+
+namespace
+{
+
+// Pool file names this long or longer give no base folder (the old path limit).
+constexpr qsizetype nMaxPoolPath = 260;
+
+void AppendOnce(QStringList* pList, const QString& strPath)
+{
+    if (pList && !pList->contains(strPath))
+        pList->append(strPath);
+}
+
+// Every non-hidden "*kpj" file below the folder, breadth-first.
+void CollectProjectFiles(const QString& strFolder, QStringList* pProjects)
+{
+    std::deque<QString> folders{strFolder};
+    while (!folders.empty()) {
+        const QDir dir(folders.front());
+        folders.pop_front();
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir()) {
+                folders.push_back(entry.absoluteFilePath());
+            } else if (!entry.isHidden() && entry.fileName().endsWith(QStringLiteral("kpj"), Qt::CaseInsensitive)) {
+                AppendOnce(pProjects, entry.absoluteFilePath());
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString CPortfolioFile::GetBaseFolder()
+{
+    if (g_reference.IsDB())
+        return QString();
+    const QString& strPool = g_reference.m_strFileName;
+    if (strPool.isEmpty() || strPool.size() >= nMaxPoolPath)
+        return QString();
+    return GetFolderOfPath(strPool);
+}
+
+QString CPortfolioFile::ResolveEntry(const QString& strLine, const QString& strBaseFolder)
+{
+    if (strBaseFolder.isEmpty() || !QDir::isRelativePath(strLine))
+        return strLine;
+    return QDir::cleanPath(strBaseFolder + u'/' + strLine);
+}
+
+bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
+                                  QStringList* pSkipped)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Read whole before converting, so that no character is split between blocks.
+    const QString strText = QString::fromUtf8(file.readAll());
+    const QString strBase = GetBaseFolder();
+    for (QString strLine : strText.split(u'\n')) {
+        if (strLine.endsWith(u'\r'))
+            strLine.chop(1);
+        if (strLine.isEmpty())
+            continue;
+        const QString strEntry = ResolveEntry(strLine, strBase);
+        const QFileInfo info(strEntry);
+        if (info.isDir()) {
+            AppendOnce(pFolders, strEntry);
+            CollectProjectFiles(strEntry, pProjects);
+        } else if (info.exists()) {
+            AppendOnce(pProjects, strEntry);
+        } else {
+            AppendOnce(pSkipped, strLine);
+        }
+    }
+    return true;
+}

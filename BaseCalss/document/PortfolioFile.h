@@ -1,0 +1,26 @@
+#pragma once
+
+// The reading side of a portfolio file (kpp): UTF-8 text, one path per line (a carriage
+// return before the line feed is dropped, lines are not trimmed, empty lines ignored). A
+// relative path is taken below the folder of the resource pool file in use; a line naming
+// a folder brings in every non-hidden file ending in "kpj" below it (breadth-first, each
+// folder's entries by name, hidden subfolders visited too); a line naming a file brings
+// that file; a line naming nothing is skipped. Lists keep the order of first appearance
+// and drop repeats (paths compare case-sensitively, as the file system does).
+#include <QString>
+#include <QStringList>
+
+class CPortfolioFile
+{
+public:
+    // Reads the portfolio file; false when it cannot be read. The lists (any may be null)
+    // receive the projects, the folder lines and the skipped lines.
+    static bool LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
+                             QStringList* pSkipped);
+    // The folder relative lines are taken below: the pool file's folder; empty for a pool
+    // of the integration server and for a missing or overlong pool file name.
+    static QString GetBaseFolder();
+    // The line as a path: absolute lines unchanged, relative ones below the base folder
+    // (with "." and ".." resolved); unchanged without a base folder.
+    static QString ResolveEntry(const QString& strLine, const QString& strBaseFolder);
+};
