@@ -19,8 +19,18 @@ class CVelmCommandLineInfo
 {
 public:
     // The framework's shell commands.
-    enum EShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppAutomation, AppRegister,
-                         AppUnregister, RestartByRestartManager, FileNothing };
+    enum EShellCommand {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppAutomation,
+        AppRegister,
+        AppUnregister,
+        RestartByRestartManager,
+        FileNothing
+    };
     static constexpr int nDefaultMcpPort = 3928;
 
     // One parameter with its switch character removed when bSwitch; bLast after the last.

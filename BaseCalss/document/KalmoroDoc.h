@@ -479,6 +479,7 @@ private:
     bool m_bSnapshotTaken = false;
     QList<std::function<void()>> m_listIdleWork;
     // Opening and saving (KalmoroDocFile.cpp).
+    bool OpenByLoader(int nLoader, int nTextKind, const QString& strPath);
     bool OpenProjectFile(const QString& strPath);
     bool ReadArchiveFile(const QString& strPath);
     bool WriteArchiveFile(const QString& strPath);

@@ -305,43 +305,14 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
         } else {
             route = RouteByExtension(Extension(strPath));
-            switch (route.loader) {
-            case EOpenLoader::Portfolio:
-                bOpened = LoadPortfolio(strPath);
-                if (bOpened)
-                    SendViewMessage(CDocumentView::nMsgReloadCtrl);
-                break;
-            case EOpenLoader::TestCase:
-                m_pBase->m_typeSource = nTypeSourceTestCase;
-                SendViewMessage(CDocumentView::nMsgReloadCtrl);
-                SendViewMessage(nMsgLoadTestCase);
-                bOpened = true;
-                break;
-            case EOpenLoader::Template:
-                bOpened = LoadQPT(strPath);
-                if (bOpened)
-                    SendViewMessage(CDocumentView::nMsgReloadCtrl);
-                break;
-            case EOpenLoader::Text: {
-                const int nSavedHandOver = g_nSourceHandOver;
-                g_nSourceHandOver = route.nHandOver;
-                bOpened = LoadTXT(strPath);
-                g_nSourceHandOver = nSavedHandOver;
-                break;
-            }
-            case EOpenLoader::Xml:
-                bOpened = LoadXML(strPath);
-                break;
-            case EOpenLoader::Project:
-                bOpened = OpenProjectFile(strPath);
-                break;
-            case EOpenLoader::Backup:
-                m_pBase->m_typeSource = nTypeSourceProject;
-                bOpened = ReadArchiveFile(strPath);
-                break;
-            case EOpenLoader::Unknown:
-                ReportMessage(nIdsUnknownExtension, MB_ICONWARNING, QString());
-                break;
+            try {
+                bOpened = OpenByLoader(int(route.loader), route.nHandOver, strPath);
+            } catch (const std::exception& error) {
+                // A file whose parts cannot be taken in (a broken pool inside it, say) fails
+                // the open like an unreadable one.
+                theLogger.Log(1000, u"Opening %s failed: %s", strPath, QString::fromUtf8(error.what()));
+                ReportMessage(nIdsOpenFailed, MB_ICONWARNING, FormatResourceString(nIdsOpenFailed, strPath));
+                bOpened = false;
             }
         }
     }
@@ -357,6 +328,50 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     ResetToNewProject();
     DialogInfo(1);
     return false;
+}
+
+bool CKalmoroDoc::OpenByLoader(int nLoader, int nTextKind, const QString& strPath)
+{
+    bool bOpened = false;
+    switch (static_cast<EOpenLoader>(nLoader)) {
+    case EOpenLoader::Portfolio:
+        bOpened = LoadPortfolio(strPath);
+        if (bOpened)
+            SendViewMessage(CDocumentView::nMsgReloadCtrl);
+        break;
+    case EOpenLoader::TestCase:
+        m_pBase->m_typeSource = nTypeSourceTestCase;
+        SendViewMessage(CDocumentView::nMsgReloadCtrl);
+        PostViewMessage(nMsgLoadTestCase);
+        bOpened = true;
+        break;
+    case EOpenLoader::Template:
+        bOpened = LoadQPT(strPath);
+        if (bOpened)
+            SendViewMessage(CDocumentView::nMsgReloadCtrl);
+        break;
+    case EOpenLoader::Text: {
+        const int nSavedHandOver = g_nSourceHandOver;
+        g_nSourceHandOver = nTextKind;
+        bOpened = LoadTXT(strPath);
+        g_nSourceHandOver = nSavedHandOver;
+        break;
+    }
+    case EOpenLoader::Xml:
+        bOpened = LoadXML(strPath);
+        break;
+    case EOpenLoader::Project:
+        bOpened = OpenProjectFile(strPath);
+        break;
+    case EOpenLoader::Backup:
+        m_pBase->m_typeSource = nTypeSourceProject;
+        bOpened = ReadArchiveFile(strPath);
+        break;
+    case EOpenLoader::Unknown:
+        ReportMessage(nIdsUnknownExtension, MB_ICONWARNING, QString());
+        break;
+    }
+    return bOpened;
 }
 
 // A project file with its lock: the lock file "~$name" beside it names the holder.

@@ -276,9 +276,10 @@ void CKalmoroDoc::PrepareMainPack(SPrepareResults& results)
         QStringList lines;
         for (CSerial* pSerial : listNoDelay) {
             pSerial->m_nTypeLink = nTypeLinkFinishStart;
-            lines.append(QStringLiteral("%1 %2").arg(pSerial->m_pStart->GetNumberText(), pSerial->m_pStart->m_strName) +
-                         QStringLiteral("  ->  ") +
-                         QStringLiteral("%1 %2").arg(pSerial->m_pFinish->GetNumberText(), pSerial->m_pFinish->m_strName));
+            lines.append(
+                QStringLiteral("%1 %2").arg(pSerial->m_pStart->GetNumberText(), pSerial->m_pStart->m_strName) +
+                QStringLiteral("  ->  ") +
+                QStringLiteral("%1 %2").arg(pSerial->m_pFinish->GetNumberText(), pSerial->m_pFinish->m_strName));
         }
         QString strList = lines.join(u'\n');
         LimitMessageText(strList);

@@ -20,13 +20,22 @@
 //                                                                           -> "writable" | "refused MESSAGE"
 //   sis-load                      load the server connection, hold          -> "sis URL|USER|PASSWORD|CLIENT"
 //   sis-save URL USER PASSWORD CLIENT   load, then save these values, hold -> "saved 1|0"
+//   doc-save-hold SRC DST         read the project SRC into a document, save it as DST
+//                                 (taking DST's lock file) and hold      -> "saved 1|0"
+//   doc-save-loop SRC DST         read SRC, then save it as DST again and again under the
+//                                 names "Version A" and "Version B" until killed -> "saving"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/files/MemMapFile.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/Lock.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/LockFiles.h"
 #include "foundation/SilentMode.h"
 #include "foundation/SisConnectionSettings.h"
+#include "platform/Archive.h"
+#include "platform/DiskFile.h"
 #include "platform/InstanceCounter.h"
 
 #include <QCoreApplication>
@@ -65,6 +74,15 @@ void Hold()
         if (strLine == "quit")
             break;
     }
+}
+
+// Reads the project file into the document through its archive.
+bool ReadDocument(CKalmoroDoc& doc, const QString& strPath)
+{
+    CDiskFile file(strPath, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    doc.m_strArchivePath = strPath;
+    return doc.Serialize(ar);
 }
 
 QString SisLine()
@@ -227,6 +245,25 @@ int Run(const QStringList& args)
         Say(QStringLiteral("saved %1").arg(SaveSisConnectionSettings() ? 1 : 0));
         Hold();
         return 0;
+    }
+    if (strCommand == QLatin1String("doc-save-hold") && args.size() == 3) {
+        CKalmoroDoc doc;
+        const bool bSaved = ReadDocument(doc, args[1]) && doc.OnSaveDocument(args[2]);
+        Say(QStringLiteral("saved %1").arg(bSaved ? 1 : 0));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("doc-save-loop") && args.size() == 3) {
+        CKalmoroDoc doc;
+        if (!ReadDocument(doc, args[1])) {
+            Say(QStringLiteral("unreadable"));
+            return 1;
+        }
+        Say(QStringLiteral("saving"));
+        for (int n = 0;; ++n) {
+            doc.m_pBase->m_pMainPack->m_strName = n % 2 ? QStringLiteral("Version B") : QStringLiteral("Version A");
+            doc.OnSaveDocument(args[2]);
+        }
     }
     Say(QStringLiteral("usage"));
     return 2;

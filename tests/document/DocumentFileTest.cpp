@@ -1,0 +1,582 @@
+// Opening and saving project files through the document: round trips, locks held by other
+// processes, saves killed half-way, the repairs of older files and the open by extension.
+#include "BaseCalss/document/CommandKinds.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "foundation/LockFiles.h"
+#include "foundation/MessageBox.h"
+#include "tests/ChildProcess.h"
+#include "tests/document/DocumentFileFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+
+namespace
+{
+
+std::string S(const QString& strText)
+{
+    return strText.toStdString();
+}
+
+bool JournalHas(const CDocumentJournal& journal, const QString& strEntry)
+{
+    return journal.m_entries.contains(strEntry);
+}
+
+// The bytes of the small fixed archive builder of the schema-8 form: 32-bit values, one
+// footer text, a corridor list, no configuration and no UUIDs.
+class COldBytes
+{
+public:
+    COldBytes& I32(qint32 nValue) { return Raw(&nValue, 4); }
+    COldBytes& U32(quint32 nValue) { return Raw(&nValue, 4); }
+    COldBytes& D(double dValue) { return Raw(&dValue, 8); }
+    COldBytes& Byte(quint8 nValue) { return Raw(&nValue, 1); }
+    COldBytes& U16(quint16 nValue) { return Raw(&nValue, 2); }
+    COldBytes& Text(const QString& strText)
+    {
+        Byte(0xFF).U16(0xFFFE).Byte(quint8(strText.size()));
+        return Raw(strText.utf16(), strText.size() * 2);
+    }
+    COldBytes& Narrow(const QByteArray& bytes)
+    {
+        if (bytes.size() < 255)
+            Byte(quint8(bytes.size()));
+        else
+            Byte(0xFF).U16(quint16(bytes.size()));
+        m_data.append(bytes);
+        return *this;
+    }
+    QByteArray m_data;
+
+private:
+    COldBytes& Raw(const void* pData, qsizetype nSize)
+    {
+        m_data.append(static_cast<const char*>(pData), nSize);
+        return *this;
+    }
+};
+
+// A schema-8 project: root 1 with tasks 3, 4, 5 and the links 3 -> 4, 4 -> 5 and 3 -> 5
+// (the last one says nothing that the chain does not).
+QByteArray Schema8Project()
+{
+    QFile pool(PoolCacheDataPath());
+    CPPUNIT_ASSERT(pool.open(QIODevice::ReadOnly));
+    const QByteArray poolXml = pool.readAll();
+    auto shape = [](COldBytes& b, quint32 nParent, const QString& strName, quint32 nId, quint32 nWbs) {
+        b.U32(nParent).Text(strName).U32(nId).U32(1719820800).U32(1719849600).I32(5).I32(6).Text(QString());
+        b.U32(nWbs).I32(0).I32(0);
+    };
+    auto task = [&shape](COldBytes& b, const QString& strName, quint32 nId, quint32 nWbs) {
+        shape(b, 1, strName, nId, nWbs);
+        b.I32(0).I32(0).I32(1).I32(0).I32(0);
+        b.U32(28800).D(0.0).I32(2);
+        b.I32(0).I32(0).I32(0).I32(0).I32(0);
+    };
+    COldBytes b;
+    b.Text(QStringLiteral("VELMORAX-PRJ")).I32(8).U32(3600).U32(0).U32(0).Narrow(poolXml);
+    b.Text(QStringLiteral("Footer")).U32(1720000000);
+    shape(b, 0, QStringLiteral("Old project"), 1, 0);
+    b.I32(0); // sub-packs
+    b.I32(3);
+    task(b, QStringLiteral("Dig"), 3, 1);
+    task(b, QStringLiteral("Build"), 4, 2);
+    task(b, QStringLiteral("Check"), 5, 3);
+    b.I32(0); // corridors
+    b.I32(3);
+    b.U32(3).U32(4).I32(0).I32(0);
+    b.U32(4).U32(5).I32(0).I32(0);
+    b.U32(3).U32(5).I32(0).I32(0);
+    b.I32(0);                             // groups
+    b.I32(0).I32(0).I32(0).I32(0).I32(0); // shared lists 0-4
+    b.I32(0);                             // baselines
+    return b.m_data;
+}
+
+} // namespace
+
+class CDocumentFileTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CDocumentFileTest);
+    CPPUNIT_TEST(testProjectRoundTrip);
+    CPPUNIT_TEST(testUnchangedOpenLeavesNoLoadBaseline);
+    CPPUNIT_TEST(testLockedByOtherProcess);
+    CPPUNIT_TEST(testLockedCancelGivesNewProject);
+    CPPUNIT_TEST(testSaveTargetLockedKeepsOldLock);
+    CPPUNIT_TEST(testKilledSaveLeavesWholeFile);
+    CPPUNIT_TEST(testSchema8Repairs);
+    CPPUNIT_TEST(testIdsAbove10000Renumbered);
+    CPPUNIT_TEST(testArrangeNumberOrder);
+    CPPUNIT_TEST(testArrangeNumberGenerated);
+    CPPUNIT_TEST(testNoDelayLinksReported);
+    CPPUNIT_TEST(testOpenByExtension);
+    CPPUNIT_TEST(testBackupFile);
+    CPPUNIT_TEST(testNewDocument);
+    CPPUNIT_TEST(testSaveAsProposesName);
+    CPPUNIT_TEST(testNotesLength);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // Save, open, save again: the second file equals the first byte for byte, and the
+    // project keeps its tasks, links and names.
+    void testProjectRoundTrip()
+    {
+        QString strFirst;
+        {
+            CDocumentFileFixture fx;
+            fx.BuildProject();
+            strFirst = fx.Path("plan.kpj");
+            fx.Doc().m_pBase->m_typeSource = 0;
+            CPPUNIT_ASSERT(fx.Doc().OnSaveDocument(strFirst));
+            CPPUNIT_ASSERT(fx.Doc().m_pLock->IsLocked());
+            CPPUNIT_ASSERT(QFileInfo::exists(GetLockFilePath(strFirst)));
+            fx.Doc().OnCloseDocument();
+            CPPUNIT_ASSERT(!QFileInfo::exists(GetLockFilePath(strFirst)));
+            CDocumentFileFixture::SetFileTime(strFirst);
+
+            CDocumentFileFixture second;
+            CPPUNIT_ASSERT(second.Doc().OpenDocumentFile(strFirst));
+            CPack* pMain = second.Main();
+            CPPUNIT_ASSERT_EQUAL(S(QFileInfo(strFirst).absoluteFilePath()), S(second.Doc().GetPathName()));
+            CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(pMain->GetTaskCount()));
+            CPPUNIT_ASSERT(pMain->GetTaskById(11) && pMain->GetTaskById(12));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), pMain->GetTaskById(11)->m_serialsNext.GetCount());
+            CPPUNIT_ASSERT_EQUAL(0, second.Doc().m_pBase->m_typeSource);
+            CPPUNIT_ASSERT(!second.Doc().IsModified());
+
+            const QString strSecond = fx.Path("plan2.kpj");
+            CPPUNIT_ASSERT(second.Doc().OnSaveDocument(strSecond));
+            second.Doc().OnCloseDocument();
+            CDocumentFileFixture::SetFileTime(strSecond);
+            const QString strThird = fx.Path("plan3.kpj");
+            CDocumentFileFixture third;
+            CPPUNIT_ASSERT(third.Doc().OnOpenDocument(strSecond));
+            CPPUNIT_ASSERT(third.Doc().m_pLock->IsLocked());
+            CPPUNIT_ASSERT(third.Doc().OnSaveDocument(strThird));
+            // The file path field names each file; apart from it the bytes agree.
+            std::unique_ptr<CPack> pSecond = CDocumentFileFixture::ReadProject(strSecond);
+            std::unique_ptr<CPack> pThird = CDocumentFileFixture::ReadProject(strThird);
+            CPPUNIT_ASSERT(pSecond && pThird);
+            pThird->m_strPath = pSecond->m_strPath;
+            CPPUNIT_ASSERT(CDocumentFileFixture::ProjectBytes(pSecond.get(), true) ==
+                           CDocumentFileFixture::ProjectBytes(pThird.get(), true));
+        }
+    }
+
+    // A project that needs no change keeps no temporary load baseline and shows no box.
+    void testUnchangedOpenLeavesNoLoadBaseline()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strPath = fx.Path("plain.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), other.Main()->m_plans.GetCount());
+        CPPUNIT_ASSERT(other.Doc().m_mapPlanTemp.IsEmpty());
+        for (const QString& strEntry : other.doc.journal.m_entries)
+            CPPUNIT_ASSERT_MESSAGE(S(strEntry), !strEntry.startsWith(u"box"));
+        CPPUNIT_ASSERT_EQUAL(CDocumentFileFixture::nFileTime +
+                                 QDateTime::fromSecsSinceEpoch(CDocumentFileFixture::nFileTime).offsetFromUtc(),
+                             other.Main()->m_timeUpdate);
+    }
+
+    // Another process holds the project (it saved it and keeps its lock file): the open asks
+    // with the holder's line, and OK opens the file read-only without a lock of our own.
+    void testLockedByOtherProcess()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strSource = fx.Path("source.kpj");
+        const QString strPath = fx.Path("shared.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strSource);
+        CChildProcess holder({QStringLiteral("doc-save-hold"), strSource, strPath});
+        CPPUNIT_ASSERT_EQUAL(std::string("saved 1"), S(holder.ReadLine()));
+        const QString strOwner = ReadFirstLineOfFile(GetLockFilePath(strPath));
+        CPPUNIT_ASSERT(strOwner.contains(QStringLiteral("User:")));
+
+        CDocumentFileFixture other;
+        other.doc.boxes.m_answers = {IDOK};
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+        CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
+        CPPUNIT_ASSERT(!other.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.doc.boxes.m_requests.size());
+        const SMessageBoxRequest& request = other.doc.boxes.m_requests.first();
+        CPPUNIT_ASSERT_EQUAL(25710, request.nMessageId);
+        CPPUNIT_ASSERT_MESSAGE(S(request.strText), request.strText.contains(strOwner));
+        CPPUNIT_ASSERT(JournalHas(other.doc.journal, QStringLiteral("send 1068")));
+        CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(other.Main()->GetTaskCount()));
+        // The holder's file is untouched by the read-only document.
+        CPPUNIT_ASSERT_EQUAL(S(strOwner), S(ReadFirstLineOfFile(GetLockFilePath(strPath))));
+    }
+
+    void testLockedCancelGivesNewProject()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strPath = fx.Path("held.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+        CChildProcess holder({QStringLiteral("lockfile"), GetLockFilePath(strPath)});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), S(holder.ReadLine()));
+
+        CDocumentFileFixture other;
+        other.doc.boxes.m_answers = {IDCANCEL};
+        CPPUNIT_ASSERT(!other.Doc().OnOpenDocument(strPath));
+        CPack* pMain = other.Main();
+        CPPUNIT_ASSERT_EQUAL(qint64(0), qint64(pMain->GetTaskCount()));
+        CPPUNIT_ASSERT_EQUAL(CKalmoroDoc::nNewProjectSeconds, pMain->m_timeFinish - pMain->m_timeStart);
+        CPPUNIT_ASSERT(!other.Doc().m_pLock->IsLocked());
+    }
+
+    // Saving onto a file another process holds is refused with the holder's line; the
+    // document keeps its own lock and the other file is not touched.
+    void testSaveTargetLockedKeepsOldLock()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strOwn = fx.Path("own.kpj");
+        const QString strForeign = fx.Path("foreign.kpj");
+        CPPUNIT_ASSERT(fx.Doc().OnSaveDocument(strOwn));
+        CDocumentFileFixture::WriteProject(fx.Main(), strForeign);
+        const QByteArray bytesForeign = CDocumentFileFixture::FileBytes(strForeign);
+        CChildProcess holder({QStringLiteral("lockfile"), GetLockFilePath(strForeign)});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), S(holder.ReadLine()));
+
+        CPPUNIT_ASSERT(!fx.Doc().OnSaveDocument(strForeign));
+        CPPUNIT_ASSERT(JournalHas(fx.doc.journal, QStringLiteral("box 25710")));
+        CPPUNIT_ASSERT(fx.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT_EQUAL(S(GetLockFilePath(QFileInfo(strOwn).absoluteFilePath())),
+                             S(fx.Doc().m_pLock->GetLockPath()));
+        CPPUNIT_ASSERT(bytesForeign == CDocumentFileFixture::FileBytes(strForeign));
+    }
+
+    // A process killed at a random moment while saving again and again leaves the old or
+    // the new file, whole, never a part of one.
+    void testKilledSaveLeavesWholeFile()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        for (int i = 0; i < 40; ++i)
+            fx.doc.model.AddTask(fx.Main(), 100 + i, July2024(1) + 8 * nHour, 8 * nHour);
+        const QString strSource = fx.Path("source.kpj");
+        const QString strTarget = fx.Path("target.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strSource);
+        CPPUNIT_ASSERT(QFile::copy(strSource, strTarget));
+
+        std::mt19937 random(20241213);
+        std::uniform_int_distribution<int> delay(0, 12000);
+        int nNew = 0;
+        for (int nRun = 0; nRun < 30; ++nRun) {
+            CChildProcess saver({QStringLiteral("doc-save-loop"), strSource, strTarget});
+            CPPUNIT_ASSERT_EQUAL(std::string("saving"), S(saver.ReadLine()));
+            QThread::usleep(static_cast<unsigned long>(delay(random)));
+            saver.Kill();
+            std::unique_ptr<CPack> pRead = CDocumentFileFixture::ReadProject(strTarget);
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nRun), pRead != nullptr);
+            const QString strName = pRead->m_strName;
+            CPPUNIT_ASSERT_MESSAGE(S(strName),
+                                   strName == u"Project" || strName == u"Version A" || strName == u"Version B");
+            CPPUNIT_ASSERT_EQUAL(qint64(43), qint64(pRead->GetTaskCount()));
+            if (strName != u"Project")
+                ++nNew;
+        }
+        // The saves did happen: most runs end with a saved version.
+        CPPUNIT_ASSERT(nNew > 0);
+    }
+
+    // Schema 8 is below 102, 106 and 111: the pool's ids are repaired, the parents set, the
+    // redundant link 3 -> 5 goes and every shape gets a UUID.
+    void testSchema8Repairs()
+    {
+        CDocumentFileFixture fx;
+        const QString strPath = fx.Path("old.kpj");
+        {
+            QFile file(strPath);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(Schema8Project());
+        }
+        CPPUNIT_ASSERT(fx.Doc().OnOpenDocument(strPath));
+        CPack* pMain = fx.Main();
+        CPPUNIT_ASSERT_EQUAL(std::string("Old project"), S(pMain->m_strName));
+        CTasks tasks;
+        pMain->GetAllTasks(tasks);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(3), tasks.GetCount());
+        CSerials links;
+        pMain->GetAllSerials(links, 6, false);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), links.GetCount());
+        CTask* pDig = pMain->GetTaskById(3);
+        CTask* pCheck = pMain->GetTaskById(5);
+        CPPUNIT_ASSERT(pDig && pCheck);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pDig->m_serialsNext.GetCount());
+        CPPUNIT_ASSERT(pDig->m_serialsNext.GetHead()->m_pFinish != pCheck);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pCheck->m_serialsPrevious.GetCount());
+        for (const CTask* pTask : tasks) {
+            CPPUNIT_ASSERT(pTask->m_pParent == pMain);
+            CPPUNIT_ASSERT(!pTask->m_strUUID.isEmpty());
+        }
+        CPPUNIT_ASSERT(!pMain->m_strUUID.isEmpty());
+    }
+
+    // Ids above 10000 are renumbered on load: tasks 1..n in network order, the old id kept
+    // in the sort key; links and names follow their tasks.
+    void testIdsAbove10000Renumbered()
+    {
+        CDocumentFileFixture fx;
+        CPack* pRoot = fx.Main();
+        pRoot->m_timeStart = July2024(1);
+        pRoot->m_timeFinish = July2024(20);
+        CTask* pA = fx.doc.model.AddTask(pRoot, 20001, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pB = fx.doc.model.AddTask(pRoot, 20002, July2024(2) + 8 * nHour, 8 * nHour);
+        pA->m_strName = QStringLiteral("First");
+        pB->m_strName = QStringLiteral("Second");
+        fx.doc.model.AddLink(pB, pA);
+        const QString strPath = fx.Path("big.kpj");
+        CDocumentFileFixture::WriteProject(pRoot, strPath);
+
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+        CPack* pMain = other.Main();
+        CPPUNIT_ASSERT(pMain->GetMaxId() <= 10000);
+        CTask* pFirst = pMain->GetTaskById(1);
+        CTask* pSecond = pMain->GetTaskById(2);
+        CPPUNIT_ASSERT(pFirst && pSecond);
+        // "Second" has no predecessor: level 0, so it comes first.
+        CPPUNIT_ASSERT_EQUAL(std::string("Second"), S(pFirst->m_strName));
+        CPPUNIT_ASSERT_EQUAL(std::string("First"), S(pSecond->m_strName));
+        CPPUNIT_ASSERT(pFirst->m_serialsNext.GetHead()->m_pFinish == pSecond);
+    }
+
+    // Levels by the links, then network y, then old id.
+    void testArrangeNumberOrder()
+    {
+        CModelFixture model;
+        CPack* pRoot = model.Root();
+        CPack* pSub = model.AddPack(pRoot, 50);
+        CTask* p7 = model.AddTask(pRoot, 7, July2024(1), 8 * nHour);
+        CTask* p3 = model.AddTask(pSub, 3, July2024(1), 8 * nHour);
+        CTask* p9 = model.AddTask(pRoot, 9, July2024(1), 8 * nHour);
+        CTask* p5 = model.AddTask(pSub, 5, July2024(1), 8 * nHour);
+        p7->m_pointPert = {10, 300};
+        p3->m_pointPert = {10, 100};
+        p9->m_pointPert = {10, 100};
+        p5->m_pointPert = {10, 500};
+        model.AddLink(p7, p5);
+        model.AddLink(p5, p3);
+        CPPUNIT_ASSERT_EQUAL(2u, ArrangeNumberCount(pRoot));
+        CPPUNIT_ASSERT(ArrangeNumber(pRoot));
+        // Level 0: 9 (y 100) then 7 (y 300); level 1: 5; level 2: 3; then the sub-pack.
+        struct SCase {
+            const char* pszName;
+            const CShape* pShape;
+            qint64 nId;
+            qint64 nOld;
+        };
+        const SCase cases[] = {{"root", pRoot, 0, 1}, {"task 9", p9, 1, 9}, {"task 7", p7, 2, 7},
+                               {"task 5", p5, 3, 5},  {"task 3", p3, 4, 3}, {"pack 50", pSub, 5, 50}};
+        for (const SCase& item : cases) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nId, item.pShape->m_nId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nOld, item.pShape->m_nSortKey);
+        }
+        CPPUNIT_ASSERT(pRoot->GetTaskById(4) == p3);
+    }
+
+    // Generated networks: ids stay unique and dense, and every link goes from a lower id to
+    // a higher one when the network has no cycle (levels grow along links).
+    void testArrangeNumberGenerated()
+    {
+        std::mt19937 random(7);
+        for (int nRun = 0; nRun < 40; ++nRun) {
+            CModelFixture model;
+            CPack* pRoot = model.Root();
+            const int nTasks = 2 + int(random() % 25);
+            QList<CTask*> tasks;
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask = model.AddTask(pRoot, 30000 + qint64(random() % 100000), July2024(1), 8 * nHour);
+                pTask->m_pointPert = {0, int(random() % 5)};
+                tasks.append(pTask);
+            }
+            // Links only forward in creation order: no cycle.
+            for (int i = 0; i < nTasks; ++i) {
+                for (int j = i + 1; j < nTasks; ++j) {
+                    if (random() % 6 == 0)
+                        model.AddLink(tasks[i], tasks[j]);
+                }
+            }
+            ArrangeNumber(pRoot);
+            QSet<qint64> ids;
+            for (const CTask* pTask : tasks) {
+                CPPUNIT_ASSERT(pTask->m_nId >= 1 && pTask->m_nId <= nTasks);
+                ids.insert(pTask->m_nId);
+                for (const CSerial* pSerial : pTask->m_serialsNext)
+                    CPPUNIT_ASSERT(pSerial->m_pStart->m_nId < pSerial->m_pFinish->m_nId);
+            }
+            CPPUNIT_ASSERT_EQUAL(qsizetype(nTasks), ids.size());
+        }
+    }
+
+    void testNoDelayLinksReported()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        CTask* pA = fx.doc.Task(11);
+        pA->m_serialsNext.GetHead()->m_nTypeLink = 1;
+        pA->m_strName = QStringLiteral("Dig");
+        fx.doc.Task(12)->m_strName = QStringLiteral("Build");
+        const QString strPath = fx.Path("nodelay.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+        CTask* pRead = other.Main()->GetTaskById(11);
+        CPPUNIT_ASSERT_EQUAL(qint32(0), pRead->m_serialsNext.GetHead()->m_nTypeLink);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.doc.boxes.m_requests.size());
+        const SMessageBoxRequest& request = other.doc.boxes.m_requests.first();
+        CPPUNIT_ASSERT_EQUAL(26542, request.nMessageId);
+        const QString strLine = pRead->GetNumberText() + QStringLiteral(" Dig  ->  ") +
+                                other.Main()->GetTaskById(12)->GetNumberText() + QStringLiteral(" Build");
+        CPPUNIT_ASSERT_MESSAGE(S(request.strText), request.strText.contains(strLine));
+    }
+
+    // The open by extension: the reader, the message and the source kind each gives.
+    void testOpenByExtension()
+    {
+        const QString strFormats = qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/");
+        const QString strGaeb = strFormats + QStringLiteral("gaeb/");
+        struct SCase {
+            const char* pszName;
+            QString strSource; // copied under the name; empty: no file at all
+            QString strName;
+            bool bOpened;
+            int nBox;    // the box shown, 0 for none
+            int nSource; // the source kind after the open
+        };
+        const SCase cases[] = {
+            {"GAEB 90 by d83", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("bill.d83"), true, 0, 4},
+            {"GAEB 90 by p83", strGaeb + QStringLiteral("bill.p83"), QStringLiteral("bill.p83"), true, 0, 4},
+            {"GAEB XML by x83", strGaeb + QStringLiteral("bill.x83"), QStringLiteral("bill.x83"), true, 0, 4},
+            {"upper case extension", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("BILL.D83"), true, 0, 4},
+            {"ARPS by arp", strFormats + QStringLiteral("arps/estimate.arp"), QStringLiteral("estimate.arp"), true, 0, 8},
+            {"delimited text by csv", strFormats + QStringLiteral("csv/levels.csv"), QStringLiteral("levels.csv"), true, 0, 9},
+            {"x87 is no GAEB phase", strGaeb + QStringLiteral("bill.x83"), QStringLiteral("bill.x87"), false, 25687, 0},
+            {"d87 is no GAEB phase", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("bill.d87"), false, 25687, 0},
+            {"unknown extension", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("bill.abc"), false, 25687, 0},
+            {"missing file", QString(), QStringLiteral("none.kpj"), false, 25688, 0},
+        };
+        for (const SCase& item : cases) {
+            CDocumentFileFixture fx;
+            const QString strPath = fx.Path(item.strName);
+            if (!item.strSource.isEmpty())
+                CPPUNIT_ASSERT_MESSAGE(item.pszName, QFile::copy(item.strSource, strPath));
+            fx.Doc().m_pBase->m_typeSource = 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.bOpened, fx.Doc().OnOpenDocument(strPath));
+            if (item.nBox)
+                CPPUNIT_ASSERT_MESSAGE(item.pszName,
+                                       JournalHas(fx.doc.journal, QStringLiteral("box %1").arg(item.nBox)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nSource, fx.Doc().m_pBase->m_typeSource);
+            if (item.bOpened)
+                CPPUNIT_ASSERT_MESSAGE(item.pszName, fx.Main()->GetTaskCount() > 0);
+        }
+        // Through the template's open every such document becomes a project file.
+        CDocumentFileFixture fx;
+        const QString strPath = fx.Path("bill.d83");
+        CPPUNIT_ASSERT(QFile::copy(strGaeb + QStringLiteral("bill.d83"), strPath));
+        CPPUNIT_ASSERT(fx.Doc().OpenDocumentFile(strPath));
+        CPPUNIT_ASSERT_EQUAL(0, fx.Doc().m_pBase->m_typeSource);
+    }
+
+    // A backup of a document never saved starts with the empty text; opening it restores
+    // the project and remembers the backup.
+    void testBackupFile()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strBackup = fx.Path("auto.mbk");
+        CPPUNIT_ASSERT(fx.Doc().StoreAutoRecoveryInformation(strBackup));
+        CPPUNIT_ASSERT_EQUAL(S(strBackup), S(fx.Doc().m_strAutoSaveFile));
+        const QByteArray bytes = CDocumentFileFixture::FileBytes(strBackup);
+        CPPUNIT_ASSERT(bytes.startsWith(QByteArray("\xFF\xFE\xFF\x00", 4)));
+
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strBackup));
+        CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(other.Main()->GetTaskCount()));
+        CPPUNIT_ASSERT(other.Doc().m_strRecoveredPath.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(S(strBackup), S(other.Doc().m_strAutoSaveFile));
+        other.Doc().m_strAutoSaveFile.clear();
+        fx.Doc().m_strAutoSaveFile.clear();
+
+        // A saved document's backup names its path.
+        const QString strPath = fx.Path("named.kpj");
+        CPPUNIT_ASSERT(fx.Doc().OnSaveDocument(strPath));
+        fx.Doc().SetPathName(strPath, false);
+        CPPUNIT_ASSERT(fx.Doc().StoreAutoRecoveryInformation(strBackup));
+        fx.Doc().m_strAutoSaveFile.clear();
+        CDocumentFileFixture third;
+        CPPUNIT_ASSERT(third.Doc().OnOpenDocument(strBackup));
+        CPPUNIT_ASSERT_EQUAL(S(strPath), S(third.Doc().m_strRecoveredPath));
+        third.Doc().m_strAutoSaveFile.clear();
+    }
+
+    void testNewDocument()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const qint64 timeSaved = g_timeTestFixedStart;
+        g_timeTestFixedStart = July2024(15);
+        const int nSavedInstance = g_nInstance;
+        g_nInstance = 3;
+        CPPUNIT_ASSERT(fx.Doc().OnNewDocument());
+        CPack* pMain = fx.Main();
+        CPPUNIT_ASSERT_EQUAL(qint64(0), qint64(pMain->GetTaskCount()));
+        CPPUNIT_ASSERT_EQUAL(July2024(15), pMain->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(July2024(15) + CKalmoroDoc::nNewProjectSeconds, pMain->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(July2024(15), pMain->m_timeStatus);
+        CPPUNIT_ASSERT_EQUAL(July2024(15), fx.Doc().m_pBase->m_pLineControl->m_time);
+        CPPUNIT_ASSERT(pMain->m_strName.contains(u'3'));
+        CPPUNIT_ASSERT(JournalHas(
+            fx.doc.journal, QStringLiteral("send 1047 %1 nopurge").arg(quint64(reinterpret_cast<quintptr>(pMain)))));
+        g_timeTestFixedStart = timeSaved;
+        g_nInstance = nSavedInstance;
+    }
+
+    // Saving a new project asks with its name cut before the first character that cannot
+    // stand in a file name; Cancel writes nothing.
+    void testSaveAsProposesName()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        fx.Main()->m_strName = QStringLiteral("Bridge#2 north");
+        CPPUNIT_ASSERT(!fx.Doc().DoSave(QString(), 1));
+        CPPUNIT_ASSERT_EQUAL(std::string("0 Bridge"), S(fx.dialogs.m_listSaveAsked.value(0)));
+
+        const QString strPath = fx.Path("bridge.kpj");
+        fx.dialogs.m_strSavePath = strPath;
+        CPPUNIT_ASSERT(fx.Doc().DoSave(QString(), 1));
+        CPPUNIT_ASSERT_EQUAL(S(strPath), S(fx.Doc().GetPathName()));
+        CPPUNIT_ASSERT(CDocumentFileFixture::ReadProject(strPath) != nullptr);
+        CPPUNIT_ASSERT(fx.doc.frame.m_listRecent.contains(strPath));
+    }
+
+    void testNotesLength()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        QString strText;
+        fx.doc.Task(12)->m_strNotes = QString(2000, u'x');
+        CPPUNIT_ASSERT(fx.Doc().CheckNotesLength(strText));
+        fx.doc.Task(12)->m_strNotes = QString(2001, u'x');
+        CPPUNIT_ASSERT(!fx.Doc().CheckNotesLength(strText));
+        CPPUNIT_ASSERT(strText.contains(QStringLiteral("2001")));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDocumentFileTest, "Document");
