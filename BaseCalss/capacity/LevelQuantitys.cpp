@@ -12,9 +12,26 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+bool HasNoDelayIn(const CSerials& serials)
+{
+    for (const CSerial* pSerial : serials) {
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 {
     tasks.clear();
+    // Most tasks have no chain: no need to walk one.
+    if (!HasNoDelayIn(pTask->m_serialsPrevious) && !HasNoDelayIn(pTask->m_serialsNext)) {
+        tasks.push_back(pTask);
+        return;
+    }
     CSerials chain;
     pTask->GetNoDelayChain(chain);
     if (chain.IsEmpty() || !chain.GetHead()->m_pStart) {
@@ -42,67 +59,28 @@ CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
     return weights;
 }
 
-void CLevelQuantitys::BeginBuild()
+bool CLevelQuantitys::SDemandKey::operator==(const SDemandKey& other) const
 {
-    m_bBuilding = true;
-    m_steps.clear();
-}
-
-void CLevelQuantitys::AddDemand(const CResourceQuantitys& demand)
-{
-    if (!m_bBuilding) {
-        Add(demand);
-        return;
-    }
-    double dPrevious = 0.0;
-    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
-        m_steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
-        dPrevious = pPoint->m_dValue;
-    }
-}
-
-void CLevelQuantitys::EndBuild()
-{
-    m_bBuilding = false;
-    RemoveAll();
-    // Stable, so that the sum is taken in the same order every time.
-    std::stable_sort(m_steps.begin(), m_steps.end(),
-                     [](const SStep& s1, const SStep& s2) { return s1.nTime < s2.nTime; });
-    double dValue = 0.0;
-    for (size_t i = 0; i < m_steps.size();) {
-        const qint64 nTime = m_steps[i].nTime;
-        int nCount = 0;
-        for (; i < m_steps.size() && m_steps[i].nTime == nTime; ++i, ++nCount)
-            dValue += m_steps[i].dDelta;
-        // Sums of many steps leave rounding residue where the load returns to a level.
-        dValue = std::round(dValue * 1e9) / 1e9;
-        AddTail(nTime, dValue, nCount);
-    }
-    m_steps.clear();
-    m_steps.shrink_to_fit();
-}
-
-void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
-{
-    CResourceQuantitys demand;
-    pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
-    if (!demand.IsEmpty())
-        AddDemand(demand);
-}
-
-bool CLevelQuantitys::SSpreadKey::operator==(const SSpreadKey& other) const
-{
-    return timeEarliest == other.timeEarliest && timeLatest == other.timeLatest && nDuration == other.nDuration &&
+    return std::equal(std::begin(arrTimes), std::end(arrTimes), std::begin(other.arrTimes)) &&
            std::equal(std::begin(arrWeights), std::end(arrWeights), std::begin(other.arrWeights)) &&
            bSuccessorInside == other.bSuccessorInside && bPredecessorInside == other.bPredecessorInside;
 }
 
-CLevelQuantitys::SSpreadKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
+CLevelQuantitys::SDemandKey CLevelQuantitys::GetShapeKey(const CShape* pShape)
 {
-    SSpreadKey key;
-    key.timeEarliest = pTask->m_timeEarliestStart;
-    key.timeLatest = pTask->m_timeLatestFinish;
-    key.nDuration = pTask->m_timeStart == pTask->m_timeFinish ? 0 : pTask->GetDuration();
+    SDemandKey key;
+    key.arrTimes[0] = pShape->m_timeStart;
+    key.arrTimes[1] = pShape->m_timeFinish;
+    key.arrTimes[2] = pShape->GetDuration();
+    return key;
+}
+
+CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
+{
+    SDemandKey key;
+    key.arrTimes[0] = pTask->m_timeEarliestStart;
+    key.arrTimes[1] = pTask->m_timeLatestFinish;
+    key.arrTimes[2] = pTask->m_timeStart == pTask->m_timeFinish ? 0 : pTask->GetDuration();
     const SChainWeights weights = GetChainWeights(pTask);
     key.arrWeights[0] = weights.dForwardDuration;
     key.arrWeights[1] = weights.dBackwardDuration;
@@ -110,30 +88,106 @@ CLevelQuantitys::SSpreadKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
     key.arrWeights[3] = weights.dBackwardVolume;
     for (const CSerial* pSerial : pTask->m_serialsNext)
         key.bSuccessorInside =
-            key.bSuccessorInside || (pSerial->m_pFinish && pSerial->m_pFinish->m_timeEarliestStart < key.timeLatest);
+            key.bSuccessorInside || (pSerial->m_pFinish && pSerial->m_pFinish->m_timeEarliestStart < key.arrTimes[1]);
     for (const CSerial* pSerial : pTask->m_serialsPrevious)
         key.bPredecessorInside =
-            key.bPredecessorInside || (pSerial->m_pStart && pSerial->m_pStart->m_timeLatestFinish > key.timeEarliest);
+            key.bPredecessorInside || (pSerial->m_pStart && pSerial->m_pStart->m_timeLatestFinish > key.arrTimes[0]);
     return key;
 }
 
-void CLevelQuantitys::AddSpreadSteps(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
+void CLevelQuantitys::ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps)
 {
-    const SSpreadKey key = GetSpreadKey(pTask);
-    SSpreadCache& cache = m_cache[{pTask, pFilter, dWeight}];
-    if (!cache.bValid || !(cache.key == key)) {
-        CResourceQuantitys demand;
-        pTask->GetSpreadQuantitys(demand, pFilter, dWeight);
-        cache.key = key;
-        cache.bValid = true;
-        cache.steps.clear();
-        double dPrevious = 0.0;
-        for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
-            cache.steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
-            dPrevious = pPoint->m_dValue;
-        }
+    steps.clear();
+    double dPrevious = 0.0;
+    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
+        steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+        dPrevious = pPoint->m_dValue;
     }
-    m_steps.insert(m_steps.end(), cache.steps.begin(), cache.steps.end());
+}
+
+void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
+{
+    for (const SStep& step : steps) {
+        if (dSign > 0.0) {
+            SSum& sum = m_sums[step.nTime];
+            sum.dValue += step.dDelta;
+            ++sum.nCount;
+            continue;
+        }
+        const auto it = m_sums.find(step.nTime);
+        if (it == m_sums.end())
+            continue;
+        it->second.dValue -= step.dDelta;
+        if (--it->second.nCount <= 0)
+            m_sums.erase(it);
+    }
+}
+
+template <class Compute>
+void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key, Compute compute)
+{
+    auto it = m_contributions.find(who);
+    if (it != m_contributions.end() && it->second.key == key) {
+        it->second.nGeneration = m_nGeneration;
+        return;
+    }
+    if (it == m_contributions.end())
+        it = m_contributions.emplace(who, SContribution()).first;
+    else
+        AddSteps(it->second.steps, -1.0);
+    SContribution& contribution = it->second;
+    contribution.key = key;
+    contribution.nGeneration = m_nGeneration;
+    CResourceQuantitys demand;
+    compute(demand);
+    ToSteps(demand, contribution.steps);
+    AddSteps(contribution.steps, 1.0);
+}
+
+void CLevelQuantitys::BeginBuild()
+{
+    m_bBuilding = true;
+    ++m_nGeneration;
+}
+
+void CLevelQuantitys::ClearCache()
+{
+    m_contributions.clear();
+    m_sums.clear();
+}
+
+void CLevelQuantitys::EndBuild()
+{
+    m_bBuilding = false;
+    for (auto it = m_contributions.begin(); it != m_contributions.end();) {
+        if (it->second.nGeneration == m_nGeneration) {
+            ++it;
+            continue;
+        }
+        AddSteps(it->second.steps, -1.0);
+        it = m_contributions.erase(it);
+    }
+    RemoveAll();
+    double dValue = 0.0;
+    for (const auto& [nTime, sum] : m_sums) {
+        dValue += sum.dValue;
+        // Sums of many steps leave rounding residue where the load returns to a level.
+        dValue = std::round(dValue * 1e9) / 1e9;
+        AddTail(nTime, dValue, sum.nCount);
+    }
+}
+
+void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
+{
+    auto compute = [&](CResourceQuantitys& demand) { pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1); };
+    if (m_bBuilding) {
+        Contribute({pShape->m_nId, -1, pFilter, dWeight}, GetShapeKey(pShape), compute);
+        return;
+    }
+    CResourceQuantitys demand;
+    compute(demand);
+    if (!demand.IsEmpty())
+        Add(demand);
 }
 
 void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
@@ -141,14 +195,15 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
     std::vector<CTask*> tasks;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
+        auto compute = [&](CResourceQuantitys& demand) { pMember->GetSpreadQuantitys(demand, pFilter, dWeight); };
         if (m_bBuilding) {
-            AddSpreadSteps(pMember, pFilter, dWeight);
+            Contribute({pTask->m_nId, pMember->m_nId, pFilter, dWeight}, GetSpreadKey(pMember), compute);
             continue;
         }
         CResourceQuantitys demand;
-        pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
+        compute(demand);
         if (!demand.IsEmpty())
-            AddDemand(demand);
+            Add(demand);
     }
 }
 

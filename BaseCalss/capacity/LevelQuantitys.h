@@ -20,17 +20,20 @@ public:
     // The score of a placement that could not be evaluated.
     static constexpr double dNoScore = 2147483647.0;
 
-    // A cycle's load from many demands: between BeginBuild and EndBuild the demands added
-    // are gathered as value steps and summed once, sorted by time (O(P log P) for P points
-    // in all, where merging each demand into the growing curve would cost O(P) apiece).
-    // EndBuild replaces the points of the curve by the sum.
+    // The load of consecutive levelling cycles, kept up to date instead of rebuilt. Between
+    // BeginBuild and EndBuild the caller adds every demand of the cycle; each demand is a
+    // contribution (its shape or spread, its filter and weight) whose value steps stay in a
+    // time-ordered sum from one cycle to the next. A contribution whose inputs are unchanged
+    // costs a comparison; only changed ones are taken out and put in again (O(k log D) for
+    // k steps over D distinct times), and contributions not made again are taken out.
+    // EndBuild writes the sum as the curve's points (O(D)). The inputs of a shape's demand:
+    // its place and duration; of a spread demand: its float window, duration, the path
+    // weights of its chain and whether neighbours reach into the window. Calendars and
+    // assignments are taken as fixed during a run. ClearCache forgets every contribution,
+    // as when the filters change.
     void BeginBuild();
     void EndBuild();
-    // While building, a task's spread demand is taken from a cache when nothing it depends
-    // on has changed since it was computed: its float window, duration, the path weights of
-    // its chain and whether neighbours reach into the window. The cache is valid for one
-    // pair of filters; ClearCache empties it when the filters change.
-    void ClearCache() { m_cache.clear(); }
+    void ClearCache();
 
     // The shape's demand at its current place for the filter, times the weight.
     void AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight);
@@ -66,32 +69,42 @@ public:
     static bool HasSelectedAssignment(const CTask* pTask, const CResourceFilter* pFilter);
 
 private:
-    // Adds the demand to the curve, or gathers its steps while building.
-    void AddDemand(const CResourceQuantitys& demand);
-
     struct SStep {
         qint64 nTime = 0;
         double dDelta = 0.0;
     };
-    bool m_bBuilding = false;
-    std::vector<SStep> m_steps;
-
-    // What a task's spread demand depends on besides its calendars and assignments.
-    struct SSpreadKey {
-        qint64 timeEarliest = 0;
-        qint64 timeLatest = 0;
-        qint64 nDuration = 0;
+    // What a demand depends on besides the calendars and assignments.
+    struct SDemandKey {
+        qint64 arrTimes[3] = {};
         double arrWeights[4] = {};
         bool bSuccessorInside = false;
         bool bPredecessorInside = false;
-        bool operator==(const SSpreadKey& other) const;
+        bool operator==(const SDemandKey& other) const;
     };
-    struct SSpreadCache {
-        SSpreadKey key;
-        bool bValid = false;
+    struct SContribution {
+        SDemandKey key;
+        quint64 nGeneration = 0;
         std::vector<SStep> steps;
     };
-    static SSpreadKey GetSpreadKey(CTask* pTask);
-    void AddSpreadSteps(CTask* pTask, const CResourceFilter* pFilter, double dWeight);
-    std::map<std::tuple<const CTask*, const CResourceFilter*, double>, SSpreadCache> m_cache;
+    struct SSum {
+        double dValue = 0.0;
+        int nCount = 0;
+    };
+    // Who contributes: the id of the shape the demand was added for, the id of the member of
+    // its chain whose demand it is (-1 for a shape's own demand), the filter and the weight.
+    // Ids, not addresses, so that the sums are always taken in the same order.
+    using CContributor = std::tuple<qint64, qint64, const CResourceFilter*, double>;
+
+    static SDemandKey GetSpreadKey(CTask* pTask);
+    static SDemandKey GetShapeKey(const CShape* pShape);
+    // Makes the contribution current for this cycle; computes its steps only when its key
+    // changed.
+    template <class Compute> void Contribute(const CContributor& who, const SDemandKey& key, Compute compute);
+    void AddSteps(const std::vector<SStep>& steps, double dSign);
+    static void ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps);
+
+    bool m_bBuilding = false;
+    quint64 m_nGeneration = 0;
+    std::map<CContributor, SContribution> m_contributions;
+    std::map<qint64, SSum> m_sums;
 };
