@@ -14,6 +14,8 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlNodeList.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -171,13 +173,16 @@ void CBuildAssistant::BuildPriorityList(CResourceReference* pReference, int nTyp
                 setRoles.insert(pRole->GetId());
         }
     }
+    QSet<int> setIds;
+    if (!pMapIds && pIds)
+        setIds = QSet<int>(pIds->cbegin(), pIds->cend());
     for (const CXmlNode& node : pReference->GetNodeList(g_strItemPaths[nType].toString())) {
         const int nId = CResourceReference::GetNodeId(node);
         bool bTaken = true;
         if (pMapIds) {
             bTaken = pMapIds->value(nId, 0) != 0;
         } else if (pIds && !pIds->isEmpty()) {
-            bTaken = pIds->contains(nId);
+            bTaken = setIds.contains(nId);
         } else if (pTasks) {
             const int nRole = nType == typeResourceEmployee ? CResourceReference::GetNodeEmployeeRoleId(node)
                                                             : CResourceReference::GetNodeMachineRoleId(node);
@@ -376,6 +381,9 @@ int CBuildAssistant::AssignByPriority(const CResourcePrioritys& list, const CTas
 {
     CTraceScope trace(u"CBuildAssistant::AssignByPriority");
     int nAssigned = 0;
+    QSet<const CTask*> setChanged;
+    for (const CTask* pTask : listChanged)
+        setChanged.insert(pTask);
     for (const CResourcePriority& entry : list) {
         // The resource's busy periods once; each new assignment adds its task's period.
         CBusyPeriods listBusy;
@@ -392,8 +400,10 @@ int CBuildAssistant::AssignByPriority(const CResourcePrioritys& list, const CTas
                 continue;
             ++nAssigned;
             listBusy.append(SBusyPeriod{pTask->m_nId, pTask->m_timeStart, pTask->m_timeFinish, 1});
-            if (!listChanged.Contains(pTask))
+            if (!setChanged.contains(pTask)) {
+                setChanged.insert(pTask);
                 listChanged.AddTail(pTask);
+            }
         }
     }
     return nAssigned;

@@ -1,11 +1,11 @@
 #include "BaseCalss/document/AssistantSession.h"
 
+#include "BaseCalss/capacity/BuildAssistant.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/capacity/BuildAssistant.h"
-#include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "foundation/TraceScope.h"
 
 #include <QSet>
@@ -19,8 +19,10 @@ CAssistantSession::CAssistantSession(CPack* pPack, int nMode)
     CTasks listAll;
     pPack->GetAllTasks(listAll);
     for (CTask* pTask : listAll) {
-        if (CBuildAssistant::IsTaskValid(pTask, nMode))
+        if (CBuildAssistant::IsTaskValid(pTask, nMode)) {
             m_tasksValid.AddTail(pTask);
+            m_setValid.insert(pTask);
+        }
     }
     CBuildAssistant::SortTasksByStart(m_tasksValid);
     m_tasksChosen.AddTail(&m_tasksValid);
@@ -30,7 +32,15 @@ CAssistantSession::CAssistantSession(CPack* pPack, int nMode)
 
 bool CAssistantSession::IsChosenValid(CTask* pTask) const
 {
-    return m_tasksValid.Contains(pTask);
+    return m_setValid.contains(pTask);
+}
+
+void CAssistantSession::AddChanged(CTask* pTask)
+{
+    if (m_setChanged.contains(pTask))
+        return;
+    m_setChanged.insert(pTask);
+    m_tasksChanged.AddTail(pTask);
 }
 
 void CAssistantSession::BuildPriorityList(CResourcePrioritys& list) const
@@ -109,20 +119,24 @@ int CAssistantSession::FinishAdd()
             if (CBuildAssistant::Assign(pTask, m_pReference, m_nKind, nId) != CBuildAssistant::assignDone)
                 continue;
             ++nAssigned;
-            if (!m_tasksChanged.Contains(pTask))
-                m_tasksChanged.AddTail(pTask);
+            AddChanged(pTask);
         }
     } else {
         CTasks listTasks;
+        QSet<const CTask*> setTaken;
         for (CTask* pTask : m_tasksChosen) {
-            if (IsChosenValid(pTask) && !listTasks.Contains(pTask))
+            if (IsChosenValid(pTask) && !setTaken.contains(pTask)) {
+                setTaken.insert(pTask);
                 listTasks.AddTail(pTask);
+            }
         }
         CBuildAssistant::SortTasksByStart(listTasks);
         CResourcePrioritys listPriority;
         BuildPriorityList(listPriority);
         nAssigned = CBuildAssistant::AssignByPriority(listPriority, listTasks, m_tasksProject, m_pReference, m_nKind,
                                                       m_tasksChanged);
+        for (const CTask* pTask : m_tasksChanged)
+            m_setChanged.insert(pTask);
     }
     // The new resources set the task's time: employees by their calendars from the task's
     // start, machines by sharing the effort anew.
@@ -148,11 +162,11 @@ int CAssistantSession::FinishRemove()
     if (!bAny)
         return 0;
     for (CTask* pTask : m_tasksChosen) {
-        if (!IsChosenValid(pTask) || m_tasksChanged.Contains(pTask))
+        if (!IsChosenValid(pTask))
             continue;
         for (const CResourceVirtual* pVirtual : pTask->GetResource().GetResourceVirtuals(m_nKind)) {
             if (filter.IsSelected(m_nKind, pVirtual->GetId())) {
-                m_tasksChanged.AddTail(pTask);
+                AddChanged(pTask);
                 break;
             }
         }
@@ -164,8 +178,8 @@ int CAssistantSession::FinishRemove()
 int CAssistantSession::FinishKeepRoles()
 {
     for (CTask* pTask : m_tasksChosen) {
-        if (IsChosenValid(pTask) && !m_tasksChanged.Contains(pTask))
-            m_tasksChanged.AddTail(pTask);
+        if (IsChosenValid(pTask))
+            AddChanged(pTask);
     }
     CBuildAssistant::KeepRoles(m_tasksChanged, m_nRoleKind);
     return int(m_tasksChanged.GetCount());

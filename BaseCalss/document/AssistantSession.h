@@ -1,11 +1,12 @@
 #pragma once
 
-#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/capacity/AssistantCandidate.h"
+#include "BaseCalss/model/Tasks.h"
 
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 class CPack;
@@ -71,6 +72,8 @@ private:
     int FinishRemove();
     int FinishKeepRoles();
     bool IsChosenValid(CTask* pTask) const;
+    // Appends the task to the changed list once.
+    void AddChanged(CTask* pTask);
 
     CPack* m_pPack;
     int m_nMode;
@@ -78,7 +81,9 @@ private:
     int m_nRoleKind;
     CResourceReference* m_pReference;
     CTasks m_tasksValid;
+    QSet<const CTask*> m_setValid;
     CTasks m_tasksProject;
     CTasks m_tasksChanged;
+    QSet<const CTask*> m_setChanged;
     bool m_bFinished = false;
 };

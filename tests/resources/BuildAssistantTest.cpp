@@ -470,6 +470,9 @@ public:
         CPPUNIT_ASSERT(pRest != pTask);
         CPPUNIT_ASSERT(pRest->m_pParent == project.Root());
         CPPUNIT_ASSERT(Ids(pRest->m_resource.GetResourceVirtuals(typeResourceEmployee)) == (QList<int>{1102}));
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pTask->m_dPercent, 1e-12);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pRest->m_dPercent, 1e-12);
+        CPPUNIT_ASSERT(pRest->m_timeStart >= pTask->m_timeFinish);
         CPPUNIT_ASSERT(tasks.GetTail() == pUntouched);
         CPPUNIT_ASSERT(Ids(pUntouched->m_resource.GetResourceVirtuals(typeResourceEmployee)) == (QList<int>{1201}));
     }
