@@ -25,6 +25,9 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"cost-text", &FuzzCostText},
         {"settings-file", &FuzzSettingsFile},
         {"document-reference", &FuzzDocumentReference},
+        {"csv-project", &FuzzCsvProject},
+        {"arps-estimate", &FuzzArpsEstimate},
+        {"rtf-text", &FuzzRtfText},
     };
     return s_targets;
 }

@@ -38,3 +38,6 @@ void FuzzPeriodText(const QByteArray& data);
 void FuzzCostText(const QByteArray& data);
 void FuzzSettingsFile(const QByteArray& data);
 void FuzzDocumentReference(const QByteArray& data);
+void FuzzCsvProject(const QByteArray& data);
+void FuzzArpsEstimate(const QByteArray& data);
+void FuzzRtfText(const QByteArray& data);
