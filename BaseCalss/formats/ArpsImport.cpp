@@ -33,6 +33,8 @@ namespace
 struct SArpsSection {
     CPack* pPack = nullptr;
     int nLevel = std::numeric_limits<int>::min();
+    qint64 nMaxWbs = 0; // largest WBS code among the pack's children (they arrive only
+                        // while the pack is on the stack)
 };
 
 // A machine or material line of the current work item.
@@ -84,10 +86,11 @@ void ReadSection(SArpsImport& state, const QStringList& fields)
     const int nLevel = ReadArpsInteger(fields[1]);
     while (state.listSections.size() > 1 && state.listSections.back().nLevel >= nLevel)
         state.listSections.pop_back();
-    CPack* pParent = state.listSections.back().pPack;
+    SArpsSection& parent = state.listSections.back();
+    CPack* pParent = parent.pPack;
     auto* pPack = new CPack;
     pPack->SetId(state.pMain->GetMaxId() + 1);
-    pPack->m_nWbsCode = MaxChildWbsCode(pParent) + 1;
+    pPack->m_nWbsCode = ++parent.nMaxWbs;
     pPack->m_nCalendarId = 0;
     pPack->SetReference(2, nullptr); // a new pack holds no pool copy of its own
     pPack->m_timeStart = state.pMain->m_timeStart;
@@ -97,7 +100,7 @@ void ReadSection(SArpsImport& state, const QStringList& fields)
     pParent->m_packs.AddTail(pPack);
     pPack->m_pParent = pParent;
     pParent->RegisterShape(pPack);
-    state.listSections.push_back({pPack, nLevel});
+    state.listSections.push_back({pPack, nLevel, 0});
 }
 
 void ReadWorkItem(SArpsImport& state, const QStringList& fields)
@@ -108,11 +111,12 @@ void ReadWorkItem(SArpsImport& state, const QStringList& fields)
         state.pTask = nullptr;
         return;
     }
-    CPack* pParent = state.listSections.back().pPack;
+    SArpsSection& parent = state.listSections.back();
+    CPack* pParent = parent.pPack;
     auto* pTask = new CTask;
     pTask->m_pParent = pParent;
     pTask->SetId(state.pMain->GetMaxId() + 1);
-    pTask->m_nWbsCode = MaxChildWbsCode(pParent) + 1;
+    pTask->m_nWbsCode = ++parent.nMaxWbs;
     pTask->m_nCalendarId = 0;
     pTask->m_timeStart = state.pMain->m_timeStart;
     pTask->m_timeFinish = state.pMain->m_timeFinish;
@@ -272,7 +276,7 @@ void MapArpsResourcesToPool(CPack* pMain, const CMapArpsKinds& mapKinds, const Q
     state.pool.BuildCaches();
     const CConfig* pConfig = pMain->GetConfig();
     state.nStep = pConfig && pConfig->m_nStepTime > 0 ? pConfig->m_nStepTime : 3600;
-    state.listSections.push_back({pMain, std::numeric_limits<int>::min()});
+    state.listSections.push_back({pMain, std::numeric_limits<int>::min(), MaxChildWbsCode(pMain)});
     for (const QString& strLine : lines)
         ReadLine(state, strLine);
     AttachOwnPool(state);
