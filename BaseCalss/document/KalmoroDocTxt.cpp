@@ -18,6 +18,7 @@
 #include "foundation/RtfText.h"
 #include "foundation/StdioFileEx.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlError.h"
 #include "platform/CodePage.h"
 #include "platform/FileException.h"
 
@@ -228,6 +229,9 @@ bool CKalmoroDoc::LoadTXT(const QString& strPath)
         return true;
     } catch (const CFileException& error) {
         McpMessageBoxText(error.GetErrorMessage().left(1024), MB_ICONWARNING);
+    } catch (const CXmlError& error) {
+        // A pool operation of an import failed: the new tree is dropped, the open one stays.
+        McpMessageBoxText(error.GetDescription().left(1024), MB_ICONWARNING);
     }
     return false;
 }

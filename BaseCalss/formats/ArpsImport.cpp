@@ -150,12 +150,35 @@ void ReadLabourLine(SArpsImport& state, const QStringList& fields)
         resource.SetLabourIntensity(nCandidate);
 }
 
+// The text without the characters that an XML document cannot hold (controls other than
+// tab, LF and CR, unpaired surrogates, U+FFFE and U+FFFF): no pool record can carry them.
+QString XmlText(const QString& strText)
+{
+    QString strResult;
+    strResult.reserve(strText.size());
+    for (qsizetype i = 0; i < strText.size(); ++i) {
+        const QChar ch = strText[i];
+        const char16_t c = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < strText.size() && strText[i + 1].isLowSurrogate()) {
+            strResult += ch;
+            strResult += strText[++i];
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || ch.isSurrogate() || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        strResult += ch;
+    }
+    return strResult;
+}
+
 // The pool id of a code: resolved before in this import, found in the working pool, or a
 // new record in a group of its own. -1 when the pool cannot take one.
-int ResolvePoolId(SArpsImport& state, const SArpsResourceLine& line, int nKind)
+int ResolvePoolId(SArpsImport& state, const SArpsResourceLine& fileLine, int nKind)
 {
-    if (const auto it = state.mapPoolIds.constFind(line.strCode); it != state.mapPoolIds.constEnd())
+    if (const auto it = state.mapPoolIds.constFind(fileLine.strCode); it != state.mapPoolIds.constEnd())
         return it.value();
+    const SArpsResourceLine line = {XmlText(fileLine.strCode), XmlText(fileLine.strName), XmlText(fileLine.strUnit),
+                                    fileLine.dQuantity, fileLine.dCost};
     // The code goes into the XPath as a literal, whatever quotes or brackets it holds.
     const QString strXPath =
         FormatText(u"%s[ @code = %s ]", g_strItemPaths[nKind].toString(), QuoteXPathLiteral(line.strCode));
@@ -172,7 +195,7 @@ int ResolvePoolId(SArpsImport& state, const SArpsResourceLine& line, int nKind)
         SetAttributDoubleXML(record, u"cost", line.dCost);
     }
     const int nId = GetAttributIntXML(record, u"id", -1);
-    state.mapPoolIds.insert(line.strCode, nId);
+    state.mapPoolIds.insert(fileLine.strCode, nId);
     return nId;
 }
 

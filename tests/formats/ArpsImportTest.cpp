@@ -96,6 +96,7 @@ class CArpsImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testResourceLinesAttachToTheLastItem);
     CPPUNIT_TEST(testPoolRecords);
     CPPUNIT_TEST(testCodesWithQuotesAndBrackets);
+    CPPUNIT_TEST(testCodesWithControlCharacters);
     CPPUNIT_TEST(testDialect);
     CPPUNIT_TEST(testCostOption);
     CPPUNIT_TEST(testNegativeQuantityEndsTheItem);
@@ -287,6 +288,27 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCode, qsizetype(1), found.size());
             CPPUNIT_ASSERT_MESSAGE(pszCode, GetAttributIntXML(found[0], u"id", 0) > nTrickyId);
         }
+    }
+
+    // Characters that XML cannot hold never reach the pool: the record takes the code
+    // without them (and finds a record of that code).
+    void testCodesWithControlCharacters()
+    {
+        CArpsOptionsScope scope;
+        CModelFixture fx;
+        const QString strCode = QStringLiteral("M-\x01") + QChar(0xFFFF) + u"1"_qs;
+        const QString strOther = QStringLiteral("N\x02") + QChar(0xD800) + u"2"_qs;
+        const QStringList lines = {ArpsItemLine(u"E1"_qs, u"м"_qs, u"A"_qs, u"0"_qs, u"1"_qs, u"1"_qs),
+                                   ArpsMaterialLine(strCode, u"т"_qs, u"Балка"_qs, u"1"_qs, u"1"_qs),
+                                   ArpsMaterialLine(strOther, u"т\x03"_qs, u"Н\x04"_qs, u"1"_qs, u"1"_qs)};
+        MapArpsResourcesToPool(fx.Root(), DefaultKinds(lines), lines);
+        const CResourceVirtuals& materials = TaskAt(fx.Root(), 0)->m_resource.GetResourceVirtuals(typeResourceMaterial);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), materials.GetCount());
+        CPPUNIT_ASSERT_EQUAL(11001, materials.GetHead()->GetId());
+        const QList<CXmlNode> other = RecordsWithCode(fx.Root()->GetReference(), typeResourceMaterial, u"N2"_qs);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.size());
+        CPPUNIT_ASSERT_EQUAL(std::string("Н"), Std(GetAttributStringXML(other[0], u"name")));
+        CPPUNIT_ASSERT_EQUAL(std::string("т"), Std(GetAttributStringXML(other[0], u"metric")));
     }
 
     void testDialect()
