@@ -674,8 +674,9 @@ public:
         };
         static const SCase cases[] = {
             {"one task", {13}, 0.4, true, 0.4},           {"one task, above 1", {13}, 1.7, true, 1.0},
-            {"one task, below 0", {13}, -0.5, true, 0.0}, {"nothing selected", {}, 0.4, false, 0.0},
-            {"two tasks", {11, 12}, 0.4, false, 0.0},     {"one pack", {10}, 0.4, false, 0.0},
+            {"one task, below 0", {13}, -0.5, true, 0.0}, {"one linked task", {12}, 0.25, true, 0.25},
+            {"nothing selected", {}, 0.4, false, 0.0},    {"two tasks", {11, 12}, 0.4, false, 0.0},
+            {"one pack", {10}, 0.4, false, 0.0},
         };
         for (const SCase& c : cases) {
             CDocumentFixture fx;
@@ -692,13 +693,18 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(c.name, fx.journal.From().isEmpty());
                 continue;
             }
+            const qint64 nId = *c.selected.begin();
             CTask* pCopy = fx.panel.GetTaskCopyForEdit();
-            CPPUNIT_ASSERT_MESSAGE(c.name, pCopy && pCopy->m_nId == 13);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pCopy && pCopy->m_nId == nId && pCopy != fx.Task(nId));
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dExpected, pCopy->GetPercent(), 1e-12);
-            CPPUNIT_ASSERT_MESSAGE(c.name, fx.Base()->m_pEditTask == fx.Task(13));
+            CPPUNIT_ASSERT_MESSAGE(c.name, fx.Base()->m_pEditTask == fx.Task(nId));
             const QStringList entries = fx.journal.From();
             CPPUNIT_ASSERT_MESSAGE(c.name, entries.contains(QStringLiteral("panel 0 page -1")));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, Text(QStringLiteral("send 1086 nopurge")), Text(entries.last()));
+            // The panel moving on drops its copy; the project keeps its links.
+            fx.panel.SetType(5, 0, -1);
+            CPPUNIT_ASSERT_MESSAGE(c.name, bytes == fx.Bytes());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(1), fx.Task(12)->m_serialsPrevious.GetCount());
         }
     }
 

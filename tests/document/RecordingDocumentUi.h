@@ -142,14 +142,16 @@ public:
     CTask* m_pTaskWorking = nullptr;
 
 private:
-    // The copy shares the original's parent and group pointers; they are cut before it
-    // goes, so its destructor leaves the project alone.
+    // The copy shares the original's parent, group and links; they are cut before it goes,
+    // so its destructor leaves the project alone.
     void DropTaskWorkingCopy()
     {
         if (!m_pTaskWorking)
             return;
         m_pTaskWorking->m_pIncompatibl = nullptr;
         m_pTaskWorking->m_pParent = nullptr;
+        m_pTaskWorking->m_serialsPrevious.RemoveAll();
+        m_pTaskWorking->m_serialsNext.RemoveAll();
         delete m_pTaskWorking;
         m_pTaskWorking = nullptr;
     }
