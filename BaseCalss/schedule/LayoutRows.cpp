@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <unordered_map>
 
 CLayoutRows::CLayoutRows(CLayoutGraph& graph) : m_graph(graph)
@@ -18,6 +19,8 @@ CLayoutRows::CLayoutRows(CLayoutGraph& graph) : m_graph(graph)
     m_arrQueueSeq.assign(size_t(m_graph.GetCount()), 0);
     m_arrFirstSeen.resize(size_t(m_graph.GetCount()));
     m_arrPredecessorIndex.resize(size_t(m_graph.GetCount()));
+    m_arrQueuedPredecessors.assign(size_t(m_graph.GetCount()), 0);
+    m_arrSecondSeen.resize(size_t(m_graph.GetCount()));
     std::unordered_map<quint64, int> mapPredecessorIndex;
     for (int nNode = 0; nNode < m_graph.GetCount(); ++nNode) {
         const auto& arrPrevious = m_graph[nNode].arrPrevious;
@@ -66,14 +69,31 @@ void CLayoutRows::Enqueue(int nNode)
     for (size_t i = 0; i < node.arrNext.size(); ++i) {
         const int nNext = node.arrNext[i];
         m_arrFirstSeen[size_t(nNext)].emplace(m_arrQueueSeq[size_t(nNode)], int(i), nNode);
+        if (++m_arrQueuedPredecessors[size_t(nNext)] == 1 && IsInFirstStep(nNext))
+            EnterFirstStep(nNext);
         if (m_graph[nNext].nRow != CLayoutGraph::nNoRow)
             m_candidates.push(SCandidate{m_graph[nNext].nLayer - node.nLayer, WbsOf(nNode), nNode, nNext,
                                          m_arrPredecessorIndex[size_t(nNode)][i]});
     }
 }
 
+void CLayoutRows::EnterFirstStep(int nNode)
+{
+    const CLayoutGraph::SNode& node = m_graph[nNode];
+    const std::pair<qint64, int> place = FirstSeenPlace(nNode);
+    for (size_t i = 0; i < node.arrNext.size(); ++i) {
+        const int nNext = node.arrNext[i];
+        m_arrSecondSeen[size_t(nNext)].emplace(place.first, place.second, int(i), nNode);
+        if (m_graph[nNext].nRow != CLayoutGraph::nNoRow)
+            m_candidatesTwoSteps.push(SCandidate{m_graph[nNext].nLayer - node.nLayer, WbsOf(nNode), nNode, nNext,
+                                                 m_arrPredecessorIndex[size_t(nNode)][i]});
+    }
+}
+
 void CLayoutRows::Dequeue(int nNode)
 {
+    for (const int nNext : m_graph[nNode].arrNext)
+        --m_arrQueuedPredecessors[size_t(nNext)];
     m_arrInQueue[size_t(nNode)] = 0;
     m_graph[nNode].bVisited = false;
     --m_nQueueLive;
@@ -88,9 +108,11 @@ void CLayoutRows::GiveRow(int nNode, int nRow)
     node.nRow = nRow;
     for (size_t j = 0; j < node.arrPrevious.size(); ++j) {
         const int nPrevious = node.arrPrevious[j];
+        const SCandidate candidate{node.nLayer - m_graph[nPrevious].nLayer, WbsOf(nPrevious), nPrevious, nNode, int(j)};
         if (m_arrInQueue[size_t(nPrevious)])
-            m_candidates.push(
-                SCandidate{node.nLayer - m_graph[nPrevious].nLayer, WbsOf(nPrevious), nPrevious, nNode, int(j)});
+            m_candidates.push(candidate);
+        else if (IsInFirstStep(nPrevious))
+            m_candidatesTwoSteps.push(candidate);
     }
 }
 
@@ -104,44 +126,107 @@ std::pair<qint64, int> CLayoutRows::FirstSeenPlace(int nNode)
     return {std::get<0>(heap.top()), std::get<1>(heap.top())};
 }
 
-int CLayoutRows::FindNextToRow()
+namespace
 {
-    // The answer of a search that stops at its first step: among the edges from a queued
-    // node to a node with a row, the smallest layer distance, then the smaller WBS code, then
-    // the first found (row nodes in the order the step meets them, predecessors in list
-    // order). -1 when no queued node has a successor with a row.
-    const auto isLive = [this](const SCandidate& candidate) { return m_arrInQueue[size_t(candidate.nFrom)] != 0; };
-    while (!m_candidates.empty() && !isLive(m_candidates.top()))
-        m_candidates.pop();
-    if (m_candidates.empty())
-        return -1;
-    std::vector<SCandidate> arrTied{m_candidates.top()};
-    m_candidates.pop();
-    while (!m_candidates.empty()) {
-        const SCandidate& top = m_candidates.top();
+// Takes the best live candidate off the heap: the smallest (distance, WBS code), complete
+// ties going to the smallest order (the first found). The other tied candidates go back.
+template <class THeap, class TLive, class TOrder>
+std::optional<typename THeap::value_type> PickCandidate(THeap& heap, const TLive& isLive, const TOrder& orderOf)
+{
+    using TCandidate = typename THeap::value_type;
+    std::vector<TCandidate> arrTied;
+    while (!heap.empty()) {
+        const TCandidate top = heap.top();
         if (!isLive(top)) {
-            m_candidates.pop();
+            heap.pop();
             continue;
         }
-        if (top.nDistance != arrTied.front().nDistance || top.nWbs != arrTied.front().nWbs)
+        if (!arrTied.empty() && (top.nDistance != arrTied.front().nDistance || top.nWbs != arrTied.front().nWbs))
             break;
         arrTied.push_back(top);
-        m_candidates.pop();
+        heap.pop();
     }
+    if (arrTied.empty())
+        return std::nullopt;
     size_t nBest = 0;
-    std::pair<std::pair<qint64, int>, int> bestOrder;
-    for (size_t i = 0; i < arrTied.size(); ++i) {
-        const std::pair<std::pair<qint64, int>, int> order{FirstSeenPlace(arrTied[i].nTo), arrTied[i].nPredecessorIndex};
-        if (i == 0 || order < bestOrder) {
+    auto bestOrder = orderOf(arrTied[0]);
+    for (size_t i = 1; i < arrTied.size(); ++i) {
+        auto order = orderOf(arrTied[i]);
+        if (order < bestOrder) {
             nBest = i;
             bestOrder = order;
         }
     }
     for (size_t i = 0; i < arrTied.size(); ++i) {
         if (i != nBest)
-            m_candidates.push(arrTied[i]);
+            heap.push(arrTied[i]);
     }
-    return arrTied[nBest].nFrom;
+    return arrTied[nBest];
+}
+} // namespace
+
+int CLayoutRows::FindNextToRow()
+{
+    // The answer of a search that stops at its first step: among the edges from a queued
+    // node to a node with a row, the smallest layer distance, then the smaller WBS code, then
+    // the first found (row nodes in the order the step meets them, predecessors in list
+    // order). -1 when no queued node has a successor with a row.
+    const auto picked = PickCandidate(
+        m_candidates, [this](const SCandidate& candidate) { return m_arrInQueue[size_t(candidate.nFrom)] != 0; },
+        [this](const SCandidate& candidate) {
+            return std::make_pair(FirstSeenPlace(candidate.nTo), candidate.nPredecessorIndex);
+        });
+    return picked ? picked->nFrom : -1;
+}
+
+int CLayoutRows::FindTwoStepsToRow(int& nFirst)
+{
+    // The answer of a search that stops at its second step: the first-step node next to a
+    // row as above, then the queued predecessor of it by distance, WBS code and list order.
+    const auto picked = PickCandidate(
+        m_candidatesTwoSteps, [this](const SCandidate& candidate) { return IsInFirstStep(candidate.nFrom); },
+        [this](const SCandidate& candidate) {
+            return std::make_pair(SecondSeenPlace(candidate.nTo), candidate.nPredecessorIndex);
+        });
+    if (!picked)
+        return -1;
+    const int nSecond = picked->nFrom;
+    nFirst = -1;
+    int nBestDistance = INT_MAX;
+    qint64 nBestWbs = 0;
+    for (const int nPrevious : m_graph[nSecond].arrPrevious) {
+        if (!m_arrInQueue[size_t(nPrevious)])
+            continue;
+        const int nDistance = m_graph[nSecond].nLayer - m_graph[nPrevious].nLayer;
+        if (nFirst < 0 || nDistance < nBestDistance || (nDistance == nBestDistance && WbsOf(nPrevious) < nBestWbs)) {
+            nFirst = nPrevious;
+            nBestDistance = nDistance;
+            nBestWbs = WbsOf(nPrevious);
+        }
+    }
+    return nFirst >= 0 ? nSecond : -1;
+}
+
+std::tuple<qint64, int, int> CLayoutRows::SecondSeenPlace(int nNode)
+{
+    // Entries of nodes that left the first step go; an entry whose predecessor's own place
+    // moved on (its first queued predecessor left) comes back with the new place.
+    CSecondSeenHeap& heap = m_arrSecondSeen[size_t(nNode)];
+    while (!heap.empty()) {
+        const auto [nSeq, nPlace, nOwnPlace, nPrevious] = heap.top();
+        if (!IsInFirstStep(nPrevious)) {
+            heap.pop();
+            continue;
+        }
+        const std::pair<qint64, int> place = FirstSeenPlace(nPrevious);
+        if (place != std::make_pair(nSeq, nPlace)) {
+            heap.pop();
+            heap.emplace(place.first, place.second, nOwnPlace, nPrevious);
+            continue;
+        }
+        return {nSeq, nPlace, nOwnPlace};
+    }
+    return {0, 0, 0};
 }
 
 void CLayoutRows::AssignSpine()
@@ -186,9 +271,14 @@ bool CLayoutRows::AssignPath()
         return false;
     std::vector<int> arrPath; // from the node next to the row-holding end back to the first
     const int nNextToRow = FindNextToRow();
+    int nFirst = -1;
     if (nNextToRow >= 0) {
         SetRow(nNextToRow);
         arrPath.push_back(nNextToRow);
+    } else if (const int nSecond = FindTwoStepsToRow(nFirst); nSecond >= 0) {
+        SetRow(nSecond);
+        SetRow(nFirst);
+        arrPath = {nSecond, nFirst};
     } else {
         SearchPath(arrPath);
     }

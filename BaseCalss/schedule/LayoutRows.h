@@ -38,7 +38,17 @@ private:
     void GiveRow(int nNode, int nRow);
     void SetRow(int nNode) { GiveRow(nNode, m_arrNextFree[size_t(m_graph[nNode].nLayer)]++); }
     int FindNextToRow();
+    int FindTwoStepsToRow(int& nFirst);
     std::pair<qint64, int> FirstSeenPlace(int nNode);
+    std::tuple<qint64, int, int> SecondSeenPlace(int nNode);
+    // In the search's first step: a successor of a queued node, itself neither queued nor
+    // with a row.
+    bool IsInFirstStep(int nNode) const
+    {
+        return m_arrQueuedPredecessors[size_t(nNode)] > 0 && !m_arrInQueue[size_t(nNode)] &&
+               m_graph[nNode].nRow == CLayoutGraph::nNoRow;
+    }
+    void EnterFirstStep(int nNode);
 
     CLayoutGraph& m_graph;
     std::vector<std::vector<int>> m_arrLayers; // the nodes of each layer, in index order
@@ -70,6 +80,15 @@ private:
                                                std::greater<>>;
     std::vector<CFirstSeenHeap> m_arrFirstSeen;
     std::vector<std::vector<int>> m_arrPredecessorIndex; // per node and successor: see SCandidate
+    // A search that stops at its second step, answered the same way: the candidates are the
+    // edges from a node of the first step to a node with a row; a node's place in the second
+    // step is the smallest (place of a first-step predecessor, own place in its successor
+    // list), kept per node as (queue place, place, place, predecessor) and refreshed when met.
+    std::vector<int> m_arrQueuedPredecessors; // per node: how many of its predecessors are queued
+    std::priority_queue<SCandidate, std::vector<SCandidate>, std::greater<>> m_candidatesTwoSteps;
+    using CSecondSeenHeap = std::priority_queue<std::tuple<qint64, int, int, int>,
+                                                std::vector<std::tuple<qint64, int, int, int>>, std::greater<>>;
+    std::vector<CSecondSeenHeap> m_arrSecondSeen;
     std::vector<int> m_arrStepOf;                // step of a node in the current search
     std::vector<int> m_arrStampOf;               // search that m_arrStepOf belongs to
     int m_nStamp = 0;
