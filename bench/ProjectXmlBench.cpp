@@ -3,7 +3,8 @@
 // a machine shared by every tenth task, a baseline of 100 tasks, over a pool with a
 // calendar, 50 employees and a machine. Measured separately: writing the document as a
 // file (the pack element, then the serialisation to bytes) and reading it (parsing, then
-// the reader). Prints one line per size; pass sizes as arguments.
+// the reader). Prints one line per size and round, wall-clock and processor milliseconds (the
+// processor figures are the ones a loaded machine does not inflate); pass sizes as arguments.
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -143,6 +145,12 @@ double Seconds(std::chrono::steady_clock::time_point t0, std::chrono::steady_clo
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// Processor time of the process so far.
+double CpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,11 +164,12 @@ int main(int argc, char** argv)
         sizes = {10000};
 
     auto pPool = MakePool();
-    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s\n", "tasks", "bytes", "write_ms", "bytes_ms", "save_ms",
-                "parse_ms", "read_ms", "load_ms");
+    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s %10s\n", "tasks", "bytes", "write_ms", "bytes_ms",
+                "save_ms", "parse_ms", "read_ms", "load_ms", "save_cpu", "load_cpu");
     for (int nTasks : sizes) {
         std::unique_ptr<CPack> pRoot(Generate(pPool.get(), nTasks));
         for (int nRound = 0; nRound < 3; ++nRound) {
+            const double dCpu0 = CpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             CXmlDocument document = CXmlDocument::Create();
             InitDocumentXML(document, u"kalmoro");
@@ -168,6 +177,7 @@ int main(int argc, char** argv)
             const auto t1 = std::chrono::steady_clock::now();
             const QByteArray bytes = document.SaveToBytes();
             const auto t2 = std::chrono::steady_clock::now();
+            const double dCpu2 = CpuSeconds();
 
             CXmlDocument loaded = CXmlDocument::Create();
             loaded.SetPreserveWhiteSpace(true);
@@ -179,13 +189,15 @@ int main(int argc, char** argv)
             auto pLoaded = std::make_unique<CPack>();
             LoadProjectXml(pLoaded.get(), loaded.SelectSingleNode(u"kalmoro/subproject"), nullptr);
             const auto t4 = std::chrono::steady_clock::now();
+            const double dCpu4 = CpuSeconds();
             if (pLoaded->GetTaskCount() != pRoot->GetTaskCount()) {
                 std::fprintf(stderr, "the read project lost tasks\n");
                 return 1;
             }
-            std::printf("%8d %10lld %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", nTasks, (long long)bytes.size(),
-                        Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3, Seconds(t0, t2) * 1e3, Seconds(t2, t3) * 1e3,
-                        Seconds(t3, t4) * 1e3, Seconds(t2, t4) * 1e3);
+            std::printf("%8d %10lld %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", nTasks,
+                        (long long)bytes.size(), Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3, Seconds(t0, t2) * 1e3,
+                        Seconds(t2, t3) * 1e3, Seconds(t3, t4) * 1e3, Seconds(t2, t4) * 1e3, (dCpu2 - dCpu0) * 1e3,
+                        (dCpu4 - dCpu2) * 1e3);
         }
     }
     return 0;

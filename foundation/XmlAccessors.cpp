@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -78,6 +79,18 @@ double ReadDouble(const char* psz)
 // trailing blanks and then trailing line breaks of the whole text.
 QString ComposedText(const xmlNode* pNode)
 {
+    const xmlNode* pOnly = pNode->children;
+    if (pOnly && !pOnly->next && (pOnly->type == XML_TEXT_NODE || pOnly->type == XML_CDATA_SECTION_NODE)) {
+        // One text (an attribute's value, an element's text): cut on the bytes, which is the
+        // same since blanks and line breaks are never part of a longer UTF-8 sequence.
+        const char* psz = reinterpret_cast<const char*>(pOnly->content ? pOnly->content : BAD_CAST "");
+        size_t n = std::strlen(psz);
+        while (n > 0 && psz[n - 1] == ' ')
+            --n;
+        while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
+            --n;
+        return QString::fromUtf8(psz, qsizetype(n));
+    }
     if (!pNode->children)
         return QString::fromUtf8(CXmlNodeText(pNode).Get());
     QString strText;
@@ -98,6 +111,13 @@ QString ComposedText(const xmlNode* pNode)
 CXmlNode AttributeNode(const CXmlNode& element, QStringView strName)
 {
     return element.GetAttributeNode(strName);
+}
+
+template <typename INT> void SetAttributeNumber(const CXmlNode& element, QStringView strName, INT nValue)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), nValue);
+    element.SetAttributeUtf8(strName, buffer, size_t(result.ptr - buffer));
 }
 
 CXmlNode RequiredMatch(const CXmlNode& node, QStringView strXPath)
@@ -286,32 +306,42 @@ void SetStandardRateXML(const CXmlNode& node, double dValue)
 
 void SetAttributStringXML(const CXmlNode& element, QStringView strName, QStringView strText)
 {
-    element.SetAttribute(strName, WithoutSeparators(strText));
+    // SetAttribute drops U+001D-U+001F with the other control characters XML cannot carry.
+    element.SetAttribute(strName, strText);
 }
 
 void SetAttributIntXML(const CXmlNode& element, QStringView strName, int nValue)
 {
-    element.SetAttribute(strName, QString::number(nValue));
+    SetAttributeNumber(element, strName, nValue);
 }
 
 void SetAttributIntOrEmptyXML(const CXmlNode& element, QStringView strName, int nValue, bool bEmptyWhenZero)
 {
-    element.SetAttribute(strName, nValue == 0 && bEmptyWhenZero ? QString() : QString::number(nValue));
+    if (nValue == 0 && bEmptyWhenZero)
+        element.SetAttributeUtf8(strName, "", 0);
+    else
+        SetAttributeNumber(element, strName, nValue);
 }
 
 void SetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t nValue)
 {
-    SetAttributStringXML(element, strName, FormatText(u"%I64d", nValue));
+    SetAttributeNumber(element, strName, nValue);
 }
 
 void SetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dValue)
 {
-    element.SetAttribute(strName, XmlDoubleText(dValue));
+    // The shortest text that reads back to the same double, as XmlDoubleText.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), dValue);
+    element.SetAttributeUtf8(strName, buffer, size_t(result.ptr - buffer));
 }
 
 void SetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bValue)
 {
-    element.SetAttribute(strName, bValue ? u"-1" : u"0");
+    if (bValue)
+        element.SetAttributeUtf8(strName, "-1", 2);
+    else
+        element.SetAttributeUtf8(strName, "0", 1);
 }
 
 void SetAttributBoolFromIntXML(const CXmlNode& element, QStringView strName, int nValue)

@@ -461,6 +461,7 @@ void CXmlDocumentData::FreeFloating()
 
 void CXmlDocumentData::ReplaceTree(xmlDoc* pDoc)
 {
+    m_attributes.Clear();
     FreeFloating();
     xmlFreeDoc(m_pDoc);
     m_pDoc = pDoc;

@@ -43,14 +43,13 @@ CXmlDocumentData& DataOf(const xmlNode* pNode)
 
 // Replaces an attribute's value by one text node; the text is stored as it is (no entity
 // references are parsed from it).
-void SetAttributeValue(xmlAttr* pAttr, const QByteArray& value)
+void SetAttributeValue(xmlAttr* pAttr, const char* pValue, size_t nSize)
 {
-    if (pAttr->children)
-        xmlFreeNodeList(pAttr->children);
-    pAttr->children = pAttr->last = nullptr;
-    xmlNode* pText = xmlNewDocTextLen(pAttr->doc, XmlBytes(value), static_cast<int>(value.size()));
+    xmlNode* pText = xmlNewDocTextLen(pAttr->doc, reinterpret_cast<const xmlChar*>(pValue), static_cast<int>(nSize));
     if (!pText)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+    if (pAttr->children)
+        xmlFreeNodeList(pAttr->children);
     pText->parent = reinterpret_cast<xmlNode*>(pAttr);
     pAttr->children = pAttr->last = pText;
 }
@@ -71,39 +70,55 @@ xmlNs* FindNamespaceDeclaration(const xmlNode* pElement, QStringView strName)
     return nullptr;
 }
 
-xmlAttr* FindAttribute(const xmlNode* pElement, QStringView strName)
+xmlAttr* FindAttribute(xmlNode* pElement, const CXmlAttributeName& name)
 {
-    // ASCII names (every name the system writes): the name's bytes once, then plain byte
-    // comparisons, since an element may carry many attributes.
-    char szName[128];
-    const qsizetype nSize = strName.size();
-    bool bAscii = nSize < qsizetype(sizeof szName);
-    for (qsizetype i = 0; bAscii && i < nSize; ++i) {
-        const char16_t ch = strName[i].unicode();
-        bAscii = ch != 0 && ch < 0x80;
-        szName[i] = char(ch);
-    }
-    if (!bAscii) {
-        for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
-            if (XmlNameEquals(pAttr->ns, pAttr->name, strName))
-                return pAttr;
-        return nullptr;
-    }
-    szName[nSize] = 0;
-    const char* pszColon = static_cast<const char*>(std::memchr(szName, ':', size_t(nSize)));
-    for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
-        const char* pszLocal = reinterpret_cast<const char*>(pAttr->name ? pAttr->name : BAD_CAST "");
-        if (pAttr->ns && pAttr->ns->prefix) {
-            const char* pszPrefix = reinterpret_cast<const char*>(pAttr->ns->prefix);
-            const size_t nPrefix = std::strlen(pszPrefix);
-            if (pszColon && size_t(pszColon - szName) == nPrefix && std::memcmp(szName, pszPrefix, nPrefix) == 0 &&
-                std::strcmp(pszColon + 1, pszLocal) == 0)
-                return pAttr;
-        } else if (std::strcmp(szName, pszLocal) == 0) {
+    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement))
+        return pData->m_attributes.Find(pElement, name);
+    for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
+        if (name.Matches(pAttr))
             return pAttr;
-        }
-    }
     return nullptr;
+}
+
+// Sets or adds the attribute; the value is UTF-8 that XML can carry.
+void StoreAttribute(xmlNode* pElement, QStringView strName, const char* pValue, size_t nSize)
+{
+    const CXmlAttributeName name(strName);
+    if (xmlAttr* pAttr = FindAttribute(pElement, name)) {
+        SetAttributeValue(pAttr, pValue, nSize);
+        return;
+    }
+    if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName)) {
+        // A declaration cannot change under the names that use it.
+        if (!xmlStrEqual(pNs->href, XmlBytes(QByteArray(pValue, qsizetype(nSize)))))
+            ThrowXmlDomError(Com::E_FAIL,
+                             FormatText(u"The namespace declaration \"%s\" cannot be changed", strName.toString()));
+        return;
+    }
+    if (!name.IsValid() || name.Size() == 0 || xmlValidateQName(BAD_CAST name.Get(), 0) != 0)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid attribute name", strName.toString()));
+    xmlDoc* pDoc = pElement->doc;
+    CXmlDocumentData* pData = CXmlDocumentData::Of(pElement);
+    if (!pData || pDoc->intSubset || pDoc->extSubset) {
+        // Under a DTD libxml2 registers attributes declared as IDs while it adds them.
+        if (!xmlNewProp(pElement, BAD_CAST name.Get(), XmlBytes(QByteArray(pValue, qsizetype(nSize)))))
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+        if (pData)
+            pData->m_attributes.Removed(pElement);
+        return;
+    }
+    // Appended after the last attribute that the index remembers, without walking the list.
+    xmlAttr* pAttr = xmlNewDocProp(pDoc, BAD_CAST name.Get(), nullptr);
+    xmlNode* pText =
+        pAttr ? xmlNewDocTextLen(pDoc, reinterpret_cast<const xmlChar*>(pValue), static_cast<int>(nSize)) : nullptr;
+    if (!pText) {
+        if (pAttr)
+            xmlFreeProp(pAttr);
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+    }
+    pText->parent = reinterpret_cast<xmlNode*>(pAttr);
+    pAttr->children = pAttr->last = pText;
+    pData->m_attributes.Append(pElement, pAttr);
 }
 
 void ReplaceNamespace(xmlNode* pNode, const xmlNs* pOld, xmlNs* pNew)
@@ -254,7 +269,8 @@ QString CXmlNode::GetText() const
 void CXmlNode::SetText(QStringView strText) const
 {
     xmlNode* pNode = Required();
-    const QByteArray text = XmlContentUtf8(strText);
+    const CXmlContentBytes text(strText);
+    const auto* pBytes = reinterpret_cast<const xmlChar*>(text.Data());
     switch (pNode->type) {
     case XML_ELEMENT_NODE: {
         // The former children stay alive as removed nodes until the document goes.
@@ -263,8 +279,8 @@ void CXmlNode::SetText(QStringView strText) const
             xmlUnlinkNode(pChild);
             data.AddFloating(pChild);
         }
-        if (!text.isEmpty()) {
-            xmlNode* pText = xmlNewDocTextLen(pNode->doc, XmlBytes(text), static_cast<int>(text.size()));
+        if (text.Size() != 0) {
+            xmlNode* pText = xmlNewDocTextLen(pNode->doc, pBytes, static_cast<int>(text.Size()));
             if (!pText)
                 ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting a text"));
             pText->parent = pNode;
@@ -273,13 +289,13 @@ void CXmlNode::SetText(QStringView strText) const
         return;
     }
     case XML_ATTRIBUTE_NODE:
-        SetAttributeValue(reinterpret_cast<xmlAttr*>(pNode), text);
+        SetAttributeValue(reinterpret_cast<xmlAttr*>(pNode), text.Data(), text.Size());
         return;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
-        xmlNodeSetContentLen(pNode, XmlBytes(text), static_cast<int>(text.size()));
+        xmlNodeSetContentLen(pNode, pBytes, static_cast<int>(text.Size()));
         return;
     default:
         ThrowXmlDomError(Com::E_FAIL, FormatText(u"The text of the node \"%s\" cannot be set", GetNodeName()));
@@ -476,14 +492,14 @@ CXmlNodeList CXmlNode::SelectNodes(QStringView strXPath) const
 
 bool CXmlNode::HasAttribute(QStringView strName) const
 {
-    const xmlNode* pElement = RequiredElement();
-    return FindAttribute(pElement, strName) || FindNamespaceDeclaration(pElement, strName);
+    xmlNode* pElement = RequiredElement();
+    return FindAttribute(pElement, CXmlAttributeName(strName)) || FindNamespaceDeclaration(pElement, strName);
 }
 
 QString CXmlNode::GetAttribute(QStringView strName) const
 {
-    const xmlNode* pElement = RequiredElement();
-    if (const xmlAttr* pAttr = FindAttribute(pElement, strName))
+    xmlNode* pElement = RequiredElement();
+    if (const xmlAttr* pAttr = FindAttribute(pElement, CXmlAttributeName(strName)))
         return QString::fromUtf8(CXmlNodeText(reinterpret_cast<const xmlNode*>(pAttr)).Get());
     if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName))
         return XmlToQString(pNs->href);
@@ -492,37 +508,29 @@ QString CXmlNode::GetAttribute(QStringView strName) const
 
 CXmlNode CXmlNode::GetAttributeNode(QStringView strName) const
 {
-    return CXmlNode(reinterpret_cast<xmlNode*>(FindAttribute(RequiredElement(), strName)));
+    return CXmlNode(reinterpret_cast<xmlNode*>(FindAttribute(RequiredElement(), CXmlAttributeName(strName))));
 }
 
 void CXmlNode::SetAttribute(QStringView strName, QStringView strValue) const
 {
     xmlNode* pElement = RequiredElement();
-    const QByteArray value = XmlContentUtf8(strValue);
-    if (xmlAttr* pAttr = FindAttribute(pElement, strName)) {
-        SetAttributeValue(pAttr, value);
-        return;
-    }
-    if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName)) {
-        // A declaration cannot change under the names that use it.
-        if (!xmlStrEqual(pNs->href, XmlBytes(value)))
-            ThrowXmlDomError(Com::E_FAIL,
-                             FormatText(u"The namespace declaration \"%s\" cannot be changed", strName.toString()));
-        return;
-    }
-    const QByteArray name = strName.toUtf8();
-    if (name.isEmpty() || xmlValidateQName(XmlBytes(name), 0) != 0)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid attribute name", strName.toString()));
-    if (!xmlNewProp(pElement, XmlBytes(name), XmlBytes(value)))
-        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+    const CXmlContentBytes value(strValue);
+    StoreAttribute(pElement, strName, value.Data(), value.Size());
+}
+
+void CXmlNode::SetAttributeUtf8(QStringView strName, const char* pValue, size_t nSize) const
+{
+    StoreAttribute(RequiredElement(), strName, pValue, nSize);
 }
 
 void CXmlNode::RemoveAttribute(QStringView strName) const
 {
     xmlNode* pElement = RequiredElement();
-    if (xmlAttr* pAttr = FindAttribute(pElement, strName)) {
+    if (xmlAttr* pAttr = FindAttribute(pElement, CXmlAttributeName(strName))) {
         xmlUnlinkNode(reinterpret_cast<xmlNode*>(pAttr));
-        DataOf(pElement).AddFloating(reinterpret_cast<xmlNode*>(pAttr));
+        CXmlDocumentData& data = DataOf(pElement);
+        data.m_attributes.Removed(pElement);
+        data.AddFloating(reinterpret_cast<xmlNode*>(pAttr));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+
 struct _xmlNode;
 class CXmlDocument;
 class CXmlNodeList;
@@ -93,6 +95,9 @@ public:
     QString GetAttribute(QStringView strName) const;
     CXmlNode GetAttributeNode(QStringView strName) const;
     void SetAttribute(QStringView strName, QStringView strValue) const;
+    // SetAttribute with the value as UTF-8 bytes that XML can carry as they are (valid UTF-8,
+    // none of the characters that SetAttribute drops), e.g. a number's text.
+    void SetAttributeUtf8(QStringView strName, const char* pValue, size_t nSize) const;
     void RemoveAttribute(QStringView strName) const;
     CXmlNodeList GetAttributes() const;
 

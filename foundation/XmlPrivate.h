@@ -2,6 +2,7 @@
 
 // Internal to the XML layer: libxml2 ownership types, the document's shared state and the
 // UTF-8 <-> QString conversions. Not included by any public header.
+#include "foundation/XmlAttributeIndex.h"
 #include "foundation/XmlError.h"
 
 #include <QByteArray>
@@ -62,6 +63,43 @@ struct SXmlViewEqual {
 // document parses again.
 QByteArray XmlContentUtf8(QStringView str);
 
+// XmlContentUtf8 without a heap copy for short ASCII texts, the usual attribute value.
+class CXmlContentBytes
+{
+public:
+    explicit CXmlContentBytes(QStringView str)
+    {
+        const qsizetype nSize = str.size();
+        if (nSize <= qsizetype(sizeof m_buffer)) {
+            bool bPlain = true;
+            for (qsizetype i = 0; bPlain && i < nSize; ++i) {
+                const char16_t ch = str[i].unicode();
+                bPlain = (ch >= 0x20 && ch < 0x80) || ch == 0x09 || ch == 0x0A || ch == 0x0D;
+                m_buffer[i] = char(ch);
+            }
+            if (bPlain) {
+                m_pData = m_buffer;
+                m_nSize = size_t(nSize);
+                return;
+            }
+        }
+        m_heap = XmlContentUtf8(str);
+        m_pData = m_heap.constData();
+        m_nSize = size_t(m_heap.size());
+    }
+    CXmlContentBytes(const CXmlContentBytes&) = delete;
+    CXmlContentBytes& operator=(const CXmlContentBytes&) = delete;
+
+    const char* Data() const { return m_pData; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    const char* m_pData = nullptr;
+    size_t m_nSize = 0;
+    char m_buffer[256];
+    QByteArray m_heap;
+};
+
 // True when the qualified name of a node ("prefix:local" or "local") equals strName.
 bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strName);
 
@@ -78,9 +116,9 @@ private:
 };
 
 // Shared state of one document: the libxml2 tree, the settings, the selection namespaces,
-// a cache of compiled XPath expressions and the nodes that hang in no tree (created and not
-// yet inserted, or removed); those are freed with the document, so a handle to a removed
-// node stays usable while the document lives.
+// a cache of compiled XPath expressions, the attribute lookups and the nodes that hang in
+// no tree (created and not yet inserted, or removed); those are freed with the document,
+// so a handle to a removed node stays usable while the document lives.
 class CXmlDocumentData
 {
 public:
@@ -115,6 +153,7 @@ public:
     QString m_strSelectionLanguage = QStringLiteral("XPath");
     QString m_strSelectionNamespaces;
     CXmlParseError m_parseError;
+    CXmlAttributeIndex m_attributes;
 
 private:
     void FreeFloating();
