@@ -158,25 +158,25 @@ void CXmlAttributeIndex::Count(SEntry& entry)
     entry.bCounted = true;
 }
 
-void CXmlAttributeIndex::Insert(std::vector<xmlAttr*>& table, xmlAttr* pAttr)
+void CXmlAttributeIndex::Insert(std::vector<SSlot>& table, xmlAttr* pAttr, uint32_t nHash)
 {
     const size_t nMask = table.size() - 1;
-    size_t i = LocalHashOf(pAttr) & nMask;
-    while (table[i])
+    size_t i = nHash & nMask;
+    while (table[i].pAttr)
         i = (i + 1) & nMask;
-    table[i] = pAttr;
+    table[i] = SSlot{pAttr, nHash};
 }
 
 void CXmlAttributeIndex::BuildTable(SEntry& entry)
 {
     Count(entry);
-    size_t nSize = 32;
+    size_t nSize = 64;
     while (nSize < 2 * (entry.nCount + 1))
         nSize *= 2;
-    entry.table.assign(nSize, nullptr);
+    entry.table.assign(nSize, SSlot{nullptr, 0});
     // In list order: of two equal names the earlier one sits earlier on the probe chain.
     for (xmlAttr* pAttr = entry.pElement->properties; pAttr; pAttr = pAttr->next)
-        Insert(entry.table, pAttr);
+        Insert(entry.table, pAttr, LocalHashOf(pAttr));
 }
 
 xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& name)
@@ -207,8 +207,9 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
         BuildTable(entry);
     }
     const size_t nMask = entry.table.size() - 1;
-    for (size_t i = name.LocalHash() & nMask; xmlAttr* pAttr = entry.table[i]; i = (i + 1) & nMask) {
-        if (name.Matches(pAttr)) {
+    const uint32_t nHash = name.LocalHash();
+    for (size_t i = nHash & nMask; xmlAttr* pAttr = entry.table[i].pAttr; i = (i + 1) & nMask) {
+        if (entry.table[i].nHash == nHash && name.Matches(pAttr)) {
             entry.pCursor = pAttr;
             return pAttr;
         }
@@ -216,7 +217,7 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
     return nullptr;
 }
 
-void CXmlAttributeIndex::Append(xmlNode* pElement, xmlAttr* pAttr)
+void CXmlAttributeIndex::Append(xmlNode* pElement, xmlAttr* pAttr, const CXmlAttributeName& name)
 {
     SEntry& entry = EntryFor(pElement);
     Count(entry);
@@ -236,7 +237,7 @@ void CXmlAttributeIndex::Append(xmlNode* pElement, xmlAttr* pAttr)
         if (2 * (entry.nCount + 1) > entry.table.size())
             BuildTable(entry);
         else
-            Insert(entry.table, pAttr);
+            Insert(entry.table, pAttr, name.LocalHash());
     } else if (entry.nCount > kLinearCount) {
         BuildTable(entry);
     }

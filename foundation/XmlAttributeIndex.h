@@ -56,13 +56,17 @@ public:
     // The element's first attribute of that name, or null.
     xmlAttr* Find(xmlNode* pElement, const CXmlAttributeName& name);
     // Links an attribute that belongs to no element after the element's last attribute.
-    // The name must not be present on the element yet.
-    void Append(xmlNode* pElement, xmlAttr* pAttr);
+    // The name (the attribute's own) must not be present on the element yet.
+    void Append(xmlNode* pElement, xmlAttr* pAttr, const CXmlAttributeName& name);
     // Call after an attribute was taken out of the element.
     void Removed(const xmlNode* pElement);
     void Clear();
 
 private:
+    struct SSlot {
+        xmlAttr* pAttr;
+        uint32_t nHash;
+    };
     struct SEntry {
         xmlNode* pElement = nullptr;
         xmlAttr* pFirst = nullptr;
@@ -72,14 +76,14 @@ private:
         bool bCounted = false;
         uint64_t nUse = 0;
         // Open addressing, a power of two in size; empty until built.
-        std::vector<xmlAttr*> table;
+        std::vector<SSlot> table;
     };
 
     SEntry& EntryFor(xmlNode* pElement);
     static bool IsCurrent(const SEntry& entry, const xmlNode* pElement);
     static void Count(SEntry& entry);
     static void BuildTable(SEntry& entry);
-    static void Insert(std::vector<xmlAttr*>& table, xmlAttr* pAttr);
+    static void Insert(std::vector<SSlot>& table, xmlAttr* pAttr, uint32_t nHash);
 
     std::array<SEntry, 4> m_entries;
     uint64_t m_nUse = 0;

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <libxml/encoding.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -34,6 +35,69 @@ void PrepareLibrary()
 QString TrimmedMessage(const char* psz)
 {
     return QString::fromUtf8(psz ? psz : "").trimmed();
+}
+
+// libxml2 links each parsed attribute at the end of its element's list by walking the list,
+// which takes quadratic time on elements with hundreds of attributes. Such an element gets
+// its attributes in runs: the first run with the element itself, each further run on a
+// short-lived child element of the same name, whose attributes (resolved against the same
+// namespace scope) are then moved to the element's end. Not with a DTD in play, where
+// defaulted attributes and validation see whole elements.
+void StartElementInRuns(void* pContext, const xmlChar* pszLocal, const xmlChar* pszPrefix, const xmlChar* pszUri,
+                        int nNamespaces, const xmlChar** ppNamespaces, int nAttributes, int nDefaulted,
+                        const xmlChar** ppAttributes)
+{
+    constexpr int kRun = 32;
+    auto* pCtxt = static_cast<xmlParserCtxt*>(pContext);
+    if (nAttributes <= kRun || nDefaulted != 0 || pCtxt->validate || pCtxt->html || pCtxt->record_info ||
+        !pCtxt->myDoc || pCtxt->myDoc->intSubset || pCtxt->myDoc->extSubset || pCtxt->nodeNr > 200) {
+        xmlSAX2StartElementNs(pContext, pszLocal, pszPrefix, pszUri, nNamespaces, ppNamespaces, nAttributes,
+                              nDefaulted, ppAttributes);
+        return;
+    }
+    const int nDepth = pCtxt->nodeNr;
+    xmlSAX2StartElementNs(pContext, pszLocal, pszPrefix, pszUri, nNamespaces, ppNamespaces, kRun, 0, ppAttributes);
+    xmlNode* pElement = pCtxt->node;
+    if (pCtxt->nodeNr != nDepth + 1 || !pElement || pElement->type != XML_ELEMENT_NODE)
+        return;
+    xmlAttr* pLast = pElement->properties;
+    while (pLast && pLast->next)
+        pLast = pLast->next;
+    for (int nFrom = kRun; nFrom < nAttributes; nFrom += kRun) {
+        const int nCount = std::min(kRun, nAttributes - nFrom);
+        xmlSAX2StartElementNs(pContext, pszLocal, pszPrefix, pszUri, 0, nullptr, nCount, 0,
+                              ppAttributes + 5 * ptrdiff_t(nFrom));
+        xmlNode* pRun = pCtxt->node;
+        if (pCtxt->nodeNr != nDepth + 2 || !pRun || pRun->parent != pElement)
+            return;
+        if (xmlAttr* pFirst = pRun->properties) {
+            xmlAttr* pRunLast = pFirst;
+            for (xmlAttr* pAttr = pFirst; pAttr; pAttr = pAttr->next) {
+                pAttr->parent = pElement;
+                pRunLast = pAttr;
+            }
+            if (pLast) {
+                pLast->next = pFirst;
+                pFirst->prev = pLast;
+            } else {
+                pElement->properties = pFirst;
+            }
+            pLast = pRunLast;
+        }
+        pRun->properties = nullptr;
+        xmlSAX2EndElementNs(pContext, pszLocal, pszPrefix, pszUri);
+        xmlUnlinkNode(pRun);
+        if (pRun->nsDef) {
+            // Not expected (the element's scope resolves every prefix); kept rather than freed
+            // under attributes that might use them.
+            xmlNs** ppTail = &pElement->nsDef;
+            while (*ppTail)
+                ppTail = &(*ppTail)->next;
+            *ppTail = pRun->nsDef;
+            pRun->nsDef = nullptr;
+        }
+        xmlFreeNode(pRun);
+    }
 }
 
 struct SParseErrors {
@@ -665,6 +729,7 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     SParseErrors errors;
     pCtxt->_private = &errors;
     pCtxt->sax->serror = &OnParseError;
+    pCtxt->sax->startElementNs = &StartElementInRuns;
     // No network, no external DTD, no entity expansion from outside the document. A text is
     // already decoded: its declaration's encoding only names how it gets saved.
     int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;

@@ -118,7 +118,7 @@ void StoreAttribute(xmlNode* pElement, QStringView strName, const char* pValue, 
     }
     pText->parent = reinterpret_cast<xmlNode*>(pAttr);
     pAttr->children = pAttr->last = pText;
-    pData->m_attributes.Append(pElement, pAttr);
+    pData->m_attributes.Append(pElement, pAttr, name);
 }
 
 void ReplaceNamespace(xmlNode* pNode, const xmlNs* pOld, xmlNs* pNew)
@@ -379,6 +379,34 @@ CXmlNodeList CXmlNode::GetChildNodes() const
     for (xmlNode* pChild = Required()->children; pChild; pChild = pChild->next)
         children.push_back(pChild);
     return CXmlNodeList(std::move(children));
+}
+
+namespace
+{
+xmlNode* ElementFrom(xmlNode* pNode, const CXmlAttributeName& name)
+{
+    if (!name.IsValid())
+        return nullptr;
+    for (; pNode; pNode = pNode->next) {
+        if (pNode->type == XML_ELEMENT_NODE && !pNode->ns && pNode->name &&
+            std::strcmp(reinterpret_cast<const char*>(pNode->name), name.Get()) == 0)
+            return pNode;
+    }
+    return nullptr;
+}
+} // namespace
+
+CXmlNode CXmlNode::GetFirstChildElement(QStringView strLocalName) const
+{
+    return CXmlNode(ElementFrom(Required()->children, CXmlAttributeName(strLocalName)));
+}
+
+CXmlNode CXmlNode::GetNextSiblingElement(QStringView strLocalName) const
+{
+    const xmlNode* pNode = Required();
+    if (pNode->type == XML_ATTRIBUTE_NODE)
+        return CXmlNode();
+    return CXmlNode(ElementFrom(pNode->next, CXmlAttributeName(strLocalName)));
 }
 
 CXmlNode CXmlNode::AppendChild(const CXmlNode& newChild) const

@@ -75,6 +75,11 @@ public:
     CXmlNode GetPreviousSibling() const;
     bool HasChildNodes() const;
     CXmlNodeList GetChildNodes() const;
+    // The first child element, or the next sibling element, in no namespace and with that
+    // local name: in document order what the XPath step "name" selects, without evaluating
+    // an expression. An empty handle when there is none.
+    CXmlNode GetFirstChildElement(QStringView strLocalName) const;
+    CXmlNode GetNextSiblingElement(QStringView strLocalName) const;
 
     // Tree changes. A node of another document is copied in; a node that sits in a tree is
     // moved. Return the inserted (or removed) node.

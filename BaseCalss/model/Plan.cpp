@@ -45,7 +45,7 @@ void CPlan::LoadXML(const CXmlNode& element)
     m_nId = GetAttributInt64XML(element, u"id", 0);
     m_strName = GetAttributStringXML(element, u"name");
     m_strUuid = GetAttributStringXML(element, u"uuid");
-    const CXmlNode subproject = element.SelectSingleNode(u"subproject");
+    const CXmlNode subproject = element.GetFirstChildElement(u"subproject");
     if (subproject.IsNull())
         return;
     if (!g_planTreeIo.pfnLoadProjectXml) {

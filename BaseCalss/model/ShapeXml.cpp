@@ -10,6 +10,8 @@
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 
+#include <array>
+
 namespace {
 
 // Line ends of notes read from older files or XML: bare LF becomes CR LF.
@@ -47,6 +49,29 @@ void AppendCDataSections(const CXmlNode& parent, const QString& strText)
     parent.AppendChild(document.CreateCDataSection(QStringView(strText).mid(nFrom)));
 }
 
+// The attribute names "user_field_N" and "text_position_N", made once.
+const QString& UserFieldName(int i)
+{
+    static const auto names = [] {
+        std::array<QString, CShape::nUserFields> result;
+        for (int n = 0; n < CShape::nUserFields; ++n)
+            result[size_t(n)] = FormatText(u"user_field_%d", n);
+        return result;
+    }();
+    return names[size_t(i)];
+}
+
+const QString& TextPositionName(int i)
+{
+    static const auto names = [] {
+        std::array<QString, CShape::nTextPositions> result;
+        for (int n = 0; n < CShape::nTextPositions; ++n)
+            result[size_t(n)] = FormatText(u"text_position_%d", n);
+        return result;
+    }();
+    return names[size_t(i)];
+}
+
 // Ids, times and WBS codes: 64-bit from schema 47, 32-bit zero-extended before.
 qint64 ReadWide(CArchive& ar)
 {
@@ -80,9 +105,9 @@ void CShape::SaveXML(const CXmlNode& element) const
     SetAttributIntOrEmptyXML(element, u"idref_calendar", m_nCalendarId, true);
     SetAttributInt64XML(element, u"rgb_color", qint64(m_colorrefFill));
     for (int i = 0; i < nUserFields; ++i)
-        SetAttributStringXML(element, FormatText(u"user_field_%d", i), m_strUserField[i]);
+        SetAttributStringXML(element, UserFieldName(i), m_strUserField[i]);
     for (int i = 0; i < nTextPositions; ++i)
-        SetAttributStringXML(element, FormatText(u"text_position_%d", i), m_strTextPosition[i]);
+        SetAttributStringXML(element, TextPositionName(i), m_strTextPosition[i]);
     if (m_pParent)
         SetAttributInt64XML(element, u"idref_subproject", m_pParent->m_nId);
     SetAttributDoubleXML(element, u"view_cost", RoundDouble(GetCost(nullptr, nullptr, 0), 2));
@@ -109,10 +134,10 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
     m_nCalendarId = GetAttributIntXML(element, u"idref_calendar", 0);
     m_colorrefFill = COLORREF(GetAttributInt64XML(element, u"rgb_color", colorrefNone));
     for (int i = 0; i < nUserFields; ++i)
-        m_strUserField[i] = WithoutTrailingBreaks(GetAttributStringXML(element, FormatText(u"user_field_%d", i)));
+        m_strUserField[i] = WithoutTrailingBreaks(GetAttributStringXML(element, UserFieldName(i)));
     for (int i = 0; i < nTextPositions; ++i)
         m_strTextPosition[i] =
-            WithoutTrailingBreaks(GetAttributStringXML(element, FormatText(u"text_position_%d", i)));
+            WithoutTrailingBreaks(GetAttributStringXML(element, TextPositionName(i)));
 
     if (!GetAttributStringXML(element, u"idref_subproject").isEmpty()) {
         const qint64 nParentId = GetAttributInt64XML(element, u"idref_subproject", 0);
@@ -124,7 +149,7 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
     if (m_nWbsCode != -1)
         mapShapes.SetAt(m_nId, this);
 
-    const CXmlNode notes = element.SelectSingleNode(u"notes");
+    const CXmlNode notes = element.GetFirstChildElement(u"notes");
     if (notes && notes.HasChildNodes()) {
         const CXmlNode first = notes.GetFirstChild();
         if (first.GetNodeType() == EXmlNodeType::CData)

@@ -24,7 +24,7 @@ void CTask::LoadXML(const CXmlNode& node, CMapShapes& mapShapes)
     m_nTimeSheet = GetAttributIntXML(node, u"time_sheet", 0);
     m_bPrimaryCalendar = GetAttributBoolXML(node, u"primary_calendar", false) ? 1 : 0;
     m_bPrimaryStart = GetAttributBoolXML(node, u"primary_start", false) ? 1 : 0;
-    const CXmlNode resource = node.SelectSingleNode(u"resource");
+    const CXmlNode resource = node.GetFirstChildElement(u"resource");
     if (!resource.IsNull())
         m_resource.LoadXML(resource);
 }

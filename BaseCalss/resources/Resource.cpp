@@ -13,6 +13,8 @@
 #include "foundation/XmlNodeList.h"
 #include "platform/Archive.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -353,20 +355,30 @@ void CResource::LoadXML(const CXmlNode& element)
     m_nRedistributionDynamic = GetAttributIntXML(element, u"redistribution_dynamic", 0);
 
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
-        const QString strPath =
-            QString::fromUtf16(s_arrListNames[nType]) + u'/' + QString::fromUtf16(s_arrItemNames[nType]);
-        for (const CXmlNode item : element.SelectNodes(strPath)) {
+        // The items of every list element, in document order.
+        std::vector<CXmlNode> items;
+        for (CXmlNode list = element.GetFirstChildElement(s_arrListNames[nType]); list;
+             list = list.GetNextSiblingElement(s_arrListNames[nType])) {
+            for (CXmlNode item = list.GetFirstChildElement(s_arrItemNames[nType]); item;
+                 item = item.GetNextSiblingElement(s_arrItemNames[nType]))
+                items.push_back(item);
+        }
+        for (const CXmlNode& item : items) {
             auto* pVirtual = new CResourceVirtual(GetAttributIntXML(item, u"id", 0));
             m_arrVirtuals[nType].AddTail(pVirtual);
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
                 pVirtual->SetQuantity(quint32(GetAttributIntXML(item, u"quantity", 0)));
             if (nType == typeResourceEmployee) {
-                for (const CXmlNode disable : item.SelectNodes(u"calendar_disables/calendar_disable")) {
-                    const qint64 tStart = GetAttributDateTimeXML(disable, u"start_datetime", 0);
-                    const qint64 tFinish = GetAttributDateTimeXML(disable, u"finish_datetime", 0);
-                    // A reversed or empty period would break the order of the list.
-                    if (tStart < tFinish)
-                        pVirtual->GetCalendarDisables().AddTail(tStart, tFinish, 1);
+                for (CXmlNode disables = item.GetFirstChildElement(u"calendar_disables"); disables;
+                     disables = disables.GetNextSiblingElement(u"calendar_disables")) {
+                    for (CXmlNode disable = disables.GetFirstChildElement(u"calendar_disable"); disable;
+                         disable = disable.GetNextSiblingElement(u"calendar_disable")) {
+                        const qint64 tStart = GetAttributDateTimeXML(disable, u"start_datetime", 0);
+                        const qint64 tFinish = GetAttributDateTimeXML(disable, u"finish_datetime", 0);
+                        // A reversed or empty period would break the order of the list.
+                        if (tStart < tFinish)
+                            pVirtual->GetCalendarDisables().AddTail(tStart, tFinish, 1);
+                    }
                 }
                 for (const CXmlNode sheet : item.SelectNodes(u"time_sheets/time_sheet[ @confirmed > 0 ]")) {
                     pVirtual->GetTimeSheets().AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
