@@ -8,7 +8,7 @@ namespace
 // Up to this many attributes an element is searched from its start; beyond, through a table.
 constexpr size_t kLinearCount = 8;
 // How far past the cursor a lookup looks before it searches the whole element.
-constexpr int kAheadSteps = 4;
+constexpr int kAheadSteps = 12;
 
 uint32_t HashBytes(const char* p, size_t n)
 {

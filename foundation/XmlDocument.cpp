@@ -2,6 +2,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/XmlPrivate.h"
+#include "foundation/XmlWriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -411,6 +412,11 @@ QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
             ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing the document"));
         FitToEncoding(reinterpret_cast<xmlNode*>(pCopy.get()), probe, encoding);
         return SerializeAsIs(pCopy.get(), encoding);
+    }
+    if (encoding.compare("UTF-8", Qt::CaseInsensitive) == 0) {
+        QByteArray bytes;
+        if (WriteXmlDocumentUtf8(pDoc, bytes))
+            return bytes;
     }
     return SerializeAsIs(pDoc, encoding);
 }

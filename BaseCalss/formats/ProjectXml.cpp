@@ -249,8 +249,15 @@ void LoadTreeLinks(CPack* pPack, const CXmlNode& node, const CMapShapes& mapShap
     std::vector<CXmlNode> incompatibles;
     CollectTreeElements(node, links, incompatibles);
     for (const CXmlNode& element : links) {
-        if (CSerial* pSerial = CSerial::ReadXML(element, mapShapes))
-            pPack->m_serials.AddTail(pSerial);
+        CSerial* pSerial = CSerial::ReadXML(element, mapShapes);
+        if (!pSerial)
+            continue;
+        // A task-list link goes straight to the pack the rehoming below would move it to,
+        // at the end of its list as the move puts it; that saves searching the long list of
+        // this pack for every link. The rest goes through the rehoming.
+        CPack* pCommon =
+            pSerial->m_pStart && pSerial->m_pFinish && pSerial->IsTaskListLink() ? pSerial->GetCommonPack() : nullptr;
+        (pCommon ? pCommon : pPack)->m_serials.AddTail(pSerial);
     }
     for (const CXmlNode& element : incompatibles) {
         auto* pGroup = new CIncompatibl;
