@@ -6,6 +6,7 @@
 #include "foundation/XmlError.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
