@@ -228,8 +228,8 @@ public:
     // its following sibling; nothing, and no bracket, when it is already first or last.
     void OnStartShapeMoveWBSCodeUp();
     void OnStartShapeMoveWBSCodeDown();
-    // The assistant sheet for the pack in the mode 0-5 (bracket 23203 + mode); a finished
-    // sheet is followed by a forward pass, a cancelled one is rolled back.
+    // The assistant sheet on a session for the pack in the mode 0-5 (bracket 23203 + mode); a
+    // finished sheet runs the session and a forward pass, a cancelled one is rolled back.
     void BuildAssistant(CPack* pPack, int nMode);
     // The position breakdown sheet for the pack (bracket 23275): when finished, the pack's
     // tasks are split by the entered shares into one subpack per position and rescheduled;
