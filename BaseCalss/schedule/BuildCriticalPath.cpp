@@ -63,21 +63,29 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
     // The links and their finish tasks lie anywhere in memory: they are read in stages,
     // each fetching ahead what the next one reads.
+    // The tasks and links lie anywhere in memory: the walks fetch ahead what they read.
+    constexpr size_t nTaskAhead = 8;
+    constexpr size_t nAhead = 16;
     std::vector<qint64> remaining(n), earliest(n), floats(n);
     std::vector<CSerial*> serials;
     std::vector<int> outBegin(n + 1, 0), inBegin(n + 1, 0);
     serials.reserve(n * 2);
     for (size_t i = 0; i < n; ++i) {
+        if (i + nTaskAhead < n) {
+            const CTask* pAhead = tasks[i + nTaskAhead];
+            __builtin_prefetch(pAhead);
+            __builtin_prefetch(&pAhead->m_dPercent);
+            __builtin_prefetch(&pAhead->m_resource);
+            __builtin_prefetch(&pAhead->m_serialsNext);
+        }
         CTask* pTask = tasks[i];
         remaining[i] = RemainingDuration(pTask);
         earliest[i] = remaining[i];
-        pTask->m_nBuildMark = 0;
         outBegin[i] = int(serials.size());
         for (CSerial* pSerial : pTask->m_serialsNext)
             serials.push_back(pSerial);
     }
     outBegin[n] = int(serials.size());
-    constexpr size_t nAhead = 16;
     std::vector<const CTask*> finishes(serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size())
@@ -185,11 +193,16 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
     for (size_t i = 0; i < n; ++i) {
+        if (i + nTaskAhead < n) {
+            const CTask* pAhead = tasks[i + nTaskAhead];
+            __builtin_prefetch(&pAhead->m_nViewOrder, 1);
+            __builtin_prefetch(&pAhead->m_pPassLink, 1);
+            __builtin_prefetch(&pAhead->m_nBuildMark, 1);
+        }
         CTask* pTask = tasks[i];
         pTask->m_nViewOrder = earliest[i];
         pTask->m_nScheduleMark = floats[i];
-        if (floats[i] <= nSensitivity)
-            pTask->m_nBuildMark = 4;
+        pTask->m_nBuildMark = floats[i] <= nSensitivity ? 4 : 0;
         pTask->m_pPassLink = nullptr;
     }
     if (nPlaced < n) {

@@ -82,6 +82,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     SCollect collect{m_tasks, serials, serialBegin, bForward};
     CollectTree(pRoot, pPack, false, collect);
     serialBegin.push_back(int(serials.size()));
+    m_values.resize(m_tasks.size());
 
     constexpr size_t nAhead = 16;
     struct SRead {
@@ -143,7 +144,6 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
                     link.m_nShift = reads[k].nShift;
                     m_links.push_back(link);
                 }
-        state.m_nFarEnd = int(m_links.size());
     }
     m_queue.reserve(m_links.size());
 
@@ -174,7 +174,7 @@ SPassTask& CPassNetwork::Of(const CTask* pTask) const
 
 void CPassNetwork::AppendWaiting(SPassTask& state)
 {
-    state.m_nWaitSeq = m_nNextSeq++;
+    state.m_nWaitSeq = int(m_nNextSeq++);
     m_waiting.push_back(&state);
     ++m_nWaiting;
     if (state.m_nComponent >= 0)
@@ -221,17 +221,21 @@ void CPassNetwork::QueueFarLinks(const CTask* pTask)
 
 void CPassNetwork::QueueFarLinks(const SPassTask& state)
 {
-    for (int i = state.m_nFarBegin; i < state.m_nFarEnd; ++i)
+    const size_t nIndex = size_t(&state - m_tasks.data());
+    const int nFarEnd = nIndex + 1 < m_tasks.size() ? m_tasks[nIndex + 1].m_nFarBegin : int(m_links.size());
+    for (int i = state.m_nFarBegin; i < nFarEnd; ++i)
         m_queue.push_back(i);
 }
 
-void CPassNetwork::ReadValues(SPassTask& state)
+const SPassValues& CPassNetwork::ReadValues(const SPassTask& state)
 {
-    if (state.m_bValues)
-        return;
-    state.m_bValues = true;
-    state.m_dDuration = double(state.m_pTask->GetDuration());
-    state.m_dVolume = double(state.m_pTask->GetWorkVolume(nullptr));
+    SPassValues& values = m_values[size_t(&state - m_tasks.data())];
+    if (values.m_bRead)
+        return values;
+    values.m_bRead = true;
+    values.m_dDuration = double(state.m_pTask->GetDuration());
+    values.m_dVolume = double(state.m_pTask->GetWorkVolume(nullptr));
+    return values;
 }
 
 void CPassNetwork::AddWeights(const SPassLink& link)
@@ -240,10 +244,10 @@ void CPassNetwork::AddWeights(const SPassLink& link)
     SPassTask& to = At(link.m_nFar);
     if (!from.m_bWeighed || !to.m_bWeighed || from.m_nFarAll == 0)
         return;
-    ReadValues(from);
+    const SPassValues& values = ReadValues(from);
     const double dCount = double(from.m_nFarAll);
-    to.m_dWeightDuration += (from.m_dWeightDuration + from.m_dDuration) / dCount;
-    to.m_dWeightVolume += (from.m_dWeightVolume + from.m_dVolume) / dCount;
+    to.m_dWeightDuration += (from.m_dWeightDuration + values.m_dDuration) / dCount;
+    to.m_dWeightVolume += (from.m_dWeightVolume + values.m_dVolume) / dCount;
 }
 
 void CPassNetwork::ReportUnplaced(SPassReport* pReport, const char16_t* pszPass)

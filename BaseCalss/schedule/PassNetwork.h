@@ -21,25 +21,31 @@ struct SPassReport;
 // task of every link.
 void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 
-struct SPassTask {
+// The state of one task in a pass, one cache line: the links reach the states of their
+// tasks in any order. The task's duration and volume, read once, are kept apart.
+struct alignas(64) SPassTask {
     CTask* m_pTask = nullptr;
-    int m_nFarBegin = 0;       // the task's far links in CPassNetwork::m_links
-    int m_nFarEnd = 0;
-    int m_nFarAll = 0;         // links of all types on the far side
-    bool m_bWeighed = false;   // build mark 0, not fixed, not begun: takes part in the weights
-    bool m_bValues = false;    // m_dDuration and m_dVolume read
-    double m_dDuration = 0.0;
-    double m_dVolume = 0.0;
+    qint64 m_nLimit = 0;
     double m_dWeightDuration = 0.0; // the path weights the pass builds up
     double m_dWeightVolume = 0.0;
-    qint64 m_nLimit = 0;
+    int m_nFarBegin = 0;       // the task's far links in CPassNetwork::m_links, up to the next task's
+    int m_nFarAll = 0;         // links of all types on the far side
     int m_nCount = 0;          // links not yet processed on the near side
     int m_nNoDelayFar = 0;     // no-delay links on the far side
     int m_nNoDelayNear = 0;    // no-delay links on the near side (readiness of a chain)
     int m_nComponent = -1;     // group of tasks joined by no-delay links; -1 for none
-    qint64 m_nWaitSeq = -1;    // position in the waiting list while waiting
+    int m_nWaitSeq = -1;       // position in the waiting list while waiting
+    bool m_bWeighed = false;   // build mark 0, not fixed, not begun: takes part in the weights
     bool m_bInside = false;    // parent is the pass's pack or below it
     bool m_bDone = false;      // placed by the pass
+};
+static_assert(sizeof(SPassTask) == 64);
+
+// The duration and work volume of a task, read once per pass when the weights need them.
+struct SPassValues {
+    bool m_bRead = false;
+    double m_dDuration = 0.0;
+    double m_dVolume = 0.0;
 };
 
 // A link on the far side of a task, in the order the passes queue them.
@@ -66,6 +72,7 @@ public:
     SPassTask& Of(const CTask* pTask) const;
 
     std::vector<SPassTask> m_tasks;
+    std::vector<SPassValues> m_values; // by task index
     // Every link between two tasks of the pass except the no-delay ones, grouped by the
     // task on the near side: types 0, 2, 3, 4, each group in list order.
     std::vector<SPassLink> m_links;
@@ -87,7 +94,7 @@ public:
         return m_links[size_t(m_queue[nHead])];
     }
     // The duration and work volume of a task, read once per pass.
-    void ReadValues(SPassTask& state);
+    const SPassValues& ReadValues(const SPassTask& state);
     // Adds the near task's path weights to the far task's (both weighed): (weight + value)
     // divided by the near task's number of far links.
     void AddWeights(const SPassLink& link);
