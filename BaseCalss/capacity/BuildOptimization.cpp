@@ -156,6 +156,9 @@ ELevelResult CLevelRun::Run()
 
 void CLevelRun::BuildFilters(const CResourcePriority& entry)
 {
+    // The load keeps the demands made with the filter of all resources from entry to entry.
+    m_load.ForgetFilter(&m_filterLevelled);
+    m_load.ForgetFilter(&m_filterOthers);
     m_filterLevelled.Reset();
     m_filterLevelled.AddResource(entry.m_nKind, entry.m_nId, 1);
     CResourceReference* pReference = m_pPack->GetReference();
@@ -171,7 +174,6 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
             m_filterOthers.GetMapResources(nKind)[item.key] = 0;
     }
     m_filterOthers.SetDirty();
-    m_load.ClearCache();
 }
 
 void CLevelRun::LevelEntry(qsizetype nEntry)
@@ -194,15 +196,18 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     m_candidates.clear();
     for (CTask* pTask : m_tasks) {
         const bool bLevelled = UsesFilter(pTask, m_filterLevelled);
+        // For a task without a chain that uses no levelled resource the others' demand is
+        // its demand for all resources, which the load keeps from the entries before.
+        const CResourceFilter* pOthers = bLevelled || HasNoDelayLink(pTask) ? &m_filterOthers : &m_filterAll;
         if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
-            m_load.AddShapeDemand(pTask, &m_filterOthers, dWeightOthers);
+            m_load.AddShapeDemand(pTask, pOthers, dWeightOthers);
             if (bLevelled)
                 m_load.AddShapeDemand(pTask, &m_filterLevelled, dWeightLevelled);
             if (pTask->m_nBuildMark == 0)
                 pTask->m_nBuildMark = nLevelMarkHeld;
             continue;
         }
-        m_load.AddSpreadDemand(pTask, &m_filterOthers, dWeightOthers);
+        m_load.AddSpreadDemand(pTask, pOthers, dWeightOthers);
         if (pTask->GetDuration() > 0 && bLevelled) {
             m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
             m_candidates.push_back(pTask);

@@ -108,18 +108,22 @@ void CLevelQuantitys::ToSteps(const CResourceQuantitys& demand, std::vector<SSte
 void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
 {
     for (const SStep& step : steps) {
+        const auto [it, bNew] = m_sums.try_emplace(step.nTime);
+        if (bNew) {
+            m_times.push_back(step.nTime);
+            m_bTimesSorted = false;
+        }
+        SSum& sum = it->second;
         if (dSign > 0.0) {
-            SSum& sum = m_sums[step.nTime];
             sum.dValue += step.dDelta;
             ++sum.nCount;
-            continue;
+        } else if (--sum.nCount <= 0) {
+            // Every contribution at this time is gone: its sum is exactly 0.
+            sum.nCount = 0;
+            sum.dValue = 0.0;
+        } else {
+            sum.dValue -= step.dDelta;
         }
-        const auto it = m_sums.find(step.nTime);
-        if (it == m_sums.end())
-            continue;
-        it->second.dValue -= step.dDelta;
-        if (--it->second.nCount <= 0)
-            m_sums.erase(it);
     }
 }
 
@@ -154,6 +158,20 @@ void CLevelQuantitys::ClearCache()
 {
     m_contributions.clear();
     m_sums.clear();
+    m_times.clear();
+    m_bTimesSorted = true;
+}
+
+void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
+{
+    for (auto it = m_contributions.begin(); it != m_contributions.end();) {
+        if (std::get<2>(it->first) != pFilter) {
+            ++it;
+            continue;
+        }
+        AddSteps(it->second.steps, -1.0);
+        it = m_contributions.erase(it);
+    }
 }
 
 void CLevelQuantitys::EndBuild()
@@ -169,7 +187,14 @@ void CLevelQuantitys::EndBuild()
     }
     RemoveAll();
     double dValue = 0.0;
-    for (const auto& [nTime, sum] : m_sums) {
+    if (!m_bTimesSorted) {
+        std::sort(m_times.begin(), m_times.end());
+        m_bTimesSorted = true;
+    }
+    for (const qint64 nTime : m_times) {
+        const SSum& sum = m_sums.at(nTime);
+        if (sum.nCount == 0)
+            continue;
         dValue += sum.dValue;
         // Sums of many steps leave rounding residue where the load returns to a level.
         dValue = std::round(dValue * 1e9) / 1e9;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class CResourceFilter;
@@ -24,16 +25,18 @@ public:
     // BeginBuild and EndBuild the caller adds every demand of the cycle; each demand is a
     // contribution (its shape or spread, its filter and weight) whose value steps stay in a
     // time-ordered sum from one cycle to the next. A contribution whose inputs are unchanged
-    // costs a comparison; only changed ones are taken out and put in again (O(k log D) for
-    // k steps over D distinct times), and contributions not made again are taken out.
-    // EndBuild writes the sum as the curve's points (O(D)). The inputs of a shape's demand:
-    // its place and duration; of a spread demand: its float window, duration, the path
-    // weights of its chain and whether neighbours reach into the window. Calendars and
-    // assignments are taken as fixed during a run. ClearCache forgets every contribution,
-    // as when the filters change.
+    // costs a comparison; only changed ones are taken out and put in again (O(k) for k
+    // steps), and contributions not made again are taken out. EndBuild writes the sum as
+    // the curve's points (O(D) for D distinct times, O(D log D) when new times appeared). The inputs of a shape's
+    // demand: its place and duration; of a spread demand: its float window, duration, the path weights of its chain and
+    // whether neighbours reach into the window. Calendars and assignments are taken as fixed during a run. A
+    // contribution is known by its filter's address: ClearCache forgets every contribution, ForgetFilter those of one
+    // filter.
     void BeginBuild();
     void EndBuild();
     void ClearCache();
+    // Forgets the contributions made with the filter (its selection is about to change).
+    void ForgetFilter(const CResourceFilter* pFilter);
 
     // The shape's demand at its current place for the filter, times the weight.
     void AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight);
@@ -106,5 +109,10 @@ private:
     bool m_bBuilding = false;
     quint64 m_nGeneration = 0;
     std::map<CContributor, SContribution> m_contributions;
-    std::map<qint64, SSum> m_sums;
+    // The summed steps by time, and their times in order. A time whose contributions are all
+    // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
+    // times changes only when a new time appears.
+    std::unordered_map<qint64, SSum> m_sums;
+    std::vector<qint64> m_times;
+    bool m_bTimesSorted = true;
 };
