@@ -6,6 +6,8 @@
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,6 +45,24 @@ void AppendChangeTimes(const CResourceQuantitys& curve, qint64 tFrom, qint64 tTo
         if (pPoint->m_nTime > tFrom)
             times.push_back(pPoint->m_nTime);
     }
+}
+
+// Whether the task has one assignment of a kind with working time.
+bool HasOneResource(const CTask* pTask)
+{
+    qsizetype nCount = 0;
+    for (const int nKind : {typeResourceEmployeeRole, typeResourceTeam, typeResourceEmployee, typeResourceMachineRole,
+                            typeResourceMachine})
+        nCount += pTask->m_resource.GetResourceVirtuals(nKind).GetCount();
+    return nCount == 1;
+}
+
+// Whether moving the task to a time gives a place that depends on the time alone.
+bool IsMoveByTimeOnly(CTask* pTask)
+{
+    std::vector<CTask*> chain;
+    CLevelQuantitys::GetChainTasks(pTask, chain);
+    return chain.size() == 1 && !pTask->IsRedistributionDynamic() && !pTask->HasEmployeeTimeSheet();
 }
 
 // The highest load over the parts of [tStart, tFinish) where the demand is not zero.
@@ -88,15 +108,30 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     AppendChangeTimes(demand, timeFrom, timeTo, times);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
-    for (const qint64 c : times) {
-        if (timeFrom < c && c < timeLate) {
+    // With one resource the demand is zero exactly where the task cannot work: a start
+    // there is moved on to where the work resumes (a change time itself), a finish back to
+    // where it stopped, so those places need no move of their own.
+    const bool bSkipIdle = HasOneResource(pTask);
+    const bool bRemember = IsMoveByTimeOnly(pTask);
+    auto tryPlace = [&](qint64 c, bool bStart) {
+        SPosition position;
+        if (bRemember && load.FindPlace(pTask, c, bStart, position.timeStart, position.timeFinish)) {
+            positions.push_back(position);
+            return;
+        }
+        if (bStart)
             MoveStart(pTask, c);
-            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
-        }
-        if (timeEarly < c && c < timeTo) {
+        else
             MoveFinish(pTask, c);
-            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
-        }
+        positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+        if (bRemember)
+            load.RememberPlace(pTask, c, bStart, pTask->m_timeStart, pTask->m_timeFinish);
+    };
+    for (const qint64 c : times) {
+        if (timeFrom < c && c < timeLate && !(bSkipIdle && demand.GetValueAt(c) == 0.0))
+            tryPlace(c, true);
+        if (timeEarly < c && c < timeTo && !(bSkipIdle && demand.GetValueAt(c - 1) == 0.0))
+            tryPlace(c, false);
     }
     std::stable_sort(positions.begin(), positions.end(),
                      [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; });

@@ -174,9 +174,33 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
     }
 }
 
+bool CLevelQuantitys::FindPlace(const CTask* pTask, qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const
+{
+    if (pTask != m_pPlaceTask)
+        return false;
+    const auto it = m_places.find({t, bStart});
+    if (it == m_places.end())
+        return false;
+    timeStart = it->second.first;
+    timeFinish = it->second.second;
+    return true;
+}
+
+void CLevelQuantitys::RememberPlace(const CTask* pTask, qint64 t, bool bStart, qint64 timeStart,
+                                    qint64 timeFinish) const
+{
+    if (pTask != m_pPlaceTask) {
+        m_places.clear();
+        m_pPlaceTask = pTask;
+    }
+    m_places[{t, bStart}] = {timeStart, timeFinish};
+}
+
 void CLevelQuantitys::EndBuild()
 {
     m_bBuilding = false;
+    m_places.clear();
+    m_pPlaceTask = nullptr;
     for (auto it = m_contributions.begin(); it != m_contributions.end();) {
         if (it->second.nGeneration == m_nGeneration) {
             ++it;

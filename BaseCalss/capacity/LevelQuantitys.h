@@ -52,6 +52,13 @@ public:
     // task at the best place; dNoScore when nothing could be evaluated.
     double EvaluatePlacement(CTask* pTask, qint64 tFrom, qint64 tTo, const CResourceFilter* pFilter);
 
+    // The places a task reaches when moved to start (bStart) or finish at a time, as found
+    // within this cycle: the placement of one task tries the same times in several windows.
+    // Only for a task whose move depends on nothing but the time (no chain, no dynamic
+    // redistribution); the memory is for one task and one cycle.
+    bool FindPlace(const CTask* pTask, qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const;
+    void RememberPlace(const CTask* pTask, qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
+
     // The four path weights summed over the task's no-delay chain (the task's own without a
     // chain): forward and backward duration, forward and backward volume.
     struct SChainWeights {
@@ -108,6 +115,8 @@ private:
 
     bool m_bBuilding = false;
     quint64 m_nGeneration = 0;
+    mutable const CTask* m_pPlaceTask = nullptr;
+    mutable std::map<std::pair<qint64, bool>, std::pair<qint64, qint64>> m_places;
     std::map<CContributor, SContribution> m_contributions;
     // The summed steps by time, and their times in order. A time whose contributions are all
     // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
