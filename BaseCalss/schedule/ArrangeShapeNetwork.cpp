@@ -48,7 +48,7 @@ private:
     std::vector<CPack*> m_arrGroups;             // the packs in group order (the pack last)
     std::vector<int> m_arrGroupOf;               // group of each node; -1 for the virtual ones
     std::vector<std::vector<int>> m_arrGroupNodes; // the task nodes of each group
-    std::vector<char> m_arrPlaced;               // per node: its pack was laid out
+    std::vector<char> m_arrPlaced;               // per node: placed in an open pack
 };
 
 void CNetworkLayout::Run()
@@ -225,10 +225,9 @@ void CNetworkLayout::Place()
         for (const int nNode : arrNodes)
             nMinLayer = std::min(nMinLayer, m_graph[nNode].nLayer);
         if (!pPack->IsExpanded()) {
-            for (const int nNode : arrNodes) {
+            // Position 0 marks a task inside a closed pack: the adjustments below leave it.
+            for (const int nNode : arrNodes)
                 TaskOf(nNode)->m_pointPert = POINT{0, 0};
-                m_arrPlaced[size_t(nNode)] = 1;
-            }
             r += 1;
         } else if (!arrNodes.empty()) {
             int a = INT_MAX;

@@ -244,9 +244,13 @@ public:
         for (size_t i = 0; i < corridors.size(); ++i)
             CPPUNIT_ASSERT_MESSAGE(corridors[i].first, corridors[i].second == expected[i]);
 
-        // PERT: the link A -> C spans layer 2, so B (same row, in between) moves down.
+        // PERT: the link A -> C spans layer 2, so B (same row, in between) moves down. A cycle
+        // through E leaves E, inside the closed pack, at position 0.
+        CTask* pE2 = fx.AddTask(pQ, 22, t0, HOUR);
+        fx.AddLink(pE, pE2);
+        fx.AddLink(pE2, pE);
         Arrange(fx.Root(), nArrangeViewPert);
-        CheckPositions({{"A", pA, "50,30"}, {"B nudged", pB, "250,34"}, {"C", pC, "450,30"}});
+        CheckPositions({{"A", pA, "50,30"}, {"B nudged", pB, "250,34"}, {"C", pC, "450,30"}, {"E", pE, "0,0"}});
     }
 
     void testPackWithoutTasks()
