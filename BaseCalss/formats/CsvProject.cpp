@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace
@@ -25,6 +26,9 @@ constexpr int nMaxNotesLength = 2000;
 constexpr int nTasksPerLine = 10;
 constexpr int nLevels = 10;
 constexpr quint32 nKeyCount = CsvKey::Notes + 1;
+// The largest element number taken from a path; a larger one counts as no number, so that
+// the codes given after it (largest code + 1) cannot run past the 64 bits of a code.
+constexpr qint64 nMaxElementNumber = std::numeric_limits<qint32>::max();
 
 // The working state shared by the nested calls of one import.
 struct SCsvImport {
@@ -263,7 +267,7 @@ void ReadPathLines(SCsvImport& import, CPack* pPack, const QString& strPath)
             break; // the caller looks at the line again
         bool bWhole = false;
         const qint64 nNumber = ElementNumberOf(strOwnPath).toLongLong(&bWhole);
-        const qint64 nWbs = bWhole && nNumber >= 1 ? nNumber : nMaxWbs + 1;
+        const qint64 nWbs = bWhole && nNumber >= 1 && nNumber <= nMaxElementNumber ? nNumber : nMaxWbs + 1;
         nMaxWbs = std::max(nMaxWbs, nWbs);
         const QString& strName = fields.Get(CsvKey::Name);
         if (import.setParentPaths.contains(strOwnPath)) {

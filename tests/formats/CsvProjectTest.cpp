@@ -205,6 +205,9 @@ public:
             {"dot first: no whole number", {u".5;X"_qs, u"7;Y"_qs, u"abc;Z"_qs}, {1, 7, 8}},
             {"zero is no element number", {u"3;X"_qs, u"0;Y"_qs}, {3, 4}},
             {"empty path", {u";X"_qs, u";Y"_qs}, {1, 2}},
+            {"largest element number", {u"2147483647;X"_qs, u"x;Y"_qs}, {2147483647, 2147483648}},
+            {"number beyond 32 bits: next code", {u"2147483648;X"_qs, u"x;Y"_qs}, {1, 2}},
+            {"largest 64-bit number: next code", {u"9223372036854775807;X"_qs, u"x;Y"_qs}, {1, 2}},
         };
         for (const auto& c : cases) {
             CModelFixture fx;
