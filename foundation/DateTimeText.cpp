@@ -302,7 +302,8 @@ std::optional<qint64> TryParseIsoDate(QStringView strText)
     const std::optional<int> nYear = ReadDigits(strText, 0, 4);
     const std::optional<int> nMonth = ReadDigits(strText, 5, 2);
     const std::optional<int> nDay = ReadDigits(strText, 8, 2);
-    if (!nYear || !nMonth || !nDay)
+    // Year 0000 has no ISO text to be written back in (FormatIsoDate takes 1 to 9999).
+    if (!nYear || !nMonth || !nDay || *nYear < 1)
         return std::nullopt;
     return DateMidnight(*nYear, *nMonth, *nDay);
 }

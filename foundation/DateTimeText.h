@@ -54,7 +54,7 @@ qint64 MakeDateTime(QStringView strText);
 // Date form alone or date form, blank and time form; 0 otherwise.
 qint64 ParseDateTimeTextLoose(QStringView strText);
 std::optional<qint64> TryParseDateTimeTextLoose(QStringView strText);
-// "YYYY-MM-DD" -> midnight of that day; no year pivot; 0 when invalid.
+// "YYYY-MM-DD" -> midnight of that day; no year pivot, years 0001 to 9999; 0 when invalid.
 qint64 ParseIsoDate(QStringView strText);
 // "YYYY-MM-DDTHH:MM:SS" (or with a blank for the "T"); 0 when invalid.
 qint64 ParseIsoDateTime(QStringView strText);

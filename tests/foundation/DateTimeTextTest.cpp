@@ -171,6 +171,7 @@ public:
             {"no pivot", u"0069-01-01", T(69, 1, 1)}, {"month 13", u"2007-13-01", 0},
             {"30 February", u"2007-02-30", 0},        {"slashes", u"2007/01/02", 0},
             {"two-digit year", u"07-01-02", 0},
+            {"year 0000", u"0000-02-02", 0},          {"year 0001", u"0001-01-01", T(1, 1, 1)},
         };
         for (const SParseCase& c : dateCases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseIsoDate(c.pszText));
@@ -186,6 +187,7 @@ public:
             {"second 60", u"2007-01-02T08:00:60", 0},
             {"signed hour", u"2007-01-02T+8:00:00", 0},
             {"invalid date", u"2007-13-02T08:00:00", 0},
+            {"year 0000", u"0000-02-02T08:00:00", 0},
         };
         for (const SParseCase& c : dateTimeCases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected, ParseIsoDateTime(c.pszText));
