@@ -13,17 +13,43 @@ namespace
 
 // The group state that RTF carries from "{" to the matching "}".
 struct SRtfGroup {
-    bool bSkip = false;  // inside a destination without visible text
+    bool bSkip = false;        // inside a destination without visible text
     int nSkipAfterUnicode = 1; // \ucN
 };
 
 // Destinations whose content never shows.
 constexpr std::array<QStringView, 31> g_strHiddenDestinations = {
-    u"fonttbl", u"colortbl", u"stylesheet", u"info", u"pict", u"header", u"headerl", u"headerr",
-    u"headerf", u"footer", u"footerl", u"footerr", u"footerf", u"footnote", u"object", u"fldinst",
-    u"themedata", u"colorschememapping", u"latentstyles", u"datastore", u"xmlnstbl", u"listtable",
-    u"listoverridetable", u"rsidtbl", u"generator", u"mmathPr", u"nonshppict", u"bkmkstart",
-    u"bkmkend", u"filetbl", u"revtbl",
+    u"fonttbl",
+    u"colortbl",
+    u"stylesheet",
+    u"info",
+    u"pict",
+    u"header",
+    u"headerl",
+    u"headerr",
+    u"headerf",
+    u"footer",
+    u"footerl",
+    u"footerr",
+    u"footerf",
+    u"footnote",
+    u"object",
+    u"fldinst",
+    u"themedata",
+    u"colorschememapping",
+    u"latentstyles",
+    u"datastore",
+    u"xmlnstbl",
+    u"listtable",
+    u"listoverridetable",
+    u"rsidtbl",
+    u"generator",
+    u"mmathPr",
+    u"nonshppict",
+    u"bkmkstart",
+    u"bkmkend",
+    u"filetbl",
+    u"revtbl",
 };
 
 bool IsHiddenDestination(QStringView strWord)

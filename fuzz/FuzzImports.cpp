@@ -35,8 +35,8 @@ void FuzzCsvProject(const QByteArray& data)
         return;
     const int nTypeStruct = data[0] & 1;
     const QString strFormat = (data[0] & 2) ? QStringLiteral("YYYY-WW") : QStringLiteral("DD.MM.YY hh:mm");
-    const QList<quint32> listKeys = nTypeStruct == 0 ? QList<quint32>{1, 2, 13, 24, 65, 45}
-                                                     : QList<quint32>{35, 36, 37, 3, 14, 25, 4, 15, 26, 65};
+    const QList<quint32> listKeys =
+        nTypeStruct == 0 ? QList<quint32>{1, 2, 13, 24, 65, 45} : QList<quint32>{35, 36, 37, 3, 14, 25, 4, 15, 26, 65};
     const QStringList lines = CodePage::Decode(data.mid(1), CodePage::Utf8).split(u'\n');
     std::unique_ptr<CPack> pMain = NewMainPack();
     int nIndex = 0;

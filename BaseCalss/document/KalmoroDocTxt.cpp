@@ -194,7 +194,8 @@ bool CKalmoroDoc::LoadTXT(const QString& strPath)
                 strLine.replace(QStringLiteral("[BezTx]"), QStringLiteral("[Bez]"));
             ImportGaebTaggedText(pMain, lines, nullptr, QString());
             nTypeSource = nKindGaeb;
-        } else if (nKind == nKindGaeb && strFirst.size() == 80 && (strFirst.startsWith(u"00") || strFirst.startsWith(u"T0"))) {
+        } else if (nKind == nKindGaeb && strFirst.size() == 80 &&
+                   (strFirst.startsWith(u"00") || strFirst.startsWith(u"T0"))) {
             lines = ReadLines(strPath, nCodePageOem);
             ImportBoqRecordText(pMain, lines, nullptr);
             nTypeSource = nKindGaeb;

@@ -243,8 +243,8 @@ void ReadLine(SArpsImport& state, const QString& strLine)
         if (ReadArpsInteger(fields[27]) == 0)
             ReadWorkItem(state, fields);
         else
-            ReadResourceLine(state, {fields[2], fields[4], fields[3], ReadArpsDecimal(fields[27]),
-                                     ReadArpsDecimal(fields[9])});
+            ReadResourceLine(
+                state, {fields[2], fields[4], fields[3], ReadArpsDecimal(fields[27]), ReadArpsDecimal(fields[9])});
         break;
     case ArpsRecord::Resource: {
         if (nFields < ArpsRecord::ResourceFields)
@@ -253,8 +253,8 @@ void ReadLine(SArpsImport& state, const QString& strLine)
         if (nKindCode == state.options.nLabourCode)
             ReadLabourLine(state, fields);
         else if (nKindCode == state.options.nMachineCode || nKindCode == state.options.nMaterialCode)
-            ReadResourceLine(state, {fields[1], fields[3], fields[2], ReadArpsDecimal(fields[5]),
-                                     ReadArpsDecimal(fields[6])});
+            ReadResourceLine(state,
+                             {fields[1], fields[3], fields[2], ReadArpsDecimal(fields[5]), ReadArpsDecimal(fields[6])});
         break;
     }
     default:

@@ -32,8 +32,8 @@ constexpr qint64 nMaxElementNumber = std::numeric_limits<qint32>::max();
 
 // The working state shared by the nested calls of one import.
 struct SCsvImport {
-    CPack* pMain = nullptr;   // the pack of the outermost call
-    CPack* pRoot = nullptr;   // the top of the tree, whose index knows every id
+    CPack* pMain = nullptr; // the pack of the outermost call
+    CPack* pRoot = nullptr; // the top of the tree, whose index knows every id
     QChar chSeparator;
     QString strFormat;
     qint64 nWeekOffset = 0; // seconds added to every date read with a week format

@@ -14,12 +14,12 @@ class CPack;
 // The wizard's stored settings (program settings "...ImportDelimiterPage" and
 // "Assignment.ImportAssignmentPage").
 struct SCsvImportSettings {
-    QString strDelimiter;       // its first character separates the columns
-    QString strTimeFormat;      // tokens DD, MM, YYYY or YY, hh, mm, WW
-    bool bHeader = false;       // the first line holds column titles
-    int nTypeStruct = 0;        // 0 path column, 1 level columns
-    int nWeekStart = 2;         // with WW: days added to a date read are nWeekStart - 2
-    QList<quint32> listKeys;    // one field key per column, 0 not imported
+    QString strDelimiter;    // its first character separates the columns
+    QString strTimeFormat;   // tokens DD, MM, YYYY or YY, hh, mm, WW
+    bool bHeader = false;    // the first line holds column titles
+    int nTypeStruct = 0;     // 0 path column, 1 level columns
+    int nWeekStart = 2;      // with WW: days added to a date read are nWeekStart - 2
+    QList<quint32> listKeys; // one field key per column, 0 not imported
 
     static SCsvImportSettings FromProgramSettings();
     void StoreToProgramSettings() const;
@@ -33,13 +33,13 @@ namespace CsvKey
 {
 constexpr quint32 Path = 1;
 constexpr quint32 Name = 2;
-constexpr quint32 TaskName = 2;       // + n: name of task n (1-10) of a level line
+constexpr quint32 TaskName = 2; // + n: name of task n (1-10) of a level line
 constexpr quint32 Start = 13;
-constexpr quint32 TaskStart = 13;     // + n
+constexpr quint32 TaskStart = 13; // + n
 constexpr quint32 Finish = 24;
-constexpr quint32 TaskFinish = 24;    // + n
-constexpr quint32 Level = 34;         // + n: name of structure level n (1-10)
-constexpr quint32 UserField = 44;     // + n: user field n (1-20)
+constexpr quint32 TaskFinish = 24; // + n
+constexpr quint32 Level = 34;      // + n: name of structure level n (1-10)
+constexpr quint32 UserField = 44;  // + n: user field n (1-20)
 constexpr quint32 Notes = 65;
 } // namespace CsvKey
 

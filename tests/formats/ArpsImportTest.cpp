@@ -1,8 +1,8 @@
 // ARPS estimates into sections, work items, assignments and the project's own pool: the
 // worked effort numbers, section nesting, the resource kind map, codes that hold quotes and
 // brackets, the dialect, the cost option, and generated estimates against a plain count.
-#include "BaseCalss/formats/ARPSDialog.h"
 #include "BaseCalss/formats/ArpsImport.h"
+#include "BaseCalss/formats/ARPSDialog.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -110,8 +110,7 @@ public:
     void testWorkItemAndLabourLines()
     {
         CArpsOptionsScope scope;
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             int nLabourLines;
             qint64 nEffort;
@@ -152,8 +151,7 @@ public:
         const auto item = [](const char* pszName) {
             return ArpsItemLine(u"C"_qs, u"м"_qs, QString::fromLatin1(pszName), u"0"_qs, u"1"_qs, u"1"_qs);
         };
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             QList<int> levels; // -1 a work item
             const char* pszTree;
@@ -255,7 +253,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), first.GetCount());
         CPPUNIT_ASSERT_EQUAL(11001, first.GetHead()->GetId());
         CPPUNIT_ASSERT_EQUAL(nSandId, first.GetTail()->GetId());
-        CPPUNIT_ASSERT_EQUAL(nSandId, TaskAt(pRoot, 1)->m_resource.GetResourceVirtuals(typeResourceMaterial).GetHead()->GetId());
+        CPPUNIT_ASSERT_EQUAL(nSandId,
+                             TaskAt(pRoot, 1)->m_resource.GetResourceVirtuals(typeResourceMaterial).GetHead()->GetId());
     }
 
     // A code is looked up as a literal: a record whose code holds both quotes and brackets
@@ -271,7 +270,8 @@ public:
         SetAttributStringXML(record, u"code", strTricky);
         SetAttributStringXML(record, u"name", u"Особый"_qs);
         const int nTrickyId = GetAttributIntXML(record, u"id", 0);
-        static const char* const injections[] = {"x' or @code!='", "M-1' or '1'='1", "\"] | //material[\"", "']/..//*['"};
+        static const char* const injections[] = {"x' or @code!='", "M-1' or '1'='1", "\"] | //material[\"",
+                                                 "']/..//*['"};
         QStringList lines = {ArpsItemLine(u"E1"_qs, u"м3"_qs, u"A"_qs, u"0"_qs, u"1"_qs, u"2"_qs),
                              ArpsMaterialLine(strTricky, u"т"_qs, u"Песок"_qs, u"1"_qs, u"1"_qs)};
         for (const char* pszCode : injections)
@@ -281,8 +281,9 @@ public:
         const CResourceVirtuals& materials = TaskAt(fx.Root(), 0)->m_resource.GetResourceVirtuals(typeResourceMaterial);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1 + std::size(injections)), materials.GetCount());
         CPPUNIT_ASSERT_EQUAL(nTrickyId, materials.GetHead()->GetId());
-        CPPUNIT_ASSERT_EQUAL(std::string("Особый"),
-                             Std(GetAttributStringXML(RecordsWithCode(pOwn, typeResourceMaterial, strTricky).value(0), u"name")));
+        CPPUNIT_ASSERT_EQUAL(
+            std::string("Особый"),
+            Std(GetAttributStringXML(RecordsWithCode(pOwn, typeResourceMaterial, strTricky).value(0), u"name")));
         for (const char* pszCode : injections) {
             const QList<CXmlNode> found = RecordsWithCode(pOwn, typeResourceMaterial, QString::fromUtf8(pszCode));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCode, qsizetype(1), found.size());
@@ -314,8 +315,7 @@ public:
     void testDialect()
     {
         CArpsOptionsScope scope;
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             const char* pszHeader;
             int nLabour;
@@ -342,10 +342,10 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nLabour + 1, options.nMachineCode);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nLabour + 2, options.nMaterialCode);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(4), listed.size()); // not the labour line
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string("R1,R2,R9,M"),
-                                         Std(QStringList{listed[0].strCode, listed[1].strCode, listed[2].strCode,
-                                                         listed[3].strCode}
-                                                 .join(u',')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                c.pszName, std::string("R1,R2,R9,M"),
+                Std(QStringList{listed[0].strCode, listed[1].strCode, listed[2].strCode, listed[3].strCode}.join(
+                    u',')));
             const CMapArpsKinds expected = {{u"R1"_qs, 4}, {u"R2"_qs, 3}, {u"M"_qs, 3}};
             CPPUNIT_ASSERT_MESSAGE(c.pszName, expected == mapKinds);
 
@@ -364,8 +364,7 @@ public:
 
     void testCostOption()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             bool bCost;
             const char* pszPrice;
@@ -379,9 +378,11 @@ public:
         for (const auto& c : cases) {
             CArpsOptionsScope scope(c.bCost);
             CModelFixture fx;
-            MapArpsResourcesToPool(fx.Root(), CMapArpsKinds(),
-                                   {ArpsItemLine(u"E"_qs, u"м"_qs, u"A"_qs, QString::fromLatin1(c.pszPrice), u"1"_qs, u"3"_qs)});
-            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dExpected, TaskAt(fx.Root(), 0)->m_resource.GetExtraCost(), 1e-9);
+            MapArpsResourcesToPool(
+                fx.Root(), CMapArpsKinds(),
+                {ArpsItemLine(u"E"_qs, u"м"_qs, u"A"_qs, QString::fromLatin1(c.pszPrice), u"1"_qs, u"3"_qs)});
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dExpected,
+                                                 TaskAt(fx.Root(), 0)->m_resource.GetExtraCost(), 1e-9);
         }
     }
 
@@ -424,7 +425,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), resource.GetResourceVirtuals(typeResourceMaterial).GetCount());
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), resource.GetResourceVirtuals(typeResourceMachine).GetCount());
         CPPUNIT_ASSERT(fx.Root()->m_packs.IsEmpty());
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), RecordsWithCode(fx.Root()->GetReference(), typeResourceMachine, u"K1"_qs).size());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1),
+                             RecordsWithCode(fx.Root()->GetReference(), typeResourceMachine, u"K1"_qs).size());
     }
 
     // Random estimates: every work item with a quantity of 0 or more becomes a task, every
@@ -451,8 +453,9 @@ public:
                     break;
                 case 1: {
                     const bool bNegative = random.bounded(5) == 0;
-                    lines.append(ArpsItemLine(QStringLiteral("E%1").arg(i), u"м"_qs, QStringLiteral("I%1").arg(i), u"10"_qs,
-                                              u"0,5"_qs, bNegative ? u"-2"_qs : QString::number(random.bounded(0, 20))));
+                    lines.append(ArpsItemLine(QStringLiteral("E%1").arg(i), u"м"_qs, QStringLiteral("I%1").arg(i),
+                                              u"10"_qs, u"0,5"_qs,
+                                              bNegative ? u"-2"_qs : QString::number(random.bounded(0, 20))));
                     bCurrent = !bNegative;
                     nTasks += bNegative ? 0 : 1;
                     break;
@@ -505,9 +508,11 @@ public:
             }
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, nAssignments, nFound);
             for (const QString& strCode : setMaterials)
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, qsizetype(1), RecordsWithCode(pOwn, typeResourceMaterial, strCode).size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, qsizetype(1),
+                                             RecordsWithCode(pOwn, typeResourceMaterial, strCode).size());
             for (const QString& strCode : setMachines)
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, qsizetype(1), RecordsWithCode(pOwn, typeResourceMachineRole, strCode).size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, qsizetype(1),
+                                             RecordsWithCode(pOwn, typeResourceMachineRole, strCode).size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, int(setMaterials.size()), RecordCount(pOwn, typeResourceMaterial));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strFile, int(setMachines.size()), RecordCount(pOwn, typeResourceMachineRole));
         }

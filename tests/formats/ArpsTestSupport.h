@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // Work item: code, unit, name, price per unit (field 16), hours per unit (23), quantity (26).
-inline QString ArpsItemLine(const QString& strCode, const QString& strUnit, const QString& strName, const QString& strPrice,
-                            const QString& strHours, const QString& strQuantity)
+inline QString ArpsItemLine(const QString& strCode, const QString& strUnit, const QString& strName,
+                            const QString& strPrice, const QString& strHours, const QString& strQuantity)
 {
     QStringList fields(30);
     fields[0] = QStringLiteral("20");
@@ -40,8 +40,15 @@ inline QString ArpsMaterialLine(const QString& strCode, const QString& strUnit, 
 inline QString ArpsResourceLine(const QString& strCode, const QString& strUnit, const QString& strName, int nKindCode,
                                 const QString& strAmount, const QString& strCost)
 {
-    return QStringList{QStringLiteral("30"), strCode, strUnit, strName, QString::number(nKindCode), strAmount, strCost,
-                       QString(), QString()}
+    return QStringList{QStringLiteral("30"),
+                       strCode,
+                       strUnit,
+                       strName,
+                       QString::number(nKindCode),
+                       strAmount,
+                       strCost,
+                       QString(),
+                       QString()}
         .join(u'#');
 }
 

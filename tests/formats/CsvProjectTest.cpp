@@ -101,8 +101,8 @@ void GenerateChildren(SNode& node, QRandomGenerator& random, int nDepth, int& nN
 void WriteLines(const SNode& node, const QString& strPath, QStringList& lines)
 {
     for (const auto& pChild : node.children) {
-        const QString strOwn = strPath.isEmpty() ? QString::number(pChild->nNumber)
-                                                 : strPath + u'.' + QString::number(pChild->nNumber);
+        const QString strOwn =
+            strPath.isEmpty() ? QString::number(pChild->nNumber) : strPath + u'.' + QString::number(pChild->nNumber);
         lines.append(strOwn + u';' + pChild->strName);
         WriteLines(*pChild, strOwn, lines);
     }
@@ -188,7 +188,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(qint64(2), TaskAt(pA, 1)->m_nWbsCode);
         CPPUNIT_ASSERT_EQUAL(qint64(2), TaskAt(pRoot, 0)->m_nWbsCode);
         // Ids from the largest id of the project on, none twice.
-        QList<qint64> ids = {pRoot->m_nId, pA->m_nId, TaskAt(pA, 0)->m_nId, TaskAt(pA, 1)->m_nId, TaskAt(pRoot, 0)->m_nId};
+        QList<qint64> ids = {pRoot->m_nId, pA->m_nId, TaskAt(pA, 0)->m_nId, TaskAt(pA, 1)->m_nId,
+                             TaskAt(pRoot, 0)->m_nId};
         std::sort(ids.begin(), ids.end());
         CPPUNIT_ASSERT(std::adjacent_find(ids.begin(), ids.end()) == ids.end());
         CPPUNIT_ASSERT_EQUAL(0, TaskAt(pA, 0)->m_nCalendarId);
@@ -196,8 +197,7 @@ public:
 
     void testElementNumbers()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             QStringList lines;
             QList<qint64> wbs;
@@ -220,8 +220,7 @@ public:
 
     void testParentComingLaterStops()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             QStringList lines;
             int nStop;
@@ -278,8 +277,7 @@ public:
     void testWeekStart()
     {
         constexpr qint64 tMonday = 1709510400; // 2024-03-04
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             int nWeekStart;
             const char* pszDate;
@@ -308,9 +306,12 @@ public:
         pRoot->m_timeStart = July2024(1);
         pRoot->m_timeFinish = July2024(1);
         const QStringList lines = {
-            u"1;Wide;01.07.24 08:00;31.07.24 17:00"_qs, u"1.1;T;02.07.24 08:00;03.07.24 17:00"_qs,
-            u"2;Tight;02.07.24 08:00;03.07.24 17:00"_qs, u"2.1;U;02.07.24 08:00;03.07.24 17:00"_qs,
-            u"3;Late;;05.07.24 10:00"_qs, u"4;None;;"_qs,
+            u"1;Wide;01.07.24 08:00;31.07.24 17:00"_qs,
+            u"1.1;T;02.07.24 08:00;03.07.24 17:00"_qs,
+            u"2;Tight;02.07.24 08:00;03.07.24 17:00"_qs,
+            u"2.1;U;02.07.24 08:00;03.07.24 17:00"_qs,
+            u"3;Late;;05.07.24 10:00"_qs,
+            u"4;None;;"_qs,
         };
         CPPUNIT_ASSERT_EQUAL(6, Import(pRoot, lines, {{1, 2, 13, 24}}));
         const CPack* pWide = PackAt(pRoot, 0);
@@ -347,8 +348,7 @@ public:
 
     void testSeparatorSetting()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszDelimiter;
             char16_t chExpected;
         } cases[] = {{";", u';'}, {",x", u','}, {"\t", u'\t'}, {"", u';'}, {"\n", u';'}};
@@ -408,7 +408,8 @@ public:
 
                 // The plain reading: keep the part of the chain the names agree with.
                 std::size_t nKeep = 1;
-                while (nKeep < chain.size() && int(nKeep) <= levels.size() && chain[nKeep]->strName == levels[int(nKeep) - 1])
+                while (nKeep < chain.size() && int(nKeep) <= levels.size() &&
+                       chain[nKeep]->strName == levels[int(nKeep) - 1])
                     ++nKeep;
                 chain.resize(nKeep);
                 for (int i = int(nKeep) - 1; i < levels.size(); ++i) {

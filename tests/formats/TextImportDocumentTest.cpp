@@ -139,7 +139,8 @@ public:
         const CResourceVirtuals& fillMaterials = pFill->m_resource.GetResourceVirtuals(typeResourceMaterial);
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), fillMaterials.GetCount());
         CPPUNIT_ASSERT(fillMaterials.Find(nSandId) != nullptr);
-        CPPUNIT_ASSERT_EQUAL(std::string("Sand"), Std(GetAttributStringXML(pOwn->GetNodeResource(typeResourceMaterial, nSandId), u"name")));
+        CPPUNIT_ASSERT_EQUAL(std::string("Sand"),
+                             Std(GetAttributStringXML(pOwn->GetNodeResource(typeResourceMaterial, nSandId), u"name")));
         const CTask* pBase = pMain->m_packs.GetTail()->m_tasks.GetHead();
         const CResourceVirtuals& baseMaterials = pBase->m_resource.GetResourceVirtuals(typeResourceMaterial);
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), baseMaterials.GetCount());
@@ -158,8 +159,7 @@ public:
         bytes.replace("\r\n", "\r");
         const QString strCrOnly = WriteFile(dir, "cr-only.csv", bytes);
         const QString strPathsTree = QStringLiteral("Project[Rohbau(Erdarbeiten,Fundamente)](Abnahme)");
-        const struct
-        {
+        const struct {
             const char* pszName;
             QString strPath;
             SCsvImportSettings settings;
@@ -169,7 +169,8 @@ public:
              strPathsTree},
             {"paths, CR line ends", strCrOnly, CsvSettings(";", "DD.MM.YY hh:mm", true, 0, 2, {1, 2, 13, 24, 65}),
              strPathsTree},
-            {"levels", DataFile("csv/levels.csv"), CsvSettings(";", "DD.MM.YY hh:mm", true, 1, 2, {35, 36, 3, 14, 25, 4}),
+            {"levels", DataFile("csv/levels.csv"),
+             CsvSettings(";", "DD.MM.YY hh:mm", true, 1, 2, {35, 36, 3, 14, 25, 4}),
              QStringLiteral("Project[Rohbau[Keller(Schalung,Bewehrung)](Kran stellen),Ausbau(Estrich)]")},
             {"weeks", DataFile("csv/weeks.csv"), CsvSettings(",", "YYYY-WW", false, 0, 3, {1, 2, 13, 24}),
              QStringLiteral("Project(Planung,Abnahme)")},
@@ -185,7 +186,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 9, fx.Base()->m_typeSource);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strTree), Std(TreeText(fx.Main())));
             // The confirmed settings are kept for the next import.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.settings.strTimeFormat), Std(g_settings.TimeFormat.ImportDelimiterPage));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.settings.strTimeFormat),
+                                         Std(g_settings.TimeFormat.ImportDelimiterPage));
             CPPUNIT_ASSERT_MESSAGE(c.pszName, c.settings.listKeys == g_settings.Assignment.ImportAssignmentPage);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, fx.Main()->m_nCalendarId);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, fx.Main()->m_timeStatus, fx.Base()->m_pLineControl->m_time);
@@ -218,8 +220,7 @@ public:
         QTemporaryDir dir;
         const QString strEmpty = WriteFile(dir, "empty.arp", QByteArray());
         const QString strNoHeader = WriteFile(dir, "noheader.arp", "3#1#2#3#4#Name\r\n10#1#1#S\r\n");
-        const struct
-        {
+        const struct {
             const char* pszName;
             int nKind;
             QString strPath;

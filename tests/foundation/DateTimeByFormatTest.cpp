@@ -47,22 +47,19 @@ class CDateTimeByFormatTest : public CppUnit::TestFixture
 public:
     void testRefusedTexts()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             const char* pszText;
             const char* pszFormat;
         } cases[] = {
-            {"day 32", "32.01.24", "DD.MM.YY"},
-            {"month 13", "01.13.24", "DD.MM.YY"},
-            {"letters", "ab.01.24", "DD.MM.YY"},
-            {"week 0", "2024-00", "YYYY-WW"},
-            {"week 54", "2024-54", "YYYY-WW"},
-            {"empty", "", "DD.MM.YY hh:mm"},
+            {"day 32", "32.01.24", "DD.MM.YY"},  {"month 13", "01.13.24", "DD.MM.YY"},
+            {"letters", "ab.01.24", "DD.MM.YY"}, {"week 0", "2024-00", "YYYY-WW"},
+            {"week 54", "2024-54", "YYYY-WW"},   {"empty", "", "DD.MM.YY hh:mm"},
         };
         for (const auto& c : cases) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(0),
-                                         ParseDateTimeByFormat(QString::fromLatin1(c.pszText), QString::fromLatin1(c.pszFormat)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                c.pszName, qint64(0),
+                ParseDateTimeByFormat(QString::fromLatin1(c.pszText), QString::fromLatin1(c.pszFormat)));
         }
     }
 

@@ -57,16 +57,15 @@ class CRtfTextTest : public CppUnit::TestFixture
 public:
     void testCases()
     {
-        static const struct
-        {
+        static const struct {
             const char* pszName;
             const char* pszRtf;
             const char* pszText;
         } cases[] = {
             {"plain", "{\\rtf1\\ansi Boden l\\'f6sen}", "Boden lösen"},
             {"paragraphs", "{\\rtf1 eins\\par zwei\\line drei}", "eins\nzwei\ndrei"},
-            {"tables dropped", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{Normal;}}Text}",
-             "Text"},
+            {"tables dropped",
+             "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{Normal;}}Text}", "Text"},
             {"ignorable destination", "{\\rtf1{\\*\\pgdsctbl{x}}{\\info{\\title T}}sichtbar}", "sichtbar"},
             {"escapes", "{\\rtf1 a\\\\b \\{c\\} d}", "a\\b {c} d"},
             {"unicode with fallback", "{\\rtf1\\uc1 \\u1041?\\u1077?}", "Бе"},
@@ -92,8 +91,7 @@ public:
     // RTF and read back: the text comes back as it was, with the closing paragraph mark.
     void testGeneratedTexts()
     {
-        static const QString strAlphabet =
-            QStringLiteral("abcXYZ019 .,;:-'\"\\{}äöüßÄÖÜ€éБбЖжЩщЯя\n");
+        static const QString strAlphabet = QStringLiteral("abcXYZ019 .,;:-'\"\\{}äöüßÄÖÜ€éБбЖжЩщЯя\n");
         QRandomGenerator random(20240701);
         for (int nCase = 0; nCase < 300; ++nCase) {
             QString strText;
