@@ -179,6 +179,8 @@ int ResolvePoolId(SArpsImport& state, const SArpsResourceLine& fileLine, int nKi
         return it.value();
     const SArpsResourceLine line = {XmlText(fileLine.strCode), XmlText(fileLine.strName), XmlText(fileLine.strUnit),
                                     fileLine.dQuantity, fileLine.dCost};
+    if (line.strCode.isEmpty())
+        return -1; // a code of nothing but such characters names no record
     // The code goes into the XPath as a literal, whatever quotes or brackets it holds.
     const QString strXPath =
         FormatText(u"%s[ @code = %s ]", g_strItemPaths[nKind].toString(), QuoteXPathLiteral(line.strCode));

@@ -301,7 +301,8 @@ public:
         const QString strOther = QStringLiteral("N\x02") + QChar(0xD800) + u"2"_qs;
         const QStringList lines = {ArpsItemLine(u"E1"_qs, u"м"_qs, u"A"_qs, u"0"_qs, u"1"_qs, u"1"_qs),
                                    ArpsMaterialLine(strCode, u"т"_qs, u"Балка"_qs, u"1"_qs, u"1"_qs),
-                                   ArpsMaterialLine(strOther, u"т\x03"_qs, u"Н\x04"_qs, u"1"_qs, u"1"_qs)};
+                                   ArpsMaterialLine(strOther, u"т\x03"_qs, u"Н\x04"_qs, u"1"_qs, u"1"_qs),
+                                   ArpsMaterialLine(u"\x05"_qs, u"т"_qs, u"Пусто"_qs, u"1"_qs, u"1"_qs)};
         MapArpsResourcesToPool(fx.Root(), DefaultKinds(lines), lines);
         const CResourceVirtuals& materials = TaskAt(fx.Root(), 0)->m_resource.GetResourceVirtuals(typeResourceMaterial);
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), materials.GetCount());
