@@ -17,9 +17,9 @@ constexpr int nChainRounds = 1000;
 class CForwardPass
 {
 public:
-    CForwardPass(CPack* pPack, int nMode, qint64 timeStart)
+    CForwardPass(CPack* pPack, int nMode, qint64 timeStart, bool bWeights)
         : m_pRoot(pPack->GetRootPack() ? pPack->GetRootPack() : pPack), m_nMode(nMode), m_timeStart(timeStart),
-          m_net(m_pRoot, pPack, true)
+          m_bWeights(bWeights), m_net(m_pRoot, pPack, true)
     {
     }
 
@@ -33,6 +33,7 @@ private:
     CPack* m_pRoot;
     int m_nMode;
     qint64 m_timeStart;
+    bool m_bWeights; // path weights built and written
     CPassNetwork m_net;
 };
 
@@ -181,7 +182,8 @@ qint64 CForwardPass::Run(SPassReport* pReport)
             else
                 v = PassSuccessorStartLimit(pSerial);
             b.m_nLimit = std::max(b.m_nLimit, v);
-            m_net.AddWeights(link);
+            if (m_bWeights)
+                m_net.AddWeights(link);
             --b.m_nCount;
             m_net.Touch(b);
             if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
@@ -204,8 +206,10 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         pTask->m_nViewOrder = state.m_nWaitSeq >= 0 ? 1 : 0;
         pTask->m_nScheduleMark = state.m_nLimit;
         pTask->m_nPassValue = state.m_nCount;
-        pTask->m_dDurationBefore = state.m_dWeightDuration;
-        pTask->m_dVolumeBefore = state.m_dWeightVolume;
+        if (m_bWeights) {
+            pTask->m_dDurationBefore = state.m_dWeightDuration;
+            pTask->m_dVolumeBefore = state.m_dWeightVolume;
+        }
         pTask->m_timeEarliestStart = pTask->m_timeStart;
         pTask->m_timeLatestFinish = pTask->m_timeFinish;
         timeLast = std::max(timeLast, pTask->m_timeFinish);
@@ -217,9 +221,14 @@ qint64 CForwardPass::Run(SPassReport* pReport)
 
 qint64 BuildLeftTime(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport)
 {
+    return PassForward(pPack, nMode, timeStart, pReport, true);
+}
+
+qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights)
+{
     CTraceScope scope(u"BuildLeftTime");
     if (pPack == nullptr)
         return 0;
-    CForwardPass pass(pPack, nMode, timeStart);
+    CForwardPass pass(pPack, nMode, timeStart, bWeights);
     return pass.Run(pReport);
 }

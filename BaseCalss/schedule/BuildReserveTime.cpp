@@ -1,6 +1,7 @@
 // Secondary dates of a placed plan: reserve (earliest start, latest finish), alignment with
 // the control time, and the critical path.
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
+
+void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -146,7 +149,9 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     }
 
     CSerials listDetached;
-    BuildControlTime(pPack, timeStatus, &listDetached, pReport);
+    // The forward pass below writes the path weights of every task of the tree: the control
+    // step's pass need not build them.
+    ControlTime(pPack, timeStatus, &listDetached, pReport, false);
     BuildLeftTime(pPack, 2, timeStatus, pReport);
     BuildRightTime(pPack, 2, pReport);
 
@@ -159,6 +164,13 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
 }
 
 void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport)
+{
+    ControlTime(pPack, timeControl, pSerials, pReport, true);
+}
+
+namespace {
+
+void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
@@ -215,5 +227,7 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
     }
 
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
-    BuildLeftTime(pRoot, 0, pRoot->m_timeStart, pReport);
+    PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
 }
+
+} // namespace

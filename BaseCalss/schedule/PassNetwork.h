@@ -141,6 +141,11 @@ private:
     std::vector<CTask*> m_chainTasks;
 };
 
+// BuildLeftTime; without bWeights the path weights are neither built nor written (the
+// durations and volumes before each task stay as they were), for a pass whose weights the
+// next forward pass over the same tree writes anyway.
+qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
+
 // Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
 // not fixed, unmarked; 2 not begun, not fixed; 3 every task).
 bool PassIsFree(const SPassTask& state, int nMode);

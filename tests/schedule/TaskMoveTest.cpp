@@ -308,7 +308,11 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish kept", Text(pB->m_timeFinish), Text(pA->m_timeFinish));
                 CPPUNIT_ASSERT_MESSAGE(strTask + " record as before", pA->m_resource.IsEqual(*before[i]));
                 CPPUNIT_ASSERT_MESSAGE(strTask + " record as in the plain sequence", pA->m_resource.IsEqual(pB->m_resource));
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " path weight", pB->m_dDurationAfter, pA->m_dDurationAfter);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " duration before", pB->m_dDurationBefore, pA->m_dDurationBefore);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " volume before", pB->m_dVolumeBefore, pA->m_dVolumeBefore);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " duration after", pB->m_dDurationAfter, pA->m_dDurationAfter);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " volume after", pB->m_dVolumeAfter, pA->m_dVolumeAfter);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " pass limit", pB->m_nScheduleMark, pA->m_nScheduleMark);
                 CPPUNIT_ASSERT_MESSAGE(strTask + " incoming links in order",
                                        Ends(pA->m_serialsPrevious, true) == Ends(pB->m_serialsPrevious, true));
                 CPPUNIT_ASSERT_MESSAGE(strTask + " outgoing links in order",
