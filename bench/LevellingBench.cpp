@@ -3,11 +3,10 @@
 // employees (each in a pool group of its own, 10 roles), one finish_start link per task to
 // one of the 50 tasks before it, a third of them with a delay of one day. The project's
 // finish lies 30% after the end of the forward pass, so that tasks have float. Prints one
-// line per size: the time of the command, the tasks placed and the highest per-employee
+// line per size: the time of the command, the tasks it moved and the highest per-employee
 // load before and after. Pass sizes as arguments (default 1000 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
-#include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
@@ -193,7 +192,7 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {1000, 10000};
-    std::printf("%-28s %8s %10s %8s %10s %10s\n", "command", "tasks", "ms", "placed", "peak_before", "peak_after");
+    std::printf("%-28s %8s %10s %8s %10s %10s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after");
     for (const int nTasks : sizes) {
         auto pPool = MakePool();
         CKalmoroDoc doc;
@@ -202,21 +201,24 @@ int main(int argc, char** argv)
         doc.BeginCommand(23290);
         doc.EndCommand(23290, false);
         std::vector<qint64> ids;
-        for (const CTask* pTask : tasks)
+        std::vector<qint64> starts;
+        for (const CTask* pTask : tasks) {
             ids.push_back(pTask->m_nId);
+            starts.push_back(pTask->m_timeStart);
+        }
         const double dBefore = HighestLoad(tasks);
         const auto tStart = std::chrono::steady_clock::now();
         doc.BuildOptimization(pMain);
         const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
         pMain = doc.m_pBase->m_pMainPack;
         std::vector<CTask*> after;
-        int nPlaced = 0;
-        for (const qint64 nId : ids) {
-            CTask* pTask = pMain->GetTaskById(nId);
+        int nMoved = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            CTask* pTask = pMain->GetTaskById(ids[i]);
             after.push_back(pTask);
-            nPlaced += pTask->m_nBuildMark == nLevelMarkPlaced ? 1 : 0;
+            nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
         }
-        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f\n", "BuildOptimization", nTasks, dMs, nPlaced, dBefore,
+        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f\n", "BuildOptimization", nTasks, dMs, nMoved, dBefore,
                     HighestLoad(after));
         std::fflush(stdout);
     }
