@@ -114,6 +114,7 @@ class CLevellingTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPersons);
     CPPUNIT_TEST(testBestPositionAvoidsPeak);
     CPPUNIT_TEST(testBestPositionAllAlikeGoesToWindowStart);
+    CPPUNIT_TEST(testChainPlacedAroundPeak);
     CPPUNIT_TEST(testFreeStartPacksPredecessors);
     CPPUNIT_TEST(testFreeFinishPacksSuccessors);
     CPPUNIT_TEST(testThreeTasksLoseTheirPeak);
@@ -278,6 +279,44 @@ public:
         pA->ChangeStartTime(At(4, 8));
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, FindBestTaskPosition(pA, At(1, 8), At(5, 17), flat, &filter), 1e-12);
         CPPUNIT_ASSERT_EQUAL(At(1, 8), pA->m_timeStart);
+    }
+
+    void testChainPlacedAroundPeak()
+    {
+        // A no-delay chain A -> B of Ben's. Each member is tried at its best place in its own
+        // room (the chain at its earliest and at its latest), the chain follows, and the
+        // score is the highest peak under a member plus one person.
+        struct SCase {
+            const char* name;
+            int nBusyDay;
+            double dScore;
+            qint64 timeStartA;
+        };
+        static const SCase cases[] = {
+            // Monday busy: A goes to Tuesday, B to Wednesday, both free.
+            {"Monday busy", 1, 1.0, At(2, 8)},
+            // Tuesday busy: A at its best (Monday) puts B on Tuesday; B at its best
+            // (Wednesday) pulls A onto Tuesday. The first of the equal tries stays.
+            {"Tuesday busy", 2, 2.0, At(1, 8)},
+        };
+        for (const SCase& test : cases) {
+            CModelFixture fx;
+            FrameProject(fx);
+            CTask* pA = fx.AddTask(fx.Root(), 11, At(1, 8), 8 * nHour);
+            CTask* pB = fx.AddTask(fx.Root(), 12, At(2, 8), 8 * nHour);
+            fx.AddLink(pA, pB, typeConnectSerial1FSW);
+            Assign(pA, typeResourceEmployee, nBen, 8 * nHour);
+            Assign(pB, typeResourceEmployee, nBen, 8 * nHour);
+            CResourceFilter filter;
+            Select(filter, typeResourceEmployee, nBen);
+            CLevelQuantitys load;
+            load.AddTail(At(test.nBusyDay, 8), 1.0);
+            load.AddTail(At(test.nBusyDay, 17), 0.0);
+            const double dScore = load.EvaluatePlacement(pA, At(1, 8), At(5, 17), &filter);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(test.name, test.dScore, dScore, 1e-12);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.timeStartA, pA->m_timeStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, pA->GetValidStartTime(pA->m_timeFinish), pB->m_timeStart);
+        }
     }
 
     void testFreeStartPacksPredecessors()
