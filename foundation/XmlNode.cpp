@@ -261,6 +261,29 @@ QString CXmlNode::GetNamespaceUri() const
     return QString();
 }
 
+bool CXmlNode::IsInNamespace(QUtf8StringView strUri) const
+{
+    const xmlNode* pNode = Required();
+    if ((pNode->type != XML_ELEMENT_NODE && pNode->type != XML_ATTRIBUTE_NODE) || !pNode->ns || !pNode->ns->href)
+        return false;
+    const char* pszHref = reinterpret_cast<const char*>(pNode->ns->href);
+    const size_t nSize = std::strlen(pszHref);
+    return nSize == size_t(strUri.size()) && std::memcmp(pszHref, strUri.data(), nSize) == 0;
+}
+
+bool CXmlNode::HasLocalName(QStringView strName) const
+{
+    const xmlNode* pNode = Required();
+    if (pNode->type != XML_ELEMENT_NODE && pNode->type != XML_ATTRIBUTE_NODE)
+        return false;
+    // The qualified name's part after the first colon, as GetBaseName gives it.
+    const char* pszName = reinterpret_cast<const char*>(pNode->name ? pNode->name : BAD_CAST "");
+    if (!(pNode->ns && pNode->ns->prefix))
+        if (const char* pszColon = std::strchr(pszName, ':'))
+            pszName = pszColon + 1;
+    return XmlNameEquals(nullptr, reinterpret_cast<const xmlChar*>(pszName), strName);
+}
+
 QString CXmlNode::GetText() const
 {
     return QString::fromUtf8(CXmlNodeText(Required()).Get());

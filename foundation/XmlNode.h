@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 
 #include <cstddef>
 
@@ -54,6 +55,10 @@ public:
     QString GetBaseName() const;
     QString GetPrefix() const;
     QString GetNamespaceUri() const;
+    // Without building texts: whether the node is an element or attribute in the namespace
+    // of that URI (UTF-8), and whether its local name (the part after any prefix) is the name.
+    bool IsInNamespace(QUtf8StringView strUri) const;
+    bool HasLocalName(QStringView strName) const;
 
     // The DOM text: an attribute's value, a text's content, an element's or document's
     // text of all descendant text and CDATA nodes.

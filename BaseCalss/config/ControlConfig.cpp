@@ -108,7 +108,19 @@ int SumVisibleWidths(const QString& strWidths, const QString& strVisibles)
 // A value or attribute name followed by the caller's suffix.
 QString Name(QStringView strBase, const QString& strSuffix)
 {
-    return strBase.toString() + strSuffix;
+    QString strName;
+    strName.reserve(strBase.size() + strSuffix.size());
+    strName.append(strBase).append(strSuffix);
+    return strName;
+}
+
+// "sort_item", the suffix, "_" and the sort mode.
+QString SortItemName(const QString& strSuffix, int k)
+{
+    QString strName;
+    strName.reserve(9 + strSuffix.size() + 4);
+    strName.append(u"sort_item").append(strSuffix).append(u'_').append(QString::number(k));
+    return strName;
 }
 
 void ReadFlagXML(const CXmlNode& element, const QString& strName, int& bField)
@@ -401,7 +413,7 @@ void CControlConfig::SaveXML(const CXmlNode& element, const QString& strSuffix) 
     SetAttributStringXML(element, Name(u"open_items", strSuffix), m_lstOpenItems.GetList().join(u' '));
     // Sort modes 10 and 11 have no attribute.
     for (int k = 0; k < 10; ++k)
-        SetAttributIntXML(element, FormatText(u"sort_item%s_%d", strSuffix, k), m_arrSortItem[k]);
+        SetAttributIntXML(element, SortItemName(strSuffix, k), m_arrSortItem[k]);
 }
 
 void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
@@ -429,7 +441,7 @@ void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
     m_nResourceView = GetAttributIntXML(element, Name(u"resource_view", strSuffix), m_nResourceView);
     m_typeChartCtrl = GetAttributIntXML(element, Name(u"chart_ctrl", strSuffix), m_typeChartCtrl);
     for (int k = 0; k < nSortItems; ++k)
-        m_arrSortItem[k] = GetAttributIntXML(element, FormatText(u"sort_item%s_%d", strSuffix, k), m_arrSortItem[k]);
+        m_arrSortItem[k] = GetAttributIntXML(element, SortItemName(strSuffix, k), m_arrSortItem[k]);
     // Open items are added to what the record holds, each key once.
     const QString strOpenItems = GetAttributStringXML(element, Name(u"open_items", strSuffix));
     if (!strOpenItems.isEmpty()) {

@@ -94,10 +94,22 @@ public:
     bool Has(QStringView strName) const { return m_mapIndex.contains(strName.toString()); }
     CXmlNode Child(const std::vector<CXmlNode>& children, const QString& strName) const
     {
-        const auto it = m_mapIndex.constFind(strName);
-        if (it == m_mapIndex.cend() || size_t(*it) >= children.size())
+        // The writers ask for the same literal names for every task: a small memo keyed by
+        // the text's address (and checked against the name) spares hashing each time.
+        SMemo& memo = m_memo[(reinterpret_cast<quintptr>(strName.constData()) >> 4) % std::size(m_memo)];
+        int nIndex = -1;
+        if (memo.pszName == strName.constData() && memo.strName == strName) {
+            nIndex = memo.nIndex;
+        } else {
+            const auto it = m_mapIndex.constFind(strName);
+            if (it != m_mapIndex.cend()) {
+                nIndex = *it;
+                memo = SMemo{strName.constData(), strName, nIndex};
+            }
+        }
+        if (nIndex < 0 || size_t(nIndex) >= children.size())
             ThrowXmlPointerError(QStringLiteral("the template has no msp:") + strName);
-        return children[size_t(*it)];
+        return children[size_t(nIndex)];
     }
     CXmlNode ExtendedValue(const std::vector<CXmlNode>& children, int nFieldId) const
     {
@@ -113,6 +125,12 @@ public:
     }
 
 private:
+    struct SMemo {
+        const QChar* pszName = nullptr;
+        QString strName;
+        int nIndex = -1;
+    };
+    mutable SMemo m_memo[64];
     QHash<QString, int> m_mapIndex;
     QHash<int, std::pair<int, int>> m_mapValues; // field id -> (element, Value among its children)
 };

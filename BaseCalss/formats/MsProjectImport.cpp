@@ -34,18 +34,28 @@ qint64 RaiseToStep(qint64 nValue, qint64 nStep)
 
 // The child elements of one element in the schema's namespace, by local name (the first of
 // each name), read in one walk instead of one XPath per field.
+// The schema's namespace URI as UTF-8, for comparing without a conversion per element.
+const QByteArray& MsProjectNamespaceUtf8()
+{
+    static const QByteArray uri = g_strMsProjectNamespace.toUtf8();
+    return uri;
+}
+
 class CMspChildren
 {
 public:
     explicit CMspChildren(const CXmlNode& element)
     {
+        const QByteArray& uri = MsProjectNamespaceUtf8();
         for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-            if (!child.IsElement() || child.GetNamespaceUri() != g_strMsProjectNamespace)
+            if (!child.IsElement() || !child.IsInNamespace(QUtf8StringView(uri)))
                 continue;
-            QString strName = child.GetBaseName();
-            if (strName == u"PredecessorLink")
+            if (child.HasLocalName(u"PredecessorLink")) {
                 m_links.push_back(child);
-            else if (Get(strName).IsNull())
+                continue;
+            }
+            QString strName = child.GetBaseName();
+            if (Get(strName).IsNull())
                 m_children.emplace_back(std::move(strName), child);
         }
     }
@@ -124,11 +134,10 @@ qint64 SumRemainders(const CXmlNode& root)
         for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
             if (!child.IsElement())
                 continue;
-            if (child.GetNamespaceUri() == g_strMsProjectNamespace) {
-                const QString strName = child.GetBaseName();
-                if (strName == u"Start" || strName == u"Finish")
+            if (child.IsInNamespace(QUtf8StringView(MsProjectNamespaceUtf8()))) {
+                if (child.HasLocalName(u"Start") || child.HasLocalName(u"Finish"))
                     add(GetNodeDateTimeXML(child, 0));
-                else if (strName == u"FromTime" || strName == u"ToTime")
+                else if (child.HasLocalName(u"FromTime") || child.HasLocalName(u"ToTime"))
                     add(GetNodeTimeXML(child));
             }
             if (child.HasChildNodes())
