@@ -273,7 +273,6 @@ bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
     } else {
         bOpened = OnOpenDocument(strPath);
         if (bOpened) {
-            m_bModified = m_bModified && !g_bTestMode;
             const int nSource = m_pBase->m_typeSource;
             m_pBase->m_typeSource = nTypeSourceProject;
             SetPathName(QFileInfo(strPath).absoluteFilePath());
@@ -301,6 +300,9 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
         m_mapProjectId.RemoveAll();
         m_mapProjectFile.RemoveAll();
         m_mapProjectLock.RemoveAllDelete();
+        // The document object is reused for the next file: what the last one held goes.
+        m_pLock->CLock::Unlock();
+        m_bReadOnly = 0;
         if (!QFileInfo::exists(strPath)) {
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
         } else {

@@ -121,8 +121,10 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
 
     // The project file carries the pool it was computed with.
     pMain = m_pBase->m_pMainPack;
-    if (pMain->GetRootReferenceMode() == 1)
-        pMain->SetReference(0, pMain->GetReference());
+    const int nReferenceMode = pMain->GetRootReferenceMode();
+    CResourceReference* pReference = pMain->GetReference();
+    if (nReferenceMode == 1)
+        pMain->SetReference(0, pReference);
     pMain->SetSortKeyAll(0);
     QByteArray bytesProject;
     QByteArray bytesCase;
@@ -152,6 +154,9 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
     try {
         snapshot.Undo(state);
         m_pBase->SetCommandState(state, nFavoritIndex);
+        // The snapshot keeps the pool in use; the project goes back to the shared one.
+        if (nReferenceMode == 1)
+            m_pBase->m_pMainPack->SetReference(1, pReference);
     } catch (const CException& error) {
         theLogger.Log(1000, u"Test case: the project could not be restored: %s", error.GetErrorMessage());
     }

@@ -1,0 +1,244 @@
+// File portfolios: the portfolio file's list, the projects joined below the main pack with
+// shifted ids and a lock each, read-only opening when one is held elsewhere, and writing
+// the projects back.
+#include "BaseCalss/document/PortfolioFile.h"
+#include "BaseCalss/files/LockExt.h"
+#include "foundation/LockFiles.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Settings.h"
+#include "tests/ChildProcess.h"
+#include "tests/document/DocumentFileFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+
+std::string S(const QString& strText)
+{
+    return strText.toStdString();
+}
+
+// Two project files a/first.kpj and b/second.kpj (root id 0, tasks 11-13) below the folder,
+// the fixture's portfolio file beside them and the pool file named there, so that the
+// file's relative lines are taken below the folder.
+struct SPortfolioFiles {
+    QString strFirst;
+    QString strSecond;
+    QString strPortfolio;
+};
+
+SPortfolioFiles WritePortfolioFiles(CDocumentFileFixture& fx)
+{
+    SPortfolioFiles files;
+    QDir().mkpath(fx.Path("a"));
+    QDir().mkpath(fx.Path("b"));
+    files.strFirst = fx.Path("a/first.kpj");
+    files.strSecond = fx.Path("b/second.kpj");
+    files.strPortfolio = fx.Path("portfolio.kpp");
+    fx.BuildProject();
+    CPack* pMain = fx.Main();
+    pMain->SetId(0);
+    pMain->m_strName = QStringLiteral("First");
+    CDocumentFileFixture::WriteProject(pMain, files.strFirst);
+    pMain->m_strName = QStringLiteral("Second");
+    fx.doc.Task(13)->m_strName = QStringLiteral("Second's task");
+    CDocumentFileFixture::WriteProject(pMain, files.strSecond);
+    CPPUNIT_ASSERT(QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/document/portfolio.kpp"),
+                               files.strPortfolio));
+    g_reference.m_strFileName = fx.Path("Kalmoro.xml");
+    return files;
+}
+
+qint64 MaxIdBelow(const CPack* pPack)
+{
+    qint64 nMax = pPack->m_nId;
+    for (const CTask* pTask : pPack->m_tasks)
+        nMax = std::max(nMax, pTask->m_nId);
+    for (const CPack* pSub : pPack->m_packs)
+        nMax = std::max(nMax, MaxIdBelow(pSub));
+    return nMax;
+}
+
+} // namespace
+
+class CDocumentPortfolioTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CDocumentPortfolioTest);
+    CPPUNIT_TEST(testOpenShiftsIdsAndLocks);
+    CPPUNIT_TEST(testSaveWritesProjectsBack);
+    CPPUNIT_TEST(testLockedMemberMakesReadOnly);
+    CPPUNIT_TEST(testFileListEntries);
+    CPPUNIT_TEST(testDialogWithoutHandOver);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // The fixture lists b before a: the projects join in that order with WBS codes 1 and
+    // 2, the second's ids start past the first's, boxes stack from the start position, and
+    // each project's file is locked by this document.
+    void testOpenShiftsIdsAndLocks()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CDocumentFileFixture other;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        CPack* pMain = other.Main();
+        CPPUNIT_ASSERT_EQUAL(1, pMain->m_bPortfolio);
+        CPPUNIT_ASSERT_EQUAL(std::string("Portfolio"), S(pMain->m_strName));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pMain->m_packs.GetCount());
+        const CPack* pSecond = pMain->m_packs.GetHead();
+        const CPack* pFirst = pMain->m_packs.GetTail();
+        CPPUNIT_ASSERT_EQUAL(std::string("Second"), S(pSecond->m_strName));
+        CPPUNIT_ASSERT_EQUAL(std::string("First"), S(pFirst->m_strName));
+        CPPUNIT_ASSERT_EQUAL(qint64(1), pSecond->m_nWbsCode);
+        CPPUNIT_ASSERT_EQUAL(qint64(2), pFirst->m_nWbsCode);
+        CPPUNIT_ASSERT(pSecond->m_nId > pMain->m_nId);
+        CPPUNIT_ASSERT_EQUAL(MaxIdBelow(pSecond) + 1, pFirst->m_nId);
+        // Each project's tasks moved by its own id (the root had 0 in its file).
+        CPPUNIT_ASSERT(pMain->GetTaskById(pFirst->m_nId + 13) != nullptr);
+        CPPUNIT_ASSERT(pMain->GetTaskById(pFirst->m_nId + 13)->m_pParent == pFirst);
+        const int nX = g_settings.Editor.nStepStartShapePRTH;
+        const int nY = g_settings.Editor.nStepStartShapePRTV;
+        CPPUNIT_ASSERT_EQUAL(nX, int(pSecond->m_pointPert.x));
+        CPPUNIT_ASSERT_EQUAL(nY, int(pSecond->m_pointPert.y));
+        CPPUNIT_ASSERT_EQUAL(nY + g_settings.Editor.nStepShapePRTV, int(pFirst->m_pointPert.y));
+        CPPUNIT_ASSERT_EQUAL(0, other.Doc().m_bReadOnly);
+        QString strFile;
+        CPPUNIT_ASSERT(other.Doc().m_mapProjectFile.Lookup(pFirst->m_nId, strFile));
+        CPPUNIT_ASSERT_EQUAL(S(files.strFirst), S(strFile));
+        for (const CPack* pProject : {pFirst, pSecond}) {
+            CLockExt* pLock = nullptr;
+            CPPUNIT_ASSERT(other.Doc().m_mapProjectLock.Lookup(pProject->m_nId, pLock));
+            CPPUNIT_ASSERT(pLock->IsLocked());
+            qint32 nServerId = 0;
+            CPPUNIT_ASSERT(other.Doc().m_mapProjectId.Lookup(pProject->m_nId, nServerId));
+            CPPUNIT_ASSERT_EQUAL(qint32(-1), nServerId);
+        }
+        CPPUNIT_ASSERT(QFileInfo::exists(GetLockFilePath(files.strFirst)));
+        CPPUNIT_ASSERT_EQUAL(0, other.Doc().m_pBase->m_typeSource);
+    }
+
+    // Saving writes each project into its own file with its own ids again.
+    void testSaveWritesProjectsBack()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CDocumentFileFixture other;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        CPack* pSecond = other.Main()->m_packs.GetHead();
+        pSecond->GetTaskById(pSecond->m_nId + 12)->m_strName = QStringLiteral("Renamed");
+        other.doc.journal.Clear();
+        CPPUNIT_ASSERT(other.Doc().DoSave(QString(), 1));
+        CPPUNIT_ASSERT(other.doc.journal.m_entries.contains(QStringLiteral("box 26208")));
+        CPPUNIT_ASSERT(!other.Doc().IsModified());
+
+        std::unique_ptr<CPack> pRead = CDocumentFileFixture::ReadProject(files.strSecond);
+        CPPUNIT_ASSERT(pRead);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), pRead->m_nId);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), pRead->m_nWbsCode);
+        CPPUNIT_ASSERT(pRead->GetTaskById(12) != nullptr);
+        CPPUNIT_ASSERT_EQUAL(std::string("Renamed"), S(pRead->GetTaskById(12)->m_strName));
+        CPPUNIT_ASSERT_EQUAL(std::string("Second"), S(pRead->m_strName));
+        // The portfolio is as before the save.
+        CPPUNIT_ASSERT(pSecond->m_pParent == other.Main());
+        CPPUNIT_ASSERT(other.Main()->GetTaskById(pSecond->m_nId + 12) != nullptr);
+    }
+
+    // A project held by another process: the portfolio opens read-only, holds no lock on
+    // any of its files, names the file and its holder, and saving writes nothing.
+    void testLockedMemberMakesReadOnly()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CChildProcess holder({QStringLiteral("lockfile"), GetLockFilePath(files.strFirst)});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), S(holder.ReadLine()));
+        const QString strOwner = ReadFirstLineOfFile(GetLockFilePath(files.strFirst));
+        const QByteArray bytesSecond = CDocumentFileFixture::FileBytes(files.strSecond);
+
+        CDocumentFileFixture other;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), other.Main()->m_packs.GetCount());
+        CPPUNIT_ASSERT(other.Doc().m_mapProjectLock.IsEmpty());
+        CPPUNIT_ASSERT(!QFileInfo::exists(GetLockFilePath(files.strSecond)));
+        const SMessageBoxRequest* pLocked = nullptr;
+        for (const SMessageBoxRequest& request : other.doc.boxes.m_requests) {
+            if (request.nMessageId == 25710)
+                pLocked = &request;
+        }
+        CPPUNIT_ASSERT(pLocked);
+        CPPUNIT_ASSERT_MESSAGE(S(pLocked->strText), pLocked->strText.contains(files.strFirst));
+        CPPUNIT_ASSERT_MESSAGE(S(pLocked->strText), pLocked->strText.contains(strOwner));
+
+        other.doc.journal.Clear();
+        CPPUNIT_ASSERT(other.Doc().SavePortfolio());
+        CPPUNIT_ASSERT(!other.doc.journal.m_entries.contains(QStringLiteral("box 26208")));
+        CPPUNIT_ASSERT(bytesSecond == CDocumentFileFixture::FileBytes(files.strSecond));
+        CPPUNIT_ASSERT(!other.Doc().IsModified());
+    }
+
+    // Folder lines bring every visible "*kpj" file below them (hidden folders visited),
+    // repeats are dropped, missing lines are skipped, a multi-byte name survives.
+    void testFileListEntries()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strBase = folder.path();
+        g_reference.m_strFileName = strBase + QStringLiteral("/Kalmoro.xml");
+        for (const char* pszFolder : {"p", "p/sub", "p/.hidden"})
+            QDir().mkpath(strBase + u'/' + QString::fromUtf8(pszFolder));
+        const QStringList listFiles = {QStringLiteral("p/one.kpj"),           QStringLiteral("p/sub/two.KPJ"),
+                                       QStringLiteral("p/.hidden/three.kpj"), QStringLiteral("p/.four.kpj"),
+                                       QStringLiteral("p/notes.txt"),         QStringLiteral("Grün.kpj")};
+        for (const QString& strFile : listFiles) {
+            QFile file(strBase + u'/' + strFile);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        }
+        // The multi-byte name sits across the first 8192 bytes of the file.
+        QByteArray text = "p\n" + QByteArray(8187, 'x') + "\nGr\xC3\xBCn.kpj\np/one.kpj\nmissing.kpj\n" +
+                          (strBase + QStringLiteral("/p/sub/two.KPJ")).toUtf8() + "\n";
+        CPPUNIT_ASSERT_EQUAL(char('\xC3'), text.at(8192));
+        const QString strPortfolio = strBase + QStringLiteral("/list.kpp");
+        {
+            QFile file(strPortfolio);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        QStringList listProjects;
+        QStringList listFolders;
+        QStringList listSkipped;
+        CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(strPortfolio, &listProjects, &listFolders, &listSkipped));
+        const QStringList listExpected = {
+            strBase + QStringLiteral("/p/one.kpj"), strBase + QStringLiteral("/p/.hidden/three.kpj"),
+            strBase + QStringLiteral("/p/sub/two.KPJ"), strBase + QString::fromUtf8("/Grün.kpj")};
+        CPPUNIT_ASSERT_EQUAL(S(listExpected.join(u'|')), S(listProjects.join(u'|')));
+        CPPUNIT_ASSERT_EQUAL(S(strBase + QStringLiteral("/p")), S(listFolders.join(u'|')));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), listSkipped.size());
+        CPPUNIT_ASSERT_EQUAL(std::string("missing.kpj"), S(listSkipped.last()));
+        CPPUNIT_ASSERT(
+            !CPortfolioFile::LoadFileName(strBase + QStringLiteral("/none.kpp"), &listProjects, nullptr, nullptr));
+    }
+
+    // Without the hand-over the portfolio dialog decides; Cancel makes the open fail.
+    void testDialogWithoutHandOver()
+    {
+        CDocumentFileFixture fx;
+        const SPortfolioFiles files = WritePortfolioFiles(fx);
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(!other.Doc().OnOpenDocument(files.strPortfolio));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.dialogs.m_listPortfolioShown.size());
+        CPPUNIT_ASSERT_EQUAL(0, other.Main()->m_bPortfolio);
+
+        other.dialogs.m_listPortfolio = {files.strFirst};
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(files.strPortfolio));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.Main()->m_packs.GetCount());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDocumentPortfolioTest, "Document");

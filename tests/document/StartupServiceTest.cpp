@@ -1,0 +1,250 @@
+// The window-free start-up steps: the short date format from the locale, the instance
+// count, the trace switch, first-start detection and the self-test values.
+#include "BaseCalss/document/StartupService.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "foundation/Logger.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/Settings.h"
+#include "foundation/UnattendedMode.h"
+#include "tests/ChildProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+
+std::string S(const QString& strText)
+{
+    return strText.toStdString();
+}
+
+// The trace settings and the self-test globals, put back afterwards.
+class CStartupGlobalsScope
+{
+public:
+    CStartupGlobalsScope()
+        : m_nLevel(theLogger.m_nLevel), m_strPath(theLogger.m_strPath), m_nCount(theLogger.m_nCount),
+          m_bTestMode(g_bTestMode), m_bDialogs(g_bTestModeDialogs), m_bSheets(g_bTestModeSheets),
+          m_bFirstStart(g_bFirstStart), m_nInstance(g_nInstance), m_nTestResult(g_nTestResult),
+          m_nHandOver(g_nSourceHandOver), m_strDateFormat(g_settings.strShortDateFormat)
+    {
+    }
+    ~CStartupGlobalsScope()
+    {
+        theLogger.m_nLevel = m_nLevel;
+        theLogger.m_strPath = m_strPath;
+        theLogger.m_nCount = m_nCount;
+        g_bTestMode = m_bTestMode;
+        g_bTestModeDialogs = m_bDialogs;
+        g_bTestModeSheets = m_bSheets;
+        g_bFirstStart = m_bFirstStart;
+        g_nInstance = m_nInstance;
+        g_nTestResult = m_nTestResult;
+        g_nSourceHandOver = m_nHandOver;
+        g_settings.strShortDateFormat = m_strDateFormat;
+        g_strTestRegistry.clear();
+        g_strTestReport.clear();
+        g_nPerformanceLimit = 0;
+    }
+    CStartupGlobalsScope(const CStartupGlobalsScope&) = delete;
+    CStartupGlobalsScope& operator=(const CStartupGlobalsScope&) = delete;
+
+private:
+    int m_nLevel;
+    QString m_strPath;
+    int m_nCount;
+    bool m_bTestMode;
+    bool m_bDialogs;
+    bool m_bSheets;
+    bool m_bFirstStart;
+    int m_nInstance;
+    int m_nTestResult;
+    int m_nHandOver;
+    QString m_strDateFormat;
+};
+
+} // namespace
+
+class CStartupServiceTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CStartupServiceTest);
+    CPPUNIT_TEST(testShortDateFormats);
+    CPPUNIT_TEST(testInstanceNumbers);
+    CPPUNIT_TEST(testTraceFromEnvironment);
+    CPPUNIT_TEST(testFirstStart);
+    CPPUNIT_TEST(testTestValues);
+    CPPUNIT_TEST(testReviewTimeAndHandOver);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testShortDateFormats()
+    {
+        CStartupGlobalsScope scope;
+        struct SCase {
+            const char* pszName;
+            const char* pszLocale;
+            const char* pszStored; // the settings' format afterwards
+        };
+        const SCase cases[] = {
+            {"German", "dd.MM.yyyy", "%d.%m.%y"},
+            {"British", "d/M/yyyy", "%d/%m/%y"},
+            {"ISO", "yyyy-MM-dd", "%y-%m-%d"},
+            {"US two-digit year", "M/d/yy", "%m/%d/%y"},
+            {"no separator keeps the stored one", "dd MMM yyyy", "%d.%m.%y"},
+            {"another length keeps the stored one", "dddd, d.M.yyyy", "%d.%m.%y"},
+        };
+        for (const SCase& item : cases) {
+            g_settings.strShortDateFormat = QStringLiteral("%d.%m.%y");
+            CStartupService service;
+            service.ReadShortDateFormat(QString::fromUtf8(item.pszLocale));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, std::string(item.pszStored), S(g_settings.strShortDateFormat));
+        }
+        CPPUNIT_ASSERT(CStartupService::ConvertShortDateFormat(QStringLiteral("yyyyMMdd")).isEmpty());
+    }
+
+    // The first instance gets 1, one started while it runs 2; after the first ended, a new
+    // one gets 2 again. Each gives its count back.
+    void testInstanceNumbers()
+    {
+        CStartupGlobalsScope scope;
+        auto pFirst = std::make_unique<CStartupService>();
+        CPPUNIT_ASSERT_EQUAL(1, pFirst->CountInstance());
+        CPPUNIT_ASSERT_EQUAL(1, g_nInstance);
+        CChildProcess second({QStringLiteral("instance"), CStartupService::InstanceName()});
+        CPPUNIT_ASSERT_EQUAL(std::string("instance 2"), S(second.ReadLine()));
+        pFirst.reset();
+        CChildProcess third({QStringLiteral("instance"), CStartupService::InstanceName()});
+        CPPUNIT_ASSERT_EQUAL(std::string("instance 2"), S(third.ReadLine()));
+        second.Finish();
+        third.Finish();
+        CPPUNIT_ASSERT_EQUAL(0, CInstanceCounter::CountRunning(CStartupService::InstanceName()));
+    }
+
+    // KALMORO_TRACE_LEVEL switches the trace on into the data folder, which exists first;
+    // a value that is no number changes nothing.
+    void testTraceFromEnvironment()
+    {
+        CStartupGlobalsScope scope;
+        const QByteArray saved = qgetenv("KALMORO_TRACE_LEVEL");
+        struct SCase {
+            const char* pszName;
+            const char* pszValue;
+            int nLevel;
+        };
+        const SCase cases[] = {{"level 5", "5", 5}, {"level 9", " 9 ", 9}, {"not a number", "verbose", -7}};
+        for (const SCase& item : cases) {
+            theLogger.m_nLevel = -7;
+            theLogger.m_nCount = 12;
+            qputenv("KALMORO_TRACE_LEVEL", item.pszValue);
+            CStartupService service;
+            service.SetUpTrace();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nLevel, theLogger.m_nLevel);
+            CPPUNIT_ASSERT_MESSAGE(item.pszName, QFileInfo(GetProgramDataFolder()).isDir());
+            if (item.nLevel != -7) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, 0, theLogger.m_nCount);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, S(CLogger::GetLogFilePath()), S(theLogger.m_strPath));
+            }
+        }
+        if (saved.isNull())
+            qunsetenv("KALMORO_TRACE_LEVEL");
+        else
+            qputenv("KALMORO_TRACE_LEVEL", saved);
+    }
+
+    // A first start has no file, no MCP port and no hand-over memory of another instance.
+    void testFirstStart()
+    {
+        CStartupGlobalsScope scope;
+        {
+            CStartupService service;
+            service.ParseCommandLine({});
+            service.DetectFirstStart();
+            CPPUNIT_ASSERT(g_bFirstStart);
+        }
+        {
+            CStartupService service;
+            service.ParseCommandLine({QStringLiteral("plan.kpj")});
+            service.DetectFirstStart();
+            CPPUNIT_ASSERT(!g_bFirstStart);
+        }
+        {
+            CStartupService service;
+            service.ParseCommandLine({QStringLiteral("-mcp")});
+            service.DetectFirstStart();
+            CPPUNIT_ASSERT(!g_bFirstStart);
+        }
+        CChildProcess starter({QStringLiteral("block-create"), CStartupService::HandOverName(), QStringLiteral("4"),
+                               QStringLiteral("x")});
+        CPPUNIT_ASSERT(S(starter.ReadLine()).rfind("created", 0) == 0);
+        CStartupService service;
+        service.ParseCommandLine({});
+        service.DetectFirstStart();
+        CPPUNIT_ASSERT(!g_bFirstStart);
+    }
+
+    // The command line's self-test values reach the globals; a test-case file turns the
+    // self-test mode on and opens it; the exit code is the test result then.
+    void testTestValues()
+    {
+        CStartupGlobalsScope scope;
+        {
+            CStartupService service;
+            service.ParseCommandLine(
+                {QStringLiteral("-t:Smoke"), QStringLiteral("-r:out.txt"), QStringLiteral("-e:77")});
+            service.ApplyTestValues();
+            CPPUNIT_ASSERT(g_bTestMode);
+            CPPUNIT_ASSERT_EQUAL(std::string("Smoke"), S(g_strTestRegistry));
+            CPPUNIT_ASSERT_EQUAL(std::string("out.txt"), S(g_strTestReport));
+            CPPUNIT_ASSERT_EQUAL(77, g_nPerformanceLimit);
+            g_nTestResult = 1;
+            CPPUNIT_ASSERT_EQUAL(1, service.ExitCode(0));
+        }
+        {
+            g_bTestModeDialogs = false;
+            g_bTestModeSheets = false;
+            CStartupService service;
+            service.ParseCommandLine({QStringLiteral("/cases/Case.TCS")});
+            service.ApplyTestValues();
+            CPPUNIT_ASSERT(g_bTestMode);
+            CPPUNIT_ASSERT(g_bTestModeDialogs);
+            CPPUNIT_ASSERT(g_bTestModeSheets);
+            CPPUNIT_ASSERT_EQUAL(int(CVelmCommandLineInfo::FileOpen), int(service.m_commandLine.m_nShellCommand));
+        }
+        {
+            CStartupService service;
+            service.ParseCommandLine({QStringLiteral("plan.kpj")});
+            service.ApplyTestValues();
+            CPPUNIT_ASSERT(!g_bTestMode);
+            CPPUNIT_ASSERT_EQUAL(5, service.ExitCode(5));
+        }
+    }
+
+    void testReviewTimeAndHandOver()
+    {
+        CStartupGlobalsScope scope;
+        const qint64 timeSaved = g_timeTestFixedStart;
+        g_timeTestFixedStart = 1719792000;
+        CStartupService::WriteNextReviewTime(-1);
+        CStartupService service;
+        service.InitReviewTime();
+        CPPUNIT_ASSERT_EQUAL(qint64(1719792000 + 7 * 86400), CStartupService::ReadNextReviewTime());
+        // A stored time stays.
+        CStartupService::WriteNextReviewTime(1800000000);
+        service.InitReviewTime();
+        CPPUNIT_ASSERT_EQUAL(qint64(1800000000), CStartupService::ReadNextReviewTime());
+        g_timeTestFixedStart = timeSaved;
+
+        g_nSourceHandOver = -1;
+        service.InitSourceHandOver();
+        CPPUNIT_ASSERT_EQUAL(0, g_nSourceHandOver);
+        CPPUNIT_ASSERT_EQUAL(std::string("de"), S(CStartupService::GetLanguageCode(1031)));
+        CPPUNIT_ASSERT_EQUAL(std::string("ru"), S(CStartupService::GetLanguageCode(1049)));
+        CPPUNIT_ASSERT(CStartupService::GetLanguageCode(1036).isEmpty());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CStartupServiceTest, "Document");
