@@ -184,7 +184,10 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
             nY += g_settings.Editor.nStepShapePRTV;
         pPack->m_pointPert.x = nX;
         pPack->m_pointPert.y = nY;
-        pPack->OffsetIds(pMain->GetMaxId() + 1);
+        // The pack's own index goes: from now on the main pack's answers for it.
+        const qint64 nOffset = pMain->GetMaxId() + 1;
+        pPack->InvalidateIndex();
+        pPack->OffsetIds(nOffset);
         for (int i = 0; i < 20; ++i)
             pMain->m_strUserFieldName[i] = pPack->m_strUserFieldName[i];
         pPack->SetReference(2, nullptr);
@@ -193,7 +196,6 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
         pPack->m_pParent = pMain;
         pMain->m_packs.AddTail(pPack);
         pMain->RegisterShape(pPack);
-        pMain->InvalidateIndex();
     }
     m_mapPlanSelect.SetAt(pPack->m_nId, nPlanSelect);
     m_mapPlanTemp.SetAt(pPack->m_nId, nPlanTemp);

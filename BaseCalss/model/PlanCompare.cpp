@@ -18,6 +18,12 @@ using CMapUuidTasks = CMapPlus<QString, CTask*>;
 using CMapUuidPacks = CMapPlus<QString, CPack*>;
 constexpr int nUuidHashSize = 17;
 
+// A table size for a map of n uuids: odd, about n, within the map's sane range.
+int HashSizeFor(qsizetype nCount)
+{
+    return int(qBound(qsizetype(nUuidHashSize), nCount + nCount / 4, qsizetype(1048573)) | 1);
+}
+
 // The projects of a pack: a root gives itself, or its direct sub-packs when it is a
 // portfolio; any other pack gives the project it belongs to.
 void CollectProjects(const CPack* pPack, CPacks& list)
@@ -239,17 +245,18 @@ void CPack::ComparePlan()
     GetPlanTasks(planTasks);
 
     // Every live shape starts as new; a baseline partner overwrites that below.
-    CMapUuidPacks mapPacks(nUuidHashSize);
     CPacks livePacks;
     GetAllPacks(livePacks);
     livePacks.AddTail(this);
+    // The maps never grow their tables: sized for the tree, lookups stay short chains.
+    CMapUuidPacks mapPacks(HashSizeFor(livePacks.GetCount()));
     for (CPack* pPack : livePacks) {
         pPack->m_nPlanState = 3;
         mapPacks.SetAt(pPack->m_strUUID, pPack);
     }
-    CMapUuidTasks mapTasks(nUuidHashSize);
     CTasks liveTasks;
     GetAllTasks(liveTasks);
+    CMapUuidTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
     for (CTask* pTask : liveTasks) {
         pTask->m_nPlanState = 3;
         mapTasks.SetAt(pTask->m_strUUID, pTask);

@@ -255,16 +255,12 @@ CTask* CTask::GetPlanTask() const
     const CPack* pProject = m_pParent ? m_pParent->GetProject() : nullptr;
     if (!pProject || pProject->m_plans.IsEmpty())
         return nullptr;
-    // The selected baseline's tasks, else the merged baseline's.
-    CTasks tasksSelected;
-    const CTasks* pTasks = &pProject->m_planTasks;
+    // The selected baseline's task through its tree's index, else the merged baseline's.
     if (pProject->m_nPlanSelect != 0) {
-        if (CPlan* pPlan = pProject->m_plans.FindPlan(pProject->m_nPlanSelect)) {
-            pPlan->m_pack.GetAllTasks(tasksSelected);
-            pTasks = &tasksSelected;
-        }
+        if (CPlan* pPlan = pProject->m_plans.FindPlan(pProject->m_nPlanSelect))
+            return pPlan->m_pack.GetTaskByUUID(m_strUUID);
     }
-    for (CTask* pTask : *pTasks) {
+    for (CTask* pTask : pProject->m_planTasks) {
         if (pTask != this && pTask->m_strUUID == m_strUUID)
             return pTask;
     }
