@@ -1,6 +1,7 @@
 #include "foundation/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -29,4 +30,11 @@ QString GetCommonDocumentsFolder()
     // Windows' common documents folder: the user's documents folder (XDG_DOCUMENTS_DIR,
     // else ~/Documents).
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString GetProgramTempFolder()
+{
+    const QString strFolder = QDir::tempPath() + QStringLiteral("/Velmorax/");
+    QDir().mkpath(strFolder);
+    return strFolder;
 }

@@ -15,3 +15,6 @@ QString GetModuleFolder();
 QString GetFolderOfPath(const QString& strPath);
 // The folder for the user's documents.
 QString GetCommonDocumentsFolder();
+// The program's temporary folder: the user's temporary folder followed by "/Velmorax/"
+// (auto-save backups and temporary downloads); created when missing.
+QString GetProgramTempFolder();

@@ -351,8 +351,8 @@ public:
     bool LoadQPT(const QString& strPath);
     void OnCloseDocument();
     // The document template's open: a new document without a path, else OnOpenDocument
-    // and the path (into the recent-file list); afterwards every source kind but the
-    // server's becomes 0.
+    // and SetPathName (which keeps no path for imports); afterwards every source kind but
+    // the server's becomes 0.
     bool OpenDocumentFile(const QString& strPath);
     void ResetToNewProject();
     // False with the message text when a notes text is longer than 2000 characters.

@@ -272,12 +272,8 @@ bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
         bOpened = OnNewDocument();
     } else {
         bOpened = OnOpenDocument(strPath);
-        if (bOpened) {
-            const int nSource = m_pBase->m_typeSource;
-            m_pBase->m_typeSource = nTypeSourceProject;
+        if (bOpened)
             SetPathName(QFileInfo(strPath).absoluteFilePath());
-            m_pBase->m_typeSource = nSource;
-        }
     }
     if (m_pBase->m_typeSource != CBase::nTypeSourceFileDB && m_pBase->m_typeSource != 7)
         m_pBase->m_typeSource = nTypeSourceProject;
@@ -342,7 +338,6 @@ bool CKalmoroDoc::OpenByLoader(int nLoader, int nTextKind, const QString& strPat
             SendViewMessage(CDocumentView::nMsgReloadCtrl);
         break;
     case EOpenLoader::TestCase:
-        m_pBase->m_typeSource = nTypeSourceTestCase;
         SendViewMessage(CDocumentView::nMsgReloadCtrl);
         PostViewMessage(nMsgLoadTestCase);
         bOpened = true;

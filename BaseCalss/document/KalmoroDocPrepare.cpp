@@ -225,7 +225,7 @@ void CKalmoroDoc::PrepareLinks(SPrepareResults& results)
         CTask* pFinish = findTask(pRecord->m_strFinishUuid);
         if (!pStart || !pFinish)
             continue;
-        const qint64 timeRequired = pRecord->m_nTimeOtherEnd + pRecord->GetDelayTime();
+        const qint64 timeRequired = pRecord->m_nTimeStored + pRecord->GetDelayTime();
         const bool bFinishSide = pRecord->m_nTypeLink == 3 || pRecord->m_nTypeLink == 4;
         const qint64 timeCompared = bFinishSide ? pFinish->m_timeFinish : pFinish->m_timeStart;
         if (timeCompared >= timeRequired)

@@ -8,10 +8,12 @@
 #include "foundation/Logger.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/RecentFileAndURLList.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/ResourceModule.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
+#include "foundation/SisDocumentReference.h"
 #include "foundation/TraceScope.h"
 #include "foundation/UnattendedMode.h"
 
@@ -174,6 +176,26 @@ void CStartupService::WriteNextReviewTime(qint64 timeNext)
     key.SetRootKey(HKEY_CURRENT_USER);
     if (key.SetKey(QString::fromUtf16(pszSettingsKey), true))
         key.WriteInt64(QStringLiteral("NextReview"), timeNext);
+}
+
+const QString& CStartupService::CloudAddress()
+{
+    static const QString strAddress = QStringLiteral("https://cloud.velmorax.com");
+    return strAddress;
+}
+
+const QString& CStartupService::CloudSampleName()
+{
+    static const QString strName = QStringLiteral("Sample project");
+    return strName;
+}
+
+void CStartupService::AddCloudSample(CRecentFileAndURLList& list) const
+{
+    if (!g_settings.bRegisteredCloud || !list.GetAt(0).isEmpty())
+        return;
+    list.Add(FormatSisDocumentReference(CloudAddress(), SisKindProject, g_nClientId, 3, CloudSampleName(), 0, 1, 0, -1,
+                                        -1, 0, 0));
 }
 
 void CStartupService::InitReviewTime()

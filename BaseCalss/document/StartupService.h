@@ -14,6 +14,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class CRecentFileAndURLList;
+
 class CStartupService
 {
 public:
@@ -44,6 +46,9 @@ public:
     void DetectFirstStart();
     // The self-test values into the globals; a test-case file turns the self-test mode on.
     void ApplyTestValues();
+    // With RegisteredCloud on and an empty list, the cloud's sample project becomes its
+    // first entry (a server document reference of kind "project").
+    void AddCloudSample(CRecentFileAndURLList& list) const;
     // Stores today + 7 days as the review time when none is stored.
     void InitReviewTime();
     // 6 for a pool of the integration server, else 0.
@@ -61,6 +66,9 @@ public:
     static qint64 ReadNextReviewTime();
     static void WriteNextReviewTime(qint64 timeNext);
     static QString GetLanguageCode(quint16 nLanguage);
+    // The maker's cloud service and its sample project.
+    static const QString& CloudAddress();
+    static const QString& CloudSampleName();
 
     CVelmCommandLineInfo m_commandLine;
 

@@ -123,6 +123,7 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNewDocument);
     CPPUNIT_TEST(testSaveAsProposesName);
     CPPUNIT_TEST(testNotesLength);
+    CPPUNIT_TEST(testTemplateOpen);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -465,8 +466,10 @@ public:
             {"GAEB 90 by p83", strGaeb + QStringLiteral("bill.p83"), QStringLiteral("bill.p83"), true, 0, 4},
             {"GAEB XML by x83", strGaeb + QStringLiteral("bill.x83"), QStringLiteral("bill.x83"), true, 0, 4},
             {"upper case extension", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("BILL.D83"), true, 0, 4},
-            {"ARPS by arp", strFormats + QStringLiteral("arps/estimate.arp"), QStringLiteral("estimate.arp"), true, 0, 8},
-            {"delimited text by csv", strFormats + QStringLiteral("csv/levels.csv"), QStringLiteral("levels.csv"), true, 0, 9},
+            {"ARPS by arp", strFormats + QStringLiteral("arps/estimate.arp"), QStringLiteral("estimate.arp"), true, 0,
+             8},
+            {"delimited text by csv", strFormats + QStringLiteral("csv/levels.csv"), QStringLiteral("levels.csv"), true,
+             0, 9},
             {"x87 is no GAEB phase", strGaeb + QStringLiteral("bill.x83"), QStringLiteral("bill.x87"), false, 25687, 0},
             {"d87 is no GAEB phase", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("bill.d87"), false, 25687, 0},
             {"unknown extension", strGaeb + QStringLiteral("bill.d83"), QStringLiteral("bill.abc"), false, 25687, 0},
@@ -492,6 +495,8 @@ public:
         CPPUNIT_ASSERT(QFile::copy(strGaeb + QStringLiteral("bill.d83"), strPath));
         CPPUNIT_ASSERT(fx.Doc().OpenDocumentFile(strPath));
         CPPUNIT_ASSERT_EQUAL(0, fx.Doc().m_pBase->m_typeSource);
+        // An import keeps no path: the next save asks for a name.
+        CPPUNIT_ASSERT(fx.Doc().GetPathName().isEmpty());
     }
 
     // A backup of a document never saved starts with the empty text; opening it restores
@@ -564,6 +569,36 @@ public:
         CPPUNIT_ASSERT_EQUAL(S(strPath), S(fx.Doc().GetPathName()));
         CPPUNIT_ASSERT(CDocumentFileFixture::ReadProject(strPath) != nullptr);
         CPPUNIT_ASSERT(fx.doc.frame.m_listRecent.contains(strPath));
+    }
+
+    // A project file handed over as a template: the template dialog, no baselines, new
+    // UUIDs, modified and without a path; Cancel gives the empty project.
+    void testTemplateOpen()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        CPPUNIT_ASSERT(fx.Main()->AddPlan(QStringLiteral("Base")) != nullptr);
+        const QString strPath = fx.Path("template.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+        const QString strUuid = fx.doc.Task(11)->m_strUUID;
+
+        CDocumentFileFixture other;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourceTemplate;
+        CPPUNIT_ASSERT(other.Doc().OpenDocumentFile(strPath));
+        CPPUNIT_ASSERT_EQUAL(1, other.dialogs.m_nTemplateShown);
+        CPack* pMain = other.Main();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), pMain->m_plans.GetCount());
+        CPPUNIT_ASSERT(pMain->GetTaskById(11) != nullptr);
+        CPPUNIT_ASSERT(pMain->GetTaskById(11)->m_strUUID != strUuid);
+        CPPUNIT_ASSERT(other.Doc().IsModified());
+        CPPUNIT_ASSERT(other.Doc().GetPathName().isEmpty());
+        CPPUNIT_ASSERT_EQUAL(0, other.Doc().m_pBase->m_typeSource);
+
+        CDocumentFileFixture third;
+        g_nSourceHandOver = CKalmoroDoc::nTypeSourceTemplate;
+        third.dialogs.m_bTemplateOk = false;
+        CPPUNIT_ASSERT(!third.Doc().OpenDocumentFile(strPath));
+        CPPUNIT_ASSERT_EQUAL(qint64(0), qint64(third.Main()->GetTaskCount()));
     }
 
     void testNotesLength()

@@ -2,9 +2,12 @@
 // shifted ids and a lock each, read-only opening when one is held elsewhere, and writing
 // the projects back.
 #include "BaseCalss/document/PortfolioFile.h"
+#include "BaseCalss/document/SamplePool.h"
 #include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/Serial.h"
 #include "foundation/LockFiles.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Settings.h"
 #include "tests/ChildProcess.h"
 #include "tests/document/DocumentFileFixture.h"
@@ -73,6 +76,8 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
     CPPUNIT_TEST(testDialogWithoutHandOver);
+    CPPUNIT_TEST(testServerLinksMoveOrBlock);
+    CPPUNIT_TEST(testSamplePoolWarning);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -223,6 +228,73 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("missing.kpj"), S(listSkipped.last()));
         CPPUNIT_ASSERT(
             !CPortfolioFile::LoadFileName(strBase + QStringLiteral("/none.kpp"), &listProjects, nullptr, nullptr));
+    }
+
+    // A confirmed server link whose successor starts too early moves it in a writable
+    // project and is reported as blocked in a read-only one; unconfirmed links do nothing.
+    void testServerLinksMoveOrBlock()
+    {
+        CDocumentFileFixture fx;
+        CPack* pMain = fx.Main();
+        pMain->m_bPortfolio = 1;
+        CPack* pFirst = fx.doc.model.AddPack(pMain, 10, July2024(1), July2024(10));
+        CPack* pSecond = fx.doc.model.AddPack(pMain, 20, July2024(1), July2024(10));
+        CTask* pA = fx.doc.model.AddTask(pFirst, 11, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pB = fx.doc.model.AddTask(pSecond, 21, July2024(2) + 8 * nHour, 8 * nHour);
+        auto addRecord = [&](int bConfirmed) {
+            auto* pRecord = new CSerial;
+            pRecord->m_strStartUuid = pA->m_strUUID;
+            pRecord->m_strFinishUuid = pB->m_strUUID;
+            pRecord->m_nStoredFlag = bConfirmed;
+            pRecord->m_nTimeStored = July2024(5) + 8 * nHour;
+            fx.Doc().m_aDBLinks.Add(pRecord);
+        };
+        addRecord(0);
+        CKalmoroDoc::SPrepareResults unconfirmed;
+        fx.Doc().PrepareLinks(unconfirmed);
+        CPPUNIT_ASSERT(unconfirmed.listMoved.isEmpty() && unconfirmed.listBlocked.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(July2024(2) + 8 * nHour, pB->m_timeStart);
+
+        addRecord(1);
+        pSecond->m_bReadOnly = 1;
+        CKalmoroDoc::SPrepareResults blocked;
+        fx.Doc().PrepareLinks(blocked);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), blocked.listBlocked.size());
+        CPPUNIT_ASSERT(blocked.listBlocked.first() == pSecond);
+        CPPUNIT_ASSERT_EQUAL(July2024(2) + 8 * nHour, pB->m_timeStart);
+
+        pSecond->m_bReadOnly = 0;
+        CKalmoroDoc::SPrepareResults moved;
+        fx.Doc().PrepareLinks(moved);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), moved.listMoved.size());
+        CPPUNIT_ASSERT(moved.listMoved.first() == pSecond);
+        CPPUNIT_ASSERT_EQUAL(July2024(5) + 8 * nHour, pB->m_timeStart);
+    }
+
+    // A sample below the data folder's samples tree whose nearest pool file differs from
+    // the pool in use is warned about once; the same pool or a project elsewhere is not.
+    void testSamplePoolWarning()
+    {
+        CDocumentFileFixture fx;
+        const QString strData = GetProgramDataFolder();
+        const QString strSamples = strData + QStringLiteral("/samples/bridge/plans");
+        CPPUNIT_ASSERT(QDir().mkpath(strSamples));
+        const QString strPool = strData + QStringLiteral("/samples/bridge/Kalmoro.xml");
+        {
+            QFile file(strPool);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        }
+        const QString strSample = strSamples + QStringLiteral("/bridge.kpp");
+        CPPUNIT_ASSERT_EQUAL(S(strPool), S(FindSamplePoolFile(strSample)));
+        CPPUNIT_ASSERT(FindSamplePoolFile(fx.Path("elsewhere.kpp")).isEmpty());
+        CPPUNIT_ASSERT(FindSamplePoolFile(strData + QStringLiteral("/plans/x.kpp")).isEmpty());
+
+        g_reference.m_strFileName = strData + QStringLiteral("/Kalmoro.xml");
+        CPPUNIT_ASSERT(WarnSamplePoolMismatch(&fx.Doc(), strSample));
+        CPPUNIT_ASSERT(fx.doc.journal.m_entries.contains(QStringLiteral("box 31608")));
+        g_reference.m_strFileName = strPool;
+        CPPUNIT_ASSERT(!WarnSamplePoolMismatch(&fx.Doc(), strSample));
+        QFile::remove(strPool);
     }
 
     // Without the hand-over the portfolio dialog decides; Cancel makes the open fail.

@@ -5,7 +5,9 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "foundation/Logger.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/RecentFileAndURLList.h"
 #include "foundation/Settings.h"
+#include "foundation/SisDocumentReference.h"
 #include "foundation/UnattendedMode.h"
 #include "tests/ChildProcess.h"
 
@@ -78,6 +80,7 @@ class CStartupServiceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFirstStart);
     CPPUNIT_TEST(testTestValues);
     CPPUNIT_TEST(testReviewTimeAndHandOver);
+    CPPUNIT_TEST(testCloudSample);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -221,6 +224,32 @@ public:
             CPPUNIT_ASSERT(!g_bTestMode);
             CPPUNIT_ASSERT_EQUAL(5, service.ExitCode(5));
         }
+    }
+
+    // With RegisteredCloud on, an empty recent-file list gets the cloud's sample project;
+    // a list with entries, or the setting off, stays as it is.
+    void testCloudSample()
+    {
+        CStartupGlobalsScope scope;
+        const int bSaved = g_settings.bRegisteredCloud;
+        CStartupService service;
+        g_settings.bRegisteredCloud = 0;
+        CRecentFileAndURLList off;
+        service.AddCloudSample(off);
+        CPPUNIT_ASSERT(off.Entries().isEmpty());
+        g_settings.bRegisteredCloud = 1;
+        CRecentFileAndURLList list;
+        service.AddCloudSample(list);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), list.Entries().size());
+        const QString strEntry = list.GetAt(0);
+        CPPUNIT_ASSERT(strEntry.startsWith(CStartupService::CloudAddress() + QStringLiteral("/project/")));
+        CPPUNIT_ASSERT_EQUAL(std::string("3"),
+                             S(GetSisDocumentReferencePart(CStartupService::CloudAddress(), strEntry, 2)));
+        service.AddCloudSample(list);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), list.Entries().size());
+        g_settings.bRegisteredCloud = bSaved;
+        CPPUNIT_ASSERT(GetProgramTempFolder().endsWith(QStringLiteral("/Velmorax/")));
+        CPPUNIT_ASSERT(QFileInfo(GetProgramTempFolder()).isDir());
     }
 
     void testReviewTimeAndHandOver()
