@@ -111,20 +111,21 @@ void CLayoutGraph::AddLinkEdges(const CSerials& links, const std::function<int(C
     }
 }
 
-void CLayoutGraph::BreakCycles()
+std::vector<std::vector<int>> CLayoutGraph::CyclicComponents(const std::vector<int>& arrMembers)
 {
-    // An edge u -> v closes a cycle only when u and v lie in one strongly connected component,
-    // and removing edges inside one component never changes another; so the node-by-node
-    // search for closing edges runs only inside the components that hold a cycle (Tarjan's
-    // algorithm, iterative, O(nodes + edges)). An acyclic network costs linear time.
+    // Tarjan's algorithm, iterative, over the subgraph of the members: the strongly connected
+    // components that hold a cycle (more than one node, or a node with an edge to itself),
+    // each sorted by index. O(members + their edges).
     const int nCount = int(m_nodes.size());
     std::vector<int> arrIndex(size_t(nCount), -1), arrLow(size_t(nCount), 0);
-    std::vector<char> arrOnStack(size_t(nCount), 0);
+    std::vector<char> arrOnStack(size_t(nCount), 0), arrMember(size_t(nCount), 0);
+    for (const int nNode : arrMembers)
+        arrMember[size_t(nNode)] = 1;
     std::vector<int> arrStack;
     std::vector<std::pair<int, size_t>> arrCall;
     int nNextIndex = 0;
     std::vector<std::vector<int>> arrComponents;
-    for (int nRoot = 0; nRoot < nCount; ++nRoot) {
+    for (const int nRoot : arrMembers) {
         if (arrIndex[size_t(nRoot)] >= 0)
             continue;
         arrCall.emplace_back(nRoot, 0);
@@ -136,6 +137,8 @@ void CLayoutGraph::BreakCycles()
             const auto& arrNext = m_nodes[size_t(nNode)].arrNext;
             if (nEdge < arrNext.size()) {
                 const int nNext = arrNext[nEdge++];
+                if (!arrMember[size_t(nNext)])
+                    continue;
                 if (arrIndex[size_t(nNext)] < 0) {
                     arrIndex[size_t(nNext)] = arrLow[size_t(nNext)] = nNextIndex++;
                     arrStack.push_back(nNext);
@@ -163,42 +166,67 @@ void CLayoutGraph::BreakCycles()
             } while (nMember != nDone);
             const auto& arrOwnNext = m_nodes[size_t(nDone)].arrNext;
             const bool bSelfLoop = std::find(arrOwnNext.begin(), arrOwnNext.end(), nDone) != arrOwnNext.end();
-            if (arrComponent.size() > 1 || bSelfLoop)
+            if (arrComponent.size() > 1 || bSelfLoop) {
+                std::sort(arrComponent.begin(), arrComponent.end());
                 arrComponents.push_back(std::move(arrComponent));
+            }
         }
     }
-    for (auto& arrComponent : arrComponents) {
-        std::sort(arrComponent.begin(), arrComponent.end());
-        BreakCyclesInComponent(arrComponent);
+    return arrComponents;
+}
+
+void CLayoutGraph::BreakCycles()
+{
+    // An edge u -> v closes a cycle only when u and v lie in one strongly connected
+    // component, and removing edges inside one component never changes another; so the
+    // node-by-node search for closing edges runs only inside the components that hold a
+    // cycle, and once a node lost edges its component is split again and only the parts that
+    // still hold a cycle go on. An acyclic network costs linear time, and so does a ring.
+    std::vector<int> arrAll(m_nodes.size());
+    for (size_t i = 0; i < arrAll.size(); ++i)
+        arrAll[i] = int(i);
+    std::vector<std::pair<std::vector<int>, int>> arrWork; // component, first node index to search from
+    for (auto& arrComponent : CyclicComponents(arrAll))
+        arrWork.emplace_back(std::move(arrComponent), 0);
+    while (!arrWork.empty()) {
+        auto [arrComponent, nFrom] = std::move(arrWork.back());
+        arrWork.pop_back();
+        for (const int nNode : arrComponent) {
+            if (nNode < nFrom || !BreakCyclesAt(nNode, arrComponent))
+                continue;
+            for (auto& arrPart : CyclicComponents(arrComponent))
+                arrWork.emplace_back(std::move(arrPart), nNode + 1);
+            break;
+        }
     }
 }
 
-void CLayoutGraph::BreakCyclesInComponent(const std::vector<int>& arrComponent)
+bool CLayoutGraph::BreakCyclesAt(int nNode, const std::vector<int>& arrComponent)
 {
-    // For each node in index order: every node that the node reaches and that has an edge
-    // back to it loses that edge. Paths between members of a component stay inside it.
+    // Every node of the component that the node reaches and that has an edge back to it
+    // loses that edge; true when one did. Paths between members of a component stay inside.
     std::unordered_set<int> setMembers(arrComponent.begin(), arrComponent.end());
-    for (const int nNode : arrComponent) {
-        std::unordered_set<int> setFound;
-        std::vector<int> arrWork{nNode};
-        while (!arrWork.empty()) {
-            const int nCurrent = arrWork.back();
-            arrWork.pop_back();
-            for (const int nNext : m_nodes[size_t(nCurrent)].arrNext) {
-                if (setMembers.count(nNext) && setFound.insert(nNext).second)
-                    arrWork.push_back(nNext);
-            }
+    std::unordered_set<int> setFound;
+    std::vector<int> arrWork{nNode};
+    while (!arrWork.empty()) {
+        const int nCurrent = arrWork.back();
+        arrWork.pop_back();
+        for (const int nNext : m_nodes[size_t(nCurrent)].arrNext) {
+            if (setMembers.count(nNext) && setFound.insert(nNext).second)
+                arrWork.push_back(nNext);
         }
-        std::vector<int> arrClosing;
-        for (const int nPrevious : m_nodes[size_t(nNode)].arrPrevious) {
-            if (setFound.count(nPrevious))
-                arrClosing.push_back(nPrevious);
-        }
-        for (const int nPrevious : arrClosing)
-            RemoveEdge(nPrevious, nNode);
-        if (!arrClosing.empty())
-            m_nodes[size_t(nNode)].bCycleBreaker = true;
     }
+    std::vector<int> arrClosing;
+    for (const int nPrevious : m_nodes[size_t(nNode)].arrPrevious) {
+        if (setFound.count(nPrevious))
+            arrClosing.push_back(nPrevious);
+    }
+    for (const int nPrevious : arrClosing)
+        RemoveEdge(nPrevious, nNode);
+    if (arrClosing.empty())
+        return false;
+    m_nodes[size_t(nNode)].bCycleBreaker = true;
+    return true;
 }
 
 void CLayoutGraph::ConnectVirtualNodes()

@@ -56,7 +56,8 @@ private:
     void RemoveEdge(int nFrom, int nTo);
     void AddLinkEdges(const CSerials& links, const std::function<int(CTask*)>& nodeOf);
     void BreakCycles();
-    void BreakCyclesInComponent(const std::vector<int>& arrComponent);
+    std::vector<std::vector<int>> CyclicComponents(const std::vector<int>& arrMembers);
+    bool BreakCyclesAt(int nNode, const std::vector<int>& arrComponent);
     void ConnectVirtualNodes();
     void BuildLayers();
 

@@ -185,6 +185,7 @@ class CArrangeNetworkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIncompatibilityGroupsSortedByFinish);
     CPPUNIT_TEST(testGeneratedNetworksKeepTheInvariants);
     CPPUNIT_TEST(testRowsAgainstPlainSearch);
+    CPPUNIT_TEST(testCycleBreakingAgainstPlainSearch);
     CPPUNIT_TEST(testNumberCountAndRenumbering);
     CPPUNIT_TEST(testWbsModesOnFixtureTree);
     CPPUNIT_TEST(testWbsGeneratedTreesKeepTheInvariants);
@@ -498,6 +499,79 @@ public:
             for (int n = 0; n < graph.GetCount(); ++n)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE("case " + std::to_string(nCase) + " node " + std::to_string(n),
                                              expected[size_t(n)], graph[n].nRow);
+        }
+    }
+
+    void testCycleBreakingAgainstPlainSearch()
+    {
+        // Random finish-start networks full of cycles: the edges left and the cycle breakers
+        // equal those of the plain rule (for every node in index order, a search over the
+        // whole graph; every node found with an edge back loses it).
+        std::mt19937 random(31337);
+        for (int nCase = 0; nCase < 150; ++nCase) {
+            CModelFixture fx;
+            std::vector<CTask*> tasks;
+            std::vector<CShape*> shapes;
+            const int nTasks = 1 + int(random() % 40);
+            for (int i = 0; i < nTasks; ++i) {
+                tasks.push_back(fx.AddTask(fx.Root(), 100 + i, July2024(1), HOUR));
+                shapes.push_back(tasks.back());
+            }
+            const int nNodes = nTasks + 2;
+            std::vector<std::vector<int>> next(static_cast<size_t>(nNodes));
+            const int nLinks = int(random() % unsigned(3 * nTasks + 1));
+            for (int k = 0; k < nLinks; ++k) {
+                const int a = int(random() % unsigned(nTasks));
+                const int b = int(random() % unsigned(nTasks));
+                if (a == b)
+                    continue;
+                fx.AddLink(tasks[size_t(a)], tasks[size_t(b)]);
+                auto& list = next[size_t(a) + 2];
+                if (std::find(list.begin(), list.end(), b + 2) == list.end())
+                    list.push_back(b + 2);
+            }
+            std::vector<char> breakers(static_cast<size_t>(nNodes), 0);
+            for (int v = 2; v < nNodes; ++v) {
+                std::set<int> found;
+                std::vector<int> work{v};
+                while (!work.empty()) {
+                    const int n = work.back();
+                    work.pop_back();
+                    for (const int s : next[size_t(n)]) {
+                        if (found.insert(s).second)
+                            work.push_back(s);
+                    }
+                }
+                for (const int u : found) {
+                    auto& list = next[size_t(u)];
+                    const auto edge = std::find(list.begin(), list.end(), v);
+                    if (edge != list.end()) {
+                        list.erase(edge);
+                        breakers[size_t(v)] = 1;
+                    }
+                }
+            }
+            CSerials links;
+            fx.Root()->GetAllSerials(links, 6, false);
+            CLayoutGraph graph;
+            graph.Build(shapes, links, [&](CTask* pTask) {
+                return int(std::find(tasks.begin(), tasks.end(), pTask) - tasks.begin()) + 2;
+            }, false);
+            for (int n = 2; n < nNodes; ++n) {
+                std::vector<int> edges;
+                for (const int s : graph[n].arrNext) {
+                    if (s != CLayoutGraph::nEnd)
+                        edges.push_back(s);
+                }
+                const std::string strNode = "case " + std::to_string(nCase) + " node " + std::to_string(n);
+                CPPUNIT_ASSERT_MESSAGE(strNode + " edges", edges == next[size_t(n)]);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strNode + " breaker", bool(breakers[size_t(n)]), graph[n].bCycleBreaker);
+            }
+            // Acyclic now: the layers grow along every edge.
+            for (int n = 0; n < graph.GetCount(); ++n) {
+                for (const int s : graph[n].arrNext)
+                    CPPUNIT_ASSERT(graph[s].nLayer > graph[n].nLayer);
+            }
         }
     }
 
