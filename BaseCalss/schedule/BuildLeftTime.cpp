@@ -17,9 +17,8 @@ constexpr int nChainRounds = 1000;
 class CForwardPass
 {
 public:
-    CForwardPass(CPack* pPack, int nMode, qint64 timeStart, bool bWeights)
-        : m_pRoot(pPack->GetRootPack() ? pPack->GetRootPack() : pPack), m_nMode(nMode), m_timeStart(timeStart),
-          m_bWeights(bWeights), m_net(m_pRoot, pPack, true)
+    CForwardPass(CPassNetwork& net, int nMode, qint64 timeStart, bool bWeights)
+        : m_nMode(nMode), m_timeStart(timeStart), m_bWeights(bWeights), m_net(net)
     {
     }
 
@@ -30,11 +29,10 @@ private:
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
     void Finish(SPassTask& state);
 
-    CPack* m_pRoot;
     int m_nMode;
     qint64 m_timeStart;
     bool m_bWeights; // path weights built and written
-    CPassNetwork m_net;
+    CPassNetwork& m_net;
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
@@ -229,6 +227,12 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
     CTraceScope scope(u"BuildLeftTime");
     if (pPack == nullptr)
         return 0;
-    CForwardPass pass(pPack, nMode, timeStart, bWeights);
-    return pass.Run(pReport);
+    CPassNetwork net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, true);
+    return CForwardPass(net, nMode, timeStart, bWeights).Run(pReport);
+}
+
+qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights)
+{
+    CTraceScope scope(u"BuildLeftTime");
+    return CForwardPass(net, nMode, timeStart, bWeights).Run(pReport);
 }

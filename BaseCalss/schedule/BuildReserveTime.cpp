@@ -12,13 +12,17 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 
-void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights);
+// BuildControlTime; without bWeights its forward pass leaves the path weights alone. Given
+// pNetwork, that pass's network is built there and kept for another forward pass.
+void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
+                 std::optional<CPassNetwork>* pNetwork);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -150,9 +154,18 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
 
     CSerials listDetached;
     // The forward pass below writes the path weights of every task of the tree: the control
-    // step's pass need not build them.
-    ControlTime(pPack, timeStatus, &listDetached, pReport, false);
-    BuildLeftTime(pPack, 2, timeStatus, pReport);
+    // step's pass need not build them. Over a whole tree both forward passes see the same
+    // tasks, links and pack: the second one runs on the first one's network.
+    std::optional<CPassNetwork> network;
+    const bool bWholeTree = pPack->GetRootPack() == nullptr || pPack->GetRootPack() == pPack;
+    ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr);
+    if (network) {
+        network->Restart();
+        PassForward(*network, 2, timeStatus, pReport, true);
+        network.reset();
+    } else {
+        BuildLeftTime(pPack, 2, timeStatus, pReport);
+    }
     BuildRightTime(pPack, 2, pReport);
 
     for (size_t i = 0; i < tasks.size(); ++i)
@@ -165,12 +178,13 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
 
 void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport)
 {
-    ControlTime(pPack, timeControl, pSerials, pReport, true);
+    ControlTime(pPack, timeControl, pSerials, pReport, true, nullptr);
 }
 
 namespace {
 
-void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights)
+void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
+                 std::optional<CPassNetwork>* pNetwork)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
@@ -227,7 +241,13 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     }
 
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
-    PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
+    if (!pNetwork) {
+        PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
+        return;
+    }
+    pNetwork->emplace(pRoot, pRoot, true);
+    (*pNetwork)->KeepForRestart();
+    PassForward(**pNetwork, 0, pRoot->m_timeStart, pReport, bWeights);
 }
 
 } // namespace

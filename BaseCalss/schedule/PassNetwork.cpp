@@ -67,7 +67,7 @@ size_t CountTasks(const CPack* pPack)
 
 } // namespace
 
-CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward)
+CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward), m_pRoot(pRoot)
 {
     const size_t nTasks = CountTasks(pRoot);
     m_tasks.reserve(nTasks);
@@ -159,6 +159,58 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         m_tasks[i].m_nComponent = componentOfRoot[size_t(r)];
         m_components[size_t(m_tasks[i].m_nComponent)].push_back(int(i));
     }
+}
+
+namespace {
+
+void ResetPackFields(CPack* pPack)
+{
+    pPack->m_nViewOrder = 0;
+    pPack->m_nScheduleMark = 0;
+    pPack->m_nPassValue = 0;
+    for (CPack* pChild : pPack->m_packs)
+        ResetPackFields(pChild);
+}
+
+} // namespace
+
+void CPassNetwork::KeepForRestart()
+{
+    m_noDelayFar.resize(m_tasks.size());
+    m_noDelayNear.resize(m_tasks.size());
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        m_noDelayFar[i] = m_tasks[i].m_nNoDelayFar;
+        m_noDelayNear[i] = m_tasks[i].m_nNoDelayNear;
+    }
+}
+
+void CPassNetwork::Restart()
+{
+    ResetPackFields(m_pRoot);
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        SPassTask& state = m_tasks[i];
+        CTask* pTask = state.m_pTask;
+        pTask->m_nViewOrder = 0;
+        pTask->m_nScheduleMark = 0;
+        pTask->m_nPassValue = 0;
+        state.m_nLimit = 0;
+        state.m_dWeightDuration = 0.0;
+        state.m_dWeightVolume = 0.0;
+        state.m_nCount = 0;
+        state.m_nNoDelayFar = m_noDelayFar[i];
+        state.m_nNoDelayNear = m_noDelayNear[i];
+        state.m_nWaitSeq = -1;
+        state.m_bDone = false;
+        m_values[i] = SPassValues();
+    }
+    m_queue.clear();
+    m_nQueueHead = 0;
+    m_waiting.clear();
+    m_nWaiting = 0;
+    m_candidates.clear();
+    m_nNextSeq = 0;
+    m_chain.RemoveAll();
+    m_chainTasks.clear();
 }
 
 CPassNetwork::~CPassNetwork()

@@ -71,6 +71,14 @@ public:
 
     SPassTask& Of(const CTask* pTask) const;
 
+    // Brings the network back to where its construction left it, for a second pass over
+    // the same tree, links and pack: the work fields of the shapes reset, every counter,
+    // limit, weight, list and queue as new. The links, the groups and the flags the
+    // network read of the tasks (build mark, fixed, percent: no pass changes them) stay.
+    // KeepForRestart, called before the first pass, keeps what Restart needs.
+    void KeepForRestart();
+    void Restart();
+
     std::vector<SPassTask> m_tasks;
     std::vector<SPassValues> m_values; // by task index
     // Every link between two tasks of the pass except the no-delay ones, grouped by the
@@ -139,12 +147,17 @@ private:
     qint64 m_nNextSeq = 0;
     CSerials m_chain;
     std::vector<CTask*> m_chainTasks;
+    CPack* m_pRoot;
+    std::vector<int> m_noDelayFar; // the counts as built, by task index
+    std::vector<int> m_noDelayNear;
 };
 
 // BuildLeftTime; without bWeights the path weights are neither built nor written (the
 // durations and volumes before each task stay as they were), for a pass whose weights the
 // next forward pass over the same tree writes anyway.
 qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
+// The same over a forward network built before (fresh or restarted).
+qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
 
 // Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
 // not fixed, unmarked; 2 not begun, not fixed; 3 every task).

@@ -98,8 +98,8 @@ void Assign(CTask* pTask, int nType, int nId, qint64 nVolume)
 
 // A generated project: packs on the calendars of the pool (and one the pool lacks: around
 // the clock), tasks of random durations (milestones, whole and broken hours), some starting
-// on a working period, some with employees or teams; links of every type and delay kind to
-// earlier tasks; some tasks begun, some fixed.
+// on a working period, some with employees or teams; no-delay chains of neighbours; links of
+// every type and delay kind to earlier tasks; some tasks begun, some fixed.
 struct SGenProject {
     std::vector<CTask*> tasks;
 };
@@ -146,11 +146,30 @@ SGenProject Generate(CModelFixture& fx, std::mt19937& random, int nTasks, bool b
     }
     if (!bLinks)
         return project;
+    // No-delay chains between neighbours, each task in at most one link of them; no other
+    // link joins two tasks of one chain (the link editor refuses it).
+    std::vector<int> chainOf(size_t(nTasks), -1);
+    for (int i = 0; i + 1 < nTasks; ++i) {
+        CTask* pA = project.tasks[size_t(i)];
+        CTask* pB = project.tasks[size_t(i + 1)];
+        if (pA->GetDuration() == 0 || pB->GetDuration() == 0 || random() % 4 != 0)
+            continue;
+        CSerial* pSerial = fx.AddLink(pA, pB, typeConnectSerial1FSW);
+        if (random() % 3 == 0) {
+            pSerial->m_nTypeDelay = typeDelayCalendar;
+            pSerial->m_nDelayTime = qint64(random() % 8 + 1) * H;
+        }
+        if (chainOf[size_t(i)] < 0)
+            chainOf[size_t(i)] = i;
+        chainOf[size_t(i + 1)] = chainOf[size_t(i)];
+    }
     for (int i = 1; i < nTasks; ++i)
         for (int k = 0; k < 2; ++k) {
             if (random() % 3 == 0)
                 continue;
             const int j = int(random() % unsigned(i));
+            if (chainOf[size_t(j)] >= 0 && chainOf[size_t(j)] == chainOf[size_t(i)])
+                continue;
             static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
                                         typeConnectSerial4SF};
             CSerial* pSerial = fx.AddLink(project.tasks[size_t(j)], project.tasks[size_t(i)], types[random() % 4]);
