@@ -75,6 +75,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveWritesProjectsBack);
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
+    CPPUNIT_TEST(testFileListGenerated);
     CPPUNIT_TEST(testDialogWithoutHandOver);
     CPPUNIT_TEST(testServerLinksMoveOrBlock);
     CPPUNIT_TEST(testSamplePoolWarning);
@@ -295,6 +296,58 @@ public:
         g_reference.m_strFileName = strPool;
         CPPUNIT_ASSERT(!WarnSamplePoolMismatch(&fx.Doc(), strSample));
         QFile::remove(strPool);
+    }
+
+    // Generated portfolio files of existing, missing, repeated, relative and absolute lines
+    // against the list a plain reading gives: first appearances of existing files in order.
+    void testFileListGenerated()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strBase = folder.path();
+        g_reference.m_strFileName = strBase + QStringLiteral("/Kalmoro.xml");
+        for (int i = 0; i < 8; ++i) {
+            QFile file(strBase + QStringLiteral("/p%1.kpj").arg(i));
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        }
+        quint32 nSeed = 99;
+        auto next = [&nSeed](quint32 nRange) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            return (nSeed >> 16) % nRange;
+        };
+        for (int nRun = 0; nRun < 50; ++nRun) {
+            QByteArray text;
+            QStringList listExpected;
+            QStringList listSkipped;
+            const int nLines = 1 + int(next(12));
+            for (int nLine = 0; nLine < nLines; ++nLine) {
+                const quint32 nIndex = next(12); // 8-11 do not exist
+                const bool bAbsolute = next(2) == 0;
+                const QString strName = QStringLiteral("p%1.kpj").arg(nIndex);
+                const QString strLine = bAbsolute ? strBase + u'/' + strName : strName;
+                text += strLine.toUtf8() + (next(3) == 0 ? "\r\n" : "\n");
+                if (next(4) == 0)
+                    text += "\n";
+                const QString strFull = strBase + u'/' + strName;
+                if (nIndex < 8) {
+                    if (!listExpected.contains(strFull))
+                        listExpected.append(strFull);
+                } else if (!listSkipped.contains(strLine)) {
+                    listSkipped.append(strLine);
+                }
+            }
+            const QString strPortfolio = strBase + QStringLiteral("/run.kpp");
+            {
+                QFile file(strPortfolio);
+                CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(text);
+            }
+            QStringList listProjects;
+            QStringList listRead;
+            CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(strPortfolio, &listProjects, nullptr, &listRead));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listExpected.join(u'|')), S(listProjects.join(u'|')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listSkipped.join(u'|')), S(listRead.join(u'|')));
+        }
     }
 
     // Without the hand-over the portfolio dialog decides; Cancel makes the open fail.

@@ -75,6 +75,7 @@ class CStartupServiceTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CStartupServiceTest);
     CPPUNIT_TEST(testShortDateFormats);
+    CPPUNIT_TEST(testShortDateFormatsGenerated);
     CPPUNIT_TEST(testInstanceNumbers);
     CPPUNIT_TEST(testTraceFromEnvironment);
     CPPUNIT_TEST(testFirstStart);
@@ -107,6 +108,39 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, std::string(item.pszStored), S(g_settings.strShortDateFormat));
         }
         CPPUNIT_ASSERT(CStartupService::ConvertShortDateFormat(QStringLiteral("yyyyMMdd")).isEmpty());
+    }
+
+    // Every order of day, month and year with each separator and each width of the
+    // fields gives the three fields in that order; other separators give nothing.
+    void testShortDateFormatsGenerated()
+    {
+        const QStringList listDays = {QStringLiteral("d"), QStringLiteral("dd")};
+        const QStringList listMonths = {QStringLiteral("M"), QStringLiteral("MM")};
+        const QStringList listYears = {QStringLiteral("yy"), QStringLiteral("yyyy")};
+        const int arrOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+        for (const QChar cSeparator : QStringLiteral("./- ,")) {
+            for (const auto& order : arrOrders) {
+                for (int nWidths = 0; nWidths < 8; ++nWidths) {
+                    const QString arrFields[3] = {listDays[nWidths & 1], listMonths[(nWidths >> 1) & 1],
+                                                  listYears[(nWidths >> 2) & 1]};
+                    const char16_t arrLetters[3] = {u'd', u'm', u'y'};
+                    QString strLocale;
+                    QString strExpected;
+                    for (int i = 0; i < 3; ++i) {
+                        if (i > 0) {
+                            strLocale += cSeparator;
+                            strExpected += cSeparator;
+                        }
+                        strLocale += arrFields[order[i]];
+                        strExpected += u'%';
+                        strExpected += QChar(arrLetters[order[i]]);
+                    }
+                    const bool bSeparator = cSeparator == u'.' || cSeparator == u'/' || cSeparator == u'-';
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(S(strLocale), bSeparator ? S(strExpected) : std::string(),
+                                                 S(CStartupService::ConvertShortDateFormat(strLocale)));
+                }
+            }
+        }
     }
 
     // The first instance gets 1, one started while it runs 2; after the first ended, a new
