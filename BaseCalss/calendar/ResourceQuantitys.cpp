@@ -310,15 +310,17 @@ double CResourceQuantitys::Integrate(qint64 tFrom, qint64 tTo) const
         pPoint = m_pFirst;
     }
     // Summed segment by segment in time order, as BuildScaleVolumes sums a step, so that a
-    // step's integral and its cached volume agree exactly.
+    // step's integral and its cached volume agree exactly. The widths are taken in double:
+    // a range may span the whole time line (INT64_MIN to INT64_MAX), whose width has no
+    // 64-bit integer; for times below 2^53 the result is the same.
     double dVolume = 0.0;
     qint64 tCursor = tFrom;
     for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
-        dVolume += double(pPoint->m_nTime - tCursor) * dValue;
+        dVolume += (double(pPoint->m_nTime) - double(tCursor)) * dValue;
         tCursor = pPoint->m_nTime;
         dValue = pPoint->m_dValue;
     }
-    dVolume += double(tTo - tCursor) * dValue;
+    dVolume += (double(tTo) - double(tCursor)) * dValue;
     return dVolume;
 }
 

@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,7 @@ public:
             {"after the curve", 45, 50, 0, 0},
             {"point at the range end not included", 5, 10, 5, 1},
             {"empty range", 25, 25, 0, 0},
+            {"the whole time line", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 60, 3},
         };
         for (const SCase& c : cases) {
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.dVolume, curve.GetVolume(c.tFrom, c.tTo));
