@@ -11,7 +11,9 @@ constexpr qsizetype nMaxMessage = 4096;
 constexpr qsizetype nMaxLine = 4095;
 } // namespace
 
-CLogger theLogger;
+// Made before every other static object and so destroyed after all of them: static objects
+// of other files trace from their destructors at exit (the application pool's lock).
+CLogger theLogger __attribute__((init_priority(101)));
 
 CLogger::~CLogger() = default;
 
