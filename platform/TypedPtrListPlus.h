@@ -10,7 +10,9 @@
 // The program's typed pointer list over the framework's pointer list: a doubly linked list
 // of pointers. It never deletes its elements; their owner does. A POSITION names one node
 // and stays valid until that node is removed, whatever else is inserted or removed.
-// Nodes come in blocks (10 unless given).
+// Nodes come in blocks (10 unless given). GetVersion changes with every insertion, removal
+// and SetAt, so a caller can keep an index of the elements and know when it went stale;
+// writes through the element references (GetAt, GetNext, iterators) do not count.
 template <class TYPE> class CTypedPtrListPlus
 {
     static_assert(std::is_pointer_v<TYPE>, "CTypedPtrListPlus holds pointers");
@@ -30,6 +32,7 @@ public:
     qsizetype GetCount() const { return m_nCount; }
     qsizetype GetSize() const { return m_nCount; }
     bool IsEmpty() const { return m_nCount == 0; }
+    quint64 GetVersion() const { return m_nVersion; }
 
     // Head and tail; the list must not be empty.
     TYPE& GetHead() { return m_pHead->data; }
@@ -73,6 +76,7 @@ public:
     {
         m_pHead = m_pTail = nullptr;
         m_nCount = 0;
+        ++m_nVersion;
         m_pool.FreeAll();
     }
 
@@ -108,7 +112,11 @@ public:
 
     TYPE& GetAt(POSITION position) { return ToNode(position)->data; }
     TYPE GetAt(POSITION position) const { return ToNode(position)->data; }
-    void SetAt(POSITION position, TYPE newElement) { ToNode(position)->data = newElement; }
+    void SetAt(POSITION position, TYPE newElement)
+    {
+        ToNode(position)->data = newElement;
+        ++m_nVersion;
+    }
     void RemoveAt(POSITION position) { Unlink(ToNode(position)); }
 
     // Inserting before no position adds at the head, after no position at the tail.
@@ -193,6 +201,7 @@ private:
         (pPrev ? pPrev->pNext : m_pHead) = pNode;
         (pNext ? pNext->pPrev : m_pTail) = pNode;
         ++m_nCount;
+        ++m_nVersion;
         return ToPosition(pNode);
     }
 
@@ -201,6 +210,7 @@ private:
         (pNode->pPrev ? pNode->pPrev->pNext : m_pHead) = pNode->pNext;
         (pNode->pNext ? pNode->pNext->pPrev : m_pTail) = pNode->pPrev;
         m_pool.Release(pNode);
+        ++m_nVersion;
         if (--m_nCount == 0)
             RemoveAll(); // as the framework: an emptied list gives its blocks back
     }
@@ -208,5 +218,6 @@ private:
     CNode* m_pHead = nullptr;
     CNode* m_pTail = nullptr;
     qsizetype m_nCount = 0;
+    quint64 m_nVersion = 0;
     CNodePool<CNode> m_pool;
 };

@@ -2,6 +2,16 @@
 
 #include "BaseCalss/pool/TypeResource.h"
 
+#include <algorithm>
+
+namespace
+{
+
+// Below this many tasks a scan is as quick as keeping the sorted copy.
+constexpr qsizetype nScanLimit = 16;
+
+} // namespace
+
 CResourceShared::CResourceShared(int nId, double dUtilization) : m_nId(nId), m_dUtilization(dUtilization) {}
 
 CResourceShared::CResourceShared(int nId, int nQuantity, double dUtilization)
@@ -33,6 +43,18 @@ void CResourceShared::Copy(const CResourceShared& other)
 
 bool CResourceShared::ContainsTask(const CTask* pTask) const
 {
+    if (m_tasks.GetCount() > nScanLimit) {
+        if (!m_bSorted || m_nSortedVersion != m_tasks.GetVersion()) {
+            m_sortedTasks.clear();
+            m_sortedTasks.reserve(size_t(m_tasks.GetCount()));
+            for (const CTask* pListed : m_tasks)
+                m_sortedTasks.push_back(pListed);
+            std::sort(m_sortedTasks.begin(), m_sortedTasks.end(), std::less<const CTask*>());
+            m_nSortedVersion = m_tasks.GetVersion();
+            m_bSorted = true;
+        }
+        return std::binary_search(m_sortedTasks.begin(), m_sortedTasks.end(), pTask, std::less<const CTask*>());
+    }
     for (const CTask* pListed : m_tasks) {
         if (pListed == pTask)
             return true;

@@ -5,13 +5,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 class CResourceShareds;
 class CTask;
 
 // One machine or machine role shared by several tasks of a pack: the resource is consumed
 // once, at the entry's level, whenever any of its tasks works. The kind is the index of the
 // pack's CResourceShareds list that holds the entry. The task list does not own its tasks;
-// the pack owns the entry.
+// the pack owns the entry. ContainsTask answers from a sorted copy of the task pointers,
+// rebuilt when the list's version moved: O(log n) for the many questions of a cost pass.
 class CResourceShared
 {
 public:
@@ -44,6 +47,13 @@ public:
     qint64 m_nReserve = 0;       // carried by the archive only
     CTasks m_tasks;              // in order; not owned
     QString m_strNotes;
+
+private:
+    mutable std::vector<const CTask*> m_sortedTasks; // m_tasks by address, as of m_nSortedVersion
+    mutable quint64 m_nSortedVersion = 0;
+    mutable bool m_bSorted = false;
+
+public:
 
     // --- shared assignments (ResourceSharedAssign.cpp) ---
     // Gives the task (kind nType) its own assignment of the entry's resource back: added to
