@@ -43,13 +43,13 @@ std::unique_ptr<CResourceReference> MakePool()
     }
     xml += "</week><exeption/></calendar></calendars>"
            "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
-           "<employees max_id=\"1200\" step=\"100\"><group id=\"1100\" name=\"Staff\">";
+           "<employees max_id=\"1200\" step=\"100\"><employee_group id=\"1100\" name=\"Staff\">";
     for (int i = 1; i <= 50; ++i)
         xml += "<employee id=\"" + QByteArray::number(1100 + i) + "\" name=\"Person " + QByteArray::number(i) +
                "\" idref_calendar=\"1\"/>";
-    xml += "</group></employees><materials max_id=\"11000\" step=\"1000\"/>"
+    xml += "</employee_group></employees><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1200\" step=\"100\">"
-           "<group id=\"1100\" name=\"Cranes\"><machine id=\"1101\" name=\"Crane\" idref_calendar=\"1\"/></group>"
+           "<machine_group id=\"1100\" name=\"Cranes\"><machine id=\"1101\" name=\"Crane\" idref_calendar=\"1\"/></machine_group>"
            "</machines><categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
            "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
     auto pPool = std::make_unique<CResourceReference>();
