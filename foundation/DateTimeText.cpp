@@ -454,22 +454,68 @@ QString FormatDateTime(qint64 t)
     return FormatDate(t) + u' ' + FormatSecondsHMS(FloorMod(t, SECONDS_PER_DAY));
 }
 
+namespace
+{
+
+// Writes nValue as nWidth decimal digits, zero-padded, and returns the end; the value fits.
+char16_t* PutDigits(char16_t* pOut, int nValue, int nWidth)
+{
+    for (int i = nWidth - 1; i >= 0; --i) {
+        pOut[i] = char16_t(u'0' + nValue % 10);
+        nValue /= 10;
+    }
+    return pOut + nWidth;
+}
+
+// "YYYY-MM-DD" of a year 1-9999, the text FormatCivil gives for "%Y-%m-%d".
+char16_t* PutIsoDate(char16_t* pOut, const SCivilTime& civil)
+{
+    pOut = PutDigits(pOut, int(civil.nYear), 4);
+    *pOut++ = u'-';
+    pOut = PutDigits(pOut, civil.nMonth, 2);
+    *pOut++ = u'-';
+    return PutDigits(pOut, civil.nDay, 2);
+}
+
+// "HH:MM:SS", the text FormatCivil gives for "%H:%M:%S".
+char16_t* PutIsoTime(char16_t* pOut, const SCivilTime& civil)
+{
+    pOut = PutDigits(pOut, civil.nHour, 2);
+    *pOut++ = u':';
+    pOut = PutDigits(pOut, civil.nMinute, 2);
+    *pOut++ = u':';
+    return PutDigits(pOut, civil.nSecond, 2);
+}
+
+} // namespace
+
+// The ISO texts are written digit by digit: the project files carry one per date field, and
+// the general formatter costs a text per field.
 QString FormatIsoDateTime(qint64 t)
 {
     CheckIsoRange(t);
-    return FormatCivil(SplitModelTime(t), u"%Y-%m-%dT%H:%M:%S");
+    const SCivilTime civil = SplitModelTime(t);
+    char16_t buffer[19];
+    char16_t* pOut = PutIsoDate(buffer, civil);
+    *pOut++ = u'T';
+    pOut = PutIsoTime(pOut, civil);
+    return QString(reinterpret_cast<const QChar*>(buffer), qsizetype(pOut - buffer));
 }
 
 QString FormatIsoDate(qint64 t)
 {
     CheckIsoRange(t);
-    return FormatCivil(SplitModelTime(t), u"%Y-%m-%d");
+    char16_t buffer[10];
+    const char16_t* pEnd = PutIsoDate(buffer, SplitModelTime(t));
+    return QString(reinterpret_cast<const QChar*>(buffer), qsizetype(pEnd - buffer));
 }
 
 QString FormatIsoTime(qint64 t)
 {
     CheckIsoRange(t);
-    return FormatCivil(SplitModelTime(t), u"%H:%M:%S");
+    char16_t buffer[8];
+    const char16_t* pEnd = PutIsoTime(buffer, SplitModelTime(t));
+    return QString(reinterpret_cast<const QChar*>(buffer), qsizetype(pEnd - buffer));
 }
 
 std::optional<qint64> TryMakeDate(QStringView strText)
