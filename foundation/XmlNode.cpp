@@ -80,6 +80,21 @@ xmlAttr* FindAttribute(xmlNode* pElement, const CXmlAttributeName& name)
     return nullptr;
 }
 
+// A name of ASCII letters, digits, "_", "-" and "." that starts with a letter or "_": a
+// valid name without a prefix, as most attribute names are, known without asking libxml2.
+bool IsPlainAsciiName(const char* pName, size_t nSize)
+{
+    auto isStart = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_'; };
+    if (nSize == 0 || !isStart(pName[0]))
+        return false;
+    for (size_t i = 1; i < nSize; ++i) {
+        const char ch = pName[i];
+        if (!isStart(ch) && !(ch >= '0' && ch <= '9') && ch != '-' && ch != '.')
+            return false;
+    }
+    return true;
+}
+
 // Sets or adds the attribute; the value is UTF-8 that XML can carry.
 void StoreAttribute(xmlNode* pElement, QStringView strName, const char* pValue, size_t nSize)
 {
@@ -95,7 +110,8 @@ void StoreAttribute(xmlNode* pElement, QStringView strName, const char* pValue, 
                              FormatText(u"The namespace declaration \"%s\" cannot be changed", strName.toString()));
         return;
     }
-    if (!name.IsValid() || name.Size() == 0 || xmlValidateQName(BAD_CAST name.Get(), 0) != 0)
+    if (!name.IsValid() || name.Size() == 0 ||
+        (!IsPlainAsciiName(name.Get(), name.Size()) && xmlValidateQName(BAD_CAST name.Get(), 0) != 0))
         ThrowXmlDomError(Com::E_FAIL, FormatText(u"\"%s\" is not a valid attribute name", strName.toString()));
     xmlDoc* pDoc = pElement->doc;
     CXmlDocumentData* pData = CXmlDocumentData::Of(pElement);
