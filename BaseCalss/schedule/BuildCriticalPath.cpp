@@ -86,11 +86,12 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
             serials.push_back(pSerial);
     }
     outBegin[n] = int(serials.size());
-    std::vector<const CTask*> finishes(serials.size());
+    std::vector<const CTask*> finishes;
+    finishes.reserve(serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size())
             __builtin_prefetch(serials[k + nAhead]);
-        finishes[k] = serials[k]->m_pStart ? serials[k]->m_pFinish : nullptr;
+        finishes.push_back(serials[k]->m_pStart ? serials[k]->m_pFinish : nullptr);
     }
     // A working delay is read once per link: AddDelayWork(x) - x for a large x.
     constexpr qint64 nProbe = qint64(1) << 50;

@@ -91,14 +91,15 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         bool bShift;
         qint64 nShift;
     };
-    std::vector<SRead> reads(serials.size());
+    std::vector<SRead> reads;
+    reads.reserve(serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size())
             __builtin_prefetch(serials[k + nAhead]);
         const CSerial* pSerial = serials[k];
         const bool bComplete = pSerial->m_pStart && pSerial->m_pFinish;
-        reads[k] = {bComplete ? (bForward ? pSerial->m_pFinish : pSerial->m_pStart) : nullptr, pSerial->m_nTypeLink,
-                    pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime};
+        reads.push_back({bComplete ? (bForward ? pSerial->m_pFinish : pSerial->m_pStart) : nullptr,
+                         pSerial->m_nTypeLink, pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime});
     }
     std::vector<int> others(serials.size(), -1);
     for (size_t k = 0; k < serials.size(); ++k) {
