@@ -350,6 +350,10 @@ public:
     bool StoreAutoRecoveryInformation(const QString& strPath);
     bool LoadQPT(const QString& strPath);
     void OnCloseDocument();
+    // The document's step of the command routing: a command about to run (not a handler
+    // query, notification code 0) first takes the properties panel's pending changes.
+    // False: the framework routes the command on.
+    bool OnCmdMsg(unsigned nId, int nCode, bool bHandlerQuery);
     // The document template's open: a new document without a path, else OnOpenDocument
     // and SetPathName (which keeps no path for imports); afterwards every source kind but
     // the server's becomes 0.

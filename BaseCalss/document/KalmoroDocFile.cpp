@@ -659,6 +659,14 @@ void CKalmoroDoc::OnCloseDocument()
     }
 }
 
+bool CKalmoroDoc::OnCmdMsg(unsigned nId, int nCode, bool bHandlerQuery)
+{
+    theLogger.Log(8000, u"CKalmoroDoc::OnCmdMsg %d %d", nId, nCode);
+    if (!bHandlerQuery && nCode == 0)
+        PromptSaveChange();
+    return false;
+}
+
 bool CKalmoroDoc::CheckNotesLength(QString& strText)
 {
     CPack* pMain = m_pBase->m_pMainPack;

@@ -124,6 +124,7 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveAsProposesName);
     CPPUNIT_TEST(testNotesLength);
     CPPUNIT_TEST(testTemplateOpen);
+    CPPUNIT_TEST(testCommandTakesPanelChanges);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -599,6 +600,31 @@ public:
         third.dialogs.m_bTemplateOk = false;
         CPPUNIT_ASSERT(!third.Doc().OpenDocumentFile(strPath));
         CPPUNIT_ASSERT_EQUAL(qint64(0), qint64(third.Main()->GetTaskCount()));
+    }
+
+    // A command about to run asks the properties panel for its pending input first; a
+    // handler query or a notification does not.
+    void testCommandTakesPanelChanges()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        fx.Doc().DialogTask(fx.doc.Task(13));
+        fx.doc.panel.m_nType = 0;
+        fx.doc.panel.m_bSaveAccepts = false;
+        struct SCase {
+            const char* pszName;
+            int nCode;
+            bool bQuery;
+            bool bAsked;
+        };
+        const SCase cases[] = {
+            {"command", 0, false, true}, {"handler query", 0, true, false}, {"notification", 1, false, false}};
+        for (const SCase& item : cases) {
+            fx.doc.journal.Clear();
+            CPPUNIT_ASSERT_MESSAGE(item.pszName, !fx.Doc().OnCmdMsg(57603, item.nCode, item.bQuery));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.bAsked,
+                                         JournalHas(fx.doc.journal, QStringLiteral("panel save")));
+        }
     }
 
     void testNotesLength()
