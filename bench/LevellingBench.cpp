@@ -4,7 +4,8 @@
 // one of the 50 tasks before it, a third of them with a delay of one day. The project's
 // finish lies 30% after the end of the forward pass, so that tasks have float. Prints one
 // line per size: the time of the command, the tasks it moved and the highest per-employee
-// load before and after. Pass sizes as arguments (default 1000 10000).
+// load before and after, and a digest of the levelled dates (FNV-1a over id, start and
+// finish in id order) to compare runs of different builds. Pass sizes as arguments (default 1000 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/document/Base.h"
@@ -192,7 +193,8 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {1000, 10000};
-    std::printf("%-28s %8s %10s %8s %10s %10s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after");
+    std::printf("%-28s %8s %10s %8s %10s %10s %16s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after",
+                "dates");
     for (const int nTasks : sizes) {
         auto pPool = MakePool();
         CKalmoroDoc doc;
@@ -213,13 +215,23 @@ int main(int argc, char** argv)
         pMain = doc.m_pBase->m_pMainPack;
         std::vector<CTask*> after;
         int nMoved = 0;
+        quint64 nDigest = 1469598103934665603ull;
+        auto mix = [&nDigest](qint64 nValue) {
+            for (int n = 0; n < 8; ++n) {
+                nDigest ^= quint64(nValue >> (8 * n)) & 0xff;
+                nDigest *= 1099511628211ull;
+            }
+        };
         for (size_t i = 0; i < ids.size(); ++i) {
             CTask* pTask = pMain->GetTaskById(ids[i]);
             after.push_back(pTask);
             nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
+            mix(ids[i]);
+            mix(pTask->m_timeStart);
+            mix(pTask->m_timeFinish);
         }
-        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f\n", "BuildOptimization", nTasks, dMs, nMoved, dBefore,
-                    HighestLoad(after));
+        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f %016llx\n", "BuildOptimization", nTasks, dMs, nMoved, dBefore,
+                    HighestLoad(after), static_cast<unsigned long long>(nDigest));
         std::fflush(stdout);
     }
     SetMessageBoxPresenter(nullptr);
