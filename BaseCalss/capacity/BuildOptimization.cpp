@@ -191,7 +191,6 @@ bool CLevelRun::Cycle(qsizetype nEntry)
 {
     BuildLeftTime(m_pPack, 1, m_timeStatus);
     BuildRightTime(m_pPack, 1);
-    m_load.RemoveAll();
     m_load.BeginBuild();
     m_candidates.clear();
     for (CTask* pTask : m_tasks) {

@@ -65,18 +65,71 @@ bool IsMoveByTimeOnly(CTask* pTask)
     return chain.size() == 1 && !pTask->IsRedistributionDynamic() && !pTask->HasEmployeeTimeSheet();
 }
 
-// The highest load over the parts of [tStart, tFinish) where the demand is not zero.
-double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand, qint64 tStart, qint64 tFinish)
+// A walk along a curve for times that never decrease: the last point at or before each
+// time, found from where the previous time left it (no search per time).
+class CCurveCursor
+{
+public:
+    explicit CCurveCursor(const CResourceQuantitys& curve) : m_pNext(curve.GetFirst()) {}
+    const CResourceQuantity* AtOrBefore(qint64 t)
+    {
+        while (m_pNext && m_pNext->m_nTime <= t) {
+            m_pAt = m_pNext;
+            m_pNext = m_pNext->m_pNext;
+        }
+        return m_pAt;
+    }
+    double ValueAt(qint64 t)
+    {
+        const CResourceQuantity* pPoint = AtOrBefore(t);
+        return pPoint ? pPoint->m_dValue : 0.0;
+    }
+
+private:
+    const CResourceQuantity* m_pAt = nullptr;
+    const CResourceQuantity* m_pNext;
+};
+
+// CResourceQuantitys::GetPeak from the load's point at or before tFrom (null before the
+// first point).
+double PeakFrom(const CResourceQuantitys& load, const CResourceQuantity* pPoint, qint64 tFrom, qint64 tTo)
+{
+    double dBest = 0.0;
+    double dValue = 0.0;
+    if (pPoint) {
+        dValue = pPoint->m_dValue;
+        pPoint = pPoint->m_pNext;
+    } else {
+        pPoint = load.GetFirst();
+    }
+    for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
+        if (pPoint->m_nTime <= tFrom)
+            continue;
+        dBest = std::max(dBest, dValue);
+        dValue = pPoint->m_dValue;
+    }
+    return std::max(dBest, dValue);
+}
+
+// The highest load over the parts of [tStart, tFinish) where the demand is not zero. The
+// cursors serve positions in order of their starts.
+double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand, CCurveCursor& cursorLoad,
+               CCurveCursor& cursorDemand, qint64 tStart, qint64 tFinish)
 {
     double dScore = 0.0;
-    const CResourceQuantity* pPoint = demand.FindAtOrBefore(tStart);
+    const CResourceQuantity* pPoint = cursorDemand.AtOrBefore(tStart);
+    const CResourceQuantity* pLoad = cursorLoad.AtOrBefore(tStart);
     qint64 t = tStart;
     double dValue = pPoint ? pPoint->m_dValue : 0.0;
     pPoint = pPoint ? pPoint->m_pNext : demand.GetFirst();
     while (t < tFinish) {
         const qint64 tNext = pPoint ? std::min(pPoint->m_nTime, tFinish) : tFinish;
-        if (dValue != 0.0 && tNext > t)
-            dScore = std::max(dScore, load.GetPeak(t, tNext));
+        if (dValue != 0.0 && tNext > t) {
+            for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime <= t;
+                 p = p->m_pNext)
+                pLoad = p;
+            dScore = std::max(dScore, PeakFrom(load, pLoad, t, tNext));
+        }
         t = std::max(t, tNext);
         if (!pPoint)
             break;
@@ -127,10 +180,14 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         if (bRemember)
             load.RememberPlace(pTask, c, bStart, pTask->m_timeStart, pTask->m_timeFinish);
     };
+    CCurveCursor cursorIdle(demand);
     for (const qint64 c : times) {
-        if (timeFrom < c && c < timeLate && !(bSkipIdle && demand.GetValueAt(c) == 0.0))
+        // c - 1 first: the cursor only moves forward.
+        const bool bIdleBefore = bSkipIdle && cursorIdle.ValueAt(c - 1) == 0.0;
+        const bool bIdleAt = bSkipIdle && cursorIdle.ValueAt(c) == 0.0;
+        if (timeFrom < c && c < timeLate && !bIdleAt)
             tryPlace(c, true);
-        if (timeEarly < c && c < timeTo && !(bSkipIdle && demand.GetValueAt(c - 1) == 0.0))
+        if (timeEarly < c && c < timeTo && !bIdleBefore)
             tryPlace(c, false);
     }
     std::stable_sort(positions.begin(), positions.end(),
@@ -154,8 +211,10 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     const bool bLaterOnTie = weights.dBackwardDuration < weights.dForwardDuration;
     size_t nBest = 0;
     bool bAllAlike = true;
+    CCurveCursor cursorLoad(load);
+    CCurveCursor cursorDemand(demand);
     for (size_t i = 0; i < kept.size(); ++i) {
-        kept[i].dScore = ScoreOf(load, demand, kept[i].timeStart, kept[i].timeFinish);
+        kept[i].dScore = ScoreOf(load, demand, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
         if (i == 0)
             continue;
         if (kept[i].dScore != kept[0].dScore)

@@ -47,9 +47,16 @@ void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 
 CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
 {
+    SChainWeights weights;
+    if (!HasNoDelayIn(pTask->m_serialsPrevious) && !HasNoDelayIn(pTask->m_serialsNext)) {
+        weights.dForwardDuration = pTask->m_dDurationBefore;
+        weights.dBackwardDuration = pTask->m_dDurationAfter;
+        weights.dForwardVolume = pTask->m_dVolumeBefore;
+        weights.dBackwardVolume = pTask->m_dVolumeAfter;
+        return weights;
+    }
     std::vector<CTask*> tasks;
     GetChainTasks(pTask, tasks);
-    SChainWeights weights;
     for (const CTask* pMember : tasks) {
         weights.dForwardDuration += pMember->m_dDurationBefore;
         weights.dBackwardDuration += pMember->m_dDurationAfter;
@@ -209,12 +216,15 @@ void CLevelQuantitys::EndBuild()
         AddSteps(it->second.steps, -1.0);
         it = m_contributions.erase(it);
     }
-    RemoveAll();
+    GetVolumeCache().RemoveAll();
     double dValue = 0.0;
     if (!m_bTimesSorted) {
         std::sort(m_times.begin(), m_times.end());
         m_bTimesSorted = true;
     }
+    // The points of the last cycle are rewritten in place: most times stay from cycle to
+    // cycle, so only new ones are inserted and those that are gone removed.
+    CResourceQuantity* pPoint = GetFirst();
     for (const qint64 nTime : m_times) {
         const SSum& sum = m_sums.at(nTime);
         if (sum.nCount == 0)
@@ -222,7 +232,23 @@ void CLevelQuantitys::EndBuild()
         dValue += sum.dValue;
         // Sums of many steps leave rounding residue where the load returns to a level.
         dValue = std::round(dValue * 1e9) / 1e9;
-        AddTail(nTime, dValue, sum.nCount);
+        while (pPoint && pPoint->m_nTime < nTime) {
+            CResourceQuantity* pGone = pPoint;
+            pPoint = pPoint->m_pNext;
+            RemovePoint(pGone);
+        }
+        if (pPoint && pPoint->m_nTime == nTime) {
+            pPoint->m_dValue = dValue;
+            pPoint->m_nCount = sum.nCount;
+            pPoint = pPoint->m_pNext;
+        } else {
+            InsertBefore(pPoint, nTime, dValue, sum.nCount);
+        }
+    }
+    while (pPoint) {
+        CResourceQuantity* pGone = pPoint;
+        pPoint = pPoint->m_pNext;
+        RemovePoint(pGone);
     }
 }
 
@@ -241,7 +267,7 @@ void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter
 
 void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
 {
-    std::vector<CTask*> tasks;
+    std::vector<CTask*>& tasks = m_chainScratch;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
         auto compute = [&](CResourceQuantitys& demand) { pMember->GetSpreadQuantitys(demand, pFilter, dWeight); };

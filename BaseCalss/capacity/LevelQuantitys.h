@@ -27,7 +27,8 @@ public:
     // time-ordered sum from one cycle to the next. A contribution whose inputs are unchanged
     // costs a comparison; only changed ones are taken out and put in again (O(k) for k
     // steps), and contributions not made again are taken out. EndBuild writes the sum as
-    // the curve's points (O(D) for D distinct times, O(D log D) when new times appeared). The inputs of a shape's
+    // the curve's points, rewriting the points of the last cycle in place (O(D) for D
+    // distinct times, O(D log D) when new times appeared). The inputs of a shape's
     // demand: its place and duration; of a spread demand: its float window, duration, the path weights of its chain and
     // whether neighbours reach into the window. Calendars and assignments are taken as fixed during a run. A
     // contribution is known by its filter's address: ClearCache forgets every contribution, ForgetFilter those of one
@@ -114,6 +115,8 @@ private:
     static void ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps);
 
     bool m_bBuilding = false;
+    // The chain members of AddSpreadDemand, kept to spare an allocation per call.
+    std::vector<CTask*> m_chainScratch;
     quint64 m_nGeneration = 0;
     mutable const CTask* m_pPlaceTask = nullptr;
     mutable std::map<std::pair<qint64, bool>, std::pair<qint64, qint64>> m_places;
