@@ -126,6 +126,10 @@ private:
     CResourceFilter m_filterOthers;
     CLevelQuantitys m_load;
     std::vector<CTask*> m_candidates;
+    // Per task of m_tasks, fixed for one entry (assignments and links do not change while
+    // levelling): whether it uses the levelled resource, whether it has a no-delay link.
+    std::vector<char> m_levelled;
+    std::vector<char> m_noDelay;
 };
 
 bool CLevelRun::AskExtension(qint64 timeEnd) const
@@ -179,6 +183,12 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
 void CLevelRun::LevelEntry(qsizetype nEntry)
 {
     BuildFilters(m_list.At(nEntry));
+    m_levelled.clear();
+    m_noDelay.clear();
+    for (const CTask* pTask : m_tasks) {
+        m_levelled.push_back(UsesFilter(pTask, m_filterLevelled) ? 1 : 0);
+        m_noDelay.push_back(HasNoDelayLink(pTask) ? 1 : 0);
+    }
     // Every cycle holds one more task, so this bound is never reached on a sound network.
     const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
     for (qsizetype nCycle = 0; nCycle < nMaxCycles; ++nCycle) {
@@ -193,11 +203,14 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     BuildRightTime(m_pPack, 1);
     m_load.BeginBuild();
     m_candidates.clear();
+    size_t nIndex = 0;
     for (CTask* pTask : m_tasks) {
-        const bool bLevelled = UsesFilter(pTask, m_filterLevelled);
+        const bool bLevelled = m_levelled[nIndex] != 0;
+        const bool bNoDelay = m_noDelay[nIndex] != 0;
+        ++nIndex;
         // For a task without a chain that uses no levelled resource the others' demand is
         // its demand for all resources, which the load keeps from the entries before.
-        const CResourceFilter* pOthers = bLevelled || HasNoDelayLink(pTask) ? &m_filterOthers : &m_filterAll;
+        const CResourceFilter* pOthers = bLevelled || bNoDelay ? &m_filterOthers : &m_filterAll;
         if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
             m_load.AddShapeDemand(pTask, pOthers, dWeightOthers);
             if (bLevelled)
