@@ -156,10 +156,13 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     const qint64 timeEarly = pTask->m_timeFinish;
     positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
 
-    std::vector<qint64> times;
-    AppendChangeTimes(load, timeFrom, timeTo, times);
-    AppendChangeTimes(demand, timeFrom, timeTo, times);
-    std::sort(times.begin(), times.end());
+    // Each list comes out in time order: merged, not sorted.
+    std::vector<qint64> timesLoad;
+    std::vector<qint64> timesDemand;
+    AppendChangeTimes(load, timeFrom, timeTo, timesLoad);
+    AppendChangeTimes(demand, timeFrom, timeTo, timesDemand);
+    std::vector<qint64> times(timesLoad.size() + timesDemand.size());
+    std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     // With one resource the demand is zero exactly where the task cannot work: a start
     // there is moved on to where the work resumes (a change time itself), a finish back to

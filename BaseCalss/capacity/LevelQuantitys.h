@@ -119,7 +119,13 @@ private:
     std::vector<CTask*> m_chainScratch;
     quint64 m_nGeneration = 0;
     mutable const CTask* m_pPlaceTask = nullptr;
-    mutable std::map<std::pair<qint64, bool>, std::pair<qint64, qint64>> m_places;
+    struct SPlaceKeyHash {
+        size_t operator()(const std::pair<qint64, bool>& key) const
+        {
+            return std::hash<qint64>()(key.first * 2 + (key.second ? 1 : 0));
+        }
+    };
+    mutable std::unordered_map<std::pair<qint64, bool>, std::pair<qint64, qint64>, SPlaceKeyHash> m_places;
     std::map<CContributor, SContribution> m_contributions;
     // The summed steps by time, and their times in order. A time whose contributions are all
     // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
