@@ -463,24 +463,38 @@ void CPack::RehomeSerials()
     std::vector<CPack*> vecPacks;
     CollectPacks(this, vecPacks);
 
-    // Collected first: moving changes the lists being walked.
-    std::vector<std::pair<CPack*, CSerial*>> vecSerials;
+    // Collected first, with their places: moving changes the lists being walked. A link
+    // leaves its list through its place, not by a search of the list (quadratic when
+    // thousands move out of one list). The walk goes in list order and moved links are
+    // appended, so the place is the first entry of the link still in the list: the one a
+    // search would take.
+    struct SListed {
+        CPack* pOwner;
+        CSerial* pSerial;
+        POSITION position;
+    };
+    std::vector<SListed> vecSerials;
     std::vector<std::pair<CPack*, CIncompatibl*>> vecGroups;
     for (CPack* pPack : vecPacks) {
-        for (CSerial* pSerial : pPack->m_serials)
-            vecSerials.emplace_back(pPack, pSerial);
+        for (POSITION position = pPack->m_serials.GetHeadPosition(); position;) {
+            const POSITION current = position;
+            vecSerials.push_back({pPack, pPack->m_serials.GetNext(position), current});
+        }
         for (CIncompatibl* pGroup : pPack->m_incompatibls)
             vecGroups.emplace_back(pPack, pGroup);
     }
 
-    for (const auto& [pOwner, pSerial] : vecSerials) {
+    for (const auto& [pOwner, pSerial, position] : vecSerials) {
         // A link without both ends has no common pack; it stays where it is.
         if (!pSerial->m_pStart || !pSerial->m_pFinish)
             continue;
         CPack* pCommon = pSerial->GetCommonPack();
         if (!pCommon || pCommon == pOwner)
             continue;
-        pOwner->RemoveSerial(pSerial);
+        if (pSerial->IsTaskListLink())
+            pOwner->m_serials.RemoveAt(position);
+        else
+            pOwner->RemoveSerial(pSerial);
         pCommon->AddSerial(pSerial);
     }
     for (const auto& [pOwner, pGroup] : vecGroups) {
