@@ -4,7 +4,11 @@
 // an employee assignment and a tenth with a material, over a pool with a Monday-to-Friday
 // calendar and holidays, 50 employees and 5 materials. Measured: the export (document built
 // and written to bytes) and the import (bytes parsed, tree, pool, links and assignments
-// built). Prints one line per size; pass sizes as arguments (default 10000).
+// built). Between the two, the blocks the export's document freed are merged into the
+// allocator's free lists (malloc_trim) and timed on their own ("merge"): otherwise glibc
+// merges those millions of small blocks during the import's first large allocation and the
+// import is timed with the export's cleanup. Prints one line per size; pass sizes as
+// arguments (default 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/formats/MsProjectExport.h"
 #include "BaseCalss/formats/MsProjectImport.h"
@@ -21,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -202,6 +208,10 @@ int main(int argc, char** argv)
         const double dExportCpu = CpuSeconds() - dCpu;
 
         tStart = std::chrono::steady_clock::now();
+        malloc_trim(0);
+        const double dMerge = Seconds(tStart);
+
+        tStart = std::chrono::steady_clock::now();
         dCpu = CpuSeconds();
         CXmlDocument document = CXmlDocument::Create();
         InitMsProjectDocument(document);
@@ -221,9 +231,9 @@ int main(int argc, char** argv)
 
         CTasks imported;
         pImported->GetAllTasks(imported);
-        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s (processor %6.3f s)  import %7.3f s (processor %6.3f s)"
-                    "  imported %lld tasks\n",
-                    nTasks, double(bytes.size()) / 1024.0, dExport, dExportCpu, dImport, dImportCpu,
+        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s (processor %6.3f s)  merge %6.3f s  import %7.3f s "
+                    "(processor %6.3f s)  imported %lld tasks\n",
+                    nTasks, double(bytes.size()) / 1024.0, dExport, dExportCpu, dMerge, dImport, dImportCpu,
                     static_cast<long long>(imported.GetCount()));
         delete pRoot;
     }
