@@ -738,7 +738,7 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     pCtxt->sax->startElementNs = &StartElementInRuns;
     // No network, no external DTD, no entity expansion from outside the document. A text is
     // already decoded: its declaration's encoding only names how it gets saved.
-    int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+    int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
     if (bDecodedText)
         nOptions |= XML_PARSE_IGNORE_ENC;
     if (!m_bPreserveWhiteSpace)
