@@ -38,16 +38,17 @@ void CMcpHandOff::Install(CMcpHost* pHost)
         return;
     }
     // A receiver is never deleted: a sender that took it just before it was replaced or
-    // removed must not touch freed memory. One is made per user-interface thread.
-    static std::vector<QObject*> receivers;
-    for (QObject* pReceiver : receivers) {
+    // removed must not touch freed memory. One is made per user-interface thread. Their list
+    // lives on past exit too, so that they never become unreachable garbage.
+    static auto* pReceivers = new std::vector<QObject*>;
+    for (QObject* pReceiver : *pReceivers) {
         if (pReceiver->thread() == QThread::currentThread()) {
             Receiver() = pReceiver;
             return;
         }
     }
-    receivers.push_back(new QObject);
-    Receiver() = receivers.back();
+    pReceivers->push_back(new QObject);
+    Receiver() = pReceivers->back();
 }
 
 bool CMcpHandOff::IsInstalled()
