@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 using web::http::http_request;
 using web::http::http_response;
@@ -22,6 +23,20 @@ CRestV2Client g_restClient;
 
 namespace
 {
+// A body given as bytes: cpprest's text and JSON bodies read their char buffer through a
+// stream of unsigned char, a call through the wrong type that the sanitizers stop at.
+void SetBodyBytes(http_request& request, const std::string& strBody, const std::string& strContentType)
+{
+    std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
+    const auto nLength = bytes.size();
+    request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength, strContentType);
+}
+
+void SetJsonBody(http_request& request, const web::json::value& body)
+{
+    SetBodyBytes(request, utility::conversions::to_utf8string(body.serialize()), "application/json");
+}
+
 bool IsAccepted(uint16_t nStatus, std::initializer_list<uint16_t> acceptedCodes, const std::vector<uint16_t>& arrExtra)
 {
     return std::find(acceptedCodes.begin(), acceptedCodes.end(), nStatus) != acceptedCodes.end() ||
@@ -75,7 +90,7 @@ void CRestV2Client::Login(const QString& strUserName, const QString& strPassword
     body["password"] = web::json::value::string(TextToUtf8(strPassword));
     http_request request(methods::POST);
     request.set_request_uri(web::uri("api/v1/login"));
-    request.set_body(body);
+    SetJsonBody(request, body);
     SetAcceptLanguage(request);
     http_response response = m_client.request(request).get();
     if (response.status_code() != web::http::status_codes::OK)
@@ -176,7 +191,7 @@ web::json::value CRestV2Client::SendForJson(const web::http::method& method, con
         http_request request(method);
         request.set_request_uri(address);
         if (pBody)
-            request.set_body(*pBody);
+            SetJsonBody(request, *pBody);
         return request;
     });
     if (!IsAccepted(response.status_code(), acceptedCodes, arrExtraCodes))
@@ -215,7 +230,7 @@ web::json::value CRestV2Client::UploadMultipart(const QString& strPath, const st
         http_request request(methods::POST);
         request.set_request_uri(address);
         request.headers().add("Content-Type", strContentType);
-        request.set_body(strBody, strContentType);
+        SetBodyBytes(request, strBody, strContentType);
         return request;
     });
     if (!IsAccepted(response.status_code(), {200, 201, 207}, {}))

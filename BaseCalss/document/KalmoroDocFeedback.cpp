@@ -10,12 +10,23 @@
 #include <cpprest/uri.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace
 {
 
 constexpr unsigned nIdsBuildText = 25978;
 constexpr int nFeedbackTimeoutSeconds = 30;
+
+// A body given as bytes: cpprest's text and JSON bodies read their char buffer through a
+// stream of unsigned char, a call through the wrong type that the sanitizers stop at.
+void SetBodyBytes(web::http::http_request& request, const std::string& strBody, const std::string& strContentType)
+{
+    std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
+    const auto nLength = bytes.size();
+    request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength, strContentType);
+}
 
 std::string Utf8(const QString& strText)
 {
@@ -61,7 +72,7 @@ bool CKalmoroDoc::SendFeedback(const QString& strName, const QString& strEmail, 
         web::http::client::http_client client(Utf8(strSite), config);
         web::http::http_request request(web::http::methods::POST);
         request.set_request_uri("submit.php");
-        request.set_body(Utf8(strBody), "application/x-www-form-urlencoded");
+        SetBodyBytes(request, Utf8(strBody), "application/x-www-form-urlencoded");
         const web::http::status_code nStatus = client.request(request).get().status_code();
         return nStatus == 200 || nStatus == 301 || nStatus == 302 || nStatus == 303;
     } catch (const std::exception& error) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 using web::http::http_request;
 using web::http::http_response;
@@ -14,6 +16,15 @@ using web::json::value;
 
 namespace
 {
+// A body given as bytes: cpprest's text and JSON bodies read their char buffer through a
+// stream of unsigned char, a call through the wrong type that the sanitizers stop at.
+void SetBodyBytes(http_response& response, const std::string& strBody, const std::string& strContentType)
+{
+    std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
+    const auto nLength = bytes.size();
+    response.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength, strContentType);
+}
+
 struct SMessage {
     const char* pszKey;
     const char* pszGerman;
@@ -138,7 +149,7 @@ void CSisStandIn::Handle(http_request request)
         }
         http_response response(static_cast<web::http::status_code>(answer.nStatus));
         if (!answer.strBody.empty() || !answer.strContentType.empty())
-            response.set_body(std::move(answer.strBody), answer.strContentType);
+            SetBodyBytes(response, answer.strBody, answer.strContentType);
         request.reply(response).wait();
     });
 }
