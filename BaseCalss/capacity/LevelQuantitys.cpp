@@ -139,6 +139,8 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
 {
     auto it = m_contributions.find(who);
     if (it != m_contributions.end() && it->second.key == key) {
+        if (it->second.nGeneration != m_nGeneration)
+            ++m_nMade;
         it->second.nGeneration = m_nGeneration;
         return;
     }
@@ -148,10 +150,15 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
         AddSteps(it->second.steps, -1.0);
     SContribution& contribution = it->second;
     contribution.key = key;
+    if (contribution.nGeneration != m_nGeneration)
+        ++m_nMade;
     contribution.nGeneration = m_nGeneration;
     CResourceQuantitys demand;
     compute(demand);
     ToSteps(demand, contribution.steps);
+    contribution.points.clear();
+    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
+        contribution.points.push_back({pPoint->m_nTime, pPoint->m_dValue});
     AddSteps(contribution.steps, 1.0);
 }
 
@@ -159,11 +166,13 @@ void CLevelQuantitys::BeginBuild()
 {
     m_bBuilding = true;
     ++m_nGeneration;
+    m_nMade = 0;
 }
 
 void CLevelQuantitys::ClearCache()
 {
     m_contributions.clear();
+    m_nMade = 0;
     m_sums.clear();
     m_times.clear();
     m_bTimesSorted = true;
@@ -176,6 +185,8 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
             ++it;
             continue;
         }
+        if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
+            --m_nMade;
         AddSteps(it->second.steps, -1.0);
         it = m_contributions.erase(it);
     }
@@ -208,7 +219,9 @@ void CLevelQuantitys::EndBuild()
     m_bBuilding = false;
     m_places.clear();
     m_pPlaceTask = nullptr;
-    for (auto it = m_contributions.begin(); it != m_contributions.end();) {
+    // Contributions not made again in this cycle are taken out; when every one was made
+    // again there is nothing to look for.
+    for (auto it = m_contributions.begin(); m_nMade != m_contributions.size() && it != m_contributions.end();) {
         if (it->second.nGeneration == m_nGeneration) {
             ++it;
             continue;
@@ -282,11 +295,34 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
     }
 }
 
+void CLevelQuantitys::SubtractPoints(const std::vector<SStep>& points)
+{
+    // CResourceQuantitys::SubtractInForce over the kept points.
+    if (points.empty())
+        return;
+    CResourceQuantity* p = GetFirst();
+    while (p && p->m_nTime < points.front().nTime)
+        p = p->m_pNext;
+    size_t i = 0;
+    for (; p; p = p->m_pNext) {
+        while (i + 1 < points.size() && points[i + 1].nTime <= p->m_nTime)
+            ++i;
+        p->m_dValue -= points[i].dDelta;
+    }
+}
+
 void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
 {
     std::vector<CTask*> tasks;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
+        // The curve made for this cycle's load serves while its inputs are unchanged.
+        const auto it = m_contributions.find({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
+        if (it != m_contributions.end() && it->second.nGeneration == m_nGeneration &&
+            it->second.key == GetSpreadKey(pMember)) {
+            SubtractPoints(it->second.points);
+            continue;
+        }
         CResourceQuantitys demand;
         pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
         if (!demand.IsEmpty())

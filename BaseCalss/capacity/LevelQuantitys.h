@@ -96,6 +96,8 @@ private:
         SDemandKey key;
         quint64 nGeneration = 0;
         std::vector<SStep> steps;
+        // The demand's points, the value in place of the step.
+        std::vector<SStep> points;
     };
     struct SSum {
         double dValue = 0.0;
@@ -112,12 +114,15 @@ private:
     // changed.
     template <class Compute> void Contribute(const CContributor& who, const SDemandKey& key, Compute compute);
     void AddSteps(const std::vector<SStep>& steps, double dSign);
+    void SubtractPoints(const std::vector<SStep>& points);
     static void ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps);
 
     bool m_bBuilding = false;
     // The chain members of AddSpreadDemand, kept to spare an allocation per call.
     std::vector<CTask*> m_chainScratch;
     quint64 m_nGeneration = 0;
+    size_t m_nMade = 0; // contributions made in this generation
+
     mutable const CTask* m_pPlaceTask = nullptr;
     struct SPlaceKeyHash {
         size_t operator()(const std::pair<qint64, bool>& key) const
