@@ -101,6 +101,22 @@ void StartElementInRuns(void* pContext, const xmlChar* pszLocal, const xmlChar* 
     }
 }
 
+// An empty document with a name dictionary, as a parsed one has: the names of the elements
+// and attributes created in it are then shared, not copied into one allocation each (which
+// also has to be freed one by one with the document).
+xmlDoc* NewEmptyDoc()
+{
+    xmlDoc* pDoc = xmlNewDoc(BAD_CAST "1.0");
+    if (pDoc) {
+        pDoc->dict = xmlDictCreate();
+        if (!pDoc->dict) {
+            xmlFreeDoc(pDoc);
+            return nullptr;
+        }
+    }
+    return pDoc;
+}
+
 struct SParseErrors {
     const xmlError* pFirst = nullptr;
     xmlError first{};
@@ -500,7 +516,7 @@ CXmlNodeText::CXmlNodeText(const xmlNode* pNode)
 CXmlDocumentData::CXmlDocumentData()
 {
     PrepareLibrary();
-    m_pDoc = xmlNewDoc(BAD_CAST "1.0");
+    m_pDoc = NewEmptyDoc();
     if (!m_pDoc)
         throw CXmlError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while creating a document"), kSource);
     m_pDoc->_private = this;
@@ -705,7 +721,7 @@ bool CXmlDocument::Load(const QString& strPath) const
     CXmlDocumentData& data = Required();
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        data.ReplaceTree(xmlNewDoc(BAD_CAST "1.0"));
+        data.ReplaceTree(NewEmptyDoc());
         data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0,
                                            FormatText(u"The file cannot be opened: %s", file.errorString()), strPath};
         return false;
@@ -759,7 +775,7 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     }
     xmlResetError(&errors.first);
     if (!bOk) {
-        pDoc.reset(xmlNewDoc(BAD_CAST "1.0"));
+        pDoc.reset(NewEmptyDoc());
         if (!pDoc)
             ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
         ReplaceTree(pDoc.release());
