@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/resources/TaskCostMemo.h"
 #include "foundation/Format.h"
 #include "foundation/XmlHelpers.h"
 
@@ -285,6 +286,8 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
 {
     // Makes sure that the baseline hook is in place wherever this writer is linked.
     (void)g_bPlanXmlRegistered;
+    // Every task and every pack above it carries its cost: each task is costed once.
+    const CTaskCostMemo costMemo;
 
     const CXmlNode element = AppendElement(parent, u"subproject");
     const CXmlNode sharedResource = AppendElement(element, u"shared_resource");

@@ -12,6 +12,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceShareds.h"
+#include "BaseCalss/resources/TaskCostMemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,31 @@ void AddToRole(CResourceVirtuals& roles, int nRoleId, qint64 nVolume)
     pRole->m_nVolume += nVolume;
     if (!pRole->HasTimeSheets())
         pRole->SetVolumeOpen(pRole->GetVolume());
+}
+
+// The task's cost as GetCost answers it, always computed.
+double ComputeCost(const CTask* pTask, const CResourceFilter* pFilter, const STimeWindow* pWindow, int nMode)
+{
+    CResourceReference* pReference = pTask->GetReference();
+    double dCost = 0.0;
+    if (nMode != 2) {
+        CPeriodCosts list;
+        pTask->m_resource.GetPeriodCosts(list, pReference, pTask, pFilter, 0);
+        const bool bWindow = IsTimeWindowSet(pWindow);
+        for (const CPeriodCost* pItem : list)
+            dCost += bWindow ? CostInWindow(pItem, pWindow->tFrom, pWindow->tTo) : pItem->m_dCost;
+        list.RemoveAllDelete();
+    }
+    if (nMode != 1) {
+        // Shared resources are charged by share, whatever the window.
+        QList<const CResourceShared*> listShareds;
+        const int nKind = pTask->GetTaskShareds(listShareds);
+        for (const CResourceShared* pShared : listShareds) {
+            if (IsSharedSelected(pFilter, nKind, pShared))
+                dCost += SharedCost(pTask, pReference, nKind, pShared);
+        }
+    }
+    return dCost;
 }
 
 } // namespace
@@ -211,26 +237,15 @@ double CTask::GetCost(const CResourceFilter* pFilter, const STimeWindow* pWindow
 {
     if (nMode < 0 || nMode > 2)
         return 0.0;
-    CResourceReference* pReference = GetReference();
-    double dCost = 0.0;
-    if (nMode != 2) {
-        CPeriodCosts list;
-        m_resource.GetPeriodCosts(list, pReference, this, pFilter, 0);
-        const bool bWindow = IsTimeWindowSet(pWindow);
-        for (const CPeriodCost* pItem : list)
-            dCost += bWindow ? CostInWindow(pItem, pWindow->tFrom, pWindow->tTo) : pItem->m_dCost;
-        list.RemoveAllDelete();
+    if (std::unordered_map<const CTask*, double>* pMemo = CTaskCostMemo::Active();
+        pMemo && !pFilter && !IsTimeWindowSet(pWindow) && nMode == 0) {
+        if (const auto it = pMemo->find(this); it != pMemo->end())
+            return it->second;
+        const double dCost = ComputeCost(this, nullptr, nullptr, 0);
+        pMemo->emplace(this, dCost);
+        return dCost;
     }
-    if (nMode != 1) {
-        // Shared resources are charged by share, whatever the window.
-        QList<const CResourceShared*> listShareds;
-        const int nKind = GetTaskShareds(listShareds);
-        for (const CResourceShared* pShared : listShareds) {
-            if (IsSharedSelected(pFilter, nKind, pShared))
-                dCost += SharedCost(this, pReference, nKind, pShared);
-        }
-    }
-    return dCost;
+    return ComputeCost(this, pFilter, pWindow, nMode);
 }
 
 void CTask::CollectPeriodCosts(CPeriodCosts& list, const CResourceFilter* pFilter, double dFraction) const
