@@ -36,6 +36,24 @@ QString GroupPath(int nType)
     return g_strRootNames[nType].toString() + u'/' + g_strGroupNames[nType].toString();
 }
 
+// The first element in document order on the path of plain names below the root whose
+// "id" text is nId's decimal text: what "path[ @id='nId' ]" selects, found without compiling
+// and running a query (a pool's few hundred elements, asked for ids it does not hold).
+CXmlNode FindOnPath(const CXmlNode& parent, const QList<QStringView>& path, qsizetype nLevel, const QString& strId)
+{
+    for (CXmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (!child.IsElement() || child.GetNodeName() != path[nLevel] || !child.GetNamespaceUri().isEmpty())
+            continue;
+        if (nLevel + 1 < path.size()) {
+            if (const CXmlNode found = FindOnPath(child, path, nLevel + 1, strId); !found.IsNull())
+                return found;
+        } else if (child.HasAttribute(u"id") && child.GetAttribute(u"id") == strId) {
+            return child;
+        }
+    }
+    return CXmlNode();
+}
+
 // Whether the node still hangs nDepth levels below the root (it was not removed or moved).
 bool IsBelow(const CXmlNode& node, const CXmlNode& root, int nDepth)
 {
@@ -210,7 +228,7 @@ CXmlNode CResourceReference::LookupNodeIndex(QHash<int, CXmlNode>& index, int& b
     if (!hit.IsNull() && IsBelow(hit, root, nDepth) && GetAttributIntXML(hit, u"id", 0) == nId)
         return hit;
     // Added, removed or renumbered since the index was built: ask the document.
-    const CXmlNode node = root.SelectSingleNode(FormatText(u"%s[ @id='%d' ]", strPath, nId));
+    const CXmlNode node = FindOnPath(root, QStringView(strPath).split(u'/'), 0, QString::number(nId));
     if (node.IsNull())
         index.remove(nId);
     else
