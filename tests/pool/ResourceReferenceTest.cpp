@@ -139,6 +139,7 @@ class CResourceReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCalendarInputsLoad);
     CPPUNIT_TEST(testCheckWritable);
     CPPUNIT_TEST(testLockRefusesSecondProcess);
+    CPPUNIT_TEST(testPoolLockTracesAtExit);
     CPPUNIT_TEST(testChangedOutside);
     CPPUNIT_TEST(testFilteredCopy);
     CPPUNIT_TEST_SUITE_END();
@@ -608,6 +609,20 @@ public:
         CPPUNIT_ASSERT(!CResourceReference::CheckWritable());
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), presenter.m_requests.size());
         CPPUNIT_ASSERT(CResourceReference::GetLastWritableMessage().endsWith(strPath));
+    }
+
+    // The application pool is destroyed at exit, after main; its lock traces from its
+    // destructor, so the trace log must still be alive then.
+    void testPoolLockTracesAtExit()
+    {
+        const QString strLog = TestFolder("exit") + QStringLiteral("/trace.log");
+        {
+            CChildProcess child({QStringLiteral("trace-at-exit"), strLog});
+            CPPUNIT_ASSERT_EQUAL(std::string("tracing"), child.ReadLine().toStdString());
+        }
+        QFile file(strLog);
+        CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+        CPPUNIT_ASSERT(QString::fromUtf8(file.readAll()).contains(u"CLockExt::Unlock"));
     }
 
     void testLockRefusesSecondProcess()

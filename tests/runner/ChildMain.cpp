@@ -22,6 +22,8 @@
 //   sis-save URL USER PASSWORD CLIENT   load, then save these values, hold -> "saved 1|0"
 //   doc-save-hold SRC DST         read the project SRC into a document, save it as DST
 //                                 (taking DST's lock file) and hold      -> "saved 1|0"
+//   trace-at-exit LOG             trace everything into LOG and end at once, so that the
+//                                 static objects' destructors trace    -> "tracing"
 //   doc-save-loop SRC DST         read SRC, then save it as DST again and again under the
 //                                 names "Version A" and "Version B" until killed -> "saving"
 #include "BaseCalss/document/Base.h"
@@ -30,6 +32,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/Lock.h"
+#include "foundation/Logger.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/LockFiles.h"
 #include "foundation/SilentMode.h"
@@ -228,6 +231,12 @@ int Run(const QStringList& args)
         }
         Say(QStringLiteral("writable"));
         Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("trace-at-exit") && args.size() == 2) {
+        theLogger.m_nLevel = 9;
+        theLogger.m_strPath = args[1];
+        Say(QStringLiteral("tracing"));
         return 0;
     }
     if (strCommand == QLatin1String("sis-load") && args.size() == 1) {
