@@ -22,6 +22,8 @@
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
 
+#include "BenchEmployeePool.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -34,59 +36,18 @@
 
 namespace
 {
+using bench::EmployeeId;
+using bench::RoleId;
 constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 50;
 constexpr int nRoles = 10;
 
-int EmployeeId(int nEmployee)
-{
-    return (nEmployee + 1) * 100 + 1;
-}
 
-int RoleId(int nRole)
-{
-    return 1001 + nRole;
-}
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week><exeption/></calendar></calendars>";
-    xml += "<employee_roles max_id=\"1000\" step=\"1000\"><employee_role_group id=\"1000\" max_id=\"" +
-           QByteArray::number(RoleId(nRoles - 1)) + "\" name=\"Roles\">";
-    for (int r = 0; r < nRoles; ++r)
-        xml += "<employee_role id=\"" + QByteArray::number(RoleId(r)) + "\" code=\"R" + QByteArray::number(r) +
-               "\" rang=\"\" cost=\"" + QByteArray::number(50 + r) + "\" notes=\"\"/>";
-    xml += "</employee_role_group></employee_roles><teams max_id=\"11000\" step=\"1000\"/>";
-    xml += "<employees max_id=\"" + QByteArray::number(nEmployees * 100) + "\" step=\"100\">";
-    for (int e = 0; e < nEmployees; ++e) {
-        const int nId = EmployeeId(e);
-        xml += "<employee_group id=\"" + QByteArray::number(nId - 1) + "\" max_id=\"" + QByteArray::number(nId) +
-               "\" first_name=\"E\" last_name=\"" + QByteArray::number(e) +
-               "\" email=\"\" idref_calendar=\"\" calendar_exeption=\"\" calendar_cycle=\"\" work_start_date=\"\" "
-               "work_finish_date=\"\"><employee id=\"" +
-               QByteArray::number(nId) + "\" code=\"\" idref_team=\"\" idref_employee_role=\"" +
-               QByteArray::number(RoleId(e % nRoles)) + "\" efficiency=\"1\" cost=\"" +
-               QByteArray::number(40 + e % 30) + "\" notes=\"\"/></employee_group>";
-    }
-    xml += "</employees><materials max_id=\"11000\" step=\"1000\"/>"
-           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
-           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
-           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
-    auto pPool = std::make_unique<CResourceReference>();
-    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
-        std::fprintf(stderr, "pool does not parse\n");
-        std::exit(1);
-    }
-    pPool->BuildCaches();
-    return pPool;
+    return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00");
 }
 
 void Assign(CTask* pTask, int nId, qint64 nVolume)
