@@ -17,7 +17,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/SilentMode.h"
 
-#include "BenchEmployeePool.h"
+#include "BenchPools.h"
 
 #include <QCoreApplication>
 

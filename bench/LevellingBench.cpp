@@ -22,7 +22,7 @@
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
 
-#include "BenchEmployeePool.h"
+#include "BenchPools.h"
 
 #include <QCoreApplication>
 

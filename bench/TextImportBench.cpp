@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BenchPools.h"
+
 namespace
 {
 
@@ -24,26 +26,7 @@ constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week><exeption/></calendar></calendars>"
-           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
-           "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
-           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
-           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
-           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
-    auto pPool = std::make_unique<CResourceReference>();
-    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
-        std::fprintf(stderr, "pool does not parse\n");
-        std::exit(1);
-    }
-    pPool->BuildCaches();
-    return pPool;
+    return bench::MakeCalendarPool("08:00-12:00;13:00-17:00");
 }
 
 std::unique_ptr<CPack> MakeRoot(CResourceReference* pPool)

@@ -1,7 +1,8 @@
 #pragma once
-// The pool the resource benchmarks share: one Monday-to-Friday calendar (id 1) with the given
-// day shift, a role group of nRoles roles (ids 1001...) and nEmployees employees, each in a
-// pool group of its own (employee e has id (e + 1) * 100 + 1 and role e % nRoles).
+// Pools the benchmarks share, each with one Monday-to-Friday calendar (id 1) of the given day
+// shift: an empty pool besides the calendar, or one with a role group of nRoles roles (ids
+// 1001...) and nEmployees employees, each in a pool group of its own (employee e has id
+// (e + 1) * 100 + 1 and role e % nRoles).
 #include "BaseCalss/pool/ResourceReference.h"
 
 #include <QByteArray>
@@ -23,7 +24,18 @@ inline int RoleId(int nRole)
     return 1001 + nRole;
 }
 
-inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int nRoles, const char* pszShift)
+inline std::unique_ptr<CResourceReference> LoadPool(const QByteArray& xml)
+{
+    auto pPool = std::make_unique<CResourceReference>();
+    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
+        std::fprintf(stderr, "pool does not parse\n");
+        std::exit(1);
+    }
+    pPool->BuildCaches();
+    return pPool;
+}
+
+inline QByteArray CalendarXml(const char* pszShift)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
                      "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
@@ -33,6 +45,22 @@ inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int 
         xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszDay + "\"/>";
     }
     xml += "</week><exeption/></calendar></calendars>";
+    return xml;
+}
+
+inline std::unique_ptr<CResourceReference> MakeCalendarPool(const char* pszShift)
+{
+    return LoadPool(CalendarXml(pszShift) +
+                    "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+                    "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
+                    "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
+                    "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
+                    "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>");
+}
+
+inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int nRoles, const char* pszShift)
+{
+    QByteArray xml = CalendarXml(pszShift);
     xml += "<employee_roles max_id=\"1000\" step=\"1000\"><employee_role_group id=\"1000\" max_id=\"" +
            QByteArray::number(RoleId(nRoles - 1)) + "\" name=\"Roles\">";
     for (int r = 0; r < nRoles; ++r)
@@ -54,13 +82,7 @@ inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int 
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
            "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
            "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
-    auto pPool = std::make_unique<CResourceReference>();
-    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
-        std::fprintf(stderr, "pool does not parse\n");
-        std::exit(1);
-    }
-    pPool->BuildCaches();
-    return pPool;
+    return LoadPool(xml);
 }
 
 } // namespace bench
