@@ -5,6 +5,7 @@
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "tests/ModelFixture.h"
+#include "tests/schedule/TimeSheetFixture.h"
 #include "foundation/DateTimeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -15,29 +16,10 @@
 
 namespace {
 
-// Model time of a day in October 2024 (1 October is a Tuesday) at hh:mm UTC.
-qint64 Oct(int nDay, int nHour = 0, int nMinute = 0)
-{
-    return 1727740800 + qint64(nDay - 1) * 86400 + nHour * 3600 + nMinute * 60;
-}
-
-constexpr qint64 H = 3600;
-
-std::string Text(qint64 t)
-{
-    return FormatDate(t, u"%d.%m.%Y %H:%M").toStdString();
-}
-
-// An employee assignment with utilisation and efficiency 1.
-CResourceVirtual* AddEmployee(CTask* pTask, int nId, qint64 nVolume)
-{
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->m_dUtilization = 1.0;
-    pVirtual->m_dEfficiency = 1.0;
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
-    return pVirtual;
-}
+using timesheet::AddEmployee;
+using timesheet::H;
+using timesheet::Oct;
+using timesheet::Text;
 
 bool HasSerial(const CPack* pPack, const CSerial* pSerial)
 {
