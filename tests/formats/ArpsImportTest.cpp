@@ -13,6 +13,7 @@
 #include "foundation/XmlHelpers.h"
 #include "tests/ModelFixture.h"
 #include "tests/formats/ArpsTestSupport.h"
+#include "tests/formats/TreeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -33,24 +34,6 @@ std::string Std(const QString& strText)
 CTask* TaskAt(const CPack* pPack, qsizetype nIndex)
 {
     return pPack->m_tasks.GetAt(pPack->m_tasks.FindIndex(nIndex));
-}
-
-QString TreeText(const CPack* pPack)
-{
-    QString strText = pPack->m_strName;
-    if (!pPack->m_packs.IsEmpty()) {
-        QStringList listPacks;
-        for (const CPack* pChild : pPack->m_packs)
-            listPacks.append(TreeText(pChild));
-        strText += u'[' + listPacks.join(u',') + u']';
-    }
-    if (!pPack->m_tasks.IsEmpty()) {
-        QStringList listTasks;
-        for (const CTask* pTask : pPack->m_tasks)
-            listTasks.append(pTask->m_strName);
-        strText += u'(' + listTasks.join(u',') + u')';
-    }
-    return strText;
 }
 
 // The records of a kind in a pool whose code is exactly the text (compared here, not in XPath).

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/ModelFixture.h"
+#include "tests/formats/TreeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -50,25 +51,6 @@ int Import(CPack* pRoot, const QStringList& lines, SCsvRun run)
     ImportCsvProject(pRoot, u';', run.strFormat, run.nWeekStart, run.listKeys, run.nTypeStruct, lines, run.nIndex,
                      listParentPaths, QString());
     return run.nIndex;
-}
-
-// The tree as text: name, then its sub-packs in "[...]" and its tasks in "(...)".
-QString TreeText(const CPack* pPack)
-{
-    QString strText = pPack->m_strName;
-    if (!pPack->m_packs.IsEmpty()) {
-        QStringList listPacks;
-        for (const CPack* pChild : pPack->m_packs)
-            listPacks.append(TreeText(pChild));
-        strText += u'[' + listPacks.join(u',') + u']';
-    }
-    if (!pPack->m_tasks.IsEmpty()) {
-        QStringList listTasks;
-        for (const CTask* pTask : pPack->m_tasks)
-            listTasks.append(pTask->m_strName);
-        strText += u'(' + listTasks.join(u',') + u')';
-    }
-    return strText;
 }
 
 // An element of a generated tree of structure type 0.

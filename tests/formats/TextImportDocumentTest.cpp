@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/RecordingImportDialogs.h"
+#include "tests/formats/TreeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -54,24 +55,6 @@ public:
 private:
     int m_nSaved;
 };
-
-QString TreeText(const CPack* pPack)
-{
-    QString strText = pPack->m_strName;
-    if (!pPack->m_packs.IsEmpty()) {
-        QStringList listPacks;
-        for (const CPack* pChild : pPack->m_packs)
-            listPacks.append(TreeText(pChild));
-        strText += u'[' + listPacks.join(u',') + u']';
-    }
-    if (!pPack->m_tasks.IsEmpty()) {
-        QStringList listTasks;
-        for (const CTask* pTask : pPack->m_tasks)
-            listTasks.append(pTask->m_strName);
-        strText += u'(' + listTasks.join(u',') + u')';
-    }
-    return strText;
-}
 
 SCsvImportSettings CsvSettings(const char* pszDelimiter, const char* pszFormat, bool bHeader, int nTypeStruct,
                                int nWeekStart, const QList<quint32>& listKeys)
