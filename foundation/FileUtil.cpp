@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <filesystem>
@@ -126,4 +127,14 @@ bool CopyFolderTree(const QString& strSourcePattern, const QString& strTargetFol
         strFilter = QStringLiteral("*");
     QSet<QString> foldersOnTheWay;
     return CopyFolderLevel(strFolder, strFilter, strTargetFolder, foldersOnTheWay);
+}
+
+bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString* pstrError)
+{
+    QSaveFile file(strPath);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (pstrError)
+        *pstrError = file.errorString();
+    return false;
 }

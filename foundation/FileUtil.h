@@ -26,6 +26,11 @@ QString FileExtension(const QString& strPath);
 // without its point ("kpj"), and no point is required before it.
 bool HasFileExtension(const QString& strPath, const QString& strExtension);
 
+// Writes the bytes to a temporary file beside the path and renames it over the path, so that
+// a failed write leaves any earlier file as it was. False on failure, with the system's
+// reason in *pstrError when given.
+bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString* pstrError = nullptr);
+
 // Copies every file and subfolder that the pattern "<folder>/*.*" (or "<folder>/*", or a
 // folder with another wildcard name) finds into the target folder, recursively, replacing
 // files of the same name. The target is created when missing (one level). Stops at the

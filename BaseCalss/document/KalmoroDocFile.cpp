@@ -24,6 +24,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/SerialReach.h"
+#include "foundation/FileUtil.h"
 #include "foundation/LockFiles.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
@@ -43,7 +44,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -439,10 +439,10 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         Serialize(ar);
         ar.Close();
         const QByteArray bytes = memory.GetData();
-        QSaveFile file(strPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            theLogger.Log(1000, u"Writing %s failed: %s", strPath, file.errorString());
-            McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, file.errorString()), MB_ICONERROR);
+        QString strError;
+        if (!WriteFileReplacing(strPath, bytes, &strError)) {
+            theLogger.Log(1000, u"Writing %s failed: %s", strPath, strError);
+            McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, strError), MB_ICONERROR);
             return false;
         }
         m_bModified = false;
@@ -623,9 +623,7 @@ bool CKalmoroDoc::StoreAutoRecoveryInformation(const QString& strPath)
             }
         }
     }
-    QSaveFile file(strPath);
-    const QByteArray bytes = memory.GetData();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileReplacing(strPath, memory.GetData()))
         return false;
     m_strAutoSaveFile = strPath;
     return true;

@@ -11,12 +11,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Format.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
-
-#include <QSaveFile>
 
 #include <exception>
 #include <memory>
@@ -33,9 +32,9 @@ QString SaveErrorText(const QString& strPath, const CXmlError& error)
 // Written to a temporary file renamed over the target: a failure keeps any earlier file.
 void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
 {
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CXmlError(Com::E_FAIL, file.errorString(), QStringLiteral("CKalmoroDoc::SaveMSP"));
+    QString strError;
+    if (!WriteFileReplacing(strPath, bytes, &strError))
+        throw CXmlError(Com::E_FAIL, strError, QStringLiteral("CKalmoroDoc::SaveMSP"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "foundation/FileUtil.h"
 #include "foundation/LockFiles.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
@@ -29,7 +30,6 @@
 #include "platform/MemFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -75,8 +75,7 @@ bool WriteProjectFile(CPack* pPack, const QString& strPath)
         pPack->Serialize(ar, nullptr, true, true);
         ar.Close();
         const QByteArray bytes = memory.GetData();
-        QSaveFile file(strPath);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        return WriteFileReplacing(strPath, bytes);
     } catch (const CException& error) {
         theLogger.Log(1000, u"Portfolio project %s not written: %s", strPath, error.GetErrorMessage());
     }

@@ -17,6 +17,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -27,7 +28,6 @@
 #include "platform/MemFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -73,12 +73,6 @@ void FillShapeMap(CPack* pMain, CMapShapes& mapShapes)
     shapes.AddTail(pMain);
     for (CShape* pShape : shapes)
         mapShapes.SetAt(pShape->m_nId, pShape);
-}
-
-bool WriteBytes(const QString& strPath, const QByteArray& bytes)
-{
-    QSaveFile file(strPath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -146,9 +140,9 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
         theLogger.Log(1000, u"Test case %s not written: %s", strPath, error.GetErrorMessage());
     }
     if (!bytesProject.isEmpty())
-        WriteBytes(SideFilePath(strPath, u".kpj"), bytesProject);
+        WriteFileReplacing(SideFilePath(strPath, u".kpj"), bytesProject);
     if (!bytesCase.isEmpty())
-        WriteBytes(strPath, bytesCase);
+        WriteFileReplacing(strPath, bytesCase);
 
     SCommandState state = m_pBase->GetCommandState();
     try {
