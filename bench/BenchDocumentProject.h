@@ -21,6 +21,8 @@
 #include <random>
 #include <vector>
 
+#include "BenchPools.h"
+
 namespace
 {
 
@@ -30,15 +32,8 @@ constexpr int nKindMoveTask = 23236;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week></calendar></calendars>"
-           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00");
+    xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
            "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"

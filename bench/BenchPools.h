@@ -35,7 +35,8 @@ inline std::unique_ptr<CResourceReference> LoadPool(const QByteArray& xml)
     return pPool;
 }
 
-inline QByteArray CalendarXml(const char* pszShift)
+// With nHolidaysUntil, five holidays a year from 2025 to that year are days off.
+inline QByteArray CalendarXml(const char* pszShift, int nHolidaysUntil = 0)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
                      "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
@@ -44,7 +45,15 @@ inline QByteArray CalendarXml(const char* pszShift)
         const char* pszDay = nDay == 1 || nDay == 7 ? "" : pszShift;
         xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszDay + "\"/>";
     }
-    xml += "</week><exeption/></calendar></calendars>";
+    if (nHolidaysUntil == 0) {
+        xml += "</week><exeption/></calendar></calendars>";
+        return xml;
+    }
+    xml += "</week><exeption>";
+    for (int nYear = 2025; nYear <= nHolidaysUntil; ++nYear)
+        for (const char* pszDay : {"-01-01", "-05-01", "-10-03", "-12-25", "-12-26"})
+            xml += "<day date=\"" + QByteArray::number(nYear) + pszDay + "\" shift=\"\" idref_dayweek=\"\"/>";
+    xml += "</exeption></calendar></calendars>";
     return xml;
 }
 

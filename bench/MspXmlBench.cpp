@@ -30,11 +30,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
+
+#include "BenchPools.h"
 
 namespace
 {
@@ -44,19 +46,8 @@ constexpr qint64 nDayWork = 8 * 3600;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week><exeption>";
-    for (int nYear = 2025; nYear <= 2040; ++nYear)
-        for (const char* pszDay : {"-01-01", "-05-01", "-10-03", "-12-25", "-12-26"})
-            xml += "<day date=\"" + QByteArray::number(nYear) + pszDay + "\" shift=\"\" idref_dayweek=\"\"/>";
-    xml += "</exeption></calendar></calendars>"
-           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00", 2040);
+    xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"6000\" step=\"100\">";
     for (int i = 1; i <= 50; ++i) {
         const QByteArray group = QByteArray::number(1000 + i * 100);
@@ -71,7 +62,8 @@ std::unique_ptr<CResourceReference> MakePool()
     xml += "</employees><materials max_id=\"11000\" step=\"1000\"><material_group id=\"11000\" max_id=\"11005\" "
            "name=\"Stock\">";
     for (int i = 1; i <= 5; ++i)
-        xml += "<material id=\"" + QByteArray::number(11000 + i) + "\" code=\"M\" name=\"Item\" metric=\"t\" cost=\"5\" notes=\"\"/>";
+        xml += "<material id=\"" + QByteArray::number(11000 + i) +
+               "\" code=\"M\" name=\"Item\" metric=\"t\" cost=\"5\" notes=\"\"/>";
     xml += "</material_group></materials>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
            "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
@@ -122,7 +114,8 @@ CPack* Generate(CResourceReference* pPool, int nTasks)
         pTask->m_strNotes = i % 7 == 0 ? QStringLiteral("Notes of the task") : QString();
         pTask->m_nWbsCode = pParent->m_packs.GetCount() + pParent->m_tasks.GetCount() + 1;
         const qint64 nDuration = pick(1, 3) * nDayWork;
-        pTask->m_timeStart = pCalendar->GetStartTime(nullptr, 0, timeProjectStart + qint64(i / 50) * 86400 + 8 * 3600, 0, typeTimeAlignRight);
+        pTask->m_timeStart = pCalendar->GetStartTime(nullptr, 0, timeProjectStart + qint64(i / 50) * 86400 + 8 * 3600,
+                                                     0, typeTimeAlignRight);
         pTask->m_timeFinish = pCalendar->GetFinishTime(nullptr, nDuration, pTask->m_timeStart, 0, typeTimeAlignRight);
         pTask->m_resource.SetDuration(nDuration);
         pTask->m_resource.SetLabourIntensity(nDuration);

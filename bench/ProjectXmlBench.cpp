@@ -27,6 +27,8 @@
 #include <random>
 #include <vector>
 
+#include "BenchPools.h"
+
 namespace
 {
 
@@ -34,22 +36,16 @@ constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week><exeption/></calendar></calendars>"
-           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00");
+    xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"1200\" step=\"100\"><employee_group id=\"1100\" name=\"Staff\">";
     for (int i = 1; i <= 50; ++i)
         xml += "<employee id=\"" + QByteArray::number(1100 + i) + "\" name=\"Person " + QByteArray::number(i) +
                "\" idref_calendar=\"1\"/>";
     xml += "</employee_group></employees><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1200\" step=\"100\">"
-           "<machine_group id=\"1100\" name=\"Cranes\"><machine id=\"1101\" name=\"Crane\" idref_calendar=\"1\"/></machine_group>"
+           "<machine_group id=\"1100\" name=\"Cranes\"><machine id=\"1101\" name=\"Crane\" "
+           "idref_calendar=\"1\"/></machine_group>"
            "</machines><categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
            "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
     auto pPool = std::make_unique<CResourceReference>();

@@ -9,42 +9,34 @@
 // arguments (default 10000 100000 1000000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/SilentMode.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
 
-namespace {
+#include "BenchPools.h"
+
+namespace
+{
 
 constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">"
-                     "<calendars max_id=\"1\"><calendar id=\"1\" name=\"Standard\" notes=\"\" code=\"STD\" "
-                     "rgb_color=\"16777215\"><week>";
-    for (int nDay = 1; nDay <= 7; ++nDay) {
-        const char* pszShift = nDay == 1 || nDay == 7 ? "" : "08:00-12:00;13:00-17:00";
-        xml += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + pszShift + "\"/>";
-    }
-    xml += "</week><exeption>";
-    for (int nYear = 2025; nYear <= 2060; ++nYear)
-        for (const char* pszDay : {"-01-01", "-05-01", "-10-03", "-12-25", "-12-26"})
-            xml += "<day date=\"" + QByteArray::number(nYear) + pszDay + "\" shift=\"\" idref_dayweek=\"\"/>";
-    xml += "</exeption></calendar></calendars>"
-           "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
+    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00", 2060);
+    xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
            "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
@@ -186,23 +178,24 @@ int main(int argc, char** argv)
     for (int nTasks : sizes)
         for (int nYears : {1, 20})
             for (bool bDelays : {false, true}) {
-        SProject project = Generate(pPool.get(), nTasks, nYears, bDelays);
-        const double dCpu0 = CpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        SPassReport report;
-        project.pRoot->RebuildTime(3, true, &report);
-        const auto t1 = std::chrono::steady_clock::now();
-        BuildRightTime(project.pRoot, 2, &report);
-        const auto t2 = std::chrono::steady_clock::now();
-        BuildCriticalPath(project.pRoot, &report);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double dCpu = CpuSeconds() - dCpu0;
-        const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);
-        std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.3f %8.1f%s\n", nTasks,
-                    static_cast<long long>(project.nLinks), nYears, bDelays ? "1/3" : "none", Seconds(t0, t1),
-                    Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dCpu, dYears, report.m_bCycle ? " cycle!" : "");
-        std::fflush(stdout);
-        delete project.pRoot;
+                SProject project = Generate(pPool.get(), nTasks, nYears, bDelays);
+                const double dCpu0 = CpuSeconds();
+                const auto t0 = std::chrono::steady_clock::now();
+                SPassReport report;
+                project.pRoot->RebuildTime(3, true, &report);
+                const auto t1 = std::chrono::steady_clock::now();
+                BuildRightTime(project.pRoot, 2, &report);
+                const auto t2 = std::chrono::steady_clock::now();
+                BuildCriticalPath(project.pRoot, &report);
+                const auto t3 = std::chrono::steady_clock::now();
+                const double dCpu = CpuSeconds() - dCpu0;
+                const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);
+                std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.3f %8.1f%s\n", nTasks,
+                            static_cast<long long>(project.nLinks), nYears, bDelays ? "1/3" : "none", Seconds(t0, t1),
+                            Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dCpu, dYears,
+                            report.m_bCycle ? " cycle!" : "");
+                std::fflush(stdout);
+                delete project.pRoot;
             }
     return 0;
 }
