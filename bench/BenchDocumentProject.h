@@ -1,6 +1,8 @@
 #pragma once
 // The generated project the document benchmarks share: tasks of one working day in packs
-// of 100, two links per task to earlier tasks, on a Monday-to-Friday calendar.
+// of 100, two links per task to earlier tasks (a tenth start-start, a tenth finish-finish; a
+// third with a delay, absolute, in working time or relative in equal parts), on a
+// Monday-to-Friday calendar with five holidays a year.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -32,7 +34,7 @@ constexpr int nKindMoveTask = 23236;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00");
+    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00", 2060);
     xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
            "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
            "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
@@ -91,7 +93,25 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
         for (int k = 0; k < 2; ++k) {
             const int nSpan = std::min(i, k == 0 ? 50 : 5000);
             const int j = i - 1 - int(random() % unsigned(nSpan));
-            CSerial* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], 0);
+            const unsigned nKind = random() % 10;
+            const int nType = nKind == 0 ? typeConnectSerial2SS : nKind == 1 ? typeConnectSerial3FF : 0;
+            CSerial* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], nType);
+            switch (random() % 9) {
+            case 0:
+                pSerial->m_nTypeDelay = typeDelayAbsolute;
+                pSerial->m_nDelayTime = 86400;
+                break;
+            case 1:
+                pSerial->m_nTypeDelay = typeDelayCalendar;
+                pSerial->m_nDelayTime = nDayWork;
+                break;
+            case 2:
+                pSerial->m_nTypeDelay = typeDelayRelative;
+                pSerial->m_dDelayRelative = 0.5;
+                break;
+            default:
+                break;
+            }
             CPack* pOwner = pSerial->GetCommonPack();
             (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
         }
