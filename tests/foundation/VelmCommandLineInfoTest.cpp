@@ -4,6 +4,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+#include <random>
+
 namespace
 {
 
@@ -20,6 +23,7 @@ class CVelmCommandLineInfoTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSwitchTable);
     CPPUNIT_TEST(testTraceSwitch);
     CPPUNIT_TEST(testFileNames);
+    CPPUNIT_TEST(testGeneratedCommandLines);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -121,6 +125,63 @@ public:
         print.ParseCommandLine({QStringLiteral("-p"), QStringLiteral("plan.kpj")});
         CPPUNIT_ASSERT_EQUAL(int(CVelmCommandLineInfo::FilePrint), int(print.m_nShellCommand));
         CPPUNIT_ASSERT_EQUAL(std::string("plan.kpj"), S(print.m_strFileName));
+    }
+
+    // Random sets of the program's switches in random order, with or without a project path
+    // among them: each switch's value arrives as the plain reading of what was written.
+    void testGeneratedCommandLines()
+    {
+        std::mt19937 random(4711);
+        for (int nRound = 0; nRound < 500; ++nRound) {
+            QStringList args;
+            int nPort = 0;
+            bool bTest = false;
+            QString strRegistry, strReport, strFile;
+            qint64 nLimit = 0;
+            bool bEnd = false;
+            if (random() % 2) {
+                nPort = random() % 3 ? int(1 + random() % 65535) : CVelmCommandLineInfo::nDefaultMcpPort;
+                args << (nPort == CVelmCommandLineInfo::nDefaultMcpPort && random() % 2
+                             ? QStringLiteral("-mcp")
+                             : QStringLiteral("-mcp:%1").arg(nPort));
+            }
+            if (random() % 2) {
+                bTest = true;
+                if (random() % 2)
+                    strRegistry = QStringLiteral("Reg%1").arg(random() % 100);
+                args << (strRegistry.isEmpty() ? QStringLiteral("-t") : QStringLiteral("-t:") + strRegistry);
+            }
+            if (random() % 2) {
+                strReport = QStringLiteral("/tmp/report %1.txt").arg(random() % 1000);
+                args << QStringLiteral("-r:") + strReport;
+            }
+            if (random() % 2) {
+                nLimit = qint64(random() % 100000);
+                args << QStringLiteral("-e:%1").arg(nLimit);
+            }
+            if (random() % 2) {
+                bEnd = true;
+                args << QStringLiteral("-z");
+            }
+            std::shuffle(args.begin(), args.end(), random);
+            if (random() % 2) {
+                strFile = QStringLiteral("/plans/p%1.kpj").arg(random() % 1000);
+                args.insert(qsizetype(random() % unsigned(args.size() + 1)), strFile);
+            }
+            const std::string strCase = S(args.join(u' '));
+            CVelmCommandLineInfo info;
+            info.ParseCommandLine(args);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nPort, info.m_nMcpPort);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bTest, info.m_bTestMode);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, S(strRegistry), S(info.m_strTestRegistry));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, S(strReport), S(info.m_strReportPath));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nLimit, info.m_nPerformanceLimit);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bEnd, info.m_bEndAfterStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, S(strFile), S(info.m_strFileName));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strCase, int(strFile.isEmpty() ? CVelmCommandLineInfo::FileNew : CVelmCommandLineInfo::FileOpen),
+                int(info.m_nShellCommand));
+        }
     }
 };
 
