@@ -414,13 +414,15 @@ QByteArray SerializeAsIs(const xmlDoc* pDoc, const QByteArray& encoding)
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(pBuffer.get())), xmlBufferLength(pBuffer.get()));
 }
 
-QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
+QByteArray Serialize(CXmlDocumentData& data, const QByteArray& encoding)
 {
+    const xmlDoc* pDoc = data.m_pDoc;
     if (IsUnreadableEncoding(encoding))
         ThrowXmlDomError(Com::E_FAIL, FormatText(u"The document cannot be written in the encoding \"%s\": a reader "
                                                  u"could not read it back",
                                                  QString::fromLatin1(encoding)));
     if (!IsUnicodeEncoding(encoding)) {
+        data.MaterializeAttributes();
         CEncodingProbe probe(encoding);
         // Work on a copy: saving leaves the document as it is.
         XmlDocPtr pCopy(xmlCopyDoc(const_cast<xmlDoc*>(pDoc), 1));
@@ -434,6 +436,7 @@ QByteArray Serialize(const xmlDoc* pDoc, const QByteArray& encoding)
         if (WriteXmlDocumentUtf8(pDoc, bytes))
             return bytes;
     }
+    data.MaterializeAttributes();
     return SerializeAsIs(pDoc, encoding);
 }
 
@@ -548,6 +551,7 @@ void CXmlDocumentData::FreeFloating()
 void CXmlDocumentData::ReplaceTree(xmlDoc* pDoc)
 {
     m_attributes.Clear();
+    m_deferred.Clear();
     FreeFloating();
     xmlFreeDoc(m_pDoc);
     m_pDoc = pDoc;
@@ -584,6 +588,7 @@ std::vector<xmlNode*> CXmlDocumentData::Select(xmlNode* pContext, QStringView st
             xmlXPathRegisterNs(m_pXPathContext.get(), XmlBytes(prefix), XmlBytes(uri));
     }
     xmlXPathCompExpr* pComp = Compile(strXPath);
+    MaterializeAttributes();
     m_pXPathContext->node = pContext;
     m_strXPathError.clear();
     XmlXPathObjectPtr pResult(xmlXPathCompiledEval(pComp, m_pXPathContext.get()));
@@ -805,7 +810,7 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
 
 QByteArray CXmlDocument::SaveToBytes() const
 {
-    const CXmlDocumentData& data = Required();
+    CXmlDocumentData& data = Required();
     QByteArray encoding = "UTF-8";
     if (const xmlNode* pDeclaration = DeclarationNode(data.m_pDoc)) {
         const QByteArray named =
@@ -814,7 +819,7 @@ QByteArray CXmlDocument::SaveToBytes() const
             encoding = named;
     }
     PrepareLibrary();
-    return Serialize(data.m_pDoc, encoding);
+    return Serialize(data, encoding);
 }
 
 void CXmlDocument::Save(const QString& strPath) const
@@ -831,9 +836,9 @@ void CXmlDocument::Save(const QString& strPath) const
 
 QString CXmlDocument::GetXml() const
 {
-    const CXmlDocumentData& data = Required();
+    CXmlDocumentData& data = Required();
     PrepareLibrary();
-    return QString::fromUtf8(Serialize(data.m_pDoc, "UTF-8"));
+    return QString::fromUtf8(Serialize(data, "UTF-8"));
 }
 
 CXmlNode CXmlDocument::AsNode() const
@@ -866,6 +871,10 @@ void CheckName(QStringView strName, const QByteArray& name)
 CXmlNode CXmlDocument::CreateElement(QStringView strName) const
 {
     CXmlDocumentData& data = Required();
+    if (data.m_pDoc->dict)
+        if (const xmlChar* pszName = data.m_deferred.InternName(data.m_pDoc->dict, strName))
+            return CXmlNode(
+                Floating(data, xmlNewDocNodeEatName(data.m_pDoc, nullptr, const_cast<xmlChar*>(pszName), nullptr)));
     const QByteArray name = strName.toUtf8();
     CheckName(strName, name);
     return CXmlNode(Floating(data, xmlNewDocNode(data.m_pDoc, nullptr, XmlBytes(name), nullptr)));
@@ -963,6 +972,8 @@ CXmlNode CXmlDocument::ImportNode(const CXmlNode& node, bool bDeep) const
     xmlNode* pSource = node.GetRaw();
     if (!pSource)
         ThrowXmlPointerError(QStringLiteral("No node to import"));
+    if (CXmlDocumentData* pSourceData = CXmlDocumentData::Of(pSource))
+        pSourceData->MaterializeAttributes();
     switch (pSource->type) {
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:

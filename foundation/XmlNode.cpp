@@ -72,8 +72,10 @@ xmlNs* FindNamespaceDeclaration(const xmlNode* pElement, QStringView strName)
 
 xmlAttr* FindAttribute(xmlNode* pElement, const CXmlAttributeName& name)
 {
-    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement))
+    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement)) {
+        pData->MaterializeAttributes(pElement);
         return pData->m_attributes.Find(pElement, name);
+    }
     for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
         if (name.Matches(pAttr))
             return pAttr;
@@ -98,6 +100,10 @@ bool IsPlainAsciiName(const char* pName, size_t nSize)
 // Sets or adds the attribute; the value is UTF-8 that XML can carry.
 void StoreAttribute(xmlNode* pElement, QStringView strName, const char* pValue, size_t nSize)
 {
+    // Written elements keep their attributes in the document's compact store until read.
+    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement))
+        if (pData->m_bHoldBackAttributes && pData->m_deferred.Store(pElement, strName, pValue, nSize))
+            return;
     const CXmlAttributeName name(strName);
     if (xmlAttr* pAttr = FindAttribute(pElement, name)) {
         SetAttributeValue(pAttr, pValue, nSize);
@@ -362,6 +368,7 @@ QString CXmlNode::GetXml() const
     xmlNode* pNode = Required();
     if (IsDocument(pNode))
         return GetOwnerDocument().GetXml();
+    DataOf(pNode).MaterializeAttributes();
     std::unique_ptr<xmlBuffer, SFreeBuffer> pBuffer(xmlBufferCreate());
     if (!pBuffer)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing a node"));
@@ -604,7 +611,9 @@ void CXmlNode::RemoveAttribute(QStringView strName) const
 CXmlNodeList CXmlNode::GetAttributes() const
 {
     std::vector<xmlNode*> attributes;
-    for (xmlAttr* pAttr = RequiredElement()->properties; pAttr; pAttr = pAttr->next)
+    xmlNode* pElement = RequiredElement();
+    DataOf(pElement).MaterializeAttributes(pElement);
+    for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next)
         attributes.push_back(reinterpret_cast<xmlNode*>(pAttr));
     return CXmlNodeList(std::move(attributes));
 }

@@ -3,6 +3,7 @@
 // Internal to the XML layer: libxml2 ownership types, the document's shared state and the
 // UTF-8 <-> QString conversions. Not included by any public header.
 #include "foundation/XmlAttributeIndex.h"
+#include "foundation/XmlDeferredAttributes.h"
 #include "foundation/XmlError.h"
 
 #include <QByteArray>
@@ -117,7 +118,9 @@ private:
 };
 
 // Shared state of one document: the libxml2 tree, the settings, the selection namespaces,
-// a cache of compiled XPath expressions, the attribute lookups and the nodes that hang in
+// a cache of compiled XPath expressions, the attribute lookups, the held-back attributes of
+// written elements (code that reads an element's libxml2 attribute list directly calls
+// MaterializeAttributes first) and the nodes that hang in
 // no tree (created and not yet inserted, or removed); those are freed with the document,
 // so a handle to a removed node stays usable while the document lives.
 class CXmlDocumentData
@@ -143,6 +146,22 @@ public:
     std::vector<xmlNode*> Select(xmlNode* pContext, QStringView strXPath);
     // Binds XPath prefixes (prefix, URI), replacing earlier bindings.
     void SetNamespaces(std::vector<std::pair<QByteArray, QByteArray>> namespaces);
+    // Before an element's attributes are looked up or changed in libxml2's list.
+    void MaterializeAttributes(xmlNode* pElement)
+    {
+        if (CXmlDeferredAttributes::Holds(pElement)) {
+            m_deferred.Materialize(pElement);
+            m_attributes.Removed(pElement);
+        }
+    }
+    // Before libxml2 sees the tree (XPath, copies, its serializer) or layer code walks it.
+    void MaterializeAttributes()
+    {
+        if (!m_deferred.IsEmpty()) {
+            m_deferred.MaterializeAll();
+            m_attributes.Clear();
+        }
+    }
 
     xmlDoc* m_pDoc = nullptr;
     std::weak_ptr<CXmlDocumentData> m_self;
@@ -155,6 +174,10 @@ public:
     QString m_strSelectionNamespaces;
     CXmlParseError m_parseError;
     CXmlAttributeIndex m_attributes;
+    CXmlDeferredAttributes m_deferred;
+    // False: every attribute goes straight into libxml2's list (the plain path that the
+    // held-back one must match).
+    bool m_bHoldBackAttributes = true;
 
 private:
     void FreeFloating();

@@ -1,5 +1,7 @@
 #include "foundation/XmlWriter.h"
 
+#include "foundation/XmlDeferredAttributes.h"
+
 #include <libxml/parserInternals.h>
 
 #include <cstring>
@@ -266,6 +268,13 @@ bool WriteNode(COutput& out, const xmlNode* pNode, int nDepth)
                 return false;
             }
         }
+        out.Char('"');
+    }
+    for (const auto* pHeld = CXmlDeferredAttributes::First(pNode); pHeld; pHeld = pHeld->pNext) {
+        out.Char(' ');
+        out.Write(pHeld->pszName);
+        out.Literal("=\"");
+        out.AttributeText(reinterpret_cast<const xmlChar*>(pHeld->pValue));
         out.Char('"');
     }
     if (!pNode->children) {

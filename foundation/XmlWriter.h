@@ -11,7 +11,8 @@
 // no formatting: every top-level node followed by a line break, empty elements as "<a/>",
 // attribute values in double quotes with tab, line breaks, '"', '<', '>' and '&' as
 // references, texts with '<', '>', '&' and carriage returns as references, namespace
-// declarations quoted as libxml2 quotes them. Returns false with out empty for a document it
+// declarations quoted as libxml2 quotes them; an element's held-back attributes (see
+// XmlDeferredAttributes.h) follow those in its libxml2 list. Returns false with out empty for a document it
 // does not cover (a DTD, node kinds that only DTDs bring, a very deep tree); the caller then
 // uses libxml2's serializer.
 bool WriteXmlDocumentUtf8(const xmlDoc* pDoc, QByteArray& out);

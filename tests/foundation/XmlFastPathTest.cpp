@@ -24,6 +24,7 @@ std::string Std(const QString& str)
 
 xmlDoc* RawDoc(const CXmlDocument& document)
 {
+    document.GetData()->MaterializeAttributes();
     return document.GetData()->m_pDoc;
 }
 
@@ -183,6 +184,8 @@ public:
                     orders[nElement].push_back(strKey);
                 models[nElement][strKey] = strStored;
             }
+            // The libxml2 lists are walked directly below.
+            document.GetData()->MaterializeAttributes();
             for (int nElement = 0; nElement < nElements; ++nElement) {
                 const CXmlNode& element = elements[size_t(nElement)];
                 const auto& model = models[size_t(nElement)];
@@ -210,6 +213,7 @@ public:
             // Names in a namespace: the qualified name finds them, the local name alone not.
             const CXmlNode holder = root.GetFirstChild();
             holder.SetAttribute(u"plain", u"1");
+            document.GetData()->MaterializeAttributes();
             xmlNewNsProp(holder.GetRaw(), holder.GetRaw()->ns, BAD_CAST "id", BAD_CAST "ns");
             CPPUNIT_ASSERT_EQUAL(std::string("ns"), Std(holder.GetAttribute(u"p:id")));
             CPPUNIT_ASSERT(!holder.HasAttribute(u"id"));

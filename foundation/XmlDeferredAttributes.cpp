@@ -1,0 +1,211 @@
+#include "foundation/XmlDeferredAttributes.h"
+
+#include "foundation/XmlPrivate.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr size_t kChunkSize = size_t(1) << 20;
+// Elements with more attributes than this find names through a table.
+constexpr size_t kLinearSearch = 8;
+
+size_t NameSlot(const xmlChar* pszName, size_t nMask)
+{
+    return size_t((reinterpret_cast<uintptr_t>(pszName) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & nMask;
+}
+
+bool IsNameStart(char16_t ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+// ASCII letters, digits, "_", "-" and "." starting with a letter or "_": a valid name
+// without a prefix.
+bool IsPlainName(QStringView strName)
+{
+    if (strName.isEmpty() || !IsNameStart(strName[0].unicode()))
+        return false;
+    for (const QChar ch : strName) {
+        const char16_t c = ch.unicode();
+        if (!IsNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+const xmlChar* CXmlDeferredAttributes::InternName(xmlDict* pDict, QStringView strName)
+{
+    const qsizetype nSize = strName.size();
+    const size_t nHash = qHash(strName);
+    if (!m_names)
+        m_names = std::make_unique<SName[]>(kNameSlots);
+    SName& slot = m_names[nHash & (kNameSlots - 1)];
+    if (slot.nHash == nHash && slot.pszName && slot.pDict == pDict && slot.nSize == nSize) {
+        qsizetype i = 0;
+        while (i < nSize && strName[i].unicode() == slot.pszName[i])
+            ++i;
+        if (i == nSize)
+            return slot.pszName;
+    }
+    if (!IsPlainName(strName) || strName == u"xmlns" || nSize > 1000)
+        return nullptr;
+    char buffer[1024];
+    for (qsizetype i = 0; i < nSize; ++i)
+        buffer[i] = char(strName[i].unicode());
+    const xmlChar* pszName = xmlDictLookup(pDict, reinterpret_cast<const xmlChar*>(buffer), int(nSize));
+    if (!pszName)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+    slot = SName{pszName, nSize, pDict, nHash};
+    return pszName;
+}
+
+void* CXmlDeferredAttributes::Allocate(size_t nSize)
+{
+    nSize = (nSize + 7) & ~size_t(7);
+    if (nSize > m_nFree) {
+        if (nSize > kChunkSize / 4) {
+            // A large value gets a chunk of its own; the current one stays in use.
+            m_chunks.push_back(std::make_unique_for_overwrite<char[]>(nSize));
+            return m_chunks.back().get();
+        }
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+        m_pFree = m_chunks.back().get();
+        m_nFree = kChunkSize;
+    }
+    void* p = m_pFree;
+    m_pFree += nSize;
+    m_nFree -= nSize;
+    return p;
+}
+
+const char* CXmlDeferredAttributes::CopyValue(const char* pValue, size_t nSize)
+{
+    char* p = static_cast<char*>(Allocate(nSize + 1));
+    if (nSize != 0)
+        std::memcpy(p, pValue, nSize);
+    p[nSize] = 0;
+    return p;
+}
+
+void CXmlDeferredAttributes::AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr)
+{
+    const size_t nMask = table.size() - 1;
+    size_t i = NameSlot(pAttr->pszName, nMask);
+    while (table[i])
+        i = (i + 1) & nMask;
+    table[i] = pAttr;
+}
+
+CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::Find(SElement& entry, const xmlChar* pszName)
+{
+    if (entry.table.empty()) {
+        for (SAttribute* pAttr = entry.pFirst; pAttr; pAttr = pAttr->pNext)
+            if (pAttr->pszName == pszName)
+                return pAttr;
+        return nullptr;
+    }
+    const size_t nMask = entry.table.size() - 1;
+    for (size_t i = NameSlot(pszName, nMask); entry.table[i]; i = (i + 1) & nMask)
+        if (entry.table[i]->pszName == pszName)
+            return entry.table[i];
+    return nullptr;
+}
+
+bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const char* pValue, size_t nSize)
+{
+    xmlDoc* pDoc = pElement->doc;
+    if (pElement->type != XML_ELEMENT_NODE || pElement->properties || !pDoc || !pDoc->dict || pDoc->intSubset ||
+        pDoc->extSubset || nSize > size_t(INT32_MAX))
+        return false;
+    const xmlChar* pszName = InternName(pDoc->dict, strName);
+    if (!pszName)
+        return false;
+    auto* pEntry = static_cast<SElement*>(pElement->_private);
+    if (!pEntry) {
+        pEntry = &m_elements.emplace_back();
+        pEntry->pElement = pElement;
+        pElement->_private = pEntry;
+    } else if (SAttribute* pSame = Find(*pEntry, pszName)) {
+        pSame->pValue = CopyValue(pValue, nSize);
+        pSame->nSize = nSize;
+        return true;
+    }
+    auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute)));
+    *pAttr = SAttribute{nullptr, pszName, CopyValue(pValue, nSize), nSize};
+    if (pEntry->pLast)
+        pEntry->pLast->pNext = pAttr;
+    else
+        pEntry->pFirst = pAttr;
+    pEntry->pLast = pAttr;
+    ++pEntry->nCount;
+    if (pEntry->nCount > kLinearSearch && pEntry->nCount * 2 > pEntry->table.size()) {
+        std::vector<SAttribute*> table(std::max<size_t>(32, pEntry->table.size() * 2), nullptr);
+        for (SAttribute* p = pEntry->pFirst; p; p = p->pNext)
+            AddToTable(table, p);
+        pEntry->table = std::move(table);
+    } else if (!pEntry->table.empty()) {
+        AddToTable(pEntry->table, pAttr);
+    }
+    return true;
+}
+
+bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
+{
+    if (!Holds(pElement))
+        return false;
+    auto* pEntry = static_cast<SElement*>(pElement->_private);
+    xmlAttr* pLast = pElement->properties;
+    while (pLast && pLast->next)
+        pLast = pLast->next;
+    while (SAttribute* pHeld = pEntry->pFirst) {
+        xmlAttr* pAttr = xmlNewDocProp(pElement->doc, pHeld->pszName, nullptr);
+        xmlNode* pText = pAttr ? xmlNewDocTextLen(pElement->doc, reinterpret_cast<const xmlChar*>(pHeld->pValue),
+                                                  static_cast<int>(pHeld->nSize))
+                               : nullptr;
+        if (!pText) {
+            if (pAttr)
+                xmlFreeProp(pAttr);
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while reading attributes"));
+        }
+        pText->parent = reinterpret_cast<xmlNode*>(pAttr);
+        pAttr->children = pAttr->last = pText;
+        pAttr->parent = pElement;
+        pAttr->prev = pLast;
+        if (pLast)
+            pLast->next = pAttr;
+        else
+            pElement->properties = pAttr;
+        pLast = pAttr;
+        pEntry->pFirst = pHeld->pNext;
+    }
+    pElement->_private = nullptr;
+    pEntry->pElement = nullptr;
+    pEntry->pLast = nullptr;
+    pEntry->table = {};
+    return true;
+}
+
+void CXmlDeferredAttributes::MaterializeAll()
+{
+    for (SElement& entry : m_elements)
+        if (entry.pElement)
+            Materialize(entry.pElement);
+    Release();
+}
+
+void CXmlDeferredAttributes::Release()
+{
+    m_elements.clear();
+    m_chunks.clear();
+    m_pFree = nullptr;
+    m_nFree = 0;
+}
+
+void CXmlDeferredAttributes::Clear()
+{
+    Release();
+    // A new dictionary may take the place of the old one.
+    m_names.reset();
+}

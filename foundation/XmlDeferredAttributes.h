@@ -1,0 +1,99 @@
+#pragma once
+
+// Internal to the XML layer: the attributes that writers give to elements, held back in a
+// compact store of their document instead of libxml2's attribute nodes (an attribute, its
+// text node and a copy of the value, three allocations each). Not included by any public
+// header.
+//
+// An element holds back attributes only while libxml2's list of its attributes is empty; its
+// node's _private then points at its entry here. The document writer writes held-back
+// attributes directly. Every other access to an element's attributes (lookups, removal,
+// XPath, copies, libxml2's serializer) first moves them into libxml2's list, in the order
+// they were first written, where they stay: Materialize for one element, MaterializeAll for
+// the whole document. Like the rest of a document, not for use from two threads at once.
+#include <QHash>
+#include <QStringView>
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CXmlDeferredAttributes
+{
+public:
+    struct SAttribute {
+        SAttribute* pNext;
+        // In the document's name dictionary.
+        const xmlChar* pszName;
+        // UTF-8 that XML can carry, NUL-terminated.
+        const char* pValue;
+        size_t nSize;
+    };
+
+    CXmlDeferredAttributes() = default;
+    CXmlDeferredAttributes(const CXmlDeferredAttributes&) = delete;
+    CXmlDeferredAttributes& operator=(const CXmlDeferredAttributes&) = delete;
+
+    // Sets or adds the attribute on the element and returns true, or returns false and
+    // leaves everything as it was when the attribute has to go into libxml2's list: the
+    // element already has attributes there, the name is not a plain name without prefix
+    // (or is "xmlns"), the document has no name dictionary or has a DTD.
+    bool Store(xmlNode* pElement, QStringView strName, const char* pValue, size_t nSize);
+    // The element's held-back attributes in the order of first writing, or null.
+    static const SAttribute* First(const xmlNode* pElement)
+    {
+        return pElement->type == XML_ELEMENT_NODE && pElement->_private
+                   ? static_cast<const SElement*>(pElement->_private)->pFirst
+                   : nullptr;
+    }
+    // The name from the document's dictionary when it is a plain name without prefix other
+    // than "xmlns" (ASCII letters, digits, "_", "-", "." starting with a letter or "_"), else
+    // null. Names met recently are found without converting them.
+    const xmlChar* InternName(xmlDict* pDict, QStringView strName);
+    static bool Holds(const xmlNode* pElement)
+    {
+        return pElement->type == XML_ELEMENT_NODE && pElement->_private != nullptr;
+    }
+    // Appends the element's held-back attributes to libxml2's list; false when it held none.
+    bool Materialize(xmlNode* pElement);
+    // Materializes every element of the document and frees the store.
+    void MaterializeAll();
+    bool IsEmpty() const { return m_elements.empty(); }
+    // Forgets everything without touching the nodes (their tree is being freed).
+    void Clear();
+
+private:
+    struct SElement {
+        xmlNode* pElement = nullptr;
+        SAttribute* pFirst = nullptr;
+        SAttribute* pLast = nullptr;
+        size_t nCount = 0;
+        // Open addressing over the name pointers, a power of two in size, once the element
+        // has many attributes.
+        std::vector<SAttribute*> table;
+    };
+    struct SName {
+        const xmlChar* pszName = nullptr;
+        qsizetype nSize = 0;
+        const xmlDict* pDict = nullptr;
+        size_t nHash = 0;
+    };
+
+    SAttribute* Find(SElement& entry, const xmlChar* pszName);
+    static void AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr);
+    void* Allocate(size_t nSize);
+    void Release();
+    const char* CopyValue(const char* pValue, size_t nSize);
+
+    std::deque<SElement> m_elements;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    char* m_pFree = nullptr;
+    size_t m_nFree = 0;
+    // Names met recently, by a hash of their UTF-16 text; made on first use.
+    static constexpr size_t kNameSlots = 4096;
+    std::unique_ptr<SName[]> m_names;
+};
