@@ -10,6 +10,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -396,6 +397,9 @@ ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const
     CTraceScope trace(u"BuildOptimization");
     if (!pPack)
         return ELevelResult::levelDone;
+    // Calendars, assignments and durations stay fixed while levelling: the passes and the
+    // placements move the same tasks to the same times over and over.
+    CTaskMoveMemo memo;
     CLevelRun run(pProgress, pPack, listResources, timeStatus);
     return run.Run();
 }

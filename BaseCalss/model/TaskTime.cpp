@@ -9,6 +9,7 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/NumberText.h"
@@ -335,6 +336,32 @@ qint64 CTask::GetWorkDuration(qint64 tFrom, qint64 tTo)
 
 // --- moves --------------------------------------------------------------------------
 
+namespace
+{
+
+// Runs a move, or gives back the place the memo in scope remembers for it.
+template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Move move)
+{
+    CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
+    if (!pMemo || !CTaskMoveMemo::IsEligible(task)) {
+        move();
+        return;
+    }
+    const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
+    CTaskMoveMemo::SPlace place;
+    if (pMemo->Find(task, t, bStart, nFingerprint, place)) {
+        task.SetStartTime(place.timeStart);
+        task.SetFinishTime(place.timeFinish);
+        // Without dynamic redistribution the tail of a move is the assignments' times.
+        task.UpdateResourceTimes();
+        return;
+    }
+    move();
+    pMemo->Remember(task, t, bStart, nFingerprint, {task.m_timeStart, task.m_timeFinish});
+}
+
+} // namespace
+
 void CTask::CompleteMove()
 {
     if (IsRedistributionDynamic())
@@ -349,43 +376,45 @@ void CTask::ChangeStartTime(qint64 t)
         return;
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
-
-    const bool bTrusted = IsTrustedScheduling();
-    const qint64 nDuration = GetDuration();
-    if (!bTrusted) {
-        // One reading of the surroundings for the whole move: a dynamic redistribution in
-        // it changes the duration, so the context is read again after one.
-        STimeContext context(*this);
-        t = BalanceStartTime1(*this, context, t);
+    auto move = [this, t, nStep]() mutable {
+        const bool bTrusted = IsTrustedScheduling();
+        const qint64 nDuration = GetDuration();
+        if (!bTrusted) {
+            // One reading of the surroundings for the whole move: a dynamic redistribution in
+            // it changes the duration, so the context is read again after one.
+            STimeContext context(*this);
+            t = BalanceStartTime1(*this, context, t);
+            SetStartTime(t);
+            if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
+                RedistributeDynamic(GetStartTime(), 0);
+            if (context.bDynamic)
+                context = STimeContext(*this);
+            SetFinishTime(BalanceFinishTime2(*this, context, GetStartTime(), 1));
+            if (context.bDynamic)
+                CompleteMove();
+            else
+                UpdateResourceTimes();
+            return;
+        }
+        if (m_bPrimaryStart) {
+            t = CalendarPrimaryStartTime(t, 1);
+        } else if (nDuration > 0) {
+            t = CalendarStartTime(t);
+        } else if (m_resource.GetCalendarFinishTime(GetReference(), GetCalendarId(true), m_bPrimaryCalendar, t) != t) {
+            t = CalendarStartTime(t);
+        }
         SetStartTime(t);
-        if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
+
+        if (IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
             RedistributeDynamic(GetStartTime(), 0);
-        if (context.bDynamic)
-            context = STimeContext(*this);
-        SetFinishTime(BalanceFinishTime2(*this, context, GetStartTime(), 1));
-        if (context.bDynamic)
-            CompleteMove();
-        else
-            UpdateResourceTimes();
-        return;
-    }
-    if (m_bPrimaryStart) {
-        t = CalendarPrimaryStartTime(t, 1);
-    } else if (nDuration > 0) {
-        t = CalendarStartTime(t);
-    } else if (m_resource.GetCalendarFinishTime(GetReference(), GetCalendarId(true), m_bPrimaryCalendar, t) != t) {
-        t = CalendarStartTime(t);
-    }
-    SetStartTime(t);
 
-    if (IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
-        RedistributeDynamic(GetStartTime(), 0);
-
-    qint64 tFinish = t;
-    if (GetDuration() > 0)
-        tFinish = CalendarFinishOfDuration(GetDuration(), GetStartTime(), nStep, 1);
-    SetFinishTime(tFinish);
-    CompleteMove();
+        qint64 tFinish = t;
+        if (GetDuration() > 0)
+            tFinish = CalendarFinishOfDuration(GetDuration(), GetStartTime(), nStep, 1);
+        SetFinishTime(tFinish);
+        CompleteMove();
+    };
+    MoveRemembered(*this, t, true, move);
 }
 
 void CTask::ChangeFinishTime(qint64 t)
@@ -394,34 +423,36 @@ void CTask::ChangeFinishTime(qint64 t)
         return;
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
+    auto move = [this, t, nStep]() mutable {
+        const bool bTrusted = IsTrustedScheduling();
+        if (!bTrusted) {
+            STimeContext context(*this);
+            SetFinishTime(BalanceFinishTime1(*this, context, t));
+            if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
+                RedistributeDynamic(GetFinishTime(), 1);
+            if (context.bDynamic)
+                context = STimeContext(*this);
+            SetStartTime(BalanceStartTime2(*this, context, GetFinishTime(), 0));
+            if (context.bDynamic)
+                CompleteMove();
+            else
+                UpdateResourceTimes();
+            return;
+        }
+        SetFinishTime(CalendarFinishTime(t));
 
-    const bool bTrusted = IsTrustedScheduling();
-    if (!bTrusted) {
-        STimeContext context(*this);
-        SetFinishTime(BalanceFinishTime1(*this, context, t));
-        if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
+        if (IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
             RedistributeDynamic(GetFinishTime(), 1);
-        if (context.bDynamic)
-            context = STimeContext(*this);
-        SetStartTime(BalanceStartTime2(*this, context, GetFinishTime(), 0));
-        if (context.bDynamic)
-            CompleteMove();
-        else
-            UpdateResourceTimes();
-        return;
-    }
-    SetFinishTime(CalendarFinishTime(t));
 
-    if (IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
-        RedistributeDynamic(GetFinishTime(), 1);
-
-    qint64 tStart = GetFinishTime();
-    if (GetDuration() > 0)
-        tStart = CalendarStartOfDuration(GetDuration(), GetFinishTime(), nStep, 0);
-    if (m_bPrimaryStart)
-        tStart = CalendarPrimaryStartTime(tStart, 0);
-    SetStartTime(tStart);
-    CompleteMove();
+        qint64 tStart = GetFinishTime();
+        if (GetDuration() > 0)
+            tStart = CalendarStartOfDuration(GetDuration(), GetFinishTime(), nStep, 0);
+        if (m_bPrimaryStart)
+            tStart = CalendarPrimaryStartTime(tStart, 0);
+        SetStartTime(tStart);
+        CompleteMove();
+    };
+    MoveRemembered(*this, t, false, move);
 }
 
 void CTask::RebuildDuration(qint64 tStart, qint64 tFinish)

@@ -1,0 +1,81 @@
+#include "BaseCalss/model/TaskMoveMemo.h"
+
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/Resource.h"
+
+#include <bit>
+
+namespace
+{
+thread_local CTaskMoveMemo* g_pActiveMoveMemo = nullptr;
+
+quint64 Mix(quint64 nHash, quint64 nValue)
+{
+    nHash ^= nValue + 0x9e3779b97f4a7c15ull + (nHash << 6) + (nHash >> 2);
+    return nHash;
+}
+
+quint64 Bits(double dValue)
+{
+    return std::bit_cast<quint64>(dValue);
+}
+} // namespace
+
+CTaskMoveMemo::CTaskMoveMemo() : m_pOuter(g_pActiveMoveMemo)
+{
+    g_pActiveMoveMemo = this;
+}
+
+CTaskMoveMemo::~CTaskMoveMemo()
+{
+    g_pActiveMoveMemo = m_pOuter;
+}
+
+CTaskMoveMemo* CTaskMoveMemo::Active()
+{
+    return g_pActiveMoveMemo;
+}
+
+bool CTaskMoveMemo::IsEligible(const CTask& task)
+{
+    return !task.IsRedistributionDynamic();
+}
+
+quint64 CTaskMoveMemo::Fingerprint(const CTask& task)
+{
+    quint64 nHash = quint64(task.GetDuration());
+    nHash = Mix(nHash, quint64(task.m_resource.GetDuration()));
+    nHash = Mix(nHash, quint64(task.m_bPrimaryStart) * 2 + quint64(task.m_bPrimaryCalendar != 0));
+    const int nType = task.m_resource.GetCalendarType();
+    nHash = Mix(nHash, quint64(qint64(nType)));
+    if (nType >= 0) {
+        for (const CResourceVirtual* pVirtual : task.m_resource.GetResourceVirtuals(nType)) {
+            nHash = Mix(nHash, quint64(pVirtual->GetId()));
+            nHash = Mix(nHash, quint64(pVirtual->GetVolume()));
+            nHash = Mix(nHash, Bits(pVirtual->GetCapacityWeight(nType)));
+        }
+    }
+    return nHash;
+}
+
+bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const
+{
+    const auto it = m_tasks.find(&task);
+    if (it == m_tasks.end())
+        return false;
+    for (const SSlot& slot : it->second.slots) {
+        if (slot.bUsed && slot.t == t && slot.bStart == bStart && slot.nFingerprint == nFingerprint) {
+            place = slot.place;
+            ++m_nServed;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CTaskMoveMemo::Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place)
+{
+    STaskPlaces& places = m_tasks[&task];
+    places.slots[places.nNext] = {t, nFingerprint, place, bStart, true};
+    places.nNext = (places.nNext + 1) % nSlots;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// A memory of task moves for a stretch of work in which calendars, assignments and
+// durations stay as they are (a levelling run moves the same tasks to the same times cycle
+// after cycle). While a memo is in scope on the thread, CTask::ChangeStartTime and
+// ChangeFinishTime give back the place a task reached before for the same time and
+// direction instead of asking the calendars again; the move's tail (the assignments'
+// times) still runs. A place is known by the task, the time, the direction and a
+// fingerprint of what the move reads of the task (duration, primary flags, the volumes and
+// weights of its calendar-giving assignments), so a changed task is asked again. Tasks
+// under dynamic redistribution are never remembered. Memos nest: the innermost one serves.
+// Each task keeps its last nSlots places (a pass moves a task to two or three times per
+// cycle, the same ones from cycle to cycle), so the memory stays small and near: one hash
+// of the task's address, then a scan of a few slots. Tasks are known by address: no task
+// may be deleted while a memo is in scope.
+#include <QtGlobal>
+
+#include <array>
+#include <unordered_map>
+
+class CTask;
+
+class CTaskMoveMemo
+{
+public:
+    CTaskMoveMemo();
+    ~CTaskMoveMemo();
+    CTaskMoveMemo(const CTaskMoveMemo&) = delete;
+    CTaskMoveMemo& operator=(const CTaskMoveMemo&) = delete;
+
+    // The memo in scope on this thread, or null.
+    static CTaskMoveMemo* Active();
+
+    struct SPlace {
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
+    };
+    // Whether the task's moves may be remembered at all.
+    static bool IsEligible(const CTask& task);
+    // What the task's moves read of it besides the time (see above).
+    static quint64 Fingerprint(const CTask& task);
+
+    // The place remembered for moving the task's start (bStart) or finish to t.
+    bool Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const;
+    void Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place);
+
+    // How many moves the memo answered.
+    qint64 GetServedCount() const { return m_nServed; }
+
+    static constexpr size_t nSlots = 8;
+
+private:
+    struct SSlot {
+        qint64 t = 0;
+        quint64 nFingerprint = 0;
+        SPlace place;
+        bool bStart = false;
+        bool bUsed = false;
+    };
+    // The slots of one task, refilled in turn.
+    struct STaskPlaces {
+        std::array<SSlot, nSlots> slots;
+        size_t nNext = 0;
+    };
+
+    CTaskMoveMemo* m_pOuter;
+    mutable qint64 m_nServed = 0;
+    std::unordered_map<const CTask*, STaskPlaces> m_tasks;
+};

@@ -1,0 +1,145 @@
+// Task moves served by the move memo against the same moves computed every time: two
+// copies of generated projects take the same series of moves, one with a memo in scope;
+// the series repeats times so that the memo answers most of them, and changes durations
+// now and then, which the memo must notice.
+#include "BaseCalss/model/TaskMoveMemo.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr qint64 nHour = 3600;
+// Employees of the fixture pool, 1201 with a calendar of its own.
+const int arrEmployees[] = {1101, 1102, 1201, 1301, 1401, 1501};
+
+void Assign(CTask* pTask, int nId, qint64 nVolume)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(nVolume);
+    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+}
+
+void SetDuration(CTask* pTask, qint64 nDuration)
+{
+    pTask->m_resource.SetDuration(nDuration);
+    pTask->m_resource.SetLabourIntensity(nDuration);
+    for (CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+        pVirtual->SetVolume(nDuration);
+}
+
+// Tasks of 0 to 40 hours, none, one or two employees, some aligned to a day start; the
+// project deadline-driven when bTrusted.
+std::vector<CTask*> Generate(CModelFixture& fx, unsigned nSeed, bool bTrusted)
+{
+    std::mt19937 random(nSeed);
+    CPack* pRoot = fx.Root();
+    pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
+    CPack* pPack = fx.AddPack(pRoot, 2);
+    std::vector<CTask*> tasks;
+    for (int n = 0; n < 12; ++n) {
+        const qint64 nDuration = qint64(random() % 41) * nHour;
+        CTask* pTask = fx.AddTask(pPack, 10 + n, July2024(1) + 8 * nHour, nDuration);
+        pTask->m_bPrimaryStart = random() % 4 == 0 ? 1 : 0;
+        const unsigned nEmployees = random() % 3;
+        for (unsigned e = 0; e < nEmployees; ++e) {
+            const int nId = arrEmployees[random() % 6];
+            if (!pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).Find(nId))
+                Assign(pTask, nId, nDuration);
+        }
+        tasks.push_back(pTask);
+    }
+    return tasks;
+}
+} // namespace
+
+class CTaskMoveMemoTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CTaskMoveMemoTest);
+    CPPUNIT_TEST(testMemoAnswersAsTheMove);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testMemoAnswersAsTheMove()
+    {
+        for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+            const bool bTrusted = nSeed % 4 == 0;
+            const std::vector<SMove> moves = MakeMoves(nSeed);
+            CModelFixture fxPlain;
+            const std::vector<SPlace> expected = Run(Generate(fxPlain, nSeed, bTrusted), moves);
+            CModelFixture fxMemo;
+            const std::vector<CTask*> tasks = Generate(fxMemo, nSeed, bTrusted);
+            CTaskMoveMemo memo;
+            const std::vector<SPlace> actual = Run(tasks, moves);
+            for (size_t n = 0; n < moves.size(); ++n) {
+                const std::string strCase = "seed " + std::to_string(nSeed) + " move " + std::to_string(n);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[n].timeStart, actual[n].timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[n].timeFinish, actual[n].timeFinish);
+            }
+            CPPUNIT_ASSERT_MESSAGE("the memo answered", memo.GetServedCount() > 1000);
+        }
+    }
+
+private:
+    // A move of a task's start or finish to a time, or (nDuration >= 0) a new duration.
+    struct SMove {
+        size_t nTask = 0;
+        qint64 t = 0;
+        bool bStart = false;
+        qint64 nDuration = -1;
+    };
+    struct SPlace {
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
+    };
+
+    // A few times, each tried many times.
+    static std::vector<SMove> MakeMoves(unsigned nSeed)
+    {
+        std::mt19937 random(nSeed * 7919);
+        std::vector<qint64> times;
+        for (int n = 0; n < 5; ++n)
+            times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 86400));
+        std::vector<SMove> moves;
+        for (int n = 0; n < 3000; ++n) {
+            SMove move;
+            move.nTask = random() % 12;
+            if (random() % 200 == 0)
+                move.nDuration = qint64(random() % 41) * nHour;
+            move.t = times[random() % times.size()];
+            move.bStart = random() % 2 == 0;
+            moves.push_back(move);
+        }
+        return moves;
+    }
+
+    // The task's place after each move.
+    static std::vector<SPlace> Run(const std::vector<CTask*>& tasks, const std::vector<SMove>& moves)
+    {
+        std::vector<SPlace> places;
+        for (const SMove& move : moves) {
+            CTask* pTask = tasks[move.nTask];
+            if (move.nDuration >= 0)
+                SetDuration(pTask, move.nDuration);
+            else if (move.bStart)
+                pTask->ChangeStartTime(move.t);
+            else
+                pTask->ChangeFinishTime(move.t);
+            places.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+        }
+        return places;
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CTaskMoveMemoTest, "Capacity");
