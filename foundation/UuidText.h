@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // A new random (version 4) UUID as the 36-character text that identifies a model element:
 // 32 lower-case hexadecimal digits in groups of 8-4-4-4-12, joined by "-", no braces.
-// Any thread may call it. An empty text when the system's random source fails.
+// Any thread may call it. The random bits come from the system's cryptographic source,
+// read in blocks for many UUIDs (each thread its own block).
 [[nodiscard]] QString CreateUuidText();
+
+// The text form above of 16 bytes, in their order.
+[[nodiscard]] QString UuidTextFromBytes(const uint8_t* pBytes);
