@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include "foundation/Format.h"
+#include "foundation/XmlPlainParser.h"
 #include "foundation/XmlPrivate.h"
 #include "foundation/XmlWriter.h"
 
@@ -747,13 +748,15 @@ bool CXmlDocument::LoadBytes(const QByteArray& bytes, const QString& strUrl) con
     return Required().Parse(bytes, strUrl, false);
 }
 
-bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, bool bDecodedText)
+namespace
 {
-    PrepareLibrary();
+// libxml2's tree of the bytes; the first error goes to errors. bWellFormed: the tree holds.
+XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool bDecodedText, bool bKeepBlanks,
+                   SParseErrors& errors, bool& bWellFormed)
+{
     std::unique_ptr<xmlParserCtxt, SFreeParserCtxt> pCtxt(xmlNewParserCtxt());
     if (!pCtxt)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
-    SParseErrors errors;
     pCtxt->_private = &errors;
     pCtxt->sax->serror = &OnParseError;
     pCtxt->sax->startElementNs = &StartElementInRuns;
@@ -762,14 +765,52 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
     if (bDecodedText)
         nOptions |= XML_PARSE_IGNORE_ENC;
-    if (!m_bPreserveWhiteSpace)
+    if (!bKeepBlanks)
         nOptions |= XML_PARSE_NOBLANKS;
-    const QByteArray url = strUrl.toUtf8();
-    XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), bytes.constData(), static_cast<int>(bytes.size()),
+    XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), pData, static_cast<int>(nSize),
                                      url.isEmpty() ? nullptr : url.constData(), bDecodedText ? "UTF-8" : nullptr,
                                      nOptions));
+    bWellFormed = pDoc && pCtxt->wellFormed;
+    return pDoc;
+}
+
+// The tree of a document in the plain form that CXmlPlainParser reads, or null. libxml2
+// makes the document itself from the bytes before the root, followed by a stand-in root.
+XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDecodedText, bool bKeepBlanks)
+{
+    size_t nRoot = 0;
+    if (!CXmlPlainParser::FindRoot(bytes.constData(), size_t(bytes.size()), bDecodedText, nRoot))
+        return nullptr;
+    const QByteArray prolog = bytes.left(qsizetype(nRoot)) + "<a/>";
+    SParseErrors errors;
+    bool bWellFormed = false;
+    XmlDocPtr pDoc = ReadTree(prolog.constData(), size_t(prolog.size()), url, bDecodedText, bKeepBlanks, errors,
+                              bWellFormed);
+    xmlResetError(&errors.first);
+    xmlNode* pRoot = pDoc ? xmlDocGetRootElement(pDoc.get()) : nullptr;
+    if (!bWellFormed || !pRoot || pDoc->children != pRoot || pRoot->next)
+        return nullptr;
+    xmlUnlinkNode(pRoot);
+    xmlFreeNode(pRoot);
+    if (!CXmlPlainParser::Build(pDoc.get(), bytes.constData(), size_t(bytes.size()), nRoot, bKeepBlanks))
+        return nullptr;
+    return pDoc;
+}
+} // namespace
+
+bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, bool bDecodedText)
+{
+    PrepareLibrary();
+    const QByteArray url = strUrl.toUtf8();
+    SParseErrors errors;
+    bool bWellFormed = true;
+    XmlDocPtr pDoc = m_bPlainParser ? ReadPlainTree(bytes, url, bDecodedText, m_bPreserveWhiteSpace) : nullptr;
+    m_bReadPlain = pDoc != nullptr;
+    if (!pDoc)
+        pDoc = ReadTree(bytes.constData(), size_t(bytes.size()), url, bDecodedText, m_bPreserveWhiteSpace, errors,
+                        bWellFormed);
     m_parseError = CXmlParseError();
-    const bool bOk = pDoc && pCtxt->wellFormed;
+    const bool bOk = pDoc && bWellFormed;
     if (!bOk) {
         m_parseError.nErrorCode = errors.pFirst ? errors.first.code : XML_ERR_INTERNAL_ERROR;
         m_parseError.nLine = errors.pFirst ? errors.first.line : 0;

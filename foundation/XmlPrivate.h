@@ -170,6 +170,11 @@ public:
     bool m_bValidateOnParse = true;
     bool m_bPreserveWhiteSpace = false;
     bool m_bNewParser = false;
+    // Documents in the plain form are read by CXmlPlainParser (off: libxml2 reads all, for
+    // comparing the two).
+    bool m_bPlainParser = true;
+    // The last successful load went through CXmlPlainParser.
+    bool m_bReadPlain = false;
     QString m_strSelectionLanguage = QStringLiteral("XPath");
     QString m_strSelectionNamespaces;
     CXmlParseError m_parseError;

@@ -1,0 +1,660 @@
+#include "foundation/XmlPlainParser.h"
+
+#include <libxml/dict.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlmemory.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// Below libxml2's own limits (depth 256, texts of 10 MB, names of 50,000 bytes without
+// XML_PARSE_HUGE): a document near them goes to libxml2, which applies them.
+constexpr size_t kMaxDepth = 200;
+constexpr size_t kMaxText = 1000000;
+constexpr size_t kMaxName = 1000;
+
+bool IsBlank(unsigned char ch)
+{
+    return ch == 0x20 || ch == 0x09 || ch == 0x0A || ch == 0x0D;
+}
+
+// ASCII names without a colon; any other name gives up.
+bool IsNameStart(unsigned char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+bool IsNameChar(unsigned char ch)
+{
+    return IsNameStart(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+}
+
+bool IsXmlChar(uint32_t nCode)
+{
+    return nCode == 0x09 || nCode == 0x0A || nCode == 0x0D || (nCode >= 0x20 && nCode <= 0xD7FF) ||
+           (nCode >= 0xE000 && nCode <= 0xFFFD) || (nCode >= 0x10000 && nCode <= 0x10FFFF);
+}
+
+// Length of the UTF-8 sequence at p when it encodes a character XML allows, else 0.
+size_t MultiByteLength(const unsigned char* p, const unsigned char* pEnd)
+{
+    const unsigned ch = p[0];
+    size_t nLength;
+    uint32_t nCode;
+    if (ch >= 0xC2 && ch <= 0xDF) {
+        nLength = 2;
+        nCode = ch & 0x1F;
+    } else if (ch >= 0xE0 && ch <= 0xEF) {
+        nLength = 3;
+        nCode = ch & 0x0F;
+    } else if (ch >= 0xF0 && ch <= 0xF4) {
+        nLength = 4;
+        nCode = ch & 0x07;
+    } else {
+        return 0;
+    }
+    if (size_t(pEnd - p) < nLength)
+        return 0;
+    for (size_t i = 1; i < nLength; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        nCode = (nCode << 6) | (p[i] & 0x3F);
+    }
+    if ((nLength == 3 && nCode < 0x800) || (nLength == 4 && nCode < 0x10000))
+        return 0;
+    return IsXmlChar(nCode) ? nLength : 0;
+}
+
+void AppendUtf8(std::string& out, uint32_t nCode)
+{
+    if (nCode < 0x80) {
+        out.push_back(char(nCode));
+    } else if (nCode < 0x800) {
+        out.push_back(char(0xC0 | (nCode >> 6)));
+        out.push_back(char(0x80 | (nCode & 0x3F)));
+    } else if (nCode < 0x10000) {
+        out.push_back(char(0xE0 | (nCode >> 12)));
+        out.push_back(char(0x80 | ((nCode >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (nCode & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (nCode >> 18)));
+        out.push_back(char(0x80 | ((nCode >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((nCode >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (nCode & 0x3F)));
+    }
+}
+
+// Bytes that stand for themselves in text ('<', '&', ']', CR, LF and everything outside
+// printable ASCII need a look) and in attribute values ('<', '&', both quotes, tab, CR, LF
+// and everything outside printable ASCII).
+struct STables {
+    std::array<bool, 256> text{};
+    std::array<bool, 256> value{};
+    STables()
+    {
+        for (int ch = 0x20; ch < 0x80; ++ch) {
+            text[size_t(ch)] = ch != '<' && ch != '&' && ch != ']';
+            value[size_t(ch)] = ch != '<' && ch != '&' && ch != '"' && ch != '\'';
+        }
+        text[0x09] = true;
+    }
+};
+const STables g_tables;
+
+class CBuilder
+{
+public:
+    CBuilder(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks)
+        : m_pDoc(pDoc), m_pDict(pDoc->dict), m_p(reinterpret_cast<const unsigned char*>(pData) + nRoot),
+          m_pEnd(reinterpret_cast<const unsigned char*>(pData) + nSize), m_bKeepBlanks(bKeepBlanks)
+    {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pData); p < m_p; ++p)
+            m_nLine += *p == '\n' ? 1 : 0;
+    }
+
+    bool Run()
+    {
+        if (!m_pDict || m_p >= m_pEnd || *m_p != '<' || !StartTag())
+            return false;
+        while (!m_open.empty()) {
+            if (m_p >= m_pEnd)
+                return false;
+            if (*m_p == '<') {
+                const unsigned char ch = m_p + 1 < m_pEnd ? m_p[1] : 0;
+                const bool bOk = ch == '/' ? EndTag() : ch == '!' ? CData() : StartTag();
+                if (!bOk)
+                    return false;
+            } else if (!Text()) {
+                return false;
+            }
+        }
+        while (m_p < m_pEnd && IsBlank(*m_p))
+            ++m_p;
+        return m_p == m_pEnd;
+    }
+
+private:
+    struct SName {
+        const xmlChar* psz;
+        size_t nSize;
+    };
+    struct SOpen {
+        xmlNode* pElement;
+        const unsigned char* pName;
+        size_t nName;
+    };
+
+    unsigned char At(size_t nOffset) const { return m_p + nOffset < m_pEnd ? m_p[nOffset] : 0; }
+
+    void SkipBlanks()
+    {
+        while (m_p < m_pEnd && IsBlank(*m_p)) {
+            m_nLine += *m_p == '\n' ? 1 : 0;
+            ++m_p;
+        }
+    }
+
+    bool Name(const unsigned char*& pName, size_t& nName)
+    {
+        if (m_p >= m_pEnd || !IsNameStart(*m_p))
+            return false;
+        pName = m_p;
+        while (m_p < m_pEnd && IsNameChar(*m_p))
+            ++m_p;
+        nName = size_t(m_p - pName);
+        return nName <= kMaxName;
+    }
+
+    void Link(xmlNode* pParent, xmlNode* pChild)
+    {
+        pChild->parent = pParent;
+        pChild->doc = m_pDoc;
+        if (pParent->last) {
+            pParent->last->next = pChild;
+            pChild->prev = pParent->last;
+        } else {
+            pParent->children = pChild;
+        }
+        pParent->last = pChild;
+    }
+
+    // A text node as libxml2's tree builder makes it: short contents stored in the node.
+    xmlNode* NewText(const unsigned char* pText, size_t nSize)
+    {
+        auto* pNode = static_cast<xmlNode*>(xmlMalloc(sizeof(xmlNode)));
+        if (!pNode)
+            return nullptr;
+        std::memset(pNode, 0, sizeof(xmlNode));
+        pNode->type = XML_TEXT_NODE;
+        pNode->name = xmlStringText;
+        pNode->doc = m_pDoc;
+        if (nSize < 2 * sizeof(void*)) {
+            auto* pInline = reinterpret_cast<xmlChar*>(&pNode->properties);
+            std::memcpy(pInline, pText, nSize);
+            pInline[nSize] = 0;
+            pNode->content = pInline;
+        } else {
+            auto* pContent = static_cast<xmlChar*>(xmlMalloc(nSize + 1));
+            if (!pContent) {
+                xmlFree(pNode);
+                return nullptr;
+            }
+            std::memcpy(pContent, pText, nSize);
+            pContent[nSize] = 0;
+            pNode->content = pContent;
+        }
+        return pNode;
+    }
+
+    // At '&': appends the character a predefined entity or a character reference stands for.
+    bool Reference(std::string& out)
+    {
+        const unsigned char* p = m_p + 1;
+        if (p < m_pEnd && *p == '#') {
+            ++p;
+            uint32_t nCode = 0;
+            int nDigits = 0;
+            if (p < m_pEnd && *p == 'x') {
+                for (++p; p < m_pEnd; ++p, ++nDigits) {
+                    const unsigned char ch = *p;
+                    const int nDigit = ch >= '0' && ch <= '9'   ? ch - '0'
+                                       : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                       : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                                : -1;
+                    if (nDigit < 0)
+                        break;
+                    nCode = nCode * 16 + uint32_t(nDigit);
+                }
+            } else {
+                for (; p < m_pEnd && *p >= '0' && *p <= '9'; ++p, ++nDigits)
+                    nCode = nCode * 10 + uint32_t(*p - '0');
+            }
+            if (nDigits == 0 || nDigits > 7 || p >= m_pEnd || *p != ';' || !IsXmlChar(nCode))
+                return false;
+            AppendUtf8(out, nCode);
+            m_p = p + 1;
+            return true;
+        }
+        static const struct {
+            const char* pszName;
+            char ch;
+        } kEntities[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"apos;", '\''}, {"quot;", '"'}};
+        for (const auto& entity : kEntities) {
+            const size_t nName = std::strlen(entity.pszName);
+            if (size_t(m_pEnd - p) >= nName && std::memcmp(p, entity.pszName, nName) == 0) {
+                out.push_back(entity.ch);
+                m_p = p + nName;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool StartTag()
+    {
+        ++m_p;
+        const unsigned char* pName;
+        size_t nName;
+        if (!Name(pName, nName) || m_open.size() >= kMaxDepth)
+            return false;
+        const xmlChar* pszName = xmlDictLookup(m_pDict, pName, int(nName));
+        auto* pElement = static_cast<xmlNode*>(pszName ? xmlMalloc(sizeof(xmlNode)) : nullptr);
+        if (!pElement)
+            return false;
+        std::memset(pElement, 0, sizeof(xmlNode));
+        pElement->type = XML_ELEMENT_NODE;
+        pElement->name = pszName;
+        Link(m_open.empty() ? reinterpret_cast<xmlNode*>(m_pDoc) : m_open.back().pElement, pElement);
+
+        // Attribute names come from the names the last element of that name had, in the same
+        // order, while they match; those were distinct, so only other names need the check.
+        std::vector<SName>& predicted = m_predicted[pszName];
+        bool bPredicted = true;
+        m_names.clear();
+        xmlAttr* pLast = nullptr;
+        for (;;) {
+            const unsigned char* pBefore = m_p;
+            SkipBlanks();
+            if (m_p >= m_pEnd)
+                return false;
+            if (*m_p == '>' || *m_p == '/') {
+                if (*m_p == '/' && At(1) != '>')
+                    return false;
+                break;
+            }
+            if (m_p == pBefore)
+                return false;
+            const unsigned char* pAttrName;
+            size_t nAttrName;
+            if (!Name(pAttrName, nAttrName) || (nAttrName == 5 && std::memcmp(pAttrName, "xmlns", 5) == 0))
+                return false;
+            SkipBlanks();
+            if (m_p >= m_pEnd || *m_p != '=')
+                return false;
+            ++m_p;
+            SkipBlanks();
+            if (m_p >= m_pEnd || (*m_p != '"' && *m_p != '\''))
+                return false;
+            const unsigned char chQuote = *m_p++;
+            const unsigned char* pValue = m_p;
+            const unsigned char* pRun = m_p;
+            bool bCopied = false;
+            m_value.clear();
+            for (;;) {
+                if (m_p >= m_pEnd)
+                    return false;
+                const unsigned char ch = *m_p;
+                if (g_tables.value[ch]) {
+                    ++m_p;
+                } else if (ch == chQuote) {
+                    break;
+                } else if (ch == '"' || ch == '\'') {
+                    ++m_p;
+                } else if (ch == '\t' || ch == '\n' || ch == '\r') {
+                    // Each white space character, CR LF as one, reads as a space.
+                    m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                    m_value.push_back(' ');
+                    bCopied = true;
+                    if (ch == '\r' && At(1) == '\n')
+                        ++m_p;
+                    m_nLine += *m_p == '\n' ? 1 : 0;
+                    pRun = ++m_p;
+                } else if (ch == '&') {
+                    m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                    bCopied = true;
+                    if (!Reference(m_value))
+                        return false;
+                    pRun = m_p;
+                } else if (ch >= 0x80) {
+                    const size_t nLength = MultiByteLength(m_p, m_pEnd);
+                    if (nLength == 0)
+                        return false;
+                    m_p += nLength;
+                } else {
+                    return false;
+                }
+            }
+            if (size_t(m_p - pValue) > kMaxText)
+                return false;
+            const unsigned char* pText = pValue;
+            size_t nText = size_t(m_p - pValue);
+            if (bCopied) {
+                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                pText = reinterpret_cast<const unsigned char*>(m_value.data());
+                nText = m_value.size();
+            }
+            ++m_p;
+
+            const size_t nIndex = m_names.size();
+            const xmlChar* pszAttrName = nullptr;
+            if (bPredicted && nIndex < predicted.size() && predicted[nIndex].nSize == nAttrName &&
+                std::memcmp(predicted[nIndex].psz, pAttrName, nAttrName) == 0) {
+                pszAttrName = predicted[nIndex].psz;
+            } else {
+                bPredicted = false;
+                pszAttrName = xmlDictLookup(m_pDict, pAttrName, int(nAttrName));
+                if (!pszAttrName)
+                    return false;
+            }
+            m_names.push_back(SName{pszAttrName, nAttrName});
+
+            auto* pAttr = static_cast<xmlAttr*>(xmlMalloc(sizeof(xmlAttr)));
+            if (!pAttr)
+                return false;
+            std::memset(pAttr, 0, sizeof(xmlAttr));
+            pAttr->type = XML_ATTRIBUTE_NODE;
+            pAttr->name = pszAttrName;
+            pAttr->parent = pElement;
+            pAttr->doc = m_pDoc;
+            if (pLast) {
+                pLast->next = pAttr;
+                pAttr->prev = pLast;
+            } else {
+                pElement->properties = pAttr;
+            }
+            pLast = pAttr;
+            xmlNode* pValueNode = NewText(pText, nText);
+            if (!pValueNode)
+                return false;
+            pValueNode->parent = reinterpret_cast<xmlNode*>(pAttr);
+            pAttr->children = pAttr->last = pValueNode;
+        }
+        pElement->line = static_cast<unsigned short>(m_nLine < 65535 ? m_nLine : 65535);
+        if (!bPredicted) {
+            if (HasRepeatedName())
+                return false;
+            predicted = m_names;
+        }
+        if (*m_p == '/') {
+            m_p += 2;
+        } else {
+            ++m_p;
+            m_open.push_back(SOpen{pElement, pName, nName});
+        }
+        return true;
+    }
+
+    bool HasRepeatedName()
+    {
+        if (m_names.size() <= 32) {
+            for (size_t i = 1; i < m_names.size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (m_names[i].psz == m_names[j].psz)
+                        return true;
+            return false;
+        }
+        m_sorted.clear();
+        for (const SName& name : m_names)
+            m_sorted.push_back(name.psz);
+        std::sort(m_sorted.begin(), m_sorted.end());
+        return std::adjacent_find(m_sorted.begin(), m_sorted.end()) != m_sorted.end();
+    }
+
+    bool EndTag()
+    {
+        m_p += 2;
+        const SOpen& open = m_open.back();
+        if (size_t(m_pEnd - m_p) < open.nName || std::memcmp(m_p, open.pName, open.nName) != 0)
+            return false;
+        m_p += open.nName;
+        if (m_p < m_pEnd && IsNameChar(*m_p))
+            return false;
+        SkipBlanks();
+        if (m_p >= m_pEnd || *m_p != '>')
+            return false;
+        ++m_p;
+        m_open.pop_back();
+        return true;
+    }
+
+    bool CData()
+    {
+        static const char kOpen[] = "<![CDATA[";
+        constexpr size_t nOpen = sizeof kOpen - 1;
+        xmlNode* pParent = m_open.back().pElement;
+        // libxml2 joins a section to one right before it; left to libxml2.
+        if (size_t(m_pEnd - m_p) < nOpen || std::memcmp(m_p, kOpen, nOpen) != 0 ||
+            (pParent->last && pParent->last->type == XML_CDATA_SECTION_NODE))
+            return false;
+        m_p += nOpen;
+        const unsigned char* pStart = m_p;
+        const unsigned char* pRun = m_p;
+        bool bCopied = false;
+        m_value.clear();
+        for (;;) {
+            if (m_p >= m_pEnd)
+                return false;
+            const unsigned char ch = *m_p;
+            if (ch == ']' && At(1) == ']' && At(2) == '>')
+                break;
+            if (ch >= 0x20 && ch < 0x80) {
+                ++m_p;
+            } else if (ch == '\t') {
+                ++m_p;
+            } else if (ch == '\n') {
+                ++m_nLine;
+                ++m_p;
+            } else if (ch == '\r') {
+                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                m_value.push_back('\n');
+                bCopied = true;
+                if (At(1) == '\n') {
+                    ++m_p;
+                    ++m_nLine;
+                }
+                pRun = ++m_p;
+            } else if (ch >= 0x80) {
+                const size_t nLength = MultiByteLength(m_p, m_pEnd);
+                if (nLength == 0)
+                    return false;
+                m_p += nLength;
+            } else {
+                return false;
+            }
+        }
+        if (size_t(m_p - pStart) > kMaxText)
+            return false;
+        const unsigned char* pText = pStart;
+        size_t nText = size_t(m_p - pStart);
+        if (bCopied) {
+            m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+            pText = reinterpret_cast<const unsigned char*>(m_value.data());
+            nText = m_value.size();
+        }
+        m_p += 3;
+        xmlNode* pNode = xmlNewCDataBlock(m_pDoc, pText, int(nText));
+        if (!pNode)
+            return false;
+        Link(pParent, pNode);
+        return true;
+    }
+
+    // Character data up to the next markup, as one text node.
+    bool Text()
+    {
+        // Without kept blanks libxml2 drops white space by rules of its own; a text that
+        // starts with white space is left to it.
+        if (!m_bKeepBlanks && IsBlank(*m_p))
+            return false;
+        const unsigned char* pStart = m_p;
+        const unsigned char* pRun = m_p;
+        bool bCopied = false;
+        m_value.clear();
+        for (;;) {
+            if (m_p >= m_pEnd)
+                return false;
+            const unsigned char ch = *m_p;
+            if (g_tables.text[ch]) {
+                ++m_p;
+            } else if (ch == '<') {
+                break;
+            } else if (ch == '\n') {
+                ++m_nLine;
+                ++m_p;
+            } else if (ch == ']') {
+                if (At(1) == ']' && At(2) == '>')
+                    return false;
+                ++m_p;
+            } else if (ch == '\r') {
+                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                m_value.push_back('\n');
+                bCopied = true;
+                if (At(1) == '\n') {
+                    ++m_p;
+                    ++m_nLine;
+                }
+                pRun = ++m_p;
+            } else if (ch == '&') {
+                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                bCopied = true;
+                if (!Reference(m_value))
+                    return false;
+                pRun = m_p;
+            } else if (ch >= 0x80) {
+                const size_t nLength = MultiByteLength(m_p, m_pEnd);
+                if (nLength == 0)
+                    return false;
+                m_p += nLength;
+            } else {
+                return false;
+            }
+        }
+        if (size_t(m_p - pStart) > kMaxText)
+            return false;
+        const unsigned char* pText = pStart;
+        size_t nText = size_t(m_p - pStart);
+        if (bCopied) {
+            m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+            pText = reinterpret_cast<const unsigned char*>(m_value.data());
+            nText = m_value.size();
+        }
+        xmlNode* pNode = NewText(pText, nText);
+        if (!pNode)
+            return false;
+        pNode->line = static_cast<unsigned short>(m_nLine < 65535 ? m_nLine : 65535);
+        Link(m_open.back().pElement, pNode);
+        return true;
+    }
+
+    xmlDoc* m_pDoc;
+    xmlDict* m_pDict;
+    const unsigned char* m_p;
+    const unsigned char* m_pEnd;
+    bool m_bKeepBlanks;
+    unsigned m_nLine = 1;
+    std::vector<SOpen> m_open;
+    std::string m_value;
+    std::vector<SName> m_names;
+    std::vector<const xmlChar*> m_sorted;
+    std::unordered_map<const xmlChar*, std::vector<SName>> m_predicted;
+};
+
+bool StartsWith(const char* p, const char* pEnd, const char* psz)
+{
+    const size_t n = std::strlen(psz);
+    return size_t(pEnd - p) >= n && std::memcmp(p, psz, n) == 0;
+}
+} // namespace
+
+bool CXmlPlainParser::FindRoot(const char* pData, size_t nSize, bool bAnyEncoding, size_t& nRoot)
+{
+    const char* p = pData;
+    const char* pEnd = pData + nSize;
+    if (StartsWith(p, pEnd, "\xEF\xBB\xBF"))
+        p += 3;
+    if (StartsWith(p, pEnd, "<?xml") && p + 5 < pEnd && IsBlank(static_cast<unsigned char>(p[5]))) {
+        const char* pClose = static_cast<const char*>(memmem(p, size_t(pEnd - p), "?>", 2));
+        if (!pClose)
+            return false;
+        // The pseudo-attributes: version, encoding, standalone, in that order, as libxml2
+        // accepts them; only their plain forms are taken here.
+        const char* q = p + 5;
+        int nNext = 0; // 0 version, 1 encoding, 2 standalone: each at most once, in this order
+        while (q < pClose) {
+            while (q < pClose && IsBlank(static_cast<unsigned char>(*q)))
+                ++q;
+            if (q == pClose)
+                break;
+            const char* pName = q;
+            while (q < pClose && ((*q >= 'a' && *q <= 'z')))
+                ++q;
+            const std::string name(pName, size_t(q - pName));
+            if (q + 1 >= pClose || *q != '=' || (q[1] != '"' && q[1] != '\''))
+                return false;
+            const char chQuote = q[1];
+            const char* pValue = q + 2;
+            const char* pValueEnd = static_cast<const char*>(std::memchr(pValue, chQuote, size_t(pClose - pValue)));
+            if (!pValueEnd)
+                return false;
+            const std::string value(pValue, size_t(pValueEnd - pValue));
+            q = pValueEnd + 1;
+            if (q < pClose && !IsBlank(static_cast<unsigned char>(*q)))
+                return false;
+            if (name == "version" && nNext == 0) {
+                if (value != "1.0")
+                    return false;
+                nNext = 1;
+            } else if (name == "encoding" && nNext == 1) {
+                if (!bAnyEncoding && value != "UTF-8" && value != "utf-8")
+                    return false;
+                nNext = 2;
+            } else if (name == "standalone" && nNext >= 1) {
+                if (value != "yes" && value != "no")
+                    return false;
+                nNext = 3;
+            } else {
+                return false;
+            }
+        }
+        if (nNext == 0)
+            return false;
+        p = pClose + 2;
+    }
+    while (p < pEnd && IsBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    if (p + 1 >= pEnd || *p != '<' || !IsNameStart(static_cast<unsigned char>(p[1])))
+        return false;
+    nRoot = size_t(p - pData);
+    return true;
+}
+
+bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks)
+{
+    if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset)
+        return false;
+    CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks);
+    if (builder.Run())
+        return true;
+    xmlNode* pChild = pDoc->children;
+    pDoc->children = pDoc->last = nullptr;
+    if (pChild)
+        xmlFreeNodeList(pChild);
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Internal to the XML layer: a quicker way to the libxml2 tree of the documents this
+// program writes. Not included by any public header.
+#include <libxml/tree.h>
+
+#include <cstddef>
+
+// Builds the tree of a document that keeps to a plain form of XML in one pass over its
+// bytes: UTF-8 (a declaration may name only UTF-8), elements and attributes without
+// prefixes or namespace declarations, text with the predefined entities and character
+// references, CDATA sections; no document type, comments or processing instructions
+// besides the XML declaration. The tree is the one libxml2's parser builds from the same
+// bytes with the same options (XML_PARSE_COMPACT, a name dictionary). Anything outside the
+// plain form, every error included, makes it give up; the caller then parses with libxml2,
+// which also reports the error with its line.
+class CXmlPlainParser
+{
+public:
+    // Where the root element starts when everything before it is an optional byte order
+    // mark, an optional XML declaration that names no encoding but UTF-8 (any when
+    // bAnyEncoding: the bytes are UTF-8 whatever it names) and white space; else false.
+    static bool FindRoot(const char* pData, size_t nSize, bool bAnyEncoding, size_t& nRoot);
+
+    // Adds the root element parsed from pData + nRoot to pDoc, an empty document with a
+    // name dictionary made by libxml2 from the bytes before the root. bKeepBlanks: white
+    // space between elements is kept as text. False, with pDoc left empty, when the bytes
+    // are not in the plain form.
+    static bool Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks);
+};
