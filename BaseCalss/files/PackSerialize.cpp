@@ -32,6 +32,7 @@ namespace {
 
 constexpr qint32 nSchemaWritten = 127;
 constexpr quint32 nSchemaOldest = 8;
+constexpr unsigned nSchemaTaskUuid = 63;
 constexpr int nIdsBadSignature = 25675;
 constexpr int nIdsSchemaTooNew = 25680;
 constexpr int nIdsSchemaTooOld = 25685;
@@ -132,7 +133,8 @@ bool ReadHeader(CArchive& ar, CPack& pack, bool bWithPool)
 
 // --- the lists of a pack ---------------------------------------------------------------
 
-void WritePack(CPack& pack, CArchive& ar, bool bWithPool, bool bWithBaselines)
+// Without bWithLinks every link list is written empty.
+void WritePack(CPack& pack, CArchive& ar, bool bWithPool, bool bWithBaselines, bool bWithLinks = true)
 {
     if (!pack.m_pParent)
         WriteHeader(ar, pack, bWithPool);
@@ -140,9 +142,12 @@ void WritePack(CPack& pack, CArchive& ar, bool bWithPool, bool bWithBaselines)
     pack.CShape::Serialize(ar, nullptr);
     ar.WriteInt32Count(pack.m_packs.GetCount());
     for (CPack* pChild : pack.m_packs)
-        WritePack(*pChild, ar, false, false);
+        WritePack(*pChild, ar, false, false, bWithLinks);
     pack.m_tasks.Serialize(ar, nullptr);
-    pack.m_serials.Serialize(ar, nullptr);
+    if (bWithLinks)
+        pack.m_serials.Serialize(ar, nullptr);
+    else
+        ar.WriteInt32Count(0);
     pack.m_incompatibls.Serialize(ar, nullptr);
     for (CResourceShareds& shareds : pack.m_resourceShareds)
         shareds.LoadArchive(ar, nullptr);
@@ -166,8 +171,10 @@ void ReadSubPacks(CPack& pack, CArchive& ar, CMapShapes& mapShapes)
 void ReadTasks(CPack& pack, CArchive& ar, CMapShapes& mapShapes)
 {
     const int nCount = ar.ReadInt32Count(16);
+    // From schema 63 on every task record carries its uuid.
+    const bool bUuidInRecord = ar.GetSchema() >= nSchemaTaskUuid;
     for (int n = 0; n < nCount; ++n) {
-        auto pTask = std::make_unique<CTask>();
+        auto pTask = bUuidInRecord ? std::make_unique<CTask>(CShape::SUuidFromReader{}) : std::make_unique<CTask>();
         pTask->Serialize(ar, &mapShapes);
         // The owner is the parent, whatever parent id the record names.
         pTask->m_pParent = &pack;
@@ -318,6 +325,12 @@ bool CPack::Serialize(CArchive& ar, CMapShapes* pMapShapes, bool bWithPool, bool
         return ReadPack(*this, nullptr, ar, *pMapShapes, bWithPool, bWithBaselines);
     CMapShapes mapShapes;
     return ReadPack(*this, nullptr, ar, mapShapes, bWithPool, bWithBaselines);
+}
+
+void CPack::StoreBaselineSource(CArchive& ar)
+{
+    CTraceScope scope(u"CPack::StoreBaselineSource");
+    WritePack(*this, ar, true, false, false);
 }
 
 QString CPack::GetMD5()

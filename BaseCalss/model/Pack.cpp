@@ -37,6 +37,14 @@ CPack* RootOf(const CPack* pPack)
     return const_cast<CPack*>(pPack);
 }
 
+qsizetype CountSubtree(const CPack* pPack)
+{
+    qsizetype nCount = 1 + pPack->m_tasks.GetCount();
+    for (const CPack* pChild : pPack->m_packs)
+        nCount += CountSubtree(pChild);
+    return nCount;
+}
+
 void IndexSubtree(CShapeIndex& index, CPack* pPack)
 {
     index.Insert(pPack);
@@ -61,6 +69,7 @@ CShapeIndex& EnsureIndex(const CPack* pPack)
     CPack* pRoot = RootOf(pPack);
     if (!pRoot->m_pIndex) {
         pRoot->m_pIndex = new CShapeIndex;
+        pRoot->m_pIndex->Reserve(CountSubtree(pRoot));
         IndexSubtree(*pRoot->m_pIndex, pRoot);
     }
     return *pRoot->m_pIndex;
@@ -403,8 +412,13 @@ void CPack::RegisterShape(CShape* pShape)
             delete pPack->m_pIndex;
             pPack->m_pIndex = nullptr;
         }
-        if (pRoot->m_pIndex)
+        if (pRoot->m_pIndex) {
+            const qsizetype nCount = CountSubtree(pPack);
+            // A large subtree joins at once: the tables grow once, not step by step.
+            if (nCount > 64)
+                pRoot->m_pIndex->Reserve(pRoot->m_pIndex->GetCount() + nCount);
             IndexSubtree(*pRoot->m_pIndex, pPack);
+        }
     } else if (pRoot->m_pIndex) {
         pRoot->m_pIndex->Insert(pShape);
     }

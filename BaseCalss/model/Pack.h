@@ -321,6 +321,9 @@ public:
     // older one. False when the signature does not match; bad data raises
     // CArchiveException. pMapShapes, when given, receives old id -> shape while reading.
     bool Serialize(CArchive& ar, class CMapShapes* pMapShapes, bool bWithPool, bool bWithBaselines);
+    // Writes the record Serialize writes with the pool and without baselines, but with
+    // every link list empty: the source of a baseline copy, which keeps no links.
+    void StoreBaselineSource(CArchive& ar);
     // The project's MD5 over its archive entry, as 32 lower-case hex digits.
     QString GetMD5();
     // The clipboard's lead: its packs have parents and so no header. Storing writes the

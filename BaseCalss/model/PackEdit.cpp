@@ -280,15 +280,15 @@ CPlan* CPack::AddPlan(const QString& strName)
 {
     CTraceScope trace(u"CPack::AddPlan");
     // The copy goes through the project archive: written with its pool and without
-    // baselines, read back into the baseline's pack with a fresh id map. It keeps the
-    // project's ids and uuids, by which the comparison matches.
+    // baselines or links (a baseline keeps none), read back into the baseline's pack with a
+    // fresh id map. It keeps the project's ids and uuids, by which the comparison matches.
     auto pPlan = std::make_unique<CPlan>();
     try {
         SetSortKeyAll(0);
         CMemFile file(nPlanCopyGrowBytes);
         {
             CArchive arStore(&file, CArchive::store, nPlanCopyBufferSize);
-            Serialize(arStore, nullptr, true, false);
+            StoreBaselineSource(arStore);
             arStore.Close();
         }
         file.Seek(0, CFile::begin);

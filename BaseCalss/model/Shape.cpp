@@ -15,6 +15,10 @@ CShape::CShape() : m_strUUID(CreateUuidText())
 {
 }
 
+CShape::CShape(SUuidFromReader)
+{
+}
+
 CShape::~CShape()
 {
     m_arrDBDocument.RemoveAll();

@@ -36,6 +36,11 @@ public:
     // value lives in m_dUserField. The fields are public: the packs, the readers and the
     // scheduling passes work on them directly.
     CShape();
+    // A shape whose uuid its reader sets: starts with an empty uuid (drawing a random one
+    // costs a read of the system's random source).
+    struct SUuidFromReader {
+    };
+    explicit CShape(SUuidFromReader);
     CShape(const CShape&) = delete;
     CShape& operator=(const CShape&) = delete;
     virtual ~CShape(); // slot 0: deletes the attached documents

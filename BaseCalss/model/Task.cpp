@@ -62,6 +62,10 @@ LOGFONTW ScaledFont(const LOGFONTW& logfont)
 
 CTask::CTask() = default;
 
+CTask::CTask(SUuidFromReader) : CShape(SUuidFromReader{})
+{
+}
+
 CTask::~CTask()
 {
     // The links go with the task: each leaves its owning pack and is deleted (its

@@ -17,6 +17,8 @@ public:
     // A new task: no links, no group, percent 0, both calendar switches off and an empty
     // resource record, so a milestone until a duration is set.
     CTask();
+    // The same with an empty uuid, for a reader that sets it.
+    explicit CTask(SUuidFromReader);
     // Deletes the task's links (from their owning packs), dissolves its incompatibility
     // group and leaves the shared assignments of its ancestors.
     ~CTask() override;

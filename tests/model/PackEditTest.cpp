@@ -15,6 +15,9 @@
 #include <QPoint>
 
 #include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +42,16 @@ CPlan* NewPlanWithTree(qint64 nTaskId)
     return pPlan;
 }
 
+// The archive bytes of a baseline's tree (with its pool, without baselines).
+QByteArray TreeBytes(CPack& pack)
+{
+    CMemFile file(4096);
+    CArchive ar(&file, CArchive::store);
+    pack.Serialize(ar, nullptr, true, false);
+    ar.Close();
+    return file.GetData();
+}
+
 } // namespace
 
 class CPackEditTest : public CppUnit::TestFixture
@@ -56,6 +69,7 @@ class CPackEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPlanIdsAndSelection);
     CPPUNIT_TEST(testAttachNewPlanCleansCopy);
     CPPUNIT_TEST(testAddPlanCopiesProject);
+    CPPUNIT_TEST(testAddPlanMatchesFullCopyOverGeneratedTrees);
     CPPUNIT_TEST(testSortChildren);
     CPPUNIT_TEST(testRenumberWbsCodes);
     CPPUNIT_TEST(testMoveShapeOrder);
@@ -418,6 +432,75 @@ public:
                                                                              pRoot->m_serials.GetCount() == 1 &&
                                                                              pA->m_pIncompatibl == pGroup);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("four baselines", qsizetype(4), pRoot->m_plans.GetCount());
+    }
+
+    // Over generated trees (nested packs, links of every type across packs, groups, tasks
+    // without a uuid), the baseline AddPlan makes equals the plain copy: the whole project
+    // through the archive, links and all, cleaned by AttachNewPlan. Both are compared by
+    // their archive bytes; the copy's tasks keep the live uuids and hold no links.
+    void testAddPlanMatchesFullCopyOverGeneratedTrees()
+    {
+        std::mt19937 random(20261213);
+        for (int nRound = 0; nRound < 25; ++nRound) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            std::vector<CPack*> packs{pRoot};
+            std::vector<CTask*> tasks;
+            qint64 nId = 2;
+            const int nShapes = 5 + int(random() % 60);
+            for (int i = 0; i < nShapes; ++i) {
+                CPack* pParent = packs[random() % packs.size()];
+                if (random() % 4 == 0 && packs.size() < 12) {
+                    packs.push_back(fx.AddPack(pParent, nId++, July2024(1), July2024(20)));
+                    continue;
+                }
+                CTask* pTask = fx.AddTask(pParent, nId++, July2024(1 + int(random() % 10)) + 8 * nHour,
+                                          qint64(random() % 4) * 8 * nHour);
+                if (random() % 10 == 0)
+                    pTask->SetUUID(QString());
+                tasks.push_back(pTask);
+            }
+            for (size_t i = 1; i < tasks.size(); ++i) {
+                for (int k = int(random() % 3); k > 0; --k) {
+                    CSerial* pLink = fx.AddLink(tasks[random() % i], tasks[i], int(random() % 4));
+                    pLink->m_nTypeDelay = int(random() % 3);
+                    pLink->m_nDelayTime = qint64(random() % 3) * nHour;
+                }
+            }
+            if (tasks.size() > 3) {
+                auto* pGroup = new CIncompatibl;
+                pGroup->AddTask(tasks[0]);
+                pGroup->AddTask(tasks[tasks.size() - 1]);
+                CPack* pOwner = pGroup->GetCommonPack();
+                (pOwner ? pOwner : pRoot)->m_incompatibls.AddTail(pGroup);
+            }
+
+            auto* pPlain = new CPlan;
+            {
+                pRoot->SetSortKeyAll(0);
+                CMemFile file(4096);
+                CArchive ar(&file, CArchive::store);
+                pRoot->Serialize(ar, nullptr, true, false);
+                ar.Close();
+                file.SeekToBegin();
+                CArchive arRead(&file, CArchive::load);
+                CMapShapes mapShapes;
+                CPPUNIT_ASSERT(pPlain->m_pack.Serialize(arRead, &mapShapes, true, false));
+            }
+            pRoot->AttachNewPlan(pPlain, QStringLiteral("plain"));
+            CPlan* pPlan = pRoot->AddPlan(QStringLiteral("fast"));
+            CPPUNIT_ASSERT(pPlan != nullptr);
+            CPPUNIT_ASSERT_MESSAGE("round " + std::to_string(nRound),
+                                   TreeBytes(pPlan->m_pack) == TreeBytes(pPlain->m_pack));
+            CTasks copied;
+            pPlan->m_pack.GetAllTasks(copied);
+            CPPUNIT_ASSERT_EQUAL(qsizetype(tasks.size()), copied.GetCount());
+            for (const CTask* pCopy : copied) {
+                CPPUNIT_ASSERT(pCopy->m_serialsNext.IsEmpty() && pCopy->m_serialsPrevious.IsEmpty());
+                const CTask* pLive = pRoot->GetTaskById(pCopy->m_nId);
+                CPPUNIT_ASSERT(pLive != nullptr && pLive != pCopy && pLive->m_strUUID == pCopy->m_strUUID);
+            }
+        }
     }
 
     void testSortChildren()
