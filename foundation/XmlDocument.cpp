@@ -589,7 +589,10 @@ std::vector<xmlNode*> CXmlDocumentData::Select(xmlNode* pContext, QStringView st
             xmlXPathRegisterNs(m_pXPathContext.get(), XmlBytes(prefix), XmlBytes(uri));
     }
     xmlXPathCompExpr* pComp = Compile(strXPath);
-    MaterializeAttributes();
+    // Only the attribute axis reaches attributes ("@" or "attribute::"; xml:lang, which lang()
+    // reads, is never held back).
+    if (strXPath.contains(u'@') || strXPath.contains(u"attribute"))
+        MaterializeAttributes();
     m_pXPathContext->node = pContext;
     m_strXPathError.clear();
     XmlXPathObjectPtr pResult(xmlXPathCompiledEval(pComp, m_pXPathContext.get()));

@@ -1,6 +1,10 @@
 #include "foundation/XmlHelpers.h"
 
 #include "foundation/Format.h"
+#include "foundation/XmlPrivate.h"
+
+#include <cstring>
+#include <vector>
 
 void InitDocumentXML(const CXmlDocument& document, QStringView strRootName)
 {
@@ -53,6 +57,45 @@ bool RemoveNodesXML(const CXmlNode& node, QStringView strXPath)
         parent.RemoveChild(match);
     }
     return true;
+}
+
+namespace
+{
+bool IsPlainElementNamed(const xmlNode* pNode, const QByteArray& name)
+{
+    return pNode->type == XML_ELEMENT_NODE && !pNode->ns && pNode->name &&
+           std::strcmp(reinterpret_cast<const char*>(pNode->name), name.constData()) == 0;
+}
+} // namespace
+
+void RemoveMarkedDescendantsXML(const CXmlNode& node, QStringView strGroup, QStringView strName,
+                                QStringView strAttribute, double dNumber)
+{
+    const QByteArray group = strGroup.toUtf8();
+    const QByteArray name = strName.toUtf8();
+    std::vector<CXmlNode> matches;
+    for (xmlNode* pGroup = node.GetFirstChild().GetRaw(); pGroup; pGroup = pGroup->next) {
+        if (!IsPlainElementNamed(pGroup, group))
+            continue;
+        // The descendants in document order, without recursion.
+        for (xmlNode* pNode = pGroup->children; pNode && pNode != pGroup;) {
+            if (IsPlainElementNamed(pNode, name)) {
+                const CXmlNode attribute = CXmlNode(pNode).GetAttributeNode(strAttribute);
+                if (attribute && xmlXPathStringEvalNumber(BAD_CAST CXmlNodeText(attribute.GetRaw()).Get()) == dNumber)
+                    matches.emplace_back(pNode);
+            }
+            if (pNode->type == XML_ELEMENT_NODE && pNode->children) {
+                pNode = pNode->children;
+                continue;
+            }
+            while (pNode != pGroup && !pNode->next)
+                pNode = pNode->parent;
+            if (pNode != pGroup)
+                pNode = pNode->next;
+        }
+    }
+    for (const CXmlNode& match : matches)
+        match.GetParentNode().RemoveChild(match);
 }
 
 QString GetCDataTextXML(const CXmlNode& node)

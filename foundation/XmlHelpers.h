@@ -35,6 +35,11 @@ bool IsReferenceFile(const QString& strPath);
 bool ClearChildNodesXML(const CXmlNode& node, QStringView strXPath);
 // Removes every node that strXPath selects relative to node; each must be an element.
 bool RemoveNodesXML(const CXmlNode& node, QStringView strXPath);
+// Removes what RemoveNodesXML(node, "group//name[@attribute = number]") removes, for names
+// without prefix, by walking the tree instead of evaluating the expression: only the elements
+// of that name have their attributes read. The attribute's text compares as XPath numbers do.
+void RemoveMarkedDescendantsXML(const CXmlNode& node, QStringView strGroup, QStringView strName,
+                                QStringView strAttribute, double dNumber);
 // The text of a run of adjacent CDATA sections starting at node: a text holding "]]>" is
 // written as split sections, this reads it back whole.
 QString GetCDataTextXML(const CXmlNode& node);

@@ -77,8 +77,10 @@ void RenumberViewOrder(CPack* pPack)
 // the baselines.
 void RemoveTimeSheets(const CXmlNode& root)
 {
-    RemoveNodesXML(root, u"subproject//time_sheet[ @confirmed = 1 ]");
-    RemoveNodesXML(root, u"plans//time_sheet[ @confirmed = 0 ]");
+    // "subproject//time_sheet[ @confirmed = 1 ]" and "plans//time_sheet[ @confirmed = 0 ]",
+    // without an XPath over the attributes of the whole tree.
+    RemoveMarkedDescendantsXML(root, u"subproject", u"time_sheet", u"confirmed", 1);
+    RemoveMarkedDescendantsXML(root, u"plans", u"time_sheet", u"confirmed", 0);
 }
 
 // Writes the bytes to a temporary file beside the path and renames it over the path, so

@@ -165,8 +165,12 @@ public:
                     });
                     break;
                 case 10:
-                    CPPUNIT_ASSERT_EQUAL(pair.plain.SelectNodes(u"//@*").GetLength(),
-                                         pair.held.SelectNodes(u"//@*").GetLength());
+                    // An expression without the attribute axis leaves the attributes held back.
+                    CPPUNIT_ASSERT_EQUAL(pair.plain.SelectNodes(u"//task").GetLength(),
+                                         pair.held.SelectNodes(u"//task").GetLength());
+                    if (pick(0, 1) == 0)
+                        CPPUNIT_ASSERT_EQUAL(pair.plain.SelectNodes(u"//@*").GetLength(),
+                                             pair.held.SelectNodes(u"//@*").GetLength());
                     break;
                 case 11:
                     // A copy of an element goes somewhere else in the tree.

@@ -114,6 +114,7 @@ class CXmlFastPathTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testManyAttributesParsedInRuns);
     CPPUNIT_TEST(testWriterMatchesLibxml);
     CPPUNIT_TEST(testChildElementsByName);
+    CPPUNIT_TEST(testMarkedDescendantsAgainstXPath);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -349,6 +350,50 @@ public:
         CPPUNIT_ASSERT_EQUAL(size_t(3), byName.size());
         CPPUNIT_ASSERT(root.GetFirstChildElement(u"missing").IsNull());
         CPPUNIT_ASSERT(root.GetFirstChildElement(u"b").GetNextSiblingElement(u"b").IsNull());
+    }
+
+    // Generated trees of groups, marked elements and others at any depth, marks of every
+    // form (numbers with blanks, signs, fractions and exponents, texts, none, in a namespace):
+    // the walk removes what the XPath expression selects.
+    void testMarkedDescendantsAgainstXPath()
+    {
+        std::mt19937 random(515);
+        const auto pick = [&](int nFrom, int nTo) { return std::uniform_int_distribution<int>(nFrom, nTo)(random); };
+        static const char16_t* const names[] = {u"subproject", u"plans", u"time_sheet", u"task", u"resource"};
+        static const char* const marks[] = {"1",  " 1 ", "1.0", "01",    "",    "x",   "1e0", "-0", "0",
+                                            ".0", "0.",  "+1",  "\t0\n", "1 1", "0x1", "-1",  "00"};
+        int nRemoving = 0;
+        for (int nRound = 0; nRound < 80; ++nRound) {
+            CXmlDocument walked = CXmlDocument::Create();
+            InitDocumentXML(walked, u"kalmoro");
+            std::vector<CXmlNode> elements{walked.GetDocumentElement()};
+            const int nElements = pick(0, 60);
+            for (int i = 0; i < nElements; ++i) {
+                const CXmlNode parent = elements[size_t(pick(0, int(elements.size()) - 1))];
+                const bool bNamespace = pick(0, 9) == 0;
+                const QString strName = QString::fromUtf16(names[pick(0, int(std::size(names)) - 1)]);
+                const CXmlNode element =
+                    parent.AppendChild(bNamespace ? walked.CreateElementNS(u"urn:n", QStringLiteral("n:") + strName)
+                                                  : walked.CreateElement(strName));
+                if (pick(0, 3) != 0)
+                    element.SetAttribute(u"confirmed", QString::fromLatin1(marks[pick(0, int(std::size(marks)) - 1)]));
+                else if (pick(0, 2) == 0)
+                    element.SetAttribute(u"xmlns:m", u"urn:m");
+                if (pick(0, 4) == 0)
+                    element.AppendChild(walked.CreateTextNode(u"t"));
+                elements.push_back(element);
+            }
+            CXmlDocument selected = CXmlDocument::Create();
+            const QByteArray before = walked.SaveToBytes();
+            CPPUNIT_ASSERT(selected.LoadBytes(before));
+            RemoveMarkedDescendantsXML(walked.GetDocumentElement(), u"subproject", u"time_sheet", u"confirmed", 1);
+            RemoveMarkedDescendantsXML(walked.GetDocumentElement(), u"plans", u"time_sheet", u"confirmed", 0);
+            RemoveNodesXML(selected.GetDocumentElement(), u"subproject//time_sheet[ @confirmed = 1 ]");
+            RemoveNodesXML(selected.GetDocumentElement(), u"plans//time_sheet[ @confirmed = 0 ]");
+            CPPUNIT_ASSERT_EQUAL(selected.SaveToBytes().toStdString(), walked.SaveToBytes().toStdString());
+            nRemoving += walked.SaveToBytes() != before ? 1 : 0;
+        }
+        CPPUNIT_ASSERT(nRemoving >= 10);
     }
 };
 
