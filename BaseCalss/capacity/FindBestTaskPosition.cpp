@@ -169,9 +169,11 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // where it stopped, so those places need no move of their own.
     const bool bSkipIdle = HasOneResource(pTask);
     const bool bRemember = IsMoveByTimeOnly(pTask);
+    if (bRemember)
+        load.BeginPlaces(pTask);
     auto tryPlace = [&](qint64 c, bool bStart) {
         SPosition position;
-        if (bRemember && load.FindPlace(pTask, c, bStart, position.timeStart, position.timeFinish)) {
+        if (bRemember && load.FindPlace(c, bStart, position.timeStart, position.timeFinish)) {
             positions.push_back(position);
             return;
         }
@@ -181,7 +183,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
             MoveFinish(pTask, c);
         positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
         if (bRemember)
-            load.RememberPlace(pTask, c, bStart, pTask->m_timeStart, pTask->m_timeFinish);
+            load.RememberPlace(c, bStart, pTask->m_timeStart, pTask->m_timeFinish);
     };
     CCurveCursor cursorIdle(demand);
     for (const qint64 c : times) {
@@ -193,6 +195,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         if (timeEarly < c && c < timeTo && !bIdleBefore)
             tryPlace(c, false);
     }
+    if (bRemember)
+        load.EndPlaces();
     std::stable_sort(positions.begin(), positions.end(),
                      [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; });
 

@@ -10,6 +10,7 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace
@@ -176,6 +177,8 @@ void CLevelQuantitys::ClearCache()
     m_sums.clear();
     m_times.clear();
     m_bTimesSorted = true;
+    m_places.clear();
+    m_moveClasses.clear();
 }
 
 void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
@@ -192,33 +195,95 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
     }
 }
 
-bool CLevelQuantitys::FindPlace(const CTask* pTask, qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const
+void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature)
 {
-    if (pTask != m_pPlaceTask)
+    signature.clear();
+    signature.push_back(pTask->IsTrustedScheduling() ? 1 : 0);
+    signature.push_back(pTask->GetStepTime());
+    signature.push_back(qint64(reinterpret_cast<quintptr>(pTask->GetReference())));
+    signature.push_back(pTask->GetCalendarId(true));
+    signature.push_back(pTask->m_bPrimaryCalendar);
+    signature.push_back(pTask->m_bPrimaryStart);
+    signature.push_back(pTask->GetDuration());
+    const int nType = pTask->m_resource.GetCalendarType();
+    signature.push_back(nType);
+    if (nType < 0)
+        return;
+    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nType)) {
+        if (!pVirtual->GetCalendarDisables().IsEmpty() || pVirtual->IsSubstitute()) {
+            signature.push_back(-1);
+            signature.push_back(qint64(reinterpret_cast<quintptr>(pTask)));
+            return;
+        }
+        signature.push_back(pVirtual->GetId());
+        signature.push_back(pVirtual->GetVolume());
+        signature.push_back(std::bit_cast<qint64>(pVirtual->GetCapacityWeight(nType)));
+    }
+}
+
+void CLevelQuantitys::BeginPlaces(const CTask* pTask) const
+{
+    GetMoveSignature(pTask, m_signatureScratch);
+    const auto it = m_moveClasses.try_emplace(m_signatureScratch, int(m_moveClasses.size())).first;
+    m_nPlaceClass = it->second;
+    if (m_places.size() <= size_t(m_nPlaceClass))
+        m_places.resize(size_t(m_nPlaceClass) + 1);
+    for (SPlaceList& list : m_places[size_t(m_nPlaceClass)]) {
+        list.nCursor = 0;
+        list.added.clear();
+    }
+}
+
+bool CLevelQuantitys::FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const
+{
+    if (m_nPlaceClass < 0)
         return false;
-    const auto it = m_places.find({t, bStart});
-    if (it == m_places.end())
+    SPlaceList& list = m_places[size_t(m_nPlaceClass)][bStart ? 1 : 0];
+    const std::vector<SPlace>& places = list.places;
+    // Times come in ascending order; one that does not is searched from the start.
+    if (list.nCursor > 0 && list.nCursor <= places.size() && places[list.nCursor - 1].t >= t)
+        list.nCursor = 0;
+    while (list.nCursor < places.size() && places[list.nCursor].t < t)
+        ++list.nCursor;
+    if (list.nCursor == places.size() || places[list.nCursor].t != t)
         return false;
-    timeStart = it->second.first;
-    timeFinish = it->second.second;
+    timeStart = places[list.nCursor].timeStart;
+    timeFinish = places[list.nCursor].timeFinish;
     return true;
 }
 
-void CLevelQuantitys::RememberPlace(const CTask* pTask, qint64 t, bool bStart, qint64 timeStart,
-                                    qint64 timeFinish) const
+void CLevelQuantitys::RememberPlace(qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const
 {
-    if (pTask != m_pPlaceTask) {
-        m_places.clear();
-        m_pPlaceTask = pTask;
+    if (m_nPlaceClass >= 0)
+        m_places[size_t(m_nPlaceClass)][bStart ? 1 : 0].added.push_back({t, timeStart, timeFinish});
+}
+
+void CLevelQuantitys::EndPlaces() const
+{
+    if (m_nPlaceClass < 0)
+        return;
+    const auto byTime = [](const SPlace& a, const SPlace& b) { return a.t < b.t; };
+    for (SPlaceList& list : m_places[size_t(m_nPlaceClass)]) {
+        if (list.added.empty())
+            continue;
+        std::stable_sort(list.added.begin(), list.added.end(), byTime);
+        std::vector<SPlace> merged;
+        merged.reserve(list.places.size() + list.added.size());
+        std::merge(list.places.begin(), list.places.end(), list.added.begin(), list.added.end(),
+                   std::back_inserter(merged), byTime);
+        // A time found twice keeps its first place (both are the same).
+        merged.erase(
+            std::unique(merged.begin(), merged.end(), [](const SPlace& a, const SPlace& b) { return a.t == b.t; }),
+            merged.end());
+        list.places.swap(merged);
+        list.added.clear();
     }
-    m_places[{t, bStart}] = {timeStart, timeFinish};
+    m_nPlaceClass = -1;
 }
 
 void CLevelQuantitys::EndBuild()
 {
     m_bBuilding = false;
-    m_places.clear();
-    m_pPlaceTask = nullptr;
     // Contributions not made again in this cycle are taken out; when every one was made
     // again there is nothing to look for.
     for (auto it = m_contributions.begin(); m_nMade != m_contributions.size() && it != m_contributions.end();) {

@@ -6,6 +6,7 @@
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 
+#include <array>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -29,10 +30,11 @@ public:
     // steps), and contributions not made again are taken out. EndBuild writes the sum as
     // the curve's points, rewriting the points of the last cycle in place (O(D) for D
     // distinct times, O(D log D) when new times appeared). The inputs of a shape's
-    // demand: its place and duration; of a spread demand: its float window, duration, the path weights of its chain and
-    // whether neighbours reach into the window. Calendars and assignments are taken as fixed during a run. A
-    // contribution is known by its filter's address: ClearCache forgets every contribution, ForgetFilter those of one
-    // filter.
+    // demand: its place and duration; of a spread demand: its float window, duration, the
+    // path weights of its chain and whether neighbours reach into the window. Calendars and
+    // assignments are taken as fixed during a run. A contribution is known by its filter's
+    // address: ClearCache forgets every contribution (and the places of FindPlace),
+    // ForgetFilter those of one filter.
     void BeginBuild();
     void EndBuild();
     void ClearCache();
@@ -54,11 +56,18 @@ public:
     double EvaluatePlacement(CTask* pTask, qint64 tFrom, qint64 tTo, const CResourceFilter* pFilter);
 
     // The places a task reaches when moved to start (bStart) or finish at a time, as found
-    // within this cycle: the placement of one task tries the same times in several windows.
-    // Only for a task whose move depends on nothing but the time (no chain, no dynamic
-    // redistribution); the memory is for one task and one cycle.
-    bool FindPlace(const CTask* pTask, qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const;
-    void RememberPlace(const CTask* pTask, qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
+    // before in this run: the placement of one task tries the same times in several windows,
+    // and tasks whose moves read the same things (same class) reach the same places. Only for
+    // a task whose move depends on nothing but the time (no chain, no dynamic
+    // redistribution, no time sheets). BeginPlaces names the task whose places follow (its
+    // class is worked out there, so a task changed between placements gets the class of
+    // what it is then); FindPlace and RememberPlace take times in ascending order per
+    // direction (a walk, not a search, over the class's sorted places); EndPlaces files the
+    // new places.
+    void BeginPlaces(const CTask* pTask) const;
+    bool FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const;
+    void RememberPlace(qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
+    void EndPlaces() const;
 
     // The four path weights summed over the task's no-delay chain (the task's own without a
     // chain): forward and backward duration, forward and backward volume.
@@ -123,14 +132,27 @@ private:
     quint64 m_nGeneration = 0;
     size_t m_nMade = 0; // contributions made in this generation
 
-    mutable const CTask* m_pPlaceTask = nullptr;
-    struct SPlaceKeyHash {
-        size_t operator()(const std::pair<qint64, bool>& key) const
-        {
-            return std::hash<qint64>()(key.first * 2 + (key.second ? 1 : 0));
-        }
+    // What a time-only move reads of a task besides the time: its project's switches and
+    // step, pool, calendar id, primary flags, duration and the calendar-giving assignments
+    // (id, volume, weight). A task with calendar disables or substitutes on those
+    // assignments gets a class of its own (its address stands in the signature).
+    static void GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature);
+    struct SPlace {
+        qint64 t = 0;
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
     };
-    mutable std::unordered_map<std::pair<qint64, bool>, std::pair<qint64, qint64>, SPlaceKeyHash> m_places;
+    // The places of one class and direction, by time, and where the walk of the current
+    // placement stands.
+    struct SPlaceList {
+        std::vector<SPlace> places;
+        std::vector<SPlace> added;
+        size_t nCursor = 0;
+    };
+    mutable std::map<std::vector<qint64>, int> m_moveClasses;
+    mutable std::vector<qint64> m_signatureScratch;
+    mutable std::vector<std::array<SPlaceList, 2>> m_places; // by class: finish, start
+    mutable int m_nPlaceClass = -1;
     std::map<CContributor, SContribution> m_contributions;
     // The summed steps by time, and their times in order. A time whose contributions are all
     // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the

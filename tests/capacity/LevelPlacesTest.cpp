@@ -1,0 +1,115 @@
+// The places the levelling load remembers for task moves, shared by tasks whose moves read
+// the same things: every place it gives back for a task equals that task's own move, over
+// generated tasks that share employees, durations and flags (so that many share a class)
+// and some that must not share (calendar disables, other durations or flags).
+#include "BaseCalss/capacity/LevelQuantitys.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr qint64 nHour = 3600;
+// Employees of the fixture pool, 1201 with a calendar of its own.
+const int arrEmployees[] = {1101, 1201, 1301};
+
+CResourceVirtual* Assign(CTask* pTask, int nId, qint64 nVolume)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(nVolume);
+    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    return pVirtual;
+}
+
+std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random, bool bTrusted)
+{
+    CPack* pRoot = fx.Root();
+    pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
+    CPack* pPack = fx.AddPack(pRoot, 2);
+    std::vector<CTask*> tasks;
+    for (int n = 0; n < 30; ++n) {
+        const qint64 nDuration = qint64(8 + 8 * (random() % 3)) * nHour;
+        CTask* pTask = fx.AddTask(pPack, 10 + n, July2024(1) + 8 * nHour, nDuration);
+        pTask->m_bPrimaryStart = random() % 5 == 0 ? 1 : 0;
+        if (random() % 6 != 0) {
+            CResourceVirtual* pVirtual = Assign(pTask, arrEmployees[random() % 3], nDuration);
+            if (random() % 8 == 0) {
+                const qint64 tFrom = July2024(2 + int(random() % 10)) + 8 * nHour;
+                pVirtual->GetCalendarDisables().AddPeriod(tFrom, tFrom + 2 * 86400, 1);
+            }
+        }
+        tasks.push_back(pTask);
+    }
+    return tasks;
+}
+} // namespace
+
+class CLevelPlacesTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CLevelPlacesTest);
+    CPPUNIT_TEST(testRememberedPlacesAreTheTasksOwn);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testRememberedPlacesAreTheTasksOwn()
+    {
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            std::mt19937 random(nSeed);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, nSeed % 3 == 0);
+            std::vector<qint64> times;
+            for (int n = 0; n < 40; ++n)
+                times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 48) * 1800);
+            CLevelQuantitys load;
+            int nFound = 0;
+            for (int nRound = 0; nRound < 3; ++nRound) {
+                for (CTask* pTask : tasks) {
+                    // Each placement tries an ascending subset of the times in both directions.
+                    std::vector<qint64> tried;
+                    for (const qint64 t : times) {
+                        if (random() % 2 == 0)
+                            tried.push_back(t);
+                    }
+                    std::sort(tried.begin(), tried.end());
+                    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+                    load.BeginPlaces(pTask);
+                    for (const qint64 t : tried) {
+                        for (const bool bStart : {true, false}) {
+                            if (bStart)
+                                pTask->ChangeStartTime(t);
+                            else
+                                pTask->ChangeFinishTime(t);
+                            qint64 timeStart = 0;
+                            qint64 timeFinish = 0;
+                            if (!load.FindPlace(t, bStart, timeStart, timeFinish)) {
+                                load.RememberPlace(t, bStart, pTask->m_timeStart, pTask->m_timeFinish);
+                                continue;
+                            }
+                            ++nFound;
+                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                        std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeStart, timeStart);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeFinish, timeFinish);
+                        }
+                    }
+                    load.EndPlaces();
+                }
+            }
+            CPPUNIT_ASSERT_MESSAGE("places were shared", nFound > 1000);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CLevelPlacesTest, "Capacity");
