@@ -38,26 +38,45 @@ bool IsPlainName(QStringView strName)
 const xmlChar* CXmlDeferredAttributes::InternName(xmlDict* pDict, QStringView strName)
 {
     const qsizetype nSize = strName.size();
-    const size_t nHash = qHash(strName);
-    if (!m_names)
-        m_names = std::make_unique<SName[]>(kNameSlots);
-    SName& slot = m_names[nHash & (kNameSlots - 1)];
-    if (slot.nHash == nHash && slot.pszName && slot.pDict == pDict && slot.nSize == nSize) {
+    if (!m_literals)
+        m_literals = std::make_unique<SLiteral[]>(kLiteralSlots);
+    // Names written from literals or kept strings come back at the same address: found by
+    // the address and a comparison with the name, without hashing the text.
+    SLiteral& literal =
+        m_literals[size_t((reinterpret_cast<uintptr_t>(strName.data()) >> 1) * 0x9E3779B97F4A7C15ull >> 40) &
+                   (kLiteralSlots - 1)];
+    if (literal.pData == strName.data() && literal.nSize == nSize) {
         qsizetype i = 0;
-        while (i < nSize && strName[i].unicode() == slot.pszName[i])
+        while (i < nSize && strName[i].unicode() == literal.pszName[i])
             ++i;
         if (i == nSize)
-            return slot.pszName;
+            return literal.pszName;
     }
-    if (!IsPlainName(strName) || strName == u"xmlns" || nSize > 1000)
-        return nullptr;
-    char buffer[1024];
-    for (qsizetype i = 0; i < nSize; ++i)
-        buffer[i] = char(strName[i].unicode());
-    const xmlChar* pszName = xmlDictLookup(pDict, reinterpret_cast<const xmlChar*>(buffer), int(nSize));
-    if (!pszName)
-        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
-    slot = SName{pszName, nSize, pDict, nHash};
+    const xmlChar* pszName = InternByText(pDict, strName);
+    if (pszName)
+        literal = SLiteral{strName.data(), nSize, pszName};
+    return pszName;
+}
+
+const xmlChar* CXmlDeferredAttributes::InternByText(xmlDict* pDict, QStringView strName)
+{
+    const auto it = m_names.find(strName);
+    if (it != m_names.end())
+        return it->second;
+    const qsizetype nSize = strName.size();
+    const xmlChar* pszName = nullptr;
+    if (IsPlainName(strName) && strName != u"xmlns" && nSize <= 1000) {
+        char buffer[1024];
+        for (qsizetype i = 0; i < nSize; ++i)
+            buffer[i] = char(strName[i].unicode());
+        pszName = xmlDictLookup(pDict, reinterpret_cast<const xmlChar*>(buffer), int(nSize));
+        if (!pszName)
+            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+    }
+    // Bounded: a document that writes ever new names gets a fresh table now and then.
+    if (m_names.size() >= 65536)
+        m_names.clear();
+    m_names.emplace(strName.toString(), pszName);
     return pszName;
 }
 
@@ -207,5 +226,6 @@ void CXmlDeferredAttributes::Clear()
 {
     Release();
     // A new dictionary may take the place of the old one.
-    m_names.reset();
+    m_names.clear();
+    m_literals.reset();
 }

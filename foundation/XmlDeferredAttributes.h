@@ -12,6 +12,7 @@
 // they were first written, where they stay: Materialize for one element, MaterializeAll for
 // the whole document. Like the rest of a document, not for use from two threads at once.
 #include <QHash>
+#include <QString>
 #include <QStringView>
 
 #include <libxml/tree.h>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CXmlDeferredAttributes
@@ -76,11 +78,14 @@ private:
         // has many attributes.
         std::vector<SAttribute*> table;
     };
-    struct SName {
-        const xmlChar* pszName = nullptr;
-        qsizetype nSize = 0;
-        const xmlDict* pDict = nullptr;
-        size_t nHash = 0;
+    // Hash and equality that let the name table be searched with a view.
+    struct SViewHash {
+        using is_transparent = void;
+        size_t operator()(QStringView str) const { return qHash(str); }
+    };
+    struct SViewEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
     };
 
     SAttribute* Find(SElement& entry, const xmlChar* pszName);
@@ -93,7 +98,17 @@ private:
     std::vector<std::unique_ptr<char[]>> m_chunks;
     char* m_pFree = nullptr;
     size_t m_nFree = 0;
-    // Names met recently, by a hash of their UTF-16 text; made on first use.
-    static constexpr size_t kNameSlots = 4096;
-    std::unique_ptr<SName[]> m_names;
+    struct SLiteral {
+        const QChar* pData = nullptr;
+        qsizetype nSize = 0;
+        const xmlChar* pszName = nullptr;
+    };
+
+    const xmlChar* InternByText(xmlDict* pDict, QStringView strName);
+
+    // The names met so far (null for those the store does not take), and the recent ones
+    // by their address, made on first use.
+    static constexpr size_t kLiteralSlots = 4096;
+    std::unordered_map<QString, const xmlChar*, SViewHash, SViewEqual> m_names;
+    std::unique_ptr<SLiteral[]> m_literals;
 };

@@ -7,7 +7,9 @@
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 
+#include <array>
 #include <initializer_list>
+#include <map>
 
 namespace
 {
@@ -121,6 +123,44 @@ QString SortItemName(const QString& strSuffix, int k)
     strName.reserve(9 + strSuffix.size() + 4);
     strName.append(u"sort_item").append(strSuffix).append(u'_').append(QString::number(k));
     return strName;
+}
+
+// The attribute names of the records with one suffix, made once per suffix and thread: a
+// project writes them for every pack.
+struct SRecordNames {
+    explicit SRecordNames(const QString& strSuffix)
+        : strWidthLeft(Name(u"width_left", strSuffix)), strHeightBottom(Name(u"height_bottom", strSuffix)),
+          strColumnWidths(Name(u"column_widths", strSuffix)), strColumnVisibles(Name(u"column_visibles", strSuffix)),
+          strColumnOrders(Name(u"column_orders", strSuffix)), strControl(Name(u"control", strSuffix)),
+          strControlAdd(Name(u"control_add", strSuffix)), strStructure(Name(u"structure", strSuffix)),
+          strStructureCombination(Name(u"structure_combination", strSuffix)),
+          strGroupItem(Name(u"group_item", strSuffix)), strGroupTask(Name(u"group_task", strSuffix)),
+          strShowItemTaskChart(Name(u"show_item_task_chart", strSuffix)),
+          strShowItemTaskValue(Name(u"show_item_task_value", strSuffix)),
+          strShowItemCapacity(Name(u"show_item_capacity", strSuffix)), strShowSumm(Name(u"show_summ", strSuffix)),
+          strShowCalendarCycle(Name(u"show_calendar_cycle", strSuffix)),
+          strAnalysisCompleted(Name(u"analysis_completed", strSuffix)),
+          strAnalysisView(Name(u"analysis_view", strSuffix)), strResourceView(Name(u"resource_view", strSuffix)),
+          strChartCtrl(Name(u"chart_ctrl", strSuffix)), strOpenItems(Name(u"open_items", strSuffix))
+    {
+        for (int k = 0; k < 10; ++k)
+            sortItems[size_t(k)] = SortItemName(strSuffix, k);
+    }
+
+    QString strWidthLeft, strHeightBottom, strColumnWidths, strColumnVisibles, strColumnOrders, strControl,
+        strControlAdd, strStructure, strStructureCombination, strGroupItem, strGroupTask, strShowItemTaskChart,
+        strShowItemTaskValue, strShowItemCapacity, strShowSumm, strShowCalendarCycle, strAnalysisCompleted,
+        strAnalysisView, strResourceView, strChartCtrl, strOpenItems;
+    std::array<QString, 10> sortItems;
+};
+
+const SRecordNames& RecordNames(const QString& strSuffix)
+{
+    thread_local std::map<QString, SRecordNames> cache;
+    auto it = cache.find(strSuffix);
+    if (it == cache.end())
+        it = cache.try_emplace(strSuffix, strSuffix).first;
+    return it->second;
 }
 
 void ReadFlagXML(const CXmlNode& element, const QString& strName, int& bField)
@@ -390,30 +430,31 @@ void CControlConfig::LoadReg(CRegistryKey& key, const QString& strSuffix)
 void CControlConfig::SaveXML(const CXmlNode& element, const QString& strSuffix) const
 {
     CTraceScope scope(u"CControlConfig::SaveXML");
-    SetAttributIntXML(element, Name(u"width_left", strSuffix), m_nWidthLeft);
-    SetAttributIntXML(element, Name(u"height_bottom", strSuffix), m_nHeightBottom);
-    SetAttributStringXML(element, Name(u"column_widths", strSuffix), m_strColumnWidths);
-    SetAttributStringXML(element, Name(u"column_visibles", strSuffix), m_strColumnVisibles);
-    SetAttributStringXML(element, Name(u"column_orders", strSuffix), m_strColumnOrders);
-    SetAttributIntXML(element, Name(u"control", strSuffix), m_typeControl);
-    SetAttributIntXML(element, Name(u"control_add", strSuffix), m_typeControlAdd);
-    SetAttributIntXML(element, Name(u"structure", strSuffix), m_typeStructure);
-    SetAttributIntXML(element, Name(u"structure_combination", strSuffix), m_nStructureCombination);
-    SetAttributBoolXML(element, Name(u"group_item", strSuffix), m_bGroupItem != 0);
-    SetAttributBoolXML(element, Name(u"group_task", strSuffix), m_bGroupTask != 0);
-    SetAttributBoolXML(element, Name(u"show_item_task_chart", strSuffix), m_bShowItemTaskChart != 0);
-    SetAttributBoolXML(element, Name(u"show_item_task_value", strSuffix), m_bShowItemTaskValue != 0);
-    SetAttributBoolXML(element, Name(u"show_item_capacity", strSuffix), m_bShowItemCapacity != 0);
-    SetAttributBoolXML(element, Name(u"show_summ", strSuffix), m_bShowSumm != 0);
-    SetAttributBoolXML(element, Name(u"show_calendar_cycle", strSuffix), m_bShowCalendarCycle != 0);
-    SetAttributBoolXML(element, Name(u"analysis_completed", strSuffix), m_bAnalysisCompleted != 0);
-    SetAttributIntXML(element, Name(u"analysis_view", strSuffix), m_nAnalysisView);
-    SetAttributIntXML(element, Name(u"resource_view", strSuffix), m_nResourceView);
-    SetAttributIntXML(element, Name(u"chart_ctrl", strSuffix), m_typeChartCtrl);
-    SetAttributStringXML(element, Name(u"open_items", strSuffix), m_lstOpenItems.GetList().join(u' '));
+    const SRecordNames& names = RecordNames(strSuffix);
+    SetAttributIntXML(element, names.strWidthLeft, m_nWidthLeft);
+    SetAttributIntXML(element, names.strHeightBottom, m_nHeightBottom);
+    SetAttributStringXML(element, names.strColumnWidths, m_strColumnWidths);
+    SetAttributStringXML(element, names.strColumnVisibles, m_strColumnVisibles);
+    SetAttributStringXML(element, names.strColumnOrders, m_strColumnOrders);
+    SetAttributIntXML(element, names.strControl, m_typeControl);
+    SetAttributIntXML(element, names.strControlAdd, m_typeControlAdd);
+    SetAttributIntXML(element, names.strStructure, m_typeStructure);
+    SetAttributIntXML(element, names.strStructureCombination, m_nStructureCombination);
+    SetAttributBoolXML(element, names.strGroupItem, m_bGroupItem != 0);
+    SetAttributBoolXML(element, names.strGroupTask, m_bGroupTask != 0);
+    SetAttributBoolXML(element, names.strShowItemTaskChart, m_bShowItemTaskChart != 0);
+    SetAttributBoolXML(element, names.strShowItemTaskValue, m_bShowItemTaskValue != 0);
+    SetAttributBoolXML(element, names.strShowItemCapacity, m_bShowItemCapacity != 0);
+    SetAttributBoolXML(element, names.strShowSumm, m_bShowSumm != 0);
+    SetAttributBoolXML(element, names.strShowCalendarCycle, m_bShowCalendarCycle != 0);
+    SetAttributBoolXML(element, names.strAnalysisCompleted, m_bAnalysisCompleted != 0);
+    SetAttributIntXML(element, names.strAnalysisView, m_nAnalysisView);
+    SetAttributIntXML(element, names.strResourceView, m_nResourceView);
+    SetAttributIntXML(element, names.strChartCtrl, m_typeChartCtrl);
+    SetAttributStringXML(element, names.strOpenItems, m_lstOpenItems.GetList().join(u' '));
     // Sort modes 10 and 11 have no attribute.
     for (int k = 0; k < 10; ++k)
-        SetAttributIntXML(element, SortItemName(strSuffix, k), m_arrSortItem[k]);
+        SetAttributIntXML(element, names.sortItems[size_t(k)], m_arrSortItem[k]);
 }
 
 void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
