@@ -1,5 +1,7 @@
 #include "foundation/XmlAttributeIndex.h"
 
+#include <libxml/dict.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,6 +30,42 @@ uint32_t LocalHashOf(const char* psz, size_t nSize)
         if (psz[i] == ':')
             pLocal = psz + i + 1;
     return HashBytes(pLocal, nSize - size_t(pLocal - psz));
+}
+
+// True when the attribute's qualified name is the name: plain ASCII names only, which are
+// compared without a conversion; any other name gives false.
+bool HasPlainName(const xmlAttr* pAttr, QStringView strName)
+{
+    if ((pAttr->ns && pAttr->ns->prefix) || !pAttr->name)
+        return false;
+    const auto* pszName = reinterpret_cast<const unsigned char*>(pAttr->name);
+    const qsizetype nSize = strName.size();
+    for (qsizetype i = 0; i < nSize; ++i) {
+        const char16_t ch = strName[i].unicode();
+        if (ch == 0 || ch >= 0x80 || pszName[i] != ch)
+            return false;
+    }
+    return pszName[nSize] == 0;
+}
+
+// False when no attribute of the document can have the name: every name in a document with
+// a name dictionary is kept there (the parser, the layer's creation and import paths and
+// libxml2's own put them there), so a name missing from it is on no element. A prefixed
+// name is kept as its local part, or whole where no namespace binds the prefix.
+bool MayBeInDocument(const xmlNode* pElement, const CXmlAttributeName& name)
+{
+    xmlDict* pDict = pElement->doc ? pElement->doc->dict : nullptr;
+    if (!pDict)
+        return true;
+    const auto* pszName = reinterpret_cast<const xmlChar*>(name.Get());
+    if (xmlDictExists(pDict, pszName, int(name.Size())))
+        return true;
+    // The local part may begin after any of the colons.
+    for (size_t i = 0; i < name.Size(); ++i) {
+        if (name.Get()[i] == ':' && xmlDictExists(pDict, pszName + i + 1, int(name.Size() - i - 1)))
+            return true;
+    }
+    return false;
 }
 
 uint32_t LocalHashOf(const xmlAttr* pAttr)
@@ -193,7 +231,19 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
             return pAttr;
         }
     }
+    // And the few before it: a read slightly out of writing order.
+    nStep = 0;
+    for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor->prev : nullptr; pAttr && nStep < kAheadSteps;
+         pAttr = pAttr->prev, ++nStep) {
+        if (name.Matches(pAttr)) {
+            entry.pCursor = pAttr;
+            return pAttr;
+        }
+    }
     if (entry.table.empty()) {
+        // An absent name is mostly one the document has nowhere: known without a walk.
+        if (!MayBeInDocument(pElement, name))
+            return nullptr;
         Count(entry);
         if (entry.nCount <= kLinearCount) {
             for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
@@ -213,6 +263,17 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
             entry.pCursor = pAttr;
             return pAttr;
         }
+    }
+    return nullptr;
+}
+
+xmlAttr* CXmlAttributeIndex::FindNext(xmlNode* pElement, QStringView strName)
+{
+    SEntry& entry = EntryFor(pElement);
+    xmlAttr* pNext = entry.pCursor ? entry.pCursor->next : pElement->properties;
+    if (pNext && HasPlainName(pNext, strName)) {
+        entry.pCursor = pNext;
+        return pNext;
     }
     return nullptr;
 }

@@ -55,6 +55,9 @@ class CXmlAttributeIndex
 public:
     // The element's first attribute of that name, or null.
     xmlAttr* Find(xmlNode* pElement, const CXmlAttributeName& name);
+    // The attribute after the one found last (the first one at the start) when it has that
+    // name, compared as it stands; else null, and Find decides.
+    xmlAttr* FindNext(xmlNode* pElement, QStringView strName);
     // Links an attribute that belongs to no element after the element's last attribute.
     // The name (the attribute's own) must not be present on the element yet.
     void Append(xmlNode* pElement, xmlAttr* pAttr, const CXmlAttributeName& name);

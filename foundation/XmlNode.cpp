@@ -82,6 +82,17 @@ xmlAttr* FindAttribute(xmlNode* pElement, const CXmlAttributeName& name)
     return nullptr;
 }
 
+// FindAttribute for reads, which mostly follow the writing order: the attribute after the one
+// found last is tried first without converting the name.
+xmlAttr* FindAttributeToRead(xmlNode* pElement, QStringView strName)
+{
+    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement)) {
+        if (xmlAttr* pAttr = pData->m_attributes.FindNext(pElement, strName))
+            return pAttr;
+    }
+    return FindAttribute(pElement, CXmlAttributeName(strName));
+}
+
 // A name of ASCII letters, digits, "_", "-" and "." that starts with a letter or "_": a
 // valid name without a prefix, as most attribute names are, known without asking libxml2.
 bool IsPlainAsciiName(const char* pName, size_t nSize)
@@ -567,13 +578,13 @@ CXmlNodeList CXmlNode::SelectNodes(QStringView strXPath) const
 bool CXmlNode::HasAttribute(QStringView strName) const
 {
     xmlNode* pElement = RequiredElement();
-    return FindAttribute(pElement, CXmlAttributeName(strName)) || FindNamespaceDeclaration(pElement, strName);
+    return FindAttributeToRead(pElement, strName) || FindNamespaceDeclaration(pElement, strName);
 }
 
 QString CXmlNode::GetAttribute(QStringView strName) const
 {
     xmlNode* pElement = RequiredElement();
-    if (const xmlAttr* pAttr = FindAttribute(pElement, CXmlAttributeName(strName)))
+    if (const xmlAttr* pAttr = FindAttributeToRead(pElement, strName))
         return QString::fromUtf8(CXmlNodeText(reinterpret_cast<const xmlNode*>(pAttr)).Get());
     if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName))
         return XmlToQString(pNs->href);
@@ -582,7 +593,7 @@ QString CXmlNode::GetAttribute(QStringView strName) const
 
 CXmlNode CXmlNode::GetAttributeNode(QStringView strName) const
 {
-    return CXmlNode(reinterpret_cast<xmlNode*>(FindAttribute(RequiredElement(), CXmlAttributeName(strName))));
+    return CXmlNode(reinterpret_cast<xmlNode*>(FindAttributeToRead(RequiredElement(), strName)));
 }
 
 void CXmlNode::SetAttribute(QStringView strName, QStringView strValue) const

@@ -1,0 +1,123 @@
+// Attribute reads of loaded documents against a plain walk of libxml2's attribute list: in
+// writing order, slightly out of it, at random, names that are on other elements only,
+// names the document has nowhere, prefixed names bound and unbound.
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlPrivate.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The textbook lookup: the first attribute whose qualified name is the name.
+const xmlAttr* PlainFind(const xmlNode* pElement, const std::string& strName)
+{
+    for (const xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
+        std::string strQualified;
+        if (pAttr->ns && pAttr->ns->prefix)
+            strQualified = std::string(reinterpret_cast<const char*>(pAttr->ns->prefix)) + ":";
+        strQualified += reinterpret_cast<const char*>(pAttr->name);
+        if (strQualified == strName)
+            return pAttr;
+    }
+    return nullptr;
+}
+
+std::string PlainValue(const xmlAttr* pAttr)
+{
+    xmlChar* pValue = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(pAttr));
+    std::string strValue(pValue ? reinterpret_cast<const char*>(pValue) : "");
+    xmlFree(pValue);
+    return strValue;
+}
+} // namespace
+
+class CXmlAttributeReadTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CXmlAttributeReadTest);
+    CPPUNIT_TEST(testGeneratedReadsAgainstPlainWalk);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testGeneratedReadsAgainstPlainWalk()
+    {
+        std::mt19937 random(515);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            // Elements with 1 to 80 attributes from a pool of names, some prefixed.
+            QByteArray bytes = "<root xmlns:p=\"urn:p\">";
+            std::vector<std::vector<std::string>> written;
+            const int nElements = 1 + pick(8);
+            for (int nElement = 0; nElement < nElements; ++nElement) {
+                bytes += "<e";
+                std::vector<std::string> names;
+                const int nAttributes = 1 + pick(pick(2) ? 12 : 80);
+                for (int i = 0; i < nAttributes; ++i) {
+                    std::string strName = "a" + std::to_string(pick(120));
+                    if (pick(10) == 0)
+                        strName = "p:" + strName;
+                    if (std::find(names.begin(), names.end(), strName) != names.end())
+                        continue;
+                    names.push_back(strName);
+                    bytes += " " + QByteArray::fromStdString(strName) + "=\"v" + QByteArray::number(i) + "\"";
+                }
+                bytes += "/>";
+                written.push_back(names);
+            }
+            bytes += "</root>";
+            for (bool bPlainParser : {true, false}) {
+                CXmlDocument document = CXmlDocument::Create();
+                document.GetData()->m_bPlainParser = bPlainParser;
+                CPPUNIT_ASSERT(document.LoadBytes(bytes));
+                std::vector<CXmlNode> elements;
+                for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
+                     element = element.GetNextSiblingElement(u"e"))
+                    elements.push_back(element);
+                CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
+                for (int nRead = 0; nRead < 400; ++nRead) {
+                    const size_t nElement = size_t(pick(int(elements.size())));
+                    const std::vector<std::string>& names = written[nElement];
+                    // A run in writing order from a random point, with now and then a step
+                    // back or a name from elsewhere.
+                    size_t nAt = size_t(pick(int(names.size())));
+                    const int nRun = 1 + pick(30);
+                    for (int i = 0; i < nRun; ++i) {
+                        std::string strName;
+                        switch (pick(8)) {
+                        case 0:
+                            strName = "a" + std::to_string(pick(120));
+                            break;
+                        case 1:
+                            strName = pick(2) ? "nowhere" + std::to_string(pick(5)) : "q:a" + std::to_string(pick(5));
+                            break;
+                        case 2:
+                            nAt %= names.size();
+                            nAt = nAt >= 3 ? nAt - 3 : 0;
+                            strName = names[nAt];
+                            break;
+                        default:
+                            strName = names[nAt % names.size()];
+                            ++nAt;
+                            break;
+                        }
+                        const QString strQName = QString::fromStdString(strName);
+                        const xmlAttr* pExpected = PlainFind(elements[nElement].GetRaw(), strName);
+                        const CXmlNode found = elements[nElement].GetAttributeNode(strQName);
+                        CPPUNIT_ASSERT_MESSAGE(strName, reinterpret_cast<const xmlNode*>(pExpected) == found.GetRaw());
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, pExpected != nullptr,
+                                                     elements[nElement].HasAttribute(strQName));
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, pExpected ? PlainValue(pExpected) : std::string(),
+                                                     elements[nElement].GetAttribute(strQName).toStdString());
+                    }
+                }
+            }
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CXmlAttributeReadTest, "Foundation");
