@@ -11,6 +11,7 @@ namespace
 constexpr size_t kLinearCount = 8;
 // How far past the cursor a lookup looks before it searches the whole element.
 constexpr int kAheadSteps = 12;
+constexpr int kFarAheadSteps = 128;
 
 uint32_t HashBytes(const char* p, size_t n)
 {
@@ -217,14 +218,16 @@ void CXmlAttributeIndex::BuildTable(SEntry& entry)
         Insert(entry.table, pAttr, LocalHashOf(pAttr));
 }
 
-xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& name)
+xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& name, bool bReading)
 {
     if (!name.IsValid())
         return nullptr;
     SEntry& entry = EntryFor(pElement);
     // The cursor and the few attributes after it: where reads in writing order find theirs.
+    // A read that skips a stretch looks further before the element gets its table.
+    const int nAhead = bReading && entry.table.empty() ? kFarAheadSteps : kAheadSteps;
     int nStep = 0;
-    for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor : pElement->properties; pAttr && nStep < kAheadSteps;
+    for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor : pElement->properties; pAttr && nStep < nAhead;
          pAttr = pAttr->next, ++nStep) {
         if (name.Matches(pAttr)) {
             entry.pCursor = pAttr;
@@ -233,7 +236,7 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
     }
     // And the few before it: a read slightly out of writing order.
     nStep = 0;
-    for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor->prev : nullptr; pAttr && nStep < kAheadSteps;
+    for (xmlAttr* pAttr = bReading && entry.pCursor ? entry.pCursor->prev : nullptr; pAttr && nStep < kAheadSteps;
          pAttr = pAttr->prev, ++nStep) {
         if (name.Matches(pAttr)) {
             entry.pCursor = pAttr;

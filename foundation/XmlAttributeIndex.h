@@ -53,8 +53,9 @@ private:
 class CXmlAttributeIndex
 {
 public:
-    // The element's first attribute of that name, or null.
-    xmlAttr* Find(xmlNode* pElement, const CXmlAttributeName& name);
+    // The element's first attribute of that name, or null. bReading: a read, which also looks
+    // a few attributes back from the last found and further ahead.
+    xmlAttr* Find(xmlNode* pElement, const CXmlAttributeName& name, bool bReading = false);
     // The attribute after the one found last (the first one at the start) when it has that
     // name, compared as it stands; else null, and Find decides.
     xmlAttr* FindNext(xmlNode* pElement, QStringView strName);

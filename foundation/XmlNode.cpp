@@ -86,11 +86,13 @@ xmlAttr* FindAttribute(xmlNode* pElement, const CXmlAttributeName& name)
 // found last is tried first without converting the name.
 xmlAttr* FindAttributeToRead(xmlNode* pElement, QStringView strName)
 {
-    if (CXmlDocumentData* pData = CXmlDocumentData::Of(pElement)) {
-        if (xmlAttr* pAttr = pData->m_attributes.FindNext(pElement, strName))
-            return pAttr;
-    }
-    return FindAttribute(pElement, CXmlAttributeName(strName));
+    CXmlDocumentData* pData = CXmlDocumentData::Of(pElement);
+    if (!pData)
+        return FindAttribute(pElement, CXmlAttributeName(strName));
+    if (xmlAttr* pAttr = pData->m_attributes.FindNext(pElement, strName))
+        return pAttr;
+    pData->MaterializeAttributes(pElement);
+    return pData->m_attributes.Find(pElement, CXmlAttributeName(strName), true);
 }
 
 // A name of ASCII letters, digits, "_", "-" and "." that starts with a letter or "_": a
@@ -440,8 +442,35 @@ CXmlNodeList CXmlNode::GetChildNodes() const
 
 namespace
 {
-xmlNode* ElementFrom(xmlNode* pNode, const CXmlAttributeName& name)
+// True when the element's name is the ASCII name, compared without a conversion.
+bool HasAsciiName(const xmlNode* pNode, QStringView strName)
 {
+    const auto* pszName = reinterpret_cast<const unsigned char*>(pNode->name);
+    const qsizetype nSize = strName.size();
+    for (qsizetype i = 0; i < nSize; ++i)
+        if (pszName[i] != strName[i].unicode())
+            return false;
+    return pszName[nSize] == 0;
+}
+
+bool IsAscii(QStringView strName)
+{
+    for (const QChar ch : strName)
+        if (ch.unicode() == 0 || ch.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+xmlNode* ElementFrom(xmlNode* pNode, QStringView strName)
+{
+    if (IsAscii(strName)) {
+        for (; pNode; pNode = pNode->next) {
+            if (pNode->type == XML_ELEMENT_NODE && !pNode->ns && pNode->name && HasAsciiName(pNode, strName))
+                return pNode;
+        }
+        return nullptr;
+    }
+    const CXmlAttributeName name(strName);
     if (!name.IsValid())
         return nullptr;
     for (; pNode; pNode = pNode->next) {
@@ -455,7 +484,7 @@ xmlNode* ElementFrom(xmlNode* pNode, const CXmlAttributeName& name)
 
 CXmlNode CXmlNode::GetFirstChildElement(QStringView strLocalName) const
 {
-    return CXmlNode(ElementFrom(Required()->children, CXmlAttributeName(strLocalName)));
+    return CXmlNode(ElementFrom(Required()->children, strLocalName));
 }
 
 CXmlNode CXmlNode::GetNextSiblingElement(QStringView strLocalName) const
@@ -463,7 +492,7 @@ CXmlNode CXmlNode::GetNextSiblingElement(QStringView strLocalName) const
     const xmlNode* pNode = Required();
     if (pNode->type == XML_ATTRIBUTE_NODE)
         return CXmlNode();
-    return CXmlNode(ElementFrom(pNode->next, CXmlAttributeName(strLocalName)));
+    return CXmlNode(ElementFrom(pNode->next, strLocalName));
 }
 
 CXmlNode CXmlNode::AppendChild(const CXmlNode& newChild) const

@@ -460,31 +460,34 @@ void CControlConfig::SaveXML(const CXmlNode& element, const QString& strSuffix) 
 void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
 {
     CTraceScope scope(u"CControlConfig::LoadXML");
-    m_nWidthLeft = GetAttributIntXML(element, Name(u"width_left", strSuffix), m_nWidthLeft);
-    m_nHeightBottom = GetAttributIntXML(element, Name(u"height_bottom", strSuffix), m_nHeightBottom);
-    m_strColumnWidths = GetAttributStringXML(element, Name(u"column_widths", strSuffix), m_strColumnWidths);
-    m_strColumnVisibles = GetAttributStringXML(element, Name(u"column_visibles", strSuffix), m_strColumnVisibles);
-    m_strColumnOrders = GetAttributStringXML(element, Name(u"column_orders", strSuffix), m_strColumnOrders);
-    m_typeControl = GetAttributIntXML(element, Name(u"control", strSuffix), m_typeControl);
-    m_typeControlAdd = GetAttributIntXML(element, Name(u"control_add", strSuffix), m_typeControlAdd);
-    m_typeStructure = GetAttributIntXML(element, Name(u"structure", strSuffix), m_typeStructure);
-    m_nStructureCombination =
-        GetAttributIntXML(element, Name(u"structure_combination", strSuffix), m_nStructureCombination);
-    ReadFlagXML(element, Name(u"group_item", strSuffix), m_bGroupItem);
-    ReadFlagXML(element, Name(u"group_task", strSuffix), m_bGroupTask);
-    ReadFlagXML(element, Name(u"show_item_task_chart", strSuffix), m_bShowItemTaskChart);
-    ReadFlagXML(element, Name(u"show_item_task_value", strSuffix), m_bShowItemTaskValue);
-    ReadFlagXML(element, Name(u"show_item_capacity", strSuffix), m_bShowItemCapacity);
-    ReadFlagXML(element, Name(u"show_summ", strSuffix), m_bShowSumm);
-    ReadFlagXML(element, Name(u"show_calendar_cycle", strSuffix), m_bShowCalendarCycle);
-    ReadFlagXML(element, Name(u"analysis_completed", strSuffix), m_bAnalysisCompleted);
-    m_nAnalysisView = GetAttributIntXML(element, Name(u"analysis_view", strSuffix), m_nAnalysisView);
-    m_nResourceView = GetAttributIntXML(element, Name(u"resource_view", strSuffix), m_nResourceView);
-    m_typeChartCtrl = GetAttributIntXML(element, Name(u"chart_ctrl", strSuffix), m_typeChartCtrl);
-    for (int k = 0; k < nSortItems; ++k)
-        m_arrSortItem[k] = GetAttributIntXML(element, SortItemName(strSuffix, k), m_arrSortItem[k]);
+    const SRecordNames& names = RecordNames(strSuffix);
+    m_nWidthLeft = GetAttributIntXML(element, names.strWidthLeft, m_nWidthLeft);
+    m_nHeightBottom = GetAttributIntXML(element, names.strHeightBottom, m_nHeightBottom);
+    m_strColumnWidths = GetAttributStringXML(element, names.strColumnWidths, m_strColumnWidths);
+    m_strColumnVisibles = GetAttributStringXML(element, names.strColumnVisibles, m_strColumnVisibles);
+    m_strColumnOrders = GetAttributStringXML(element, names.strColumnOrders, m_strColumnOrders);
+    m_typeControl = GetAttributIntXML(element, names.strControl, m_typeControl);
+    m_typeControlAdd = GetAttributIntXML(element, names.strControlAdd, m_typeControlAdd);
+    m_typeStructure = GetAttributIntXML(element, names.strStructure, m_typeStructure);
+    m_nStructureCombination = GetAttributIntXML(element, names.strStructureCombination, m_nStructureCombination);
+    ReadFlagXML(element, names.strGroupItem, m_bGroupItem);
+    ReadFlagXML(element, names.strGroupTask, m_bGroupTask);
+    ReadFlagXML(element, names.strShowItemTaskChart, m_bShowItemTaskChart);
+    ReadFlagXML(element, names.strShowItemTaskValue, m_bShowItemTaskValue);
+    ReadFlagXML(element, names.strShowItemCapacity, m_bShowItemCapacity);
+    ReadFlagXML(element, names.strShowSumm, m_bShowSumm);
+    ReadFlagXML(element, names.strShowCalendarCycle, m_bShowCalendarCycle);
+    ReadFlagXML(element, names.strAnalysisCompleted, m_bAnalysisCompleted);
+    m_nAnalysisView = GetAttributIntXML(element, names.strAnalysisView, m_nAnalysisView);
+    m_nResourceView = GetAttributIntXML(element, names.strResourceView, m_nResourceView);
+    m_typeChartCtrl = GetAttributIntXML(element, names.strChartCtrl, m_typeChartCtrl);
+    for (int k = 0; k < nSortItems; ++k) {
+        const QString strSortName =
+            k < int(names.sortItems.size()) ? names.sortItems[size_t(k)] : SortItemName(strSuffix, k);
+        m_arrSortItem[k] = GetAttributIntXML(element, strSortName, m_arrSortItem[k]);
+    }
     // Open items are added to what the record holds, each key once.
-    const QString strOpenItems = GetAttributStringXML(element, Name(u"open_items", strSuffix));
+    const QString strOpenItems = GetAttributStringXML(element, names.strOpenItems);
     if (!strOpenItems.isEmpty()) {
         for (const QString& strItem : strOpenItems.split(u' '))
             AddOpenItem(strItem);

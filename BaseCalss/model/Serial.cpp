@@ -62,13 +62,31 @@ bool IsStartAnchorStart(int nTypeLink)
     return nTypeLink == typeConnectSerial2SS || nTypeLink == typeConnectSerial4SF;
 }
 
-// The packs from the root down to the shape's parent.
-QList<CPack*> GetPackChain(const CShape* pShape)
+int PackDepth(const CPack* pPack)
 {
-    QList<CPack*> chain;
-    for (CPack* pPack = pShape ? pShape->m_pParent : nullptr; pPack; pPack = pPack->m_pParent)
-        chain.prepend(pPack);
-    return chain;
+    int nDepth = 0;
+    for (; pPack; pPack = pPack->m_pParent)
+        ++nDepth;
+    return nDepth;
+}
+
+// The last pack that the chains from the root down to each shape's parent have in common
+// (null when they start at different roots): their deepest common pack.
+CPack* DeepestCommonPack(const CShape* pShapeA, const CShape* pShapeB)
+{
+    CPack* pA = pShapeA ? pShapeA->m_pParent : nullptr;
+    CPack* pB = pShapeB ? pShapeB->m_pParent : nullptr;
+    int nA = PackDepth(pA);
+    int nB = PackDepth(pB);
+    for (; nA > nB; --nA)
+        pA = pA->m_pParent;
+    for (; nB > nA; --nB)
+        pB = pB->m_pParent;
+    while (pA != pB) {
+        pA = pA->m_pParent;
+        pB = pB->m_pParent;
+    }
+    return pA;
 }
 
 // Seconds of the unit of an absolute delay in a link label, by the duration unit.
@@ -207,11 +225,7 @@ bool CSerial::HasBothEnds() const
 
 CPack* CSerial::GetCommonPack() const
 {
-    const QList<CPack*> chainStart = GetPackChain(m_pStart ? m_pStart : m_pFinish);
-    const QList<CPack*> chainFinish = GetPackChain(m_pFinish ? m_pFinish : m_pStart);
-    CPack* pCommon = nullptr;
-    for (qsizetype n = 0; n < chainStart.size() && n < chainFinish.size() && chainStart[n] == chainFinish[n]; ++n)
-        pCommon = chainStart[n];
+    CPack* pCommon = DeepestCommonPack(m_pStart ? m_pStart : m_pFinish, m_pFinish ? m_pFinish : m_pStart);
     while (pCommon && pCommon->m_tasks.IsEmpty() && pCommon->m_packs.IsEmpty() && pCommon->m_pParent)
         pCommon = pCommon->m_pParent;
     return pCommon;
