@@ -2,11 +2,12 @@
 
 #include "foundation/XmlPrivate.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-constexpr size_t kChunkSize = size_t(1) << 20;
 // Elements with more attributes than this find names through a table.
 constexpr size_t kLinearSearch = 8;
 
@@ -80,18 +81,32 @@ const xmlChar* CXmlDeferredAttributes::InternByText(xmlDict* pDict, QStringView 
     return pszName;
 }
 
+CXmlDeferredAttributes::CChunk::CChunk(size_t nSize) : m_pData(static_cast<char*>(std::malloc(nSize)))
+{
+    if (!m_pData)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
+}
+
+CXmlDeferredAttributes::CChunk::~CChunk()
+{
+    std::free(m_pData);
+}
+
 void* CXmlDeferredAttributes::Allocate(size_t nSize)
 {
     nSize = (nSize + 7) & ~size_t(7);
     if (nSize > m_nFree) {
-        if (nSize > kChunkSize / 4) {
+        if (nSize > kFirstChunk / 4) {
             // A large value gets a chunk of its own; the current one stays in use.
-            m_chunks.push_back(std::make_unique_for_overwrite<char[]>(nSize));
-            return m_chunks.back().get();
+            m_chunks.push_back(std::make_unique<CChunk>(nSize));
+            return m_chunks.back()->Data();
         }
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
-        m_pFree = m_chunks.back().get();
-        m_nFree = kChunkSize;
+        // Chunks grow from small (most documents hold few attributes) to large.
+        const size_t nChunk = m_chunks.empty() ? kFirstChunk : std::min(m_nChunk * 4, kLastChunk);
+        m_chunks.push_back(std::make_unique<CChunk>(nChunk));
+        m_nChunk = nChunk;
+        m_pFree = m_chunks.back()->Data();
+        m_nFree = nChunk;
     }
     void* p = m_pFree;
     m_pFree += nSize;
@@ -220,6 +235,7 @@ void CXmlDeferredAttributes::Release()
     m_chunks.clear();
     m_pFree = nullptr;
     m_nFree = 0;
+    m_nChunk = 0;
 }
 
 void CXmlDeferredAttributes::Clear()

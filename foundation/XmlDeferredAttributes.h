@@ -95,7 +95,24 @@ private:
     const char* CopyValue(const char* pValue, size_t nSize);
 
     std::deque<SElement> m_elements;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    // A block of the store.
+    class CChunk
+    {
+    public:
+        explicit CChunk(size_t nSize);
+        ~CChunk();
+        CChunk(const CChunk&) = delete;
+        CChunk& operator=(const CChunk&) = delete;
+        char* Data() const { return m_pData; }
+
+    private:
+        char* m_pData;
+    };
+    static constexpr size_t kFirstChunk = size_t(32) << 10;
+    static constexpr size_t kLastChunk = size_t(2) << 20;
+
+    std::vector<std::unique_ptr<CChunk>> m_chunks;
+    size_t m_nChunk = 0;
     char* m_pFree = nullptr;
     size_t m_nFree = 0;
     struct SLiteral {
