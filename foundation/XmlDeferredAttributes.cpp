@@ -151,7 +151,7 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
 {
     xmlDoc* pDoc = pElement->doc;
     if (pElement->type != XML_ELEMENT_NODE || pElement->properties || !pDoc || !pDoc->dict || pDoc->intSubset ||
-        pDoc->extSubset || nSize > size_t(INT32_MAX))
+        pDoc->extSubset || nSize >= size_t(INT32_MAX))
         return false;
     const xmlChar* pszName = InternName(pDoc->dict, strName);
     if (!pszName)
@@ -163,11 +163,11 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         pElement->_private = pEntry;
     } else if (SAttribute* pSame = Find(*pEntry, pszName)) {
         pSame->pValue = CopyValue(pValue, nSize);
-        pSame->nSize = nSize;
+        pSame->nSize = uint32_t(nSize);
         return true;
     }
     auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute)));
-    *pAttr = SAttribute{nullptr, pszName, CopyValue(pValue, nSize), nSize};
+    *pAttr = SAttribute{nullptr, pszName, CopyValue(pValue, nSize), uint32_t(nSize), uint32_t(strName.size())};
     if (pEntry->pLast)
         pEntry->pLast->pNext = pAttr;
     else

@@ -33,7 +33,8 @@ public:
         const xmlChar* pszName;
         // UTF-8 that XML can carry, NUL-terminated.
         const char* pValue;
-        size_t nSize;
+        uint32_t nSize;
+        uint32_t nNameSize;
     };
 
     CXmlDeferredAttributes() = default;

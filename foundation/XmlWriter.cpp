@@ -94,6 +94,61 @@ public:
         }
     }
 
+    // A held-back attribute, " name=\"value\"", the value escaped as AttributeText escapes it,
+    // written in one piece.
+    void HeldAttribute(const CXmlDeferredAttributes::SAttribute& attribute)
+    {
+        // At worst every byte of the value becomes a six-byte reference.
+        Reserve(attribute.nNameSize + 4 + 6 * size_t(attribute.nSize));
+        char* p = m_pData + m_nSize;
+        *p++ = ' ';
+        std::memcpy(p, attribute.pszName, attribute.nNameSize);
+        p += attribute.nNameSize;
+        *p++ = '=';
+        *p++ = '"';
+        const char* pValue = attribute.pValue;
+        const char* pEnd = pValue + attribute.nSize;
+        // The text ends at a NUL, as libxml2's own text nodes do.
+        for (; pValue != pEnd && *pValue; ++pValue) {
+            const char ch = *pValue;
+            switch (ch) {
+            case '\n':
+                std::memcpy(p, "&#10;", 5);
+                p += 5;
+                break;
+            case '\r':
+                std::memcpy(p, "&#13;", 5);
+                p += 5;
+                break;
+            case '\t':
+                std::memcpy(p, "&#9;", 4);
+                p += 4;
+                break;
+            case '"':
+                std::memcpy(p, "&quot;", 6);
+                p += 6;
+                break;
+            case '<':
+                std::memcpy(p, "&lt;", 4);
+                p += 4;
+                break;
+            case '>':
+                std::memcpy(p, "&gt;", 4);
+                p += 4;
+                break;
+            case '&':
+                std::memcpy(p, "&amp;", 5);
+                p += 5;
+                break;
+            default:
+                *p++ = ch;
+                break;
+            }
+        }
+        *p++ = '"';
+        m_nSize = size_t(p - m_pData);
+    }
+
     // A text node's content as libxml2 escapes it.
     void ContentText(const xmlChar* psz)
     {
@@ -270,13 +325,8 @@ bool WriteNode(COutput& out, const xmlNode* pNode, int nDepth)
         }
         out.Char('"');
     }
-    for (const auto* pHeld = CXmlDeferredAttributes::First(pNode); pHeld; pHeld = pHeld->pNext) {
-        out.Char(' ');
-        out.Write(pHeld->pszName);
-        out.Literal("=\"");
-        out.AttributeText(reinterpret_cast<const xmlChar*>(pHeld->pValue));
-        out.Char('"');
-    }
+    for (const auto* pHeld = CXmlDeferredAttributes::First(pNode); pHeld; pHeld = pHeld->pNext)
+        out.HeldAttribute(*pHeld);
     if (!pNode->children) {
         out.Literal("/>");
         return true;
