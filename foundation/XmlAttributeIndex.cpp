@@ -11,7 +11,9 @@ namespace
 constexpr size_t kLinearCount = 8;
 // How far past the cursor a lookup looks before it searches the whole element.
 constexpr int kAheadSteps = 12;
-constexpr int kFarAheadSteps = 128;
+constexpr int kFarAheadSteps = 512;
+// Steps an element's reads may spend that way before it gets its table after all.
+constexpr size_t kFarBudget = 2048;
 
 uint32_t HashBytes(const char* p, size_t n)
 {
@@ -176,6 +178,7 @@ CXmlAttributeIndex::SEntry& CXmlAttributeIndex::EntryFor(xmlNode* pElement)
     entry.pLast = nullptr;
     entry.pCursor = nullptr;
     entry.nCount = 0;
+    entry.nFarSteps = 0;
     entry.bCounted = false;
     entry.table.clear();
     entry.nUse = ++m_nUse;
@@ -225,15 +228,20 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
     SEntry& entry = EntryFor(pElement);
     // The cursor and the few attributes after it: where reads in writing order find theirs.
     // A read that skips a stretch looks further before the element gets its table.
-    const int nAhead = bReading && entry.table.empty() ? kFarAheadSteps : kAheadSteps;
+    const bool bFar = bReading && entry.table.empty() && entry.nFarSteps < kFarBudget;
+    const int nAhead = bFar ? kFarAheadSteps : kAheadSteps;
     int nStep = 0;
     for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor : pElement->properties; pAttr && nStep < nAhead;
          pAttr = pAttr->next, ++nStep) {
         if (name.Matches(pAttr)) {
             entry.pCursor = pAttr;
+            if (bFar)
+                entry.nFarSteps += size_t(nStep);
             return pAttr;
         }
     }
+    if (bFar)
+        entry.nFarSteps += size_t(nStep);
     // And the few before it: a read slightly out of writing order.
     nStep = 0;
     for (xmlAttr* pAttr = bReading && entry.pCursor ? entry.pCursor->prev : nullptr; pAttr && nStep < kAheadSteps;
@@ -276,6 +284,11 @@ xmlAttr* CXmlAttributeIndex::FindNext(xmlNode* pElement, QStringView strName)
     xmlAttr* pNext = entry.pCursor ? entry.pCursor->next : pElement->properties;
     if (pNext && HasPlainName(pNext, strName)) {
         entry.pCursor = pNext;
+        // The next read mostly wants the following attribute, and this one's value.
+        if (pNext->next)
+            __builtin_prefetch(pNext->next);
+        if (pNext->children)
+            __builtin_prefetch(pNext->children);
         return pNext;
     }
     return nullptr;

@@ -77,6 +77,8 @@ private:
         xmlAttr* pLast = nullptr;
         xmlAttr* pCursor = nullptr;
         size_t nCount = 0;
+        // Steps spent looking far ahead.
+        size_t nFarSteps = 0;
         bool bCounted = false;
         uint64_t nUse = 0;
         // Open addressing, a power of two in size; empty until built.
