@@ -227,37 +227,40 @@ xmlAttr* CXmlAttributeIndex::Find(xmlNode* pElement, const CXmlAttributeName& na
         return nullptr;
     SEntry& entry = EntryFor(pElement);
     // The cursor and the few attributes after it: where reads in writing order find theirs.
-    // A read that skips a stretch looks further before the element gets its table.
-    const bool bFar = bReading && entry.table.empty() && entry.nFarSteps < kFarBudget;
-    const int nAhead = bFar ? kFarAheadSteps : kAheadSteps;
-    int nStep = 0;
-    for (xmlAttr* pAttr = entry.pCursor ? entry.pCursor : pElement->properties; pAttr && nStep < nAhead;
-         pAttr = pAttr->next, ++nStep) {
+    xmlAttr* pAttr = entry.pCursor ? entry.pCursor : pElement->properties;
+    for (int nStep = 0; pAttr && nStep < kAheadSteps; pAttr = pAttr->next, ++nStep) {
         if (name.Matches(pAttr)) {
             entry.pCursor = pAttr;
-            if (bFar)
-                entry.nFarSteps += size_t(nStep);
             return pAttr;
         }
     }
-    if (bFar)
-        entry.nFarSteps += size_t(nStep);
     // And the few before it: a read slightly out of writing order.
-    nStep = 0;
-    for (xmlAttr* pAttr = bReading && entry.pCursor ? entry.pCursor->prev : nullptr; pAttr && nStep < kAheadSteps;
-         pAttr = pAttr->prev, ++nStep) {
-        if (name.Matches(pAttr)) {
-            entry.pCursor = pAttr;
-            return pAttr;
+    int nStep = 0;
+    for (xmlAttr* pBefore = bReading && entry.pCursor ? entry.pCursor->prev : nullptr; pBefore && nStep < kAheadSteps;
+         pBefore = pBefore->prev, ++nStep) {
+        if (name.Matches(pBefore)) {
+            entry.pCursor = pBefore;
+            return pBefore;
         }
     }
     if (entry.table.empty()) {
         // An absent name is mostly one the document has nowhere: known without a walk.
         if (!MayBeInDocument(pElement, name))
             return nullptr;
+        // A read that skips a stretch looks further on before the element gets its table.
+        if (bReading && entry.nFarSteps < kFarBudget) {
+            for (nStep = 0; pAttr && nStep < kFarAheadSteps; pAttr = pAttr->next, ++nStep) {
+                if (name.Matches(pAttr)) {
+                    entry.pCursor = pAttr;
+                    entry.nFarSteps += size_t(nStep);
+                    return pAttr;
+                }
+            }
+            entry.nFarSteps += size_t(nStep);
+        }
         Count(entry);
         if (entry.nCount <= kLinearCount) {
-            for (xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
+            for (pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
                 if (name.Matches(pAttr)) {
                     entry.pCursor = pAttr;
                     return pAttr;
