@@ -21,6 +21,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CBase;
 class CDocumentView;
@@ -416,6 +418,12 @@ public:
     CMapFileName m_mapProjectFile;
     CMapPlanId m_mapPlanSelect;
     CMapPlanId m_mapPlanTemp;
+    // The temporary load baselines not copied yet (KalmoroDocPrepare.cpp): a file's project
+    // that loading leaves as read gets a snapshot in place of the copy, and PrepareMainPack
+    // copies the baseline only when it has to stay.
+    std::vector<std::shared_ptr<struct SLoadBaseline>> m_loadBaselines;
+    // Off, every load baseline is copied at once (the tests compare both ways).
+    bool m_bDeferLoadBaselines = true;
     CMapProjectId m_mapProjectId;
     CMapPortfolioId m_mapPortfolioId;
     CMapProjectId m_mapProjectChanged;

@@ -399,6 +399,7 @@ bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
     }
     CPack* pMain = m_pBase->m_pMainPack;
     m_mapProjectId.SetAt(pMain->m_nId, -1);
+    m_loadBaselines.clear();
     SPrepareResults results;
     bool bChanged = false;
     PreparePack(nullptr, pMain, bChanged, results, g_settings.bAdjustReference);

@@ -137,6 +137,7 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
     m_mapProjectId.RemoveAll();
     m_mapProjectFile.RemoveAll();
     m_mapProjectLock.RemoveAllDelete();
+    m_loadBaselines.clear();
 
     SPrepareResults results;
     for (const QString& strPath : listProjects) {

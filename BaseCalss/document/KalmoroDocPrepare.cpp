@@ -8,8 +8,10 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/ExternPatch.h"
+#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanSnapshot.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -18,18 +20,33 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+
+// A temporary load baseline not copied yet: the project's snapshot, the id the copy gets,
+// and for a portfolio's project the copy's archive with the shift its ids took since.
+struct SLoadBaseline {
+    CPack* pProject = nullptr;
+    qint64 nPlanId = 0;
+    CPlanSnapshot snapshot;
+    QByteArray bytes;
+    qint64 nOffset = 0;
+};
 
 namespace
 {
 
 constexpr unsigned nIdsLoadBaseline = 26561;
+constexpr qint64 nBaselineCopyGrowBytes = 524288;
 constexpr unsigned nIdsNoDelayLinks = 26542;
 constexpr unsigned nIdsAdjustedPortfolio = 26538;
 constexpr unsigned nIdsAdjustedProject = 26537;
@@ -127,6 +144,50 @@ QString ProjectLines(const QList<CPack*>& list, bool bPortfolio)
     return strText;
 }
 
+// In place of CPack::AddPlan: what the copy would start from (sort keys reset), the
+// snapshot the comparison needs and the id the copy would get. A portfolio's project also
+// keeps the copy's archive, since another project's changes can make its baseline stay; a
+// single project's baseline stays only through its own changes, which copy it at once.
+std::shared_ptr<SLoadBaseline> DeferLoadBaseline(CPack* pPack, bool bKeepArchive)
+{
+    auto pBaseline = std::make_shared<SLoadBaseline>();
+    pPack->SetSortKeyAll(0);
+    pBaseline->pProject = pPack;
+    pBaseline->nPlanId = pPack->m_plans.GetMaxId() + 1;
+    pBaseline->snapshot.Capture(*pPack);
+    if (bKeepArchive) {
+        CMemFile file(nBaselineCopyGrowBytes);
+        CArchive ar(&file, CArchive::store);
+        pPack->StoreBaselineSource(ar);
+        ar.Close();
+        pBaseline->bytes = file.GetData();
+    }
+    return pBaseline;
+}
+
+// The baseline AddPlan would have made, attached now (its ids shifted as the project's
+// were); false when there is no archive to copy from or it does not read.
+bool MaterializeLoadBaseline(const SLoadBaseline& baseline)
+{
+    if (baseline.bytes.isEmpty())
+        return false;
+    auto pPlan = std::make_unique<CPlan>();
+    try {
+        CMemFile file(baseline.bytes);
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        if (!pPlan->m_pack.Serialize(ar, &mapShapes, true, false))
+            return false;
+    } catch (const std::exception& e) {
+        theLogger.Log(1000, u"A load baseline could not be copied: %s", QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (baseline.nOffset != 0)
+        pPlan->m_pack.OffsetIds(baseline.nOffset);
+    baseline.pProject->AttachNewPlan(pPlan.release(), LoadResourceString(nIdsLoadBaseline));
+    return true;
+}
+
 } // namespace
 
 bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool& bChanged, SPrepareResults& results,
@@ -138,8 +199,20 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     bool bFits = nMode == 1 && pPack->CompareResource();
 
     const qint64 nPlanSelect = pPack->m_nPlanSelect;
-    const CPlan* pTempPlan = pPack->AddPlan(LoadResourceString(nIdsLoadBaseline));
-    const qint64 nPlanTemp = pTempPlan ? pTempPlan->m_nId : 0;
+    // A project file that loading leaves as read (no pool adjustment, no time sheets, no
+    // server patch) has its baseline copied only if PrepareMainPack keeps it.
+    const bool bJoinsPortfolio = pMain->m_bPortfolio && pPack != pMain;
+    const bool bDefer = m_bDeferLoadBaselines && !pServerXml && !pPack->HasTimeSheetTasks() &&
+                        !(!bFits && bAdjust && nMode == 1 && pPack->CanAdjustReference());
+    std::shared_ptr<SLoadBaseline> pDeferred;
+    qint64 nPlanTemp = 0;
+    if (bDefer) {
+        pDeferred = DeferLoadBaseline(pPack, bJoinsPortfolio);
+        nPlanTemp = pDeferred->nPlanId;
+    } else {
+        const CPlan* pTempPlan = pPack->AddPlan(LoadResourceString(nIdsLoadBaseline));
+        nPlanTemp = pTempPlan ? pTempPlan->m_nId : 0;
+    }
 
     bool bAdjusted = false;
     if (!bFits && bAdjust && nMode == 1 && pPack->CanAdjustReference()) {
@@ -174,7 +247,7 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     }
     bChanged = bAdjusted || bTimeSheet || bPatched;
 
-    if (pMain->m_bPortfolio && pPack != pMain) {
+    if (bJoinsPortfolio) {
         if (!bFits && !bAdjusted)
             return false;
         pPack->m_nWbsCode = MaxChildWbsCode(pMain) + 1;
@@ -188,6 +261,8 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
         const qint64 nOffset = pMain->GetMaxId() + 1;
         pPack->InvalidateIndex();
         pPack->OffsetIds(nOffset);
+        if (pDeferred)
+            pDeferred->nOffset = nOffset;
         for (int i = 0; i < 20; ++i)
             pMain->m_strUserFieldName[i] = pPack->m_strUserFieldName[i];
         pPack->SetReference(2, nullptr);
@@ -199,6 +274,8 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     }
     m_mapPlanSelect.SetAt(pPack->m_nId, nPlanSelect);
     m_mapPlanTemp.SetAt(pPack->m_nId, nPlanTemp);
+    if (pDeferred)
+        m_loadBaselines.push_back(pDeferred);
     return true;
 }
 
@@ -326,20 +403,59 @@ void CKalmoroDoc::PrepareMainPack(SPrepareResults& results)
     if (m_bReadOnly)
         m_mapProjectLock.RemoveAllDelete();
 
-    pMain->UpdatePlanShapes();
-    pMain->ComparePlan();
+    auto nothingToReport = [&results] {
+        return results.listAdjusted.isEmpty() && results.listTimeSheet.isEmpty() && results.listPatched.isEmpty() &&
+               results.listMoved.isEmpty() && results.listConflicts.isEmpty();
+    };
+    // With nothing to report every temporary baseline goes again: when all of them are
+    // snapshots, the comparison reads those and no baseline is copied.
+    bool bComparedSnapshots = false;
+    if (!m_loadBaselines.empty()) {
+        QList<CPack*> projects;
+        if (bPortfolio) {
+            for (CPack* pProject : pMain->m_packs)
+                projects.append(pProject);
+        } else {
+            projects.append(pMain);
+        }
+        QList<const CPlanSnapshot*> snapshots;
+        for (CPack* pProject : projects) {
+            for (const auto& pBaseline : m_loadBaselines) {
+                if (pBaseline->pProject == pProject) {
+                    snapshots.append(&pBaseline->snapshot);
+                    break;
+                }
+            }
+        }
+        if (nothingToReport() && snapshots.size() == projects.size() &&
+            qsizetype(m_loadBaselines.size()) == projects.size()) {
+            for (CPack* pProject : projects)
+                pProject->ClearPlanShapes();
+            pMain->ComparePlanSnapshots(snapshots);
+            bComparedSnapshots = true;
+        } else {
+            for (const auto& pBaseline : m_loadBaselines) {
+                if (!MaterializeLoadBaseline(*pBaseline))
+                    theLogger.Log(1000, u"CKalmoroDoc::PrepareMainPack: the load baseline of %s is missing",
+                                  pBaseline->pProject->m_strName);
+            }
+        }
+        m_loadBaselines.clear();
+    }
 
     bool bProjectChanged = false;
-    for (auto* pPair = m_mapProjectId.PGetFirstAssoc(); pPair; pPair = m_mapProjectId.PGetNextAssoc(pPair)) {
-        CPack* pPack = pPair->key == pMain->m_nId ? pMain : pMain->GetPackById(pPair->key);
-        if (pPack && pPack->IsPlanDifferent())
-            bProjectChanged = true;
-        else
-            results.listAdjusted.removeAll(pPack);
+    if (!bComparedSnapshots) {
+        pMain->UpdatePlanShapes();
+        pMain->ComparePlan();
+        for (auto* pPair = m_mapProjectId.PGetFirstAssoc(); pPair; pPair = m_mapProjectId.PGetNextAssoc(pPair)) {
+            CPack* pPack = pPair->key == pMain->m_nId ? pMain : pMain->GetPackById(pPair->key);
+            if (pPack && pPack->IsPlanDifferent())
+                bProjectChanged = true;
+            else
+                results.listAdjusted.removeAll(pPack);
+        }
     }
-    const bool bNothingToReport = results.listAdjusted.isEmpty() && results.listTimeSheet.isEmpty() &&
-                                  results.listPatched.isEmpty() && results.listMoved.isEmpty() &&
-                                  results.listConflicts.isEmpty();
+    const bool bNothingToReport = nothingToReport();
     if (!bProjectChanged || bNothingToReport) {
         RestoryMainPlan();
     } else {

@@ -365,6 +365,10 @@ public:
     // Comparison states (0 unchanged, 1 moved, 2 changed, 3 on one side only) of every
     // shape of the subtree and of its baseline side; shapes are matched by uuid.
     void ComparePlan();
+    // The states ComparePlan gives the subtree's shapes when each listed snapshot stands
+    // for the selected baseline of one project (in the order of the projects); the
+    // snapshots themselves take no state.
+    void ComparePlanSnapshots(const QList<const class CPlanSnapshot*>& listSnapshots);
     // The duration unit, effort unit and time-scale position (limited to 0-21) of the
     // project's configuration into every baseline of every project.
     void SyncPlanUnits();

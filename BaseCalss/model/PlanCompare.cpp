@@ -2,6 +2,7 @@
 // none is selected.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanSnapshot.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/TraceScope.h"
@@ -157,7 +158,8 @@ void BuildMergedPlan(CPack* pProject)
     }
 }
 
-int ComparePacks(const CPack* pPlan, const CPack* pLive)
+// pPlan is a baseline pack or a snapshot's pack record.
+template <class TPlanPack> int ComparePacks(const TPlanPack* pPlan, const CPack* pLive)
 {
     return pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish
                    && pPlan->GetLastFinishTime() == pLive->GetLastFinishTime()
@@ -165,7 +167,8 @@ int ComparePacks(const CPack* pPlan, const CPack* pLive)
                : 1;
 }
 
-int CompareTasks(const CTask* pPlan, const CTask* pLive)
+// pPlan is a baseline task or a snapshot's task record.
+template <class TPlanTask> int CompareTasks(const TPlanTask* pPlan, const CTask* pLive)
 {
     if (pPlan->GetDuration() != pLive->GetDuration())
         return 2;
@@ -174,6 +177,29 @@ int CompareTasks(const CTask* pPlan, const CTask* pLive)
     if (pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish)
         return 0;
     return 1;
+}
+
+// Marks every live shape of the tree new and gives visit the maps from uuid to live pack
+// and task, in which a later shape of a uuid replaces an earlier one.
+template <class TVisit> void CompareWithLive(const CPack* pRoot, TVisit visit)
+{
+    CPacks livePacks;
+    pRoot->GetAllPacks(livePacks);
+    livePacks.AddTail(const_cast<CPack*>(pRoot));
+    // The maps never grow their tables: sized for the tree, lookups stay short chains.
+    CMapUuidPacks mapPacks(HashSizeFor(livePacks.GetCount()));
+    for (CPack* pPack : livePacks) {
+        pPack->m_nPlanState = 3;
+        mapPacks.SetAt(pPack->m_strUUID, pPack);
+    }
+    CTasks liveTasks;
+    pRoot->GetAllTasks(liveTasks);
+    CMapUuidTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
+    for (CTask* pTask : liveTasks) {
+        pTask->m_nPlanState = 3;
+        mapTasks.SetAt(pTask->m_strUUID, pTask);
+    }
+    visit(mapPacks, mapTasks);
 }
 
 } // namespace
@@ -245,43 +271,49 @@ void CPack::ComparePlan()
     GetPlanTasks(planTasks);
 
     // Every live shape starts as new; a baseline partner overwrites that below.
-    CPacks livePacks;
-    GetAllPacks(livePacks);
-    livePacks.AddTail(this);
-    // The maps never grow their tables: sized for the tree, lookups stay short chains.
-    CMapUuidPacks mapPacks(HashSizeFor(livePacks.GetCount()));
-    for (CPack* pPack : livePacks) {
-        pPack->m_nPlanState = 3;
-        mapPacks.SetAt(pPack->m_strUUID, pPack);
-    }
-    CTasks liveTasks;
-    GetAllTasks(liveTasks);
-    CMapUuidTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
-    for (CTask* pTask : liveTasks) {
-        pTask->m_nPlanState = 3;
-        mapTasks.SetAt(pTask->m_strUUID, pTask);
-    }
+    CompareWithLive(this, [&](const CMapUuidPacks& mapPacks, const CMapUuidTasks& mapTasks) {
+        for (CPack* pPlan : planPacks) {
+            CPack* pLive = nullptr;
+            if (!mapPacks.Lookup(pPlan->m_strUUID, pLive)) {
+                pPlan->m_nPlanState = 3;
+                continue;
+            }
+            const int nState = ComparePacks(pPlan, pLive);
+            pPlan->m_nPlanState = nState;
+            pLive->m_nPlanState = nState;
+        }
+        for (CTask* pPlan : planTasks) {
+            CTask* pLive = nullptr;
+            if (!mapTasks.Lookup(pPlan->m_strUUID, pLive)) {
+                pPlan->m_nPlanState = 3;
+                continue;
+            }
+            const int nState = CompareTasks(pPlan, pLive);
+            pPlan->m_nPlanState = nState;
+            pLive->m_nPlanState = nState;
+        }
+    });
+}
 
-    for (CPack* pPlan : planPacks) {
-        CPack* pLive = nullptr;
-        if (!mapPacks.Lookup(pPlan->m_strUUID, pLive)) {
-            pPlan->m_nPlanState = 3;
-            continue;
+void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshots)
+{
+    CTraceScope trace(u"CPack::ComparePlanSnapshots");
+    CompareWithLive(this, [&](const CMapUuidPacks& mapPacks, const CMapUuidTasks& mapTasks) {
+        for (const CPlanSnapshot* pSnapshot : listSnapshots) {
+            for (const CPlanSnapshot::SPack& plan : pSnapshot->m_packs) {
+                CPack* pLive = nullptr;
+                if (mapPacks.Lookup(plan.m_strUUID, pLive))
+                    pLive->m_nPlanState = ComparePacks(&plan, pLive);
+            }
         }
-        const int nState = ComparePacks(pPlan, pLive);
-        pPlan->m_nPlanState = nState;
-        pLive->m_nPlanState = nState;
-    }
-    for (CTask* pPlan : planTasks) {
-        CTask* pLive = nullptr;
-        if (!mapTasks.Lookup(pPlan->m_strUUID, pLive)) {
-            pPlan->m_nPlanState = 3;
-            continue;
+        for (const CPlanSnapshot* pSnapshot : listSnapshots) {
+            for (const CPlanSnapshot::STask& plan : pSnapshot->m_tasks) {
+                CTask* pLive = nullptr;
+                if (mapTasks.Lookup(plan.m_strUUID, pLive))
+                    pLive->m_nPlanState = CompareTasks(&plan, pLive);
+            }
         }
-        const int nState = CompareTasks(pPlan, pLive);
-        pPlan->m_nPlanState = nState;
-        pLive->m_nPlanState = nState;
-    }
+    });
 }
 
 void CPack::SyncPlanUnits()

@@ -1,7 +1,16 @@
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/PlanSnapshot.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,9 +35,107 @@ class CPlanCompareTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testComparisonStates);
     CPPUNIT_TEST(testMergedBaseline);
     CPPUNIT_TEST(testSyncPlanUnits);
+    CPPUNIT_TEST(testSnapshotsCompareAsBaselineCopies);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // Over generated projects changed at random after a baseline was taken (times,
+    // durations, resource fields and assignments, pack times, uuids, new and deleted
+    // tasks), comparing with a snapshot taken at the same moment gives every live shape the
+    // state ComparePlan gives it against the baseline copy.
+    void testSnapshotsCompareAsBaselineCopies()
+    {
+        std::mt19937 random(20261215);
+        for (int nRound = 0; nRound < 30; ++nRound) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            pRoot->m_timeStart = July2024(1);
+            pRoot->m_timeFinish = July2024(20);
+            std::vector<CPack*> packs{pRoot};
+            std::vector<CTask*> tasks;
+            qint64 nId = 2;
+            const int nShapes = 3 + int(random() % 40);
+            for (int i = 0; i < nShapes; ++i) {
+                CPack* pParent = packs[random() % packs.size()];
+                if (random() % 5 == 0) {
+                    packs.push_back(fx.AddPack(pParent, nId++, July2024(1), July2024(10)));
+                    continue;
+                }
+                CTask* pTask = fx.AddTask(pParent, nId++, July2024(1 + int(random() % 9)) + 8 * nHour,
+                                          qint64(random() % 3) * 8 * nHour);
+                if (random() % 3 == 0) {
+                    auto* pEmployee = new CResourceVirtual(101 + int(random() % 3));
+                    pEmployee->SetUtilization(0.5 * double(1 + random() % 2));
+                    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
+                }
+                if (random() % 10 == 0 && !tasks.empty())
+                    pTask->SetUUID(tasks[random() % tasks.size()]->m_strUUID);
+                tasks.push_back(pTask);
+            }
+
+            CPlanSnapshot snapshot;
+            snapshot.Capture(*pRoot);
+            CPPUNIT_ASSERT(pRoot->AddPlan(QStringLiteral("copy")) != nullptr);
+
+            for (CTask* pTask : tasks) {
+                switch (random() % 9) {
+                case 0:
+                    pTask->m_timeStart += nDay;
+                    pTask->m_timeFinish += nDay;
+                    break;
+                case 1:
+                    pTask->m_resource.SetDuration(pTask->m_resource.GetDuration() + 8 * nHour);
+                    break;
+                case 2:
+                    pTask->m_resource.m_dExtraCost += 10.0;
+                    break;
+                case 3: {
+                    CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+                    if (employees.IsEmpty())
+                        employees.AddTail(new CResourceVirtual(102));
+                    else
+                        employees.GetHead()->SetUtilizationAdd(0.25);
+                    break;
+                }
+                case 4:
+                    pTask->SetUUID(QStringLiteral("renamed-%1").arg(pTask->m_nId));
+                    break;
+                default:
+                    break;
+                }
+            }
+            for (CPack* pPack : packs) {
+                if (random() % 3 == 0)
+                    pPack->m_timeFinish += nDay;
+                if (random() % 4 == 0)
+                    pPack->m_timeLastFinish = July2024(15);
+            }
+            fx.AddTask(packs[random() % packs.size()], nId++, July2024(3), 8 * nHour);
+            if (tasks.size() > 2 && random() % 2 == 0) {
+                CTask* pGone = tasks[random() % tasks.size()];
+                pGone->m_pParent->m_tasks.Remove(pGone);
+                pGone->m_pParent->UnregisterShape(pGone);
+                delete pGone;
+            }
+
+            CShapes live;
+            live.AddTail(pRoot);
+            pRoot->GetAllShapes(live);
+            pRoot->UpdatePlanShapes();
+            pRoot->ComparePlan();
+            QList<int> listCopy;
+            for (CShape* pShape : live) {
+                listCopy.append(pShape->m_nPlanState);
+                pShape->m_nPlanState = -1;
+            }
+            pRoot->ComparePlanSnapshots({&snapshot});
+            QList<int> listSnapshot;
+            for (const CShape* pShape : live)
+                listSnapshot.append(pShape->m_nPlanState);
+            CPPUNIT_ASSERT_MESSAGE("round " + std::to_string(nRound), listSnapshot == listCopy);
+        }
+    }
+
     void testComparisonStates()
     {
         CModelFixture fx;
