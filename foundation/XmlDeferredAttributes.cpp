@@ -132,18 +132,48 @@ void CXmlDeferredAttributes::AddToTable(std::vector<SAttribute*>& table, SAttrib
     table[i] = pAttr;
 }
 
-CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::Find(SElement& entry, const xmlChar* pszName)
+void CXmlDeferredAttributes::BuildTable(STable& table, const SElement& entry)
 {
-    if (entry.table.empty()) {
+    size_t nSize = 32;
+    while (nSize < entry.nCount * 2 + 2)
+        nSize *= 2;
+    table.pEntry = &entry;
+    table.slots.assign(nSize, nullptr);
+    for (SAttribute* pAttr = entry.pFirst; pAttr; pAttr = pAttr->pNext)
+        AddToTable(table.slots, pAttr);
+}
+
+CXmlDeferredAttributes::STable* CXmlDeferredAttributes::TableFor(const SElement& entry, bool bBuild)
+{
+    STable* pOldest = &m_tables[0];
+    for (STable& table : m_tables) {
+        if (table.pEntry == &entry) {
+            table.nUse = ++m_nTableUse;
+            return &table;
+        }
+        if (table.nUse < pOldest->nUse)
+            pOldest = &table;
+    }
+    if (!bBuild)
+        return nullptr;
+    BuildTable(*pOldest, entry);
+    pOldest->nUse = ++m_nTableUse;
+    return pOldest;
+}
+
+CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::Find(const SElement& entry, const xmlChar* pszName)
+{
+    if (entry.nCount <= kLinearSearch) {
         for (SAttribute* pAttr = entry.pFirst; pAttr; pAttr = pAttr->pNext)
             if (pAttr->pszName == pszName)
                 return pAttr;
         return nullptr;
     }
-    const size_t nMask = entry.table.size() - 1;
-    for (size_t i = NameSlot(pszName, nMask); entry.table[i]; i = (i + 1) & nMask)
-        if (entry.table[i]->pszName == pszName)
-            return entry.table[i];
+    const std::vector<SAttribute*>& slots = TableFor(entry, true)->slots;
+    const size_t nMask = slots.size() - 1;
+    for (size_t i = NameSlot(pszName, nMask); slots[i]; i = (i + 1) & nMask)
+        if (slots[i]->pszName == pszName)
+            return slots[i];
     return nullptr;
 }
 
@@ -174,13 +204,12 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         pEntry->pFirst = pAttr;
     pEntry->pLast = pAttr;
     ++pEntry->nCount;
-    if (pEntry->nCount > kLinearSearch && pEntry->nCount * 2 > pEntry->table.size()) {
-        std::vector<SAttribute*> table(std::max<size_t>(32, pEntry->table.size() * 2), nullptr);
-        for (SAttribute* p = pEntry->pFirst; p; p = p->pNext)
-            AddToTable(table, p);
-        pEntry->table = std::move(table);
-    } else if (!pEntry->table.empty()) {
-        AddToTable(pEntry->table, pAttr);
+    // A table that an element outgrows is made anew when next searched.
+    if (STable* pTable = pEntry->nCount > kLinearSearch ? TableFor(*pEntry, false) : nullptr) {
+        if (pEntry->nCount * 2 + 2 > pTable->slots.size())
+            BuildTable(*pTable, *pEntry);
+        else
+            AddToTable(pTable->slots, pAttr);
     }
     return true;
 }
@@ -217,7 +246,10 @@ bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
     pElement->_private = nullptr;
     pEntry->pElement = nullptr;
     pEntry->pLast = nullptr;
-    pEntry->table = {};
+    pEntry->nCount = 0;
+    for (STable& table : m_tables)
+        if (table.pEntry == pEntry)
+            table = STable{};
     return true;
 }
 
@@ -232,6 +264,7 @@ void CXmlDeferredAttributes::MaterializeAll()
 void CXmlDeferredAttributes::Release()
 {
     m_elements.clear();
+    m_tables.fill(STable{});
     m_chunks.clear();
     m_pFree = nullptr;
     m_nFree = 0;

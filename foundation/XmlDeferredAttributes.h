@@ -17,6 +17,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -75,9 +76,13 @@ private:
         SAttribute* pFirst = nullptr;
         SAttribute* pLast = nullptr;
         size_t nCount = 0;
-        // Open addressing over the name pointers, a power of two in size, once the element
-        // has many attributes.
-        std::vector<SAttribute*> table;
+    };
+    // Open addressing over the name pointers, a power of two in size, for one of the
+    // elements with many attributes written last.
+    struct STable {
+        const SElement* pEntry = nullptr;
+        std::vector<SAttribute*> slots;
+        uint64_t nUse = 0;
     };
     // Hash and equality that let the name table be searched with a view.
     struct SViewHash {
@@ -89,13 +94,17 @@ private:
         bool operator()(QStringView a, QStringView b) const { return a == b; }
     };
 
-    SAttribute* Find(SElement& entry, const xmlChar* pszName);
+    SAttribute* Find(const SElement& entry, const xmlChar* pszName);
+    STable* TableFor(const SElement& entry, bool bBuild);
+    static void BuildTable(STable& table, const SElement& entry);
     static void AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr);
     void* Allocate(size_t nSize);
     void Release();
     const char* CopyValue(const char* pValue, size_t nSize);
 
     std::deque<SElement> m_elements;
+    std::array<STable, 4> m_tables;
+    uint64_t m_nTableUse = 0;
     // A block of the store.
     class CChunk
     {
