@@ -18,6 +18,7 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseCalss/schedule/RepeatedPasses.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
@@ -93,7 +94,7 @@ class CLevelRun
 {
 public:
     CLevelRun(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& list, qint64 timeStatus)
-        : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus)
+        : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus), m_passes(pPack)
     {
     }
 
@@ -126,6 +127,8 @@ private:
     CResourceFilter m_filterLevelled;
     CResourceFilter m_filterOthers;
     CLevelQuantitys m_load;
+    // The cycles' passes; the tree and its links stay while levelling.
+    CRepeatedPasses m_passes;
     std::vector<CTask*> m_candidates;
     // Per task of m_tasks, fixed for one entry (assignments and links do not change while
     // levelling): whether it uses the levelled resource, whether it has a no-delay link.
@@ -200,8 +203,8 @@ void CLevelRun::LevelEntry(qsizetype nEntry)
 
 bool CLevelRun::Cycle(qsizetype nEntry)
 {
-    BuildLeftTime(m_pPack, 1, m_timeStatus);
-    BuildRightTime(m_pPack, 1);
+    m_passes.BuildLeftTime(1, m_timeStatus);
+    m_passes.BuildRightTime(1);
     m_load.BeginBuild();
     m_candidates.clear();
     size_t nIndex = 0;

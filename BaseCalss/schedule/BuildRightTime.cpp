@@ -18,10 +18,7 @@ constexpr int nChainRounds = 1000;
 class CBackwardPass
 {
 public:
-    CBackwardPass(CPack* pPack, int nMode)
-        : m_pRoot(pPack->GetRootPack() ? pPack->GetRootPack() : pPack), m_nMode(nMode), m_net(m_pRoot, pPack, false)
-    {
-    }
+    CBackwardPass(CPassNetwork& net, int nMode) : m_nMode(nMode), m_net(net) {}
 
     qint64 Run(SPassReport* pReport);
 
@@ -29,9 +26,8 @@ private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
     void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
 
-    CPack* m_pRoot;
     int m_nMode;
-    CPassNetwork m_net;
+    CPassNetwork& m_net;
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
@@ -212,6 +208,12 @@ qint64 BuildRightTime(CPack* pPack, int nMode, SPassReport* pReport)
     CTraceScope scope(u"BuildRightTime");
     if (pPack == nullptr)
         return timeMax;
-    CBackwardPass pass(pPack, nMode);
-    return pass.Run(pReport);
+    CPassNetwork net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, false);
+    return CBackwardPass(net, nMode).Run(pReport);
+}
+
+qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport)
+{
+    CTraceScope scope(u"BuildRightTime");
+    return CBackwardPass(net, nMode).Run(pReport);
 }

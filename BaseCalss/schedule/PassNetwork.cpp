@@ -194,6 +194,8 @@ void CPassNetwork::Restart()
         pTask->m_nViewOrder = 0;
         pTask->m_nScheduleMark = 0;
         pTask->m_nPassValue = 0;
+        pTask->m_pPassLink = &state;
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
         state.m_nLimit = 0;
         state.m_dWeightDuration = 0.0;
         state.m_dWeightVolume = 0.0;

@@ -73,9 +73,11 @@ public:
 
     // Brings the network back to where its construction left it, for a second pass over
     // the same tree, links and pack: the work fields of the shapes reset, every counter,
-    // limit, weight, list and queue as new. The links, the groups and the flags the
-    // network read of the tasks (build mark, fixed, percent: no pass changes them) stay.
-    // KeepForRestart, called before the first pass, keeps what Restart needs.
+    // limit, weight, list and queue as new, each task pointed at its state again (another
+    // network may have taken it), and whether a task takes part in the weights read again
+    // from its build mark, fixed flag and percent (they may change between passes). The
+    // links and the groups stay. KeepForRestart, called before the first pass, keeps what
+    // Restart needs.
     void KeepForRestart();
     void Restart();
 
@@ -158,6 +160,8 @@ private:
 qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
 // The same over a forward network built before (fresh or restarted).
 qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
+// BuildRightTime over a backward network built before (fresh or restarted).
+qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport);
 
 // Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
 // not fixed, unmarked; 2 not begun, not fixed; 3 every task).
