@@ -42,20 +42,29 @@ const xmlChar* CXmlDeferredAttributes::InternName(xmlDict* pDict, QStringView st
     if (!m_literals)
         m_literals = std::make_unique<SLiteral[]>(kLiteralSlots);
     // Names written from literals or kept strings come back at the same address: found by
-    // the address and a comparison with the name, without hashing the text.
-    SLiteral& literal =
-        m_literals[size_t((reinterpret_cast<uintptr_t>(strName.data()) >> 1) * 0x9E3779B97F4A7C15ull >> 40) &
-                   (kLiteralSlots - 1)];
-    if (literal.pData == strName.data() && literal.nSize == nSize) {
-        qsizetype i = 0;
-        while (i < nSize && strName[i].unicode() == literal.pszName[i])
-            ++i;
-        if (i == nSize)
-            return literal.pszName;
+    // the address and a comparison with the name, without hashing the text. Two ways per set,
+    // the one used last first.
+    SLiteral* pSet =
+        &m_literals[2 * (size_t((reinterpret_cast<uintptr_t>(strName.data()) >> 1) * 0x9E3779B97F4A7C15ull >> 40) &
+                         (kLiteralSlots / 2 - 1))];
+    for (int nWay = 0; nWay < 2; ++nWay) {
+        const SLiteral& literal = pSet[nWay];
+        if (literal.pData == strName.data() && literal.nSize == nSize) {
+            qsizetype i = 0;
+            while (i < nSize && strName[i].unicode() == literal.pszName[i])
+                ++i;
+            if (i == nSize) {
+                if (nWay == 1)
+                    std::swap(pSet[0], pSet[1]);
+                return pSet[0].pszName;
+            }
+        }
     }
     const xmlChar* pszName = InternByText(pDict, strName);
-    if (pszName)
-        literal = SLiteral{strName.data(), nSize, pszName};
+    if (pszName) {
+        pSet[1] = pSet[0];
+        pSet[0] = SLiteral{strName.data(), nSize, pszName};
+    }
     return pszName;
 }
 
