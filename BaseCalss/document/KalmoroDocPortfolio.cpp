@@ -14,7 +14,6 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
-#include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/FileUtil.h"
@@ -32,7 +31,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <memory>
 
 namespace
@@ -43,18 +41,6 @@ constexpr unsigned nIdsWritten = 26208;
 constexpr quint32 nFlagsTopmostInformation = 0x1000040;
 constexpr qint64 nMaxLoadedId = 10000;
 constexpr int nMaxLockedText = 1000;
-
-// The largest id of the tree, at least 0: CPack::GetMaxId without building the root's index,
-// which the project would drop when it joins the portfolio.
-qint64 LargestIdInTree(const CPack* pPack)
-{
-    qint64 nMaxId = std::max<qint64>(0, pPack->m_nId);
-    for (const CTask* pTask : pPack->m_tasks)
-        nMaxId = std::max(nMaxId, pTask->m_nId);
-    for (const CPack* pChild : pPack->m_packs)
-        nMaxId = std::max(nMaxId, LargestIdInTree(pChild));
-    return nMaxId;
-}
 
 // Reads one project file into a new pack; null when the file cannot be read.
 std::unique_ptr<CPack> ReadProjectFile(const QString& strPath)
@@ -148,7 +134,7 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
         std::unique_ptr<CPack> pPack = ReadProjectFile(strPath);
         if (!pPack)
             continue;
-        if (pPack->GetMinId() < 0 || LargestIdInTree(pPack.get()) > nMaxLoadedId) {
+        if (pPack->GetMinId() < 0 || pPack->GetMaxIdByWalk() > nMaxLoadedId) {
             ArrangeNumber(pPack.get());
             pPack->SortChildren();
         }

@@ -257,8 +257,9 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
             nY += g_settings.Editor.nStepShapePRTV;
         pPack->m_pointPert.x = nX;
         pPack->m_pointPert.y = nY;
-        // The pack's own index goes: from now on the main pack's answers for it.
-        const qint64 nOffset = pMain->GetMaxId() + 1;
+        // The pack's own index goes: from now on the main pack's answers for it. The main
+        // pack's index is not built for the joining projects: the first use builds it.
+        const qint64 nOffset = pMain->GetMaxIdByWalk() + 1;
         pPack->InvalidateIndex();
         pPack->OffsetIds(nOffset);
         if (pDeferred)

@@ -1155,6 +1155,16 @@ qint64 CPack::GetMaxId() const
     return nMaxId;
 }
 
+qint64 CPack::GetMaxIdByWalk() const
+{
+    qint64 nMaxId = std::max<qint64>(0, m_nId);
+    for (const CTask* pTask : m_tasks)
+        nMaxId = std::max(nMaxId, pTask->m_nId);
+    for (const CPack* pChild : m_packs)
+        nMaxId = std::max(nMaxId, pChild->GetMaxIdByWalk());
+    return nMaxId;
+}
+
 qint64 CPack::GetMinId() const
 {
     constexpr qint64 nNone = 4294967295;

@@ -153,6 +153,9 @@ public:
 
     // Ids and uuids.
     qint64 GetMaxId() const;
+    // The same by a walk of the subtree (at least 0), which neither builds nor reads the
+    // root's index: for a tree that is about to change its ids or its root.
+    qint64 GetMaxIdByWalk() const;
     qint64 GetMinId() const;
     void OffsetIds(qint64 nOffset);
     void EnsureUUIDs();

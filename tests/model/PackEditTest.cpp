@@ -435,7 +435,8 @@ public:
     }
 
     // Over generated trees (nested packs, links of every type across packs, groups, tasks
-    // without a uuid), the baseline AddPlan makes equals the plain copy: the whole project
+    // without a uuid), GetMaxIdByWalk agrees with GetMaxId, and the baseline AddPlan makes
+    // equals the plain copy: the whole project
     // through the archive, links and all, cleaned by AttachNewPlan. Both are compared by
     // their archive bytes; the copy's tasks keep the live uuids and hold no links.
     void testAddPlanMatchesFullCopyOverGeneratedTrees()
@@ -474,6 +475,13 @@ public:
                 CPack* pOwner = pGroup->GetCommonPack();
                 (pOwner ? pOwner : pRoot)->m_incompatibls.AddTail(pGroup);
             }
+
+            // The walk answers what the index answers, negative and large ids included.
+            if (!tasks.empty() && random() % 2 == 0)
+                tasks[random() % tasks.size()]->SetId(random() % 2 == 0 ? -7 : 50000);
+            CPPUNIT_ASSERT_EQUAL(pRoot->GetMaxId(), pRoot->GetMaxIdByWalk());
+            for (const CPack* pPack : packs)
+                CPPUNIT_ASSERT_EQUAL(pPack->GetMaxId(), pPack->GetMaxIdByWalk());
 
             auto* pPlain = new CPlan;
             {
