@@ -461,26 +461,33 @@ bool IsAscii(QStringView strName)
     return true;
 }
 
+// An element in no namespace with that name; bAscii: the name is ASCII without NUL, which is
+// compared as it stands.
+bool IsNamedElement(const xmlNode* pNode, QStringView strName, bool bAscii)
+{
+    if (pNode->type != XML_ELEMENT_NODE || pNode->ns || !pNode->name)
+        return false;
+    if (bAscii)
+        return HasAsciiName(pNode, strName);
+    const CXmlAttributeName name(strName);
+    return name.IsValid() && std::strcmp(reinterpret_cast<const char*>(pNode->name), name.Get()) == 0;
+}
+
 xmlNode* ElementFrom(xmlNode* pNode, QStringView strName)
 {
-    if (IsAscii(strName)) {
-        for (; pNode; pNode = pNode->next) {
-            if (pNode->type == XML_ELEMENT_NODE && !pNode->ns && pNode->name && HasAsciiName(pNode, strName))
-                return pNode;
-        }
-        return nullptr;
-    }
-    const CXmlAttributeName name(strName);
-    if (!name.IsValid())
-        return nullptr;
+    const bool bAscii = IsAscii(strName);
     for (; pNode; pNode = pNode->next) {
-        if (pNode->type == XML_ELEMENT_NODE && !pNode->ns && pNode->name &&
-            std::strcmp(reinterpret_cast<const char*>(pNode->name), name.Get()) == 0)
+        if (IsNamedElement(pNode, strName, bAscii))
             return pNode;
     }
     return nullptr;
 }
 } // namespace
+
+bool CXmlNode::IsElementNamed(QStringView strName) const
+{
+    return IsNamedElement(Required(), strName, IsAscii(strName));
+}
 
 CXmlNode CXmlNode::GetFirstChildElement(QStringView strLocalName) const
 {

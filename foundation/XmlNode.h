@@ -59,6 +59,9 @@ public:
     // of that URI (UTF-8), and whether its local name (the part after any prefix) is the name.
     bool IsInNamespace(QUtf8StringView strUri) const;
     bool HasLocalName(QStringView strName) const;
+    // Whether the node is an element in no namespace named strName: the elements that
+    // GetFirstChildElement and GetNextSiblingElement find.
+    bool IsElementNamed(QStringView strName) const;
 
     // The DOM text: an attribute's value, a text's content, an element's or document's
     // text of all descendant text and CDATA nodes.

@@ -354,16 +354,20 @@ void CResource::LoadXML(const CXmlNode& element)
     m_nTypeFixed = GetAttributIntXML(element, u"type_fixed", g_settings.Default.nTypeResourceFixed);
     m_nRedistributionDynamic = GetAttributIntXML(element, u"redistribution_dynamic", 0);
 
-    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
-        // The items of every list element, in document order.
-        std::vector<CXmlNode> items;
-        for (CXmlNode list = element.GetFirstChildElement(s_arrListNames[nType]); list;
-             list = list.GetNextSiblingElement(s_arrListNames[nType])) {
+    // The items of every list element, per kind in document order: one pass over the children.
+    std::vector<CXmlNode> itemsOfKind[g_nResourceKindCount];
+    for (CXmlNode list = element.GetFirstChild(); list; list = list.GetNextSibling()) {
+        for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+            if (!list.IsElementNamed(s_arrListNames[nType]))
+                continue;
             for (CXmlNode item = list.GetFirstChildElement(s_arrItemNames[nType]); item;
                  item = item.GetNextSiblingElement(s_arrItemNames[nType]))
-                items.push_back(item);
+                itemsOfKind[nType].push_back(item);
+            break;
         }
-        for (const CXmlNode& item : items) {
+    }
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        for (const CXmlNode& item : itemsOfKind[nType]) {
             auto* pVirtual = new CResourceVirtual(GetAttributIntXML(item, u"id", 0));
             m_arrVirtuals[nType].AddTail(pVirtual);
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)

@@ -41,6 +41,7 @@ class CXmlAttributeReadTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CXmlAttributeReadTest);
     CPPUNIT_TEST(testGeneratedReadsAgainstPlainWalk);
+    CPPUNIT_TEST(testElementNamesAgainstPlainTest);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -115,6 +116,49 @@ public:
                                                      elements[nElement].GetAttribute(strQName).toStdString());
                     }
                 }
+            }
+        }
+    }
+
+    // Children of every kind, in and out of namespaces, with ASCII and other names: a node is
+    // an element named so exactly when the plain test says, and the child lookups find the
+    // first such node.
+    void testElementNamesAgainstPlainTest()
+    {
+        std::mt19937 random(77);
+        const char* const kNames[] = {"a", "ab", "b", "\xC3\xA9t\xC3\xA9", "p:a", "a.b"};
+        const char* const kQueries[] = {"a", "ab", "b", "\xC3\xA9t\xC3\xA9", "p:a", "a.b", "", "A"};
+        for (int nRound = 0; nRound < 50; ++nRound) {
+            QByteArray bytes = "<root xmlns:p=\"urn:p\">";
+            for (int i = 0; i < 12; ++i) {
+                switch (random() % 4) {
+                case 0:
+                    bytes += "text";
+                    break;
+                case 1:
+                    bytes += "<c xmlns=\"urn:d\"/>";
+                    break;
+                default:
+                    bytes += "<" + QByteArray(kNames[random() % 6]) + "/>";
+                    break;
+                }
+            }
+            bytes += "</root>";
+            CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(document.LoadBytes(bytes));
+            const CXmlNode root = document.GetDocumentElement();
+            for (const char* pszQuery : kQueries) {
+                const QString strQuery = QString::fromUtf8(pszQuery);
+                xmlNode* pFirst = nullptr;
+                for (xmlNode* pNode = root.GetRaw()->children; pNode; pNode = pNode->next) {
+                    const bool bPlain = pNode->type == XML_ELEMENT_NODE && !pNode->ns &&
+                                        std::string(reinterpret_cast<const char*>(pNode->name)) == pszQuery;
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(bytes.toStdString() + " " + pszQuery, bPlain,
+                                                 CXmlNode(pNode).IsElementNamed(strQuery));
+                    if (bPlain && !pFirst)
+                        pFirst = pNode;
+                }
+                CPPUNIT_ASSERT(pFirst == root.GetFirstChildElement(strQuery).GetRaw());
             }
         }
     }
