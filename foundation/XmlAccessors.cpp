@@ -266,6 +266,14 @@ bool HasAttributXML(const CXmlNode& element, QStringView strName)
     return element.HasAttribute(strName);
 }
 
+double GetAttributXPathNumberXML(const CXmlNode& element, QStringView strName)
+{
+    const CXmlNode attribute = AttributeNode(element, strName);
+    if (attribute.IsNull())
+        return std::numeric_limits<double>::quiet_NaN();
+    return xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(CXmlNodeText(attribute.GetRaw()).Get()));
+}
+
 void SetChildStringXML(const CXmlNode& node, QStringView strXPath, QStringView strText)
 {
     RequiredMatch(node, strXPath).SetText(WithoutSeparators(strText));

@@ -69,6 +69,9 @@ int64_t GetAttributDateTimeXML(const CXmlNode& element, QStringView strName, int
 int GetAttributFileSizeXML(const CXmlNode& element);
 int GetAttributColorXML(const CXmlNode& element);
 bool HasAttributXML(const CXmlNode& element, QStringView strName);
+// The attribute's value as XPath's number() reads it (what a predicate such as
+// "[@name > 0]" compares); NaN when the element has no such attribute.
+double GetAttributXPathNumberXML(const CXmlNode& element, QStringView strName);
 
 // Child writers: the first node that strXPath selects relative to node gets the text.
 void SetChildStringXML(const CXmlNode& node, QStringView strXPath, QStringView strText);

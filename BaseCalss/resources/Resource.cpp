@@ -384,10 +384,17 @@ void CResource::LoadXML(const CXmlNode& element)
                             pVirtual->GetCalendarDisables().AddTail(tStart, tFinish, 1);
                     }
                 }
-                for (const CXmlNode sheet : item.SelectNodes(u"time_sheets/time_sheet[ @confirmed > 0 ]")) {
-                    pVirtual->GetTimeSheets().AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
-                                                        GetAttributDateTimeXML(sheet, u"finish_datetime", 0),
-                                                        GetAttributIntXML(sheet, u"confirmed", 0));
+                // The confirmed sheets, "time_sheets/time_sheet[@confirmed > 0]" without XPath.
+                for (CXmlNode sheets = item.GetFirstChildElement(u"time_sheets"); sheets;
+                     sheets = sheets.GetNextSiblingElement(u"time_sheets")) {
+                    for (CXmlNode sheet = sheets.GetFirstChildElement(u"time_sheet"); sheet;
+                         sheet = sheet.GetNextSiblingElement(u"time_sheet")) {
+                        if (!(GetAttributXPathNumberXML(sheet, u"confirmed") > 0))
+                            continue;
+                        pVirtual->GetTimeSheets().AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
+                                                            GetAttributDateTimeXML(sheet, u"finish_datetime", 0),
+                                                            GetAttributIntXML(sheet, u"confirmed", 0));
+                    }
                 }
                 pVirtual->SetTimeSheetNotes(ToCrLf(GetAttributStringXML(item, u"time_sheet_notes")));
             }

@@ -42,6 +42,7 @@ class CXmlAttributeReadTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CXmlAttributeReadTest);
     CPPUNIT_TEST(testGeneratedReadsAgainstPlainWalk);
     CPPUNIT_TEST(testElementNamesAgainstPlainTest);
+    CPPUNIT_TEST(testXPathNumberAgainstXPath);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -161,6 +162,38 @@ public:
                 CPPUNIT_ASSERT(pFirst == root.GetFirstChildElement(strQuery).GetRaw());
             }
         }
+    }
+
+    // Attribute values of many forms: the number read without XPath passes "> 0" exactly
+    // where XPath's predicate selects the element, for present and absent attributes.
+    void testXPathNumberAgainstXPath()
+    {
+        const char* const kValues[] = {"1",   " 2 ",      "0",  "-1", "1e3",   "abc", "",      ".5",     "+1", "0x1",
+                                       "NaN", "Infinity", "3.", "-0", "\t7\n", "1 2", "00012", "0.0001", "5x", "-.5"};
+        std::mt19937 random(12);
+        QByteArray bytes = "<e><time_sheets>";
+        for (int i = 0; i < 300; ++i) {
+            bytes += "<time_sheet";
+            if (random() % 6)
+                bytes += " confirmed=\"" + QByteArray(kValues[random() % (sizeof kValues / sizeof *kValues)]) + "\"";
+            bytes += "/>";
+        }
+        bytes += "</time_sheets></e>";
+        CXmlDocument document = CXmlDocument::Create();
+        CPPUNIT_ASSERT(document.LoadBytes(bytes));
+        const CXmlNodeList selected =
+            document.GetDocumentElement().SelectNodes(u"time_sheets/time_sheet[ @confirmed > 0 ]");
+        std::vector<xmlNode*> expected;
+        for (int i = 0; i < selected.GetLength(); ++i)
+            expected.push_back(selected.GetItem(i).GetRaw());
+        std::vector<xmlNode*> actual;
+        for (CXmlNode sheet =
+                 document.GetDocumentElement().GetFirstChildElement(u"time_sheets").GetFirstChildElement(u"time_sheet");
+             sheet; sheet = sheet.GetNextSiblingElement(u"time_sheet"))
+            if (GetAttributXPathNumberXML(sheet, u"confirmed") > 0)
+                actual.push_back(sheet.GetRaw());
+        CPPUNIT_ASSERT(expected.size() > 50);
+        CPPUNIT_ASSERT(expected == actual);
     }
 };
 
