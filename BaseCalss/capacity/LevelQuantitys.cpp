@@ -135,18 +135,43 @@ void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
     }
 }
 
+size_t CLevelQuantitys::SContributorHash::operator()(const CContributor& who) const
+{
+    quint64 n = quint64(std::get<0>(who)) * 0x9e3779b97f4a7c15ull;
+    n ^= quint64(std::get<1>(who)) + 0x632be59bd9b4e019ull + (n << 6) + (n >> 2);
+    n ^= quint64(reinterpret_cast<quintptr>(std::get<2>(who))) + (n << 6) + (n >> 2);
+    n ^= std::bit_cast<quint64>(std::get<3>(who)) + (n << 6) + (n >> 2);
+    n = (n ^ (n >> 30)) * 0xbf58476d1ce4e5b9ull;
+    n = (n ^ (n >> 27)) * 0x94d049bb133111ebull;
+    return size_t(n ^ (n >> 31));
+}
+
+CLevelQuantitys::CContributionIt CLevelQuantitys::FindContribution(const CContributor& who)
+{
+    const auto it = m_contributionIndex.find(who);
+    return it == m_contributionIndex.end() ? m_contributions.end() : it->second;
+}
+
+CLevelQuantitys::CContributionIt CLevelQuantitys::EraseContribution(CContributionIt it)
+{
+    m_contributionIndex.erase(it->first);
+    return m_contributions.erase(it);
+}
+
 template <class Compute>
 void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key, Compute compute)
 {
-    auto it = m_contributions.find(who);
+    auto it = FindContribution(who);
     if (it != m_contributions.end() && it->second.key == key) {
         if (it->second.nGeneration != m_nGeneration)
             ++m_nMade;
         it->second.nGeneration = m_nGeneration;
         return;
     }
-    if (it == m_contributions.end())
+    if (it == m_contributions.end()) {
         it = m_contributions.emplace(who, SContribution()).first;
+        m_contributionIndex.emplace(who, it);
+    }
     else
         AddSteps(it->second.steps, -1.0);
     SContribution& contribution = it->second;
@@ -173,6 +198,7 @@ void CLevelQuantitys::BeginBuild()
 void CLevelQuantitys::ClearCache()
 {
     m_contributions.clear();
+    m_contributionIndex.clear();
     m_nMade = 0;
     m_sums.clear();
     m_times.clear();
@@ -191,7 +217,7 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
         if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
             --m_nMade;
         AddSteps(it->second.steps, -1.0);
-        it = m_contributions.erase(it);
+        it = EraseContribution(it);
     }
 }
 
@@ -292,7 +318,7 @@ void CLevelQuantitys::EndBuild()
             continue;
         }
         AddSteps(it->second.steps, -1.0);
-        it = m_contributions.erase(it);
+        it = EraseContribution(it);
     }
     GetVolumeCache().RemoveAll();
     double dValue = 0.0;
@@ -382,7 +408,7 @@ void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* 
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
         // The curve made for this cycle's load serves while its inputs are unchanged.
-        const auto it = m_contributions.find({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
+        const auto it = FindContribution({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
         if (it != m_contributions.end() && it->second.nGeneration == m_nGeneration &&
             it->second.key == GetSpreadKey(pMember)) {
             SubtractPoints(it->second.points);

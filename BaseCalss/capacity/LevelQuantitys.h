@@ -154,6 +154,15 @@ private:
     mutable std::vector<std::array<SPlaceList, 2>> m_places; // by class: finish, start
     mutable int m_nPlaceClass = -1;
     std::map<CContributor, SContribution> m_contributions;
+    // The same contributions by hash, for the lookups of every cycle (the ordered map keeps
+    // the order in which contributions leave the sums).
+    struct SContributorHash {
+        size_t operator()(const CContributor& who) const;
+    };
+    using CContributionIt = std::map<CContributor, SContribution>::iterator;
+    std::unordered_map<CContributor, CContributionIt, SContributorHash> m_contributionIndex;
+    CContributionIt FindContribution(const CContributor& who);
+    CContributionIt EraseContribution(CContributionIt it);
     // The summed steps by time, and their times in order. A time whose contributions are all
     // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
     // times changes only when a new time appears.
