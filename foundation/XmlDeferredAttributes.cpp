@@ -200,6 +200,7 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         pEntry = &m_elements.emplace_back();
         pEntry->pElement = pElement;
         pElement->_private = pEntry;
+        ++m_nHolding;
     } else if (SAttribute* pSame = Find(*pEntry, pszName)) {
         pSame->pValue = CopyValue(pValue, nSize);
         pSame->nSize = uint32_t(nSize);
@@ -227,6 +228,16 @@ bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
 {
     if (!Holds(pElement))
         return false;
+    MoveToTree(pElement);
+    // The store empties when its last element is read: a document that writes and reads
+    // in turns does not keep the memory of what it read.
+    if (m_nHolding == 0)
+        Release();
+    return true;
+}
+
+void CXmlDeferredAttributes::MoveToTree(xmlNode* pElement)
+{
     auto* pEntry = static_cast<SElement*>(pElement->_private);
     xmlAttr* pLast = pElement->properties;
     while (pLast && pLast->next)
@@ -256,23 +267,24 @@ bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
     pEntry->pElement = nullptr;
     pEntry->pLast = nullptr;
     pEntry->nCount = 0;
+    --m_nHolding;
     for (STable& table : m_tables)
         if (table.pEntry == pEntry)
             table = STable{};
-    return true;
 }
 
 void CXmlDeferredAttributes::MaterializeAll()
 {
     for (SElement& entry : m_elements)
         if (entry.pElement)
-            Materialize(entry.pElement);
+            MoveToTree(entry.pElement);
     Release();
 }
 
 void CXmlDeferredAttributes::Release()
 {
     m_elements.clear();
+    m_nHolding = 0;
     m_tables.fill(STable{});
     m_chunks.clear();
     m_pFree = nullptr;

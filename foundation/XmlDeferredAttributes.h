@@ -66,7 +66,7 @@ public:
     bool Materialize(xmlNode* pElement);
     // Materializes every element of the document and frees the store.
     void MaterializeAll();
-    bool IsEmpty() const { return m_elements.empty(); }
+    bool IsEmpty() const { return m_nHolding == 0; }
     // Forgets everything without touching the nodes (their tree is being freed).
     void Clear();
 
@@ -95,6 +95,7 @@ private:
     };
 
     SAttribute* Find(const SElement& entry, const xmlChar* pszName);
+    void MoveToTree(xmlNode* pElement);
     STable* TableFor(const SElement& entry, bool bBuild);
     static void BuildTable(STable& table, const SElement& entry);
     static void AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr);
@@ -103,6 +104,8 @@ private:
     const char* CopyValue(const char* pValue, size_t nSize);
 
     std::deque<SElement> m_elements;
+    // Elements that hold attributes now.
+    size_t m_nHolding = 0;
     std::array<STable, 4> m_tables;
     uint64_t m_nTableUse = 0;
     // A block of the store.
