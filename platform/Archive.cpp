@@ -95,20 +95,18 @@ void CArchive::Flush()
     m_pFile->Write(m_buffer.data(), nCount);
 }
 
-void CArchive::CheckStoring() const
+void CArchive::RefuseStoring() const
 {
     if (!m_pFile)
         ThrowException(CArchiveException::genericException, QStringLiteral("the archive is closed"));
-    if (!IsStoring())
-        ThrowException(CArchiveException::readOnly);
+    ThrowException(CArchiveException::readOnly);
 }
 
-void CArchive::CheckLoading() const
+void CArchive::RefuseLoading() const
 {
     if (!m_pFile)
         ThrowException(CArchiveException::genericException, QStringLiteral("the archive is closed"));
-    if (!IsLoading())
-        ThrowException(CArchiveException::writeOnly);
+    ThrowException(CArchiveException::writeOnly);
 }
 
 void CArchive::ThrowException(int nCause, const QString& strDetail) const

@@ -143,8 +143,19 @@ public:
     [[noreturn]] void ThrowException(int nCause, const QString& strDetail = {}) const;
 
 private:
-    void CheckStoring() const;
-    void CheckLoading() const;
+    // Every value passes these checks: the test stays inline, the throw does not.
+    void CheckStoring() const
+    {
+        if (!m_pFile || !IsStoring()) [[unlikely]]
+            RefuseStoring();
+    }
+    void CheckLoading() const
+    {
+        if (!m_pFile || !IsLoading()) [[unlikely]]
+            RefuseLoading();
+    }
+    [[noreturn]] void RefuseStoring() const;
+    [[noreturn]] void RefuseLoading() const;
     void FillBuffer();
     void WriteStringLength(quint64 nLength, bool bWide);
     quint64 ReadStringLength(bool& bWide);

@@ -27,6 +27,19 @@
 namespace
 {
 
+// The first pack below pPack with the id, sub-packs before their own sub-packs (the order
+// GetPackById searches in); a walk of the packs alone, so no index of the tree is built.
+CPack* FindPackBelow(const CPack* pPack, qint64 nPackId)
+{
+    for (CPack* pChild : pPack->m_packs) {
+        if (pChild->m_nId == nPackId)
+            return pChild;
+        if (CPack* pFound = FindPackBelow(pChild, nPackId))
+            return pFound;
+    }
+    return nullptr;
+}
+
 // The lock record's owner format from the resource module, keeping the built-in one when
 // the module lacks the text.
 class CDocumentLock : public CLockExt
@@ -212,7 +225,7 @@ CPack* CKalmoroDoc::FindProjectPack(qint64 nPackId) const
     for (CPack* pSub : pMain->m_packs) {
         if (pSub->m_nId == nPackId)
             return pSub;
-        if (CPack* pFound = pSub->GetPackById(nPackId); pFound && pSub->IsAncestorOf(pFound))
+        if (CPack* pFound = FindPackBelow(pSub, nPackId))
             return pFound;
     }
     return nullptr;

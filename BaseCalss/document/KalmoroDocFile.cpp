@@ -68,6 +68,8 @@ constexpr int nKindOpenTemplate = 23297;
 constexpr int nMsgLoadTestCase = 1151;
 constexpr int nMsgColumnWarning = 1142;
 constexpr qsizetype nMaxNotesLength = 2000;
+// The read buffer of a project file: project files run to megabytes.
+constexpr int nReadBufferSize = 65536;
 // Ids above this (or below 0) are renumbered after a load.
 constexpr qint64 nMaxLoadedId = 10000;
 
@@ -414,7 +416,7 @@ bool CKalmoroDoc::ReadArchiveFile(const QString& strPath)
     m_strArchivePath = strPath;
     try {
         CDiskFile file(strPath, CFile::modeRead | CFile::shareDenyWrite);
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load, nReadBufferSize);
         const bool bRead = Serialize(ar);
         ar.Abort();
         file.Close();

@@ -41,6 +41,8 @@ constexpr unsigned nIdsWritten = 26208;
 constexpr quint32 nFlagsTopmostInformation = 0x1000040;
 constexpr qint64 nMaxLoadedId = 10000;
 constexpr int nMaxLockedText = 1000;
+// The read buffer of a project file: project files run to megabytes.
+constexpr int nReadBufferSize = 65536;
 
 // Reads one project file into a new pack; null when the file cannot be read.
 std::unique_ptr<CPack> ReadProjectFile(const QString& strPath)
@@ -49,7 +51,7 @@ std::unique_ptr<CPack> ReadProjectFile(const QString& strPath)
         CDiskFile file;
         if (!file.Open(strPath, CFile::modeRead | CFile::shareExclusive))
             return nullptr;
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load, nReadBufferSize);
         auto pPack = std::make_unique<CPack>();
         CMapShapes mapShapes;
         if (!pPack->Serialize(ar, &mapShapes, true, true))

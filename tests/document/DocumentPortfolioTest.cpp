@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <random>
+#include <vector>
+
 #include <cppunit/extensions/HelperMacros.h>
 
 namespace
@@ -79,6 +82,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDialogWithoutHandOver);
     CPPUNIT_TEST(testServerLinksMoveOrBlock);
     CPPUNIT_TEST(testSamplePoolWarning);
+    CPPUNIT_TEST(testFindProjectPackOverGeneratedTrees);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -233,6 +237,37 @@ public:
 
     // A confirmed server link whose successor starts too early moves it in a writable
     // project and is reported as blocked in a read-only one; unconfirmed links do nothing.
+    // Over generated portfolios with nested packs and repeated ids, FindProjectPack answers
+    // as the search through the tree's index does: the main pack, else the first project
+    // that is the pack or holds it (its packs searched depth first).
+    void testFindProjectPackOverGeneratedTrees()
+    {
+        std::mt19937 random(20261216);
+        for (int nRound = 0; nRound < 20; ++nRound) {
+            CDocumentFixture fx;
+            CPack* pMain = fx.Main();
+            pMain->m_bPortfolio = 1;
+            std::vector<CPack*> packs{pMain};
+            for (int i = 0; i < 25; ++i) {
+                CPack* pParent = packs[random() % packs.size()];
+                packs.push_back(fx.model.AddPack(pParent, 2 + qint64(random() % 15)));
+            }
+            auto plainFind = [pMain](qint64 nPackId) -> CPack* {
+                if (pMain->m_nId == nPackId)
+                    return pMain;
+                for (CPack* pSub : pMain->m_packs) {
+                    if (pSub->m_nId == nPackId)
+                        return pSub;
+                    if (CPack* pFound = pSub->GetPackById(nPackId); pFound && pSub->IsAncestorOf(pFound))
+                        return pFound;
+                }
+                return nullptr;
+            };
+            for (qint64 nId = 0; nId < 20; ++nId)
+                CPPUNIT_ASSERT(fx.doc.FindProjectPack(nId) == plainFind(nId));
+        }
+    }
+
     void testServerLinksMoveOrBlock()
     {
         CDocumentFileFixture fx;
