@@ -13,6 +13,7 @@
 #include "foundation/NumberText.h"
 
 #include <climits>
+#include <cmath>
 
 namespace
 {
@@ -46,6 +47,20 @@ void MergeCurve(CResourceQuantitys& curve, const CResourceQuantitys& own, double
         pBack = pBack->m_pPrev;
     }
     curve.Add(pStart, own.GetFirst(), dFactor, t, LLONG_MAX);
+}
+
+// Whether merging the curve into an empty one gives its points back unchanged: times
+// strictly ascending (and short of the end of time), no negative zero (0 + -0 is +0).
+bool MergesAsItIs(const CResourceQuantitys& curve)
+{
+    const CResourceQuantity* pPrevious = nullptr;
+    for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext) {
+        if ((pPrevious && p->m_nTime <= pPrevious->m_nTime) || p->m_nTime == LLONG_MAX ||
+            (p->m_dValue == 0.0 && std::signbit(p->m_dValue)))
+            return false;
+        pPrevious = p;
+    }
+    return true;
 }
 
 // Appends [x, e) at dRate to a curve built in time order; a piece starting where the curve's
@@ -247,7 +262,18 @@ void AddPersonnelDemand(const CResource& resource, CResourceQuantitys& curve, co
         }
         const qint64 nWork = RoundUpToStep(AssignmentWork(*pVirtual, nType), frame.nStep);
         CResourceQuantitys own;
-        BuildAssignmentCurve(resource, frame, nType, *pVirtual, nWork, dRate, own);
+        if (curve.IsEmpty()) {
+            // Into an empty curve the merge would copy the points one by one: laid out there
+            // straight away when that gives the same points.
+            BuildAssignmentCurve(resource, frame, nType, *pVirtual, nWork, dRate, curve);
+            if (MergesAsItIs(curve))
+                continue;
+            for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+                own.AddTail(p->m_nTime, p->m_dValue, p->m_nCount);
+            curve.RemoveAll();
+        } else {
+            BuildAssignmentCurve(resource, frame, nType, *pVirtual, nWork, dRate, own);
+        }
         MergeCurve(curve, own);
     }
 }
