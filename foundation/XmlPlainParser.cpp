@@ -145,6 +145,11 @@ private:
         const xmlChar* psz;
         size_t nSize;
     };
+    struct SElementName {
+        const xmlChar* psz = nullptr;
+        size_t nSize = 0;
+        std::vector<SName>* pPredicted = nullptr;
+    };
     struct SOpen {
         xmlNode* pElement;
         const unsigned char* pName;
@@ -264,7 +269,15 @@ private:
         size_t nName;
         if (!Name(pName, nName) || m_open.size() >= kMaxDepth)
             return false;
-        const xmlChar* pszName = xmlDictLookup(m_pDict, pName, int(nName));
+        // Element names repeat: the last one of each length and first character is tried
+        // before the dictionary, with its predicted attribute names.
+        SElementName& cached = m_elementNames[(nName * 31 + pName[0]) % m_elementNames.size()];
+        if (cached.nSize != nName || !cached.psz || std::memcmp(cached.psz, pName, nName) != 0) {
+            cached.psz = xmlDictLookup(m_pDict, pName, int(nName));
+            cached.nSize = nName;
+            cached.pPredicted = cached.psz ? &m_predicted[cached.psz] : nullptr;
+        }
+        const xmlChar* pszName = cached.psz;
         auto* pElement = static_cast<xmlNode*>(pszName ? xmlMalloc(sizeof(xmlNode)) : nullptr);
         if (!pElement)
             return false;
@@ -275,7 +288,7 @@ private:
 
         // Attribute names come from the names the last element of that name had, in the same
         // order, while they match; those were distinct, so only other names need the check.
-        std::vector<SName>& predicted = m_predicted[pszName];
+        std::vector<SName>& predicted = *cached.pPredicted;
         bool bPredicted = true;
         m_names.clear();
         xmlAttr* pLast = nullptr;
@@ -574,6 +587,7 @@ private:
     std::vector<SName> m_names;
     std::vector<const xmlChar*> m_sorted;
     std::unordered_map<const xmlChar*, std::vector<SName>> m_predicted;
+    std::array<SElementName, 64> m_elementNames{};
 };
 
 bool StartsWith(const char* p, const char* pEnd, const char* psz)
