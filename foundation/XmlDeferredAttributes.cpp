@@ -123,13 +123,38 @@ void* CXmlDeferredAttributes::Allocate(size_t nSize)
     return p;
 }
 
-const char* CXmlDeferredAttributes::CopyValue(const char* pValue, size_t nSize)
+CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::NewAttribute(const xmlChar* pszName, size_t nNameSize,
+                                                                         const char* pValue, size_t nSize)
 {
-    char* p = static_cast<char*>(Allocate(nSize + 1));
+    static_assert(sizeof(SAttribute) % 8 == 0 && alignof(SAttribute) <= 8);
+    auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute) + nSize + 1));
+    pAttr->pNext = nullptr;
+    pAttr->pszName = pszName;
+    pAttr->nSize = uint32_t(nSize);
+    pAttr->nNameSize = uint32_t(nNameSize);
     if (nSize != 0)
-        std::memcpy(p, pValue, nSize);
-    p[nSize] = 0;
-    return p;
+        std::memcpy(pAttr->Value(), pValue, nSize);
+    pAttr->Value()[nSize] = 0;
+    return pAttr;
+}
+
+// Puts a new copy of an attribute in the place of the old one.
+void CXmlDeferredAttributes::Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew)
+{
+    pNew->pNext = pOld->pNext;
+    if (entry.pFirst == pOld) {
+        entry.pFirst = pNew;
+    } else {
+        SAttribute* pBefore = entry.pFirst;
+        while (pBefore->pNext != pOld)
+            pBefore = pBefore->pNext;
+        pBefore->pNext = pNew;
+    }
+    if (entry.pLast == pOld)
+        entry.pLast = pNew;
+    for (STable& table : m_tables)
+        if (table.pEntry == &entry)
+            std::replace(table.slots.begin(), table.slots.end(), pOld, pNew);
 }
 
 void CXmlDeferredAttributes::AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr)
@@ -202,12 +227,19 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         pElement->_private = pEntry;
         ++m_nHolding;
     } else if (SAttribute* pSame = Find(*pEntry, pszName)) {
-        pSame->pValue = CopyValue(pValue, nSize);
-        pSame->nSize = uint32_t(nSize);
+        // The value in place when it fits in what the old one took, else a new copy.
+        const size_t nRoom = ((sizeof(SAttribute) + pSame->nSize + 1 + 7) & ~size_t(7)) - sizeof(SAttribute);
+        if (nSize + 1 <= nRoom) {
+            if (nSize != 0)
+                std::memmove(pSame->Value(), pValue, nSize);
+            pSame->Value()[nSize] = 0;
+            pSame->nSize = uint32_t(nSize);
+        } else {
+            Replace(*pEntry, pSame, NewAttribute(pszName, pSame->nNameSize, pValue, nSize));
+        }
         return true;
     }
-    auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute)));
-    *pAttr = SAttribute{nullptr, pszName, CopyValue(pValue, nSize), uint32_t(nSize), uint32_t(strName.size())};
+    SAttribute* pAttr = NewAttribute(pszName, size_t(strName.size()), pValue, nSize);
     if (pEntry->pLast)
         pEntry->pLast->pNext = pAttr;
     else
@@ -244,7 +276,7 @@ void CXmlDeferredAttributes::MoveToTree(xmlNode* pElement)
         pLast = pLast->next;
     while (SAttribute* pHeld = pEntry->pFirst) {
         xmlAttr* pAttr = xmlNewDocProp(pElement->doc, pHeld->pszName, nullptr);
-        xmlNode* pText = pAttr ? xmlNewDocTextLen(pElement->doc, reinterpret_cast<const xmlChar*>(pHeld->pValue),
+        xmlNode* pText = pAttr ? xmlNewDocTextLen(pElement->doc, reinterpret_cast<const xmlChar*>(pHeld->Value()),
                                                   static_cast<int>(pHeld->nSize))
                                : nullptr;
         if (!pText) {

@@ -28,14 +28,17 @@
 class CXmlDeferredAttributes
 {
 public:
+    // One attribute; its value follows it in the store: UTF-8 that XML can carry, nSize bytes
+    // and a NUL.
     struct SAttribute {
         SAttribute* pNext;
         // In the document's name dictionary.
         const xmlChar* pszName;
-        // UTF-8 that XML can carry, NUL-terminated.
-        const char* pValue;
         uint32_t nSize;
         uint32_t nNameSize;
+
+        const char* Value() const { return reinterpret_cast<const char*>(this + 1); }
+        char* Value() { return reinterpret_cast<char*>(this + 1); }
     };
 
     CXmlDeferredAttributes() = default;
@@ -101,7 +104,8 @@ private:
     static void AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr);
     void* Allocate(size_t nSize);
     void Release();
-    const char* CopyValue(const char* pValue, size_t nSize);
+    SAttribute* NewAttribute(const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize);
+    void Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew);
 
     std::deque<SElement> m_elements;
     // Elements that hold attributes now.

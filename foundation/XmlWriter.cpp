@@ -106,7 +106,7 @@ public:
         p += attribute.nNameSize;
         *p++ = '=';
         *p++ = '"';
-        const char* pValue = attribute.pValue;
+        const char* pValue = attribute.Value();
         const char* pEnd = pValue + attribute.nSize;
         // The text ends at a NUL, as libxml2's own text nodes do.
         for (; pValue != pEnd && *pValue; ++pValue) {
