@@ -6,6 +6,8 @@
 namespace
 {
 
+constexpr int nMaxPort = 65535;
+
 // The leading decimal digits after the prefix, 0 when there are none.
 qint64 LeadingNumber(const QString& strText)
 {
@@ -39,8 +41,13 @@ void CVelmCommandLineInfo::ParseParam(const QString& strParam, bool bSwitch, boo
     }
     if (strParam.startsWith(QStringLiteral("mcp"))) {
         m_nMcpPort = nDefaultMcpPort;
-        if (strParam.startsWith(QStringLiteral("mcp:")))
-            m_nMcpPort = int(LeadingNumber(strParam.mid(4)));
+        if (strParam.startsWith(QStringLiteral("mcp:"))) {
+            // A number beyond the port range is no port (it would wrap into one).
+            const qint64 nPort = LeadingNumber(strParam.mid(4));
+            m_nMcpPort = nPort <= nMaxPort ? int(nPort) : 0;
+            if (nPort > nMaxPort)
+                theLogger.Log(1000, u"The MCP port %s is beyond %d and refused", strParam.mid(4), nMaxPort);
+        }
     } else if (strParam.startsWith(u't')) {
         m_bTestMode = true;
         if (strParam.startsWith(QStringLiteral("t:")))

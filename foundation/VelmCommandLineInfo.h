@@ -3,7 +3,7 @@
 // The program's command-line record: the framework's part (the file to open and the shell
 // command) and the program's switches, parsed one parameter at a time. Switches begin with
 // "-" (a leading "/" is a path on Linux) and are compared case-sensitively in this order:
-//   "mcp..."  MCP port 3928, or with "mcp:N" the decimal N (0 when none: no port)
+//   "mcp..."  MCP port 3928, or with "mcp:N" the decimal N (0 when none or above 65535: no port)
 //   "t..."    self-test mode; "t:NAME" also names the test registry
 //   "r:PATH"  report path
 //   "e:N"     performance limit

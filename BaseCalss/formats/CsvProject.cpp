@@ -398,7 +398,7 @@ void ImportCsvProject(CPack* pPack, QChar chSeparator, const QString& strFormat,
     import.chSeparator = chSeparator;
     import.strFormat = strFormat;
     import.bWeekFormat = strFormat.contains(u"WW");
-    import.nWeekOffset = qint64(nWeekStart - 2) * SECONDS_PER_DAY;
+    import.nWeekOffset = (qint64(nWeekStart) - 2) * SECONDS_PER_DAY;
     import.nTypeStruct = nTypeStruct;
     for (const quint32 nKey : listKeys)
         import.listKeys.append(IsCsvKeyOffered(nTypeStruct, nKey) ? nKey : 0);

@@ -351,7 +351,8 @@ CPack::~CPack()
     delete m_pIndex;
     m_pIndex = nullptr;
     ClearContents(true);
-    if (GetRootReferenceMode() == 0 && m_pReference) {
+    // Mode 0 owns a copy of a pool; the application's pool itself is never the pack's.
+    if (GetRootReferenceMode() == 0 && m_pReference && m_pReference != &g_reference) {
         delete m_pReference;
         m_pReference = nullptr;
     }

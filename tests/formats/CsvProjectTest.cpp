@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +270,9 @@ public:
             {"week start 3", 3, "2024-10", tMonday + 86400},
             {"week start 7", 7, "2024-10", tMonday + 5 * 86400},
             {"no date, week start 3", 3, "kw10", July2024(1)},
+            // The offset is reckoned in 64 bits: the lowest int goes back, it does not wrap.
+            {"week start at the int minimum", std::numeric_limits<int>::min(), "2024-10",
+             tMonday + (qint64(std::numeric_limits<int>::min()) - 2) * 86400},
         };
         for (const auto& c : cases) {
             CModelFixture fx;

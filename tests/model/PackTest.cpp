@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceColor.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -135,9 +136,26 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFormulaUserFields);
     CPPUNIT_TEST(testSettingsRoundTrip);
     CPPUNIT_TEST(testSettingsOldSchema);
+    CPPUNIT_TEST(testDestructorLeavesApplicationPool);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // A root in pool mode 0 that points at the application's pool (not a copy of its own)
+    // goes without deleting it; one holding its own copy deletes that.
+    void testDestructorLeavesApplicationPool()
+    {
+        const qsizetype nCalendars = g_reference.m_pXmlDocument.GetXml().size();
+        auto* pPack = new CPack;
+        pPack->m_nReferenceMode = 0;
+        pPack->m_pReference = &g_reference;
+        delete pPack;
+        CPPUNIT_ASSERT_EQUAL(nCalendars, g_reference.m_pXmlDocument.GetXml().size());
+        auto* pOwner = new CPack;
+        pOwner->SetReference(0, &g_reference);
+        CPPUNIT_ASSERT(pOwner->m_pReference != nullptr && pOwner->m_pReference != &g_reference);
+        delete pOwner;
+    }
+
     void testNewPackDefaults()
     {
         CPack pack;
