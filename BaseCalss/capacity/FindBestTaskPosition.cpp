@@ -6,6 +6,7 @@
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
@@ -148,6 +149,9 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
                                    timeFrom, timeTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
 
+    // The places tried here have their own memory (the load's); the task move memo would
+    // only lose the places of the passes to them.
+    const CTaskMoveMemo::CPause pause;
     std::vector<SPosition> positions;
     MoveFinish(pTask, timeTo);
     const qint64 timeLate = pTask->m_timeStart;

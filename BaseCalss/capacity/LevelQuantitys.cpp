@@ -106,6 +106,7 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
 void CLevelQuantitys::ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps)
 {
     steps.clear();
+    steps.reserve(size_t(demand.GetCount()));
     double dPrevious = 0.0;
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
         steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
@@ -183,6 +184,7 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
     compute(demand);
     ToSteps(demand, contribution.steps);
     contribution.points.clear();
+    contribution.points.reserve(contribution.steps.size());
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
         contribution.points.push_back({pPoint->m_nTime, pPoint->m_dValue});
     AddSteps(contribution.steps, 1.0);

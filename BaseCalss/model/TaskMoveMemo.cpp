@@ -36,6 +36,16 @@ CTaskMoveMemo* CTaskMoveMemo::Active()
     return g_pActiveMoveMemo;
 }
 
+CTaskMoveMemo::CPause::CPause() : m_pPaused(g_pActiveMoveMemo)
+{
+    g_pActiveMoveMemo = nullptr;
+}
+
+CTaskMoveMemo::CPause::~CPause()
+{
+    g_pActiveMoveMemo = m_pPaused;
+}
+
 bool CTaskMoveMemo::IsEligible(const CTask& task)
 {
     return !task.IsRedistributionDynamic();

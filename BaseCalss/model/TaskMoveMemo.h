@@ -31,6 +31,20 @@ public:
     // The memo in scope on this thread, or null.
     static CTaskMoveMemo* Active();
 
+    // Puts the memo in scope aside while it lives, for a stretch of moves to times that
+    // never come again (they would only push the remembered ones out).
+    class CPause
+    {
+    public:
+        CPause();
+        ~CPause();
+        CPause(const CPause&) = delete;
+        CPause& operator=(const CPause&) = delete;
+
+    private:
+        CTaskMoveMemo* m_pPaused;
+    };
+
     struct SPlace {
         qint64 timeStart = 0;
         qint64 timeFinish = 0;
