@@ -306,6 +306,11 @@ CArchive& CArchive::operator>>(QString& strText)
                        QStringLiteral("text length %1 is beyond reason").arg(nLength));
     const qint64 nBytes = qint64(nLength) * (bWide ? 2 : 1);
     CheckBytesLeft(nBytes, "text");
+    if (nLength == 0) {
+        // Most texts of a record are empty: the same empty (not null) text, unallocated.
+        strText = QString(0, Qt::Uninitialized);
+        return *this;
+    }
     if (bWide) {
         QString strRead(qsizetype(nLength), Qt::Uninitialized);
         ReadExact(strRead.data(), nBytes);

@@ -169,8 +169,16 @@ public:
             qint32 nAfter = 0;
             ar >> strRead >> nAfter;
             CPPUNIT_ASSERT_MESSAGE(c.pszName, strRead == strText);
+            // An empty text reads back empty but not null, whatever the target held.
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !strRead.isNull());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 42, int(nAfter));
         }
+        CMemFile file(Written([](CArchive& ar) { ar << QString() << QString(); }, 64));
+        CArchive ar(&file, CArchive::load, 64);
+        QString strFilled = QStringLiteral("old");
+        QString strNull;
+        ar >> strFilled >> strNull;
+        CPPUNIT_ASSERT(strFilled.isEmpty() && !strFilled.isNull() && strNull.isEmpty() && !strNull.isNull());
     }
 
     void testNarrowTexts()
