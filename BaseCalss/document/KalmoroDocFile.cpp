@@ -298,6 +298,7 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
         m_mapProjectId.RemoveAll();
         m_mapProjectFile.RemoveAll();
         m_mapProjectLock.RemoveAllDelete();
+        m_loadBaselines.clear();
         // The document object is reused for the next file: what the last one held goes.
         m_pLock->CLock::Unlock();
         m_bReadOnly = 0;
