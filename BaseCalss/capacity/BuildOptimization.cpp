@@ -333,8 +333,10 @@ void CLevelRun::Place(CTask* p)
     qint64 timeP = timeLF;
     NarrowWindow(p, weights, timeO, timeP);
 
-    // The score of the whole float window and of the narrow one.
+    // The score of the whole float window and of the narrow one; every window tried lies
+    // inside the float, so the task's demand over the float serves them all.
     p->ChangeStartTime(timeES);
+    m_load.KeepDemand(p, &m_filterLevelled, timeES, timeLF);
     const bool bNarrowed = timeO != timeES || timeP != timeLF;
     if (!bNarrowed)
         bStrong = false;
@@ -391,6 +393,7 @@ void CLevelRun::Place(CTask* p)
         p->ChangeFinishTime(timeLF);
     p->AlignNoDelayChain(0);
     p->m_nBuildMark = nLevelMarkPlaced;
+    m_load.ForgetDemand();
 }
 } // namespace
 

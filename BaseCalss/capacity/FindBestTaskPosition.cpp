@@ -145,9 +145,13 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
                             const CResourceFilter* pFilter)
 {
     // The task's demand over the whole window: where its resources work.
-    CResourceQuantitys demand;
-    pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
-                                   timeFrom, timeTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
+    CResourceQuantitys demandOwn;
+    const CResourceQuantitys* pDemand = load.FindDemand(pTask, pFilter, timeFrom, timeTo);
+    if (!pDemand) {
+        CLevelQuantitys::GetPlacementDemand(pTask, pFilter, timeFrom, timeTo, demandOwn);
+        pDemand = &demandOwn;
+    }
+    const CResourceQuantitys& demand = *pDemand;
 
     // The places tried here have their own memory (the load's); the task move memo would
     // only lose the places of the passes to them.

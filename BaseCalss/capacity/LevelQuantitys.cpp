@@ -207,6 +207,7 @@ void CLevelQuantitys::ClearCache()
     m_bTimesSorted = true;
     m_places.clear();
     m_moveClasses.clear();
+    ForgetDemand();
 }
 
 void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
@@ -247,6 +248,59 @@ void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& 
         signature.push_back(pVirtual->GetVolume());
         signature.push_back(std::bit_cast<qint64>(pVirtual->GetCapacityWeight(nType)));
     }
+}
+
+void CLevelQuantitys::GetPlacementDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo,
+                                         CResourceQuantitys& demand)
+{
+    pTask->m_resource.GetQuantitys(demand, pTask->GetReference(), pTask->GetCalendarId(true),
+                                   pTask->m_bPrimaryCalendar, tFrom, tTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
+}
+
+bool CLevelQuantitys::IsDemandClipped(const CTask* pTask)
+{
+    if (pTask->IsTrustedScheduling() || pTask->IsRedistributionDynamic())
+        return false;
+    const CResource& resource = pTask->m_resource;
+    for (const int nKind : {typeResourceEmployeeRole, typeResourceMachineRole, typeResourceMachine}) {
+        if (!resource.GetResourceVirtuals(nKind).IsEmpty())
+            return false;
+    }
+    for (const int nKind : {typeResourceTeam, typeResourceEmployee}) {
+        for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nKind)) {
+            if (pVirtual->HasTimeSheets() || pVirtual->IsSubstitute() || pVirtual->GetUtilizationAdd() != 0.0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CLevelQuantitys::KeepDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo)
+{
+    ForgetDemand();
+    if (tFrom >= tTo || !IsDemandClipped(pTask))
+        return;
+    GetPlacementDemand(pTask, pFilter, tFrom, tTo, m_demand);
+    m_pDemandTask = pTask;
+    m_pDemandFilter = pFilter;
+    m_timeDemandFrom = tFrom;
+    m_timeDemandTo = tTo;
+}
+
+void CLevelQuantitys::ForgetDemand()
+{
+    m_pDemandTask = nullptr;
+    m_pDemandFilter = nullptr;
+    m_demand.RemoveAll();
+}
+
+const CResourceQuantitys* CLevelQuantitys::FindDemand(const CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
+                                                      qint64 tTo) const
+{
+    if (!m_pDemandTask || pTask != m_pDemandTask || pFilter != m_pDemandFilter || tFrom < m_timeDemandFrom ||
+        tTo > m_timeDemandTo || !IsDemandClipped(pTask))
+        return nullptr;
+    return &m_demand;
 }
 
 void CLevelQuantitys::BeginPlaces(const CTask* pTask) const

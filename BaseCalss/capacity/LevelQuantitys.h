@@ -69,6 +69,22 @@ public:
     void RememberPlace(qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
     void EndPlaces() const;
 
+    // The demand of one task for a filter over a window, kept for the placements of that
+    // task (FindBestTaskPosition asks for windows inside it, where the kept curve holds the
+    // same values: the demand is the working time of the task's assignments clipped to the
+    // window). Kept only when that holds: a project not deadline-driven, no dynamic
+    // redistribution, employees or teams without time sheets, substitutes or added
+    // utilisation, no roles and no machines.
+    void KeepDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo);
+    void ForgetDemand();
+    // The kept demand when it is the task's for the filter and covers [tFrom, tTo]; null
+    // otherwise.
+    const CResourceQuantitys* FindDemand(const CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
+                                         qint64 tTo) const;
+    // The task's demand over [tFrom, tTo] for the filter, as a placement sees it.
+    static void GetPlacementDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo,
+                                   CResourceQuantitys& demand);
+
     // The four path weights summed over the task's no-delay chain (the task's own without a
     // chain): forward and backward duration, forward and backward volume.
     struct SChainWeights {
@@ -149,6 +165,13 @@ private:
         std::vector<SPlace> added;
         size_t nCursor = 0;
     };
+    static bool IsDemandClipped(const CTask* pTask);
+    const CTask* m_pDemandTask = nullptr;
+    const CResourceFilter* m_pDemandFilter = nullptr;
+    qint64 m_timeDemandFrom = 0;
+    qint64 m_timeDemandTo = 0;
+    CResourceQuantitys m_demand;
+
     mutable std::map<std::vector<qint64>, int> m_moveClasses;
     mutable std::vector<qint64> m_signatureScratch;
     mutable std::vector<std::array<SPlaceList, 2>> m_places; // by class: finish, start

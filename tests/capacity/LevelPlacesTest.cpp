@@ -2,9 +2,11 @@
 // the same things: every place it gives back for a task equals that task's own move, over
 // generated tasks that share employees, durations and flags (so that many share a class)
 // and some that must not share (calendar disables, other durations or flags).
+#include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "tests/ModelFixture.h"
 
@@ -60,6 +62,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CLevelPlacesTest);
     CPPUNIT_TEST(testRememberedPlacesAreTheTasksOwn);
+    CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -108,6 +111,55 @@ public:
                 }
             }
             CPPUNIT_ASSERT_MESSAGE("places were shared", nFound > 1000);
+        }
+    }
+
+    // The best place of a task in windows inside its float, found with the task's demand
+    // kept over the float and with the demand worked out for each window: the same score
+    // and place, on random loads.
+    void testKeptDemandPlacesAsOwnDemand()
+    {
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            std::mt19937 random(nSeed + 100);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            CResourceFilter filter;
+            for (const int nId : arrEmployees)
+                filter.AddResource(typeResourceEmployee, nId, 1);
+            // The same random load twice: one keeps the demand, the other does not.
+            CLevelQuantitys plain;
+            CLevelQuantitys kept;
+            double dValue = 0.0;
+            for (qint64 t = July2024(1); t < July2024(31); t += qint64(1 + random() % 12) * 1800) {
+                dValue = random() % 5 == 0 ? 0.0 : 0.1 * double(random() % 30);
+                plain.AddTail(t, dValue);
+                kept.AddTail(t, dValue);
+            }
+            plain.AddTail(July2024(31), 0.0);
+            kept.AddTail(July2024(31), 0.0);
+            int nKept = 0;
+            for (CTask* pTask : tasks) {
+                const qint64 timeFrom = July2024(1 + int(random() % 5)) + 8 * nHour;
+                const qint64 timeTo = timeFrom + qint64(6 + random() % 14) * 86400;
+                kept.KeepDemand(pTask, &filter, timeFrom, timeTo);
+                for (int nWindow = 0; nWindow < 5; ++nWindow) {
+                    const qint64 nSpan = timeTo - timeFrom;
+                    const qint64 a = nWindow == 0 ? timeFrom : timeFrom + qint64(random() % quint64(nSpan / 2));
+                    const qint64 b = nWindow == 0 ? timeTo : timeTo - qint64(random() % quint64(nSpan / 3));
+                    const double dPlain = FindBestTaskPosition(pTask, a, b, plain, &filter);
+                    const qint64 timeStart = pTask->m_timeStart;
+                    const qint64 timeFinish = pTask->m_timeFinish;
+                    nKept += kept.FindDemand(pTask, &filter, a, b) ? 1 : 0;
+                    const double dKept = FindBestTaskPosition(pTask, a, b, kept, &filter);
+                    const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                std::to_string(pTask->m_nId) + " window " + std::to_string(nWindow);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, dPlain, dKept);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeStart, pTask->m_timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeFinish, pTask->m_timeFinish);
+                }
+                kept.ForgetDemand();
+            }
+            CPPUNIT_ASSERT_MESSAGE("the kept demand served", nKept > 50);
         }
     }
 };
