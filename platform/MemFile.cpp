@@ -3,6 +3,7 @@
 #include "platform/FileException.h"
 
 #include <cstring>
+#include <utility>
 
 CMemFile::CMemFile(qint64 nGrowBytes) : m_nGrowBytes(qMax<qint64>(nGrowBytes, 0)) {}
 
@@ -28,7 +29,9 @@ void CMemFile::Attach(const QByteArray& bytes, qint64 nGrowBytes)
 
 QByteArray CMemFile::Detach()
 {
-    QByteArray bytes = GetData();
+    // The buffer itself goes out, cut to the contents (no copy unless it is shared).
+    m_buffer.truncate(m_nFileSize);
+    QByteArray bytes = std::move(m_buffer);
     m_buffer.clear();
     m_nFileSize = 0;
     m_nPosition = 0;

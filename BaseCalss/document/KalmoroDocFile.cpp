@@ -442,7 +442,7 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         CArchive ar(&memory, CArchive::store);
         Serialize(ar);
         ar.Close();
-        const QByteArray bytes = memory.GetData();
+        const QByteArray bytes = memory.Detach();
         QString strError;
         if (!WriteFileReplacing(strPath, bytes, &strError)) {
             theLogger.Log(1000, u"Writing %s failed: %s", strPath, strError);

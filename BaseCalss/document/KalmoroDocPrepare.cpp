@@ -160,7 +160,7 @@ std::shared_ptr<SLoadBaseline> DeferLoadBaseline(CPack* pPack, bool bKeepArchive
         CArchive ar(&file, CArchive::store);
         pPack->StoreBaselineSource(ar);
         ar.Close();
-        pBaseline->bytes = file.GetData();
+        pBaseline->bytes = file.Detach();
     }
     return pBaseline;
 }
