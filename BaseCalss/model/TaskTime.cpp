@@ -247,18 +247,32 @@ qint64 BalanceFinishTime2(CTask& task, const STimeContext& c, qint64 tStart, int
 }
 
 // Valid start and finish go through the deadline-driven answers when the project is one.
-qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t)
+// The balance leaves the valid time it began from and the time it went through (the finish
+// of that start, the start of that finish) in *pWay when given: a move whose balance ends
+// where it began asks the same question again and can take that answer.
+struct SBalanceWay {
+    qint64 tValid = 0;
+    qint64 tThrough = 0;
+};
+
+qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceWay* pWay = nullptr)
 {
     CTraceScope trace(strTraceBalanceStart1, 6000, 7000);
     const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidStartTime(t) : ValidStartTime(task, c, t);
-    return BalanceStartTime2(task, c, BalanceFinishTime2(task, c, tValid, 1), 0);
+    const qint64 tFinish = BalanceFinishTime2(task, c, tValid, 1);
+    if (pWay)
+        *pWay = {tValid, tFinish};
+    return BalanceStartTime2(task, c, tFinish, 0);
 }
 
-qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t)
+qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceWay* pWay = nullptr)
 {
     CTraceScope trace(strTraceBalanceFinish1, 6000, 7000);
     const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidFinishTime(t) : ValidFinishTime(task, c, t);
-    return BalanceFinishTime2(task, c, BalanceStartTime2(task, c, tValid, 0), 1);
+    const qint64 tStart = BalanceStartTime2(task, c, tValid, 0);
+    if (pWay)
+        *pWay = {tValid, tStart};
+    return BalanceFinishTime2(task, c, tStart, 1);
 }
 
 } // namespace
@@ -383,13 +397,18 @@ void CTask::ChangeStartTime(qint64 t)
             // One reading of the surroundings for the whole move: a dynamic redistribution in
             // it changes the duration, so the context is read again after one.
             STimeContext context(*this);
-            t = BalanceStartTime1(*this, context, t);
+            SBalanceWay way;
+            t = BalanceStartTime1(*this, context, t, &way);
             SetStartTime(t);
             if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetStartTime(), 0))
                 RedistributeDynamic(GetStartTime(), 0);
             if (context.bDynamic)
                 context = STimeContext(*this);
-            SetFinishTime(BalanceFinishTime2(*this, context, GetStartTime(), 1));
+            // Without dynamic redistribution nothing changed since the balance: a start that
+            // is the valid one it began from has the finish the balance found for it.
+            SetFinishTime(!context.bDynamic && GetStartTime() == way.tValid
+                              ? way.tThrough
+                              : BalanceFinishTime2(*this, context, GetStartTime(), 1));
             if (context.bDynamic)
                 CompleteMove();
             else
@@ -427,12 +446,15 @@ void CTask::ChangeFinishTime(qint64 t)
         const bool bTrusted = IsTrustedScheduling();
         if (!bTrusted) {
             STimeContext context(*this);
-            SetFinishTime(BalanceFinishTime1(*this, context, t));
+            SBalanceWay way;
+            SetFinishTime(BalanceFinishTime1(*this, context, t, &way));
             if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
                 RedistributeDynamic(GetFinishTime(), 1);
             if (context.bDynamic)
                 context = STimeContext(*this);
-            SetStartTime(BalanceStartTime2(*this, context, GetFinishTime(), 0));
+            SetStartTime(!context.bDynamic && GetFinishTime() == way.tValid
+                             ? way.tThrough
+                             : BalanceStartTime2(*this, context, GetFinishTime(), 0));
             if (context.bDynamic)
                 CompleteMove();
             else

@@ -68,6 +68,7 @@ class CTaskMoveMemoTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CTaskMoveMemoTest);
     CPPUNIT_TEST(testMemoAnswersAsTheMove);
+    CPPUNIT_TEST(testMoveIsItsBalances);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -88,6 +89,51 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[n].timeFinish, actual[n].timeFinish);
             }
             CPPUNIT_ASSERT_MESSAGE("the memo answered", memo.GetServedCount() > 1000);
+        }
+    }
+
+    // A move of a capacity-driven task against the balances it is made of, asked one by one
+    // through the task's questions: a start moves to the balance of its valid start and
+    // finishes where that start's work ends; a finish the mirror image.
+    void testMoveIsItsBalances()
+    {
+        for (unsigned nSeed = 11; nSeed <= 18; ++nSeed) {
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, nSeed, false);
+            std::mt19937 random(nSeed);
+            for (CTask* pTask : tasks) {
+                if (random() % 3 == 0) {
+                    for (CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+                        const qint64 tOff = July2024(2 + int(random() % 12)) + qint64(random() % 10) * nHour;
+                        pVirtual->GetCalendarDisables().AddPeriod(tOff, tOff + qint64(4 + random() % 40) * nHour, 1);
+                    }
+                }
+            }
+            for (int n = 0; n < 400; ++n) {
+                CTask* pTask = tasks[random() % tasks.size()];
+                const qint64 nStep = pTask->GetStepTime();
+                qint64 t = July2024(1 + int(random() % 20)) + qint64(random() % 86400);
+                t += (nStep - t % nStep) % nStep;
+                const bool bStart = random() % 2 == 0;
+                qint64 timeStart = 0;
+                qint64 timeFinish = 0;
+                if (bStart) {
+                    const qint64 tValid = pTask->GetValidStartTime(t);
+                    timeStart = pTask->GetCalendarBalanceStartTime2(pTask->GetCalendarBalanceFinishTime2(tValid, 1), 0);
+                    timeFinish = pTask->GetCalendarBalanceFinishTime2(timeStart, 1);
+                    pTask->ChangeStartTime(t);
+                } else {
+                    const qint64 tValid = pTask->GetValidFinishTime(t);
+                    timeFinish =
+                        pTask->GetCalendarBalanceFinishTime2(pTask->GetCalendarBalanceStartTime2(tValid, 0), 1);
+                    timeStart = pTask->GetCalendarBalanceStartTime2(timeFinish, 0);
+                    pTask->ChangeFinishTime(t);
+                }
+                const std::string strCase = "seed " + std::to_string(nSeed) + " task " + std::to_string(pTask->m_nId) +
+                                            (bStart ? " start " : " finish ") + std::to_string(t);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeStart, pTask->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeFinish, pTask->m_timeFinish);
+            }
         }
     }
 
