@@ -69,9 +69,12 @@ CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
 
 bool CLevelQuantitys::SDemandKey::operator==(const SDemandKey& other) const
 {
-    return std::equal(std::begin(arrTimes), std::end(arrTimes), std::begin(other.arrTimes)) &&
-           std::equal(std::begin(arrWeights), std::end(arrWeights), std::begin(other.arrWeights)) &&
-           bSuccessorInside == other.bSuccessorInside && bPredecessorInside == other.bPredecessorInside;
+    // Spelled out: the comparison runs for every demand of every cycle.
+    return arrTimes[0] == other.arrTimes[0] && arrTimes[1] == other.arrTimes[1] &&
+           arrTimes[2] == other.arrTimes[2] && arrWeights[0] == other.arrWeights[0] &&
+           arrWeights[1] == other.arrWeights[1] && arrWeights[2] == other.arrWeights[2] &&
+           arrWeights[3] == other.arrWeights[3] && bSuccessorInside == other.bSuccessorInside &&
+           bPredecessorInside == other.bPredecessorInside;
 }
 
 CLevelQuantitys::SDemandKey CLevelQuantitys::GetShapeKey(const CShape* pShape)
@@ -119,7 +122,7 @@ void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
     for (const SStep& step : steps) {
         const auto [it, bNew] = m_sums.try_emplace(step.nTime);
         if (bNew) {
-            m_times.push_back(step.nTime);
+            m_times.emplace_back(step.nTime, &it->second);
             m_bTimesSorted = false;
         }
         SSum& sum = it->second;
@@ -379,14 +382,15 @@ void CLevelQuantitys::EndBuild()
     GetVolumeCache().RemoveAll();
     double dValue = 0.0;
     if (!m_bTimesSorted) {
-        std::sort(m_times.begin(), m_times.end());
+        std::sort(m_times.begin(), m_times.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         m_bTimesSorted = true;
     }
     // The points of the last cycle are rewritten in place: most times stay from cycle to
     // cycle, so only new ones are inserted and those that are gone removed.
     CResourceQuantity* pPoint = GetFirst();
-    for (const qint64 nTime : m_times) {
-        const SSum& sum = m_sums.at(nTime);
+    for (const auto& [nTime, pSum] : m_times) {
+        const SSum& sum = *pSum;
         if (sum.nCount == 0)
             continue;
         dValue += sum.dValue;

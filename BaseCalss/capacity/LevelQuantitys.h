@@ -190,6 +190,7 @@ private:
     // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
     // times changes only when a new time appears.
     std::unordered_map<qint64, SSum> m_sums;
-    std::vector<qint64> m_times;
+    // Each time with its sum (the map's entries stay where they are as it grows).
+    std::vector<std::pair<qint64, const SSum*>> m_times;
     bool m_bTimesSorted = true;
 };
