@@ -63,6 +63,7 @@ quint64 CTaskMoveMemo::Fingerprint(const CTask& task)
             nHash = Mix(nHash, quint64(pVirtual->GetId()));
             nHash = Mix(nHash, quint64(pVirtual->GetVolume()));
             nHash = Mix(nHash, Bits(pVirtual->GetCapacityWeight(nType)));
+            nHash = Mix(nHash, pVirtual->HasTimeSheets() ? 1 : 0);
         }
     }
     return nHash;

@@ -6,8 +6,9 @@
 // ChangeFinishTime give back the place a task reached before for the same time and
 // direction instead of asking the calendars again; the move's tail (the assignments'
 // times) still runs. A place is known by the task, the time, the direction and a
-// fingerprint of what the move reads of the task (duration, primary flags, the volumes and
-// weights of its calendar-giving assignments), so a changed task is asked again. Tasks
+// fingerprint of what the move reads of the task (duration, primary flags, the volumes,
+// weights and booked time of its calendar-giving assignments), so a changed task is asked
+// again. Tasks
 // under dynamic redistribution are never remembered. Memos nest: the innermost one serves.
 // Each task keeps its last nSlots places (a pass moves a task to two or three times per
 // cycle, the same ones from cycle to cycle), so the memory stays small and near: one hash

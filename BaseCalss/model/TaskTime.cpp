@@ -358,9 +358,13 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Mo
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
     if (!pMemo || !CTaskMoveMemo::IsEligible(task)) {
-        move();
+        // A task with booked time stays where its bookings put it.
+        if (!task.HasEmployeeTimeSheet())
+            move();
         return;
     }
+    // The fingerprint says whether the task has booked time: a remembered place is never
+    // one of such a task.
     const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
     CTaskMoveMemo::SPlace place;
     if (pMemo->Find(task, t, bStart, nFingerprint, place)) {
@@ -370,6 +374,8 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Mo
         task.UpdateResourceTimes();
         return;
     }
+    if (task.HasEmployeeTimeSheet())
+        return;
     move();
     pMemo->Remember(task, t, bStart, nFingerprint, {task.m_timeStart, task.m_timeFinish});
 }
@@ -385,9 +391,6 @@ void CTask::CompleteMove()
 
 void CTask::ChangeStartTime(qint64 t)
 {
-    // A task with booked time stays where its bookings put it.
-    if (HasEmployeeTimeSheet())
-        return;
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
     auto move = [this, t, nStep]() mutable {
@@ -438,8 +441,6 @@ void CTask::ChangeStartTime(qint64 t)
 
 void CTask::ChangeFinishTime(qint64 t)
 {
-    if (HasEmployeeTimeSheet())
-        return;
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
     auto move = [this, t, nStep]() mutable {

@@ -138,12 +138,14 @@ public:
     }
 
 private:
-    // A move of a task's start or finish to a time, or (nDuration >= 0) a new duration.
+    // A move of a task's start or finish to a time, or (nDuration >= 0) a new duration, or
+    // booked time.
     struct SMove {
         size_t nTask = 0;
         qint64 t = 0;
         bool bStart = false;
         qint64 nDuration = -1;
+        bool bBook = false; // books time for the task's employees: it moves no more
     };
     struct SPlace {
         qint64 timeStart = 0;
@@ -163,6 +165,8 @@ private:
             move.nTask = random() % 12;
             if (random() % 200 == 0)
                 move.nDuration = qint64(random() % 41) * nHour;
+            else if (random() % 300 == 0)
+                move.bBook = true;
             move.t = times[random() % times.size()];
             move.bStart = random() % 2 == 0;
             moves.push_back(move);
@@ -176,9 +180,12 @@ private:
         std::vector<SPlace> places;
         for (const SMove& move : moves) {
             CTask* pTask = tasks[move.nTask];
-            if (move.nDuration >= 0)
+            if (move.nDuration >= 0) {
                 SetDuration(pTask, move.nDuration);
-            else if (move.bStart)
+            } else if (move.bBook) {
+                for (CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+                    pVirtual->GetTimeSheets().AddPeriod(July2024(1) + 8 * nHour, July2024(1) + 12 * nHour, 1);
+            } else if (move.bStart)
                 pTask->ChangeStartTime(move.t);
             else
                 pTask->ChangeFinishTime(move.t);
