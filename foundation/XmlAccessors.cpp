@@ -77,19 +77,24 @@ double ReadDouble(const char* psz)
 
 // Composed node text: the children's composed texts joined by CR LF, each time cutting
 // trailing blanks and then trailing line breaks of the whole text.
+// One text (an attribute's value, an element's text) without its trailing blanks and then
+// line breaks: cut on the bytes, which is the same since blanks and line breaks are never
+// part of a longer UTF-8 sequence.
+QString TrimmedText(const char* psz, size_t n)
+{
+    while (n > 0 && psz[n - 1] == ' ')
+        --n;
+    while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
+        --n;
+    return QString::fromUtf8(psz, qsizetype(n));
+}
+
 QString ComposedText(const xmlNode* pNode)
 {
     const xmlNode* pOnly = pNode->children;
     if (pOnly && !pOnly->next && (pOnly->type == XML_TEXT_NODE || pOnly->type == XML_CDATA_SECTION_NODE)) {
-        // One text (an attribute's value, an element's text): cut on the bytes, which is the
-        // same since blanks and line breaks are never part of a longer UTF-8 sequence.
         const char* psz = reinterpret_cast<const char*>(pOnly->content ? pOnly->content : BAD_CAST "");
-        size_t n = std::strlen(psz);
-        while (n > 0 && psz[n - 1] == ' ')
-            --n;
-        while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
-            --n;
-        return QString::fromUtf8(psz, qsizetype(n));
+        return TrimmedText(psz, std::strlen(psz));
     }
     if (!pNode->children)
         return QString::fromUtf8(CXmlNodeText(pNode).Get());
@@ -108,9 +113,26 @@ QString ComposedText(const xmlNode* pNode)
     return strText;
 }
 
-CXmlNode AttributeNode(const CXmlNode& element, QStringView strName)
+// An attribute read by a typed reader: from the held-back store (pHeld), else through its
+// node; a value held back is one text, as its node would have it.
+struct SAttributeValue {
+    SAttributeValue(const CXmlNode& element, QStringView strName) : pHeld(XmlReadAttribute(element, strName, node)) {}
+    bool IsNull() const { return !pHeld && node.IsNull(); }
+
+    CXmlNode node;
+    const CXmlDeferredAttributes::SAttribute* pHeld;
+};
+
+// The attribute's text as GetNodeStringXML reads it from its node.
+QString ComposedAttributeText(const SAttributeValue& value)
 {
-    return element.GetAttributeNode(strName);
+    return value.pHeld ? TrimmedText(value.pHeld->Value(), value.pHeld->nSize) : ComposedText(value.node.GetRaw());
+}
+
+// The attribute's value as read from its node with CXmlNodeText.
+template <typename F> auto ReadAttributeText(const SAttributeValue& value, F read)
+{
+    return value.pHeld ? read(value.pHeld->Value()) : read(CXmlNodeText(value.node.GetRaw()).Get());
 }
 
 template <typename INT> void SetAttributeNumber(const CXmlNode& element, QStringView strName, INT nValue)
@@ -218,47 +240,62 @@ int64_t GetNodeTimeXML(const CXmlNode& node)
 
 QString GetAttributStringXML(const CXmlNode& element, QStringView strName, const QString& strDefault)
 {
-    return GetNodeStringXML(AttributeNode(element, strName), strDefault);
+    const SAttributeValue value(element, strName);
+    return value.IsNull() ? strDefault : ComposedAttributeText(value);
 }
 
 int GetAttributIntXML(const CXmlNode& element, QStringView strName, int nDefault)
 {
-    return GetNodeIntXML(AttributeNode(element, strName), nDefault);
+    const SAttributeValue value(element, strName);
+    return value.IsNull() ? nDefault : ReadAttributeText(value, ReadInt32);
 }
 
 int64_t GetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t nDefault)
 {
-    return GetNodeInt64XML(AttributeNode(element, strName), nDefault);
+    const SAttributeValue value(element, strName);
+    return value.IsNull()
+               ? nDefault
+               : ReadAttributeText(value, [](const char* psz) { return ReadInteger(psz, INT64_MIN, INT64_MAX); });
 }
 
 bool GetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bDefault)
 {
-    return GetNodeBoolXML(AttributeNode(element, strName), bDefault);
+    const SAttributeValue value(element, strName);
+    return value.IsNull() ? bDefault : ReadAttributeText(value, ReadInt32) != 0;
 }
 
 double GetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dDefault)
 {
-    return GetNodeDoubleXML(AttributeNode(element, strName), dDefault);
+    const SAttributeValue value(element, strName);
+    return value.IsNull() ? dDefault : ReadAttributeText(value, ReadDouble);
 }
 
 int64_t GetAttributDateXML(const CXmlNode& element, QStringView strName, int64_t tDefault)
 {
-    return GetNodeDateXML(AttributeNode(element, strName), tDefault);
+    const SAttributeValue value(element, strName);
+    if (value.IsNull())
+        return tDefault;
+    const QString strText = ComposedAttributeText(value);
+    return strText.isEmpty() ? tDefault : ParseIsoDate(strText);
 }
 
 int64_t GetAttributDateTimeXML(const CXmlNode& element, QStringView strName, int64_t tDefault)
 {
-    return GetNodeDateTimeXML(AttributeNode(element, strName), tDefault);
+    const SAttributeValue value(element, strName);
+    if (value.IsNull())
+        return tDefault;
+    const QString strText = ComposedAttributeText(value);
+    return strText.isEmpty() ? tDefault : ParseIsoDateTime(strText);
 }
 
 int GetAttributFileSizeXML(const CXmlNode& element)
 {
-    return GetNodeIntOrZeroXML(AttributeNode(element, u"file_size"));
+    return GetAttributIntXML(element, u"file_size", 0);
 }
 
 int GetAttributColorXML(const CXmlNode& element)
 {
-    return GetNodeIntXML(AttributeNode(element, u"rgb_color"), 0);
+    return GetAttributIntXML(element, u"rgb_color", 0);
 }
 
 bool HasAttributXML(const CXmlNode& element, QStringView strName)
@@ -268,10 +305,11 @@ bool HasAttributXML(const CXmlNode& element, QStringView strName)
 
 double GetAttributXPathNumberXML(const CXmlNode& element, QStringView strName)
 {
-    const CXmlNode attribute = AttributeNode(element, strName);
-    if (attribute.IsNull())
+    const SAttributeValue value(element, strName);
+    if (value.IsNull())
         return std::numeric_limits<double>::quiet_NaN();
-    return xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(CXmlNodeText(attribute.GetRaw()).Get()));
+    return ReadAttributeText(
+        value, [](const char* psz) { return xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(psz)); });
 }
 
 void SetChildStringXML(const CXmlNode& node, QStringView strXPath, QStringView strText)

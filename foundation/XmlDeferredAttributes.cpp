@@ -2,6 +2,8 @@
 
 #include "foundation/XmlPrivate.h"
 
+#include <libxml/dict.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +154,8 @@ void CXmlDeferredAttributes::Replace(SElement& entry, SAttribute* pOld, SAttribu
     }
     if (entry.pLast == pOld)
         entry.pLast = pNew;
+    if (entry.pCursor == pOld)
+        entry.pCursor = pNew;
     for (STable& table : m_tables)
         if (table.pEntry == &entry)
             std::replace(table.slots.begin(), table.slots.end(), pOld, pNew);
@@ -256,6 +260,60 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
     return true;
 }
 
+void CXmlDeferredAttributes::AddParsed(xmlNode* pElement, const xmlChar* pszName, size_t nNameSize, const char* pValue,
+                                       size_t nSize)
+{
+    auto* pEntry = static_cast<SElement*>(pElement->_private);
+    if (!pEntry) {
+        pEntry = &m_elements.emplace_back();
+        pEntry->pElement = pElement;
+        pElement->_private = pEntry;
+        ++m_nHolding;
+    }
+    SAttribute* pAttr = NewAttribute(pszName, nNameSize, pValue, nSize);
+    if (pEntry->pLast)
+        pEntry->pLast->pNext = pAttr;
+    else
+        pEntry->pFirst = pAttr;
+    pEntry->pLast = pAttr;
+    ++pEntry->nCount;
+}
+
+const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(const xmlNode* pElement,
+                                                                             QStringView strName)
+{
+    auto* pEntry = static_cast<SElement*>(pElement->_private);
+    const qsizetype nSize = strName.size();
+    // Reads mostly follow the writing order: the attribute after the one read last first.
+    if (SAttribute* pNext = pEntry->pCursor ? pEntry->pCursor->pNext : pEntry->pFirst;
+        pNext && pNext->nNameSize == size_t(nSize)) {
+        qsizetype i = 0;
+        while (i < nSize && strName[i].unicode() == pNext->pszName[i])
+            ++i;
+        if (i == nSize) {
+            pEntry->pCursor = pNext;
+            return pNext;
+        }
+    }
+    // Held names are plain, and libxml2's list of a holding element is empty: any other name
+    // is on no attribute of it.
+    if (!IsPlainName(strName) || nSize > 1000)
+        return nullptr;
+    char buffer[1024];
+    for (qsizetype i = 0; i < nSize; ++i)
+        buffer[i] = char(strName[i].unicode());
+    // Every held name is in the document's dictionary: a name missing there is on no element.
+    xmlDict* pDict = pElement->doc ? pElement->doc->dict : nullptr;
+    const xmlChar* pszName =
+        pDict ? xmlDictExists(pDict, reinterpret_cast<const xmlChar*>(buffer), int(nSize)) : nullptr;
+    if (!pszName)
+        return nullptr;
+    SAttribute* pAttr = Find(*pEntry, pszName);
+    if (pAttr)
+        pEntry->pCursor = pAttr;
+    return pAttr;
+}
+
 bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
 {
     if (!Holds(pElement))
@@ -298,6 +356,7 @@ void CXmlDeferredAttributes::MoveToTree(xmlNode* pElement)
     pElement->_private = nullptr;
     pEntry->pElement = nullptr;
     pEntry->pLast = nullptr;
+    pEntry->pCursor = nullptr;
     pEntry->nCount = 0;
     --m_nHolding;
     for (STable& table : m_tables)
@@ -322,6 +381,20 @@ void CXmlDeferredAttributes::Release()
     m_pFree = nullptr;
     m_nFree = 0;
     m_nChunk = 0;
+}
+
+void CXmlDeferredAttributes::Swap(CXmlDeferredAttributes& other) noexcept
+{
+    std::swap(m_elements, other.m_elements);
+    std::swap(m_nHolding, other.m_nHolding);
+    std::swap(m_tables, other.m_tables);
+    std::swap(m_nTableUse, other.m_nTableUse);
+    std::swap(m_chunks, other.m_chunks);
+    std::swap(m_nChunk, other.m_nChunk);
+    std::swap(m_pFree, other.m_pFree);
+    std::swap(m_nFree, other.m_nFree);
+    std::swap(m_names, other.m_names);
+    std::swap(m_literals, other.m_literals);
 }
 
 void CXmlDeferredAttributes::Clear()

@@ -61,6 +61,13 @@ public:
     // than "xmlns" (ASCII letters, digits, "_", "-", "." starting with a letter or "_"), else
     // null. Names met recently are found without converting them.
     const xmlChar* InternName(xmlDict* pDict, QStringView strName);
+    // Appends an attribute that a parser read: the name is in the document's dictionary, a
+    // plain name without prefix that the element does not have yet.
+    void AddParsed(xmlNode* pElement, const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize);
+    // The held-back attribute of that name of an element that holds some, tried first after
+    // the one read last; null when the element has no attribute of that name (its libxml2
+    // list is empty while it holds).
+    const SAttribute* FindToRead(const xmlNode* pElement, QStringView strName);
     static bool Holds(const xmlNode* pElement)
     {
         return pElement->type == XML_ELEMENT_NODE && pElement->_private != nullptr;
@@ -72,12 +79,16 @@ public:
     bool IsEmpty() const { return m_nHolding == 0; }
     // Forgets everything without touching the nodes (their tree is being freed).
     void Clear();
+    // Exchanges the contents with another store (one filled while its tree was built).
+    void Swap(CXmlDeferredAttributes& other) noexcept;
 
 private:
     struct SElement {
         xmlNode* pElement = nullptr;
         SAttribute* pFirst = nullptr;
         SAttribute* pLast = nullptr;
+        // The attribute read last.
+        SAttribute* pCursor = nullptr;
         size_t nCount = 0;
     };
     // Open addressing over the name pointers, a power of two in size, for one of the

@@ -549,6 +549,34 @@ void CXmlDocumentData::FreeFloating()
         xmlFreeNode(pNode);
 }
 
+void CXmlDocumentData::MaterializeAttributes(xmlNode* pNode, bool bDeep)
+{
+    if (m_deferred.IsEmpty())
+        return;
+    if (pNode->type != XML_ELEMENT_NODE) {
+        if (pNode->type == XML_DOCUMENT_NODE || pNode->type == XML_HTML_DOCUMENT_NODE)
+            MaterializeAttributes();
+        return;
+    }
+    // In document order through the elements below pNode; other nodes are not entered (an
+    // entity reference's children belong to its declaration).
+    xmlNode* p = pNode;
+    for (;;) {
+        if (p->type == XML_ELEMENT_NODE) {
+            MaterializeAttributes(p);
+            if (bDeep && p->children) {
+                p = p->children;
+                continue;
+            }
+        }
+        while (p != pNode && !p->next)
+            p = p->parent;
+        if (p == pNode)
+            return;
+        p = p->next;
+    }
+}
+
 void CXmlDocumentData::ReplaceTree(xmlDoc* pDoc)
 {
     m_attributes.Clear();
@@ -779,7 +807,8 @@ XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool 
 
 // The tree of a document in the plain form that CXmlPlainParser reads, or null. libxml2
 // makes the document itself from the bytes before the root, followed by a stand-in root.
-XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDecodedText, bool bKeepBlanks)
+XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDecodedText, bool bKeepBlanks,
+                        CXmlDeferredAttributes* pHeld)
 {
     size_t nRoot = 0;
     if (!CXmlPlainParser::FindRoot(bytes.constData(), size_t(bytes.size()), bDecodedText, nRoot))
@@ -795,7 +824,7 @@ XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDe
         return nullptr;
     xmlUnlinkNode(pRoot);
     xmlFreeNode(pRoot);
-    if (!CXmlPlainParser::Build(pDoc.get(), bytes.constData(), size_t(bytes.size()), nRoot, bKeepBlanks))
+    if (!CXmlPlainParser::Build(pDoc.get(), bytes.constData(), size_t(bytes.size()), nRoot, bKeepBlanks, pHeld))
         return nullptr;
     return pDoc;
 }
@@ -807,7 +836,11 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
     const QByteArray url = strUrl.toUtf8();
     SParseErrors errors;
     bool bWellFormed = true;
-    XmlDocPtr pDoc = m_bPlainParser ? ReadPlainTree(bytes, url, bDecodedText, m_bPreserveWhiteSpace) : nullptr;
+    // The plain form's attributes are held back, as a writer's are, until read otherwise.
+    CXmlDeferredAttributes held;
+    XmlDocPtr pDoc = m_bPlainParser ? ReadPlainTree(bytes, url, bDecodedText, m_bPreserveWhiteSpace,
+                                                    m_bHoldBackAttributes ? &held : nullptr)
+                                    : nullptr;
     m_bReadPlain = pDoc != nullptr;
     if (!pDoc)
         pDoc = ReadTree(bytes.constData(), size_t(bytes.size()), url, bDecodedText, m_bPreserveWhiteSpace, errors,
@@ -849,6 +882,8 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
         pDoc->children = pPi;
     }
     ReplaceTree(pDoc.release());
+    if (m_bReadPlain)
+        m_deferred.Swap(held);
     return true;
 }
 
@@ -1017,7 +1052,7 @@ CXmlNode CXmlDocument::ImportNode(const CXmlNode& node, bool bDeep) const
     if (!pSource)
         ThrowXmlPointerError(QStringLiteral("No node to import"));
     if (CXmlDocumentData* pSourceData = CXmlDocumentData::Of(pSource))
-        pSourceData->MaterializeAttributes();
+        pSourceData->MaterializeAttributes(pSource, bDeep);
     switch (pSource->type) {
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:

@@ -95,6 +95,22 @@ xmlAttr* FindAttributeToRead(xmlNode* pElement, QStringView strName)
     return pData->m_attributes.Find(pElement, CXmlAttributeName(strName), true);
 }
 
+// An attribute read: held back (pHeld) or in libxml2's list (pAttr), or neither.
+struct SAttributeRead {
+    const CXmlDeferredAttributes::SAttribute* pHeld = nullptr;
+    xmlAttr* pAttr = nullptr;
+    bool Found() const { return pHeld || pAttr; }
+};
+
+// Reads answer from the held-back attributes where they can, without materializing them.
+SAttributeRead ReadAttribute(xmlNode* pElement, QStringView strName)
+{
+    CXmlDocumentData* pData = CXmlDocumentData::Of(pElement);
+    if (pData && CXmlDeferredAttributes::Holds(pElement))
+        return SAttributeRead{pData->m_deferred.FindToRead(pElement, strName), nullptr};
+    return SAttributeRead{nullptr, FindAttributeToRead(pElement, strName)};
+}
+
 // A name of ASCII letters, digits, "_", "-" and "." that starts with a letter or "_": a
 // valid name without a prefix, as most attribute names are, known without asking libxml2.
 bool IsPlainAsciiName(const char* pName, size_t nSize)
@@ -381,7 +397,7 @@ QString CXmlNode::GetXml() const
     xmlNode* pNode = Required();
     if (IsDocument(pNode))
         return GetOwnerDocument().GetXml();
-    DataOf(pNode).MaterializeAttributes();
+    DataOf(pNode).MaterializeAttributes(pNode, true);
     std::unique_ptr<xmlBuffer, SFreeBuffer> pBuffer(xmlBufferCreate());
     if (!pBuffer)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while writing a node"));
@@ -614,17 +630,33 @@ CXmlNodeList CXmlNode::SelectNodes(QStringView strXPath) const
 bool CXmlNode::HasAttribute(QStringView strName) const
 {
     xmlNode* pElement = RequiredElement();
-    return FindAttributeToRead(pElement, strName) || FindNamespaceDeclaration(pElement, strName);
+    return ReadAttribute(pElement, strName).Found() || FindNamespaceDeclaration(pElement, strName);
 }
 
 QString CXmlNode::GetAttribute(QStringView strName) const
 {
     xmlNode* pElement = RequiredElement();
-    if (const xmlAttr* pAttr = FindAttributeToRead(pElement, strName))
-        return QString::fromUtf8(CXmlNodeText(reinterpret_cast<const xmlNode*>(pAttr)).Get());
+    const SAttributeRead read = ReadAttribute(pElement, strName);
+    if (read.pHeld)
+        return QString::fromUtf8(read.pHeld->Value(), qsizetype(read.pHeld->nSize));
+    if (read.pAttr)
+        return QString::fromUtf8(CXmlNodeText(reinterpret_cast<const xmlNode*>(read.pAttr)).Get());
     if (const xmlNs* pNs = FindNamespaceDeclaration(pElement, strName))
         return XmlToQString(pNs->href);
     return QString();
+}
+
+const CXmlDeferredAttributes::SAttribute* XmlReadAttribute(const CXmlNode& element, QStringView strName, CXmlNode& node)
+{
+    xmlNode* pElement = element.GetRaw();
+    if (!pElement || pElement->type != XML_ELEMENT_NODE) {
+        // The errors GetAttributeNode reports.
+        node = element.GetAttributeNode(strName);
+        return nullptr;
+    }
+    const SAttributeRead read = ReadAttribute(pElement, strName);
+    node = CXmlNode(reinterpret_cast<xmlNode*>(read.pAttr));
+    return read.pHeld;
 }
 
 CXmlNode CXmlNode::GetAttributeNode(QStringView strName) const

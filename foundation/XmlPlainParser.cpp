@@ -1,5 +1,7 @@
 #include "foundation/XmlPlainParser.h"
 
+#include "foundation/XmlDeferredAttributes.h"
+
 #include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlmemory.h>
@@ -111,8 +113,9 @@ const STables g_tables;
 class CBuilder
 {
 public:
-    CBuilder(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks)
-        : m_pDoc(pDoc), m_pDict(pDoc->dict), m_p(reinterpret_cast<const unsigned char*>(pData) + nRoot),
+    CBuilder(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+             CXmlDeferredAttributes* pHeld)
+        : m_pDoc(pDoc), m_pDict(pDoc->dict), m_pHeld(pHeld), m_p(reinterpret_cast<const unsigned char*>(pData) + nRoot),
           m_pEnd(reinterpret_cast<const unsigned char*>(pData) + nSize), m_bKeepBlanks(bKeepBlanks)
     {
         for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pData); p < m_p; ++p)
@@ -377,6 +380,10 @@ private:
                     return false;
             }
             m_names.push_back(SName{pszAttrName, nAttrName});
+            if (m_pHeld) {
+                m_pHeld->AddParsed(pElement, pszAttrName, nAttrName, reinterpret_cast<const char*>(pText), nText);
+                continue;
+            }
 
             auto* pAttr = static_cast<xmlAttr*>(xmlMalloc(sizeof(xmlAttr)));
             if (!pAttr)
@@ -578,6 +585,7 @@ private:
 
     xmlDoc* m_pDoc;
     xmlDict* m_pDict;
+    CXmlDeferredAttributes* m_pHeld;
     const unsigned char* m_p;
     const unsigned char* m_pEnd;
     bool m_bKeepBlanks;
@@ -659,12 +667,20 @@ bool CXmlPlainParser::FindRoot(const char* pData, size_t nSize, bool bAnyEncodin
     return true;
 }
 
-bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks)
+bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                            CXmlDeferredAttributes* pHeld)
 {
-    if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset)
+    if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset || (pHeld && !pHeld->IsEmpty()))
         return false;
-    CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks);
-    if (builder.Run())
+    CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld);
+    bool bBuilt = false;
+    try {
+        bBuilt = builder.Run();
+    } catch (...) {
+        // Out of memory in the store: libxml2 tries, and reports it.
+        bBuilt = false;
+    }
+    if (bBuilt)
         return true;
     xmlNode* pChild = pDoc->children;
     pDoc->children = pDoc->last = nullptr;

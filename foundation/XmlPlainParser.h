@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+class CXmlDeferredAttributes;
+
 // Builds the tree of a document that keeps to a plain form of XML in one pass over its
 // bytes: UTF-8 (a declaration may name only UTF-8), elements and attributes without
 // prefixes or namespace declarations, text with the predefined entities and character
@@ -24,7 +26,9 @@ public:
 
     // Adds the root element parsed from pData + nRoot to pDoc, an empty document with a
     // name dictionary made by libxml2 from the bytes before the root. bKeepBlanks: white
-    // space between elements is kept as text. False, with pDoc left empty, when the bytes
-    // are not in the plain form.
-    static bool Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks);
+    // space between elements is kept as text. pHeld: the elements' attributes go there, held
+    // back (empty, for the new tree), instead of into libxml2's lists. False, with pDoc left
+    // empty (and pHeld to be discarded), when the bytes are not in the plain form.
+    static bool Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                      CXmlDeferredAttributes* pHeld = nullptr);
 };

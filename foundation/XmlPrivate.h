@@ -154,6 +154,8 @@ public:
             m_attributes.Removed(pElement);
         }
     }
+    // Before libxml2 copies or writes a node: its element (bDeep: and those below it).
+    void MaterializeAttributes(xmlNode* pNode, bool bDeep);
     // Before libxml2 sees the tree (XPath, copies, its serializer) or layer code walks it.
     void MaterializeAttributes()
     {
@@ -194,5 +196,12 @@ private:
     std::unordered_map<QString, XmlXPathCompPtr, SXmlViewHash, SXmlViewEqual> m_compiled;
     QString m_strXPathError;
 };
+
+class CXmlNode;
+
+// For the typed readers: the element's attribute when it is held back (its value is read
+// from the store), else null with node set as GetAttributeNode sets it.
+const CXmlDeferredAttributes::SAttribute* XmlReadAttribute(const CXmlNode& element, QStringView strName,
+                                                           CXmlNode& node);
 
 [[noreturn]] void ThrowXmlDomError(uint32_t nCode, const QString& strDescription);

@@ -3,10 +3,14 @@
 // way.
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlError.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
+#include "foundation/XmlNodeList.h"
 #include "foundation/XmlPrivate.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,32 +52,106 @@ void Dump(const xmlNode* pNode, std::string& out, int nDepth)
     }
 }
 
+// The attribute names of every element in document order, from libxml2's lists.
+using AttributeNames = std::vector<std::vector<QString>>;
+
+void CollectNames(const xmlNode* pNode, AttributeNames& names)
+{
+    for (; pNode; pNode = pNode->next) {
+        if (pNode->type != XML_ELEMENT_NODE)
+            continue;
+        std::vector<QString>& element = names.emplace_back();
+        for (const xmlAttr* pAttr = pNode->properties; pAttr; pAttr = pAttr->next)
+            element.push_back(QString::fromUtf8(reinterpret_cast<const char*>(pAttr->name)));
+        CollectNames(pNode->children, names);
+    }
+}
+
+void CollectElements(xmlNode* pNode, std::vector<xmlNode*>& elements)
+{
+    for (; pNode; pNode = pNode->next) {
+        if (pNode->type != XML_ELEMENT_NODE)
+            continue;
+        elements.push_back(pNode);
+        CollectElements(pNode->children, elements);
+    }
+}
+
+// What the attribute reads answer for each element's names: in writing order, backwards,
+// every other one, and names it does not have.
+std::string ReadAttributes(const xmlDoc* pDoc, const AttributeNames& names)
+{
+    std::vector<xmlNode*> elements;
+    CollectElements(pDoc->children, elements);
+    std::string out;
+    if (elements.size() != names.size())
+        return "elements differ";
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CXmlNode element(elements[i]);
+        std::vector<QString> order = names[i];
+        for (size_t j = names[i].size(); j-- > 0;)
+            order.push_back(names[i][j]);
+        for (size_t j = 0; j < names[i].size(); j += 2)
+            order.push_back(names[i][j]);
+        for (const char* pszAbsent : {"at999", "zz", "xml:lang", "xmlns", "p:at0", "at0 ", ""})
+            order.push_back(QString::fromLatin1(pszAbsent));
+        for (const QString& strName : order) {
+            out += strName.toStdString() + "=" + std::to_string(element.HasAttribute(strName)) + "[" +
+                   element.GetAttribute(strName).toStdString() + "|" +
+                   GetAttributStringXML(element, strName, QStringLiteral("none")).toStdString() + "|" +
+                   std::to_string(GetAttributIntXML(element, strName, -7)) + "|" +
+                   std::to_string(GetAttributInt64XML(element, strName, -8)) + "|" +
+                   std::to_string(GetAttributBoolXML(element, strName, true)) + "|" +
+                   std::to_string(GetAttributDoubleXML(element, strName, -7.5)) + "]";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 struct SLoad {
     bool bOk = false;
     bool bPlain = false;
+    // Attributes were held back after the reads.
+    bool bHeld = false;
     std::string strTree;
+    std::string strReads;
+    QByteArray saved;
+    AttributeNames names;
     long nErrorCode = 0;
     long nLine = 0;
     long nLinePos = 0;
     std::string strReason;
 };
 
-SLoad Load(const QByteArray& bytes, bool bKeepBlanks, bool bPlainParser, bool bAsText = false)
+// pNames: the names to read (else the document's own); bHoldBack: the plain reader holds the
+// attributes back, else puts them into libxml2's lists. The tree is dumped after everything
+// was materialized.
+SLoad Load(const QByteArray& bytes, bool bKeepBlanks, bool bPlainParser, bool bAsText = false,
+           const AttributeNames* pNames = nullptr, bool bHoldBack = true)
 {
     CXmlDocument document = CXmlDocument::Create();
     document.SetPreserveWhiteSpace(bKeepBlanks);
     document.GetData()->m_bPlainParser = bPlainParser;
+    document.GetData()->m_bHoldBackAttributes = bHoldBack;
     SLoad load;
     load.bOk =
         bAsText ? document.LoadXml(QString::fromUtf8(bytes)) : document.LoadBytes(bytes, QStringLiteral("t.xml"));
     load.bPlain = document.GetData()->m_bReadPlain;
     const xmlDoc* pDoc = document.GetData()->m_pDoc;
+    if (pNames) {
+        load.strReads = ReadAttributes(pDoc, *pNames);
+        load.bHeld = !document.GetData()->m_deferred.IsEmpty();
+        load.saved = document.SaveToBytes();
+    }
+    document.GetData()->MaterializeAttributes();
     load.strTree = "version=" + Chars(pDoc->version) + " encoding=" + Chars(pDoc->encoding) +
                    " standalone=" + std::to_string(pDoc->standalone) + " url=" + Chars(pDoc->URL) +
                    " properties=" + std::to_string(pDoc->properties) + " charset=" + std::to_string(pDoc->charset) +
                    " flags=" + std::to_string(pDoc->parseFlags) + " dict=" + std::to_string(pDoc->dict != nullptr) +
                    "\n";
     Dump(pDoc->children, load.strTree, 0);
+    CollectNames(pDoc->children, load.names);
     const CXmlParseError& error = document.GetParseError();
     load.nErrorCode = error.nErrorCode;
     load.nLine = error.nLine;
@@ -233,6 +311,8 @@ class CXmlPlainParserTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedDocumentsAgainstLibxml);
     CPPUNIT_TEST(testDamagedDocumentsAgainstLibxml);
     CPPUNIT_TEST(testOtherFormsLeftToLibxml);
+    CPPUNIT_TEST(testHeldBackAttributesUnderOtherAccess);
+    CPPUNIT_TEST(testRepeatedAttributeFailsAsInLibxml);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -242,21 +322,33 @@ public:
     {
         CDocumentGenerator gen(20261213);
         int nPlain = 0;
+        int nHeld = 0;
         for (int nCase = 0; nCase < 400; ++nCase) {
             const QByteArray bytes = gen.Document();
             for (bool bKeepBlanks : {true, false}) {
-                const SLoad plain = Load(bytes, bKeepBlanks, true);
-                const SLoad reference = Load(bytes, bKeepBlanks, false);
+                const SLoad first = Load(bytes, bKeepBlanks, false);
+                const SLoad reference = Load(bytes, bKeepBlanks, false, false, &first.names);
+                const SLoad plain = Load(bytes, bKeepBlanks, true, false, &first.names);
+                const SLoad plainInLists = Load(bytes, bKeepBlanks, true, false, &first.names, false);
                 const std::string strCase = "case " + std::to_string(nCase) + ": " + bytes.left(300).toStdString();
                 CPPUNIT_ASSERT_MESSAGE(strCase + "\n" + reference.strReason, reference.bOk);
                 CPPUNIT_ASSERT_MESSAGE(strCase, plain.bOk);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strTree, plain.strTree);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strTree, plainInLists.strTree);
+                // The reads answer from the held-back attributes without moving them, as
+                // libxml2's lists answer; the document writes the same bytes.
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strReads, plain.strReads);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strReads, plainInLists.strReads);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.saved.toStdString(), plain.saved.toStdString());
+                CPPUNIT_ASSERT_MESSAGE(strCase, !reference.bHeld && !plainInLists.bHeld);
                 if (bKeepBlanks)
                     CPPUNIT_ASSERT_MESSAGE(strCase, plain.bPlain);
                 nPlain += plain.bPlain ? 1 : 0;
+                nHeld += plain.bHeld ? 1 : 0;
             }
         }
         CPPUNIT_ASSERT(nPlain > 400);
+        CPPUNIT_ASSERT(nHeld > 300);
     }
 
     // The same documents with a byte changed, dropped or added: both ways agree on success,
@@ -342,6 +434,81 @@ public:
         const SLoad reference = Load(text, true, false, true);
         CPPUNIT_ASSERT(plain.bOk && plain.bPlain);
         CPPUNIT_ASSERT_EQUAL(reference.strTree, plain.strTree);
+    }
+
+    // Every access other than a read moves the held-back attributes into libxml2's lists,
+    // of the element (or the elements below a node) or of the whole document: a document
+    // read with held-back attributes answers each step as one read into libxml2's lists.
+    void testHeldBackAttributesUnderOtherAccess()
+    {
+        const QByteArray bytes("<r a=\"1\" b=\"x&amp;y\"><c d=\"2\" e=\"3\"><f g=\"4\"/></c><h i=\"5\" j=\"6\"/>"
+                               "<k l=\"7\"/></r>");
+        const std::function<QString(const CXmlDocument&)> steps[] = {
+            [](const CXmlDocument& doc) {
+                const CXmlDocument other = CXmlDocument::Create();
+                other.AppendChild(other.ImportNode(doc.GetDocumentElement().GetFirstChild(), true));
+                return other.GetXml() + doc.GetDocumentElement().GetAttribute(u"b");
+            },
+            [](const CXmlDocument& doc) {
+                const CXmlDocument other = CXmlDocument::Create();
+                other.AppendChild(other.ImportNode(doc.GetDocumentElement().GetLastChild(), false));
+                return other.GetXml();
+            },
+            [](const CXmlDocument& doc) { return doc.GetDocumentElement().GetFirstChild().GetXml(); },
+            [](const CXmlDocument& doc) {
+                const CXmlNode h = doc.GetDocumentElement().GetFirstChild().GetNextSibling();
+                h.RemoveAttribute(u"i");
+                return h.GetAttribute(u"i") + QStringLiteral(",") + h.GetAttribute(u"j");
+            },
+            [](const CXmlDocument& doc) {
+                const CXmlNode r = doc.GetDocumentElement();
+                r.SetAttribute(u"a", u"a longer value than before");
+                r.SetAttribute(u"z", u"new");
+                return r.GetAttribute(u"a") + r.GetAttribute(u"b") + r.GetAttribute(u"z");
+            },
+            [](const CXmlDocument& doc) {
+                QString str;
+                const CXmlNodeList attributes = doc.GetDocumentElement().GetFirstChild().GetAttributes();
+                for (int i = 0; i < attributes.GetLength(); ++i)
+                    str += attributes.GetItem(i).GetNodeName() + QStringLiteral("=") + attributes.GetItem(i).GetText() +
+                           QStringLiteral(";");
+                return str;
+            },
+            [](const CXmlDocument& doc) {
+                return doc.GetDocumentElement().GetFirstChild().GetAttributeNode(u"e").GetText() +
+                       doc.GetDocumentElement().GetFirstChild().GetAttribute(u"d");
+            },
+            [](const CXmlDocument& doc) { return QString::number(doc.SelectNodes(u"//@*").GetLength()); },
+        };
+        const CXmlDocument held = CXmlDocument::Create();
+        const CXmlDocument lists = CXmlDocument::Create();
+        lists.GetData()->m_bHoldBackAttributes = false;
+        CPPUNIT_ASSERT(held.LoadBytes(bytes) && lists.LoadBytes(bytes));
+        CPPUNIT_ASSERT(held.GetData()->m_bReadPlain && !held.GetData()->m_deferred.IsEmpty());
+        CPPUNIT_ASSERT(lists.GetData()->m_deferred.IsEmpty());
+        int nStep = 0;
+        for (const auto& step : steps) {
+            const std::string strStep = "step " + std::to_string(nStep++);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep, step(lists).toStdString(), step(held).toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep, lists.SaveToBytes().toStdString(), held.SaveToBytes().toStdString());
+        }
+        // The last step read every attribute through XPath: nothing is held any more.
+        CPPUNIT_ASSERT(held.GetData()->m_deferred.IsEmpty());
+    }
+
+    // Two attributes of one name: the plain reader gives up, libxml2 reports the error.
+    void testRepeatedAttributeFailsAsInLibxml()
+    {
+        for (const char* pszBytes : {"<a x=\"1\" x=\"2\"/>", "<a><b y=\"1\" x=\"1\" y=\"1\"/></a>",
+                                     "<a><b x=\"1\"/><b x=\"1\" x=\"1\"/></a>"}) {
+            const SLoad plain = Load(QByteArray(pszBytes), true, true);
+            const SLoad reference = Load(QByteArray(pszBytes), true, false);
+            CPPUNIT_ASSERT_MESSAGE(pszBytes, !plain.bOk && !reference.bOk);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszBytes, reference.nErrorCode, plain.nErrorCode);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszBytes, reference.nLine, plain.nLine);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszBytes, reference.strReason, plain.strReason);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszBytes, reference.strTree, plain.strTree);
+        }
     }
 };
 
