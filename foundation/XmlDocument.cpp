@@ -553,9 +553,18 @@ void CXmlDocumentData::MaterializeAttributes(xmlNode* pNode, bool bDeep)
 {
     if (m_deferred.IsEmpty())
         return;
-    if (pNode->type != XML_ELEMENT_NODE) {
-        if (pNode->type == XML_DOCUMENT_NODE || pNode->type == XML_HTML_DOCUMENT_NODE)
-            MaterializeAttributes();
+    switch (pNode->type) {
+    case XML_ELEMENT_NODE:
+        break;
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        return;
+    default:
+        // A document or any other node that may hold elements: all of them.
+        MaterializeAttributes();
         return;
     }
     // In document order through the elements below pNode; other nodes are not entered (an
