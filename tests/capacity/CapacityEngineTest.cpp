@@ -13,6 +13,7 @@
 #include "BaseCalss/resources/ResourceShared.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -37,14 +38,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, double dUtilization, qint64 nVolume, quint32 nQuantity = 1)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(nQuantity);
-    pVirtual->SetUtilization(dUtilization);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
-    return pVirtual;
+    return AddTestAssignment(pTask, nKind, nId, nVolume, dUtilization, nQuantity);
 }
 
 class CRecordingProgress : public CProgressPosition

@@ -8,6 +8,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -25,13 +26,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 void Assign(CTask* pTask, int nKind, int nId, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, nKind, nId, nVolume);
 }
 
 const CResourceInfo* Build(CResourceInfos& infos, CModelFixture& fx, int nViewType, int nKind, int nId)

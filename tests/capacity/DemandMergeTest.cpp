@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -25,13 +26,7 @@ const double arrUtilizations[] = {1.0, 0.5, 0.3, 0.7};
 
 void Assign(CTask* pTask, int nId, qint64 nVolume, double dUtilization)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(dUtilization);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, typeResourceEmployee, nId, nVolume, dUtilization);
 }
 
 void AddDemand(CTask* pTask, CResourceQuantitys& curve, qint64 tFrom, qint64 tTo, double dRate,

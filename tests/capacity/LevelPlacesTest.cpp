@@ -8,6 +8,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -25,14 +26,7 @@ const int arrEmployees[] = {1101, 1201, 1301};
 
 CResourceVirtual* Assign(CTask* pTask, int nId, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
-    return pVirtual;
+    return AddTestAssignment(pTask, typeResourceEmployee, nId, nVolume);
 }
 
 std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random, bool bTrusted)

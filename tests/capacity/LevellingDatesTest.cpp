@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/MessageBox.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
@@ -33,13 +34,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 void Assign(CTask* pTask, int nId, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, typeResourceEmployee, nId, nVolume);
 }
 
 quint64 Digest(CPack* pRoot)

@@ -12,6 +12,7 @@
 #include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/MessageBox.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
@@ -36,14 +37,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, qint64 nVolume, quint32 nQuantity = 1)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(nQuantity);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
-    return pVirtual;
+    return AddTestAssignment(pTask, nKind, nId, nVolume, 1.0, nQuantity);
 }
 
 class CProgressLog : public CProgressPosition

@@ -6,6 +6,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -22,13 +23,7 @@ const int arrEmployees[] = {1101, 1102, 1201, 1301, 1401, 1501};
 
 void Assign(CTask* pTask, int nId, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, typeResourceEmployee, nId, nVolume);
 }
 
 void SetDuration(CTask* pTask, qint64 nDuration)

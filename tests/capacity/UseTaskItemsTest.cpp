@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -15,14 +16,7 @@ constexpr qint64 nHour = 3600;
 
 CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
-    return pVirtual;
+    return AddTestAssignment(pTask, nKind, nId, nVolume);
 }
 
 QList<int> Ids(const CTask* pTask, int nKind)

@@ -6,6 +6,7 @@
 #include "foundation/CommandTrail.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -30,13 +31,7 @@ constexpr int nEmployeeAnna = 1201; // works 2024-07-03 to 2024-07-10
 
 void Assign(CTask* pTask, int nKind, int nId)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(8 * nHour);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, nKind, nId, 8 * nHour);
 }
 
 void MoveTask(CTask* pTask, qint64 nSeconds)

@@ -3,6 +3,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -15,13 +16,7 @@ constexpr int nEmployeeBen = 1401;
 
 void Assign(CTask* pTask, int nId)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(8 * nHour);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, typeResourceEmployee, nId, 8 * nHour);
 }
 
 void BuildStaffedProject(CDocumentFixture& fx)

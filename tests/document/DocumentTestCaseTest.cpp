@@ -7,6 +7,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/MessageBox.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <QFileInfo>
@@ -22,13 +23,7 @@ constexpr int nEmployeeCapacityView = 6;
 
 void Assign(CTask* pTask, int nId)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(8 * nHour);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, typeResourceEmployee, nId, 8 * nHour);
 }
 
 void ShowEmployees(CDocumentFixture& fx)

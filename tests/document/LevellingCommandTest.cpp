@@ -5,6 +5,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/MessageBox.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -21,13 +22,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 void Assign(CTask* pTask, int nKind, int nId)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(pTask->GetDuration());
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, nKind, nId, pTask->GetDuration());
 }
 
 // Ben's three one-day tasks all on Monday 1 July in a project that runs to Friday 12 July.

@@ -10,6 +10,7 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/XmlNode.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -36,13 +37,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 void Assign(CTask* pTask, int nKind, int nId, double dUtilization, qint64 nVolume)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(dUtilization);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    AddTestAssignment(pTask, nKind, nId, nVolume, dUtilization);
 }
 
 // Ben at 1.0 on Monday and Tuesday, 2.0 more on Tuesday and 2.0 on Wednesday: his demand

@@ -8,6 +8,7 @@
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/model/Task.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -33,14 +34,7 @@ qint64 At(int nDay, int nHourOfDay)
 
 CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, double dUtilization, qint64 nVolume, quint32 nQuantity = 1)
 {
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(nQuantity);
-    pVirtual->SetUtilization(dUtilization);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
-    return pVirtual;
+    return AddTestAssignment(pTask, nKind, nId, nVolume, dUtilization, nQuantity);
 }
 
 double Volume(const CResourceQuantitys& curve)
