@@ -4,7 +4,9 @@
 // calendar, 50 employees and a machine. Measured separately: writing the document as a
 // file (the pack element, then the serialisation to bytes) and reading it (parsing, then
 // the reader). Prints one line per size and round, wall-clock and processor milliseconds (the
-// processor figures are the ones a loaded machine does not inflate); pass sizes as arguments.
+// processor figures are the ones a loaded machine does not inflate) and the minor page faults
+// of the save and the load (the first round of a process takes its memory fresh from the
+// system, later rounds mostly reuse what earlier ones freed); pass sizes as arguments.
 #include "BaseCalss/formats/ProjectXml.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -147,6 +150,14 @@ double CpuSeconds()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// Minor page faults of the process so far.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,11 +171,12 @@ int main(int argc, char** argv)
         sizes = {10000};
 
     auto pPool = MakePool();
-    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s %10s\n", "tasks", "bytes", "write_ms", "bytes_ms",
-                "save_ms", "parse_ms", "read_ms", "load_ms", "save_cpu", "load_cpu");
+    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s %10s %10s %10s\n", "tasks", "bytes", "write_ms",
+                "bytes_ms", "save_ms", "parse_ms", "read_ms", "load_ms", "save_cpu", "load_cpu", "save_flt", "load_flt");
     for (int nTasks : sizes) {
         std::unique_ptr<CPack> pRoot(Generate(pPool.get(), nTasks));
         for (int nRound = 0; nRound < 3; ++nRound) {
+            const long nFaults0 = MinorFaults();
             const double dCpu0 = CpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             CXmlDocument document = CXmlDocument::Create();
@@ -174,6 +186,7 @@ int main(int argc, char** argv)
             const QByteArray bytes = document.SaveToBytes();
             const auto t2 = std::chrono::steady_clock::now();
             const double dCpu2 = CpuSeconds();
+            const long nFaults2 = MinorFaults();
 
             CXmlDocument loaded = CXmlDocument::Create();
             loaded.SetPreserveWhiteSpace(true);
@@ -186,14 +199,15 @@ int main(int argc, char** argv)
             LoadProjectXml(pLoaded.get(), loaded.SelectSingleNode(u"kalmoro/subproject"), nullptr);
             const auto t4 = std::chrono::steady_clock::now();
             const double dCpu4 = CpuSeconds();
+            const long nFaults4 = MinorFaults();
             if (pLoaded->GetTaskCount() != pRoot->GetTaskCount()) {
                 std::fprintf(stderr, "the read project lost tasks\n");
                 return 1;
             }
-            std::printf("%8d %10lld %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", nTasks,
+            std::printf("%8d %10lld %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10ld %10ld\n", nTasks,
                         (long long)bytes.size(), Seconds(t0, t1) * 1e3, Seconds(t1, t2) * 1e3, Seconds(t0, t2) * 1e3,
                         Seconds(t2, t3) * 1e3, Seconds(t3, t4) * 1e3, Seconds(t2, t4) * 1e3, (dCpu2 - dCpu0) * 1e3,
-                        (dCpu4 - dCpu2) * 1e3);
+                        (dCpu4 - dCpu2) * 1e3, nFaults2 - nFaults0, nFaults4 - nFaults2);
         }
     }
     return 0;
