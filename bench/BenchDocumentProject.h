@@ -34,19 +34,7 @@ constexpr int nKindMoveTask = 23236;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    QByteArray xml = bench::CalendarXml("08:00-12:00;13:00-17:00", 2060);
-    xml += "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
-           "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
-           "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
-           "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
-           "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
-    auto pPool = std::make_unique<CResourceReference>();
-    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
-        std::fprintf(stderr, "pool does not parse\n");
-        std::exit(1);
-    }
-    pPool->BuildCaches();
-    return pPool;
+    return bench::MakeCalendarPool("08:00-12:00;13:00-17:00", 2060);
 }
 
 // Fills the document's main pack with the generated project.

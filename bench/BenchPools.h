@@ -57,9 +57,9 @@ inline QByteArray CalendarXml(const char* pszShift, int nHolidaysUntil = 0)
     return xml;
 }
 
-inline std::unique_ptr<CResourceReference> MakeCalendarPool(const char* pszShift)
+inline std::unique_ptr<CResourceReference> MakeCalendarPool(const char* pszShift, int nHolidaysUntil = 0)
 {
-    return LoadPool(CalendarXml(pszShift) +
+    return LoadPool(CalendarXml(pszShift, nHolidaysUntil) +
                     "<employee_roles max_id=\"11000\" step=\"1000\"/><teams max_id=\"11000\" step=\"1000\"/>"
                     "<employees max_id=\"1100\" step=\"100\"/><materials max_id=\"11000\" step=\"1000\"/>"
                     "<machine_roles max_id=\"11000\" step=\"1000\"/><machines max_id=\"1100\" step=\"100\"/>"
