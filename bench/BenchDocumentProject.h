@@ -23,6 +23,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchLinks.h"
 #include "BenchPools.h"
 
 namespace
@@ -81,25 +82,7 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
         for (int k = 0; k < 2; ++k) {
             const int nSpan = std::min(i, k == 0 ? 50 : 5000);
             const int j = i - 1 - int(random() % unsigned(nSpan));
-            const unsigned nKind = random() % 10;
-            const int nType = nKind == 0 ? typeConnectSerial2SS : nKind == 1 ? typeConnectSerial3FF : 0;
-            CSerial* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], nType);
-            switch (random() % 9) {
-            case 0:
-                pSerial->m_nTypeDelay = typeDelayAbsolute;
-                pSerial->m_nDelayTime = 86400;
-                break;
-            case 1:
-                pSerial->m_nTypeDelay = typeDelayCalendar;
-                pSerial->m_nDelayTime = nDayWork;
-                break;
-            case 2:
-                pSerial->m_nTypeDelay = typeDelayRelative;
-                pSerial->m_dDelayRelative = 0.5;
-                break;
-            default:
-                break;
-            }
+            CSerial* pSerial = bench::NewRandomSerial(tasks[size_t(j)], tasks[size_t(i)], random, true, nDayWork);
             CPack* pOwner = pSerial->GetCommonPack();
             (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
         }

@@ -25,6 +25,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchLinks.h"
 #include "BenchPools.h"
 
 namespace
@@ -105,28 +106,9 @@ SProject Generate(CResourceReference* pPool, int nTasks, int nYears, bool bDelay
                     continue;
                 j = firstOf(nLayer) - 1 - int(random() % unsigned(nBack));
             }
-            const unsigned nKind = random() % 10;
-            const int nType = nKind == 0 ? typeConnectSerial2SS : nKind == 1 ? typeConnectSerial3FF : 0;
-            CSerial* pSerial = new CSerial(project.tasks[size_t(j)], project.tasks[size_t(i)], nType);
+            CSerial* pSerial =
+                bench::NewRandomSerial(project.tasks[size_t(j)], project.tasks[size_t(i)], random, bDelays, nDayWork);
             ++nLinks;
-            if (bDelays) {
-                switch (random() % 9) {
-                case 0:
-                    pSerial->m_nTypeDelay = typeDelayAbsolute;
-                    pSerial->m_nDelayTime = 86400;
-                    break;
-                case 1:
-                    pSerial->m_nTypeDelay = typeDelayCalendar;
-                    pSerial->m_nDelayTime = nDayWork;
-                    break;
-                case 2:
-                    pSerial->m_nTypeDelay = typeDelayRelative;
-                    pSerial->m_dDelayRelative = 0.5;
-                    break;
-                default:
-                    break;
-                }
-            }
             CPack* pOwner = pSerial->GetCommonPack();
             (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
         }
