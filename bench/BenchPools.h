@@ -2,7 +2,8 @@
 // Pools the benchmarks share, each with one Monday-to-Friday calendar (id 1) of the given day
 // shift: an empty pool besides the calendar, or one with a role group of nRoles roles (ids
 // 1001...) and nEmployees employees, each in a pool group of its own (employee e has id
-// (e + 1) * 100 + 1 and role e % nRoles).
+// (e + 1) * 100 + 1 and role e % nRoles); and the main pack the imports fill over such a pool.
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 
 #include <QByteArray>
@@ -92,6 +93,20 @@ inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int 
            "<categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
            "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
     return LoadPool(xml);
+}
+
+// A main pack over the pool and its calendar 1 for the year from Wed 1 Jan 2025.
+inline std::unique_ptr<CPack> MakeImportRoot(CResourceReference* pPool)
+{
+    constexpr qint64 timeProjectStart = 1735689600;
+    auto pRoot = std::make_unique<CPack>();
+    pRoot->m_nId = 1;
+    pRoot->m_nReferenceMode = 1;
+    pRoot->m_pReference = pPool;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_timeStart = timeProjectStart;
+    pRoot->m_timeFinish = timeProjectStart + 365 * 86400;
+    return pRoot;
 }
 
 } // namespace bench

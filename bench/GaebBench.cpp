@@ -22,23 +22,9 @@
 namespace
 {
 
-constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
-
 std::unique_ptr<CResourceReference> MakePool()
 {
     return bench::MakeCalendarPool("08:00-12:00;13:00-17:00");
-}
-
-std::unique_ptr<CPack> MakeRoot(CResourceReference* pPool)
-{
-    auto pRoot = std::make_unique<CPack>();
-    pRoot->m_nId = 1;
-    pRoot->m_nReferenceMode = 1;
-    pRoot->m_pReference = pPool;
-    pRoot->m_nCalendarId = 1;
-    pRoot->m_timeStart = timeProjectStart;
-    pRoot->m_timeFinish = timeProjectStart + 365 * 86400;
-    return pRoot;
 }
 
 QByteArray BuildXml(int nItems)
@@ -112,7 +98,7 @@ int main(int argc, char** argv)
     for (const int nItems : sizes) {
         const QByteArray xml = BuildXml(nItems);
         {
-            std::unique_ptr<CPack> pRoot = MakeRoot(pPool.get());
+            std::unique_ptr<CPack> pRoot = bench::MakeImportRoot(pPool.get());
             const auto start = std::chrono::steady_clock::now();
             CXmlDocument document = CXmlDocument::Create();
             if (!document.LoadBytes(xml)) {
@@ -127,7 +113,7 @@ int main(int argc, char** argv)
         }
         const QString strRecords = BuildRecords(nItems);
         {
-            std::unique_ptr<CPack> pRoot = MakeRoot(pPool.get());
+            std::unique_ptr<CPack> pRoot = bench::MakeImportRoot(pPool.get());
             const auto start = std::chrono::steady_clock::now();
             QStringList lines = strRecords.split(u'\n');
             ImportBoqRecordText(pRoot.get(), lines, nullptr);

@@ -22,23 +22,9 @@
 namespace
 {
 
-constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
-
 std::unique_ptr<CResourceReference> MakePool()
 {
     return bench::MakeCalendarPool("08:00-12:00;13:00-17:00");
-}
-
-std::unique_ptr<CPack> MakeRoot(CResourceReference* pPool)
-{
-    auto pRoot = std::make_unique<CPack>();
-    pRoot->m_nId = 1;
-    pRoot->m_nReferenceMode = 1;
-    pRoot->m_pReference = pPool;
-    pRoot->m_nCalendarId = 1;
-    pRoot->m_timeStart = timeProjectStart;
-    pRoot->m_timeFinish = timeProjectStart + 365 * 86400;
-    return pRoot;
 }
 
 QString DateText(int nDay, int nHour)
@@ -129,7 +115,7 @@ double Seconds(std::chrono::steady_clock::time_point start)
 void ImportCsv(CResourceReference* pPool, const char* pszName, const QStringList& lines, int nTypeStruct,
                const QList<quint32>& listKeys)
 {
-    std::unique_ptr<CPack> pRoot = MakeRoot(pPool);
+    std::unique_ptr<CPack> pRoot = bench::MakeImportRoot(pPool);
     const auto start = std::chrono::steady_clock::now();
     int nIndex = 0;
     QStringList listParentPaths;
@@ -156,7 +142,7 @@ int main(int argc, char** argv)
         ImportCsv(pPool.get(), "Delimited text by levels", BuildLevelLines(nLines), 1, {35, 36, 3, 14, 25, 4});
         CMapArpsKinds mapKinds;
         const QStringList lines = BuildEstimate(nLines, mapKinds);
-        std::unique_ptr<CPack> pRoot = MakeRoot(pPool.get());
+        std::unique_ptr<CPack> pRoot = bench::MakeImportRoot(pPool.get());
         const auto start = std::chrono::steady_clock::now();
         MapArpsResourcesToPool(pRoot.get(), mapKinds, lines);
         std::printf("ARPS estimate: %d items, %lld lines, %lld tasks, %.3f s\n", nLines, qlonglong(lines.size()),
