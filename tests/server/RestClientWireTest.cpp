@@ -9,6 +9,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
+#include <string>
 
 using web::json::value;
 
@@ -46,6 +49,7 @@ class CRestClientWireTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRestClientWireTest);
     CPPUNIT_TEST(testEndpoints);
     CPPUNIT_TEST(testMultipartBodies);
+    CPPUNIT_TEST(testBodiesKeepEveryByte);
     CPPUNIT_TEST(testHeaders);
     CPPUNIT_TEST(testCraftedUuidStaysInItsSegment);
     CPPUNIT_TEST_SUITE_END();
@@ -312,6 +316,43 @@ public:
             CPPUNIT_ASSERT_EQUAL(std::string("MemFile ist leer oder ung\xEF\xBF\xBDltig"), std::string(error.what()));
         }
         CPPUNIT_ASSERT(m_pServer->Log().empty());
+    }
+
+    // Generated file bytes (every byte value, then random ones) and generated names with
+    // characters of every UTF-8 length arrive as sent.
+    void testBodiesKeepEveryByte()
+    {
+        std::mt19937 random(2026);
+        for (const int nSize : {1, 256, 5000}) {
+            QByteArray data(nSize, '\0');
+            for (int i = 0; i < nSize; ++i)
+                data[i] = char(i < 256 ? 255 - i : int(random() % 256));
+            CMemFile file(data);
+            m_client.UploadDmsDocument(1, 4, 3, QStringLiteral("p"), &file, QStringLiteral("N"), QStringLiteral("B"));
+            const value entry = m_pServer->LastRequest();
+            const std::string strBoundary = AnnouncedBoundary(entry);
+            const std::string strExpected =
+                "--" + strBoundary + "\r\nContent-Disposition: form-data; name=\"description\"\r\n\r\nB\r\n--" +
+                strBoundary + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nN\r\n--" + strBoundary +
+                "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"upload.bin\"\r\n"
+                "Content-Type: application/octet-stream\r\n\r\n" +
+                data.toStdString() + "\r\n--" + strBoundary + "--\r\n";
+            CPPUNIT_ASSERT_EQUAL(strExpected, CSisStandInProcess::Body(entry));
+        }
+        const char32_t pool[] = {U'a', U'"', U'\\', U'\n', U'\u00e4', U'\u20ac', U'\U0001F600', U'\u4e2d'};
+        for (int n = 0; n < 20; ++n) {
+            std::u32string strText;
+            for (int i = 1 + n % 7; i > 0; --i)
+                strText += pool[random() % std::size(pool)];
+            const std::string strName = QString::fromUcs4(strText.data(), qsizetype(strText.size())).toStdString();
+            try {
+                m_client.PostFolder(1, strName, -1);
+            } catch (const std::exception&) {
+                // Only what went on the wire counts here.
+            }
+            const value body = value::parse(CSisStandInProcess::Body(m_pServer->LastRequest()));
+            CPPUNIT_ASSERT_EQUAL(strName, body.at("name").as_string());
+        }
     }
 
     void testHeaders()
