@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "BenchLinks.h"
@@ -94,6 +95,25 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
 double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Runs a command nRuns times and prints one row: its name, the task count, the median and
+// the best time in milliseconds. The command may take the run's number.
+template <class Command>
+void MeasureCommand(const char* pszName, int nTasks, int nRuns, Command command)
+{
+    std::vector<double> times;
+    for (int nRun = 0; nRun < nRuns; ++nRun) {
+        const auto tStart = std::chrono::steady_clock::now();
+        if constexpr (std::is_invocable_v<Command, int>)
+            command(nRun);
+        else
+            command();
+        times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-36s %8d %10.1f %10.1f\n", pszName, nTasks, times[times.size() / 2], times.front());
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -24,17 +24,7 @@ int main(int argc, char** argv)
     doc.EndCommand(23290, false);
 
     std::printf("%-36s %8s %10s %10s\n", "command", "tasks", "median_ms", "best_ms");
-    const auto measure = [&](const char* pszName, auto command) {
-        std::vector<double> times;
-        for (int nRun = 0; nRun < nRuns; ++nRun) {
-            const auto tStart = std::chrono::steady_clock::now();
-            command(nRun);
-            times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%-36s %8d %10.1f %10.1f\n", pszName, nTasks, times[times.size() / 2], times.front());
-        std::fflush(stdout);
-    };
+    const auto measure = [&](const char* pszName, auto command) { MeasureCommand(pszName, nTasks, nRuns, command); };
     const auto select = [&](std::initializer_list<qint64> listIds) {
         CShapes* pSelect = doc.m_pBase->m_pSelectShapes;
         pSelect->RemoveAll();

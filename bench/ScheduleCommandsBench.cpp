@@ -47,17 +47,7 @@ int main(int argc, char** argv)
     doc.EndCommand(23290, false);
 
     std::printf("%-36s %8s %10s %10s\n", "command", "tasks", "median_ms", "best_ms");
-    const auto measure = [&](const char* pszName, auto command) {
-        std::vector<double> times;
-        for (int nRun = 0; nRun < nRuns; ++nRun) {
-            const auto tStart = std::chrono::steady_clock::now();
-            command();
-            times.push_back(Milliseconds(tStart, std::chrono::steady_clock::now()));
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%-36s %8d %10.1f %10.1f\n", pszName, nTasks, times[times.size() / 2], times.front());
-        std::fflush(stdout);
-    };
+    const auto measure = [&](const char* pszName, auto command) { MeasureCommand(pszName, nTasks, nRuns, command); };
     // The main pack by pointer stays valid: these commands do not roll back.
     measure("BuildLeftTime (forward pass)", [&] { doc.BuildLeftTime(doc.m_pBase->m_pMainPack); });
     measure("BuildRightTime (forward and backward)", [&] { doc.BuildRightTime(doc.m_pBase->m_pMainPack); });
