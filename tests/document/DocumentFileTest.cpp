@@ -9,6 +9,7 @@
 #include "foundation/MessageBox.h"
 #include "tests/ChildProcess.h"
 #include "tests/document/DocumentFileFixture.h"
+#include "tests/files/ArchiveBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,40 +32,6 @@ bool JournalHas(const CDocumentJournal& journal, const QString& strEntry)
     return journal.m_entries.contains(strEntry);
 }
 
-// The bytes of the small fixed archive builder of the schema-8 form: 32-bit values, one
-// footer text, a corridor list, no configuration and no UUIDs.
-class COldBytes
-{
-public:
-    COldBytes& I32(qint32 nValue) { return Raw(&nValue, 4); }
-    COldBytes& U32(quint32 nValue) { return Raw(&nValue, 4); }
-    COldBytes& D(double dValue) { return Raw(&dValue, 8); }
-    COldBytes& Byte(quint8 nValue) { return Raw(&nValue, 1); }
-    COldBytes& U16(quint16 nValue) { return Raw(&nValue, 2); }
-    COldBytes& Text(const QString& strText)
-    {
-        Byte(0xFF).U16(0xFFFE).Byte(quint8(strText.size()));
-        return Raw(strText.utf16(), strText.size() * 2);
-    }
-    COldBytes& Narrow(const QByteArray& bytes)
-    {
-        if (bytes.size() < 255)
-            Byte(quint8(bytes.size()));
-        else
-            Byte(0xFF).U16(quint16(bytes.size()));
-        m_data.append(bytes);
-        return *this;
-    }
-    QByteArray m_data;
-
-private:
-    COldBytes& Raw(const void* pData, qsizetype nSize)
-    {
-        m_data.append(static_cast<const char*>(pData), nSize);
-        return *this;
-    }
-};
-
 // A schema-8 project: root 1 with tasks 3, 4, 5 and the links 3 -> 4, 4 -> 5 and 3 -> 5
 // (the last one says nothing that the chain does not).
 QByteArray Schema8Project()
@@ -72,17 +39,17 @@ QByteArray Schema8Project()
     QFile pool(PoolCacheDataPath());
     CPPUNIT_ASSERT(pool.open(QIODevice::ReadOnly));
     const QByteArray poolXml = pool.readAll();
-    auto shape = [](COldBytes& b, quint32 nParent, const QString& strName, quint32 nId, quint32 nWbs) {
+    auto shape = [](CArchiveBytes& b, quint32 nParent, const QString& strName, quint32 nId, quint32 nWbs) {
         b.U32(nParent).Text(strName).U32(nId).U32(1719820800).U32(1719849600).I32(5).I32(6).Text(QString());
         b.U32(nWbs).I32(0).I32(0);
     };
-    auto task = [&shape](COldBytes& b, const QString& strName, quint32 nId, quint32 nWbs) {
+    auto task = [&shape](CArchiveBytes& b, const QString& strName, quint32 nId, quint32 nWbs) {
         shape(b, 1, strName, nId, nWbs);
         b.I32(0).I32(0).I32(1).I32(0).I32(0);
         b.U32(28800).D(0.0).I32(2);
         b.I32(0).I32(0).I32(0).I32(0).I32(0);
     };
-    COldBytes b;
+    CArchiveBytes b;
     b.Text(QStringLiteral("VELMORAX-PRJ")).I32(8).U32(3600).U32(0).U32(0).Narrow(poolXml);
     b.Text(QStringLiteral("Footer")).U32(1720000000);
     shape(b, 0, QStringLiteral("Old project"), 1, 0);

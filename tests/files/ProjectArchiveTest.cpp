@@ -9,6 +9,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/files/ArchiveBytes.h"
 #include "foundation/MD5Context.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
@@ -26,50 +27,6 @@ std::string Utf8(const QString& strText)
 {
     return strText.toStdString();
 }
-
-// Little-endian bytes of an archive, written field by field.
-class CBytes
-{
-public:
-    CBytes& I32(qint32 nValue) { return Raw(&nValue, 4); }
-    CBytes& U32(quint32 nValue) { return Raw(&nValue, 4); }
-    CBytes& I64(qint64 nValue) { return Raw(&nValue, 8); }
-    CBytes& D(double dValue) { return Raw(&dValue, 8); }
-    CBytes& Byte(quint8 nValue) { return Raw(&nValue, 1); }
-    CBytes& U16(quint16 nValue) { return Raw(&nValue, 2); }
-    // The wide text form (short texts only): 0xFF, 0xFFFE, one length byte, UTF-16LE.
-    CBytes& Text(const QString& strText)
-    {
-        CPPUNIT_ASSERT(strText.size() < 255);
-        Byte(0xFF).U16(0xFFFE).Byte(quint8(strText.size()));
-        return Raw(strText.utf16(), strText.size() * 2);
-    }
-    // The narrow text form: length (one byte, or 0xFF and 16 bits), then the bytes.
-    CBytes& Narrow(const QByteArray& bytes)
-    {
-        if (bytes.size() < 255)
-            Byte(quint8(bytes.size()));
-        else
-            Byte(0xFF).U16(quint16(bytes.size()));
-        m_data.append(bytes);
-        return *this;
-    }
-    CBytes& Texts(int nCount, const QString& strText = QString())
-    {
-        for (int i = 0; i < nCount; ++i)
-            Text(strText);
-        return *this;
-    }
-
-    QByteArray m_data;
-
-private:
-    CBytes& Raw(const void* pData, qsizetype nSize)
-    {
-        m_data.append(static_cast<const char*>(pData), nSize);
-        return *this;
-    }
-};
 
 QByteArray WriteProject(CPack& pack, bool bWithPool, bool bWithBaselines)
 {
@@ -114,7 +71,7 @@ int CountOccurrences(const QByteArray& bytes, const QByteArray& part)
 
 QByteArray SignatureBytes()
 {
-    return CBytes().Text(QStringLiteral("VELMORAX-PRJ")).m_data;
+    return CArchiveBytes().Text(QStringLiteral("VELMORAX-PRJ")).m_data;
 }
 
 // A project that fills every record of the archive: nested packs, tasks with resource
@@ -422,7 +379,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), pPasted->m_incompatibls.GetCount());
 
         // A clipboard number outside the readable schemas is refused.
-        const QByteArray bytesBad = CBytes().I32(128).m_data;
+        const QByteArray bytesBad = CArchiveBytes().I32(128).m_data;
         CMemFile fileBad(bytesBad);
         CArchive arBad(&fileBad, CArchive::load);
         CMapShapes mapBad;
@@ -432,7 +389,7 @@ public:
     void testBadSignatureLeavesPack()
     {
         CRecordingMessageBoxPresenter presenter;
-        const QByteArray bytes = CBytes().Text(QStringLiteral("VELMORAX-PRX")).I32(127).I32(0).m_data;
+        const QByteArray bytes = CArchiveBytes().Text(QStringLiteral("VELMORAX-PRX")).I32(127).I32(0).m_data;
         CMemFile file(bytes);
         CArchive ar(&file, CArchive::load);
         CMapShapes mapShapes;
@@ -461,7 +418,7 @@ public:
         };
         for (const SCase& item : cases) {
             CRecordingMessageBoxPresenter presenter;
-            const QByteArray bytes = CBytes().Text(QStringLiteral("VELMORAX-PRJ")).I32(item.nSchema).m_data;
+            const QByteArray bytes = CArchiveBytes().Text(QStringLiteral("VELMORAX-PRJ")).I32(item.nSchema).m_data;
             CMemFile file(bytes);
             CArchive ar(&file, CArchive::load);
             CMapShapes mapShapes;
@@ -521,12 +478,12 @@ public:
     {
         const QByteArray poolXml = "<?xml version=\"1.0\"?><kalmoro_reference version=\"5\"><calendars max_id=\"1\">"
                                    "<calendar id=\"1\" name=\"Standard\"/></calendars></kalmoro_reference>";
-        auto shape = [](CBytes& b, quint32 nParent, const QString& strName, quint32 nId, const QString& strNotes,
+        auto shape = [](CArchiveBytes& b, quint32 nParent, const QString& strName, quint32 nId, const QString& strNotes,
                         quint32 nWbs, qint32 nCalendar, qint32 bFix) {
             b.U32(nParent).Text(strName).U32(nId).U32(1719820800).U32(1719849600).I32(5).I32(6).Text(strNotes);
             b.U32(nWbs).I32(nCalendar).I32(bFix);
         };
-        auto task = [&shape](CBytes& b, quint32 nParent, const QString& strName, quint32 nId, qint32 nPercent,
+        auto task = [&shape](CArchiveBytes& b, quint32 nParent, const QString& strName, quint32 nId, qint32 nPercent,
                              bool bAssignment) {
             shape(b, nParent, strName, nId, QString(), 1, 0, 1);
             b.I32(nPercent).I32(0).I32(1).I32(0).I32(0);
@@ -539,7 +496,7 @@ public:
                 b.I32(0);
             b.I32(0).I32(0);
         };
-        CBytes b;
+        CArchiveBytes b;
         b.Text(QStringLiteral("VELMORAX-PRJ")).I32(8).U32(1800).U32(3).U32(77).Narrow(poolXml);
         // Root settings and shape.
         b.Text(QStringLiteral("Footer")).U32(1720000000);
@@ -622,20 +579,20 @@ public:
     // a configuration block that is read and replaced by the defaults.
     void testSchema46Fixture()
     {
-        auto shape = [](CBytes& b, quint32 nParent, const QString& strName, quint32 nId, quint32 timeStart) {
+        auto shape = [](CArchiveBytes& b, quint32 nParent, const QString& strName, quint32 nId, quint32 timeStart) {
             b.U32(nParent).Text(strName).U32(nId).U32(timeStart).U32(timeStart + 3600).I32(0).I32(0).Text(QString());
             b.U32(1).I32(0).I32(0).I32(0);        // WBS, calendar, fixed, sub item
             b.Texts(9).Text(QStringLiteral("uf")); // 10 user fields
             b.I32(0xFFFFFF).Texts(5);             // fill colour, 5 text positions
         };
-        auto task = [&shape](CBytes& b, quint32 nId, quint32 timeStart) {
+        auto task = [&shape](CArchiveBytes& b, quint32 nId, quint32 timeStart) {
             shape(b, 1, QStringLiteral("Task"), nId, timeStart);
             b.D(0.75).I32(0).I32(0).I32(1).I64(0);
             b.Text(QStringLiteral("t")).D(2.0).D(10.0).U32(7200).U32(3600).D(0.0).I32(0);
             b.D(5.0).U32(86400).U32(1720000000).I32(9).I32(1).I32(0);
             b.I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
         };
-        CBytes b;
+        CArchiveBytes b;
         b.Text(QStringLiteral("VELMORAX-PRJ")).I32(46);
         // Settings.
         b.U32(5).U32(0xF0000000u);
@@ -708,7 +665,7 @@ public:
     void testDeepNestingRefused()
     {
         auto nested = [](int nDepth) {
-            CBytes b;
+            CArchiveBytes b;
             b.Text(QStringLiteral("VELMORAX-PRJ")).I32(8).U32(3600).U32(0).U32(0);
             for (int n = 0; n < nDepth; ++n) {
                 b.Text(QString()).U32(0);
