@@ -18,6 +18,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <random>
+#include <set>
 
 namespace
 {
@@ -32,9 +33,9 @@ bool JournalHas(const CDocumentJournal& journal, const QString& strEntry)
     return journal.m_entries.contains(strEntry);
 }
 
-// A schema-8 project: root 1 with tasks 3, 4, 5 and the links 3 -> 4, 4 -> 5 and 3 -> 5
-// (the last one says nothing that the chain does not).
-QByteArray Schema8Project()
+// A schema-8 project: root 1 with the tasks of the names, ids 3, 4, ... in order, and the
+// finish-start links (start id, finish id) without delay.
+QByteArray Schema8Project(const QStringList& listTasks, const QList<std::pair<quint32, quint32>>& listLinks)
 {
     QFile pool(PoolCacheDataPath());
     CPPUNIT_ASSERT(pool.open(QIODevice::ReadOnly));
@@ -54,19 +55,25 @@ QByteArray Schema8Project()
     b.Text(QStringLiteral("Footer")).U32(1720000000);
     shape(b, 0, QStringLiteral("Old project"), 1, 0);
     b.I32(0); // sub-packs
-    b.I32(3);
-    task(b, QStringLiteral("Dig"), 3, 1);
-    task(b, QStringLiteral("Build"), 4, 2);
-    task(b, QStringLiteral("Check"), 5, 3);
+    b.I32(qint32(listTasks.size()));
+    for (qsizetype i = 0; i < listTasks.size(); ++i)
+        task(b, listTasks[i], quint32(3 + i), quint32(1 + i));
     b.I32(0); // corridors
-    b.I32(3);
-    b.U32(3).U32(4).I32(0).I32(0);
-    b.U32(4).U32(5).I32(0).I32(0);
-    b.U32(3).U32(5).I32(0).I32(0);
+    b.I32(qint32(listLinks.size()));
+    for (const auto& [nStart, nFinish] : listLinks)
+        b.U32(nStart).U32(nFinish).I32(0).I32(0);
     b.I32(0);                             // groups
     b.I32(0).I32(0).I32(0).I32(0).I32(0); // shared lists 0-4
     b.I32(0);                             // baselines
     return b.m_data;
+}
+
+// Tasks 3, 4, 5 and the links 3 -> 4, 4 -> 5 and 3 -> 5 (the last one says nothing that the
+// chain does not).
+QByteArray Schema8Project()
+{
+    return Schema8Project({QStringLiteral("Dig"), QStringLiteral("Build"), QStringLiteral("Check")},
+                          {{3, 4}, {4, 5}, {3, 5}});
 }
 
 } // namespace
@@ -81,6 +88,7 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveTargetLockedKeepsOldLock);
     CPPUNIT_TEST(testKilledSaveLeavesWholeFile);
     CPPUNIT_TEST(testSchema8Repairs);
+    CPPUNIT_TEST(testSchema8RedundantLinksGenerated);
     CPPUNIT_TEST(testIdsAbove10000Renumbered);
     CPPUNIT_TEST(testArrangeNumberOrder);
     CPPUNIT_TEST(testArrangeNumberGenerated);
@@ -294,6 +302,70 @@ public:
             CPPUNIT_ASSERT(!pTask->m_strUUID.isEmpty());
         }
         CPPUNIT_ASSERT(!pMain->m_strUUID.isEmpty());
+    }
+
+    // Generated schema-8 networks (links from lower to higher ids, so no cycle): the open keeps
+    // exactly the links of the transitive reduction, a link u -> v going when v can be reached
+    // from another successor of u over the file's links.
+    void testSchema8RedundantLinksGenerated()
+    {
+        std::mt19937 random(811);
+        for (int nCase = 0; nCase < 12; ++nCase) {
+            const int nTasks = 3 + int(random() % 14);
+            QStringList listTasks;
+            for (int i = 0; i < nTasks; ++i)
+                listTasks.append(QStringLiteral("T%1").arg(i));
+            std::set<std::pair<quint32, quint32>> links;
+            const int nTries = int(random() % unsigned(2 * nTasks + 1));
+            for (int k = 0; k < nTries; ++k) {
+                const quint32 a = 3 + random() % unsigned(nTasks);
+                const quint32 c = 3 + random() % unsigned(nTasks);
+                if (a != c)
+                    links.insert({std::min(a, c), std::max(a, c)});
+            }
+            // The plain check: reachability by depth-first search over the file's links.
+            const auto reaches = [&links](quint32 nFrom, quint32 nTo) {
+                std::vector<quint32> stack{nFrom};
+                std::set<quint32> seen;
+                while (!stack.empty()) {
+                    const quint32 n = stack.back();
+                    stack.pop_back();
+                    if (n == nTo)
+                        return true;
+                    if (!seen.insert(n).second)
+                        continue;
+                    for (const auto& [nStart, nFinish] : links)
+                        if (nStart == n)
+                            stack.push_back(nFinish);
+                }
+                return false;
+            };
+            std::set<std::pair<quint32, quint32>> expected;
+            for (const auto& [nStart, nFinish] : links) {
+                bool bRedundant = false;
+                for (const auto& [nOtherStart, nOther] : links)
+                    if (nOtherStart == nStart && nOther != nFinish && reaches(nOther, nFinish))
+                        bRedundant = true;
+                if (!bRedundant)
+                    expected.insert({nStart, nFinish});
+            }
+
+            CDocumentFileFixture fx;
+            const QString strPath = fx.Path("generated.kpj");
+            {
+                QFile file(strPath);
+                CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+                file.write(Schema8Project(listTasks, QList<std::pair<quint32, quint32>>(links.begin(), links.end())));
+            }
+            CPPUNIT_ASSERT(fx.Doc().OnOpenDocument(strPath));
+            CSerials read;
+            fx.Main()->GetAllSerials(read, 6, false);
+            std::set<std::pair<quint32, quint32>> kept;
+            for (const CSerial* pSerial : read)
+                kept.insert({quint32(pSerial->m_pStart->m_nId), quint32(pSerial->m_pFinish->m_nId)});
+            CPPUNIT_ASSERT_EQUAL(size_t(read.GetCount()), kept.size());
+            CPPUNIT_ASSERT(expected == kept);
+        }
     }
 
     // Ids above 10000 are renumbered on load: tasks 1..n in network order, the old id kept
