@@ -51,13 +51,7 @@ std::unique_ptr<CResourceReference> MakePool()
            "idref_calendar=\"1\"/></machine_group>"
            "</machines><categorys max_id=\"1100\" step=\"100\"/><statuses max_id=\"1100\" step=\"100\"/>"
            "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>";
-    auto pPool = std::make_unique<CResourceReference>();
-    if (!pPool->m_pXmlDocument.LoadBytes(xml)) {
-        std::fprintf(stderr, "pool does not parse\n");
-        std::exit(1);
-    }
-    pPool->BuildCaches();
-    return pPool;
+    return bench::LoadPool(xml);
 }
 
 CTask* NewTask(CPack* pParent, qint64& nId, qint64 timeStart)
