@@ -143,7 +143,7 @@ struct SRecordNames {
           strAnalysisView(Name(u"analysis_view", strSuffix)), strResourceView(Name(u"resource_view", strSuffix)),
           strChartCtrl(Name(u"chart_ctrl", strSuffix)), strOpenItems(Name(u"open_items", strSuffix))
     {
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < CControlConfig::nSortItems; ++k)
             sortItems[size_t(k)] = SortItemName(strSuffix, k);
     }
 
@@ -151,7 +151,7 @@ struct SRecordNames {
         strControlAdd, strStructure, strStructureCombination, strGroupItem, strGroupTask, strShowItemTaskChart,
         strShowItemTaskValue, strShowItemCapacity, strShowSumm, strShowCalendarCycle, strAnalysisCompleted,
         strAnalysisView, strResourceView, strChartCtrl, strOpenItems;
-    std::array<QString, 10> sortItems;
+    std::array<QString, CControlConfig::nSortItems> sortItems;
 };
 
 const SRecordNames& RecordNames(const QString& strSuffix)
@@ -481,11 +481,8 @@ void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
     m_nAnalysisView = GetAttributIntXML(element, names.strAnalysisView, m_nAnalysisView);
     m_nResourceView = GetAttributIntXML(element, names.strResourceView, m_nResourceView);
     m_typeChartCtrl = GetAttributIntXML(element, names.strChartCtrl, m_typeChartCtrl);
-    for (int k = 0; k < nSortItems; ++k) {
-        const QString strSortName =
-            k < int(names.sortItems.size()) ? names.sortItems[size_t(k)] : SortItemName(strSuffix, k);
-        m_arrSortItem[k] = GetAttributIntXML(element, strSortName, m_arrSortItem[k]);
-    }
+    for (int k = 0; k < nSortItems; ++k)
+        m_arrSortItem[k] = GetAttributIntXML(element, names.sortItems[size_t(k)], m_arrSortItem[k]);
     // Open items are added to what the record holds, each key once.
     const QString strOpenItems = GetAttributStringXML(element, names.strOpenItems);
     if (!strOpenItems.isEmpty()) {
