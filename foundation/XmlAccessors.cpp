@@ -75,8 +75,6 @@ double ReadDouble(const char* psz)
     return ec == std::errc() ? dSign * dValue : 0.0;
 }
 
-// Composed node text: the children's composed texts joined by CR LF, each time cutting
-// trailing blanks and then trailing line breaks of the whole text.
 // One text (an attribute's value, an element's text) without its trailing blanks and then
 // line breaks: cut on the bytes, which is the same since blanks and line breaks are never
 // part of a longer UTF-8 sequence.
@@ -89,6 +87,8 @@ QString TrimmedText(const char* psz, size_t n)
     return QString::fromUtf8(psz, qsizetype(n));
 }
 
+// Composed node text: the children's composed texts joined by CR LF, each time cutting
+// trailing blanks and then trailing line breaks of the whole text.
 QString ComposedText(const xmlNode* pNode)
 {
     const xmlNode* pOnly = pNode->children;
@@ -135,10 +135,12 @@ template <typename F> auto ReadAttributeText(const SAttributeValue& value, F rea
     return value.pHeld ? read(value.pHeld->Value()) : read(CXmlNodeText(value.node.GetRaw()).Get());
 }
 
-template <typename INT> void SetAttributeNumber(const CXmlNode& element, QStringView strName, INT nValue)
+// A number's shortest text that reads back to the same value ("." as decimal point, as
+// XmlDoubleText), written as bytes.
+template <typename NUMBER> void SetAttributeNumber(const CXmlNode& element, QStringView strName, NUMBER value)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), nValue);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     element.SetAttributeUtf8(strName, buffer, size_t(result.ptr - buffer));
 }
 
@@ -376,10 +378,7 @@ void SetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t n
 
 void SetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dValue)
 {
-    // The shortest text that reads back to the same double, as XmlDoubleText.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), dValue);
-    element.SetAttributeUtf8(strName, buffer, size_t(result.ptr - buffer));
+    SetAttributeNumber(element, strName, dValue);
 }
 
 void SetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bValue)
