@@ -41,9 +41,8 @@ QString GroupPath(int nType)
 // and running a query (a pool's few hundred elements, asked for ids it does not hold).
 CXmlNode FindOnPath(const CXmlNode& parent, const QList<QStringView>& path, qsizetype nLevel, const QString& strId)
 {
-    for (CXmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-        if (!child.IsElement() || child.GetNodeName() != path[nLevel] || !child.GetNamespaceUri().isEmpty())
-            continue;
+    for (CXmlNode child = parent.GetFirstChildElement(path[nLevel]); !child.IsNull();
+         child = child.GetNextSiblingElement(path[nLevel])) {
         if (nLevel + 1 < path.size()) {
             if (const CXmlNode found = FindOnPath(child, path, nLevel + 1, strId); !found.IsNull())
                 return found;
