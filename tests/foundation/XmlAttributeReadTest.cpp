@@ -4,6 +4,7 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
+#include "tests/foundation/XmlTestSupport.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -11,31 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace
-{
-// The textbook lookup: the first attribute whose qualified name is the name.
-const xmlAttr* PlainFind(const xmlNode* pElement, const std::string& strName)
-{
-    for (const xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
-        std::string strQualified;
-        if (pAttr->ns && pAttr->ns->prefix)
-            strQualified = std::string(reinterpret_cast<const char*>(pAttr->ns->prefix)) + ":";
-        strQualified += reinterpret_cast<const char*>(pAttr->name);
-        if (strQualified == strName)
-            return pAttr;
-    }
-    return nullptr;
-}
-
-std::string PlainValue(const xmlAttr* pAttr)
-{
-    xmlChar* pValue = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(pAttr));
-    std::string strValue(pValue ? reinterpret_cast<const char*>(pValue) : "");
-    xmlFree(pValue);
-    return strValue;
-}
-} // namespace
 
 class CXmlAttributeReadTest : public CppUnit::TestFixture
 {

@@ -3,8 +3,7 @@
 // the same bytes, the same reads and the same copies.
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
-
-#include <libxml/xmlsave.h>
+#include "tests/foundation/XmlTestSupport.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -19,19 +18,6 @@ namespace
 std::string Std(const QString& str)
 {
     return str.toStdString();
-}
-
-// libxml2's own writer over the materialized tree.
-std::string LibxmlText(const CXmlDocument& document)
-{
-    document.GetData()->MaterializeAttributes();
-    xmlBuffer* pBuffer = xmlBufferCreate();
-    xmlSaveCtxt* pSave = xmlSaveToBuffer(pBuffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-    xmlSaveDoc(pSave, document.GetData()->m_pDoc);
-    xmlSaveClose(pSave);
-    std::string strText(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)), size_t(xmlBufferLength(pBuffer)));
-    xmlBufferFree(pBuffer);
-    return strText;
 }
 
 // Every attribute of the element as "name=value;" in list order.

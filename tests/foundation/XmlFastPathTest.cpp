@@ -3,8 +3,7 @@
 // attributes parsed in runs, and the document writer.
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
-
-#include <libxml/xmlsave.h>
+#include "tests/foundation/XmlTestSupport.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -20,46 +19,6 @@ constexpr const char* kNamespace = "urn:velm:test";
 std::string Std(const QString& str)
 {
     return str.toStdString();
-}
-
-xmlDoc* RawDoc(const CXmlDocument& document)
-{
-    document.GetData()->MaterializeAttributes();
-    return document.GetData()->m_pDoc;
-}
-
-// The textbook lookup: the first attribute whose qualified name is the name.
-const xmlAttr* PlainFind(const xmlNode* pElement, const std::string& strName)
-{
-    for (const xmlAttr* pAttr = pElement->properties; pAttr; pAttr = pAttr->next) {
-        std::string strQualified;
-        if (pAttr->ns && pAttr->ns->prefix)
-            strQualified = std::string(reinterpret_cast<const char*>(pAttr->ns->prefix)) + ":";
-        strQualified += reinterpret_cast<const char*>(pAttr->name);
-        if (strQualified == strName)
-            return pAttr;
-    }
-    return nullptr;
-}
-
-std::string PlainValue(const xmlAttr* pAttr)
-{
-    xmlChar* pValue = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(pAttr));
-    std::string strValue(pValue ? reinterpret_cast<const char*>(pValue) : "");
-    xmlFree(pValue);
-    return strValue;
-}
-
-// libxml2's own writer, as the layer used it before it had one of its own.
-QByteArray LibxmlBytes(const CXmlDocument& document)
-{
-    xmlBuffer* pBuffer = xmlBufferCreate();
-    xmlSaveCtxt* pSave = xmlSaveToBuffer(pBuffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
-    xmlSaveDoc(pSave, RawDoc(document));
-    xmlSaveClose(pSave);
-    const QByteArray bytes(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)), xmlBufferLength(pBuffer));
-    xmlBufferFree(pBuffer);
-    return bytes;
 }
 
 class CGenerator
@@ -322,7 +281,7 @@ public:
                 }
                 }
             }
-            CPPUNIT_ASSERT_EQUAL(LibxmlBytes(document).toStdString(), document.SaveToBytes().toStdString());
+            CPPUNIT_ASSERT_EQUAL(LibxmlText(document), document.SaveToBytes().toStdString());
         }
         // Parsed content: entities, character references and white space.
         CXmlDocument parsed = CXmlDocument::Create();
@@ -330,7 +289,7 @@ public:
         CPPUNIT_ASSERT(parsed.LoadBytes("<?xml version=\"1.0\"?>\n<!-- c -->\n<a x=\"&#9;&#10;&#13;&quot;'\" "
                                         "xmlns=\"urn:d\" xmlns:s='urn:\"s\"'>\r\n t &amp; &#x20AC; <b/><![CDATA[]]>"
                                         "<![CDATA[]]]]><![CDATA[>]]></a>\n<?end?>"));
-        CPPUNIT_ASSERT_EQUAL(LibxmlBytes(parsed).toStdString(), parsed.SaveToBytes().toStdString());
+        CPPUNIT_ASSERT_EQUAL(LibxmlText(parsed), parsed.SaveToBytes().toStdString());
     }
 
     // The child lookups by name select what the XPath step selects.
