@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/document/DocumentFixture.h"
+#include "tests/formats/HandOverScope.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -22,17 +23,6 @@ QString GaebFile(const char* pszName)
 {
     return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/gaeb/") + QString::fromLatin1(pszName);
 }
-
-// Sets the document kind of the open and restores it.
-class CHandOverScope
-{
-public:
-    explicit CHandOverScope(int nKind) : m_nSaved(g_nSourceHandOver) { g_nSourceHandOver = nKind; }
-    ~CHandOverScope() { g_nSourceHandOver = m_nSaved; }
-
-private:
-    int m_nSaved;
-};
 
 } // namespace
 

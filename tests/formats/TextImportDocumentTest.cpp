@@ -14,6 +14,7 @@
 #include "foundation/XmlHelpers.h"
 #include "platform/CodePage.h"
 #include "tests/document/DocumentFixture.h"
+#include "tests/formats/HandOverScope.h"
 #include "tests/formats/RecordingImportDialogs.h"
 #include "tests/formats/TreeText.h"
 
@@ -45,16 +46,6 @@ QString WriteFile(const QTemporaryDir& dir, const char* pszName, const QByteArra
     file.write(bytes);
     return strPath;
 }
-
-class CHandOverScope
-{
-public:
-    explicit CHandOverScope(int nKind) : m_nSaved(g_nSourceHandOver) { g_nSourceHandOver = nKind; }
-    ~CHandOverScope() { g_nSourceHandOver = m_nSaved; }
-
-private:
-    int m_nSaved;
-};
 
 SCsvImportSettings CsvSettings(const char* pszDelimiter, const char* pszFormat, bool bHeader, int nTypeStruct,
                                int nWeekStart, const QList<quint32>& listKeys)
