@@ -2,6 +2,7 @@
 // seconds (calendars play no part but in the links' working delays).
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
@@ -28,15 +29,6 @@ struct SCriticalLink {
     qint64 nWork;
 };
 
-// The tasks of the pack's tree: its own, then each sub-pack's, depth first.
-void CollectTasks(const CPack* pPack, std::vector<CTask*>& tasks)
-{
-    for (CTask* pTask : pPack->m_tasks)
-        tasks.push_back(pTask);
-    for (const CPack* pChild : pPack->m_packs)
-        CollectTasks(pChild, tasks);
-}
-
 qint64 AddWork(const SCriticalLink& link, qint64 x)
 {
     return link.nWork < 0 && x < -link.nWork ? 0 : x + link.nWork;
@@ -52,7 +44,7 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
     // Arrays per task (through the pass's working pointer) and per link, outgoing links
     // grouped by task and incoming ones by a counting sort, so both sweeps run on arrays.
     std::vector<CTask*> tasks;
-    CollectTasks(pPack, tasks);
+    PassTreeTasks(pPack, tasks);
     const size_t n = tasks.size();
     std::vector<int> slots(n);
     for (size_t i = 0; i < n; ++i) {

@@ -37,15 +37,6 @@ void DeleteSerial(CSerial* pSerial)
     delete pSerial;
 }
 
-// The tasks of the pack's tree: its own, then each sub-pack's, depth first.
-void CollectTasks(const CPack* pPack, std::vector<CTask*>& tasks)
-{
-    for (CTask* pTask : pPack->m_tasks)
-        tasks.push_back(pTask);
-    for (const CPack* pChild : pPack->m_packs)
-        CollectTasks(pChild, tasks);
-}
-
 // A task's dates and resource record as they were. A record without assignments is kept
 // as its plain fields (a move changes nothing else in it); one with assignments as a whole
 // copy, since moves refit their volumes.
@@ -141,7 +132,7 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     if (pPack == nullptr)
         return;
     std::vector<CTask*> tasks;
-    CollectTasks(pPack, tasks);
+    PassTreeTasks(pPack, tasks);
 
     // The passes below move the tasks; their dates and resource records come back after.
     std::vector<CSavedTask> saved(tasks.size());

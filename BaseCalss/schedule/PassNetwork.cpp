@@ -393,6 +393,14 @@ void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks)
         tasks.push_back(pSerial->m_pFinish);
 }
 
+void PassTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        PassTreeTasks(pChild, tasks);
+}
+
 int PassCountLinks(const CSerials& links, int nTypeLink)
 {
     int n = 0;

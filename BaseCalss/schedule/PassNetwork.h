@@ -21,6 +21,9 @@ struct SPassReport;
 // task of every link.
 void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 
+// Appends the tasks of the pack's tree: its own, then each sub-pack's, depth first.
+void PassTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks);
+
 // The state of one task in a pass, one cache line: the links reach the states of their
 // tasks in any order. The task's duration and volume, read once, are kept apart.
 struct alignas(64) SPassTask {
