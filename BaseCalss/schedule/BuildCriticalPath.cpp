@@ -53,9 +53,8 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
     }
     auto indexOf = [](const CTask* pTask) { return pTask && pTask->m_pPassLink ? *static_cast<int*>(pTask->m_pPassLink) : -1; };
 
-    // The links and their finish tasks lie anywhere in memory: they are read in stages,
-    // each fetching ahead what the next one reads.
-    // The tasks and links lie anywhere in memory: the walks fetch ahead what they read.
+    // The tasks, links and finish tasks lie anywhere in memory: they are read in stages,
+    // each walk fetching ahead what it reads.
     constexpr size_t nTaskAhead = 8;
     constexpr size_t nAhead = 16;
     std::vector<qint64> remaining(n), earliest(n), floats(n);
