@@ -44,7 +44,6 @@ private:
     int m_nViewType;
     CLayoutGraph m_graph;
     std::vector<CTask*> m_tasks;                 // the task of node i + 2
-    std::vector<std::vector<int>> m_arrLayers;   // the nodes of each layer, in index order
     std::vector<CPack*> m_arrGroups;             // the packs in group order (the pack last)
     std::vector<int> m_arrGroupOf;               // group of each node; -1 for the virtual ones
     std::vector<std::vector<int>> m_arrGroupNodes; // the task nodes of each group
@@ -93,9 +92,6 @@ void CNetworkLayout::BuildGraph()
         return int(nNode);
     };
     m_graph.Build(shapes, links, nodeOf, false);
-    m_arrLayers.assign(size_t(m_graph.GetLastLayer()) + 1, {});
-    for (int i = 0; i < m_graph.GetCount(); ++i)
-        m_arrLayers[size_t(m_graph[i].nLayer)].push_back(i);
 }
 
 
@@ -162,7 +158,7 @@ void CNetworkLayout::Align(bool bForward)
     std::vector<int> arrNodes;
     for (int nStep = 1; nStep < nLast; ++nStep) {
         const int nLayer = bForward ? nStep : nLast - nStep;
-        arrNodes = m_arrLayers[size_t(nLayer)];
+        arrNodes = m_graph.GetLayers()[size_t(nLayer)];
         std::sort(arrNodes.begin(), arrNodes.end(), [this](int nFirst, int nSecond) {
             if (m_graph[nFirst].nRow != m_graph[nSecond].nRow)
                 return m_graph[nFirst].nRow < m_graph[nSecond].nRow;

@@ -264,4 +264,7 @@ void CLayoutGraph::BuildLayers()
                 queue.push_back(nNext);
         }
     }
+    m_arrLayers.assign(size_t(GetLastLayer()) + 1, {});
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        m_arrLayers[size_t(m_nodes[i].nLayer)].push_back(int(i));
 }

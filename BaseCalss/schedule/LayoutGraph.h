@@ -50,6 +50,8 @@ public:
     int GetLastLayer() const { return m_nodes[nEnd].nLayer; }
     // The nodes in a topological order (start first, end last).
     const std::vector<int>& GetTopologicalOrder() const { return m_arrOrder; }
+    // The nodes of each layer, in index order.
+    const std::vector<std::vector<int>>& GetLayers() const { return m_arrLayers; }
 
 private:
     void AddEdge(int nFrom, int nTo);
@@ -63,6 +65,7 @@ private:
 
     std::vector<SNode> m_nodes;
     std::vector<int> m_arrOrder;
+    std::vector<std::vector<int>> m_arrLayers;
     std::unordered_set<quint64> m_setEdgeKeys; // from << 32 | to of every edge
     bool m_bDropSelfEdges = false;
 };

@@ -9,10 +9,7 @@
 
 CLayoutRows::CLayoutRows(CLayoutGraph& graph) : m_graph(graph)
 {
-    m_arrLayers.assign(size_t(m_graph.GetLastLayer()) + 1, {});
-    for (int i = 0; i < m_graph.GetCount(); ++i)
-        m_arrLayers[size_t(m_graph[i].nLayer)].push_back(i);
-    m_arrNextFree.assign(m_arrLayers.size(), 1);
+    m_arrNextFree.assign(m_graph.GetLayers().size(), 1);
     m_arrStepOf.assign(size_t(m_graph.GetCount()), 0);
     m_arrStampOf.assign(size_t(m_graph.GetCount()), 0);
     m_arrInQueue.assign(size_t(m_graph.GetCount()), 0);
@@ -238,7 +235,7 @@ void CLayoutRows::AssignSpine()
         int nBestDistance = INT_MAX;
         qint64 nBestWbs = 0;
         if (nChoice < 0) {
-            for (const int nNode : m_arrLayers[size_t(nLayer)]) {
+            for (const int nNode : m_graph.GetLayers()[size_t(nLayer)]) {
                 for (const int nNext : m_graph[nNode].arrNext) {
                     if (m_graph[nNext].nRow == CLayoutGraph::nNoRow)
                         continue;

@@ -51,7 +51,6 @@ private:
     void EnterFirstStep(int nNode);
 
     CLayoutGraph& m_graph;
-    std::vector<std::vector<int>> m_arrLayers; // the nodes of each layer, in index order
     std::vector<int> m_arrNextFree;              // next free row per layer
     std::vector<int> m_arrQueue;                 // the path search's queue, with nodes that left it
     std::vector<char> m_arrInQueue;              // per node: in the queue now
