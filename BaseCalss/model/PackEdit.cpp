@@ -63,34 +63,6 @@ std::vector<CShape*> ChildrenByWbsCode(const CPack& pack)
     return vecChildren;
 }
 
-// The chain of packs from the root down to the task's parent.
-std::vector<CPack*> PackChain(const CTask* pTask)
-{
-    std::vector<CPack*> vecChain;
-    for (CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent)
-        vecChain.push_back(pPack);
-    std::reverse(vecChain.begin(), vecChain.end());
-    return vecChain;
-}
-
-// The deepest pack that contains every task of the list (the rule of CGroup::GetCommonPack
-// applied to any task list); null for an empty list or chains that differ at the root.
-// Costs O(tasks x depth).
-CPack* CommonPackOfTasks(const CTasks& tasks)
-{
-    if (tasks.IsEmpty())
-        return nullptr;
-    std::vector<CPack*> vecCommon = PackChain(tasks.GetHead());
-    for (const CTask* pTask : tasks) {
-        const std::vector<CPack*> vecChain = PackChain(pTask);
-        size_t nSame = 0;
-        while (nSame < vecCommon.size() && nSame < vecChain.size() && vecCommon[nSame] == vecChain[nSame])
-            ++nSame;
-        vecCommon.resize(nSame);
-    }
-    return vecCommon.empty() ? nullptr : vecCommon.back();
-}
-
 // Every pack of the subtree, the pack itself first, then depth-first (tasks before
 // sub-packs does not matter here: only packs are collected).
 void CollectPacks(CPack* pPack, std::vector<CPack*>& vecPacks)
@@ -519,7 +491,7 @@ void CPack::RehomeResourceShareds()
             vecShareds.emplace_back(pPack, pShared);
     }
     for (const auto& [pOwner, pShared] : vecShareds) {
-        CPack* pCommon = CommonPackOfTasks(pShared->m_tasks);
+        CPack* pCommon = pShared->m_tasks.GetCommonPack();
         if (!pCommon || pCommon == pOwner)
             continue;
         pOwner->m_resourceShareds[nKindMachineRole].Remove(pShared);

@@ -5,10 +5,13 @@
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 void CTasks::ParseIdsText(const QString& strText, const CMapShapes& mapShapes)
 {
@@ -72,4 +75,32 @@ void CTasks::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         if (pMapShapes)
             pMapShapes->SetAt(pLoaded->GetId(), pLoaded);
     }
+}
+
+namespace
+{
+// The chain of packs from the root down to the task's parent.
+std::vector<CPack*> PackChain(const CTask* pTask)
+{
+    std::vector<CPack*> vecChain;
+    for (CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent)
+        vecChain.push_back(pPack);
+    std::reverse(vecChain.begin(), vecChain.end());
+    return vecChain;
+}
+} // namespace
+
+CPack* CTasks::GetCommonPack() const
+{
+    if (IsEmpty())
+        return nullptr;
+    std::vector<CPack*> vecCommon = PackChain(GetHead());
+    for (const CTask* pTask : *this) {
+        const std::vector<CPack*> vecChain = PackChain(pTask);
+        size_t nSame = 0;
+        while (nSame < vecCommon.size() && nSame < vecChain.size() && vecCommon[nSame] == vecChain[nSame])
+            ++nSame;
+        vecCommon.resize(nSame);
+    }
+    return vecCommon.empty() ? nullptr : vecCommon.back();
 }

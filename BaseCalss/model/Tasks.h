@@ -8,6 +8,7 @@
 
 class CArchive;
 class CMapShapes;
+class CPack;
 class CTask;
 
 // A typed pointer list of tasks (block size 10). Never deletes its tasks: their pack does.
@@ -22,6 +23,9 @@ public:
     // The resources of kind nKind assigned to the listed tasks, by display name, joined by
     // "; "; role names (kinds 0 and 4) follow the summed quantity and a blank.
     void GetResourcesText(QString& strText, TYPERESOURCE nKind) const;
+    // The deepest pack that holds every listed task (the rule of CGroup::GetCommonPack);
+    // null for an empty list or tasks of different trees. O(tasks x depth).
+    CPack* GetCommonPack() const;
     // Storing: the count (32-bit) and each task's record. Loading: reads the count, then
     // each task, appends it and enters it into the map (when given) by its id. The loaded
     // tasks belong to the caller.

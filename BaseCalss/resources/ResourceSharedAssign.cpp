@@ -6,39 +6,11 @@
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 
-#include <vector>
-
-namespace
-{
-// The deepest pack that holds every task of the list; null for an empty list or tasks of
-// different trees. O(tasks x depth).
-CPack* DeepestCommonPack(const CTasks& tasks)
-{
-    std::vector<CPack*> vecCommon;
-    bool bFirst = true;
-    for (const CTask* pTask : tasks) {
-        std::vector<CPack*> vecChain;
-        for (CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent)
-            vecChain.insert(vecChain.begin(), pPack);
-        if (bFirst) {
-            vecCommon = std::move(vecChain);
-            bFirst = false;
-            continue;
-        }
-        size_t nSame = 0;
-        while (nSame < vecCommon.size() && nSame < vecChain.size() && vecCommon[nSame] == vecChain[nSame])
-            ++nSame;
-        vecCommon.resize(nSame);
-    }
-    return vecCommon.empty() ? nullptr : vecCommon.back();
-}
-} // namespace
-
 CResourceShared* MakeResourceShared(const CTasks& tasks, int nType, int nId)
 {
     if (tasks.IsEmpty() || nType < 0 || nType >= g_nResourceKindCount)
         return nullptr;
-    CPack* pCommon = DeepestCommonPack(tasks);
+    CPack* pCommon = tasks.GetCommonPack();
     if (!pCommon)
         return nullptr;
     double dUtilization = 0.0;
