@@ -24,7 +24,7 @@ constexpr qint64 nDefaultStepTime = 3600;
 // The pool's calendar table in CResourceReference::GetCalendar.
 constexpr int nKindPoolCalendar = 6;
 
-// t raised to the next multiple of the step (t itself when it is one).
+// t (a time or a duration) raised to the next multiple of the step (t itself when it is one).
 qint64 RoundTimeUpToStep(qint64 t, qint64 nStep)
 {
     if (nStep <= 0)
@@ -135,7 +135,7 @@ struct STimeContext
     {
         if (bTaskCalendar) {
             pCalendar = CResource::GetTaskCalendar(pReference, nCalendarId);
-            nWork = RoundUpToStep(qint64(RoundDouble(double(task.m_resource.GetDuration()) * 1.0, 0)), nStep);
+            nWork = RoundTimeUpToStep(qint64(RoundDouble(double(task.m_resource.GetDuration()) * 1.0, 0)), nStep);
         }
     }
 
@@ -150,14 +150,6 @@ struct STimeContext
     bool bTaskCalendar;
     CCalendar* pCalendar = nullptr;
     qint64 nWork = 0;
-
-    static qint64 RoundUpToStep(qint64 nDuration, qint64 nStep)
-    {
-        if (nStep <= 0)
-            return nDuration;
-        const qint64 nRest = nDuration % nStep;
-        return nRest > 0 ? nDuration + nStep - nRest : nDuration;
-    }
 };
 
 // The resource record's calendar questions; on the task calendar they are answered here
