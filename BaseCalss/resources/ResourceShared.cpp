@@ -44,14 +44,15 @@ void CResourceShared::Copy(const CResourceShared& other)
 bool CResourceShared::ContainsTask(const CTask* pTask) const
 {
     if (m_tasks.GetCount() > nScanLimit) {
-        if (!m_bSorted || m_nSortedVersion != m_tasks.GetVersion()) {
+        // The version only grows and a list this long has moved it past 0: no copy is
+        // taken for version 0.
+        if (m_nSortedVersion != m_tasks.GetVersion()) {
             m_sortedTasks.clear();
             m_sortedTasks.reserve(size_t(m_tasks.GetCount()));
             for (const CTask* pListed : m_tasks)
                 m_sortedTasks.push_back(pListed);
             std::sort(m_sortedTasks.begin(), m_sortedTasks.end(), std::less<const CTask*>());
             m_nSortedVersion = m_tasks.GetVersion();
-            m_bSorted = true;
         }
         return std::binary_search(m_sortedTasks.begin(), m_sortedTasks.end(), pTask, std::less<const CTask*>());
     }

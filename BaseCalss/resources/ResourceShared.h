@@ -50,8 +50,7 @@ public:
 
 private:
     mutable std::vector<const CTask*> m_sortedTasks; // m_tasks by address, as of m_nSortedVersion
-    mutable quint64 m_nSortedVersion = 0;
-    mutable bool m_bSorted = false;
+    mutable quint64 m_nSortedVersion = 0;            // 0: none taken yet
 
 public:
 
