@@ -325,6 +325,30 @@ void AddResourceDemand(const CResource& resource, CResourceQuantitys& curve, CRe
     AddMachineDemand(resource, curve, frame, dFactor, selection);
 }
 
+bool MayAddResourceDemand(const CResource& resource, const CResourceLoadSelection& selection)
+{
+    // The lists and selections AddPersonnelDemand and AddMachineDemand read, without the times.
+    const int nType = FirstPersonnelType(resource, selection.GetLabourLevel());
+    if (nType >= 0 && IsPersonnelSelected(selection, nType)) {
+        for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nType]) {
+            if (nType == typeResourceEmployeeRole ? selection.IsSelected(nType, pVirtual->GetId())
+                                                  : selection.Passes(nType, pVirtual->GetId()))
+                return true;
+        }
+    }
+    const int nLevel = selection.GetMachineLevel();
+    if (nLevel != typeResourceMachineRole && nLevel != typeResourceMachine)
+        return false;
+    int nMachineType = nLevel;
+    while (nMachineType > typeResourceMachineRole && resource.m_arrVirtuals[nMachineType].IsEmpty())
+        --nMachineType;
+    for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nMachineType]) {
+        if (selection.Passes(nMachineType, pVirtual->GetId()))
+            return true;
+    }
+    return false;
+}
+
 void CResource::GetWorkQuantitys(CResourceQuantitys& curve, CResourceReference* pReference, int nCalendarId,
                                  int bPrimary, qint64 tStart, qint64 tFinish, qint64 nStep, int bEndAtFinish) const
 {

@@ -41,3 +41,6 @@ private:
 void AddResourceDemand(const CResource& resource, CResourceQuantitys& curve, CResourceReference* pReference,
                        int nCalendarId, int bPrimary, qint64 tStart, qint64 tFinish, qint64 nStep, double dFactor,
                        int bCost, const CResourceLoadSelection& selection, int bEndAtFinish);
+// False when AddResourceDemand adds nothing under the selection, whatever the times: the
+// personnel and machine lists it reads hold no assignment that the selection lets pass.
+bool MayAddResourceDemand(const CResource& resource, const CResourceLoadSelection& selection);

@@ -169,49 +169,12 @@ void CTask::GetParentSharedQuantitys(CResourceQuantitys& curve, const CResourceF
     }
 }
 
-namespace
-{
-// False when no assignment of the record can add demand for the filter, whatever the times:
-// the personnel and machine lists that the resource demand of the filter would read (see
-// CResource::GetQuantitys) hold no assignment that the selection lets pass.
-bool MayHaveDemand(const CResource& resource, const CResourceFilter* pFilter, CResourceReference* pReference)
-{
-    const CResourceLoadSelection selection(pFilter, pReference);
-    int nType = std::min(selection.GetLabourLevel(), int(typeResourceEmployee));
-    while (nType >= typeResourceEmployeeRole && resource.GetResourceVirtuals(nType).IsEmpty())
-        --nType;
-    if (nType >= typeResourceEmployeeRole) {
-        const bool bSelected = selection.HasSelection(nType) ||
-                               (nType == typeResourceEmployee && (selection.HasSelection(typeResourceEmployeeRole) ||
-                                                                  selection.HasSelection(typeResourceTeam)));
-        if (bSelected) {
-            for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nType)) {
-                if (nType == typeResourceEmployeeRole ? selection.IsSelected(nType, pVirtual->GetId())
-                                                      : selection.Passes(nType, pVirtual->GetId()))
-                    return true;
-            }
-        }
-    }
-    const int nLevel = selection.GetMachineLevel();
-    if (nLevel != typeResourceMachineRole && nLevel != typeResourceMachine)
-        return false;
-    nType = nLevel;
-    while (nType > typeResourceMachineRole && resource.GetResourceVirtuals(nType).IsEmpty())
-        --nType;
-    for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nType)) {
-        if (selection.Passes(nType, pVirtual->GetId()))
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceFilter* pFilter, double dFactor)
 {
     if (m_timeStart == m_timeFinish)
         return;
     // Spares the calendar work of the windows below when none of it could add anything.
-    if (!MayHaveDemand(m_resource, pFilter, GetReference()))
+    if (!MayAddResourceDemand(m_resource, CResourceLoadSelection(pFilter, GetReference())))
         return;
     const SChainSums sums = SumChain(this);
     double dBefore = 0.0;
