@@ -16,18 +16,9 @@
 
 namespace
 {
-bool IsInsidePack(const CTask* pTask, const CPack* pPack)
-{
-    for (const CPack* pParent = pTask->m_pParent; pParent; pParent = pParent->m_pParent) {
-        if (pParent == pPack)
-            return true;
-    }
-    return false;
-}
-
 bool IsBlocking(const CTask* pTask, const CPack* pPack)
 {
-    return pTask->m_dPercent > 0.0 || pTask->m_bFixTime || pTask->m_nBuildMark != 0 || !IsInsidePack(pTask, pPack);
+    return pTask->m_dPercent > 0.0 || pTask->m_bFixTime || pTask->m_nBuildMark != 0 || !pPack->IsAncestorOf(pTask);
 }
 
 // The free neighbours of the task on one side and the blocking ones met on the way.
