@@ -39,8 +39,6 @@ constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 200;
 constexpr int nRoles = 10;
 
-
-
 std::unique_ptr<CResourceReference> MakePool()
 {
     return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00");

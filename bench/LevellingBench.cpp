@@ -37,13 +37,10 @@
 namespace
 {
 using bench::EmployeeId;
-using bench::RoleId;
 constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 50;
 constexpr int nRoles = 10;
-
-
 
 std::unique_ptr<CResourceReference> MakePool()
 {
