@@ -6,6 +6,7 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/resources/ResourceLoadSelection.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/AssignmentFixture.h"
@@ -13,6 +14,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <random>
 #include <string>
 
 namespace
@@ -103,6 +105,7 @@ class CTaskResourceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUpdateEmployeeRoleFactors);
     CPPUNIT_TEST(testRebuildRoles);
     CPPUNIT_TEST(testOptimizationLeans);
+    CPPUNIT_TEST(testMayAddDemandAgainstDemand);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -640,6 +643,49 @@ public:
         CResourceQuantitys curve;
         pMilestone->GetSpreadQuantitys(curve, nullptr, 1.0);
         CPPUNIT_ASSERT(curve.IsEmpty());
+    }
+
+    // A record that may add no demand under a selection (what lets the spread demand skip
+    // its calendar work) adds none over a long window: generated mixes of every kind of
+    // assignment against generated filters, and no filter now and then.
+    void testMayAddDemandAgainstDemand()
+    {
+        static const int items[][2] = {
+            {typeResourceEmployeeRole, nRoleSenior}, {typeResourceEmployeeRole, nRoleEngineer},
+            {typeResourceTeam, 11001},               {typeResourceTeam, 11003},
+            {typeResourceEmployee, nEmployeeX},      {typeResourceEmployee, nEmployeeY},
+            {typeResourceEmployee, nEmployeeBen},    {typeResourceEmployee, nEmployeeCleo},
+            {typeResourceMachineRole, nCraneRole},   {typeResourceMachine, nCrane},
+        };
+        std::mt19937 random(2718);
+        int nSkipped = 0;
+        int nWithDemand = 0;
+        for (int nCase = 0; nCase < 200; ++nCase) {
+            CModelFixture fx;
+            CTask* pTask = fx.AddTask(fx.Root(), 11, At(1, 8), 16 * nHour);
+            for (const auto& item : items) {
+                if (random() % 3 == 0)
+                    Assign(pTask, item[0], item[1], 1.0, 16 * nHour, 1 + quint32(random() % 2));
+            }
+            CResourceFilter filter;
+            for (const auto& item : items) {
+                if (random() % 4 == 0)
+                    filter.AddResource(item[0], item[1], 1);
+            }
+            const CResourceFilter* pFilter = random() % 10 == 0 ? nullptr : &filter;
+            const bool bMay = MayAddResourceDemand(pTask->m_resource, CResourceLoadSelection(pFilter, fx.Pool()));
+            CResourceQuantitys demand;
+            pTask->m_resource.GetQuantitys(demand, fx.Pool(), pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
+                                           At(1, 0), At(12, 0), pTask->GetStepTime(), 1.0, 1, pFilter, 1);
+            bool bDemand = false;
+            for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
+                bDemand = bDemand || pPoint->m_dValue != 0.0;
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(nCase) + ": demand where none may be", bMay || !bDemand);
+            nSkipped += bMay ? 0 : 1;
+            nWithDemand += bDemand ? 1 : 0;
+        }
+        // Both sides of the question came up.
+        CPPUNIT_ASSERT(nSkipped > 0 && nWithDemand > 0);
     }
 };
 
