@@ -5,6 +5,7 @@
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
@@ -57,6 +58,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CLevelPlacesTest);
     CPPUNIT_TEST(testRememberedPlacesAreTheTasksOwn);
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
+    CPPUNIT_TEST(testKeptLoadAsFreshLoad);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -154,6 +156,91 @@ public:
                 kept.ForgetDemand();
             }
             CPPUNIT_ASSERT_MESSAGE("the kept demand served", nKept > 50);
+        }
+    }
+
+    // The load kept from cycle to cycle against one built afresh each cycle from the same
+    // demands: between cycles generated tasks move, get held, widen their float, leave the
+    // cycle or come back, and one filter is forgotten now and then. Same times and counts,
+    // values equal but for the rounding of the sums.
+    void testKeptLoadAsFreshLoad()
+    {
+        for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
+            std::mt19937 random(nSeed + 200);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            // A few no-delay chains: their members contribute under the chain's task.
+            for (size_t n = 0; n + 1 < tasks.size(); n += 3) {
+                if (random() % 3 == 0)
+                    fx.AddLink(tasks[n], tasks[n + 1], typeConnectSerial1FSW);
+            }
+            for (CTask* pTask : tasks) {
+                pTask->m_timeEarliestStart = pTask->m_timeStart;
+                pTask->m_timeLatestFinish = pTask->m_timeFinish + qint64(random() % 6) * 86400;
+            }
+            CResourceFilter filterFew;
+            filterFew.AddResource(typeResourceEmployee, arrEmployees[0], 1);
+            CResourceFilter filterMore;
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[1], 1);
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[2], 1);
+            CLevelQuantitys kept;
+            std::vector<char> made(tasks.size(), 1);
+            for (int nCycle = 0; nCycle < 10; ++nCycle) {
+                if (nCycle > 0) {
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        CTask* pTask = tasks[i];
+                        switch (random() % 8) {
+                        case 0:
+                            pTask->ChangeStartTime(July2024(1 + int(random() % 8)) + 8 * nHour);
+                            pTask->m_timeLatestFinish = std::max(pTask->m_timeLatestFinish, pTask->m_timeFinish);
+                            break;
+                        case 1:
+                            pTask->m_timeLatestFinish += 86400;
+                            break;
+                        case 2:
+                            pTask->m_timeEarliestStart = pTask->m_timeStart;
+                            break;
+                        case 3:
+                            pTask->m_timeEarliestStart = pTask->m_timeStart - 86400;
+                            break;
+                        default:
+                            break;
+                        }
+                        made[i] = random() % 6 == 0 ? 0 : 1;
+                    }
+                    if (random() % 3 == 0)
+                        kept.ForgetFilter(&filterMore);
+                }
+                const auto build = [&](CLevelQuantitys& load) {
+                    load.BeginBuild();
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        CTask* pTask = tasks[i];
+                        if (!made[i])
+                            continue;
+                        if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
+                            load.AddShapeDemand(pTask, &filterFew, 0.1);
+                            load.AddShapeDemand(pTask, &filterMore, 1.0);
+                        } else {
+                            load.AddSpreadDemand(pTask, &filterFew, 0.1);
+                            load.AddSpreadDemand(pTask, &filterMore, 1.0);
+                        }
+                    }
+                    load.EndBuild();
+                };
+                build(kept);
+                CLevelQuantitys fresh;
+                build(fresh);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " cycle " + std::to_string(nCycle);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": empty", !fresh.IsEmpty());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, fresh.GetCount(), kept.GetCount());
+                const CResourceQuantity* pKept = kept.GetFirst();
+                for (const CResourceQuantity* pFresh = fresh.GetFirst(); pFresh;
+                     pFresh = pFresh->m_pNext, pKept = pKept->m_pNext) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pFresh->m_nTime, pKept->m_nTime);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pFresh->m_nCount, pKept->m_nCount);
+                    CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, pFresh->m_dValue, pKept->m_dValue, 1e-6);
+                }
+            }
         }
     }
 };
