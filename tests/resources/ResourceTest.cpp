@@ -5,6 +5,8 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShareds.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/Settings.h"
 #include "foundation/XmlDocument.h"
@@ -22,7 +24,9 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -194,6 +198,7 @@ class CResourceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testArchiveTruncated);
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlReading);
+    CPPUNIT_TEST(testXmlReadingAgainstXPath);
     CPPUNIT_TEST(testXmlCompensator);
     CPPUNIT_TEST(testXmlPlannedTimeSheets);
     CPPUNIT_TEST(testRemapAndRemoveIds);
@@ -657,6 +662,110 @@ public:
         CPPUNIT_ASSERT(loaded.GetHead()->GetNotes().isEmpty());
         loaded.DeleteAll();
         shareds.DeleteAll();
+    }
+
+    // The assignment lists read in one walk of the children, against the XPath reading
+    // ("list/item", "calendar_disables/calendar_disable", "time_sheets/time_sheet[@confirmed
+    // > 0]"): generated elements with lists repeated, out of order and between other
+    // children, time sheets confirmed by every kind of number text or not at all, disables
+    // forwards and reversed.
+    void testXmlReadingAgainstXPath()
+    {
+        static const char* const arrLists[] = {"employee_roles", "teams",         "employees",
+                                               "materials",      "machine_roles", "machines"};
+        static const char* const arrItems[] = {"employee_role", "team",         "employee",
+                                               "material",      "machine_role", "machine"};
+        static const char* const arrConfirmed[] = {"0", "1", "2", "-1", "abc", "0.5", " 3 ", "", "1e1", nullptr};
+        const auto day = [](unsigned nDay) {
+            return QStringLiteral("2024-07-%1T08:00:00").arg(nDay, 2, 10, QChar(u'0'));
+        };
+        std::mt19937 random(8128);
+        int nSheets = 0;
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            QString strXml = QStringLiteral("<task><resource duration=\"7200\">");
+            int nId = 100;
+            for (unsigned nChild = 1 + random() % 9; nChild > 0; --nChild) {
+                if (random() % 5 == 0) {
+                    strXml += QStringLiteral("<notes>x</notes>");
+                    continue;
+                }
+                const unsigned nKind = random() % 6;
+                strXml += QStringLiteral("<%1>").arg(QLatin1String(arrLists[nKind]));
+                for (unsigned nItem = random() % 4; nItem > 0; --nItem) {
+                    strXml += QStringLiteral("<%1 id=\"%2\" quantity=\"%3\">")
+                                  .arg(QLatin1String(arrItems[nKind]))
+                                  .arg(++nId)
+                                  .arg(1 + random() % 3);
+                    if (nKind == typeResourceEmployee) {
+                        for (unsigned nList = random() % 3; nList > 0; --nList) {
+                            strXml += QStringLiteral("<time_sheets><other/>");
+                            for (unsigned nSheet = random() % 4; nSheet > 0; --nSheet) {
+                                const char* pszConfirmed = arrConfirmed[random() % 10];
+                                const unsigned nDay = 1 + random() % 20;
+                                strXml += QStringLiteral("<time_sheet");
+                                if (pszConfirmed)
+                                    strXml += QStringLiteral(" confirmed=\"%1\"").arg(QLatin1String(pszConfirmed));
+                                strXml += QStringLiteral(" start_datetime=\"%1\" finish_datetime=\"%2\"/>")
+                                              .arg(day(nDay), day(nDay + 1));
+                            }
+                            strXml += QStringLiteral("</time_sheets>");
+                        }
+                        for (unsigned nList = random() % 3; nList > 0; --nList) {
+                            strXml += QStringLiteral("<calendar_disables>");
+                            for (unsigned nDisable = random() % 3; nDisable > 0; --nDisable) {
+                                const unsigned nDay = 1 + random() % 20;
+                                const unsigned nOther = 1 + random() % 20;
+                                strXml += QStringLiteral("<calendar_disable start_datetime=\"%1\" "
+                                                         "finish_datetime=\"%2\"/>")
+                                              .arg(day(nDay), day(nOther));
+                            }
+                            strXml += QStringLiteral("</calendar_disables>");
+                        }
+                    }
+                    strXml += QStringLiteral("</%1>").arg(QLatin1String(arrItems[nKind]));
+                }
+                strXml += QStringLiteral("</%1>").arg(QLatin1String(arrLists[nKind]));
+            }
+            strXml += QStringLiteral("</resource></task>");
+            const CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(document.LoadXml(strXml));
+            const CXmlNode element = document.SelectSingleNode(u"task/resource");
+            CResource resource;
+            resource.LoadXML(element);
+            const std::string strCase = "case " + std::to_string(nCase);
+            for (int nKind = 0; nKind < 6; ++nKind) {
+                std::vector<const CResourceVirtual*> read;
+                for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nKind))
+                    read.push_back(pVirtual);
+                size_t nAt = 0;
+                const QString strPath = QLatin1String(arrLists[nKind]) + u'/' + QLatin1String(arrItems[nKind]);
+                for (const CXmlNode item : element.SelectNodes(strPath)) {
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": an item is missing", nAt < read.size());
+                    const CResourceVirtual* pVirtual = read[nAt++];
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, GetAttributIntXML(item, u"id", 0), pVirtual->GetId());
+                    if (nKind != typeResourceEmployee)
+                        continue;
+                    CPeriods sheets;
+                    for (const CXmlNode sheet : item.SelectNodes(u"time_sheets/time_sheet[ @confirmed > 0 ]")) {
+                        sheets.AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
+                                         GetAttributDateTimeXML(sheet, u"finish_datetime", 0),
+                                         GetAttributIntXML(sheet, u"confirmed", 0));
+                        ++nSheets;
+                    }
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": time sheets", sheets.IsEqual(pVirtual->GetTimeSheets()));
+                    CPeriods disables;
+                    for (const CXmlNode disable : item.SelectNodes(u"calendar_disables/calendar_disable")) {
+                        const qint64 tStart = GetAttributDateTimeXML(disable, u"start_datetime", 0);
+                        const qint64 tFinish = GetAttributDateTimeXML(disable, u"finish_datetime", 0);
+                        if (tStart < tFinish)
+                            disables.AddTail(tStart, tFinish, 1);
+                    }
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": disables", disables.IsEqual(pVirtual->GetCalendarDisables()));
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": item count", read.size(), nAt);
+            }
+        }
+        CPPUNIT_ASSERT(nSheets > 20);
     }
 };
 
