@@ -140,6 +140,26 @@ CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::NewAttribute(const x
     return pAttr;
 }
 
+// The entry of an element that holds no attribute yet.
+CXmlDeferredAttributes::SElement* CXmlDeferredAttributes::NewEntry(xmlNode* pElement)
+{
+    SElement* pEntry = &m_elements.emplace_back();
+    pEntry->pElement = pElement;
+    pElement->_private = pEntry;
+    ++m_nHolding;
+    return pEntry;
+}
+
+void CXmlDeferredAttributes::Append(SElement& entry, SAttribute* pAttr)
+{
+    if (entry.pLast)
+        entry.pLast->pNext = pAttr;
+    else
+        entry.pFirst = pAttr;
+    entry.pLast = pAttr;
+    ++entry.nCount;
+}
+
 // Puts a new copy of an attribute in the place of the old one.
 void CXmlDeferredAttributes::Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew)
 {
@@ -226,10 +246,7 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         return false;
     auto* pEntry = static_cast<SElement*>(pElement->_private);
     if (!pEntry) {
-        pEntry = &m_elements.emplace_back();
-        pEntry->pElement = pElement;
-        pElement->_private = pEntry;
-        ++m_nHolding;
+        pEntry = NewEntry(pElement);
     } else if (SAttribute* pSame = Find(*pEntry, pszName)) {
         // The value in place when it fits in what the old one took, else a new copy.
         const size_t nRoom = ((sizeof(SAttribute) + pSame->nSize + 1 + 7) & ~size_t(7)) - sizeof(SAttribute);
@@ -244,12 +261,7 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
         return true;
     }
     SAttribute* pAttr = NewAttribute(pszName, size_t(strName.size()), pValue, nSize);
-    if (pEntry->pLast)
-        pEntry->pLast->pNext = pAttr;
-    else
-        pEntry->pFirst = pAttr;
-    pEntry->pLast = pAttr;
-    ++pEntry->nCount;
+    Append(*pEntry, pAttr);
     // A table that an element outgrows is made anew when next searched.
     if (STable* pTable = pEntry->nCount > kLinearSearch ? TableFor(*pEntry, false) : nullptr) {
         if (pEntry->nCount * 2 + 2 > pTable->slots.size())
@@ -264,19 +276,9 @@ void CXmlDeferredAttributes::AddParsed(xmlNode* pElement, const xmlChar* pszName
                                        size_t nSize)
 {
     auto* pEntry = static_cast<SElement*>(pElement->_private);
-    if (!pEntry) {
-        pEntry = &m_elements.emplace_back();
-        pEntry->pElement = pElement;
-        pElement->_private = pEntry;
-        ++m_nHolding;
-    }
-    SAttribute* pAttr = NewAttribute(pszName, nNameSize, pValue, nSize);
-    if (pEntry->pLast)
-        pEntry->pLast->pNext = pAttr;
-    else
-        pEntry->pFirst = pAttr;
-    pEntry->pLast = pAttr;
-    ++pEntry->nCount;
+    if (!pEntry)
+        pEntry = NewEntry(pElement);
+    Append(*pEntry, NewAttribute(pszName, nNameSize, pValue, nSize));
 }
 
 const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(const xmlNode* pElement,

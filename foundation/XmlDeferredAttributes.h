@@ -116,6 +116,8 @@ private:
     void* Allocate(size_t nSize);
     void Release();
     SAttribute* NewAttribute(const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize);
+    SElement* NewEntry(xmlNode* pElement);
+    static void Append(SElement& entry, SAttribute* pAttr);
     void Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew);
 
     std::deque<SElement> m_elements;
