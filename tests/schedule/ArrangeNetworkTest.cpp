@@ -11,10 +11,12 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -187,6 +189,7 @@ class CArrangeNetworkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowsAgainstPlainSearch);
     CPPUNIT_TEST(testCycleBreakingAgainstPlainSearch);
     CPPUNIT_TEST(testNumberCountAndRenumbering);
+    CPPUNIT_TEST(testLevelsAgainstPlainRelaxation);
     CPPUNIT_TEST(testWbsModesOnFixtureTree);
     CPPUNIT_TEST(testWbsGeneratedTreesKeepTheInvariants);
     CPPUNIT_TEST_SUITE_END();
@@ -610,6 +613,80 @@ public:
         pA->m_pointPert.y = pD->m_pointPert.y;
         ArrangeNumber(fx.Root());
         CPPUNIT_ASSERT_EQUAL(qint64(1), pD->m_nId); // old id 1 < old id 2
+    }
+
+    void testLevelsAgainstPlainRelaxation()
+    {
+        // Random acyclic networks of every link type over a tree of packs: the largest level
+        // equals the one of a plain relaxation (every link raises its successor to one level
+        // past its predecessor until nothing changes); the new ids run 1..n along the levels,
+        // each task's old id is left in its sort key, and a second renumbering keeps the ids.
+        std::mt19937 random(2024);
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            qint64 nId = 100;
+            for (int i = int(random() % 4); i > 0; --i)
+                packs.push_back(fx.AddPack(packs[random() % packs.size()], nId++));
+            std::vector<CTask*> tasks;
+            const int nTasks = 1 + int(random() % 30);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask = fx.AddTask(packs[random() % packs.size()], nId++, July2024(1), HOUR);
+                pTask->m_pointPert.y = int(random() % 4) * 100;
+                tasks.push_back(pTask);
+            }
+            std::vector<std::pair<int, int>> links;
+            for (int k = int(random() % unsigned(2 * nTasks + 1)); k > 0; --k) {
+                const int a = int(random() % unsigned(nTasks));
+                const int b = int(random() % unsigned(nTasks));
+                if (a >= b)
+                    continue;
+                fx.AddLink(tasks[size_t(a)], tasks[size_t(b)], int(random() % 5));
+                links.emplace_back(a, b);
+            }
+            std::vector<unsigned> levels(size_t(nTasks), 0);
+            for (bool bChanged = true; bChanged;) {
+                bChanged = false;
+                for (const auto& [a, b] : links) {
+                    if (levels[size_t(b)] < levels[size_t(a)] + 1) {
+                        levels[size_t(b)] = levels[size_t(a)] + 1;
+                        bChanged = true;
+                    }
+                }
+            }
+            const std::string strCase = "case " + std::to_string(nCase);
+            unsigned nLargest = 0;
+            for (const unsigned nLevel : levels)
+                nLargest = std::max(nLargest, nLevel);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " largest level", nLargest, ArrangeNumberCount(fx.Root()));
+
+            std::vector<qint64> oldIds;
+            for (const CTask* pTask : tasks)
+                oldIds.push_back(pTask->m_nId);
+            CPPUNIT_ASSERT(ArrangeNumber(fx.Root()));
+            std::set<qint64> ids;
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                const CTask* pTask = tasks[i];
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " old id kept", oldIds[i], pTask->m_nSortKey);
+                CPPUNIT_ASSERT_MESSAGE(strCase + " id in range", pTask->m_nId >= 1 && pTask->m_nId <= nTasks);
+                ids.insert(pTask->m_nId);
+                for (size_t j = 0; j < tasks.size(); ++j) {
+                    const CTask* pOther = tasks[j];
+                    const auto key = [&](size_t n) {
+                        return std::make_tuple(levels[n], tasks[n]->m_pointPert.y, oldIds[n]);
+                    };
+                    if (key(i) < key(j))
+                        CPPUNIT_ASSERT_MESSAGE(strCase + " order of the ids", pTask->m_nId < pOther->m_nId);
+                }
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " every id once", size_t(nTasks), ids.size());
+            std::vector<qint64> newIds;
+            for (const CTask* pTask : tasks)
+                newIds.push_back(pTask->m_nId);
+            ArrangeNumber(fx.Root());
+            for (size_t i = 0; i < tasks.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " second renumbering", newIds[i], tasks[i]->m_nId);
+        }
     }
 
     void testWbsModesOnFixtureTree()
