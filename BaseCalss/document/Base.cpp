@@ -94,6 +94,15 @@ void CBase::ClearEditPointers()
     m_pEditIncompatibl = nullptr;
 }
 
+void CBase::ForgetTreePointers()
+{
+    ClearEditPointers();
+    m_pSelectShapes->RemoveAll();
+    m_pResourceNode = nullptr;
+    m_pResourceInfo = nullptr;
+    m_pFavorit = nullptr;
+}
+
 CControlConfig* CBase::GetControlConfig(bool bAdd) const
 {
     const int nType = qBound(0, m_typeControl, CConfig::nControls - 1);
@@ -180,13 +189,10 @@ void CBase::SetCommandState(const SCommandState& state, qsizetype nFavorit)
     if (!bNewTree)
         return;
     // Whatever pointed into the tree just replaced.
+    ForgetTreePointers();
     m_pFavorit = nFavorit >= 0 && nFavorit < m_pMainPack->m_arrFavorit.GetSize()
                      ? m_pMainPack->m_arrFavorit.GetAt(nFavorit)
                      : nullptr;
-    ClearEditPointers();
-    m_pSelectShapes->RemoveAll();
-    m_pResourceNode = nullptr;
-    m_pResourceInfo = nullptr;
     // The capacity rows name tasks of the old tree; a view that shows them builds them anew.
     DropOwnCapacityData();
 }

@@ -126,6 +126,9 @@ public:
     qint64 GetSelectedTimeFinish() const { return m_nInteractionWord[2]; }
     int GetInsertPosition() const { return m_nInteractionInt[3]; }
     void ClearEditPointers();
+    // Drops every pointer into the shape tree: the edit pointers, the selection, the resource
+    // node and row, and the favourite.
+    void ForgetTreePointers();
 
 private:
     // Frees the capacity data (the document's own and a self-test case's expected data).

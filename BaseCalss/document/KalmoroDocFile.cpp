@@ -223,7 +223,6 @@ bool CKalmoroDoc::OnNewDocument()
         return false;
     ResetToNewProject();
     m_pBase->m_pPack = m_pBase->m_pMainPack;
-    m_pBase->ClearEditPointers();
     if (g_reference.GetFirstCalendarId() == -1) {
         EndCommand(nKindNewDocument, false);
         ReportMessage(nIdsNoCalendar, MB_ICONWARNING, QString());
@@ -241,11 +240,7 @@ void CKalmoroDoc::ResetToNewProject()
     const QString strName = FormatResourceString(nIdsNewProjectName, g_nInstance);
 
     CPack* pMain = m_pBase->m_pMainPack;
-    m_pBase->ClearEditPointers();
-    m_pBase->m_pSelectShapes->RemoveAll();
-    m_pBase->m_pResourceNode = nullptr;
-    m_pBase->m_pResourceInfo = nullptr;
-    m_pBase->m_pFavorit = nullptr;
+    m_pBase->ForgetTreePointers();
     pMain->ClearContents(true);
     if (pMain->m_config.IsMade()) {
         for (CControlConfig& layout : pMain->m_config->m_arrControlConfig)

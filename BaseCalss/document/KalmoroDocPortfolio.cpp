@@ -112,11 +112,7 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
 {
     CTraceScope trace(u"CKalmoroDoc::ReloadPortfolio");
     CPack* pMain = m_pBase->m_pMainPack;
-    m_pBase->ClearEditPointers();
-    m_pBase->m_pSelectShapes->RemoveAll();
-    m_pBase->m_pResourceNode = nullptr;
-    m_pBase->m_pResourceInfo = nullptr;
-    m_pBase->m_pFavorit = nullptr;
+    m_pBase->ForgetTreePointers();
     m_pBase->m_pPack = pMain;
     pMain->ClearContents(true);
     pMain->m_timeStatus = 0;

@@ -229,11 +229,7 @@ void CKalmoroDoc::ReplaceMainPack(CPack* pPack)
     }
     m_pBase->m_pMainPack = pPack;
     m_pBase->m_pPack = pPack;
-    m_pBase->m_pFavorit = nullptr;
-    m_pBase->ClearEditPointers();
-    m_pBase->m_pSelectShapes->RemoveAll();
-    m_pBase->m_pResourceNode = nullptr;
-    m_pBase->m_pResourceInfo = nullptr;
+    m_pBase->ForgetTreePointers();
     for (CResourceFilter* pFilter :
          {m_pBase->m_pFilterTask, m_pBase->m_pFilterResource, m_pBase->m_pFilterFavorit, m_pBase->m_pFilterAdd}) {
         if (pFilter)
