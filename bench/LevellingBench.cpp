@@ -2,10 +2,13 @@
 // projects: N tasks of one to three working days in packs of 100, each worked by one of 50
 // employees (each in a pool group of its own, 10 roles), one finish_start link per task to
 // one of the 50 tasks before it, a third of them with a delay of one day. The project's
-// finish lies 30% after the end of the forward pass, so that tasks have float. Prints one
-// line per size: the time of the command, the tasks it moved and the highest per-employee
-// load before and after, and a digest of the levelled dates (FNV-1a over id, start and
-// finish in id order) to compare runs of different builds. Pass sizes as arguments (default 1000 10000).
+// finish lies 30% after the end of the forward pass, so that tasks have float. The second
+// project of a size is the same but for no-delay chains of four tasks (the first four of
+// every ten are linked finish_start_no_delay), whose placements try every member's places.
+// Prints one line per project: the time of the command, the tasks it moved and the highest
+// per-employee load before and after, and a digest of the levelled dates (FNV-1a over id,
+// start and finish in id order) to compare runs of different builds. Pass sizes as
+// arguments (default 1000 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/document/Base.h"
@@ -58,7 +61,7 @@ void Assign(CTask* pTask, int nId, qint64 nVolume)
     pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
 }
 
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains)
 {
     pRoot->SetReference(1, pPool);
     pRoot->m_nId = 1;
@@ -97,6 +100,12 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     }
     pRoot->InvalidateIndex();
     for (int i = 1; i < nTasks; ++i) {
+        if (bChains && i % 10 >= 1 && i % 10 <= 3) {
+            auto* pSerial = new CSerial(tasks[size_t(i - 1)], tasks[size_t(i)], typeConnectSerial1FSW);
+            CPack* pOwner = pSerial->GetCommonPack();
+            (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+            continue;
+        }
         if (random() % 4 == 0)
             continue; // a quarter of the tasks start free
         const int j = i - 1 - int(random() % unsigned(std::min(i, 50)));
@@ -154,43 +163,46 @@ int main(int argc, char** argv)
     std::printf("%-28s %8s %10s %8s %10s %10s %16s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after",
                 "dates");
     for (const int nTasks : sizes) {
-        auto pPool = MakePool();
-        CKalmoroDoc doc;
-        CPack* pMain = doc.m_pBase->m_pMainPack;
-        const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks);
-        doc.BeginCommand(23290);
-        doc.EndCommand(23290, false);
-        std::vector<qint64> ids;
-        std::vector<qint64> starts;
-        for (const CTask* pTask : tasks) {
-            ids.push_back(pTask->m_nId);
-            starts.push_back(pTask->m_timeStart);
-        }
-        const double dBefore = HighestLoad(tasks);
-        const auto tStart = std::chrono::steady_clock::now();
-        doc.BuildOptimization(pMain);
-        const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
-        pMain = doc.m_pBase->m_pMainPack;
-        std::vector<CTask*> after;
-        int nMoved = 0;
-        quint64 nDigest = 1469598103934665603ull;
-        auto mix = [&nDigest](qint64 nValue) {
-            for (int n = 0; n < 8; ++n) {
-                nDigest ^= quint64(nValue >> (8 * n)) & 0xff;
-                nDigest *= 1099511628211ull;
+        for (const bool bChains : {false, true}) {
+            auto pPool = MakePool();
+            CKalmoroDoc doc;
+            CPack* pMain = doc.m_pBase->m_pMainPack;
+            const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, bChains);
+            doc.BeginCommand(23290);
+            doc.EndCommand(23290, false);
+            std::vector<qint64> ids;
+            std::vector<qint64> starts;
+            for (const CTask* pTask : tasks) {
+                ids.push_back(pTask->m_nId);
+                starts.push_back(pTask->m_timeStart);
             }
-        };
-        for (size_t i = 0; i < ids.size(); ++i) {
-            CTask* pTask = pMain->GetTaskById(ids[i]);
-            after.push_back(pTask);
-            nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
-            mix(ids[i]);
-            mix(pTask->m_timeStart);
-            mix(pTask->m_timeFinish);
+            const double dBefore = HighestLoad(tasks);
+            const auto tStart = std::chrono::steady_clock::now();
+            doc.BuildOptimization(pMain);
+            const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
+            pMain = doc.m_pBase->m_pMainPack;
+            std::vector<CTask*> after;
+            int nMoved = 0;
+            quint64 nDigest = 1469598103934665603ull;
+            auto mix = [&nDigest](qint64 nValue) {
+                for (int n = 0; n < 8; ++n) {
+                    nDigest ^= quint64(nValue >> (8 * n)) & 0xff;
+                    nDigest *= 1099511628211ull;
+                }
+            };
+            for (size_t i = 0; i < ids.size(); ++i) {
+                CTask* pTask = pMain->GetTaskById(ids[i]);
+                after.push_back(pTask);
+                nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
+                mix(ids[i]);
+                mix(pTask->m_timeStart);
+                mix(pTask->m_timeFinish);
+            }
+            std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f %016llx\n",
+                        bChains ? "BuildOptimization (chains)" : "BuildOptimization", nTasks, dMs, nMoved, dBefore,
+                        HighestLoad(after), static_cast<unsigned long long>(nDigest));
+            std::fflush(stdout);
         }
-        std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f %016llx\n", "BuildOptimization", nTasks, dMs, nMoved, dBefore,
-                    HighestLoad(after), static_cast<unsigned long long>(nDigest));
-        std::fflush(stdout);
     }
     SetMessageBoxPresenter(nullptr);
     return 0;
