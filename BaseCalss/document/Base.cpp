@@ -101,6 +101,7 @@ void CBase::ForgetTreePointers()
     m_pResourceNode = nullptr;
     m_pResourceInfo = nullptr;
     m_pFavorit = nullptr;
+    DropOwnCapacityData();
 }
 
 CControlConfig* CBase::GetControlConfig(bool bAdd) const
@@ -193,6 +194,4 @@ void CBase::SetCommandState(const SCommandState& state, qsizetype nFavorit)
     m_pFavorit = nFavorit >= 0 && nFavorit < m_pMainPack->m_arrFavorit.GetSize()
                      ? m_pMainPack->m_arrFavorit.GetAt(nFavorit)
                      : nullptr;
-    // The capacity rows name tasks of the old tree; a view that shows them builds them anew.
-    DropOwnCapacityData();
 }

@@ -127,7 +127,8 @@ public:
     int GetInsertPosition() const { return m_nInteractionInt[3]; }
     void ClearEditPointers();
     // Drops every pointer into the shape tree: the edit pointers, the selection, the resource
-    // node and row, and the favourite.
+    // node and row, the favourite, and the document's own capacity data (its rows name the
+    // tree's packs and tasks; a view that shows them builds them anew).
     void ForgetTreePointers();
 
 private:

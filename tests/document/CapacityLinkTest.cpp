@@ -36,6 +36,7 @@ class CCapacityLinkTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CCapacityLinkTest);
     CPPUNIT_TEST(testGanttKeepsData);
+    CPPUNIT_TEST(testNewProjectDropsData);
     CPPUNIT_TEST(testKindsByView);
     CPPUNIT_TEST(testEmployeeViewBuilds);
     CPPUNIT_TEST(testSelectedResourceNodes);
@@ -70,6 +71,24 @@ public:
         fx.Base()->GetControlConfig(false)->m_typeControlAdd = 20;
         CPPUNIT_ASSERT(!fx.Run(23226, [] {}, true));
         CPPUNIT_ASSERT(!fx.Base()->m_pResourceInfos);
+        QList<CResourceInfo*> list;
+        fx.Base()->GetSelectedResourceNodes(list);
+        CPPUNIT_ASSERT(list.isEmpty());
+    }
+
+    // Emptying the tree for a new project takes the capacity rows with it: they name packs
+    // and tasks of the old tree, and a Gantt view would otherwise keep them.
+    void testNewProjectDropsData()
+    {
+        CDocumentFixture fx;
+        BuildStaffedProject(fx);
+        fx.Base()->m_typeControl = 6;
+        fx.doc.UpdateResourceInfos(true);
+        CPPUNIT_ASSERT(fx.Base()->m_pResourceInfos && fx.Base()->m_pResourceInfos->GetSize() > 0);
+        fx.Base()->m_typeControl = 2;
+        fx.doc.ResetToNewProject();
+        CPPUNIT_ASSERT(!fx.Base()->m_pResourceInfos);
+        fx.doc.UpdateResourceInfos(true);
         QList<CResourceInfo*> list;
         fx.Base()->GetSelectedResourceNodes(list);
         CPPUNIT_ASSERT(list.isEmpty());
