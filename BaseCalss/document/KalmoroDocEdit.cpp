@@ -70,12 +70,7 @@ bool IsOutsideProjects(const CPack* pPack)
 // keeps no pool of its own.
 void AppendShapeToPack(CPack& pack, CShape* pShape)
 {
-    qint64 nWbsCode = 0;
-    for (const CTask* pTask : pack.m_tasks)
-        nWbsCode = std::max(nWbsCode, pTask->m_nWbsCode);
-    for (const CPack* pSub : pack.m_packs)
-        nWbsCode = std::max(nWbsCode, pSub->m_nWbsCode);
-    pShape->m_nWbsCode = nWbsCode + 1;
+    pShape->m_nWbsCode = pack.GetMaxChildWbsCode() + 1;
     const QPoint point = pack.GetFreePertPosition(0);
     pShape->m_pointPert.x = point.x();
     pShape->m_pointPert.y = point.y();

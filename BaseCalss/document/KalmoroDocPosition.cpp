@@ -41,12 +41,7 @@ CPack* PositionPack(CPack* pMain, CPack* pParent, qint64 j, const QString& strNa
         return pFound;
     auto* pPack = new CPack;
     pPack->m_bFixTime = 0;
-    qint64 nWbsCode = 0;
-    for (const CTask* pTask : pParent->m_tasks)
-        nWbsCode = std::max(nWbsCode, pTask->m_nWbsCode);
-    for (const CPack* pSub : pParent->m_packs)
-        nWbsCode = std::max(nWbsCode, pSub->m_nWbsCode);
-    pPack->m_nWbsCode = nWbsCode + 1;
+    pPack->m_nWbsCode = pParent->GetMaxChildWbsCode() + 1;
     const int x = g_settings.Editor.nStepStartShapePRTH;
     int y = g_settings.Editor.nStepStartShapePRTV;
     while (IsPertPositionTaken(pParent, x, y))

@@ -90,17 +90,6 @@ void RemoveEmployeeAssignment(CTask* pTask, int nKind, int nId)
     }
 }
 
-// Largest WBS code among the tasks and packs directly below the pack.
-qint64 MaxChildWbsCode(const CPack* pPack)
-{
-    qint64 nMax = 0;
-    for (const CTask* pTask : pPack->m_tasks)
-        nMax = std::max(nMax, pTask->m_nWbsCode);
-    for (const CPack* pSub : pPack->m_packs)
-        nMax = std::max(nMax, pSub->m_nWbsCode);
-    return nMax;
-}
-
 bool IsChildAt(const CPack* pPack, int nX, int nY)
 {
     for (const CTask* pTask : pPack->m_tasks) {
@@ -250,7 +239,7 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     if (bJoinsPortfolio) {
         if (!bFits && !bAdjusted)
             return false;
-        pPack->m_nWbsCode = MaxChildWbsCode(pMain) + 1;
+        pPack->m_nWbsCode = pMain->GetMaxChildWbsCode() + 1;
         const int nX = g_settings.Editor.nStepStartShapePRTH;
         int nY = g_settings.Editor.nStepStartShapePRTV;
         while (IsChildAt(pMain, nX, nY))

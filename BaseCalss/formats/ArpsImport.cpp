@@ -69,16 +69,6 @@ qint64 SecondsOnStep(double dSeconds, qint64 nStep)
     return nRemainder > 0 ? nSeconds + nStep - nRemainder : nSeconds;
 }
 
-qint64 MaxChildWbsCode(const CPack* pPack)
-{
-    qint64 nMax = 0;
-    for (const CTask* pTask : pPack->m_tasks)
-        nMax = std::max(nMax, pTask->m_nWbsCode);
-    for (const CPack* pChild : pPack->m_packs)
-        nMax = std::max(nMax, pChild->m_nWbsCode);
-    return nMax;
-}
-
 void ReadSection(SArpsImport& state, const QStringList& fields)
 {
     // A section hangs below the last open section of a lower level, so that sections of
@@ -301,7 +291,7 @@ void MapArpsResourcesToPool(CPack* pMain, const CMapArpsKinds& mapKinds, const Q
     state.pool.BuildCaches();
     const CConfig* pConfig = pMain->GetConfig();
     state.nStep = pConfig && pConfig->m_nStepTime > 0 ? pConfig->m_nStepTime : 3600;
-    state.listSections.push_back({pMain, std::numeric_limits<int>::min(), MaxChildWbsCode(pMain)});
+    state.listSections.push_back({pMain, std::numeric_limits<int>::min(), pMain->GetMaxChildWbsCode()});
     for (const QString& strLine : lines)
         ReadLine(state, strLine);
     AttachOwnPool(state);

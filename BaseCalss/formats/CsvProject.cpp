@@ -89,16 +89,6 @@ QString ElementNumberOf(const QString& strPath)
     return nDot > 0 ? strPath.mid(nDot + 1) : strPath;
 }
 
-qint64 MaxChildWbsCode(const CPack* pPack)
-{
-    qint64 nMax = 0;
-    for (const CTask* pTask : pPack->m_tasks)
-        nMax = std::max(nMax, pTask->m_nWbsCode);
-    for (const CPack* pChild : pPack->m_packs)
-        nMax = std::max(nMax, pChild->m_nWbsCode);
-    return nMax;
-}
-
 bool IsBlankLine(const QString& strLine)
 {
     for (const QChar ch : strLine) {
@@ -254,7 +244,7 @@ void ReadPathLines(SCsvImport& import, CPack* pPack, const QString& strPath)
 {
     const QStringList& lines = *import.pLines;
     int& nIndex = *import.pIndex;
-    qint64 nMaxWbs = MaxChildWbsCode(pPack);
+    qint64 nMaxWbs = pPack->GetMaxChildWbsCode();
     while (nIndex < lines.size()) {
         const QString& strLine = lines[nIndex];
         if (IsBlankLine(strLine)) {
@@ -295,7 +285,7 @@ void ReadLevelLines(SCsvImport& import, CPack* pPack, std::vector<QString>& list
     const QStringList& lines = *import.pLines;
     int& nIndex = *import.pIndex;
     const std::size_t nDepth = listChain.size();
-    qint64 nMaxWbs = MaxChildWbsCode(pPack);
+    qint64 nMaxWbs = pPack->GetMaxChildWbsCode();
     while (nIndex < lines.size()) {
         const QString& strLine = lines[nIndex];
         if (IsBlankLine(strLine)) {

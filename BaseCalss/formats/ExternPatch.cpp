@@ -15,25 +15,12 @@
 
 namespace {
 
-// The largest WBS code among the pack's tasks and sub-packs, pSkip left out.
-qint64 MaxWbsCode(const CPack* pPack, const CShape* pSkip)
-{
-    qint64 nMax = 0;
-    for (const CTask* pTask : pPack->m_tasks)
-        if (pTask != pSkip)
-            nMax = std::max(nMax, pTask->m_nWbsCode);
-    for (const CPack* pChild : pPack->m_packs)
-        if (pChild != pSkip)
-            nMax = std::max(nMax, pChild->m_nWbsCode);
-    return nMax;
-}
-
 void AddSubproject(const CXmlNode& element, CPack* pProject, CMapShapes& mapShapes)
 {
     CPack* pParent = dynamic_cast<CPack*>(pProject->GetShapeByUUID(GetAttributStringXML(element, u"parent_uuid")));
     if (pParent == nullptr)
         return;
-    const qint64 nWbsCode = MaxWbsCode(pParent, nullptr) + 1;
+    const qint64 nWbsCode = pParent->GetMaxChildWbsCode() + 1;
     auto* pPack = new CPack;
     pPack->m_pParent = pParent;
     pParent->m_packs.AddTail(pPack);
@@ -69,7 +56,7 @@ bool AddTask(const CXmlNode& element, CPack* pProject)
     pTask->SetId(pProject->GetMaxId() + 1);
     CPack* pParent = pTask->m_pParent;
     if (pParent)
-        pTask->m_nWbsCode = MaxWbsCode(pParent, pTask) + 1;
+        pTask->m_nWbsCode = pParent->GetMaxChildWbsCode(pTask) + 1;
     qint64 timeStart = pTask->m_timeStart;
     if (timeStart == 0 && pParent)
         timeStart = pParent->m_timeStart;

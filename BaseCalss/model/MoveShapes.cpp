@@ -95,11 +95,7 @@ void MoveShapesIntoPack(CShapes& listShapes, CPack* pTarget, CPack* pSource, int
             numberMoved();
     } else {
         // One after another, so that no two moved shapes share a code.
-        qint64 nLargest = 0;
-        for (const CTask* pTask : pTarget->m_tasks)
-            nLargest = std::max(nLargest, pTask->m_nWbsCode);
-        for (const CPack* pSub : pTarget->m_packs)
-            nLargest = std::max(nLargest, pSub->m_nWbsCode);
+        qint64 nLargest = pTarget->GetMaxChildWbsCode();
         for (CShape* pShape : listShapes)
             pShape->m_nWbsCode = ++nLargest;
     }

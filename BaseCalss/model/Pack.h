@@ -265,6 +265,8 @@ public:
     // Order and numbering.
     void SortChildren();
     void RenumberWbsCodes();
+    // The largest WBS code among the direct tasks and sub-packs (pSkip left out), 0 for none.
+    qint64 GetMaxChildWbsCode(const CShape* pSkip = nullptr) const;
     void MoveShapeOrder(CShape* pShape, bool bDown);
     qint64 GetInsertWbsCode(int nRow, qint64 time);
     CPack* FindPackAboveRow(int nRow, qint64 time);

@@ -379,17 +379,23 @@ void CPack::MoveShapeOrder(CShape* pShape, bool bDown)
         pMember->m_nWbsCode = nCode++;
 }
 
+qint64 CPack::GetMaxChildWbsCode(const CShape* pSkip) const
+{
+    qint64 nMax = 0;
+    for (const CTask* pTask : m_tasks)
+        if (pTask != pSkip)
+            nMax = std::max(nMax, pTask->m_nWbsCode);
+    for (const CPack* pSub : m_packs)
+        if (pSub != pSkip)
+            nMax = std::max(nMax, pSub->m_nWbsCode);
+    return nMax;
+}
+
 qint64 CPack::GetInsertWbsCode(int nRow, qint64 time)
 {
     qint64 nCode = 1;
-    if (nRow != m_nRow) {
-        qint64 nMax = 0;
-        for (CTask* pTask : m_tasks)
-            nMax = std::max(nMax, pTask->m_nWbsCode);
-        for (CPack* pSub : m_packs)
-            nMax = std::max(nMax, pSub->m_nWbsCode);
-        nCode = nMax + 1;
-    }
+    if (nRow != m_nRow)
+        nCode = GetMaxChildWbsCode() + 1;
 
     CShapes listAll;
     GetAllShapes(listAll);
