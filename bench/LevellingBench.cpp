@@ -8,7 +8,7 @@
 // Prints one line per project: the time of the command, the tasks it moved and the highest
 // per-employee load before and after, and a digest of the levelled dates (FNV-1a over id,
 // start and finish in id order) to compare runs of different builds. Pass sizes as
-// arguments (default 1000 10000).
+// arguments (default 1000 10000); --chains or --plain runs only that project of each size.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/document/Base.h"
@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -156,14 +157,22 @@ int main(int argc, char** argv)
     CYesPresenter presenter;
     SetMessageBoxPresenter(&presenter);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    std::vector<bool> kinds{false, true};
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg == "--chains")
+            kinds = {true};
+        else if (strArg == "--plain")
+            kinds = {false};
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {1000, 10000};
     std::printf("%-28s %8s %10s %8s %10s %10s %16s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after",
                 "dates");
     for (const int nTasks : sizes) {
-        for (const bool bChains : {false, true}) {
+        for (const bool bChains : kinds) {
             auto pPool = MakePool();
             CKalmoroDoc doc;
             CPack* pMain = doc.m_pBase->m_pMainPack;

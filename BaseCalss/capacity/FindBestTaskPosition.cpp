@@ -58,12 +58,19 @@ bool HasOneResource(const CTask* pTask)
     return nCount == 1;
 }
 
-// Whether moving the task to a time gives a place that depends on the time alone.
+// Whether moving the task to a time gives a place that depends on the time alone: the task
+// and, for a member of a no-delay chain, every member (the chain is aligned from the task's
+// new place) move by their calendars only, and the chain is a plain line, so that the
+// alignment reaches every member from the task.
 bool IsMoveByTimeOnly(CTask* pTask)
 {
     std::vector<CTask*> chain;
     CLevelQuantitys::GetChainTasks(pTask, chain);
-    return chain.size() == 1 && !pTask->IsRedistributionDynamic() && !pTask->HasEmployeeTimeSheet();
+    for (const CTask* pMember : chain) {
+        if (pMember->IsRedistributionDynamic() || pMember->HasEmployeeTimeSheet())
+            return false;
+    }
+    return chain.size() == 1 || CLevelQuantitys::IsPlainChain(chain);
 }
 
 // A walk along a curve for times that never decrease: the last point at or before each

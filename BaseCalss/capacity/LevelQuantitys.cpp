@@ -46,6 +46,20 @@ void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
     }
 }
 
+bool CLevelQuantitys::IsPlainChain(const std::vector<CTask*>& tasks)
+{
+    for (const CTask* pMember : tasks) {
+        for (const CSerials* pSerials : {&pMember->m_serialsPrevious, &pMember->m_serialsNext}) {
+            int nCount = 0;
+            for (const CSerial* pSerial : *pSerials)
+                nCount += pSerial->m_nTypeLink == typeConnectSerial1FSW ? 1 : 0;
+            if (nCount > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
 {
     SChainWeights weights;
@@ -106,15 +120,18 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
     return key;
 }
 
-void CLevelQuantitys::ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps)
+std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
 {
-    steps.clear();
-    steps.reserve(size_t(demand.GetCount()));
+    auto pCurve = std::make_shared<SCurve>();
+    pCurve->steps.reserve(size_t(demand.GetCount()));
+    pCurve->points.reserve(size_t(demand.GetCount()));
     double dPrevious = 0.0;
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
-        steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+        pCurve->steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+        pCurve->points.push_back({pPoint->m_nTime, pPoint->m_dValue});
         dPrevious = pPoint->m_dValue;
     }
+    return pCurve;
 }
 
 void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
@@ -162,8 +179,8 @@ CLevelQuantitys::CContributionIt CLevelQuantitys::EraseContribution(CContributio
     return m_contributions.erase(it);
 }
 
-template <class Compute>
-void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key, Compute compute)
+template <class GetCurve>
+void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve)
 {
     auto it = FindContribution(who);
     if (it != m_contributions.end() && it->second.key == key) {
@@ -177,20 +194,38 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
         m_contributionIndex.emplace(who, it);
     }
     else
-        AddSteps(it->second.steps, -1.0);
+        AddSteps(it->second.pCurve->steps, -1.0);
     SContribution& contribution = it->second;
     contribution.key = key;
     if (contribution.nGeneration != m_nGeneration)
         ++m_nMade;
     contribution.nGeneration = m_nGeneration;
-    CResourceQuantitys demand;
-    compute(demand);
-    ToSteps(demand, contribution.steps);
-    contribution.points.clear();
-    contribution.points.reserve(contribution.steps.size());
-    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
-        contribution.points.push_back({pPoint->m_nTime, pPoint->m_dValue});
-    AddSteps(contribution.steps, 1.0);
+    contribution.pCurve = getCurve();
+    AddSteps(contribution.pCurve->steps, 1.0);
+}
+
+std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(CTask* pMember,
+                                                                                const CResourceFilter* pFilter,
+                                                                                double dWeight, const SDemandKey& key)
+{
+    SMemberCurve& entry = m_memberCurves[{pMember->m_nId, 0, pFilter, dWeight}];
+    if (!entry.pCurve || !(entry.key == key)) {
+        CResourceQuantitys demand;
+        pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
+        entry.key = key;
+        entry.pCurve = MakeCurve(demand);
+    }
+    return entry.pCurve;
+}
+
+const CLevelQuantitys::SDemandKey& CLevelQuantitys::GetBuildSpreadKey(CTask* pMember)
+{
+    SBuildKey& entry = m_buildKeys[pMember->m_nId];
+    if (entry.nGeneration != m_nGeneration) {
+        entry.nGeneration = m_nGeneration;
+        entry.key = GetSpreadKey(pMember);
+    }
+    return entry.key;
 }
 
 void CLevelQuantitys::BeginBuild()
@@ -204,6 +239,8 @@ void CLevelQuantitys::ClearCache()
 {
     m_contributions.clear();
     m_contributionIndex.clear();
+    m_memberCurves.clear();
+    m_buildKeys.clear();
     m_nMade = 0;
     m_sums.clear();
     m_times.clear();
@@ -222,9 +259,10 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
         }
         if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
             --m_nMade;
-        AddSteps(it->second.steps, -1.0);
+        AddSteps(it->second.pCurve->steps, -1.0);
         it = EraseContribution(it);
     }
+    std::erase_if(m_memberCurves, [pFilter](const auto& item) { return std::get<2>(item.first) == pFilter; });
 }
 
 void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature)
@@ -306,9 +344,35 @@ const CResourceQuantitys* CLevelQuantitys::FindDemand(const CTask* pTask, const 
     return &m_demand;
 }
 
-void CLevelQuantitys::BeginPlaces(const CTask* pTask) const
+void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature)
 {
-    GetMoveSignature(pTask, m_signatureScratch);
+    signature.clear();
+    std::vector<CTask*> tasks;
+    GetChainTasks(pTask, tasks);
+    signature.push_back(-2);
+    signature.push_back(qint64(reinterpret_cast<quintptr>(pTask)));
+    std::vector<qint64> member;
+    for (const CTask* pMember : tasks) {
+        GetMoveSignature(pMember, member);
+        signature.push_back(qint64(reinterpret_cast<quintptr>(pMember)));
+        signature.push_back(qint64(member.size()));
+        signature.insert(signature.end(), member.begin(), member.end());
+        for (const CSerial* pSerial : pMember->m_serialsNext) {
+            if (pSerial->m_nTypeLink != typeConnectSerial1FSW)
+                continue;
+            signature.push_back(pSerial->m_nDelayTime);
+            signature.push_back(std::bit_cast<qint64>(pSerial->m_dDelayRelative));
+            signature.push_back(pSerial->m_nTypeDelay);
+        }
+    }
+}
+
+void CLevelQuantitys::BeginPlaces(CTask* pTask) const
+{
+    if (HasNoDelayIn(pTask->m_serialsPrevious) || HasNoDelayIn(pTask->m_serialsNext))
+        GetChainMoveSignature(pTask, m_signatureScratch);
+    else
+        GetMoveSignature(pTask, m_signatureScratch);
     const auto it = m_moveClasses.try_emplace(m_signatureScratch, int(m_moveClasses.size())).first;
     m_nPlaceClass = it->second;
     if (m_places.size() <= size_t(m_nPlaceClass))
@@ -376,7 +440,7 @@ void CLevelQuantitys::EndBuild()
             ++it;
             continue;
         }
-        AddSteps(it->second.steps, -1.0);
+        AddSteps(it->second.pCurve->steps, -1.0);
         it = EraseContribution(it);
     }
     GetVolumeCache().RemoveAll();
@@ -418,13 +482,15 @@ void CLevelQuantitys::EndBuild()
 
 void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
 {
-    auto compute = [&](CResourceQuantitys& demand) { pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1); };
+    CResourceQuantitys demand;
     if (m_bBuilding) {
-        Contribute({pShape->m_nId, -1, pFilter, dWeight}, GetShapeKey(pShape), compute);
+        Contribute({pShape->m_nId, -1, pFilter, dWeight}, GetShapeKey(pShape), [&]() {
+            pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
+            return MakeCurve(demand);
+        });
         return;
     }
-    CResourceQuantitys demand;
-    compute(demand);
+    pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
     if (!demand.IsEmpty())
         Add(demand);
 }
@@ -434,13 +500,14 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
     std::vector<CTask*>& tasks = m_chainScratch;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
-        auto compute = [&](CResourceQuantitys& demand) { pMember->GetSpreadQuantitys(demand, pFilter, dWeight); };
         if (m_bBuilding) {
-            Contribute({pTask->m_nId, pMember->m_nId, pFilter, dWeight}, GetSpreadKey(pMember), compute);
+            const SDemandKey& key = GetBuildSpreadKey(pMember);
+            Contribute({pTask->m_nId, pMember->m_nId, pFilter, dWeight}, key,
+                       [&]() { return GetMemberCurve(pMember, pFilter, dWeight, key); });
             continue;
         }
         CResourceQuantitys demand;
-        compute(demand);
+        pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
         if (!demand.IsEmpty())
             Add(demand);
     }
@@ -471,7 +538,7 @@ void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* 
         const auto it = FindContribution({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
         if (it != m_contributions.end() && it->second.nGeneration == m_nGeneration &&
             it->second.key == GetSpreadKey(pMember)) {
-            SubtractPoints(it->second.points);
+            SubtractPoints(it->second.pCurve->points);
             continue;
         }
         CResourceQuantitys demand;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -58,13 +59,14 @@ public:
     // The places a task reaches when moved to start (bStart) or finish at a time, as found
     // before in this run: the placement of one task tries the same times in several windows,
     // and tasks whose moves read the same things (same class) reach the same places. Only for
-    // a task whose move depends on nothing but the time (no chain, no dynamic
-    // redistribution, no time sheets). BeginPlaces names the task whose places follow (its
+    // a task whose move depends on nothing but the time (no dynamic redistribution, no time
+    // sheets; for a member of a no-delay chain, whose move aligns the chain, the same of
+    // every member and a plain chain: such a task's class is its own). BeginPlaces names the task whose places follow (its
     // class is worked out there, so a task changed between placements gets the class of
     // what it is then); FindPlace and RememberPlace take times in ascending order per
     // direction (a walk, not a search, over the class's sorted places); EndPlaces files the
     // new places.
-    void BeginPlaces(const CTask* pTask) const;
+    void BeginPlaces(CTask* pTask) const;
     bool FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const;
     void RememberPlace(qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
     void EndPlaces() const;
@@ -97,6 +99,9 @@ public:
     // The tasks of the task's no-delay chain in chain order (the first link's start task,
     // then each link's finish task); the task alone without a chain.
     static void GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks);
+    // Whether the chain's members (as GetChainTasks gives them) form a plain line: no member
+    // has more than one no-delay link on either side.
+    static bool IsPlainChain(const std::vector<CTask*>& tasks);
     // Head count of a chain member for the evaluation: employees count 1, teams and roles
     // their quantity, from the first non-empty personnel list the filter looks at; plus
     // machines 1 and machine roles their quantity from the first non-empty machine list.
@@ -117,12 +122,15 @@ private:
         bool bPredecessorInside = false;
         bool operator==(const SDemandKey& other) const;
     };
+    // A demand as value steps and as its points (the value in place of the step).
+    struct SCurve {
+        std::vector<SStep> steps;
+        std::vector<SStep> points;
+    };
     struct SContribution {
         SDemandKey key;
         quint64 nGeneration = 0;
-        std::vector<SStep> steps;
-        // The demand's points, the value in place of the step.
-        std::vector<SStep> points;
+        std::shared_ptr<const SCurve> pCurve;
     };
     struct SSum {
         double dValue = 0.0;
@@ -135,12 +143,26 @@ private:
 
     static SDemandKey GetSpreadKey(CTask* pTask);
     static SDemandKey GetShapeKey(const CShape* pShape);
-    // Makes the contribution current for this cycle; computes its steps only when its key
+    // Makes the contribution current for this cycle; asks for its curve only when its key
     // changed.
-    template <class Compute> void Contribute(const CContributor& who, const SDemandKey& key, Compute compute);
+    template <class GetCurve> void Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve);
     void AddSteps(const std::vector<SStep>& steps, double dSign);
     void SubtractPoints(const std::vector<SStep>& points);
-    static void ToSteps(const CResourceQuantitys& demand, std::vector<SStep>& steps);
+    static std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
+    // A chain member's spread demand for a filter and weight with the key it was made for:
+    // every task of the chain adds the same curve, so it is made once per change of its key.
+    struct SMemberCurve {
+        SDemandKey key;
+        std::shared_ptr<const SCurve> pCurve;
+    };
+    std::shared_ptr<const SCurve> GetMemberCurve(CTask* pMember, const CResourceFilter* pFilter, double dWeight,
+                                                 const SDemandKey& key);
+    // The member's spread key in this build (nothing moves between BeginBuild and EndBuild).
+    const SDemandKey& GetBuildSpreadKey(CTask* pMember);
+    struct SBuildKey {
+        quint64 nGeneration = 0;
+        SDemandKey key;
+    };
 
     bool m_bBuilding = false;
     // The chain members of AddSpreadDemand, kept to spare an allocation per call.
@@ -153,6 +175,9 @@ private:
     // (id, volume, weight). A task with calendar disables or substitutes on those
     // assignments gets a class of its own (its address stands in the signature).
     static void GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature);
+    // The same for a move of a chain member, which aligns the chain: the task itself, then
+    // each member's signature and each link's delay.
+    static void GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature);
     struct SPlace {
         qint64 t = 0;
         qint64 timeStart = 0;
@@ -184,6 +209,9 @@ private:
     };
     using CContributionIt = std::map<CContributor, SContribution>::iterator;
     std::unordered_map<CContributor, CContributionIt, SContributorHash> m_contributionIndex;
+    // By (member id, 0, filter, weight).
+    std::unordered_map<CContributor, SMemberCurve, SContributorHash> m_memberCurves;
+    std::unordered_map<qint64, SBuildKey> m_buildKeys;
     CContributionIt FindContribution(const CContributor& who);
     CContributionIt EraseContribution(CContributionIt it);
     // The summed steps by time, and their times in order. A time whose contributions are all

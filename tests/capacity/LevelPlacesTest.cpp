@@ -57,6 +57,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CLevelPlacesTest);
     CPPUNIT_TEST(testRememberedPlacesAreTheTasksOwn);
+    CPPUNIT_TEST(testRememberedChainPlacesAreTheChainsOwn);
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
     CPPUNIT_TEST_SUITE_END();
@@ -107,6 +108,73 @@ public:
                 }
             }
             CPPUNIT_ASSERT_MESSAGE("places were shared", nFound > 1000);
+        }
+    }
+
+    // Members of no-delay chains (a move aligns the chain, which may shift the task itself):
+    // a place given back is the one the task reaches by its own move and alignment, whatever
+    // the members' places before. Chains of two to four with delays, other calendars and
+    // calendar disables among the members.
+    void testRememberedChainPlacesAreTheChainsOwn()
+    {
+        for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
+            std::mt19937 random(nSeed + 300);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            for (size_t n = 0; n + 4 <= tasks.size(); n += 5) {
+                const size_t nLength = 2 + random() % 3;
+                for (size_t i = 0; i + 1 < nLength; ++i) {
+                    CSerial* pSerial = fx.AddLink(tasks[n + i], tasks[n + i + 1], typeConnectSerial1FSW);
+                    if (random() % 3 == 0)
+                        pSerial->m_nDelayTime = qint64(random() % 3) * 4 * nHour;
+                }
+            }
+            std::vector<qint64> times;
+            for (int n = 0; n < 30; ++n)
+                times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 48) * 1800);
+            CLevelQuantitys load;
+            int nFound = 0;
+            for (int nRound = 0; nRound < 3; ++nRound) {
+                for (CTask* pTask : tasks) {
+                    std::vector<qint64> tried;
+                    for (const qint64 t : times) {
+                        if (random() % 2 == 0)
+                            tried.push_back(t);
+                    }
+                    std::sort(tried.begin(), tried.end());
+                    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+                    load.BeginPlaces(pTask);
+                    for (const qint64 t : tried) {
+                        for (const bool bStart : {true, false}) {
+                            // Scatter the chain first: the place must not depend on it.
+                            std::vector<CTask*> chain;
+                            CLevelQuantitys::GetChainTasks(pTask, chain);
+                            for (CTask* pMember : chain) {
+                                if (pMember != pTask && random() % 2 == 0)
+                                    pMember->ChangeStartTime(times[random() % times.size()]);
+                            }
+                            if (bStart)
+                                pTask->ChangeStartTime(t);
+                            else
+                                pTask->ChangeFinishTime(t);
+                            pTask->AlignNoDelayChain(0);
+                            qint64 timeStart = 0;
+                            qint64 timeFinish = 0;
+                            if (!load.FindPlace(t, bStart, timeStart, timeFinish)) {
+                                load.RememberPlace(t, bStart, pTask->m_timeStart, pTask->m_timeFinish);
+                                continue;
+                            }
+                            ++nFound;
+                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                        std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeStart, timeStart);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeFinish, timeFinish);
+                        }
+                    }
+                    load.EndPlaces();
+                }
+            }
+            CPPUNIT_ASSERT_MESSAGE("places were found again", nFound > 500);
         }
     }
 
