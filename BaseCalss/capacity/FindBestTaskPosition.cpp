@@ -5,6 +5,7 @@
 // plus one move of the task per place.
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/TypeResource.h"
@@ -56,6 +57,17 @@ bool HasOneResource(const CTask* pTask)
                             typeResourceMachine})
         nCount += pTask->m_resource.GetResourceVirtuals(nKind).GetCount();
     return nCount == 1;
+}
+
+bool HasNoDelayLink(const CTask* pTask)
+{
+    for (const CSerials* pSerials : {&pTask->m_serialsPrevious, &pTask->m_serialsNext}) {
+        for (const CSerial* pSerial : *pSerials) {
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether moving the task to a time gives a place that depends on the time alone: the task
@@ -163,13 +175,59 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // The places tried here have their own memory (the load's); the task move memo would
     // only lose the places of the passes to them.
     const CTaskMoveMemo::CPause pause;
+    const bool bRemember = IsMoveByTimeOnly(pTask);
+    if (bRemember)
+        load.BeginPlaces(pTask);
     std::vector<SPosition> positions;
-    MoveFinish(pTask, timeTo);
-    const qint64 timeLate = pTask->m_timeStart;
-    positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
-    MoveStart(pTask, timeFrom);
-    const qint64 timeEarly = pTask->m_timeFinish;
-    positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+    const bool bChain = HasNoDelayLink(pTask);
+    auto tryPlace = [&](qint64 c, bool bStart) {
+        if (!bRemember) {
+            if (bStart)
+                MoveStart(pTask, c);
+            else
+                MoveFinish(pTask, c);
+            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+            return;
+        }
+        // The task's own move, then the chain's alignment from there.
+        SPosition position;
+        const bool bFound = load.FindPlace(c, bStart, position.timeStart, position.timeFinish);
+        if (!bFound) {
+            if (bStart)
+                pTask->ChangeStartTime(c);
+            else
+                pTask->ChangeFinishTime(c);
+            position = {pTask->m_timeStart, pTask->m_timeFinish};
+            load.RememberPlace(c, bStart, position.timeStart, position.timeFinish);
+        }
+        if (bChain) {
+            const SPosition own = position;
+            if (!load.FindAligned(position.timeStart, position.timeFinish)) {
+                if (bFound) {
+                    pTask->SetStartTime(own.timeStart);
+                    pTask->SetFinishTime(own.timeFinish);
+                    pTask->UpdateResourceTimes();
+                }
+                pTask->AlignNoDelayChain(0);
+                position = {pTask->m_timeStart, pTask->m_timeFinish};
+                load.RememberAligned(own.timeStart, own.timeFinish, position.timeStart, position.timeFinish);
+            }
+        }
+        positions.push_back(position);
+    };
+    // The task ends at its chosen place, moved as the tries were.
+    auto placeAt = [&](qint64 t) {
+        if (bRemember) {
+            load.MoveRemembered(pTask, t, true);
+            load.EndPlaces();
+        } else {
+            MoveStart(pTask, t);
+        }
+    };
+    tryPlace(timeTo, false);
+    const qint64 timeLate = positions.back().timeStart;
+    tryPlace(timeFrom, true);
+    const qint64 timeEarly = positions.back().timeFinish;
 
     // Each list comes out in time order: merged, not sorted.
     std::vector<qint64> timesLoad;
@@ -183,23 +241,6 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // there is moved on to where the work resumes (a change time itself), a finish back to
     // where it stopped, so those places need no move of their own.
     const bool bSkipIdle = HasOneResource(pTask);
-    const bool bRemember = IsMoveByTimeOnly(pTask);
-    if (bRemember)
-        load.BeginPlaces(pTask);
-    auto tryPlace = [&](qint64 c, bool bStart) {
-        SPosition position;
-        if (bRemember && load.FindPlace(c, bStart, position.timeStart, position.timeFinish)) {
-            positions.push_back(position);
-            return;
-        }
-        if (bStart)
-            MoveStart(pTask, c);
-        else
-            MoveFinish(pTask, c);
-        positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
-        if (bRemember)
-            load.RememberPlace(c, bStart, pTask->m_timeStart, pTask->m_timeFinish);
-    };
     CCurveCursor cursorIdle(demand);
     for (const qint64 c : times) {
         // c - 1 first: the cursor only moves forward.
@@ -210,8 +251,6 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         if (timeEarly < c && c < timeTo && !bIdleBefore)
             tryPlace(c, false);
     }
-    if (bRemember)
-        load.EndPlaces();
     std::stable_sort(positions.begin(), positions.end(),
                      [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; });
 
@@ -225,7 +264,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         kept.push_back(position);
     }
     if (kept.empty()) {
-        MoveStart(pTask, timeFrom);
+        placeAt(timeFrom);
         return 0.0;
     }
 
@@ -244,6 +283,6 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         if (kept[i].dScore < kept[nBest].dScore || (kept[i].dScore == kept[nBest].dScore && bLaterOnTie))
             nBest = i;
     }
-    MoveStart(pTask, bAllAlike ? timeFrom : kept[nBest].timeStart);
+    placeAt(bAllAlike ? timeFrom : kept[nBest].timeStart);
     return kept[nBest].dScore;
 }

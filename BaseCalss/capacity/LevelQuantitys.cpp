@@ -246,6 +246,9 @@ void CLevelQuantitys::ClearCache()
     m_times.clear();
     m_bTimesSorted = true;
     m_places.clear();
+    m_moves.clear();
+    m_aligned.clear();
+    m_memberPlaces.clear();
     m_moveClasses.clear();
     ForgetDemand();
 }
@@ -367,20 +370,52 @@ void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& s
     }
 }
 
+int CLevelQuantitys::GetPlaceClass(const std::vector<qint64>& signature) const
+{
+    const auto it = m_moveClasses.try_emplace(signature, int(m_moveClasses.size())).first;
+    if (m_places.size() <= size_t(it->second)) {
+        m_places.resize(size_t(it->second) + 1);
+        m_moves.resize(size_t(it->second) + 1);
+        m_aligned.resize(size_t(it->second) + 1);
+    }
+    return it->second;
+}
+
 void CLevelQuantitys::BeginPlaces(CTask* pTask) const
 {
-    if (HasNoDelayIn(pTask->m_serialsPrevious) || HasNoDelayIn(pTask->m_serialsNext))
+    GetMoveSignature(pTask, m_signatureScratch);
+    m_nPlaceClass = GetPlaceClass(m_signatureScratch);
+    m_nChainClass = m_nPlaceClass;
+    if (HasNoDelayIn(pTask->m_serialsPrevious) || HasNoDelayIn(pTask->m_serialsNext)) {
         GetChainMoveSignature(pTask, m_signatureScratch);
-    else
-        GetMoveSignature(pTask, m_signatureScratch);
-    const auto it = m_moveClasses.try_emplace(m_signatureScratch, int(m_moveClasses.size())).first;
-    m_nPlaceClass = it->second;
-    if (m_places.size() <= size_t(m_nPlaceClass))
-        m_places.resize(size_t(m_nPlaceClass) + 1);
+        m_nChainClass = GetPlaceClass(m_signatureScratch);
+    }
+    m_pPlaceTask = pTask;
     for (SPlaceList& list : m_places[size_t(m_nPlaceClass)]) {
         list.nCursor = 0;
         list.added.clear();
     }
+}
+
+bool CLevelQuantitys::FindAligned(qint64& timeStart, qint64& timeFinish) const
+{
+    if (m_nChainClass < 0)
+        return false;
+    const auto& aligned = m_aligned[size_t(m_nChainClass)];
+    const auto it = aligned.find({timeStart, timeFinish});
+    if (it == aligned.end())
+        return false;
+    timeStart = it->second.first;
+    timeFinish = it->second.second;
+    return true;
+}
+
+void CLevelQuantitys::RememberAligned(qint64 timeOwnStart, qint64 timeOwnFinish, qint64 timeStart,
+                                      qint64 timeFinish) const
+{
+    if (m_nChainClass >= 0)
+        m_aligned[size_t(m_nChainClass)].emplace(std::make_pair(timeOwnStart, timeOwnFinish),
+                                                 std::make_pair(timeStart, timeFinish));
 }
 
 bool CLevelQuantitys::FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const
@@ -389,9 +424,11 @@ bool CLevelQuantitys::FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64
         return false;
     SPlaceList& list = m_places[size_t(m_nPlaceClass)][bStart ? 1 : 0];
     const std::vector<SPlace>& places = list.places;
-    // Times come in ascending order; one that does not is searched from the start.
+    // Times come in ascending order; one that does not is searched for.
     if (list.nCursor > 0 && list.nCursor <= places.size() && places[list.nCursor - 1].t >= t)
-        list.nCursor = 0;
+        list.nCursor = size_t(std::lower_bound(places.begin(), places.end(), t,
+                                               [](const SPlace& place, qint64 tPlace) { return place.t < tPlace; }) -
+                              places.begin());
     while (list.nCursor < places.size() && places[list.nCursor].t < t)
         ++list.nCursor;
     if (list.nCursor == places.size() || places[list.nCursor].t != t)
@@ -428,6 +465,40 @@ void CLevelQuantitys::EndPlaces() const
         list.added.clear();
     }
     m_nPlaceClass = -1;
+    m_nChainClass = -1;
+    m_pPlaceTask = nullptr;
+}
+
+void CLevelQuantitys::MoveRemembered(CTask* pTask, qint64 t, bool bStart) const
+{
+    const auto move = [pTask, t, bStart]() {
+        if (bStart)
+            pTask->ChangeStartTime(t);
+        else
+            pTask->ChangeFinishTime(t);
+        pTask->AlignNoDelayChain(0);
+    };
+    if (m_nChainClass < 0 || pTask != m_pPlaceTask) {
+        move();
+        return;
+    }
+    std::vector<CTask*> tasks;
+    GetChainTasks(pTask, tasks);
+    auto& moves = m_moves[size_t(m_nChainClass)];
+    const auto it = moves.find({t, bStart});
+    if (it != moves.end()) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const SPlace& place = m_memberPlaces[it->second + i];
+            tasks[i]->SetStartTime(place.timeStart);
+            tasks[i]->SetFinishTime(place.timeFinish);
+            tasks[i]->UpdateResourceTimes();
+        }
+        return;
+    }
+    move();
+    moves.emplace(std::make_pair(t, bStart), m_memberPlaces.size());
+    for (const CTask* pMember : tasks)
+        m_memberPlaces.push_back({0, pMember->m_timeStart, pMember->m_timeFinish});
 }
 
 void CLevelQuantitys::EndBuild()

@@ -56,20 +56,28 @@ public:
     // task at the best place; dNoScore when nothing could be evaluated.
     double EvaluatePlacement(CTask* pTask, qint64 tFrom, qint64 tTo, const CResourceFilter* pFilter);
 
-    // The places a task reaches when moved to start (bStart) or finish at a time, as found
-    // before in this run: the placement of one task tries the same times in several windows,
-    // and tasks whose moves read the same things (same class) reach the same places. Only for
-    // a task whose move depends on nothing but the time (no dynamic redistribution, no time
-    // sheets; for a member of a no-delay chain, whose move aligns the chain, the same of
-    // every member and a plain chain: such a task's class is its own). BeginPlaces names the task whose places follow (its
-    // class is worked out there, so a task changed between placements gets the class of
-    // what it is then); FindPlace and RememberPlace take times in ascending order per
-    // direction (a walk, not a search, over the class's sorted places); EndPlaces files the
-    // new places.
+    // The places a task reaches by its own move to start (bStart) or finish at a time, as
+    // found before in this run: the placement of one task tries the same times in several
+    // windows, and tasks whose moves read the same things (same class) reach the same places.
+    // Only for a task whose move depends on nothing but the time (no dynamic redistribution,
+    // no time sheets; for a member of a no-delay chain the same of every member, and a plain
+    // chain). BeginPlaces names the task whose places follow (its class is worked out there,
+    // so a task changed between placements gets the class of what it is then); FindPlace and
+    // RememberPlace take times in ascending order per direction (a walk, not a search, over
+    // the class's sorted places); EndPlaces files the new places.
     void BeginPlaces(CTask* pTask) const;
     bool FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const;
     void RememberPlace(qint64 t, bool bStart, qint64 timeStart, qint64 timeFinish) const;
     void EndPlaces() const;
+    // For a member of a no-delay chain: where aligning the chain leaves the task after its
+    // own move left it at [timeStart, timeFinish) (the alignment depends on that place alone).
+    // The class is the task's own with its chain.
+    bool FindAligned(qint64& timeStart, qint64& timeFinish) const;
+    void RememberAligned(qint64 timeOwnStart, qint64 timeOwnFinish, qint64 timeStart, qint64 timeFinish) const;
+    // Moves the task named by BeginPlaces: its start (bStart) or finish to t, then aligns its
+    // no-delay chain. A move made before in this run is given back from memory: every
+    // member's place, and the assignments' times that follow from it.
+    void MoveRemembered(CTask* pTask, qint64 t, bool bStart) const;
 
     // The demand of one task for a filter over a window, kept for the placements of that
     // task (FindBestTaskPosition asks for windows inside it, where the kept curve holds the
@@ -200,7 +208,16 @@ private:
     mutable std::map<std::vector<qint64>, int> m_moveClasses;
     mutable std::vector<qint64> m_signatureScratch;
     mutable std::vector<std::array<SPlaceList, 2>> m_places; // by class: finish, start
-    mutable int m_nPlaceClass = -1;
+    // By class: where a whole move (time, direction) left the members, as an offset into
+    // m_memberPlaces (the members in chain order; the task alone without a chain).
+    mutable std::vector<std::map<std::pair<qint64, bool>, size_t>> m_moves;
+    mutable std::vector<SPlace> m_memberPlaces;
+    // By class: own place of a chain member -> its place with the chain aligned.
+    mutable std::vector<std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>>> m_aligned;
+    int GetPlaceClass(const std::vector<qint64>& signature) const;
+    mutable int m_nPlaceClass = -1; // the task's own moves
+    mutable int m_nChainClass = -1; // its moves with the chain (the own class without one)
+    mutable const CTask* m_pPlaceTask = nullptr;
     std::map<CContributor, SContribution> m_contributions;
     // The same contributions by hash, for the lookups of every cycle (the ordered map keeps
     // the order in which contributions leave the sums).

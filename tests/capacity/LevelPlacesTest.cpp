@@ -111,10 +111,11 @@ public:
         }
     }
 
-    // Members of no-delay chains (a move aligns the chain, which may shift the task itself):
-    // a place given back is the one the task reaches by its own move and alignment, whatever
-    // the members' places before. Chains of two to four with delays, other calendars and
-    // calendar disables among the members.
+    // Members of no-delay chains: the task's own move, the chain's alignment from the place
+    // it reached (which may shift the task itself) and the whole move with every member's
+    // place, each given back as the real moves make them, whatever the members' places
+    // before. Chains of two to four with delays, other calendars and calendar disables among
+    // the members.
     void testRememberedChainPlacesAreTheChainsOwn()
     {
         for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
@@ -134,8 +135,19 @@ public:
                 times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 48) * 1800);
             CLevelQuantitys load;
             int nFound = 0;
+            int nAligned = 0;
+            int nMoves = 0;
             for (int nRound = 0; nRound < 3; ++nRound) {
                 for (CTask* pTask : tasks) {
+                    std::vector<CTask*> chain;
+                    CLevelQuantitys::GetChainTasks(pTask, chain);
+                    // Scatters the chain: no answer may depend on where it was.
+                    const auto scatter = [&]() {
+                        for (CTask* pMember : chain) {
+                            if (random() % 2 == 0)
+                                pMember->ChangeStartTime(times[random() % times.size()]);
+                        }
+                    };
                     std::vector<qint64> tried;
                     for (const qint64 t : times) {
                         if (random() % 2 == 0)
@@ -146,35 +158,68 @@ public:
                     load.BeginPlaces(pTask);
                     for (const qint64 t : tried) {
                         for (const bool bStart : {true, false}) {
-                            // Scatter the chain first: the place must not depend on it.
-                            std::vector<CTask*> chain;
-                            CLevelQuantitys::GetChainTasks(pTask, chain);
-                            for (CTask* pMember : chain) {
-                                if (pMember != pTask && random() % 2 == 0)
-                                    pMember->ChangeStartTime(times[random() % times.size()]);
-                            }
+                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                        std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                            scatter();
                             if (bStart)
                                 pTask->ChangeStartTime(t);
                             else
                                 pTask->ChangeFinishTime(t);
-                            pTask->AlignNoDelayChain(0);
+                            const qint64 timeOwnStart = pTask->m_timeStart;
+                            const qint64 timeOwnFinish = pTask->m_timeFinish;
                             qint64 timeStart = 0;
                             qint64 timeFinish = 0;
-                            if (!load.FindPlace(t, bStart, timeStart, timeFinish)) {
-                                load.RememberPlace(t, bStart, pTask->m_timeStart, pTask->m_timeFinish);
-                                continue;
+                            if (load.FindPlace(t, bStart, timeStart, timeFinish)) {
+                                ++nFound;
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeOwnStart, timeStart);
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeOwnFinish, timeFinish);
+                            } else {
+                                load.RememberPlace(t, bStart, timeOwnStart, timeOwnFinish);
                             }
-                            ++nFound;
-                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
-                                                        std::to_string(pTask->m_nId) + " at " + std::to_string(t);
-                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeStart, timeStart);
-                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeFinish, timeFinish);
+                            if (chain.size() < 2)
+                                continue;
+                            pTask->AlignNoDelayChain(0);
+                            timeStart = timeOwnStart;
+                            timeFinish = timeOwnFinish;
+                            if (load.FindAligned(timeStart, timeFinish)) {
+                                ++nAligned;
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " aligned", pTask->m_timeStart, timeStart);
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " aligned", pTask->m_timeFinish, timeFinish);
+                            } else {
+                                load.RememberAligned(timeOwnStart, timeOwnFinish, pTask->m_timeStart,
+                                                     pTask->m_timeFinish);
+                            }
                         }
+                    }
+                    // Whole moves: every member where the real move puts it.
+                    for (int n = 0; n < 4; ++n) {
+                        const qint64 t = times[random() % 6];
+                        const bool bStart = random() % 2 == 0;
+                        scatter();
+                        load.MoveRemembered(pTask, t, bStart);
+                        std::vector<std::pair<qint64, qint64>> remembered;
+                        for (const CTask* pMember : chain)
+                            remembered.emplace_back(pMember->m_timeStart, pMember->m_timeFinish);
+                        scatter();
+                        if (bStart)
+                            pTask->ChangeStartTime(t);
+                        else
+                            pTask->ChangeFinishTime(t);
+                        pTask->AlignNoDelayChain(0);
+                        for (size_t i = 0; i < chain.size(); ++i) {
+                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                        std::to_string(pTask->m_nId) + " member " + std::to_string(i);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, chain[i]->m_timeStart, remembered[i].first);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, chain[i]->m_timeFinish, remembered[i].second);
+                        }
+                        ++nMoves;
                     }
                     load.EndPlaces();
                 }
             }
             CPPUNIT_ASSERT_MESSAGE("places were found again", nFound > 500);
+            CPPUNIT_ASSERT_MESSAGE("alignments were found again", nAligned > 100);
+            CPPUNIT_ASSERT(nMoves > 0);
         }
     }
 
