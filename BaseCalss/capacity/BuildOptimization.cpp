@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -134,6 +135,11 @@ private:
     // levelling): whether it uses the levelled resource, whether it has a no-delay link.
     std::vector<char> m_levelled;
     std::vector<char> m_noDelay;
+    // Where each task stands in m_tasks.
+    std::unordered_map<const CTask*, size_t> m_taskIndex;
+    // The others' filter of a chain member: the filter of all resources for a member that uses
+    // no levelled resource (the same demand, whose curves the load keeps from entry to entry).
+    CLevelQuantitys::CMemberFilter m_memberOthers;
 };
 
 bool CLevelRun::AskExtension(qint64 timeEnd) const
@@ -156,6 +162,12 @@ ELevelResult CLevelRun::Run()
     m_pPack->AddResourcesToFilter(m_filterAll, 0);
     m_filterAll.SelectAll(typeResourceMaterial, 0);
     m_pPack->GetAllTasks(m_tasks);
+    for (const CTask* pTask : m_tasks)
+        m_taskIndex.emplace(pTask, m_taskIndex.size());
+    m_memberOthers = [this](const CTask* pMember) -> const CResourceFilter* {
+        const auto it = m_taskIndex.find(pMember);
+        return it != m_taskIndex.end() && !m_levelled[it->second] ? &m_filterAll : &m_filterOthers;
+    };
     Report(1);
     for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry)
         LevelEntry(nEntry);
@@ -212,9 +224,9 @@ bool CLevelRun::Cycle(qsizetype nEntry)
         const bool bLevelled = m_levelled[nIndex] != 0;
         const bool bNoDelay = m_noDelay[nIndex] != 0;
         ++nIndex;
-        // For a task without a chain that uses no levelled resource the others' demand is
-        // its demand for all resources, which the load keeps from the entries before.
-        const CResourceFilter* pOthers = bLevelled || bNoDelay ? &m_filterOthers : &m_filterAll;
+        // For a task that uses no levelled resource the others' demand is its demand for all
+        // resources, which the load keeps from the entries before (in a chain, per member).
+        const CResourceFilter* pOthers = bLevelled ? &m_filterOthers : &m_filterAll;
         if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
             m_load.AddShapeDemand(pTask, pOthers, dWeightOthers);
             if (bLevelled)
@@ -223,7 +235,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
                 pTask->m_nBuildMark = nLevelMarkHeld;
             continue;
         }
-        m_load.AddSpreadDemand(pTask, pOthers, dWeightOthers);
+        m_load.AddSpreadDemand(pTask, pOthers, dWeightOthers, bNoDelay ? m_memberOthers : nullptr);
         if (pTask->GetDuration() > 0 && bLevelled) {
             m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
             m_candidates.push_back(pTask);
@@ -233,7 +245,8 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     if (m_candidates.empty())
         return false;
     CTask* pTask = Choose();
-    m_load.SubtractSpreadDemand(pTask, &m_filterOthers, dWeightOthers);
+    m_load.SubtractSpreadDemand(pTask, &m_filterOthers, dWeightOthers,
+                                m_noDelay[m_taskIndex.at(pTask)] ? m_memberOthers : nullptr);
     m_load.SubtractSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
     Place(pTask);
 

@@ -566,11 +566,13 @@ void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter
         Add(demand);
 }
 
-void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
+void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilterTask, double dWeight,
+                                      const CMemberFilter& memberFilter)
 {
     std::vector<CTask*>& tasks = m_chainScratch;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
+        const CResourceFilter* pFilter = memberFilter ? memberFilter(pMember) : pFilterTask;
         if (m_bBuilding) {
             const SDemandKey& key = GetBuildSpreadKey(pMember);
             Contribute({pTask->m_nId, pMember->m_nId, pFilter, dWeight}, key,
@@ -600,11 +602,13 @@ void CLevelQuantitys::SubtractPoints(const std::vector<SStep>& points)
     }
 }
 
-void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight)
+void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* pFilterTask, double dWeight,
+                                           const CMemberFilter& memberFilter)
 {
     std::vector<CTask*> tasks;
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
+        const CResourceFilter* pFilter = memberFilter ? memberFilter(pMember) : pFilterTask;
         // The curve made for this cycle's load serves while its inputs are unchanged.
         const auto it = FindContribution({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
         if (it != m_contributions.end() && it->second.nGeneration == m_nGeneration &&

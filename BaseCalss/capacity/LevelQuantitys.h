@@ -7,6 +7,7 @@
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -46,10 +47,15 @@ public:
     void AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight);
     // The demand of the task and of every task of its no-delay chain spread over each one's
     // float window (CTask::GetSpreadQuantitys), times the weight.
-    void AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight);
+    // pMemberFilter, when given, names the filter of each member instead (the caller's
+    // choice of the same curve under a filter whose contributions outlive the other's).
+    using CMemberFilter = std::function<const CResourceFilter*(const CTask* pMember)>;
+    void AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight,
+                         const CMemberFilter& memberFilter = {});
     // Takes such a spread demand out again: the same curves, subtracted at this curve's
     // points (every point of them exists here, since they were added before).
-    void SubtractSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight);
+    void SubtractSpreadDemand(CTask* pTask, const CResourceFilter* pFilter, double dWeight,
+                              const CMemberFilter& memberFilter = {});
     // Places the task in [tFrom, tTo) against this load (the load of all other tasks) and
     // returns the best score: the lowest peak, or, for a task of a no-delay chain, the lowest
     // over the chain members' placements of their highest peak plus head count. Leaves the

@@ -60,6 +60,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRememberedChainPlacesAreTheChainsOwn);
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
+    CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -354,6 +355,63 @@ public:
                     CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, pFresh->m_dValue, pKept->m_dValue, 1e-6);
                 }
             }
+        }
+    }
+
+    // A chain member that uses no levelled resource adds its others' demand under the filter
+    // of all resources: the load is the one every member adds under the others' filter.
+    void testMembersWithoutLevelledResourceUseAllFilter()
+    {
+        for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
+            std::mt19937 random(nSeed + 400);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            for (size_t n = 0; n + 4 <= tasks.size(); n += 4) {
+                for (size_t i = 0; i + 1 < 2 + random() % 3; ++i)
+                    fx.AddLink(tasks[n + i], tasks[n + i + 1], typeConnectSerial1FSW);
+            }
+            for (CTask* pTask : tasks) {
+                pTask->m_timeEarliestStart = pTask->m_timeStart;
+                pTask->m_timeLatestFinish = pTask->m_timeFinish + qint64(1 + random() % 6) * 86400;
+                pTask->m_timeStart += 3600;
+            }
+            const int nLevelled = arrEmployees[nSeed % 3];
+            CResourceFilter filterAll;
+            for (const int nId : arrEmployees)
+                filterAll.AddResource(typeResourceEmployee, nId, 1);
+            CResourceFilter filterOthers;
+            filterOthers = filterAll;
+            filterOthers.GetMapResources(typeResourceEmployee)[nLevelled] = 0;
+            filterOthers.SetDirty();
+            CResourceFilter filterLevelled;
+            filterLevelled.AddResource(typeResourceEmployee, nLevelled, 1);
+            const CLevelQuantitys::CMemberFilter memberFilter = [&](const CTask* pMember) {
+                return CLevelQuantitys::HasSelectedAssignment(pMember, &filterLevelled) ? &filterOthers : &filterAll;
+            };
+            CLevelQuantitys plain;
+            CLevelQuantitys split;
+            plain.BeginBuild();
+            split.BeginBuild();
+            for (CTask* pTask : tasks) {
+                plain.AddSpreadDemand(pTask, &filterOthers, 0.1);
+                split.AddSpreadDemand(pTask, &filterOthers, 0.1, memberFilter);
+            }
+            plain.EndBuild();
+            split.EndBuild();
+            const std::string strCase = "seed " + std::to_string(nSeed);
+            CPPUNIT_ASSERT_MESSAGE(strCase, !plain.IsEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plain.GetCount(), split.GetCount());
+            const CResourceQuantity* pSplit = split.GetFirst();
+            for (const CResourceQuantity* pPlain = plain.GetFirst(); pPlain;
+                 pPlain = pPlain->m_pNext, pSplit = pSplit->m_pNext) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pPlain->m_nTime, pSplit->m_nTime);
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, pPlain->m_dValue, pSplit->m_dValue, 1e-9);
+            }
+            // Taken out again under the same choice, nothing is left.
+            for (CTask* pTask : tasks)
+                split.SubtractSpreadDemand(pTask, &filterOthers, 0.1, memberFilter);
+            for (const CResourceQuantity* pPoint = split.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, 0.0, pPoint->m_dValue, 1e-9);
         }
     }
 };
