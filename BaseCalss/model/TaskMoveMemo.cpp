@@ -90,3 +90,54 @@ void CTaskMoveMemo::Remember(const CTask& task, qint64 t, bool bStart, quint64 n
     places.slots[places.nNext] = {t, nFingerprint, place, bStart, true};
     places.nNext = (places.nNext + 1) % nSlots;
 }
+
+quint32 CTaskMoveMemo::BalanceKey(EBalance nBalance, int nDirection)
+{
+    constexpr int nDirections = 1 << 20;
+    if (nDirection < 0 || nDirection >= nDirections)
+        return 0;
+    return 1 + quint32(nBalance) + 4 * quint32(nDirection);
+}
+
+size_t CTaskMoveMemo::BalanceSet(qint64 t, quint32 nKey)
+{
+    const quint64 nHash = (quint64(t) ^ (quint64(nKey) << 40)) * 0x9e3779b97f4a7c15ull;
+    return size_t(nHash >> 60) % nBalanceSets;
+}
+
+bool CTaskMoveMemo::FindBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection, quint64 nFingerprint,
+                                qint64& tAnswer) const
+{
+    const quint32 nKey = BalanceKey(nBalance, nDirection);
+    if (nKey == 0)
+        return false;
+    const auto it = m_balances.find(&task);
+    if (it == m_balances.end() || it->second.nFingerprint != nFingerprint)
+        return false;
+    const SBalanceSlot* pSet = &it->second.slots[BalanceSet(t, nKey) * nBalanceWays];
+    for (size_t n = 0; n < nBalanceWays; ++n) {
+        if (pSet[n].nKey == nKey && pSet[n].t == t) {
+            tAnswer = pSet[n].tAnswer;
+            ++m_nBalancesServed;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CTaskMoveMemo::RememberBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection,
+                                    quint64 nFingerprint, qint64 tAnswer)
+{
+    const quint32 nKey = BalanceKey(nBalance, nDirection);
+    if (nKey == 0)
+        return;
+    STaskBalances& balances = m_balances[&task];
+    if (balances.nFingerprint != nFingerprint) {
+        balances.slots.fill(SBalanceSlot());
+        balances.nFingerprint = nFingerprint;
+    }
+    const size_t nSet = BalanceSet(t, nKey);
+    quint8& nWay = balances.nextWay[nSet];
+    balances.slots[nSet * nBalanceWays + nWay] = {t, tAnswer, nKey};
+    nWay = quint8((nWay + 1) % nBalanceWays);
+}

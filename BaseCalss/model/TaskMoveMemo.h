@@ -14,6 +14,13 @@
 // cycle, the same ones from cycle to cycle), so the memory stays small and near: one hash
 // of the task's address, then a scan of a few slots. Tasks are known by address: no task
 // may be deleted while a memo is in scope.
+// The memo also keeps the answers of the task's calendar balances (CTask::
+// GetCalendarBalanceStartTime1 and its kin: pure answers of the task's calendars for its
+// duration and assignments), under the same rules: known by task, balance, direction and
+// time, for the task's fingerprint (a task whose fingerprint changed forgets them all); the
+// passes over no-delay chains ask the same few dozen of them for every chain in every
+// cycle. Each task keeps up to nBalanceSlots answers in sets of nBalanceWays by a hash of
+// the question, each set refilled in turn: a question is looked for in one set only.
 #include <QtGlobal>
 
 #include <array>
@@ -62,7 +69,21 @@ public:
     // How many moves the memo answered.
     qint64 GetServedCount() const { return m_nServed; }
 
+    // The task's calendar balances: start or finish, 1 (from any time) or 2 (for a given
+    // finish or start, in a direction).
+    enum EBalance : quint8 { balanceStart1, balanceFinish1, balanceStart2, balanceFinish2 };
+    // The answer remembered for the balance of the task at t in the direction.
+    bool FindBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection, quint64 nFingerprint,
+                     qint64& tAnswer) const;
+    void RememberBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection, quint64 nFingerprint,
+                         qint64 tAnswer);
+    // How many balances the memo answered.
+    qint64 GetBalancesServedCount() const { return m_nBalancesServed; }
+
     static constexpr size_t nSlots = 8;
+    static constexpr size_t nBalanceWays = 4;
+    static constexpr size_t nBalanceSets = 16;
+    static constexpr size_t nBalanceSlots = nBalanceWays * nBalanceSets;
 
 private:
     struct SSlot {
@@ -78,7 +99,24 @@ private:
         size_t nNext = 0;
     };
 
+    // A balance's answer; nKey names the balance and direction (see BalanceKey), 0 unused.
+    struct SBalanceSlot {
+        qint64 t = 0;
+        qint64 tAnswer = 0;
+        quint32 nKey = 0;
+    };
+    struct STaskBalances {
+        quint64 nFingerprint = 0;
+        std::array<SBalanceSlot, nBalanceSlots> slots;
+        std::array<quint8, nBalanceSets> nextWay{};
+    };
+    // The key of a balance in a direction; 0 for a direction that is not remembered.
+    static quint32 BalanceKey(EBalance nBalance, int nDirection);
+    static size_t BalanceSet(qint64 t, quint32 nKey);
+
     CTaskMoveMemo* m_pOuter;
     mutable qint64 m_nServed = 0;
+    mutable qint64 m_nBalancesServed = 0;
     std::unordered_map<const CTask*, STaskPlaces> m_tasks;
+    std::unordered_map<const CTask*, STaskBalances> m_balances;
 };

@@ -298,24 +298,49 @@ qint64 CTask::GetValidFinishTime(qint64 t)
 
 // --- balances -----------------------------------------------------------------------
 
+namespace
+{
+
+// Asks a balance, or gives back the answer the memo in scope remembers for it.
+template <class Answer>
+qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
+{
+    CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
+    if (!pMemo || !CTaskMoveMemo::IsEligible(task))
+        return answer();
+    const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
+    qint64 tAnswer = 0;
+    if (pMemo->FindBalance(task, t, nBalance, nDirection, nFingerprint, tAnswer))
+        return tAnswer;
+    tAnswer = answer();
+    pMemo->RememberBalance(task, t, nBalance, nDirection, nFingerprint, tAnswer);
+    return tAnswer;
+}
+
+} // namespace
+
 qint64 CTask::GetCalendarBalanceStartTime2(qint64 tFinish, int nDirection)
 {
-    return BalanceStartTime2(*this, STimeContext(*this), tFinish, nDirection);
+    return BalanceRemembered(*this, tFinish, CTaskMoveMemo::balanceStart2, nDirection,
+                             [&] { return BalanceStartTime2(*this, STimeContext(*this), tFinish, nDirection); });
 }
 
 qint64 CTask::GetCalendarBalanceFinishTime2(qint64 tStart, int nDirection)
 {
-    return BalanceFinishTime2(*this, STimeContext(*this), tStart, nDirection);
+    return BalanceRemembered(*this, tStart, CTaskMoveMemo::balanceFinish2, nDirection,
+                             [&] { return BalanceFinishTime2(*this, STimeContext(*this), tStart, nDirection); });
 }
 
 qint64 CTask::GetCalendarBalanceStartTime1(qint64 t)
 {
-    return BalanceStartTime1(*this, STimeContext(*this), t);
+    return BalanceRemembered(*this, t, CTaskMoveMemo::balanceStart1, 0,
+                             [&] { return BalanceStartTime1(*this, STimeContext(*this), t); });
 }
 
 qint64 CTask::GetCalendarBalanceFinishTime1(qint64 t)
 {
-    return BalanceFinishTime1(*this, STimeContext(*this), t);
+    return BalanceRemembered(*this, t, CTaskMoveMemo::balanceFinish1, 0,
+                             [&] { return BalanceFinishTime1(*this, STimeContext(*this), t); });
 }
 
 qint64 CTask::GetPrimaryStartTime(qint64 t, int nFlag)

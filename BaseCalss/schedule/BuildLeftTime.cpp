@@ -26,13 +26,14 @@ public:
 
 private:
     void MoveUp(SPassTask& state);          // to its limit when it starts before it
-    void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
+    void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void Finish(SPassTask& state);
 
     int m_nMode;
     qint64 m_timeStart;
     bool m_bWeights; // path weights built and written
     CPassNetwork& m_net;
+    std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
@@ -51,14 +52,15 @@ void CForwardPass::Finish(SPassTask& state)
     m_net.RemoveWaiting(state);
 }
 
-void CForwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
+void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
+    const std::vector<CTask*>& tasks = chain.m_tasks;
     const size_t n = tasks.size();
     // Each delay is counted where it applies, after the chain has moved.
-    std::vector<CSerialDelay> delays;
-    delays.reserve(size_t(chain.GetCount()));
-    for (const CSerial* pSerial : chain)
-        delays.emplace_back(pSerial);
+    m_delays.clear();
+    for (const CSerial* pSerial : chain.m_links)
+        m_delays.emplace_back(pSerial);
+    const std::vector<CSerialDelay>& delays = m_delays;
     CTask* pFirst = tasks.front();
     CTask* pLast = tasks.back();
     const qint64 nStep = std::max<qint64>(1, pFirst->GetStepTime());
@@ -192,9 +194,10 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         }
         if (m_net.IsWaitingEmpty())
             break;
-        if (!m_net.PlaceReadyChain(
-                [&](const CSerials& chain, const std::vector<CTask*>& tasks) { PlaceChain(chain, tasks, pReport); }))
+        const SPassChain* pChain = m_net.NextReadyChain();
+        if (!pChain)
             break; // nothing ready and nothing queued: the rest waits on a cycle
+        PlaceChain(*pChain, pReport);
     }
 
     m_net.ReportUnplaced(pReport, u"BuildLeftTime");

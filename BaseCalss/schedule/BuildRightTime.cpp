@@ -24,10 +24,11 @@ public:
 
 private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
-    void PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport);
+    void PlaceChain(const SPassChain& chain, SPassReport* pReport);
 
     int m_nMode;
     CPassNetwork& m_net;
+    std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
@@ -39,14 +40,15 @@ void CBackwardPass::MoveDown(SPassTask& state)
         pTask->ChangeFinishTime(pTask->m_timeFinish);
 }
 
-void CBackwardPass::PlaceChain(const CSerials& chain, const std::vector<CTask*>& tasks, SPassReport* pReport)
+void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
+    const std::vector<CTask*>& tasks = chain.m_tasks;
     const size_t n = tasks.size();
     // Each delay is counted where it applies, after the chain has moved.
-    std::vector<CSerialDelay> delays;
-    delays.reserve(size_t(chain.GetCount()));
-    for (const CSerial* pSerial : chain)
-        delays.emplace_back(pSerial);
+    m_delays.clear();
+    for (const CSerial* pSerial : chain.m_links)
+        m_delays.emplace_back(pSerial);
+    const std::vector<CSerialDelay>& delays = m_delays;
     CTask* pFirst = tasks.front();
     CTask* pLast = tasks.back();
     const qint64 nStep = std::max<qint64>(1, pLast->GetStepTime());
@@ -181,9 +183,10 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
         }
         if (m_net.IsWaitingEmpty())
             break;
-        if (!m_net.PlaceReadyChain(
-                [&](const CSerials& chain, const std::vector<CTask*>& tasks) { PlaceChain(chain, tasks, pReport); }))
-            break;
+        const SPassChain* pChain = m_net.NextReadyChain();
+        if (!pChain)
+            break; // nothing ready and nothing queued: the rest waits on a cycle
+        PlaceChain(*pChain, pReport);
     }
 
     m_net.ReportUnplaced(pReport, u"BuildRightTime");

@@ -147,6 +147,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
                 }
     }
     m_queue.reserve(m_links.size());
+    m_chainOf.assign(nTasks, -1);
 
     std::vector<int> componentOfRoot(m_tasks.size(), -1);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
@@ -212,8 +213,6 @@ void CPassNetwork::Restart()
     m_nWaiting = 0;
     m_candidates.clear();
     m_nNextSeq = 0;
-    m_chain.RemoveAll();
-    m_chainTasks.clear();
 }
 
 CPassNetwork::~CPassNetwork()
@@ -322,9 +321,9 @@ void CPassNetwork::ReportUnplaced(SPassReport* pReport, const char16_t* pszPass)
     theLogger.Log(1000, u"%s: links form a cycle, %d tasks not placed", pszPass, nUnplaced);
 }
 
-bool CPassNetwork::IsChainReady(const std::vector<CTask*>& tasks) const
+bool CPassNetwork::IsChainReady(const SPassChain& chain) const
 {
-    for (const CTask* pTask : tasks) {
+    for (const CTask* pTask : chain.m_tasks) {
         const SPassTask& state = Of(pTask);
         if (state.m_nCount != state.m_nNoDelayNear)
             return false;
@@ -332,18 +331,31 @@ bool CPassNetwork::IsChainReady(const std::vector<CTask*>& tasks) const
     return true;
 }
 
-bool CPassNetwork::PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place)
+const SPassChain& CPassNetwork::ChainOf(int nIndex)
+{
+    int& nChain = m_chainOf[size_t(nIndex)];
+    if (nChain >= 0)
+        return m_chains[size_t(nChain)];
+    CSerials links;
+    m_tasks[size_t(nIndex)].m_pTask->GetNoDelayChain(links);
+    SPassChain chain;
+    for (CSerial* pSerial : links)
+        chain.m_links.push_back(pSerial);
+    PassChainTasks(links, chain.m_tasks);
+    nChain = int(m_chains.size());
+    m_chains.push_back(std::move(chain));
+    return m_chains.back();
+}
+
+const SPassChain* CPassNetwork::NextReadyChain()
 {
     while (SPassTask* pWaiting = NextCandidate()) {
-        m_chain.RemoveAll();
-        pWaiting->m_pTask->GetNoDelayChain(m_chain);
-        PassChainTasks(m_chain, m_chainTasks);
-        if (m_chainTasks.empty() || !IsChainReady(m_chainTasks))
+        const SPassChain& chain = ChainOf(int(pWaiting - m_tasks.data()));
+        if (chain.m_tasks.empty() || !IsChainReady(chain))
             continue;
-        place(m_chain, m_chainTasks);
-        return true;
+        return &chain;
     }
-    return false;
+    return nullptr;
 }
 
 bool PassIsFree(const SPassTask& state, int nMode)

@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -23,6 +22,14 @@ void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 
 // Appends the tasks of the pack's tree: its own, then each sub-pack's, depth first.
 void PassTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks);
+
+// A no-delay chain as CTask::GetNoDelayChain gives it from one of its tasks: the links in
+// that order and the tasks they join (see PassChainTasks). Links never change while a
+// network lives, so neither does the chain.
+struct SPassChain {
+    std::vector<CSerial*> m_links;
+    std::vector<CTask*> m_tasks;
+};
 
 // The state of one task in a pass, one cache line: the links reach the states of their
 // tasks in any order. The task's duration and volume, read once, are kept apart.
@@ -130,10 +137,12 @@ public:
     void QueueFarLinks(const SPassTask& state);
 
     // Every task of the chain has had all its links processed but its no-delay ones.
-    bool IsChainReady(const std::vector<CTask*>& tasks) const;
-    // Looks through the waiting tasks for a no-delay chain that is ready and hands it to
-    // place(chain, tasks); false when there is none (the rest waits on a cycle).
-    bool PlaceReadyChain(const std::function<void(const CSerials&, const std::vector<CTask*>&)>& place);
+    bool IsChainReady(const SPassChain& chain) const;
+    // Looks through the waiting tasks for a no-delay chain that is ready, for the pass to
+    // place; null when there is none (the rest waits on a cycle).
+    const SPassChain* NextReadyChain();
+    // The chain read from the task of the index, read once in the network's life.
+    const SPassChain& ChainOf(int nIndex);
 
     // Names the tasks that were never placed (a cycle) in the report and the trace log.
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
@@ -150,8 +159,8 @@ private:
     std::set<qint64> m_candidates;
     std::vector<std::vector<int>> m_components; // task indexes per no-delay group
     qint64 m_nNextSeq = 0;
-    CSerials m_chain;
-    std::vector<CTask*> m_chainTasks;
+    std::vector<int> m_chainOf;      // by task index: its chain in m_chains, -1 not read yet
+    std::deque<SPassChain> m_chains; // stays where it is while others are added
     CPack* m_pRoot;
     std::vector<int> m_noDelayFar; // the counts as built, by task index
     std::vector<int> m_noDelayNear;

@@ -1,7 +1,8 @@
 // Task moves served by the move memo against the same moves computed every time: two
 // copies of generated projects take the same series of moves, one with a memo in scope;
 // the series repeats times so that the memo answers most of them, and changes durations
-// now and then, which the memo must notice.
+// now and then, which the memo must notice. The calendar balances the memo remembers are
+// checked the same way, with changes of everything their fingerprint covers in between.
 #include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -64,9 +65,30 @@ class CTaskMoveMemoTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CTaskMoveMemoTest);
     CPPUNIT_TEST(testMemoAnswersAsTheMove);
     CPPUNIT_TEST(testMoveIsItsBalances);
+    CPPUNIT_TEST(testMemoAnswersAsTheBalances);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    void testMemoAnswersAsTheBalances()
+    {
+        for (unsigned nSeed = 31; nSeed <= 38; ++nSeed) {
+            const bool bTrusted = nSeed % 4 == 0;
+            const std::vector<SQuestion> questions = MakeQuestions(nSeed);
+            CModelFixture fxPlain;
+            const std::vector<qint64> expected = Ask(Generate(fxPlain, nSeed, bTrusted), questions);
+            CModelFixture fxMemo;
+            const std::vector<CTask*> tasks = Generate(fxMemo, nSeed, bTrusted);
+            CTaskMoveMemo memo;
+            const std::vector<qint64> actual = Ask(tasks, questions);
+            for (size_t n = 0; n < questions.size(); ++n) {
+                const std::string strCase = "seed " + std::to_string(nSeed) + " question " + std::to_string(n) +
+                                            " balance " + std::to_string(questions[n].nBalance);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[n], actual[n]);
+            }
+            CPPUNIT_ASSERT_MESSAGE("the memo answered", memo.GetBalancesServedCount() > 1000);
+        }
+    }
+
     void testMemoAnswersAsTheMove()
     {
         for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
@@ -167,6 +189,91 @@ private:
             moves.push_back(move);
         }
         return moves;
+    }
+
+    // A balance question (nBalance 0 to 5: start 1, finish 1, start 2 and finish 2 in
+    // either direction) at a time, or (nChange > 0) a change of what the balances read.
+    struct SQuestion {
+        size_t nTask = 0;
+        int nBalance = 0;
+        qint64 t = 0;
+        int nChange = 0; // 1 duration, 2 one volume, 3 primary start, 4 employee added, 5 booked
+        qint64 nValue = 0;
+    };
+
+    static std::vector<SQuestion> MakeQuestions(unsigned nSeed)
+    {
+        std::mt19937 random(nSeed * 104729);
+        std::vector<qint64> times;
+        for (int n = 0; n < 6; ++n)
+            times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 24) * nHour);
+        std::vector<SQuestion> questions;
+        for (int n = 0; n < 3000; ++n) {
+            SQuestion question;
+            question.nTask = random() % 12;
+            if (random() % 60 == 0) {
+                question.nChange = 1 + int(random() % 5);
+                question.nValue = qint64(random() % 41) * nHour;
+            }
+            question.nBalance = int(random() % 6);
+            question.t = times[random() % times.size()];
+            questions.push_back(question);
+        }
+        return questions;
+    }
+
+    // The answer to each question; 0 after a change.
+    static std::vector<qint64> Ask(const std::vector<CTask*>& tasks, const std::vector<SQuestion>& questions)
+    {
+        std::vector<qint64> answers;
+        for (const SQuestion& question : questions) {
+            CTask* pTask = tasks[question.nTask];
+            CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+            qint64 tAnswer = 0;
+            switch (question.nChange) {
+            case 1:
+                SetDuration(pTask, question.nValue);
+                break;
+            case 2:
+                if (!employees.IsEmpty())
+                    employees.GetHead()->SetVolume(question.nValue / 2);
+                break;
+            case 3:
+                pTask->m_bPrimaryStart = pTask->m_bPrimaryStart ? 0 : 1;
+                break;
+            case 4:
+                for (const int nId : arrEmployees) {
+                    if (!employees.Find(nId)) {
+                        Assign(pTask, nId, question.nValue);
+                        break;
+                    }
+                }
+                break;
+            case 5:
+                for (CResourceVirtual* pVirtual : employees)
+                    pVirtual->GetTimeSheets().AddPeriod(July2024(1) + 8 * nHour, July2024(1) + 12 * nHour, 1);
+                break;
+            default:
+                switch (question.nBalance) {
+                case 0:
+                    tAnswer = pTask->GetCalendarBalanceStartTime1(question.t);
+                    break;
+                case 1:
+                    tAnswer = pTask->GetCalendarBalanceFinishTime1(question.t);
+                    break;
+                case 2:
+                case 3:
+                    tAnswer = pTask->GetCalendarBalanceStartTime2(question.t, question.nBalance - 2);
+                    break;
+                default:
+                    tAnswer = pTask->GetCalendarBalanceFinishTime2(question.t, question.nBalance - 4);
+                    break;
+                }
+                break;
+            }
+            answers.push_back(tAnswer);
+        }
+        return answers;
     }
 
     // The task's place after each move.

@@ -2,17 +2,24 @@
 // of a generated project (links of every type, delays, no-delay chains, fixed and begun
 // tasks, two packs) go through rounds in which build marks and dates change as levelling
 // changes them; after every forward and every backward pass each task's dates, path
-// weights and pass fields are equal.
+// weights and pass fields are equal. The second test runs the kept side as levelling does,
+// with a move memo in scope, over chains that fork and join (each task's chain is kept in
+// the network in the order a walk from that task gives), and changes durations between
+// rounds, which the memo's remembered balances must notice.
 #include "BaseCalss/schedule/RepeatedPasses.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +28,9 @@ namespace
 {
 constexpr qint64 nHour = 3600;
 
-std::vector<CTask*> Generate(CModelFixture& fx, unsigned nSeed)
+// With bForks no-delay links are more frequent and may leave any of the last few tasks, and
+// some tasks get a second one: chains fork and join.
+std::vector<CTask*> Generate(CModelFixture& fx, unsigned nSeed, bool bForks = false)
 {
     std::mt19937 random(nSeed);
     CPack* pRoot = fx.Root();
@@ -41,14 +50,22 @@ std::vector<CTask*> Generate(CModelFixture& fx, unsigned nSeed)
         if (random() % 15 == 0)
             pTask->m_bFixTime = 1;
         if (!tasks.empty() && random() % 4 != 0) {
-            const bool bChain = random() % 4 == 0 && tasks.back()->m_serialsNext.IsEmpty();
+            const bool bChain = random() % (bForks ? 2 : 4) == 0 && (bForks || tasks.back()->m_serialsNext.IsEmpty());
             CTask* pEarlier =
-                bChain ? tasks.back() : tasks[tasks.size() - 1 - random() % std::min<size_t>(tasks.size(), 10)];
+                bChain && !bForks
+                    ? tasks.back()
+                    : tasks[tasks.size() - 1 - random() % std::min<size_t>(tasks.size(), bChain ? 3 : 10)];
             static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
                                         typeConnectSerial4SF};
             CSerial* pSerial = fx.AddLink(pEarlier, pTask, bChain ? typeConnectSerial1FSW : types[random() % 4]);
             if (!bChain && random() % 3 == 0)
                 pSerial->m_nDelayTime = qint64(random() % 16) * nHour;
+            // Now and then a second no-delay link joins a chain.
+            if (bForks && random() % 4 == 0 && tasks.size() > 4) {
+                CTask* pOther = tasks[tasks.size() - 2 - random() % 3];
+                if (pOther != pEarlier)
+                    fx.AddLink(pOther, pTask, typeConnectSerial1FSW);
+            }
         }
         tasks.push_back(pTask);
     }
@@ -89,50 +106,118 @@ class CRepeatedPassesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CRepeatedPassesTest);
     CPPUNIT_TEST(testKeptNetworksPassAsNewOnes);
+    CPPUNIT_TEST(testKeptNetworksWithMemoPassAsNewOnes);
+    CPPUNIT_TEST(testKeptChainsAreTheWalkedOnes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
-    void testKeptNetworksPassAsNewOnes()
+    // The chain a network keeps for a task is the one a walk from that task gives (links and
+    // tasks in order), asked in any order of the tasks, in either direction, before and
+    // after restarts.
+    void testKeptChainsAreTheWalkedOnes()
     {
-        for (unsigned nSeed = 1; nSeed <= 10; ++nSeed) {
-            CModelFixture fxFresh;
-            CModelFixture fxKept;
-            const std::vector<CTask*> fresh = Generate(fxFresh, nSeed);
-            const std::vector<CTask*> kept = Generate(fxKept, nSeed);
-            // The passes of a sub-pack move only its tasks; of the root, every task.
-            CPack* pFreshPack = nSeed % 3 == 0 ? fxFresh.Root()->m_packs.GetHead() : fxFresh.Root();
-            CPack* pKeptPack = nSeed % 3 == 0 ? fxKept.Root()->m_packs.GetHead() : fxKept.Root();
-            const qint64 timeStatus = fxFresh.Root()->m_timeStart;
-            CRepeatedPasses passes(pKeptPack);
-            std::mt19937 random(nSeed * 31);
-            for (int nRound = 0; nRound < 12; ++nRound) {
-                const std::string strWhere = "seed " + std::to_string(nSeed) + " round " + std::to_string(nRound);
-                BuildLeftTime(pFreshPack, 1, timeStatus);
-                passes.BuildLeftTime(1, timeStatus);
-                CheckEqual(fresh, kept, strWhere + " forward");
-                BuildRightTime(pFreshPack, 1);
-                passes.BuildRightTime(1);
-                CheckEqual(fresh, kept, strWhere + " backward");
-                // Between the passes, as levelling does: some tasks held or placed
-                // somewhere in their float, now and then one begun or released.
-                for (int n = 0; n < 6; ++n) {
-                    const size_t i = random() % fresh.size();
-                    const unsigned nWhat = random() % 10;
-                    if (nWhat < 6) {
-                        const int nMark = nWhat < 3 ? 1 : 3;
-                        const qint64 t = fresh[i]->m_timeEarliestStart + qint64(random() % 6) * nHour;
-                        for (CTask* pTask : {fresh[i], kept[i]}) {
-                            pTask->m_nBuildMark = nMark;
-                            pTask->ChangeStartTime(t);
-                        }
-                    } else if (nWhat < 9) {
-                        fresh[i]->m_nBuildMark = kept[i]->m_nBuildMark = 0;
-                    } else {
-                        fresh[i]->m_dPercent = kept[i]->m_dPercent = 0.5;
+        for (unsigned nSeed = 41; nSeed <= 48; ++nSeed) {
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, nSeed, true);
+            std::mt19937 random(nSeed);
+            for (const bool bForward : {true, false}) {
+                CPassNetwork net(fx.Root(), fx.Root(), bForward);
+                net.KeepForRestart();
+                for (int nRound = 0; nRound < 3; ++nRound) {
+                    if (nRound > 0)
+                        net.Restart();
+                    for (int n = 0; n < 80; ++n) {
+                        const int nIndex = int(random() % net.m_tasks.size());
+                        CTask* pTask = net.m_tasks[size_t(nIndex)].m_pTask;
+                        CSerials walked;
+                        pTask->GetNoDelayChain(walked);
+                        std::vector<CTask*> walkedTasks;
+                        PassChainTasks(walked, walkedTasks);
+                        std::vector<CSerial*> walkedLinks;
+                        for (CSerial* pSerial : walked)
+                            walkedLinks.push_back(pSerial);
+                        const SPassChain& kept = net.ChainOf(nIndex);
+                        const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                    std::to_string(pTask->m_nId) +
+                                                    (bForward ? " forward" : " backward");
+                        CPPUNIT_ASSERT_MESSAGE(strCase, walkedLinks == kept.m_links);
+                        CPPUNIT_ASSERT_MESSAGE(strCase, walkedTasks == kept.m_tasks);
                     }
                 }
             }
         }
+    }
+
+    void testKeptNetworksPassAsNewOnes()
+    {
+        for (unsigned nSeed = 1; nSeed <= 10; ++nSeed)
+            RunRounds(nSeed, false);
+    }
+
+    void testKeptNetworksWithMemoPassAsNewOnes()
+    {
+        for (unsigned nSeed = 21; nSeed <= 30; ++nSeed)
+            RunRounds(nSeed, true);
+    }
+
+private:
+    // bLevelling: forked chains, a memo in scope on the kept side, durations changed.
+    static void RunRounds(unsigned nSeed, bool bLevelling)
+    {
+        CModelFixture fxFresh;
+        CModelFixture fxKept;
+        const std::vector<CTask*> fresh = Generate(fxFresh, nSeed, bLevelling);
+        const std::vector<CTask*> kept = Generate(fxKept, nSeed, bLevelling);
+        // The passes of a sub-pack move only its tasks; of the root, every task.
+        CPack* pFreshPack = nSeed % 3 == 0 ? fxFresh.Root()->m_packs.GetHead() : fxFresh.Root();
+        CPack* pKeptPack = nSeed % 3 == 0 ? fxKept.Root()->m_packs.GetHead() : fxKept.Root();
+        const qint64 timeStatus = fxFresh.Root()->m_timeStart;
+        CRepeatedPasses passes(pKeptPack);
+        // The memo serves the kept side for the whole run, as it serves a levelling run; the
+        // fresh side always asks the calendars.
+        std::optional<CTaskMoveMemo> memo;
+        if (bLevelling)
+            memo.emplace();
+        auto plain = [](auto work) {
+            CTaskMoveMemo::CPause pause;
+            work();
+        };
+        std::mt19937 random(nSeed * 31);
+        for (int nRound = 0; nRound < 12; ++nRound) {
+            const std::string strWhere = "seed " + std::to_string(nSeed) + " round " + std::to_string(nRound);
+            plain([&] { BuildLeftTime(pFreshPack, 1, timeStatus); });
+            passes.BuildLeftTime(1, timeStatus);
+            CheckEqual(fresh, kept, strWhere + " forward");
+            plain([&] { BuildRightTime(pFreshPack, 1); });
+            passes.BuildRightTime(1);
+            CheckEqual(fresh, kept, strWhere + " backward");
+            // Between the passes, as levelling does: some tasks held or placed
+            // somewhere in their float, now and then one begun or released.
+            for (int n = 0; n < 6; ++n) {
+                const size_t i = random() % fresh.size();
+                const unsigned nWhat = random() % (bLevelling ? 12 : 10);
+                if (nWhat < 6) {
+                    const int nMark = nWhat < 3 ? 1 : 3;
+                    const qint64 t = fresh[i]->m_timeEarliestStart + qint64(random() % 6) * nHour;
+                    fresh[i]->m_nBuildMark = kept[i]->m_nBuildMark = nMark;
+                    plain([&] { fresh[i]->ChangeStartTime(t); });
+                    kept[i]->ChangeStartTime(t);
+                } else if (nWhat < 9) {
+                    fresh[i]->m_nBuildMark = kept[i]->m_nBuildMark = 0;
+                } else if (nWhat < 10) {
+                    fresh[i]->m_dPercent = kept[i]->m_dPercent = 0.5;
+                } else {
+                    const qint64 nDuration = qint64(4 + random() % 21) * nHour;
+                    for (CTask* pTask : {fresh[i], kept[i]}) {
+                        pTask->m_resource.SetDuration(nDuration);
+                        for (CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+                            pVirtual->SetVolume(nDuration);
+                    }
+                }
+            }
+        }
+        if (memo)
+            CPPUNIT_ASSERT_MESSAGE("the memo answered balances", memo->GetBalancesServedCount() > 100);
     }
 };
 
