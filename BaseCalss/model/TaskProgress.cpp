@@ -15,7 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 namespace
 {
@@ -34,8 +34,55 @@ bool IsNoDelay(const CSerial* pSerial)
     return pSerial->m_nTypeLink == typeConnectSerial1FSW;
 }
 
+// A first-in first-out list of links (chains are short: one vector, read from the front).
+class CLinkQueue
+{
+public:
+    bool empty() const { return m_nFront == m_links.size(); }
+    void push_back(CSerial* pSerial) { m_links.push_back(pSerial); }
+    CSerial* pop_front() { return m_links[m_nFront++]; }
+
+private:
+    std::vector<CSerial*> m_links;
+    size_t m_nFront = 0;
+};
+
+// The links already taken by a walk: a short list searched in place, a hash set once long.
+class CTakenLinks
+{
+public:
+    // Whether the link was new (and is taken now).
+    bool Take(const CSerial* pSerial)
+    {
+        if (!m_set.isEmpty()) {
+            if (m_set.contains(pSerial))
+                return false;
+            m_set.insert(pSerial);
+            return true;
+        }
+        if (std::find(m_links.begin(), m_links.end(), pSerial) != m_links.end())
+            return false;
+        m_links.push_back(pSerial);
+        if (m_links.size() > nShort) {
+            for (const CSerial* pTaken : m_links)
+                m_set.insert(pTaken);
+        }
+        return true;
+    }
+    void Clear()
+    {
+        m_links.clear();
+        m_set.clear();
+    }
+
+private:
+    static constexpr size_t nShort = 32;
+    std::vector<const CSerial*> m_links;
+    QSet<const CSerial*> m_set;
+};
+
 // The no-delay links of a list, in list order.
-void AppendNoDelay(std::deque<CSerial*>& queue, const CSerials& serials)
+void AppendNoDelay(CLinkQueue& queue, const CSerials& serials)
 {
     for (CSerial* pSerial : serials)
         if (IsNoDelay(pSerial))
@@ -237,32 +284,33 @@ void CTask::RedistributeDynamic(qint64 t, int nFlag)
 // damaged file with a cycle of such links still ends.
 void CTask::GetNoDelayChain(CSerials& list)
 {
-    QSet<const CSerial*> setTaken;
-    std::deque<CSerial*> chain;
-    std::deque<CSerial*> queue;
+    CTakenLinks taken;
+    // The links before the task, nearest first; those after it in order.
+    std::vector<CSerial*> before;
+    std::vector<CSerial*> after;
+    CLinkQueue queue;
     AppendNoDelay(queue, m_serialsPrevious);
     while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial))
+        CSerial* pSerial = queue.pop_front();
+        if (!taken.Take(pSerial))
             continue;
-        setTaken.insert(pSerial);
-        chain.push_front(pSerial);
+        before.push_back(pSerial);
         if (pSerial->m_pStart)
             AppendNoDelay(queue, pSerial->m_pStart->m_serialsPrevious);
     }
-    AppendNoDelay(queue, m_serialsNext);
-    while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial))
+    CLinkQueue queueNext;
+    AppendNoDelay(queueNext, m_serialsNext);
+    while (!queueNext.empty()) {
+        CSerial* pSerial = queueNext.pop_front();
+        if (!taken.Take(pSerial))
             continue;
-        setTaken.insert(pSerial);
-        chain.push_back(pSerial);
+        after.push_back(pSerial);
         if (pSerial->m_pFinish)
-            AppendNoDelay(queue, pSerial->m_pFinish->m_serialsNext);
+            AppendNoDelay(queueNext, pSerial->m_pFinish->m_serialsNext);
     }
-    for (CSerial* pSerial : chain)
+    for (auto it = before.rbegin(); it != before.rend(); ++it)
+        list.AddTail(*it);
+    for (CSerial* pSerial : after)
         list.AddTail(pSerial);
 }
 
@@ -343,53 +391,47 @@ void CTask::AlignNoDelayChain(int bOtherLinks)
         return;
 
     // Forward and backward from the task; each link once (see GetNoDelayChain).
-    QSet<const CSerial*> setTaken;
-    std::deque<CSerial*> queue;
-    AppendNoDelay(queue, m_serialsNext);
-    while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial) || !pSerial->m_pStart || !pSerial->m_pFinish)
+    CTakenLinks taken;
+    CLinkQueue queueNext;
+    AppendNoDelay(queueNext, m_serialsNext);
+    while (!queueNext.empty()) {
+        CSerial* pSerial = queueNext.pop_front();
+        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
             continue;
-        setTaken.insert(pSerial);
         pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
-        AppendNoDelay(queue, pSerial->m_pFinish->m_serialsNext);
+        AppendNoDelay(queueNext, pSerial->m_pFinish->m_serialsNext);
     }
-    setTaken.clear();
-    AppendNoDelay(queue, m_serialsPrevious);
-    while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial) || !pSerial->m_pStart || !pSerial->m_pFinish)
+    taken.Clear();
+    CLinkQueue queuePrevious;
+    AppendNoDelay(queuePrevious, m_serialsPrevious);
+    while (!queuePrevious.empty()) {
+        CSerial* pSerial = queuePrevious.pop_front();
+        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
             continue;
-        setTaken.insert(pSerial);
         pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, bOtherLinks));
-        AppendNoDelay(queue, pSerial->m_pStart->m_serialsPrevious);
+        AppendNoDelay(queuePrevious, pSerial->m_pStart->m_serialsPrevious);
     }
 
-    // The whole chain from its end backward, then from its front forward.
+    // The whole chain from its end backward, then from its front forward (the links stay as
+    // they are: one list serves both).
     CSerials chain;
     GetNoDelayChain(chain);
-    if (!chain.IsEmpty()) {
-        CTask* pLast = chain.GetTail()->m_pFinish;
-        if (pLast)
-            pLast->ChangeFinishTime(pLast->GetFinishTime());
-        for (POSITION position = chain.GetTailPosition(); position;) {
-            CSerial* pSerial = chain.GetPrev(position);
-            if (pSerial->m_pStart && pSerial->m_pFinish)
-                pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, bOtherLinks));
-        }
+    if (chain.IsEmpty())
+        return;
+    CTask* pLast = chain.GetTail()->m_pFinish;
+    if (pLast)
+        pLast->ChangeFinishTime(pLast->GetFinishTime());
+    for (POSITION position = chain.GetTailPosition(); position;) {
+        CSerial* pSerial = chain.GetPrev(position);
+        if (pSerial->m_pStart && pSerial->m_pFinish)
+            pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, bOtherLinks));
     }
-    chain.RemoveAll();
-    GetNoDelayChain(chain);
-    if (!chain.IsEmpty()) {
-        CTask* pFirst = chain.GetHead()->m_pStart;
-        if (pFirst)
-            pFirst->ChangeStartTime(pFirst->GetStartTime());
-        for (CSerial* pSerial : chain)
-            if (pSerial->m_pStart && pSerial->m_pFinish)
-                pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
-    }
+    CTask* pFirst = chain.GetHead()->m_pStart;
+    if (pFirst)
+        pFirst->ChangeStartTime(pFirst->GetStartTime());
+    for (CSerial* pSerial : chain)
+        if (pSerial->m_pStart && pSerial->m_pFinish)
+            pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
 }
 
 // --- external patches ---------------------------------------------------------------

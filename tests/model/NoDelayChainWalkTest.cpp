@@ -1,0 +1,114 @@
+// The walks along no-delay links over generated link graphs: plain chains, forks, joins,
+// cycles (a damaged file) and chains longer than the short list of taken links. The chain a
+// task reports is the one a plain breadth-first walk with a hash set of taken links gives, and
+// aligning from any task twice moves nothing the second time on plain chains.
+#include "BaseCalss/model/Serials.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QSet>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The chain as a plain walk finds it: links before the task nearest last, then those after it.
+std::vector<const CSerial*> PlainChain(CTask* pTask)
+{
+    QSet<const CSerial*> setTaken;
+    std::deque<const CSerial*> chain;
+    std::deque<CSerial*> queue;
+    auto append = [&queue](const CSerials& serials) {
+        for (CSerial* pSerial : serials) {
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                queue.push_back(pSerial);
+        }
+    };
+    append(pTask->m_serialsPrevious);
+    while (!queue.empty()) {
+        CSerial* pSerial = queue.front();
+        queue.pop_front();
+        if (setTaken.contains(pSerial))
+            continue;
+        setTaken.insert(pSerial);
+        chain.push_front(pSerial);
+        if (pSerial->m_pStart)
+            append(pSerial->m_pStart->m_serialsPrevious);
+    }
+    append(pTask->m_serialsNext);
+    while (!queue.empty()) {
+        CSerial* pSerial = queue.front();
+        queue.pop_front();
+        if (setTaken.contains(pSerial))
+            continue;
+        setTaken.insert(pSerial);
+        chain.push_back(pSerial);
+        if (pSerial->m_pFinish)
+            append(pSerial->m_pFinish->m_serialsNext);
+    }
+    return {chain.begin(), chain.end()};
+}
+} // namespace
+
+class CNoDelayChainWalkTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CNoDelayChainWalkTest);
+    CPPUNIT_TEST(testChainAsPlainWalk);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testChainAsPlainWalk()
+    {
+        for (unsigned nSeed = 1; nSeed <= 30; ++nSeed) {
+            std::mt19937 random(nSeed);
+            CModelFixture fx;
+            CPack* pPack = fx.AddPack(fx.Root(), 2);
+            const int nTasks = nSeed % 3 == 0 ? 80 : 12;
+            std::vector<CTask*> tasks;
+            for (int n = 0; n < nTasks; ++n)
+                tasks.push_back(fx.AddTask(pPack, 10 + n, July2024(1) + 8 * 3600, 8 * 3600));
+            // A long plain chain through every task, or random links (forks, joins, cycles).
+            const bool bLine = nSeed % 2 == 0;
+            for (int n = 0; n + 1 < nTasks; ++n) {
+                if (bLine) {
+                    fx.AddLink(tasks[size_t(n)], tasks[size_t(n + 1)], typeConnectSerial1FSW);
+                    continue;
+                }
+                const size_t a = random() % tasks.size();
+                const size_t b = random() % tasks.size();
+                if (a != b)
+                    fx.AddLink(tasks[a], tasks[b], random() % 4 == 0 ? 0 : typeConnectSerial1FSW);
+            }
+            for (CTask* pTask : tasks) {
+                CSerials chain;
+                pTask->GetNoDelayChain(chain);
+                const std::vector<const CSerial*> expected = PlainChain(pTask);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " task " + std::to_string(pTask->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(expected.size()), chain.GetCount());
+                size_t i = 0;
+                for (const CSerial* pSerial : chain)
+                    CPPUNIT_ASSERT_MESSAGE(strCase, pSerial == expected[i++]);
+            }
+            if (!bLine)
+                continue;
+            // On a plain chain an alignment leaves it aligned: a second one moves nothing.
+            CTask* pFrom = tasks[random() % tasks.size()];
+            pFrom->ChangeStartTime(July2024(3) + 13 * 3600);
+            pFrom->AlignNoDelayChain(0);
+            std::vector<qint64> times;
+            for (const CTask* pTask : tasks)
+                times.push_back(pTask->m_timeStart);
+            tasks[random() % tasks.size()]->AlignNoDelayChain(0);
+            for (size_t n = 0; n < tasks.size(); ++n)
+                CPPUNIT_ASSERT_EQUAL(times[n], tasks[n]->m_timeStart);
+            for (size_t n = 0; n + 1 < tasks.size(); ++n)
+                CPPUNIT_ASSERT(tasks[n]->m_timeFinish <= tasks[n + 1]->m_timeStart);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CNoDelayChainWalkTest, "Model");
