@@ -38,17 +38,6 @@ constexpr double dVolumeRatio = 0.0;
 constexpr double dDurationRatio = 0.0;
 constexpr qint64 timeNoLimit = INT64_MAX;
 
-bool HasNoDelayLink(const CTask* pTask)
-{
-    for (const CSerial* pSerial : pTask->m_serialsPrevious)
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            return true;
-    for (const CSerial* pSerial : pTask->m_serialsNext)
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            return true;
-    return false;
-}
-
 // Whether an assignment of the task passes the filter (itself, or an employee or machine
 // through its selected role or team).
 bool UsesFilter(const CTask* pTask, const CResourceFilter& filter)
@@ -131,6 +120,7 @@ private:
     // The cycles' passes; the tree and its links stay while levelling.
     CRepeatedPasses m_passes;
     std::vector<CTask*> m_candidates;
+    std::vector<char> m_candidateNoDelay; // per candidate: whether it has a no-delay link
     // Per task of m_tasks, fixed for one entry (assignments and links do not change while
     // levelling): whether it uses the levelled resource, whether it has a no-delay link.
     std::vector<char> m_levelled;
@@ -203,7 +193,7 @@ void CLevelRun::LevelEntry(qsizetype nEntry)
     m_noDelay.clear();
     for (const CTask* pTask : m_tasks) {
         m_levelled.push_back(UsesFilter(pTask, m_filterLevelled) ? 1 : 0);
-        m_noDelay.push_back(HasNoDelayLink(pTask) ? 1 : 0);
+        m_noDelay.push_back(pTask->HasNoDelayLink() ? 1 : 0);
     }
     // Every cycle holds one more task, so this bound is never reached on a sound network.
     const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
@@ -219,6 +209,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     m_passes.BuildRightTime(1);
     m_load.BeginBuild();
     m_candidates.clear();
+    m_candidateNoDelay.clear();
     size_t nIndex = 0;
     for (CTask* pTask : m_tasks) {
         const bool bLevelled = m_levelled[nIndex] != 0;
@@ -239,6 +230,7 @@ bool CLevelRun::Cycle(qsizetype nEntry)
         if (pTask->GetDuration() > 0 && bLevelled) {
             m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
             m_candidates.push_back(pTask);
+            m_candidateNoDelay.push_back(bNoDelay ? 1 : 0);
         }
     }
     m_load.EndBuild();
@@ -258,12 +250,12 @@ bool CLevelRun::Cycle(qsizetype nEntry)
 
 CTask* CLevelRun::Choose() const
 {
-    bool bAnyNoDelay = false;
-    for (const CTask* pTask : m_candidates)
-        bAnyNoDelay = bAnyNoDelay || HasNoDelayLink(pTask);
+    const bool bAnyNoDelay =
+        std::find(m_candidateNoDelay.begin(), m_candidateNoDelay.end(), 1) != m_candidateNoDelay.end();
     SCandidate best;
-    for (CTask* pTask : m_candidates) {
-        if (bAnyNoDelay && !HasNoDelayLink(pTask))
+    for (size_t i = 0; i < m_candidates.size(); ++i) {
+        CTask* pTask = m_candidates[i];
+        if (bAnyNoDelay && !m_candidateNoDelay[i])
             continue;
         const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
         SCandidate candidate;

@@ -59,17 +59,6 @@ bool HasOneResource(const CTask* pTask)
     return nCount == 1;
 }
 
-bool HasNoDelayLink(const CTask* pTask)
-{
-    for (const CSerials* pSerials : {&pTask->m_serialsPrevious, &pTask->m_serialsNext}) {
-        for (const CSerial* pSerial : *pSerials) {
-            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Whether moving the task to a time gives a place that depends on the time alone: the task
 // and, for a member of a no-delay chain, every member (the chain is aligned from the task's
 // new place) move by their calendars only, and the chain is a plain line, so that the
@@ -179,7 +168,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     if (bRemember)
         load.BeginPlaces(pTask);
     std::vector<SPosition> positions;
-    const bool bChain = HasNoDelayLink(pTask);
+    const bool bChain = pTask->HasNoDelayLink();
     auto tryPlace = [&](qint64 c, bool bStart) {
         if (!bRemember) {
             if (bStart)

@@ -13,23 +13,11 @@
 #include <bit>
 #include <cmath>
 
-namespace
-{
-bool HasNoDelayIn(const CSerials& serials)
-{
-    for (const CSerial* pSerial : serials) {
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 {
     tasks.clear();
     // Most tasks have no chain: no need to walk one.
-    if (!HasNoDelayIn(pTask->m_serialsPrevious) && !HasNoDelayIn(pTask->m_serialsNext)) {
+    if (!pTask->HasNoDelayLink()) {
         tasks.push_back(pTask);
         return;
     }
@@ -63,7 +51,7 @@ bool CLevelQuantitys::IsPlainChain(const std::vector<CTask*>& tasks)
 CLevelQuantitys::SChainWeights CLevelQuantitys::GetChainWeights(CTask* pTask)
 {
     SChainWeights weights;
-    if (!HasNoDelayIn(pTask->m_serialsPrevious) && !HasNoDelayIn(pTask->m_serialsNext)) {
+    if (!pTask->HasNoDelayLink()) {
         weights.dForwardDuration = pTask->m_dDurationBefore;
         weights.dBackwardDuration = pTask->m_dDurationAfter;
         weights.dForwardVolume = pTask->m_dVolumeBefore;
@@ -386,7 +374,7 @@ void CLevelQuantitys::BeginPlaces(CTask* pTask) const
     GetMoveSignature(pTask, m_signatureScratch);
     m_nPlaceClass = GetPlaceClass(m_signatureScratch);
     m_nChainClass = m_nPlaceClass;
-    if (HasNoDelayIn(pTask->m_serialsPrevious) || HasNoDelayIn(pTask->m_serialsNext)) {
+    if (pTask->HasNoDelayLink()) {
         GetChainMoveSignature(pTask, m_signatureScratch);
         m_nChainClass = GetPlaceClass(m_signatureScratch);
     }

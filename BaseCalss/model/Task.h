@@ -218,6 +218,8 @@ public:
 
     // Appends the chain of finish_start_no_delay links through the task, in chain order.
     void GetNoDelayChain(class CSerials& list);
+    // Whether the task has a finish_start_no_delay link on either side.
+    bool HasNoDelayLink() const { return HasNoDelayPrevious() || HasNoDelayNext(); }
     // Closes the no-delay chain through the task; bOtherLinks also honours the other links
     // of the tasks moved.
     void AlignNoDelayChain(int bOtherLinks);
