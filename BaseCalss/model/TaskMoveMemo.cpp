@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/Resource.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace
@@ -69,12 +70,64 @@ quint64 CTaskMoveMemo::Fingerprint(const CTask& task)
     return nHash;
 }
 
+namespace
+{
+size_t IndexHash(const CTask* pTask, size_t nMask)
+{
+    return size_t((quint64(reinterpret_cast<quintptr>(pTask)) >> 4) * 0x9e3779b97f4a7c15ull >> 32) & nMask;
+}
+} // namespace
+
+CTaskMoveMemo::STaskMemory* CTaskMoveMemo::Lookup(const CTask& task) const
+{
+    if (m_index.empty())
+        return nullptr;
+    const size_t nMask = m_index.size() - 1;
+    for (size_t n = IndexHash(&task, nMask);; n = (n + 1) & nMask) {
+        const SEntry& entry = m_index[n];
+        if (entry.pTask == &task)
+            return entry.pMemory;
+        if (!entry.pTask)
+            return nullptr;
+    }
+}
+
+CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
+{
+    if (STaskMemory* pMemory = Lookup(task))
+        return *pMemory;
+    if (2 * (m_nIndexed + 1) > m_index.size()) {
+        std::vector<SEntry> old(std::max<size_t>(64, 2 * m_index.size()));
+        old.swap(m_index);
+        const size_t nMask = m_index.size() - 1;
+        for (const SEntry& entry : old) {
+            if (!entry.pTask)
+                continue;
+            size_t n = IndexHash(entry.pTask, nMask);
+            while (m_index[n].pTask)
+                n = (n + 1) & nMask;
+            m_index[n] = entry;
+        }
+    }
+    const size_t nMask = m_index.size() - 1;
+    size_t n = IndexHash(&task, nMask);
+    while (m_index[n].pTask)
+        n = (n + 1) & nMask;
+    STaskMemory& memory = m_memories.emplace_back();
+    m_index[n] = {&task, &memory};
+    ++m_nIndexed;
+    return memory;
+}
+
 bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const
 {
-    const auto it = m_tasks.find(&task);
-    if (it == m_tasks.end())
+    const STaskMemory* pMemory = Lookup(task);
+    if (!pMemory)
         return false;
-    for (const SSlot& slot : it->second.slots) {
+    for (size_t n = 0; n < nSlots; ++n) {
+        if (pMemory->slotTimes[n] != t)
+            continue;
+        const SSlot& slot = pMemory->slots[n];
         if (slot.bUsed && slot.t == t && slot.bStart == bStart && slot.nFingerprint == nFingerprint) {
             place = slot.place;
             ++m_nServed;
@@ -86,9 +139,10 @@ bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFing
 
 void CTaskMoveMemo::Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place)
 {
-    STaskPlaces& places = m_tasks[&task];
-    places.slots[places.nNext] = {t, nFingerprint, place, bStart, true};
-    places.nNext = (places.nNext + 1) % nSlots;
+    STaskMemory& memory = Make(task);
+    memory.slots[memory.nNext] = {t, nFingerprint, place, bStart, true};
+    memory.slotTimes[memory.nNext] = t;
+    memory.nNext = (memory.nNext + 1) % nSlots;
 }
 
 quint32 CTaskMoveMemo::BalanceKey(EBalance nBalance, int nDirection)
@@ -102,7 +156,7 @@ quint32 CTaskMoveMemo::BalanceKey(EBalance nBalance, int nDirection)
 size_t CTaskMoveMemo::BalanceSet(qint64 t, quint32 nKey)
 {
     const quint64 nHash = (quint64(t) ^ (quint64(nKey) << 40)) * 0x9e3779b97f4a7c15ull;
-    return size_t(nHash >> 60) % nBalanceSets;
+    return size_t(nHash >> 58) % nBalanceSets;
 }
 
 bool CTaskMoveMemo::FindBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection, quint64 nFingerprint,
@@ -111,13 +165,13 @@ bool CTaskMoveMemo::FindBalance(const CTask& task, qint64 t, EBalance nBalance, 
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return false;
-    const auto it = m_balances.find(&task);
-    if (it == m_balances.end() || it->second.nFingerprint != nFingerprint)
+    const STaskMemory* pMemory = Lookup(task);
+    if (!pMemory || pMemory->nBalanceFingerprint != nFingerprint)
         return false;
-    const SBalanceSlot* pSet = &it->second.slots[BalanceSet(t, nKey) * nBalanceWays];
+    const SBalanceSet& set = pMemory->balanceSets[BalanceSet(t, nKey)];
     for (size_t n = 0; n < nBalanceWays; ++n) {
-        if (pSet[n].nKey == nKey && pSet[n].t == t) {
-            tAnswer = pSet[n].tAnswer;
+        if (set.keys[n] == nKey && set.times[n] == t) {
+            tAnswer = set.answers[n];
             ++m_nBalancesServed;
             return true;
         }
@@ -131,13 +185,15 @@ void CTaskMoveMemo::RememberBalance(const CTask& task, qint64 t, EBalance nBalan
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return;
-    STaskBalances& balances = m_balances[&task];
-    if (balances.nFingerprint != nFingerprint) {
-        balances.slots.fill(SBalanceSlot());
-        balances.nFingerprint = nFingerprint;
+    STaskMemory& memory = Make(task);
+    if (memory.nBalanceFingerprint != nFingerprint) {
+        memory.balanceSets.fill(SBalanceSet());
+        memory.nBalanceFingerprint = nFingerprint;
     }
-    const size_t nSet = BalanceSet(t, nKey);
-    quint8& nWay = balances.nextWay[nSet];
-    balances.slots[nSet * nBalanceWays + nWay] = {t, tAnswer, nKey};
-    nWay = quint8((nWay + 1) % nBalanceWays);
+    SBalanceSet& set = memory.balanceSets[BalanceSet(t, nKey)];
+    const size_t nWay = set.nNextWay;
+    set.times[nWay] = t;
+    set.answers[nWay] = tAnswer;
+    set.keys[nWay] = nKey;
+    set.nNextWay = quint8((nWay + 1) % nBalanceWays);
 }

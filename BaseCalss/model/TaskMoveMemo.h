@@ -11,20 +11,22 @@
 // again. Tasks
 // under dynamic redistribution are never remembered. Memos nest: the innermost one serves.
 // Each task keeps its last nSlots places (a pass moves a task to two or three times per
-// cycle, the same ones from cycle to cycle), so the memory stays small and near: one hash
-// of the task's address, then a scan of a few slots. Tasks are known by address: no task
-// may be deleted while a memo is in scope.
+// cycle, the same ones from cycle to cycle), so the memory stays small and near: one probe
+// of a flat table by the task's address, then a scan of a few slots. Tasks are known by
+// address: no task may be deleted while a memo is in scope.
 // The memo also keeps the answers of the task's calendar balances (CTask::
 // GetCalendarBalanceStartTime1 and its kin: pure answers of the task's calendars for its
 // duration and assignments), under the same rules: known by task, balance, direction and
 // time, for the task's fingerprint (a task whose fingerprint changed forgets them all); the
 // passes over no-delay chains ask the same few dozen of them for every chain in every
-// cycle. Each task keeps up to nBalanceSlots answers in sets of nBalanceWays by a hash of
-// the question, each set refilled in turn: a question is looked for in one set only.
+// cycle. Each task keeps up to nBalanceSlots answers in sets of nBalanceWays, one cache
+// line each, by a hash of the question, each set refilled in turn: a question is looked for
+// in one set only.
 #include <QtGlobal>
 
 #include <array>
-#include <unordered_map>
+#include <deque>
+#include <vector>
 
 class CTask;
 
@@ -81,7 +83,7 @@ public:
     qint64 GetBalancesServedCount() const { return m_nBalancesServed; }
 
     static constexpr size_t nSlots = 8;
-    static constexpr size_t nBalanceWays = 4;
+    static constexpr size_t nBalanceWays = 3;
     static constexpr size_t nBalanceSets = 16;
     static constexpr size_t nBalanceSlots = nBalanceWays * nBalanceSets;
 
@@ -93,30 +95,42 @@ private:
         bool bStart = false;
         bool bUsed = false;
     };
-    // The slots of one task, refilled in turn.
-    struct STaskPlaces {
+    // The balances of one set: times, answers and keys (the balance and direction, see
+    // BalanceKey; 0 for an unused way).
+    struct alignas(64) SBalanceSet {
+        std::array<qint64, nBalanceWays> times{};
+        std::array<qint64, nBalanceWays> answers{};
+        std::array<quint32, nBalanceWays> keys{};
+        quint8 nNextWay = 0;
+    };
+    static_assert(sizeof(SBalanceSet) == 64);
+    // What the memo keeps of one task: its places, refilled in turn, and its balances for
+    // one fingerprint.
+    struct STaskMemory {
+        std::array<SBalanceSet, nBalanceSets> balanceSets;
+        std::array<qint64, nSlots> slotTimes{}; // the slots' times, one line to scan
         std::array<SSlot, nSlots> slots;
+        quint64 nBalanceFingerprint = 0;
         size_t nNext = 0;
-    };
-
-    // A balance's answer; nKey names the balance and direction (see BalanceKey), 0 unused.
-    struct SBalanceSlot {
-        qint64 t = 0;
-        qint64 tAnswer = 0;
-        quint32 nKey = 0;
-    };
-    struct STaskBalances {
-        quint64 nFingerprint = 0;
-        std::array<SBalanceSlot, nBalanceSlots> slots;
-        std::array<quint8, nBalanceSets> nextWay{};
     };
     // The key of a balance in a direction; 0 for a direction that is not remembered.
     static quint32 BalanceKey(EBalance nBalance, int nDirection);
     static size_t BalanceSet(qint64 t, quint32 nKey);
 
+    // The task's memory, or null; the second makes it.
+    STaskMemory* Lookup(const CTask& task) const;
+    STaskMemory& Make(const CTask& task);
+
     CTaskMoveMemo* m_pOuter;
     mutable qint64 m_nServed = 0;
     mutable qint64 m_nBalancesServed = 0;
-    std::unordered_map<const CTask*, STaskPlaces> m_tasks;
-    std::unordered_map<const CTask*, STaskBalances> m_balances;
+    // Open addressing by the task's address, linear probing, at most half full; an entry
+    // names its memory in m_memories (which never moves).
+    struct SEntry {
+        const CTask* pTask = nullptr;
+        STaskMemory* pMemory = nullptr;
+    };
+    std::vector<SEntry> m_index;
+    size_t m_nIndexed = 0;
+    std::deque<STaskMemory> m_memories;
 };

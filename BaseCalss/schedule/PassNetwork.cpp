@@ -6,6 +6,8 @@
 #include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -212,6 +214,7 @@ void CPassNetwork::Restart()
     m_waiting.clear();
     m_nWaiting = 0;
     m_candidates.clear();
+    m_bCandidate.clear();
     m_nNextSeq = 0;
 }
 
@@ -230,9 +233,10 @@ void CPassNetwork::AppendWaiting(SPassTask& state)
 {
     state.m_nWaitSeq = int(m_nNextSeq++);
     m_waiting.push_back(&state);
+    m_bCandidate.push_back(0);
     ++m_nWaiting;
     if (state.m_nComponent >= 0)
-        m_candidates.insert(state.m_nWaitSeq);
+        AddCandidate(state.m_nWaitSeq);
 }
 
 void CPassNetwork::RemoveWaiting(SPassTask& state)
@@ -241,9 +245,17 @@ void CPassNetwork::RemoveWaiting(SPassTask& state)
         return;
     m_waiting[size_t(state.m_nWaitSeq)] = nullptr;
     --m_nWaiting;
-    if (state.m_nComponent >= 0)
-        m_candidates.erase(state.m_nWaitSeq);
     state.m_nWaitSeq = -1;
+}
+
+void CPassNetwork::AddCandidate(int nSeq)
+{
+    char& bCandidate = m_bCandidate[size_t(nSeq)];
+    if (bCandidate)
+        return;
+    bCandidate = 1;
+    m_candidates.push_back(nSeq);
+    std::push_heap(m_candidates.begin(), m_candidates.end(), std::greater<>());
 }
 
 void CPassNetwork::Touch(const SPassTask& state)
@@ -253,15 +265,17 @@ void CPassNetwork::Touch(const SPassTask& state)
     for (int i : m_components[size_t(state.m_nComponent)]) {
         const SPassTask& member = m_tasks[size_t(i)];
         if (member.m_nWaitSeq >= 0)
-            m_candidates.insert(member.m_nWaitSeq);
+            AddCandidate(member.m_nWaitSeq);
     }
 }
 
 SPassTask* CPassNetwork::NextCandidate()
 {
     while (!m_candidates.empty()) {
-        const qint64 nSeq = *m_candidates.begin();
-        m_candidates.erase(m_candidates.begin());
+        std::pop_heap(m_candidates.begin(), m_candidates.end(), std::greater<>());
+        const int nSeq = m_candidates.back();
+        m_candidates.pop_back();
+        m_bCandidate[size_t(nSeq)] = 0;
         if (SPassTask* pState = m_waiting[size_t(nSeq)])
             return pState;
     }

@@ -148,6 +148,8 @@ public:
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
 
 private:
+    void AddCandidate(int nSeq);
+
     static constexpr size_t nFetchState = 16;
     static constexpr size_t nFetchTask = 8;
 
@@ -156,7 +158,11 @@ private:
     size_t m_nQueueHead = 0;
     std::vector<SPassTask*> m_waiting; // by entry; null once removed
     qint64 m_nWaiting = 0;
-    std::set<qint64> m_candidates;
+    // The waiting tasks to look at again, by waiting-list position: a min-heap with a flag
+    // per position, so that each is in it once. A position removed from the waiting list
+    // stays in the heap and is skipped when it comes up (positions are never reused).
+    std::vector<int> m_candidates;
+    std::vector<char> m_bCandidate;             // by waiting-list position
     std::vector<std::vector<int>> m_components; // task indexes per no-delay group
     qint64 m_nNextSeq = 0;
     std::vector<int> m_chainOf;      // by task index: its chain in m_chains, -1 not read yet

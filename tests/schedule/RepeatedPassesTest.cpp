@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,9 +109,61 @@ class CRepeatedPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeptNetworksPassAsNewOnes);
     CPPUNIT_TEST(testKeptNetworksWithMemoPassAsNewOnes);
     CPPUNIT_TEST(testKeptChainsAreTheWalkedOnes);
+    CPPUNIT_TEST(testCandidatesComeInWaitingOrder);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // The waiting tasks a network hands out to look at again against a plain ordered set of
+    // waiting-list positions: random entries, removals and touches of chain tasks, then
+    // every candidate in turn.
+    void testCandidatesComeInWaitingOrder()
+    {
+        for (unsigned nSeed = 51; nSeed <= 56; ++nSeed) {
+            CModelFixture fx;
+            Generate(fx, nSeed, true);
+            CPassNetwork net(fx.Root(), fx.Root(), true);
+            net.KeepForRestart();
+            std::mt19937 random(nSeed);
+            for (int nRound = 0; nRound < 3; ++nRound) {
+                net.Restart();
+                std::set<int> expected;
+                std::vector<SPassTask*> waiting; // by position
+                for (int nStep = 0; nStep < 400; ++nStep) {
+                    SPassTask& state = net.m_tasks[random() % net.m_tasks.size()];
+                    const unsigned nWhat = random() % 8;
+                    if (nWhat < 3) {
+                        if (state.m_nWaitSeq >= 0)
+                            continue;
+                        net.AppendWaiting(state);
+                        waiting.push_back(&state);
+                        if (state.m_nComponent >= 0)
+                            expected.insert(state.m_nWaitSeq);
+                    } else if (nWhat < 4) {
+                        if (state.m_nWaitSeq >= 0) {
+                            expected.erase(state.m_nWaitSeq);
+                            waiting[size_t(state.m_nWaitSeq)] = nullptr;
+                        }
+                        net.RemoveWaiting(state);
+                    } else if (nWhat < 7) {
+                        net.Touch(state);
+                        for (const SPassTask& member : net.m_tasks)
+                            if (state.m_nComponent >= 0 && member.m_nComponent == state.m_nComponent &&
+                                member.m_nWaitSeq >= 0)
+                                expected.insert(member.m_nWaitSeq);
+                    } else {
+                        SPassTask* pExpected = nullptr;
+                        while (!expected.empty() && !pExpected) {
+                            pExpected = waiting[size_t(*expected.begin())];
+                            expected.erase(expected.begin());
+                        }
+                        const std::string strCase = "seed " + std::to_string(nSeed) + " step " + std::to_string(nStep);
+                        CPPUNIT_ASSERT_MESSAGE(strCase, pExpected == net.NextCandidate());
+                    }
+                }
+            }
+        }
+    }
+
     // The chain a network keeps for a task is the one a walk from that task gives (links and
     // tasks in order), asked in any order of the tasks, in either direction, before and
     // after restarts.
