@@ -197,7 +197,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
                     pTask->SetFinishTime(own.timeFinish);
                     pTask->UpdateResourceTimes();
                 }
-                pTask->AlignNoDelayChain(0);
+                pTask->AlignNoDelayChainForOwnPlace();
                 position = {pTask->m_timeStart, pTask->m_timeFinish};
                 load.RememberAligned(own.timeStart, own.timeFinish, position.timeStart, position.timeFinish);
             }

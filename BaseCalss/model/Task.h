@@ -223,6 +223,11 @@ public:
     // Closes the no-delay chain through the task; bOtherLinks also honours the other links
     // of the tasks moved.
     void AlignNoDelayChain(int bOtherLinks);
+    // Moves the task where AlignNoDelayChain(0) leaves it, for a plain chain (no member with
+    // two no-delay links on one side) whose members move by their calendars alone: the moves
+    // that cannot change this task's place are left out, so the other members may be left
+    // anywhere.
+    void AlignNoDelayChainForOwnPlace();
     // Moves the task until its progress time lies at or just before t.
     void AlignProgressTime(qint64 t);
     // Latest end of work implied by the timesheet bookings; 0 without employees.

@@ -434,6 +434,45 @@ void CTask::AlignNoDelayChain(int bOtherLinks)
             pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
 }
 
+void CTask::AlignNoDelayChainForOwnPlace()
+{
+    if (!HasNoDelayLink())
+        return;
+    // The sweep behind the task is overwritten by the whole chain's backward sweep before it
+    // is read; the forward sweep ends where this task is placed.
+    CTakenLinks taken;
+    CLinkQueue queueNext;
+    AppendNoDelay(queueNext, m_serialsNext);
+    while (!queueNext.empty()) {
+        CSerial* pSerial = queueNext.pop_front();
+        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
+            continue;
+        pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, 0));
+        AppendNoDelay(queueNext, pSerial->m_pFinish->m_serialsNext);
+    }
+    CSerials chain;
+    GetNoDelayChain(chain);
+    if (chain.IsEmpty())
+        return;
+    CTask* pLast = chain.GetTail()->m_pFinish;
+    if (pLast)
+        pLast->ChangeFinishTime(pLast->GetFinishTime());
+    for (POSITION position = chain.GetTailPosition(); position;) {
+        CSerial* pSerial = chain.GetPrev(position);
+        if (pSerial->m_pStart && pSerial->m_pFinish)
+            pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, 0));
+    }
+    CTask* pFirst = chain.GetHead()->m_pStart;
+    if (pFirst)
+        pFirst->ChangeStartTime(pFirst->GetStartTime());
+    for (CSerial* pSerial : chain) {
+        if (pSerial->m_pStart == this)
+            break;
+        if (pSerial->m_pStart && pSerial->m_pFinish)
+            pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, 0));
+    }
+}
+
 // --- external patches ---------------------------------------------------------------
 
 void CTask::LoadPatchXML(const CXmlNode& element)

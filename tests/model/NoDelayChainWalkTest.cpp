@@ -3,6 +3,8 @@
 // task reports is the one a plain breadth-first walk with a hash set of taken links gives, and
 // aligning from any task twice moves nothing the second time on plain chains.
 #include "BaseCalss/model/Serials.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -58,6 +60,7 @@ class CNoDelayChainWalkTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CNoDelayChainWalkTest);
     CPPUNIT_TEST(testChainAsPlainWalk);
+    CPPUNIT_TEST(testOwnPlaceAlignmentAsFullAlignment);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -108,6 +111,86 @@ public:
             for (size_t n = 0; n + 1 < tasks.size(); ++n)
                 CPPUNIT_ASSERT(tasks[n]->m_timeFinish <= tasks[n + 1]->m_timeStart);
         }
+    }
+
+    // The alignment that settles only the task's own place leaves the task where the full
+    // alignment does, from any task of plain chains of two to five whose members work on
+    // different calendars (one with a calendar of its own, one with days off), with delays of
+    // every kind, from scattered member places.
+    void testOwnPlaceAlignmentAsFullAlignment()
+    {
+        const int arrEmployees[] = {1101, 1201, 1301};
+        int nCompared = 0;
+        for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
+            std::mt19937 random(nSeed + 50);
+            CModelFixture fx;
+            CPack* pPack = fx.AddPack(fx.Root(), 2);
+            std::vector<std::vector<CTask*>> chains;
+            qint64 nId = 10;
+            for (int nChain = 0; nChain < 6; ++nChain) {
+                std::vector<CTask*> chain;
+                const int nLength = 2 + int(random() % 4);
+                for (int n = 0; n < nLength; ++n) {
+                    const qint64 nDuration = qint64(2 + random() % 20) * 3600;
+                    CTask* pTask = fx.AddTask(pPack, nId++, July2024(1) + 8 * 3600, nDuration);
+                    if (random() % 4 != 0) {
+                        CResourceVirtual* pVirtual =
+                            AddTestAssignment(pTask, typeResourceEmployee, arrEmployees[random() % 3], nDuration);
+                        if (random() % 4 == 0) {
+                            const qint64 tFrom = July2024(2 + int(random() % 10)) + 8 * 3600;
+                            pVirtual->GetCalendarDisables().AddPeriod(tFrom, tFrom + 2 * 86400, 1);
+                        }
+                    }
+                    if (!chain.empty()) {
+                        CSerial* pSerial = fx.AddLink(chain.back(), pTask, typeConnectSerial1FSW);
+                        switch (random() % 4) {
+                        case 1:
+                            pSerial->m_nDelayTime = qint64(random() % 10) * 3600;
+                            break;
+                        case 2:
+                            pSerial->m_nTypeDelay = typeDelayCalendar;
+                            pSerial->m_nDelayTime = qint64(random() % 3) * 8 * 3600;
+                            break;
+                        case 3:
+                            pSerial->m_nTypeDelay = typeDelayRelative;
+                            pSerial->m_dDelayRelative = 0.25 * double(random() % 4);
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                    chain.push_back(pTask);
+                }
+                chains.push_back(chain);
+            }
+            for (const std::vector<CTask*>& chain : chains) {
+                for (int nTry = 0; nTry < 12; ++nTry) {
+                    CTask* pTask = chain[random() % chain.size()];
+                    const qint64 t = July2024(1 + int(random() % 14)) + qint64(random() % 48) * 1800;
+                    const bool bStart = random() % 2 == 0;
+                    auto scatterAndMove = [&]() {
+                        for (CTask* pMember : chain)
+                            pMember->ChangeStartTime(July2024(1 + int(random() % 14)) + qint64(random() % 24) * 3600);
+                        if (bStart)
+                            pTask->ChangeStartTime(t);
+                        else
+                            pTask->ChangeFinishTime(t);
+                    };
+                    scatterAndMove();
+                    pTask->AlignNoDelayChain(0);
+                    const qint64 timeStart = pTask->m_timeStart;
+                    const qint64 timeFinish = pTask->m_timeFinish;
+                    scatterAndMove();
+                    pTask->AlignNoDelayChainForOwnPlace();
+                    const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeStart, pTask->m_timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeFinish, pTask->m_timeFinish);
+                    ++nCompared;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 500);
     }
 };
 
