@@ -684,8 +684,19 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
     }
     const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
     qint64 x = tFrom;
+    // The first cache period finishing after x, for an x that never goes back: a step or a
+    // few along the list from the last one, a search after a long disabled stretch.
+    const CPeriod* p = FirstFinishingAfter(x);
+    const auto nextAfter = [&]() -> const CPeriod* {
+        for (int nSteps = 0; p && p->m_tFinish <= x; ++nSteps) {
+            if (nSteps == 8)
+                return FirstFinishingAfter(x);
+            p = p->m_pNext;
+        }
+        return p;
+    };
     // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
-    for (const CPeriod* p = FirstFinishingAfter(x); p; p = FirstFinishingAfter(x)) {
+    for (; p; p = nextAfter()) {
         x = qMax(x, p->m_tStart);
         if (x >= tTo)
             return;

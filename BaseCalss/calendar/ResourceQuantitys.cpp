@@ -7,24 +7,69 @@
 #include "foundation/Settings.h"
 
 #include <algorithm>
+#include <memory>
 
 CResourceQuantitys::CResourceQuantitys() = default;
 
 CResourceQuantitys::~CResourceQuantitys()
 {
     CResourceQuantitys::RemoveAll();
+    FreeBlocks();
+}
+
+namespace
+{
+// Sizes of the point blocks: the first holds a short curve, each further one doubles.
+constexpr size_t nFirstBlock = 16;
+constexpr size_t nLargestBlock = 4096;
+} // namespace
+
+void CResourceQuantitys::FreeBlocks()
+{
+    std::allocator<CResourceQuantity> allocator;
+    for (const SBlock& block : m_blocks)
+        allocator.deallocate(block.pStorage, block.nSize);
+    m_blocks.clear();
+    m_nBlock = 0;
+    m_nBlockUsed = 0;
+    m_pFree = nullptr;
+}
+
+CResourceQuantity* CResourceQuantitys::NewPoint(qint64 nTime, double dValue, int nCount)
+{
+    if (CResourceQuantity* pPoint = m_pFree) {
+        m_pFree = pPoint->m_pNext;
+        *pPoint = CResourceQuantity(nTime, dValue, nCount);
+        return pPoint;
+    }
+    while (m_nBlock < m_blocks.size() && m_nBlockUsed == m_blocks[m_nBlock].nSize) {
+        ++m_nBlock;
+        m_nBlockUsed = 0;
+    }
+    if (m_nBlock == m_blocks.size()) {
+        const size_t nSize = m_blocks.empty() ? nFirstBlock : std::min(m_blocks.back().nSize * 2, nLargestBlock);
+        m_blocks.push_back({std::allocator<CResourceQuantity>().allocate(nSize), nSize});
+        m_nBlockUsed = 0;
+    }
+    return new (m_blocks[m_nBlock].pStorage + m_nBlockUsed++) CResourceQuantity(nTime, dValue, nCount);
+}
+
+void CResourceQuantitys::FreePoint(CResourceQuantity* pPoint)
+{
+    pPoint->m_pNext = m_pFree;
+    pPoint->m_pPrev = nullptr;
+    m_pFree = pPoint;
 }
 
 void CResourceQuantitys::RemoveAll()
 {
-    CResourceQuantity* pPoint = m_pFirst;
-    while (pPoint) {
-        CResourceQuantity* pNext = pPoint->m_pNext;
-        delete pPoint;
-        pPoint = pNext;
-    }
+    // Every block is handed out again from its start.
     m_pFirst = m_pLast = nullptr;
+    m_pCursor = nullptr;
     m_nCount = 0;
+    m_nBlock = 0;
+    m_nBlockUsed = 0;
+    m_pFree = nullptr;
     m_mapVolume.RemoveAll();
     m_arrIndex.clear();
     PointsChanged();
@@ -59,12 +104,12 @@ CResourceQuantity* CResourceQuantitys::AddTail(qint64 nTime, double dValue, int 
         VELM_ASSERT(!"CResourceQuantitys::AddTail: time before the last point");
         return nullptr;
     }
-    return LinkBefore(nullptr, new CResourceQuantity(nTime, dValue, nCount));
+    return LinkBefore(nullptr, NewPoint(nTime, dValue, nCount));
 }
 
 CResourceQuantity* CResourceQuantitys::InsertBefore(CResourceQuantity* pBefore, qint64 nTime, double dValue, int nCount)
 {
-    return LinkBefore(pBefore, new CResourceQuantity(nTime, dValue, nCount));
+    return LinkBefore(pBefore, NewPoint(nTime, dValue, nCount));
 }
 
 void CResourceQuantitys::RemovePoint(CResourceQuantity* pPoint)
@@ -77,9 +122,44 @@ void CResourceQuantitys::RemovePoint(CResourceQuantity* pPoint)
         pPoint->m_pNext->m_pPrev = pPoint->m_pPrev;
     else
         m_pLast = pPoint->m_pPrev;
-    delete pPoint;
+    if (pPoint == m_pCursor)
+        m_pCursor = nullptr;
+    FreePoint(pPoint);
     --m_nCount;
     PointsChanged();
+}
+
+CResourceQuantity* CResourceQuantitys::FindFirstAtOrAfter(qint64 t) const
+{
+    CResourceQuantity* pFront = m_pFirst;
+    CResourceQuantity* pBack = m_pLast;
+    if (!pFront || pFront->m_nTime >= t)
+        return pFront;
+    if (pBack->m_nTime < t)
+        return nullptr;
+    // From here the front walker stays before t and the back walker at or after it; the
+    // cursor walks toward t from its side.
+    CResourceQuantity* pCursor = m_pCursor;
+    const bool bCursorBack = pCursor && pCursor->m_nTime >= t;
+    for (;;) {
+        if (!pFront->m_pNext || pFront->m_pNext->m_nTime >= t)
+            return pFront->m_pNext;
+        if (!pBack->m_pPrev || pBack->m_pPrev->m_nTime < t)
+            return pBack;
+        if (pCursor) {
+            if (bCursorBack) {
+                if (!pCursor->m_pPrev || pCursor->m_pPrev->m_nTime < t)
+                    return pCursor;
+                pCursor = pCursor->m_pPrev;
+            } else {
+                if (!pCursor->m_pNext || pCursor->m_pNext->m_nTime >= t)
+                    return pCursor->m_pNext;
+                pCursor = pCursor->m_pNext;
+            }
+        }
+        pFront = pFront->m_pNext;
+        pBack = pBack->m_pPrev;
+    }
 }
 
 void CResourceQuantitys::EnsureIndex() const
@@ -179,22 +259,28 @@ void CResourceQuantitys::Add(CResourceQuantity* pOwn, const CResourceQuantity* p
             dOwn = p->m_dValue;
             p->m_dValue = dOwn + dOther * dFactor;
             p->m_nCount += r->m_nCount;
+            if (!advance()) {
+                m_pCursor = p;
+                return;
+            }
             p = p->m_pNext;
-            if (!advance())
-                return;
         } else {
-            InsertBefore(p, r->m_nTime, dOwn + dFactor * r->m_dValue, r->m_nCount);
+            CResourceQuantity* pNew = InsertBefore(p, r->m_nTime, dOwn + dFactor * r->m_dValue, r->m_nCount);
             dOther = r->m_dValue;
-            if (!advance())
+            if (!advance()) {
+                m_pCursor = pNew;
                 return;
+            }
         }
     }
     // The own list is exhausted: the rest of the other curve is appended.
     for (;;) {
         if (!m_pLast || r->m_nTime > m_pLast->m_nTime)
             AddTail(r->m_nTime, dOwn + dFactor * r->m_dValue, r->m_nCount);
-        if (!advance())
+        if (!advance()) {
+            m_pCursor = m_pLast;
             return;
+        }
     }
 }
 

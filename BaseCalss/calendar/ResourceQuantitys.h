@@ -38,7 +38,9 @@ struct SItemValueSource {
 // value is 0, after the last the last value continues (curves built here end with 0).
 // Volumes are integrals, rate x seconds.
 //
-// The curve owns its points. Sums are merged in place in one forward pass (O(n + m)). Range
+// The curve owns its points; they live in blocks of the curve's own (growing in size, kept
+// for reuse by RemoveAll), so building and dropping a curve costs a few allocations, not one
+// per point. Sums are merged in place in one forward pass (O(n + m)). Range
 // queries (volume, peak) find their first point by binary search in an index of the points
 // that is built on demand after a change, so one query costs O(log n + points in the range).
 // The volume cache holds the volumes of the time-scale steps of the last BuildScaleVolumes;
@@ -79,6 +81,11 @@ public:
     CResourceQuantity* InsertBefore(CResourceQuantity* pBefore, qint64 nTime, double dValue, int nCount = 1);
     // Unlinks and frees a point of this curve.
     void RemovePoint(CResourceQuantity* pPoint);
+
+    // The first point at or after t; null when every point lies before it. Walks from both
+    // ends and from where the last merge (Add) ended at once, so that pieces merged one after
+    // another in time order cost their own points, not the walk over those before them.
+    CResourceQuantity* FindFirstAtOrAfter(qint64 t) const;
 
     // The last point at or before t; null when t lies before the first point.
     CResourceQuantity* FindAtOrBefore(qint64 t) const;
@@ -151,6 +158,16 @@ protected:
 private:
     CResourceQuantity* LinkBefore(CResourceQuantity* pBefore, CResourceQuantity* pNew);
     void EnsureIndex() const;
+    // A point from the free list or the blocks, and its return to the free list.
+    CResourceQuantity* NewPoint(qint64 nTime, double dValue, int nCount);
+    void FreePoint(CResourceQuantity* pPoint);
+    void FreeBlocks();
+
+    // One block of point storage.
+    struct SBlock {
+        CResourceQuantity* pStorage;
+        size_t nSize;
+    };
 
     int m_nCount = 0;
     CResourceQuantity* m_pFirst = nullptr;
@@ -159,4 +176,12 @@ private:
     // The points in list order, for binary search; rebuilt after a change.
     mutable std::vector<CResourceQuantity*> m_arrIndex;
     mutable bool m_bIndexValid = false;
+    // A point of the list near where the last merge ended (null after a removal of it).
+    CResourceQuantity* m_pCursor = nullptr;
+    // Point storage: the blocks in order of allocation, the block being handed out and how
+    // much of it is; freed points wait in m_pFree, linked through m_pNext.
+    std::vector<SBlock> m_blocks;
+    size_t m_nBlock = 0;
+    size_t m_nBlockUsed = 0;
+    CResourceQuantity* m_pFree = nullptr;
 };

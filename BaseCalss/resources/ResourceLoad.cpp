@@ -18,35 +18,16 @@
 namespace
 {
 
-// Merges a curve built for one assignment into the caller's curve. The merge starts at the
-// caller's first point at or after the assignment's first, looked for from both ends at
-// once: pieces laid one after another (the chunks of a spread demand) cost their own
-// points, not the walk over the pieces before them.
+// Merges a curve built for one assignment into the caller's curve, from the caller's first
+// point at or after the assignment's first (CResourceQuantitys::FindFirstAtOrAfter: pieces
+// laid one after another, like the chunks of a spread demand, cost their own points, not the
+// walk over the pieces before them).
 void MergeCurve(CResourceQuantitys& curve, const CResourceQuantitys& own, double dFactor = 1.0)
 {
     if (own.IsEmpty())
         return;
     const qint64 t = own.GetFirst()->m_nTime;
-    CResourceQuantity* pFront = curve.GetFirst();
-    CResourceQuantity* pBack = curve.GetLast();
-    CResourceQuantity* pStart = nullptr;
-    for (;;) {
-        if (!pFront || pFront->m_nTime >= t) {
-            pStart = pFront;
-            break;
-        }
-        if (pBack->m_nTime < t) {
-            pStart = pBack->m_pNext; // every point lies before t
-            break;
-        }
-        if (!pBack->m_pPrev || pBack->m_pPrev->m_nTime < t) {
-            pStart = pBack;
-            break;
-        }
-        pFront = pFront->m_pNext;
-        pBack = pBack->m_pPrev;
-    }
-    curve.Add(pStart, own.GetFirst(), dFactor, t, LLONG_MAX);
+    curve.Add(curve.FindFirstAtOrAfter(t), own.GetFirst(), dFactor, t, LLONG_MAX);
 }
 
 // Whether merging the curve into an empty one gives its points back unchanged: times
