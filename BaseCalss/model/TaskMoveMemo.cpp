@@ -119,6 +119,21 @@ CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
     return memory;
 }
 
+void CTaskMoveMemo::FetchPlaces(const CTask& task) const
+{
+    if (const STaskMemory* pMemory = Lookup(task))
+        __builtin_prefetch(&pMemory->slotTimes);
+}
+
+void CTaskMoveMemo::FetchBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection) const
+{
+    const quint32 nKey = BalanceKey(nBalance, nDirection);
+    if (nKey == 0)
+        return;
+    if (const STaskMemory* pMemory = Lookup(task))
+        __builtin_prefetch(&pMemory->balanceSets[BalanceSet(t, nKey)]);
+}
+
 bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const
 {
     const STaskMemory* pMemory = Lookup(task);

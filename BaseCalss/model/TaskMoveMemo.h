@@ -64,6 +64,14 @@ public:
     // What the task's moves read of it besides the time (see above).
     static quint64 Fingerprint(const CTask& task);
 
+    // The task's calendar balances: start or finish, 1 (from any time) or 2 (for a given
+    // finish or start, in a direction).
+    enum EBalance : quint8 { balanceStart1, balanceFinish1, balanceStart2, balanceFinish2 };
+    // Fetches what Find (FindBalance) will read of the task ahead, so that reading the
+    // fingerprint meanwhile overlaps it.
+    void FetchPlaces(const CTask& task) const;
+    void FetchBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection) const;
+
     // The place remembered for moving the task's start (bStart) or finish to t.
     bool Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const;
     void Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place);
@@ -71,9 +79,6 @@ public:
     // How many moves the memo answered.
     qint64 GetServedCount() const { return m_nServed; }
 
-    // The task's calendar balances: start or finish, 1 (from any time) or 2 (for a given
-    // finish or start, in a direction).
-    enum EBalance : quint8 { balanceStart1, balanceFinish1, balanceStart2, balanceFinish2 };
     // The answer remembered for the balance of the task at t in the direction.
     bool FindBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection, quint64 nFingerprint,
                      qint64& tAnswer) const;

@@ -308,6 +308,7 @@ qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
     if (!pMemo || !CTaskMoveMemo::IsEligible(task))
         return answer();
+    pMemo->FetchBalance(task, t, nBalance, nDirection);
     const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
     qint64 tAnswer = 0;
     if (pMemo->FindBalance(task, t, nBalance, nDirection, nFingerprint, tAnswer))
@@ -382,6 +383,7 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Mo
     }
     // The fingerprint says whether the task has booked time: a remembered place is never
     // one of such a task.
+    pMemo->FetchPlaces(task);
     const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
     CTaskMoveMemo::SPlace place;
     if (pMemo->Find(task, t, bStart, nFingerprint, place)) {
