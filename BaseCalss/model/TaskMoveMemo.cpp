@@ -78,7 +78,7 @@ size_t IndexHash(const CTask* pTask, size_t nMask)
 }
 } // namespace
 
-CTaskMoveMemo::STaskMemory* CTaskMoveMemo::Lookup(const CTask& task) const
+const CTaskMoveMemo::SEntry* CTaskMoveMemo::LookupEntry(const CTask& task) const
 {
     if (m_index.empty())
         return nullptr;
@@ -86,16 +86,35 @@ CTaskMoveMemo::STaskMemory* CTaskMoveMemo::Lookup(const CTask& task) const
     for (size_t n = IndexHash(&task, nMask);; n = (n + 1) & nMask) {
         const SEntry& entry = m_index[n];
         if (entry.pTask == &task)
-            return entry.pMemory;
+            return &entry;
         if (!entry.pTask)
             return nullptr;
     }
 }
 
+CTaskMoveMemo::STaskMemory* CTaskMoveMemo::Lookup(const CTask& task) const
+{
+    const SEntry* pEntry = LookupEntry(task);
+    return pEntry ? pEntry->pMemory : nullptr;
+}
+
 CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
 {
-    if (STaskMemory* pMemory = Lookup(task))
-        return *pMemory;
+    const int nType = task.m_resource.GetCalendarType();
+    const CResourceVirtuals* pVirtuals = nType >= 0 ? &task.m_resource.GetResourceVirtuals(nType) : nullptr;
+    const CResourceVirtual* pFirst = nullptr;
+    const void* pFirstNode = nullptr;
+    if (pVirtuals && !pVirtuals->IsEmpty()) {
+        // The list's head node holds the first assignment: its address is the node's.
+        CResourceVirtual* const& pHead = const_cast<CResourceVirtuals*>(pVirtuals)->GetHead();
+        pFirst = pHead;
+        pFirstNode = &pHead;
+    }
+    if (const SEntry* pEntry = LookupEntry(task)) {
+        const_cast<SEntry*>(pEntry)->pFirstVirtual = pFirst;
+        const_cast<SEntry*>(pEntry)->pFirstNode = pFirstNode;
+        return *pEntry->pMemory;
+    }
     if (2 * (m_nIndexed + 1) > m_index.size()) {
         std::vector<SEntry> old(std::max<size_t>(64, 2 * m_index.size()));
         old.swap(m_index);
@@ -114,15 +133,18 @@ CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
     while (m_index[n].pTask)
         n = (n + 1) & nMask;
     STaskMemory& memory = m_memories.emplace_back();
-    m_index[n] = {&task, &memory};
+    m_index[n] = {&task, &memory, pFirst, pFirstNode};
     ++m_nIndexed;
     return memory;
 }
 
 void CTaskMoveMemo::FetchPlaces(const CTask& task) const
 {
-    if (const STaskMemory* pMemory = Lookup(task))
-        __builtin_prefetch(&pMemory->slotTimes);
+    if (const SEntry* pEntry = LookupEntry(task)) {
+        __builtin_prefetch(&pEntry->pMemory->slotTimes);
+        __builtin_prefetch(pEntry->pFirstNode);
+        __builtin_prefetch(pEntry->pFirstVirtual);
+    }
 }
 
 void CTaskMoveMemo::FetchBalance(const CTask& task, qint64 t, EBalance nBalance, int nDirection) const
@@ -130,8 +152,11 @@ void CTaskMoveMemo::FetchBalance(const CTask& task, qint64 t, EBalance nBalance,
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return;
-    if (const STaskMemory* pMemory = Lookup(task))
-        __builtin_prefetch(&pMemory->balanceSets[BalanceSet(t, nKey)]);
+    if (const SEntry* pEntry = LookupEntry(task)) {
+        __builtin_prefetch(&pEntry->pMemory->balanceSets[BalanceSet(t, nKey)]);
+        __builtin_prefetch(pEntry->pFirstNode);
+        __builtin_prefetch(pEntry->pFirstVirtual);
+    }
 }
 
 bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, SPlace& place) const

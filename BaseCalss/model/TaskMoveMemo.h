@@ -28,6 +28,7 @@
 #include <deque>
 #include <vector>
 
+class CResourceVirtual;
 class CTask;
 
 class CTaskMoveMemo
@@ -134,7 +135,13 @@ private:
     struct SEntry {
         const CTask* pTask = nullptr;
         STaskMemory* pMemory = nullptr;
+        // The first assignment the fingerprint read when the memory was last written and the
+        // list node that holds it, fetched ahead with the memory (hints: they may be gone
+        // since, fetching them does no harm).
+        const CResourceVirtual* pFirstVirtual = nullptr;
+        const void* pFirstNode = nullptr;
     };
+    const SEntry* LookupEntry(const CTask& task) const;
     std::vector<SEntry> m_index;
     size_t m_nIndexed = 0;
     std::deque<STaskMemory> m_memories;
