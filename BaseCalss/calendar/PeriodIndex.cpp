@@ -4,8 +4,53 @@
 
 #include <algorithm>
 
+namespace
+{
+// The first position in [0, n) at which before() is false (n when it holds everywhere), for
+// a before() that holds on a prefix. Searched from nHint outward in doubling steps and then
+// by halving: O(log d) for a result d positions from the hint, so that queries near the
+// previous one stay near it in memory too.
+template <class Before>
+size_t SearchFrom(size_t n, size_t nHint, Before before)
+{
+    size_t lo = 0;
+    size_t hi = 0;
+    if (nHint < n && before(nHint)) {
+        // After the hint: before(lo - 1) holds; the result lies in [lo, hi].
+        lo = nHint + 1;
+        hi = lo;
+        for (size_t nStep = 1; hi < n && before(hi); nStep *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + nStep);
+        }
+    } else {
+        // At or before the hint: hi is n or before(hi) fails; the result lies in [lo, hi].
+        hi = std::min(nHint, n);
+        for (size_t nStep = 1;; nStep *= 2) {
+            if (hi == 0)
+                return 0;
+            const size_t nProbe = hi > nStep ? hi - nStep : 0;
+            if (before(nProbe)) {
+                lo = nProbe + 1;
+                break;
+            }
+            hi = nProbe;
+        }
+    }
+    while (lo < hi) {
+        const size_t nMiddle = lo + (hi - lo) / 2;
+        if (before(nMiddle))
+            lo = nMiddle + 1;
+        else
+            hi = nMiddle;
+    }
+    return lo;
+}
+} // namespace
+
 void CPeriodIndex::Clear()
 {
+    m_nHint = 0;
     m_starts.clear();
     m_finishes.clear();
     m_works.clear();
@@ -81,26 +126,36 @@ void CPeriodIndex::SyncAfterGrowth(const CPeriods& periods, bool bForward, qint6
         Append(p);
 }
 
+size_t CPeriodIndex::Search(const std::vector<qint64>& values, qint64 t, bool bAtOrBefore) const
+{
+    const qint64* pValues = values.data();
+    const size_t n = values.size();
+    const size_t nResult = bAtOrBefore ? SearchFrom(n, m_nHint, [=](size_t i) { return pValues[i] <= t; })
+                                       : SearchFrom(n, m_nHint, [=](size_t i) { return pValues[i] < t; });
+    m_nHint = nResult;
+    return nResult;
+}
+
 int CPeriodIndex::FirstFinishingAfter(qint64 t) const
 {
-    const auto it = std::upper_bound(m_finishes.begin(), m_finishes.end(), t);
-    return it == m_finishes.end() ? -1 : int(it - m_finishes.begin());
+    const size_t i = Search(m_finishes, t, true);
+    return i == m_finishes.size() ? -1 : int(i);
 }
 
 int CPeriodIndex::FirstFinishingAtOrAfter(qint64 t) const
 {
-    const auto it = std::lower_bound(m_finishes.begin(), m_finishes.end(), t);
-    return it == m_finishes.end() ? -1 : int(it - m_finishes.begin());
+    const size_t i = Search(m_finishes, t, false);
+    return i == m_finishes.size() ? -1 : int(i);
 }
 
 int CPeriodIndex::LastStartingBefore(qint64 t) const
 {
-    return int(std::lower_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin()) - 1;
+    return int(Search(m_starts, t, false)) - 1;
 }
 
 int CPeriodIndex::LastStartingAtOrBefore(qint64 t) const
 {
-    return int(std::upper_bound(m_starts.begin(), m_starts.end(), t) - m_starts.begin()) - 1;
+    return int(Search(m_starts, t, true)) - 1;
 }
 
 qint64 CPeriodIndex::WorkBeforeTime(qint64 t) const
@@ -118,11 +173,14 @@ int CPeriodIndex::FirstReaching(qint64 w) const
     // WorkAfter(i) = m_works[i + 1] for every entry but the last.
     if (IsEmpty() || WorkAfter(GetCount() - 1) < w)
         return -1;
-    const auto it = std::lower_bound(m_works.begin() + 1, m_works.end(), w);
-    return int(it - m_works.begin()) - 1;
+    const qint64* pAfter = m_works.data() + 1;
+    const size_t nHint = m_nHint > 0 ? m_nHint - 1 : 0;
+    const size_t i = SearchFrom(m_works.size() - 1, nHint, [=](size_t k) { return pAfter[k] < w; });
+    m_nHint = i;
+    return int(i);
 }
 
 int CPeriodIndex::LastBeginningAtOrBefore(qint64 w) const
 {
-    return int(std::upper_bound(m_works.begin(), m_works.end(), w) - m_works.begin()) - 1;
+    return int(Search(m_works, w, true)) - 1;
 }

@@ -15,7 +15,9 @@ class CPeriods;
 // searches in the cumulative table. Cost O(log n) per lookup, wherever the last one was.
 //
 // The owner keeps it in step with the list: Build after any change, or the cheaper
-// SyncAfterGrowth after a growth at one end. It does not own the periods.
+// SyncAfterGrowth after a growth at one end. It does not own the periods. Each search starts
+// from where the previous one ended (a hint that only speeds them up), so it is not
+// thread-safe.
 class CPeriodIndex
 {
 public:
@@ -52,9 +54,14 @@ public:
 private:
     void Append(CPeriod* pPeriod);
     void Renumber(size_t nFrom);
+    // The first position whose value is above t (bAtOrBefore) or at or above it, searched
+    // from the hint, which it moves there.
+    size_t Search(const std::vector<qint64>& values, qint64 t, bool bAtOrBefore) const;
 
     std::vector<qint64> m_starts;
     std::vector<qint64> m_finishes;
     std::vector<qint64> m_works;
     std::vector<CPeriod*> m_periods;
+    // Where the last search ended.
+    mutable size_t m_nHint = 0;
 };

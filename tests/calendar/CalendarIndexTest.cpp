@@ -1,8 +1,10 @@
 // Calendar queries at random points over twenty years, asked in random order so that the
 // cache grows at both ends between them, against a plain walk over the calendar's working
-// periods written here.
+// periods written here; and the period index's searches, each begun where the previous one
+// ended, against a scan of the periods.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/calendar/PeriodIndex.h"
 #include "BaseCalss/calendar/Periods.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -11,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr qint64 H = 3600;
 constexpr qint64 DAY = 86400;
@@ -133,6 +136,7 @@ class CCalendarIndexTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CCalendarIndexTest);
     CPPUNIT_TEST(testRandomQueriesAgainstPlainWalk);
+    CPPUNIT_TEST(testIndexSearchesAgainstScan);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -160,13 +164,105 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " duration", PlainDuration(periods, t, t2),
                                          calendar.GetDuration(nullptr, t, t2));
             // A disabled period far away takes the walk over the periods: the same answers.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish, walked",
-                                         calendar.GetFinishTime(nullptr, d, t, 60, align),
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish, walked", calendar.GetFinishTime(nullptr, d, t, 60, align),
                                          calendar.GetFinishTime(&disabled, d, t, 60, align));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start, walked", calendar.GetStartTime(nullptr, d, t, 60, align),
                                          calendar.GetStartTime(&disabled, d, t, 60, align));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " duration, walked", calendar.GetDuration(nullptr, t, t2),
                                          calendar.GetDuration(&disabled, t, t2));
+        }
+    }
+
+    void testIndexSearchesAgainstScan()
+    {
+        std::mt19937_64 random(19);
+        auto pick = [&random](qint64 n) { return qint64(random() % quint64(n)); };
+        for (int nList = 0; nList < 60; ++nList) {
+            // Ascending periods, some touching, from one to a few hundred.
+            CPeriods periods;
+            qint64 t = pick(1000);
+            for (qint64 n = 1 + pick(nList % 3 == 0 ? 4 : 300); n > 0; --n) {
+                const qint64 nLength = 1 + pick(50);
+                periods.AddTail(t, t + nLength, 1);
+                t += nLength + (pick(3) == 0 ? 0 : 1 + pick(100));
+            }
+            CPeriodIndex index;
+            index.Build(periods);
+            std::vector<SPeriod> list;
+            std::vector<qint64> works; // work before each period, from 0 as the index counts
+            qint64 nWork = 0;
+            for (const CPeriod* p = periods.GetHead(); p; p = p->m_pNext) {
+                list.push_back({p->m_tStart, p->m_tFinish});
+                works.push_back(nWork);
+                nWork += p->m_tFinish - p->m_tStart;
+            }
+            const int n = int(list.size());
+            qint64 tQuery = list.front().tStart;
+            for (int nQuery = 0; nQuery < 300; ++nQuery) {
+                // Mostly a step from the last query, sometimes a jump anywhere.
+                if (pick(4) == 0)
+                    tQuery = list.front().tStart - 20 + pick(t - list.front().tStart + 40);
+                else
+                    tQuery += pick(60) - 30;
+                const qint64 w = pick(nWork + 20) - 10;
+                int nFinishAfter = -1, nFinishAtOrAfter = -1, nStartBefore = -1, nStartAtOrBefore = -1;
+                int nReaching = -1, nBeginning = -1;
+                for (int i = n - 1; i >= 0; --i) {
+                    if (list[size_t(i)].tFinish > tQuery)
+                        nFinishAfter = i;
+                    if (list[size_t(i)].tFinish >= tQuery)
+                        nFinishAtOrAfter = i;
+                    const qint64 nAfter = works[size_t(i)] + list[size_t(i)].tFinish - list[size_t(i)].tStart;
+                    if (nAfter >= w)
+                        nReaching = i;
+                }
+                for (int i = 0; i < n; ++i) {
+                    if (list[size_t(i)].tStart < tQuery)
+                        nStartBefore = i;
+                    if (list[size_t(i)].tStart <= tQuery)
+                        nStartAtOrBefore = i;
+                    if (works[size_t(i)] <= w)
+                        nBeginning = i;
+                }
+                qint64 nWorkBefore = 0;
+                for (const SPeriod& p : list)
+                    nWorkBefore += std::max<qint64>(0, std::min(tQuery, p.tFinish) - p.tStart);
+                const std::string strCase = "list " + std::to_string(nList) + " query " + std::to_string(nQuery) +
+                                            " t=" + std::to_string(tQuery) + " w=" + std::to_string(w);
+                // In a random order, so that each search starts where another kind ended.
+                const int nFirst = int(pick(7));
+                for (int k = 0; k < 7; ++k) {
+                    switch ((nFirst + k) % 7) {
+                    case 0:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish after", nFinishAfter,
+                                                     index.FirstFinishingAfter(tQuery));
+                        break;
+                    case 1:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish at or after", nFinishAtOrAfter,
+                                                     index.FirstFinishingAtOrAfter(tQuery));
+                        break;
+                    case 2:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start before", nStartBefore,
+                                                     index.LastStartingBefore(tQuery));
+                        break;
+                    case 3:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start at or before", nStartAtOrBefore,
+                                                     index.LastStartingAtOrBefore(tQuery));
+                        break;
+                    case 4:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " reaching", nReaching, index.FirstReaching(w));
+                        break;
+                    case 5:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " beginning", nBeginning,
+                                                     index.LastBeginningAtOrBefore(w));
+                        break;
+                    default:
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " work before", nWorkBefore,
+                                                     index.WorkBeforeTime(tQuery));
+                        break;
+                    }
+                }
+            }
         }
     }
 };
