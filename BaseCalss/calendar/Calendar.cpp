@@ -409,14 +409,16 @@ qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 t)
     EnsureCache(t);
     const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
     qint64 b = t;
+    // The times come from the index's arrays, not the periods themselves, which saves
+    // a visit to a list node per query.
     for (;;) {
-        const CPeriod* p = FirstFinishingAfter(b);
-        if (!p) {
+        const int i = m_index.FirstFinishingAfter(b);
+        if (i < 0) {
             if (!GrowAt(b))
                 return b;
             continue;
         }
-        const qint64 r = qMax(p->m_tStart, b);
+        const qint64 r = qMax(m_index.Start(i), b);
         while (q && q->m_tFinish <= r)
             q = q->m_pNext;
         if (q && q->m_tStart <= r) {
@@ -433,13 +435,13 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 t)
     const CPeriod* q = pDisabled ? pDisabled->m_pTail : nullptr;
     qint64 b = t;
     for (;;) {
-        const CPeriod* p = LastStartingBefore(b);
-        if (!p) {
+        const int i = m_index.LastStartingBefore(b);
+        if (i < 0) {
             if (!GrowAt(b))
                 return b;
             continue;
         }
-        const qint64 r = qMin(p->m_tFinish, b);
+        const qint64 r = qMin(m_index.Finish(i), b);
         while (q && q->m_tStart >= r)
             q = q->m_pPrev;
         if (q && q->m_tFinish >= r) {
@@ -684,20 +686,27 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
     }
     const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
     qint64 x = tFrom;
-    // The first cache period finishing after x, for an x that never goes back: a step or a
-    // few along the list from the last one, a search after a long disabled stretch.
-    const CPeriod* p = FirstFinishingAfter(x);
-    const auto nextAfter = [&]() -> const CPeriod* {
-        for (int nSteps = 0; p && p->m_tFinish <= x; ++nSteps) {
-            if (nSteps == 8)
-                return FirstFinishingAfter(x);
-            p = p->m_pNext;
+    // Position of the first cache period finishing after x, for an x that never goes back:
+    // a step or a few along the index's arrays from the last one, a search after a long
+    // disabled stretch; the count at the end.
+    const int nCount = m_index.GetCount();
+    int i = m_index.FirstFinishingAfter(x);
+    if (i < 0)
+        return;
+    const auto nextAfter = [&]() {
+        for (int nSteps = 0; i < nCount && m_index.Finish(i) <= x; ++nSteps) {
+            if (nSteps == 8) {
+                const int j = m_index.FirstFinishingAfter(x);
+                return j < 0 ? nCount : j;
+            }
+            ++i;
         }
-        return p;
+        return i;
     };
     // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
-    for (; p; p = nextAfter()) {
-        x = qMax(x, p->m_tStart);
+    for (; i < nCount; i = nextAfter()) {
+        const qint64 tFinish = m_index.Finish(i);
+        x = qMax(x, m_index.Start(i));
         if (x >= tTo)
             return;
         while (q && q->m_tFinish <= x)
@@ -706,7 +715,7 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
             x = q->m_tFinish;
             continue;
         }
-        const qint64 e = q && q->m_tStart < p->m_tFinish ? q->m_tStart : p->m_tFinish;
+        const qint64 e = q && q->m_tStart < tFinish ? q->m_tStart : tFinish;
         CResourceQuantity* pLast = curve.GetLast();
         if (pLast && pLast->m_nTime >= x)
             pLast->m_dValue += dRate;

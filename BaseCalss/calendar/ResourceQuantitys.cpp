@@ -20,7 +20,7 @@ CResourceQuantitys::~CResourceQuantitys()
 namespace
 {
 // Sizes of the point blocks: the first holds a short curve, each further one doubles.
-constexpr size_t nFirstBlock = 16;
+constexpr size_t nFirstBlock = 4;
 constexpr size_t nLargestBlock = 4096;
 } // namespace
 
