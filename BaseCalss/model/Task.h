@@ -161,6 +161,10 @@ private:
     // Whether the task has an incoming (outgoing) finish_start_no_delay link.
     bool HasNoDelayPrevious() const;
     bool HasNoDelayNext() const;
+    // The steps of AlignNoDelayChain: the chain after the task follows it; the whole chain
+    // from its end backward, then from its front forward (up to the task pStopAfter).
+    void FollowNoDelayForward(int bOtherLinks);
+    void AlignWholeNoDelayChain(int bOtherLinks, const CTask* pStopAfter);
 
 public:
     // The drag handle zone of a bar [nLeft, nRight) x [nTop, nBottom) in chart units

@@ -89,14 +89,6 @@ void AppendNoDelay(CLinkQueue& queue, const CSerials& serials)
             queue.push_back(pSerial);
 }
 
-bool HasNoDelay(const CSerials& serials)
-{
-    for (const CSerial* pSerial : serials)
-        if (IsNoDelay(pSerial))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // --- percent and progress -------------------------------------------------------------
@@ -385,33 +377,23 @@ qint64 CTask::NoDelayFinishOf(CSerial* pSerial, int bOtherLinks)
     return t;
 }
 
-void CTask::AlignNoDelayChain(int bOtherLinks)
+void CTask::FollowNoDelayForward(int bOtherLinks)
 {
-    if (!HasNoDelay(m_serialsPrevious) && !HasNoDelay(m_serialsNext))
-        return;
-
-    // Forward and backward from the task; each link once (see GetNoDelayChain).
+    // Each link once (see GetNoDelayChain).
     CTakenLinks taken;
-    CLinkQueue queueNext;
-    AppendNoDelay(queueNext, m_serialsNext);
-    while (!queueNext.empty()) {
-        CSerial* pSerial = queueNext.pop_front();
+    CLinkQueue queue;
+    AppendNoDelay(queue, m_serialsNext);
+    while (!queue.empty()) {
+        CSerial* pSerial = queue.pop_front();
         if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
             continue;
         pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
-        AppendNoDelay(queueNext, pSerial->m_pFinish->m_serialsNext);
+        AppendNoDelay(queue, pSerial->m_pFinish->m_serialsNext);
     }
-    taken.Clear();
-    CLinkQueue queuePrevious;
-    AppendNoDelay(queuePrevious, m_serialsPrevious);
-    while (!queuePrevious.empty()) {
-        CSerial* pSerial = queuePrevious.pop_front();
-        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
-            continue;
-        pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, bOtherLinks));
-        AppendNoDelay(queuePrevious, pSerial->m_pStart->m_serialsPrevious);
-    }
+}
 
+void CTask::AlignWholeNoDelayChain(int bOtherLinks, const CTask* pStopAfter)
+{
     // The whole chain from its end backward, then from its front forward (the links stay as
     // they are: one list serves both).
     CSerials chain;
@@ -429,9 +411,30 @@ void CTask::AlignNoDelayChain(int bOtherLinks)
     CTask* pFirst = chain.GetHead()->m_pStart;
     if (pFirst)
         pFirst->ChangeStartTime(pFirst->GetStartTime());
-    for (CSerial* pSerial : chain)
+    for (CSerial* pSerial : chain) {
+        if (pStopAfter && pSerial->m_pStart == pStopAfter)
+            return;
         if (pSerial->m_pStart && pSerial->m_pFinish)
             pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, bOtherLinks));
+    }
+}
+
+void CTask::AlignNoDelayChain(int bOtherLinks)
+{
+    if (!HasNoDelayLink())
+        return;
+    FollowNoDelayForward(bOtherLinks);
+    CTakenLinks taken;
+    CLinkQueue queue;
+    AppendNoDelay(queue, m_serialsPrevious);
+    while (!queue.empty()) {
+        CSerial* pSerial = queue.pop_front();
+        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
+            continue;
+        pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, bOtherLinks));
+        AppendNoDelay(queue, pSerial->m_pStart->m_serialsPrevious);
+    }
+    AlignWholeNoDelayChain(bOtherLinks, nullptr);
 }
 
 void CTask::AlignNoDelayChainForOwnPlace()
@@ -439,38 +442,9 @@ void CTask::AlignNoDelayChainForOwnPlace()
     if (!HasNoDelayLink())
         return;
     // The sweep behind the task is overwritten by the whole chain's backward sweep before it
-    // is read; the forward sweep ends where this task is placed.
-    CTakenLinks taken;
-    CLinkQueue queueNext;
-    AppendNoDelay(queueNext, m_serialsNext);
-    while (!queueNext.empty()) {
-        CSerial* pSerial = queueNext.pop_front();
-        if (!pSerial->m_pStart || !pSerial->m_pFinish || !taken.Take(pSerial))
-            continue;
-        pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, 0));
-        AppendNoDelay(queueNext, pSerial->m_pFinish->m_serialsNext);
-    }
-    CSerials chain;
-    GetNoDelayChain(chain);
-    if (chain.IsEmpty())
-        return;
-    CTask* pLast = chain.GetTail()->m_pFinish;
-    if (pLast)
-        pLast->ChangeFinishTime(pLast->GetFinishTime());
-    for (POSITION position = chain.GetTailPosition(); position;) {
-        CSerial* pSerial = chain.GetPrev(position);
-        if (pSerial->m_pStart && pSerial->m_pFinish)
-            pSerial->m_pStart->ChangeFinishTime(NoDelayFinishOf(pSerial, 0));
-    }
-    CTask* pFirst = chain.GetHead()->m_pStart;
-    if (pFirst)
-        pFirst->ChangeStartTime(pFirst->GetStartTime());
-    for (CSerial* pSerial : chain) {
-        if (pSerial->m_pStart == this)
-            break;
-        if (pSerial->m_pStart && pSerial->m_pFinish)
-            pSerial->m_pFinish->ChangeStartTime(NoDelayStartOf(pSerial, 0));
-    }
+    // is read; the forward sweep from the front ends where this task is placed.
+    FollowNoDelayForward(0);
+    AlignWholeNoDelayChain(0, this);
 }
 
 // --- external patches ---------------------------------------------------------------
