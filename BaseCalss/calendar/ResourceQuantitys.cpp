@@ -31,27 +31,31 @@ void CResourceQuantitys::FreeBlocks()
         allocator.deallocate(block.pStorage, block.nSize);
     m_blocks.clear();
     m_nBlock = 0;
-    m_nBlockUsed = 0;
+    m_pBlockNext = m_pBlockEnd = nullptr;
     m_pFree = nullptr;
 }
 
-CResourceQuantity* CResourceQuantitys::NewPoint(qint64 nTime, double dValue, int nCount)
+void CResourceQuantitys::StartNextBlock()
+{
+    if (m_nBlock == m_blocks.size()) {
+        const size_t nSize = m_blocks.empty() ? nFirstBlock : std::min(m_blocks.back().nSize * 2, nLargestBlock);
+        m_blocks.push_back({std::allocator<CResourceQuantity>().allocate(nSize), nSize});
+    }
+    const SBlock& block = m_blocks[m_nBlock++];
+    m_pBlockNext = block.pStorage;
+    m_pBlockEnd = block.pStorage + block.nSize;
+}
+
+inline CResourceQuantity* CResourceQuantitys::NewPoint(qint64 nTime, double dValue, int nCount)
 {
     if (CResourceQuantity* pPoint = m_pFree) {
         m_pFree = pPoint->m_pNext;
         *pPoint = CResourceQuantity(nTime, dValue, nCount);
         return pPoint;
     }
-    while (m_nBlock < m_blocks.size() && m_nBlockUsed == m_blocks[m_nBlock].nSize) {
-        ++m_nBlock;
-        m_nBlockUsed = 0;
-    }
-    if (m_nBlock == m_blocks.size()) {
-        const size_t nSize = m_blocks.empty() ? nFirstBlock : std::min(m_blocks.back().nSize * 2, nLargestBlock);
-        m_blocks.push_back({std::allocator<CResourceQuantity>().allocate(nSize), nSize});
-        m_nBlockUsed = 0;
-    }
-    return new (m_blocks[m_nBlock].pStorage + m_nBlockUsed++) CResourceQuantity(nTime, dValue, nCount);
+    if (m_pBlockNext == m_pBlockEnd)
+        StartNextBlock();
+    return new (m_pBlockNext++) CResourceQuantity(nTime, dValue, nCount);
 }
 
 void CResourceQuantitys::FreePoint(CResourceQuantity* pPoint)
@@ -68,7 +72,7 @@ void CResourceQuantitys::RemoveAll()
     m_pCursor = nullptr;
     m_nCount = 0;
     m_nBlock = 0;
-    m_nBlockUsed = 0;
+    m_pBlockNext = m_pBlockEnd = nullptr;
     m_pFree = nullptr;
     m_mapVolume.RemoveAll();
     m_arrIndex.clear();
@@ -104,7 +108,16 @@ CResourceQuantity* CResourceQuantitys::AddTail(qint64 nTime, double dValue, int 
         VELM_ASSERT(!"CResourceQuantitys::AddTail: time before the last point");
         return nullptr;
     }
-    return LinkBefore(nullptr, NewPoint(nTime, dValue, nCount));
+    CResourceQuantity* pNew = NewPoint(nTime, dValue, nCount);
+    pNew->m_pPrev = m_pLast;
+    if (m_pLast)
+        m_pLast->m_pNext = pNew;
+    else
+        m_pFirst = pNew;
+    m_pLast = pNew;
+    ++m_nCount;
+    PointsChanged();
+    return pNew;
 }
 
 CResourceQuantity* CResourceQuantitys::InsertBefore(CResourceQuantity* pBefore, qint64 nTime, double dValue, int nCount)

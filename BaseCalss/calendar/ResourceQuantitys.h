@@ -161,6 +161,8 @@ private:
     // A point from the free list or the blocks, and its return to the free list.
     CResourceQuantity* NewPoint(qint64 nTime, double dValue, int nCount);
     void FreePoint(CResourceQuantity* pPoint);
+    // Moves the handing out on to the next block, allocated when there is none.
+    void StartNextBlock();
     void FreeBlocks();
 
     // One block of point storage.
@@ -178,10 +180,12 @@ private:
     mutable bool m_bIndexValid = false;
     // A point of the list near where the last merge ended (null after a removal of it).
     CResourceQuantity* m_pCursor = nullptr;
-    // Point storage: the blocks in order of allocation, the block being handed out and how
-    // much of it is; freed points wait in m_pFree, linked through m_pNext.
+    // Point storage: the blocks in order of allocation, how many have been started, and the
+    // unused rest [m_pBlockNext, m_pBlockEnd) of the last one started; freed points wait in
+    // m_pFree, linked through m_pNext.
     std::vector<SBlock> m_blocks;
     size_t m_nBlock = 0;
-    size_t m_nBlockUsed = 0;
+    CResourceQuantity* m_pBlockNext = nullptr;
+    CResourceQuantity* m_pBlockEnd = nullptr;
     CResourceQuantity* m_pFree = nullptr;
 };
