@@ -51,6 +51,18 @@ std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random, bool bTrus
     }
     return tasks;
 }
+// A random subset of the times, ascending and without repeats.
+std::vector<qint64> TriedTimes(std::mt19937& random, const std::vector<qint64>& times)
+{
+    std::vector<qint64> tried;
+    for (const qint64 t : times) {
+        if (random() % 2 == 0)
+            tried.push_back(t);
+    }
+    std::sort(tried.begin(), tried.end());
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    return tried;
+}
 } // namespace
 
 class CLevelPlacesTest : public CppUnit::TestFixture
@@ -78,13 +90,7 @@ public:
             for (int nRound = 0; nRound < 3; ++nRound) {
                 for (CTask* pTask : tasks) {
                     // Each placement tries an ascending subset of the times in both directions.
-                    std::vector<qint64> tried;
-                    for (const qint64 t : times) {
-                        if (random() % 2 == 0)
-                            tried.push_back(t);
-                    }
-                    std::sort(tried.begin(), tried.end());
-                    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+                    const std::vector<qint64> tried = TriedTimes(random, times);
                     load.BeginPlaces(pTask);
                     for (const qint64 t : tried) {
                         for (const bool bStart : {true, false}) {
@@ -149,13 +155,7 @@ public:
                                 pMember->ChangeStartTime(times[random() % times.size()]);
                         }
                     };
-                    std::vector<qint64> tried;
-                    for (const qint64 t : times) {
-                        if (random() % 2 == 0)
-                            tried.push_back(t);
-                    }
-                    std::sort(tried.begin(), tried.end());
-                    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+                    const std::vector<qint64> tried = TriedTimes(random, times);
                     load.BeginPlaces(pTask);
                     for (const qint64 t : tried) {
                         for (const bool bStart : {true, false}) {

@@ -23,35 +23,33 @@ std::vector<const CSerial*> PlainChain(CTask* pTask)
 {
     QSet<const CSerial*> setTaken;
     std::deque<const CSerial*> chain;
-    std::deque<CSerial*> queue;
-    auto append = [&queue](const CSerials& serials) {
-        for (CSerial* pSerial : serials) {
-            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-                queue.push_back(pSerial);
+    // One breadth-first walk per side; bBack walks the links before the task.
+    auto walk = [&](bool bBack) {
+        std::deque<CSerial*> queue;
+        auto append = [&queue](const CSerials& serials) {
+            for (CSerial* pSerial : serials) {
+                if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                    queue.push_back(pSerial);
+            }
+        };
+        append(bBack ? pTask->m_serialsPrevious : pTask->m_serialsNext);
+        while (!queue.empty()) {
+            CSerial* pSerial = queue.front();
+            queue.pop_front();
+            if (setTaken.contains(pSerial))
+                continue;
+            setTaken.insert(pSerial);
+            if (bBack)
+                chain.push_front(pSerial);
+            else
+                chain.push_back(pSerial);
+            CTask* pNext = bBack ? pSerial->m_pStart : pSerial->m_pFinish;
+            if (pNext)
+                append(bBack ? pNext->m_serialsPrevious : pNext->m_serialsNext);
         }
     };
-    append(pTask->m_serialsPrevious);
-    while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial))
-            continue;
-        setTaken.insert(pSerial);
-        chain.push_front(pSerial);
-        if (pSerial->m_pStart)
-            append(pSerial->m_pStart->m_serialsPrevious);
-    }
-    append(pTask->m_serialsNext);
-    while (!queue.empty()) {
-        CSerial* pSerial = queue.front();
-        queue.pop_front();
-        if (setTaken.contains(pSerial))
-            continue;
-        setTaken.insert(pSerial);
-        chain.push_back(pSerial);
-        if (pSerial->m_pFinish)
-            append(pSerial->m_pFinish->m_serialsNext);
-    }
+    walk(true);
+    walk(false);
     return {chain.begin(), chain.end()};
 }
 } // namespace
