@@ -1,8 +1,9 @@
 #pragma once
 // Pools the benchmarks share, each with one Monday-to-Friday calendar (id 1) of the given day
-// shift: an empty pool besides the calendar, or one with a role group of nRoles roles (ids
-// 1001...) and nEmployees employees, each in a pool group of its own (employee e has id
-// (e + 1) * 100 + 1 and role e % nRoles); and the main pack the imports fill over such a pool.
+// shift, holidays optional (see CalendarXml): an empty pool besides the calendar, or one with
+// a role group of nRoles roles (ids 1001...) and nEmployees employees, each in a pool group of
+// its own (employee e has id (e + 1) * 100 + 1 and role e % nRoles); and the main pack the
+// imports fill over such a pool.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 
@@ -68,9 +69,10 @@ inline std::unique_ptr<CResourceReference> MakeCalendarPool(const char* pszShift
                     "<customers max_id=\"1100\" step=\"100\"/></kalmoro_reference>");
 }
 
-inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int nRoles, const char* pszShift)
+inline std::unique_ptr<CResourceReference> MakeEmployeePool(int nEmployees, int nRoles, const char* pszShift,
+                                                            int nHolidaysUntil = 0)
 {
-    QByteArray xml = CalendarXml(pszShift);
+    QByteArray xml = CalendarXml(pszShift, nHolidaysUntil);
     xml += "<employee_roles max_id=\"1000\" step=\"1000\"><employee_role_group id=\"1000\" max_id=\"" +
            QByteArray::number(RoleId(nRoles - 1)) + "\" name=\"Roles\">";
     for (int r = 0; r < nRoles; ++r)
