@@ -6,10 +6,10 @@
 // at again only when a counter in its no-delay chain changed. A pass over n tasks costs
 // O(n log n) besides the moves themselves.
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/model/Shapes.h"
-#include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/TraceScope.h"
 
 #include <QSet>
@@ -21,7 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Ascending sort key (the earliest start left by the passes), ties by ascending id.
 bool IsBefore(const CTask* pFirst, const CTask* pSecond)
@@ -345,8 +346,7 @@ void ChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 
 void QueueOutgoing(const CTask* pTask, std::vector<CSerial*>& queue)
 {
-    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                typeConnectSerial4SF};
+    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF};
     for (int nType : types)
         for (CSerial* pSerial : pTask->m_serialsNext)
             if (pSerial->m_nTypeLink == nType && pSerial->m_pFinish)
