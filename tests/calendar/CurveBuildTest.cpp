@@ -1,7 +1,9 @@
 // The builders of step curves against plain versions written here, over generated inputs:
 // a calendar's working time laid into a curve (walked along its period cache) against the
 // day-by-day rules, and merges started from the curve's search for the first point at or
-// after a time (from both ends and the last merge) against the merge from the first point.
+// after a time (from both ends and the last merge) against the merge from the first point
+// and against a sum of step functions kept in a plain array (which also checks the curve's
+// own storage of points through removals and reuse).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
@@ -38,13 +40,14 @@ std::string Show(const CResourceQuantitys& curve)
 
 void CheckEqual(const std::string& strCase, const CResourceQuantitys& expected, const CResourceQuantitys& actual)
 {
-    CPPUNIT_ASSERT_MESSAGE(strCase + "\nexpected " + Show(expected) + "\nactual   " + Show(actual),
-                           expected.IsEqualPoints(actual));
+    if (!expected.IsEqualPoints(actual))
+        CPPUNIT_FAIL(strCase + "\nexpected " + Show(expected) + "\nactual   " + Show(actual));
     // The links agree with the count in both directions.
     int nCount = 0;
     const CResourceQuantity* pPrev = nullptr;
     for (const CResourceQuantity* p = actual.GetFirst(); p; pPrev = p, p = p->m_pNext) {
-        CPPUNIT_ASSERT_MESSAGE(strCase + " links", p->m_pPrev == pPrev);
+        if (p->m_pPrev != pPrev)
+            CPPUNIT_FAIL(strCase + " links at point " + std::to_string(nCount));
         ++nCount;
     }
     CPPUNIT_ASSERT_MESSAGE(strCase + " last", actual.GetLast() == pPrev);
@@ -149,6 +152,83 @@ void FillRandomPiece(CRandom& random, qint64 t, qint64 nLength, CResourceQuantit
         piece.AddTail(t + nLength, 0.0);
 }
 
+struct SPoint {
+    qint64 nTime;
+    double dValue;
+    int nCount;
+};
+using CModel = std::vector<SPoint>;
+
+CModel ToModel(const CResourceQuantitys& curve)
+{
+    CModel model;
+    for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+        model.push_back({p->m_nTime, p->m_dValue, p->m_nCount});
+    return model;
+}
+
+// model + dFactor x piece from the piece's first time to its last over the union of their
+// times: a time of both sums values and counts, a time of one adds the other's value in
+// force; points after the piece's last time stay as they are.
+void ModelAdd(CModel& model, const CModel& piece, double dFactor)
+{
+    CModel result;
+    size_t i = 0;
+    for (; i < model.size() && model[i].nTime < piece.front().nTime; ++i)
+        result.push_back(model[i]);
+    double dOwn = i > 0 ? model[i - 1].dValue : 0.0;
+    double dOther = 0.0;
+    for (size_t j = 0; j < piece.size();) {
+        if (i < model.size() && model[i].nTime < piece[j].nTime) {
+            result.push_back({model[i].nTime, model[i].dValue + dOther * dFactor, model[i].nCount});
+            dOwn = model[i++].dValue;
+        } else if (i < model.size() && model[i].nTime == piece[j].nTime) {
+            result.push_back(
+                {model[i].nTime, model[i].dValue + piece[j].dValue * dFactor, model[i].nCount + piece[j].nCount});
+            dOwn = model[i++].dValue;
+            dOther = piece[j++].dValue;
+        } else {
+            result.push_back({piece[j].nTime, dOwn + dFactor * piece[j].dValue, piece[j].nCount});
+            dOther = piece[j++].dValue;
+        }
+    }
+    result.insert(result.end(), model.begin() + std::ptrdiff_t(i), model.end());
+    model = result;
+}
+
+// CResourceQuantitys::Clip on the array.
+void ModelClip(CModel& model, qint64 tFrom, qint64 tTo)
+{
+    bool bRemoved = false;
+    double dValue = 0.0;
+    while (!model.empty() && model.front().nTime <= tFrom) {
+        dValue = model.front().dValue;
+        bRemoved = true;
+        model.erase(model.begin());
+    }
+    if (bRemoved && dValue > 0)
+        model.insert(model.begin(), {tFrom, dValue, 1});
+    while (!model.empty() && model.back().nTime >= tTo)
+        model.pop_back();
+    if (!model.empty() && model.back().dValue > 0)
+        model.push_back({tTo, 0.0, 1});
+}
+
+void CheckModel(const std::string& strCase, const CModel& model, const CResourceQuantitys& curve)
+{
+    const CModel actual = ToModel(curve);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " points of the array", model.size(), actual.size());
+    for (size_t i = 0; i < model.size(); ++i) {
+        if (model[i].nTime == actual[i].nTime && model[i].dValue == actual[i].dValue &&
+            model[i].nCount == actual[i].nCount)
+            continue;
+        const std::string strPoint = strCase + " point " + std::to_string(i);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strPoint + " time", model[i].nTime, actual[i].nTime);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strPoint + " value", model[i].dValue, actual[i].dValue);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strPoint + " count", model[i].nCount, actual[i].nCount);
+    }
+}
+
 CResourceQuantity* PlainFirstAtOrAfter(const CResourceQuantitys& curve, qint64 t)
 {
     CResourceQuantity* p = curve.GetFirst();
@@ -219,10 +299,12 @@ public:
             const int nOrder = nRound % 3;
             CResourceQuantitys actual;
             CResourceQuantitys expected;
+            CModel model;
             qint64 t = nOrder == 1 ? 1000000 : 0;
             for (int nPiece = 0; nPiece < 60; ++nPiece) {
                 const std::string strCase = "round " + std::to_string(nRound) + " piece " + std::to_string(nPiece);
-                const qint64 nLength = 1 + Pick(random, 400);
+                // At least a second per step, so that the piece's times are strictly ascending.
+                const qint64 nLength = 4 + Pick(random, 400);
                 if (nOrder == 0)
                     t += Pick(random, 300) - 20;
                 else if (nOrder == 1)
@@ -235,7 +317,9 @@ public:
                 const qint64 tFirst = piece.GetFirst()->m_nTime;
                 actual.Add(actual.FindFirstAtOrAfter(tFirst), piece.GetFirst(), dFactor, tFirst, INT64_MAX);
                 expected.Add(piece, dFactor, tFirst);
+                ModelAdd(model, ToModel(piece), dFactor);
                 CheckEqual(strCase, expected, actual);
+                CheckModel(strCase, model, actual);
 
                 // Searches anywhere agree with a walk from the front.
                 for (int nSearch = 0; nSearch < 4; ++nSearch) {
@@ -254,15 +338,19 @@ public:
                             p = p->m_pNext;
                         pCurve->RemovePoint(p);
                     }
+                    model.erase(model.begin() + nAt);
                 } else if (nEdit == 1) {
                     actual.Clip(t - 2000, t + 2000);
                     expected.Clip(t - 2000, t + 2000);
+                    ModelClip(model, t - 2000, t + 2000);
                 } else if (nEdit == 2) {
                     // The storage of the points is handed out again.
                     actual.RemoveAll();
                     expected.RemoveAll();
+                    model.clear();
                 }
                 CheckEqual(strCase + " edited", expected, actual);
+                CheckModel(strCase + " edited", model, actual);
             }
         }
     }
