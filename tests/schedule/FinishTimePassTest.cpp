@@ -388,7 +388,13 @@ class CFinishTimePassTest : public CppUnit::TestFixture
 public:
     void testAgainstPlainPass()
     {
-        for (unsigned nSeed = 1; nSeed <= 48; ++nSeed) {
+        // Seeds 1 to 48, and two whose projects are among the few where the choice of the last
+        // overlapping task in list order, rather than the first, changes the dates (a task held
+        // by a no-delay chain that forks).
+        std::vector<unsigned> seeds{1128, 1154};
+        for (unsigned nSeed = 1; nSeed <= 48; ++nSeed)
+            seeds.push_back(nSeed);
+        for (const unsigned nSeed : seeds) {
             CModelFixture fxPlain;
             CModelFixture fxFast;
             const SProject plain = Generate(fxPlain, nSeed);
