@@ -15,6 +15,11 @@
 namespace
 {
 
+// The trace names as views of known length: no scan of the text per call.
+constexpr QStringView strTraceRebuildDuration = u"CResource::RebuildDuration";
+constexpr QStringView strTraceFinishTime = u"CResource::GetFinishTime";
+constexpr QStringView strTraceStartTime = u"CResource::GetStartTime";
+
 qint64 RoundSeconds(double dValue)
 {
     return qint64(RoundDouble(dValue, 0));
@@ -147,7 +152,7 @@ void CResource::UpdateDurationFromVirtuals(qint64 nStep)
 void CResource::RebuildDuration(CResourceReference* pReference, int nCalendarId, int bPrimary, qint64 tStart,
                                 qint64 tFinish, qint64 nStep, int bDynamic)
 {
-    CTraceScope trace(u"CResource::RebuildDuration", 6000, 7000);
+    CTraceScope trace(strTraceRebuildDuration, 6000, 7000);
     qint64 nWork = WorkDuration(GetTaskCalendar(pReference, nCalendarId), nullptr, tStart, tFinish);
     int nLead = GetLeadingType();
     if (nLead < 0)
@@ -284,7 +289,7 @@ void CResource::RebuildVirtualVolumes(CResourceReference* pReference, int nCalen
 qint64 CResource::GetFinishTime(CResourceReference* pReference, int nCalendarId, int bPrimary, qint64 tStart,
                                 int bPrimaryStart, qint64 nStep, int bDynamic, int bNoCheck, double dFraction)
 {
-    CTraceScope trace(u"CResource::GetFinishTime", 6000, 7000);
+    CTraceScope trace(strTraceFinishTime, 6000, 7000);
     const int nType = GetCalendarType();
     if (nType < 0) {
         const qint64 nWork = RoundUpToStep(RoundSeconds(double(m_nDuration) * dFraction), nStep);
@@ -317,7 +322,7 @@ qint64 CResource::GetFinishTime(CResourceReference* pReference, int nCalendarId,
 qint64 CResource::GetStartTime(CResourceReference* pReference, int nCalendarId, int bPrimary, qint64 tFinish,
                                int bPrimaryStart, qint64 nStep, int bDynamic, int nCheck, double dFraction)
 {
-    CTraceScope trace(u"CResource::GetStartTime", 6000, 7000);
+    CTraceScope trace(strTraceStartTime, 6000, 7000);
     const int nType = GetCalendarType();
     if (nType < 0) {
         const qint64 nWork = RoundUpToStep(RoundSeconds(double(m_nDuration) * dFraction), nStep);
