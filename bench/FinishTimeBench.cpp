@@ -5,10 +5,13 @@
 // (a tenth start_start, a tenth finish_finish, one in twenty of the rest start_finish, else
 // finish_start; a third with an absolute, working-time or relative delay), and every 250th
 // task is fixed. The project's finish lies 30% after the end of the forward pass, so that
-// tasks have float. Measured: one BuildFinishTime over the whole project, as levelling calls
-// it. Prints one line per run: wall and processor time, the tasks it moved and a digest of
-// the dates (FNV-1a over id, start and finish in id order, and the returned time) to compare
-// builds; then best and median. Pass sizes as arguments (default 1000 10000), --runs=N.
+// tasks have float; with --open the project is fixed and ends ten years after its start, as
+// a new document's main pack does, so that the tasks line up one after another without
+// meeting their latest finish (each task then moves once for every task placed in its way).
+// Measured: one BuildFinishTime over the whole project, as levelling calls it. Prints one
+// line per run: wall and processor time, the tasks it moved and a digest of the dates
+// (FNV-1a over id, start and finish in id order, and the returned time) to compare builds;
+// then best and median. Pass sizes as arguments (default 1000 10000), --runs=N, --open.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -57,7 +60,7 @@ void AddSerial(CPack* pRoot, CSerial* pSerial)
     (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
 }
 
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bOpen)
 {
     pRoot->SetReference(1, pPool);
     pRoot->m_nId = 1;
@@ -111,6 +114,10 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     pRoot->RebuildTime(3, true);
     pRoot->UpdateTimeFromChildren();
     pRoot->m_timeFinish += (pRoot->m_timeFinish - pRoot->m_timeStart) * 3 / 10;
+    if (bOpen) {
+        pRoot->m_bFixTime = 1;
+        pRoot->m_timeFinish = timeProjectStart + 10 * 365 * 86400;
+    }
     return tasks;
 }
 
@@ -128,10 +135,10 @@ struct SRun {
     quint64 nDigest = 0;
 };
 
-SRun Run(CResourceReference* pPool, int nTasks)
+SRun Run(CResourceReference* pPool, int nTasks, bool bOpen)
 {
     CPack root;
-    const std::vector<CTask*> tasks = Generate(&root, pPool, nTasks);
+    const std::vector<CTask*> tasks = Generate(&root, pPool, nTasks, bOpen);
     std::vector<qint64> starts;
     for (const CTask* pTask : tasks)
         starts.push_back(pTask->m_timeStart);
@@ -166,9 +173,12 @@ int main(int argc, char** argv)
     g_bSilent = true;
     std::vector<int> sizes;
     int nRuns = 3;
+    bool bOpen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string strArg = argv[i];
-        if (strArg.rfind("--runs=", 0) == 0)
+        if (strArg == "--open")
+            bOpen = true;
+        else if (strArg.rfind("--runs=", 0) == 0)
             nRuns = std::max(1, std::atoi(strArg.c_str() + 7));
         else
             sizes.push_back(std::atoi(argv[i]));
@@ -180,15 +190,15 @@ int main(int argc, char** argv)
     for (const int nTasks : sizes) {
         std::vector<double> times;
         for (int r = 0; r < nRuns; ++r) {
-            const SRun run = Run(pPool.get(), nTasks);
+            const SRun run = Run(pPool.get(), nTasks, bOpen);
             times.push_back(run.dMs);
-            std::printf("%-16s %8d %10.1f %10.1f %8d %016llx\n", "BuildFinishTime", nTasks, run.dMs, run.dCpuMs,
-                        run.nMoved, static_cast<unsigned long long>(run.nDigest));
+            std::printf("%-16s %8d %10.1f %10.1f %8d %016llx\n", bOpen ? "open" : "BuildFinishTime", nTasks, run.dMs,
+                        run.dCpuMs, run.nMoved, static_cast<unsigned long long>(run.nDigest));
             std::fflush(stdout);
         }
         std::sort(times.begin(), times.end());
-        std::printf("%-16s %8d best %.1f ms, median %.1f ms over %d runs\n", "BuildFinishTime", nTasks, times.front(),
-                    times[times.size() / 2], nRuns);
+        std::printf("%-16s %8d best %.1f ms, median %.1f ms over %d runs\n", bOpen ? "open" : "BuildFinishTime", nTasks,
+                    times.front(), times[times.size() / 2], nRuns);
     }
     return 0;
 }
