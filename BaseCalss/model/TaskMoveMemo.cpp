@@ -98,7 +98,7 @@ CTaskMoveMemo::STaskMemory* CTaskMoveMemo::Lookup(const CTask& task) const
     return pEntry ? pEntry->pMemory : nullptr;
 }
 
-CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
+CTaskMoveMemo::SEntry& CTaskMoveMemo::MakeEntry(const CTask& task)
 {
     const int nType = task.m_resource.GetCalendarType();
     const CResourceVirtuals* pVirtuals = nType >= 0 ? &task.m_resource.GetResourceVirtuals(nType) : nullptr;
@@ -110,10 +110,11 @@ CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
         pFirst = pHead;
         pFirstNode = &pHead;
     }
-    if (const SEntry* pEntry = LookupEntry(task)) {
-        const_cast<SEntry*>(pEntry)->pFirstVirtual = pFirst;
-        const_cast<SEntry*>(pEntry)->pFirstNode = pFirstNode;
-        return *pEntry->pMemory;
+    if (const SEntry* pFound = LookupEntry(task)) {
+        SEntry& entry = const_cast<SEntry&>(*pFound);
+        entry.pFirstVirtual = pFirst;
+        entry.pFirstNode = pFirstNode;
+        return entry;
     }
     if (2 * (m_nIndexed + 1) > m_index.size()) {
         std::vector<SEntry> old(std::max<size_t>(64, 2 * m_index.size()));
@@ -132,10 +133,9 @@ CTaskMoveMemo::STaskMemory& CTaskMoveMemo::Make(const CTask& task)
     size_t n = IndexHash(&task, nMask);
     while (m_index[n].pTask)
         n = (n + 1) & nMask;
-    STaskMemory& memory = m_memories.emplace_back();
-    m_index[n] = {&task, &memory, pFirst, pFirstNode};
+    m_index[n] = {&task, &m_memories.emplace_back(), nullptr, pFirst, pFirstNode};
     ++m_nIndexed;
-    return memory;
+    return m_index[n];
 }
 
 void CTaskMoveMemo::FetchPlaces(const CTask& task) const
@@ -152,8 +152,8 @@ void CTaskMoveMemo::FetchBalance(const CTask& task, qint64 t, EBalance nBalance,
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return;
-    if (const SEntry* pEntry = LookupEntry(task)) {
-        __builtin_prefetch(&pEntry->pMemory->balanceSets[BalanceSet(t, nKey)]);
+    if (const SEntry* pEntry = LookupEntry(task); pEntry && pEntry->pBalances) {
+        __builtin_prefetch(&pEntry->pBalances->sets[BalanceSet(t, nKey)]);
         __builtin_prefetch(pEntry->pFirstNode);
         __builtin_prefetch(pEntry->pFirstVirtual);
     }
@@ -179,7 +179,7 @@ bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFing
 
 void CTaskMoveMemo::Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place)
 {
-    STaskMemory& memory = Make(task);
+    STaskMemory& memory = *MakeEntry(task).pMemory;
     memory.slots[memory.nNext] = {t, nFingerprint, place, bStart, true};
     memory.slotTimes[memory.nNext] = t;
     memory.nNext = (memory.nNext + 1) % nSlots;
@@ -205,10 +205,11 @@ bool CTaskMoveMemo::FindBalance(const CTask& task, qint64 t, EBalance nBalance, 
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return false;
-    const STaskMemory* pMemory = Lookup(task);
-    if (!pMemory || pMemory->nBalanceFingerprint != nFingerprint)
+    const SEntry* pEntry = LookupEntry(task);
+    const STaskBalances* pBalances = pEntry ? pEntry->pBalances : nullptr;
+    if (!pBalances || pBalances->nFingerprint != nFingerprint)
         return false;
-    const SBalanceSet& set = pMemory->balanceSets[BalanceSet(t, nKey)];
+    const SBalanceSet& set = pBalances->sets[BalanceSet(t, nKey)];
     for (size_t n = 0; n < nBalanceWays; ++n) {
         if (set.keys[n] == nKey && set.times[n] == t) {
             tAnswer = set.answers[n];
@@ -225,12 +226,17 @@ void CTaskMoveMemo::RememberBalance(const CTask& task, qint64 t, EBalance nBalan
     const quint32 nKey = BalanceKey(nBalance, nDirection);
     if (nKey == 0)
         return;
-    STaskMemory& memory = Make(task);
-    if (memory.nBalanceFingerprint != nFingerprint) {
-        memory.balanceSets.fill(SBalanceSet());
-        memory.nBalanceFingerprint = nFingerprint;
+    SEntry& entry = MakeEntry(task);
+    if (!entry.pBalances) {
+        entry.pBalances = &m_balances.emplace_back();
+        entry.pBalances->nFingerprint = nFingerprint;
     }
-    SBalanceSet& set = memory.balanceSets[BalanceSet(t, nKey)];
+    STaskBalances& balances = *entry.pBalances;
+    if (balances.nFingerprint != nFingerprint) {
+        balances.sets.fill(SBalanceSet());
+        balances.nFingerprint = nFingerprint;
+    }
+    SBalanceSet& set = balances.sets[BalanceSet(t, nKey)];
     const size_t nWay = set.nNextWay;
     set.times[nWay] = t;
     set.answers[nWay] = tAnswer;

@@ -110,31 +110,36 @@ private:
         quint8 nNextWay = 0;
     };
     static_assert(sizeof(SBalanceSet) == 64);
-    // What the memo keeps of one task: its places, refilled in turn, and its balances for
-    // one fingerprint.
+    // What the memo keeps of one task: its places, refilled in turn; apart, made only for
+    // the tasks whose balances are asked, its balances for one fingerprint.
     struct STaskMemory {
-        std::array<SBalanceSet, nBalanceSets> balanceSets;
         std::array<qint64, nSlots> slotTimes{}; // the slots' times, one line to scan
         std::array<SSlot, nSlots> slots;
-        quint64 nBalanceFingerprint = 0;
         size_t nNext = 0;
+    };
+    struct STaskBalances {
+        std::array<SBalanceSet, nBalanceSets> sets;
+        quint64 nFingerprint = 0;
     };
     // The key of a balance in a direction; 0 for a direction that is not remembered.
     static quint32 BalanceKey(EBalance nBalance, int nDirection);
     static size_t BalanceSet(qint64 t, quint32 nKey);
 
-    // The task's memory, or null; the second makes it.
+    struct SEntry;
+    // The task's memory, or null.
     STaskMemory* Lookup(const CTask& task) const;
-    STaskMemory& Make(const CTask& task);
+    // The task's entry, made with its memory if need be; valid until the next one is made.
+    SEntry& MakeEntry(const CTask& task);
 
     CTaskMoveMemo* m_pOuter;
     mutable qint64 m_nServed = 0;
     mutable qint64 m_nBalancesServed = 0;
     // Open addressing by the task's address, linear probing, at most half full; an entry
-    // names its memory in m_memories (which never moves).
+    // names its memory in m_memories and its balances in m_balances (which never move).
     struct SEntry {
         const CTask* pTask = nullptr;
         STaskMemory* pMemory = nullptr;
+        STaskBalances* pBalances = nullptr; // null until a balance is remembered
         // The first assignment the fingerprint read when the memory was last written and the
         // list node that holds it, fetched ahead with the memory (hints: they may be gone
         // since, fetching them does no harm).
@@ -145,4 +150,5 @@ private:
     std::vector<SEntry> m_index;
     size_t m_nIndexed = 0;
     std::deque<STaskMemory> m_memories;
+    std::deque<STaskBalances> m_balances;
 };
