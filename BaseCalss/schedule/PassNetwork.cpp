@@ -260,7 +260,9 @@ void CPassNetwork::AddCandidate(int nSeq)
 
 void CPassNetwork::Touch(const SPassTask& state)
 {
-    if (state.m_nComponent < 0)
+    // Until the task has had all its links processed but its no-delay ones, no chain through
+    // it is ready, and the chains that miss it are as they were: nothing to look at again.
+    if (state.m_nComponent < 0 || state.m_nCount != state.m_nNoDelayNear)
         return;
     for (int i : m_components[size_t(state.m_nComponent)]) {
         const SPassTask& member = m_tasks[size_t(i)];

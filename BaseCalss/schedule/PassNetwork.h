@@ -124,7 +124,9 @@ public:
     void AppendWaiting(SPassTask& state);
     void RemoveWaiting(SPassTask& state);
     bool IsWaitingEmpty() const { return m_nWaiting == 0; }
-    // The near-side counter of a task changed: the chains through it may have become ready.
+    // The near-side counter of a task changed: the chains through it may have become ready
+    // (only when the task itself has: counters only fall, a chain is ready once all of its
+    // tasks are, so the last of them to become ready brings its chain back to look at).
     void Touch(const SPassTask& state);
     // The next waiting task, in waiting-list order, whose readiness may have changed since
     // it was last looked at; null when none. Waiting tasks skipped here are exactly those

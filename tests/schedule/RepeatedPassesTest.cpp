@@ -145,10 +145,13 @@ public:
                         }
                         net.RemoveWaiting(state);
                     } else if (nWhat < 7) {
+                        // A touch of a task that has become ready brings back its group's
+                        // waiting tasks; of one that has not, nothing.
+                        state.m_nCount = state.m_nNoDelayNear + int(random() % 2);
                         net.Touch(state);
                         for (const SPassTask& member : net.m_tasks)
                             if (state.m_nComponent >= 0 && member.m_nComponent == state.m_nComponent &&
-                                member.m_nWaitSeq >= 0)
+                                member.m_nWaitSeq >= 0 && state.m_nCount == state.m_nNoDelayNear)
                                 expected.insert(member.m_nWaitSeq);
                     } else {
                         SPassTask* pExpected = nullptr;
