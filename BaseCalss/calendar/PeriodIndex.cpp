@@ -7,28 +7,37 @@
 namespace
 {
 // The first position in [0, n) at which before() is false (n when it holds everywhere), for
-// a before() that holds on a prefix. Searched from nHint outward in doubling steps and then
-// by halving: O(log d) for a result d positions from the hint, so that queries near the
-// previous one stay near it in memory too.
-template <class Before>
-size_t SearchFrom(size_t n, size_t nHint, Before before)
+// a before() that holds on a prefix. Each of the recent results is checked first (a repeated
+// query costs two probes); then a few probes in doubling steps from nFrom: a result they
+// bracket is searched by halving between them, O(log d) for a result d positions away;
+// otherwise the rest of that side is searched by halving, a few probes more than a plain
+// binary search.
+template <class Before> size_t SearchFrom(size_t n, const size_t (&arrRecent)[2], size_t nFrom, Before before)
 {
+    for (const size_t nRecent : arrRecent) {
+        if (nRecent <= n && (nRecent == n || !before(nRecent)) && (nRecent == 0 || before(nRecent - 1)))
+            return nRecent;
+    }
+    constexpr int nProbes = 4;
     size_t lo = 0;
-    size_t hi = 0;
-    if (nHint < n && before(nHint)) {
-        // After the hint: before(lo - 1) holds; the result lies in [lo, hi].
-        lo = nHint + 1;
-        hi = lo;
-        for (size_t nStep = 1; hi < n && before(hi); nStep *= 2) {
-            lo = hi + 1;
-            hi = std::min(n, lo + nStep);
+    size_t hi = n;
+    if (nFrom < n && before(nFrom)) {
+        // The result lies after nFrom: before(lo - 1) holds.
+        lo = nFrom + 1;
+        size_t nStep = 1;
+        for (int k = 0; k < nProbes && lo < n; ++k, nStep *= 2) {
+            const size_t nProbe = std::min(n, lo + nStep) - 1;
+            if (!before(nProbe)) {
+                hi = nProbe;
+                break;
+            }
+            lo = nProbe + 1;
         }
     } else {
-        // At or before the hint: hi is n or before(hi) fails; the result lies in [lo, hi].
-        hi = std::min(nHint, n);
-        for (size_t nStep = 1;; nStep *= 2) {
-            if (hi == 0)
-                return 0;
+        // At or before nFrom: hi is n or before(hi) fails.
+        hi = std::min(nFrom, n);
+        size_t nStep = 1;
+        for (int k = 0; k < nProbes && hi > 0; ++k, nStep *= 2) {
             const size_t nProbe = hi > nStep ? hi - nStep : 0;
             if (before(nProbe)) {
                 lo = nProbe + 1;
@@ -50,7 +59,7 @@ size_t SearchFrom(size_t n, size_t nHint, Before before)
 
 void CPeriodIndex::Clear()
 {
-    m_nHint = 0;
+    m_hints = SHints();
     m_starts.clear();
     m_finishes.clear();
     m_works.clear();
@@ -126,36 +135,46 @@ void CPeriodIndex::SyncAfterGrowth(const CPeriods& periods, bool bForward, qint6
         Append(p);
 }
 
-size_t CPeriodIndex::Search(const std::vector<qint64>& values, qint64 t, bool bAtOrBefore) const
+size_t CPeriodIndex::Search(const std::vector<qint64>& values, size_t (&arrRecent)[2], qint64 t, bool bAtOrBefore) const
 {
     const qint64* pValues = values.data();
     const size_t n = values.size();
-    const size_t nResult = bAtOrBefore ? SearchFrom(n, m_nHint, [=](size_t i) { return pValues[i] <= t; })
-                                       : SearchFrom(n, m_nHint, [=](size_t i) { return pValues[i] < t; });
-    m_nHint = nResult;
+    const size_t nResult = bAtOrBefore
+                               ? SearchFrom(n, arrRecent, m_hints.nLast, [=](size_t i) { return pValues[i] <= t; })
+                               : SearchFrom(n, arrRecent, m_hints.nLast, [=](size_t i) { return pValues[i] < t; });
+    Remember(arrRecent, nResult, nResult);
     return nResult;
+}
+
+void CPeriodIndex::Remember(size_t (&arrRecent)[2], size_t nResult, size_t nPosition) const
+{
+    if (arrRecent[0] != nResult) {
+        arrRecent[1] = arrRecent[0];
+        arrRecent[0] = nResult;
+    }
+    m_hints.nLast = nPosition;
 }
 
 int CPeriodIndex::FirstFinishingAfter(qint64 t) const
 {
-    const size_t i = Search(m_finishes, t, true);
+    const size_t i = Search(m_finishes, m_hints.arrFinishes, t, true);
     return i == m_finishes.size() ? -1 : int(i);
 }
 
 int CPeriodIndex::FirstFinishingAtOrAfter(qint64 t) const
 {
-    const size_t i = Search(m_finishes, t, false);
+    const size_t i = Search(m_finishes, m_hints.arrFinishes, t, false);
     return i == m_finishes.size() ? -1 : int(i);
 }
 
 int CPeriodIndex::LastStartingBefore(qint64 t) const
 {
-    return int(Search(m_starts, t, false)) - 1;
+    return int(Search(m_starts, m_hints.arrStarts, t, false)) - 1;
 }
 
 int CPeriodIndex::LastStartingAtOrBefore(qint64 t) const
 {
-    return int(Search(m_starts, t, true)) - 1;
+    return int(Search(m_starts, m_hints.arrStarts, t, true)) - 1;
 }
 
 qint64 CPeriodIndex::WorkBeforeTime(qint64 t) const
@@ -174,13 +193,15 @@ int CPeriodIndex::FirstReaching(qint64 w) const
     if (IsEmpty() || WorkAfter(GetCount() - 1) < w)
         return -1;
     const qint64* pAfter = m_works.data() + 1;
-    const size_t nHint = m_nHint > 0 ? m_nHint - 1 : 0;
-    const size_t i = SearchFrom(m_works.size() - 1, nHint, [=](size_t k) { return pAfter[k] < w; });
-    m_nHint = i;
+    // Position k here is entry k + 1 of the works.
+    const size_t nFrom = m_hints.nLast > 0 ? m_hints.nLast - 1 : 0;
+    const size_t i =
+        SearchFrom(m_works.size() - 1, m_hints.arrReaching, nFrom, [=](size_t k) { return pAfter[k] < w; });
+    Remember(m_hints.arrReaching, i, i + 1);
     return int(i);
 }
 
 int CPeriodIndex::LastBeginningAtOrBefore(qint64 w) const
 {
-    return int(Search(m_works, w, true)) - 1;
+    return int(Search(m_works, m_hints.arrWorks, w, true)) - 1;
 }

@@ -15,9 +15,9 @@ class CPeriods;
 // searches in the cumulative table. Cost O(log n) per lookup, wherever the last one was.
 //
 // The owner keeps it in step with the list: Build after any change, or the cheaper
-// SyncAfterGrowth after a growth at one end. It does not own the periods. Each search starts
-// from where the previous one ended (a hint that only speeds them up), so it is not
-// thread-safe.
+// SyncAfterGrowth after a growth at one end. It does not own the periods. Searches start from
+// recent results and where the previous search ended (hints that only speed them up), so it
+// is not thread-safe.
 class CPeriodIndex
 {
 public:
@@ -54,14 +54,23 @@ public:
 private:
     void Append(CPeriod* pPeriod);
     void Renumber(size_t nFrom);
-    // The first position whose value is above t (bAtOrBefore) or at or above it, searched
-    // from the hint, which it moves there.
-    size_t Search(const std::vector<qint64>& values, qint64 t, bool bAtOrBefore) const;
+    // The first position whose value is above t (bAtOrBefore) or at or above it: one of the
+    // array's recent results, else searched from where the last search of any array ended.
+    size_t Search(const std::vector<qint64>& values, size_t (&arrRecent)[2], qint64 t, bool bAtOrBefore) const;
+    void Remember(size_t (&arrRecent)[2], size_t nResult, size_t nPosition) const;
 
     std::vector<qint64> m_starts;
     std::vector<qint64> m_finishes;
     std::vector<qint64> m_works;
     std::vector<CPeriod*> m_periods;
-    // Where the last search ended.
-    mutable size_t m_nHint = 0;
+    // Where searches ended: the last one of any kind (a position in the arrays), and the last
+    // two results of each kind, which a repeated query finds again at once.
+    struct SHints {
+        size_t nLast = 0;
+        size_t arrStarts[2] = {};
+        size_t arrFinishes[2] = {};
+        size_t arrWorks[2] = {};
+        size_t arrReaching[2] = {};
+    };
+    mutable SHints m_hints;
 };
