@@ -1,8 +1,9 @@
 // Speed of resource levelling through the document's command (bracket included) on generated
 // projects: N tasks of one to three working days in packs of 100, each worked by one of 50
 // employees (each in a pool group of its own, 10 roles), one finish_start link per task to
-// one of the 50 tasks before it, a third of them with a delay of one day. The project's
-// finish lies 30% after the end of the forward pass, so that tasks have float. The second
+// one of the 50 tasks before it, a third of them with a delay of one day. The project is
+// fixed to finish on 1 January 2027 plus 30% of its span, two years after its start while
+// its work ends within about two months: every task has a long float. The second
 // project of a size is the same but for no-delay chains of four tasks (the first four of
 // every ten are linked finish_start_no_delay), whose placements try every member's places.
 // Prints one line per project: the time of the command, the tasks it moved and the highest
@@ -42,6 +43,7 @@ namespace
 {
 using bench::EmployeeId;
 constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+constexpr qint64 timeProjectFinish = 1798761600; // Fri 1 Jan 2027 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 50;
 constexpr int nRoles = 10;
@@ -116,6 +118,9 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
         CPack* pOwner = pSerial->GetCommonPack();
         (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
     }
+    // The document's main pack is fixed; its finish is set here, not left at the day the
+    // bench runs (the dates must not depend on it).
+    pRoot->m_timeFinish = timeProjectFinish;
     pRoot->RebuildTime(3, true);
     pRoot->UpdateTimeFromChildren();
     pRoot->m_timeFinish += (pRoot->m_timeFinish - pRoot->m_timeStart) * 3 / 10;
