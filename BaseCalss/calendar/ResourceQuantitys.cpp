@@ -433,8 +433,12 @@ double CResourceQuantitys::GetVolume(qint64 tFrom, qint64 tTo) const
 
 double CResourceQuantitys::GetPeak(qint64 tFrom, qint64 tTo) const
 {
+    return GetPeakFrom(FindAtOrBefore(tFrom), tFrom, tTo);
+}
+
+double CResourceQuantitys::GetPeakFrom(const CResourceQuantity* pPoint, qint64 tFrom, qint64 tTo) const
+{
     double dBest = 0.0;
-    const CResourceQuantity* pPoint = FindAtOrBefore(tFrom);
     double dValue = 0.0;
     if (pPoint) {
         dValue = pPoint->m_dValue;

@@ -124,6 +124,9 @@ public:
     double GetVolume(qint64 tFrom, qint64 tTo) const;
     // Highest value in force within [tFrom, tTo), at least 0.
     double GetPeak(qint64 tFrom, qint64 tTo) const;
+    // The same from the curve's point at or before tFrom as the caller found it (null before
+    // the first point), for walks that already stand there.
+    double GetPeakFrom(const CResourceQuantity* pAtOrBefore, qint64 tFrom, qint64 tTo) const;
 
     // Fills the volume cache with one entry per time-scale step from the step that holds the
     // first point to the step that holds the last (one pass over the points).

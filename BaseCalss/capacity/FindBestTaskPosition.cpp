@@ -99,27 +99,6 @@ private:
     const CResourceQuantity* m_pNext;
 };
 
-// CResourceQuantitys::GetPeak from the load's point at or before tFrom (null before the
-// first point).
-double PeakFrom(const CResourceQuantitys& load, const CResourceQuantity* pPoint, qint64 tFrom, qint64 tTo)
-{
-    double dBest = 0.0;
-    double dValue = 0.0;
-    if (pPoint) {
-        dValue = pPoint->m_dValue;
-        pPoint = pPoint->m_pNext;
-    } else {
-        pPoint = load.GetFirst();
-    }
-    for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
-        if (pPoint->m_nTime <= tFrom)
-            continue;
-        dBest = std::max(dBest, dValue);
-        dValue = pPoint->m_dValue;
-    }
-    return std::max(dBest, dValue);
-}
-
 // The highest load over the parts of [tStart, tFinish) where the demand is not zero. The
 // cursors serve positions in order of their starts.
 double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand, CCurveCursor& cursorLoad,
@@ -137,7 +116,7 @@ double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand,
             for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime <= t;
                  p = p->m_pNext)
                 pLoad = p;
-            dScore = std::max(dScore, PeakFrom(load, pLoad, t, tNext));
+            dScore = std::max(dScore, load.GetPeakFrom(pLoad, t, tNext));
         }
         t = std::max(t, tNext);
         if (!pPoint)
