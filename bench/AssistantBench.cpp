@@ -19,6 +19,7 @@
 #include "foundation/SilentMode.h"
 
 #include "BenchPools.h"
+#include "BenchTasks.h"
 
 #include <QCoreApplication>
 
@@ -57,12 +58,7 @@ void Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
     CPack* pPack = nullptr;
     for (int i = 0; i < nTasks; ++i) {
         if (i % 100 == 0) {
-            pPack = new CPack;
-            pPack->m_nId = nId++;
-            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_pParent = pRoot;
-            pRoot->m_packs.AddTail(pPack);
+            pPack = bench::AddPack(pRoot, nId++);
         }
         const qint64 nDuration = qint64(1 + random() % 3) * nDayWork;
         const qint64 timeStart = pCalendar->GetFinishTime(nullptr, qint64(random() % 60) * nDayWork,

@@ -24,6 +24,7 @@
 
 #include "BenchLinks.h"
 #include "BenchPools.h"
+#include "BenchTasks.h"
 
 #include <QCoreApplication>
 
@@ -42,17 +43,6 @@ namespace
 constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 50;
-
-void Assign(CTask* pTask, int nId, qint64 nVolume)
-{
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
-}
 
 void AddSerial(CPack* pRoot, CSerial* pSerial)
 {
@@ -75,24 +65,13 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     CPack* pPack = nullptr;
     for (int i = 0; i < nTasks; ++i) {
         if (i % 100 == 0) {
-            pPack = new CPack;
-            pPack->m_nId = nId++;
-            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_pParent = pRoot;
-            pRoot->m_packs.AddTail(pPack);
+            pPack = bench::AddPack(pRoot, nId++);
         }
         const qint64 nDuration = qint64(1 + random() % 3) * nDayWork;
-        auto* pTask = new CTask;
-        pTask->m_nId = nId++;
-        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
-        pTask->m_timeStart = timeFirst;
-        pTask->m_timeFinish = pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight);
-        pTask->m_resource.SetDuration(nDuration);
-        pTask->m_resource.SetLabourIntensity(nDuration);
-        Assign(pTask, bench::EmployeeId(int(random() % nEmployees)), nDuration);
-        pTask->m_pParent = pPack;
-        pPack->m_tasks.AddTail(pTask);
+        CTask* pTask = bench::AddTask(pPack, nId++, timeFirst,
+                                      pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight),
+                                      nDuration);
+        bench::AssignEmployee(pTask, bench::EmployeeId(int(random() % nEmployees)), nDuration);
         tasks.push_back(pTask);
     }
     pRoot->InvalidateIndex();

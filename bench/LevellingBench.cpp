@@ -27,6 +27,7 @@
 #include "foundation/SilentMode.h"
 
 #include "BenchPools.h"
+#include "BenchTasks.h"
 
 #include <QCoreApplication>
 
@@ -53,17 +54,6 @@ std::unique_ptr<CResourceReference> MakePool()
     return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00");
 }
 
-void Assign(CTask* pTask, int nId, qint64 nVolume)
-{
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
-    pVirtual->SetUtilization(1.0);
-    pVirtual->SetEfficiency(1.0);
-    pVirtual->SetProductivity(1.0);
-    pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
-}
-
 std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains)
 {
     pRoot->SetReference(1, pPool);
@@ -79,26 +69,15 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     CPack* pPack = nullptr;
     for (int i = 0; i < nTasks; ++i) {
         if (i % 100 == 0) {
-            pPack = new CPack;
-            pPack->m_nId = nId++;
+            pPack = bench::AddPack(pRoot, nId++);
             pPack->m_strName = QStringLiteral("Pack %1").arg(i / 100);
-            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_pParent = pRoot;
-            pRoot->m_packs.AddTail(pPack);
         }
         const qint64 nDuration = qint64(1 + random() % 3) * nDayWork;
-        auto* pTask = new CTask;
-        pTask->m_nId = nId++;
+        CTask* pTask = bench::AddTask(pPack, nId++, timeFirst,
+                                      pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight),
+                                      nDuration);
         pTask->m_strName = QStringLiteral("Task %1").arg(i);
-        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
-        pTask->m_timeStart = timeFirst;
-        pTask->m_timeFinish = pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight);
-        pTask->m_resource.SetDuration(nDuration);
-        pTask->m_resource.SetLabourIntensity(nDuration);
-        Assign(pTask, EmployeeId(int(random() % nEmployees)), nDuration);
-        pTask->m_pParent = pPack;
-        pPack->m_tasks.AddTail(pTask);
+        bench::AssignEmployee(pTask, EmployeeId(int(random() % nEmployees)), nDuration);
         tasks.push_back(pTask);
     }
     pRoot->InvalidateIndex();

@@ -1,0 +1,50 @@
+#pragma once
+// Building blocks of the generated projects the benchmarks share: a sub-pack of the root with
+// the next WBS code, a task with its times and duration (effort equal to the duration) at the
+// end of a pack, and an employee assignment with full utilisation.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+
+namespace bench
+{
+
+inline CPack* AddPack(CPack* pRoot, qint64 nId)
+{
+    auto* pPack = new CPack;
+    pPack->m_nId = nId;
+    pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
+    pPack->m_nReferenceMode = 2;
+    pPack->m_pParent = pRoot;
+    pRoot->m_packs.AddTail(pPack);
+    return pPack;
+}
+
+inline CTask* AddTask(CPack* pPack, qint64 nId, qint64 timeStart, qint64 timeFinish, qint64 nDuration)
+{
+    auto* pTask = new CTask;
+    pTask->m_nId = nId;
+    pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
+    pTask->m_timeStart = timeStart;
+    pTask->m_timeFinish = timeFinish;
+    pTask->m_resource.SetDuration(nDuration);
+    pTask->m_resource.SetLabourIntensity(nDuration);
+    pTask->m_pParent = pPack;
+    pPack->m_tasks.AddTail(pTask);
+    return pTask;
+}
+
+inline void AssignEmployee(CTask* pTask, int nId, qint64 nVolume)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(nVolume);
+    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+}
+
+} // namespace bench
