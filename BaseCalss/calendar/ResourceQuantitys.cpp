@@ -108,16 +108,7 @@ CResourceQuantity* CResourceQuantitys::AddTail(qint64 nTime, double dValue, int 
         VELM_ASSERT(!"CResourceQuantitys::AddTail: time before the last point");
         return nullptr;
     }
-    CResourceQuantity* pNew = NewPoint(nTime, dValue, nCount);
-    pNew->m_pPrev = m_pLast;
-    if (m_pLast)
-        m_pLast->m_pNext = pNew;
-    else
-        m_pFirst = pNew;
-    m_pLast = pNew;
-    ++m_nCount;
-    PointsChanged();
-    return pNew;
+    return LinkBefore(nullptr, NewPoint(nTime, dValue, nCount));
 }
 
 CResourceQuantity* CResourceQuantitys::InsertBefore(CResourceQuantity* pBefore, qint64 nTime, double dValue, int nCount)
