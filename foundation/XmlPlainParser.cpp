@@ -221,6 +221,66 @@ private:
         return pNode;
     }
 
+    // A value being scanned from pStart: its bytes are used in place until something must be
+    // changed, then copied into m_value (pRun: where the copy stopped).
+    struct SValueScan {
+        const unsigned char* pStart;
+        const unsigned char* pRun;
+        bool bCopied;
+    };
+    SValueScan BeginValue()
+    {
+        m_value.clear();
+        return {m_p, m_p, false};
+    }
+    // Copies the bytes up to here that are not copied yet.
+    void CopyRun(SValueScan& scan)
+    {
+        m_value.append(reinterpret_cast<const char*>(scan.pRun), size_t(m_p - scan.pRun));
+        scan.bCopied = true;
+    }
+    // At CR: CR LF, or CR alone, reads as one LF.
+    void CarriageReturn(SValueScan& scan)
+    {
+        CopyRun(scan);
+        m_value.push_back('\n');
+        if (At(1) == '\n') {
+            ++m_p;
+            ++m_nLine;
+        }
+        scan.pRun = ++m_p;
+    }
+    // At '&': the character the reference stands for.
+    bool ReferenceIn(SValueScan& scan)
+    {
+        CopyRun(scan);
+        if (!Reference(m_value))
+            return false;
+        scan.pRun = m_p;
+        return true;
+    }
+    // At a byte of 0x80 or more: steps over one UTF-8 character; false when it is not one.
+    bool MultiByte()
+    {
+        const size_t nLength = MultiByteLength(m_p, m_pEnd);
+        m_p += nLength;
+        return nLength != 0;
+    }
+    // The value scanned up to here; false when it is longer than libxml2 takes.
+    bool EndValue(SValueScan& scan, const unsigned char*& pText, size_t& nText)
+    {
+        if (size_t(m_p - scan.pStart) > kMaxText)
+            return false;
+        pText = scan.pStart;
+        nText = size_t(m_p - scan.pStart);
+        if (scan.bCopied) {
+            CopyRun(scan);
+            pText = reinterpret_cast<const unsigned char*>(m_value.data());
+            nText = m_value.size();
+        }
+        return true;
+    }
+
     // At '&': appends the character a predefined entity or a character reference stands for.
     bool Reference(std::string& out)
     {
@@ -319,10 +379,7 @@ private:
             if (m_p >= m_pEnd || (*m_p != '"' && *m_p != '\''))
                 return false;
             const unsigned char chQuote = *m_p++;
-            const unsigned char* pValue = m_p;
-            const unsigned char* pRun = m_p;
-            bool bCopied = false;
-            m_value.clear();
+            SValueScan scan = BeginValue();
             for (;;) {
                 if (m_p >= m_pEnd)
                     return false;
@@ -335,37 +392,26 @@ private:
                     ++m_p;
                 } else if (ch == '\t' || ch == '\n' || ch == '\r') {
                     // Each white space character, CR LF as one, reads as a space.
-                    m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
+                    CopyRun(scan);
                     m_value.push_back(' ');
-                    bCopied = true;
                     if (ch == '\r' && At(1) == '\n')
                         ++m_p;
                     m_nLine += *m_p == '\n' ? 1 : 0;
-                    pRun = ++m_p;
+                    scan.pRun = ++m_p;
                 } else if (ch == '&') {
-                    m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-                    bCopied = true;
-                    if (!Reference(m_value))
+                    if (!ReferenceIn(scan))
                         return false;
-                    pRun = m_p;
                 } else if (ch >= 0x80) {
-                    const size_t nLength = MultiByteLength(m_p, m_pEnd);
-                    if (nLength == 0)
+                    if (!MultiByte())
                         return false;
-                    m_p += nLength;
                 } else {
                     return false;
                 }
             }
-            if (size_t(m_p - pValue) > kMaxText)
+            const unsigned char* pText;
+            size_t nText;
+            if (!EndValue(scan, pText, nText))
                 return false;
-            const unsigned char* pText = pValue;
-            size_t nText = size_t(m_p - pValue);
-            if (bCopied) {
-                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-                pText = reinterpret_cast<const unsigned char*>(m_value.data());
-                nText = m_value.size();
-            }
             ++m_p;
 
             const size_t nIndex = m_names.size();
@@ -464,10 +510,7 @@ private:
             (pParent->last && pParent->last->type == XML_CDATA_SECTION_NODE))
             return false;
         m_p += nOpen;
-        const unsigned char* pStart = m_p;
-        const unsigned char* pRun = m_p;
-        bool bCopied = false;
-        m_value.clear();
+        SValueScan scan = BeginValue();
         for (;;) {
             if (m_p >= m_pEnd)
                 return false;
@@ -482,32 +525,18 @@ private:
                 ++m_nLine;
                 ++m_p;
             } else if (ch == '\r') {
-                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-                m_value.push_back('\n');
-                bCopied = true;
-                if (At(1) == '\n') {
-                    ++m_p;
-                    ++m_nLine;
-                }
-                pRun = ++m_p;
+                CarriageReturn(scan);
             } else if (ch >= 0x80) {
-                const size_t nLength = MultiByteLength(m_p, m_pEnd);
-                if (nLength == 0)
+                if (!MultiByte())
                     return false;
-                m_p += nLength;
             } else {
                 return false;
             }
         }
-        if (size_t(m_p - pStart) > kMaxText)
+        const unsigned char* pText;
+        size_t nText;
+        if (!EndValue(scan, pText, nText))
             return false;
-        const unsigned char* pText = pStart;
-        size_t nText = size_t(m_p - pStart);
-        if (bCopied) {
-            m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-            pText = reinterpret_cast<const unsigned char*>(m_value.data());
-            nText = m_value.size();
-        }
         m_p += 3;
         xmlNode* pNode = xmlNewCDataBlock(m_pDoc, pText, int(nText));
         if (!pNode)
@@ -523,10 +552,7 @@ private:
         // starts with white space is left to it.
         if (!m_bKeepBlanks && IsBlank(*m_p))
             return false;
-        const unsigned char* pStart = m_p;
-        const unsigned char* pRun = m_p;
-        bool bCopied = false;
-        m_value.clear();
+        SValueScan scan = BeginValue();
         for (;;) {
             if (m_p >= m_pEnd)
                 return false;
@@ -543,38 +569,21 @@ private:
                     return false;
                 ++m_p;
             } else if (ch == '\r') {
-                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-                m_value.push_back('\n');
-                bCopied = true;
-                if (At(1) == '\n') {
-                    ++m_p;
-                    ++m_nLine;
-                }
-                pRun = ++m_p;
+                CarriageReturn(scan);
             } else if (ch == '&') {
-                m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-                bCopied = true;
-                if (!Reference(m_value))
+                if (!ReferenceIn(scan))
                     return false;
-                pRun = m_p;
             } else if (ch >= 0x80) {
-                const size_t nLength = MultiByteLength(m_p, m_pEnd);
-                if (nLength == 0)
+                if (!MultiByte())
                     return false;
-                m_p += nLength;
             } else {
                 return false;
             }
         }
-        if (size_t(m_p - pStart) > kMaxText)
+        const unsigned char* pText;
+        size_t nText;
+        if (!EndValue(scan, pText, nText))
             return false;
-        const unsigned char* pText = pStart;
-        size_t nText = size_t(m_p - pStart);
-        if (bCopied) {
-            m_value.append(reinterpret_cast<const char*>(pRun), size_t(m_p - pRun));
-            pText = reinterpret_cast<const unsigned char*>(m_value.data());
-            nText = m_value.size();
-        }
         xmlNode* pNode = NewText(pText, nText);
         if (!pNode)
             return false;
