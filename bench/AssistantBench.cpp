@@ -47,12 +47,7 @@ std::unique_ptr<CResourceReference> MakePool()
 
 void Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
 {
-    pRoot->SetReference(1, pPool);
-    pRoot->m_nId = 1;
-    pRoot->m_nCalendarId = 1;
-    pRoot->m_timeStart = timeProjectStart;
-    pRoot->m_timeStatus = timeProjectStart;
-    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
+    CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     std::mt19937 random(2026);
     qint64 nId = 2;
     CPack* pPack = nullptr;

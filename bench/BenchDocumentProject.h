@@ -26,6 +26,7 @@
 
 #include "BenchLinks.h"
 #include "BenchPools.h"
+#include "BenchTasks.h"
 
 namespace
 {
@@ -42,39 +43,21 @@ std::unique_ptr<CResourceReference> MakePool()
 // Fills the document's main pack with the generated project.
 std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
 {
-    pRoot->SetReference(1, pPool);
-    pRoot->m_nId = 1;
-    pRoot->m_nCalendarId = 1;
+    CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     pRoot->m_bFixTime = 0;
-    pRoot->m_timeStart = timeProjectStart;
-    pRoot->m_timeStatus = timeProjectStart;
     std::vector<CTask*> tasks;
     tasks.reserve(size_t(nTasks));
-    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
     const qint64 timeFirst = timeProjectStart + 8 * 3600;
     const qint64 timeFirstFinish = pCalendar->GetFinishTime(nullptr, nDayWork, timeFirst, 0, typeTimeAlignRight);
     qint64 nId = 2;
     CPack* pPack = nullptr;
     for (int i = 0; i < nTasks; ++i) {
         if (i % 100 == 0) {
-            pPack = new CPack;
-            pPack->m_nId = nId++;
+            pPack = bench::AddPack(pRoot, nId++);
             pPack->m_strName = QStringLiteral("Pack %1").arg(i / 100);
-            pPack->m_nWbsCode = pRoot->m_packs.GetCount() + 1;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_pParent = pRoot;
-            pRoot->m_packs.AddTail(pPack);
         }
-        CTask* pTask = new CTask;
-        pTask->m_nId = nId++;
+        CTask* pTask = bench::AddTask(pPack, nId++, timeFirst, timeFirstFinish, nDayWork);
         pTask->m_strName = QStringLiteral("Task %1").arg(i);
-        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
-        pTask->m_timeStart = timeFirst;
-        pTask->m_timeFinish = timeFirstFinish;
-        pTask->m_resource.SetDuration(nDayWork);
-        pTask->m_resource.SetLabourIntensity(nDayWork);
-        pTask->m_pParent = pPack;
-        pPack->m_tasks.AddTail(pTask);
         tasks.push_back(pTask);
     }
     pRoot->InvalidateIndex();

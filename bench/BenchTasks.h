@@ -1,15 +1,28 @@
 #pragma once
-// Building blocks of the generated projects the benchmarks share: a sub-pack of the root with
+// Building blocks of the generated projects the benchmarks share: the root over a pool, starting
+// (and with its status date) at a time, whose calendar 1 is given back; a sub-pack of the root with
 // the next WBS code, a task with its times and duration (effort equal to the duration) at the
 // end of a pack, and an employee assignment with full utilisation.
+#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
 namespace bench
 {
+
+inline CCalendar* SetUpRoot(CPack* pRoot, CResourceReference* pPool, qint64 timeStart)
+{
+    pRoot->SetReference(1, pPool);
+    pRoot->m_nId = 1;
+    pRoot->m_nCalendarId = 1;
+    pRoot->m_timeStart = timeStart;
+    pRoot->m_timeStatus = timeStart;
+    return pPool->GetCalendar(1, 1, 6, 0);
+}
 
 inline CPack* AddPack(CPack* pRoot, qint64 nId)
 {

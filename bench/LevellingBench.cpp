@@ -56,12 +56,7 @@ std::unique_ptr<CResourceReference> MakePool()
 
 std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains)
 {
-    pRoot->SetReference(1, pPool);
-    pRoot->m_nId = 1;
-    pRoot->m_nCalendarId = 1;
-    pRoot->m_timeStart = timeProjectStart;
-    pRoot->m_timeStatus = timeProjectStart;
-    CCalendar* pCalendar = pPool->GetCalendar(1, 1, 6, 0);
+    CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     const qint64 timeFirst = timeProjectStart + 8 * 3600;
     std::mt19937 random(2024);
     std::vector<CTask*> tasks;
