@@ -1,7 +1,8 @@
 // Speed of resource levelling through the document's command (bracket included) on generated
 // projects: N tasks of one to three working days in packs of 100, each worked by one of 50
-// employees (each in a pool group of its own, 10 roles), one finish_start link per task to
-// one of the 50 tasks before it, a third of them with a delay of one day. The project is
+// employees (each in a pool group of its own, 10 roles), one link per task to
+// one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a third with a
+// delay, absolute, in working time or relative), holidays on the calendar. The project is
 // fixed to finish on 1 January 2027 plus 30% of its span, two years after its start while
 // its work ends within about two months: every task has a long float. The second
 // project of a size is the same but for no-delay chains of four tasks (the first four of
@@ -26,6 +27,7 @@
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
 
+#include "BenchLinks.h"
 #include "BenchPools.h"
 #include "BenchTasks.h"
 
@@ -51,7 +53,7 @@ constexpr int nRoles = 10;
 
 std::unique_ptr<CResourceReference> MakePool()
 {
-    return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00");
+    return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2100);
 }
 
 std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains)
@@ -86,9 +88,7 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
         if (random() % 4 == 0)
             continue; // a quarter of the tasks start free
         const int j = i - 1 - int(random() % unsigned(std::min(i, 50)));
-        auto* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], 0);
-        if (random() % 3 == 0)
-            pSerial->m_nDelayTime = 86400;
+        CSerial* pSerial = bench::NewRandomSerial(tasks[size_t(j)], tasks[size_t(i)], random, true, nDayWork);
         CPack* pOwner = pSerial->GetCommonPack();
         (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
     }
