@@ -15,8 +15,12 @@ class CResourceFilter;
 class CResourcePrioritys;
 class CTask;
 
-// Message asked when the first forward pass ends after the pack's finish.
+// Message asked when the first forward pass ends after the pack's finish: the extension in
+// hours and in days.
 constexpr int nIdsLevelExtension = 25290;
+// Title and text of the levelling command's progress bar.
+constexpr int nIdsLevelProgressTitle = 25230;
+constexpr int nIdsLevelProgressText = 25200;
 // Build marks the levelling leaves: held in this run, and placed by levelling.
 constexpr int nLevelMarkHeld = 1;
 constexpr int nLevelMarkPlaced = 3;

@@ -19,6 +19,7 @@
 #include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/Logger.h"
+#include "foundation/ResourceStrings.h"
 
 #include <algorithm>
 #include <memory>
@@ -262,7 +263,8 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     // The bar lives around the bracket; the frame shows it only when the work lasts.
     std::unique_ptr<CDocumentProgress> pProgress;
     if (CMainFrameLink* pFrame = GetMainFrameLink())
-        pProgress = pFrame->CreateProgressBar();
+        pProgress = pFrame->CreateProgressBar(LoadResourceString(nIdsLevelProgressTitle),
+                                              LoadResourceString(nIdsLevelProgressText));
     auto closeProgress = [&pProgress] {
         if (pProgress)
             pProgress->Close();

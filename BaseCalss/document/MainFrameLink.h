@@ -37,7 +37,9 @@ public:
     virtual void AddToRecentFileList(const QString& strPath) = 0;
     // The time-zoom slider and zoom button show the level 0-21.
     virtual void UpdateZoomTimeSlider(int nLevel) = 0;
-    virtual std::unique_ptr<CDocumentProgress> CreateProgressBar() = 0;
+    // The bar shows its title and text (either may be empty) beside the percentage.
+    virtual std::unique_ptr<CDocumentProgress> CreateProgressBar(const QString& strTitle = QString(),
+                                                                 const QString& strText = QString()) = 0;
     // Modal dialogs of the review prompt; the feedback dialog answers true on OK.
     virtual int ShowReviewDialog() = 0;
     virtual bool ShowFeedbackDialog(QString& strName, QString& strEmail, QString& strNotes) = 0;

@@ -12,6 +12,7 @@
 #include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -466,6 +467,11 @@ public:
         CPPUNIT_ASSERT(LevelEmployees(fx, {nBen}, &progress) == ELevelResult::levelRefused);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(nIdsLevelExtension, boxes.m_requests.front().nMessageId);
+        // The chain ends Friday 17:00 instead of Wednesday 17:00: the box names 48 hours, 2 days.
+        const QString strText = boxes.m_requests.front().strText;
+        CPPUNIT_ASSERT(!LoadResourceString(nIdsLevelExtension).isEmpty());
+        CPPUNIT_ASSERT_EQUAL(FormatResourceString(nIdsLevelExtension, 48.0, 2.0).toStdString(), strText.toStdString());
+        CPPUNIT_ASSERT(strText.contains(QStringLiteral("48.00")) && strText.contains(QStringLiteral("2.00")));
         CPPUNIT_ASSERT(progress.m_positions.isEmpty());
         CTasks tasks;
         fx.Root()->GetAllTasks(tasks);

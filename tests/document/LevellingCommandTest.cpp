@@ -5,6 +5,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -61,6 +62,13 @@ bool Overlap(const CTask* p1, const CTask* p2)
     return p1->m_timeStart < p2->m_timeFinish && p2->m_timeStart < p1->m_timeFinish;
 }
 
+// The journal's entry of the levelling's progress bar: opened with its two texts.
+QString LevellingProgressOpened()
+{
+    return QStringLiteral("progress open ") + LoadResourceString(nIdsLevelProgressTitle) + QStringLiteral(" | ") +
+           LoadResourceString(nIdsLevelProgressText);
+}
+
 // The position the progress bar was closed at, -1 when it was not closed.
 int ClosedAt(const CDocumentJournal& journal)
 {
@@ -98,7 +106,9 @@ public:
         // The bar opens before the bracket, one message is pumped inside it, and the bar
         // closes last, at the levelling's final position.
         const QStringList entries = fx.journal.m_entries;
-        CPPUNIT_ASSERT(entries.front() == QStringLiteral("progress open"));
+        CPPUNIT_ASSERT(!LoadResourceString(nIdsLevelProgressTitle).isEmpty());
+        CPPUNIT_ASSERT(!LoadResourceString(nIdsLevelProgressText).isEmpty());
+        CPPUNIT_ASSERT_EQUAL(LevellingProgressOpened().toStdString(), entries.front().toStdString());
         CPPUNIT_ASSERT(entries.contains(QStringLiteral("pump")));
         CPPUNIT_ASSERT(entries.back().startsWith(QStringLiteral("progress close")));
         const int nClosed = ClosedAt(fx.journal);
@@ -119,6 +129,11 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(MB_YESNO | MB_ICONWARNING,
                              fx.boxes.m_requests.front().nFlags & (MB_TYPEMASK | MB_ICONMASK));
+        // The chain ends Friday 17:00 instead of Wednesday 17:00: 48 hours, 2 days.
+        const QString strText = fx.boxes.m_requests.front().strText;
+        CPPUNIT_ASSERT(!LoadResourceString(nIdsLevelExtension).isEmpty());
+        CPPUNIT_ASSERT_EQUAL(FormatResourceString(nIdsLevelExtension, 48.0, 2.0).toStdString(), strText.toStdString());
+        CPPUNIT_ASSERT(strText.contains(QStringLiteral("48.00")) && strText.contains(QStringLiteral("2.00")));
         CPPUNIT_ASSERT(bytes == fx.Bytes());
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
         CPPUNIT_ASSERT(!fx.doc.IsCommandOpen());
@@ -150,7 +165,7 @@ public:
         CPPUNIT_ASSERT(fx.doc.BeginCommand(23290));
         fx.journal.Clear();
         fx.doc.BuildOptimization(fx.Main());
-        CPPUNIT_ASSERT(fx.journal.m_entries.front() == QStringLiteral("progress open"));
+        CPPUNIT_ASSERT_EQUAL(LevellingProgressOpened().toStdString(), fx.journal.m_entries.front().toStdString());
         CPPUNIT_ASSERT(fx.journal.m_entries.back() == QStringLiteral("progress close 0"));
         CPPUNIT_ASSERT(!fx.journal.m_entries.contains(QStringLiteral("pump")));
         CPPUNIT_ASSERT(bytes == fx.Bytes());

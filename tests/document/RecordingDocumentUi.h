@@ -166,7 +166,14 @@ public:
     class CProgress : public CDocumentProgress
     {
     public:
-        explicit CProgress(CDocumentJournal& journal) : m_journal(journal) { m_journal.Add(QStringLiteral("progress open")); }
+        // "progress open", followed by " title | text" when the bar has texts.
+        CProgress(CDocumentJournal& journal, const QString& strTitle, const QString& strText) : m_journal(journal)
+        {
+            QString strEntry = QStringLiteral("progress open");
+            if (!strTitle.isEmpty() || !strText.isEmpty())
+                strEntry += u' ' + strTitle + QStringLiteral(" | ") + strText;
+            m_journal.Add(strEntry);
+        }
         int GetPos() const override { return m_nPos; }
         void SetPos(int nPos) override { m_nPos = nPos; }
         void Close() override { m_journal.Add(QStringLiteral("progress close %1").arg(m_nPos)); }
@@ -182,7 +189,10 @@ public:
     void RecalcCaption(const QString& strTitle) override { m_journal.Add(QStringLiteral("caption ") + strTitle); }
     void AddToRecentFileList(const QString& strPath) override { m_listRecent.append(strPath); }
     void UpdateZoomTimeSlider(int nLevel) override { m_journal.Add(QStringLiteral("zoom %1").arg(nLevel)); }
-    std::unique_ptr<CDocumentProgress> CreateProgressBar() override { return std::make_unique<CProgress>(m_journal); }
+    std::unique_ptr<CDocumentProgress> CreateProgressBar(const QString& strTitle, const QString& strText) override
+    {
+        return std::make_unique<CProgress>(m_journal, strTitle, strText);
+    }
     int ShowReviewDialog() override
     {
         m_journal.Add(QStringLiteral("review dialog"));
