@@ -83,8 +83,10 @@ bool IsBetter(const SCandidate& challenger, const SCandidate& current)
 class CLevelRun
 {
 public:
-    CLevelRun(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& list, qint64 timeStatus)
-        : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus), m_passes(pPack)
+    CLevelRun(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& list, qint64 timeStatus,
+              const CLevelCycleObserver& observer)
+        : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus), m_observer(observer),
+          m_passes(pPack)
     {
     }
 
@@ -101,7 +103,7 @@ private:
     void LevelEntry(qsizetype nEntry);
     // One cycle; false when no candidate was left.
     bool Cycle(qsizetype nEntry);
-    CTask* Choose() const;
+    CTask* Choose();
     void Place(CTask* pTask);
     // The narrow window [O, P] that the chain's weights point to, widened over the packed
     // free neighbours.
@@ -111,6 +113,9 @@ private:
     CPack* m_pPack;
     const CResourcePrioritys& m_list;
     qint64 m_timeStatus;
+    const CLevelCycleObserver& m_observer;
+    // The decisions of the current cycle, kept only for an observer.
+    SLevelCycle m_cycle;
     qint64 m_timeHorizon = 0;
     CTasks m_tasks;
     CResourceFilter m_filterAll;
@@ -236,11 +241,19 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     m_load.EndBuild();
     if (m_candidates.empty())
         return false;
+    if (m_observer)
+        m_cycle = SLevelCycle();
     CTask* pTask = Choose();
     m_load.SubtractSpreadDemand(pTask, &m_filterOthers, dWeightOthers,
                                 m_noDelay[m_taskIndex.at(pTask)] ? m_memberOthers : nullptr);
     m_load.SubtractSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
     Place(pTask);
+    if (m_observer) {
+        m_cycle.nChosenId = pTask->m_nId;
+        m_cycle.timeStart = pTask->m_timeStart;
+        m_cycle.timeFinish = pTask->m_timeFinish;
+        m_observer(m_cycle);
+    }
 
     const qint64 nTasks = m_tasks.GetCount();
     const qint64 nDone = (qint64(nEntry) + 1) * nTasks - qint64(m_candidates.size());
@@ -248,14 +261,15 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     return true;
 }
 
-CTask* CLevelRun::Choose() const
+CTask* CLevelRun::Choose()
 {
     const bool bAnyNoDelay =
         std::find(m_candidateNoDelay.begin(), m_candidateNoDelay.end(), 1) != m_candidateNoDelay.end();
     SCandidate best;
     for (size_t i = 0; i < m_candidates.size(); ++i) {
         CTask* pTask = m_candidates[i];
-        if (bAnyNoDelay && !m_candidateNoDelay[i])
+        const bool bChosen = !bAnyNoDelay || m_candidateNoDelay[i];
+        if (!bChosen && !m_observer)
             continue;
         const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
         SCandidate candidate;
@@ -264,7 +278,10 @@ CTask* CLevelRun::Choose() const
         candidate.nFloat = pTask->m_timeLatestFinish - pTask->m_timeEarliestStart;
         candidate.nVolumeLevelled = pTask->GetWorkVolume(&m_filterLevelled);
         candidate.nVolumeOthers = pTask->GetWorkVolume(&m_filterOthers);
-        if (!best.pTask || IsBetter(candidate, best))
+        if (m_observer)
+            m_cycle.candidates.push_back({pTask->m_nId, m_candidateNoDelay[i] != 0, candidate.dPathWeight,
+                                          candidate.nFloat, candidate.nVolumeLevelled, candidate.nVolumeOthers});
+        if (bChosen && (!best.pTask || IsBetter(candidate, best)))
             best = candidate;
     }
     return best.pTask;
@@ -337,6 +354,23 @@ void CLevelRun::Place(CTask* p)
     qint64 timeO = timeES;
     qint64 timeP = timeLF;
     NarrowWindow(p, weights, timeO, timeP);
+    if (m_observer) {
+        m_cycle.timeES = timeES;
+        m_cycle.timeLF = timeLF;
+        m_cycle.timeQ = timeQ;
+        m_cycle.timeS = timeS;
+        m_cycle.timeO = timeO;
+        m_cycle.timeP = timeP;
+        m_cycle.timeFinishAtQ = timeFinishAtQ;
+        m_cycle.timeStartAtS = timeStartAtS;
+        m_cycle.dForwardDuration = weights.dForwardDuration;
+        m_cycle.dBackwardDuration = weights.dBackwardDuration;
+        m_cycle.dForwardVolume = dFV;
+        m_cycle.dBackwardVolume = dBV;
+        m_cycle.dVolume = dVolume;
+        m_cycle.dDuration = dDuration;
+        m_cycle.bStrongByWeights = bStrong;
+    }
 
     // The score of the whole float window and of the narrow one; every window tried lies
     // inside the float, so the task's demand over the float serves them all.
@@ -355,37 +389,49 @@ void CLevelRun::Place(CTask* p)
         p->ChangeStartTime(timeO);
         if (p->m_timeFinish <= timeP) {
             const double dScore = m_load.EvaluatePlacement(p, timeO, timeP, &m_filterLevelled);
-            if (dScore <= h) {
+            if (CLevelQuantitys::IsScoreAtMost(dScore, h)) {
                 h = dScore;
                 a = p->m_timeStart;
             }
         }
     }
 
+    if (m_observer) {
+        m_cycle.bStrong = bStrong;
+        m_cycle.h = h;
+        m_cycle.timeA = a;
+    }
     // Directed tries: early against the packed predecessors, late against the successors.
+    // Each is taken at a score of at most h, or at most 1.3 h when the strong flag is off and
+    // the try's place lies beyond a (later for the early try, earlier for the late one).
+    auto record = [&](bool bEarly, bool bMade, bool bEvaluated, double dScore, bool bTaken) {
+        if (m_observer)
+            m_cycle.tries.push_back({bEarly, bMade, bEvaluated, dScore, bTaken});
+        return bTaken;
+    };
     auto tryEarly = [&]() {
         if (timeFinishAtQ > (bStrong ? timeS : timeLF))
-            return false;
+            return record(true, false, false, 0.0, false);
         p->ChangeStartTime(timeQ);
         if (p->m_timeFinish > timeLF)
-            return false;
+            return record(true, true, false, 0.0, false);
         const double dScore = m_load.EvaluatePlacement(p, timeQ, p->m_timeFinish, &m_filterLevelled);
-        if (dScore > ((bStrong || timeQ <= a) ? h : dTolerance * h))
-            return false;
+        if (!CLevelQuantitys::IsScoreAtMost(dScore, (bStrong || timeQ <= a) ? h : dTolerance * h))
+            return record(true, true, true, dScore, false);
         a = p->m_timeStart;
-        return true;
+        return record(true, true, true, dScore, true);
     };
     auto tryLate = [&]() {
         if (timeStartAtS < (bStrong ? timeQ : timeES))
-            return false;
+            return record(false, false, false, 0.0, false);
         p->ChangeFinishTime(timeS);
         if (p->m_timeStart < timeES)
-            return false;
+            return record(false, true, false, 0.0, false);
         const double dScore = m_load.EvaluatePlacement(p, p->m_timeStart, timeS, &m_filterLevelled);
-        if (dScore > ((bStrong || timeStartAtS >= a) ? h : dTolerance * h))
-            return false;
+        if (!CLevelQuantitys::IsScoreAtMost(dScore, (bStrong || timeStartAtS >= a) ? h : dTolerance * h))
+            return record(false, true, true, dScore, false);
         a = p->m_timeStart;
-        return true;
+        return record(false, true, true, dScore, true);
     };
     const bool bTaken = (dFV > 0.0 && dFV >= dBV && tryEarly()) || (dBV > 0.0 && dFV <= dBV && tryLate()) ||
                         (dFV > 0.0 && dFV < dBV && tryEarly()) || (dBV > 0.0 && dFV > dBV && tryLate());
@@ -403,7 +449,7 @@ void CLevelRun::Place(CTask* p)
 } // namespace
 
 ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& listResources,
-                               qint64 timeStatus)
+                               qint64 timeStatus, const CLevelCycleObserver& observer)
 {
     CTraceScope trace(u"BuildOptimization");
     if (!pPack)
@@ -411,6 +457,6 @@ ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const
     // Calendars, assignments and durations stay fixed while levelling: the passes and the
     // placements move the same tasks to the same times over and over.
     CTaskMoveMemo memo;
-    CLevelRun run(pProgress, pPack, listResources, timeStatus);
+    CLevelRun run(pProgress, pPack, listResources, timeStatus, observer);
     return run.Run();
 }

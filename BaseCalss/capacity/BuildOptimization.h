@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class CLevelQuantitys;
 class CPack;
@@ -30,13 +32,52 @@ enum class ELevelResult {
     levelRefused, // the user refused to extend the project: nothing was levelled
 };
 
+// What one levelling cycle decided, handed to an observer that checks the rules (the
+// tests): the candidates with the keys of the choice, and for the chosen task its room
+// [Q, S], its narrow window [O, P] within [ES, LF], its chain weights, the strong flag, the
+// window evaluation (score h at start a), the directed tries in the order they were made,
+// and where the task ended.
+struct SLevelCandidate {
+    qint64 nTaskId = 0;
+    bool bNoDelay = false;      // has a no-delay link
+    double dPathWeight = 0.0;   // 2 x min(forward, backward) chain duration weight
+    qint64 nFloat = 0;          // LF - ES
+    qint64 nVolumeLevelled = 0; // work volume on the levelled resources
+    qint64 nVolumeOthers = 0;
+};
+struct SLevelTry {
+    bool bEarly = true;      // start at Q; else finish at S
+    bool bMade = false;      // the place lies in the room the try needs (else not moved)
+    bool bEvaluated = false; // the task fitted and its place was evaluated
+    double dScore = 0.0;
+    bool bTaken = false;
+};
+struct SLevelCycle {
+    std::vector<SLevelCandidate> candidates;
+    qint64 nChosenId = 0;
+    qint64 timeES = 0, timeLF = 0, timeQ = 0, timeS = 0, timeO = 0, timeP = 0;
+    qint64 timeFinishAtQ = 0, timeStartAtS = 0; // the places of the early and the late try
+    double dForwardDuration = 0.0, dBackwardDuration = 0.0, dForwardVolume = 0.0, dBackwardVolume = 0.0;
+    double dVolume = 0.0;          // the task's work volume
+    double dDuration = 0.0;        // its duration
+    bool bStrongByWeights = false; // the strong flag from the weights, before the window check
+    bool bStrong = false;          // as the evaluations used it
+    double h = 0.0;
+    qint64 timeA = 0;
+    std::vector<SLevelTry> tries;
+    qint64 timeStart = 0, timeFinish = 0; // the task's place after the cycle
+};
+using CLevelCycleObserver = std::function<void(const SLevelCycle&)>;
+
 // Levels the tasks of pPack's tree for the resources of the list, in list order, from the
 // status date. Progress runs from 1 to 66 over the run (pProgress may be null). When the
 // first forward pass ends after the pack's finish the user is asked (message 25290, yes and
 // no); any answer but yes ends the run with levelRefused, the project as the control-time
-// alignment and that forward pass left it, so the caller rolls back.
+// alignment and that forward pass left it, so the caller rolls back. The observer, when
+// given, is told every cycle's decisions.
 [[nodiscard]] ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack,
-                                             const CResourcePrioritys& listResources, qint64 timeStatus);
+                                             const CResourcePrioritys& listResources, qint64 timeStatus,
+                                             const CLevelCycleObserver& observer = {});
 
 // Packs the task's free predecessors one after another from the latest finish of its
 // blocking predecessors (begun, fixed, marked or outside the pack), or from timeStart when

@@ -238,19 +238,26 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
 
     const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
     const bool bLaterOnTie = weights.dBackwardDuration < weights.dForwardDuration;
+    // Scores compare with the load's tolerance: rounding noise never breaks a tie.
     size_t nBest = 0;
-    bool bAllAlike = true;
+    double dLowest = 0.0;
+    double dHighest = 0.0;
     CCurveCursor cursorLoad(load);
     CCurveCursor cursorDemand(demand);
     for (size_t i = 0; i < kept.size(); ++i) {
         kept[i].dScore = ScoreOf(load, demand, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
-        if (i == 0)
+        if (i == 0) {
+            dLowest = dHighest = kept[0].dScore;
             continue;
-        if (kept[i].dScore != kept[0].dScore)
-            bAllAlike = false;
-        if (kept[i].dScore < kept[nBest].dScore || (kept[i].dScore == kept[nBest].dScore && bLaterOnTie))
+        }
+        dLowest = std::min(dLowest, kept[i].dScore);
+        dHighest = std::max(dHighest, kept[i].dScore);
+        const double dBest = kept[nBest].dScore;
+        if (CLevelQuantitys::IsLowerScore(kept[i].dScore, dBest) ||
+            (bLaterOnTie && CLevelQuantitys::IsSameScore(kept[i].dScore, dBest)))
             nBest = i;
     }
+    const bool bAllAlike = CLevelQuantitys::IsSameScore(dLowest, dHighest);
     placeAt(bAllAlike ? timeFrom : kept[nBest].timeStart);
     return kept[nBest].dScore;
 }

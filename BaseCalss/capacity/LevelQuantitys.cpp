@@ -707,7 +707,7 @@ double CLevelQuantitys::EvaluatePlacement(CTask* pTask, qint64 tFrom, qint64 tTo
                 FindBestTaskPosition(pMember, pMember->m_timeStart, pMember->m_timeFinish, *this, pFilter);
             dValue = std::max(dValue, dPeak + GetPersons(pMember, pFilter));
         }
-        if (dValue < dBest) {
+        if (IsLowerScore(dValue, dBest)) {
             dBest = dValue;
             timeChosen = pTask->m_timeStart;
         }

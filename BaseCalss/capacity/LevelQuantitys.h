@@ -6,7 +6,9 @@
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +25,18 @@ class CLevelQuantitys : public CResourceQuantitys
 public:
     // The score of a placement that could not be evaluated.
     static constexpr double dNoScore = 2147483647.0;
+    // Scores are peaks of a sum of weighted rates that demands are added to and taken out of
+    // again, and each subtraction can bring back what a rounding took away: two places under
+    // the same load may score a few units of the last place apart. Scores this close
+    // (relative, at least 1e-9 absolute) are equal, so that the tie rules decide between them.
+    static constexpr double dScoreTolerance = 1e-9;
+    static bool IsSameScore(double d1, double d2)
+    {
+        const double dScale = std::max(1.0, std::max(std::abs(d1), std::abs(d2)));
+        return std::abs(d1 - d2) <= dScoreTolerance * dScale;
+    }
+    static bool IsLowerScore(double d1, double d2) { return d1 < d2 && !IsSameScore(d1, d2); }
+    static bool IsScoreAtMost(double d1, double d2) { return !IsLowerScore(d2, d1); }
 
     // The load of consecutive levelling cycles, kept up to date instead of rebuilt. Between
     // BeginBuild and EndBuild the caller adds every demand of the cycle; each demand is a

@@ -109,6 +109,7 @@ class CLevellingTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPersons);
     CPPUNIT_TEST(testBestPositionAvoidsPeak);
     CPPUNIT_TEST(testBestPositionAllAlikeGoesToWindowStart);
+    CPPUNIT_TEST(testBestPositionRoundingNoiseIsATie);
     CPPUNIT_TEST(testChainPlacedAroundPeak);
     CPPUNIT_TEST(testFreeStartPacksPredecessors);
     CPPUNIT_TEST(testFreeFinishPacksSuccessors);
@@ -274,6 +275,44 @@ public:
         pA->ChangeStartTime(At(4, 8));
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, FindBestTaskPosition(pA, At(1, 8), At(5, 17), flat, &filter), 1e-12);
         CPPUNIT_ASSERT_EQUAL(At(1, 8), pA->m_timeStart);
+    }
+
+    void testBestPositionRoundingNoiseIsATie()
+    {
+        // A load that had 0.2 added and taken out again keeps a trace of it: 0.1 + 0.2 - 0.2
+        // is one unit of the last place above 0.1. Such scores are equal, so the tie rules
+        // decide: all alike goes to the window start; equal to the best goes to the later
+        // place only when the backward duration weight is the smaller one.
+        const double dNoisy = 0.1 + 0.2 - 0.2;
+        CPPUNIT_ASSERT(dNoisy != 0.1);
+        struct SCase {
+            const char* name;
+            double arrDays[3]; // Monday to Wednesday
+            double dBefore;    // forward and backward duration weights of the task
+            double dAfter;
+            qint64 timeStart;
+        };
+        const SCase cases[] = {
+            {"all alike", {dNoisy, 0.1, dNoisy}, 0.0, 0.0, At(1, 8)},
+            {"tie keeps the earlier", {dNoisy, 0.1, 0.5}, 1.0, 2.0, At(1, 8)},
+            {"tie goes later", {0.1, dNoisy, 0.5}, 2.0, 1.0, At(2, 8)},
+            {"lower wins", {0.3, 0.1, 0.2}, 0.0, 0.0, At(2, 8)},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CTask* pA = fx.AddTask(fx.Root(), 11, At(3, 8), 8 * nHour);
+            Assign(pA, typeResourceEmployee, nBen, 8 * nHour);
+            pA->m_dDurationBefore = c.dBefore;
+            pA->m_dDurationAfter = c.dAfter;
+            CResourceFilter filter;
+            Select(filter, typeResourceEmployee, nBen);
+            CLevelQuantitys load;
+            for (int nDay = 0; nDay < 3; ++nDay)
+                load.AddTail(July2024(1 + nDay), c.arrDays[nDay]);
+            load.AddTail(July2024(4), 0.0);
+            FindBestTaskPosition(pA, At(1, 8), At(3, 17), load, &filter);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.timeStart, pA->m_timeStart);
+        }
     }
 
     void testChainPlacedAroundPeak()
