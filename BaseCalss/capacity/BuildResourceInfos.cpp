@@ -385,8 +385,13 @@ void CCapacityBuilder::BuildProjectGroups()
 {
     if (m_infos.m_arrStructureLevels.isEmpty())
         return;
+    // The groups are the projects of the whole tree, whichever pack the view shows: a task's
+    // project is found from the root.
+    CPack* pRoot = m_pPack->GetRootPack();
+    if (!pRoot)
+        pRoot = m_pPack;
     QList<CPack*> lstGroups;
-    for (CPack* pChild : m_pPack->m_packs) {
+    for (CPack* pChild : pRoot->m_packs) {
         if (IsContainer(pChild)) {
             for (CPack* pSub : pChild->m_packs)
                 lstGroups.prepend(pSub);
@@ -394,8 +399,8 @@ void CCapacityBuilder::BuildProjectGroups()
             lstGroups.prepend(pChild);
         }
     }
-    if (!m_pPack->m_tasks.IsEmpty() || lstGroups.isEmpty())
-        lstGroups.prepend(m_pPack);
+    if (!pRoot->m_tasks.IsEmpty() || lstGroups.isEmpty())
+        lstGroups.prepend(pRoot);
     for (CPack* pGroup : lstGroups)
         m_packsUnreduced.AddTail(pGroup);
     if (m_infos.m_arrStructureLevels.contains(9)) {
@@ -710,7 +715,10 @@ void CCapacityBuilder::AddTaskToRow(CResourceInfo& row, SRowSums& sums, CTask* p
                     const CResourceQuantity* pEnd = h.FindAtOrBefore(tDay + 86400);
                     if (pEnd && pEnd->m_nTime != tDay + 86400 && pEnd->m_nTime >= tDay)
                         h.InsertBefore(pEnd->m_pNext, tDay + 86400, pEnd->m_dValue, 1);
-                    for (CResourceQuantity* p = h.FindAtOrBefore(tDay); p && p->m_nTime < tDay + 86400;
+                    // From the point in force at the day's start, or from the first point when
+                    // the curve begins within the day (the task's first day).
+                    CResourceQuantity* pFrom = h.FindAtOrBefore(tDay);
+                    for (CResourceQuantity* p = pFrom ? pFrom : h.GetFirst(); p && p->m_nTime < tDay + 86400;
                          p = p->m_pNext) {
                         if (p->m_nTime >= tDay)
                             p->m_dValue *= dScale;
