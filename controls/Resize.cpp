@@ -158,18 +158,25 @@ bool CResize::ParsePlacement(const QString& strText, SWindowPlacement& placement
     return true;
 }
 
+void CResize::NormalizePlacement(SWindowPlacement& placement, int nSavedDpi, int nCurrentDpi, int nMinWidth,
+                                 int nMinHeight)
+{
+    RECT& rect = placement.rcNormalPosition;
+    rect = ScalePlacementRect(rect, nSavedDpi, nCurrentDpi);
+    if (nMinWidth > 0 && rect.right - rect.left < nMinWidth)
+        rect.right = rect.left + nMinWidth;
+    if (nMinHeight > 0 && rect.bottom - rect.top < nMinHeight)
+        rect.bottom = rect.top + nMinHeight;
+}
+
 void CResize::SetWindowPlacementText(const QString& strText)
 {
     SWindowPlacement placement;
     int nSavedDpi = 0;
     if (!m_pOwner || !ParsePlacement(strText, placement, nSavedDpi))
         return;
+    NormalizePlacement(placement, nSavedDpi, GetScreenDpi(), m_sizeMinTrack.width(), m_sizeMinTrack.height());
     RECT& rect = placement.rcNormalPosition;
-    rect = ScalePlacementRect(rect, nSavedDpi, GetScreenDpi());
-    if (m_sizeMinTrack.width() > 0 && rect.right - rect.left < m_sizeMinTrack.width())
-        rect.right = rect.left + m_sizeMinTrack.width();
-    if (m_sizeMinTrack.height() > 0 && rect.bottom - rect.top < m_sizeMinTrack.height())
-        rect.bottom = rect.top + m_sizeMinTrack.height();
     rect = FitRectToWorkArea(rect, GetNearestWorkArea(rect), m_sizeMinTrack);
     ApplyWindowPlacement(m_pOwner, placement);
 }

@@ -56,6 +56,11 @@ public:
 
     // Reads a placement text of 10 or 11 numbers (10: older form, resolution 0).
     static bool ParsePlacement(const QString& strText, SWindowPlacement& placement, int& nDpi);
+    // Scales the normal rectangle from the saved to the current resolution (unless either is
+    // unknown or they agree), then raises it to the minimum size (0: none) without moving its
+    // left and top edges.
+    static void NormalizePlacement(SWindowPlacement& placement, int nSavedDpi, int nCurrentDpi, int nMinWidth,
+                                   int nMinHeight);
     // Restores a placement text onto the owner, never smaller than its minimum size.
     void SetWindowPlacementText(const QString& strText);
 

@@ -1,0 +1,101 @@
+#include "BaseTestCase/RunRegistry.h"
+
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseTestCase/ClockerListener.h"
+#include "BaseTestCase/ClockerModel.h"
+#include "BaseTestCase/ClockerXmlHook.h"
+#include "foundation/UnattendedMode.h"
+
+#include <cppunit/BriefTestProgressListener.h>
+#include <cppunit/CompilerOutputter.h>
+#include <cppunit/TestResult.h>
+#include <cppunit/TestResultCollector.h>
+#include <cppunit/TestRunner.h>
+#include <cppunit/XmlOutputter.h>
+#include <cppunit/extensions/TestFactoryRegistry.h>
+
+#include <QFile>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+constexpr int nExitFailed = 1;
+constexpr int nExitHarness = 2;
+
+// Sets the self-closing modes for the lifetime of the object.
+class CUnattendedRun
+{
+public:
+    CUnattendedRun()
+    {
+        g_bTestModeDialogs = true;
+        g_bTestModeSheets = true;
+    }
+    ~CUnattendedRun()
+    {
+        g_bTestModeDialogs = false;
+        g_bTestModeSheets = false;
+    }
+    CUnattendedRun(const CUnattendedRun&) = delete;
+    CUnattendedRun& operator=(const CUnattendedRun&) = delete;
+};
+
+bool WriteReport(const std::string& strPath, CppUnit::TestResultCollector& collector, ClockerModel& model)
+{
+    std::ofstream file(strPath, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    ClockerXmlHook hook(&model);
+    CppUnit::XmlOutputter outputter(&collector, file, "UTF-8");
+    outputter.addHook(&hook);
+    outputter.write();
+    file.close();
+    return !file.fail();
+}
+} // namespace
+
+int RunRegistry(const QString& strRegistry, const QString& strReportPath)
+{
+    const std::string strName = strRegistry.isEmpty() ? std::string("Regression") : strRegistry.toStdString();
+    CUnattendedRun unattended;
+
+    CppUnit::TestResult controller;
+    CppUnit::TestResultCollector collector;
+    CppUnit::BriefTestProgressListener progress;
+    ClockerModel model;
+    ClockerListener clocker(&model, true);
+    controller.addListener(&collector);
+    controller.addListener(&progress);
+    controller.addListener(&clocker);
+
+    // Asking for a name that nobody registered makes an empty registry of that name.
+    CppUnit::Test* pTest = CppUnit::TestFactoryRegistry::getRegistry(strName).makeTest();
+    const bool bEmpty = pTest->countTestCases() == 0;
+    CppUnit::TestRunner runner;
+    runner.addTest(pTest);
+    runner.run(controller);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+
+    int nExit = 0;
+    if (bEmpty) {
+        std::fprintf(stderr, "Test registry \"%s\" is unknown or holds no test.\n", strName.c_str());
+        nExit |= nExitHarness;
+    }
+    if (!collector.wasSuccessful()) {
+        CppUnit::CompilerOutputter(&collector, std::cerr).write();
+        nExit |= nExitFailed;
+    }
+    if (g_nTestResult != 0)
+        nExit |= nExitFailed;
+    if (!strReportPath.isEmpty() && !WriteReport(QFile::encodeName(strReportPath).toStdString(), collector, model)) {
+        std::fprintf(stderr, "The test report \"%s\" cannot be written.\n", strReportPath.toStdString().c_str());
+        nExit |= nExitHarness;
+    }
+    std::cerr.flush();
+    return nExit;
+}

@@ -1,0 +1,245 @@
+#include "BaseTestCase/RunRegistry.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// A registry with one passing and one planted failing test, run only by the tests below.
+class CPlantedTestCase : public CppUnit::TestCase
+{
+    CPPUNIT_TEST_SUITE(CPlantedTestCase);
+    CPPUNIT_TEST(testPasses);
+    CPPUNIT_TEST(testFails);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testPasses() { CPPUNIT_ASSERT(true); }
+    void testFails() { CPPUNIT_ASSERT_MESSAGE("planted failure", 1 + 1 == 3); }
+};
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPlantedTestCase, "SelfTestPlanted");
+
+// A registry whose tests all pass.
+class CPassingTestCase : public CppUnit::TestCase
+{
+    CPPUNIT_TEST_SUITE(CPassingTestCase);
+    CPPUNIT_TEST(testOne);
+    CPPUNIT_TEST(testTwo);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testOne() { CPPUNIT_ASSERT_EQUAL(2, 1 + 1); }
+    void testTwo() { CPPUNIT_ASSERT(!QStringLiteral("ä").isEmpty()); }
+};
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPassingTestCase, "SelfTestPassing");
+
+// A descriptor of the process (1 standard output, 2 standard error) caught in a file.
+class CCaptured
+{
+public:
+    explicit CCaptured(int nDescriptor) : m_nDescriptor(nDescriptor), m_pFile(std::tmpfile())
+    {
+        std::fflush(nullptr);
+        m_nSaved = dup(m_nDescriptor);
+        dup2(fileno(m_pFile), m_nDescriptor);
+    }
+    ~CCaptured() { Restore(); }
+    CCaptured(const CCaptured&) = delete;
+    CCaptured& operator=(const CCaptured&) = delete;
+
+    std::string Text()
+    {
+        Restore();
+        std::string strText;
+        std::rewind(m_pFile);
+        char szBuffer[4096];
+        size_t nRead = 0;
+        while ((nRead = std::fread(szBuffer, 1, sizeof(szBuffer), m_pFile)) > 0)
+            strText.append(szBuffer, nRead);
+        return strText;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_nSaved < 0)
+            return;
+        std::fflush(nullptr);
+        dup2(m_nSaved, m_nDescriptor);
+        close(m_nSaved);
+        m_nSaved = -1;
+    }
+
+    int m_nDescriptor;
+    std::FILE* m_pFile;
+    int m_nSaved = -1;
+};
+
+struct SRun {
+    int nExit = 0;
+    std::string strOut;
+    std::string strErr;
+};
+
+SRun Run(const QString& strRegistry, const QString& strReport)
+{
+    SRun run;
+    CCaptured out(1);
+    CCaptured err(2);
+    run.nExit = RunRegistry(strRegistry, strReport);
+    run.strErr = err.Text();
+    run.strOut = out.Text();
+    return run;
+}
+
+QString ReadText(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The report against the schema of CppUnit's report with the timing additions; empty when
+// it is valid, else libxml2's messages.
+std::string ValidateReport(const QString& strReport)
+{
+    std::string strErrors;
+    const auto collect = [](void* pContext, const char* pszFormat, ...) {
+        va_list args;
+        va_start(args, pszFormat);
+        char szBuffer[1024];
+        std::vsnprintf(szBuffer, sizeof(szBuffer), pszFormat, args);
+        va_end(args);
+        static_cast<std::string*>(pContext)->append(szBuffer);
+    };
+    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pParser(
+        xmlSchemaNewParserCtxt(VELM_REPORT_SCHEMA), xmlSchemaFreeParserCtxt);
+    if (!pParser)
+        return "schema not readable";
+    xmlSchemaSetParserErrors(pParser.get(), collect, collect, &strErrors);
+    std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> pSchema(xmlSchemaParse(pParser.get()), xmlSchemaFree);
+    if (!pSchema)
+        return "schema not valid: " + strErrors;
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> pValidator(
+        xmlSchemaNewValidCtxt(pSchema.get()), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidErrors(pValidator.get(), collect, collect, &strErrors);
+    const int nResult = xmlSchemaValidateFile(pValidator.get(), QFile::encodeName(strReport).constData(), 0);
+    if (nResult != 0 && strErrors.empty())
+        strErrors = "not valid (" + std::to_string(nResult) + ")";
+    return strErrors;
+}
+} // namespace
+
+class CRunRegistryTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CRunRegistryTest);
+    CPPUNIT_TEST(testPassingRun);
+    CPPUNIT_TEST(testPlantedFailure);
+    CPPUNIT_TEST(testUnknownRegistry);
+    CPPUNIT_TEST(testUnwritableReport);
+    CPPUNIT_TEST(testRunnerProcess);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override { CPPUNIT_ASSERT(m_folder.isValid()); }
+
+    void testPassingRun()
+    {
+        const QString strReport = m_folder.filePath(QStringLiteral("passing.xml"));
+        const SRun run = Run(QStringLiteral("SelfTestPassing"), strReport);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(run.strErr, 0, run.nExit);
+        CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+        const QString strXml = ReadText(strReport);
+        CPPUNIT_ASSERT(strXml.startsWith(u"<?xml version=\"1.0\" encoding='UTF-8'"));
+        CPPUNIT_ASSERT(strXml.contains(u"<TestPath>/SelfTestPassing/CPassingTestCase/CPassingTestCase::testOne</TestPath>"));
+
+        // The timing tree after the progress lines, in the printout's form.
+        static const QRegularExpression reTree(QStringLiteral(
+            "\\(\\d\\.\\d{3}s\\) SelfTestPassing\\n"
+            "   \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase\\n"
+            "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testOne\\n"
+            "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testTwo\\n"
+            "\\n"
+            "Total elapsed time: \\(\\d\\.\\d{3}s\\) , average test case time: \\(\\d\\.\\d{3}s\\) "));
+        const QString strOut = QString::fromStdString(run.strOut);
+        CPPUNIT_ASSERT_MESSAGE(run.strOut, reTree.match(strOut).hasMatch());
+        CPPUNIT_ASSERT_MESSAGE(run.strOut, strOut.contains(u"CPassingTestCase::testOne : OK"));
+    }
+
+    void testPlantedFailure()
+    {
+        const QString strReport = m_folder.filePath(QStringLiteral("planted.xml"));
+        const SRun run = Run(QStringLiteral("SelfTestPlanted"), strReport);
+        CPPUNIT_ASSERT_EQUAL(1, run.nExit);
+        CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("planted failure") != std::string::npos);
+        CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+        const QString strXml = ReadText(strReport);
+        static const QRegularExpression reFailed(QStringLiteral(
+            "<FailedTests>\\s*<FailedTest id=\"\\d+\">\\s*<Name>CPlantedTestCase::testFails</Name>.*"
+            "<TestPath>/SelfTestPlanted/CPlantedTestCase/CPlantedTestCase::testFails</TestPath>\\s*"
+            "<Time>\\d\\.\\d{3}</Time>\\s*</FailedTest>\\s*</FailedTests>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        CPPUNIT_ASSERT_MESSAGE(strXml.toStdString(), reFailed.match(strXml).hasMatch());
+        CPPUNIT_ASSERT(strXml.contains(u"<FailuresTotal>1</FailuresTotal>"));
+    }
+
+    void testUnknownRegistry()
+    {
+        for (const char16_t* pszName : {u"NoSuchRegistry", u"selftestpassing", u""}) {
+            const SRun run = Run(QString::fromUtf16(pszName), QString());
+            CPPUNIT_ASSERT(run.nExit != 0);
+            CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("is unknown or holds no test") != std::string::npos);
+        }
+    }
+
+    void testUnwritableReport()
+    {
+        const QString strReport = m_folder.filePath(QStringLiteral("missing-folder/report.xml"));
+        const SRun run = Run(QStringLiteral("SelfTestPassing"), strReport);
+        CPPUNIT_ASSERT_EQUAL(2, run.nExit);
+        CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("cannot be written") != std::string::npos);
+    }
+
+    // The headless runner end to end: its switches, its exit codes and its report.
+    void testRunnerProcess()
+    {
+        struct SCase {
+            const char* pszName;
+            QStringList arguments;
+            int nExit;
+        };
+        const QString strReport = m_folder.filePath(QStringLiteral("period.xml"));
+        const SCase cases[] = {
+            {"no test switch", {}, 2},
+            {"unknown registry", {QStringLiteral("-t:NoSuchRegistry")}, 2},
+            {"default registry, not built here", {QStringLiteral("-t")}, 2},
+            {"a registry and its report", {QStringLiteral("-t:Period"), QStringLiteral("-r:") + strReport}, 0},
+        };
+        for (const SCase& c : cases) {
+            QProcess process;
+            process.start(QStringLiteral(VELM_SELFTEST_RUNNER), c.arguments);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, process.waitForFinished(120000));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName + std::string(": ") + process.readAllStandardError().toStdString(),
+                                         c.nExit, process.exitCode());
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CRunRegistryTest, "SelfTest");
