@@ -2,6 +2,7 @@
 
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/StdioFileEx.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,4 +87,23 @@ bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects
         }
     }
     return true;
+}
+
+bool CPortfolioFile::SaveFileName(const QString& strPath, const QStringList* pProjects, const QStringList* pFolders)
+{
+    const QString strBase = GetBaseFolder();
+    const QDir dirBase(strBase);
+    const auto line = [&](const QString& strEntry) {
+        if (strBase.isEmpty() || QDir::isRelativePath(strEntry))
+            return strEntry + u'\n';
+        return dirBase.relativeFilePath(strEntry) + u'\n';
+    };
+    QString strText;
+    for (const QStringList* pList : {pFolders, pProjects}) {
+        if (pList) {
+            for (const QString& strEntry : *pList)
+                strText += line(strEntry);
+        }
+    }
+    return CStdioFileEx::WriteWholeFile(strPath, strText, 65001).IsOk();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The reading side of a portfolio file (kpp): UTF-8 text, one path per line (a carriage
+// A portfolio file (kpp), read and written: UTF-8 text, one path per line (a carriage
 // return before the line feed is dropped, lines are not trimmed, empty lines ignored). A
 // relative path is taken below the folder of the resource pool file in use; a line naming
 // a folder brings in every non-hidden file ending in "kpj" below it (breadth-first, each
@@ -17,6 +17,16 @@ public:
     // receive the projects, the folder lines and the skipped lines.
     static bool LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
                              QStringList* pSkipped);
+    // Writes the portfolio file: the folder entries (when given), then the project entries,
+    // one per line as UTF-8 without byte-order mark, CR LF on disk. An absolute entry is
+    // written relative to the base folder (a subfolder "a", a file "a/Projekt A.kpj", a
+    // parent step "../" stays); other entries, and every entry without a base folder, stand
+    // unchanged. False, with nothing written, when the file cannot be created.
+    static bool SaveFileName(const QString& strPath, const QStringList* pProjects,
+                             const QStringList* pFolders = nullptr);
+    // Whether the portfolio file may be written: not while the pool comes from the
+    // integration server, which keeps the portfolios itself.
+    static bool DarfKppSchreiben(bool bPoolFromServer) { return !bPoolFromServer; }
     // The folder relative lines are taken below: the pool file's folder; empty for a pool
     // of the integration server and for a missing or overlong pool file name.
     static QString GetBaseFolder();

@@ -79,6 +79,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockedMemberMakesReadOnly);
     CPPUNIT_TEST(testFileListEntries);
     CPPUNIT_TEST(testFileListGenerated);
+    CPPUNIT_TEST(testWriterOverGeneratedLists);
     CPPUNIT_TEST(testDialogWithoutHandOver);
     CPPUNIT_TEST(testServerLinksMoveOrBlock);
     CPPUNIT_TEST(testSamplePoolWarning);
@@ -382,6 +383,70 @@ public:
             CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(strPortfolio, &listProjects, nullptr, &listRead));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listExpected.join(u'|')), S(listProjects.join(u'|')));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listSkipped.join(u'|')), S(listRead.join(u'|')));
+        }
+    }
+
+    // Generated lists of folders and project files inside and beside the pool's folder: the
+    // written lines are the paths below the base folder ("../" for its sibling), folders
+    // first, every line ending in CR LF, and reading the file back gives the lists again.
+    void testWriterOverGeneratedLists()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strBase = folder.path() + QStringLiteral("/base");
+        const QString strBeside = folder.path() + QStringLiteral("/beside");
+        g_reference.m_strFileName = strBase + QStringLiteral("/Kalmoro.xml");
+        QStringList listAll;
+        QStringList listLines;
+        for (int i = 0; i < 6; ++i) {
+            const bool bBeside = i >= 4;
+            const QString strSub = QStringLiteral("d%1").arg(i);
+            QDir().mkpath((bBeside ? strBeside : strBase) + u'/' + strSub);
+            const QString strFile = (bBeside ? strBeside : strBase) + u'/' + strSub + QStringLiteral("/p %1 ä.kpj").arg(i);
+            QFile file(strFile);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            listAll += strFile;
+            listLines += (bBeside ? QStringLiteral("../beside/") : QString()) + strSub + QStringLiteral("/p %1 ä.kpj").arg(i);
+        }
+        quint32 nSeed = 7;
+        auto next = [&nSeed](quint32 nRange) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            return (nSeed >> 16) % nRange;
+        };
+        const QString strPortfolio = strBase + QStringLiteral("/run.kpp");
+        for (int nRun = 0; nRun < 40; ++nRun) {
+            QStringList listProjects;
+            QStringList listFolders;
+            QStringList listFolderLines;
+            QStringList listProjectLines;
+            for (int i = 0; i < 6; ++i) {
+                if (next(2) == 0 && !listProjects.contains(listAll[i])) {
+                    listProjects += listAll[i];
+                    listProjectLines += listLines[i];
+                }
+            }
+            if (next(3) == 0) {
+                listFolders += strBase + QStringLiteral("/d0");
+                listFolderLines += QStringLiteral("d0");
+            }
+            CPPUNIT_ASSERT(CPortfolioFile::SaveFileName(strPortfolio, &listProjects, &listFolders));
+            QFile file(strPortfolio);
+            CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+            QByteArray expected;
+            for (const QString& strLine : listFolderLines + listProjectLines)
+                expected += strLine.toUtf8() + "\r\n";
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), expected.toStdString(), file.readAll().toStdString());
+
+            QStringList listRead;
+            QStringList listFoldersRead;
+            CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(strPortfolio, &listRead, &listFoldersRead, nullptr));
+            QStringList listExpected = listFolders.isEmpty() ? QStringList() : QStringList{listAll[0]};
+            for (const QString& strProject : std::as_const(listProjects)) {
+                if (!listExpected.contains(strProject))
+                    listExpected += strProject;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listExpected.join(u'|')), S(listRead.join(u'|')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRun), S(listFolders.join(u'|')), S(listFoldersRead.join(u'|')));
         }
     }
 
