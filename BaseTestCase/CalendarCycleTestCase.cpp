@@ -86,7 +86,8 @@ public:
                     if (nWeekDay == 1 || nWeekDay == 7)
                         continue;
                     const QString strDate = FormatDate(d, u"%d.%m.%y");
-                    resourceQuantitys1.AddTail(MakeDateTime(strDate + QString::fromUtf16(s_arrShiftStart[nShift])), 1.0, 1);
+                    resourceQuantitys1.AddTail(MakeDateTime(strDate + QString::fromUtf16(s_arrShiftStart[nShift])), 1.0,
+                                               1);
                     resourceQuantitys1.AddTail(MakeDateTime(strDate + QString::fromUtf16(s_arrShiftEnd[nShift])) +
                                                    (nShift == 2 ? nDay : 0),
                                                0.0, 1);
@@ -96,7 +97,8 @@ public:
             CCalendar* pCalendar = m_reference.GetCalendar(m_nCalendarId[0], 0, 2, m_nEmployeeId[n]);
             CPPUNIT_ASSERT(pCalendar != nullptr);
             pCalendar->GetQuantitys(&periods1, &periods2, resourceQuantitys2, m_nStartTime, m_nFinishTime - nWeek, 1.0);
-            CPPUNIT_ASSERT_MESSAGE(FormatText(u"employee %d", n).toStdString(), resourceQuantitys1 == resourceQuantitys2);
+            CPPUNIT_ASSERT_MESSAGE(FormatText(u"employee %d", n).toStdString(),
+                                   resourceQuantitys1 == resourceQuantitys2);
         }
     }
 

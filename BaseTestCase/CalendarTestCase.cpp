@@ -97,9 +97,9 @@ public:
             {u"07.01.07 23:00", typeTimeAlignLeft, u"04.01.07 08:00"},
         };
         for (const STimeCheck& check : checks) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("primary start", check), Show(T(check.pszExpected)),
-                                         Show(m_calendar.GetPrimaryStartTime(&m_periodsDisable, T(check.pszTime),
-                                                                             check.align)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                Name("primary start", check), Show(T(check.pszExpected)),
+                Show(m_calendar.GetPrimaryStartTime(&m_periodsDisable, T(check.pszTime), check.align)));
         }
     }
 
@@ -123,9 +123,9 @@ public:
             {u"09.01.07 09:00", typeTimeAlignRight, u"09.01.07 17:00"},
         };
         for (const STimeCheck& check : checks) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("primary finish", check), Show(T(check.pszExpected)),
-                                         Show(m_calendar.GetPrimaryFinishTime(&m_periodsDisable, T(check.pszTime),
-                                                                              check.align)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                Name("primary finish", check), Show(T(check.pszExpected)),
+                Show(m_calendar.GetPrimaryFinishTime(&m_periodsDisable, T(check.pszTime), check.align)));
         }
     }
 
@@ -159,10 +159,10 @@ public:
             {u"08.01.07 09:00", typeTimeAlignLeft, u"02.01.07 09:00"},
         };
         for (const STimeCheck& check : checksOf) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("start of a day's work", check), Show(T(check.pszExpected)),
-                                         Show(m_calendar.GetStartTime(&m_periodsDisable, SECOND_IN_DAY,
-                                                                      T(check.pszTime), SECOND_IN_MINUTE,
-                                                                      check.align)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                Name("start of a day's work", check), Show(T(check.pszExpected)),
+                Show(m_calendar.GetStartTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszTime), SECOND_IN_MINUTE,
+                                             check.align)));
         }
     }
 
@@ -187,10 +187,10 @@ public:
         }
         for (const SRangeCheck& check : s_finishOf) {
             const STimeCheck named{check.pszFrom, typeTimeAlignRight, check.pszTo};
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("finish of a day's work", named), Show(T(check.pszTo)),
-                                         Show(m_calendar.GetFinishTime(&m_periodsDisable, SECOND_IN_DAY,
-                                                                       T(check.pszFrom), SECOND_IN_MINUTE,
-                                                                       typeTimeAlignRight)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                Name("finish of a day's work", named), Show(T(check.pszTo)),
+                Show(m_calendar.GetFinishTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszFrom), SECOND_IN_MINUTE,
+                                              typeTimeAlignRight)));
         }
     }
 
@@ -207,9 +207,9 @@ public:
             for (int i = 0; i < 9; ++i) {
                 const SRangeCheck& range = pTable[i];
                 const std::string strName = Show(T(range.pszFrom)) + " - " + Show(T(range.pszTo));
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, SECOND_IN_DAY,
-                                             m_calendar.GetDuration(&m_periodsDisable, T(range.pszFrom),
-                                                                    T(range.pszTo)));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                    strName, SECOND_IN_DAY,
+                    m_calendar.GetDuration(&m_periodsDisable, T(range.pszFrom), T(range.pszTo)));
             }
         }
     }
@@ -274,8 +274,8 @@ private:
             nStartTime[3] = m_calendar.GetStartTime(pDisabled, nDuration, nFinishTime[3], nStep, typeTimeAlignRight);
             for (int n = 0; n < 4; ++n) {
                 const auto placement = [&] {
-                    return "placement " + std::to_string(n) + " of " + std::to_string(nDuration) + " s" + at() +
-                           ": " + Show(nStartTime[n]) + " - " + Show(nFinishTime[n]);
+                    return "placement " + std::to_string(n) + " of " + std::to_string(nDuration) + " s" + at() + ": " +
+                           Show(nStartTime[n]) + " - " + Show(nFinishTime[n]);
                 };
                 const qint64 nWorked = m_calendar.GetDuration(pDisabled, nStartTime[n], nFinishTime[n]);
                 if (nWorked != nDuration)

@@ -25,8 +25,7 @@ void ClockerXmlHook::failTestAdded(CppUnit::XmlDocument* pDocument, CppUnit::Xml
     successfulTestAdded(pDocument, pTestElement, pTest);
 }
 
-void ClockerXmlHook::successfulTestAdded(CppUnit::XmlDocument*, CppUnit::XmlElement* pTestElement,
-                                         CppUnit::Test* pTest)
+void ClockerXmlHook::successfulTestAdded(CppUnit::XmlDocument*, CppUnit::XmlElement* pTestElement, CppUnit::Test* pTest)
 {
     const int nIndex = m_pModel->GetIndex(pTest);
     const double dTime = nIndex >= 0 ? m_pModel->GetElapsed(nIndex) : 0.0;

@@ -37,11 +37,12 @@ public:
             m_periods.AddPeriod(MakeDateTime(period[0]), MakeDateTime(period[1]), 1);
 
         for (CPeriod* pCursorPeriod = m_periods.GetHead(); pCursorPeriod; pCursorPeriod = pCursorPeriod->GetNext()) {
-            const std::string strPeriod = Show(pCursorPeriod->GetStartTime()) + " - " + Show(pCursorPeriod->GetFinishTime());
+            const std::string strPeriod =
+                Show(pCursorPeriod->GetStartTime()) + " - " + Show(pCursorPeriod->GetFinishTime());
             CPPUNIT_ASSERT_MESSAGE(strPeriod, pCursorPeriod->GetStartTime() < pCursorPeriod->GetFinishTime());
-            CPPUNIT_ASSERT_MESSAGE(strPeriod, pCursorPeriod->GetNext() == nullptr ||
-                                                  pCursorPeriod->GetFinishTime() <=
-                                                      pCursorPeriod->GetNext()->GetStartTime());
+            CPPUNIT_ASSERT_MESSAGE(strPeriod,
+                                   pCursorPeriod->GetNext() == nullptr ||
+                                       pCursorPeriod->GetFinishTime() <= pCursorPeriod->GetNext()->GetStartTime());
         }
 
         // The list the insertion rules give: repeats add nothing, an inner period splits the

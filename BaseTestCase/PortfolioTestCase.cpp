@@ -189,20 +189,18 @@ public:
         QStringList strlstFileName;
         for (int i = 0; i < nFueller; ++i)
             strlstFileName += CreateProjectFile(FormatText(u"pf/f%03d.kpj", i));
-        const QString strLetzte = CreateProjectFile(QStringLiteral("pf/") + QString(nPad, u'a') + u'\u00e4' +
-                                                    QStringLiteral(".kpj"));
+        const QString strLetzte =
+            CreateProjectFile(QStringLiteral("pf/") + QString(nPad, u'a') + u'\u00e4' + QStringLiteral(".kpj"));
         strlstFileName += strLetzte;
         CPPUNIT_ASSERT(CPortfolioFile::SaveFileName(m_strKpp, &strlstFileName));
 
         QByteArray vText = ReadBytes(m_strKpp);
         vText.replace("\r\n", "\n");
-        const bool bGrenzeGetroffen =
-            vText.size() > 1023 && quint8(vText[1022]) == 0xC3 && quint8(vText[1023]) == 0xA4;
+        const bool bGrenzeGetroffen = vText.size() > 1023 && quint8(vText[1022]) == 0xC3 && quint8(vText[1023]) == 0xA4;
         QStringList strlstGelesen;
         QStringList strlstVerzeichnisse;
         QStringList strlstFehlend;
-        CPPUNIT_ASSERT(
-            CPortfolioFile::LoadFileName(m_strKpp, &strlstGelesen, &strlstVerzeichnisse, &strlstFehlend));
+        CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(m_strKpp, &strlstGelesen, &strlstVerzeichnisse, &strlstFehlend));
         const int nGelesen = int(strlstGelesen.size());
         const bool bGrenzeDa = FindNoCase(strlstGelesen, strLetzte);
         for (const QString& strFile : std::as_const(strlstFileName))

@@ -39,12 +39,9 @@ struct SSampleFile {
     TYPERESOURCE typeResource;
 };
 const SSampleFile s_arrSampleFiles[6] = {
-    {u"01_roles_8.txt", typeResourceEmployeeRole},
-    {u"02_teams_5.txt", typeResourceTeam},
-    {u"03_emploee_30.txt", typeResourceEmployee},
-    {u"07_project_categories_4.txt", typeProjectCategory},
-    {u"08_project_status_8.txt", typeProjectStatus},
-    {u"09_project_customers_4.txt", typeProjectCustomer},
+    {u"01_roles_8.txt", typeResourceEmployeeRole},   {u"02_teams_5.txt", typeResourceTeam},
+    {u"03_emploee_30.txt", typeResourceEmployee},    {u"07_project_categories_4.txt", typeProjectCategory},
+    {u"08_project_status_8.txt", typeProjectStatus}, {u"09_project_customers_4.txt", typeProjectCustomer},
 };
 
 const char16_t* const s_arrItemPaths[9] = {
@@ -108,12 +105,12 @@ void ImportSamplePool(CResourceReference& reference)
         ImportDatei(reference, sample.typeResource, SampleFolder() + QString::fromUtf16(sample.pszName));
 }
 
-// Saves the pool beside the run's scratch files and compares it byte for byte with the
+// Saves the pool into the output folder and compares it byte for byte with the
 // stored reference of that name; the written file stays for inspection.
 void CompareSchnappschuss(CResourceReference& reference, const QString& strName)
 {
     const QString strReferenz = ImportFolder() + strName + QStringLiteral(".xml");
-    const QString strIst = GetSelfTestTempFolder() + u'/' + strName + QStringLiteral(".ist.xml");
+    const QString strIst = GetSelfTestOutputFolder() + u'/' + strName + QStringLiteral(".ist.xml");
     CPPUNIT_ASSERT_MESSAGE("Ist-Stand nicht schreibbar", reference.SaveFile(strIst) != 0);
     QFile fileReferenz(strReferenz);
     CPPUNIT_ASSERT_MESSAGE(Std(QStringLiteral("Referenzstand fehlt: ") + strReferenz +
@@ -171,7 +168,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(8, reference.GetResourceCount(typeResourceEmployeeRole));
         CPPUNIT_ASSERT_EQUAL(5, reference.GetResourceCount(typeResourceTeam));
         CPPUNIT_ASSERT_EQUAL(30, reference.GetNodeList(QStringLiteral("employees/employee_group")).GetLength());
-        CPPUNIT_ASSERT_EQUAL(34, reference.GetNodeList(QStringLiteral("employees/employee_group/employee")).GetLength());
+        CPPUNIT_ASSERT_EQUAL(34,
+                             reference.GetNodeList(QStringLiteral("employees/employee_group/employee")).GetLength());
         CPPUNIT_ASSERT_EQUAL(4, reference.GetResourceCount(typeProjectCategory));
         CPPUNIT_ASSERT_EQUAL(8, reference.GetResourceCount(typeProjectStatus));
         CPPUNIT_ASSERT_EQUAL(4, reference.GetResourceCount(typeProjectCustomer));
@@ -201,7 +199,8 @@ public:
             CResourceImport import(&reference, nullptr);
             import.ImportRecords(typeResourceEmployee, {record(u"01.07.26-14.07.26/U")});
         }
-        CPPUNIT_ASSERT_EQUAL(std::string("01.07.26-14.07.26/U"), Std(CResourceReference::GetNodeCalendarExeption(pNode)));
+        CPPUNIT_ASSERT_EQUAL(std::string("01.07.26-14.07.26/U"),
+                             Std(CResourceReference::GetNodeCalendarExeption(pNode)));
         {
             CResourceImport import(&reference, nullptr);
             import.ImportRecords(typeResourceEmployee, {record(u"kaputt")});
@@ -215,7 +214,8 @@ public:
             CResourceImport import(&reference, nullptr);
             import.ImportRecords(typeResourceEmployee, {record(u"")});
         }
-        CPPUNIT_ASSERT_EQUAL(std::string("01.07.26-14.07.26/U"), Std(CResourceReference::GetNodeCalendarExeption(pNode)));
+        CPPUNIT_ASSERT_EQUAL(std::string("01.07.26-14.07.26/U"),
+                             Std(CResourceReference::GetNodeCalendarExeption(pNode)));
 
         CResourceReference referenceFehler;
         ImportSamplePool(referenceFehler);
@@ -299,11 +299,13 @@ public:
         strError.clear();
         CPPUNIT_ASSERT(import.FindElement(typeResourceEmployeeRole, -1, QString(), strError).IsNull());
         CPPUNIT_ASSERT(!strError.isEmpty());
-        CPPUNIT_ASSERT(import.FindElement(typeResourceEmployeeRole, 11001, QStringLiteral("4310101"), strError).IsNull());
+        CPPUNIT_ASSERT(
+            import.FindElement(typeResourceEmployeeRole, 11001, QStringLiteral("4310101"), strError).IsNull());
         CPPUNIT_ASSERT(!strError.isEmpty());
         CPPUNIT_ASSERT(import.FindElement(typeResourceEmployeeRole, 99999, QString(), strError).IsNull());
         CPPUNIT_ASSERT(!strError.isEmpty());
-        CPPUNIT_ASSERT(import.FindElement(typeResourceEmployeeRole, -1, QStringLiteral("gibt-es-nicht"), strError).IsNull());
+        CPPUNIT_ASSERT(
+            import.FindElement(typeResourceEmployeeRole, -1, QStringLiteral("gibt-es-nicht"), strError).IsNull());
         CPPUNIT_ASSERT(!strError.isEmpty());
 
         // The person that carries the absences, by its own id and by its employees' ids.
@@ -391,10 +393,10 @@ public:
                 }
                 if (typeResource != typeResourceEmployee)
                     continue;
-                CPPUNIT_ASSERT_EQUAL(
-                    Std(ResolveRefName(referenceDatei, typeResourceTeam, CResourceReference::GetNodeTeamId(pNodeDatei))),
-                    Std(ResolveRefName(referenceGranular, typeResourceTeam,
-                                       CResourceReference::GetNodeTeamId(pNodeGranular))));
+                CPPUNIT_ASSERT_EQUAL(Std(ResolveRefName(referenceDatei, typeResourceTeam,
+                                                        CResourceReference::GetNodeTeamId(pNodeDatei))),
+                                     Std(ResolveRefName(referenceGranular, typeResourceTeam,
+                                                        CResourceReference::GetNodeTeamId(pNodeGranular))));
                 CPPUNIT_ASSERT_EQUAL(Std(ResolveRefName(referenceDatei, typeResourceEmployeeRole,
                                                         CResourceReference::GetNodeEmployeeRoleId(pNodeDatei))),
                                      Std(ResolveRefName(referenceGranular, typeResourceEmployeeRole,
@@ -443,16 +445,20 @@ public:
         CPPUNIT_ASSERT_EQUAL(nGruppen - 1,
                              reference.GetNodeList(QStringLiteral("employee_roles/employee_role_group")).GetLength());
         CPPUNIT_ASSERT(
-            reference.GetNode(QStringLiteral("employee_roles/employee_role_group/employee_role[ @id = '11001' ]")).IsNull());
+            reference.GetNode(QStringLiteral("employee_roles/employee_role_group/employee_role[ @id = '11001' ]"))
+                .IsNull());
 
         const CXmlNode pNodeZeile = import.FindElement(typeResourceEmployee, 10102, QString(), strError);
         CPPUNIT_ASSERT(!pNodeZeile.IsNull());
         import.DeleteElement(typeResourceEmployee, pNodeZeile);
         CPPUNIT_ASSERT(!reference.GetNode(QStringLiteral("employees/employee_group[ @id = '10100' ]")).IsNull());
-        CPPUNIT_ASSERT(reference.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '10102' ]")).IsNull());
-        CPPUNIT_ASSERT(!reference.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '10101' ]")).IsNull());
+        CPPUNIT_ASSERT(
+            reference.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '10102' ]")).IsNull());
+        CPPUNIT_ASSERT(
+            !reference.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '10101' ]")).IsNull());
 
-        import.DeleteElement(typeResourceEmployee, import.FindElement(typeResourceEmployee, 10101, QString(), strError));
+        import.DeleteElement(typeResourceEmployee,
+                             import.FindElement(typeResourceEmployee, 10101, QString(), strError));
         CPPUNIT_ASSERT(reference.GetNode(QStringLiteral("employees/employee_group[ @id = '10100' ]")).IsNull());
     }
 
@@ -513,7 +519,8 @@ private:
         const CXmlNodeList attributesErwartet = pNodeErwartet.GetAttributes();
         const CXmlNodeList attributesIst = pNodeIst.GetAttributes();
         if (attributesIst.GetLength() != attributesErwartet.GetLength()) {
-            *pError = FormatText(u"Attributzahl %d statt %d", attributesIst.GetLength(), attributesErwartet.GetLength());
+            *pError =
+                FormatText(u"Attributzahl %d statt %d", attributesIst.GetLength(), attributesErwartet.GetLength());
             return false;
         }
         for (int i = 0; i < attributesErwartet.GetLength(); ++i) {
@@ -569,10 +576,13 @@ private:
             const char* pszExpected; // null: a preparing row
         };
         const SRow rows[] = {
-            {u"01.01.26", u"31.12.26",
+            {u"01.01.26",
+             u"31.12.26",
              {Absence(u"25.07.26", u"05.08.26", u"U"), Absence(u"20.12.26", u"31.12.26", u"U")},
              "25.07.26-05.08.26/U;20.12.26-31.12.26/U"},
-            {u"01.08.26", u"31.08.26", {Absence(u"10.08.26", u"14.08.26", u"U")},
+            {u"01.08.26",
+             u"31.08.26",
+             {Absence(u"10.08.26", u"14.08.26", u"U")},
              "25.07.26-31.07.26/U;10.08.26-14.08.26/U;20.12.26-31.12.26/U"},
         };
         CArray<SCalendarExeption> arrayNeu;
@@ -583,7 +593,8 @@ private:
         };
         for (const SRow& row : rows) {
             fill(row.neu);
-            CPPUNIT_ASSERT_EQUAL(std::string(row.pszExpected), Std(UpdateFenster(pNode, row.pszVon, row.pszBis, arrayNeu)));
+            CPPUNIT_ASSERT_EQUAL(std::string(row.pszExpected),
+                                 Std(UpdateFenster(pNode, row.pszVon, row.pszBis, arrayNeu)));
         }
         // Row 3: the same operation again leaves the XML unchanged to the byte.
         const QString strXml = pNode.GetXml();
@@ -594,29 +605,36 @@ private:
 
         const SRow rowsAfter[] = {
             {u"01.08.26", u"31.08.26", {}, "25.07.26-31.07.26/U;20.12.26-31.12.26/U"},
-            {u"01.08.26", u"31.08.26", {Absence(u"03.08.26", u"07.08.26", u"K")},
+            {u"01.08.26",
+             u"31.08.26",
+             {Absence(u"03.08.26", u"07.08.26", u"K")},
              "25.07.26-31.07.26/U;03.08.26-07.08.26/K;20.12.26-31.12.26/U"},
-            {u"01.08.26", u"31.08.26", {Absence(u"01.08.26", u"05.08.26", u"U")},
+            {u"01.08.26",
+             u"31.08.26",
+             {Absence(u"01.08.26", u"05.08.26", u"U")},
              "25.07.26-05.08.26/U;20.12.26-31.12.26/U"},
             {u"01.01.26", u"31.12.26", {Absence(u"01.07.26", u"30.09.26", u"U")}, "01.07.26-30.09.26/U"},
             {u"01.08.26", u"31.08.26", {}, "01.07.26-31.07.26/U;01.09.26-30.09.26/U"},
             {u"01.01.26", u"31.12.26", {Absence(u"20.08.26", u"10.09.26", u"U")}, "20.08.26-10.09.26/U"},
             {u"01.08.26", u"31.08.26", {}, "01.09.26-10.09.26/U"},
-            {u"01.08.26", u"31.08.26", {Absence(u"10.08.26", u"12.08.26", u"U")},
+            {u"01.08.26",
+             u"31.08.26",
+             {Absence(u"10.08.26", u"12.08.26", u"U")},
              "10.08.26-12.08.26/U;01.09.26-10.09.26/U"},
             {u"01.08.26", u"31.08.26", {}, "01.09.26-10.09.26/U"},
         };
         for (const SRow& row : rowsAfter) {
             fill(row.neu);
-            CPPUNIT_ASSERT_EQUAL(std::string(row.pszExpected), Std(UpdateFenster(pNode, row.pszVon, row.pszBis, arrayNeu)));
+            CPPUNIT_ASSERT_EQUAL(std::string(row.pszExpected),
+                                 Std(UpdateFenster(pNode, row.pszVon, row.pszBis, arrayNeu)));
         }
 
         // The counters of one operation.
         SCalendarExeptionResult result;
         QString strError;
         fill({Absence(u"05.09.26", u"06.09.26", u"K")});
-        CPPUNIT_ASSERT(CResourceReference::UpdateNodeCalendarExeption(pNode, MakeDate(u"01.09.26"), MakeDate(u"07.09.26"),
-                                                                      arrayNeu, result, strError));
+        CPPUNIT_ASSERT(CResourceReference::UpdateNodeCalendarExeption(
+            pNode, MakeDate(u"01.09.26"), MakeDate(u"07.09.26"), arrayNeu, result, strError));
         CPPUNIT_ASSERT_EQUAL(1, result.m_nCreated);
         CPPUNIT_ASSERT_EQUAL(1, result.m_nRemoved);
         CPPUNIT_ASSERT_EQUAL(1, result.m_nSplit);
@@ -629,18 +647,18 @@ private:
         strError.clear();
         const QString strVorher = pNode.GetXml();
         fill({Absence(u"10.08.26", u"05.08.26", u"U")});
-        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"),
-                                                                       arrayNeu, result, strError));
+        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(
+            pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"), arrayNeu, result, strError));
         CPPUNIT_ASSERT(!strError.isEmpty());
         fill({Absence(u"10.08.26", u"12.08.26", u"")});
-        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"),
-                                                                       arrayNeu, result, strError));
+        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(
+            pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"), arrayNeu, result, strError));
         fill({Absence(u"10.09.26", u"12.09.26", u"U")});
-        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"),
-                                                                       arrayNeu, result, strError));
+        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(
+            pNode, MakeDate(u"01.08.26"), MakeDate(u"31.08.26"), arrayNeu, result, strError));
         fill({});
-        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(pNode, MakeDate(u"31.08.26"), MakeDate(u"01.08.26"),
-                                                                       arrayNeu, result, strError));
+        CPPUNIT_ASSERT(!CResourceReference::UpdateNodeCalendarExeption(
+            pNode, MakeDate(u"31.08.26"), MakeDate(u"01.08.26"), arrayNeu, result, strError));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("eine ungueltige Eingabe darf nie loeschen", Std(strVorher), Std(pNode.GetXml()));
     }
 };

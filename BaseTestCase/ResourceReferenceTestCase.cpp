@@ -31,7 +31,7 @@ public:
         int nMachineRoleId[10] = {};
         int nMachineId[10] = {};
         // Element 0 of each kind refers to an id nobody carries, the others to element i.
-        const auto ref = [](const int (&arrIds)[10], int i) { return i == 0 ? nDangling : arrIds[i]; };
+        const auto ref = [](const int(&arrIds)[10], int i) { return i == 0 ? nDangling : arrIds[i]; };
 
         for (int i = 0; i < 10; ++i) {
             const CXmlNode calendar = m_reference.NewCalendar();
@@ -88,7 +88,7 @@ public:
             const CXmlNode pNodeMachine = m_reference.GetNodeResource(typeResourceMachine, nMachineId[n]);
             const std::string strIndex = "index " + std::to_string(n);
             CPPUNIT_ASSERT_MESSAGE(strIndex, !pNodeTeam.IsNull() && !pNodeEmployee.IsNull() && !pNodeMachine.IsNull());
-            const auto expected = [n](const int (&arrIds)[10]) { return n == 0 ? -1 : arrIds[n]; };
+            const auto expected = [n](const int(&arrIds)[10]) { return n == 0 ? -1 : arrIds[n]; };
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", team calendar", expected(nCalendarId),
                                          CResourceReference::GetNodeCalendarId(pNodeTeam));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strIndex + ", employee team", expected(nTeamId),

@@ -15,6 +15,14 @@ QString GetSelfTestDataPath(const QString& strRelative)
     return GetSelfTestDataFolder() + u'/' + strRelative;
 }
 
+QString GetSelfTestOutputFolder()
+{
+    const QString strOutput = qEnvironmentVariable("VELM_SELFTEST_OUTPUT");
+    if (strOutput.isEmpty() || !QDir().mkpath(strOutput))
+        return GetSelfTestTempFolder();
+    return QDir::cleanPath(strOutput);
+}
+
 QString GetSelfTestTempFolder()
 {
     return QDir::cleanPath(QDir::tempPath());

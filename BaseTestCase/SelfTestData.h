@@ -10,3 +10,6 @@ QString GetSelfTestDataFolder();
 // The data root followed by "/" and the relative path.
 QString GetSelfTestDataPath(const QString& strRelative);
 QString GetSelfTestTempFolder();
+// Where files that a suite leaves for inspection go (the pools an import test wrote): the
+// environment's VELM_SELFTEST_OUTPUT, made when missing, else the temporary folder.
+QString GetSelfTestOutputFolder();

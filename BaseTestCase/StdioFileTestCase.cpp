@@ -187,8 +187,8 @@ private:
         const QString strGelesen = Lies(CP_UTF8);
         const QString strErwartet = QString(n - 1, u'a') + u'\u00E4' + QString(50, u'b');
         const int nUnit = strGelesen.size() >= n ? strGelesen.at(n - 1).unicode() : 0;
-        const std::string strMessage = FormatText(u"Grenze %d: gelesen %d Zeichen, erwartet %d; Zeichen an %d = U+%04X", n,
-                                                  int(strGelesen.size()), int(strErwartet.size()), n - 1, nUnit)
+        const std::string strMessage = FormatText(u"Grenze %d: gelesen %d Zeichen, erwartet %d; Zeichen an %d = U+%04X",
+                                                  n, int(strGelesen.size()), int(strErwartet.size()), n - 1, nUnit)
                                            .toStdString();
         CPPUNIT_ASSERT_MESSAGE(strMessage, !HatErsatzzeichen(strGelesen));
         CPPUNIT_ASSERT_MESSAGE(strMessage, strGelesen == strErwartet);

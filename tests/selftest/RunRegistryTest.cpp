@@ -164,16 +164,17 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
         const QString strXml = ReadText(strReport);
         CPPUNIT_ASSERT(strXml.startsWith(u"<?xml version=\"1.0\" encoding='UTF-8'"));
-        CPPUNIT_ASSERT(strXml.contains(u"<TestPath>/SelfTestPassing/CPassingTestCase/CPassingTestCase::testOne</TestPath>"));
+        CPPUNIT_ASSERT(
+            strXml.contains(u"<TestPath>/SelfTestPassing/CPassingTestCase/CPassingTestCase::testOne</TestPath>"));
 
         // The timing tree after the progress lines, in the printout's form.
-        static const QRegularExpression reTree(QStringLiteral(
-            "\\(\\d\\.\\d{3}s\\) SelfTestPassing\\n"
-            "   \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase\\n"
-            "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testOne\\n"
-            "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testTwo\\n"
-            "\\n"
-            "Total elapsed time: \\(\\d\\.\\d{3}s\\) , average test case time: \\(\\d\\.\\d{3}s\\) "));
+        static const QRegularExpression reTree(
+            QStringLiteral("\\(\\d\\.\\d{3}s\\) SelfTestPassing\\n"
+                           "   \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase\\n"
+                           "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testOne\\n"
+                           "   \\|  \\+--\\(\\d\\.\\d{3}s\\) CPassingTestCase::testTwo\\n"
+                           "\\n"
+                           "Total elapsed time: \\(\\d\\.\\d{3}s\\) , average test case time: \\(\\d\\.\\d{3}s\\) "));
         const QString strOut = QString::fromStdString(run.strOut);
         CPPUNIT_ASSERT_MESSAGE(run.strOut, reTree.match(strOut).hasMatch());
         CPPUNIT_ASSERT_MESSAGE(run.strOut, strOut.contains(u"CPassingTestCase::testOne : OK"));
@@ -187,10 +188,10 @@ public:
         CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("planted failure") != std::string::npos);
         CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
         const QString strXml = ReadText(strReport);
-        static const QRegularExpression reFailed(QStringLiteral(
-            "<FailedTests>\\s*<FailedTest id=\"\\d+\">\\s*<Name>CPlantedTestCase::testFails</Name>.*"
-            "<TestPath>/SelfTestPlanted/CPlantedTestCase/CPlantedTestCase::testFails</TestPath>\\s*"
-            "<Time>\\d\\.\\d{3}</Time>\\s*</FailedTest>\\s*</FailedTests>"),
+        static const QRegularExpression reFailed(
+            QStringLiteral("<FailedTests>\\s*<FailedTest id=\"\\d+\">\\s*<Name>CPlantedTestCase::testFails</Name>.*"
+                           "<TestPath>/SelfTestPlanted/CPlantedTestCase/CPlantedTestCase::testFails</TestPath>\\s*"
+                           "<Time>\\d\\.\\d{3}</Time>\\s*</FailedTest>\\s*</FailedTests>"),
             QRegularExpression::DotMatchesEverythingOption);
         CPPUNIT_ASSERT_MESSAGE(strXml.toStdString(), reFailed.match(strXml).hasMatch());
         CPPUNIT_ASSERT(strXml.contains(u"<FailuresTotal>1</FailuresTotal>"));
