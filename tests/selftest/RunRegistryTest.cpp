@@ -17,8 +17,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
 // A registry with one passing and one planted failing test, run only by the tests below.
 class CPlantedTestCase : public CppUnit::TestCase
 {
@@ -47,6 +45,8 @@ public:
 };
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPassingTestCase, "SelfTestPassing");
 
+namespace
+{
 // A descriptor of the process (1 standard output, 2 standard error) caught in a file.
 class CCaptured
 {
@@ -112,30 +112,33 @@ QString ReadText(const QString& strPath)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Appends a libxml2 message to the text the context points to.
+void CollectMessage(void* pContext, const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    char szBuffer[1024];
+    std::vsnprintf(szBuffer, sizeof(szBuffer), pszFormat, args);
+    va_end(args);
+    static_cast<std::string*>(pContext)->append(szBuffer);
+}
+
 // The report against the schema of CppUnit's report with the timing additions; empty when
 // it is valid, else libxml2's messages.
 std::string ValidateReport(const QString& strReport)
 {
     std::string strErrors;
-    const auto collect = [](void* pContext, const char* pszFormat, ...) {
-        va_list args;
-        va_start(args, pszFormat);
-        char szBuffer[1024];
-        std::vsnprintf(szBuffer, sizeof(szBuffer), pszFormat, args);
-        va_end(args);
-        static_cast<std::string*>(pContext)->append(szBuffer);
-    };
     std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pParser(
         xmlSchemaNewParserCtxt(VELM_REPORT_SCHEMA), xmlSchemaFreeParserCtxt);
     if (!pParser)
         return "schema not readable";
-    xmlSchemaSetParserErrors(pParser.get(), collect, collect, &strErrors);
+    xmlSchemaSetParserErrors(pParser.get(), CollectMessage, CollectMessage, &strErrors);
     std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> pSchema(xmlSchemaParse(pParser.get()), xmlSchemaFree);
     if (!pSchema)
         return "schema not valid: " + strErrors;
     std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> pValidator(
         xmlSchemaNewValidCtxt(pSchema.get()), xmlSchemaFreeValidCtxt);
-    xmlSchemaSetValidErrors(pValidator.get(), collect, collect, &strErrors);
+    xmlSchemaSetValidErrors(pValidator.get(), CollectMessage, CollectMessage, &strErrors);
     const int nResult = xmlSchemaValidateFile(pValidator.get(), QFile::encodeName(strReport).constData(), 0);
     if (nResult != 0 && strErrors.empty())
         strErrors = "not valid (" + std::to_string(nResult) + ")";
