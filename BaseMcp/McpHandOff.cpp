@@ -63,6 +63,14 @@ CMcpHost* CMcpHandOff::GetHost()
     return g_pHost;
 }
 
+bool CMcpHandOff::Post(std::function<void()> work)
+{
+    std::lock_guard<std::mutex> lock(g_mutexHandOff);
+    if (!Receiver())
+        return false;
+    return QMetaObject::invokeMethod(Receiver(), std::move(work), Qt::QueuedConnection);
+}
+
 bool CMcpHandOff::Send(SMcpRequest& request)
 {
     QObject* pReceiver = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 class CMcpHost;
 class QObject;
@@ -25,6 +26,9 @@ public:
     static void Install(CMcpHost* pHost);
     static bool IsInstalled();
     static CMcpHost* GetHost();
+    // Runs the work later on the user-interface thread without waiting for it; false when no
+    // receiver is installed (the work is dropped).
+    static bool Post(std::function<void()> work);
     // Sends the call and waits; false when no receiver is installed (the call did not run).
     static bool Send(SMcpRequest& request);
     // The receiver's handling of one call: refuses it as busy or with an open recorded box,

@@ -23,6 +23,70 @@ bool IntegralKey(const CMcpJson& value, qint64& nKey)
     return true;
 }
 
+// The code unit of the four hexadecimal digits at the position; -1 when there are none.
+int HexUnit(const std::string& strText, size_t nPos)
+{
+    if (nPos + 4 > strText.size())
+        return -1;
+    int nUnit = 0;
+    for (size_t n = nPos; n < nPos + 4; ++n) {
+        const char ch = strText[n];
+        const int nDigit = ch >= '0' && ch <= '9' ? ch - '0'
+                         : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                         : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                  : -1;
+        if (nDigit < 0)
+            return -1;
+        nUnit = nUnit << 4 | nDigit;
+    }
+    return nUnit;
+}
+
+bool IsHighSurrogate(int nUnit)
+{
+    return nUnit >= 0xD800 && nUnit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(int nUnit)
+{
+    return nUnit >= 0xDC00 && nUnit <= 0xDFFF;
+}
+
+// The text with every \u escape of an unpaired surrogate replaced by the surrogate's
+// three-byte form; pairs and every other escape stay as they are.
+std::string KeepUnpairedSurrogates(const std::string& strText)
+{
+    std::string strOut;
+    strOut.reserve(strText.size());
+    bool bInString = false;
+    for (size_t n = 0; n < strText.size();) {
+        const char ch = strText[n];
+        if (ch == '"')
+            bInString = !bInString;
+        if (!bInString || ch != '\\' || n + 1 >= strText.size()) {
+            strOut += ch;
+            ++n;
+            continue;
+        }
+        const int nUnit = strText[n + 1] == 'u' ? HexUnit(strText, n + 2) : -1;
+        const bool bPaired = IsHighSurrogate(nUnit) && n + 7 < strText.size() && strText[n + 6] == '\\'
+                          && strText[n + 7] == 'u' && IsLowSurrogate(HexUnit(strText, n + 8));
+        if (bPaired) {
+            strOut.append(strText, n, 12);
+            n += 12;
+        } else if (IsHighSurrogate(nUnit) || IsLowSurrogate(nUnit)) {
+            strOut += char(0xE0 | nUnit >> 12);
+            strOut += char(0x80 | (nUnit >> 6 & 0x3F));
+            strOut += char(0x80 | (nUnit & 0x3F));
+            n += 6;
+        } else {
+            strOut.append(strText, n, 2);
+            n += 2;
+        }
+    }
+    return strOut;
+}
+
 size_t Mix(size_t nSeed, size_t nValue)
 {
     return nSeed ^ (nValue + 0x9E3779B97F4A7C15ull + (nSeed << 6) + (nSeed >> 2));
@@ -38,6 +102,53 @@ std::string McpUtf8(QStringView str)
 QString McpQString(const std::string& str)
 {
     return QString::fromUtf8(str.data(), qsizetype(str.size()));
+}
+
+bool McpJsonParse(const std::string& strText, CMcpJson& value)
+{
+    try {
+        std::error_code error;
+        if (strText.find("\\u") == std::string::npos)
+            value = CMcpJson::parse(strText, error);
+        else
+            value = CMcpJson::parse(KeepUnpairedSurrogates(strText), error);
+        return !error;
+    } catch (...) {
+        // The library's conversions throw for text they cannot convert.
+        value = CMcpJson();
+        return false;
+    }
+}
+
+bool McpTextHasSurrogate(const std::string& str)
+{
+    for (size_t n = str.find('\xED'); n != std::string::npos; n = str.find('\xED', n + 1)) {
+        if (n + 1 < str.size() && (static_cast<unsigned char>(str[n + 1]) & 0xE0) == 0xA0)
+            return true;
+    }
+    return false;
+}
+
+bool McpJsonHasSurrogate(const CMcpJson& value, const CMcpJson* pSkip)
+{
+    if (&value == pSkip)
+        return false;
+    switch (value.type()) {
+    case CMcpJson::String:
+        return McpTextHasSurrogate(value.as_string());
+    case CMcpJson::Array:
+        for (const CMcpJson& element : value.as_array())
+            if (McpJsonHasSurrogate(element, pSkip))
+                return true;
+        return false;
+    case CMcpJson::Object:
+        for (const auto& [strKey, member] : value.as_object())
+            if (McpTextHasSurrogate(strKey) || McpJsonHasSurrogate(member, pSkip))
+                return true;
+        return false;
+    default:
+        return false;
+    }
 }
 
 qsizetype McpUtf16Length(const std::string& str)

@@ -18,6 +18,18 @@ using CMcpJson = web::json::value;
 std::string McpUtf8(QStringView str);
 QString McpQString(const std::string& str);
 
+// Parses JSON text into the value; false for text that is no JSON (never throws). A \u
+// escape of an unpaired surrogate, which the library cannot convert, is kept as the
+// surrogate's three-byte form, so that the reader can refuse it by its place
+// (McpTextHasSurrogate).
+bool McpJsonParse(const std::string& strText, CMcpJson& value);
+// Whether a UTF-8 text holds the three-byte form of a surrogate code point (ED A0..BF xx),
+// which no valid UTF-8 text has.
+bool McpTextHasSurrogate(const std::string& str);
+// Whether a string or a member name of the value, outside pSkip (null: nowhere), holds a
+// surrogate.
+bool McpJsonHasSurrogate(const CMcpJson& value, const CMcpJson* pSkip = nullptr);
+
 // Length of a UTF-8 text counted in UTF-16 code units.
 qsizetype McpUtf16Length(const std::string& str);
 

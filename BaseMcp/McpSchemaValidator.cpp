@@ -5,6 +5,7 @@
 #include "foundation/McpText.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -32,23 +33,33 @@ QString Text(const CMcpJson& value)
     return value.is_string() ? McpQString(value.as_string()) : McpJsonSerialize(value);
 }
 
-// The number as a count or limit; false for a keyword that holds no number.
-bool ReadCount(const CMcpJson* pKeyword, qint64& nCount)
+// The number of a count or limit keyword as it stands (a fractional limit is not rounded);
+// false for a keyword that holds no number.
+bool ReadLimit(const CMcpJson* pKeyword, double& dLimit)
 {
     if (!pKeyword || !pKeyword->is_number())
         return false;
-    const web::json::number& number = pKeyword->as_number();
+    dLimit = pKeyword->as_double();
+    return !std::isnan(dLimit);
+}
+
+// The count compared with the limit exactly: integral limits as integers, others as doubles.
+int CompareCount(qint64 nCount, const CMcpJson& limit)
+{
+    const web::json::number& number = limit.as_number();
     if (number.is_int64()) {
-        nCount = number.to_int64();
-        return true;
+        const qint64 nLimit = number.to_int64();
+        return nCount < nLimit ? -1 : nCount > nLimit ? 1 : 0;
     }
-    const double dValue = pKeyword->as_double();
-    if (!std::isfinite(dValue))
-        return false;
-    nCount = dValue >= 9.2e18 ? std::numeric_limits<qint64>::max()
-           : dValue <= -9.2e18 ? std::numeric_limits<qint64>::min()
-                               : qint64(std::ceil(dValue));
-    return true;
+    const double dLimit = limit.as_double();
+    const auto dCount = double(nCount);
+    return dCount < dLimit ? -1 : dCount > dLimit ? 1 : 0;
+}
+
+// The limit for a message: its JSON text, so that 2.5 shows as 2.5.
+QString LimitText(const CMcpJson& limit)
+{
+    return McpJsonSerialize(limit);
 }
 
 bool TypeMatches(const std::string& strType, const CMcpJson& value)
@@ -164,6 +175,31 @@ struct SKeywords {
         }
     }
 };
+
+// The path of the first text of the value (a string or a member name) that holds an
+// unpaired surrogate; a member name is reported with the member's path.
+std::optional<QString> SurrogateAt(const CMcpJson& value, const SPath& path)
+{
+    if (!McpJsonHasSurrogate(value))
+        return std::nullopt;
+    if (value.is_array()) {
+        size_t nIndex = 0;
+        for (const CMcpJson& element : value.as_array()) {
+            const SPath elementPath{&path, nullptr, nullptr, nIndex++};
+            if (std::optional<QString> strAt = SurrogateAt(element, elementPath))
+                return strAt;
+        }
+    } else if (value.is_object()) {
+        for (const auto& [strName, member] : value.as_object()) {
+            const SPath memberPath{&path, nullptr, &strName, 0};
+            if (McpTextHasSurrogate(strName))
+                return memberPath.Text();
+            if (std::optional<QString> strAt = SurrogateAt(member, memberPath))
+                return strAt;
+        }
+    }
+    return path.Text();
+}
 
 class CValidation
 {
@@ -344,15 +380,13 @@ bool CValidation::Array(const SKeywords& keywords, const CMcpJson& value, const 
 {
     const web::json::array& elements = value.as_array();
     const auto nCount = qint64(elements.size());
-    qint64 nLimit = 0;
-    if (ReadCount(keywords.pMinItems, nLimit)) {
-        if (nCount < nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, path.Text(), nLimit, nCount), MCP_ERR_MIN_ITEMS);
-    }
-    if (ReadCount(keywords.pMaxItems, nLimit)) {
-        if (nCount > nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, path.Text(), nLimit, nCount), MCP_ERR_MAX_ITEMS);
-    }
+    double dLimit = 0;
+    if (ReadLimit(keywords.pMinItems, dLimit) && CompareCount(nCount, *keywords.pMinItems) < 0)
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, path.Text(), LimitText(*keywords.pMinItems), nCount),
+                    MCP_ERR_MIN_ITEMS);
+    if (ReadLimit(keywords.pMaxItems, dLimit) && CompareCount(nCount, *keywords.pMaxItems) > 0)
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, path.Text(), LimitText(*keywords.pMaxItems), nCount),
+                    MCP_ERR_MAX_ITEMS);
     if (const CMcpJson* pUnique = keywords.pUniqueItems;
         pUnique && pUnique->is_boolean() && pUnique->as_bool()) {
         if (!UniqueItems(elements, path))
@@ -412,19 +446,27 @@ bool CValidation::Number(const SKeywords& keywords, const CMcpJson& value, const
 bool CValidation::String(const SKeywords& keywords, const CMcpJson& value, const SPath& path)
 {
     const std::string& strText = value.as_string();
-    qint64 nLimit = 0;
+    if (McpTextHasSurrogate(strText))
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34720, path.Text()), MCP_ERR_INVALID_TYPE);
+    double dLimit = 0;
     const CMcpJson* pMin = keywords.pMinLength;
     const CMcpJson* pMax = keywords.pMaxLength;
     if (pMin || pMax) {
         const auto nLength = qint64(McpUtf16Length(strText));
-        if (ReadCount(pMin, nLimit) && nLength < nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, path.Text(), nLimit, nLength), MCP_ERR_MIN_LENGTH);
-        if (ReadCount(pMax, nLimit) && nLength > nLimit)
-            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, path.Text(), nLimit, nLength), MCP_ERR_MAX_LENGTH);
+        if (ReadLimit(pMin, dLimit) && CompareCount(nLength, *pMin) < 0)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, path.Text(), LimitText(*pMin), nLength),
+                        MCP_ERR_MIN_LENGTH);
+        if (ReadLimit(pMax, dLimit) && CompareCount(nLength, *pMax) > 0)
+            return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, path.Text(), LimitText(*pMax), nLength),
+                        MCP_ERR_MAX_LENGTH);
     }
     const CMcpJson* pPattern = keywords.pPattern;
     if (!pPattern || !pPattern->is_string())
         return true;
+    // A pattern with an unpaired surrogate is a defect of the schema, not a text to search.
+    if (McpTextHasSurrogate(pPattern->as_string()))
+        return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34224, McpQString(pPattern->as_string())),
+                    MCP_ERR_CONTRACT_DEFECT);
     auto itPattern = m_patterns.find(pPattern);
     if (itPattern == m_patterns.end())
         itPattern = m_patterns.emplace(pPattern, CMcpPatternCache::Get(pPattern->as_string())).first;
@@ -443,6 +485,11 @@ bool CValidation::String(const SKeywords& keywords, const CMcpJson& value, const
 bool ValidateJson(const CMcpJson& schema, const CMcpJson& value, const QString& strPath, QString& strMessage,
                   QString* pstrCode)
 {
+    // A text with an unpaired surrogate is refused wherever it stands, also where no schema
+    // node looks at it (a member name, a member that any schema allows).
+    const SPath root{nullptr, &strPath, nullptr, 0};
+    if (const std::optional<QString> strAt = SurrogateAt(value, root))
+        return Fail(strMessage, pstrCode, CMcpText::Format(34720, *strAt), MCP_ERR_INVALID_TYPE);
     return ValidateJsonNode(schema, schema, value, strPath, strMessage, pstrCode);
 }
 

@@ -22,26 +22,56 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
 std::atomic<bool> g_bRunning{false};
 bool g_bCommandLine = false;
 unsigned g_nPort = 0;
-int g_nListenSocket = CTcpSocket::INVALID;
 std::thread g_acceptThread;
 std::string g_strBearerKey;
 
+// The listener's descriptor and the last error, under their own lock: the accept thread
+// closes the listener when it ends and sets the kept value to INVALID in the same step, so
+// that Stop never shuts a number down that may by then belong to another socket.
+std::mutex g_mutexListen;
+std::condition_variable g_stopped;
+int g_nListenSocket = CTcpSocket::INVALID;
+QString g_strLastError;
+std::atomic<unsigned> g_nAcceptRetries{0};
+
+// One slot per open client socket, in accept order.
+struct SSlot {
+    int nSocket;
+    bool bServed;
+};
 std::mutex g_mutexSockets;
-std::vector<int> g_sockets;
+std::vector<SSlot> g_sockets;
+
+std::atomic<unsigned> g_nRequestDeadlineMs{CMcpServer::REQUEST_DEADLINE_MS};
+std::atomic<unsigned> g_nWriteDeadlineMs{CMcpServer::WRITE_DEADLINE_MS};
+std::atomic<int> g_nMaxConnections{CMcpServer::MAX_CONNECTIONS};
 
 std::mutex g_mutexSessions;
 std::vector<SMcpSession> g_sessions;
 
 const std::string g_strVersion = "2025-06-18";
+
+// A refused request whose body is at most this long is read past (and dropped) so that the
+// connection stays usable; a longer one ends the connection after the answer.
+constexpr long long MAX_DISCARDED_BODY = 65536;
+
+int MillisecondsUntil(Clock::time_point deadline)
+{
+    const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return nLeft <= 0 ? 0 : int(std::min<long long>(nLeft, 1 << 30));
+}
 
 std::string Hex(const unsigned char* pBytes, size_t nCount)
 {
@@ -57,6 +87,13 @@ std::string Hex(const unsigned char* pBytes, size_t nCount)
 std::string ToUtf8(const CMcpJson& value)
 {
     return value.serialize();
+}
+
+// The "arguments" of the message's "params"; null when there are none.
+const CMcpJson* ArgumentsOf(const CMcpJson& message)
+{
+    const CMcpJson* pParams = McpJsonFind(message, std::string("params"));
+    return pParams ? McpJsonFind(*pParams, std::string("arguments")) : nullptr;
 }
 
 // The "id" of an error raised before the message could be read.
@@ -124,24 +161,43 @@ bool CMcpServer::Start(unsigned nPort, bool bCommandLine)
     if (g_bRunning)
         return true;
     g_bCommandLine = bCommandLine;
+    // A listener that ended by itself leaves its connections and sessions to clean up.
+    if (g_acceptThread.joinable())
+        EndRun();
+    {
+        std::lock_guard<std::mutex> lock(g_mutexListen);
+        g_strLastError.clear();
+    }
+    if (nPort > 65535) {
+        const QString strError = CMcpText::Format(34721, nPort);
+        {
+            std::lock_guard<std::mutex> lock(g_mutexListen);
+            g_strLastError = strError;
+        }
+        theLogger.Log(1000, u"CMcpServer::Start: %s", strError);
+        return false;
+    }
     if (!CMcpHandOff::IsInstalled())
         return false;
     const QString strKey = EnsureApiKey();
     if (strKey.isEmpty())
         return false;
     g_strBearerKey = strKey.toStdString();
-    if (g_acceptThread.joinable())
-        g_acceptThread.join();
     const int nListen = CTcpSocket::ListenLoopback(quint16(nPort));
     if (nListen == CTcpSocket::INVALID)
         return false;
-    g_nListenSocket = nListen;
+    {
+        std::lock_guard<std::mutex> lock(g_mutexListen);
+        g_nListenSocket = nListen;
+    }
     g_nPort = CTcpSocket::LocalPort(nListen);
+    g_nAcceptRetries = 0;
     g_bRunning = true;
     try {
         g_acceptThread = std::thread(&CMcpServer::AcceptThread, nListen);
     } catch (const std::system_error&) {
         g_bRunning = false;
+        std::lock_guard<std::mutex> lock(g_mutexListen);
         g_nListenSocket = CTcpSocket::INVALID;
         CTcpSocket::Close(nListen);
         return false;
@@ -153,22 +209,30 @@ bool CMcpServer::Start(unsigned nPort, bool bCommandLine)
 void CMcpServer::Stop()
 {
     McpPoolWorkUnitDiscard();
-    if (!g_bRunning)
+    if (!g_bRunning && !g_acceptThread.joinable())
         return;
-    g_bRunning = false;
     g_bCommandLine = false;
-    // The accept thread closes the listener itself once shutdown woke it; it never waits for
-    // the user-interface thread, so waiting for it is safe and frees the port at once.
-    CTcpSocket::Shutdown(g_nListenSocket);
-    g_nListenSocket = CTcpSocket::INVALID;
+    EndRun();
+}
+
+void CMcpServer::EndRun()
+{
+    {
+        // The accept thread closes the listener itself once shutdown woke it; it never waits
+        // for the user-interface thread, so waiting for it is safe and frees the port at once.
+        std::lock_guard<std::mutex> lock(g_mutexListen);
+        g_bRunning = false;
+        CTcpSocket::Shutdown(g_nListenSocket);
+    }
+    g_stopped.notify_all();
     if (g_acceptThread.joinable())
         g_acceptThread.join();
     {
         // Each connection thread closes its own socket: waking it here, never closing, means
         // a number reused by a later start can never be closed by an old thread.
         std::lock_guard<std::mutex> lock(g_mutexSockets);
-        for (const int nSocket : g_sockets)
-            CTcpSocket::Shutdown(nSocket);
+        for (const SSlot& slot : g_sockets)
+            CTcpSocket::Shutdown(slot.nSocket);
         g_sockets.clear();
     }
     std::lock_guard<std::mutex> lock(g_mutexSessions);
@@ -192,79 +256,206 @@ bool CMcpServer::IsCommandLineStart()
     return g_bCommandLine;
 }
 
+QString CMcpServer::LastError()
+{
+    std::lock_guard<std::mutex> lock(g_mutexListen);
+    return g_strLastError;
+}
+
+size_t CMcpServer::ConnectionCount(size_t* pnPartial)
+{
+    std::lock_guard<std::mutex> lock(g_mutexSockets);
+    if (pnPartial)
+        *pnPartial = size_t(std::count_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; }));
+    return g_sockets.size();
+}
+
+unsigned CMcpServer::AcceptRetries()
+{
+    return g_nAcceptRetries;
+}
+
+void CMcpServer::SetLimits(unsigned nRequestDeadlineMs, unsigned nWriteDeadlineMs, int nMaxConnections)
+{
+    g_nRequestDeadlineMs = nRequestDeadlineMs != 0 ? nRequestDeadlineMs : REQUEST_DEADLINE_MS;
+    g_nWriteDeadlineMs = nWriteDeadlineMs != 0 ? nWriteDeadlineMs : WRITE_DEADLINE_MS;
+    g_nMaxConnections = nMaxConnections > 0 ? nMaxConnections : MAX_CONNECTIONS;
+}
+
 void CMcpServer::AcceptThread(int nListenSocket)
 {
     while (g_bRunning) {
-        const int nSocket = CTcpSocket::Accept(nListenSocket);
-        if (nSocket == CTcpSocket::INVALID)
-            break;
-        {
-            std::lock_guard<std::mutex> lock(g_mutexSockets);
-            if (!g_bRunning || g_sockets.size() >= size_t(MAX_CONNECTIONS)) {
-                CTcpSocket::Close(nSocket);
+        int nError = 0;
+        const int nSocket = CTcpSocket::Accept(nListenSocket, &nError);
+        if (nSocket == CTcpSocket::INVALID) {
+            if (!g_bRunning)
+                break;
+            if (CTcpSocket::IsTransientAcceptError(nError)) {
+                // Descriptors or memory run out for a while: the pending connection stays
+                // queued and is taken once the pause is over (or Stop ends the wait).
+                ++g_nAcceptRetries;
+                std::unique_lock<std::mutex> lock(g_mutexListen);
+                g_stopped.wait_for(lock, std::chrono::milliseconds(ACCEPT_RETRY_MS), [] { return !g_bRunning; });
                 continue;
             }
-            g_sockets.push_back(nSocket);
+            // The listener cannot be used any more: the server no longer runs. Its clients
+            // are woken; Stop or the next Start clean up.
+            const QString strError = CMcpText::Format(34722, QString::fromLocal8Bit(CTcpSocket::ErrorText(nError).c_str()));
+            {
+                std::lock_guard<std::mutex> lock(g_mutexListen);
+                g_strLastError = strError;
+                g_bRunning = false;
+            }
+            {
+                std::lock_guard<std::mutex> lock(g_mutexSockets);
+                for (const SSlot& slot : g_sockets)
+                    CTcpSocket::Shutdown(slot.nSocket);
+            }
+            CMcpHandOff::Post([strError] { theLogger.Log(1000, u"CMcpServer: %s", strError); });
+            break;
         }
-        CTcpSocket::SetReceiveTimeout(nSocket, IDLE_CONNECTION_MS);
+        bool bAdmitted = false;
+        try {
+            bAdmitted = Admit(nSocket);
+        } catch (const std::bad_alloc&) {
+        }
+        if (!bAdmitted) {
+            CTcpSocket::Close(nSocket);
+            continue;
+        }
         try {
             std::thread(&CMcpServer::ConnectionThread, nSocket).detach();
         } catch (const std::system_error&) {
             std::lock_guard<std::mutex> lock(g_mutexSockets);
-            g_sockets.erase(std::remove(g_sockets.begin(), g_sockets.end(), nSocket), g_sockets.end());
-            CTcpSocket::Close(nSocket);
+            const auto it = std::find_if(g_sockets.begin(), g_sockets.end(),
+                                         [nSocket](const SSlot& slot) { return slot.nSocket == nSocket; });
+            if (it != g_sockets.end()) {
+                g_sockets.erase(it);
+                CTcpSocket::Close(nSocket);
+            }
         }
     }
+    std::lock_guard<std::mutex> lock(g_mutexListen);
+    if (g_nListenSocket == nListenSocket)
+        g_nListenSocket = CTcpSocket::INVALID;
     CTcpSocket::Close(nListenSocket);
+}
+
+bool CMcpServer::Admit(int nSocket)
+{
+    std::lock_guard<std::mutex> lock(g_mutexSockets);
+    if (!g_bRunning)
+        return false;
+    if (g_sockets.size() >= size_t(g_nMaxConnections.load())) {
+        // The oldest partial connection gives up its slot: it is woken and ends, its thread
+        // closes the socket. Served connections keep theirs.
+        const auto itOldest = std::find_if(g_sockets.begin(), g_sockets.end(), [](const SSlot& slot) { return !slot.bServed; });
+        if (itOldest == g_sockets.end())
+            return false;
+        CTcpSocket::Shutdown(itOldest->nSocket);
+        g_sockets.erase(itOldest);
+    }
+    g_sockets.push_back({nSocket, false});
+    return true;
+}
+
+void CMcpServer::MarkServed(int nSocket)
+{
+    std::lock_guard<std::mutex> lock(g_mutexSockets);
+    for (SSlot& slot : g_sockets) {
+        if (slot.nSocket == nSocket)
+            slot.bServed = true;
+    }
 }
 
 void CMcpServer::ConnectionThread(int nSocket)
 {
-    ServeConnection(nSocket);
+    // Nothing a client sends may end the program: whatever escapes the request loop ends
+    // this connection only.
+    try {
+        ServeConnection(nSocket);
+    } catch (...) {
+    }
     {
         std::lock_guard<std::mutex> lock(g_mutexSockets);
-        g_sockets.erase(std::remove(g_sockets.begin(), g_sockets.end(), nSocket), g_sockets.end());
+        g_sockets.erase(std::remove_if(g_sockets.begin(), g_sockets.end(),
+                                       [nSocket](const SSlot& slot) { return slot.nSocket == nSocket; }),
+                        g_sockets.end());
     }
     CTcpSocket::Close(nSocket);
 }
 
-EMcpReadResult CMcpServer::ReadRequest(int nSocket, std::string& strBuffer, SMcpHttpRequest& request)
+struct CMcpServer::SConnection {
+    explicit SConnection(int nSocketIn) : nSocket(nSocketIn) {}
+
+    int nSocket;
+    bool bServed = false;
+    std::string strBuffer;         // received bytes not yet used
+    Clock::time_point deadline{};  // by when the current request must be whole
+
+    bool Receive(Clock::time_point until)
+    {
+        char chunk[MCP_HTTP_READ_SIZE];
+        const qint64 nRead = CTcpSocket::ReceiveWithin(nSocket, chunk, sizeof(chunk), MillisecondsUntil(until));
+        if (nRead <= 0)
+            return false;
+        strBuffer.append(chunk, size_t(nRead));
+        return true;
+    }
+};
+
+EMcpReadResult CMcpServer::ReadRequest(SConnection& connection, SMcpHttpRequest& request, long long& nContentLength)
 {
-    char chunk[MCP_HTTP_READ_SIZE];
+    // A served connection may wait idle for its next request; the request itself, and every
+    // wait of a partial connection, has the request deadline.
+    if (connection.bServed && connection.strBuffer.empty()
+        && !connection.Receive(Clock::now() + std::chrono::milliseconds(IDLE_CONNECTION_MS)))
+        return mcpReadFailed;
+    connection.deadline = Clock::now() + std::chrono::milliseconds(g_nRequestDeadlineMs.load());
     size_t nHeaderEnd = std::string::npos;
     for (;;) {
-        nHeaderEnd = strBuffer.size() >= 4 ? strBuffer.find("\r\n\r\n") : std::string::npos;
+        nHeaderEnd = connection.strBuffer.size() >= 4 ? connection.strBuffer.find("\r\n\r\n") : std::string::npos;
         if (nHeaderEnd != std::string::npos)
             break;
-        if (strBuffer.size() > MCP_HTTP_MAX_HEADER)
+        if (connection.strBuffer.size() > MCP_HTTP_MAX_HEADER || !connection.Receive(connection.deadline))
             return mcpReadFailed;
-        const qint64 nRead = CTcpSocket::Receive(nSocket, chunk, sizeof(chunk));
-        if (nRead <= 0)
-            return mcpReadFailed;
-        strBuffer.append(chunk, size_t(nRead));
     }
-    long long nContentLength = 0;
-    const EMcpReadResult result = McpParseHttpHeader(strBuffer.substr(0, nHeaderEnd), request, nContentLength);
-    if (result != mcpReadOk)
-        return result;
-    const size_t nBodyStart = nHeaderEnd + 4;
-    while (strBuffer.size() - nBodyStart < size_t(nContentLength)) {
-        const qint64 nRead = CTcpSocket::Receive(nSocket, chunk, sizeof(chunk));
-        if (nRead <= 0)
+    const EMcpReadResult result = McpParseHttpHeader(connection.strBuffer.substr(0, nHeaderEnd), request, nContentLength);
+    connection.strBuffer.erase(0, nHeaderEnd + 4);
+    return result;
+}
+
+EMcpReadResult CMcpServer::ReadBody(SConnection& connection, SMcpHttpRequest& request, long long nContentLength)
+{
+    while (connection.strBuffer.size() < size_t(nContentLength)) {
+        if (!connection.Receive(connection.deadline))
             return mcpReadFailed;
-        strBuffer.append(chunk, size_t(nRead));
     }
-    request.strBody = strBuffer.substr(nBodyStart, size_t(nContentLength));
+    request.strBody = connection.strBuffer.substr(0, size_t(nContentLength));
     // Bytes after the body are the start of the next request on this connection.
-    strBuffer.erase(0, nBodyStart + size_t(nContentLength));
+    connection.strBuffer.erase(0, size_t(nContentLength));
     return mcpReadOk;
+}
+
+bool CMcpServer::DiscardBody(SConnection& connection, long long nContentLength)
+{
+    auto nLeft = size_t(nContentLength);
+    for (;;) {
+        const size_t nDropped = std::min(nLeft, connection.strBuffer.size());
+        connection.strBuffer.erase(0, nDropped);
+        nLeft -= nDropped;
+        if (nLeft == 0)
+            return true;
+        if (!connection.Receive(connection.deadline))
+            return false;
+    }
 }
 
 bool CMcpServer::WriteResponse(int nSocket, int nStatus, const std::string& strBody, bool bKeepAlive,
                                const std::string& strExtraHeaders)
 {
     const std::string strAnswer = McpBuildHttpResponse(nStatus, strBody, bKeepAlive, strExtraHeaders);
-    return CTcpSocket::SendAll(nSocket, strAnswer.data(), strAnswer.size());
+    return CTcpSocket::SendAllWithin(nSocket, strAnswer.data(), strAnswer.size(), int(g_nWriteDeadlineMs.load()));
 }
 
 bool CMcpServer::Authorized(const std::string& strAuthorization)
@@ -272,12 +463,19 @@ bool CMcpServer::Authorized(const std::string& strAuthorization)
     return SameInConstantTime(strAuthorization, "Bearer " + g_strBearerKey);
 }
 
-int CMcpServer::CheckRequest(const SMcpHttpRequest& request, std::string& strBody, std::string& strExtraHeaders)
+int CMcpServer::CheckAccess(const SMcpHttpRequest& request)
 {
     if (!request.strOrigin.empty())
         return 403;
     if (!Authorized(request.strAuthorization))
         return 401;
+    return 0;
+}
+
+int CMcpServer::CheckRequest(const SMcpHttpRequest& request, std::string& strBody, std::string& strExtraHeaders)
+{
+    if (const int nRefusal = CheckAccess(request))
+        return nRefusal;
     if (request.strPath != "/mcp")
         return 404;
     if (request.strMethod == "POST") {
@@ -304,15 +502,35 @@ int CMcpServer::CheckRequest(const SMcpHttpRequest& request, std::string& strBod
 
 void CMcpServer::ServeConnection(int nSocket)
 {
-    std::string strBuffer;
+    SConnection connection(nSocket);
     while (g_bRunning) {
         SMcpHttpRequest request;
-        const EMcpReadResult result = ReadRequest(nSocket, strBuffer, request);
+        long long nContentLength = 0;
+        const EMcpReadResult result = ReadRequest(connection, request, nContentLength);
         if (result == mcpReadBadRequest) {
             WriteResponse(nSocket, 400, std::string(), false, std::string());
             return;
         }
         if (result != mcpReadOk)
+            return;
+        if (const int nRefusal = CheckAccess(request)) {
+            // Refused on the header block alone: the body is never kept. A short one is read
+            // past so that the connection goes on; after a long one the connection ends, the
+            // answer first and then whatever still comes dropped until the client closes.
+            const bool bKeepAlive = request.bKeepAlive && nContentLength <= MAX_DISCARDED_BODY;
+            if (!WriteResponse(nSocket, nRefusal, std::string(), bKeepAlive, std::string()))
+                return;
+            if (bKeepAlive && DiscardBody(connection, nContentLength))
+                continue;
+            CTcpSocket::ShutdownSend(nSocket);
+            DiscardBody(connection, MCP_HTTP_MAX_BODY);
+            return;
+        }
+        if (!connection.bServed) {
+            connection.bServed = true;
+            MarkServed(nSocket);
+        }
+        if (ReadBody(connection, request, nContentLength) != mcpReadOk)
             return;
         std::string strBody, strExtraHeaders;
         const int nStatus = CheckRequest(request, strBody, strExtraHeaders);
@@ -410,9 +628,11 @@ std::string CMcpServer::HandleJsonRpc(const SMcpHttpRequest& request, int& nStat
 {
     // Invalid UTF-8 becomes replacement characters, never an error.
     const std::string strBody = McpUtf8(QString::fromUtf8(request.strBody.data(), qsizetype(request.strBody.size())));
-    std::error_code error;
-    const CMcpJson message = strBody.empty() ? CMcpJson() : CMcpJson::parse(strBody, error);
-    if (strBody.empty() || error) {
+    // Text that is no JSON, or a string outside a call's arguments that holds an unpaired
+    // surrogate, is a parse error; inside the arguments the validator refuses it by its path.
+    CMcpJson message;
+    if (strBody.empty() || !McpJsonParse(strBody, message)
+        || McpJsonHasSurrogate(message, ArgumentsOf(message))) {
         nStatus = 400;
         return ErrorBody(NullId(), -32700, 34200, MCP_ERR_PARSE_ERROR);
     }

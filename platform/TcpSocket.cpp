@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -17,6 +20,20 @@ sockaddr_in LoopbackAddress(quint16 nPort)
     address.sin_port = htons(nPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return address;
+}
+
+// Waits until the socket is ready for the events or the milliseconds have passed; false on
+// a time-out or failure. Hang-ups and errors count as ready: the next call reports them.
+bool WaitFor(int nSocket, short nEvents, int nMilliseconds)
+{
+    pollfd entry{nSocket, nEvents, 0};
+    for (;;) {
+        const int nResult = ::poll(&entry, 1, nMilliseconds);
+        if (nResult > 0)
+            return true;
+        if (nResult == 0 || errno != EINTR)
+            return false;
+    }
 }
 } // namespace
 
@@ -45,19 +62,53 @@ quint16 CTcpSocket::LocalPort(int nSocket)
     return ntohs(address.sin_port);
 }
 
-int CTcpSocket::Accept(int nListenSocket)
+int CTcpSocket::Accept(int nListenSocket, int* pnError)
 {
-    for (;;) {
-        const int nSocket = ::accept4(nListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (nSocket >= 0) {
-            const int nOne = 1;
-            ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOne, sizeof(nOne));
-            return nSocket;
-        }
-        // A connection that failed before it was taken does not end the listener.
-        if (errno != EINTR && errno != ECONNABORTED)
-            return INVALID;
+    const int nSocket = ::accept4(nListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
+    if (nSocket < 0) {
+        if (pnError)
+            *pnError = errno;
+        return INVALID;
     }
+    const int nOne = 1;
+    ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOne, sizeof(nOne));
+    if (pnError)
+        *pnError = 0;
+    return nSocket;
+}
+
+bool CTcpSocket::IsTransientAcceptError(int nError)
+{
+    switch (nError) {
+    case EINTR:
+    case EAGAIN:
+    case ECONNABORTED:
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+    case EPERM:
+    case EPROTO:
+    case ENOPROTOOPT:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENONET:
+    case EOPNOTSUPP:
+    case ETIMEDOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CTcpSocket::ErrorText(int nError)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r may return a static text instead of filling the buffer.
+    const char* pszText = strerror_r(nError, buffer, sizeof(buffer));
+    return pszText ? std::string(pszText) : std::string();
 }
 
 int CTcpSocket::ConnectLoopback(quint16 nPort)
@@ -90,6 +141,41 @@ qint64 CTcpSocket::Receive(int nSocket, char* pBuffer, size_t nSize)
     }
 }
 
+qint64 CTcpSocket::ReceiveWithin(int nSocket, char* pBuffer, size_t nSize, int nMilliseconds)
+{
+    if (!WaitFor(nSocket, POLLIN, nMilliseconds < 0 ? 0 : nMilliseconds))
+        return -1;
+    for (;;) {
+        const ssize_t nRead = ::recv(nSocket, pBuffer, nSize, MSG_DONTWAIT);
+        if (nRead >= 0)
+            return qint64(nRead);
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool CTcpSocket::SendAllWithin(int nSocket, const char* pData, size_t nSize, int nMilliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nMilliseconds);
+    size_t nSent = 0;
+    while (nSent < nSize) {
+        const ssize_t nResult = ::send(nSocket, pData + nSent, nSize - nSent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (nResult > 0) {
+            nSent += size_t(nResult);
+            continue;
+        }
+        if (nResult == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        if (errno == EINTR)
+            continue;
+        const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (nLeft <= 0 || !WaitFor(nSocket, POLLOUT, int(nLeft)))
+            return false;
+    }
+    return true;
+}
+
 bool CTcpSocket::SendAll(int nSocket, const char* pData, size_t nSize)
 {
     size_t nSent = 0;
@@ -116,6 +202,12 @@ void CTcpSocket::Shutdown(int nSocket)
 {
     if (nSocket >= 0)
         ::shutdown(nSocket, SHUT_RDWR);
+}
+
+void CTcpSocket::ShutdownSend(int nSocket)
+{
+    if (nSocket >= 0)
+        ::shutdown(nSocket, SHUT_WR);
 }
 
 void CTcpSocket::Close(int nSocket)

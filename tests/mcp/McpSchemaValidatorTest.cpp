@@ -48,6 +48,10 @@ class CMcpSchemaValidatorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFirstUniqueDuplicateAgainstPairwise);
     CPPUNIT_TEST(testLongTextAgainstPattern);
     CPPUNIT_TEST(testMalformedAndDeepValuesNeverThrow);
+    CPPUNIT_TEST(testFractionalLimitsAsTheyStand);
+    CPPUNIT_TEST(testGeneratedLimitsAgainstPlainComparison);
+    CPPUNIT_TEST(testUnpairedSurrogatesRefused);
+    CPPUNIT_TEST(testGeneratedEscapesAgainstPlainEncoder);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -93,8 +97,8 @@ public:
              CMcpText::Format(34233, g_strArgs, u"x"), MCP_ERR_UNKNOWN_FIELD.Text()},
             {"extra member", R"({"properties":{"b":{},"a":{}},"additionalProperties":false})", R"({"x":1})",
              CMcpText::Format(34234, g_strArgs, u"x", u"a, b"), MCP_ERR_UNKNOWN_FIELD.Text()},
-            {"minItems", R"({"minItems":2})", "[1]", CMcpText::Format(34235, g_strArgs, 2, 1), MCP_ERR_MIN_ITEMS.Text()},
-            {"maxItems", R"({"maxItems":1})", "[1,2]", CMcpText::Format(34236, g_strArgs, 1, 2),
+            {"minItems", R"({"minItems":2})", "[1]", CMcpText::Format(34235, g_strArgs, u"2", 1), MCP_ERR_MIN_ITEMS.Text()},
+            {"maxItems", R"({"maxItems":1})", "[1,2]", CMcpText::Format(34236, g_strArgs, u"1", 2),
              MCP_ERR_MAX_ITEMS.Text()},
             {"uniqueItems objects", R"({"uniqueItems":true})", R"([{"b":1,"a":2},3,{"a":2,"b":1}])",
              CMcpText::Format(34237, g_strArgs, u"{\"a\":2,\"b\":1}"), MCP_ERR_UNIQUE_ITEMS.Text()},
@@ -105,10 +109,10 @@ public:
              MCP_ERR_MAXIMUM.Text()},
             {"exclusiveMinimum", R"({"exclusiveMinimum":0})", "0", CMcpText::Format(34240, g_strArgs, u"0", u"0"),
              MCP_ERR_MINIMUM.Text()},
-            {"minLength", R"({"minLength":2})", R"("a")", CMcpText::Format(34241, g_strArgs, 2, 1),
+            {"minLength", R"({"minLength":2})", R"("a")", CMcpText::Format(34241, g_strArgs, u"2", 1),
              MCP_ERR_MIN_LENGTH.Text()},
             {"maxLength in UTF-16 units", R"({"maxLength":1})", R"("\ud83d\ude00")",
-             CMcpText::Format(34242, g_strArgs, 1, 2), MCP_ERR_MAX_LENGTH.Text()},
+             CMcpText::Format(34242, g_strArgs, u"1", 2), MCP_ERR_MAX_LENGTH.Text()},
             {"pattern anchored", R"({"pattern":"^b$"})", R"("abc")",
              CMcpText::Format(34243, g_strArgs, u"\"abc\"", u"^b$"), MCP_ERR_PATTERN_MISMATCH.Text()},
             {"path of an element member",
@@ -270,6 +274,180 @@ public:
         QString strMessage, strCode;
         CPPUNIT_ASSERT(!ValidateJson(schemas[0], deepObject, g_strArgs, strMessage, &strCode));
         CPPUNIT_ASSERT_EQUAL(std::string("contract_defect"), Std(strCode));
+    }
+
+    // A fractional count or length limit is compared as it stands, never rounded up.
+    void testFractionalLimitsAsTheyStand()
+    {
+        const SFailure failures[] = {
+            {"maxItems 2.5", R"({"maxItems":2.5})", "[1,2,3]", CMcpText::Format(34236, g_strArgs, u"2.5", 3),
+             MCP_ERR_MAX_ITEMS.Text()},
+            {"minItems 1.5", R"({"minItems":1.5})", "[1]", CMcpText::Format(34235, g_strArgs, u"1.5", 1),
+             MCP_ERR_MIN_ITEMS.Text()},
+            {"maxLength 1.5", R"({"maxLength":1.5})", R"("ab")", CMcpText::Format(34242, g_strArgs, u"1.5", 2),
+             MCP_ERR_MAX_LENGTH.Text()},
+            {"minLength 0.5", R"({"minLength":0.5})", R"("")", CMcpText::Format(34241, g_strArgs, u"0.5", 0),
+             MCP_ERR_MIN_LENGTH.Text()},
+        };
+        for (const SFailure& c : failures) {
+            QString strCode;
+            bool bValid = true;
+            const QString strMessage = Validate(J(c.pszSchema), J(c.pszValue), &strCode, &bValid);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bValid);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strMessage), Std(strMessage));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(QString::fromUtf16(c.pszCode)), Std(strCode));
+        }
+        const struct {
+            const char* pszSchema;
+            const char* pszValue;
+        } passing[] = {
+            {R"({"maxItems":2.5})", "[1,2]"},
+            {R"({"minItems":1.5})", "[1,2]"},
+            {R"({"maxLength":1.5})", R"("a")"},
+            {R"({"minLength":0.5})", R"("a")"},
+            {R"({"maxItems":2.0})", "[1,2]"},
+        };
+        for (const auto& c : passing)
+            CPPUNIT_ASSERT_MESSAGE(c.pszSchema, IsValid(J(c.pszSchema), J(c.pszValue)));
+    }
+
+    // Random counts and limits (integral, fractional, negative, huge) against the plain
+    // comparison of the two numbers.
+    void testGeneratedLimitsAgainstPlainComparison()
+    {
+        std::mt19937 generator(1214);
+        std::uniform_int_distribution<int> count(0, 6);
+        std::uniform_int_distribution<int> whole(-2, 7);
+        std::uniform_int_distribution<int> fraction(0, 4);
+        static const char* const fractions[] = {"", ".0", ".25", ".5", ".75"};
+        for (int nRound = 0; nRound < 1500; ++nRound) {
+            const int nCount = count(generator);
+            const std::string strLimit = nRound % 97 == 0 ? std::string("1e300")
+                                                          : std::to_string(whole(generator)) + fractions[fraction(generator)];
+            const double dLimit = std::stod(strLimit);
+            std::string strElements = "[";
+            std::string strText = "\"";
+            for (int n = 0; n < nCount; ++n) {
+                strElements += n == 0 ? "0" : ",0";
+                strText += "x";
+            }
+            strElements += "]";
+            strText += "\"";
+            const struct {
+                const char* pszKeyword;
+                const std::string& strValue;
+                bool bUpper;
+            } keywords[] = {{"minItems", strElements, false}, {"maxItems", strElements, true},
+                            {"minLength", strText, false}, {"maxLength", strText, true}};
+            for (const auto& keyword : keywords) {
+                const std::string strSchema = std::string("{\"") + keyword.pszKeyword + "\":" + strLimit + "}";
+                const bool bExpected = keyword.bUpper ? !(nCount > dLimit) : !(nCount < dLimit);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strSchema + " " + keyword.strValue, bExpected,
+                                             IsValid(J(strSchema.c_str()), J(keyword.strValue.c_str())));
+            }
+        }
+    }
+
+    // Texts with an unpaired surrogate (a \u escape the library keeps as the surrogate's
+    // three-byte form) are refused with their path, wherever they stand; pairs pass.
+    void testUnpairedSurrogatesRefused()
+    {
+        const auto parsed = [](const std::string& strJson) {
+            CMcpJson value;
+            CPPUNIT_ASSERT_MESSAGE(strJson, McpJsonParse(strJson, value));
+            return value;
+        };
+        const std::string strHigh = "\xED\xA0\x80";
+        const struct {
+            const char* pszName;
+            const char* pszSchema;
+            std::string strValue;
+            QString strPath;
+        } cases[] = {
+            {"lone high then NUL", R"({"type":"object"})", R"({"x":"\ud800\u0000"})", QStringLiteral("arguments.x")},
+            {"lone low", R"({"properties":{"x":{"maxLength":99}}})", R"({"x":"a\udc00"})", QStringLiteral("arguments.x")},
+            {"two highs", R"({})", R"({"x":"\ud800\ud800"})", QStringLiteral("arguments.x")},
+            {"in an element", R"({"properties":{"rows":{"type":"array"}}})", R"({"rows":[1,"\ud800x"]})",
+             QStringLiteral("arguments.rows[1]")},
+            {"member name", R"({"additionalProperties":true})", R"({"\ud800":1})",
+             QStringLiteral("arguments.") + McpQString(strHigh)},
+        };
+        for (const auto& c : cases) {
+            QString strCode;
+            bool bValid = true;
+            const QString strMessage = Validate(J(c.pszSchema), parsed(c.strValue), &strCode, &bValid);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !bValid);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(CMcpText::Format(34720, c.strPath)), Std(strMessage));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string("invalid_type"), Std(strCode));
+        }
+        CPPUNIT_ASSERT(IsValid(J(R"({"maxLength":2})"), parsed(R"("\ud83d\ude00")")));
+        // In a schema's pattern the surrogate is a defect of the schema.
+        QString strCode;
+        Validate(parsed(R"({"pattern":"\udc00"})"), J(R"("x")"), &strCode);
+        CPPUNIT_ASSERT_EQUAL(std::string("contract_defect"), Std(strCode));
+        // Text that is no JSON is refused, never thrown.
+        CMcpJson value;
+        CPPUNIT_ASSERT(!McpJsonParse("{\"x\":\"\\ud800\"", value));
+        CPPUNIT_ASSERT(!McpJsonParse(std::string(), value));
+    }
+
+    // Random UTF-16 texts written as JSON with escapes and raw UTF-8, parsed, against a
+    // plain encoder: pairs as four-byte UTF-8, unpaired surrogates as their three-byte form.
+    void testGeneratedEscapesAgainstPlainEncoder()
+    {
+        static const char16_t pool[] = {u'a', u'"', u'\\', 0x00E9, 0x4E2D, 0xD83D, 0xDE00, 0xD800, 0xDC00, 0x0001};
+        std::mt19937 generator(4242);
+        std::uniform_int_distribution<int> pick(0, int(std::size(pool)) - 1);
+        std::uniform_int_distribution<int> length(0, 8);
+        const auto hex = [](unsigned nUnit) {
+            static const char digits[] = "0123456789abcdef";
+            std::string strHex = "\\u";
+            for (int nShift = 12; nShift >= 0; nShift -= 4)
+                strHex += digits[(nUnit >> nShift) & 15];
+            return strHex;
+        };
+        for (int nRound = 0; nRound < 3000; ++nRound) {
+            std::u16string units;
+            for (int n = length(generator); n > 0; --n)
+                units += pool[pick(generator)];
+            std::string strJson = "{\"t\":\"";
+            std::string strExpected;
+            bool bUnpaired = false;
+            for (size_t n = 0; n < units.size(); ++n) {
+                const char16_t unit = units[n];
+                const bool bSurrogate = unit >= 0xD800 && unit <= 0xDFFF;
+                if (bSurrogate || unit < 0x20 || unit == u'"' || unit == u'\\' || nRound % 2 == 0)
+                    strJson += hex(unit);
+                else
+                    strJson += QString(QChar(unit)).toUtf8().toStdString();
+                if (unit >= 0xD800 && unit <= 0xDBFF && n + 1 < units.size() && units[n + 1] >= 0xDC00 && units[n + 1] <= 0xDFFF) {
+                    strJson += hex(units[n + 1]);
+                    const char32_t code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[n + 1]) - 0xDC00);
+                    strExpected += char(0xF0 | code >> 18);
+                    strExpected += char(0x80 | (code >> 12 & 0x3F));
+                    strExpected += char(0x80 | (code >> 6 & 0x3F));
+                    strExpected += char(0x80 | (code & 0x3F));
+                    ++n;
+                } else if (unit < 0x80) {
+                    strExpected += char(unit);
+                } else if (unit < 0x800) {
+                    strExpected += char(0xC0 | unit >> 6);
+                    strExpected += char(0x80 | (unit & 0x3F));
+                } else {
+                    bUnpaired = bUnpaired || bSurrogate;
+                    strExpected += char(0xE0 | unit >> 12);
+                    strExpected += char(0x80 | (unit >> 6 & 0x3F));
+                    strExpected += char(0x80 | (unit & 0x3F));
+                }
+            }
+            strJson += "\"}";
+            CMcpJson value;
+            CPPUNIT_ASSERT_MESSAGE(strJson, McpJsonParse(strJson, value));
+            const std::string strText = value.at("t").as_string();
+            CPPUNIT_ASSERT_MESSAGE(strJson, strExpected == strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strJson, bUnpaired, McpTextHasSurrogate(strText));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strJson, bUnpaired, !IsValid(J("{}"), value));
+        }
     }
 };
 

@@ -20,7 +20,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -144,6 +151,38 @@ std::string OpenSession(CMcpTestClient& client)
     return strId;
 }
 
+// Waits (up to a generous bound) until the condition holds; whether it came to hold.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int n = 0; n < 4000; ++n) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// The descriptor of this process that listens on the loopback port; -1 when none does.
+int ListeningDescriptor(unsigned nPort)
+{
+    int nFound = -1;
+    DIR* pFolder = opendir("/proc/self/fd");
+    while (pFolder && nFound < 0) {
+        const dirent* pEntry = readdir(pFolder);
+        if (!pEntry)
+            break;
+        const int nDescriptor = std::atoi(pEntry->d_name);
+        int nListening = 0;
+        socklen_t nLength = sizeof(nListening);
+        if (nDescriptor > 2 && getsockopt(nDescriptor, SOL_SOCKET, SO_ACCEPTCONN, &nListening, &nLength) == 0
+            && nListening == 1 && CTcpSocket::LocalPort(nDescriptor) == nPort)
+            nFound = nDescriptor;
+    }
+    if (pFolder)
+        closedir(pFolder);
+    return nFound;
+}
+
 std::string Call(const std::string& strTool, const std::string& strArguments, int nId = 7)
 {
     return R"({"jsonrpc":"2.0","id":)" + std::to_string(nId) + R"(,"method":"tools/call","params":{"name":")"
@@ -166,6 +205,14 @@ class CMcpServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBusyInNestedLoopThenRetry);
     CPPUNIT_TEST(testStopDuringCallThenRestart);
     CPPUNIT_TEST(testKeyAlwaysRequired);
+    CPPUNIT_TEST(testPortAboveRangeRefused);
+    CPPUNIT_TEST(testRefusedOnHeadersBeforeBody);
+    CPPUNIT_TEST(testMalformedTextNeverEndsTheProgram);
+    CPPUNIT_TEST(testRequestDeadline);
+    CPPUNIT_TEST(testWriteDeadline);
+    CPPUNIT_TEST(testPartialRequestsGiveWayToKeyHolders);
+    CPPUNIT_TEST(testAcceptSurvivesDescriptorExhaustion);
+    CPPUNIT_TEST(testFatalAcceptErrorStopsAndSparesReusedNumber);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -183,6 +230,7 @@ public:
     void tearDown() override
     {
         CMcpServer::Stop();
+        CMcpServer::SetLimits(0, 0, 0);
         CMcpServer::SetHost(nullptr);
         CMonotonicClock::SetSource({});
         g_settings.Mcp.strApiKey = m_strSavedKey;
@@ -615,6 +663,243 @@ public:
             R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})";
         CPPUNIT_ASSERT_EQUAL(401, client.Exchange(McpPost(strInitialize, "", "")).nStatus);
         CPPUNIT_ASSERT_EQUAL(200, client.Exchange(McpPost(strInitialize, "", strKey)).nStatus);
+    }
+
+    void testPortAboveRangeRefused()
+    {
+        CMcpServer::Stop();
+        CPPUNIT_ASSERT(!CMcpServer::Start(65536 + 4464, false));
+        CPPUNIT_ASSERT(!CMcpServer::IsRunning());
+        CPPUNIT_ASSERT(CMcpServer::LastError().contains(QStringLiteral("69999")));
+        // Nothing listens on the number the port would have been cut to.
+        CPPUNIT_ASSERT_EQUAL(-1, ListeningDescriptor(4463));
+        CPPUNIT_ASSERT(CMcpServer::Start(0, false));
+        CPPUNIT_ASSERT(CMcpServer::LastError().isEmpty());
+    }
+
+    // A request without the key (or with an Origin) is answered from its header block: a
+    // long body that never comes does not hold the answer back.
+    void testRefusedOnHeadersBeforeBody()
+    {
+        struct SCase {
+            const char* pszName;
+            std::string strHeader;
+            int nStatus;
+        };
+        const SCase cases[] = {
+            {"no key, 8 MiB announced", "POST /mcp HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 8388608\r\n\r\n", 401},
+            {"other key, 1 MiB announced",
+             "POST /mcp HTTP/1.1\r\nAuthorization: Bearer nope\r\nContent-Length: 1048576\r\n\r\n{", 401},
+            {"origin", "POST /mcp HTTP/1.1\r\nOrigin: http://x\r\nAuthorization: Bearer k3y\r\nContent-Length: 8388608\r\n\r\n",
+             403},
+        };
+        for (const SCase& c : cases) {
+            CMcpTestClient client(m_nPort);
+            const SMcpHttpAnswer answer = client.Exchange(c.strHeader);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nStatus, answer.nStatus);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, answer.HasHeader("Connection: close"));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, client.IsClosedByServer());
+        }
+        // A short refused body is read past: the next request on the connection is served.
+        CMcpTestClient client(m_nPort);
+        const std::string strPing = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+        client.Send("POST /mcp HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: "
+                    + std::to_string(strPing.size()) + "\r\n\r\n");
+        const SMcpHttpAnswer refused = client.Read();
+        CPPUNIT_ASSERT_EQUAL(401, refused.nStatus);
+        CPPUNIT_ASSERT(refused.HasHeader("Connection: keep-alive"));
+        client.Send(strPing);
+        CPPUNIT_ASSERT_EQUAL(400, client.Exchange(McpPost(strPing)).nStatus); // no session, but served
+    }
+
+    // Text the JSON library cannot convert never ends the program: outside a call's
+    // arguments it is a parse error, inside them the validator's refusal with its path.
+    void testMalformedTextNeverEndsTheProgram()
+    {
+        CMcpTestClient client(m_nPort);
+        const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
+        struct SCase {
+            const char* pszName;
+            std::string strBody;
+            int nCode;
+            const char* pszDataCode;
+            const char* pszField;
+        };
+        const SCase cases[] = {
+            {"lone high surrogate then NUL", R"({"jsonrpc":"2.0","id":1,"method":"ping","x":"\ud800\u0000"})", -32700,
+             "parse_error", ""},
+            {"two high surrogates in the method", R"({"jsonrpc":"2.0","id":1,"method":"\ud800\ud800"})", -32700,
+             "parse_error", ""},
+            {"lone low surrogate in an id", R"({"jsonrpc":"2.0","id":"\udc00","method":"ping"})", -32700, "parse_error", ""},
+            {"lone surrogate ending the text", R"({"jsonrpc":"2.0","id":1,"method":"ping","x":"\ud800"})", -32700,
+             "parse_error", ""},
+            {"in the arguments", Call("test_echo", R"({"text":"\ud800\u0000"})"), -32602, "invalid_type", "arguments.text"},
+            {"pair and lone in the arguments", Call("test_echo", R"({"text":"\ud83d\ude00\udc00"})"), -32602,
+             "invalid_type", "arguments.text"},
+        };
+        for (const SCase& c : cases) {
+            SMcpHttpAnswer answer;
+            CPPUNIT_ASSERT(McpRunClient([&] { answer = client.Exchange(McpPost(c.strBody, strSession)); }));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, answer.nStatus != 0);
+            const CMcpJson error = J(answer.strBody.c_str()).at("error");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCode, error.at("code").as_integer());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszDataCode), error.at("data").at("code").as_string());
+            if (*c.pszField)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszField), error.at("data").at("field").as_string());
+        }
+        // The same connection, and a new one, are still answered.
+        SMcpHttpAnswer echo;
+        CPPUNIT_ASSERT(McpRunClient([&] { echo = client.Exchange(McpPost(Call("test_echo", R"({"text":"\ud83d\ude00"})"), strSession)); }));
+        CPPUNIT_ASSERT(!J(echo.strBody.c_str()).at("result").at("isError").as_bool());
+        CMcpTestClient other(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(200, other.Exchange(McpPost(R"({"jsonrpc":"2.0","id":9,"method":"ping"})", strSession)).nStatus);
+    }
+
+    // A request that does not arrive whole within the request deadline ends its connection,
+    // also with the key, also between two requests of a partial connection.
+    void testRequestDeadline()
+    {
+        CMcpServer::SetLimits(200, 0, 0);
+        const std::string strBody = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+        const std::string strWithKey = McpPost(strBody);
+        const std::string cases[] = {
+            std::string(),                                      // connected, nothing sent
+            "POST /mcp HTTP/1.1\r\nHost: x\r\n",                // header block never ends
+            strWithKey.substr(0, strWithKey.size() - 5),        // body stops short
+        };
+        for (const std::string& strPart : cases) {
+            CMcpTestClient client(m_nPort);
+            if (!strPart.empty())
+                client.Send(strPart);
+            CPPUNIT_ASSERT_MESSAGE(strPart, client.IsClosedByServer());
+        }
+        CPPUNIT_ASSERT(WaitFor([] { return CMcpServer::ConnectionCount() == 0; }));
+        // A served connection may wait idle between requests: the deadline counts from a
+        // request's first byte (sent here in one piece).
+        CMcpServer::SetLimits(0, 0, 0);
+        CMcpTestClient served(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, served.Exchange(strWithKey).nStatus);
+        CMcpServer::SetLimits(200, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        CPPUNIT_ASSERT_EQUAL(400, served.Exchange(strWithKey).nStatus);
+    }
+
+    // A client that sends requests but never reads the answers loses its connection once an
+    // answer cannot leave within the write deadline.
+    void testWriteDeadline()
+    {
+        CMcpServer::SetLimits(0, 200, 0);
+        const int nSocket = CTcpSocket::ConnectLoopback(quint16(m_nPort));
+        CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
+        const int nSmall = 4096;
+        setsockopt(nSocket, SOL_SOCKET, SO_RCVBUF, &nSmall, sizeof(nSmall));
+        const timeval sendLimit{30, 0};
+        setsockopt(nSocket, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
+        std::string strBurst;
+        for (int n = 0; n < 2000; ++n)
+            strBurst += McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping","pad":")" + std::string(200, 'p') + "\"}");
+        std::atomic<bool> bSendFailed{false};
+        std::thread sender([&] {
+            for (int nRound = 0; nRound < 100 && !bSendFailed; ++nRound)
+                bSendFailed = !CTcpSocket::SendAll(nSocket, strBurst.data(), strBurst.size());
+        });
+        const bool bClosed = WaitFor([] { return CMcpServer::ConnectionCount() == 0; });
+        CTcpSocket::Shutdown(nSocket); // wakes the sender whatever happened
+        sender.join();
+        CTcpSocket::Close(nSocket);
+        CPPUNIT_ASSERT(bClosed);
+        CPPUNIT_ASSERT(bSendFailed);
+        CMcpTestClient again(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, again.Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
+    }
+
+    // With every slot taken by partial requests, a new request with the key is still served:
+    // the oldest partial request gives way; connections that showed the key keep theirs.
+    void testPartialRequestsGiveWayToKeyHolders()
+    {
+        CMcpServer::SetLimits(600000, 0, 8);
+        const std::string strPing = McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+        std::vector<std::unique_ptr<CMcpTestClient>> served, partial;
+        for (int n = 0; n < 2; ++n) {
+            served.push_back(std::make_unique<CMcpTestClient>(m_nPort));
+            CPPUNIT_ASSERT_EQUAL(400, served.back()->Exchange(strPing).nStatus);
+        }
+        for (int n = 0; n < 11; ++n) {
+            partial.push_back(std::make_unique<CMcpTestClient>(m_nPort));
+            partial.back()->Send("POST /mcp HTTP/1.1\r\nHost: x\r\n");
+        }
+        CMcpTestClient newcomer(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, newcomer.Exchange(strPing).nStatus);
+        for (const auto& pClient : served)
+            CPPUNIT_ASSERT_EQUAL(400, pClient->Exchange(strPing).nStatus);
+        // The first partial requests gave their slots away, the last ones still hold theirs.
+        for (int n = 0; n < 6; ++n)
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(n), partial[size_t(n)]->IsClosedByServer());
+        size_t nPartial = 0;
+        CPPUNIT_ASSERT(CMcpServer::ConnectionCount(&nPartial) <= 8);
+        CPPUNIT_ASSERT_EQUAL(size_t(5), nPartial);
+    }
+
+    // Descriptors run out while a client waits to be accepted: the listener pauses and takes
+    // the client once descriptors are free again.
+    void testAcceptSurvivesDescriptorExhaustion()
+    {
+        rlimit saved{};
+        CPPUNIT_ASSERT_EQUAL(0, getrlimit(RLIMIT_NOFILE, &saved));
+        int nHighest = 0;
+        for (int nFd = 0; nFd < 65536 && nFd < int(saved.rlim_cur); ++nFd)
+            if (fcntl(nFd, F_GETFD) != -1)
+                nHighest = nFd;
+        rlimit lowered = saved;
+        lowered.rlim_cur = rlim_t(nHighest + 64);
+        CPPUNIT_ASSERT_EQUAL(0, setrlimit(RLIMIT_NOFILE, &lowered));
+        std::vector<int> fillers;
+        for (int nFd; (nFd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            fillers.push_back(nFd);
+        close(fillers.back());
+        fillers.pop_back();
+        const unsigned nRetries = CMcpServer::AcceptRetries();
+        auto pClient = std::make_unique<CMcpTestClient>(m_nPort);
+        const bool bConnected = pClient->IsConnected();
+        const bool bRetried = bConnected && WaitFor([nRetries] { return CMcpServer::AcceptRetries() > nRetries; });
+        for (const int nFd : fillers)
+            close(nFd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+        CPPUNIT_ASSERT(bConnected);
+        CPPUNIT_ASSERT(bRetried);
+        CPPUNIT_ASSERT(CMcpServer::IsRunning());
+        CPPUNIT_ASSERT_EQUAL(400, pClient->Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
+        CMcpTestClient another(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, another.Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
+    }
+
+    // The listener fails for good: the server says it no longer runs and why, and Stop
+    // never shuts the number down that a new socket got meanwhile.
+    void testFatalAcceptErrorStopsAndSparesReusedNumber()
+    {
+        const int nListener = ListeningDescriptor(m_nPort);
+        CPPUNIT_ASSERT(nListener >= 0);
+        CMcpTestClient served(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, served.Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
+        ::shutdown(nListener, SHUT_RDWR); // accept fails with EINVAL from now on
+        CPPUNIT_ASSERT(WaitFor([] { return !CMcpServer::IsRunning(); }));
+        CPPUNIT_ASSERT(!CMcpServer::LastError().isEmpty());
+        CPPUNIT_ASSERT(served.IsClosedByServer());
+        CPPUNIT_ASSERT(WaitFor([nListener] { return fcntl(nListener, F_GETFD) == -1; }));
+        const int nOther = CTcpSocket::ListenLoopback(0);
+        CPPUNIT_ASSERT(nOther >= 0);
+        CMcpServer::Stop();
+        const int nClient = CTcpSocket::ConnectLoopback(CTcpSocket::LocalPort(nOther));
+        CPPUNIT_ASSERT(nClient != CTcpSocket::INVALID);
+        const int nAccepted = CTcpSocket::Accept(nOther);
+        CPPUNIT_ASSERT(nAccepted != CTcpSocket::INVALID);
+        CTcpSocket::Close(nAccepted);
+        CTcpSocket::Close(nClient);
+        CTcpSocket::Close(nOther);
+        // A new start serves again.
+        CPPUNIT_ASSERT(CMcpServer::Start(m_nPort, false));
+        CMcpTestClient again(m_nPort);
+        CPPUNIT_ASSERT_EQUAL(400, again.Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
     }
 
 private:

@@ -6,9 +6,12 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <sys/socket.h>
 
 // A raw HTTP/1.1 client of the MCP endpoint for the suites: bytes go out as given, answers
 // are read one at a time (status, header block, body by Content-Length).
@@ -61,11 +64,18 @@ public:
         return answer;
     }
 
-    // Whether the server closed the connection (nothing more arrives).
+    // Whether the server closed the connection (nothing more arrives): an orderly end or a
+    // reset, not the client's own receive time-out.
     bool IsClosedByServer()
     {
         char ch;
-        return CTcpSocket::Receive(m_nSocket, &ch, 1) == 0;
+        for (;;) {
+            const ssize_t nRead = ::recv(m_nSocket, &ch, 1, 0);
+            if (nRead >= 0)
+                return nRead == 0;
+            if (errno != EINTR)
+                return errno == ECONNRESET || errno == EPIPE;
+        }
     }
 
     SMcpHttpAnswer Exchange(const std::string& strRequest)
