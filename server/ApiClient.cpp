@@ -1,5 +1,6 @@
 #include "server/ApiClient.h"
 
+#include "server/JsonInteger.h"
 #include "server/PayloadReaders.h"
 #include "server/RestErrorReport.h"
 #include "server/RestText.h"
@@ -51,9 +52,10 @@ const value& Details(const value& answer, const char* pszShape)
 int DetailsInteger(const value& answer, const char* pszKey, const char* pszShape)
 {
     const value& details = Details(answer, pszShape);
-    if (!details.is_object() || !details.has_field(pszKey) || !details.at(pszKey).is_integer())
+    const std::optional<int> nValue = JsonIntegerMember(details, pszKey);
+    if (!nValue)
         ThrowInvalidAnswer(pszShape, answer);
-    return details.at(pszKey).as_integer();
+    return *nValue;
 }
 
 // The objects of a list payload, in order; anything else adds nothing.
@@ -134,8 +136,8 @@ bool CApiClient::GetClients(const QString& strPermission, const CXmlDocument& do
         const CXmlNode root = RequiredDocumentElement(document);
         ForEachObject(details, [&](const value& client) {
             const CXmlNode element = document.CreateElement(u"client");
-            if (client.has_field("id") && client.at("id").is_integer())
-                SetAttributIntXML(element, u"id", client.at("id").as_integer());
+            if (const std::optional<int> nId = JsonIntegerMember(client, "id"))
+                SetAttributIntXML(element, u"id", *nId);
             for (const char16_t* pszKey : {u"name", u"description"}) {
                 const std::string strKey = QString::fromUtf16(pszKey).toStdString();
                 if (client.has_field(strKey) && client.at(strKey).is_string())
@@ -459,8 +461,8 @@ bool CApiClient::SetProjects(int nClientId, const QString& strNotes, const QStri
             return true;
         QString strText;
         ForEachObject(details.at("errors"), [&](const value& error) {
-            if (error.has_field("projectId") && error.at("projectId").is_integer())
-                strText += QStringLiteral("Projekt %1: ").arg(error.at("projectId").as_integer());
+            if (const std::optional<int> nProjectId = JsonIntegerMember(error, "projectId"))
+                strText += QStringLiteral("Projekt %1: ").arg(*nProjectId);
             if (error.has_field("message") && error.at("message").is_string())
                 strText += Utf8ToText(error.at("message").as_string());
             strText += QLatin1Char('\n');

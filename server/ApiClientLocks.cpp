@@ -1,6 +1,7 @@
 // Project locks: partial locking around other users' locks, and the conflict text.
 #include "server/ApiClient.h"
 
+#include "server/JsonInteger.h"
 #include "server/RestErrorReport.h"
 #include "server/RestText.h"
 #include "server/RestV2Client.h"
@@ -113,9 +114,10 @@ bool CApiClient::ParseLockConflict(const std::string& strError, std::vector<int>
     if (errorCode || !body.is_object() || !body.has_field("details") || !body.at("details").is_array())
         return false;
     for (const value& element : body.at("details").as_array()) {
-        if (!element.is_object() || !element.has_field("projectId") || !element.at("projectId").is_integer())
+        const std::optional<int> nProjectId = JsonIntegerMember(element, "projectId");
+        if (!nProjectId)
             continue;
-        const int nId = element.at("projectId").as_integer();
+        const int nId = *nProjectId;
         arrConflicts.push_back(nId);
         if (element.has_field("message") && element.at("message").is_string())
             mapMessages[nId] = Utf8ToText(element.at("message").as_string());
@@ -148,8 +150,7 @@ QString CApiClient::DescribeLockConflict(int nClientId, const std::vector<int>& 
         QString strUser;
         if (projects.is_object() && projects.has_field("details") && projects.at("details").is_array()) {
             for (const value& project : projects.at("details").as_array()) {
-                if (!project.is_object() || !project.has_field("id") || !project.at("id").is_integer() ||
-                    project.at("id").as_integer() != nId)
+                if (JsonIntegerMember(project, "id") != nId)
                     continue;
                 if (project.has_field("name") && project.at("name").is_string())
                     strName = Utf8ToText(project.at("name").as_string());

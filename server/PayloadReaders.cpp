@@ -1,5 +1,6 @@
 #include "server/PayloadReaders.h"
 
+#include "server/JsonInteger.h"
 #include "server/RestText.h"
 
 #include "foundation/XmlHelpers.h"
@@ -12,8 +13,8 @@ namespace
 {
 // How a row reads its member and writes its attribute.
 enum class EKind {
-    Integer,     // integral literal, decimal
-    Integer64,   // integral literal, 64-bit decimal
+    Integer,     // number of an integral value (5 or 5.0), decimal
+    Integer64,   // number of an integral value, 64-bit decimal
     Float,       // any number, the XML layer's double text
     String,      // text without U+001D..U+001F
     Boolean,     // the XML layer's boolean text
@@ -46,12 +47,12 @@ void ApplyRow(const value& object, const CXmlNode& element, const SRow& row)
     const QStringView strAttribute(row.pszAttribute);
     switch (row.kind) {
     case EKind::Integer:
-        if (member.is_integer())
-            SetAttributIntXML(element, strAttribute, member.as_integer());
+        if (const std::optional<int> nValue = JsonInteger(member))
+            SetAttributIntXML(element, strAttribute, *nValue);
         break;
     case EKind::Integer64:
-        if (member.is_integer())
-            SetAttributInt64XML(element, strAttribute, member.as_number().to_int64());
+        if (const std::optional<qint64> nValue = JsonInteger64(member))
+            SetAttributInt64XML(element, strAttribute, *nValue);
         break;
     case EKind::Float:
         if (member.is_number())

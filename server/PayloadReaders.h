@@ -9,9 +9,10 @@ class CXmlNode;
 // The readers that copy one JSON record of a server list into one XML element. Each writes
 // an attribute only when the object has the member with the row's JSON type; nothing else
 // is written and no error is raised of their own. Member names are matched exactly.
-// Integers are 32-bit; a "float" member is read from any JSON number (an integral literal
-// such as "priority": 3 too); texts lose U+001D to U+001F; dates are copied unchanged.
-// The element belongs to the caller, who names it and appends it.
+// Integers are numbers of an integral value (5 or 5.0) within 32 bits; a "float" member is
+// read from any JSON number (an integral literal such as "priority": 3 too); texts lose
+// U+001D to U+001F; dates are copied unchanged. The element belongs to the caller, who
+// names it and appends it.
 
 // Elements "project" of folder and portfolio lists.
 void ReadProjectPayload(const web::json::value& object, const CXmlNode& element);
