@@ -1,8 +1,10 @@
-// libFuzzer target over the MCP endpoint's request reading and dispatch: the bytes are
-// taken as one HTTP request (header block parsed as the connection thread does, the rest
-// as its body) and handed to the JSON-RPC layer with a live, initialised session, so that
+// Fuzz target over the MCP endpoint's request reading and dispatch: the bytes are taken as
+// one HTTP request (header block parsed as the connection thread does, the rest as its
+// body) and handed to the JSON-RPC layer with a live, initialised session, so that
 // initialize, ping, tools/list and tools/call (run directly on this thread through the
-// hand-off) all see arbitrary input. Any crash, leak, sanitizer report or hang is a fault.
+// hand-off) all see arbitrary input. Nothing may be thrown out of it.
+#include "fuzz/FuzzTargets.h"
+
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpHttp.h"
 #include "BaseMcp/McpRequest.h"
@@ -11,8 +13,6 @@
 #include "BaseMcp/McpTools.h"
 #include "foundation/Settings.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 namespace
@@ -57,10 +57,10 @@ std::string Setup()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+void FuzzMcpRequest(const QByteArray& data)
 {
     static const std::string strSession = Setup();
-    const std::string strInput(reinterpret_cast<const char*>(pData), nSize);
+    const std::string strInput(data.constData(), size_t(data.size()));
     SMcpHttpRequest request;
     const size_t nHeaderEnd = strInput.find("\r\n\r\n");
     if (nHeaderEnd != std::string::npos) {
@@ -80,5 +80,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (!strNewSession.empty())
         CMcpServer::RemoveSession(strNewSession);
     McpBuildHttpResponse(nStatus, strAnswer, request.bKeepAlive, std::string());
-    return 0;
 }

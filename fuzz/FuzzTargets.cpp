@@ -28,6 +28,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"csv-project", &FuzzCsvProject},
         {"arps-estimate", &FuzzArpsEstimate},
         {"rtf-text", &FuzzRtfText},
+        {"mcp-request", &FuzzMcpRequest},
     };
     return s_targets;
 }

@@ -41,3 +41,4 @@ void FuzzDocumentReference(const QByteArray& data);
 void FuzzCsvProject(const QByteArray& data);
 void FuzzArpsEstimate(const QByteArray& data);
 void FuzzRtfText(const QByteArray& data);
+void FuzzMcpRequest(const QByteArray& data);
