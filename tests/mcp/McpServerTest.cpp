@@ -668,11 +668,11 @@ public:
     void testPortAboveRangeRefused()
     {
         CMcpServer::Stop();
-        CPPUNIT_ASSERT(!CMcpServer::Start(65536 + 4464, false));
+        CPPUNIT_ASSERT(!CMcpServer::Start(70000, false));
         CPPUNIT_ASSERT(!CMcpServer::IsRunning());
-        CPPUNIT_ASSERT(CMcpServer::LastError().contains(QStringLiteral("69999")));
-        // Nothing listens on the number the port would have been cut to.
-        CPPUNIT_ASSERT_EQUAL(-1, ListeningDescriptor(4463));
+        CPPUNIT_ASSERT(CMcpServer::LastError().contains(QStringLiteral("70000")));
+        // Nothing listens on the number the port would have been cut to (70000 - 65536).
+        CPPUNIT_ASSERT_EQUAL(-1, ListeningDescriptor(4464));
         CPPUNIT_ASSERT(CMcpServer::Start(0, false));
         CPPUNIT_ASSERT(CMcpServer::LastError().isEmpty());
     }
