@@ -1,8 +1,11 @@
 #pragma once
-// The generated project the document benchmarks share: tasks of one working day in packs
-// of 100, two links per task to earlier tasks (a tenth start-start, a tenth finish-finish; a
-// third with a delay, absolute, in working time or relative in equal parts), on a
-// Monday-to-Friday calendar with five holidays a year.
+// The generated projects the document benchmarks share. The plain one: tasks of one working
+// day in packs of 100, two links per task to earlier tasks (a tenth start-start, a tenth
+// finish-finish; a third with a delay, absolute, in working time or relative in equal parts),
+// on a Monday-to-Friday calendar with five holidays a year, no assignments. The realistic one
+// (BenchRealistic.h): tasks from hours to months, milestones, fixed dates, a part-time
+// calendar and employees, roles and machines on most tasks, over a mixed pool, in layers
+// that make 10,000 tasks span about two years.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -26,6 +29,7 @@
 
 #include "BenchLinks.h"
 #include "BenchPools.h"
+#include "BenchRealistic.h"
 #include "BenchTasks.h"
 
 namespace
@@ -35,16 +39,33 @@ constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nKindMoveTask = 23236;
 
-std::unique_ptr<CResourceReference> MakePool()
+// The two projects every document benchmark measures, plain first.
+constexpr bool g_projectKinds[] = {false, true};
+
+const char* ProjectKindName(bool bRealistic)
 {
+    return bRealistic ? "realistic" : "plain";
+}
+
+std::unique_ptr<CResourceReference> MakePool(bool bRealistic = false)
+{
+    if (bRealistic)
+        return bench::MakeRealisticPool(2060);
     return bench::MakeCalendarPool("08:00-12:00;13:00-17:00", 2060);
 }
 
-// Fills the document's main pack with the generated project.
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
+// Layers of the realistic project: about two years for any size.
+constexpr int nRealisticLayers = 8;
+
+// Fills the document's main pack with the generated project (the realistic one over the pool
+// of MakePool(true)).
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bRealistic = false)
 {
     CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     pRoot->m_bFixTime = 0;
+    if (bRealistic)
+        return bench::GenerateRealistic(pRoot, pPool, nTasks, nRealisticLayers, timeProjectStart + 8 * 3600, nDayWork)
+            .tasks;
     std::vector<CTask*> tasks;
     tasks.reserve(size_t(nTasks));
     const qint64 timeFirst = timeProjectStart + 8 * 3600;
@@ -82,8 +103,7 @@ double Milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady
 
 // Runs a command nRuns times and prints one row: its name, the task count, the median and
 // the best time in milliseconds. The command may take the run's number.
-template <class Command>
-void MeasureCommand(const char* pszName, int nTasks, int nRuns, Command command)
+template <class Command> void MeasureCommand(const char* pszName, int nTasks, int nRuns, Command command)
 {
     std::vector<double> times;
     for (int nRun = 0; nRun < nRuns; ++nRun) {

@@ -2,7 +2,7 @@
 // Building blocks of the generated projects the benchmarks share: the root over a pool, starting
 // (and with its status date) at a time, whose calendar 1 is given back; a sub-pack of the root with
 // the next WBS code, a task with its times and duration (effort equal to the duration) at the
-// end of a pack, and an employee assignment with full utilisation.
+// end of a pack, and an assignment (an employee's by default) with full utilisation.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -49,15 +49,20 @@ inline CTask* AddTask(CPack* pPack, qint64 nId, qint64 timeStart, qint64 timeFin
     return pTask;
 }
 
-inline void AssignEmployee(CTask* pTask, int nId, qint64 nVolume)
+inline void AssignResource(CTask* pTask, int nKind, int nId, int nQuantity, qint64 nVolume)
 {
     auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->SetQuantity(1);
+    pVirtual->SetQuantity(nQuantity);
     pVirtual->SetUtilization(1.0);
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetProductivity(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+}
+
+inline void AssignEmployee(CTask* pTask, int nId, qint64 nVolume)
+{
+    AssignResource(pTask, typeResourceEmployee, nId, 1, nVolume);
 }
 
 } // namespace bench

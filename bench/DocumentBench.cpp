@@ -1,11 +1,12 @@
-// Speed of one command on a generated 10,000-task project (tasks of one working day in
-// packs of 100, two links per task to earlier tasks, Monday-to-Friday calendar): the
+// Speed of one command on the generated 10,000-task projects of the document benchmarks (the
+// plain one, tasks of one working day without assignments, and the realistic one, tasks from
+// hours to months with employees, roles and machines; see BenchDocumentProject.h): the
 // command bracket of a Gantt move (kind 23236: undo snapshot and fixed-task map), the move
 // of one task with the forward pass in mode 0, and the end of the bracket (conflict checks,
 // critical path, dates and floats, refreshes). Two series: with the float pass that the
 // kind's date refresh runs while Builder.bReserve is on (the default), and without it; then
-// the end's refresh steps one by one. Pass the task count and the run count as arguments
-// (default 10000 15).
+// the end's refresh steps one by one. Each project prints its series and phases, then both
+// summaries follow. Pass the task count and the run count as arguments (default 10000 15).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 
+#include "BenchDocumentProject.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,11 +29,11 @@
 #include <memory>
 #include <random>
 #include <vector>
-#include "BenchDocumentProject.h"
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // Processor time of this thread in milliseconds, so that figures taken on a busy machine
 // stay comparable.
@@ -51,19 +53,24 @@ struct SSeries {
 
 } // namespace
 
-
-int main(int argc, char** argv)
+namespace
 {
-    QCoreApplication app(argc, argv);
-    g_bSilent = true;
-    const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int nRuns = argc > 2 ? std::atoi(argv[2]) : 15;
-    auto pPool = MakePool();
+struct SProjectFigures {
+    SSeries withFloats;
+    SSeries withoutFloats;
+};
+
+SProjectFigures RunProject(bool bRealistic, int nTasks, int nRuns)
+{
+    std::printf("== %s project\n", ProjectKindName(bRealistic));
+    auto pPool = MakePool(bRealistic);
     CKalmoroDoc doc;
     CPack* pMain = doc.m_pBase->m_pMainPack;
     std::vector<qint64> ids;
-    for (const CTask* pTask : Generate(pMain, pPool.get(), nTasks))
-        ids.push_back(pTask->m_nId);
+    // The moved tasks: of the first half, none with a fixed date (moving one is refused).
+    for (const CTask* pTask : Generate(pMain, pPool.get(), nTasks, bRealistic))
+        if (ids.size() < size_t(nTasks / 2) && !pTask->m_bFixTime)
+            ids.push_back(pTask->m_nId);
     // Warm-up bracket: derived dates and the critical path brought up to date.
     doc.BeginCommand(nKindMoveTask);
     doc.EndCommand(nKindMoveTask, false);
@@ -76,7 +83,8 @@ int main(int argc, char** argv)
         std::vector<double> totals, cpus;
         for (int nRun = 0; nRun < nRuns; ++nRun) {
             // By id: a roll-back would have replaced the tree.
-            CTask* pTask = pMain->GetTaskById(ids[size_t(random() % unsigned(nTasks / 2))]);
+            pMain = doc.m_pBase->m_pMainPack;
+            CTask* pTask = pMain->GetTaskById(ids[size_t(random() % unsigned(ids.size()))]);
             const double dCpu0 = CpuMilliseconds();
             const auto t0 = std::chrono::steady_clock::now();
             if (!doc.BeginCommand(nKindMoveTask)) {
@@ -109,6 +117,7 @@ int main(int argc, char** argv)
     g_settings.Builder.bReserve = true;
 
     // Where the end of the bracket goes: its refresh steps one by one (median of the runs).
+    pMain = doc.m_pBase->m_pMainPack;
     const auto phase = [&](const char* pszName, auto step) {
         std::vector<double> times, cpus;
         for (int nRun = 0; nRun < std::max(3, nRuns / 3); ++nRun) {
@@ -123,9 +132,7 @@ int main(int argc, char** argv)
         std::printf("  %-34s %8.1f ms, cpu %8.1f ms\n", pszName, times[times.size() / 2], cpus[cpus.size() / 2]);
     };
     std::printf("phases:\n");
-    phase("undo snapshot", [&] {
-        doc.m_pBase->m_pCommandHistory->Add(nKindMoveTask, doc.m_pBase->GetCommandState());
-    });
+    phase("undo snapshot", [&] { doc.m_pBase->m_pCommandHistory->Add(nKindMoveTask, doc.m_pBase->GetCommandState()); });
     phase("forward pass mode 0", [&] { BuildLeftTime(pMain, 0, pMain->m_timeStart); });
     phase("critical path", [&] { doc.UpdateCriticalPath(); });
     phase("dates and floats (UpdateTime)", [&] { doc.UpdateTime(); });
@@ -142,9 +149,29 @@ int main(int argc, char** argv)
         CConflictFixTimeTasks list;
         doc.GetConflictFixTimeTasks(list);
     });
-    std::printf("median total %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without (target 100 ms)\n",
-                withFloats.dMedian, withFloats.dBest, withoutFloats.dMedian, withoutFloats.dBest);
-    std::printf("processor time: median %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without\n",
-                withFloats.dCpuMedian, withFloats.dCpuBest, withoutFloats.dCpuMedian, withoutFloats.dCpuBest);
+    return SProjectFigures{withFloats, withoutFloats};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 15);
+    std::vector<SProjectFigures> figures;
+    for (const bool bRealistic : g_projectKinds)
+        figures.push_back(RunProject(bRealistic, nTasks, nRuns));
+    std::printf("summary (target 100 ms)\n");
+    for (const bool bRealistic : g_projectKinds) {
+        const SProjectFigures& f = figures[bRealistic ? 1 : 0];
+        std::printf("%-9s median total %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without\n",
+                    ProjectKindName(bRealistic), f.withFloats.dMedian, f.withFloats.dBest, f.withoutFloats.dMedian,
+                    f.withoutFloats.dBest);
+        std::printf("%-9s processor time: median %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without\n",
+                    ProjectKindName(bRealistic), f.withFloats.dCpuMedian, f.withFloats.dCpuBest,
+                    f.withoutFloats.dCpuMedian, f.withoutFloats.dCpuBest);
+    }
     return 0;
 }

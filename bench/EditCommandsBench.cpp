@@ -1,6 +1,7 @@
-// Speed of the editing-mode commands that change the tree, on the generated project of the
-// document benchmarks (tasks of one working day in packs of 100, two links per task to
-// earlier tasks), bracket included: a new subproject around two tasks of a pack (23234, with
+// Speed of the editing-mode commands that change the tree, on the generated projects of the
+// document benchmarks (plain: tasks of one working day in packs of 100, two links per task to
+// earlier tasks; realistic: tasks from hours to months with assignments, see
+// BenchDocumentProject.h), one table each, bracket included: a new subproject around two tasks of a pack (23234, with
 // its forward pass over the project) and the move of one task out of its pack (23235). Each
 // run takes other tasks. Pass the task count and the run count as arguments (default
 // 10000 9).
@@ -14,33 +15,38 @@ int main(int argc, char** argv)
     g_bSilent = true;
     const int nTasks = std::max(400, argc > 1 ? std::atoi(argv[1]) : 10000);
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 9);
-    auto pPool = MakePool();
-    CKalmoroDoc doc;
-    CPack* pMain = doc.m_pBase->m_pMainPack;
-    std::vector<qint64> ids;
-    for (const CTask* pTask : Generate(pMain, pPool.get(), nTasks))
-        ids.push_back(pTask->m_nId);
-    doc.BeginCommand(23290);
-    doc.EndCommand(23290, false);
+    for (const bool bRealistic : g_projectKinds) {
+        auto pPool = MakePool(bRealistic);
+        CKalmoroDoc doc;
+        CPack* pMain = doc.m_pBase->m_pMainPack;
+        std::vector<qint64> ids;
+        for (const CTask* pTask : Generate(pMain, pPool.get(), nTasks, bRealistic))
+            ids.push_back(pTask->m_nId);
+        doc.BeginCommand(23290);
+        doc.EndCommand(23290, false);
 
-    std::printf("%-36s %8s %10s %10s\n", "command", "tasks", "median_ms", "best_ms");
-    const auto measure = [&](const char* pszName, auto command) { MeasureCommand(pszName, nTasks, nRuns, command); };
-    const auto select = [&](std::initializer_list<qint64> listIds) {
-        CShapes* pSelect = doc.m_pBase->m_pSelectShapes;
-        pSelect->RemoveAll();
-        for (qint64 nId : listIds)
-            if (CShape* pShape = doc.m_pBase->m_pMainPack->GetShapeById(nId))
-                pSelect->AddTail(pShape);
-    };
-    // Tasks 100 apart lie in different packs of 100.
-    measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
-        const size_t nIndex = size_t(nRun) * 100 % ids.size();
-        select({ids[nIndex], ids[nIndex + 1]});
-        doc.OnStartShapeMoveInNewPack();
-    });
-    measure("OnStartShapeMoveOutPack (1 task)", [&](int nRun) {
-        select({ids[(size_t(nRun) * 100 + 50) % ids.size()]});
-        doc.OnStartShapeMoveOutPack();
-    });
+        std::printf("%s project\n%-36s %8s %10s %10s\n", ProjectKindName(bRealistic), "command", "tasks", "median_ms",
+                    "best_ms");
+        const auto measure = [&](const char* pszName, auto command) {
+            MeasureCommand(pszName, nTasks, nRuns, command);
+        };
+        const auto select = [&](std::initializer_list<qint64> listIds) {
+            CShapes* pSelect = doc.m_pBase->m_pSelectShapes;
+            pSelect->RemoveAll();
+            for (qint64 nId : listIds)
+                if (CShape* pShape = doc.m_pBase->m_pMainPack->GetShapeById(nId))
+                    pSelect->AddTail(pShape);
+        };
+        // Tasks 100 apart lie in different packs of 100.
+        measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
+            const size_t nIndex = size_t(nRun) * 100 % ids.size();
+            select({ids[nIndex], ids[nIndex + 1]});
+            doc.OnStartShapeMoveInNewPack();
+        });
+        measure("OnStartShapeMoveOutPack (1 task)", [&](int nRun) {
+            select({ids[(size_t(nRun) * 100 + 50) % ids.size()]});
+            doc.OnStartShapeMoveOutPack();
+        });
+    }
     return 0;
 }
