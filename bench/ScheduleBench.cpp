@@ -4,9 +4,13 @@
 // in layers, the first link of a task coming from the layer before, so that the plan spans
 // about 1 or about 20 years. With delays, a third of the links carry one: absolute (one
 // day), calendar (8 working hours) or relative (half the predecessor), in equal parts.
+// Beside these plain projects, the realistic one of the same size and span (BenchRealistic.h):
+// tasks from hours to months, milestones, fixed dates, a part-time calendar and employees,
+// roles and machines on most tasks, links and delays of every kind, over the mixed pool; its
+// unfixed tasks are put back to the project start before the timed passes.
 // Measured: the forward driver in mode 3 from the project start, the backward pass in mode
-// 2 and the critical path. Prints one line per size, span and delay setting; pass sizes as
-// arguments (default 10000 100000 1000000).
+// 2 and the critical path. Prints one line per size, span and project (plain without and
+// with delays, realistic); pass sizes as arguments (default 10000 100000 1000000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -27,6 +31,7 @@
 
 #include "BenchLinks.h"
 #include "BenchPools.h"
+#include "BenchRealistic.h"
 
 namespace
 {
@@ -117,6 +122,28 @@ SProject Generate(CResourceReference* pPool, int nTasks, int nYears, bool bDelay
     return project;
 }
 
+// Working days one layer of the realistic project adds to its span (measured).
+constexpr int nRealisticLayerDays = 50;
+
+SProject GenerateRealistic(CResourceReference* pPool, int nTasks, int nYears)
+{
+    SProject project;
+    project.pRoot = new CPack;
+    bench::SetUpRoot(project.pRoot, pPool, timeProjectStart);
+    const qint64 timeFirst = timeProjectStart + 8 * 3600;
+    bench::SRealisticProject realistic = bench::GenerateRealistic(
+        project.pRoot, pPool, nTasks, std::max(1, nYears * 250 / nRealisticLayerDays), timeFirst, nDayWork);
+    for (CTask* pTask : realistic.tasks) {
+        if (pTask->m_bFixTime)
+            continue;
+        pTask->m_timeFinish -= pTask->m_timeStart - timeFirst;
+        pTask->m_timeStart = timeFirst;
+    }
+    project.nLinks = realistic.nLinks;
+    project.tasks = std::move(realistic.tasks);
+    return project;
+}
+
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
     return std::chrono::duration<double>(b - a).count();
@@ -143,12 +170,14 @@ int main(int argc, char** argv)
         sizes = {10000, 100000, 1000000};
 
     auto pPool = MakePool();
-    std::printf("%10s %10s %6s %7s %10s %11s %11s %10s %8s %8s\n", "tasks", "links", "years", "delays", "forward_s",
+    auto pRealisticPool = bench::MakeRealisticPool(2060);
+    std::printf("%10s %10s %6s %10s %10s %11s %11s %10s %8s %8s\n", "tasks", "links", "years", "project", "forward_s",
                 "backward_s", "critical_s", "total_s", "cpu_s", "span_y");
     for (int nTasks : sizes)
         for (int nYears : {1, 20})
-            for (bool bDelays : {false, true}) {
-                SProject project = Generate(pPool.get(), nTasks, nYears, bDelays);
+            for (int nKind = 0; nKind < 3; ++nKind) {
+                SProject project = nKind == 2 ? GenerateRealistic(pRealisticPool.get(), nTasks, nYears)
+                                              : Generate(pPool.get(), nTasks, nYears, nKind == 1);
                 const double dCpu0 = CpuSeconds();
                 const auto t0 = std::chrono::steady_clock::now();
                 SPassReport report;
@@ -160,10 +189,10 @@ int main(int argc, char** argv)
                 const auto t3 = std::chrono::steady_clock::now();
                 const double dCpu = CpuSeconds() - dCpu0;
                 const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);
-                std::printf("%10d %10lld %6d %7s %10.3f %11.3f %11.3f %10.3f %8.3f %8.1f%s\n", nTasks,
-                            static_cast<long long>(project.nLinks), nYears, bDelays ? "1/3" : "none", Seconds(t0, t1),
-                            Seconds(t1, t2), Seconds(t2, t3), Seconds(t0, t3), dCpu, dYears,
-                            report.m_bCycle ? " cycle!" : "");
+                const char* pszKind = nKind == 0 ? "plain" : nKind == 1 ? "delays 1/3" : "realistic";
+                std::printf("%10d %10lld %6d %10s %10.3f %11.3f %11.3f %10.3f %8.3f %8.1f%s\n", nTasks,
+                            static_cast<long long>(project.nLinks), nYears, pszKind, Seconds(t0, t1), Seconds(t1, t2),
+                            Seconds(t2, t3), Seconds(t0, t3), dCpu, dYears, report.m_bCycle ? " cycle!" : "");
                 std::fflush(stdout);
                 delete project.pRoot;
             }
