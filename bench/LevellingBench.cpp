@@ -2,15 +2,22 @@
 // projects: N tasks of one to three working days in packs of 100, each worked by one of 50
 // employees (each in a pool group of its own, 10 roles), one link per task to
 // one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a third with a
-// delay, absolute, in working time or relative), holidays on the calendar. The project is
-// fixed to finish on 1 January 2027 plus 30% of its span, two years after its start while
-// its work ends within about two months: every task has a long float. The second
-// project of a size is the same but for no-delay chains of four tasks (the first four of
-// every ten are linked finish_start_no_delay), whose placements try every member's places.
-// Prints one line per project: the time of the command, the tasks it moved and the highest
-// per-employee load before and after, and a digest of the levelled dates (FNV-1a over id,
-// start and finish in id order) to compare runs of different builds. Pass sizes as
-// arguments (default 1000 10000); --chains or --plain runs only that project of each size.
+// delay, absolute, in working time or relative), holidays on the calendar. Each project is
+// levelled against three fixed finishes: the long float of the first figures (1 January 2027
+// plus 30% of the span, two years after the start while the work ends within about two
+// months), 1.3 times the unlevelled span, and the unlevelled finish itself (little float:
+// what a user with a deadline meets). The chains project of a size is the same but for
+// no-delay chains of four tasks (the first four of every ten are linked
+// finish_start_no_delay), whose placements try every member's places.
+// Prints one line per project and finish: the time of the command, the tasks it moved, the
+// highest per-employee load before and after, the overload left after it (employees over their
+// availability, overload-days summed over the employees, excess hours), how far the levelled
+// work ends past the fixed finish, and a digest of the levelled dates (FNV-1a over id, start
+// and finish in id order) to compare runs of different builds.
+// The default run levels 1,000 tasks (six projects, a few minutes on an idle machine);
+// --large adds the 10,000-task size, which takes far longer (more than 30 minutes once on a
+// loaded machine). Sizes given as arguments replace the default; --chains or --plain runs only
+// that project, --finish=long|loose|tight only that finish.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/document/Base.h"
@@ -45,7 +52,7 @@
 namespace
 {
 using bench::EmployeeId;
-constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
+constexpr qint64 timeProjectStart = 1735689600;  // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 timeProjectFinish = 1798761600; // Fri 1 Jan 2027 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nEmployees = 50;
@@ -56,7 +63,15 @@ std::unique_ptr<CResourceReference> MakePool()
     return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2100);
 }
 
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains)
+// The fixed finishes a project is levelled against.
+enum EFinish { finishLong, finishLoose, finishTight };
+
+const char* FinishName(int nFinish)
+{
+    return nFinish == finishLong ? "long" : nFinish == finishLoose ? "1.3x" : "tight";
+}
+
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains, int nFinish)
 {
     CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     const qint64 timeFirst = timeProjectStart + 8 * 3600;
@@ -70,9 +85,9 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
             pPack->m_strName = QStringLiteral("Pack %1").arg(i / 100);
         }
         const qint64 nDuration = qint64(1 + random() % 3) * nDayWork;
-        CTask* pTask = bench::AddTask(pPack, nId++, timeFirst,
-                                      pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight),
-                                      nDuration);
+        CTask* pTask =
+            bench::AddTask(pPack, nId++, timeFirst,
+                           pCalendar->GetFinishTime(nullptr, nDuration, timeFirst, 0, typeTimeAlignRight), nDuration);
         pTask->m_strName = QStringLiteral("Task %1").arg(i);
         bench::AssignEmployee(pTask, EmployeeId(int(random() % nEmployees)), nDuration);
         tasks.push_back(pTask);
@@ -97,23 +112,54 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     pRoot->m_timeFinish = timeProjectFinish;
     pRoot->RebuildTime(3, true);
     pRoot->UpdateTimeFromChildren();
-    pRoot->m_timeFinish += (pRoot->m_timeFinish - pRoot->m_timeStart) * 3 / 10;
+    if (nFinish == finishLong) {
+        pRoot->m_timeFinish += (pRoot->m_timeFinish - pRoot->m_timeStart) * 3 / 10;
+        return tasks;
+    }
+    qint64 timeWorkEnd = pRoot->m_timeStart;
+    for (const CTask* pTask : tasks)
+        timeWorkEnd = std::max(timeWorkEnd, pTask->m_timeFinish);
+    pRoot->m_timeFinish =
+        nFinish == finishTight ? timeWorkEnd : pRoot->m_timeStart + (timeWorkEnd - pRoot->m_timeStart) * 13 / 10;
     return tasks;
 }
 
-// The highest load of any one employee.
-double HighestLoad(const std::vector<CTask*>& tasks)
+// The load of the employees against their availability (one person each).
+struct SOverload {
+    double dPeak = 0.0;  // highest load of any one employee
+    int nResources = 0;  // employees loaded above their availability somewhere
+    qint64 nDays = 0;    // days with an overload, summed over the employees
+    double dHours = 0.0; // excess work in hours, summed over the employees
+};
+
+SOverload Overload(const std::vector<CTask*>& tasks)
 {
-    double dHighest = 0.0;
+    constexpr double dAvailable = 1.0 + 1e-9;
+    SOverload overload;
     for (int e = 0; e < nEmployees; ++e) {
         CResourceFilter filter;
         filter.AddResource(typeResourceEmployee, EmployeeId(e), 1);
         CResourceQuantitys load;
         for (const CTask* pTask : tasks)
             pTask->GetQuantitys(load, &filter, nullptr, 1.0, 1);
-        dHighest = std::max(dHighest, load.GetPeak(INT64_MIN, INT64_MAX));
+        const double dPeak = load.GetPeak(INT64_MIN, INT64_MAX);
+        overload.dPeak = std::max(overload.dPeak, dPeak);
+        if (dPeak <= dAvailable)
+            continue;
+        ++overload.nResources;
+        qint64 nLastDay = INT64_MIN;
+        for (const CResourceQuantity* pPoint = load.GetFirst(); pPoint && pPoint->m_pNext; pPoint = pPoint->m_pNext) {
+            if (pPoint->m_dValue <= dAvailable)
+                continue;
+            const qint64 tFrom = pPoint->m_nTime, tTo = pPoint->m_pNext->m_nTime;
+            overload.dHours += (pPoint->m_dValue - 1.0) * double(tTo - tFrom) / 3600.0;
+            for (qint64 nDay = std::max(nLastDay + 1, tFrom / 86400); nDay <= (tTo - 1) / 86400; ++nDay) {
+                ++overload.nDays;
+                nLastDay = nDay;
+            }
+        }
     }
-    return dHighest;
+    return overload;
 }
 
 class CYesPresenter : public CMessageBoxPresenter
@@ -137,59 +183,81 @@ int main(int argc, char** argv)
     SetMessageBoxPresenter(&presenter);
     std::vector<int> sizes;
     std::vector<bool> kinds{false, true};
+    std::vector<int> finishes{finishLong, finishLoose, finishTight};
+    bool bLarge = false;
     for (int i = 1; i < argc; ++i) {
         const std::string strArg = argv[i];
         if (strArg == "--chains")
             kinds = {true};
         else if (strArg == "--plain")
             kinds = {false};
+        else if (strArg == "--large")
+            bLarge = true;
+        else if (strArg == "--finish=long")
+            finishes = {finishLong};
+        else if (strArg == "--finish=loose")
+            finishes = {finishLoose};
+        else if (strArg == "--finish=tight")
+            finishes = {finishTight};
         else
             sizes.push_back(std::atoi(argv[i]));
     }
     if (sizes.empty())
-        sizes = {1000, 10000};
-    std::printf("%-28s %8s %10s %8s %10s %10s %16s\n", "command", "tasks", "ms", "moved", "peak_before", "peak_after",
-                "dates");
+        sizes = {1000};
+    if (bLarge)
+        sizes.push_back(10000);
+    std::printf("%-26s %6s %6s %10s %6s %8s %8s %5s %7s %9s %8s %16s\n", "command", "tasks", "finish", "ms", "moved",
+                "peak_bef", "peak_aft", "over", "over_d", "over_h", "late_d", "dates");
     for (const int nTasks : sizes) {
         for (const bool bChains : kinds) {
-            auto pPool = MakePool();
-            CKalmoroDoc doc;
-            CPack* pMain = doc.m_pBase->m_pMainPack;
-            const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, bChains);
-            doc.BeginCommand(23290);
-            doc.EndCommand(23290, false);
-            std::vector<qint64> ids;
-            std::vector<qint64> starts;
-            for (const CTask* pTask : tasks) {
-                ids.push_back(pTask->m_nId);
-                starts.push_back(pTask->m_timeStart);
-            }
-            const double dBefore = HighestLoad(tasks);
-            const auto tStart = std::chrono::steady_clock::now();
-            doc.BuildOptimization(pMain);
-            const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
-            pMain = doc.m_pBase->m_pMainPack;
-            std::vector<CTask*> after;
-            int nMoved = 0;
-            quint64 nDigest = 1469598103934665603ull;
-            auto mix = [&nDigest](qint64 nValue) {
-                for (int n = 0; n < 8; ++n) {
-                    nDigest ^= quint64(nValue >> (8 * n)) & 0xff;
-                    nDigest *= 1099511628211ull;
+            for (const int nFinish : finishes) {
+                auto pPool = MakePool();
+                CKalmoroDoc doc;
+                CPack* pMain = doc.m_pBase->m_pMainPack;
+                const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, bChains, nFinish);
+                doc.BeginCommand(23290);
+                doc.EndCommand(23290, false);
+                std::vector<qint64> ids;
+                std::vector<qint64> starts;
+                for (const CTask* pTask : tasks) {
+                    ids.push_back(pTask->m_nId);
+                    starts.push_back(pTask->m_timeStart);
                 }
-            };
-            for (size_t i = 0; i < ids.size(); ++i) {
-                CTask* pTask = pMain->GetTaskById(ids[i]);
-                after.push_back(pTask);
-                nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
-                mix(ids[i]);
-                mix(pTask->m_timeStart);
-                mix(pTask->m_timeFinish);
+                const qint64 timeFixedFinish = pMain->m_timeFinish;
+                const SOverload before = Overload(tasks);
+                const auto tStart = std::chrono::steady_clock::now();
+                doc.BuildOptimization(pMain);
+                const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
+                pMain = doc.m_pBase->m_pMainPack;
+                std::vector<CTask*> after;
+                int nMoved = 0;
+                qint64 timeWorkEnd = INT64_MIN;
+                quint64 nDigest = 1469598103934665603ull;
+                auto mix = [&nDigest](qint64 nValue) {
+                    for (int n = 0; n < 8; ++n) {
+                        nDigest ^= quint64(nValue >> (8 * n)) & 0xff;
+                        nDigest *= 1099511628211ull;
+                    }
+                };
+                for (size_t i = 0; i < ids.size(); ++i) {
+                    CTask* pTask = pMain->GetTaskById(ids[i]);
+                    after.push_back(pTask);
+                    nMoved += pTask->m_timeStart != starts[i] ? 1 : 0;
+                    timeWorkEnd = std::max(timeWorkEnd, pTask->m_timeFinish);
+                    mix(ids[i]);
+                    mix(pTask->m_timeStart);
+                    mix(pTask->m_timeFinish);
+                }
+                const SOverload left = Overload(after);
+                std::printf("%-26s %6d %6s %10.1f %6d %8.2f %8.2f %5d %7lld %9.1f %8.1f %016llx\n",
+                            bChains ? "BuildOptimization (chains)" : "BuildOptimization", nTasks, FinishName(nFinish),
+                            dMs, nMoved, before.dPeak, left.dPeak, left.nResources, static_cast<long long>(left.nDays),
+                            left.dHours, double(std::max<qint64>(0, timeWorkEnd - timeFixedFinish)) / 86400.0,
+                            static_cast<unsigned long long>(nDigest));
+                std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling)\n", "", "", "", "", "",
+                            "", "", before.nResources, static_cast<long long>(before.nDays), before.dHours);
+                std::fflush(stdout);
             }
-            std::printf("%-28s %8d %10.1f %8d %10.2f %10.2f %016llx\n",
-                        bChains ? "BuildOptimization (chains)" : "BuildOptimization", nTasks, dMs, nMoved, dBefore,
-                        HighestLoad(after), static_cast<unsigned long long>(nDigest));
-            std::fflush(stdout);
         }
     }
     SetMessageBoxPresenter(nullptr);
