@@ -1,12 +1,21 @@
 // Speed of the XML layer on a project-sized document: about 10 MB of task-like elements
-// with attributes, notes and nested resources. Measures load, XPath selection, the typed
-// attribute readers and save; Google Benchmark prints the figures.
+// with attributes, notes and nested resources. First each XPath select on a freshly loaded
+// document: the first run (with whatever the first query sets up) and the steady time, the
+// select repeated until the last five runs lie within 10% of their median (at most 200 runs
+// or 20 seconds a select). Then Google Benchmark measures load, XPath selection, the typed
+// attribute readers and save and prints its figures.
 #include "foundation/XmlHelpers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -110,6 +119,64 @@ void BM_Save(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * nBytes);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto tStart = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
+}
+
+// The first run of a select on a fresh document and the steady time of its repeats.
+void FirstAndSteady(const char* pszName, const std::function<void(const CXmlDocument&)>& select)
+{
+    const CXmlDocument document = LoadedDocument();
+    const double dFirst = Milliseconds([&] { select(document); });
+    std::vector<double> times;
+    double dSteady = dFirst, dTotal = dFirst;
+    bool bStable = false;
+    while (!bStable && times.size() < 200 && dTotal < 20000.0) {
+        const double dTime = Milliseconds([&] { select(document); });
+        times.push_back(dTime);
+        dTotal += dTime;
+        if (times.size() < 5)
+            continue;
+        std::vector<double> last(times.end() - 5, times.end());
+        std::sort(last.begin(), last.end());
+        dSteady = last[2];
+        bStable = last[4] - last[0] <= 0.1 * dSteady;
+    }
+    std::printf("%-34s %10.3f %10.3f %6zu %s\n", pszName, dFirst, dSteady, times.size() + 1,
+                bStable ? "" : "(not stable)");
+    std::fflush(stdout);
+}
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::printf("%-34s %10s %10s %6s\n", "select", "first_ms", "steady_ms", "runs");
+    FirstAndSteady("predicate over 50,000 tasks", [](const CXmlDocument& document) {
+        benchmark::DoNotOptimize(
+            document.SelectNodes(u"kalmoro/subproject/task[@critical = 1 and resource/@idref_resource > 10]")
+                .GetLength());
+    });
+    FirstAndSteady("//task and four attributes each", [](const CXmlDocument& document) {
+        int64_t nSum = 0;
+        for (const CXmlNode task : document.SelectNodes(u"//task")) {
+            nSum += GetAttributInt64XML(task, u"id", 0);
+            nSum += GetAttributDateTimeXML(task, u"start_datetime", 0) & 1;
+            nSum += GetAttributStringXML(task, u"name").size();
+            nSum += static_cast<int64_t>(GetAttributDoubleXML(task, u"view_cost", 0.0));
+        }
+        benchmark::DoNotOptimize(nSum);
+    });
+    FirstAndSteady("task[@id=25000] of the pack", [](const CXmlDocument& document) {
+        benchmark::DoNotOptimize(document.SelectSingleNode(u"kalmoro/subproject").SelectSingleNode(u"task[@id=25000]"));
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
