@@ -103,8 +103,9 @@ int RunChild(const QString& strPath, const QString& strPool, const QString& strO
     const auto phase = [&](const char* pszName) {
         const auto tNow = std::chrono::steady_clock::now();
         const SUsage now = OwnUsage();
-        std::printf("    %-34s %8.2f s %12lld minor %8lld major %10.0f MB peak\n", pszName, Seconds(tLast, tNow),
-                    now.nMinor - last.nMinor, now.nMajor - last.nMajor, now.dPeakMb);
+        std::printf("    %-34s %8.2f s %12lld minor %8lld major %10.0f MB peak, cpu %.2f s\n", pszName,
+                    Seconds(tLast, tNow), now.nMinor - last.nMinor, now.nMajor - last.nMajor, now.dPeakMb,
+                    now.dCpu - last.dCpu);
         std::fflush(stdout);
         last = now;
         tLast = tNow;
