@@ -126,11 +126,11 @@ private:
 
 } // namespace
 
-void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
+namespace {
+
+// The reserve pass; with pDates, also each task's dates in the early and the late plan.
+void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<SReserveDates>* pDates)
 {
-    CTraceScope scope(u"BuildReserveTime");
-    if (pPack == nullptr)
-        return;
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
 
@@ -157,14 +157,70 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     } else {
         BuildLeftTime(pPack, 2, timeStatus, pReport);
     }
+    // The late plan ends where the early plan ends: a topmost pack that is not fixed frames
+    // it by that finish, not by the finish it last rolled up to.
+    CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
+    const qint64 timeRootFinish = pRoot->m_timeFinish;
+    if (pDates) {
+        pDates->resize(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            (*pDates)[i].m_timeEarlyStart = tasks[i]->m_timeStart;
+            (*pDates)[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
+        }
+        if (!pRoot->m_bFixTime) {
+            std::vector<CTask*> all;
+            PassTreeTasks(pRoot, all);
+            qint64 timeFinish = 0;
+            for (const CTask* pTask : all)
+                timeFinish = std::max(timeFinish, pTask->m_timeFinish);
+            if (!all.empty())
+                pRoot->m_timeFinish = timeFinish;
+        }
+    }
     BuildRightTime(pPack, 2, pReport);
+    if (pDates) {
+        // A task the passes do not move keeps its own dates as both bounds; its room is what
+        // its successors, at their latest, and its frame leave it.
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            CTask* pTask = tasks[i];
+            SReserveDates& dates = (*pDates)[i];
+            dates.m_timeLateStart = pTask->m_timeStart;
+            dates.m_timeLateFinish = pTask->m_timeFinish;
+            dates.m_bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
+            if (!dates.m_bMoved) {
+                const qint64 timeRoom = BuildMaxFinishTime(pTask, PassFrameFinish(pTask));
+                dates.m_timeLateFinish = std::max(pTask->m_timeFinish, timeRoom);
+                if (dates.m_timeLateFinish != pTask->m_timeFinish)
+                    dates.m_timeLateStart = pTask->GetCalendarBalanceStartTime2(dates.m_timeLateFinish, 0);
+            }
+        }
+    }
 
+    pRoot->m_timeFinish = timeRootFinish;
     for (size_t i = 0; i < tasks.size(); ++i)
         saved[i].Restore(tasks[i]);
     for (CSerial* pSerial : listDetached) {
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
     }
+}
+
+} // namespace
+
+void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
+{
+    CTraceScope scope(u"BuildReserveTime");
+    if (pPack == nullptr)
+        return;
+    Reserve(pPack, timeStatus, pReport, nullptr);
+}
+
+void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport)
+{
+    dates.clear();
+    if (pPack == nullptr)
+        return;
+    Reserve(pPack, timeStatus, pReport, &dates);
 }
 
 void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport)

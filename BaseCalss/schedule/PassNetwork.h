@@ -192,6 +192,21 @@ bool PassIsFree(const SPassTask& state, int nMode);
 qint64 PassFrameStart(const CTask* pTask);
 qint64 PassFrameFinish(const CTask* pTask);
 
+// A task's dates in the two plans of the reserve pass: as early as possible from the status
+// date and as late as possible within its frame. A task the passes do not move (begun, fixed,
+// with timesheet bookings) has its own dates as its early plan and, as its late finish, the
+// latest its successors at their latest and its frame allow.
+struct SReserveDates {
+    qint64 m_timeEarlyStart = 0;
+    qint64 m_timeEarlyFinish = 0;
+    qint64 m_timeLateStart = 0;
+    qint64 m_timeLateFinish = 0;
+    bool m_bMoved = false; // re-placed by the passes
+};
+// The reserve pass over the pack's tree (BuildReserveTime) giving the dates of each task of
+// PassTreeTasks' order; the plan is kept.
+void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport);
+
 // Number of links of the type in the list.
 int PassCountLinks(const CSerials& links, int nTypeLink);
 

@@ -38,8 +38,12 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport = nu
 // Aligns the tasks with the control time. Links that a begun successor violates are
 // detached into pSerials when given (the caller re-attaches them), else deleted.
 void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport = nullptr);
-// Build mark 4 on every task whose float over the remaining durations is at most the
-// setting Editor.nCriticalPathSensitivity; 0 on the others.
+// Build mark 4 on every unfinished task whose total float is at most the setting
+// Editor.nCriticalPathSensitivity; 0 on the others. The float is the working time of the
+// task's calendars from its finish in the early plan to its finish in the late plan of the
+// reserve pass from the status date (a task the passes do not move: from its own finish to
+// the latest its successors allow); it is left in the schedule limit field, the early
+// finish in the view order field. The plan, earliest starts and latest finishes are kept.
 void BuildCriticalPath(CPack* pPack, SPassReport* pReport = nullptr);
 
 // Sequential finish-time pass: the pack's tasks one after another. Returns the later of the

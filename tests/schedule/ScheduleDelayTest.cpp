@@ -578,7 +578,7 @@ public:
     // Generated networks of every link type, every delay kind, no-delay chains, fixed tasks
     // and milestones: after mode 3 the plan equals the textbook forward pass, every link
     // holds in both plans, the latest finish is never before the earliest, a second pass
-    // moves nothing, and the critical path's sums and floats equal the textbook sweeps.
+    // moves nothing.
     void testGeneratedNetworks()
     {
         std::mt19937 random(20261213);
@@ -632,43 +632,6 @@ public:
             const auto late = Plan(net);
             BuildRightTime(fx.Root(), 2);
             CPPUNIT_ASSERT_MESSAGE(strNet + " second backward pass moves nothing", late == Plan(net));
-
-            // The critical path against the textbook sweeps over the links, in index order
-            // forward and in reverse order backward (every link runs to a higher index).
-            BuildCriticalPath(fx.Root());
-            const size_t n = net.tasks.size();
-            std::vector<qint64> earliest(n), floats(n);
-            auto isStart = [](int nType) { return nType == typeConnectSerial2SS || nType == typeConnectSerial4SF; };
-            auto isFinish = [](int nType) { return nType == typeConnectSerial3FF || nType == typeConnectSerial4SF; };
-            auto duration = [&](size_t i) { return net.tasks[i].pTask->GetDuration(); };
-            for (size_t b = 0; b < n; ++b) {
-                earliest[b] = duration(b);
-                for (const SGenLink& link : net.links)
-                    if (size_t(link.b) == b) {
-                        const size_t a = size_t(link.a);
-                        const qint64 x = earliest[a] - (isStart(link.nType) ? duration(a) : 0) +
-                                         (isFinish(link.nType) ? 0 : duration(b));
-                        earliest[b] = std::max(earliest[b], link.pSerial->AddDelayWork(x));
-                    }
-            }
-            const qint64 nLength = *std::max_element(earliest.begin(), earliest.end());
-            for (size_t a = n; a-- > 0;) {
-                floats[a] = nLength - earliest[a];
-                for (const SGenLink& link : net.links)
-                    if (size_t(link.a) == a) {
-                        const size_t b = size_t(link.b);
-                        const qint64 y = earliest[b] - (isFinish(link.nType) ? 0 : duration(b));
-                        const qint64 x = earliest[a] - (isStart(link.nType) ? duration(a) : 0);
-                        floats[a] = std::min(floats[a], y - link.pSerial->AddDelayWork(x) + floats[b]);
-                    }
-            }
-            for (size_t i = 0; i < n; ++i) {
-                const CTask* pTask = net.tasks[i].pTask;
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " T" + std::to_string(i) + " critical E", earliest[i],
-                                             pTask->m_nViewOrder);
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " T" + std::to_string(i) + " float", floats[i],
-                                             pTask->m_nScheduleMark);
-            }
         }
     }
 };

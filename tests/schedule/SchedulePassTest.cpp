@@ -266,18 +266,24 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + " D", c.nMarkD, pD->GetBuildMark());
         }
 
-        // Start-start with a delay counts from the predecessor's start; a begun successor
-        // takes no delay.
+        // Start-start with an elapsed delay of 4 hours from A's start, 08:00: B may start at
+        // 12:00, which is lunch, so at 13:00, and ends the project. Counted back from there,
+        // A may start at 09:00: an hour of float in A's working time. A complete task is
+        // never critical.
         CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
         CTask* pA = fx.AddTask(fx.Root(), 2, Oct(1, 8), 8 * H);
-        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 12), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(1, 13), 8 * H);
         CSerial* pLink = fx.AddLink(pA, pB, 2);
         pLink->m_nDelayTime = 4 * H;
+        g_settings.Editor.nCriticalPathSensitivity = 0;
         BuildCriticalPath(fx.Root());
-        CPPUNIT_ASSERT_EQUAL_MESSAGE("SS: E(B) = 4h + 8h", qint64(12 * H), pB->m_nViewOrder);
-        pB->m_dPercent = 0.5;
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("SS: float of A", qint64(H), pA->m_nScheduleMark);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("SS: A", 0, pA->GetBuildMark());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("SS: B", 4, pB->GetBuildMark());
+        pA->m_dPercent = 1.0;
         BuildCriticalPath(fx.Root());
-        CPPUNIT_ASSERT_EQUAL_MESSAGE("begun successor: no delay, half remains", qint64(4 * H), pB->m_nViewOrder);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("complete task", 0, pA->GetBuildMark());
     }
 
     void testReserveKeepsPlan()
