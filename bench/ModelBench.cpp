@@ -2,15 +2,23 @@
 // sub-projects of 99 work packages) with 200,000 links, as an archive reader or an import
 // builds it (shapes appended and registered, links entered in their tasks and their common
 // pack), then lookups by id and by uuid from the root and from a sub-project, the largest
-// id, and the roll-up of the pack dates. Google Benchmark prints the figures.
+// id, and the roll-up of the pack dates. Then whole projects of 100,000 and 1,000,000 tasks
+// with 1.5 links per task (every link type, delays of every kind): built in memory as a
+// reader builds them with the id index, and loaded from their archive bytes with the
+// index. Google Benchmark prints the figures.
+#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -188,6 +196,144 @@ void BM_RollUp(benchmark::State& state)
     benchmark::DoNotOptimize(project.pRoot->m_timeFinish);
 }
 BENCHMARK(BM_RollUp)->Unit(benchmark::kMillisecond);
+
+// A whole project of nTasks tasks in work packages of 100 (ten sub-projects), with 1.5
+// links per task: each task links to one of the next three, every second one to another
+// of the next five; types and delays (absolute, working, relative, none) vary. Built as a
+// reader builds a project: shapes appended and registered, links entered in their tasks
+// and their common pack, then the id index made ready.
+SProject BuildLargeProject(int nTasks)
+{
+    SProject project;
+    project.pRoot = std::make_unique<CPack>();
+    CPack* pRoot = project.pRoot.get();
+    pRoot->m_nId = 1;
+    qint64 nId = 2;
+    const int nPacks = std::max(1, nTasks / 100);
+    std::vector<CPack*> subProjects;
+    for (int s = 0; s < 10; ++s) {
+        auto* pSub = new CPack;
+        pSub->m_nId = nId++;
+        pSub->m_nWbsCode = s + 1;
+        pSub->m_pParent = pRoot;
+        pRoot->m_packs.AddTail(pSub);
+        pRoot->RegisterShape(pSub);
+        subProjects.push_back(pSub);
+    }
+    for (int p = 0; p < nPacks; ++p) {
+        CPack* pSub = subProjects[size_t(p) * subProjects.size() / size_t(nPacks)];
+        auto* pPack = new CPack;
+        pPack->m_nId = nId++;
+        pPack->m_nWbsCode = pSub->m_packs.GetCount() + 1;
+        pPack->m_pParent = pSub;
+        pSub->m_packs.AddTail(pPack);
+        pSub->RegisterShape(pPack);
+        project.packs.push_back(pPack);
+    }
+    project.tasks.reserve(size_t(nTasks));
+    for (int t = 0; t < nTasks; ++t) {
+        CPack* pPack = project.packs[size_t(t) * project.packs.size() / size_t(nTasks)];
+        auto* pTask = new CTask;
+        pTask->m_nId = nId++;
+        pTask->m_nWbsCode = pPack->m_tasks.GetCount() + 1;
+        pTask->m_timeStart = kStart + qint64(t % 500) * 3600;
+        pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
+        pTask->m_resource.SetDuration(8 * 3600);
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        pPack->RegisterShape(pTask);
+        project.tasks.push_back(pTask);
+    }
+    std::mt19937 random(11);
+    const size_t n = project.tasks.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const int nLinks = i % 2 ? 1 : 2;
+        for (int l = 0; l < nLinks; ++l) {
+            const size_t j = std::min(n - 1, i + 1 + random() % (l == 0 ? 3 : 5));
+            auto* pSerial = new CSerial(project.tasks[i], project.tasks[j], int(random() % 5));
+            switch (random() % 4) {
+            case 0:
+                pSerial->m_nTypeDelay = typeDelayAbsolute;
+                pSerial->m_nDelayTime = qint64(random() % 48) * 3600;
+                break;
+            case 1:
+                pSerial->m_nTypeDelay = typeDelayCalendar;
+                pSerial->m_nDelayTime = qint64(random() % 16) * 3600;
+                break;
+            case 2:
+                pSerial->m_nTypeDelay = typeDelayRelative;
+                pSerial->m_dDelayRelative = 0.25 * double(random() % 4);
+                break;
+            default:
+                break;
+            }
+            CPack* pOwner = pSerial->GetCommonPack();
+            (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+        }
+    }
+    pRoot->GetTaskById(0); // the index is ready
+    return project;
+}
+
+void BM_BuildLargeProject(benchmark::State& state)
+{
+    const int nTasks = int(state.range(0));
+    qint64 nLinks = 0;
+    for (auto _ : state) {
+        SProject project = BuildLargeProject(nTasks);
+        benchmark::DoNotOptimize(project.pRoot.get());
+        state.PauseTiming();
+        nLinks = 0;
+        for (const CTask* pTask : project.tasks)
+            nLinks += pTask->m_serialsNext.GetCount();
+        project.pRoot.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = nTasks;
+    state.counters["links"] = double(nLinks);
+}
+BENCHMARK(BM_BuildLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The archive bytes of a large project, made once per size.
+const QByteArray& LargeArchive(int nTasks)
+{
+    static std::map<int, QByteArray> s_bytes;
+    QByteArray& bytes = s_bytes[nTasks];
+    if (bytes.isEmpty()) {
+        SProject project = BuildLargeProject(nTasks);
+        CMemFile file(qint64(1) << 24);
+        CArchive ar(&file, CArchive::store);
+        project.pRoot->SetSortKeyAll(0);
+        project.pRoot->Serialize(ar, nullptr, false, false);
+        ar.Close();
+        bytes = file.Detach();
+    }
+    return bytes;
+}
+
+void BM_LoadLargeProject(benchmark::State& state)
+{
+    const int nTasks = int(state.range(0));
+    const QByteArray& bytes = LargeArchive(nTasks);
+    for (auto _ : state) {
+        auto pRoot = std::make_unique<CPack>();
+        {
+            CMemFile file(bytes);
+            CArchive ar(&file, CArchive::load);
+            CMapShapes mapShapes;
+            if (!pRoot->Serialize(ar, &mapShapes, false, false))
+                state.SkipWithError("the archive does not load");
+        }
+        pRoot->GetTaskById(0);
+        benchmark::DoNotOptimize(pRoot.get());
+        state.PauseTiming();
+        pRoot.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = nTasks;
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_LoadLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();
