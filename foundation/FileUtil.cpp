@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -129,12 +130,46 @@ bool CopyFolderTree(const QString& strSourcePattern, const QString& strTargetFol
     return CopyFolderLevel(strFolder, strFilter, strTargetFolder, foldersOnTheWay);
 }
 
+namespace
+{
+std::atomic<FileWriteStepHook> g_pFileWriteStepHook{nullptr};
+
+bool PassStep(EFileWriteStep step)
+{
+    const FileWriteStepHook pHook = g_pFileWriteStepHook.load();
+    return !pHook || pHook(step);
+}
+} // namespace
+
+FileWriteStepHook SetFileWriteStepHook(FileWriteStepHook pHook)
+{
+    return g_pFileWriteStepHook.exchange(pHook);
+}
+
 bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString* pstrError)
 {
     QSaveFile file(strPath);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (pstrError)
-        *pstrError = file.errorString();
-    return false;
+    const qsizetype nHalf = bytes.size() / 2;
+    const auto fail = [&](const QString& strReason) {
+        file.cancelWriting();
+        if (pstrError)
+            *pstrError = strReason;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (!PassStep(EFileWriteStep::Opened))
+        return fail(QStringLiteral("The write was stopped"));
+    if (file.write(bytes.constData(), nHalf) != nHalf)
+        return fail(file.errorString());
+    if (!PassStep(EFileWriteStep::HalfWritten))
+        return fail(QStringLiteral("The write was stopped"));
+    if (file.write(bytes.constData() + nHalf, bytes.size() - nHalf) != bytes.size() - nHalf)
+        return fail(file.errorString());
+    if (!PassStep(EFileWriteStep::Written))
+        return fail(QStringLiteral("The write was stopped"));
+    if (!file.commit())
+        return fail(file.errorString());
+    PassStep(EFileWriteStep::Replaced);
+    return true;
 }

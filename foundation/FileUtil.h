@@ -31,6 +31,15 @@ bool HasFileExtension(const QString& strPath, const QString& strExtension);
 // reason in *pstrError when given.
 bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString* pstrError = nullptr);
 
+// The steps of WriteFileReplacing, in order: the temporary file is open, half of the bytes
+// are in it, all of them are, and it has replaced the target.
+enum class EFileWriteStep { Opened, HalfWritten, Written, Replaced };
+// A watcher of WriteFileReplacing's steps for the suites that stop or kill a save at a
+// chosen step: returning false fails the write there as a full disk would (no effect after
+// Replaced). Null (the default) watches nothing. Returns the previous watcher.
+using FileWriteStepHook = bool (*)(EFileWriteStep step);
+FileWriteStepHook SetFileWriteStepHook(FileWriteStepHook pHook);
+
 // Copies every file and subfolder that the pattern "<folder>/*.*" (or "<folder>/*", or a
 // folder with another wildcard name) finds into the target folder, recursively, replacing
 // files of the same name. The target is created when missing (one level). Stops at the

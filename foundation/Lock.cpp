@@ -7,6 +7,7 @@
 #include "platform/FileLock.h"
 #include "platform/SystemNames.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace
@@ -41,8 +42,14 @@ bool CLock::Lock(const QString& strLockPath, bool bGrantAccess, bool bWriteTime)
     if (!VELM_ASSERT(!m_pFile))
         return false;
     auto pFile = std::make_unique<CFileLock>();
-    if (!pFile->Acquire(strLockPath))
+    m_bHeldElsewhere = false;
+    m_nLockFailure = 0;
+    if (!pFile->Acquire(strLockPath)) {
+        const int nError = errno;
+        m_bHeldElsewhere = pFile->WasHeldElsewhere();
+        m_nLockFailure = m_bHeldElsewhere ? 0 : (nError != 0 ? nError : EIO);
         return false;
+    }
     const QString strLine = (bWriteTime ? CurrentTimeText() : QString()) + GetOwnerText();
     // The lock stays ours even when the line cannot be written: another instance then
     // shows an empty owner line, as for an unreadable lock file.

@@ -33,6 +33,13 @@ public:
     // be deleted stays.
     bool Unlock();
     bool IsLocked() const { return m_pFile != nullptr; }
+    // After a Lock that failed: true when another process holds the lock file, false when
+    // the file could not be made or opened at all (a read-only folder, a link or another
+    // kind of file at its path); then GetLockFailure names the system's reason.
+    bool IsHeldElsewhere() const { return m_bHeldElsewhere; }
+    // The system's reason why the last Lock could not make or open the lock file
+    // (its errno), 0 after a Lock that succeeded or met another holder.
+    int GetLockFailure() const { return m_nLockFailure; }
     // The path of the held lock file; empty when none is held.
     QString GetLockPath() const;
 
@@ -45,4 +52,6 @@ public:
 protected:
     std::unique_ptr<CFileLock> m_pFile;
     QString m_strOwnerFormat;
+    bool m_bHeldElsewhere = false;
+    int m_nLockFailure = 0;
 };

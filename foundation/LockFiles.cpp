@@ -1,6 +1,6 @@
 #include "foundation/LockFiles.h"
 
-#include <QFile>
+#include "platform/FileLock.h"
 
 namespace
 {
@@ -15,11 +15,11 @@ QString GetLockFilePath(const QString& strPath)
 
 QString ReadFirstLineOfFile(const QString& strPath)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray line = file.readLine(g_nMaxLineBytes);
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    QByteArray line = CFileLock::ReadStart(strPath, g_nMaxLineBytes);
+    const qsizetype nEnd = line.indexOf('\n');
+    if (nEnd >= 0)
+        line.truncate(nEnd);
+    while (line.endsWith('\r'))
         line.chop(1);
     return QString::fromUtf8(line);
 }

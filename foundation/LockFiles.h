@@ -8,5 +8,6 @@ QString GetLockFilePath(const QString& strPath);
 
 // The first line of a text file without its line end (UTF-8), for example the holder's
 // line of a lock file another instance holds; the empty text when the file cannot be
-// read. At most the first 64 KiB are looked at.
+// read. At most the first 64 KiB are looked at. A link is not followed (a link planted
+// as a lock file must not show another file's line), and only a plain file is read.
 QString ReadFirstLineOfFile(const QString& strPath);

@@ -11,6 +11,7 @@
 #include <libxml/encoding.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
@@ -122,6 +123,8 @@ struct SParseErrors {
     const xmlError* pFirst = nullptr;
     xmlError first{};
     bool bFatal = false;
+    // The document was refused (an entity declaration), whatever the parser made of it.
+    bool bRefused = false;
 };
 
 void OnParseError(void*, xmlError* pError)
@@ -141,6 +144,42 @@ void OnParseError(void*, xmlError* pError)
     xmlCopyError(pError, &pErrors->first);
     pErrors->pFirst = &pErrors->first;
     pErrors->bFatal = bFatal;
+}
+
+// No file of this program, nor of the formats it reads, declares entities; a document that
+// does is refused as soon as the parser meets the first declaration, before any reference
+// to it could be expanded (entities defined through others grow without bound when a
+// node's text is read). The predefined entities and character references stay.
+void RefuseEntityDeclaration(void* pContext, const xmlChar* pszName)
+{
+    auto* pCtxt = static_cast<xmlParserCtxt*>(pContext);
+    auto* pErrors = pCtxt ? static_cast<SParseErrors*>(pCtxt->_private) : nullptr;
+    if (!pErrors)
+        return;
+    const QByteArray message = "The document declares the entity \"" +
+                               QByteArray(reinterpret_cast<const char*>(pszName ? pszName : BAD_CAST "")) +
+                               "\"; documents that declare entities are not read";
+    xmlResetError(&pErrors->first);
+    pErrors->first.domain = XML_FROM_PARSER;
+    pErrors->first.code = XML_ERR_USER_STOP;
+    pErrors->first.level = XML_ERR_FATAL;
+    pErrors->first.line = pCtxt->input ? pCtxt->input->line : 0;
+    pErrors->first.int2 = pCtxt->input ? pCtxt->input->col : 0;
+    pErrors->first.message = reinterpret_cast<char*>(xmlStrdup(BAD_CAST message.constData()));
+    pErrors->pFirst = &pErrors->first;
+    pErrors->bFatal = true;
+    pErrors->bRefused = true;
+    xmlStopParser(pCtxt);
+}
+
+void OnEntityDecl(void* pContext, const xmlChar* pszName, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    RefuseEntityDeclaration(pContext, pszName);
+}
+
+void OnUnparsedEntityDecl(void* pContext, const xmlChar* pszName, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    RefuseEntityDeclaration(pContext, pszName);
 }
 
 void OnXPathError(void* pUser, xmlError* pError)
@@ -448,6 +487,20 @@ void ThrowXmlDomError(uint32_t nCode, const QString& strDescription)
     throw CXmlError(nCode, strDescription, kSource);
 }
 
+namespace
+{
+// A reader (ours is libxml2 without its "huge" option) refuses a text or attribute value
+// longer than this many bytes, so a document holding one is never written.
+QByteArray CheckedContentLength(QByteArray bytes)
+{
+    if (bytes.size() > XML_MAX_TEXT_LENGTH)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"A text of %d bytes is longer than the %d bytes an XML file may hold "
+                                                 u"in one value; the file would not be read again",
+                                                 qint64(bytes.size()), qint64(XML_MAX_TEXT_LENGTH)));
+    return bytes;
+}
+} // namespace
+
 QByteArray XmlContentUtf8(QStringView str)
 {
     const auto isForbidden = [](QChar ch) {
@@ -455,13 +508,13 @@ QByteArray XmlContentUtf8(QStringView str)
         return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
     };
     if (std::none_of(str.begin(), str.end(), isForbidden))
-        return str.toUtf8();
+        return CheckedContentLength(str.toUtf8());
     QString strClean;
     strClean.reserve(str.size());
     for (QChar ch : str)
         if (!isForbidden(ch))
             strClean.append(ch);
-    return strClean.toUtf8();
+    return CheckedContentLength(strClean.toUtf8());
 }
 
 bool XmlNameEquals(const xmlNs* pNs, const xmlChar* pszLocal, QStringView strName)
@@ -800,6 +853,8 @@ XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool 
     pCtxt->_private = &errors;
     pCtxt->sax->serror = &OnParseError;
     pCtxt->sax->startElementNs = &StartElementInRuns;
+    pCtxt->sax->entityDecl = &OnEntityDecl;
+    pCtxt->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
     // No network, no external DTD, no entity expansion from outside the document. A text is
     // already decoded: its declaration's encoding only names how it gets saved.
     int nOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_COMPACT;
@@ -810,7 +865,7 @@ XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool 
     XmlDocPtr pDoc(xmlCtxtReadMemory(pCtxt.get(), pData, static_cast<int>(nSize),
                                      url.isEmpty() ? nullptr : url.constData(), bDecodedText ? "UTF-8" : nullptr,
                                      nOptions));
-    bWellFormed = pDoc && pCtxt->wellFormed;
+    bWellFormed = pDoc && pCtxt->wellFormed && !errors.bRefused;
     return pDoc;
 }
 

@@ -62,7 +62,8 @@ struct SXmlViewEqual {
 
 // UTF-8 of a text that goes into the document. Drops the characters that XML 1.0 cannot
 // carry (C0 controls other than tab, LF and CR; U+FFFE, U+FFFF), so that every saved
-// document parses again.
+// document parses again; a text longer than a reader accepts in one value (10,000,000
+// bytes) raises CXmlError with E_FAIL.
 QByteArray XmlContentUtf8(QStringView str);
 
 // XmlContentUtf8 without a heap copy for short ASCII texts, the usual attribute value.

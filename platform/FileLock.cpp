@@ -22,8 +22,10 @@ constexpr int g_nAttempts = 64;
 // Opens (creating when missing) and locks the file at `path`: the descriptor, -1 with
 // errno set when it cannot, or -2 when the locked file no longer stands at `path` (its
 // holder deleted it between our open and our lock), so that the caller tries again.
-int OpenAndLock(const QByteArray& path)
+// bHeld tells a -1 for a lock that another process holds.
+int OpenAndLock(const QByteArray& path, bool& bHeld)
 {
+    bHeld = false;
     const int nFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
     bool bCreated = true;
     int fd = open(path.constData(), nFlags | O_CREAT | O_EXCL, 0644);
@@ -55,6 +57,7 @@ int OpenAndLock(const QByteArray& path)
     if (nResult != 0) {
         const int nError = errno;
         close(fd);
+        bHeld = nError == EAGAIN || nError == EACCES;
         errno = nError;
         return -1;
     }
@@ -79,9 +82,10 @@ bool CFileLock::Acquire(const QString& strPath)
         errno = EBUSY;
         return false;
     }
+    m_bHeldElsewhere = false;
     const QByteArray path = QFile::encodeName(strPath);
     for (int nAttempt = 0; nAttempt < g_nAttempts; ++nAttempt) {
-        const int fd = OpenAndLock(path);
+        const int fd = OpenAndLock(path, m_bHeldElsewhere);
         if (fd == -1)
             return false;
         if (fd >= 0) {
@@ -133,4 +137,29 @@ bool CFileLock::ReleaseAndDelete()
     m_fd = -1;
     m_strPath.clear();
     return true;
+}
+
+QByteArray CFileLock::ReadStart(const QString& strPath, qint64 nMaxBytes)
+{
+    const int fd = open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat status {
+    };
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && nMaxBytes > 0) {
+        bytes.resize(qsizetype(nMaxBytes));
+        qsizetype nDone = 0;
+        while (nDone < bytes.size()) {
+            const ssize_t nRead = read(fd, bytes.data() + nDone, size_t(bytes.size() - nDone));
+            if (nRead < 0 && errno == EINTR)
+                continue;
+            if (nRead <= 0)
+                break;
+            nDone += nRead;
+        }
+        bytes.truncate(nDone);
+    }
+    close(fd);
+    return bytes;
 }

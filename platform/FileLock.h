@@ -23,7 +23,16 @@ public:
     // set when it cannot be opened for writing or another process holds the lock. The
     // lock counts only when the path still names the locked file afterwards (same device
     // and inode); a file deleted by its releasing holder meanwhile is tried again.
+    // After a failure WasHeldElsewhere tells the two cases apart; a link at the path
+    // fails with ELOOP, anything but a plain file with EINVAL.
     bool Acquire(const QString& strPath);
+    // The last Acquire failed because another process holds the lock (not because the
+    // file could not be made or opened).
+    bool WasHeldElsewhere() const { return m_bHeldElsewhere; }
+    // The first nMaxBytes of the plain file at the path, without following a link: empty
+    // for a link, a missing or unreadable file and anything but a plain file. Opening
+    // never blocks (a FIFO planted there is not waited for).
+    static QByteArray ReadStart(const QString& strPath, qint64 nMaxBytes);
     // Replaces the file's content by `line`; false on a write error.
     bool WriteContent(const QByteArray& line);
     // Deletes the file and then gives the lock up (in that order, so that a process
@@ -38,4 +47,5 @@ public:
 private:
     int m_fd = -1;
     QString m_strPath;
+    bool m_bHeldElsewhere = false;
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev libgl-dev
   libxml2-dev libssl-dev libcppunit-dev libcpprest-dev libmuparser-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation tzdata

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace
 {
 
@@ -313,15 +315,21 @@ bool CKalmoroDoc::LoadOpenItems()
     const CStringListExt* pList = OpenItemsList(*m_pBase);
     if (!pList)
         return true;
-    CPacks packs;
-    m_pBase->m_pMainPack->GetAllPacks(packs);
-    for (CPack* pPack : packs) {
-        const bool bOpen = pList->Find(pPack->m_strUUID) >= 0;
-        pPack->m_bExpanded = bOpen ? 1 : 0;
-        if (!bOpen) {
-            for (CPack* pSub : pPack->m_packs)
-                pSub->SetExpanded(false);
+    // Top down: a pack that is not listed is closed with everything below it, and nothing
+    // below it is opened again by its own entry.
+    std::vector<CPack*> stack;
+    for (CPack* pSub : m_pBase->m_pMainPack->m_packs)
+        stack.push_back(pSub);
+    while (!stack.empty()) {
+        CPack* pPack = stack.back();
+        stack.pop_back();
+        if (pList->Find(pPack->m_strUUID) < 0) {
+            pPack->SetExpanded(false);
+            continue;
         }
+        pPack->m_bExpanded = 1;
+        for (CPack* pSub : pPack->m_packs)
+            stack.push_back(pSub);
     }
     return true;
 }

@@ -45,6 +45,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -60,6 +62,10 @@ constexpr unsigned nIdsNotesTask = 25792;
 constexpr unsigned nIdsNotesPack = 25793;
 constexpr unsigned nIdsNotesProject = 25794;
 constexpr unsigned nIdsOpenFailed = 61697;
+constexpr unsigned nIdsLockUnmade = 61720;
+constexpr unsigned nIdsLockUnmadeSave = 61721;
+constexpr unsigned nIdsLockLink = 61722;
+constexpr unsigned nIdsLockNotFile = 61723;
 constexpr int nKindNewDocument = 23292;
 constexpr int nKindOpenProject = 23293;
 constexpr int nKindOpenImport = 23295;
@@ -221,6 +227,8 @@ bool CKalmoroDoc::OnNewDocument()
     m_bModified = false;
     if (!BeginCommand(nKindNewDocument))
         return false;
+    // New work is writable and holds no file: what the last document held goes.
+    ReleaseFileState();
     ResetToNewProject();
     m_pBase->m_pPack = m_pBase->m_pMainPack;
     if (g_reference.GetFirstCalendarId() == -1) {
@@ -245,6 +253,8 @@ void CKalmoroDoc::ResetToNewProject()
     if (pMain->m_config.IsMade()) {
         for (CControlConfig& layout : pMain->m_config->m_arrControlConfig)
             layout.m_lstOpenItems.RemoveAll();
+        for (CControlConfig& layout : pMain->m_config->m_arrControlConfigAdd)
+            layout.m_lstOpenItems.RemoveAll();
     }
     pMain->m_bPortfolio = 0;
     pMain->RenewUUID();
@@ -252,11 +262,35 @@ void CKalmoroDoc::ResetToNewProject()
     pMain->m_timeFinish = timeStart + nNewProjectSeconds;
     pMain->m_strName = strName;
     pMain->m_timeStatus = timeStart;
+    pMain->m_timeRead = GetNowModelTime();
     pMain->UpdateTimeFromChildren();
     pMain->AdjustStepTimeToReference();
     m_pBase->m_pLineStart->m_time = pMain->m_timeStart;
     m_pBase->m_pLineFinish->m_time = pMain->m_timeFinish;
     m_pBase->m_pLineControl->m_time = pMain->m_timeStatus;
+}
+
+void CKalmoroDoc::ReleaseFileState()
+{
+    m_mapProjectId.RemoveAll();
+    m_mapProjectFile.RemoveAll();
+    m_mapProjectLock.RemoveAllDelete();
+    m_loadBaselines.clear();
+    m_pLock->CLock::Unlock();
+    m_bReadOnly = 0;
+}
+
+QString CKalmoroDoc::FormatLockUnmadeText(unsigned nTextId, int nFailure, const QString& strLockPath,
+                                          const QString& strPath)
+{
+    QString strReason;
+    if (nFailure == ELOOP)
+        strReason = LoadResourceString(nIdsLockLink);
+    else if (nFailure == EINVAL)
+        strReason = LoadResourceString(nIdsLockNotFile);
+    else
+        strReason = QString::fromLocal8Bit(std::strerror(nFailure));
+    return FormatResourceString(nTextId, strLockPath, strReason, strPath);
 }
 
 // --- open --------------------------------------------------------------------------------
@@ -290,13 +324,8 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     // cannot be served here.
     const bool bServerReference = g_reference.IsDB() && !g_strWebUrl.isEmpty() && strPath.startsWith(g_strWebUrl);
     if (!bServerReference) {
-        m_mapProjectId.RemoveAll();
-        m_mapProjectFile.RemoveAll();
-        m_mapProjectLock.RemoveAllDelete();
-        m_loadBaselines.clear();
         // The document object is reused for the next file: what the last one held goes.
-        m_pLock->CLock::Unlock();
-        m_bReadOnly = 0;
+        ReleaseFileState();
         if (!QFileInfo::exists(strPath)) {
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
         } else {
@@ -316,6 +345,7 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     if (bOpened) {
         CPack* pLoaded = m_pBase->m_pMainPack;
         pLoaded->m_timeUpdate = bServerReference ? 0 : FileModelTime(strPath);
+        pLoaded->m_timeRead = GetNowModelTime();
         pLoaded->EnsureUUIDs();
         if (pLoaded->m_config.Peek().CheckColumnWarning1() || pLoaded->m_config.Peek().CheckColumnWarning2())
             SendViewMessage(nMsgColumnWarning);
@@ -380,7 +410,13 @@ bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
     if (m_pLock->IsLocked())
         m_pLock->Unlock();
     const QString strLockPath = GetLockFilePath(info.absoluteFilePath());
-    if (!m_pLock->Lock(strLockPath, false, true)) {
+    if (!m_pLock->Lock(strLockPath, false, true) && !m_pLock->IsHeldElsewhere()) {
+        // Nobody holds the file, but no lock can be made for it: open it read-only.
+        ReportMessage(nIdsLockUnmade, MB_ICONWARNING,
+                      FormatLockUnmadeText(nIdsLockUnmade, m_pLock->GetLockFailure(), strLockPath, strPath));
+        m_bReadOnly = 1;
+        SendViewMessage(CDocumentView::nMsgReloadCtrl);
+    } else if (!m_pLock->IsLocked()) {
         const QString strOwner = ReadFirstLineOfFile(strLockPath);
         const QString strText = FormatResourceString(nIdsLocked, strPath, strOwner, strOpenText);
         if (ReportMessage(nIdsLocked, MB_OKCANCEL | MB_ICONWARNING, strText) != IDOK)
@@ -475,10 +511,18 @@ bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
     if (!bSameLock) {
         m_pLock->CLock::Unlock();
         if (!m_pLock->Lock(strNewLock, false, true)) {
+            const bool bHeld = m_pLock->IsHeldElsewhere();
+            const int nFailure = m_pLock->GetLockFailure();
             if (bHadLock)
                 m_pLock->Lock(strOldLock, false, true);
-            const QString strOwner = ReadFirstLineOfFile(strNewLock);
-            ReportMessage(nIdsLocked, MB_ICONWARNING, FormatResourceString(nIdsLocked, strPath, strOwner, QString()));
+            if (bHeld) {
+                const QString strOwner = ReadFirstLineOfFile(strNewLock);
+                ReportMessage(nIdsLocked, MB_ICONWARNING,
+                              FormatResourceString(nIdsLocked, strPath, strOwner, QString()));
+            } else {
+                ReportMessage(nIdsLockUnmadeSave, MB_ICONWARNING,
+                              FormatLockUnmadeText(nIdsLockUnmadeSave, nFailure, strNewLock, strPath));
+            }
             return false;
         }
     }
@@ -524,14 +568,14 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
         if (!pDialogs || !pDialogs->PromptSaveFileName(nSource, strTarget))
             return false;
     }
-    if (OnSaveDocument(strTarget)) {
-        if (nReplace != 0)
-            SetPathName(strTarget);
-        return true;
-    }
-    if (strPath.isEmpty() && !QFileInfo::exists(GetLockFilePath(QFileInfo(strTarget).absoluteFilePath())))
-        QFile::remove(strTarget);
-    return false;
+    // Every writer replaces the target only once the new file is complete, so a failed
+    // save has nothing to clean up: the old file stays as it was, and so does the
+    // modified flag.
+    if (!OnSaveDocument(strTarget))
+        return false;
+    if (nReplace != 0)
+        SetPathName(strTarget);
+    return true;
 }
 
 // --- the document's archive --------------------------------------------------------------

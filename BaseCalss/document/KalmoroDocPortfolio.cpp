@@ -37,6 +37,7 @@ namespace
 {
 
 constexpr unsigned nIdsLocked = 25710;
+constexpr unsigned nIdsLockUnmade = 61720;
 constexpr unsigned nIdsWritten = 26208;
 constexpr quint32 nFlagsTopmostInformation = 0x1000040;
 constexpr qint64 nMaxLoadedId = 10000;
@@ -153,8 +154,14 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
             m_bReadOnly = 1;
             QString strFile;
             m_mapProjectFile.Lookup(pPair->key, strFile);
-            const QString strOwner = ReadFirstLineOfFile(GetLockFilePath(QFileInfo(strFile).absoluteFilePath()));
-            strText += FormatResourceString(nIdsLocked, strFile, strOwner, QStringLiteral("\n"));
+            const QString strLockPath = GetLockFilePath(QFileInfo(strFile).absoluteFilePath());
+            if (pPair->value->IsHeldElsewhere())
+                strText += FormatResourceString(nIdsLocked, strFile, ReadFirstLineOfFile(strLockPath),
+                                                QStringLiteral("\n"));
+            else
+                strText += FormatLockUnmadeText(nIdsLockUnmade, pPair->value->GetLockFailure(), strLockPath,
+                                                strFile) +
+                           u'\n';
         }
         if (!strText.isEmpty())
             ReportMessage(nIdsLocked, MB_ICONWARNING, TruncateTextEllipsis(strText, nMaxLockedText));

@@ -217,6 +217,12 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
         results.listAdjusted.append(pPack);
         bAdjusted = true;
     }
+    // A project that neither fits the pool nor was adjusted never joins the portfolio; the
+    // caller deletes it, so it must not reach the time-sheet or patch lists (or counts).
+    if (bJoinsPortfolio && !bFits && !bAdjusted) {
+        bChanged = false;
+        return false;
+    }
     bool bTimeSheet = false;
     if (pPack->HasTimeSheetTasks()) {
         BuildTimeSheet(pPack, results.nTimeSheet[0], results.nTimeSheet[1], results.nTimeSheet[2]);
@@ -237,8 +243,6 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     bChanged = bAdjusted || bTimeSheet || bPatched;
 
     if (bJoinsPortfolio) {
-        if (!bFits && !bAdjusted)
-            return false;
         pPack->m_nWbsCode = pMain->GetMaxChildWbsCode() + 1;
         const int nX = g_settings.Editor.nStepStartShapePRTH;
         int nY = g_settings.Editor.nStepStartShapePRTV;

@@ -27,7 +27,6 @@ namespace
 constexpr unsigned nIdsNotProjectFile = 25675;
 constexpr int nProjectXmlVersion = 13;
 constexpr int nTypeSourceProjectXml = 2;
-constexpr int nTypeSourceGaeb = 4;
 
 // The maker's stylesheet service, for the export when no stylesheet address is set.
 const char16_t* const pszBuiltInStylesheet = u"https://www.velmorax.com/xsl/project.xsl";

@@ -14,9 +14,6 @@
 namespace
 {
 
-// Pool file names this long or longer give no base folder (the old path limit).
-constexpr qsizetype nMaxPoolPath = 260;
-
 void AppendOnce(QStringList* pList, const QString& strPath)
 {
     if (pList && !pList->contains(strPath))
@@ -49,7 +46,7 @@ QString CPortfolioFile::GetBaseFolder()
     if (g_reference.IsDB())
         return QString();
     const QString& strPool = g_reference.m_strFileName;
-    if (strPool.isEmpty() || strPool.size() >= nMaxPoolPath)
+    if (strPool.isEmpty())
         return QString();
     return GetFolderOfPath(strPool);
 }

@@ -15,14 +15,13 @@ namespace
 
 constexpr unsigned nIdsSamplePool = 31608;
 constexpr quint32 nFlagsTopmostInformation = 0x1000040;
-constexpr qsizetype nMaxPath = 260;
 
 } // namespace
 
 QString FindSamplePoolFile(const QString& strPath)
 {
     const QString strData = GetProgramDataFolder();
-    if (strPath.isEmpty() || strPath.size() >= nMaxPath || strData.isEmpty() ||
+    if (strPath.isEmpty() || strData.isEmpty() ||
         !strPath.startsWith(strData, Qt::CaseInsensitive))
         return QString();
     if (!strPath.mid(strData.size()).contains(QStringLiteral("/samples/")))

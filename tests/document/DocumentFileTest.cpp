@@ -1,10 +1,12 @@
 // Opening and saving project files through the document: round trips, locks held by other
 // processes, saves killed half-way, the repairs of older files and the open by extension.
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "foundation/FileUtil.h"
 #include "foundation/LockFiles.h"
 #include "foundation/MessageBox.h"
 #include "tests/ChildProcess.h"
@@ -86,7 +88,9 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockedByOtherProcess);
     CPPUNIT_TEST(testLockedCancelGivesNewProject);
     CPPUNIT_TEST(testSaveTargetLockedKeepsOldLock);
+    CPPUNIT_TEST(testLockUnmadeOpensReadOnly);
     CPPUNIT_TEST(testKilledSaveLeavesWholeFile);
+    CPPUNIT_TEST(testFailedSaveAsKeepsTarget);
     CPPUNIT_TEST(testSchema8Repairs);
     CPPUNIT_TEST(testSchema8RedundantLinksGenerated);
     CPPUNIT_TEST(testIdsAbove10000Renumbered);
@@ -96,6 +100,7 @@ class CDocumentFileTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOpenByExtension);
     CPPUNIT_TEST(testBackupFile);
     CPPUNIT_TEST(testNewDocument);
+    CPPUNIT_TEST(testNewAfterOpenReleasesFile);
     CPPUNIT_TEST(testSaveAsProposesName);
     CPPUNIT_TEST(testNotesLength);
     CPPUNIT_TEST(testTemplateOpen);
@@ -237,8 +242,53 @@ public:
         CPPUNIT_ASSERT(bytesForeign == CDocumentFileFixture::FileBytes(strForeign));
     }
 
-    // A process killed at a random moment while saving again and again leaves the old or
-    // the new file, whole, never a part of one.
+    // A lock file that cannot be made (a link or a folder planted at its path) is not a
+    // holder: the open says that the lock could not be made and why, and opens read-only
+    // without following the link; a save onto such a file is refused the same way.
+    void testLockUnmadeOpensReadOnly()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strPath = fx.Path("planted.kpj");
+        const QString strVictim = fx.Path("victim.txt");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+        {
+            QFile victim(strVictim);
+            CPPUNIT_ASSERT(victim.open(QIODevice::WriteOnly));
+            victim.write("Computer:elsewhere  User:someone\n");
+        }
+        const QByteArray bytesVictim = CDocumentFileFixture::FileBytes(strVictim);
+        CPPUNIT_ASSERT(QFile::link(strVictim, GetLockFilePath(strPath)));
+
+        CDocumentFileFixture other;
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+        CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
+        CPPUNIT_ASSERT(!other.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(other.Main()->GetTaskCount()));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.doc.boxes.m_requests.size());
+        const SMessageBoxRequest& request = other.doc.boxes.m_requests.first();
+        CPPUNIT_ASSERT_EQUAL(61720, request.nMessageId);
+        CPPUNIT_ASSERT_MESSAGE(S(request.strText), request.strText.contains(QStringLiteral("a link stands")));
+        CPPUNIT_ASSERT_MESSAGE(S(request.strText), !request.strText.contains(QStringLiteral("someone")));
+        CPPUNIT_ASSERT(bytesVictim == CDocumentFileFixture::FileBytes(strVictim));
+
+        // Saving onto a file whose lock path is a folder: refused, the own lock kept.
+        const QString strOwn = fx.Path("own.kpj");
+        const QString strTarget = fx.Path("target.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strTarget);
+        const QByteArray bytesTarget = CDocumentFileFixture::FileBytes(strTarget);
+        CPPUNIT_ASSERT(QDir().mkpath(GetLockFilePath(strTarget)));
+        CPPUNIT_ASSERT(fx.Doc().OnSaveDocument(strOwn));
+        CPPUNIT_ASSERT(!fx.Doc().OnSaveDocument(strTarget));
+        CPPUNIT_ASSERT_EQUAL(61721, fx.doc.boxes.m_requests.last().nMessageId);
+        CPPUNIT_ASSERT(bytesTarget == CDocumentFileFixture::FileBytes(strTarget));
+        CPPUNIT_ASSERT_EQUAL(S(GetLockFilePath(QFileInfo(strOwn).absoluteFilePath())),
+                             S(fx.Doc().m_pLock->GetLockPath()));
+    }
+
+    // A save killed at each step of its write (in a child process that waits at the step
+    // to be killed) leaves the old file whole until the new one replaces it, and the new
+    // one whole afterwards; a first save killed before that leaves no target at all.
     void testKilledSaveLeavesWholeFile()
     {
         CDocumentFileFixture fx;
@@ -248,27 +298,81 @@ public:
         const QString strSource = fx.Path("source.kpj");
         const QString strTarget = fx.Path("target.kpj");
         CDocumentFileFixture::WriteProject(fx.Main(), strSource);
-        CPPUNIT_ASSERT(QFile::copy(strSource, strTarget));
+        const QString strOldName = fx.Main()->m_strName;
 
-        std::mt19937 random(20241213);
-        std::uniform_int_distribution<int> delay(0, 12000);
-        int nNew = 0;
-        for (int nRun = 0; nRun < 30; ++nRun) {
-            CChildProcess saver({QStringLiteral("doc-save-loop"), strSource, strTarget});
-            CPPUNIT_ASSERT_EQUAL(std::string("saving"), S(saver.ReadLine()));
-            QThread::usleep(static_cast<unsigned long>(delay(random)));
-            saver.Kill();
-            std::unique_ptr<CPack> pRead = CDocumentFileFixture::ReadProject(strTarget);
-            CPPUNIT_ASSERT_MESSAGE(std::to_string(nRun), pRead != nullptr);
-            const QString strName = pRead->m_strName;
-            CPPUNIT_ASSERT_MESSAGE(S(strName),
-                                   strName == u"Project" || strName == u"Version A" || strName == u"Version B");
-            CPPUNIT_ASSERT_EQUAL(qint64(43), qint64(pRead->GetTaskCount()));
-            if (strName != u"Project")
-                ++nNew;
+        for (const bool bTargetExists : {true, false}) {
+            for (int nStep = 0; nStep <= int(EFileWriteStep::Replaced); ++nStep) {
+                const std::string strCase = std::to_string(nStep) + (bTargetExists ? " over a file" : " first save");
+                QFile::remove(strTarget);
+                QFile::remove(GetLockFilePath(strTarget));
+                if (bTargetExists)
+                    CPPUNIT_ASSERT(QFile::copy(strSource, strTarget));
+                CChildProcess saver({QStringLiteral("doc-save-stop"), strSource, strTarget, QString::number(nStep)});
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, "at " + std::to_string(nStep), S(saver.ReadLine()));
+                saver.Kill();
+                const bool bReplaced = nStep == int(EFileWriteStep::Replaced);
+                if (!bTargetExists && !bReplaced) {
+                    CPPUNIT_ASSERT_MESSAGE(strCase, !QFileInfo::exists(strTarget));
+                    continue;
+                }
+                std::unique_ptr<CPack> pRead = CDocumentFileFixture::ReadProject(strTarget);
+                CPPUNIT_ASSERT_MESSAGE(strCase, pRead != nullptr);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, S(bReplaced ? QStringLiteral("Version A") : strOldName),
+                                             S(pRead->m_strName));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(43), qint64(pRead->GetTaskCount()));
+            }
         }
-        // The saves did happen: most runs end with a saved version.
-        CPPUNIT_ASSERT(nNew > 0);
+    }
+
+    // A save-as whose write fails after the target's lock was taken leaves the existing
+    // target as it was, keeps the document modified with its own lock, and says why.
+    void testFailedSaveAsKeepsTarget()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strOwn = fx.Path("own.kpj");
+        const QString strTarget = fx.Path("existing.kpj");
+        fx.Main()->m_strName = QStringLiteral("Existing");
+        CDocumentFileFixture::WriteProject(fx.Main(), strTarget);
+        const QByteArray bytesTarget = CDocumentFileFixture::FileBytes(strTarget);
+        fx.Main()->m_strName = QStringLiteral("Changed");
+        static EFileWriteStep s_failAt;
+        struct SHookScope {
+            FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep step) { return step != s_failAt; });
+            ~SHookScope() { SetFileWriteStepHook(pPrevious); }
+        };
+        static const struct {
+            const char* pszName;
+            bool bOwnLock;
+            EFileWriteStep step;
+        } cases[] = {
+            {"new document, fails when opened", false, EFileWriteStep::Opened},
+            {"new document, fails half-way", false, EFileWriteStep::HalfWritten},
+            {"own file held, fails before the rename", true, EFileWriteStep::Written},
+            {"own file held, fails half-way", true, EFileWriteStep::HalfWritten},
+        };
+        for (const auto& c : cases) {
+            fx.Doc().OnCloseDocument();
+            if (c.bOwnLock)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.Doc().OnSaveDocument(strOwn));
+            fx.Doc().SetModifiedFlag(true);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.Doc().IsModified());
+            const qsizetype nBoxes = fx.doc.boxes.m_requests.size();
+            fx.dialogs.m_strSavePath = strTarget;
+            s_failAt = c.step;
+            {
+                SHookScope hook;
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !fx.Doc().DoSave(QString(), 1));
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytesTarget == CDocumentFileFixture::FileBytes(strTarget));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.Doc().IsModified());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.doc.boxes.m_requests.size() == nBoxes + 1);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !QFileInfo::exists(GetLockFilePath(strTarget)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bOwnLock, fx.Doc().m_pLock->IsLocked());
+            if (c.bOwnLock)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, S(GetLockFilePath(QFileInfo(strOwn).absoluteFilePath())),
+                                             S(fx.Doc().m_pLock->GetLockPath()));
+        }
     }
 
     // Schema 8 is below 102, 106 and 111: the pool's ids are repaired, the parents set, the
@@ -591,6 +695,56 @@ public:
             fx.doc.journal, QStringLiteral("send 1047 %1 nopurge").arg(quint64(reinterpret_cast<quintptr>(pMain)))));
         g_timeTestFixedStart = timeSaved;
         g_nInstance = nSavedInstance;
+    }
+
+    // New after a read-only open starts writable (so new work is offered for saving); New
+    // after an own file gives its lock back; every layout set forgets its open packs; the
+    // read time is the time of creation, and of the read for an opened file.
+    void testNewAfterOpenReleasesFile()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strHeld = fx.Path("held.kpj");
+        const QString strOwn = fx.Path("own.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strHeld);
+        CDocumentFileFixture::WriteProject(fx.Main(), strOwn);
+        CChildProcess holder({QStringLiteral("lockfile"), GetLockFilePath(strHeld)});
+        CPPUNIT_ASSERT_EQUAL(std::string("locked"), S(holder.ReadLine()));
+
+        CDocumentFileFixture other;
+        other.doc.boxes.m_answers = {IDOK};
+        const qint64 timeBeforeOpen = GetNowModelTime();
+        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strHeld));
+        CPPUNIT_ASSERT(other.Main()->m_timeRead >= timeBeforeOpen && other.Main()->m_timeRead <= GetNowModelTime());
+        CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
+        CConfig& config = other.Main()->m_config.Get();
+        config.m_arrControlConfig[2].m_lstOpenItems.AddTail(QStringLiteral("a"));
+        config.m_arrControlConfigAdd[14].m_lstOpenItems.AddTail(QStringLiteral("b"));
+        const qint64 timeBeforeNew = GetNowModelTime();
+        CPPUNIT_ASSERT(other.Doc().OnNewDocument());
+        CPPUNIT_ASSERT(other.Main()->m_timeRead >= timeBeforeNew && other.Main()->m_timeRead <= GetNowModelTime());
+        CPPUNIT_ASSERT_EQUAL(0, other.Doc().m_bReadOnly);
+        other.Doc().SetModifiedFlag(true);
+        CPPUNIT_ASSERT(other.Doc().IsModified());
+        const CConfig& fresh = other.Main()->m_config.Peek();
+        for (int i = 0; i < CConfig::nControls; ++i) {
+            CPPUNIT_ASSERT(fresh.m_arrControlConfig[i].m_lstOpenItems.IsEmpty());
+            CPPUNIT_ASSERT(fresh.m_arrControlConfigAdd[i].m_lstOpenItems.IsEmpty());
+        }
+
+        CDocumentFileFixture third;
+        CPPUNIT_ASSERT(third.Doc().OnOpenDocument(strOwn));
+        CPPUNIT_ASSERT(third.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT(QFileInfo::exists(GetLockFilePath(strOwn)));
+        CPPUNIT_ASSERT(!third.Doc().m_mapProjectId.IsEmpty());
+        CPPUNIT_ASSERT(third.Doc().OnNewDocument());
+        CPPUNIT_ASSERT(!third.Doc().m_pLock->IsLocked());
+        CPPUNIT_ASSERT(!QFileInfo::exists(GetLockFilePath(strOwn)));
+        CPPUNIT_ASSERT(third.Doc().m_mapProjectId.IsEmpty());
+        // The file is free: another document takes it.
+        CDocumentFileFixture fourth;
+        CPPUNIT_ASSERT(fourth.Doc().OnOpenDocument(strOwn));
+        CPPUNIT_ASSERT(fourth.Doc().m_pLock->IsLocked());
     }
 
     // Saving a new project asks with its name cut before the first character that cannot

@@ -83,6 +83,7 @@ class CDocumentPortfolioTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDialogWithoutHandOver);
     CPPUNIT_TEST(testServerLinksMoveOrBlock);
     CPPUNIT_TEST(testSamplePoolWarning);
+    CPPUNIT_TEST(testLongPaths);
     CPPUNIT_TEST(testFindProjectPackOverGeneratedTrees);
     CPPUNIT_TEST_SUITE_END();
 
@@ -332,6 +333,46 @@ public:
         g_reference.m_strFileName = strPool;
         CPPUNIT_ASSERT(!WarnSamplePoolMismatch(&fx.Doc(), strSample));
         QFile::remove(strPool);
+    }
+
+    // Paths past the old limit of 260 characters work like short ones: a sample's pool is
+    // found and a portfolio's relative lines are taken below a pool folder that deep.
+    void testLongPaths()
+    {
+        CDocumentFileFixture fx;
+        const QString strLong = QStringLiteral("/") + QString(60, u'l') + QStringLiteral("/") + QString(60, u'o') +
+                                QStringLiteral("/") + QString(60, u'n') + QStringLiteral("/") + QString(60, u'g');
+        const QString strData = GetProgramDataFolder();
+        const QString strSampleFolder = strData + QStringLiteral("/samples") + strLong;
+        CPPUNIT_ASSERT(QDir().mkpath(strSampleFolder + QStringLiteral("/plans")));
+        const QString strPool = strSampleFolder + QStringLiteral("/Kalmoro.xml");
+        {
+            QFile file(strPool);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        }
+        const QString strSample = strSampleFolder + QStringLiteral("/plans/bridge.kpp");
+        CPPUNIT_ASSERT(strSample.size() > 260);
+        CPPUNIT_ASSERT_EQUAL(S(strPool), S(FindSamplePoolFile(strSample)));
+        QFile::remove(strPool);
+
+        CApplicationPoolScope pool;
+        const QString strBase = fx.Path("deep") + strLong;
+        CPPUNIT_ASSERT(QDir().mkpath(strBase + QStringLiteral("/p")));
+        g_reference.m_strFileName = strBase + QStringLiteral("/Kalmoro.xml");
+        CPPUNIT_ASSERT(g_reference.m_strFileName.size() > 260);
+        {
+            QFile file(strBase + QStringLiteral("/p/one.kpj"));
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        }
+        const QString strPortfolio = strBase + QStringLiteral("/list.kpp");
+        {
+            QFile file(strPortfolio);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write("p/one.kpj\n");
+        }
+        QStringList listProjects;
+        CPPUNIT_ASSERT(CPortfolioFile::LoadFileName(strPortfolio, &listProjects, nullptr, nullptr));
+        CPPUNIT_ASSERT_EQUAL(S(strBase + QStringLiteral("/p/one.kpj")), S(listProjects.join(u'|')));
     }
 
     // Generated portfolio files of existing, missing, repeated, relative and absolute lines

@@ -249,15 +249,26 @@ public:
         CPack* pLower = AddPackChain(fx);
         CPack* pUpper = pLower->m_pParent;
         CPack* pOther = fx.Main()->GetPackById(10);
+        fx.model.AddPack(pLower, 50);
+        fx.model.AddPack(fx.model.AddPack(pOther, 60), 70);
         std::mt19937 random(7);
         CPacks packs;
         fx.Main()->GetAllPacks(packs);
-        for (int nRound = 0; nRound < 20; ++nRound) {
-            QList<int> expanded;
-            for (CPack* pPack : packs) {
-                pPack->m_bExpanded = int(random() % 2);
-                expanded.append(pPack->m_bExpanded);
+        // The plain check: a pack is open after the load exactly when it and every pack
+        // between it and the main pack were open when saved.
+        auto openWithAncestors = [&fx](const CPack* pPack) {
+            for (; pPack && pPack != fx.Main(); pPack = pPack->m_pParent) {
+                if (!pPack->m_bExpanded)
+                    return 0;
             }
+            return 1;
+        };
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            QList<int> expected;
+            for (CPack* pPack : packs)
+                pPack->m_bExpanded = int(random() % 2);
+            for (CPack* pPack : packs)
+                expected.append(openWithAncestors(pPack));
             CPPUNIT_ASSERT(fx.doc.SaveOpenItems());
             for (CPack* pPack : packs)
                 pPack->m_bExpanded = int(random() % 2);
@@ -265,16 +276,17 @@ public:
             QList<int> restored;
             for (CPack* pPack : packs)
                 restored.append(pPack->m_bExpanded);
-            CPPUNIT_ASSERT(expanded == restored);
+            CPPUNIT_ASSERT(expected == restored);
         }
-        // A pack whose UUID changed is closed together with its subprojects.
+        // A pack whose UUID changed is closed together with its subprojects, even those
+        // whose own UUID is still listed.
         for (CPack* pPack : packs)
             pPack->m_bExpanded = 1;
         fx.doc.SaveOpenItems();
         pUpper->m_strUUID = QStringLiteral("changed");
         fx.doc.LoadOpenItems();
         CPPUNIT_ASSERT_EQUAL(0, pUpper->m_bExpanded);
-        CPPUNIT_ASSERT_EQUAL(1, pLower->m_bExpanded); // its own UUID is still listed
+        CPPUNIT_ASSERT_EQUAL(0, pLower->m_bExpanded);
         CPPUNIT_ASSERT_EQUAL(1, pOther->m_bExpanded);
         // A view without open items (a resource view) keeps nothing.
         fx.Base()->m_typeControl = 6;

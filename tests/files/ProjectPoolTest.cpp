@@ -462,20 +462,29 @@ public:
 
     void testLoadXmlEntityReferences()
     {
-        // Entities the project file declares are not declared in the pool text: their
-        // references become the text they stand for, so the pool text parses again.
-        CXmlDocument document = CXmlDocument::Create();
-        InitDocumentXML(document);
-        CPPUNIT_ASSERT(document.LoadXml(u"<!DOCTYPE project [<!ENTITY co \"Acme &amp; Sons\">"
+        // A project file that declares entities is refused as a whole (at the line of the
+        // first declaration), so no pool of it is ever read.
+        CXmlDocument refused = CXmlDocument::Create();
+        InitDocumentXML(refused);
+        CPPUNIT_ASSERT(!refused.LoadXml(u"<!DOCTYPE project [\n<!ENTITY co \"Acme &amp; Sons\">"
                                         u"<!ENTITY nested \"&co; GmbH\">]>"
                                         u"<project><reference version=\"5\"><calendars/>"
                                         u"<customers max_id=\"2\" step=\"1\">"
                                         u"<customer id=\"1\" name=\"&nested;\">&co; and &nested;</customer>"
                                         u"</customers></reference></project>"));
+        CPPUNIT_ASSERT_EQUAL(2, refused.GetParseError().nLine);
+        CPPUNIT_ASSERT(refused.GetDocumentElement().IsNull());
+        // The predefined entities and character references stay text of the pool.
+        CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        CPPUNIT_ASSERT(document.LoadXml(u"<project><reference version=\"5\"><calendars/>"
+                                        u"<customers max_id=\"2\" step=\"1\">"
+                                        u"<customer id=\"1\" name=\"Acme &amp; Sons &#71;mbH\">Acme &amp; Sons and "
+                                        u"Acme &#x26; Sons GmbH</customer>"
+                                        u"</customers></reference></project>"));
         CResourceReference pool;
         pool.LoadXML(document.GetDocumentElement().SelectSingleNode(u"reference"));
         const QString strText = pool.m_pXmlDocument.GetXml();
-        CPPUNIT_ASSERT_MESSAGE(Std(strText), !strText.contains(u"&co;") && !strText.contains(u"&nested;"));
         CXmlDocument reread = CXmlDocument::Create();
         InitDocumentXML(reread);
         CPPUNIT_ASSERT_MESSAGE(Std(strText), reread.LoadXml(strText));

@@ -9,7 +9,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,7 @@ class CLockTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testContendingProcessesNeverHoldTogether);
     CPPUNIT_TEST(testReadFirstLine);
     CPPUNIT_TEST(testWriteDenied);
+    CPPUNIT_TEST(testPlantedInPlaceOfTheLockFile);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -191,6 +194,87 @@ public:
             CPPUNIT_ASSERT(IsFileWriteDenied(strPath));
         GrantFileAccess(strPath);
         CPPUNIT_ASSERT_EQUAL(0400, FileMode(strPath));
+    }
+
+    // What stands at the lock file's path decides: nothing or a stale file gives the lock;
+    // a link (to a file or to nothing), a folder or a FIFO is never followed or written and
+    // is reported as a lock that could not be made, with the system's reason; a lock held
+    // by another process is reported as held, with the holder's line still readable.
+    void testPlantedInPlaceOfTheLockFile()
+    {
+        const QString strFolder = TestFolder("planted");
+        const QString strVictim = strFolder + QStringLiteral("/victim.txt");
+        enum EPlant { Nothing, StaleFile, LinkToFile, DanglingLink, Folder, Fifo, Holder, MissingFolder };
+        static const struct {
+            const char* pszName;
+            EPlant plant;
+            bool bLocked;
+            bool bHeld;
+            int nFailure;
+        } cases[] = {
+            {"nothing", Nothing, true, false, 0},
+            {"stale file", StaleFile, true, false, 0},
+            {"link to a file", LinkToFile, false, false, ELOOP},
+            {"link to nothing", DanglingLink, false, false, ELOOP},
+            {"folder", Folder, false, false, EISDIR},
+            {"fifo", Fifo, false, false, EINVAL},
+            {"held by another process", Holder, false, true, 0},
+            {"folder missing", MissingFolder, false, false, ENOENT},
+        };
+        int nCase = 0;
+        for (const auto& c : cases) {
+            QString strLockPath = strFolder + QStringLiteral("/~$case%1.kpj").arg(nCase++);
+            {
+                QFile victim(strVictim);
+                CPPUNIT_ASSERT(victim.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                victim.write("Computer:victim  User:victim\n");
+            }
+            QFile::remove(strVictim + QStringLiteral(".new"));
+            std::unique_ptr<CChildProcess> pHolder;
+            switch (c.plant) {
+            case Nothing:
+                break;
+            case StaleFile: {
+                QFile stale(strLockPath);
+                CPPUNIT_ASSERT(stale.open(QIODevice::WriteOnly));
+                stale.write("Computer:gone  User:gone\n");
+                break;
+            }
+            case LinkToFile:
+                CPPUNIT_ASSERT(QFile::link(strVictim, strLockPath));
+                break;
+            case DanglingLink:
+                CPPUNIT_ASSERT(QFile::link(strVictim + QStringLiteral(".new"), strLockPath));
+                break;
+            case Folder:
+                CPPUNIT_ASSERT(QDir().mkpath(strLockPath));
+                break;
+            case Fifo:
+                CPPUNIT_ASSERT_EQUAL(0, mkfifo(QFile::encodeName(strLockPath).constData(), 0644));
+                break;
+            case Holder:
+                pHolder = std::make_unique<CChildProcess>(QStringList{QStringLiteral("lockfile"), strLockPath});
+                CPPUNIT_ASSERT_EQUAL(std::string("locked"), pHolder->ReadLine().toStdString());
+                break;
+            case MissingFolder:
+                strLockPath = strFolder + QStringLiteral("/missing/~$plan.kpj");
+                break;
+            }
+            CLock lock;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bLocked, lock.Lock(strLockPath, false, false));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bHeld, lock.IsHeldElsewhere());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nFailure, lock.GetLockFailure());
+            // The file a link points to is neither written nor made, nor shown as a holder.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string("Computer:victim  User:victim\n"),
+                                         FileContent(strVictim).toStdString());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !QFile::exists(strVictim + QStringLiteral(".new")));
+            if (c.plant == LinkToFile || c.plant == Fifo)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, ReadFirstLineOfFile(strLockPath).isEmpty());
+            if (c.bLocked)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, ReadFirstLineOfFile(strLockPath).contains(QStringLiteral("User:")));
+            if (c.bHeld)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !ReadFirstLineOfFile(strLockPath).isEmpty());
+        }
     }
 };
 

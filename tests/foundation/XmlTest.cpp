@@ -582,11 +582,12 @@ public:
         file.close();
         const QString strXml =
             QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file://") + strSecret + QStringLiteral("\">]><r>&x;</r>");
+        // The declaration alone refuses the document; nothing is fetched.
         CXmlDocument document = Prepared();
-        CPPUNIT_ASSERT(document.LoadXml(strXml));
-        CPPUNIT_ASSERT_EQUAL(std::string(), Std(document.GetDocumentElement().GetText()));
+        CPPUNIT_ASSERT(!document.LoadXml(strXml));
+        CPPUNIT_ASSERT_EQUAL(1, document.GetParseError().nLine);
+        CPPUNIT_ASSERT(document.GetParseError().strReason.contains(QStringLiteral("\"x\"")));
         CPPUNIT_ASSERT(!document.GetXml().contains(QStringLiteral("classified")));
-        CPPUNIT_ASSERT(document.GetXml().contains(QStringLiteral("<r>&x;</r>")));
     }
 };
 

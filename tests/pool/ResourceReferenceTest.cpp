@@ -325,7 +325,7 @@ public:
                               "<employee_role_group id=\"2147483000\" max_id=\"2147483647\" name=\"\">"
                               "<employee_role id=\"5\"/></employee_role_group></employee_roles></kalmoro_reference>");
         const std::pair<QString, const char*> files[] = {
-            {Fixture("external-entity.xml"), "no document type declaration"},
+            {Fixture("external-entity.xml"), "declares the entity \"secret\""},
             {Fixture("entity-bomb.xml"), "At line = "},
             {strDeep, "At line = 1"},
             {strHuge, "At line = 1"},

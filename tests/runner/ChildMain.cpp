@@ -24,13 +24,16 @@
 //                                 (taking DST's lock file) and hold      -> "saved 1|0"
 //   trace-at-exit LOG             trace everything into LOG and end at once, so that the
 //                                 static objects' destructors trace    -> "tracing"
-//   doc-save-loop SRC DST         read SRC, then save it as DST again and again under the
-//                                 names "Version A" and "Version B" until killed -> "saving"
+//   doc-save-stop SRC DST STEP    read SRC, then save it as DST under the name "Version A",
+//                                 stopping at the write's step STEP (0 opened, 1 half
+//                                 written, 2 written, 3 replaced) to be killed there
+//                                 -> "at STEP" | "unreadable" | "not stopped"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/files/MemMapFile.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Lock.h"
 #include "foundation/Logger.h"
 #include "foundation/RegistryKey.h"
@@ -62,6 +65,8 @@
 namespace
 {
 constexpr int g_nLifetimeSeconds = 30;
+// The write step at which doc-save-stop waits to be killed.
+int g_nStopStep = -1;
 
 void Say(const QString& strLine)
 {
@@ -262,17 +267,24 @@ int Run(const QStringList& args)
         Hold();
         return 0;
     }
-    if (strCommand == QLatin1String("doc-save-loop") && args.size() == 3) {
+    if (strCommand == QLatin1String("doc-save-stop") && args.size() == 4) {
         CKalmoroDoc doc;
         if (!ReadDocument(doc, args[1])) {
             Say(QStringLiteral("unreadable"));
             return 1;
         }
-        Say(QStringLiteral("saving"));
-        for (int n = 0;; ++n) {
-            doc.m_pBase->m_pMainPack->m_strName = n % 2 ? QStringLiteral("Version B") : QStringLiteral("Version A");
-            doc.OnSaveDocument(args[2]);
-        }
+        g_nStopStep = args[3].toInt();
+        SetFileWriteStepHook([](EFileWriteStep step) {
+            if (int(step) == g_nStopStep) {
+                Say(QStringLiteral("at %1").arg(g_nStopStep));
+                Hold();
+            }
+            return true;
+        });
+        doc.m_pBase->m_pMainPack->m_strName = QStringLiteral("Version A");
+        doc.OnSaveDocument(args[2]);
+        Say(QStringLiteral("not stopped"));
+        return 1;
     }
     Say(QStringLiteral("usage"));
     return 2;
