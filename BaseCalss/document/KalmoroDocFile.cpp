@@ -345,7 +345,6 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     if (bOpened) {
         CPack* pLoaded = m_pBase->m_pMainPack;
         pLoaded->m_timeUpdate = bServerReference ? 0 : FileModelTime(strPath);
-        pLoaded->m_timeRead = GetNowModelTime();
         pLoaded->EnsureUUIDs();
         if (pLoaded->m_config.Peek().CheckColumnWarning1() || pLoaded->m_config.Peek().CheckColumnWarning2())
             SendViewMessage(nMsgColumnWarning);
@@ -432,6 +431,7 @@ bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
         return false;
     }
     CPack* pMain = m_pBase->m_pMainPack;
+    pMain->m_timeRead = GetNowModelTime();
     m_mapProjectId.SetAt(pMain->m_nId, -1);
     m_loadBaselines.clear();
     SPrepareResults results;
