@@ -1,10 +1,16 @@
 #include "foundation/LockFiles.h"
 
+#include "foundation/ResourceStrings.h"
 #include "platform/FileLock.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
 constexpr qint64 g_nMaxLineBytes = 64 * 1024;
+constexpr unsigned nIdsLockLink = 61722;
+constexpr unsigned nIdsLockNotFile = 61723;
 }
 
 QString GetLockFilePath(const QString& strPath)
@@ -22,4 +28,16 @@ QString ReadFirstLineOfFile(const QString& strPath)
     while (line.endsWith('\r'))
         line.chop(1);
     return QString::fromUtf8(line);
+}
+
+QString FormatLockFailureText(unsigned nTextId, int nFailure, const QString& strLockPath, const QString& strPath)
+{
+    QString strReason;
+    if (nFailure == ELOOP)
+        strReason = LoadResourceString(nIdsLockLink);
+    else if (nFailure == EINVAL)
+        strReason = LoadResourceString(nIdsLockNotFile);
+    else
+        strReason = QString::fromLocal8Bit(std::strerror(nFailure));
+    return FormatResourceString(nTextId, strLockPath, strReason, strPath);
 }

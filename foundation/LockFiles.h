@@ -11,3 +11,9 @@ QString GetLockFilePath(const QString& strPath);
 // read. At most the first 64 KiB are looked at. A link is not followed (a link planted
 // as a lock file must not show another file's line), and only a plain file is read.
 QString ReadFirstLineOfFile(const QString& strPath);
+
+// The text nTextId of the resource module for a lock file that could not be made, with
+// three arguments: the lock file, the reason (from nFailure, the system's error number:
+// a link or something other than a file in its place, else the system's wording) and the
+// document file.
+QString FormatLockFailureText(unsigned nTextId, int nFailure, const QString& strLockPath, const QString& strPath);

@@ -361,13 +361,6 @@ public:
     // the server's becomes 0.
     bool OpenDocumentFile(const QString& strPath);
     void ResetToNewProject();
-    // Gives up what the last file or portfolio held: its locks, project maps and pending
-    // load baselines; the document becomes writable.
-    void ReleaseFileState();
-    // The text nTextId (lock file, reason, document file) for a lock file that could not
-    // be made; nFailure is the system's error number (CLock::GetLockFailure).
-    static QString FormatLockUnmadeText(unsigned nTextId, int nFailure, const QString& strLockPath,
-                                        const QString& strPath);
     // False with the message text when a notes text is longer than 2000 characters.
     bool CheckNotesLength(QString& strText);
     // The path of the file the document read or wrote, for the archive's file-path field

@@ -45,8 +45,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -64,8 +62,6 @@ constexpr unsigned nIdsNotesProject = 25794;
 constexpr unsigned nIdsOpenFailed = 61697;
 constexpr unsigned nIdsLockUnmade = 61720;
 constexpr unsigned nIdsLockUnmadeSave = 61721;
-constexpr unsigned nIdsLockLink = 61722;
-constexpr unsigned nIdsLockNotFile = 61723;
 constexpr int nKindNewDocument = 23292;
 constexpr int nKindOpenProject = 23293;
 constexpr int nKindOpenImport = 23295;
@@ -216,6 +212,18 @@ void MatchBaselineUUIDs(CPack* pMain)
     }
 }
 
+// Gives up what the last file or portfolio held: its locks, project maps and pending load
+// baselines; the document becomes writable.
+void ReleaseFileState(CKalmoroDoc& doc)
+{
+    doc.m_mapProjectId.RemoveAll();
+    doc.m_mapProjectFile.RemoveAll();
+    doc.m_mapProjectLock.RemoveAllDelete();
+    doc.m_loadBaselines.clear();
+    doc.m_pLock->CLock::Unlock();
+    doc.m_bReadOnly = 0;
+}
+
 } // namespace
 
 // --- new document ----------------------------------------------------------------------
@@ -228,7 +236,7 @@ bool CKalmoroDoc::OnNewDocument()
     if (!BeginCommand(nKindNewDocument))
         return false;
     // New work is writable and holds no file: what the last document held goes.
-    ReleaseFileState();
+    ReleaseFileState(*this);
     ResetToNewProject();
     m_pBase->m_pPack = m_pBase->m_pMainPack;
     if (g_reference.GetFirstCalendarId() == -1) {
@@ -270,29 +278,6 @@ void CKalmoroDoc::ResetToNewProject()
     m_pBase->m_pLineControl->m_time = pMain->m_timeStatus;
 }
 
-void CKalmoroDoc::ReleaseFileState()
-{
-    m_mapProjectId.RemoveAll();
-    m_mapProjectFile.RemoveAll();
-    m_mapProjectLock.RemoveAllDelete();
-    m_loadBaselines.clear();
-    m_pLock->CLock::Unlock();
-    m_bReadOnly = 0;
-}
-
-QString CKalmoroDoc::FormatLockUnmadeText(unsigned nTextId, int nFailure, const QString& strLockPath,
-                                          const QString& strPath)
-{
-    QString strReason;
-    if (nFailure == ELOOP)
-        strReason = LoadResourceString(nIdsLockLink);
-    else if (nFailure == EINVAL)
-        strReason = LoadResourceString(nIdsLockNotFile);
-    else
-        strReason = QString::fromLocal8Bit(std::strerror(nFailure));
-    return FormatResourceString(nTextId, strLockPath, strReason, strPath);
-}
-
 // --- open --------------------------------------------------------------------------------
 
 bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
@@ -325,7 +310,7 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     const bool bServerReference = g_reference.IsDB() && !g_strWebUrl.isEmpty() && strPath.startsWith(g_strWebUrl);
     if (!bServerReference) {
         // The document object is reused for the next file: what the last one held goes.
-        ReleaseFileState();
+        ReleaseFileState(*this);
         if (!QFileInfo::exists(strPath)) {
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
         } else {
@@ -412,7 +397,7 @@ bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
     if (!m_pLock->Lock(strLockPath, false, true) && !m_pLock->IsHeldElsewhere()) {
         // Nobody holds the file, but no lock can be made for it: open it read-only.
         ReportMessage(nIdsLockUnmade, MB_ICONWARNING,
-                      FormatLockUnmadeText(nIdsLockUnmade, m_pLock->GetLockFailure(), strLockPath, strPath));
+                      FormatLockFailureText(nIdsLockUnmade, m_pLock->GetLockFailure(), strLockPath, strPath));
         m_bReadOnly = 1;
         SendViewMessage(CDocumentView::nMsgReloadCtrl);
     } else if (!m_pLock->IsLocked()) {
@@ -521,7 +506,7 @@ bool CKalmoroDoc::OnSaveDocument(const QString& strPath)
                               FormatResourceString(nIdsLocked, strPath, strOwner, QString()));
             } else {
                 ReportMessage(nIdsLockUnmadeSave, MB_ICONWARNING,
-                              FormatLockUnmadeText(nIdsLockUnmadeSave, nFailure, strNewLock, strPath));
+                              FormatLockFailureText(nIdsLockUnmadeSave, nFailure, strNewLock, strPath));
             }
             return false;
         }

@@ -159,7 +159,7 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
                 strText += FormatResourceString(nIdsLocked, strFile, ReadFirstLineOfFile(strLockPath),
                                                 QStringLiteral("\n"));
             else
-                strText += FormatLockUnmadeText(nIdsLockUnmade, pPair->value->GetLockFailure(), strLockPath,
+                strText += FormatLockFailureText(nIdsLockUnmade, pPair->value->GetLockFailure(), strLockPath,
                                                 strFile) +
                            u'\n';
         }
