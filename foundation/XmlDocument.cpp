@@ -16,6 +16,7 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <mutex>
 
@@ -490,13 +491,26 @@ void ThrowXmlDomError(uint32_t nCode, const QString& strDescription)
 namespace
 {
 // A reader (ours is libxml2 without its "huge" option) refuses a text or attribute value
-// longer than this many bytes, so a document holding one is never written.
+// longer than this many bytes as written, so a document holding one is never written. The
+// written length counts each character that may be written as a reference at its longest
+// ("&quot;"; "&#10;" for line ends and tabs in attributes).
 QByteArray CheckedContentLength(QByteArray bytes)
 {
-    if (bytes.size() > XML_MAX_TEXT_LENGTH)
-        ThrowXmlDomError(Com::E_FAIL, FormatText(u"A text of %d bytes is longer than the %d bytes an XML file may hold "
-                                                 u"in one value; the file would not be read again",
-                                                 qint64(bytes.size()), qint64(XML_MAX_TEXT_LENGTH)));
+    qint64 nWritten = bytes.size();
+    if (nWritten * 6 > XML_MAX_TEXT_LENGTH) {
+        for (const char ch : std::as_const(bytes)) {
+            if (ch == '&' || ch == '\r' || ch == '\n' || ch == '\t')
+                nWritten += 4;
+            else if (ch == '<' || ch == '>')
+                nWritten += 3;
+            else if (ch == '"' || ch == '\'')
+                nWritten += 5;
+        }
+    }
+    if (nWritten > XML_MAX_TEXT_LENGTH)
+        ThrowXmlDomError(Com::E_FAIL, FormatText(u"A text of %d bytes as written is longer than the %d bytes an XML file "
+                                                 u"may hold in one value; the file would not be read again",
+                                                 nWritten, qint64(XML_MAX_TEXT_LENGTH)));
     return bytes;
 }
 } // namespace

@@ -260,17 +260,19 @@ public:
         const QByteArray bytesVictim = CDocumentFileFixture::FileBytes(strVictim);
         CPPUNIT_ASSERT(QFile::link(strVictim, GetLockFilePath(strPath)));
 
-        CDocumentFileFixture other;
-        CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
-        CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
-        CPPUNIT_ASSERT(!other.Doc().m_pLock->IsLocked());
-        CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(other.Main()->GetTaskCount()));
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.doc.boxes.m_requests.size());
-        const SMessageBoxRequest& request = other.doc.boxes.m_requests.first();
-        CPPUNIT_ASSERT_EQUAL(61720, request.nMessageId);
-        CPPUNIT_ASSERT_MESSAGE(S(request.strText), request.strText.contains(QStringLiteral("a link stands")));
-        CPPUNIT_ASSERT_MESSAGE(S(request.strText), !request.strText.contains(QStringLiteral("someone")));
-        CPPUNIT_ASSERT(bytesVictim == CDocumentFileFixture::FileBytes(strVictim));
+        {
+            CDocumentFileFixture other;
+            CPPUNIT_ASSERT(other.Doc().OnOpenDocument(strPath));
+            CPPUNIT_ASSERT_EQUAL(1, other.Doc().m_bReadOnly);
+            CPPUNIT_ASSERT(!other.Doc().m_pLock->IsLocked());
+            CPPUNIT_ASSERT_EQUAL(qint64(3), qint64(other.Main()->GetTaskCount()));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), other.doc.boxes.m_requests.size());
+            const SMessageBoxRequest& request = other.doc.boxes.m_requests.first();
+            CPPUNIT_ASSERT_EQUAL(61720, request.nMessageId);
+            CPPUNIT_ASSERT_MESSAGE(S(request.strText), request.strText.contains(QStringLiteral("a link stands")));
+            CPPUNIT_ASSERT_MESSAGE(S(request.strText), !request.strText.contains(QStringLiteral("someone")));
+            CPPUNIT_ASSERT(bytesVictim == CDocumentFileFixture::FileBytes(strVictim));
+        }
 
         // Saving onto a file whose lock path is a folder: refused, the own lock kept.
         const QString strOwn = fx.Path("own.kpj");

@@ -134,14 +134,14 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         const QString strText = fx.boxes.m_requests.first().strText;
         CPPUNIT_ASSERT_MESSAGE(S(strText.left(300)), strText.startsWith(QStringLiteral("Save Error:")));
-        CPPUNIT_ASSERT_MESSAGE(S(strText.left(300)), strText.contains(QStringLiteral("12000000 bytes")));
+        CPPUNIT_ASSERT_MESSAGE(S(strText.left(300)), strText.contains(QStringLiteral("12000000 bytes as written")));
         CPPUNIT_ASSERT(old.open(QIODevice::ReadOnly));
         CPPUNIT_ASSERT(bytesOld == old.readAll());
     }
 
-    // Names of lengths around the reader's limit, in one-byte and multi-byte characters and
-    // with characters that are written escaped: whatever the save writes opens again with
-    // the same name; what it refuses is longer than the limit.
+    // Names of lengths around the reader's limit as written, in one-byte and multi-byte
+    // characters and in characters written as references: whatever the save writes opens
+    // again with the same name; what it refuses is longer than the limit as written.
     void testValueLengthsAroundTheLimit()
     {
         CXmlEncodingScope encoding;
@@ -152,7 +152,7 @@ public:
             const char* pszName;
             const char16_t* pszUnit;
             qsizetype nBytesPerUnit;
-        } units[] = {{"ascii", u"a", 1}, {"escaped", u"&", 1}, {"euro", u"\u20ac", 3}};
+        } units[] = {{"ascii", u"a", 1}, {"written as &amp;", u"&", 5}, {"euro", u"\u20ac", 3}};
         const qsizetype arrOffsets[] = {0, 1, 2};
         for (const auto& unit : units) {
             for (const qsizetype nOffset : arrOffsets) {

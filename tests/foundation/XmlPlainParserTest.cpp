@@ -414,7 +414,7 @@ public:
             {"<p:a xmlns:p=\"urn:x\" p:n=\"1\"/>", false},
             {"<a><!-- note --><b/></a>", false},
             {"<a><?pi data?></a>", false},
-            {"<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>", false},
+            {"<!DOCTYPE a><a>x</a>", false},
             {"<a><![CDATA[x]]]]><![CDATA[>y]]></a>", false},
             {"<a><![CDATA[x]]> <![CDATA[y]]></a>", true},
             {"<a xml:lang=\"en\"/>", false},
