@@ -28,7 +28,7 @@ public:
     // integration server, which keeps the portfolios itself.
     static bool DarfKppSchreiben(bool bPoolFromServer) { return !bPoolFromServer; }
     // The folder relative lines are taken below: the pool file's folder; empty for a pool
-    // of the integration server and for a missing or overlong pool file name.
+    // of the integration server and for a missing pool file name.
     static QString GetBaseFolder();
     // The line as a path: absolute lines unchanged, relative ones below the base folder
     // (with "." and ".." resolved); unchanged without a base folder.
