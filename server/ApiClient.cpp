@@ -22,8 +22,9 @@ CApiClient g_apiClient;
 
 namespace
 {
-// Runs a request body; any failure is reported and gives the failure value. Errors of the
-// XML layer are reported with the system text of their code.
+// Runs a request body; any failure is reported and gives the failure value: nothing is
+// thrown past an operation. Errors of the XML layer are reported with the system text of
+// their code.
 template <typename T, typename Body> T Guarded(T failure, Body&& body, bool bShow = true)
 {
     try {
@@ -32,6 +33,8 @@ template <typename T, typename Body> T Guarded(T failure, Body&& body, bool bSho
         DBReportError(error.GetCodeMeaning(), bShow);
     } catch (const std::exception& error) {
         DBReportException(error, bShow);
+    } catch (...) {
+        DBReportUnknownException(bShow);
     }
     return failure;
 }
@@ -464,7 +467,7 @@ bool CApiClient::SetProjects(int nClientId, const QString& strNotes, const QStri
             if (const std::optional<int> nProjectId = JsonIntegerMember(error, "projectId"))
                 strText += QStringLiteral("Projekt %1: ").arg(*nProjectId);
             if (error.has_field("message") && error.at("message").is_string())
-                strText += Utf8ToText(error.at("message").as_string());
+                strText += Utf8ToMessageText(error.at("message").as_string());
             strText += QLatin1Char('\n');
         });
         DBReportError(strText, true);

@@ -25,6 +25,8 @@ template <typename Body> bool GuardedCall(Body&& body)
         DBReportError(error.GetCodeMeaning(), true);
     } catch (const std::exception& error) {
         DBReportException(error, true);
+    } catch (...) {
+        DBReportUnknownException(true);
     }
     return false;
 }

@@ -59,6 +59,9 @@ bool CApiClient::LockProjects(int nClientId, QString& strProjectIds, QString* pL
                     conflicts.push_back(nId);
                 }
             }
+        } catch (...) {
+            DBReportUnknownException(true);
+            return false;
         }
     }
     if (!bLocked) {
@@ -96,6 +99,8 @@ bool CApiClient::UnlockProjects(int nClientId, const QString& strProjectIds)
         DBReportError(error.GetCodeMeaning(), true);
     } catch (const std::exception& error) {
         DBReportException(error, true);
+    } catch (...) {
+        DBReportUnknownException(true);
     }
     return false;
 }
@@ -109,9 +114,8 @@ bool CApiClient::ParseLockConflict(const std::string& strError, std::vector<int>
     const size_t nPos = strError.find(kPrefix);
     if (nPos == std::string::npos)
         return false;
-    std::error_code errorCode;
-    const value body = value::parse(strError.substr(nPos + kPrefix.size()), errorCode);
-    if (errorCode || !body.is_object() || !body.has_field("details") || !body.at("details").is_array())
+    const value body = ParseMessageJson(strError.substr(nPos + kPrefix.size()));
+    if (!body.is_object() || !body.has_field("details") || !body.at("details").is_array())
         return false;
     for (const value& element : body.at("details").as_array()) {
         const std::optional<int> nProjectId = JsonIntegerMember(element, "projectId");
@@ -120,7 +124,7 @@ bool CApiClient::ParseLockConflict(const std::string& strError, std::vector<int>
         const int nId = *nProjectId;
         arrConflicts.push_back(nId);
         if (element.has_field("message") && element.at("message").is_string())
-            mapMessages[nId] = Utf8ToText(element.at("message").as_string());
+            mapMessages[nId] = Utf8ToMessageText(element.at("message").as_string());
     }
     return !arrConflicts.empty();
 }
@@ -142,7 +146,7 @@ QString CApiClient::DescribeLockConflict(int nClientId, const std::vector<int>& 
             bListRead = true;
             try {
                 projects = g_restClient.GetProjects(nClientId, "ProjectRead");
-            } catch (const std::exception&) {
+            } catch (...) {
                 // Without the list the line names the project by its id.
             }
         }

@@ -46,7 +46,19 @@ void DBReportException(const std::exception& error, bool bShow)
         DBReportError(ErrorOwnText(error), bShow);
         return;
     }
-    DBReportError(DBHttpErrorText(error, g_strRestErrorProject, g_nRestErrorProjectTextId), bShow);
+    QString strText;
+    try {
+        strText = DBHttpErrorText(error, g_strRestErrorProject, g_nRestErrorProjectTextId);
+    } catch (...) {
+        // The report of a failure never becomes a failure of its own.
+        strText = ErrorOwnText(error);
+    }
+    DBReportError(strText, bShow);
+}
+
+void DBReportUnknownException(bool bShow)
+{
+    DBReportError(QStringLiteral("Unbekannter Fehler"), bShow);
 }
 
 QString DBHttpErrorText(const std::exception& error, const QString& strProject, int nFormatId)
@@ -66,18 +78,17 @@ QString DBHttpErrorText(const std::exception& error, const QString& strProject, 
 
 QString DBErrorBodyMessage(const std::string& strBody)
 {
-    std::error_code errorCode;
-    const web::json::value body = web::json::value::parse(strBody, errorCode);
-    if (errorCode || !body.is_object() || !body.has_field("details"))
+    const web::json::value body = ParseMessageJson(strBody);
+    if (!body.is_object() || !body.has_field("details"))
         return QString();
     const web::json::value& details = body.at("details");
     QString strResult;
     if (details.is_string()) {
-        strResult = Utf8ToText(details.as_string());
+        strResult = Utf8ToMessageText(details.as_string());
     } else if (details.is_array()) {
         for (const web::json::value& element : details.as_array()) {
             if (element.is_object() && element.has_field("message") && element.at("message").is_string())
-                strResult += Utf8ToText(element.at("message").as_string()) + QLatin1Char('\n');
+                strResult += Utf8ToMessageText(element.at("message").as_string()) + QLatin1Char('\n');
         }
     }
     strResult = strResult.trimmed();

@@ -22,12 +22,16 @@ extern int g_nRestErrorProjectTextId;
 extern bool g_bSuppressRestErrorBox;
 
 void DBReportError(const QString& strText, bool bShow);
+// Never throws: a text that cannot be built from the error falls back to its own text.
 void DBReportException(const std::exception& error, bool bShow);
+// An exception outside the standard family ("Unbekannter Fehler").
+void DBReportUnknownException(bool bShow);
 // The readable text of an error: for a CRestHttpError the message of its body (else string
 // 26696 with the status), after the project line when a project text is given; for any
 // other error its own text.
 QString DBHttpErrorText(const std::exception& error, const QString& strProject, int nFormatId);
 // The message of an error body: "details" as a text, or the "message" texts of a "details"
 // array each followed by a line feed; trimmed; empty for anything else and for a text
-// holding "__set_state".
+// holding "__set_state". Decoded leniently (ParseMessageJson, Utf8ToMessageText): broken
+// text shows as U+FFFD; never throws.
 QString DBErrorBodyMessage(const std::string& strBody);

@@ -1,6 +1,7 @@
 #include "server/RestText.h"
 
 #include <cpprest/http_msg.h>
+#include <cpprest/json.h>
 
 #include <QByteArrayView>
 
@@ -28,6 +29,108 @@ QString Utf8BytesToText(const std::vector<unsigned char>& bytes)
 std::string TextToUtf8(const QString& strText)
 {
     return strText.toStdString();
+}
+
+QString Utf8ToMessageText(const std::string& strUtf8)
+{
+    return QString::fromUtf8(strUtf8.data(), static_cast<qsizetype>(strUtf8.size()));
+}
+
+namespace
+{
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// The code unit of an escape (backslash, "u", four hex digits) starting at nPos, or -1.
+int EscapedUnit(const std::string& strText, size_t nPos)
+{
+    if (nPos + 6 > strText.size() || strText[nPos] != '\\' || strText[nPos + 1] != 'u')
+        return -1;
+    int nUnit = 0;
+    for (size_t i = nPos + 2; i < nPos + 6; ++i) {
+        const int nDigit = HexDigit(strText[i]);
+        if (nDigit < 0)
+            return -1;
+        nUnit = nUnit * 16 + nDigit;
+    }
+    return nUnit;
+}
+
+bool IsHighSurrogate(int nUnit)
+{
+    return nUnit >= 0xD800 && nUnit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(int nUnit)
+{
+    return nUnit >= 0xDC00 && nUnit <= 0xDFFF;
+}
+} // namespace
+
+std::string RepairSurrogateEscapes(const std::string& strText)
+{
+    std::string strResult;
+    strResult.reserve(strText.size());
+    bool bInString = false;
+    size_t i = 0;
+    while (i < strText.size()) {
+        const char ch = strText[i];
+        if (!bInString) {
+            bInString = ch == '"';
+            strResult += ch;
+            ++i;
+            continue;
+        }
+        if (ch == '"') {
+            bInString = false;
+            strResult += ch;
+            ++i;
+            continue;
+        }
+        if (ch != '\\' || i + 1 >= strText.size()) {
+            strResult += ch;
+            ++i;
+            continue;
+        }
+        const int nUnit = EscapedUnit(strText, i);
+        if (nUnit < 0) {
+            // Another escape: copied with the character it escapes.
+            strResult.append(strText, i, 2);
+            i += 2;
+            continue;
+        }
+        if (IsHighSurrogate(nUnit) && IsLowSurrogate(EscapedUnit(strText, i + 6))) {
+            strResult.append(strText, i, 12);
+            i += 12;
+            continue;
+        }
+        if (IsHighSurrogate(nUnit) || IsLowSurrogate(nUnit))
+            strResult += "\\ufffd";
+        else
+            strResult.append(strText, i, 6);
+        i += 6;
+    }
+    return strResult;
+}
+
+web::json::value ParseMessageJson(const std::string& strText)
+{
+    try {
+        std::error_code errorCode;
+        web::json::value value = web::json::value::parse(RepairSurrogateEscapes(strText), errorCode);
+        return errorCode ? web::json::value::null() : value;
+    } catch (...) {
+        // The parser's own conversions may still throw on what the repair did not foresee.
+        return web::json::value::null();
+    }
 }
 
 std::string WideToUtf8(const char16_t* pszText)

@@ -1,5 +1,6 @@
 #include "server/RestV2Client.h"
 
+#include "server/RestExchange.h"
 #include "server/RestHttpError.h"
 #include "server/RestText.h"
 
@@ -55,10 +56,12 @@ bool IsAccepted(uint16_t nStatus, std::initializer_list<uint16_t> acceptedCodes,
     throw std::runtime_error("HTTP-Fehler: " + std::to_string(nStatus) + " Body: " + ResponseBodyBytes(response));
 }
 
-http_client_config LongTimeoutConfig()
+http_client_config ClientConfig(const CRestLimits& limits)
 {
     http_client_config config;
-    config.set_timeout(std::chrono::seconds(3600));
+    config.set_timeout(limits.LibraryTimeout());
+    // A redirect would carry the bearer token to whatever host and port it names.
+    config.set_max_redirects(0);
     return config;
 }
 } // namespace
@@ -74,8 +77,10 @@ void CRestV2Client::Init(const QString& baseUrl, const QString& token)
     const web::uri address(TextToUtf8(baseUrl));
     if (address.host().empty())
         throw std::invalid_argument("URI must contain a hostname.");
-    http_client client(address, LongTimeoutConfig());
+    const CRestLimits limits = CRestLimits::FromSettings();
+    http_client client(address, ClientConfig(limits));
     m_client = std::move(client);
+    m_limits = limits;
     {
         std::lock_guard<std::mutex> lock(m_tokenMutex);
         m_token = token;
@@ -92,15 +97,30 @@ void CRestV2Client::Login(const QString& strUserName, const QString& strPassword
     request.set_request_uri(web::uri("api/v1/login"));
     SetJsonBody(request, body);
     SetAcceptLanguage(request);
-    http_response response = m_client.request(request).get();
+    http_response response = ExchangeWithinLimits(m_client, request, m_limits);
     if (response.status_code() != web::http::status_codes::OK)
         throw std::runtime_error("HTTP-Fehler: " + std::to_string(response.status_code()));
-    const web::json::value answer = response.extract_json().get();
+    const web::json::value answer = ExtractJsonWithinLimits(response, m_limits);
     if (!answer.is_object() || !answer.has_field("token"))
         throw std::runtime_error("JWT-Token fehlt im Response");
     const std::string strToken = answer.at("token").as_string();
+    if (!IsValidToken(strToken))
+        throw std::runtime_error("Ung\xC3\xBCltiger JWT-Token im Response");
     std::lock_guard<std::mutex> lock(m_tokenMutex);
     m_token = Utf8ToText(strToken);
+}
+
+bool CRestV2Client::IsValidToken(const std::string& strToken)
+{
+    if (strToken.empty())
+        return false;
+    for (const char ch : strToken) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    // Strictly decoded, so that the header carries exactly the bytes the server sent.
+    return !Utf8ToText(strToken).isEmpty();
 }
 
 void CRestV2Client::SetAcceptLanguage(http_request& request) const
@@ -112,10 +132,14 @@ void CRestV2Client::SetAcceptLanguage(http_request& request) const
 void CRestV2Client::SetBearer(http_request& request)
 {
     std::lock_guard<std::mutex> lock(m_tokenMutex);
-    if (!m_token.isEmpty())
-        request.headers()["Authorization"] = "Bearer " + TextToUtf8(m_token);
-    else
+    if (m_token.isEmpty()) {
         request.headers().remove("Authorization");
+        return;
+    }
+    const std::string strToken = TextToUtf8(m_token);
+    if (!IsValidToken(strToken))
+        throw std::runtime_error("Ung\xC3\xBCltiger JWT-Token");
+    request.headers()["Authorization"] = "Bearer " + strToken;
 }
 
 http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
@@ -125,7 +149,7 @@ http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
     http_request request = builder();
     SetAcceptLanguage(request);
     SetBearer(request);
-    http_response response = m_client.request(request).get();
+    http_response response = ExchangeWithinLimits(m_client, request, m_limits);
     if (response.status_code() != web::http::status_codes::Unauthorized || !m_reloginHandler)
         return response;
     if (!m_reloginHandler())
@@ -135,7 +159,7 @@ http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
     http_request resend = builder();
     SetAcceptLanguage(resend);
     SetBearer(resend);
-    return m_client.request(resend).get();
+    return ExchangeWithinLimits(m_client, resend, m_limits);
 }
 
 std::string CRestV2Client::MakeBoundary()
@@ -196,7 +220,7 @@ web::json::value CRestV2Client::SendForJson(const web::http::method& method, con
     });
     if (!IsAccepted(response.status_code(), acceptedCodes, arrExtraCodes))
         ThrowHttpError(pszOperation, response);
-    return response.extract_json().get();
+    return ExtractJsonWithinLimits(response, m_limits);
 }
 
 web::json::value CRestV2Client::GetJson(const QString& strPath, const QueryPairs& query,
@@ -235,7 +259,7 @@ web::json::value CRestV2Client::UploadMultipart(const QString& strPath, const st
     });
     if (!IsAccepted(response.status_code(), {200, 201, 207}, {}))
         ThrowHttpError("Upload", response);
-    return response.extract_json().get();
+    return ExtractJsonWithinLimits(response, m_limits);
 }
 
 web::json::value CRestV2Client::UploadXml(const QString& strPath, const QString& strXml, const FormFields& fields)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/RestLimits.h"
+
 #include <cpprest/http_client.h>
 #include <cpprest/json.h>
 
@@ -21,13 +23,16 @@ class CXmlNode;
 // bearer token and the language header, sends it through cpprestsdk, waits for the answer
 // and hands back JSON, text or bytes, or throws: CRestHttpError for a status its verb does
 // not accept, std::runtime_error for the login and the text and byte downloads, the
-// library's own exceptions for transport, address and JSON failures (all derive from
-// std::exception). Nothing is caught here.
+// library's own exceptions for transport, time-out, address and JSON failures,
+// CRestRedirectError for a redirect and CRestAnswerTooLarge for an answer beyond the cap
+// (all derive from std::exception). Nothing is caught here.
 //
 // One program-wide instance, g_restClient; the session layer makes short-lived ones to try
-// a login. Every verb blocks the calling thread until the answer is read whole. An answer
-// 401 makes the client call the re-login handler once and, when it succeeds, send a freshly
-// built copy of the request once more with the new token.
+// a login. Every verb blocks the calling thread until the answer is read whole, within the
+// limits of m_limits (see ExchangeWithinLimits): no redirect is followed, so the token only
+// ever goes to the configured server. An answer 401 makes the client call the re-login
+// handler once and, when it succeeds, send a freshly built copy of the request once more
+// with the new token.
 class CRestV2Client
 {
 public:
@@ -37,14 +42,21 @@ public:
 
     CRestV2Client();
 
-    // Parses baseUrl (http or https with a host) and binds a new HTTP client with a time-out
-    // of 3600 s; std::invalid_argument "baseUrl is empty" for an empty or blank address.
-    // Nothing changes when it throws.
+    // Parses baseUrl (http or https with a host), takes the limits from the settings key
+    // and binds a new HTTP client that follows no redirect; std::invalid_argument "baseUrl
+    // is empty" for an empty or blank address. Nothing changes when it throws.
     void Init(const QString& baseUrl, const QString& token);
-    // POSTs {"username","password"} to "api/v1/login" and keeps the answer's "token".
+    // POSTs {"username","password"} to "api/v1/login" and keeps the answer's "token". A
+    // token that is not a non-empty text without control characters is an invalid login
+    // answer (it would end the Authorization header early): std::runtime_error, and the
+    // token held so far stays.
     void Login(const QString& strUserName, const QString& strPassword);
+    // Whether a text can be sent as the bearer token: not empty, no control characters.
+    static bool IsValidToken(const std::string& strToken);
 
     void SetAcceptLanguage(web::http::http_request& request) const;
+    // A held token that could not be sent whole (control characters) throws
+    // std::runtime_error instead.
     void SetBearer(web::http::http_request& request);
     // Sends a request built by the builder (language and bearer added here), with one
     // resend of a freshly built request after a successful re-login on 401.
@@ -147,6 +159,8 @@ public:
     std::function<bool()> m_reloginHandler;
     std::mutex m_tokenMutex;
     bool m_bInitialized = false;
+    // Time-outs and the answer cap of every exchange; set by Init from the settings key.
+    CRestLimits m_limits;
 
 private:
     web::json::value SendForJson(const web::http::method& method, const QString& strPath, const QueryPairs& query,

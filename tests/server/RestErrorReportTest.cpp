@@ -76,6 +76,12 @@ public:
             {"white space trimmed", "{\"details\":\"  text \\n\"}", u"text"},
             {"empty", "", u""},
             {"not an object", "[1,2]", u""},
+            {"lone surrogate shown as U+FFFD", "{\"details\":\"bad \\ud800 x\"}", u"bad \uFFFD x"},
+            {"surrogate before a letter", "{\"details\":[{\"message\":\"\\udc00\\u0041\"}]}", u"\uFFFDA"},
+            {"invalid bytes shown as U+FFFD",
+             "{\"details\":\"ab\x80"
+             "cd\"}",
+             u"ab\uFFFDcd"},
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(QString::fromUtf16(c.pszExpected)),

@@ -43,9 +43,10 @@ public:
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
             m_process.waitForReadyRead(100);
         const QStringList words = QString::fromUtf8(m_process.readLine()).trimmed().split(QLatin1Char(' '));
-        if (words.size() == 4) {
+        if (words.size() == 6) {
             m_nPort = words[1].toInt();
             m_nFaultPort = words[3].toInt();
+            m_nFullPort = words[5].toInt();
         }
     }
 
@@ -65,6 +66,8 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1/%2/").arg(m_nFaultPort).arg(QLatin1String(pszMode));
     }
+    // An address whose connection attempts stay unanswered (a full listen queue).
+    QString FullUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_nFullPort); }
     const QString& Password() const { return m_strPassword; }
     const QString& Password2() const { return m_strPassword2; }
 
@@ -85,6 +88,20 @@ public:
     void ClearLog() { Control(web::http::methods::DEL, "/_standin/log"); }
     // Sets a switch: "expire=1", "limit=N", "next_status=N", "fault=K".
     void Switch(const std::string& strQuery) { Control(web::http::methods::POST, "/_standin/switch?" + strQuery); }
+
+    // The next request to the interface (the login included) is answered nStatus with
+    // exactly these bytes as JSON.
+    void NextAnswer(int nStatus, const std::string& strBody)
+    {
+        web::http::client::http_client client(web::uri(TextToUtf8(BaseUrl())));
+        web::http::http_request request(web::http::methods::POST);
+        request.set_request_uri("/_standin/next_answer?status=" + std::to_string(nStatus));
+        std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
+        const auto nLength = bytes.size();
+        request.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength,
+                         "application/octet-stream");
+        client.request(request).get();
+    }
 
     static std::string Body(const web::json::value& entry)
     {
@@ -110,4 +127,5 @@ private:
     QString m_strPassword2;
     int m_nPort = 0;
     int m_nFaultPort = 0;
+    int m_nFullPort = 0;
 };

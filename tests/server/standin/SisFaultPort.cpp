@@ -5,14 +5,35 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <istream>
 #include <string>
 
 using boost::asio::ip::tcp;
 
-CSisFaultPort::CSisFaultPort() : m_acceptor(m_context)
+namespace
 {
+constexpr auto kDripPause = std::chrono::milliseconds(100);
+
+bool StartsWith(const std::string& strHead, size_t nPos, const char* pszPrefix)
+{
+    return strHead.compare(nPos, std::char_traits<char>::length(pszPrefix), pszPrefix) == 0;
 }
+
+std::string Chunk(const std::string& strData)
+{
+    char szSize[32];
+    std::snprintf(szSize, sizeof szSize, "%zx\r\n", strData.size());
+    return szSize + strData + "\r\n";
+}
+} // namespace
+
+CSisFaultPort::CSisFaultPort() : m_acceptor(m_context), m_fullAcceptor(m_context), m_filler(m_context) {}
 
 CSisFaultPort::~CSisFaultPort()
 {
@@ -27,6 +48,12 @@ int CSisFaultPort::Open()
     m_acceptor.listen();
     const int nPort = m_acceptor.local_endpoint().port();
     m_thread = std::thread([this]() { Serve(); });
+    // A queue of one place, taken by a connection of our own that is never accepted.
+    m_fullAcceptor.open(endpoint.protocol());
+    m_fullAcceptor.bind(endpoint);
+    m_fullAcceptor.listen(0);
+    m_nFullPort = m_fullAcceptor.local_endpoint().port();
+    m_filler.connect(m_fullAcceptor.local_endpoint());
     return nPort;
 }
 
@@ -42,23 +69,93 @@ void CSisFaultPort::Close()
     m_thread.join();
     waker.close(error);
     m_acceptor.close(error);
+    m_filler.close(error);
+    m_fullAcceptor.close(error);
+    std::lock_guard<std::mutex> lock(m_connectionsMutex);
+    for (std::thread& connection : m_connections)
+        connection.join();
+    m_connections.clear();
 }
 
 void CSisFaultPort::Serve()
 {
     while (!m_bStop) {
-        tcp::socket socket(m_context);
+        auto pSocket = std::make_shared<tcp::socket>(m_context);
         boost::system::error_code error;
-        m_acceptor.accept(socket, error);
+        m_acceptor.accept(*pSocket, error);
         if (error || m_bStop)
             return;
-        try {
-            Answer(socket);
-        } catch (const std::exception&) {
-            // A client that went away first ends only its own exchange.
+        std::lock_guard<std::mutex> lock(m_connectionsMutex);
+        m_connections.emplace_back([this, pSocket]() {
+            try {
+                Answer(*pSocket);
+            } catch (const std::exception&) {
+                // A client that went away first ends only its own exchange.
+            }
+            boost::system::error_code closeError;
+            pSocket->shutdown(tcp::socket::shutdown_both, closeError);
+            pSocket->close(closeError);
+        });
+    }
+}
+
+void CSisFaultPort::Hold(tcp::socket& socket)
+{
+    // Until the client closes (readable with nothing to read), the port closes or the time is up.
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(kHoldSeconds);
+    while (!m_bStop && std::chrono::steady_clock::now() < tEnd) {
+        pollfd descriptor{socket.native_handle(), POLLIN, 0};
+        if (poll(&descriptor, 1, 100) > 0) {
+            char byte = 0;
+            boost::system::error_code error;
+            if (socket.read_some(boost::asio::buffer(&byte, 1), error) == 0 || error)
+                return;
         }
-        socket.shutdown(tcp::socket::shutdown_both, error);
-        socket.close(error);
+    }
+}
+
+bool CSisFaultPort::Send(tcp::socket& socket, const std::string& strBytes)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(kHoldSeconds);
+    size_t nSent = 0;
+    while (nSent < strBytes.size()) {
+        if (m_bStop || std::chrono::steady_clock::now() >= tEnd)
+            return false;
+        pollfd descriptor{socket.native_handle(), POLLOUT, 0};
+        if (poll(&descriptor, 1, 100) <= 0)
+            continue;
+        if (descriptor.revents & (POLLERR | POLLHUP))
+            return false;
+        const ssize_t nWritten = ::send(socket.native_handle(), strBytes.data() + nSent, strBytes.size() - nSent,
+                                        MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (nWritten < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (nWritten > 0)
+            nSent += static_cast<size_t>(nWritten);
+    }
+    return true;
+}
+
+bool CSisFaultPort::Drip(tcp::socket& socket, const std::string& strBytes, bool bChunked)
+{
+    for (const char ch : strBytes) {
+        if (!Send(socket, bChunked ? Chunk(std::string(1, ch)) : std::string(1, ch)))
+            return false;
+        std::this_thread::sleep_for(kDripPause);
+    }
+    return true;
+}
+
+void CSisFaultPort::StreamNumbers(tcp::socket& socket, bool bChunked)
+{
+    std::string strBlock;
+    while (strBlock.size() < 16 * 1024)
+        strBlock += "1,";
+    if (!Send(socket, bChunked ? Chunk("[") : std::string("[")))
+        return;
+    for (size_t nSent = 0; nSent < kMaxStreamBytes; nSent += strBlock.size()) {
+        if (!Send(socket, bChunked ? Chunk(strBlock) : strBlock))
+            return;
     }
 }
 
@@ -81,9 +178,31 @@ void CSisFaultPort::Answer(tcp::socket& socket)
     if (nContentLength > buffer.size())
         boost::asio::read(socket, buffer, boost::asio::transfer_exactly(std::min(nContentLength, kMaxRequest) - buffer.size()));
     const size_t nPathStart = strHead.find(' ') + 1;
-    if (strHead.compare(nPathStart, 5, "/cut/") == 0) {
+    if (StartsWith(strHead, nPathStart, "/cut/")) {
         const std::string strAnswer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n"
                                       "Connection: close\r\n\r\n{\"status\":\"success\",\"details\":[{\"id\":1,\"na";
         boost::asio::write(socket, boost::asio::buffer(strAnswer));
+    } else if (StartsWith(strHead, nPathStart, "/silent/")) {
+        Hold(socket);
+    } else if (StartsWith(strHead, nPathStart, "/drip_head/")) {
+        Drip(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", false);
+    } else if (StartsWith(strHead, nPathStart, "/drip/")) {
+        if (Send(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000000\r\n\r\n"))
+            Drip(socket, "{\"details\":[" + std::string(1000000, ' '), false);
+    } else if (StartsWith(strHead, nPathStart, "/drip_chunked/")) {
+        if (Send(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"))
+            Drip(socket, std::string(1000000, ' '), true);
+    } else if (StartsWith(strHead, nPathStart, "/redirect/")) {
+        Send(socket, "HTTP/1.1 302 Found\r\nLocation: " + m_strRedirectTarget +
+                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (StartsWith(strHead, nPathStart, "/big_length/")) {
+        if (Send(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1073741824\r\n\r\n"))
+            StreamNumbers(socket, false);
+    } else if (StartsWith(strHead, nPathStart, "/big_stream/")) {
+        if (Send(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n"))
+            StreamNumbers(socket, false);
+    } else if (StartsWith(strHead, nPathStart, "/big_chunked/")) {
+        if (Send(socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"))
+            StreamNumbers(socket, true);
     }
 }

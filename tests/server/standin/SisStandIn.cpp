@@ -176,6 +176,10 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
     const std::vector<std::string>& segments = request.segments;
     if (!segments.empty() && segments.front() == "_standin")
         return Control(request);
+    if (m_bNextAnswer) {
+        m_bNextAnswer = false;
+        return m_nextAnswer;
+    }
     if (segments.size() == 3 && segments[0] == "api" && segments[1] == "v1" && segments[2] == "login" &&
         request.strMethod == "POST") {
         std::error_code errorCode;
@@ -249,6 +253,13 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
     }
     if (strWhat == "log" && request.strMethod == "DELETE") {
         m_log.clear();
+        return NoContent();
+    }
+    if (strWhat == "next_answer" && request.strMethod == "POST") {
+        const auto itStatus = request.query.find("status");
+        m_nextAnswer = {itStatus == request.query.end() ? 200 : std::stoi(itStatus->second), "application/json",
+                        request.strBody};
+        m_bNextAnswer = true;
         return NoContent();
     }
     if (strWhat == "switch" && request.strMethod == "POST") {

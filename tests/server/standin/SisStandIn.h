@@ -42,6 +42,8 @@ struct SSisAnswer {
 //   seed_folders=N  N more folders below the first client's first folder
 //   fault=K         every successful answer of the interface: "malformed_json",
 //                   "wrong_content_type", "details_object" ({"details":{}}) or "none"
+// and POST /_standin/next_answer?status=N (200 unless given) with a body: the next request
+// to the interface, the login included, is answered N with exactly that body as JSON.
 // Cut bodies and dropped connections are served by the fault port (CSisFaultPort).
 // All state is guarded by one mutex; the listener's threads take turns.
 class CSisStandIn
@@ -112,5 +114,7 @@ private:
     int m_nLastId = 0;
     size_t m_nLimit = 15 * 1024 * 1024;
     int m_nNextStatus = 0;
+    bool m_bNextAnswer = false;
+    SSisAnswer m_nextAnswer;
     std::string m_strFault;
 };

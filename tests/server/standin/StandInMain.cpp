@@ -1,7 +1,7 @@
 // The stand-in integration server for the tests, run as its own process:
 //   velmsis [--lifetime SECONDS]
 // Users come from the environment: SIS_STANDIN_USERS="login:password:Display name;...".
-// Prints "port <listener port> fault <fault port>" as its first line, then serves on
+// Prints "port <listener port> fault <fault port> full <full port>" as its first line, then serves on
 // 127.0.0.1 until its standard input closes (the test that started it has ended) or its
 // lifetime (600 s unless given) is over.
 #include "SisFaultPort.h"
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace
@@ -48,8 +49,9 @@ int main(int argc, char** argv)
         return 1;
     }
     CSisFaultPort faultPort;
+    faultPort.SetRedirectTarget("http://127.0.0.1:" + std::to_string(nPort) + "/api/v2/clients");
     const int nFaultPort = faultPort.Open();
-    std::printf("port %d fault %d\n", nPort, nFaultPort);
+    std::printf("port %d fault %d full %d\n", nPort, nFaultPort, faultPort.FullPort());
     std::fflush(stdout);
 
     std::promise<void> inputClosed;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/RestLimits.h"
+
+#include <cpprest/http_client.h>
+
+// One exchange of the REST client with the integration server under its limits: sends the
+// request through the client, waits on the calling thread for the answer's header and its
+// whole body, and hands back the answer with the body read (its extract calls no longer
+// wait). What the library alone would wait for or take without bound is refused:
+// - time-outs (CRestLimits): the request head must be on its way within the connect
+//   time-out, the answer's header complete within the first-byte time-out after the
+//   request went out, and the body must advance by a read block or end within every idle
+//   time-out. The request is then cancelled and the library's own time-out error is thrown:
+//   web::http::http_exception with the code ETIMEDOUT and its text ("Connection timed out").
+// - size: a body announced or received beyond the cap throws CRestAnswerTooLarge; the rest
+//   of it is not read.
+// - redirects: the client's configuration follows none; a 3xx answer throws
+//   CRestRedirectError naming its target, and its body is not read.
+// Transport failures and the library's body errors pass through unchanged.
+web::http::http_response ExchangeWithinLimits(web::http::client::http_client& client, web::http::http_request& request,
+                                              const CRestLimits& limits);
+
+// Reads an answer's body (already complete) as JSON the way the library does (content type,
+// charset, parser), after checking that the estimated memory of its values stays within the
+// cap (CRestAnswerTooLarge otherwise).
+web::json::value ExtractJsonWithinLimits(web::http::http_response& response, const CRestLimits& limits);
