@@ -29,6 +29,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"arps-estimate", &FuzzArpsEstimate},
         {"rtf-text", &FuzzRtfText},
         {"mcp-request", &FuzzMcpRequest},
+        {"server-answer", &FuzzServerAnswer},
     };
     return s_targets;
 }

@@ -42,3 +42,4 @@ void FuzzCsvProject(const QByteArray& data);
 void FuzzArpsEstimate(const QByteArray& data);
 void FuzzRtfText(const QByteArray& data);
 void FuzzMcpRequest(const QByteArray& data);
+void FuzzServerAnswer(const QByteArray& data);
