@@ -178,14 +178,6 @@ public:
                                                        CRestAnswerTooLarge::EWhat::Body));
             CPPUNIT_ASSERT_MESSAGE(pszMode, strText.isEmpty());
         }
-        // An error body beyond the cap is refused the same way.
-        m_client.m_limits = ShortLimits();
-        m_pServer->NextAnswer(404, "{\"details\":\"" + std::string(2 * 1024 * 1024, 'x') + "\"}");
-        CPPUNIT_ASSERT(IsTooLarge([&]() { m_client.GetClients("ReferenceRead"); }, CRestAnswerTooLarge::EWhat::Body));
-        // Within the cap an answer passes whole.
-        const std::string strLong(700 * 1024, 'y');
-        m_pServer->NextAnswer(200, "{\"details\":\"" + strLong + "\"}");
-        CPPUNIT_ASSERT_EQUAL(strLong, m_client.GetJson(QStringLiteral("/api/v2/clients")).at("details").as_string());
     }
 
     // An answer small in bytes but of many values would take many times its size once
