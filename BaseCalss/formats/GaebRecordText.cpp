@@ -6,6 +6,8 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -103,9 +105,8 @@ int CountLevel(const CPack* pMain, const CPack* pPack)
     return nLevel;
 }
 
-} // namespace
-
-void ImportBoqRecordText(CPack* pMain, QStringList& lines, CPack* pPack)
+// The records of the bill (pPack null) or of one section.
+void ReadBoqRecords(CPack* pMain, QStringList& lines, CPack* pPack)
 {
     CPack* pTarget = pPack;
     if (!pPack) {
@@ -135,7 +136,7 @@ void ImportBoqRecordText(CPack* pMain, QStringList& lines, CPack* pPack)
             CPack* pSub = AppendGaebPack(pMain, pTarget);
             pSub->m_timeStart = pTarget->m_timeStart;
             pSub->m_timeFinish = pTarget->m_timeFinish;
-            ImportBoqRecordText(pMain, lines, pSub);
+            ReadBoqRecords(pMain, lines, pSub);
         } else if (strType == u"21") {
             ReadItem(pMain, lines, pTarget);
         } else if (strType == u"31" || strType == u"99") {
@@ -145,4 +146,20 @@ void ImportBoqRecordText(CPack* pMain, QStringList& lines, CPack* pPack)
             lines.removeFirst();
         }
     }
+}
+
+} // namespace
+
+void ImportBoqRecordText(CPack* pMain, QStringList& lines, CPack* pPack)
+{
+    if (pPack) {
+        ReadBoqRecords(pMain, lines, pPack);
+        return;
+    }
+    // A bill without item records is refused before the project is touched.
+    const int nTasksBefore = CountGaebTasks(pMain);
+    if (std::none_of(lines.cbegin(), lines.cend(), [](const QString& strLine) { return RecordType(strLine) == u"21"; }))
+        RequireGaebItems(pMain, nTasksBefore);
+    ReadBoqRecords(pMain, lines, nullptr);
+    RequireGaebItems(pMain, nTasksBefore);
 }

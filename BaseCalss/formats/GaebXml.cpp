@@ -4,8 +4,10 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/XmlHelpers.h"
 
@@ -74,6 +76,20 @@ CTask* AppendGaebTask(CPack* pMain, CPack* pTarget, qint64 timeStart, qint64 tim
     return pTask;
 }
 
+int CountGaebTasks(const CPack* pMain)
+{
+    CTasks listTasks;
+    pMain->GetAllTasks(listTasks);
+    return int(listTasks.GetCount());
+}
+
+void RequireGaebItems(const CPack* pMain, int nTasksBefore)
+{
+    constexpr unsigned nIdsGaebNoItems = 26753;
+    if (CountGaebTasks(pMain) <= nTasksBefore)
+        throw CXmlError(Com::E_FAIL, LoadResourceString(nIdsGaebNoItems), QStringLiteral("GAEB"));
+}
+
 void ApplyGaebNorm(CTask* pTask, double dNorm)
 {
     CResource& resource = pTask->m_resource;
@@ -121,13 +137,41 @@ void LoadGaebItem(CPack* pMain, CPack* pTarget, const CXmlNode& item)
         ApplyGaebNorm(pTask, GetNodeDoubleXML(timeQuota, 0.0) * 3600.0);
 }
 
+// The first child element of a local name, in whatever namespace the file uses.
+CXmlNode FindChildElement(const CXmlNode& parent, QStringView strName)
+{
+    for (CXmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+        if (child.IsElement() && child.HasLocalName(strName))
+            return child;
+    }
+    return CXmlNode();
+}
+
+// An invoice (data phase 89, "Invoice" instead of "Award") holds no bill of quantities to
+// plan from.
+bool IsGaebInvoice(const CXmlNode& root)
+{
+    if (!FindChildElement(root, u"Invoice").IsNull())
+        return true;
+    const CXmlNode award = FindChildElement(root, u"Award");
+    const CXmlNode phase = award.IsNull() ? CXmlNode() : FindChildElement(award, u"DP");
+    return !phase.IsNull() && phase.GetText().trimmed() == u"89";
+}
+
 } // namespace
 
 void LoadGaebXml(CPack* pMain, const CXmlNode& element, CPack* pPack)
 {
     QString strBase;
     CPack* pTarget = pPack;
+    const int nTasksBefore = pPack ? 0 : CountGaebTasks(pMain);
     if (!pPack) {
+        constexpr unsigned nIdsGaebInvoice = 26754;
+        if (IsGaebInvoice(element))
+            throw CXmlError(Com::E_FAIL, LoadResourceString(nIdsGaebInvoice), QStringLiteral("GAEB"));
+        // A bill without items is refused before the project is touched.
+        if (element.SelectNodes(u".//gaeb:Item").GetLength() == 0)
+            RequireGaebItems(pMain, CountGaebTasks(pMain));
         // Read first, so that a failing selection leaves the pack as it was.
         const qint64 timeStart =
             GetNodeDateXML(element.SelectSingleNode(u"gaeb:Award/gaeb:AwardInfo/gaeb:CnstStart"), pMain->m_timeStart);
@@ -150,4 +194,6 @@ void LoadGaebXml(CPack* pMain, const CXmlNode& element, CPack* pPack)
         LoadGaebXml(pMain, category, AppendGaebPack(pMain, pTarget));
     for (const CXmlNode item : element.SelectNodes(strBase + QStringLiteral("gaeb:BoQBody/gaeb:Itemlist/gaeb:Item")))
         LoadGaebItem(pMain, pTarget, item);
+    if (!pPack)
+        RequireGaebItems(pMain, nTasksBefore);
 }

@@ -12,7 +12,9 @@ class CXmlNode;
 // Reads a GAEB DA XML element into the tree of pMain. pPack null: element is the document
 // element and fills pMain; otherwise element is a BoQCtgy element read into pPack.
 // The prefix "gaeb" must be bound to the document's namespace for selection when the file
-// declares one. Raises CXmlError from the DOM; what was read before stays in the tree.
+// declares one. Raises CXmlError from the DOM; what was read before stays in the tree. At
+// the top, an invoice (X89) is refused and a bill without any item raises CXmlError with a
+// message.
 void LoadGaebXml(CPack* pMain, const CXmlNode& element, CPack* pPack);
 
 // Shared by the GAEB readers.
@@ -24,6 +26,11 @@ void PrepareGaebMainPack(CPack* pMain);
 CPack* AppendGaebPack(CPack* pMain, CPack* pTarget);
 // A task appended to pTarget's tasks: next id, calendar 0, the default duration.
 CTask* AppendGaebTask(CPack* pMain, CPack* pTarget, qint64 timeStart, qint64 timeFinish);
+// The number of tasks in the tree of pMain.
+int CountGaebTasks(const CPack* pMain);
+// Raises CXmlError with a message when the tree of pMain holds no more tasks than before the
+// import: an import that read no item says so instead of reporting an empty project.
+void RequireGaebItems(const CPack* pMain, int nTasksBefore);
 // Norm in seconds per unit: effort from norm and volume spread over the assignments, the
 // duration the effort rounded up to the step time.
 void ApplyGaebNorm(CTask* pTask, double dNorm);

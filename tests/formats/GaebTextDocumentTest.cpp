@@ -6,6 +6,8 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/HandOverScope.h"
 
@@ -31,6 +33,8 @@ class CGaebTextDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CGaebTextDocumentTest);
     CPPUNIT_TEST(testBothTextForms);
     CPPUNIT_TEST(testUnrecognisedLeavesProject);
+    CPPUNIT_TEST(testKeywordsInAnyCase);
+    CPPUNIT_TEST(testNoItemSaysSo);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -46,6 +50,51 @@ public:
             CPPUNIT_ASSERT_EQUAL(std::string("Aushub und Verfüllung"), pDig->m_strName.toStdString());
             CPPUNIT_ASSERT_EQUAL(std::string("Boden lösen, Klasse 3-5"), pDig->m_tasks.GetHead()->m_strName.toStdString());
             CPPUNIT_ASSERT_EQUAL(fx.Main()->m_timeStart, fx.Main()->m_timeStatus);
+        }
+    }
+
+    void testKeywordsInAnyCase()
+    {
+        // The bill of bill.p83 with "#BEGIN[LVBEREICH]", "#begin[POSITION]", "[KURZTEXT]",
+        // "[MENGE]", "[END]" and so on, as other programs write them.
+        CHandOverScope kind(4);
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.LoadTXT(GaebFile("upper-case.p83")));
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        CPack* pDig = fx.Main()->m_packs.GetHead()->m_packs.GetHead();
+        CPPUNIT_ASSERT_EQUAL(std::string("Aushub und Verfüllung"), pDig->m_strName.toStdString());
+        CPPUNIT_ASSERT_EQUAL(qint64(2), pDig->m_nWbsCode);
+        const CTask* pFirst = pDig->m_tasks.GetHead();
+        CPPUNIT_ASSERT_EQUAL(std::string("Boden lösen, Klasse 3-5"), pFirst->m_strName.toStdString());
+        CPPUNIT_ASSERT_EQUAL(qint64(10), pFirst->m_nWbsCode);
+        CPPUNIT_ASSERT_EQUAL(10.0, pFirst->m_resource.GetPhysicalVolume());
+        CPPUNIT_ASSERT_EQUAL(std::string("m3"), pFirst->m_resource.GetPhysicalMetric().toStdString());
+        CPPUNIT_ASSERT_EQUAL(1800.0, pFirst->m_resource.GetPhysicalNorm());
+        CPPUNIT_ASSERT_EQUAL(250.0, pFirst->m_resource.GetExtraCost());
+        CTasks tasks;
+        fx.Main()->GetAllTasks(tasks);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(3), tasks.GetCount());
+    }
+
+    void testNoItemSaysSo()
+    {
+        // A bill without items is no success: the message says so, the project stays.
+        QTemporaryDir dir;
+        const QString strRecords = dir.filePath(QStringLiteral("empty.d83"));
+        {
+            QFile file(strRecords);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("00").leftJustified(80, ' ') + "\r\n" + QByteArray("99").leftJustified(80, ' ') + "\r\n");
+        }
+        for (const QString& strPath : {GaebFile("no-items.p83"), strRecords}) {
+            CHandOverScope kind(4);
+            CDocumentFixture fx;
+            fx.BuildProject();
+            const QByteArray before = fx.Bytes();
+            CPPUNIT_ASSERT(!fx.doc.LoadTXT(strPath));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(LoadResourceString(26753).toStdString(), fx.boxes.m_requests.first().strText.toStdString());
+            CPPUNIT_ASSERT(before == fx.Bytes());
         }
     }
 

@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "tests/document/DocumentFixture.h"
 
@@ -153,6 +154,7 @@ class CGaebXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testItems);
     CPPUNIT_TEST(testWithoutNamespace);
     CPPUNIT_TEST(testBrokenFileLeavesProject);
+    CPPUNIT_TEST(testInvoiceAndEmptyBillSaySo);
     CPPUNIT_TEST(testNormalizeText);
     CPPUNIT_TEST(testGeneratedBills);
     CPPUNIT_TEST_SUITE_END();
@@ -242,6 +244,29 @@ public:
         CPPUNIT_ASSERT(before == fx.Bytes());
     }
 
+    void testInvoiceAndEmptyBillSaySo()
+    {
+        // An invoice (X89) is refused; a bill of sections without items is no success.
+        const struct
+        {
+            const char* pszName;
+            unsigned nMessageId;
+        } cases[] = {
+            {"invoice.x89", 26754},
+            {"no-items.x83", 26753},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            const QByteArray before = fx.Bytes();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !fx.doc.LoadXML(GaebDataPath(QString::fromLatin1(c.pszName))));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), fx.boxes.m_requests.size());
+            const QString strText = fx.boxes.m_requests.first().strText;
+            CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(LoadResourceString(c.nMessageId)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, before == fx.Bytes());
+        }
+    }
+
     void testBrokenFileLeavesProject()
     {
         QTemporaryDir dir;
@@ -282,6 +307,12 @@ public:
             const QString strPath = dir.filePath(QStringLiteral("generated.x83"));
             WriteText(strPath, bill.strXml);
             CDocumentFixture fx;
+            if (bill.nTasks == 0) {
+                // A bill without any item read says so.
+                CPPUNIT_ASSERT(!fx.doc.LoadXML(strPath));
+                CPPUNIT_ASSERT(fx.boxes.m_requests.first().strText.contains(LoadResourceString(26753)));
+                continue;
+            }
             CPPUNIT_ASSERT(fx.doc.LoadXML(strPath));
             int nPacks = 0;
             int nTasks = 0;
