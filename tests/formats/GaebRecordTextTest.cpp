@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/StdioFileEx.h"
+#include "foundation/XmlError.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -188,7 +189,11 @@ public:
         };
         for (QStringList lines : cases) {
             CDocumentFixture fx;
-            ImportBoqRecordText(fx.Main(), lines, nullptr);
+            // Nothing read: the import says so with an error, never a crash.
+            try {
+                ImportBoqRecordText(fx.Main(), lines, nullptr);
+            } catch (const CXmlError&) {
+            }
         }
     }
 
@@ -222,6 +227,11 @@ public:
             }
             lines << Record("99", {});
             CDocumentFixture fx;
+            if (nTasks == 0) {
+                // A bill without items says so.
+                CPPUNIT_ASSERT_THROW(ImportBoqRecordText(fx.Main(), lines, nullptr), CXmlError);
+                continue;
+            }
             ImportBoqRecordText(fx.Main(), lines, nullptr);
             CPPUNIT_ASSERT_EQUAL(qsizetype(nSections), qsizetype(fx.Main()->m_packs.GetCount()));
             int nRead = 0;

@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/StdioFileEx.h"
+#include "foundation/XmlError.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -128,7 +129,11 @@ public:
         };
         for (QStringList lines : cases) {
             CDocumentFixture fx;
-            ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+            // Nothing read: the import says so with an error, never a crash.
+            try {
+                ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
+            } catch (const CXmlError&) {
+            }
         }
     }
 
@@ -162,6 +167,11 @@ public:
             }
             lines << QStringLiteral("#end[GAEB]");
             CDocumentFixture fx;
+            if (nTasks == 0) {
+                // A bill without items says so.
+                CPPUNIT_ASSERT_THROW(ImportGaebTaggedText(fx.Main(), lines, nullptr, QString()), CXmlError);
+                continue;
+            }
             ImportGaebTaggedText(fx.Main(), lines, nullptr, QString());
             CPPUNIT_ASSERT_EQUAL(qsizetype(nSections), qsizetype(fx.Main()->m_packs.GetCount()));
             int nRead = 0;
