@@ -243,7 +243,7 @@ QString McpDependencyTypeName(int nType)
         if (row.nValue == nType)
             return QString::fromUtf16(row.pszKeyword);
     }
-    return QStringLiteral("?");
+    return QString();
 }
 
 const char16_t* const* McpReservedToolNames(int& nCount)

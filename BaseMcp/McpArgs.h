@@ -47,6 +47,7 @@ QString McpDurationUnitName(int nIndex);
 // Dependency types by link type: finish_start 0, finish_start_no_delay 1, start_start 2,
 // finish_finish 3, start_finish 4. The empty name is finish_start. No code is stored.
 bool McpDependencyTypeFromName(const QString& strName, int& nType, QString& strMessage);
+// The keyword of a link type; "" for a type outside the table.
 QString McpDependencyTypeName(int nType);
 
 // Tool names that must never be published (none).

@@ -188,7 +188,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("week"), Std(McpDurationUnitName(4)));
         CPPUNIT_ASSERT(McpDurationUnitName(5).isEmpty());
         CPPUNIT_ASSERT(McpDurationUnitName(-1).isEmpty());
-        CPPUNIT_ASSERT_EQUAL(std::string("?"), Std(McpDependencyTypeName(9)));
+        CPPUNIT_ASSERT(McpDependencyTypeName(9).isEmpty());
+        CPPUNIT_ASSERT(McpDependencyTypeName(-1).isEmpty());
         CPPUNIT_ASSERT_EQUAL(std::string("start_finish"), Std(McpDependencyTypeName(4)));
         int nType = 9;
         QString strMessage;
