@@ -4,6 +4,7 @@
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpSchemaValidator.h"
+#include "foundation/Assert.h"
 #include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
 #include "foundation/MessageBox.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -26,6 +28,20 @@ std::vector<CMcpTools::PfnToolBuilder>& Builders()
 {
     static std::vector<CMcpTools::PfnToolBuilder> builders;
     return builders;
+}
+
+std::vector<std::pair<QString, PfnMcpToolHandler>>& Handlers()
+{
+    static std::vector<std::pair<QString, PfnMcpToolHandler>> handlers;
+    return handlers;
+}
+
+// Set when the table's build starts; builders and handlers added later would be lost.
+std::atomic<bool> g_bTableBuilt{false};
+
+bool NameLess(const SMcpToolEntry& entry, QStringView strName)
+{
+    return QStringView(entry.strName) < strName;
 }
 
 // Whether the value holds a number that is not finite: such a result cannot be written as
@@ -90,15 +106,35 @@ private:
 
 void CMcpTools::AddToolBuilder(PfnToolBuilder pfnBuilder)
 {
+    VELM_ASSERT(!g_bTableBuilt.load());
     Builders().push_back(pfnBuilder);
+}
+
+void CMcpTools::SetToolHandler(QStringView strName, PfnMcpToolHandler pfnHandler)
+{
+    VELM_ASSERT(!g_bTableBuilt.load());
+    for (auto& [strKnown, pfnKnown] : Handlers()) {
+        if (strKnown == strName) {
+            pfnKnown = pfnHandler;
+            return;
+        }
+    }
+    Handlers().emplace_back(strName.toString(), pfnHandler);
 }
 
 void CMcpTools::BuildToolTable(CMcpToolTable& table)
 {
+    g_bTableBuilt.store(true);
+    table.clear();
     for (const PfnToolBuilder pfnBuilder : Builders())
         pfnBuilder(table);
     std::stable_sort(table.begin(), table.end(),
                      [](const SMcpToolEntry& a, const SMcpToolEntry& b) { return a.strName < b.strName; });
+    for (const auto& [strName, pfnHandler] : Handlers()) {
+        const auto it = std::lower_bound(table.begin(), table.end(), QStringView(strName), NameLess);
+        if (it != table.end() && it->strName == strName)
+            it->pfnHandler = pfnHandler;
+    }
 }
 
 const CMcpToolTable& CMcpTools::Registry()
@@ -113,11 +149,25 @@ const CMcpToolTable& CMcpTools::Registry()
 
 const SMcpToolEntry* CMcpTools::FindTool(const QString& strName)
 {
+    const SMcpToolEntry* pEntry = FindRow(strName);
+    return pEntry && pEntry->pfnHandler ? pEntry : nullptr;
+}
+
+const SMcpToolEntry* CMcpTools::FindRow(QStringView strName)
+{
+    const CMcpToolTable& table = Registry();
+    const auto it = std::lower_bound(table.begin(), table.end(), strName, NameLess);
+    return it != table.end() && it->strName == strName ? &*it : nullptr;
+}
+
+QStringList CMcpTools::HeldBackTools()
+{
+    QStringList names;
     for (const SMcpToolEntry& entry : Registry()) {
-        if (entry.strName == strName)
-            return &entry;
+        if (!entry.pfnHandler)
+            names.append(entry.strName);
     }
-    return nullptr;
+    return names;
 }
 
 CMcpJson CMcpTools::ToolsList()
@@ -126,7 +176,7 @@ CMcpJson CMcpTools::ToolsList()
     CMcpJson tools = CMcpJson::array();
     size_t nIndex = 0;
     for (const SMcpToolEntry& entry : Registry()) {
-        if (!bReadOnly || entry.access != mcpAccessWrite)
+        if (entry.pfnHandler && (!bReadOnly || entry.access != mcpAccessWrite))
             tools[nIndex++] = entry.tool;
     }
     return tools;
@@ -191,8 +241,8 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
             request.strErrorCode = g_strMcpLastErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : g_strMcpLastErrorCode;
         ValidateToolOutput(*pEntry, request);
     }
-    if (mode.bVisible && request.strSessionId == mode.strSessionId && !mode.bScopeSession
-        && pEntry->access == mcpAccessWrite)
+    if (mode.bVisible && request.strSessionId == mode.strSessionId && !mode.bScopeSession &&
+        pEntry->access == mcpAccessWrite)
         DialogModeReset(mode.strSessionId);
     g_bMcpCallRunning = 0;
     g_bSuppressMessageBoxes = bSuppressMessageBoxes;

@@ -82,17 +82,30 @@ void Busy(CKalmoroDoc*, SMcpRequest* pRequest)
     pRequest->result = CMcpJson::object();
 }
 
+// A project tree of 60 children, valid against the tree reader's output schema.
 void Tree(CKalmoroDoc*, SMcpRequest* pRequest)
 {
+    const auto element = [](const std::string& strUuid, int nNumber, const char* pszType) {
+        CMcpJson element = CMcpJson::object();
+        element["uuid"] = CMcpJson::string(strUuid);
+        element["wbs"] = CMcpJson::string(std::to_string(nNumber));
+        element["number"] = CMcpJson::number(nNumber);
+        element["name"] = CMcpJson::string("Task " + std::to_string(nNumber));
+        element["start"] = CMcpJson::string("02.03.2026 08:00");
+        element["finish"] = CMcpJson::string("");
+        element["type"] = CMcpJson::string(pszType);
+        return element;
+    };
     CMcpJson elements = CMcpJson::array();
     for (int n = 0; n < 60; ++n) {
-        CMcpJson element = CMcpJson::object();
-        element["uuid"] = CMcpJson::string("u" + std::to_string(n));
-        element["name"] = CMcpJson::string("Task " + std::to_string(n));
-        element["descendantCount"] = CMcpJson::number(n);
-        elements[size_t(n)] = element;
+        elements[size_t(n)] = element("u" + std::to_string(n), n + 1, "task");
+        elements[size_t(n)]["descendantCount"] = CMcpJson::number(n);
     }
-    pRequest->result = CMcpJson::object();
+    pRequest->result = element("root", 0, "project");
+    pRequest->result["fixed"] = CMcpJson::boolean(false);
+    pRequest->result["portfolio"] = CMcpJson::boolean(false);
+    pRequest->result["statusDate"] = CMcpJson::string("");
+    pRequest->result["dependencies"] = CMcpJson::array();
     pRequest->result["elements"] = elements;
 }
 
@@ -117,12 +130,15 @@ void RegisterTestTools(CMcpToolTable& table)
                     CMcpJson::object(), CMcpJson::null());
     McpRegisterTool(table, u"test_busy", mcpAccessRead, 0, Busy, u"Busy", u"d", none, McpSchemaRequired(),
                     CMcpJson::object(), CMcpJson::null());
-    McpRegisterTool(table, u"velmorax_project_tree_get", mcpAccessRead, mcpHintIdempotent, Tree, u"Read project",
-                    u"d", none, McpSchemaRequired(), CMcpJson::object(), CMcpJson::null());
 }
 
+// The tree reader is the catalogue's own row; the suite gives it a handler by name.
 const struct SRegistrar {
-    SRegistrar() { CMcpTools::AddToolBuilder(RegisterTestTools); }
+    SRegistrar()
+    {
+        CMcpTools::AddToolBuilder(RegisterTestTools);
+        CMcpTools::SetToolHandler(u"velmorax_project_tree_get", Tree);
+    }
 } g_registrar;
 
 class CTestHost : public CMcpHost
@@ -547,9 +563,13 @@ public:
             return tools.size();
         };
         const size_t nAll = countTools();
-        CPPUNIT_ASSERT_EQUAL(CMcpTools::Registry().size(), nAll);
+        const auto published = [](const SMcpToolEntry& entry) { return entry.pfnHandler != nullptr; };
+        CPPUNIT_ASSERT_EQUAL(size_t(std::count_if(CMcpTools::Registry().begin(), CMcpTools::Registry().end(), published)),
+                             nAll);
         const auto nWriting = size_t(std::count_if(CMcpTools::Registry().begin(), CMcpTools::Registry().end(),
-                                                   [](const SMcpToolEntry& entry) { return entry.access == mcpAccessWrite; }));
+                                                   [&](const SMcpToolEntry& entry) {
+                                                       return published(entry) && entry.access == mcpAccessWrite;
+                                                   }));
         CPPUNIT_ASSERT(nWriting >= 1);
         g_settings.Mcp.bReadOnly = 1;
         CPPUNIT_ASSERT_EQUAL(nAll - nWriting, countTools());

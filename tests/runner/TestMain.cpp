@@ -2,6 +2,8 @@
 //   velmtest REGISTRY [SUITE...] [--xml FILE]
 // Every run gets a fresh temporary home, settings and runtime folder, a fixed time zone
 // and locale, and the offscreen Qt platform.
+#include "BaseMcp/McpToolFamilies.h"
+
 #include <cppunit/BriefTestProgressListener.h>
 #include <cppunit/CompilerOutputter.h>
 #include <cppunit/TestResult.h>
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PrepareEnvironment(strRoot);
+    McpRegisterToolFamilies();
 
     QApplication app(argc, argv);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));

@@ -1,0 +1,6 @@
+// The tool families, one line each: MCP_TOOL_FAMILY(builder), sorted by builder name. Each
+// builder is a function `void builder(CMcpToolTable& table)` defined in its family's own
+// source file; McpToolFamilies.cpp declares and registers every builder listed here. Adding
+// a family is its source file, its line in BaseMcp/CMakeLists.txt and one line here.
+// No include guard: the list is read once per expansion.
+MCP_TOOL_FAMILY(McpRegisterProjectTools)
