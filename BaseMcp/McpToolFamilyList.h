@@ -3,4 +3,7 @@
 // source file; McpToolFamilies.cpp declares and registers every builder listed here. Adding
 // a family is its source file, its line in BaseMcp/CMakeLists.txt and one line here.
 // No include guard: the list is read once per expansion.
+MCP_TOOL_FAMILY(McpRegisterFileTools)
+MCP_TOOL_FAMILY(McpRegisterProgressTools)
 MCP_TOOL_FAMILY(McpRegisterProjectTools)
+MCP_TOOL_FAMILY(McpRegisterTaskTools)
