@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks the MCP endpoint with the official MCP TypeScript SDK client (pinned in
-# tests/mcp/sdk/package.json): connect with the key, list, call and validate, survive the
-# GET that answers 405, end with DELETE. Needs node and npm.
+# tests/mcp/sdk/package.json) over the test host serving the whole tool catalogue, each
+# tool answering its example result from tests/data/mcp/results: connect with the key,
+# list every published tool (the SDK accepts each descriptor and compiles its output
+# schema), call and validate, survive the GET that answers 405, end with DELETE. Needs node
+# and npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELM_BUILD_DIR:-build}
 cmake --build "$build_dir" --target velm_mcp_test_server
 (cd tests/mcp/sdk && npm install --no-audit --no-fund --silent)
-coproc SERVER { "$build_dir/bin/velm_mcp_test_server"; }
+coproc SERVER { "$build_dir/bin/velm_mcp_test_server" --results tests/data/mcp/results; }
 server_pid=$SERVER_PID
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
-read -r -t 20 _ port _ key <&"${SERVER[0]}"
-node tests/mcp/sdk/client.mjs "$port" "$key"
+read -r -t 20 _ port _ key _ tools <&"${SERVER[0]}"
+node tests/mcp/sdk/client.mjs "$port" "$key" "$tools"

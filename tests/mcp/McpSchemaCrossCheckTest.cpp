@@ -5,6 +5,7 @@
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpSchemaValidator.h"
+#include "BaseMcp/McpToolFamilies.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -192,6 +193,20 @@ std::vector<std::pair<std::string, CMcpJson>> AllSchemas()
         {"ranges", rangeSchema},
     };
 }
+
+// The complete input schema and the output schema of every catalogue tool.
+std::vector<std::pair<std::string, CMcpJson>> CatalogueSchemas()
+{
+    CMcpToolTable table;
+    for (const CMcpTools::PfnToolBuilder pfnBuilder : McpToolFamilyBuilders())
+        pfnBuilder(table);
+    std::vector<std::pair<std::string, CMcpJson>> schemas;
+    for (const SMcpToolEntry& entry : table) {
+        schemas.emplace_back(McpUtf8(entry.strName) + " input", entry.inputSchema);
+        schemas.emplace_back(McpUtf8(entry.strName) + " output", entry.outputSchema);
+    }
+    return schemas;
+}
 } // namespace
 
 class CMcpSchemaCrossCheckTest : public CppUnit::TestFixture
@@ -209,15 +224,21 @@ public:
             CPPUNIT_ASSERT_MESSAGE("python3-jsonschema is required", !bRequired);
             return;
         }
-        const auto schemas = AllSchemas();
+        auto schemas = AllSchemas();
+        const size_t nBuildingBlocks = schemas.size();
+        for (auto& schema : CatalogueSchemas())
+            schemas.push_back(std::move(schema));
         CMcpJson schemaMap = CMcpJson::object();
         CMcpJson cases = CMcpJson::array();
         CValueGenerator generator(2026);
         size_t nCase = 0;
         int nValid = 0;
-        for (const auto& [strName, schema] : schemas) {
+        for (size_t nSchema = 0; nSchema < schemas.size(); ++nSchema) {
+            const auto& [strName, schema] = schemas[nSchema];
             schemaMap[strName] = schema;
-            for (int n = 0; n < 400; ++n) {
+            // Fewer values for each catalogue schema: there are hundreds of them.
+            const int nValues = nSchema < nBuildingBlocks ? 400 : 60;
+            for (int n = 0; n < nValues; ++n) {
                 const CMcpJson value = generator.Make(schema, schema, 0);
                 QString strMessage;
                 const bool bValid = ValidateJson(schema, value, QStringLiteral("arguments"), strMessage, nullptr);

@@ -1,23 +1,35 @@
-// A stand-alone MCP endpoint for clients outside the suites (the TypeScript SDK check):
-// starts the server on a free loopback port with two tools, prints "PORT <port> KEY <key>"
-// and serves until its standard input closes or 60 seconds have passed.
+// A stand-alone MCP endpoint for clients outside the suites (the TypeScript SDK check and
+// the schema check):
+//   velm_mcp_test_server [--results DIR]   serves on a free loopback port, prints
+//       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
+//       60 seconds have passed;
+//   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
+// It serves two tools of its own and the whole catalogue: every catalogue tool gets a stub
+// handler that answers the first example result of that tool from DIR/*.json (an object of
+// tool name -> array of results) and fails with a plain message where there is none.
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpServer.h"
+#include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpTools.h"
 #include "foundation/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 
 namespace
 {
+std::map<QString, CMcpJson> g_examples;
+
 void Echo(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     if (!McpArgPresent(pRequest->arguments, u"text")) {
@@ -26,6 +38,16 @@ void Echo(CKalmoroDoc*, SMcpRequest* pRequest)
     }
     pRequest->result = CMcpJson::object();
     pRequest->result["echo"] = McpJsonString(McpArgString(pRequest->arguments, u"text"));
+}
+
+void Example(CKalmoroDoc*, SMcpRequest* pRequest)
+{
+    const auto it = g_examples.find(pRequest->strName);
+    if (it == g_examples.end()) {
+        pRequest->strError = QStringLiteral("The test host has no result for this tool.");
+        return;
+    }
+    pRequest->result = it->second;
 }
 
 void RegisterTools(CMcpToolTable& table)
@@ -42,6 +64,47 @@ void RegisterTools(CMcpToolTable& table)
                     McpSchemaAnyOf({u"text"}));
 }
 
+CMcpToolTable CatalogueRows()
+{
+    CMcpToolTable table;
+    for (const CMcpTools::PfnToolBuilder pfnBuilder : McpToolFamilyBuilders())
+        pfnBuilder(table);
+    return table;
+}
+
+bool LoadExamples(const QString& strFolder)
+{
+    const QDir folder(strFolder);
+    for (const QString& strFile : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(strFile));
+        CMcpJson document;
+        if (!file.open(QIODevice::ReadOnly) || !McpJsonParse(file.readAll().toStdString(), document)
+            || !document.is_object())
+            return false;
+        for (const auto& [strTool, results] : document.as_object())
+            if (results.is_array() && results.size() > 0)
+                g_examples[McpQString(strTool)] = results.at(0);
+    }
+    return true;
+}
+
+int Dump(const QString& strFile)
+{
+    CMcpJson tools = CMcpJson::object();
+    for (const SMcpToolEntry& entry : CatalogueRows()) {
+        CMcpJson row = CMcpJson::object();
+        row["input"] = entry.inputSchema;
+        row["published"] = entry.tool.at("inputSchema");
+        row["output"] = entry.outputSchema;
+        tools[McpUtf8(entry.strName)] = row;
+    }
+    QFile file(strFile);
+    const std::string strText = tools.serialize();
+    if (!file.open(QIODevice::WriteOnly) || file.write(strText.data(), qint64(strText.size())) != qint64(strText.size()))
+        return 1;
+    return 0;
+}
+
 class CHost : public CMcpHost
 {
 public:
@@ -56,13 +119,24 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments.at(1) == u"--dump")
+        return Dump(arguments.at(2));
+    if (arguments.size() == 3 && arguments.at(1) == u"--results" && !LoadExamples(arguments.at(2))) {
+        std::fprintf(stderr, "cannot read the results in %s\n", argv[2]);
+        return 1;
+    }
+    McpRegisterToolFamilies();
     CMcpTools::AddToolBuilder(RegisterTools);
+    for (const SMcpToolEntry& entry : CatalogueRows())
+        CMcpTools::SetToolHandler(entry.strName, Example);
     g_settings.Mcp.strApiKey = QStringLiteral("sdkcheck0123456789abcdef01234567");
     CHost host;
     CMcpServer::SetHost(&host);
     if (!CMcpServer::Start(0, true))
         return 1;
-    std::printf("PORT %u KEY %s\n", CMcpServer::GetPort(), g_settings.Mcp.strApiKey.toStdString().c_str());
+    std::printf("PORT %u KEY %s TOOLS %d\n", CMcpServer::GetPort(), g_settings.Mcp.strApiKey.toStdString().c_str(),
+                int(CMcpTools::ToolsList().size()));
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
