@@ -1,12 +1,14 @@
 // A stand-alone MCP endpoint for clients outside the suites (the TypeScript SDK check and
 // the schema check):
-//   velm_mcp_test_server [--results DIR]   serves on a free loopback port, prints
+//   velm_mcp_test_server [--results DIR] [--document FILE]   opens the project file (a new
+//       project without one) as the host's document, serves on a free loopback port, prints
 //       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
 //       60 seconds have passed;
 //   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
 // It serves two tools of its own and the whole catalogue: every catalogue tool gets a stub
 // handler that answers the first example result of that tool from DIR/*.json (an object of
 // tool name -> array of results) and fails with a plain message where there is none.
+#include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
@@ -108,11 +110,14 @@ int Dump(const QString& strFile)
 class CHost : public CMcpHost
 {
 public:
-    CKalmoroDoc* GetActiveDocument() override { return reinterpret_cast<CKalmoroDoc*>(&m_nDummy); }
+    explicit CHost(CKalmoroDoc* pDoc) : m_pDoc(pDoc) {}
+    CKalmoroDoc* GetActiveDocument() override { return m_pDoc; }
     void EnsureUuids(CKalmoroDoc*) override {}
     void FlushViewRefreshes(CKalmoroDoc*) override {}
     bool IsModalDialogOpen() override { return false; }
-    int m_nDummy = 0;
+
+private:
+    CKalmoroDoc* m_pDoc;
 };
 } // namespace
 
@@ -122,8 +127,18 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments.at(1) == u"--dump")
         return Dump(arguments.at(2));
-    if (arguments.size() == 3 && arguments.at(1) == u"--results" && !LoadExamples(arguments.at(2))) {
-        std::fprintf(stderr, "cannot read the results in %s\n", argv[2]);
+    QString strDocument;
+    for (qsizetype n = 1; n + 1 < arguments.size(); n += 2) {
+        if (arguments.at(n) == u"--results" && !LoadExamples(arguments.at(n + 1))) {
+            std::fprintf(stderr, "cannot read the results in %s\n", argv[n + 1]);
+            return 1;
+        }
+        if (arguments.at(n) == u"--document")
+            strDocument = arguments.at(n + 1);
+    }
+    CKalmoroDoc doc;
+    if (!strDocument.isEmpty() && !doc.OnOpenDocument(strDocument)) {
+        std::fprintf(stderr, "cannot open %s\n", strDocument.toLocal8Bit().constData());
         return 1;
     }
     McpRegisterToolFamilies();
@@ -131,7 +146,7 @@ int main(int argc, char** argv)
     for (const SMcpToolEntry& entry : CatalogueRows())
         CMcpTools::SetToolHandler(entry.strName, Example);
     g_settings.Mcp.strApiKey = QStringLiteral("sdkcheck0123456789abcdef01234567");
-    CHost host;
+    CHost host(&doc);
     CMcpServer::SetHost(&host);
     if (!CMcpServer::Start(0, true))
         return 1;
