@@ -122,9 +122,17 @@ private:
 
     CMcpJson String(const CMcpJson& schema)
     {
-        static const char* const samples[] = {"",           "05.03.2026",       "5.3.26",           "2026-03-05",
-                                              "2026-03-05T14:30", "05.03.2026 14:30", "05.03.2026 14:30:15", "abc",
-                                              "5.3.2026",   "2026-03-05 14:30:15", "x y"};
+        static const char* const samples[] = {"",
+                                              "05.03.2026",
+                                              "5.3.26",
+                                              "2026-03-05",
+                                              "2026-03-05T14:30",
+                                              "05.03.2026 14:30",
+                                              "05.03.2026 14:30:15",
+                                              "abc",
+                                              "5.3.2026",
+                                              "2026-03-05 14:30:15",
+                                              "x y"};
         if (McpJsonFind(schema, std::string("pattern")) || Chance(3))
             return CMcpJson::string(samples[Pick(std::size(samples))]);
         return CMcpJson::string(std::string(size_t(Range(0, 4)), 'k'));
@@ -152,8 +160,8 @@ CMcpJson CatalogCreateSchema(const CMcpJson& extraKeys)
     properties["fields"] = McpSchemaDescribedObject(u"fields");
     CMcpToolTable table;
     McpRegisterTool(table, u"velmorax_resource_pool_resource_update", mcpAccessWrite, mcpHintIdempotent, NoHandler,
-                    u"Update master data record", u"D", properties, McpSchemaRequired(u"type"),
-                    McpSchemaElement(), McpSchemaCatalogAlternatives(extraKeys));
+                    u"Update master data record", u"D", properties, McpSchemaRequired(u"type"), McpSchemaElement(),
+                    McpSchemaCatalogAlternatives(extraKeys));
     return table.front().inputSchema;
 }
 
@@ -171,9 +179,9 @@ std::vector<std::pair<std::string, CMcpJson>> AllSchemas()
     ranges["dateOrEmpty"] = McpSchemaDateOrEmpty(u"d");
     ranges["units"] = McpSchemaEnumArray(McpDurationUnitNames(), u"u");
     ranges["ids"] = McpSchemaIntegerArray(u"i");
-    CMcpJson rangeSchema = McpSchemaMerge(McpSchemaObject(ranges, McpSchemaRequired(u"count")),
-                                          McpSchemaMerge(McpSchemaAnyOf({u"name", u"view"}),
-                                                         McpSchemaDependentRequired(u"date", u"dateTime")));
+    CMcpJson rangeSchema = McpSchemaMerge(
+        McpSchemaObject(ranges, McpSchemaRequired(u"count")),
+        McpSchemaMerge(McpSchemaAnyOf({u"name", u"view"}), McpSchemaDependentRequired(u"date", u"dateTime")));
     return {
         {"element", McpSchemaElement()},
         {"tree", TreeSchema()},
@@ -219,8 +227,8 @@ public:
     void testAgainstJsonSchema()
     {
         const bool bRequired = qEnvironmentVariableIsSet("VELM_MCP_REQUIRE_JSONSCHEMA");
-        if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import jsonschema")})
-            != 0) {
+        if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import jsonschema")}) !=
+            0) {
             CPPUNIT_ASSERT_MESSAGE("python3-jsonschema is required", !bRequired);
             return;
         }

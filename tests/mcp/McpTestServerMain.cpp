@@ -80,8 +80,8 @@ bool LoadExamples(const QString& strFolder)
     for (const QString& strFile : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile file(folder.filePath(strFile));
         CMcpJson document;
-        if (!file.open(QIODevice::ReadOnly) || !McpJsonParse(file.readAll().toStdString(), document)
-            || !document.is_object())
+        if (!file.open(QIODevice::ReadOnly) || !McpJsonParse(file.readAll().toStdString(), document) ||
+            !document.is_object())
             return false;
         for (const auto& [strTool, results] : document.as_object())
             if (results.is_array() && results.size() > 0)
@@ -102,7 +102,8 @@ int Dump(const QString& strFile)
     }
     QFile file(strFile);
     const std::string strText = tools.serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(strText.data(), qint64(strText.size())) != qint64(strText.size()))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(strText.data(), qint64(strText.size())) != qint64(strText.size()))
         return 1;
     return 0;
 }
