@@ -3,7 +3,7 @@
 
 Usage: check-mcp-results.py DUMP RESULTS_DIR
 DUMP is the file `velm_mcp_test_server --dump` writes: tool name -> {input, published,
-output}. RESULTS_DIR holds *.json files, each an object of tool name -> array of example
+output, descriptor}. RESULTS_DIR holds *.json files, each an object of tool name -> array of example
 results. Every schema must pass the JSON Schema 2020-12 meta-schema; every example must
 validate against its tool's output schema; and every example, changed in one place, must
 fail: each member (at any depth) with a value of another type, each required member left

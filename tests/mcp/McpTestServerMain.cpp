@@ -98,6 +98,7 @@ int Dump(const QString& strFile)
         row["input"] = entry.inputSchema;
         row["published"] = entry.tool.at("inputSchema");
         row["output"] = entry.outputSchema;
+        row["descriptor"] = entry.tool;
         tools[McpUtf8(entry.strName)] = row;
     }
     QFile file(strFile);
