@@ -1,3 +1,8 @@
+// Adding a tool family: a source file of its own defining `void McpRegisterXxxTools(
+// CMcpToolTable& table)` that registers the family's tools in catalogue order with a null
+// handler, its line in BaseMcp/CMakeLists.txt, and one line MCP_TOOL_FAMILY(McpRegisterXxxTools)
+// in BaseMcp/McpToolFamilyList.h. Nothing here changes. The subsystem that owns a tool's
+// handler sets it by name (CMcpTools::SetToolHandler) before the table is first used.
 #include "BaseMcp/McpToolFamilies.h"
 
 #include <atomic>

@@ -415,6 +415,8 @@ public:
     // in index order; the sorted table is strictly ascending.
     void testRowsFollowIndex()
     {
+        // The runner registered the families already; a second call adds nothing.
+        McpRegisterToolFamilies();
         for (const CMcpTools::PfnToolBuilder pfnBuilder : McpToolFamilyBuilders()) {
             CMcpToolTable family;
             pfnBuilder(family);
