@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 // The tool table: every row against the catalogue's index (name, access, hints) and the
 // rules each row keeps, the rows held back for want of a handler, read-only listing, one
@@ -383,6 +384,7 @@ class CMcpToolTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowsFollowIndex);
     CPPUNIT_TEST(testRowRules);
     CPPUNIT_TEST(testHeldBack);
+    CPPUNIT_TEST(testLookupAgainstScan);
     CPPUNIT_TEST(testReadOnlyListing);
     CPPUNIT_TEST(testDescriptors);
     CPPUNIT_TEST(testArguments);
@@ -509,6 +511,40 @@ public:
             }
         }
         CPPUNIT_ASSERT(!CMcpTools::FindRow(u"does_not_exist"));
+    }
+
+    // Names near the registry's own (cut, lengthened, one character changed, another case):
+    // the binary search finds exactly what a scan of the table finds.
+    void testLookupAgainstScan()
+    {
+        const CMcpToolTable& registry = CMcpTools::Registry();
+        std::mt19937 random(2026);
+        for (int n = 0; n < 3000; ++n) {
+            QString strName = registry[random() % registry.size()].strName;
+            switch (random() % 5) {
+            case 0:
+                strName.truncate(qsizetype(random() % unsigned(strName.size() + 1)));
+                break;
+            case 1:
+                strName.append(QChar(u'a' + char16_t(random() % 26)));
+                break;
+            case 2:
+                strName[qsizetype(random() % unsigned(strName.size()))] = QChar(u'_' + char16_t(random() % 28));
+                break;
+            case 3:
+                strName = strName.toUpper();
+                break;
+            default:
+                break;
+            }
+            const SMcpToolEntry* pScanned = nullptr;
+            for (const SMcpToolEntry& entry : registry)
+                if (entry.strName == strName)
+                    pScanned = &entry;
+            CPPUNIT_ASSERT_MESSAGE(strName.toStdString(), CMcpTools::FindRow(strName) == pScanned);
+            CPPUNIT_ASSERT_MESSAGE(strName.toStdString(), CMcpTools::FindTool(strName) ==
+                                                              (pScanned && pScanned->pfnHandler ? pScanned : nullptr));
+        }
     }
 
     void testReadOnlyListing()
