@@ -15,6 +15,21 @@ namespace
 constexpr int nReferenceElementVersion = 5;
 // Kinds whose id steps a copy reads again from its roots.
 constexpr int nCopiedStepKinds = 6;
+
+// Drops the text nodes of blanks (the indentation of a reformatted file or pool, and what is
+// left of it where items were filtered out), so that the copy is written and read back in
+// one form. The pool holds its data in attributes: a blank text carries nothing.
+void DropIndentation(const CXmlNode& element)
+{
+    for (CXmlNode child = element.GetFirstChild(); !child.IsNull();) {
+        const CXmlNode next = child.GetNextSibling();
+        if (child.IsElement())
+            DropIndentation(child);
+        else if (child.GetNodeType() == EXmlNodeType::Text && child.GetText().trimmed().isEmpty())
+            element.RemoveChild(child);
+        child = next;
+    }
+}
 } // namespace
 
 void CResourceReference::CopyFrom(const CResourceReference& other)
@@ -51,6 +66,9 @@ void CResourceReference::SaveXML(const CXmlNode& parent) const
     parent.AppendChild(reference);
     for (CXmlNode child = root.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
         reference.AppendChild(target.ImportNode(child, true));
+    // The copy is read without indentation, so it is written without it too: a save, open
+    // and save gives the same bytes also when the pool file was indented.
+    DropIndentation(reference);
 }
 
 void CResourceReference::LoadXML(const CXmlNode& reference)
@@ -66,6 +84,7 @@ void CResourceReference::LoadXML(const CXmlNode& reference)
     SetAttributIntXML(root, u"version", nVersion);
     for (CXmlNode child = reference.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
         root.AppendChild(document.ImportNode(child, true));
+    DropIndentation(root);
 
     const CXmlDocument previous = m_pXmlDocument;
     const int nPreviousVersion = g_nReferenceVersion;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -377,16 +378,40 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("kalmoro_reference"), Std(root.GetNodeName()));
         CPPUNIT_ASSERT_EQUAL(std::string("5"), Std(root.GetAttribute(u"version")));
         CPPUNIT_ASSERT_EQUAL(1, root.GetAttributes().GetLength());
-        // The content is the element's, node for node.
+        // The content is the element's, node for node, without the blank text between the
+        // elements (the fixture file's indentation), which the copy does not keep.
         const CXmlNode sourceRoot = pSource->m_pXmlDocument.GetDocumentElement();
-        CXmlNode a = sourceRoot.GetFirstChild();
+        const auto skipBlanks = [](CXmlNode node) {
+            while (!node.IsNull() && node.GetNodeType() == EXmlNodeType::Text && node.GetText().trimmed().isEmpty())
+                node = node.GetNextSibling();
+            return node;
+        };
+        CXmlNode a = skipBlanks(sourceRoot.GetFirstChild());
         CXmlNode b = root.GetFirstChild();
         int nCompared = 0;
-        // Both serialised in one document, so that both texts escape alike.
+        // Both serialised in one document, so that both texts escape alike; the source's
+        // indentation is dropped as the copy drops it.
         CXmlDocument common = CXmlDocument::Create();
-        InitDocumentXML(common);
-        for (; !a.IsNull() && !b.IsNull(); a = a.GetNextSibling(), b = b.GetNextSibling(), ++nCompared)
-            CPPUNIT_ASSERT_EQUAL(Std(common.ImportNode(a, true).GetXml()), Std(common.ImportNode(b, true).GetXml()));
+        InitDocumentXML(common, u"common");
+        const CXmlNode blank = common.GetDocumentElement();
+        for (; !a.IsNull() && !b.IsNull(); a = skipBlanks(a.GetNextSibling()), b = b.GetNextSibling(), ++nCompared) {
+            const CXmlNode source = blank.AppendChild(common.ImportNode(a, true));
+            std::vector<CXmlNode> stack = {source};
+            while (!stack.empty()) {
+                const CXmlNode node = stack.back();
+                stack.pop_back();
+                for (CXmlNode child = node.GetFirstChild(); !child.IsNull();) {
+                    const CXmlNode next = child.GetNextSibling();
+                    if (child.IsElement())
+                        stack.push_back(child);
+                    else if (child.GetNodeType() == EXmlNodeType::Text && child.GetText().trimmed().isEmpty())
+                        node.RemoveChild(child);
+                    child = next;
+                }
+            }
+            CPPUNIT_ASSERT_EQUAL(Std(source.GetXml()), Std(common.ImportNode(b, true).GetXml()));
+            CPPUNIT_ASSERT(b.GetNodeType() != EXmlNodeType::Text || !b.GetText().trimmed().isEmpty());
+        }
         CPPUNIT_ASSERT_MESSAGE("same number of nodes", a.IsNull() && b.IsNull());
         CPPUNIT_ASSERT(nCompared >= 10);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("caches built", 3, int(pool.m_mapCalendarManager.size()));

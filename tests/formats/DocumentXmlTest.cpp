@@ -176,6 +176,14 @@ public:
         CPPUNIT_ASSERT(other.doc.LoadXML(DataPath(QStringLiteral("small-project.xml"))));
         CPPUNIT_ASSERT(other.doc.SaveXML(strPath));
         CPPUNIT_ASSERT_EQUAL(Std(golden), Std(ReadBytes(strPath)));
+
+        // The same project as written while the pool copy kept the pool file's indentation
+        // opens to the same file.
+        CDocumentFixture indented;
+        indented.Main()->m_timeUpdate = fx.Main()->m_timeUpdate;
+        CPPUNIT_ASSERT(indented.doc.LoadXML(DataPath(QStringLiteral("small-project-indented-pool.xml"))));
+        CPPUNIT_ASSERT(indented.doc.SaveXML(strPath));
+        CPPUNIT_ASSERT_EQUAL(Std(golden), Std(ReadBytes(strPath)));
     }
 
     void testPrologueSettings()

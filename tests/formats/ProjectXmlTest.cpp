@@ -133,6 +133,7 @@ class CProjectXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnusedColoursAreNotWritten);
     CPPUNIT_TEST(testPoolBecomesAnOwnCopy);
     CPPUNIT_TEST(testPackPatch);
+    CPPUNIT_TEST(testReformattedFileSavesLikeTheOriginal);
     CPPUNIT_TEST(testGeneratedTreesRoundTrip);
     CPPUNIT_TEST_SUITE_END();
 
@@ -444,6 +445,38 @@ public:
         std::unique_ptr<CPack> pEmpty = ReadPackText(ProjectText(QString()));
         CPPUNIT_ASSERT_EQUAL(0, pEmpty->m_nReferenceMode);
         CPPUNIT_ASSERT(pEmpty->m_pReference != nullptr);
+    }
+
+    void testReformattedFileSavesLikeTheOriginal()
+    {
+        // A pool copy reformatted with line breaks and indentation between its elements (as
+        // "xmllint --format" gives it) loads the same pool and carries no indentation into
+        // the next save.
+        CFullXmlProject project;
+        const QString strText = WritePack(project.fx.Root()).GetXml();
+        const qsizetype nFrom = strText.indexOf(QStringLiteral("<reference"));
+        const qsizetype nTo = strText.indexOf(QStringLiteral("</reference>"));
+        CPPUNIT_ASSERT(nFrom >= 0 && nTo > nFrom);
+        QString strPool = strText.mid(nFrom, nTo - nFrom);
+        strPool.replace(QStringLiteral("><"), QStringLiteral(">\n    <"));
+        const QString strFormatted = strText.left(nFrom) + strPool + strText.mid(nTo);
+        CPPUNIT_ASSERT(strFormatted != strText);
+        std::unique_ptr<CPack> pPlain = ReadPackText(strText);
+        std::unique_ptr<CPack> pFormatted = ReadPackText(strFormatted);
+        const CXmlDocument saved = WritePack(pFormatted.get());
+        CPPUNIT_ASSERT_EQUAL(Std(WritePack(pPlain.get()).GetXml()), Std(saved.GetXml()));
+        std::vector<CXmlNode> stack = {saved.SelectSingleNode(u"kalmoro/subproject/reference")};
+        CPPUNIT_ASSERT(!stack.front().IsNull());
+        while (!stack.empty()) {
+            const CXmlNode node = stack.back();
+            stack.pop_back();
+            for (CXmlNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                if (child.IsElement())
+                    stack.push_back(child);
+                else
+                    CPPUNIT_ASSERT_MESSAGE(Std(child.GetText()), !child.GetText().trimmed().isEmpty());
+            }
+        }
     }
 
     void testPackPatch()
