@@ -1,7 +1,7 @@
 // Speed of the workbook writer on the largest grid a workbook holds: 65,536 rows × 20
 // columns of texts, integers and doubles with cell formats, as a view's export fills it.
 // Measures filling the grid, building the stream and the whole save into a file (target:
-// under 1 s); Google Benchmark prints the figures.
+// under 250 ms); Google Benchmark prints the figures.
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelFormatManager.h"
 #include "excel/ExcelWorkbook.h"

@@ -205,7 +205,8 @@ public:
 
     static constexpr size_t kInlineSize = 128;
 
-    CellBlock() = default;
+    // The inline room is not cleared: a record is constructed in it when one is held.
+    CellBlock() {}
     ~CellBlock() { Reset(); }
     CellBlock(const CellBlock&) = delete;
     CellBlock& operator=(const CellBlock&) = delete;

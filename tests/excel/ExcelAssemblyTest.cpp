@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -177,8 +178,20 @@ public:
         const auto& sst = workbook.Globals().m_sst;
         CPPUNIT_ASSERT_EQUAL(uint32_t(5), sst.m_nTotal);
         CPPUNIT_ASSERT_EQUAL(uint32_t(3), sst.m_nUnique);
-        CPPUNIT_ASSERT(sst.m_strings[0].IsWide());
+        // The wide "Plan" and the narrow one are separate entries; a wide text whose
+        // characters all fit in one byte is written in the compressed form.
+        CPPUNIT_ASSERT(!sst.m_strings[0].IsWide());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Plan").toStdString(), sst.m_strings[0].Text().toStdString());
         CPPUNIT_ASSERT(!sst.m_strings[1].IsWide());
+        // Beyond one byte a character, the text stays wide; Latin-1 letters are compressed.
+        ExcelWorkbook other;
+        AssembleRow(other, {{'t', 0, "Gr\u00f6\u00dfe"}, {'t', 0, "\u03a9 Ohm"}});
+        const auto& forms = other.Globals().m_sst;
+        CPPUNIT_ASSERT(!forms.m_strings[0].IsWide());
+        CPPUNIT_ASSERT_EQUAL(uint32_t(3 + 5), forms.m_strings[0].Size());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Gr\u00f6\u00dfe").toStdString(), forms.m_strings[0].Text().toStdString());
+        CPPUNIT_ASSERT(forms.m_strings[1].IsWide());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("\u03a9 Ohm").toStdString(), forms.m_strings[1].Text().toStdString());
         const uint32_t expected[] = {0, 0, 1, 2, 1};
         for (size_t i = 0; i < 5; ++i)
             CPPUNIT_ASSERT_EQUAL(expected[i], holders[i]->As<CellBlock::LabelSST>()->m_nSST);
@@ -234,7 +247,12 @@ public:
                     case 1: pCell->SetInteger(int32_t(random.generate()) >> random.bounded(32)); break;
                     case 2: pCell->SetDouble(random.bounded(2000) / 4.0 - 250); break;
                     case 3: pCell->SetDouble((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-5, 12))); break;
-                    case 4: pCell->SetText(QStringLiteral("t%1").arg(random.bounded(20))); break;
+                    case 4: {
+                        // Plain, Latin-1 and wider characters.
+                        static const char16_t* const pszHeads[] = {u"t", u"\u00e9", u"\u03a9"};
+                        pCell->SetText(QString::fromUtf16(pszHeads[random.bounded(3)]) + QString::number(random.bounded(20)));
+                        break;
+                    }
                     default: pCell->SetString(QByteArray("n") + QByteArray::number(random.bounded(20))); break;
                     }
                     pCell->SetXFIndex(uint32_t(random.bounded(21)));
@@ -291,6 +309,20 @@ public:
                         const double dBefore = before.Kind() == ExcelCell::kindInteger ? before.Integer() : before.Double();
                         const double dAfter = after.Kind() == ExcelCell::kindInteger ? after.Integer() : after.Double();
                         CPPUNIT_ASSERT_EQUAL(dBefore, dAfter);
+                        break;
+                    }
+                    case ExcelCell::kindWideText: {
+                        // The format tells texts apart only by their characters: a wide text
+                        // whose characters all fit in one byte comes back in the narrow form
+                        // (one Latin-1 byte a character), any other wide.
+                        const QString& strText = before.WideText();
+                        const bool bOneByte = std::all_of(strText.begin(), strText.end(),
+                                                          [](QChar ch) { return ch.unicode() <= 0xFF; });
+                        CPPUNIT_ASSERT_EQUAL(int32_t(bOneByte ? ExcelCell::kindNarrowText : ExcelCell::kindWideText),
+                                             after.Kind());
+                        const QString strAfter =
+                            bOneByte ? QString::fromLatin1(after.NarrowText()) : after.WideText();
+                        CPPUNIT_ASSERT(strText == strAfter);
                         break;
                     }
                     default:
