@@ -56,6 +56,23 @@ int CompareCount(qint64 nCount, const CMcpJson& limit)
     return dCount < dLimit ? -1 : dCount > dLimit ? 1 : 0;
 }
 
+// Whether the schema's "type" names "null", alone or in a list.
+bool AdmitsNull(const CMcpJson& schema)
+{
+    const CMcpJson* pType = McpJsonFind(schema, std::string("type"));
+    if (!pType)
+        return false;
+    if (pType->is_string())
+        return pType->as_string() == "null";
+    if (pType->is_array()) {
+        for (const CMcpJson& name : pType->as_array()) {
+            if (name.is_string() && name.as_string() == "null")
+                return true;
+        }
+    }
+    return false;
+}
+
 // The limit for a message: its JSON text, so that 2.5 shows as 2.5.
 QString LimitText(const CMcpJson& limit)
 {
@@ -323,10 +340,20 @@ bool CValidation::Object(const SKeywords& keywords, const CMcpJson& value, const
         const auto it = members.find(strName);
         return it != members.end() && !it->second.is_null();
     };
+    // A required member whose own schema admits null (a view without a name) is present
+    // with null; every other null counts as missing.
+    const auto isGiven = [&](const std::string& strName) {
+        if (isPresent(strName))
+            return true;
+        const CMcpJson* pProperties = keywords.pProperties;
+        const CMcpJson* pMemberSchema =
+            pProperties && pProperties->is_object() ? McpJsonFind(*pProperties, strName) : nullptr;
+        return pMemberSchema && members.find(strName) != members.end() && AdmitsNull(*pMemberSchema);
+    };
     if (const CMcpJson* pRequired = keywords.pRequired; pRequired && pRequired->is_array()) {
         for (const CMcpJson& name : pRequired->as_array()) {
             const std::string strName = name.is_string() ? name.as_string() : name.serialize();
-            if (!isPresent(strName))
+            if (!isGiven(strName))
                 return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34231, path.Text(), McpQString(strName)),
                             MCP_ERR_MISSING_REQUIRED);
         }

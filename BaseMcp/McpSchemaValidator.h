@@ -9,8 +9,10 @@
 // "properties", "additionalProperties" false, "minItems", "maxItems", "uniqueItems",
 // "items", "minimum", "maximum", "exclusiveMinimum", "minLength", "maxLength" and "pattern",
 // checked in that order. The first violation ends the check with one message (its path
-// first, then a colon) and one error code. Other keywords are ignored. Stateless apart from
-// the shared cache of compiled patterns; never throws for any value.
+// first, then a colon) and one error code. Other keywords are ignored. A member given as
+// null counts as missing for "required", unless its own schema's "type" admits null, and
+// never triggers "dependentRequired". Stateless apart from the shared cache of compiled
+// patterns; never throws for any value.
 
 // Validates the value with the schema as its own root.
 bool ValidateJson(const CMcpJson& schema, const CMcpJson& value, const QString& strPath, QString& strMessage,

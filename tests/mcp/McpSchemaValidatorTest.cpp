@@ -52,6 +52,7 @@ class CMcpSchemaValidatorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedLimitsAgainstPlainComparison);
     CPPUNIT_TEST(testUnpairedSurrogatesRefused);
     CPPUNIT_TEST(testGeneratedEscapesAgainstPlainEncoder);
+    CPPUNIT_TEST(testRequiredNullableMember);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -447,6 +448,33 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strJson, strExpected == strText);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strJson, bUnpaired, McpTextHasSurrogate(strText));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strJson, bUnpaired, !IsValid(J("{}"), value));
+        }
+    }
+
+    // A required member whose schema admits null is given by null (the name of a view
+    // without one); a null where the schema wants a string still counts as missing.
+    void testRequiredNullableMember()
+    {
+        const CMcpJson schema = J(R"({"type":"object","required":["view","label"],"properties":{)"
+                                  R"("view":{"type":["string","null"],"description":"v"},)"
+                                  R"("label":{"type":"string","description":"l"}}})");
+        struct SCase {
+            const char* pszName;
+            const char* pszValue;
+            bool bValid;
+            const char* pszCode;
+        };
+        static const SCase cases[] = {
+            {"nullable member null", R"({"view":null,"label":"x"})", true, ""},
+            {"nullable member missing", R"({"label":"x"})", false, "missing_required"},
+            {"plain member null", R"({"view":"gantt","label":null})", false, "missing_required"},
+        };
+        for (const SCase& c : cases) {
+            QString strMessage, strCode;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                c.pszName, c.bValid,
+                ValidateJson(schema, J(c.pszValue), QStringLiteral("value"), strMessage, &strCode));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszCode), Std(strCode));
         }
     }
 };
