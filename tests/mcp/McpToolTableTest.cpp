@@ -190,8 +190,10 @@ std::string S(const CMcpJson& value)
     return value.is_string() ? value.as_string() : std::string();
 }
 
-// Every property at any depth carries a description; every object with properties is
-// closed and requires only its own properties; every oneOf and anyOf has two alternatives.
+// Every property at any depth carries a description; every object schema with properties is
+// closed and requires only its own properties (an alternative of a oneOf or anyOf, which
+// has no "type", only narrows the object around it and stays open); every oneOf and anyOf
+// has two alternatives.
 void CheckSchema(const std::string& strWhere, const CMcpJson& schema)
 {
     if (!schema.is_object())
@@ -200,7 +202,8 @@ void CheckSchema(const std::string& strWhere, const CMcpJson& schema)
         CPPUNIT_ASSERT_MESSAGE(strWhere, pProperties->is_object());
         const CMcpJson* pAdditional = McpJsonFind(schema, std::string("additionalProperties"));
         CPPUNIT_ASSERT_MESSAGE(strWhere + ": additionalProperties",
-                               pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool());
+                               !schema.has_field("type")
+                                   || (pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool()));
         const CMcpJson* pRequired = McpJsonFind(schema, std::string("required"));
         CPPUNIT_ASSERT_MESSAGE(strWhere + ": required", pRequired && pRequired->is_array());
         for (const CMcpJson& name : pRequired->as_array())
