@@ -13,12 +13,15 @@
 // highest per-employee load before and after, the overload left after it (employees over their
 // availability, overload-days summed over the employees, excess hours), how far the levelled
 // work ends past the fixed finish, and a digest of the levelled dates (FNV-1a over id, start
-// and finish in id order) to compare runs of different builds.
+// and finish in id order) to compare runs of different builds; then the cycles of the run,
+// those passed in full (each resource's first, and fallbacks where a cycle could not redo only
+// what the held task reaches) and the units the other cycles' passes redid.
 // The default run levels 1,000 tasks (six projects, a few minutes on an idle machine);
 // --large adds the 10,000-task size, which takes far longer (more than 30 minutes once on a
 // loaded machine). Sizes given as arguments replace the default; --chains or --plain runs only
 // that project, --finish=long|loose|tight only that finish.
 #include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -256,6 +259,11 @@ int main(int argc, char** argv)
                             static_cast<unsigned long long>(nDigest));
                 std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling)\n", "", "", "", "", "",
                             "", "", before.nResources, static_cast<long long>(before.nDays), before.dHours);
+                const SLevelStatistics& statistics = GetLastLevelStatistics();
+                std::printf("%-26s cycles %lld, in full %lld (fallbacks %lld), units redone by the others %lld\n", "",
+                            static_cast<long long>(statistics.nCycles), static_cast<long long>(statistics.nFullCycles),
+                            static_cast<long long>(statistics.nFallbacks),
+                            static_cast<long long>(statistics.nUnitsRedone));
                 std::fflush(stdout);
             }
         }

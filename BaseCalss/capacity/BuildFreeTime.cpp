@@ -57,7 +57,8 @@ SNeighbours CollectNeighbours(CPack* pPack, CTask* pTask, bool bPredecessors)
 }
 } // namespace
 
-qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeStart, qint64* pOut)
+qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeStart, qint64* pOut,
+                          std::vector<CTask*>* pMoved)
 {
     const SNeighbours neighbours = CollectNeighbours(pPack, pTask, true);
     qint64 b = timeStart;
@@ -70,6 +71,8 @@ qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 t
     }
     for (CTask* pFree : neighbours.free) {
         pFree->ChangeStartTime(b);
+        if (pMoved)
+            pMoved->push_back(pFree);
         b = pFree->m_timeFinish;
         if (b > timeLimit)
             break;
@@ -79,7 +82,8 @@ qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 t
     return b;
 }
 
-qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeFinish, qint64* pOut)
+qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeFinish, qint64* pOut,
+                           std::vector<CTask*>* pMoved)
 {
     const SNeighbours neighbours = CollectNeighbours(pPack, pTask, false);
     qint64 b = timeFinish;
@@ -93,6 +97,8 @@ qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 
     for (auto it = neighbours.free.rbegin(); it != neighbours.free.rend(); ++it) {
         CTask* pFree = *it;
         pFree->ChangeFinishTime(b);
+        if (pMoved)
+            pMoved->push_back(pFree);
         b = pFree->m_timeStart;
         if (b < timeLimit)
             break;

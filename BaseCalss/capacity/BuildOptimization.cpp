@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct SCandidate {
     qint64 nVolumeOthers = 0;
 };
 
+SLevelStatistics g_levelStatistics;
+
 // Whether the challenger replaces the current choice.
 bool IsBetter(const SCandidate& challenger, const SCandidate& current)
 {
@@ -80,13 +83,19 @@ bool IsBetter(const SCandidate& challenger, const SCandidate& current)
     return challenger.pTask->m_nId < current.pTask->m_nId;
 }
 
+// The candidates best first: IsBetter is a strict total order (ties end at the id), so the
+// first of the set is the choice a walk over every candidate makes.
+struct SBetterFirst {
+    bool operator()(const SCandidate& a, const SCandidate& b) const { return IsBetter(a, b); }
+};
+
 class CLevelRun
 {
 public:
     CLevelRun(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& list, qint64 timeStatus,
-              const CLevelCycleObserver& observer)
+              const CLevelCycleObserver& observer, ELevelPasses ePasses)
         : m_pProgress(pProgress), m_pPack(pPack), m_list(list), m_timeStatus(timeStatus), m_observer(observer),
-          m_passes(pPack)
+          m_ePasses(ePasses), m_passes(pPack)
     {
     }
 
@@ -103,6 +112,14 @@ private:
     void LevelEntry(qsizetype nEntry);
     // One cycle; false when no candidate was left.
     bool Cycle(qsizetype nEntry);
+    // The task's demands in this cycle's load, its hold when it cannot move, and whether
+    // it is a candidate.
+    void Visit(size_t nIndex);
+    // The tasks whose demands or candidate keys the last passes may have changed: those
+    // they redid, their link neighbours (whose floats reach into a window) and the members of
+    // the no-delay chains of all these (a chain's demand and weights are its members').
+    void CollectTouched(std::vector<size_t>& touched);
+    void SetCandidate(size_t nIndex, bool bCandidate);
     CTask* Choose();
     void Place(CTask* pTask);
     // The narrow window [O, P] that the chain's weights point to, widened over the packed
@@ -114,18 +131,36 @@ private:
     const CResourcePrioritys& m_list;
     qint64 m_timeStatus;
     const CLevelCycleObserver& m_observer;
+    ELevelPasses m_ePasses;
     // The decisions of the current cycle, kept only for an observer.
     SLevelCycle m_cycle;
     qint64 m_timeHorizon = 0;
     CTasks m_tasks;
+    std::vector<CTask*> m_taskList; // the same, by index
     CResourceFilter m_filterAll;
     CResourceFilter m_filterLevelled;
     CResourceFilter m_filterOthers;
     CLevelQuantitys m_load;
     // The cycles' passes; the tree and its links stay while levelling.
     CRepeatedPasses m_passes;
-    std::vector<CTask*> m_candidates;
-    std::vector<char> m_candidateNoDelay; // per candidate: whether it has a no-delay link
+    // The candidates: a flag and the choice keys per task, and the keys ordered best first,
+    // apart for the tasks with a no-delay link (chosen first) and the others.
+    std::vector<char> m_bCandidate;
+    std::vector<SCandidate> m_candidateKeys;
+    std::set<SCandidate, SBetterFirst> m_setNoDelay;
+    std::set<SCandidate, SBetterFirst> m_setPlain;
+    qint64 m_nCandidates = 0;
+    // Work volumes per task on the levelled and on the others' resources (-1 not read yet);
+    // assignments do not change while levelling.
+    std::vector<qint64> m_volumeLevelled;
+    std::vector<qint64> m_volumeOthers;
+    // Tasks the placement of a cycle moved (its free neighbours), for the next passes.
+    std::vector<CTask*> m_moved;
+    std::vector<CTask*> m_chainScratch;
+    std::vector<char> m_bTouched;
+    // The tasks whose filters the entry changed, for its first cycle.
+    std::vector<const CTask*> m_entryChanged;
+    bool m_bLoadBuilt = false; // the load holds every demand of the tasks
     // Per task of m_tasks, fixed for one entry (assignments and links do not change while
     // levelling): whether it uses the levelled resource, whether it has a no-delay link.
     std::vector<char> m_levelled;
@@ -147,6 +182,7 @@ bool CLevelRun::AskExtension(qint64 timeEnd) const
 
 ELevelResult CLevelRun::Run()
 {
+    g_levelStatistics = SLevelStatistics();
     m_pPack->ClearBuildMarks();
     BuildControlTime(m_pPack, m_timeStatus, nullptr);
     const qint64 timeEnd = std::max(BuildLeftTime(m_pPack, 1, m_timeStatus), m_pPack->m_timeFinish);
@@ -157,8 +193,10 @@ ELevelResult CLevelRun::Run()
     m_pPack->AddResourcesToFilter(m_filterAll, 0);
     m_filterAll.SelectAll(typeResourceMaterial, 0);
     m_pPack->GetAllTasks(m_tasks);
-    for (const CTask* pTask : m_tasks)
+    for (CTask* pTask : m_tasks) {
         m_taskIndex.emplace(pTask, m_taskIndex.size());
+        m_taskList.push_back(pTask);
+    }
     m_memberOthers = [this](const CTask* pMember) -> const CResourceFilter* {
         const auto it = m_taskIndex.find(pMember);
         return it != m_taskIndex.end() && !m_levelled[it->second] ? &m_filterAll : &m_filterOthers;
@@ -166,6 +204,8 @@ ELevelResult CLevelRun::Run()
     Report(1);
     for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry)
         LevelEntry(nEntry);
+    g_levelStatistics.nFallbacks = m_passes.GetFallbacks();
+    g_levelStatistics.nUnitsRedone = m_passes.GetUnitsRedone();
     return ELevelResult::levelDone;
 }
 
@@ -194,12 +234,29 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
 void CLevelRun::LevelEntry(qsizetype nEntry)
 {
     BuildFilters(m_list.At(nEntry));
-    m_levelled.clear();
+    const size_t nTasks = size_t(m_tasks.GetCount());
+    // The demands whose filters this entry changes: those of the tasks that used the
+    // levelled resources of the entry before or use this entry's.
+    m_entryChanged.clear();
+    std::vector<char> levelledBefore(nTasks, 0);
+    levelledBefore.swap(m_levelled);
+    m_levelled.resize(nTasks);
     m_noDelay.clear();
-    for (const CTask* pTask : m_tasks) {
-        m_levelled.push_back(UsesFilter(pTask, m_filterLevelled) ? 1 : 0);
-        m_noDelay.push_back(pTask->HasNoDelayLink() ? 1 : 0);
+    for (size_t i = 0; i < nTasks; ++i) {
+        m_levelled[i] = UsesFilter(m_taskList[i], m_filterLevelled) ? 1 : 0;
+        m_noDelay.push_back(m_taskList[i]->HasNoDelayLink() ? 1 : 0);
+        if (m_levelled[i] || (i < levelledBefore.size() && levelledBefore[i]))
+            m_entryChanged.push_back(m_taskList[i]);
     }
+    m_bLoadBuilt = m_bLoadBuilt && nEntry > 0;
+    m_bCandidate.assign(nTasks, 0);
+    m_candidateKeys.assign(nTasks, SCandidate());
+    m_setNoDelay.clear();
+    m_setPlain.clear();
+    m_nCandidates = 0;
+    m_volumeLevelled.assign(nTasks, -1);
+    m_volumeOthers.assign(nTasks, -1);
+    m_bTouched.assign(nTasks, 0);
     // Every cycle holds one more task, so this bound is never reached on a sound network.
     const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
     for (qsizetype nCycle = 0; nCycle < nMaxCycles; ++nCycle) {
@@ -208,38 +265,118 @@ void CLevelRun::LevelEntry(qsizetype nEntry)
     }
 }
 
+void CLevelRun::SetCandidate(size_t nIndex, bool bCandidate)
+{
+    if (m_bCandidate[nIndex]) {
+        (m_noDelay[nIndex] ? m_setNoDelay : m_setPlain).erase(m_candidateKeys[nIndex]);
+        m_bCandidate[nIndex] = 0;
+        --m_nCandidates;
+    }
+    if (!bCandidate)
+        return;
+    CTask* pTask = m_taskList[nIndex];
+    const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
+    if (m_volumeLevelled[nIndex] < 0) {
+        m_volumeLevelled[nIndex] = pTask->GetWorkVolume(&m_filterLevelled);
+        m_volumeOthers[nIndex] = pTask->GetWorkVolume(&m_filterOthers);
+    }
+    SCandidate& candidate = m_candidateKeys[nIndex];
+    candidate.pTask = pTask;
+    candidate.bNoDelay = m_noDelay[nIndex] != 0;
+    candidate.dPathWeight = 2.0 * std::min(weights.dForwardDuration, weights.dBackwardDuration);
+    candidate.nFloat = pTask->m_timeLatestFinish - pTask->m_timeEarliestStart;
+    candidate.nVolumeLevelled = m_volumeLevelled[nIndex];
+    candidate.nVolumeOthers = m_volumeOthers[nIndex];
+    (m_noDelay[nIndex] ? m_setNoDelay : m_setPlain).insert(candidate);
+    m_bCandidate[nIndex] = 1;
+    ++m_nCandidates;
+}
+
+void CLevelRun::Visit(size_t nIndex)
+{
+    CTask* pTask = m_taskList[nIndex];
+    const bool bLevelled = m_levelled[nIndex] != 0;
+    const bool bNoDelay = m_noDelay[nIndex] != 0;
+    // For a task that uses no levelled resource the others' demand is its demand for all
+    // resources, which the load keeps from the entries before (in a chain, per member).
+    const CResourceFilter* pOthers = bLevelled ? &m_filterOthers : &m_filterAll;
+    if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
+        m_load.AddShapeDemand(pTask, pOthers, dWeightOthers);
+        if (bLevelled)
+            m_load.AddShapeDemand(pTask, &m_filterLevelled, dWeightLevelled);
+        if (pTask->m_nBuildMark == 0) {
+            pTask->m_nBuildMark = nLevelMarkHeld;
+            m_passes.MarkChanged(pTask);
+        }
+        SetCandidate(nIndex, false);
+        return;
+    }
+    m_load.AddSpreadDemand(pTask, pOthers, dWeightOthers, bNoDelay ? m_memberOthers : nullptr);
+    const bool bCandidate = pTask->GetDuration() > 0 && bLevelled;
+    if (bCandidate)
+        m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
+    SetCandidate(nIndex, bCandidate);
+}
+
+void CLevelRun::CollectTouched(std::vector<size_t>& touched)
+{
+    touched.clear();
+    auto add = [&](const CTask* pTask) {
+        const auto it = m_taskIndex.find(pTask);
+        if (it == m_taskIndex.end() || m_bTouched[it->second])
+            return;
+        m_bTouched[it->second] = 1;
+        touched.push_back(it->second);
+    };
+    for (const CTask* pTask : m_entryChanged)
+        add(pTask);
+    m_entryChanged.clear();
+    for (const CTask* pTask : m_passes.GetRedone()) {
+        add(pTask);
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            if (pSerial->m_pFinish)
+                add(pSerial->m_pFinish);
+        for (const CSerial* pSerial : pTask->m_serialsPrevious)
+            if (pSerial->m_pStart)
+                add(pSerial->m_pStart);
+    }
+    for (size_t k = 0, nEnd = touched.size(); k < nEnd; ++k) {
+        CTask* pTask = m_taskList[touched[k]];
+        if (!m_noDelay[touched[k]])
+            continue;
+        CLevelQuantitys::GetChainTasks(pTask, m_chainScratch);
+        for (const CTask* pMember : m_chainScratch)
+            add(pMember);
+    }
+    std::sort(touched.begin(), touched.end());
+    for (const size_t nIndex : touched)
+        m_bTouched[nIndex] = 0;
+}
+
 bool CLevelRun::Cycle(qsizetype nEntry)
 {
-    m_passes.BuildLeftTime(1, m_timeStatus);
-    m_passes.BuildRightTime(1);
-    m_load.BeginBuild();
-    m_candidates.clear();
-    m_candidateNoDelay.clear();
-    size_t nIndex = 0;
-    for (CTask* pTask : m_tasks) {
-        const bool bLevelled = m_levelled[nIndex] != 0;
-        const bool bNoDelay = m_noDelay[nIndex] != 0;
-        ++nIndex;
-        // For a task that uses no levelled resource the others' demand is its demand for all
-        // resources, which the load keeps from the entries before (in a chain, per member).
-        const CResourceFilter* pOthers = bLevelled ? &m_filterOthers : &m_filterAll;
-        if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
-            m_load.AddShapeDemand(pTask, pOthers, dWeightOthers);
-            if (bLevelled)
-                m_load.AddShapeDemand(pTask, &m_filterLevelled, dWeightLevelled);
-            if (pTask->m_nBuildMark == 0)
-                pTask->m_nBuildMark = nLevelMarkHeld;
-            continue;
-        }
-        m_load.AddSpreadDemand(pTask, pOthers, dWeightOthers, bNoDelay ? m_memberOthers : nullptr);
-        if (pTask->GetDuration() > 0 && bLevelled) {
-            m_load.AddSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
-            m_candidates.push_back(pTask);
-            m_candidateNoDelay.push_back(bNoDelay ? 1 : 0);
-        }
+    // The passes go on from entry to entry (the filters are the load's alone); the load is
+    // built in full once, then updated by the demands that changed, an entry's first cycle
+    // by those of the tasks whose filters it changed besides.
+    m_passes.Run(m_timeStatus, m_ePasses == ELevelPasses::levelFull);
+    ++g_levelStatistics.nCycles;
+    const bool bFull = m_passes.WasFull() || !m_bLoadBuilt;
+    m_bLoadBuilt = true;
+    if (bFull) {
+        m_entryChanged.clear();
+        ++g_levelStatistics.nFullCycles;
+        m_load.BeginBuild();
+        for (size_t nIndex = 0; nIndex < size_t(m_tasks.GetCount()); ++nIndex)
+            Visit(nIndex);
+    } else {
+        std::vector<size_t> touched;
+        CollectTouched(touched);
+        m_load.BeginUpdate();
+        for (const size_t nIndex : touched)
+            Visit(nIndex);
     }
     m_load.EndBuild();
-    if (m_candidates.empty())
+    if (m_nCandidates == 0)
         return false;
     if (m_observer)
         m_cycle = SLevelCycle();
@@ -247,40 +384,44 @@ bool CLevelRun::Cycle(qsizetype nEntry)
     m_load.SubtractSpreadDemand(pTask, &m_filterOthers, dWeightOthers,
                                 m_noDelay[m_taskIndex.at(pTask)] ? m_memberOthers : nullptr);
     m_load.SubtractSpreadDemand(pTask, &m_filterLevelled, dWeightLevelled);
+    m_moved.clear();
     Place(pTask);
+    // The next passes start from what the placement moved: the task and its chain, and the
+    // free neighbours it packed.
+    m_passes.MarkChanged(pTask);
+    CLevelQuantitys::GetChainTasks(pTask, m_chainScratch);
+    for (const CTask* pMember : m_chainScratch)
+        m_passes.MarkChanged(pMember);
+    for (const CTask* pMoved : m_moved)
+        m_passes.MarkChanged(pMoved);
     if (m_observer) {
         m_cycle.nChosenId = pTask->m_nId;
         m_cycle.timeStart = pTask->m_timeStart;
         m_cycle.timeFinish = pTask->m_timeFinish;
+        m_cycle.pLoad = &m_load;
+        m_cycle.bFull = bFull;
         m_observer(m_cycle);
     }
 
     const qint64 nTasks = m_tasks.GetCount();
-    const qint64 nDone = (qint64(nEntry) + 1) * nTasks - qint64(m_candidates.size());
+    const qint64 nDone = (qint64(nEntry) + 1) * nTasks - m_nCandidates;
     Report(int(nDone * 65 / (qint64(m_list.GetCount()) * nTasks)) + 1);
     return true;
 }
 
 CTask* CLevelRun::Choose()
 {
-    const bool bAnyNoDelay =
-        std::find(m_candidateNoDelay.begin(), m_candidateNoDelay.end(), 1) != m_candidateNoDelay.end();
+    if (!m_observer)
+        return (!m_setNoDelay.empty() ? m_setNoDelay : m_setPlain).begin()->pTask;
+    const bool bAnyNoDelay = !m_setNoDelay.empty();
     SCandidate best;
-    for (size_t i = 0; i < m_candidates.size(); ++i) {
-        CTask* pTask = m_candidates[i];
-        const bool bChosen = !bAnyNoDelay || m_candidateNoDelay[i];
-        if (!bChosen && !m_observer)
+    for (size_t i = 0; i < m_bCandidate.size(); ++i) {
+        if (!m_bCandidate[i])
             continue;
-        const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
-        SCandidate candidate;
-        candidate.pTask = pTask;
-        candidate.dPathWeight = 2.0 * std::min(weights.dForwardDuration, weights.dBackwardDuration);
-        candidate.nFloat = pTask->m_timeLatestFinish - pTask->m_timeEarliestStart;
-        candidate.nVolumeLevelled = pTask->GetWorkVolume(&m_filterLevelled);
-        candidate.nVolumeOthers = pTask->GetWorkVolume(&m_filterOthers);
-        if (m_observer)
-            m_cycle.candidates.push_back({pTask->m_nId, m_candidateNoDelay[i] != 0, candidate.dPathWeight,
-                                          candidate.nFloat, candidate.nVolumeLevelled, candidate.nVolumeOthers});
+        const SCandidate& candidate = m_candidateKeys[i];
+        const bool bChosen = !bAnyNoDelay || candidate.bNoDelay;
+        m_cycle.candidates.push_back({candidate.pTask->m_nId, candidate.bNoDelay, candidate.dPathWeight,
+                                      candidate.nFloat, candidate.nVolumeLevelled, candidate.nVolumeOthers});
         if (bChosen && (!best.pTask || IsBetter(candidate, best)))
             best = candidate;
     }
@@ -322,10 +463,10 @@ void CLevelRun::NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights&
         timeP = pTask->GetCalendarBalanceFinishTime2(timeES, 0);
     }
     qint64 timeOut = timeES;
-    BuildFreeStartTime(m_pPack, pTask, timeO, m_timeStatus, &timeOut);
+    BuildFreeStartTime(m_pPack, pTask, timeO, m_timeStatus, &timeOut, &m_moved);
     timeO = std::max(timeES, pTask->GetValidStartTime(timeOut));
     timeOut = timeLF;
-    BuildFreeFinishTime(m_pPack, pTask, timeP, m_timeHorizon, &timeOut);
+    BuildFreeFinishTime(m_pPack, pTask, timeP, m_timeHorizon, &timeOut, &m_moved);
     timeP = std::min(timeLF, pTask->GetValidFinishTime(timeOut));
 }
 
@@ -338,8 +479,10 @@ void CLevelRun::Place(CTask* p)
     const double dBV = weights.dBackwardVolume;
 
     // The room between the packed free neighbours.
-    const qint64 timeQ = std::max(timeES, BuildFreeStartTime(m_pPack, p, timeNoLimit, m_timeStatus, nullptr));
-    const qint64 timeS = std::min(timeLF, BuildFreeFinishTime(m_pPack, p, m_timeStatus, m_timeHorizon, nullptr));
+    const qint64 timeQ =
+        std::max(timeES, BuildFreeStartTime(m_pPack, p, timeNoLimit, m_timeStatus, nullptr, &m_moved));
+    const qint64 timeS =
+        std::min(timeLF, BuildFreeFinishTime(m_pPack, p, m_timeStatus, m_timeHorizon, nullptr, &m_moved));
     const qint64 timeStartAtS = p->GetCalendarBalanceStartTime2(timeS, 1);
     const qint64 timeFinishAtQ = p->GetCalendarBalanceFinishTime2(timeQ, 0);
 
@@ -448,8 +591,13 @@ void CLevelRun::Place(CTask* p)
 }
 } // namespace
 
+const SLevelStatistics& GetLastLevelStatistics()
+{
+    return g_levelStatistics;
+}
+
 ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& listResources,
-                               qint64 timeStatus, const CLevelCycleObserver& observer)
+                               qint64 timeStatus, const CLevelCycleObserver& observer, ELevelPasses ePasses)
 {
     CTraceScope trace(u"BuildOptimization");
     if (!pPack)
@@ -457,6 +605,6 @@ ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const
     // Calendars, assignments and durations stay fixed while levelling: the passes and the
     // placements move the same tasks to the same times over and over.
     CTaskMoveMemo memo;
-    CLevelRun run(pProgress, pPack, listResources, timeStatus, observer);
+    CLevelRun run(pProgress, pPack, listResources, timeStatus, observer, ePasses);
     return run.Run();
 }

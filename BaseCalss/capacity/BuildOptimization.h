@@ -66,8 +66,25 @@ struct SLevelCycle {
     qint64 timeA = 0;
     std::vector<SLevelTry> tries;
     qint64 timeStart = 0, timeFinish = 0; // the task's place after the cycle
+    const CLevelQuantitys* pLoad = nullptr; // the cycle's load (without the chosen task's demand)
+    bool bFull = true;                      // the cycle passed and built in full
 };
 using CLevelCycleObserver = std::function<void(const SLevelCycle&)>;
+
+// How the cycles bring the dates, floats and load up to date after a task is held: by
+// redoing the passes only over the tasks the change reaches and updating the load only by
+// the demands that changed (the default), or by full passes and a full build of the load in
+// every cycle (a check of the first). Both give the same dates, floats and load.
+enum class ELevelPasses { levelIncremental, levelFull };
+
+// What the cycles of the last levelling run in this process did.
+struct SLevelStatistics {
+    qint64 nCycles = 0;
+    qint64 nFullCycles = 0;  // cycles with full passes or a full build of the load (each entry's first)
+    qint64 nFallbacks = 0;   // cycles passed in full where redoing only a part was not possible
+    qint64 nUnitsRedone = 0; // units (tasks or no-delay chains) of the passes redone by the other cycles
+};
+const SLevelStatistics& GetLastLevelStatistics();
 
 // Levels the tasks of pPack's tree for the resources of the list, in list order, from the
 // status date. Progress runs from 1 to 66 over the run (pProgress may be null). When the
@@ -77,17 +94,21 @@ using CLevelCycleObserver = std::function<void(const SLevelCycle&)>;
 // given, is told every cycle's decisions.
 [[nodiscard]] ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack,
                                              const CResourcePrioritys& listResources, qint64 timeStatus,
-                                             const CLevelCycleObserver& observer = {});
+                                             const CLevelCycleObserver& observer = {},
+                                             ELevelPasses ePasses = ELevelPasses::levelIncremental);
 
 // Packs the task's free predecessors one after another from the latest finish of its
 // blocking predecessors (begun, fixed, marked or outside the pack), or from timeStart when
 // later; returns where the packing ends. *pOut takes the last packing end that does not
 // pass timeLimit (and blocking finishes before it). Moves the free predecessors.
-qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeStart, qint64* pOut);
+// pMoved, when given, takes the tasks moved.
+qint64 BuildFreeStartTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeStart, qint64* pOut,
+                          std::vector<CTask*>* pMoved = nullptr);
 // The mirror over the successors, packed backwards from the earliest start of the blocking
 // successors or timeFinish when earlier; returns where the packing begins. *pOut takes the
 // last packing begin not before timeLimit.
-qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeFinish, qint64* pOut);
+qint64 BuildFreeFinishTime(CPack* pPack, CTask* pTask, qint64 timeLimit, qint64 timeFinish, qint64* pOut,
+                           std::vector<CTask*>* pMoved = nullptr);
 
 // Tries the task's places in [timeFrom, timeTo] against the load and leaves it at the one
 // whose peak (where the task's resources work) is lowest: its latest and earliest place and

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 void CLevelQuantitys::GetChainTasks(CTask* pTask, std::vector<CTask*>& tasks)
 {
@@ -111,35 +112,34 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
 std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
 {
     auto pCurve = std::make_shared<SCurve>();
-    pCurve->steps.reserve(size_t(demand.GetCount()));
     pCurve->points.reserve(size_t(demand.GetCount()));
-    double dPrevious = 0.0;
-    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
-        pCurve->steps.push_back({pPoint->m_nTime, pPoint->m_dValue - dPrevious});
+    for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
         pCurve->points.push_back({pPoint->m_nTime, pPoint->m_dValue});
-        dPrevious = pPoint->m_dValue;
-    }
     return pCurve;
 }
 
-void CLevelQuantitys::AddSteps(const std::vector<SStep>& steps, double dSign)
+void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
 {
-    for (const SStep& step : steps) {
-        const auto [it, bNew] = m_sums.try_emplace(step.nTime);
+    double dPrevious = 0.0;
+    for (const SStep& point : curve.points) {
+        // The step at this point: its value less the one before.
+        const double dDelta = point.dDelta - dPrevious;
+        dPrevious = point.dDelta;
+        const auto [it, bNew] = m_sums.try_emplace(point.nTime);
         if (bNew) {
-            m_times.emplace_back(step.nTime, &it->second);
+            m_times.emplace_back(point.nTime, &it->second);
             m_bTimesSorted = false;
         }
         SSum& sum = it->second;
         if (dSign > 0.0) {
-            sum.dValue += step.dDelta;
+            sum.dValue += dDelta;
             ++sum.nCount;
         } else if (--sum.nCount <= 0) {
             // Every contribution at this time is gone: its sum is exactly 0.
             sum.nCount = 0;
             sum.dValue = 0.0;
         } else {
-            sum.dValue -= step.dDelta;
+            sum.dValue -= dDelta;
         }
     }
 }
@@ -182,14 +182,14 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
         m_contributionIndex.emplace(who, it);
     }
     else
-        AddSteps(it->second.pCurve->steps, -1.0);
+        AddSteps(*it->second.pCurve, -1.0);
     SContribution& contribution = it->second;
     contribution.key = key;
     if (contribution.nGeneration != m_nGeneration)
         ++m_nMade;
     contribution.nGeneration = m_nGeneration;
     contribution.pCurve = getCurve();
-    AddSteps(contribution.pCurve->steps, 1.0);
+    AddSteps(*contribution.pCurve, 1.0);
 }
 
 std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(CTask* pMember,
@@ -216,8 +216,16 @@ const CLevelQuantitys::SDemandKey& CLevelQuantitys::GetBuildSpreadKey(CTask* pMe
     return entry.key;
 }
 
+void CLevelQuantitys::BeginUpdate()
+{
+    BeginBuild();
+    m_bUpdate = true;
+    m_updatedIds.clear();
+}
+
 void CLevelQuantitys::BeginBuild()
 {
+    m_bUpdate = false;
     m_bBuilding = true;
     ++m_nGeneration;
     m_nMade = 0;
@@ -250,7 +258,7 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
         }
         if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
             --m_nMade;
-        AddSteps(it->second.pCurve->steps, -1.0);
+        AddSteps(*it->second.pCurve, -1.0);
         it = EraseContribution(it);
     }
     std::erase_if(m_memberCurves, [pFilter](const auto& item) { return std::get<2>(item.first) == pFilter; });
@@ -492,6 +500,24 @@ void CLevelQuantitys::MoveRemembered(CTask* pTask, qint64 t, bool bStart) const
 void CLevelQuantitys::EndBuild()
 {
     m_bBuilding = false;
+    if (m_bUpdate) {
+        m_bUpdate = false;
+        std::sort(m_updatedIds.begin(), m_updatedIds.end());
+        m_updatedIds.erase(std::unique(m_updatedIds.begin(), m_updatedIds.end()), m_updatedIds.end());
+        for (const qint64 nId : m_updatedIds) {
+            auto it = m_contributions.lower_bound(
+                {nId, std::numeric_limits<qint64>::min(), nullptr, -std::numeric_limits<double>::infinity()});
+            while (it != m_contributions.end() && std::get<0>(it->first) == nId) {
+                if (it->second.nGeneration == m_nGeneration) {
+                    ++it;
+                    continue;
+                }
+                AddSteps(*it->second.pCurve, -1.0);
+                it = EraseContribution(it);
+            }
+        }
+        m_nMade = m_contributions.size();
+    }
     // Contributions not made again in this cycle are taken out; when every one was made
     // again there is nothing to look for.
     for (auto it = m_contributions.begin(); m_nMade != m_contributions.size() && it != m_contributions.end();) {
@@ -499,7 +525,7 @@ void CLevelQuantitys::EndBuild()
             ++it;
             continue;
         }
-        AddSteps(it->second.pCurve->steps, -1.0);
+        AddSteps(*it->second.pCurve, -1.0);
         it = EraseContribution(it);
     }
     GetVolumeCache().RemoveAll();
@@ -542,6 +568,8 @@ void CLevelQuantitys::EndBuild()
 void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
 {
     CResourceQuantitys demand;
+    if (m_bUpdate)
+        m_updatedIds.push_back(pShape->m_nId);
     if (m_bBuilding) {
         Contribute({pShape->m_nId, -1, pFilter, dWeight}, GetShapeKey(pShape), [&]() {
             pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
@@ -559,6 +587,8 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
 {
     std::vector<CTask*>& tasks = m_chainScratch;
     GetChainTasks(pTask, tasks);
+    if (m_bUpdate)
+        m_updatedIds.push_back(pTask->m_nId);
     for (CTask* pMember : tasks) {
         const CResourceFilter* pFilter = memberFilter ? memberFilter(pMember) : pFilterTask;
         if (m_bBuilding) {
@@ -597,10 +627,10 @@ void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* 
     GetChainTasks(pTask, tasks);
     for (CTask* pMember : tasks) {
         const CResourceFilter* pFilter = memberFilter ? memberFilter(pMember) : pFilterTask;
-        // The curve made for this cycle's load serves while its inputs are unchanged.
+        // The curve in this cycle's load serves while its inputs are unchanged (a contribution
+        // an update left alone is as current as one made again).
         const auto it = FindContribution({pTask->m_nId, pMember->m_nId, pFilter, dWeight});
-        if (it != m_contributions.end() && it->second.nGeneration == m_nGeneration &&
-            it->second.key == GetSpreadKey(pMember)) {
+        if (it != m_contributions.end() && it->second.key == GetSpreadKey(pMember)) {
             SubtractPoints(it->second.pCurve->points);
             continue;
         }

@@ -52,6 +52,11 @@ public:
     // address: ClearCache forgets every contribution (and the places of FindPlace),
     // ForgetFilter those of one filter.
     void BeginBuild();
+    // The same for a cycle that adds again only the demands of some shapes (those whose
+    // inputs may have changed): the contributions of the others stay as they are. Taken
+    // out at EndBuild are the contributions of the named shapes not made again, in the order
+    // a full build takes them out, so the sums see the same steps in the same order.
+    void BeginUpdate();
     void EndBuild();
     void ClearCache();
     // Forgets the contributions made with the filter (its selection is about to change).
@@ -150,9 +155,9 @@ private:
         bool bPredecessorInside = false;
         bool operator==(const SDemandKey& other) const;
     };
-    // A demand as value steps and as its points (the value in place of the step).
+    // A demand as its points (the value in place of the step); the steps are the
+    // differences of consecutive values, taken where they are added.
     struct SCurve {
-        std::vector<SStep> steps;
         std::vector<SStep> points;
     };
     struct SContribution {
@@ -174,7 +179,7 @@ private:
     // Makes the contribution current for this cycle; asks for its curve only when its key
     // changed.
     template <class GetCurve> void Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve);
-    void AddSteps(const std::vector<SStep>& steps, double dSign);
+    void AddSteps(const SCurve& curve, double dSign);
     void SubtractPoints(const std::vector<SStep>& points);
     static std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
     // A chain member's spread demand for a filter and weight with the key it was made for:
@@ -193,6 +198,8 @@ private:
     };
 
     bool m_bBuilding = false;
+    bool m_bUpdate = false;
+    std::vector<qint64> m_updatedIds; // the shapes of an update
     // The chain members of AddSpreadDemand, kept to spare an allocation per call.
     std::vector<CTask*> m_chainScratch;
     quint64 m_nGeneration = 0;

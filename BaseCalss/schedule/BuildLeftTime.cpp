@@ -23,10 +23,18 @@ public:
     }
 
     qint64 Run(SPassReport* pReport);
+    void RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
+                  const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
+                  const std::vector<qint64>& nearFinish);
 
 private:
     void MoveUp(SPassTask& state);          // to its limit when it starts before it
+    // The task's limit and link count as the pass begins, and where it begins.
+    void SetUp(SPassTask& state);
+    // A link's limit on its far task, the near task at [timeStart, timeFinish).
+    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
+    void AlignChain(const SPassChain& chain, SPassReport* pReport);
     void Finish(SPassTask& state);
 
     int m_nMode;
@@ -53,6 +61,21 @@ void CForwardPass::Finish(SPassTask& state)
 }
 
 void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
+{
+    AlignChain(chain, pReport);
+    m_net.RecordChain(chain);
+    for (CTask* pTask : chain.m_tasks) {
+        SPassTask& state = m_net.Of(pTask);
+        m_net.RemoveWaiting(state);
+        state.m_nCount = 0;
+        state.m_nNoDelayFar = 0;
+        state.m_bDone = true;
+    }
+    for (CTask* pTask : chain.m_tasks)
+        m_net.QueueFarLinks(pTask);
+}
+
+void CForwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
 {
     const std::vector<CTask*>& tasks = chain.m_tasks;
     const size_t n = tasks.size();
@@ -113,82 +136,132 @@ void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
             pTask->ChangeStartTime(c);
         c = pTask->m_timeFinish;
     }
-    for (CTask* pTask : tasks) {
-        SPassTask& state = m_net.Of(pTask);
-        m_net.RemoveWaiting(state);
-        state.m_nCount = 0;
-        state.m_nNoDelayFar = 0;
-        state.m_bDone = true;
+}
+
+void CForwardPass::SetUp(SPassTask& state)
+{
+    CTask* pTask = state.m_pTask;
+    const qint64 timeFrame = PassFrameStart(pTask);
+    const bool bFree = PassIsFree(state, m_nMode);
+    state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
+    state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
+    if (!state.m_bInside)
+        return;
+    if (state.m_nCount == 0) {
+        switch (m_nMode) {
+        case 0:
+            if (pTask->m_timeStart < state.m_nLimit)
+                pTask->ChangeStartTime(state.m_nLimit);
+            break;
+        case 1:
+        case 2:
+            if (bFree)
+                pTask->ChangeStartTime(state.m_nLimit);
+            break;
+        default:
+            pTask->ChangeStartTime(std::max(pTask->m_timeStart, state.m_nLimit));
+            break;
+        }
+        return;
     }
-    for (CTask* pTask : tasks)
-        m_net.QueueFarLinks(pTask);
+    // Pull free tasks back before their predecessors push them forward again.
+    if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0)
+        pTask->ChangeStartTime(state.m_nLimit);
+    else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
+        pTask->ChangeStartTime(state.m_nLimit);
+}
+
+void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish)
+{
+    SPassTask& b = m_net.At(link.m_nFar);
+    qint64 v = 0;
+    if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+        v = timeFinish + link.m_nShift;
+    else if (link.m_bShift && link.m_nType == typeConnectSerial2SS)
+        v = timeStart + link.m_nShift;
+    else
+        v = PassSuccessorStartLimit(link.m_pSerial, timeStart, timeFinish);
+    b.m_nLimit = std::max(b.m_nLimit, v);
+    if (m_bWeights)
+        m_net.AddWeights(link);
+    --b.m_nCount;
+}
+
+void CForwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
+                            const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
+                            const std::vector<qint64>& nearFinish)
+{
+    const int nBegin = record.m_unitBegin[size_t(nUnit)];
+    const int nEnd = record.m_unitBegin[size_t(nUnit) + 1];
+    for (int k = nBegin; k < nEnd; ++k) {
+        const int i = record.m_unitTasks[size_t(k)];
+        SPassTask& state = m_net.At(i);
+        CTask* pTask = state.m_pTask;
+        pTask->m_pPassLink = &state;
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+        state.m_dWeightDuration = 0.0;
+        state.m_dWeightVolume = 0.0;
+        state.m_nNoDelayFar = m_net.NoDelayFarBuilt(i);
+        state.m_nNoDelayNear = m_net.NoDelayNearBuilt(i);
+        state.m_nWaitSeq = -1;
+        state.m_bDone = false;
+        m_net.m_values[size_t(i)] = SPassValues(); // its duration may have changed
+        SetUp(state);
+    }
+    for (int k = nBegin; k < nEnd; ++k) {
+        const int i = record.m_unitTasks[size_t(k)];
+        for (int j = incomingBegin[size_t(i)]; j < incomingBegin[size_t(i) + 1]; ++j) {
+            const SPassLink& link = m_net.m_links[size_t(incoming[size_t(j)])];
+            Apply(link, nearStart[size_t(link.m_nNear)], nearFinish[size_t(link.m_nNear)]);
+        }
+    }
+    if (const SPassChain* pChain = record.m_unitChain[size_t(nUnit)]) {
+        AlignChain(*pChain, nullptr);
+        for (CTask* pTask : pChain->m_tasks) {
+            SPassTask& state = m_net.Of(pTask);
+            state.m_nCount = 0;
+            state.m_nNoDelayFar = 0;
+            state.m_bDone = true;
+        }
+        return;
+    }
+    SPassTask& state = m_net.At(record.m_unitTasks[size_t(nBegin)]);
+    if (state.m_nCount == 0 && state.m_bInside && state.m_pTask->m_serialsPrevious.GetCount() > 0)
+        MoveUp(state);
+    state.m_bDone = true;
 }
 
 qint64 CForwardPass::Run(SPassReport* pReport)
 {
     for (SPassTask& state : m_net.m_tasks) {
-        CTask* pTask = state.m_pTask;
-        const qint64 timeFrame = PassFrameStart(pTask);
-        const bool bFree = PassIsFree(state, m_nMode);
-        state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
-        state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
-
-        if (state.m_nCount == 0) {
-            if (state.m_bInside) {
-                switch (m_nMode) {
-                case 0:
-                    if (pTask->m_timeStart < state.m_nLimit)
-                        pTask->ChangeStartTime(state.m_nLimit);
-                    break;
-                case 1:
-                case 2:
-                    if (bFree)
-                        pTask->ChangeStartTime(state.m_nLimit);
-                    break;
-                default:
-                    pTask->ChangeStartTime(std::max(pTask->m_timeStart, state.m_nLimit));
-                    break;
-                }
-            }
-            if (state.m_nNoDelayFar > 0) {
-                m_net.AppendWaiting(state);
-            } else {
-                state.m_bDone = true;
-                m_net.QueueFarLinks(state);
-            }
-        } else if (state.m_bInside) {
-            // Pull free tasks back before their predecessors push them forward again.
-            if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0)
-                pTask->ChangeStartTime(state.m_nLimit);
-            else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
-                pTask->ChangeStartTime(state.m_nLimit);
+        SetUp(state);
+        if (state.m_nCount != 0)
+            continue;
+        if (state.m_nNoDelayFar > 0) {
+            m_net.AppendWaiting(state);
+        } else {
+            m_net.RecordTask(state);
+            state.m_bDone = true;
+            m_net.QueueFarLinks(state);
         }
     }
 
     for (;;) {
         while (!m_net.IsQueueEmpty()) {
             const SPassLink& link = m_net.PopQueue();
-            CSerial* pSerial = link.m_pSerial;
             SPassTask& b = m_net.At(link.m_nFar);
             if (b.m_bDone)
                 continue; // placed with its chain already
             if (b.m_nWaitSeq < 0)
                 m_net.AppendWaiting(b);
-            qint64 v = 0;
-            if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
-                v = m_net.At(link.m_nNear).m_pTask->m_timeFinish + link.m_nShift;
-            else if (link.m_bShift && link.m_nType == typeConnectSerial2SS)
-                v = m_net.At(link.m_nNear).m_pTask->m_timeStart + link.m_nShift;
-            else
-                v = PassSuccessorStartLimit(pSerial);
-            b.m_nLimit = std::max(b.m_nLimit, v);
-            if (m_bWeights)
-                m_net.AddWeights(link);
-            --b.m_nCount;
+            m_net.RecordLink(link);
+            const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
+            Apply(link, pNear->m_timeStart, pNear->m_timeFinish);
             m_net.Touch(b);
             if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
                 if (b.m_bInside)
                     MoveUp(b);
+                m_net.RecordTask(b);
                 Finish(b);
             }
         }
@@ -238,4 +311,11 @@ qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* 
 {
     CTraceScope scope(u"BuildLeftTime");
     return CForwardPass(net, nMode, timeStart, bWeights).Run(pReport);
+}
+
+void PassForwardUnit(CPassNetwork& net, int nMode, qint64 timeStart, const SPassRecord& record, int nUnit,
+                     const std::vector<int>& incomingBegin, const std::vector<int>& incoming,
+                     const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish)
+{
+    CForwardPass(net, nMode, timeStart, true).RedoUnit(record, nUnit, incomingBegin, incoming, nearStart, nearFinish);
 }

@@ -21,10 +21,19 @@ public:
     CBackwardPass(CPassNetwork& net, int nMode) : m_nMode(nMode), m_net(net) {}
 
     qint64 Run(SPassReport* pReport);
+    void RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
+                  const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
+                  const std::vector<qint64>& nearFinish, const std::vector<qint64>& earlyFinish);
 
 private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
+    // The task's limit and link count as the pass begins (timeEarlyFinish: where the
+    // forward pass left its finish), and where it begins.
+    void SetUp(SPassTask& state, qint64 timeEarlyFinish);
+    // A link's limit on its far task, the near task at [timeStart, timeFinish).
+    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
+    void AlignChain(const SPassChain& chain, SPassReport* pReport);
 
     int m_nMode;
     CPassNetwork& m_net;
@@ -41,6 +50,21 @@ void CBackwardPass::MoveDown(SPassTask& state)
 }
 
 void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
+{
+    AlignChain(chain, pReport);
+    m_net.RecordChain(chain);
+    for (CTask* pTask : chain.m_tasks) {
+        SPassTask& state = m_net.Of(pTask);
+        m_net.RemoveWaiting(state);
+        state.m_nCount = 0;
+        state.m_nNoDelayFar = 0;
+        state.m_bDone = true;
+    }
+    for (CTask* pTask : chain.m_tasks)
+        m_net.QueueFarLinks(pTask);
+}
+
+void CBackwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
 {
     const std::vector<CTask*>& tasks = chain.m_tasks;
     const size_t n = tasks.size();
@@ -100,82 +124,131 @@ void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
         if (f != pTask->m_timeFinish && f <= m_net.Of(pTask).m_nLimit)
             pTask->ChangeFinishTime(y);
     }
-    for (CTask* pTask : tasks) {
-        SPassTask& state = m_net.Of(pTask);
-        m_net.RemoveWaiting(state);
-        state.m_nCount = 0;
-        state.m_nNoDelayFar = 0;
-        state.m_bDone = true;
+}
+
+void CBackwardPass::SetUp(SPassTask& state, qint64 timeEarlyFinish)
+{
+    CTask* pTask = state.m_pTask;
+    const qint64 timeFrame = PassFrameFinish(pTask);
+    const bool bFree = PassIsFree(state, m_nMode);
+    state.m_nLimit = bFree ? std::max(timeFrame, timeEarlyFinish) : std::max(pTask->m_timeFinish, timeEarlyFinish);
+    state.m_nCount = int(pTask->m_serialsNext.GetCount());
+    if (!state.m_bInside)
+        return;
+    if (state.m_nCount == 0) {
+        switch (m_nMode) {
+        case 0:
+            if (pTask->m_timeFinish > state.m_nLimit)
+                pTask->ChangeFinishTime(state.m_nLimit);
+            break;
+        case 1:
+        case 2:
+            if (bFree)
+                pTask->ChangeFinishTime(state.m_nLimit);
+            break;
+        default:
+            pTask->ChangeFinishTime(std::min(pTask->m_timeFinish, state.m_nLimit));
+            break;
+        }
+        return;
     }
-    for (CTask* pTask : tasks)
-        m_net.QueueFarLinks(pTask);
+    // Push free tasks out before their successors pull them back again.
+    if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0 && !pTask->m_bFixTime)
+        pTask->ChangeFinishTime(state.m_nLimit);
+    else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
+        pTask->ChangeFinishTime(state.m_nLimit);
+}
+
+void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish)
+{
+    SPassTask& a = m_net.At(link.m_nFar);
+    qint64 v = 0;
+    if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+        v = timeStart - link.m_nShift;
+    else if (link.m_bShift && link.m_nType == typeConnectSerial3FF)
+        v = timeFinish - link.m_nShift;
+    else
+        v = PassPredecessorFinishLimit(link.m_pSerial, timeStart, timeFinish);
+    a.m_nLimit = std::min(a.m_nLimit, v);
+    m_net.AddWeights(link);
+    --a.m_nCount;
+}
+
+void CBackwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
+                             const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
+                             const std::vector<qint64>& nearFinish, const std::vector<qint64>& earlyFinish)
+{
+    const int nBegin = record.m_unitBegin[size_t(nUnit)];
+    const int nEnd = record.m_unitBegin[size_t(nUnit) + 1];
+    for (int k = nBegin; k < nEnd; ++k) {
+        const int i = record.m_unitTasks[size_t(k)];
+        SPassTask& state = m_net.At(i);
+        CTask* pTask = state.m_pTask;
+        pTask->m_pPassLink = &state;
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+        state.m_dWeightDuration = 0.0;
+        state.m_dWeightVolume = 0.0;
+        state.m_nNoDelayFar = m_net.NoDelayFarBuilt(i);
+        state.m_nNoDelayNear = m_net.NoDelayNearBuilt(i);
+        state.m_nWaitSeq = -1;
+        state.m_bDone = false;
+        m_net.m_values[size_t(i)] = SPassValues(); // its duration may have changed
+        SetUp(state, earlyFinish[size_t(i)]);
+    }
+    for (int k = nBegin; k < nEnd; ++k) {
+        const int i = record.m_unitTasks[size_t(k)];
+        for (int j = incomingBegin[size_t(i)]; j < incomingBegin[size_t(i) + 1]; ++j) {
+            const SPassLink& link = m_net.m_links[size_t(incoming[size_t(j)])];
+            Apply(link, nearStart[size_t(link.m_nNear)], nearFinish[size_t(link.m_nNear)]);
+        }
+    }
+    if (const SPassChain* pChain = record.m_unitChain[size_t(nUnit)]) {
+        AlignChain(*pChain, nullptr);
+        for (CTask* pTask : pChain->m_tasks) {
+            SPassTask& state = m_net.Of(pTask);
+            state.m_nCount = 0;
+            state.m_nNoDelayFar = 0;
+            state.m_bDone = true;
+        }
+        return;
+    }
+    SPassTask& state = m_net.At(record.m_unitTasks[size_t(nBegin)]);
+    if (state.m_nCount == 0 && state.m_bInside && state.m_pTask->m_serialsNext.GetCount() > 0)
+        MoveDown(state);
+    state.m_bDone = true;
 }
 
 qint64 CBackwardPass::Run(SPassReport* pReport)
 {
     for (SPassTask& state : m_net.m_tasks) {
-        CTask* pTask = state.m_pTask;
-        const qint64 timeFrame = PassFrameFinish(pTask);
-        const bool bFree = PassIsFree(state, m_nMode);
-        state.m_nLimit = bFree ? std::max(timeFrame, pTask->m_timeLatestFinish)
-                               : std::max(pTask->m_timeFinish, pTask->m_timeLatestFinish);
-        state.m_nCount = int(pTask->m_serialsNext.GetCount());
-
-        if (state.m_nCount == 0) {
-            if (state.m_bInside) {
-                switch (m_nMode) {
-                case 0:
-                    if (pTask->m_timeFinish > state.m_nLimit)
-                        pTask->ChangeFinishTime(state.m_nLimit);
-                    break;
-                case 1:
-                case 2:
-                    if (bFree)
-                        pTask->ChangeFinishTime(state.m_nLimit);
-                    break;
-                default:
-                    pTask->ChangeFinishTime(std::min(pTask->m_timeFinish, state.m_nLimit));
-                    break;
-                }
-            }
-            if (state.m_nNoDelayFar > 0) {
-                m_net.AppendWaiting(state);
-            } else {
-                state.m_bDone = true;
-                m_net.QueueFarLinks(state);
-            }
-        } else if (state.m_bInside) {
-            // Push free tasks out before their successors pull them back again.
-            if (m_nMode == 1 && pTask->m_dPercent == 0.0 && pTask->m_nBuildMark == 0 && !pTask->m_bFixTime)
-                pTask->ChangeFinishTime(state.m_nLimit);
-            else if (m_nMode == 2 && pTask->m_dPercent == 0.0 && !pTask->m_bFixTime)
-                pTask->ChangeFinishTime(state.m_nLimit);
+        SetUp(state, state.m_pTask->m_timeLatestFinish);
+        if (state.m_nCount != 0)
+            continue;
+        if (state.m_nNoDelayFar > 0) {
+            m_net.AppendWaiting(state);
+        } else {
+            m_net.RecordTask(state);
+            state.m_bDone = true;
+            m_net.QueueFarLinks(state);
         }
     }
 
     for (;;) {
         while (!m_net.IsQueueEmpty()) {
             const SPassLink& link = m_net.PopQueue();
-            CSerial* pSerial = link.m_pSerial;
             SPassTask& a = m_net.At(link.m_nFar);
             if (a.m_bDone)
                 continue;
             if (a.m_nWaitSeq < 0)
                 m_net.AppendWaiting(a);
-            qint64 v = 0;
-            if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
-                v = m_net.At(link.m_nNear).m_pTask->m_timeStart - link.m_nShift;
-            else if (link.m_bShift && link.m_nType == typeConnectSerial3FF)
-                v = m_net.At(link.m_nNear).m_pTask->m_timeFinish - link.m_nShift;
-            else
-                v = PassPredecessorFinishLimit(pSerial);
-            a.m_nLimit = std::min(a.m_nLimit, v);
-            m_net.AddWeights(link);
-            --a.m_nCount;
+            m_net.RecordLink(link);
+            const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
+            Apply(link, pNear->m_timeStart, pNear->m_timeFinish);
             m_net.Touch(a);
             if (a.m_nCount == 0 && a.m_nNoDelayFar == 0) {
                 if (a.m_bInside)
                     MoveDown(a);
+                m_net.RecordTask(a);
                 a.m_bDone = true;
                 m_net.QueueFarLinks(a);
                 m_net.RemoveWaiting(a);
@@ -219,4 +292,12 @@ qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport)
 {
     CTraceScope scope(u"BuildRightTime");
     return CBackwardPass(net, nMode).Run(pReport);
+}
+
+void PassBackwardUnit(CPassNetwork& net, int nMode, const SPassRecord& record, int nUnit,
+                      const std::vector<int>& incomingBegin, const std::vector<int>& incoming,
+                      const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish,
+                      const std::vector<qint64>& earlyFinish)
+{
+    CBackwardPass(net, nMode).RedoUnit(record, nUnit, incomingBegin, incoming, nearStart, nearFinish, earlyFinish);
 }

@@ -363,6 +363,16 @@ const SPassChain& CPassNetwork::ChainOf(int nIndex)
     return m_chains.back();
 }
 
+void CPassNetwork::RecordChain(const SPassChain& chain)
+{
+    if (!m_pRecord)
+        return;
+    m_pRecord->m_unitBegin.push_back(int(m_pRecord->m_unitTasks.size()));
+    for (const CTask* pTask : chain.m_tasks)
+        m_pRecord->m_unitTasks.push_back(int(&Of(pTask) - m_tasks.data()));
+    m_pRecord->m_unitChain.push_back(&chain);
+}
+
 const SPassChain* CPassNetwork::NextReadyChain()
 {
     while (SPassTask* pWaiting = NextCandidate()) {
@@ -440,34 +450,42 @@ int PassCountLinks(const CSerials& links, int nTypeLink)
 
 qint64 PassSuccessorStartLimit(const CSerial* pSerial)
 {
-    const CTask* pA = pSerial->m_pStart;
+    return PassSuccessorStartLimit(pSerial, pSerial->m_pStart->m_timeStart, pSerial->m_pStart->m_timeFinish);
+}
+
+qint64 PassSuccessorStartLimit(const CSerial* pSerial, qint64 timeStart, qint64 timeFinish)
+{
     CTask* pB = pSerial->m_pFinish;
     const CSerialDelay delay(pSerial);
     switch (pSerial->m_nTypeLink) {
     case typeConnectSerial2SS:
-        return delay.After(pA->m_timeStart);
+        return delay.After(timeStart);
     case typeConnectSerial3FF:
-        return pB->GetCalendarBalanceStartTime2(delay.After(pA->m_timeFinish), 1);
+        return pB->GetCalendarBalanceStartTime2(delay.After(timeFinish), 1);
     case typeConnectSerial4SF:
-        return pB->GetCalendarBalanceStartTime2(delay.After(pA->m_timeStart), 1);
+        return pB->GetCalendarBalanceStartTime2(delay.After(timeStart), 1);
     default:
-        return delay.After(pA->m_timeFinish);
+        return delay.After(timeFinish);
     }
 }
 
 qint64 PassPredecessorFinishLimit(const CSerial* pSerial)
 {
+    return PassPredecessorFinishLimit(pSerial, pSerial->m_pFinish->m_timeStart, pSerial->m_pFinish->m_timeFinish);
+}
+
+qint64 PassPredecessorFinishLimit(const CSerial* pSerial, qint64 timeStart, qint64 timeFinish)
+{
     CTask* pA = pSerial->m_pStart;
-    const CTask* pB = pSerial->m_pFinish;
     const CSerialDelay delay(pSerial);
     switch (pSerial->m_nTypeLink) {
     case typeConnectSerial2SS:
-        return pA->GetCalendarBalanceFinishTime2(delay.Before(pB->m_timeStart), 0);
+        return pA->GetCalendarBalanceFinishTime2(delay.Before(timeStart), 0);
     case typeConnectSerial3FF:
-        return delay.Before(pB->m_timeFinish);
+        return delay.Before(timeFinish);
     case typeConnectSerial4SF:
-        return pA->GetCalendarBalanceFinishTime2(delay.Before(pB->m_timeFinish), 0);
+        return pA->GetCalendarBalanceFinishTime2(delay.Before(timeFinish), 0);
     default:
-        return delay.Before(pB->m_timeStart);
+        return delay.Before(timeStart);
     }
 }

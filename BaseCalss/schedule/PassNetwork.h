@@ -68,6 +68,18 @@ struct SPassLink {
     qint64 m_nShift = 0;
 };
 
+// What a full pass records for the passes that redo only part of it (CRepeatedPasses): the
+// order in which it placed its units (a task, or a no-delay chain at once) and in which it
+// applied its links. Both follow from the tree and its links alone, never from dates or
+// marks, so every later pass over the same network places and applies in the same order.
+struct SPassRecord {
+    std::vector<int> m_unitBegin;              // unit u: m_unitTasks[m_unitBegin[u], m_unitBegin[u + 1])
+    std::vector<int> m_unitTasks;              // task indexes
+    std::vector<const SPassChain*> m_unitChain; // by unit: the chain placed, null for a task
+    std::vector<int> m_linkSeq;                // by link: order of application, -1 never applied
+    int m_nApplied = 0;
+};
+
 class CPassNetwork
 {
 public:
@@ -149,6 +161,31 @@ public:
     // Names the tasks that were never placed (a cycle) in the report and the trace log.
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
 
+    // The recording of the next pass (null: none).
+    SPassRecord* m_pRecord = nullptr;
+    void RecordTask(const SPassTask& state)
+    {
+        if (!m_pRecord)
+            return;
+        m_pRecord->m_unitBegin.push_back(int(m_pRecord->m_unitTasks.size()));
+        m_pRecord->m_unitTasks.push_back(int(&state - m_tasks.data()));
+        m_pRecord->m_unitChain.push_back(nullptr);
+    }
+    void RecordChain(const SPassChain& chain);
+    void RecordLink(const SPassLink& link)
+    {
+        if (m_pRecord)
+            m_pRecord->m_linkSeq[size_t(&link - m_links.data())] = m_pRecord->m_nApplied++;
+    }
+    // The no-delay link counts of a task as the network was built (KeepForRestart).
+    int NoDelayFarBuilt(int nIndex) const { return m_noDelayFar[size_t(nIndex)]; }
+    int NoDelayNearBuilt(int nIndex) const { return m_noDelayNear[size_t(nIndex)]; }
+    // The far links of a task: m_links[FarBegin(i), FarEnd(i)).
+    int FarEnd(size_t nIndex) const
+    {
+        return nIndex + 1 < m_tasks.size() ? m_tasks[nIndex + 1].m_nFarBegin : int(m_links.size());
+    }
+
 private:
     void AddCandidate(int nSeq);
 
@@ -215,7 +252,25 @@ int PassCountLinks(const CSerials& links, int nTypeLink);
 // counted from the predecessor's finish or start, then for the finish-kind links the start
 // the successor needs to finish there.
 qint64 PassSuccessorStartLimit(const CSerial* pSerial);
+// The same with the predecessor at [timeStart, timeFinish) instead of where it is.
+qint64 PassSuccessorStartLimit(const CSerial* pSerial, qint64 timeStart, qint64 timeFinish);
 // The limit a link puts on its predecessor's finish (backward passes): the delay counted
 // back from the successor's start or finish, then for the start-kind links the finish of
 // the predecessor's work begun there.
 qint64 PassPredecessorFinishLimit(const CSerial* pSerial);
+// The same with the successor at [timeStart, timeFinish) instead of where it is.
+qint64 PassPredecessorFinishLimit(const CSerial* pSerial, qint64 timeStart, qint64 timeFinish);
+
+// One unit of a pass recorded before (a task, or a no-delay chain), redone in a network
+// that has run that pass: its tasks' states reset and set up as the pass sets them up, the
+// links into them applied in recorded order with the far ends of those links where
+// nearStart and nearFinish (by task index) say, then the task moved up to its limit (down,
+// backward) or the chain placed. The outcome is the full pass's for these tasks whenever
+// every near task stands where that pass would have left it.
+void PassForwardUnit(CPassNetwork& net, int nMode, qint64 timeStart, const SPassRecord& record, int nUnit,
+                     const std::vector<int>& incomingBegin, const std::vector<int>& incoming,
+                     const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish);
+void PassBackwardUnit(CPassNetwork& net, int nMode, const SPassRecord& record, int nUnit,
+                      const std::vector<int>& incomingBegin, const std::vector<int>& incoming,
+                      const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish,
+                      const std::vector<qint64>& earlyFinish);

@@ -108,6 +108,7 @@ class CRepeatedPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRepeatedPassesTest);
     CPPUNIT_TEST(testKeptNetworksPassAsNewOnes);
     CPPUNIT_TEST(testKeptNetworksWithMemoPassAsNewOnes);
+    CPPUNIT_TEST(testRedoneUnitsPassAsFullPasses);
     CPPUNIT_TEST(testKeptChainsAreTheWalkedOnes);
     CPPUNIT_TEST(testCandidatesComeInWaitingOrder);
     CPPUNIT_TEST_SUITE_END();
@@ -216,7 +217,69 @@ public:
             RunRounds(nSeed, true);
     }
 
+    // Passes that redo only the units the changes reach against full passes over a copy:
+    // after every pair each task's dates, path weights and pass fields are equal, and
+    // (chains plain) the pairs after the first were not passed in full.
+    void testRedoneUnitsPassAsFullPasses()
+    {
+        for (unsigned nSeed = 61; nSeed <= 72; ++nSeed)
+            RunRedoRounds(nSeed);
+    }
+
 private:
+    static void RunRedoRounds(unsigned nSeed)
+    {
+        const bool bForks = nSeed % 2 == 0;
+        CModelFixture fxFresh;
+        CModelFixture fxKept;
+        const std::vector<CTask*> fresh = Generate(fxFresh, nSeed, bForks);
+        const std::vector<CTask*> kept = Generate(fxKept, nSeed, bForks);
+        CPack* pFreshPack = nSeed % 3 == 0 ? fxFresh.Root()->m_packs.GetHead() : fxFresh.Root();
+        CPack* pKeptPack = nSeed % 3 == 0 ? fxKept.Root()->m_packs.GetHead() : fxKept.Root();
+        const qint64 timeStatus = fxFresh.Root()->m_timeStart;
+        CRepeatedPasses passes(pKeptPack);
+        std::mt19937 random(nSeed * 17);
+        for (int nRound = 0; nRound < 16; ++nRound) {
+            const std::string strWhere = "seed " + std::to_string(nSeed) + " round " + std::to_string(nRound);
+            BuildLeftTime(pFreshPack, 1, timeStatus);
+            BuildRightTime(pFreshPack, 1);
+            passes.Run(timeStatus, false);
+            // Chains that fork and join may overlap; such a network is always passed in full.
+            if (!bForks)
+                CPPUNIT_ASSERT_MESSAGE(strWhere, passes.WasFull() == (nRound == 0));
+            CheckEqual(fresh, kept, strWhere);
+            // Between the pairs, as levelling does: a task held where it is or placed later in
+            // its float, now and then one released, begun or given another duration.
+            for (int n = 0; n < 1 + int(random() % 3); ++n) {
+                const size_t i = random() % fresh.size();
+                const unsigned nWhat = random() % 14;
+                if (nWhat < 9) {
+                    const int nMark = nWhat < 3 ? 1 : 3;
+                    const qint64 nFloat = fresh[i]->m_timeLatestFinish - fresh[i]->m_timeFinish;
+                    const qint64 t =
+                        fresh[i]->m_timeEarliestStart + (nFloat > 0 ? qint64(random() % quint64(nFloat)) : 0);
+                    fresh[i]->m_nBuildMark = kept[i]->m_nBuildMark = nMark;
+                    fresh[i]->ChangeStartTime(t);
+                    kept[i]->ChangeStartTime(t);
+                } else if (nWhat < 11) {
+                    fresh[i]->m_nBuildMark = kept[i]->m_nBuildMark = 0;
+                } else if (nWhat < 12) {
+                    fresh[i]->m_dPercent = kept[i]->m_dPercent = 0.5;
+                } else {
+                    const qint64 nDuration = qint64(4 + random() % 21) * nHour;
+                    for (CTask* pTask : {fresh[i], kept[i]}) {
+                        pTask->m_resource.SetDuration(nDuration);
+                        for (CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+                            pVirtual->SetVolume(nDuration);
+                    }
+                }
+                passes.MarkChanged(kept[i]);
+            }
+        }
+        if (!bForks)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("seed " + std::to_string(nSeed), 0, passes.GetFallbacks());
+    }
+
     // bLevelling: forked chains, a memo in scope on the kept side, durations changed.
     static void RunRounds(unsigned nSeed, bool bLevelling)
     {
