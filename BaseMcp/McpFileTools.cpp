@@ -1,6 +1,7 @@
 // The file and history tools: undo and redo, opening a project or a portfolio, saving,
 // exporting for the integration server and switching the resource pool file.
 #include "BaseMcp/McpFileSchemas.h"
+#include "BaseMcp/McpPoolSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
 
@@ -92,6 +93,18 @@ void RegisterSave(CMcpToolTable& table)
         PathAnd(u"absolute target path of an .xml file", u"overwrite", u"true = overwrite an existing file"),
         McpSchemaRequired(u"path"), McpSchemaFileSaveResult(), CMcpJson::null());
 }
+void RegisterPoolFileSelect(CMcpToolTable& table)
+{
+    CMcpJson properties = CMcpJson::object();
+    Add(properties, u"path",
+        McpSchemaProperty(u"string", u"absolute path of a resource pool file (.xml, kalmoro_reference)"));
+    McpRegisterTool(table, u"velmorax_resource_pool_file_select", mcpAccessWrite, mcpHintIdempotent | mcpHintOpenWorld,
+                    nullptr, u"Select resource pool",
+                    u"Switches the global resource pool to a pool file (.xml). Possible only on a new, unmodified "
+                    u"project, so call velmorax_project_create first. No undo step; the setting holds "
+                    u"application-wide.",
+                    properties, McpSchemaRequired(u"path"), McpSchemaPoolSummary(), CMcpJson::null());
+}
 } // namespace
 
 void McpRegisterFileTools(CMcpToolTable& table)
@@ -99,4 +112,5 @@ void McpRegisterFileTools(CMcpToolTable& table)
     RegisterHistory(table);
     RegisterOpen(table);
     RegisterSave(table);
+    RegisterPoolFileSelect(table);
 }
