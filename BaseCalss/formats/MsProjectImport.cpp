@@ -11,14 +11,23 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
+#include "foundation/Logger.h"
 #include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,23 +41,54 @@ qint64 RaiseToStep(qint64 nValue, qint64 nStep)
     return nRemainder > 0 ? nValue + nStep - nRemainder : nValue;
 }
 
-// The child elements of one element in the schema's namespace, by local name (the first of
-// each name), read in one walk instead of one XPath per field.
-// The schema's namespace URI as UTF-8, for comparing without a conversion per element.
-const QByteArray& MsProjectNamespaceUtf8()
-{
-    static const QByteArray uri = g_strMsProjectNamespace.toUtf8();
-    return uri;
-}
+// Message of an import that finds no task to read.
+constexpr unsigned nIdsMspNoTasks = 26751;
+// Message of an import that finds no date to place the tasks at.
+constexpr unsigned nIdsMspNoDates = 26752;
 
+// The namespace the file's elements are read in: the root's own, so that a document of the
+// schema's namespace, of an older one or of none at all reads the same.
+class CMspNamespace
+{
+public:
+    explicit CMspNamespace(const CXmlNode& root) : m_uri(root.GetNamespaceUri().toUtf8()) {}
+    bool Holds(const CXmlNode& element) const
+    {
+        if (m_uri.isEmpty())
+            return element.GetNamespaceUri().isEmpty();
+        return element.IsInNamespace(QUtf8StringView(m_uri));
+    }
+    // The elements reached from parent by the path of local names, in document order
+    // (the XPath "msp:A/msp:B" without binding a prefix).
+    std::vector<CXmlNode> Elements(const CXmlNode& parent, std::initializer_list<QStringView> path) const
+    {
+        std::vector<CXmlNode> level = {parent};
+        for (QStringView strName : path) {
+            std::vector<CXmlNode> next;
+            for (const CXmlNode& node : level) {
+                for (CXmlNode child = node.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+                    if (child.IsElement() && child.HasLocalName(strName) && Holds(child))
+                        next.push_back(child);
+                }
+            }
+            level = std::move(next);
+        }
+        return level;
+    }
+
+private:
+    QByteArray m_uri;
+};
+
+// The child elements of one element in the file's namespace, by local name (the first of
+// each name), read in one walk instead of one XPath per field.
 class CMspChildren
 {
 public:
-    explicit CMspChildren(const CXmlNode& element)
+    CMspChildren(const CMspNamespace& space, const CXmlNode& element)
     {
-        const QByteArray& uri = MsProjectNamespaceUtf8();
         for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-            if (!child.IsElement() || !child.IsInNamespace(QUtf8StringView(uri)))
+            if (!child.IsElement() || !space.Holds(child))
                 continue;
             if (child.HasLocalName(u"PredecessorLink")) {
                 m_links.push_back(child);
@@ -73,12 +113,17 @@ public:
     qint64 Int64(const QString& strName) const { return GetNodeInt64XML(Get(strName), 0); }
     bool Bool(const QString& strName) const { return GetNodeIntXML(Get(strName), 0) != 0; }
     double Double(const QString& strName) const { return GetNodeDoubleXML(Get(strName), 0.0); }
-    qint64 DateTime(const QString& strName) const
+    // A date-time; nullopt when the element is missing or empty.
+    std::optional<qint64> OptionalDateTime(const QString& strName) const
     {
-        const QString strText = Text(strName);
-        return strText.isEmpty() ? 0 : ParseIsoDateTime(strText);
+        const QString strText = Text(strName).trimmed();
+        if (strText.isEmpty())
+            return std::nullopt;
+        return ParseIsoDateTime(strText);
     }
-    qint64 Duration(const QString& strName) const { return ParseXmlDurationText(Text(strName)); }
+    qint64 DateTime(const QString& strName) const { return OptionalDateTime(strName).value_or(0); }
+    // A duration in seconds; 0 when missing or not of the schema's form.
+    qint64 Duration(const QString& strName) const { return ParseMsProjectDuration(Text(strName)).value_or(0); }
     const std::vector<CXmlNode>& Links() const { return m_links; }
 
 private:
@@ -86,8 +131,34 @@ private:
     std::vector<CXmlNode> m_links;
 };
 
+// The lag of a predecessor link in seconds and whether it counts working time: "LinkLag" is
+// in tenths of a minute whatever the format, which only says how the lag is shown and
+// whether it is working or elapsed time. The estimated formats (35 to 44) are those of 3 to
+// 12; a link without a format is in working days, the schema's default; any other format
+// gives no lag.
+struct SMspLag {
+    qint64 nSeconds = 0;
+    bool bWorking = false;
+};
+
+SMspLag ReadLag(const CMspChildren& link)
+{
+    const qint64 nLag = link.Int64(QStringLiteral("LinkLag"));
+    int nFormat = link.Get(QStringLiteral("LagFormat")).IsNull() ? g_nMsProjectLagWorkingDays
+                                                                 : link.Int(QStringLiteral("LagFormat"));
+    if (nFormat >= 35 && nFormat <= 44)
+        nFormat -= 32;
+    if (!IsMsProjectWorkingLagFormat(nFormat) && !IsMsProjectElapsedLagFormat(nFormat))
+        return {};
+    if (nLag > std::numeric_limits<qint64>::max() / 6 || nLag < std::numeric_limits<qint64>::min() / 6)
+        return {};
+    return {nLag * 6, IsMsProjectWorkingLagFormat(nFormat)};
+}
+
 // The working state of one import.
 struct SImportState {
+    explicit SImportState(const CXmlNode& root) : space(root) {}
+    CMspNamespace space;
     CPack* pMain = nullptr;
     CMapResourceKind* pKinds = nullptr;
     CResourceReference pool;
@@ -104,6 +175,12 @@ struct SImportState {
     QHash<int, int> mapResources;
     CMapShapes mapElements;
     int nFirstCalendarId = -1;
+    // Whether the header gave the project's start and finish.
+    bool bHeaderStart = false;
+    bool bHeaderFinish = false;
+    // Links whose lag counts working time: (successor, predecessor UID, link type); the
+    // pending link texts carry only the seconds.
+    std::vector<std::tuple<CShape*, qint64, int>> listWorkingLags;
 };
 
 // The pool calendar a file calendar UID stands for: a base calendar's own, a resource
@@ -117,15 +194,17 @@ int PoolCalendarId(const SImportState& state, int nUid)
     return -1;
 }
 
-// The remainders modulo one hour of every "Start" and "Finish" date-time and "FromTime" and
-// "ToTime" time of day of the schema anywhere in the document, summed in one walk of the
-// tree (the document-wide selections "//msp:Start" and so on, without four searches).
-qint64 SumRemainders(const CXmlNode& root)
+// The time step: the longest of 3600, 1800, 900, 600 and 300 seconds that divides every
+// "Start" and "Finish" date-time, "FromTime" and "ToTime" time of day and link lag of the
+// document, else 60 (so that raising to the step moves none of them). One walk of the tree
+// instead of the document-wide selections "//msp:Start" and so on; the divisor common to
+// every value and the hour is kept as it goes.
+qint64 FindTimeStep(const CMspNamespace& space, const CXmlNode& root)
 {
-    qint64 nSum = 0;
-    const auto add = [&nSum](qint64 t) {
+    qint64 nCommon = 3600;
+    const auto add = [&nCommon](qint64 t) {
         const qint64 nRemainder = t % 3600;
-        nSum += nRemainder < 0 ? nRemainder + 3600 : nRemainder;
+        nCommon = std::gcd(nCommon, nRemainder < 0 ? nRemainder + 3600 : nRemainder);
     };
     std::vector<CXmlNode> stack = {root.GetOwnerDocument().GetDocumentElement()};
     while (!stack.empty()) {
@@ -134,37 +213,40 @@ qint64 SumRemainders(const CXmlNode& root)
         for (CXmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
             if (!child.IsElement())
                 continue;
-            if (child.IsInNamespace(QUtf8StringView(MsProjectNamespaceUtf8()))) {
+            if (space.Holds(child)) {
                 if (child.HasLocalName(u"Start") || child.HasLocalName(u"Finish"))
                     add(GetNodeDateTimeXML(child, 0));
                 else if (child.HasLocalName(u"FromTime") || child.HasLocalName(u"ToTime"))
                     add(GetNodeTimeXML(child));
+                else if (child.HasLocalName(u"PredecessorLink"))
+                    add(ReadLag(CMspChildren(space, child)).nSeconds);
             }
             if (child.HasChildNodes())
                 stack.push_back(child);
         }
     }
-    return nSum;
+    for (qint64 nStep : {3600, 1800, 900, 600, 300}) {
+        if (nCommon % nStep == 0)
+            return nStep;
+    }
+    return 60;
 }
 
 // A. Header and time step.
 void ReadHeader(SImportState& state, const CXmlNode& root)
 {
-    const CMspChildren header(root);
-    const qint64 timeStart = header.DateTime(QStringLiteral("StartDate"));
-    const qint64 timeFinish = header.DateTime(QStringLiteral("FinishDate"));
+    const CMspChildren header(state.space, root);
+    const std::optional<qint64> start = header.OptionalDateTime(QStringLiteral("StartDate"));
+    const std::optional<qint64> finish = header.OptionalDateTime(QStringLiteral("FinishDate"));
+    state.bHeaderStart = start.has_value();
+    state.bHeaderFinish = finish.has_value();
+    const qint64 timeStart = start.value_or(0);
+    const qint64 timeFinish = finish.value_or(timeStart);
     state.nMinutesPerDay = header.Int64(QStringLiteral("MinutesPerDay"));
     state.nMinutesPerWeek = header.Int64(QStringLiteral("MinutesPerWeek"));
     state.nMinutesPerMonth = state.nMinutesPerDay * header.Int64(QStringLiteral("DaysPerMonth"));
 
-    const qint64 nSum = SumRemainders(root);
-    state.nStep = 60;
-    for (qint64 nStep : {3600, 1800, 900, 600, 300}) {
-        if (nSum % nStep == 0) {
-            state.nStep = nStep;
-            break;
-        }
-    }
+    state.nStep = FindTimeStep(state.space, root);
     CPack* pMain = state.pMain;
     pMain->m_config.Get().m_nStepTime = state.nStep;
     pMain->SetStartTime(RaiseToStep(timeStart, state.nStep));
@@ -173,11 +255,11 @@ void ReadHeader(SImportState& state, const CXmlNode& root)
 }
 
 // The shift text of a week day: "08:00-12:00;13:00-17:00".
-QString ShiftText(const CXmlNode& weekDay)
+QString ShiftText(const CMspNamespace& space, const CXmlNode& weekDay)
 {
     QStringList listPeriods;
-    for (const CXmlNode& time : weekDay.SelectNodes(u"msp:WorkingTimes/msp:WorkingTime")) {
-        const CMspChildren fields(time);
+    for (const CXmlNode& time : space.Elements(weekDay, {u"WorkingTimes", u"WorkingTime"})) {
+        const CMspChildren fields(space, time);
         listPeriods.append(fields.Text(QStringLiteral("FromTime")).left(5) + u'-' +
                            fields.Text(QStringLiteral("ToTime")).left(5));
     }
@@ -188,8 +270,8 @@ QString ShiftText(const CXmlNode& weekDay)
 void ReadCalendars(SImportState& state, const CXmlNode& root)
 {
     bool bFirst = true;
-    for (const CXmlNode& element : root.SelectNodes(u"msp:Calendars/msp:Calendar")) {
-        const CMspChildren fields(element);
+    for (const CXmlNode& element : state.space.Elements(root, {u"Calendars", u"Calendar"})) {
+        const CMspChildren fields(state.space, element);
         const int nUid = fields.Int(QStringLiteral("UID"));
         if (bFirst) {
             state.nCalendarOffset = nUid == 0 ? 1 : 0;
@@ -208,13 +290,13 @@ void ReadCalendars(SImportState& state, const CXmlNode& root)
         const CXmlNode calendars = calendar.GetParentNode();
         if (GetAttributIntXML(calendars, u"max_id", 0) < nId)
             UpdateAttributIntXML(calendars, u"max_id", nId);
-        for (const CXmlNode& weekDay : element.SelectNodes(u"msp:WeekDays/msp:WeekDay")) {
-            const int nDayType = CMspChildren(weekDay).Int(QStringLiteral("DayType"));
+        for (const CXmlNode& weekDay : state.space.Elements(element, {u"WeekDays", u"WeekDay"})) {
+            const int nDayType = CMspChildren(state.space, weekDay).Int(QStringLiteral("DayType"));
             if (nDayType < 1 || nDayType > 7)
                 continue; // 0: the schema's exception days
             const CXmlNode dayweek = calendar.SelectSingleNode(FormatText(u"week/dayweek[ @id = '%d' ]", nDayType));
             if (!dayweek.IsNull())
-                SetAttributStringXML(dayweek, u"shift", ShiftText(weekDay));
+                SetAttributStringXML(dayweek, u"shift", ShiftText(state.space, weekDay));
         }
     }
     if (state.mapBaseCalendars.isEmpty()) {
@@ -276,8 +358,8 @@ void SetEmployeeName(const CXmlNode& group, const QString& strName)
 void ReadResources(SImportState& state, const CXmlNode& root)
 {
     const CXmlNode poolRoot = state.pool.m_pXmlDocument.GetDocumentElement();
-    for (const CXmlNode& element : root.SelectNodes(u"msp:Resources/msp:Resource")) {
-        const CMspChildren fields(element);
+    for (const CXmlNode& element : state.space.Elements(root, {u"Resources", u"Resource"})) {
+        const CMspChildren fields(state.space, element);
         const int nUid = fields.Int(QStringLiteral("UID"));
         if (nUid < 1)
             continue;
@@ -325,32 +407,15 @@ void ReadResources(SImportState& state, const CXmlNode& root)
     }
 }
 
-// F. The element's predecessors into its pending link texts.
-void CollectLinks(const SImportState& state, CShape* pShape, const CMspChildren& fields)
+// F. The element's predecessors into its pending link texts. The schema's link types: 0
+// finish-to-finish, 1 finish-to-start (also when the type is missing, the schema's
+// default), 2 start-to-finish, 3 start-to-start; others are dropped.
+void CollectLinks(SImportState& state, CShape* pShape, const CMspChildren& fields)
 {
     for (const CXmlNode& link : fields.Links()) {
-        const CMspChildren linkFields(link);
+        const CMspChildren linkFields(state.space, link);
         const QString strUid = linkFields.Text(QStringLiteral("PredecessorUID")).trimmed();
-        const qint64 nLag = linkFields.Int(QStringLiteral("LinkLag"));
-        qint64 nSeconds = 0;
-        switch (linkFields.Int(QStringLiteral("LagFormat"))) {
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-            nSeconds = nLag * 6;
-            break;
-        case 7:
-        case 8:
-            nSeconds = state.nMinutesPerDay > 0 ? nLag / state.nMinutesPerDay * 8640 : 0;
-            break;
-        case 9:
-        case 10:
-            nSeconds = state.nMinutesPerWeek > 0 ? nLag / state.nMinutesPerWeek * 60480 : 0;
-            break;
-        default:
-            break;
-        }
+        const SMspLag lag = ReadLag(linkFields);
         int nTypeLink = -1;
         switch (linkFields.Int(QStringLiteral("Type"), 1)) {
         case 0:
@@ -369,8 +434,12 @@ void CollectLinks(const SImportState& state, CShape* pShape, const CMspChildren&
             continue;
         }
         QString strEntry = strUid;
-        if (nSeconds != 0)
-            strEntry += u';' + QString::number(RaiseToStep(nSeconds, state.nStep));
+        if (lag.nSeconds != 0) {
+            // The step divides every lag of the file: raising keeps it to the second.
+            strEntry += u';' + QString::number(RaiseToStep(lag.nSeconds, state.nStep));
+            if (lag.bWorking)
+                state.listWorkingLags.emplace_back(pShape, strUid.toLongLong(), nTypeLink);
+        }
         QString& strText = pShape->m_strImportSerial[nTypeLink];
         if (!strText.isEmpty())
             strText += u' ';
@@ -386,15 +455,50 @@ int PackDepth(const CPack* pPack, const CPack* pMain)
     return nDepth;
 }
 
-// E. Tasks.
+// The dates a task without "Start" or "Finish" takes: the project's, from the header or
+// else the earliest start and latest finish of the tasks that have them.
+bool FillMissingProjectDates(SImportState& state, const std::vector<CMspChildren>& listFields)
+{
+    if (state.bHeaderStart && state.bHeaderFinish)
+        return true;
+    std::optional<qint64> first;
+    std::optional<qint64> last;
+    for (const CMspChildren& fields : listFields) {
+        for (const QString& strName : {QStringLiteral("Start"), QStringLiteral("Finish")}) {
+            if (const std::optional<qint64> t = fields.OptionalDateTime(strName)) {
+                first = first ? std::min(*first, *t) : *t;
+                last = last ? std::max(*last, *t) : *t;
+            }
+        }
+    }
+    CPack* pMain = state.pMain;
+    if (!state.bHeaderStart) {
+        if (!first)
+            return false;
+        pMain->SetStartTime(RaiseToStep(*first, state.nStep));
+    }
+    if (!state.bHeaderFinish && last)
+        pMain->SetFinishTime(std::max(pMain->m_timeStart, RaiseToStep(*last, state.nStep)));
+    else if (!state.bHeaderFinish)
+        pMain->SetFinishTime(pMain->m_timeStart);
+    return true;
+}
+
+// E. Tasks. A UID that an earlier task has is renumbered past the largest UID of the file
+// (links and assignments naming it keep to the first task).
 void ReadTasks(SImportState& state, const CXmlNode& root)
 {
-    const CXmlNodeList elements = root.SelectNodes(u"msp:Tasks/msp:Task");
-    const int nCount = elements.GetLength();
+    const std::vector<CXmlNode> elements = state.space.Elements(root, {u"Tasks", u"Task"});
+    const int nCount = int(elements.size());
     std::vector<CMspChildren> listFields;
     listFields.reserve(static_cast<size_t>(nCount));
-    for (const CXmlNode& element : elements)
-        listFields.emplace_back(element);
+    qint64 nMaxUid = 0;
+    for (const CXmlNode& element : elements) {
+        listFields.emplace_back(state.space, element);
+        nMaxUid = std::max(nMaxUid, listFields.back().Int64(QStringLiteral("UID")));
+    }
+    if (!FillMissingProjectDates(state, listFields))
+        throw CXmlError(Com::E_FAIL, LoadResourceString(nIdsMspNoDates), QStringLiteral("LoadMSProjectXml"));
 
     state.mapElements.InitHashTable(nCount + nCount / 4 + 17);
     CPack* pContainer = state.pMain;
@@ -407,12 +511,16 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
                PackDepth(pContainer->m_pParent, state.pMain) >= nLevel)
             pContainer = pContainer->m_pParent;
 
-        const qint64 nUid = fields.Int64(QStringLiteral("UID"));
+        qint64 nUid = fields.Int64(QStringLiteral("UID"));
         qint64 nWbs = ParseWbsLastNumber(fields.Text(QStringLiteral("WBS")));
         if (nWbs == -1)
             nWbs = nUid;
         if (nUid <= 0 || nWbs <= 0)
             continue;
+        if (state.mapElements.FindShape(nUid)) {
+            theLogger.Log(1000, u"LoadMSProjectXml: task UID %I64d occurs again; renumbered %I64d", nUid, nMaxUid + 1);
+            nUid = ++nMaxUid;
+        }
 
         CShape* pShape = nullptr;
         if (bParent || fields.Bool(QStringLiteral("Summary"))) {
@@ -420,13 +528,12 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
             pPack->m_nReferenceMode = 2;
             pPack->m_pParent = pContainer;
             pContainer->m_packs.AddTail(pPack);
-            pContainer = pPack;
             pShape = pPack;
         } else {
             auto* pTask = new CTask;
             pTask->m_pParent = pContainer;
             pContainer->m_tasks.AddTail(pTask);
-            pTask->SetDuration(RaiseToStep(fields.Duration(QStringLiteral("Duration")), state.nStep));
+            pTask->SetDuration(RaiseToStep(std::max<qint64>(0, fields.Duration(QStringLiteral("Duration"))), state.nStep));
             pTask->GetResource().SetExtraCost(static_cast<double>(fields.Int64(QStringLiteral("FixedCost"))));
             pTask->SetPercent(fields.Int(QStringLiteral("PercentComplete")) / 100.0);
             pShape = pTask;
@@ -435,15 +542,24 @@ void ReadTasks(SImportState& state, const CXmlNode& root)
         pShape->m_nId = nUid;
         pShape->m_strName = fields.Text(QStringLiteral("Name"));
         pShape->m_nWbsCode = nWbs;
-        pShape->SetStartTime(RaiseToStep(fields.DateTime(QStringLiteral("Start")), state.nStep));
-        pShape->SetFinishTime(RaiseToStep(fields.DateTime(QStringLiteral("Finish")), state.nStep));
+        // A missing date is the enclosing pack's.
+        const qint64 timeStart =
+            fields.OptionalDateTime(QStringLiteral("Start")).value_or(pContainer->m_timeStart);
+        const qint64 timeFinish =
+            fields.OptionalDateTime(QStringLiteral("Finish")).value_or(std::max(timeStart, pContainer->m_timeFinish));
+        pShape->SetStartTime(RaiseToStep(timeStart, state.nStep));
+        pShape->SetFinishTime(RaiseToStep(timeFinish, state.nStep));
         pShape->m_strNotes = fields.Text(QStringLiteral("Notes"));
         const CXmlNode calendarUid = fields.Get(QStringLiteral("CalendarUID"));
         const int nCalendarId = calendarUid.IsNull() ? -1 : PoolCalendarId(state, GetNodeIntXML(calendarUid, -1));
         pShape->m_nCalendarId = nCalendarId < 1 ? 0 : nCalendarId;
         state.mapElements.SetAt(nUid, pShape);
+        if (pShape->IsPack())
+            pContainer = static_cast<CPack*>(pShape);
     }
     state.pMain->InvalidateIndex();
+    if (state.mapElements.IsEmpty())
+        throw CXmlError(Com::E_FAIL, LoadResourceString(nIdsMspNoTasks), QStringLiteral("LoadMSProjectXml"));
 }
 
 void SetAssignmentFields(CResourceVirtual& virt, int nKind, double dUnits, qint64 nWork)
@@ -482,8 +598,8 @@ void SetAssignmentFields(CResourceVirtual& virt, int nKind, double dUnits, qint6
 // G. Assignments.
 void ReadAssignments(SImportState& state, const CXmlNode& root)
 {
-    for (const CXmlNode& element : root.SelectNodes(u"msp:Assignments/msp:Assignment")) {
-        const CMspChildren fields(element);
+    for (const CXmlNode& element : state.space.Elements(root, {u"Assignments", u"Assignment"})) {
+        const CMspChildren fields(state.space, element);
         const int nResourceUid = fields.Int(QStringLiteral("ResourceUID"));
         const double dUnits = fields.Double(QStringLiteral("Units"));
         const qint64 nWork = fields.Duration(QStringLiteral("Work"));
@@ -519,6 +635,38 @@ void ReadAssignments(SImportState& state, const CXmlNode& root)
     }
 }
 
+// The links made from entries with a working-time lag count it on the calendar. A link of a
+// pack entry joins tasks inside the packs: its entry is found through the ancestors of both
+// ends.
+void MarkWorkingLags(const SImportState& state)
+{
+    if (state.listWorkingLags.empty())
+        return;
+    std::set<std::tuple<const CShape*, const CShape*, int>> setWorking;
+    for (const auto& [pSuccessor, nPredecessorUid, nTypeLink] : state.listWorkingLags) {
+        if (const CShape* pPredecessor = state.mapElements.FindShape(nPredecessorUid))
+            setWorking.insert({pSuccessor, pPredecessor, nTypeLink});
+    }
+    const auto isWorking = [&](const CSerial* pSerial) {
+        for (const CShape* pFinish = pSerial->m_pFinish; pFinish; pFinish = pFinish->m_pParent) {
+            for (const CShape* pStart = pSerial->m_pStart; pStart; pStart = pStart->m_pParent) {
+                if (setWorking.count({pFinish, pStart, pSerial->m_nTypeLink}) != 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    CTasks listTasks;
+    state.pMain->GetAllTasks(listTasks);
+    for (CTask* pTask : listTasks) {
+        for (CSerial* pSerial : pTask->m_serialsPrevious) {
+            if (pSerial->m_nTypeDelay == typeDelayAbsolute && pSerial->m_nDelayTime != 0 && pSerial->m_pStart &&
+                isWorking(pSerial))
+                pSerial->m_nTypeDelay = typeDelayCalendar;
+        }
+    }
+}
+
 // H. Calendar references, pack starts and the links.
 void Finish(SImportState& state)
 {
@@ -548,20 +696,27 @@ void Finish(SImportState& state)
         }
     }
     pMain->BuildLinksFromImportTexts(state.mapElements);
+    MarkWorkingLags(state);
 }
 
 } // namespace
 
 int CountMsProjectWorkResources(const CXmlNode& root)
 {
-    return root.SelectNodes(u"msp:Resources/msp:Resource[ ( msp:Type = '1' or not( msp:Type ) ) and msp:UID > 0 ]")
-        .GetLength();
+    const CMspNamespace space(root);
+    int nCount = 0;
+    for (const CXmlNode& element : space.Elements(root, {u"Resources", u"Resource"})) {
+        const CMspChildren fields(space, element);
+        if (fields.Int(QStringLiteral("Type"), 1) == 1 && fields.Int(QStringLiteral("UID")) > 0)
+            ++nCount;
+    }
+    return nCount;
 }
 
 void LoadMSProjectXml(CPack* pMainPack, CMapResourceKind& mapKinds, const CXmlNode& root)
 {
     CTraceScope trace(u"LoadMSProjectXml");
-    SImportState state;
+    SImportState state(root);
     state.pMain = pMainPack;
     state.pKinds = &mapKinds;
     ReadHeader(state, root);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The namespace of the published Microsoft Project XML schema (MSPDI).
 inline constexpr QStringView g_strMsProjectNamespace = u"http://schemas.microsoft.com/project";
 // The XML resource of the resource module holding the export template.
@@ -24,3 +26,21 @@ void InitMsProjectDocument(const CXmlDocument& document);
 // The template text: the resource's bytes in the ANSI code page; empty when the module does
 // not hold it.
 QString LoadMsProjectTemplateText();
+
+// A duration of the schema (xsd:duration as Microsoft Project writes it, "PT7H30M0S") in
+// seconds: an optional sign, days (24 hours each), hours, minutes and seconds with a
+// fraction, which is dropped (whole seconds). Years, months, a fraction on any other part,
+// units out of order and values beyond 64-bit seconds are refused (nullopt).
+std::optional<qint64> ParseMsProjectDuration(QStringView strText);
+
+// The ISO 4217 code the schema's "CurrencyCode" holds for a currency symbol: a three-letter
+// code stands for itself, the common symbols for their currencies; any other symbol gives
+// the code of the system locale's currency.
+QString GetMsProjectCurrencyCode(const QString& strSymbol);
+
+// The lag formats of the schema: working time for 3, 5, 7, 9, 11 (minutes, hours, days,
+// weeks, months), elapsed time for 4, 6, 8, 10, 12; "LinkLag" is always in tenths of a minute.
+inline constexpr int g_nMsProjectLagWorkingDays = 7;
+inline constexpr int g_nMsProjectLagElapsedDays = 8;
+inline bool IsMsProjectWorkingLagFormat(int nFormat) { return nFormat >= 3 && nFormat <= 11 && nFormat % 2 == 1; }
+inline bool IsMsProjectElapsedLagFormat(int nFormat) { return nFormat >= 4 && nFormat <= 12 && nFormat % 2 == 0; }

@@ -45,8 +45,8 @@ qint64 Time(int nDay, int nHour, int nMinute = 0)
     return July2024(nDay) + nHour * 3600 + nMinute * 60;
 }
 
-// Links of a tree as (start id, finish id, type, delay seconds).
-using CLinkSet = std::set<std::tuple<qint64, qint64, int, qint64>>;
+// Links of a tree as (start id, finish id, type, delay kind, delay seconds as stored).
+using CLinkSet = std::set<std::tuple<qint64, qint64, int, int, qint64>>;
 CLinkSet Links(const CPack* pRoot)
 {
     CLinkSet links;
@@ -54,9 +54,23 @@ CLinkSet Links(const CPack* pRoot)
     pRoot->GetAllTasks(tasks);
     for (const CTask* pTask : tasks) {
         for (const CSerial* pSerial : pTask->m_serialsPrevious)
-            links.insert({pSerial->m_pStart->m_nId, pTask->m_nId, pSerial->m_nTypeLink, pSerial->GetDelayTime()});
+            links.insert({pSerial->m_pStart->m_nId, pTask->m_nId, pSerial->m_nTypeLink, pSerial->m_nTypeDelay,
+                          pSerial->m_nDelayTime});
     }
     return links;
+}
+
+// Links of a tree as (start id, finish id) -> the delay in elapsed seconds where it applies.
+std::map<std::pair<qint64, qint64>, qint64> EffectiveDelays(const CPack* pRoot)
+{
+    std::map<std::pair<qint64, qint64>, qint64> delays;
+    CTasks tasks;
+    pRoot->GetAllTasks(tasks);
+    for (const CTask* pTask : tasks) {
+        for (const CSerial* pSerial : pTask->m_serialsPrevious)
+            delays[{pSerial->m_pStart->m_nId, pTask->m_nId}] = pSerial->GetDelayTime();
+    }
+    return delays;
 }
 
 std::unique_ptr<CPack> ImportFixture(CMapResourceKind& mapKinds)
@@ -96,7 +110,6 @@ class CMspImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFixtureAssignments);
     CPPUNIT_TEST(testTimeStep);
     CPPUNIT_TEST(testOnlyResourceCalendars);
-    CPPUNIT_TEST(testWithoutNamespaceNothingIsRead);
     CPPUNIT_TEST(testRoundTrip);
     CPPUNIT_TEST(testGeneratedRoundTrips);
     CPPUNIT_TEST_SUITE_END();
@@ -163,11 +176,12 @@ public:
     {
         CMapResourceKind mapKinds;
         const std::unique_ptr<CPack> pMain = ImportFixture(mapKinds);
+        // "LinkLag" is in tenths of a minute whatever the format; days and hours are working time.
         const CLinkSet expected = {
-            {2, 3, typeConnectSerial0FS, 86400},  // 4800 tenths of a minute in days, 480 min a day
-            {3, 7, typeConnectSerial3FF, 28800},  // in minutes: 480 minutes
-            {2, 7, typeConnectSerial2SS, 0},      // lag format 19: no lag
-            {4, 7, typeConnectSerial4SF, -86400}, // a lead of one day
+            {2, 3, typeConnectSerial0FS, typeDelayCalendar, 28800},  // 480 working minutes shown in days
+            {3, 7, typeConnectSerial3FF, typeDelayCalendar, 28800},  // the same shown in hours
+            {2, 7, typeConnectSerial2SS, typeDelayAbsolute, 0},      // lag format 19: no lag
+            {4, 7, typeConnectSerial4SF, typeDelayCalendar, -28800}, // a lead of 480 working minutes
         };
         CPPUNIT_ASSERT(expected == Links(pMain.get()));
     }
@@ -285,7 +299,9 @@ public:
         const SCase cases[] = {
             {"all on the hour", {QStringLiteral("2024-07-01T08:00:00")}, 3600, 28800},
             {"one half hour", {QStringLiteral("2024-07-01T08:30:00")}, 1800, 27000},
-            {"two half hours add up", {QStringLiteral("2024-07-01T08:30:00"), QStringLiteral("2024-07-01T09:30:00")}, 3600, 28800},
+            // The step divides every time: two half hours do not make an hour.
+            {"two half hours", {QStringLiteral("2024-07-01T08:30:00"), QStringLiteral("2024-07-01T09:30:00")}, 1800, 27000},
+            {"quarter and three quarters", {QStringLiteral("2024-07-01T08:15:00"), QStringLiteral("2024-07-01T09:45:00")}, 900, 27000},
             {"quarter", {QStringLiteral("2024-07-01T08:15:00")}, 900, 27000},
             {"ten minutes", {QStringLiteral("2024-07-01T08:10:00")}, 600, 27000},
             {"five minutes", {QStringLiteral("2024-07-01T08:05:00")}, 300, 27000},
@@ -320,16 +336,6 @@ public:
                              pPool->GetNodeResource(1, 11001).GetAttribute(u"idref_calendar"));
     }
 
-    void testWithoutNamespaceNothingIsRead()
-    {
-        // Elements outside the schema's namespace are not the schema's.
-        const QByteArray bytes = "<Project><Tasks><Task><UID>1</UID><WBS>1</WBS><OutlineLevel>1</OutlineLevel></Task></Tasks></Project>";
-        CMapResourceKind mapKinds;
-        const std::unique_ptr<CPack> pMain = ImportIntoNewPack(ParseMsp(bytes), mapKinds);
-        CPPUNIT_ASSERT(pMain->m_tasks.IsEmpty());
-        CPPUNIT_ASSERT_EQUAL(1, pMain->GetReference()->GetCalendarCount());
-    }
-
     void testRoundTrip()
     {
         CModelFixture fx;
@@ -349,7 +355,8 @@ public:
 private:
     // A random tree below the fixture's root: packs up to three deep, tasks on whole hours
     // with whole-hour durations, links forward in creation order of every type with delays
-    // of -2 to 3 days plus some hours, and employee, team and material assignments.
+    // of every kind (absolute -2 to 3 days plus some hours, working time of -8 to 20 hours,
+    // shares of -1 to 2 of the predecessor), and employee, team and material assignments.
     static void BuildRandomProject(CModelFixture& fx, unsigned nSeed, int nTasks)
     {
         std::mt19937 random(nSeed);
@@ -391,8 +398,22 @@ private:
                 continue;
             CTask* pStart = tasks[size_t(pick(0, int(i) - 1))];
             CSerial* pSerial = fx.AddLink(pStart, tasks[i], pick(0, 4));
-            pSerial->m_nDelayTime = pick(-2, 3) * 86400 + pick(0, 1) * pick(1, 20) * 3600;
-            pSerial->m_nTypeDelay = typeDelayAbsolute;
+            switch (pick(0, 2)) {
+            case 0:
+                pSerial->m_nTypeDelay = typeDelayAbsolute;
+                pSerial->m_nDelayTime = pick(-2, 3) * 86400 + pick(0, 1) * pick(1, 20) * 3600;
+                break;
+            case 1:
+                // Working time, on half hours: the import's step follows.
+                pSerial->m_nTypeDelay = typeDelayCalendar;
+                pSerial->m_nDelayTime = pick(-16, 40) * 1800;
+                break;
+            default:
+                // A share of the predecessor's whole-hour duration in quarters: whole minutes.
+                pSerial->m_nTypeDelay = typeDelayRelative;
+                pSerial->m_dDelayRelative = pick(-4, 8) / 4.0;
+                break;
+            }
         }
         pRoot->UpdateTimeFromChildren();
     }
@@ -438,13 +459,25 @@ private:
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, list.GetHead()->m_nVolume, otherList.GetHead()->m_nVolume);
             }
         }
-        // Links: the types the format tells apart, the delays in whole days.
+        // Links: the types the format tells apart; every delay to the second, an absolute one
+        // as it was, working time and a share of the predecessor as working time.
         CLinkSet expected;
-        for (const auto& [nStart, nFinish, nType, nDelay] : Links(pRoot)) {
-            const int nImportedType = nType == typeConnectSerial1FSW ? typeConnectSerial0FS : nType;
-            expected.insert({nStart, nFinish, nImportedType, nDelay / 86400 * 86400});
+        CTasks tasks;
+        pRoot->GetAllTasks(tasks);
+        for (const CTask* pTask : tasks) {
+            for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+                const int nType = pSerial->m_nTypeLink == typeConnectSerial1FSW ? typeConnectSerial0FS : pSerial->m_nTypeLink;
+                qint64 nDelay = pSerial->m_nDelayTime;
+                if (pSerial->m_nTypeDelay == typeDelayRelative)
+                    nDelay = qint64(pSerial->m_dDelayRelative * double(pSerial->m_pStart->GetDuration()));
+                const int nKind = nDelay == 0 ? typeDelayAbsolute
+                                  : pSerial->m_nTypeDelay == typeDelayAbsolute ? typeDelayAbsolute
+                                                                               : typeDelayCalendar;
+                expected.insert({pSerial->m_pStart->m_nId, pTask->m_nId, nType, nKind, nDelay});
+            }
         }
         CPPUNIT_ASSERT_MESSAGE(pszCase, expected == Links(pImported.get()));
+        CPPUNIT_ASSERT_MESSAGE(pszCase, EffectiveDelays(pRoot) == EffectiveDelays(pImported.get()));
     }
 };
 
