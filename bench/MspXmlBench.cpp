@@ -2,9 +2,10 @@
 // to three working days in N/100 packs (two levels), each with one or two finish_start links
 // to earlier tasks (every fifth with a delay of one to three days), a third of the tasks with
 // an employee assignment and a tenth with a material, over a pool with a Monday-to-Friday
-// calendar and holidays, 50 employees and 5 materials. Measured: the export (document built
-// and written to bytes) and the import (bytes parsed, tree, pool, links and assignments
-// built). Between the two, the blocks the export's document freed are merged into the
+// calendar and holidays, 50 employees and 5 materials. Measured: the export (the file's
+// bytes; target: at most 1.5 times a parse of the same bytes), the parse alone, the export
+// as a document (its bytes parsed, then written again: the document's save path) and the
+// import (bytes parsed, tree, pool, links and assignments built). Between the two, the blocks the export's document freed are merged into the
 // allocator's free lists (malloc_trim) and timed on their own ("merge"): otherwise glibc
 // merges those millions of small blocks during the import's first large allocation and the
 // import is timed with the export's cleanup. Prints one line per size; pass sizes as
@@ -190,10 +191,33 @@ int main(int argc, char** argv)
         CPack* pRoot = Generate(pPool.get(), nTasks);
         auto tStart = std::chrono::steady_clock::now();
         double dCpu = CpuSeconds();
-        const QByteArray bytes = BuildMsProjectDocument(pRoot, timeProjectStart, strTemplate).SaveToBytes();
+        const QByteArray bytes = BuildMsProjectBytes(pRoot, timeProjectStart, strTemplate);
         const double dExport = Seconds(tStart);
         const double dExportCpu = CpuSeconds() - dCpu;
 
+        tStart = std::chrono::steady_clock::now();
+        dCpu = CpuSeconds();
+        const QByteArray viaDocument = BuildMsProjectDocument(pRoot, timeProjectStart, strTemplate).SaveToBytes();
+        const double dDocument = Seconds(tStart);
+        const double dDocumentCpu = CpuSeconds() - dCpu;
+        if (viaDocument != bytes) {
+            std::fprintf(stderr, "the document's bytes differ from the export's\n");
+            return 1;
+        }
+        malloc_trim(0);
+
+        tStart = std::chrono::steady_clock::now();
+        dCpu = CpuSeconds();
+        {
+            CXmlDocument parsed = CXmlDocument::Create();
+            InitMsProjectDocument(parsed);
+            if (!parsed.LoadBytes(bytes)) {
+                std::fprintf(stderr, "export does not parse\n");
+                return 1;
+            }
+        }
+        const double dParse = Seconds(tStart);
+        const double dParseCpu = CpuSeconds() - dCpu;
         tStart = std::chrono::steady_clock::now();
         malloc_trim(0);
         const double dMerge = Seconds(tStart);
@@ -218,9 +242,11 @@ int main(int argc, char** argv)
 
         CTasks imported;
         pImported->GetAllTasks(imported);
-        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s (processor %6.3f s)  merge %6.3f s  import %7.3f s "
-                    "(processor %6.3f s)  imported %lld tasks\n",
-                    nTasks, double(bytes.size()) / 1024.0, dExport, dExportCpu, dMerge, dImport, dImportCpu,
+        std::printf("tasks %6d  file %8.1f KiB  export %7.3f s (processor %6.3f s)  parse %7.3f s (processor %6.3f s)"
+                    "  export / parse %5.2f (processor %5.2f)  export as a document %7.3f s (processor %6.3f s)"
+                    "  merge %6.3f s  import %7.3f s (processor %6.3f s)  imported %lld tasks\n",
+                    nTasks, double(bytes.size()) / 1024.0, dExport, dExportCpu, dParse, dParseCpu, dExport / dParse,
+                    dExportCpu / dParseCpu, dDocument, dDocumentCpu, dMerge, dImport, dImportCpu,
                     static_cast<long long>(imported.GetCount()));
         delete pRoot;
     }

@@ -16,6 +16,16 @@ inline constexpr QStringView g_strMsProjectNamespace = u"http://schemas.microsof
 // The XML resource of the resource module holding the export template.
 inline constexpr unsigned g_nIdMsProjectTemplate = 22596;
 
+// The task fields of the export: Text1-Text20 for the user fields, Text21 for the UUID and
+// Number1 for the employee resource.
+inline constexpr int g_arrMsProjectUserFieldIds[20] = {
+    188743731, 188743734, 188743737, 188743740, 188743743, 188743746, 188743747,
+    188743748, 188743749, 188743750, 188743997, 188743998, 188743999, 188744000,
+    188744001, 188744002, 188744003, 188744004, 188744005, 188744006,
+};
+inline constexpr int g_nMsProjectUuidFieldId = 188744007;
+inline constexpr int g_nMsProjectEmployeeFieldId = 188743767;
+
 // Microsoft Project resource UID -> resource kind (0 employee role, 1 team, 2 employee,
 // 3 material, 4 machine role, 5 machine); a UID without entry is not imported.
 using CMapResourceKind = CMapPlus<int, int>;

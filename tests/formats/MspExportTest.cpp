@@ -9,7 +9,15 @@
 #include "tests/ModelFixture.h"
 #include "tests/formats/MspTestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -40,6 +48,10 @@ class CMspExportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testProjectElements);
     CPPUNIT_TEST(testTaskElements);
     CPPUNIT_TEST(testLinks);
+    CPPUNIT_TEST(testTaskFigures);
+    CPPUNIT_TEST(testCalendarOtherThanEightHours);
+    CPPUNIT_TEST(testCurrencyCode);
+    CPPUNIT_TEST(testSchemaValidity);
     CPPUNIT_TEST(testAssignments);
     CPPUNIT_TEST(testCalendarsAndResources);
     CPPUNIT_TEST(testOnlyRootPack);
@@ -99,6 +111,7 @@ public:
             {"msp:LastSaved", "2024-07-01T12:00:00"},
             {"msp:StartDate", "2024-07-01T08:00:00"},
             {"msp:CurrencySymbol", "EUR"},
+            {"msp:CurrencyCode", "EUR"},
             {"msp:MinutesPerDay", "480"},
             {"msp:MinutesPerWeek", "2400"},
             {"msp:StatusDate", "2024-07-02T00:00:00"},
@@ -178,39 +191,167 @@ public:
     {
         CModelFixture fx;
         Build(fx);
+        // A's duration is 16 working hours, B's 8. Working-time and relative delays go out
+        // as working minutes x 10 (format 7), absolute ones as elapsed minutes x 10 (format 8).
         struct SCase {
             CTask* pStart;
             CTask* pFinish;
             int nTypeLink;
+            int nTypeDelay;
             qint64 nDelay;
+            double dShare;
             const char* pszType;
             const char* pszLag;
+            const char* pszFormat;
         };
         const SCase cases[] = {
-            {m_pA, m_pB, typeConnectSerial0FS, 129600, "1", "4800"}, // 36 h: one whole day
-            {m_pA, m_pC, typeConnectSerial2SS, 0, "3", "0"},
-            {m_pB, m_pC, typeConnectSerial3FF, -172800, "0", "-9600"}, // a lead of two days
-            {m_pC, m_pD, typeConnectSerial4SF, 0, "2", "0"},
-            {m_pA, m_pD, typeConnectSerial1FSW, 0, "1", "0"},
+            {m_pA, m_pB, typeConnectSerial0FS, typeDelayAbsolute, 129600, 0.0, "1", "21600", "8"}, // 36 elapsed hours
+            {m_pA, m_pC, typeConnectSerial2SS, typeDelayCalendar, 86400, 0.0, "3", "14400", "7"},  // 3 working days
+            {m_pB, m_pC, typeConnectSerial3FF, typeDelayAbsolute, -172800, 0.0, "0", "-28800", "8"}, // a lead
+            {m_pC, m_pD, typeConnectSerial4SF, typeDelayCalendar, 14400, 0.0, "2", "2400", "7"}, // 4 working hours
+            {m_pA, m_pD, typeConnectSerial1FSW, typeDelayAbsolute, 0, 0.0, "1", "0", "8"},
+            {m_pB, m_pD, typeConnectSerial0FS, typeDelayRelative, 0, 0.5, "1", "2400", "7"}, // half of 8 hours
+            {m_pA, m_pC, typeConnectSerial0FS, typeDelayRelative, 0, -0.25, "1", "-2400", "7"}, // a quarter of 16 back
         };
         for (const SCase& c : cases) {
             CSerial* pSerial = fx.AddLink(c.pStart, c.pFinish, c.nTypeLink);
             pSerial->m_nDelayTime = c.nDelay;
-            pSerial->m_nTypeDelay = typeDelayAbsolute;
+            pSerial->m_dDelayRelative = c.dShare;
+            pSerial->m_nTypeDelay = c.nTypeDelay;
         }
         const CXmlDocument document = ExportAndReparse(fx.Root());
         for (const SCase& c : cases) {
-            const CXmlNode link = TaskElement(document, c.pFinish->m_nId)
-                                      .SelectSingleNode(QStringLiteral("msp:PredecessorLink[ msp:PredecessorUID = '%1' ]")
-                                                            .arg(c.pStart->m_nId));
-            const std::string strName = QStringLiteral("%1->%2").arg(c.pStart->m_nId).arg(c.pFinish->m_nId).toStdString();
+            const CXmlNode link =
+                TaskElement(document, c.pFinish->m_nId)
+                    .SelectSingleNode(QStringLiteral("msp:PredecessorLink[ msp:PredecessorUID = '%1' and msp:Type = '%2' ]")
+                                          .arg(c.pStart->m_nId)
+                                          .arg(QString::fromUtf8(c.pszType)));
+            const std::string strName =
+                QStringLiteral("%1->%2 %3").arg(c.pStart->m_nId).arg(c.pFinish->m_nId).arg(QString::fromUtf8(c.pszType)).toStdString();
             CPPUNIT_ASSERT_MESSAGE(strName, !link.IsNull());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, QString::fromUtf8(c.pszType), ChildText(link, u"msp:Type"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, QString::fromUtf8(c.pszLag), ChildText(link, u"msp:LinkLag"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, QString::fromUtf8(c.pszFormat), ChildText(link, u"msp:LagFormat"));
             // The schema puts the links before the extended attributes.
             CPPUNIT_ASSERT_MESSAGE(strName, link.SelectSingleNode(u"preceding-sibling::msp:ExtendedAttribute").IsNull());
         }
         CPPUNIT_ASSERT(TaskElement(document, 11).SelectSingleNode(u"msp:PredecessorLink").IsNull());
+    }
+
+    void testTaskFigures()
+    {
+        CModelFixture fx;
+        Build(fx);
+        // A: 16 hours, half done, 120 of extra cost, employee 1101 (50 an hour) for 10 hours.
+        m_pA->GetResource().SetExtraCost(120.5);
+        Assign(m_pA, typeResourceEmployee, 1101, 1.0, 10 * 3600);
+        m_pA->GetResource().SetLabourIntensity(10 * 3600);
+        const CXmlDocument document = ExportAndReparse(fx.Root());
+        const CXmlNode task = TaskElement(document, 11);
+        struct SCase {
+            const char* pszPath;
+            const char* pszText;
+        };
+        static const SCase cases[] = {
+            {"msp:FixedCost", "120"},
+            {"msp:Cost", "620"},
+            {"msp:Work", "PT10H0M0S"},
+            {"msp:RegularWork", "PT10H0M0S"},
+            {"msp:ActualWork", "PT5H0M0S"},
+            {"msp:RemainingWork", "PT5H0M0S"},
+            {"msp:PercentComplete", "50"},
+            {"msp:PercentWorkComplete", "50"},
+            {"msp:RemainingDuration", "PT8H0M0S"},
+        };
+        for (const SCase& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszPath, QString::fromUtf8(c.pszText), ChildText(task, QString::fromUtf8(c.pszPath)));
+    }
+
+    void testCalendarOtherThanEightHours()
+    {
+        CModelFixture fx;
+        Build(fx);
+        // Calendar 3 works 07:45-17:00 with an hour's break on Mondays, 8 hours on the other
+        // working days: 2415 minutes a week. A lag does not depend on the calendar's day.
+        fx.Root()->m_nCalendarId = 3;
+        CSerial* pSerial = fx.AddLink(m_pA, m_pB, typeConnectSerial0FS);
+        pSerial->m_nTypeDelay = typeDelayCalendar;
+        pSerial->m_nDelayTime = 3 * 8 * 3600;
+        const CXmlDocument document = ExportAndReparse(fx.Root());
+        const CXmlNode root = document.GetDocumentElement();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2415"), ChildText(root, u"msp:MinutesPerWeek"));
+        CPPUNIT_ASSERT_EQUAL(QString::number(GetMsProjectSecondsPerDay(fx.Root()) / 60), ChildText(root, u"msp:MinutesPerDay"));
+        CPPUNIT_ASSERT(ChildText(root, u"msp:MinutesPerDay") != QStringLiteral("480"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("14400"), ChildText(TaskElement(document, 12), u"msp:PredecessorLink/msp:LinkLag"));
+    }
+
+    void testCurrencyCode()
+    {
+        struct SCase {
+            const char16_t* pszSymbol;
+            const char* pszCode;
+        };
+        static const SCase cases[] = {
+            {u"EUR", "EUR"}, {u"\u20AC", "EUR"}, {u"$", "USD"}, {u"\u00A3", "GBP"}, {u" CHF ", "CHF"},
+            {u"\u0440\u0443\u0431.", "RUB"},
+        };
+        for (const SCase& c : cases) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszCode, QString::fromUtf8(c.pszCode),
+                                         GetMsProjectCurrencyCode(QString::fromUtf16(c.pszSymbol)));
+        }
+        // Any other symbol: the locale's code, three letters.
+        CPPUNIT_ASSERT_EQUAL(qsizetype(3), GetMsProjectCurrencyCode(QStringLiteral("Taler")).size());
+
+        CModelFixture fx;
+        Build(fx);
+        g_settings.Editor.strCostMetric = QStringLiteral("$");
+        const CXmlDocument document = ExportAndReparse(fx.Root());
+        const CXmlNode root = document.GetDocumentElement();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("$"), ChildText(root, u"msp:CurrencySymbol"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("USD"), ChildText(root, u"msp:CurrencyCode"));
+        // In the schema's order: right after the symbol.
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("CurrencySymbol"),
+                             root.SelectSingleNode(u"msp:CurrencyCode/preceding-sibling::*[1]").GetBaseName());
+    }
+
+    // The export of a project with every kind of link, delay and assignment against the
+    // published schema's element rules, with xmllint where it is installed.
+    void testSchemaValidity()
+    {
+        const QString strXmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+        if (strXmllint.isEmpty()) {
+            std::puts("CMspExportTest::testSchemaValidity: xmllint is not installed, not checked");
+            return;
+        }
+        CModelFixture fx;
+        Build(fx);
+        m_pA->GetResource().SetExtraCost(12.75);
+        Assign(m_pA, typeResourceEmployee, 1401, 1.0, 16 * 3600);
+        Assign(m_pA, typeResourceMaterial, 11001, 0.0, 0)->m_dAmount = 2;
+        Assign(m_pB, typeResourceMachine, 1101, 1.0, 0);
+        Assign(m_pC, typeResourceEmployeeRole, 11002, 1.0, 8 * 3600)->m_nQuantity = 2;
+        int nTypeLink = 0;
+        for (int nTypeDelay : {typeDelayAbsolute, typeDelayCalendar, typeDelayRelative}) {
+            for (auto [pStart, pFinish] : {std::pair{m_pA, m_pB}, {m_pB, m_pC}, {m_pC, m_pD}}) {
+                CSerial* pSerial = fx.AddLink(pStart, pFinish, nTypeLink++ % 5);
+                pSerial->m_nTypeDelay = nTypeDelay;
+                pSerial->m_nDelayTime = 7200;
+                pSerial->m_dDelayRelative = 0.25;
+            }
+        }
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("export.xml"));
+        {
+            QFile file(strPath);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write(BuildMsProjectDocument(fx.Root(), g_timeMspExport, LoadMsProjectTemplateText()).SaveToBytes());
+        }
+        QProcess process;
+        process.start(strXmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                   qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/msp/mspdi-rules.xsd"),
+                                   strPath});
+        CPPUNIT_ASSERT(process.waitForFinished(60000));
+        const QByteArray output = process.readAllStandardError();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(output.toStdString(), 0, process.exitCode());
     }
 
     void testAssignments()

@@ -1,6 +1,7 @@
 // Microsoft Project XML files as other programs write them: lags in every format, durations
 // with fractions and signs, duplicate task UIDs, a file without the namespace, tasks without
 // dates, and files with nothing to read, which say so instead of giving an empty project.
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
@@ -14,12 +15,15 @@
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/MspTestSupport.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace
@@ -66,6 +70,7 @@ class CMspInteropTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMspInteropTest);
     CPPUNIT_TEST(testLagFormats);
     CPPUNIT_TEST(testDurationTexts);
+    CPPUNIT_TEST(testGeneratedTimeSteps);
     CPPUNIT_TEST(testFractionsAreRead);
     CPPUNIT_TEST(testDuplicateUids);
     CPPUNIT_TEST(testWithoutNamespace);
@@ -149,6 +154,90 @@ public:
             if (c.nSeconds)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, *c.nSeconds, *nSeconds);
         }
+        // Generated texts of every part, some left out, against the sum of the parts.
+        std::mt19937 random(7);
+        const auto pick = [&](int nFrom, int nTo) { return std::uniform_int_distribution<int>(nFrom, nTo)(random); };
+        for (int i = 0; i < 2000; ++i) {
+            const int nDays = pick(0, 1) ? pick(0, 400) : -1;
+            const int nHours = pick(0, 1) ? pick(0, 100000) : -1;
+            const int nMinutes = pick(0, 1) ? pick(0, 5000) : -1;
+            const int nSeconds = pick(0, 1) ? pick(0, 100000) : -1;
+            const bool bNegative = pick(0, 3) == 0;
+            QString strText = bNegative ? QStringLiteral("-P") : QStringLiteral("P");
+            qint64 nExpected = 0;
+            if (nDays >= 0) {
+                strText += QStringLiteral("%1D").arg(nDays);
+                nExpected += nDays * 86400LL;
+            }
+            if (nHours >= 0 || nMinutes >= 0 || nSeconds >= 0)
+                strText += u'T';
+            if (nHours >= 0) {
+                strText += QStringLiteral("%1H").arg(nHours);
+                nExpected += nHours * 3600LL;
+            }
+            if (nMinutes >= 0) {
+                strText += QStringLiteral("%1M").arg(nMinutes);
+                nExpected += nMinutes * 60LL;
+            }
+            if (nSeconds >= 0) {
+                strText += pick(0, 1)
+                               ? QStringLiteral("%1.%2S").arg(nSeconds).arg(pick(0, 999), 3, 10, QLatin1Char('0'))
+                               : QStringLiteral("%1S").arg(nSeconds);
+                nExpected += nSeconds;
+            }
+            const bool bValid = nDays >= 0 || nHours >= 0 || nMinutes >= 0 || nSeconds >= 0;
+            const std::optional<qint64> nRead = ParseMsProjectDuration(strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), bValid, nRead.has_value());
+            if (bValid)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), bNegative ? -nExpected : nExpected, *nRead);
+        }
+    }
+
+    void testGeneratedTimeSteps()
+    {
+        // Files whose times and lags lie on random grids: the step is the longest of the
+        // candidates that divides every one of them (a plain search over the candidates).
+        std::mt19937 random(11);
+        const auto pick = [&](int nFrom, int nTo) { return std::uniform_int_distribution<int>(nFrom, nTo)(random); };
+        static const int arrGrids[] = {3600, 1800, 900, 600, 300, 60, 120, 1200};
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            QString strTasks;
+            std::vector<qint64> listValues;
+            const int nTasks = pick(1, 6);
+            for (int i = 1; i <= nTasks; ++i) {
+                const qint64 timeStart = At(1 + pick(0, 20), 6) + qint64(arrGrids[pick(0, 7)]) * pick(0, 12);
+                const qint64 nLag = qint64(arrGrids[pick(0, 7)]) * pick(0, 10);
+                listValues.push_back(timeStart);
+                listValues.push_back(nLag);
+                const QString strLink =
+                    i > 1 ? QStringLiteral("<PredecessorLink><PredecessorUID>%1</PredecessorUID>"
+                                           "<LinkLag>%2</LinkLag><LagFormat>8</LagFormat></PredecessorLink>")
+                                .arg(i - 1)
+                                .arg(nLag / 6)
+                          : QString();
+                strTasks +=
+                    QStringLiteral("<Task><UID>%1</UID><WBS>%1</WBS><OutlineLevel>1</OutlineLevel><Start>%2</Start>"
+                                   "<Finish>%2</Finish>%3</Task>")
+                        .arg(i)
+                        .arg(QDateTime::fromSecsSinceEpoch(timeStart, Qt::UTC).toString(Qt::ISODate).left(19), strLink);
+                if (i == 1)
+                    listValues.pop_back(); // the first task has no link
+            }
+            const QByteArray bytes =
+                QStringLiteral("<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks>%1</Tasks></Project>")
+                    .arg(strTasks)
+                    .toUtf8();
+            qint64 nExpected = 60;
+            for (qint64 nStep : {3600, 1800, 900, 600, 300}) {
+                if (std::all_of(listValues.begin(), listValues.end(), [nStep](qint64 n) { return n % nStep == 0; })) {
+                    nExpected = nStep;
+                    break;
+                }
+            }
+            CMapResourceKind mapKinds;
+            const std::unique_ptr<CPack> pMain = ImportIntoNewPack(ParseMspBytes(bytes), mapKinds);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(bytes.toStdString(), nExpected, pMain->GetConfig()->m_nStepTime);
+        }
     }
 
     void testFractionsAreRead()
@@ -205,7 +294,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(static_cast<const CTask*>(pPlain), static_cast<const CTask*>(pSerial->m_pStart));
         CPPUNIT_ASSERT_EQUAL(int(typeDelayCalendar), int(pSerial->m_nTypeDelay));
         CPPUNIT_ASSERT_EQUAL(qint64(28800), pSerial->m_nDelayTime);
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Standard"), pMain->GetReference()->GetNodeCalendar(1).GetAttribute(u"name"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Standard"),
+                             pMain->GetReference()->GetNodeCalendar(1).GetAttribute(u"name"));
         const CResourceVirtuals& materials = pFollows->GetResource().GetResourceVirtuals(typeResourceMaterial);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), materials.GetCount());
         CPPUNIT_ASSERT_EQUAL(4.0, materials.GetHead()->m_dAmount);
@@ -244,17 +334,24 @@ public:
             unsigned nMessageId;
         };
         const SCase cases[] = {
-            {"no tasks", "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate>"
-                         "<Tasks/></Project>", 26751},
+            {"no tasks",
+             "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate>"
+             "<Tasks/></Project>",
+             26751},
             {"only the project summary",
              "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate><Tasks>"
-             "<Task><UID>0</UID><OutlineLevel>0</OutlineLevel><Start>2024-07-01T08:00:00</Start></Task></Tasks></Project>",
+             "<Task><UID>0</UID><OutlineLevel>0</OutlineLevel><Start>2024-07-01T08:00:00</Start></Task></Tasks></"
+             "Project>",
              26751},
-            {"no dates anywhere", "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
-                                  "<WBS>1</WBS><OutlineLevel>1</OutlineLevel></Task></Tasks></Project>", 26752},
-            {"another namespace's elements only", "<Project xmlns=\"http://schemas.microsoft.com/project\">"
-                                                  "<x:Tasks xmlns:x=\"urn:other\"><x:Task><x:UID>1</x:UID></x:Task></x:Tasks>"
-                                                  "<StartDate>2024-07-01T08:00:00</StartDate></Project>", 26751},
+            {"no dates anywhere",
+             "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
+             "<WBS>1</WBS><OutlineLevel>1</OutlineLevel></Task></Tasks></Project>",
+             26752},
+            {"another namespace's elements only",
+             "<Project xmlns=\"http://schemas.microsoft.com/project\">"
+             "<x:Tasks xmlns:x=\"urn:other\"><x:Task><x:UID>1</x:UID></x:Task></x:Tasks>"
+             "<StartDate>2024-07-01T08:00:00</StartDate></Project>",
+             26751},
         };
         for (const SCase& c : cases) {
             CMapResourceKind mapKinds;
@@ -274,8 +371,9 @@ public:
         {
             QFile file(strPath);
             CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
-            file.write("<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate>"
-                       "<Tasks/></Project>");
+            file.write(
+                "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate>"
+                "<Tasks/></Project>");
         }
         CDocumentFixture fx;
         fx.BuildProject();
