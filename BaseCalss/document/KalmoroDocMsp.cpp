@@ -39,14 +39,15 @@ void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
 
 } // namespace
 
+// The trace scope writes the exit line on every return, a failed export's too, so that each
+// entry line has its exit; the failure itself is in the message box.
 bool CKalmoroDoc::SaveMSP(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveMSP");
     try {
         const qint64 timeExport = GetNowModelTime();
-        const CXmlDocument output =
-            BuildMsProjectDocument(m_pBase->m_pMainPack, timeExport, LoadMsProjectTemplateText());
-        WriteFileAtomically(strPath, output.SaveToBytes());
+        WriteFileAtomically(strPath,
+                            BuildMsProjectBytes(m_pBase->m_pMainPack, timeExport, LoadMsProjectTemplateText()));
     } catch (const CXmlError& error) {
         McpMessageBoxText(SaveErrorText(strPath, error), MB_ICONERROR);
         return false;

@@ -3,6 +3,7 @@
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/MspResourceKindChooser.h"
 #include "BaseCalss/model/Serial.h"
+#include "foundation/DateTimeText.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/MspTestSupport.h"
 
@@ -67,6 +68,18 @@ public:
         CPPUNIT_ASSERT(fx.doc.SaveMSP(strPath));
         CPPUNIT_ASSERT(!fx.doc.IsModified());
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        {
+            // The file holds the export's own bytes for the export time it names.
+            QFile file(strPath);
+            CPPUNIT_ASSERT(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            CXmlDocument saved = CXmlDocument::Create();
+            InitMsProjectDocument(saved);
+            CPPUNIT_ASSERT(saved.LoadBytes(bytes));
+            saved.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));
+            const qint64 timeExport = ParseIsoDateTime(ChildText(saved.GetDocumentElement(), u"msp:CreationDate"));
+            CPPUNIT_ASSERT(bytes == BuildMsProjectBytes(fx.Main(), timeExport, LoadMsProjectTemplateText()));
+        }
 
         g_bTestMode = true;
         CPPUNIT_ASSERT(fx.doc.LoadXML(strPath));

@@ -241,9 +241,12 @@ public:
     {
         CModelFixture fx;
         Build(fx);
-        // A: 16 hours, half done, 120 of extra cost, employee 1101 (50 an hour) for 10 hours.
+        // A: 16 working hours from Mon 1 Jul 08:00, half done, 120.5 of fixed extra cost, and
+        // employee 1401 (40 an hour, on the standard calendar, no absences) for 10 hours:
+        // Mon 08:00-17:00 less the break and Tue 08:00-10:00, 10 h x 40 = 400 of work cost.
+        // (Employee 1101 would cost nothing here: the team's absence covers 1-5 July.)
         m_pA->GetResource().SetExtraCost(120.5);
-        Assign(m_pA, typeResourceEmployee, 1101, 1.0, 10 * 3600);
+        Assign(m_pA, typeResourceEmployee, 1401, 1.0, 10 * 3600);
         m_pA->GetResource().SetLabourIntensity(10 * 3600);
         const CXmlDocument document = ExportAndReparse(fx.Root());
         const CXmlNode task = TaskElement(document, 11);
@@ -253,7 +256,7 @@ public:
         };
         static const SCase cases[] = {
             {"msp:FixedCost", "120"},
-            {"msp:Cost", "620"},
+            {"msp:Cost", "520"},
             {"msp:Work", "PT10H0M0S"},
             {"msp:RegularWork", "PT10H0M0S"},
             {"msp:ActualWork", "PT5H0M0S"},
@@ -268,20 +271,47 @@ public:
 
     void testCalendarOtherThanEightHours()
     {
-        CModelFixture fx;
-        Build(fx);
-        // Calendar 3 works 07:45-17:00 with an hour's break on Mondays, 8 hours on the other
-        // working days: 2415 minutes a week. A lag does not depend on the calendar's day.
-        fx.Root()->m_nCalendarId = 3;
-        CSerial* pSerial = fx.AddLink(m_pA, m_pB, typeConnectSerial0FS);
-        pSerial->m_nTypeDelay = typeDelayCalendar;
-        pSerial->m_nDelayTime = 3 * 8 * 3600;
-        const CXmlDocument document = ExportAndReparse(fx.Root());
-        const CXmlNode root = document.GetDocumentElement();
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("2415"), ChildText(root, u"msp:MinutesPerWeek"));
-        CPPUNIT_ASSERT_EQUAL(QString::number(GetMsProjectSecondsPerDay(fx.Root()) / 60), ChildText(root, u"msp:MinutesPerDay"));
-        CPPUNIT_ASSERT(ChildText(root, u"msp:MinutesPerDay") != QStringLiteral("480"));
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("14400"), ChildText(TaskElement(document, 12), u"msp:PredecessorLink/msp:LinkLag"));
+        struct SCase {
+            const char* pszName;
+            const char16_t* pszOtherDays; // Tuesday to Friday; Monday stays 07:45-12:00;13:00-17:00
+            const char* pszMinutesPerDay;
+            const char* pszMinutesPerWeek;
+        };
+        // The day is the typical day of the calendar: the length most weekdays share among
+        // those of at least the average, else the average (whole seconds). The week adds every
+        // day up. Monday has 495 minutes. A calendar without working time keeps the 8-hour day.
+        static const SCase cases[] = {
+            // 4 x 480 and 495: only Monday reaches the average of 28980 s, so the average.
+            {"8 h days", u"08:00-12:00;13:00-17:00", "483", "2415"},
+            // 4 x 540 and 495: four days of 9 h reach the average of 31860 s.
+            {"9 h days", u"07:00-12:00;13:00-17:00", "540", "2655"},
+            {"no working time", u"", "480", "0"},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            Build(fx);
+            fx.Root()->m_nCalendarId = 3;
+            const CXmlNode calendar =
+                fx.Pool()->m_pXmlDocument.GetDocumentElement().SelectSingleNode(u"calendars/calendar[ @id = '3' ]");
+            for (int nDay = 2; nDay <= 7; ++nDay) {
+                const CXmlNode dayweek = calendar.SelectSingleNode(QStringLiteral("week/dayweek[ @id = '%1' ]").arg(nDay));
+                if (nDay > 2 || !*c.pszOtherDays)
+                    dayweek.SetAttribute(u"shift", nDay == 7 ? QString() : QString::fromUtf16(c.pszOtherDays));
+            }
+            fx.Pool()->BuildCaches();
+            // Three working days of 8 hours: the lag is working time, whatever the day's length.
+            CSerial* pSerial = fx.AddLink(m_pA, m_pB, typeConnectSerial0FS);
+            pSerial->m_nTypeDelay = typeDelayCalendar;
+            pSerial->m_nDelayTime = 3 * 8 * 3600;
+            const CXmlDocument document = ExportAndReparse(fx.Root());
+            const CXmlNode root = document.GetDocumentElement();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerDay), ChildText(root, u"msp:MinutesPerDay"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromUtf8(c.pszMinutesPerWeek), ChildText(root, u"msp:MinutesPerWeek"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("14400"),
+                                         ChildText(TaskElement(document, 12), u"msp:PredecessorLink/msp:LinkLag"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("7"),
+                                         ChildText(TaskElement(document, 12), u"msp:PredecessorLink/msp:LagFormat"));
+        }
     }
 
     void testCurrencyCode()

@@ -477,6 +477,17 @@ private:
             }
         }
         CPPUNIT_ASSERT_MESSAGE(pszCase, expected == Links(pImported.get()));
+        // The import's step divides every time and delay it read (raising to it moved none).
+        const qint64 nStep = pImported->GetConfig()->m_nStepTime;
+        for (const CShape* pShape : imported) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, qint64(0), pShape->m_timeStart % nStep);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, qint64(0), pShape->m_timeFinish % nStep);
+        }
+        for (const auto& link : expected)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszCase, qint64(0), std::get<4>(link) % nStep);
+        // With that step on both sides every delay applies over the same elapsed span (a
+        // working-time delay is aligned to the step where it is applied).
+        pRoot->m_config.Get().m_nStepTime = nStep;
         CPPUNIT_ASSERT_MESSAGE(pszCase, EffectiveDelays(pRoot) == EffectiveDelays(pImported.get()));
     }
 };
