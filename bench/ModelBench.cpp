@@ -5,7 +5,10 @@
 // id, and the roll-up of the pack dates. Then whole projects of 100,000 and 1,000,000 tasks
 // with 1.5 links per task (every link type, delays of every kind): built in memory as a
 // reader builds them with the id index, and loaded from their archive bytes with the
-// index. Google Benchmark prints the figures.
+// index. Google Benchmark prints the figures; "task_bytes" is the size of the task object.
+// Building a large project costs mostly the first touch of its memory (page faults and
+// zeroed pages, several seconds per gigabyte on a virtual machine), so its time follows the
+// bytes per task far more than the work done per task.
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -291,6 +294,7 @@ void BM_BuildLargeProject(benchmark::State& state)
     }
     state.counters["tasks"] = nTasks;
     state.counters["links"] = double(nLinks);
+    state.counters["task_bytes"] = double(sizeof(CTask));
 }
 BENCHMARK(BM_BuildLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

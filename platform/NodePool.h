@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <new>
-#include <vector>
+#include <vector> // for the users that take it from here
 
 // Storage for the nodes of the framework's lists and maps: nodes are carved from blocks of
 // a fixed number of nodes and recycled through a free list, as the framework's collections
 // allocate. The pool hands out raw storage; the collection constructs and destroys the
-// node in it. Blocks are released only by FreeAll (when the collection is emptied).
+// node in it. Blocks are released only by FreeAll (when the collection is emptied). Each
+// block is one allocation whose first slot chains it to the block before.
 template <class TNode> class CNodePool
 {
 public:
@@ -35,9 +36,11 @@ public:
     // Frees every block; every node must have been destroyed.
     void FreeAll()
     {
-        for (CSlot* pBlock : m_blocks)
+        while (m_pBlocks) {
+            CSlot* pBlock = m_pBlocks;
+            m_pBlocks = pBlock->pNext;
             ::operator delete[](pBlock, std::align_val_t(alignof(CSlot)));
-        m_blocks.clear();
+        }
         m_pFree = nullptr;
     }
 
@@ -50,10 +53,11 @@ private:
     void AddBlock()
     {
         CSlot* pBlock = static_cast<CSlot*>(
-            ::operator new[](sizeof(CSlot) * size_t(m_nBlockSize), std::align_val_t(alignof(CSlot))));
-        m_blocks.push_back(pBlock);
-        // The first slot of the block is handed out first.
-        for (int i = m_nBlockSize - 1; i >= 0; --i) {
+            ::operator new[](sizeof(CSlot) * size_t(m_nBlockSize + 1), std::align_val_t(alignof(CSlot))));
+        pBlock[0].pNext = m_pBlocks;
+        m_pBlocks = pBlock;
+        // The first node slot of the block is handed out first.
+        for (int i = m_nBlockSize; i >= 1; --i) {
             pBlock[i].pNext = m_pFree;
             m_pFree = &pBlock[i];
         }
@@ -61,5 +65,5 @@ private:
 
     int m_nBlockSize;
     CSlot* m_pFree = nullptr;
-    std::vector<CSlot*> m_blocks;
+    CSlot* m_pBlocks = nullptr; // the newest block; each block's first slot links the one before
 };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -515,7 +516,7 @@ void CPack::BuildLinksFromImportTexts(CMapShapes& mapIds)
         for (CShape* pShape : listShapes) {
             for (int nTypeLink = 0; nTypeLink < CShape::nImportSerials; ++nTypeLink) {
                 CSerial::BuildFromPredecessorText(m_serials, pShape, nTypeLink, mapIds,
-                                                  pShape->m_strImportSerial[nTypeLink], bSecondPass);
+                                                  std::as_const(pShape->m_strImportSerial)[nTypeLink], bSecondPass);
             }
         }
         if (bSecondPass) {

@@ -355,11 +355,9 @@ void CShape::Copy(const CShape& other)
     m_bDBNextMissing = other.m_bDBNextMissing;
     m_timeDBReserveBefore = other.m_timeDBReserveBefore;
     m_timeDBReserveAfter = other.m_timeDBReserveAfter;
-    for (int i = 0; i < nUserFields; ++i)
-        m_strUserField[i] = other.m_strUserField[i];
+    m_strUserField = other.m_strUserField;
     m_colorrefFill = other.m_colorrefFill;
-    for (int i = 0; i < nTextPositions; ++i)
-        m_strTextPosition[i] = other.m_strTextPosition[i];
+    m_strTextPosition = other.m_strTextPosition;
     m_arrDBDocument.Copy(other.m_arrDBDocument);
 }
 

@@ -3,6 +3,7 @@
 // Abstract node of the project tree: what tasks and packs share.
 #include "BaseCalss/model/ArrayDBDocument.h"
 #include "BaseCalss/calendar/TimeWindow.h"
+#include "BaseCalss/model/LazyArray.h"
 #include "foundation/ColorHls.h"
 #include "foundation/WinRecords.h"
 #include "platform/MapPlus.h"
@@ -69,14 +70,15 @@ public:
     qint32 m_nCalendarId = 0;         // 0: inherited from the parent
     qint32 m_bFixTime = 0;
     qint32 m_bSubItem = 0; // sub item of the nearest preceding sibling that is none
-    QString m_strUserField[nUserFields];
-    double m_dUserField[nUserFields] = {}; // values of the formula fields
+    // Fields most shapes leave empty are allocated on their first write (CLazyArray).
+    CLazyArray<QString, nUserFields> m_strUserField;
+    CLazyArray<double, nUserFields> m_dUserField; // values of the formula fields
     QString m_strUUID;                     // a new UUID from the constructor
     COLORREF m_colorrefFill = colorrefNone;
-    QString m_strTextPosition[nTextPositions];
+    CLazyArray<QString, nTextPositions> m_strTextPosition;
     // Import staging of the Microsoft Project XML import: predecessor references per link
     // type 0-4 and references to incompatible tasks.
-    QString m_strImportSerial[nImportSerials];
+    CLazyArray<QString, nImportSerials> m_strImportSerial;
     QString m_strImportIncompatibl;
     qint64 m_nSortKey = 0;      // sort key or mark of tree algorithms; kept in the archive
     qint64 m_nViewOrder = 0;    // from the numbering pass (SetViewOrder)

@@ -11,8 +11,16 @@
 #include "platform/Archive.h"
 
 #include <array>
+#include <utility>
 
 namespace {
+
+QString ReadText(CArchive& ar)
+{
+    QString strText;
+    ar >> strText;
+    return strText;
+}
 
 // Line ends of notes read from older files or XML: bare LF becomes CR LF.
 QString NormalizedLineEnds(QString strText)
@@ -105,9 +113,9 @@ void CShape::SaveXML(const CXmlNode& element) const
     SetAttributIntOrEmptyXML(element, u"idref_calendar", m_nCalendarId, true);
     SetAttributInt64XML(element, u"rgb_color", qint64(m_colorrefFill));
     for (int i = 0; i < nUserFields; ++i)
-        SetAttributStringXML(element, UserFieldName(i), m_strUserField[i]);
+        SetAttributStringXML(element, UserFieldName(i), std::as_const(m_strUserField)[i]);
     for (int i = 0; i < nTextPositions; ++i)
-        SetAttributStringXML(element, TextPositionName(i), m_strTextPosition[i]);
+        SetAttributStringXML(element, TextPositionName(i), std::as_const(m_strTextPosition)[i]);
     if (m_pParent)
         SetAttributInt64XML(element, u"idref_subproject", m_pParent->m_nId);
     SetAttributDoubleXML(element, u"view_cost", RoundDouble(GetCost(nullptr, nullptr, 0), 2));
@@ -134,10 +142,9 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
     m_nCalendarId = GetAttributIntXML(element, u"idref_calendar", 0);
     m_colorrefFill = COLORREF(GetAttributInt64XML(element, u"rgb_color", colorrefNone));
     for (int i = 0; i < nUserFields; ++i)
-        m_strUserField[i] = WithoutTrailingBreaks(GetAttributStringXML(element, UserFieldName(i)));
+        m_strUserField.Set(i, WithoutTrailingBreaks(GetAttributStringXML(element, UserFieldName(i))));
     for (int i = 0; i < nTextPositions; ++i)
-        m_strTextPosition[i] =
-            WithoutTrailingBreaks(GetAttributStringXML(element, TextPositionName(i)));
+        m_strTextPosition.Set(i, WithoutTrailingBreaks(GetAttributStringXML(element, TextPositionName(i))));
 
     if (!GetAttributStringXML(element, u"idref_subproject").isEmpty()) {
         const qint64 nParentId = GetAttributInt64XML(element, u"idref_subproject", 0);
@@ -193,7 +200,7 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
     if (nSchema >= 16) {
         const int nFields = nSchema < 78 ? 10 : nUserFields;
         for (int i = 0; i < nFields; ++i)
-            ar >> m_strUserField[i];
+            m_strUserField.Set(i, ReadText(ar));
     }
     if (nSchema >= 21) {
         qint32 nColor = 0;
@@ -201,7 +208,7 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         m_colorrefFill = COLORREF(nColor);
         const int nPositions = nSchema < 120 ? 5 : nTextPositions;
         for (int i = 0; i < nPositions; ++i)
-            ar >> m_strTextPosition[i];
+            m_strTextPosition.Set(i, ReadText(ar));
     }
     if (nSchema >= 63) {
         QString strUUID;

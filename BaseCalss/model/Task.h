@@ -26,9 +26,11 @@ public:
     CTask& operator=(const CTask&) = delete;
 
     // Incoming links (this task is their finish task) and outgoing links (start task).
-    // The links belong to the deepest pack holding both ends.
-    CSerials m_serialsPrevious{10};
-    CSerials m_serialsNext{10};
+    // The links belong to the deepest pack holding both ends. Most tasks have one or two
+    // links on a side: the lists take their nodes two at a time.
+    static constexpr int nLinkBlock = 2;
+    CSerials m_serialsPrevious{nLinkBlock};
+    CSerials m_serialsNext{nLinkBlock};
     // The incompatibility group, or null; the group's own list agrees.
     CIncompatibl* m_pIncompatibl = nullptr;
     // Percent complete as a fraction 0.0-1.0 (XML "percent").
