@@ -28,6 +28,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"csv-project", &FuzzCsvProject},
         {"arps-estimate", &FuzzArpsEstimate},
         {"rtf-text", &FuzzRtfText},
+        {"rtf-document", &FuzzRtfDocument},
         {"mcp-request", &FuzzMcpRequest},
         {"server-answer", &FuzzServerAnswer},
     };

@@ -41,5 +41,6 @@ void FuzzDocumentReference(const QByteArray& data);
 void FuzzCsvProject(const QByteArray& data);
 void FuzzArpsEstimate(const QByteArray& data);
 void FuzzRtfText(const QByteArray& data);
+void FuzzRtfDocument(const QByteArray& data);
 void FuzzMcpRequest(const QByteArray& data);
 void FuzzServerAnswer(const QByteArray& data);
