@@ -1,5 +1,6 @@
 #include "controls/DialogTemplateLoader.h"
 
+#include "controls/AutoRichEditCtrl.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxLink.h"
 #include "controls/VelmoraxStatic.h"
@@ -20,6 +21,8 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxStatic(pParent);
     else if (strClassName == u"CVelmoraxLink")
         pWidget = new CVelmoraxLink(pParent);
+    else if (strClassName == u"CAutoRichEditCtrl")
+        pWidget = new CAutoRichEditCtrl(pParent);
     else
         return QUiLoader::createWidget(strClassName, pParent, strName);
     pWidget->setObjectName(strName);

@@ -73,7 +73,7 @@ bool CVelmoraxDialog::OnInitDialog()
     if (!m_iconDialog.isNull())
         setWindowIcon(m_iconDialog);
     if (g_bTestModeDialogs)
-        SetTimer(kTestModeTimerId, kTestModeTimerMs);
+        SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeDialogDelayMs)));
     return true;
 }
 
@@ -86,11 +86,16 @@ void CVelmoraxDialog::EndDialog(int nResult)
 
 void CVelmoraxDialog::ShowHelp()
 {
-    if (m_nHelpId == -1)
+    OpenHelpTarget(m_nHelpId);
+}
+
+void CVelmoraxDialog::OpenHelpTarget(int nHelpId)
+{
+    if (nHelpId == -1)
         return;
-    const QString strTarget = LoadResourceString(m_nHelpId);
+    const QString strTarget = LoadResourceString(unsigned(nHelpId));
     if (strTarget.isEmpty()) {
-        VelmMessageBoxId(kHelpMissingMessage, MB_ICONERROR, m_nHelpId);
+        VelmMessageBoxId(kHelpMissingMessage, MB_ICONERROR, nHelpId);
         return;
     }
     const QUrl url = QFileInfo::exists(strTarget) ? QUrl::fromLocalFile(strTarget) : QUrl::fromUserInput(strTarget);

@@ -11,7 +11,7 @@ class QAbstractButton;
 // Base of every dialog: built from its template in the resource module, resizable by
 // anchors (CResize, minimum size = size at initialisation), with the program's dialog
 // icon, a help target per dialog and the unattended mode of the self-tests, in which
-// timer 888 ends the dialog after 2 s with OK while g_nTestModeDialogOk counts down, then
+// timer 888 ends the dialog after g_nTestModeDialogDelayMs (2 s) with OK while g_nTestModeDialogOk counts down, then
 // with Cancel.
 //
 // Commands keep their numeric ids: a click on a button with a control id, Escape and the
@@ -41,6 +41,8 @@ public:
     // Opens the help target named by the help string id; -1 means no help. A missing or
     // empty target is reported with message 26631.
     virtual void ShowHelp();
+    // The same for any help string id (pages and sheets use it).
+    static void OpenHelpTarget(int nHelpId);
     int GetHelpId() const { return m_nHelpId; }
     void SetHelpId(int nHelpId) { m_nHelpId = nHelpId; }
     int GetTemplateId() const { return m_nTemplateId; }

@@ -13,3 +13,9 @@ extern bool g_bTestModeSheets;
 extern int g_nTestModeDialogOk;
 // The same for property sheets.
 extern int g_nTestModeSheetOk;
+// Delays of the unattended mode in milliseconds, settable so that the suites and the MCP
+// tools run dialogs without waiting: a dialog ends after the first, a sheet advances or
+// ends after the second, and pauses for the third before it presses Next.
+extern int g_nTestModeDialogDelayMs;
+extern int g_nTestModeSheetDelayMs;
+extern int g_nTestModeSheetPauseMs;

@@ -1,0 +1,539 @@
+#include "controls/VelmoraxPropertySheet.h"
+
+#include "controls/VelmoraxButton.h"
+#include "controls/VelmoraxDialog.h"
+#include "controls/VelmoraxPropertyPage.h"
+#include "controls/VelmoraxTabCtrl.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TraceScope.h"
+#include "foundation/UnattendedMode.h"
+#include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowMessage.h"
+
+#include <QFrame>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kMargin = 7;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+constexpr int kTabHeight = 24;
+constexpr int kMinPageWidth = 200;
+constexpr int kMinPageHeight = 100;
+
+// The kit buttons in their member order, with their captions.
+struct SButton {
+    int nStandardId;
+    const char* pszText;
+};
+constexpr SButton g_arrButtons[] = {
+    {CVelmoraxPropertySheet::ID_APPLY_NOW, "&Apply"},
+    {CVelmoraxPropertySheet::ID_WIZBACK, "< &Back"},
+    {CVelmoraxPropertySheet::ID_WIZNEXT, "&Next >"},
+    {CVelmoraxPropertySheet::ID_WIZFINISH, "Finish"},
+    {IDOK, "OK"},
+    {CVelmoraxPropertySheet::IDHELP, "Help"},
+    {IDCANCEL, "Cancel"},
+};
+} // namespace
+
+CVelmoraxPropertySheet::CVelmoraxPropertySheet(unsigned nCaptionId, QWidget* pParent, int nSelectPage)
+    : QDialog(pParent), CResize(this, 1), m_timers([this](unsigned nId) { OnTimer(nId); }), m_nSelectPage(nSelectPage)
+{
+    if (nCaptionId != 0)
+        setWindowTitle(LoadResourceString(nCaptionId));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+}
+
+CVelmoraxPropertySheet::CVelmoraxPropertySheet(QWidget* pParentDialog, bool bEmbedded)
+    : QDialog(pParentDialog), CResize(this, bEmbedded ? 1 | kFlagNoClipChildren : 1),
+      m_timers([this](unsigned nId) { OnTimer(nId); }), m_bEmbedded(bEmbedded)
+{
+    if (bEmbedded)
+        setWindowFlags(Qt::Widget);
+}
+
+CVelmoraxPropertySheet::~CVelmoraxPropertySheet()
+{
+    m_timers.KillAll();
+    ClearItems();
+    // The pages belong to their owners: hand them back before the widget tree goes.
+    for (QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage) {
+            pPage->m_pSheet = nullptr;
+            pPage->hide();
+            pPage->setParent(nullptr);
+        }
+    }
+}
+
+void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
+{
+    if (!pPage || GetPageIndex(pPage) >= 0)
+        return;
+    pPage->m_pSheet = this;
+    pPage->m_bActivated = false;
+    pPage->hide();
+    m_pages.emplace_back(pPage);
+    if (m_pTabCtrl)
+        m_pTabCtrl->addTab(pPage->GetCaption());
+}
+
+void CVelmoraxPropertySheet::ForgetPage(CVelmoraxPropertyPage* pPage)
+{
+    const int nIndex = GetPageIndex(pPage);
+    if (nIndex < 0)
+        return;
+    m_pages[size_t(nIndex)] = nullptr;
+    if (m_nActive == nIndex)
+        m_nActive = -1;
+}
+
+CVelmoraxPropertyPage* CVelmoraxPropertySheet::GetPage(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetPageCount() ? m_pages[size_t(nIndex)].data() : nullptr;
+}
+
+int CVelmoraxPropertySheet::GetPageIndex(const CVelmoraxPropertyPage* pPage) const
+{
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (m_pages[size_t(i)] == pPage)
+            return i;
+    }
+    return -1;
+}
+
+CVelmoraxButton* CVelmoraxPropertySheet::GetButton(int nKitId) const
+{
+    for (CVelmoraxButton* pButton : m_buttons) {
+        if (::GetDlgCtrlID(pButton) == nKitId)
+            return pButton;
+    }
+    return nullptr;
+}
+
+bool CVelmoraxPropertySheet::Create()
+{
+    if (m_bCreated)
+        return true;
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        // Pages are built before the layout so that the page area fits the largest.
+        if (pPage && !pPage->Create())
+            return false;
+    }
+    m_bCreated = true;
+    BuildLayout();
+    OnInitDialog();
+    return true;
+}
+
+void CVelmoraxPropertySheet::BuildLayout()
+{
+    QSize sizePage(kMinPageWidth, kMinPageHeight);
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage)
+            sizePage = sizePage.expandedTo(pPage->size());
+    }
+    int nTop = m_bWizard ? 0 : kMargin;
+    if (!m_bWizard) {
+        m_pTabCtrl = new CVelmoraxTabCtrl(this);
+        ::SetDlgCtrlID(m_pTabCtrl, kTabCtrlId);
+        for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages)
+            m_pTabCtrl->addTab(pPage ? pPage->GetCaption() : QString());
+        m_pTabCtrl->setGeometry(kMargin, nTop, sizePage.width(), kTabHeight);
+        connect(m_pTabCtrl, &QTabBar::currentChanged, this, [this](int nIndex) { OnTabChanged(nIndex); });
+        nTop += kTabHeight;
+    }
+    const int nLeft = m_bWizard ? 0 : kMargin;
+    m_rectPage = QRect(QPoint(nLeft, nTop), sizePage);
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (!pPage)
+            continue;
+        pPage->setParent(this);
+        pPage->setGeometry(m_rectPage);
+        pPage->hide();
+    }
+    int nBottom = m_rectPage.bottom() + 1;
+    if (m_bWizard) {
+        m_pSeparator = new QFrame(this);
+        m_pSeparator->setFrameShape(QFrame::HLine);
+        m_pSeparator->setFrameShadow(QFrame::Sunken);
+        ::SetDlgCtrlID(m_pSeparator, kSeparatorId);
+        m_pSeparator->setGeometry(0, nBottom, sizePage.width(), 2);
+        nBottom += 2;
+    }
+    const int nButtonTop = nBottom + kMargin;
+    // Buttons of the sheet's kind, right-aligned: a wizard shows Back, Next, Finish,
+    // Cancel and Help; a sheet OK, Cancel, Apply and Help.
+    const std::vector<int> shown = m_bWizard ? std::vector<int>{ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL, IDHELP}
+                                             : std::vector<int>{IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+    const int nWidth = std::max(m_rectPage.right() + 1 + (m_bWizard ? 0 : kMargin),
+                                kMargin + int(shown.size()) * (kButtonWidth + kButtonGap));
+    int nX = nWidth - kMargin - int(shown.size()) * (kButtonWidth + kButtonGap) + kButtonGap;
+    for (const SButton& button : g_arrButtons) {
+        if (std::find(shown.begin(), shown.end(), button.nStandardId) == shown.end())
+            continue;
+        auto* pButton = new CVelmoraxButton(this);
+        pButton->setText(QString::fromLatin1(button.pszText));
+        ::SetDlgCtrlID(pButton, button.nStandardId + kKitOffset);
+        pButton->setAutoDefault(false);
+        const int nShownIndex = int(std::find(shown.begin(), shown.end(), button.nStandardId) - shown.begin());
+        pButton->setGeometry(nX + nShownIndex * (kButtonWidth + kButtonGap), nButtonTop, kButtonWidth, kButtonHeight);
+        const int nKitId = button.nStandardId + kKitOffset;
+        connect(pButton, &QAbstractButton::clicked, this, [this, nKitId] { OnCmdMsg(nKitId, 0); });
+        m_buttons.push_back(pButton);
+    }
+    resize(nWidth, nButtonTop + kButtonHeight + kMargin);
+    if (m_pSeparator)
+        m_pSeparator->setGeometry(0, m_pSeparator->y(), nWidth, 2);
+    if (m_pTabCtrl)
+        m_pTabCtrl->resize(nWidth - 2 * kMargin, kTabHeight);
+    m_rectPage.setWidth(nWidth - (m_bWizard ? 0 : 2 * kMargin));
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage)
+            pPage->setGeometry(m_rectPage);
+    }
+    if (CVelmoraxButton* pApply = GetButton(ID_APPLY_NOW + kKitOffset))
+        pApply->setEnabled(false);
+}
+
+void CVelmoraxPropertySheet::InitLayout()
+{
+    CResize::Init();
+    for (CVelmoraxButton* pButton : m_buttons)
+        AddItem(pButton, pButton->geometry(), 1, 1, 1, 1);
+    if (m_pTabCtrl)
+        AddItem(m_pTabCtrl, m_pTabCtrl->geometry(), 0, 0, 1, 0);
+    if (m_pSeparator)
+        AddItem(m_pSeparator, m_pSeparator->geometry(), 0, 1, 1, 1);
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage)
+            AddItem(pPage, m_rectPage, 0, 0, 1, 1);
+    }
+}
+
+bool CVelmoraxPropertySheet::OnInitDialog()
+{
+    if (!m_bEmbedded)
+        setSizeGripEnabled(false);
+    InitLayout();
+    const int nFirst = std::clamp(m_nSelectPage, 0, std::max(0, GetPageCount() - 1));
+    if (GetPageCount() > 0 && !Activate(nFirst, 1))
+        Activate(nFirst, -1);
+    UpdateWizardButtons();
+    if (g_bTestModeSheets)
+        m_timers.SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeSheetDelayMs)));
+    return true;
+}
+
+// Shows page nIndex, or, when it refuses, the next page in the direction of nStep that
+// accepts. False when none does; the current page then stays.
+bool CVelmoraxPropertySheet::Activate(int nIndex, int nStep)
+{
+    for (int i = nIndex; i >= 0 && i < GetPageCount(); i += nStep) {
+        CVelmoraxPropertyPage* pPage = GetPage(i);
+        if (!pPage || !pPage->Create())
+            continue;
+        if (m_bWizard) {
+            unsigned nMask = (i > 0 ? kButtonBack : 0) | (i + 1 < GetPageCount() ? kButtonNext : kButtonFinish);
+            ShowButtons(nMask);
+        }
+        if (!pPage->OnSetActive())
+            continue;
+        if (CVelmoraxPropertyPage* pOld = GetActivePage(); pOld && pOld != pPage)
+            pOld->hide();
+        m_nActive = i;
+        pPage->m_bActivated = true;
+        pPage->show();
+        pPage->raise();
+        if (m_pTabCtrl && m_pTabCtrl->currentIndex() != i) {
+            m_bChangingTab = true;
+            m_pTabCtrl->setCurrentIndex(i);
+            m_bChangingTab = false;
+        }
+        // Every anchored control moves again for the page that now shows.
+        Resize(m_bWizard);
+        return true;
+    }
+    return false;
+}
+
+bool CVelmoraxPropertySheet::SetActivePage(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetPageCount())
+        return false;
+    if (!m_bCreated) {
+        m_nSelectPage = nIndex; // shown first when the sheet is built
+        return true;
+    }
+    if (nIndex == m_nActive)
+        return true;
+    if (CVelmoraxPropertyPage* pOld = GetActivePage(); pOld && !pOld->OnKillActive())
+        return false;
+    return Activate(nIndex, nIndex >= m_nActive ? 1 : -1);
+}
+
+void CVelmoraxPropertySheet::ShowButtons(unsigned nMask)
+{
+    m_nVisibleButtons = nMask & (kButtonBack | kButtonNext | kButtonFinish);
+    UpdateWizardButtons();
+}
+
+void CVelmoraxPropertySheet::SetWizardButtons(unsigned nMask)
+{
+    m_nEnabledButtons = nMask & (kButtonBack | kButtonNext | kButtonFinish);
+    UpdateWizardButtons();
+}
+
+void CVelmoraxPropertySheet::UpdateWizardButtons()
+{
+    const std::pair<int, unsigned> wizard[] = {
+        {ID_WIZBACK, kButtonBack}, {ID_WIZNEXT, kButtonNext}, {ID_WIZFINISH, kButtonFinish}};
+    for (const auto& [nId, nBit] : wizard) {
+        if (CVelmoraxButton* pButton = GetButton(nId + kKitOffset)) {
+            pButton->setVisible((m_nVisibleButtons & nBit) != 0);
+            pButton->setEnabled((m_nEnabledButtons & nBit) != 0);
+        }
+    }
+}
+
+void CVelmoraxPropertySheet::UpdateApply()
+{
+    CVelmoraxButton* pApply = GetButton(ID_APPLY_NOW + kKitOffset);
+    if (!pApply)
+        return;
+    bool bAny = false;
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages)
+        bAny = bAny || (pPage && pPage->IsModified());
+    pApply->setEnabled(bAny);
+}
+
+void CVelmoraxPropertySheet::PressButton(int nButton)
+{
+    static const int arrIds[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
+    if (nButton < 0 || nButton >= int(std::size(arrIds)))
+        return;
+    SendWindowMessage(this, WM_COMMAND, quintptr(arrIds[nButton]));
+}
+
+qint64 CVelmoraxPropertySheet::DoModal()
+{
+    if (!Create())
+        return -1;
+    if (m_bEnded)
+        return m_nEndResult;
+    const int nResult = exec();
+    return m_bEnded ? m_nEndResult : nResult;
+}
+
+void CVelmoraxPropertySheet::EndDialog(int nResult)
+{
+    m_timers.KillAll();
+    m_bEnded = true;
+    m_nEndResult = nResult;
+    done(nResult);
+}
+
+void CVelmoraxPropertySheet::ShowHelp()
+{
+    if (CVelmoraxPropertyPage* pPage = GetActivePage())
+        CVelmoraxDialog::OpenHelpTarget(pPage->GetHelpId());
+}
+
+bool CVelmoraxPropertySheet::OnCmdMsg(int nId, int nCode)
+{
+    if (nCode != 0)
+        return false;
+    if (nId == IDHELP + kKitOffset) {
+        ShowHelp();
+        return true;
+    }
+    for (const SButton& button : g_arrButtons) {
+        if (nId == button.nStandardId + kKitOffset) {
+            SendWindowMessage(this, WM_COMMAND, quintptr(button.nStandardId));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVelmoraxPropertySheet::OnStandardCommand(int nId)
+{
+    switch (nId) {
+    case ID_WIZBACK:
+        OnWizardStep(false);
+        break;
+    case ID_WIZNEXT:
+        OnWizardStep(true);
+        break;
+    case ID_WIZFINISH:
+        OnFinish();
+        break;
+    case IDOK:
+        if (ApplyPages())
+            EndDialog(IDOK);
+        break;
+    case ID_APPLY_NOW:
+        ApplyPages();
+        break;
+    case IDCANCEL:
+        OnCancelSheet();
+        break;
+    case IDHELP:
+        ShowHelp();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVelmoraxPropertySheet::OnWizardStep(bool bNext)
+{
+    CVelmoraxPropertyPage* pPage = GetActivePage();
+    if (!pPage || !(m_nEnabledButtons & (bNext ? kButtonNext : kButtonBack)))
+        return;
+    const int nAnswer = bNext ? pPage->OnWizardNext() : pPage->OnWizardBack();
+    if (nAnswer == CVelmoraxPropertyPage::kStay)
+        return;
+    int nTarget = m_nActive + (bNext ? 1 : -1);
+    if (nAnswer != CVelmoraxPropertyPage::kNeighbourPage) {
+        nTarget = -1;
+        for (int i = 0; i < GetPageCount(); ++i) {
+            if (GetPage(i) && GetPage(i)->GetTemplateId() == nAnswer)
+                nTarget = i;
+        }
+    }
+    if (nTarget < 0 || nTarget >= GetPageCount() || !pPage->OnKillActive())
+        return;
+    if (!Activate(nTarget, bNext ? 1 : -1))
+        Activate(m_nActive, 1);
+}
+
+void CVelmoraxPropertySheet::OnFinish()
+{
+    CVelmoraxPropertyPage* pPage = GetActivePage();
+    if (pPage && (!pPage->OnKillActive() || !pPage->OnWizardFinish()))
+        return;
+    EndDialog(ID_WIZFINISH);
+}
+
+// OK and Apply: the active page is left, then every page shown so far applies; a page that
+// refuses becomes the active one and the sheet stays.
+bool CVelmoraxPropertySheet::ApplyPages()
+{
+    if (CVelmoraxPropertyPage* pActive = GetActivePage(); pActive && !pActive->OnKillActive())
+        return false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CVelmoraxPropertyPage* pPage = GetPage(i);
+        if (!pPage || !pPage->WasActivated())
+            continue;
+        if (!pPage->OnApply()) {
+            if (i != m_nActive)
+                Activate(i, 1);
+            return false;
+        }
+        pPage->m_bModified = false;
+    }
+    UpdateApply();
+    return true;
+}
+
+void CVelmoraxPropertySheet::OnCancelSheet()
+{
+    if (CVelmoraxPropertyPage* pActive = GetActivePage(); pActive && !pActive->OnQueryCancel())
+        return;
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage && pPage->WasActivated())
+            pPage->OnCancel();
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CVelmoraxPropertySheet::OnTabChanged(int nIndex)
+{
+    if (m_bChangingTab || nIndex == m_nActive)
+        return;
+    if (!SetActivePage(nIndex) && m_pTabCtrl) {
+        m_bChangingTab = true;
+        m_pTabCtrl->setCurrentIndex(m_nActive);
+        m_bChangingTab = false;
+    }
+}
+
+void CVelmoraxPropertySheet::OnTimer(unsigned nId)
+{
+    if (nId != kTestModeTimerId)
+        return;
+    CTraceScope scope(u"CVelmoraxPropertySheet::OnTimer");
+    m_timers.KillTimer(kTestModeTimerId);
+    CVelmoraxButton* pNext = GetButton(ID_WIZNEXT + kKitOffset);
+    if (pNext && (m_nVisibleButtons & kButtonNext)) {
+        // The pause before Next is a continuation, not a nested loop: the sheet keeps
+        // handling its events meanwhile.
+        QTimer::singleShot(std::max(0, g_nTestModeSheetPauseMs), this, [this] {
+            if (m_bEnded)
+                return;
+            PressButton(PSBTN_NEXT);
+            m_timers.SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeSheetDelayMs)));
+        });
+        return;
+    }
+    UnattendedStep();
+}
+
+void CVelmoraxPropertySheet::UnattendedStep()
+{
+    const int nOk = g_nTestModeSheetOk--;
+    CVelmoraxButton* pFinish = GetButton(ID_WIZFINISH + kKitOffset);
+    const bool bFinishShown = pFinish && (m_nVisibleButtons & kButtonFinish);
+    if (nOk <= 0)
+        EndDialog(IDCANCEL);
+    else
+        EndDialog(bFinishShown ? ID_WIZFINISH : IDOK);
+}
+
+bool CVelmoraxPropertySheet::event(QEvent* pEvent)
+{
+    if (CWindowMessageEvent* pMessage = CWindowMessageEvent::From(pEvent)) {
+        switch (pMessage->GetMessage()) {
+        case WM_COMMAND: {
+            const int nId = int(pMessage->GetWParam() & 0xFFFF);
+            if (((pMessage->GetWParam() >> 16) & 0xFFFF) == 0)
+                OnStandardCommand(nId);
+            pMessage->SetResult(0);
+            return true;
+        }
+        case WM_TIMER:
+            OnTimer(unsigned(pMessage->GetWParam()));
+            return true;
+        case CVelmoraxDialog::kRefreshItemRectsMessage:
+            RefreshItemRects();
+            pMessage->SetResult(1);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::event(pEvent);
+}
+
+void CVelmoraxPropertySheet::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    Resize(false);
+}
+
+void CVelmoraxPropertySheet::accept()
+{
+    SendWindowMessage(this, WM_COMMAND, quintptr(m_bWizard ? ID_WIZFINISH : IDOK));
+}
+
+void CVelmoraxPropertySheet::reject()
+{
+    SendWindowMessage(this, WM_COMMAND, quintptr(IDCANCEL));
+}
