@@ -11,7 +11,8 @@
 
 namespace
 {
-constexpr const char* kCommandProperty = "commandId";
+// The same property the command router reads, so that a bound menu routes these items.
+constexpr const char* kCommandProperty = "cmdId";
 constexpr int kMaxDepth = 16;
 
 bool ReadFlag(const QXmlStreamAttributes& attributes, QLatin1String strName)
