@@ -53,6 +53,7 @@ class CMcpSchemaValidatorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnpairedSurrogatesRefused);
     CPPUNIT_TEST(testGeneratedEscapesAgainstPlainEncoder);
     CPPUNIT_TEST(testRequiredNullableMember);
+    CPPUNIT_TEST(testGeneratedNullMembersAgainstPlainRule);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -475,6 +476,45 @@ public:
                 c.pszName, c.bValid,
                 ValidateJson(schema, J(c.pszValue), QStringLiteral("value"), strMessage, &strCode));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszCode), Std(strCode));
+        }
+    }
+
+    // Objects of absent, null and text members over schemas whose members admit null or not,
+    // some required: the verdict against the plain rule (a required member must be there, and
+    // null only where its type admits it; a null elsewhere fails its type).
+    void testGeneratedNullMembersAgainstPlainRule()
+    {
+        std::mt19937 generator(3417);
+        std::uniform_int_distribution<int> coin(0, 1);
+        std::uniform_int_distribution<int> state(0, 2); // 0 absent, 1 null, 2 text
+        static const char* const names[] = {"a", "b", "c", "d"};
+        for (int nRound = 0; nRound < 2000; ++nRound) {
+            bool bNullable[4], bRequired[4];
+            int nState[4];
+            std::string strProperties, strRequired, strValue;
+            bool bExpected = true;
+            for (int n = 0; n < 4; ++n) {
+                bNullable[n] = coin(generator) != 0;
+                bRequired[n] = coin(generator) != 0;
+                nState[n] = state(generator);
+                strProperties += std::string(n ? "," : "") + "\"" + names[n] + "\":{\"type\":" +
+                                 (bNullable[n] ? "[\"string\",\"null\"]" : "\"string\"") + "}";
+                if (bRequired[n])
+                    strRequired += std::string(strRequired.empty() ? "" : ",") + "\"" + names[n] + "\"";
+                if (nState[n] != 0)
+                    strValue += std::string(strValue.empty() ? "" : ",") + "\"" + names[n] + "\":" +
+                                (nState[n] == 1 ? "null" : "\"x\"");
+                if (bRequired[n] && nState[n] == 0)
+                    bExpected = false;
+                if (nState[n] == 1 && !bNullable[n])
+                    bExpected = false;
+            }
+            const std::string strSchema =
+                "{\"type\":\"object\",\"properties\":{" + strProperties + "},\"required\":[" + strRequired + "]}";
+            QString strMessage;
+            const bool bValid =
+                ValidateJson(J(strSchema.c_str()), J(("{" + strValue + "}").c_str()), g_strArgs, strMessage, nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSchema + " " + strValue, bExpected, bValid);
         }
     }
 };
