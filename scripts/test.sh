@@ -5,4 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 build_dir=${VELM_BUILD_DIR:-build}
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)"
+if ! ctest --output-on-failure --parallel "$(nproc)"; then
+  # Paint tests that failed left their images here.
+  if [ -d test-artefacts ]; then echo "images of failed paint tests: $PWD/test-artefacts"; fi
+  exit 1
+fi

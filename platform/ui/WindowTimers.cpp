@@ -1,46 +1,91 @@
 #include "platform/ui/WindowTimers.h"
 
+#include "platform/ui/ProgramTimers.h"
+
 #include <QTimer>
 
-CWindowTimers::CWindowTimers(std::function<void(unsigned)> onTimer) : m_onTimer(std::move(onTimer)) {}
+CWindowTimers::CWindowTimers(std::function<void(unsigned)> onTimer) : m_onTimer(std::move(onTimer))
+{
+    CProgramTimers::Register(this);
+}
 
-CWindowTimers::~CWindowTimers() = default;
+CWindowTimers::~CWindowTimers()
+{
+    CProgramTimers::Unregister(this);
+}
 
 void CWindowTimers::SetTimer(unsigned nId, unsigned nElapseMs)
 {
-    std::unique_ptr<QTimer>& pTimer = m_mapTimers[nId];
-    if (!pTimer) {
-        pTimer = std::make_unique<QTimer>();
-        QObject::connect(pTimer.get(), &QTimer::timeout, pTimer.get(), [this, nId] {
-            if (m_onTimer)
-                m_onTimer(nId);
-        });
+    STimer& timer = m_mapTimers[nId];
+    if (!timer.pTimer) {
+        timer.pTimer = std::make_unique<QTimer>();
+        QObject::connect(timer.pTimer.get(), &QTimer::timeout, timer.pTimer.get(), [this, nId] { Fire(nId); });
     }
-    pTimer->start(int(nElapseMs));
+    timer.pTimer->start(int(nElapseMs));
+    timer.deadline = QDeadlineTimer(qint64(nElapseMs));
 }
 
 bool CWindowTimers::KillTimer(unsigned nId)
 {
     const auto it = m_mapTimers.find(nId);
-    if (it == m_mapTimers.end() || !it->second->isActive())
+    if (it == m_mapTimers.end() || !it->second.pTimer->isActive())
         return false;
-    it->second->stop();
+    it->second.pTimer->stop();
     return true;
 }
 
 void CWindowTimers::KillAll()
 {
-    for (auto& [nId, pTimer] : m_mapTimers)
-        pTimer->stop();
+    for (auto& [nId, timer] : m_mapTimers)
+        timer.pTimer->stop();
 }
 
 bool CWindowTimers::IsActive(unsigned nId) const
 {
     const auto it = m_mapTimers.find(nId);
-    return it != m_mapTimers.end() && it->second->isActive();
+    return it != m_mapTimers.end() && it->second.pTimer->isActive();
 }
 
 int CWindowTimers::GetInterval(unsigned nId) const
 {
-    return IsActive(nId) ? m_mapTimers.at(nId)->interval() : -1;
+    return IsActive(nId) ? m_mapTimers.at(nId).pTimer->interval() : -1;
+}
+
+std::vector<unsigned> CWindowTimers::GetActiveIds() const
+{
+    std::vector<unsigned> listIds;
+    for (const auto& [nId, timer] : m_mapTimers) {
+        if (timer.pTimer->isActive())
+            listIds.push_back(nId);
+    }
+    return listIds;
+}
+
+int CWindowTimers::FireDue()
+{
+    std::vector<unsigned> listDue;
+    for (const auto& [nId, timer] : m_mapTimers) {
+        if (timer.pTimer->isActive() && timer.deadline.hasExpired())
+            listDue.push_back(nId);
+    }
+    int nRan = 0;
+    for (unsigned nId : listDue) {
+        // The handler may have killed it meanwhile.
+        if (!IsActive(nId))
+            continue;
+        STimer& timer = m_mapTimers[nId];
+        timer.pTimer->start(timer.pTimer->interval());
+        Fire(nId);
+        ++nRan;
+    }
+    return nRan;
+}
+
+void CWindowTimers::Fire(unsigned nId)
+{
+    const auto it = m_mapTimers.find(nId);
+    if (it != m_mapTimers.end())
+        it->second.deadline = QDeadlineTimer(qint64(it->second.pTimer->interval()));
+    if (m_onTimer)
+        m_onTimer(nId);
 }

@@ -1,7 +1,7 @@
 // Test runner: runs one named registry of CppUnit suites, or chosen suites of it.
 //   velmtest REGISTRY [SUITE...] [--xml FILE]
 // Every run gets a fresh temporary home, settings and runtime folder, a fixed time zone
-// and locale, and the offscreen Qt platform.
+// and locale, and the offscreen Qt platform with one 1920 x 1080 screen at 96 dpi.
 #include "BaseMcp/McpToolFamilies.h"
 
 #include <cppunit/BriefTestProgressListener.h>
@@ -50,7 +50,11 @@ void PrepareEnvironment(const std::string& strRoot)
     setenv("XDG_DATA_HOME", (strHome + "/.local/share").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", strSystem.c_str(), 1);
     setenv("VELM_TEST_ROOT", strRoot.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // One offscreen screen of 1920 x 1080 pixels at 96 dpi: the metrics paint tests expect.
+    const std::string strScreen = strRoot + "/offscreen-screen.json";
+    std::ofstream(strScreen) << "{\"screens\": [{\"name\": \"VelmTest\", \"x\": 0, \"y\": 0, \"width\": 1920, "
+                                "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + strScreen).c_str(), 1);
     setenv("TZ", "Europe/Berlin", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);

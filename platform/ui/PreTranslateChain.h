@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+// The pre-translate chain: one application event filter that hands every input event
+// (keys, mouse buttons, double clicks, wheel) to PreTranslateMessage of the CMessageWnd
+// windows from the receiving widget up to its top window, innermost first, before the
+// widget sees it. A window answering true eats the event. An event that Qt passes on to the
+// parent widgets after the receiver ignored it is not offered to the chain again.
+class CPreTranslateChain : public QObject
+{
+public:
+    // Installs the filter once per application; later calls do nothing.
+    static void Install();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    CPreTranslateChain() = default;
+
+    QPointer<QObject> m_pLastReceiver;
+    const QEvent* m_pLastEvent = nullptr; // compared only, never read
+    int m_nLastType = 0;
+    quint64 m_nLastTimestamp = 0;
+};
