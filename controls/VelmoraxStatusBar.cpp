@@ -1,0 +1,312 @@
+#include "controls/VelmoraxStatusBar.h"
+
+#include "controls/StatusSlider.h"
+
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CmdUIElement.h"
+#include "platform/ui/CommandRouter.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSlider>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace
+{
+// A text pane in update-UI: the text its handler sets, shown only while enabled. The
+// element keeps the wanted text, so that a disabled pane is not written on every pass.
+class CPaneCmdUI : public CCmdUIElement
+{
+public:
+    CPaneCmdUI(QLabel* pLabel, unsigned nId) : CCmdUIElement(nId), m_pLabel(pLabel), m_strWanted(pLabel->text())
+    {
+        SetDisableIfNoHandler(false);
+    }
+    bool IsAlive() const override { return !m_pLabel.isNull(); }
+    const QObject* GetObject() const override { return m_pLabel.data(); }
+
+protected:
+    bool IsEnabled() const override { return m_pLabel->isEnabled(); }
+    void SetEnabled(bool bOn) override
+    {
+        m_pLabel->setEnabled(bOn);
+        m_pLabel->setText(bOn ? m_strWanted : QString());
+    }
+    int GetCheck() const override { return 0; }
+    void SetCheck(int, bool) override {}
+    QString GetText() const override { return m_strWanted; }
+    void SetText(const QString& strText) override
+    {
+        m_strWanted = strText;
+        m_pLabel->setText(m_pLabel->isEnabled() ? strText : QString());
+    }
+
+private:
+    QPointer<QLabel> m_pLabel;
+    QString m_strWanted;
+};
+} // namespace
+
+CVelmoraxStatusBar::CVelmoraxStatusBar(QWidget* pParent) : QStatusBar(pParent)
+{
+    setProperty("ctrlId", kControlId);
+    setSizeGripEnabled(false);
+}
+
+CVelmoraxStatusBar::~CVelmoraxStatusBar() = default;
+
+void CVelmoraxStatusBar::SetCommandRouter(CCommandRouter* pRouter)
+{
+    const bool bBindExisting = !m_pRouter && pRouter;
+    m_pRouter = pRouter;
+    if (bBindExisting) {
+        for (const SElement& element : m_elements)
+            Bind(element);
+    }
+}
+
+void CVelmoraxStatusBar::Bind(const SElement& element)
+{
+    if (!m_pRouter)
+        return;
+    if (auto* pLabel = qobject_cast<QLabel*>(element.pControl)) {
+        SetCommandId(pLabel, element.nId);
+        m_pRouter->AddElement(std::make_unique<CPaneCmdUI>(pLabel, element.nId));
+    } else if (auto* pButton = qobject_cast<QToolButton*>(element.pControl)) {
+        m_pRouter->BindButton(pButton, element.nId);
+        if (QMenu* pMenu = pButton->menu())
+            m_pRouter->BindMenu(pMenu);
+    } else if (auto* pSlider = dynamic_cast<CStatusSlider*>(element.pControl)) {
+        SetCommandId(pSlider, element.nId);
+        CCommandRouter* pRouter = m_pRouter;
+        pSlider->m_onChanged = [pRouter](unsigned nId) { pRouter->Execute(nId); };
+    }
+}
+
+void CVelmoraxStatusBar::Insert(SElement element, unsigned nBeforeId)
+{
+    // Position among the widgets of the same area.
+    auto itBefore = std::find_if(m_elements.begin(), m_elements.end(), [&](const SElement& e) {
+        return nBeforeId != 0 && e.nId == nBeforeId && e.bExtended == element.bExtended;
+    });
+    int nIndex = 0;
+    QWidget* pPrevious = nullptr;
+    for (auto it = m_elements.begin(); it != itBefore; ++it) {
+        if (it->bExtended == element.bExtended && it->pWidget != pPrevious) {
+            ++nIndex;
+            pPrevious = it->pWidget;
+        }
+    }
+    const bool bAtEnd = itBefore == m_elements.end();
+    if (element.bExtended && bAtEnd)
+        addPermanentWidget(element.pWidget);
+    else if (element.bExtended)
+        insertPermanentWidget(nIndex, element.pWidget);
+    else if (bAtEnd)
+        addWidget(element.pWidget);
+    else
+        insertWidget(nIndex, element.pWidget);
+    element.pWidget->show();
+    const SElement& inserted = *m_elements.insert(itBefore, std::move(element));
+    Bind(inserted);
+}
+
+QLabel* CVelmoraxStatusBar::AddTextPane(unsigned nId, const QString& strLabel, bool bExtended)
+{
+    auto* pLabel = new QLabel(this);
+    pLabel->setProperty("ctrlId", nId);
+    Insert({nId, pLabel, pLabel, strLabel, bExtended}, 0);
+    return pLabel;
+}
+
+std::vector<QToolButton*> CVelmoraxStatusBar::AddButtonGroup(const std::vector<unsigned>& listIds,
+                                                             const std::vector<QIcon>& listIcons,
+                                                             const QString& strLabel, bool bExtended)
+{
+    auto* pGroup = new QWidget(this);
+    auto* pLayout = new QHBoxLayout(pGroup);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    std::vector<QToolButton*> listButtons;
+    for (size_t i = 0; i < listIds.size(); ++i) {
+        auto* pButton = new QToolButton(pGroup);
+        pButton->setAutoRaise(true);
+        if (i < listIcons.size())
+            pButton->setIcon(listIcons[i]);
+        pButton->setIconSize(QSize(16, 16));
+        pButton->setProperty("ctrlId", listIds[i]);
+        pLayout->addWidget(pButton);
+        listButtons.push_back(pButton);
+    }
+    if (listIds.empty())
+        return listButtons;
+    // The first id carries the group's container; the others share it.
+    Insert({listIds[0], pGroup, listButtons[0], strLabel, bExtended}, 0);
+    for (size_t i = 1; i < listIds.size(); ++i) {
+        SElement element{listIds[i], pGroup, listButtons[i], strLabel, bExtended};
+        m_elements.push_back(element);
+        Bind(element);
+    }
+    return listButtons;
+}
+
+QToolButton* CVelmoraxStatusBar::AddDropDownButton(unsigned nId, const QString& strLabel, QMenu* pMenu, bool bExtended)
+{
+    auto* pButton = new QToolButton(this);
+    pButton->setAutoRaise(true);
+    pButton->setProperty("ctrlId", nId);
+    if (pMenu) {
+        pMenu->setParent(pButton, pMenu->windowFlags());
+        pButton->setMenu(pMenu);
+        pButton->setPopupMode(QToolButton::InstantPopup);
+    }
+    pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Insert({nId, pButton, pButton, strLabel, bExtended}, 0);
+    return pButton;
+}
+
+CStatusSlider* CVelmoraxStatusBar::AddSlider(unsigned nId, int nWidth, const QString& strLabel, bool bExtended)
+{
+    auto* pSlider = new CStatusSlider(nId, nWidth, this);
+    pSlider->setProperty("ctrlId", nId);
+    Insert({nId, pSlider, pSlider, strLabel, bExtended}, 0);
+    return pSlider;
+}
+
+QLabel* CVelmoraxStatusBar::AddDynamicPane(unsigned nId, const QString& strLabel, int nWidth, unsigned nBeforeId,
+                                           bool bExtended)
+{
+    if (GetElement(nId))
+        return qobject_cast<QLabel*>(GetElement(nId));
+    auto* pLabel = new QLabel(this);
+    pLabel->setProperty("ctrlId", nId);
+    if (nWidth > 0)
+        pLabel->setFixedWidth(nWidth);
+    Insert({nId, pLabel, pLabel, strLabel, bExtended}, nBeforeId);
+    return pLabel;
+}
+
+void CVelmoraxStatusBar::AddDynamicElement(unsigned nId, QWidget* pWidget, const QString& strLabel, unsigned nBeforeId,
+                                           bool bExtended)
+{
+    if (!pWidget || GetElement(nId))
+        return;
+    pWidget->setParent(this);
+    pWidget->setProperty("ctrlId", nId);
+    Insert({nId, pWidget, pWidget, strLabel, bExtended}, nBeforeId);
+}
+
+bool CVelmoraxStatusBar::RemoveElement(unsigned nId)
+{
+    const auto it =
+        std::find_if(m_elements.begin(), m_elements.end(), [nId](const SElement& e) { return e.nId == nId; });
+    if (it == m_elements.end())
+        return false;
+    QWidget* pWidget = it->pWidget;
+    m_elements.erase(it);
+    // A group's container goes with its last element.
+    if (std::none_of(m_elements.begin(), m_elements.end(),
+                     [pWidget](const SElement& e) { return e.pWidget == pWidget; })) {
+        removeWidget(pWidget);
+        delete pWidget;
+    }
+    return true;
+}
+
+const CVelmoraxStatusBar::SElement* CVelmoraxStatusBar::Find(unsigned nId) const
+{
+    const auto it =
+        std::find_if(m_elements.begin(), m_elements.end(), [nId](const SElement& e) { return e.nId == nId; });
+    return it == m_elements.end() ? nullptr : &*it;
+}
+
+QWidget* CVelmoraxStatusBar::GetElement(unsigned nId) const
+{
+    const SElement* pElement = Find(nId);
+    return pElement ? pElement->pControl : nullptr;
+}
+
+bool CVelmoraxStatusBar::SetPaneText(unsigned nId, const QString& strText)
+{
+    QWidget* pControl = GetElement(nId);
+    if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
+        pLabel->setText(strText);
+        return true;
+    }
+    if (auto* pButton = qobject_cast<QToolButton*>(pControl)) {
+        pButton->setText(strText);
+        return true;
+    }
+    return false;
+}
+
+QString CVelmoraxStatusBar::GetPaneText(unsigned nId) const
+{
+    QWidget* pControl = GetElement(nId);
+    if (auto* pLabel = qobject_cast<QLabel*>(pControl))
+        return pLabel->text();
+    if (auto* pButton = qobject_cast<QToolButton*>(pControl))
+        return pButton->text();
+    return QString();
+}
+
+std::vector<unsigned> CVelmoraxStatusBar::GetElementIds() const
+{
+    std::vector<unsigned> listIds;
+    for (bool bExtended : {false, true}) {
+        for (const SElement& element : m_elements) {
+            if (element.bExtended == bExtended)
+                listIds.push_back(element.nId);
+        }
+    }
+    return listIds;
+}
+
+QMenu* CVelmoraxStatusBar::CreateElementsMenu(QWidget* pParent)
+{
+    auto* pMenu = new QMenu(pParent);
+    QWidget* pPrevious = nullptr;
+    for (const SElement& element : m_elements) {
+        // A group is listed once, under its label.
+        if (element.pWidget == pPrevious)
+            continue;
+        pPrevious = element.pWidget;
+        QAction* pAction = pMenu->addAction(element.strLabel);
+        pAction->setCheckable(true);
+        pAction->setChecked(!element.bHidden);
+        const unsigned nId = element.nId;
+        QObject::connect(pAction, &QAction::toggled, this, [this, nId](bool bOn) { SetElementVisible(nId, bOn); });
+    }
+    return pMenu;
+}
+
+void CVelmoraxStatusBar::SetElementVisible(unsigned nId, bool bVisible)
+{
+    const SElement* pFound = Find(nId);
+    if (!pFound)
+        return;
+    QWidget* pWidget = pFound->pWidget;
+    for (SElement& element : m_elements) {
+        if (element.pWidget == pWidget)
+            element.bHidden = !bVisible;
+    }
+    pWidget->setVisible(bVisible);
+}
+
+bool CVelmoraxStatusBar::IsElementVisible(unsigned nId) const
+{
+    const SElement* pElement = Find(nId);
+    return pElement && !pElement->bHidden;
+}
+
+void CVelmoraxStatusBar::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    QMenu* pMenu = CreateElementsMenu(this);
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->popup(pEvent->globalPos());
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The frame's status bar: elements addressed by their command ids, in a main area on the
+// left and an extended area on the right (QStatusBar's normal and permanent widgets).
+//
+// - Elements: text panes, button groups, drop-down buttons with a menu, the zoom slider
+//   (CStatusSlider) and dynamic panes that come and go while the bar lives (the progress
+//   display's). Each carries its label: the bar's context menu lists the labels with a tick
+//   and hides or shows the element.
+// - Commands: with a router set, buttons and the slider run their ids through it, and every
+//   element takes part in update-UI: a text pane shows the text its update handler sets and
+//   shows nothing while disabled, as indicator panes do.
+// - GetElement(id) finds an element; SetPaneText / GetPaneText write and read pane texts.
+
+#include <QStatusBar>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CCommandRouter;
+class QLabel;
+class QMenu;
+class CStatusSlider;
+class QIcon;
+class QToolButton;
+
+class CVelmoraxStatusBar : public QStatusBar
+{
+public:
+    static constexpr int kControlId = 59393;
+
+    explicit CVelmoraxStatusBar(QWidget* pParent = nullptr);
+    ~CVelmoraxStatusBar() override;
+
+    // The router that the elements' commands and update-UI go through (may be set late:
+    // elements added before are bound then).
+    void SetCommandRouter(CCommandRouter* pRouter);
+
+    QLabel* AddTextPane(unsigned nId, const QString& strLabel, bool bExtended = false);
+    // A group of icon buttons (one per id, image i of the strip for button i).
+    std::vector<QToolButton*> AddButtonGroup(const std::vector<unsigned>& listIds, const std::vector<QIcon>& listIcons,
+                                             const QString& strLabel, bool bExtended = false);
+    // A button with a drop-down menu (the bar takes the menu).
+    QToolButton* AddDropDownButton(unsigned nId, const QString& strLabel, QMenu* pMenu, bool bExtended = false);
+    CStatusSlider* AddSlider(unsigned nId, int nWidth, const QString& strLabel, bool bExtended = true);
+    // A pane added while the bar lives, placed before the element nBeforeId (at the end of
+    // its area when 0 or unknown); dynamic panes go with RemoveElement.
+    QLabel* AddDynamicPane(unsigned nId, const QString& strLabel, int nWidth, unsigned nBeforeId = 0,
+                           bool bExtended = false);
+    void AddDynamicElement(unsigned nId, QWidget* pWidget, const QString& strLabel, unsigned nBeforeId = 0,
+                           bool bExtended = false);
+    bool RemoveElement(unsigned nId);
+
+    QWidget* GetElement(unsigned nId) const;
+    bool SetPaneText(unsigned nId, const QString& strText);
+    QString GetPaneText(unsigned nId) const;
+    // Ids in the order shown: main area, then extended area.
+    std::vector<unsigned> GetElementIds() const;
+
+    // The context menu that lists the labels; its actions hide and show the elements.
+    QMenu* CreateElementsMenu(QWidget* pParent);
+    void SetElementVisible(unsigned nId, bool bVisible);
+    bool IsElementVisible(unsigned nId) const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    struct SElement {
+        unsigned nId;
+        QWidget* pWidget;  // the container the bar shows (a group holds several ids)
+        QWidget* pControl; // the element itself
+        QString strLabel;
+        bool bExtended;
+        bool bHidden = false;
+    };
+    void Insert(SElement element, unsigned nBeforeId);
+    void Bind(const SElement& element);
+    const SElement* Find(unsigned nId) const;
+
+    CCommandRouter* m_pRouter = nullptr;
+    std::vector<SElement> m_elements;
+};
