@@ -202,8 +202,8 @@ void CheckSchema(const std::string& strWhere, const CMcpJson& schema)
         CPPUNIT_ASSERT_MESSAGE(strWhere, pProperties->is_object());
         const CMcpJson* pAdditional = McpJsonFind(schema, std::string("additionalProperties"));
         CPPUNIT_ASSERT_MESSAGE(strWhere + ": additionalProperties",
-                               !schema.has_field("type")
-                                   || (pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool()));
+                               !schema.has_field("type") ||
+                                   (pAdditional && pAdditional->is_boolean() && !pAdditional->as_bool()));
         const CMcpJson* pRequired = McpJsonFind(schema, std::string("required"));
         CPPUNIT_ASSERT_MESSAGE(strWhere + ": required", pRequired && pRequired->is_array());
         for (const CMcpJson& name : pRequired->as_array())
@@ -385,6 +385,7 @@ class CMcpToolTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMcpToolTableTest);
     CPPUNIT_TEST(testIndex);
     CPPUNIT_TEST(testRowsFollowIndex);
+    CPPUNIT_TEST(testWholeCatalogue);
     CPPUNIT_TEST(testRowRules);
     CPPUNIT_TEST(testHeldBack);
     CPPUNIT_TEST(testLookupAgainstScan);
@@ -444,6 +445,36 @@ public:
         const CMcpToolTable& registry = CMcpTools::Registry();
         for (size_t n = 1; n < registry.size(); ++n)
             CPPUNIT_ASSERT_MESSAGE(registry[n].strName.toStdString(), registry[n - 1].strName < registry[n].strName);
+    }
+
+    // The families together register the whole catalogue: 120 rows, 37 reading and 83
+    // writing, with the catalogue's hint counts.
+    void testWholeCatalogue()
+    {
+        const CMcpToolTable table = FamilyTable(true);
+        CPPUNIT_ASSERT_EQUAL(size_t(120), table.size());
+        std::map<qint32, int> hints;
+        int nReading = 0;
+        for (const SIndexRow& row : g_index) {
+            const SMcpToolEntry* pEntry = Row(table, row.pszName);
+            CPPUNIT_ASSERT_MESSAGE(QString::fromUtf16(row.pszName).toStdString(), pEntry);
+            ++hints[pEntry->nHints];
+            nReading += pEntry->access == mcpAccessRead ? 1 : 0;
+        }
+        CPPUNIT_ASSERT_EQUAL(37, nReading);
+        const std::map<qint32, int> expected = {{0, 11}, {1, 11}, {2, 55}, {3, 8}, {4, 3}, {5, 1}, {6, 13}, {7, 18}};
+        CPPUNIT_ASSERT(hints == expected);
+        // The first and last published names, and a name before the one it is a prefix of.
+        CPPUNIT_ASSERT_EQUAL(std::string("velmorax_analysis_option_list"), table.front().strName.toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("velmorax_window_layout_get"), table.back().strName.toStdString());
+        for (const auto& [pszFirst, pszSecond] :
+             {std::pair{u"velmorax_task_split", u"velmorax_task_split_options_get"},
+              std::pair{u"velmorax_project_sis_save", u"velmorax_project_sis_save_as"}})
+            CPPUNIT_ASSERT(Row(table, pszFirst) + 1 == Row(table, pszSecond));
+        // Display-only tools read although their names apply or set.
+        for (const char16_t* pszName :
+             {u"velmorax_outline_apply", u"velmorax_window_layout_apply", u"velmorax_session_dialogs_set"})
+            CPPUNIT_ASSERT(Row(table, pszName)->tool.at("annotations").at("readOnlyHint").as_bool());
     }
 
     void testRowRules()
