@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <memory_resource>
 
 using RowBlock = YExcel::Worksheet::CellTable::RowBlock;
 using CellBlock = RowBlock::CellBlock;
@@ -85,20 +84,6 @@ uint32_t CellRK(const ExcelCell& cell)
     return cell.Kind() == ExcelCell::kindInteger ? IntegerRK(cell.Integer()) : DoubleRK(cell.Double());
 }
 
-// The allocator of one assembly's cell holders: they are taken in large blocks from one
-// arena (an allocation per cell was most of a save's time) that every holder shares, so
-// the arena goes with the last holder, wherever it is kept.
-template <class T> struct SHolderAllocator {
-    using value_type = T;
-    std::shared_ptr<std::pmr::monotonic_buffer_resource> pArena;
-
-    SHolderAllocator() : pArena(std::make_shared<std::pmr::monotonic_buffer_resource>(size_t(1) << 20)) {}
-    template <class U> SHolderAllocator(const SHolderAllocator<U>& other) : pArena(other.pArena) {}
-    T* allocate(size_t n) { return static_cast<T*>(pArena->allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, size_t) {}
-    template <class U> bool operator==(const SHolderAllocator<U>& other) const { return pArena == other.pArena; }
-};
-
 // A wide text in the shared string table: in the compressed form (one byte a character)
 // when every character fits in it, as the format allows; the file then holds no byte the
 // text does not need. The entry stays apart from a narrow text with the same characters.
@@ -111,13 +96,11 @@ YExcel::String16 SharedWideText(const QString& strText)
     return YExcel::String16::Narrow(strText.toLatin1());
 }
 
-// The text-to-index maps of one assembly and the shared string table they fill, and the
-// allocator of the cell holders.
+// The text-to-index maps of one assembly and the shared string table they fill.
 struct SStringTable {
     YExcel::Workbook::SharedStringTable& sst;
     std::map<QByteArray, uint32_t> narrow;
     std::map<QString, uint32_t> wide;
-    SHolderAllocator<CellBlock> holderAllocator;
 
     template <class TMap, class TText> uint32_t Add(TMap& map, const TText& text, YExcel::String16 (*make)(const TText&))
     {
@@ -191,7 +174,7 @@ void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& reco
             block.m_dbCell.m_cellOffsets.push_back(0);
         }
         ReserveHolders(block.m_cellBlocks);
-        auto pHolder = std::allocate_shared<CellBlock>(strings.holderAllocator);
+        auto pHolder = std::make_shared<CellBlock>();
         block.m_cellBlocks.push_back(pHolder);
         const uint16_t nXF = uint16_t(cell.XFIndex());
         int32_t nNext = i + 1;
@@ -295,7 +278,7 @@ void AssembleSheet(const ExcelWorksheet& sheet, size_t nSheetIndex, YExcel::Work
 
 void ExcelWorkbook::AssembleRecords()
 {
-    SStringTable strings{m_globals.m_sst, {}, {}, {}};
+    SStringTable strings{m_globals.m_sst, {}, {}};
     m_records.clear();
     m_records.resize(m_sheets.size());
     m_globals.m_sst.m_nTotal = 0;
