@@ -3,13 +3,13 @@
 // to earlier tasks (every fifth with a delay of one to three days), a third of the tasks with
 // an employee assignment and a tenth with a material, over a pool with a Monday-to-Friday
 // calendar and holidays, 50 employees and 5 materials. Measured: the export (the file's
-// bytes; target: at most 1.5 times a parse of the same bytes), the parse alone, the export
-// as a document (its bytes parsed, then written again: the document's save path) and the
-// import (bytes parsed, tree, pool, links and assignments built). Between the two, the blocks the export's document freed are merged into the
-// allocator's free lists (malloc_trim) and timed on their own ("merge"): otherwise glibc
-// merges those millions of small blocks during the import's first large allocation and the
-// import is timed with the export's cleanup. Prints one line per size; pass sizes as
-// arguments (default 10000).
+// bytes, as the document's save writes them; target: at most 1.5 times a parse of the same
+// bytes), the parse alone, the export as a document (its bytes parsed, then written again)
+// and the import (bytes parsed, tree, pool, links and assignments built). Between the two,
+// the blocks the export's document freed are merged into the allocator's free lists
+// (malloc_trim) and timed on their own ("merge"): otherwise glibc merges those millions of
+// small blocks during the import's first large allocation and the import is timed with the
+// export's cleanup. Prints one line per size; pass sizes as arguments (default 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/formats/MsProjectExport.h"
 #include "BaseCalss/formats/MsProjectImport.h"
