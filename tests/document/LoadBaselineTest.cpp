@@ -88,6 +88,12 @@ QByteArray TreeBytes(CPack& pack)
     for (CShape* pShape : shapes)
         pShape->SetUUID(QString());
     pack.SetSortKeyAll(0);
+    // The time of reading is the clock at the open; two opens may fall into different seconds.
+    CPacks packs;
+    packs.AddTail(&pack);
+    pack.GetAllPacks(packs);
+    for (CPack* pPack : packs)
+        pPack->m_timeRead = 0;
     CMemFile file(4096);
     CArchive ar(&file, CArchive::store);
     pack.Serialize(ar, nullptr, true, false);
