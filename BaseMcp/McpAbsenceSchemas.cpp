@@ -2,18 +2,11 @@
 
 #include "BaseMcp/McpPoolResourceSchemas.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 CMcpJson ResourceType()
 {

@@ -5,14 +5,12 @@
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 #include "foundation/Format.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 // taskUuid, the id, quantity and utilization: the shape of every kind but material.
 CMcpJson UtilizationProperties(QStringView strIdKey, QStringView strIdDescription, QStringView strQuantityDescription)

@@ -3,15 +3,13 @@
 #include "BaseMcp/McpAssignmentSchemas.h"
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 #include <initializer_list>
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 CMcpJson Plain(QStringView strType, QStringView strDescription)
 {

@@ -6,13 +6,11 @@
 #include "BaseMcp/McpInputSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 // The one resource type of the candidate list and the fill and remove wizards.
 CMcpJson AssistantType()

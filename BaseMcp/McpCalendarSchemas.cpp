@@ -1,21 +1,15 @@
 #include "BaseMcp/McpCalendarSchemas.h"
 
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
+using namespace McpSchemaShorthand;
+
 // Weekday names in the order of the pool's week, Sunday first.
 constexpr const char16_t* g_weekdayNames[] = {u"sun", u"mon", u"tue", u"wed", u"thu", u"fri", u"sat"};
 
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
 } // namespace
 
 CMcpJson McpSchemaWeekShiftProperties()

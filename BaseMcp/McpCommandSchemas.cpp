@@ -3,25 +3,13 @@
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 #include <initializer_list>
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
-
-CMcpJson Num(QStringView strDescription)
-{
-    return McpSchemaProperty(u"number", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 // The six element keys followed by the given names.
 CMcpJson ElementKeysAnd(std::initializer_list<const char16_t*> names)

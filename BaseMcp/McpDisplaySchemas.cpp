@@ -1,13 +1,11 @@
 #include "BaseMcp/McpDisplaySchemas.h"
 
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 CMcpJson Plain(QStringView strType, QStringView strDescription)
 {

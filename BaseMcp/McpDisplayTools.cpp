@@ -7,13 +7,11 @@
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 void Register(CMcpToolTable& table, QStringView strName, qint32 nHints, QStringView strTitle,
               QStringView strDescription, const CMcpJson& properties, const CMcpJson& required,

@@ -2,23 +2,12 @@
 
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
 } // namespace
 
 CMcpJson McpSchemaHistoryStepResult()

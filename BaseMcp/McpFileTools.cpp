@@ -4,15 +4,13 @@
 #include "BaseMcp/McpPoolSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-constexpr qint32 g_nFileHints = mcpHintDestructive | mcpHintIdempotent | mcpHintOpenWorld;
+using namespace McpSchemaShorthand;
 
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+constexpr qint32 g_nFileHints = mcpHintDestructive | mcpHintIdempotent | mcpHintOpenWorld;
 
 // { path, and a boolean switch beside it }.
 CMcpJson PathAnd(QStringView strPath, QStringView strSwitch, QStringView strSwitchDescription)

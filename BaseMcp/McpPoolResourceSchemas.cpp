@@ -3,28 +3,11 @@
 #include "BaseMcp/McpCatalogSchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
-
-CMcpJson Num(QStringView strDescription)
-{
-    return McpSchemaProperty(u"number", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 // { id, name } of a pool calendar.
 CMcpJson CalendarReference()

@@ -2,18 +2,12 @@
 
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
+using namespace McpSchemaShorthand;
 
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
 } // namespace
 
 CMcpJson McpSchemaPoolSummaryProperties()

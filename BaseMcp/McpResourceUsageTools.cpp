@@ -6,29 +6,12 @@
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 #include "foundation/Format.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
-
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
-
-CMcpJson Num(QStringView strDescription)
-{
-    return McpSchemaProperty(u"number", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 void Register(CMcpToolTable& table, QStringView strName, EMcpAccess access, qint32 nHints, QStringView strTitle,
               QStringView strDescription, const CMcpJson& properties, const CMcpJson& required,

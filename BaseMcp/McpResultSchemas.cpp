@@ -2,33 +2,12 @@
 
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
-
-CMcpJson Num(QStringView strDescription)
-{
-    return McpSchemaProperty(u"number", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
 } // namespace
 
 CMcpJson McpSchemaElementProperties()

@@ -4,23 +4,11 @@
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpSisProjectSchemas.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 CMcpJson PortfolioProject()
 {

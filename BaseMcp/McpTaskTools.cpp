@@ -6,33 +6,11 @@
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpStructureSchemas.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
-
-CMcpJson Str(QStringView strDescription)
-{
-    return McpSchemaProperty(u"string", strDescription);
-}
-
-CMcpJson Int(QStringView strDescription)
-{
-    return McpSchemaProperty(u"integer", strDescription);
-}
-
-CMcpJson Num(QStringView strDescription)
-{
-    return McpSchemaProperty(u"number", strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
-}
+using namespace McpSchemaShorthand;
 
 // The task type with the list of fixed types in its description.
 CMcpJson FixedType()

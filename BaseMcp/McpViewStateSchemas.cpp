@@ -3,11 +3,14 @@
 #include "BaseMcp/McpDisplaySchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 #include <iterator>
 
 namespace
 {
+using namespace McpSchemaShorthand;
+
 // The grouping levels a resource view offers, in menu order.
 constexpr const char16_t* g_pszGroupingLevels[] = {
     u"role",    u"team",    u"employee",         u"material",       u"machine_role",
@@ -55,19 +58,9 @@ constexpr const char16_t* g_pszApplicationSwitches[] = {
     u"tooltips",
 };
 
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
-
 CMcpJson Plain(QStringView strType, QStringView strDescription)
 {
     return McpSchemaProperty(strType, strDescription);
-}
-
-CMcpJson Bool(QStringView strDescription)
-{
-    return McpSchemaProperty(u"boolean", strDescription);
 }
 
 CMcpJson GroupingLevels()

@@ -6,13 +6,11 @@
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpViewStateSchemas.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
-void Add(CMcpJson& properties, QStringView strKey, const CMcpJson& schema)
-{
-    properties[McpUtf8(strKey)] = schema;
-}
+using namespace McpSchemaShorthand;
 
 void Register(CMcpToolTable& table, QStringView strName, EMcpAccess access, QStringView strTitle,
               QStringView strDescription, const CMcpJson& properties, const CMcpJson& outputSchema,
