@@ -166,6 +166,10 @@ bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString
         return fail(QStringLiteral("The write was stopped"));
     if (file.write(bytes.constData() + nHalf, bytes.size() - nHalf) != bytes.size() - nHalf)
         return fail(file.errorString());
+    // A buffered write that failed shows only in the flush; without it commit would rename
+    // a truncated file over the target when the disk is full.
+    if (!file.flush())
+        return fail(file.errorString());
     if (!PassStep(EFileWriteStep::Written))
         return fail(QStringLiteral("The write was stopped"));
     if (!file.commit())

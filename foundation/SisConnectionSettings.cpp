@@ -201,3 +201,8 @@ bool SaveSisConnectionSettings()
     key.WriteInt(QStringLiteral("ClinetId"), g_nClientId);
     return true;
 }
+
+void CloseSisConnectionBlock()
+{
+    g_sisBlock.Close();
+}

@@ -28,3 +28,7 @@ bool LoadSisConnectionSettings();
 // address, user name and client id (never the password) to the settings store. False,
 // after message 25785, when the settings key cannot be created; the block is written by then.
 bool SaveSisConnectionSettings();
+
+// Closes this instance's view of the shared block (a switch to a file pool leaves the
+// server connection behind); the block lives on while another instance holds it.
+void CloseSisConnectionBlock();

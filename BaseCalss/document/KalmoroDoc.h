@@ -129,6 +129,15 @@ public:
     void GetConflictFixTimeTasks(CConflictFixTimeTasks& list) const;
     void NormalizeScroll();
 
+    // --- pool change (KalmoroDocPoolChange.cpp) ---
+    // After the pool in use changed: inside one bracket the project drops its references to
+    // calendars and records the pool no longer has and the employee assignments outside the
+    // employees' work dates, takes the pool's first calendar when it has none, follows the
+    // pool's calendar step, is scheduled forward and its view filters follow the used
+    // resources; then the undo and redo history is emptied. False when the bracket was
+    // refused or rolled back.
+    bool ApplyResourcePoolChange();
+
     // --- update operations ---
     void UpdateTime();
     void UpdateCriticalPath();

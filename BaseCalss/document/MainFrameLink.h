@@ -49,6 +49,10 @@ public:
     virtual void WriteNextReviewTime(qint64 timeNext) = 0;
     // The ribbon's context of the saved-view type (category 28015) built again for the
     // underlying view type under the new name, shown, and the frame redrawn.
+    // Message 1120 posted to the frame: the status bar names the pool source in use.
+    virtual void PostStartupPoolStatus() {}
+    // The program-wide portfolio is loaded again (without its check when bNoCheck).
+    virtual void ReloadGlobalPortfolio(bool bNoCheck) { (void)bNoCheck; }
     virtual void FavoritContextRename(int nTypeControlBase, const QString& strName)
     {
         (void)nTypeControlBase;

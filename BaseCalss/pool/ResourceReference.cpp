@@ -104,7 +104,9 @@ void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
                                    u"The file is left as it was.",
                                    strPath, file.errorString()),
                         QStringLiteral("CResourceReference"));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // The bytes pass a buffer: only a successful flush shows that they reached the disk, and
+    // commit alone would rename a truncated file over the pool when the disk is full.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw CXmlError(Com::E_FAIL,
                         FormatText(u"The pool is not saved: \"%s\" cannot be written (%s). The file is left as it was.",
                                    strPath, file.errorString()),

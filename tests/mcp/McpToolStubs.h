@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// One tool of every tool family that the Mcp suites give a stub handler by name (the real
-// handlers come with the tool subsystems), with arguments its input schema accepts. A tool
+// One tool of every tool family without real handlers that the Mcp suites give a stub handler
+// by name (the real handlers come with the tool subsystems; the pool and calendar families
+// have theirs), with arguments its input schema accepts. A tool
 // whose family is not in the table yet is skipped. The tree reader is not listed: the
 // server suite gives it a handler of its own.
 struct SMcpStubTool {
@@ -22,8 +23,6 @@ inline constexpr SMcpStubTool g_mcpStubTools[] = {
     {u"velmorax_view_state_get", "{}"},
     {u"velmorax_outline_get", "{}"},
     {u"velmorax_baseline_create", "{}"},
-    {u"velmorax_resource_pool_edit_open", "{}"},
-    {u"velmorax_calendar_list", "{}"},
     {u"velmorax_project_sis_save", "{}"},
     {u"velmorax_document_sis_list", "{}"},
     {u"velmorax_portfolio_sis_save", "{}"},

@@ -3,6 +3,7 @@
 
 #include "BaseMcp/McpSchemaValidator.h"
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "BaseMcp/McpTools.h"
 #include "foundation/Settings.h"
 
@@ -521,6 +522,8 @@ public:
         QSet<QString> served = {QString::fromUtf16(g_pszMcpServerSuiteTool)};
         for (const SMcpStubTool& tool : g_mcpStubTools)
             served.insert(QString::fromUtf16(tool.pszName));
+        for (int n = 0; n < g_nMcpPoolToolHandlerCount; ++n)
+            served.insert(QString::fromUtf16(g_mcpPoolToolHandlers[n].pszName));
         for (const SMcpToolEntry& entry : FamilyTable(true)) {
             CPPUNIT_ASSERT_MESSAGE(entry.strName.toStdString(), entry.pfnHandler == nullptr);
             if (!served.contains(entry.strName))

@@ -3,6 +3,7 @@
 // Every run gets a fresh temporary home, settings and runtime folder, a fixed time zone
 // and locale, and the offscreen Qt platform with one 1920 x 1080 screen at 96 dpi.
 #include "BaseMcp/McpToolFamilies.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
 
 #include <cppunit/BriefTestProgressListener.h>
 #include <cppunit/CompilerOutputter.h>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     }
     PrepareEnvironment(strRoot);
     McpRegisterToolFamilies();
+    McpRegisterPoolToolHandlers();
 
     QApplication app(argc, argv);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));

@@ -1,0 +1,165 @@
+// The record edits of the unit of work: create, update and delete one pool element through
+// the pool's record import, with the shift calendar of persons and teams beside it.
+#include "BaseCalss/calendar/CalendarCycle.h"
+#include "BaseCalss/pool/ResourceImport.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseMcp/McpArgs.h"
+#include "BaseMcp/McpArrayArgs.h"
+#include "BaseMcp/McpNameTables.h"
+#include "BaseMcp/McpPoolWorkUnit.h"
+#include "BaseMcp/McpRequest.h"
+#include "BaseMcp/tools/McpPoolReaders.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "foundation/McpText.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int nMaxNames = 20;
+
+// The element of a shift calendar: the person of an employee entry, a team itself.
+CXmlNode ShiftCycleOwner(int nKind, const CXmlNode& element)
+{
+    return nKind == typeResourceEmployee ? element.GetParentNode() : element;
+}
+
+CMcpJson RecordEditJson(int nKind, const CXmlNode& element, const char* pszOutcome)
+{
+    CMcpJson result = CMcpJson::object();
+    result["type"] = McpJsonString(McpCatalogTypeName(nKind));
+    result["outcome"] = CMcpJson::string(pszOutcome);
+    if (element.IsNull())
+        return result;
+    result["id"] = CMcpJson::number(CResourceReference::GetNodeId(element));
+    const QString strCode = CResourceReference::GetNodeCode(element);
+    if (!strCode.isEmpty())
+        result["code"] = McpJsonString(strCode);
+    if (nKind == typeResourceEmployee) {
+        const CXmlNode person = element.GetParentNode();
+        const QString strLast = CResourceReference::GetNodeLastName(person);
+        const QString strFirst = CResourceReference::GetNodeFirstName(person);
+        const QString strName =
+            !strLast.isEmpty() && !strFirst.isEmpty() ? strLast + QStringLiteral(", ") + strFirst : strLast + strFirst;
+        result["name"] = McpJsonString(strName);
+        return result;
+    }
+    const QString strName = CResourceReference::GetNodeName(element);
+    if (!strName.isEmpty())
+        result["name"] = McpJsonString(strName);
+    const QString strGroup = CResourceReference::GetNodeName(element.GetParentNode());
+    if (!strGroup.isEmpty())
+        result["group"] = McpJsonString(strGroup);
+    return result;
+}
+
+// The common start of create and update: the unit, the kind, the columns and, when given,
+// the shift cycles. False with the request's message.
+bool ReadEdit(SMcpRequest& request, int& nKind, QStringList& arrColumns, bool& bCycles,
+              CArray<SCalendarCycle>& arrCycles)
+{
+    if (!McpPoolRequireWorkUnit(request) || !McpArgCatalogType(request.arguments, nKind, request.strError) ||
+        !McpArgRecordFields(nKind, request.arguments, arrColumns, request.strError))
+        return false;
+    const CMcpJson* pFields = McpJsonFind(request.arguments, u"fields");
+    bCycles = pFields && pFields->is_object() && McpArgPresent(*pFields, u"shiftCycles");
+    return !bCycles || McpArgShiftCycles(*pFields, nKind, arrCycles, request.strError);
+}
+
+CXmlNode FindElement(CResourceImport& import, SMcpRequest& request, int nKind)
+{
+    qint64 nId = -1;
+    if (const CMcpJson* pId = McpJsonFind(request.arguments, u"id"); pId && pId->is_number()) {
+        if (!McpJsonTruncate(*pId, nId) || nId < INT_MIN || nId > INT_MAX)
+            nId = -2;
+    }
+    return import.FindElement(nKind, int(nId), McpArgString(request.arguments, u"code"), request.strError);
+}
+
+bool IsSameCycles(const CArray<SCalendarCycle>& first, const CArray<SCalendarCycle>& second)
+{
+    if (first.GetSize() != second.GetSize())
+        return false;
+    for (int n = 0; n < first.GetSize(); ++n) {
+        if (first[n].m_timeStart != second[n].m_timeStart || first[n].m_timeFinish != second[n].m_timeFinish ||
+            first[n].m_nCalendarId != second[n].m_nCalendarId)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void McpToolResourceCreate(CKalmoroDoc*, SMcpRequest* pRequest)
+{
+    int nKind = 0;
+    QStringList arrColumns;
+    bool bCycles = false;
+    CArray<SCalendarCycle> arrCycles;
+    if (!ReadEdit(*pRequest, nKind, arrColumns, bCycles, arrCycles))
+        return;
+    CResourceReference* pCopy = McpPoolWorkCopy();
+    CResourceImport import(pCopy, nullptr);
+    const CXmlNode element = import.CreateElement(nKind, arrColumns);
+    if (element.IsNull()) {
+        pRequest->strError = CMcpText::Load(34510);
+        return;
+    }
+    if (bCycles)
+        CResourceReference::SetNodeCalendarCycleArray(ShiftCycleOwner(nKind, element), arrCycles);
+    pCopy->BuildCaches();
+    pRequest->result = RecordEditJson(nKind, element, "created");
+}
+
+void McpToolResourceUpdate(CKalmoroDoc*, SMcpRequest* pRequest)
+{
+    int nKind = 0;
+    QStringList arrColumns;
+    bool bCycles = false;
+    CArray<SCalendarCycle> arrCycles;
+    if (!ReadEdit(*pRequest, nKind, arrColumns, bCycles, arrCycles))
+        return;
+    CResourceReference* pCopy = McpPoolWorkCopy();
+    CResourceImport import(pCopy, nullptr);
+    const CXmlNode element = FindElement(import, *pRequest, nKind);
+    if (element.IsNull())
+        return;
+    bool bCyclesChanged = false;
+    if (bCycles) {
+        const CXmlNode owner = ShiftCycleOwner(nKind, element);
+        CArray<SCalendarCycle> arrStored;
+        CResourceReference::GetNodeCalendarCycleArray(owner, arrStored);
+        CResourceReference::SetNodeCalendarCycleArray(owner, arrCycles);
+        bCyclesChanged = !IsSameCycles(arrStored, arrCycles);
+    }
+    import.UpdateElement(nKind, element, arrColumns);
+    bool bUnchanged = false;
+    for (const SImportRecord& line : *import.GetReport())
+        bUnchanged = bUnchanged || line.m_typeResult == typeImportResultUnchanged;
+    pCopy->BuildCaches();
+    pRequest->result = RecordEditJson(nKind, element, bUnchanged && !bCyclesChanged ? "unchanged" : "updated");
+}
+
+void McpToolResourceDelete(CKalmoroDoc*, SMcpRequest* pRequest)
+{
+    int nKind = 0;
+    if (!McpPoolRequireWorkUnit(*pRequest) || !McpArgCatalogType(pRequest->arguments, nKind, pRequest->strError))
+        return;
+    CResourceReference* pCopy = McpPoolWorkCopy();
+    CResourceImport import(pCopy, nullptr);
+    const CXmlNode element = FindElement(import, *pRequest, nKind);
+    if (element.IsNull())
+        return;
+    QStringList arrNames;
+    pCopy->GetReferencingResources(element, nKind, CResourceReference::GetNodeId(element), arrNames);
+    if (!arrNames.isEmpty()) {
+        QString strNames = QStringList(arrNames.mid(0, nMaxNames)).join(QStringLiteral(", "));
+        if (arrNames.size() > nMaxNames)
+            strNames += QStringLiteral(", \u2026");
+        pRequest->strError = CMcpText::Format(34511, int(arrNames.size()), strNames);
+        McpSetLastErrorCode(MCP_ERR_STILL_REFERENCED);
+        return;
+    }
+    pRequest->result = RecordEditJson(nKind, element, "deleted");
+    import.DeleteElement(nKind, element);
+    pCopy->BuildCaches();
+}
