@@ -1,7 +1,8 @@
 // Speed of the workbook writer on the largest grid a workbook holds: 65,536 rows × 20
 // columns of texts, integers and doubles with cell formats, as a view's export fills it.
-// Measures filling the grid, building the stream and the whole save into a file (target:
-// under 250 ms); Google Benchmark prints the figures.
+// Measures filling the grid, encoding the stream a save writes, the same stream through
+// the record worksheets, and the whole save into a file (target: under 250 ms); Google
+// Benchmark prints the figures.
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelFormatManager.h"
 #include "excel/ExcelWorkbook.h"
@@ -76,7 +77,7 @@ void BM_BuildStream(benchmark::State& state)
     Fill(workbook);
     qsizetype nBytes = 0;
     for (auto _ : state) {
-        const QByteArray stream = workbook.BuildStream();
+        const QByteArray stream = workbook.EncodeStream();
         nBytes = stream.size();
     }
     state.counters["stream_MB"] = double(nBytes) / (1024 * 1024);
@@ -96,6 +97,20 @@ void BM_SaveAs(benchmark::State& state)
     state.counters["file_MB"] = double(QFile(strPath).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_SaveAs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The record worksheets (a record object per cell) give the same bytes.
+void BM_RecordStream(benchmark::State& state)
+{
+    ExcelWorkbook workbook;
+    Fill(workbook);
+    qsizetype nBytes = 0;
+    for (auto _ : state) {
+        const QByteArray stream = workbook.BuildStream();
+        nBytes = stream.size();
+    }
+    state.counters["stream_MB"] = double(nBytes) / (1024 * 1024);
+}
+BENCHMARK(BM_RecordStream)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "excel/ExcelWorkbook.h"
 
+#include "excel/ExcelStreamEncoder.h"
 #include "foundation/Assert.h"
 #include "platform/CompoundFile.h"
 
@@ -52,10 +53,10 @@ bool ExcelWorkbook::Save()
 {
     if (!m_pStorage || !FitsLimits())
         return false;
-    AssembleRecords();
-    if (!StreamFits())
+    const QByteArray stream = EncodeStream();
+    if (stream.isEmpty())
         return false;
-    return WriteWorkbookStream(LayOutStream());
+    return WriteWorkbookStream(stream);
 }
 
 bool ExcelWorkbook::FitsLimits() const
@@ -67,18 +68,14 @@ bool ExcelWorkbook::FitsLimits() const
     return true;
 }
 
-bool ExcelWorkbook::StreamFits() const
+QByteArray ExcelWorkbook::EncodeStream()
 {
-    // Stream positions and record sizes are 32-bit: a bound of the assembled stream
-    // (every cell record at its largest, every shared string with a CONTINUE header and
-    // option byte per part, the format records) must stay well below 4 GB.
-    constexpr uint64_t kMaxStreamBytes = 0xF0000000;
-    uint64_t nBytes = 65536 + 64 * uint64_t(m_globals.m_fonts.size() + m_globals.m_xfs.size() + m_globals.m_formats.size());
-    for (const YExcel::String16& text : m_globals.m_sst.m_strings)
-        nBytes += 3 + uint64_t(text.CharBytes()) + 5 * (uint64_t(text.CharBytes()) / 8000 + 1);
-    for (const auto& pSheet : m_sheets)
-        nBytes += 1024 + uint64_t(pSheet->RowCount()) * (24 + 24 * uint64_t(pSheet->ColumnCount()));
-    return nBytes <= kMaxStreamBytes;
+    if (!m_pEncoder)
+        m_pEncoder = std::make_unique<CExcelStreamEncoder>();
+    QByteArray stream;
+    if (!m_pEncoder->Encode(m_globals, m_sheets, stream))
+        return QByteArray();
+    return stream;
 }
 
 QByteArray ExcelWorkbook::BuildStream()

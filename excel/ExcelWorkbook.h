@@ -11,12 +11,15 @@
 #include <vector>
 
 class CCompoundFile;
+class CExcelStreamEncoder;
 
 // An Excel workbook in memory: the workbook globals, one record worksheet per worksheet
-// and the worksheet grids that the caller fills. Saving rebuilds every record from the
-// grids, lays the records out in one buffer of the computed size and writes it as the
-// stream "Workbook" of a compound file (BIFF8, extension xls); saving twice writes the
-// same bytes. The BIFF8 grid is at most 65536 rows by 256 columns: a larger grid is
+// and the worksheet grids that the caller fills. Saving encodes the grids into one buffer
+// of the computed size (CExcelStreamEncoder: the bytes the record worksheets give, without
+// building them) and writes it as the stream "Workbook" of a compound file (BIFF8,
+// extension xls); saving twice writes the same bytes. The record worksheets and the
+// globals' SST are rebuilt only by AssembleRecords (and BuildStream); a save sets the
+// BOUNDSHEET positions. The BIFF8 grid is at most 65536 rows by 256 columns: a larger grid is
 // refused, and nothing is written. A save replaces the file only once the new one is
 // complete, so a failed save leaves an earlier file whole.
 class ExcelWorkbook
@@ -43,7 +46,10 @@ public:
     // Saves into the compound file held since SaveAs; false when none is held.
     bool Save();
 
-    // The bytes of the stream "Workbook" as a save writes them (records rebuilt first).
+    // The bytes a save writes, encoded straight from the grids; empty when the stream
+    // would pass 32-bit positions.
+    QByteArray EncodeStream();
+    // The same bytes through the record worksheets (records rebuilt first).
     QByteArray BuildStream();
     // Rebuilds the record worksheets and the shared string table from the grids.
     void AssembleRecords();
@@ -52,8 +58,6 @@ public:
     void ComputeOffsets();
     // True when every grid fits the BIFF8 limits.
     bool FitsLimits() const;
-    // True when the assembled records stay below the 32-bit stream positions.
-    bool StreamFits() const;
 
     YExcel::Workbook& Globals() { return m_globals; }
     std::vector<YExcel::Worksheet>& RecordWorksheets() { return m_records; }
@@ -65,6 +69,7 @@ private:
     bool WriteWorkbookStream(const QByteArray& buffer);
 
     std::unique_ptr<CCompoundFile> m_pStorage;
+    std::unique_ptr<CExcelStreamEncoder> m_pEncoder;
     YExcel::Workbook m_globals;
     std::vector<YExcel::Worksheet> m_records;
     std::vector<std::shared_ptr<ExcelWorksheet>> m_sheets;

@@ -1,9 +1,8 @@
 // The assembly of the grids into records and the stream offsets of INDEX and DBCELL.
 #include "excel/ExcelWorkbook.h"
 
-#include <cmath>
-#include <cstring>
-#include <limits>
+#include "excel/ExcelCellEncoding.h"
+
 #include <map>
 
 using RowBlock = YExcel::Worksheet::CellTable::RowBlock;
@@ -13,76 +12,6 @@ namespace
 {
 constexpr uint32_t kNoRowYet = 100000;
 constexpr uint16_t kNoColumnYet = 1000;
-// The RK integer form holds 30 bits.
-constexpr int32_t kMinRKInteger = -(1 << 29);
-constexpr int32_t kMaxRKInteger = (1 << 29) - 1;
-
-// Truncation toward zero to a signed 32-bit integer; out of range (and NaN) gives
-// -2147483648, as the processor's conversion does.
-int32_t TruncateToInt32(double dValue)
-{
-    if (!(dValue > -2147483649.0 && dValue < 2147483648.0))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(dValue);
-}
-
-int32_t TimesHundred(int32_t nValue) { return int32_t(uint32_t(nValue) * 100u); }
-
-uint32_t UpperBits(double dValue)
-{
-    uint64_t nBits;
-    std::memcpy(&nBits, &dValue, sizeof nBits);
-    return uint32_t(nBits >> 32);
-}
-
-double FromUpperBits(uint32_t nUpper)
-{
-    const uint64_t nBits = uint64_t(nUpper) << 32;
-    double dValue;
-    std::memcpy(&dValue, &nBits, sizeof dValue);
-    return dValue;
-}
-
-// RK value of a double: the value itself when it is whole in hundredths, else the
-// hundredfold with bit 0 set; the upper 30 bits of its IEEE 754 form.
-uint32_t DoubleRK(double dValue)
-{
-    if (TimesHundred(TruncateToInt32(dValue)) == TruncateToInt32(dValue * 100))
-        return UpperBits(dValue) & ~3u;
-    return (UpperBits(dValue * 100) & ~3u) | 1u;
-}
-
-double DecodeDoubleRK(uint32_t nRK)
-{
-    const double dValue = FromUpperBits(nRK & ~3u);
-    return (nRK & 1) ? dValue / 100 : dValue;
-}
-
-// A double goes into RK when its value cut after two decimals equals the value cut after
-// four, and the RK form gives it back exactly (else NUMBER keeps every bit).
-bool QualifiesForRK(double dValue)
-{
-    if (TimesHundred(TruncateToInt32(dValue * 100)) != TruncateToInt32(dValue * 10000))
-        return false;
-    return DecodeDoubleRK(DoubleRK(dValue)) == dValue;
-}
-
-bool IntegerFitsRK(int32_t nValue) { return nValue >= kMinRKInteger && nValue <= kMaxRKInteger; }
-
-uint32_t IntegerRK(int32_t nValue) { return uint32_t(nValue) * 4u + 2u; }
-
-// Whether `cell` continues a number run begun by a cell of `nKind`.
-bool ContinuesRun(const ExcelCell& cell, int32_t nKind)
-{
-    if (cell.Kind() != nKind)
-        return false;
-    return nKind == ExcelCell::kindInteger ? IntegerFitsRK(cell.Integer()) : QualifiesForRK(cell.Double());
-}
-
-uint32_t CellRK(const ExcelCell& cell)
-{
-    return cell.Kind() == ExcelCell::kindInteger ? IntegerRK(cell.Integer()) : DoubleRK(cell.Double());
-}
 
 // A wide text in the shared string table: in the compressed form (one byte a character)
 // when every character fits in it, as the format allows; the file then holds no byte the
@@ -122,29 +51,6 @@ void ReserveHolders(std::vector<std::shared_ptr<CellBlock>>& holders)
         holders.reserve(holders.size() + 1000);
 }
 
-void FillFormula(CellBlock::Formula& record, const ExcelCell& cell)
-{
-    const std::shared_ptr<ExcelFormula>& pFormula = cell.Formula();
-    if (!pFormula)
-        return;
-    record.m_nFollowUp = pFormula->nFollowUp;
-    record.m_dResult = pFormula->dResult;
-    record.m_tokens = pFormula->tokens;
-    if (pFormula->nFollowUp == int16_t(CellBlock::Formula::ShrFmla1::kCode)) {
-        CellBlock::Formula::ShrFmla1& shared = record.m_shrFmla1;
-        shared.m_nFirstRow = pFormula->nSharedFirstRow;
-        shared.m_nLastRow = pFormula->nSharedLastRow;
-        shared.m_nFirstColumn = pFormula->nSharedFirstColumn;
-        shared.m_nLastColumn = pFormula->nSharedLastColumn;
-        shared.m_nReserved = pFormula->nSharedReserved;
-        shared.m_tokens = pFormula->sharedTokens;
-    }
-    if (!pFormula->strResult.isEmpty()) {
-        record.m_string.m_nOption = 1;
-        record.m_string.m_strWide = pFormula->strResult;
-    }
-}
-
 // The records of row e; returns nothing, appends to the block.
 void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& records, RowBlock& block,
                  SStringTable& strings)
@@ -177,41 +83,35 @@ void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& reco
         auto pHolder = std::make_shared<CellBlock>();
         block.m_cellBlocks.push_back(pHolder);
         const uint16_t nXF = uint16_t(cell.XFIndex());
-        int32_t nNext = i + 1;
+        const CExcelCellEncoding::SChoice choice = CExcelCellEncoding::Choose(&sheet.At(e, 0), c, i);
 
-        switch (cell.Kind()) {
-        case ExcelCell::kindInteger:
-        case ExcelCell::kindDouble: {
-            if (!ContinuesRun(cell, cell.Kind())) {
-                pHolder->SetKind(int16_t(CellBlock::Number::kCode));
-                auto* pNumber = pHolder->As<CellBlock::Number>();
-                pNumber->m_nXF = nXF;
-                pNumber->m_dValue = cell.Kind() == ExcelCell::kindInteger ? double(cell.Integer()) : cell.Double();
-                break;
-            }
-            int32_t j = i + 1;
-            while (j < c && ContinuesRun(sheet.At(e, j), cell.Kind()))
-                ++j;
-            if (j > i + 1) {
-                pHolder->SetKind(int16_t(CellBlock::MulRK::kCode));
-                auto* pMulRK = pHolder->As<CellBlock::MulRK>();
-                pMulRK->m_entries.reserve(size_t(j - i));
-                for (int32_t k = i; k < j; ++k) {
-                    const ExcelCell& member = sheet.At(e, k);
-                    pMulRK->m_entries.push_back({uint16_t(member.XFIndex()), CellRK(member)});
-                }
-                pMulRK->m_nLastColumn = uint16_t(j - 1);
-                nNext = j;
-            } else {
-                pHolder->SetKind(int16_t(CellBlock::RK::kCode));
-                auto* pRK = pHolder->As<CellBlock::RK>();
-                pRK->m_nXF = nXF;
-                pRK->m_nRK = CellRK(cell);
-            }
+        switch (choice.eRecord) {
+        case CExcelCellEncoding::recordNumber: {
+            pHolder->SetKind(int16_t(CellBlock::Number::kCode));
+            auto* pNumber = pHolder->As<CellBlock::Number>();
+            pNumber->m_nXF = nXF;
+            pNumber->m_dValue = CExcelCellEncoding::NumberValue(cell);
             break;
         }
-        case ExcelCell::kindNarrowText:
-        case ExcelCell::kindWideText: {
+        case CExcelCellEncoding::recordMulRK: {
+            pHolder->SetKind(int16_t(CellBlock::MulRK::kCode));
+            auto* pMulRK = pHolder->As<CellBlock::MulRK>();
+            pMulRK->m_entries.reserve(size_t(choice.nEnd - i));
+            for (int32_t k = i; k < choice.nEnd; ++k) {
+                const ExcelCell& member = sheet.At(e, k);
+                pMulRK->m_entries.push_back({uint16_t(member.XFIndex()), CExcelCellEncoding::CellRK(member)});
+            }
+            pMulRK->m_nLastColumn = uint16_t(choice.nEnd - 1);
+            break;
+        }
+        case CExcelCellEncoding::recordRK: {
+            pHolder->SetKind(int16_t(CellBlock::RK::kCode));
+            auto* pRK = pHolder->As<CellBlock::RK>();
+            pRK->m_nXF = nXF;
+            pRK->m_nRK = CExcelCellEncoding::CellRK(cell);
+            break;
+        }
+        case CExcelCellEncoding::recordLabelSST: {
             pHolder->SetKind(int16_t(CellBlock::LabelSST::kCode));
             auto* pLabel = pHolder->As<CellBlock::LabelSST>();
             pLabel->m_nXF = nXF;
@@ -220,14 +120,14 @@ void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& reco
                                  : strings.Add(strings.wide, cell.WideText(), &SharedWideText);
             break;
         }
-        case ExcelCell::kindFormula: {
+        case CExcelCellEncoding::recordFormula: {
             pHolder->SetKind(int16_t(CellBlock::Formula::kCode));
             auto* pFormula = pHolder->As<CellBlock::Formula>();
             pFormula->m_nXF = nXF;
-            FillFormula(*pFormula, cell);
+            CExcelCellEncoding::FillFormula(*pFormula, cell);
             break;
         }
-        default: {
+        case CExcelCellEncoding::recordBlank: {
             pHolder->SetKind(int16_t(CellBlock::Blank::kCode));
             pHolder->As<CellBlock::Blank>()->m_nXF = nXF;
             break;
@@ -235,7 +135,7 @@ void AssembleRow(const ExcelWorksheet& sheet, int32_t e, YExcel::Worksheet& reco
         }
         pHolder->Get()->m_nRow = uint16_t(e);
         pHolder->Get()->m_nColumn = uint16_t(i);
-        i = nNext;
+        i = choice.nEnd;
     }
 }
 

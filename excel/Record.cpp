@@ -16,15 +16,18 @@ uint32_t Record::DataSize() { return m_nDataSize; }
 
 uint32_t Record::RecordSize() { return m_nRecordSize; }
 
+uint32_t Record::PartsSize(uint32_t nDataSize, size_t nBoundaries)
+{
+    uint32_t nContinues = uint32_t(nBoundaries);
+    if (!nBoundaries && nDataSize > kMaxDataSize)
+        nContinues = (nDataSize - 1) / kMaxDataSize;
+    return nDataSize + kHeaderSize + kHeaderSize * nContinues;
+}
+
 uint32_t Record::ContinuedRecordSize()
 {
     const uint32_t nData = DataSize();
-    uint32_t nContinues = 0;
-    if (!m_boundaries.empty())
-        nContinues = uint32_t(m_boundaries.size());
-    else if (nData > kMaxDataSize)
-        nContinues = (nData - 1) / kMaxDataSize;
-    m_nRecordSize = nData + kHeaderSize + kHeaderSize * nContinues;
+    m_nRecordSize = PartsSize(nData, m_boundaries.size());
     return m_nRecordSize;
 }
 
@@ -36,27 +39,29 @@ uint8_t* Record::PrepareData()
     return m_data.data();
 }
 
-uint32_t Record::Write(uint8_t* pOut)
+uint32_t Record::Write(uint8_t* pOut) { return WriteParts(pOut, m_nCode, m_data.constData(), m_nDataSize, m_boundaries); }
+
+uint32_t Record::WriteParts(uint8_t* pOut, uint16_t nCode, const uint8_t* pData, uint32_t nDataSize,
+                            const std::vector<uint32_t>& boundaries)
 {
     uint8_t* p = pOut;
-    const uint8_t* pData = m_data.constData();
-    auto writePart = [&](uint16_t nCode, uint32_t nFrom, uint32_t nLength) {
-        PutU16(p, nCode);
+    auto writePart = [&](uint16_t nPartCode, uint32_t nFrom, uint32_t nLength) {
+        PutU16(p, nPartCode);
         PutU16(p + 2, uint16_t(nLength));
         if (nLength)
             std::memcpy(p + 4, pData + nFrom, nLength);
         p += kHeaderSize + nLength;
     };
-    if (m_boundaries.empty()) {
-        uint32_t nFirst = std::min(m_nDataSize, kMaxDataSize);
-        writePart(m_nCode, 0, nFirst);
-        for (uint32_t nFrom = nFirst; nFrom < m_nDataSize; nFrom += kMaxDataSize)
-            writePart(kContinueCode, nFrom, std::min(kMaxDataSize, m_nDataSize - nFrom));
+    if (boundaries.empty()) {
+        uint32_t nFirst = std::min(nDataSize, kMaxDataSize);
+        writePart(nCode, 0, nFirst);
+        for (uint32_t nFrom = nFirst; nFrom < nDataSize; nFrom += kMaxDataSize)
+            writePart(kContinueCode, nFrom, std::min(kMaxDataSize, nDataSize - nFrom));
     } else {
-        writePart(m_nCode, 0, m_boundaries.front());
-        for (size_t k = 0; k < m_boundaries.size(); ++k) {
-            const uint32_t nEnd = k + 1 < m_boundaries.size() ? m_boundaries[k + 1] : m_nDataSize;
-            writePart(kContinueCode, m_boundaries[k], nEnd - m_boundaries[k]);
+        writePart(nCode, 0, boundaries.front());
+        for (size_t k = 0; k < boundaries.size(); ++k) {
+            const uint32_t nEnd = k + 1 < boundaries.size() ? boundaries[k + 1] : nDataSize;
+            writePart(kContinueCode, boundaries[k], nEnd - boundaries[k]);
         }
     }
     return uint32_t(p - pOut);

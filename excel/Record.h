@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     virtual uint32_t Write(uint8_t* pOut);
     virtual uint32_t DataSize();
     virtual uint32_t RecordSize();
+
+    // Bytes a record of `nDataSize` data bytes occupies with its headers: one CONTINUE
+    // header per boundary, or without boundaries one per 8224 data bytes after the first.
+    static uint32_t PartsSize(uint32_t nDataSize, size_t nBoundaries);
+    // Writes a record's header, data and CONTINUE records at pOut; returns PartsSize.
+    static uint32_t WriteParts(uint8_t* pOut, uint16_t nCode, const uint8_t* pData, uint32_t nDataSize,
+                               const std::vector<uint32_t>& boundaries);
 
     uint16_t m_nCode = 0;
     Bytes m_data;

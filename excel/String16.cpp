@@ -57,6 +57,13 @@ void String16::WriteChars(uint8_t* pOut, uint32_t nFrom, uint32_t nLength) const
     qToLittleEndian<char16_t>(pUnits, nLength / 2, pOut);
 }
 
+bool String16::SplitsPair(uint32_t nBytes) const
+{
+    if (!IsWide() || nBytes < 2 || nBytes / 2 >= uint32_t(m_strWide.size()))
+        return false;
+    return m_strWide.at(qsizetype(nBytes / 2 - 1)).isHighSurrogate() && m_strWide.at(qsizetype(nBytes / 2)).isLowSurrogate();
+}
+
 bool String16::Read(ByteCursor& cursor)
 {
     const uint16_t nCount = cursor.U16();

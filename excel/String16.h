@@ -33,6 +33,9 @@ public:
     uint32_t Write(uint8_t* pOut) const;
     // Writes `nLength` character bytes from byte `nFrom` of the characters.
     void WriteChars(uint8_t* pOut, uint32_t nFrom, uint32_t nLength) const;
+    // Whether a cut after `nBytes` character bytes falls between the halves of a
+    // surrogate pair (never for a narrow text).
+    bool SplitsPair(uint32_t nBytes) const;
     bool Read(ByteCursor& cursor);
 
     QString m_strWide;

@@ -1,106 +1,21 @@
 #include "excel/YExcelWorkbook.h"
 
 #include "excel/ByteCursor.h"
+#include "excel/SharedStringLayout.h"
 
 #include <algorithm>
 
 namespace YExcel
 {
-namespace
-{
-// Whether the UTF-16 unit ending at character byte `nBytes` of a wide text is the high
-// half of a surrogate pair.
-bool EndsInsidePair(const String16& text, uint32_t nBytes)
-{
-    if (!text.IsWide() || nBytes < 2 || nBytes / 2 >= uint32_t(text.m_strWide.size()))
-        return false;
-    return text.m_strWide.at(qsizetype(nBytes / 2 - 1)).isHighSurrogate() &&
-           text.m_strWide.at(qsizetype(nBytes / 2)).isLowSurrogate();
-}
-} // namespace
-
-// Layout in one pass: a string that fits goes whole into the current part; one that does
-// not fit while fewer than 12 bytes remain starts a new CONTINUE part; otherwise it is
-// cut at the part's end (a byte earlier for a wide string when an even number of bytes
-// remain, so that whole UTF-16 units fill the part) and continues in parts that each
-// begin with the string's option byte. A cut never falls between the halves of a
-// surrogate pair (it moves back one unit), since readers that decode each part on its
-// own cannot join the halves.
-uint32_t Workbook::SharedStringTable::DataSize()
-{
-    m_boundaries.clear();
-    uint32_t nSize = 8;
-    uint32_t nLimit = kMaxDataSize;
-    for (const String16& text : m_strings) {
-        const uint32_t nBytes = text.CharBytes();
-        if (nSize + 3 + nBytes <= nLimit) {
-            nSize += 3 + nBytes;
-            continue;
-        }
-        if (nLimit - nSize < 12) {
-            m_boundaries.push_back(nSize);
-            nLimit = nSize + kMaxDataSize;
-            if (nSize + 3 + nBytes <= nLimit) {
-                nSize += 3 + nBytes;
-                continue;
-            }
-        }
-        const bool bWide = text.IsWide();
-        uint32_t nSplit = (bWide && (nLimit - nSize) % 2 == 0) ? nLimit - 1 : nLimit;
-        uint32_t nDone = nSplit - nSize - 3;
-        if (EndsInsidePair(text, nDone)) {
-            nSplit -= 2;
-            nDone -= 2;
-        }
-        const uint32_t nPartChars = bWide ? kMaxDataSize - 2 : kMaxDataSize - 1;
-        uint32_t nPartStart = nSplit;
-        uint32_t nPos = nSplit;
-        while (nDone < nBytes) {
-            m_boundaries.push_back(nPos);
-            nPartStart = nPos;
-            uint32_t nChunk = std::min(nBytes - nDone, nPartChars);
-            if (EndsInsidePair(text, nDone + nChunk))
-                nChunk -= 2;
-            nPos += 1 + nChunk;
-            nDone += nChunk;
-        }
-        nSize = nPos;
-        nLimit = nPartStart + kMaxDataSize;
-    }
-    return m_nDataSize = nSize;
-}
+// The layout and the encoding are SharedStringLayout's, shared with the stream encoder.
+uint32_t Workbook::SharedStringTable::DataSize() { return m_nDataSize = SharedStringLayout::LayOut(m_strings, m_boundaries); }
 
 uint32_t Workbook::SharedStringTable::RecordSize() { return ContinuedRecordSize(); }
 
 uint32_t Workbook::SharedStringTable::Write(uint8_t* pOut)
 {
     DataSize();
-    uint8_t* const pData = PrepareData();
-    PutU32(pData, m_nTotal);
-    PutU32(pData + 4, m_nUnique);
-    uint32_t nPos = 8;
-    auto nextBoundary = m_boundaries.begin();
-    for (const String16& text : m_strings) {
-        while (nextBoundary != m_boundaries.end() && *nextBoundary <= nPos)
-            ++nextBoundary;
-        PutU16(pData + nPos, uint16_t(text.Count()));
-        PutU8(pData + nPos + 2, text.IsWide() ? 1 : 0);
-        nPos += 3;
-        const uint32_t nBytes = text.CharBytes();
-        uint32_t nDone = 0;
-        while (nDone < nBytes) {
-            const uint32_t nPartEnd = nextBoundary != m_boundaries.end() ? *nextBoundary : m_nDataSize;
-            const uint32_t nChunk = std::min(nBytes - nDone, nPartEnd - nPos);
-            text.WriteChars(pData + nPos, nDone, nChunk);
-            nPos += nChunk;
-            nDone += nChunk;
-            if (nDone < nBytes) {
-                PutU8(pData + nPos, text.IsWide() ? 1 : 0);
-                ++nPos;
-                ++nextBoundary;
-            }
-        }
-    }
+    SharedStringLayout::Encode(m_strings, m_nTotal, m_nUnique, PrepareData(), m_nDataSize, m_boundaries);
     return Record::Write(pOut);
 }
 

@@ -280,7 +280,7 @@ void Workbook::AddDefaultContent()
     m_boundSheets.emplace_back();
 }
 
-uint32_t Workbook::Write(uint8_t* pOut)
+uint32_t Workbook::WriteHead(uint8_t* pOut)
 {
     uint8_t* p = pOut;
     p += m_bof.Write(p);
@@ -297,12 +297,10 @@ uint32_t Workbook::Write(uint8_t* pOut)
         p += style.Write(p);
     for (BoundSheet& sheet : m_boundSheets)
         p += sheet.Write(p);
-    p += m_sst.Write(p);
-    p += m_eof.Write(p);
     return uint32_t(p - pOut);
 }
 
-uint32_t Workbook::RecordSize()
+uint32_t Workbook::HeadSize()
 {
     uint32_t nSize = m_bof.RecordSize() + m_window1.RecordSize();
     for (Font& font : m_fonts)
@@ -317,7 +315,17 @@ uint32_t Workbook::RecordSize()
         nSize += style.RecordSize();
     for (BoundSheet& sheet : m_boundSheets)
         nSize += sheet.RecordSize();
-    nSize += m_sst.RecordSize();
-    return nSize + m_eof.RecordSize();
+    return nSize;
 }
+
+uint32_t Workbook::Write(uint8_t* pOut)
+{
+    uint8_t* p = pOut;
+    p += WriteHead(p);
+    p += m_sst.Write(p);
+    p += m_eof.Write(p);
+    return uint32_t(p - pOut);
+}
+
+uint32_t Workbook::RecordSize() { return HeadSize() + m_sst.RecordSize() + m_eof.RecordSize(); }
 } // namespace YExcel

@@ -179,6 +179,9 @@ public:
 
     uint32_t Write(uint8_t* pOut);
     uint32_t RecordSize();
+    // The records before the SST (BOF to the last BOUNDSHEET) and their size.
+    uint32_t WriteHead(uint8_t* pOut);
+    uint32_t HeadSize();
 
     BOF m_bof{BOF::kWorkbookGlobals};
     Window1 m_window1;

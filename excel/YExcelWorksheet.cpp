@@ -293,7 +293,7 @@ template <class TFunction> void ForEachMergedRecord(const std::vector<Worksheet:
 }
 } // namespace
 
-uint32_t Worksheet::Write(uint8_t* pOut)
+uint32_t Worksheet::WriteHead(uint8_t* pOut)
 {
     uint8_t* p = pOut;
     p += m_bof.Write(p);
@@ -301,25 +301,48 @@ uint32_t Worksheet::Write(uint8_t* pOut)
     for (ColInfo& colInfo : m_colInfos)
         p += colInfo.Write(p);
     p += m_dimensions.Write(p);
-    for (CellTable::RowBlock& block : m_cellTable.m_rowBlocks)
-        p += block.Write(p);
+    return uint32_t(p - pOut);
+}
+
+uint32_t Worksheet::HeadSize()
+{
+    uint32_t nSize = m_bof.RecordSize() + m_index.RecordSize();
+    for (ColInfo& colInfo : m_colInfos)
+        nSize += colInfo.RecordSize();
+    return nSize + m_dimensions.RecordSize();
+}
+
+uint32_t Worksheet::WriteTail(uint8_t* pOut)
+{
+    uint8_t* p = pOut;
     p += m_window2.Write(p);
     ForEachMergedRecord(m_mergedCells, [&](MergedCells& record) { p += record.Write(p); });
     p += m_eof.Write(p);
     return uint32_t(p - pOut);
 }
 
+uint32_t Worksheet::TailSize()
+{
+    const uint32_t nRanges = uint32_t(m_mergedCells.size());
+    const uint32_t nMerged = 8 * nRanges + 6 * ((nRanges + MergedCells::kMaxRanges - 1) / MergedCells::kMaxRanges);
+    return m_window2.RecordSize() + nMerged + m_eof.RecordSize();
+}
+
+uint32_t Worksheet::Write(uint8_t* pOut)
+{
+    uint8_t* p = pOut;
+    p += WriteHead(p);
+    for (CellTable::RowBlock& block : m_cellTable.m_rowBlocks)
+        p += block.Write(p);
+    p += WriteTail(p);
+    return uint32_t(p - pOut);
+}
+
 uint32_t Worksheet::RecordSize()
 {
-    uint32_t nSize = m_bof.RecordSize() + m_index.RecordSize();
-    for (ColInfo& colInfo : m_colInfos)
-        nSize += colInfo.RecordSize();
-    nSize += m_dimensions.RecordSize();
+    uint32_t nSize = HeadSize();
     for (CellTable::RowBlock& block : m_cellTable.m_rowBlocks)
         nSize += block.RecordSize();
-    nSize += m_window2.RecordSize();
-    const uint32_t nRanges = uint32_t(m_mergedCells.size());
-    nSize += 8 * nRanges + 6 * ((nRanges + MergedCells::kMaxRanges - 1) / MergedCells::kMaxRanges);
-    return nSize + m_eof.RecordSize();
+    return nSize + TailSize();
 }
 } // namespace YExcel

@@ -126,6 +126,12 @@ public:
 
     uint32_t Write(uint8_t* pOut);
     uint32_t RecordSize();
+    // The records before the cell table (BOF, INDEX, COLINFO, DIMENSIONS) and after it
+    // (WINDOW2, MERGEDCELLS, EOF), and their sizes.
+    uint32_t WriteHead(uint8_t* pOut);
+    uint32_t HeadSize();
+    uint32_t WriteTail(uint8_t* pOut);
+    uint32_t TailSize();
 
     BOF m_bof{BOF::kWorksheet};
     Index m_index;

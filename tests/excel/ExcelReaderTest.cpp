@@ -13,11 +13,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -329,6 +332,43 @@ void FillMixed(ExcelWorkbook& workbook, ExcelFormatManager& manager, bool bForma
     }
     pSheet->Cell(41, 6)->SetInteger(1 << 29);
 }
+
+// A random grid of texts (repeated and distinct, narrow and wide, some over CONTINUE
+// records), integers, doubles and empty cells, each with one of a few formats.
+void FillGenerated(ExcelWorkbook& workbook, ExcelFormatManager& manager, quint32 nSeed)
+{
+    QRandomGenerator random(nSeed);
+    auto pSheet = workbook.GetWorksheet(0);
+    std::vector<std::unique_ptr<ExcelCellFormat>> formats;
+    const char* const numberFormats[] = {"@", "0", "0.00", "#,##0.000"};
+    for (int k = 0; k < 4; ++k) {
+        formats.push_back(std::make_unique<ExcelCellFormat>(manager));
+        formats.back()->SetFont(Font(k % 2 ? 700 : 400, k));
+        formats.back()->SetNumberFormat(QByteArray(numberFormats[k]));
+    }
+    const int nRows = random.bounded(50, 400);
+    const int nColumns = random.bounded(2, 30);
+    for (int r = 0; r < nRows; ++r) {
+        for (int c = 0; c < nColumns; ++c) {
+            ExcelCell* pCell = pSheet->Cell(r, c);
+            switch (random.bounded(7)) {
+            case 0: break;
+            case 1: pCell->SetInteger(int32_t(random.generate()) >> random.bounded(32)); break;
+            case 2: pCell->SetDouble(random.bounded(100000) / 100.0 - 300); break;
+            case 3: pCell->SetDouble((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-6, 14))); break;
+            case 4: pCell->SetText(QStringLiteral("Name %1 \u00E4").arg(random.bounded(60))); break;
+            case 5: pCell->SetString(QByteArray("code-") + QByteArray::number(random.generate())); break;
+            default: {
+                const QChar ch(char16_t(random.bounded(2) ? 0x3B1 : 0x61));
+                pCell->SetText(QString(random.bounded(1, 3000), ch) + QString::number(r));
+                break;
+            }
+            }
+            if (pCell->Kind() != ExcelCell::kindEmpty || random.bounded(2))
+                pCell->SetFormat(*formats[size_t(random.bounded(4))]);
+        }
+    }
+}
 } // namespace
 
 class CExcelReaderTest : public CppUnit::TestFixture
@@ -337,6 +377,7 @@ class CExcelReaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMixedSheet);
     CPPUNIT_TEST(testSupplementaryTextsOverContinue);
     CPPUNIT_TEST(testLargeWorkbookWithDifat);
+    CPPUNIT_TEST(testGeneratedGrids);
     CPPUNIT_TEST(testLibreOfficeCsv);
     CPPUNIT_TEST_SUITE_END();
 
@@ -392,6 +433,18 @@ public:
         }
         CPPUNIT_ASSERT(workbook.BuildStream().size() > 8 * 1024 * 1024);
         CheckWithReaders(workbook, manager, QStringLiteral("large"));
+    }
+
+    // Random grids: every cell read back by xlrd from the saved file.
+    void testGeneratedGrids()
+    {
+        for (quint32 nSeed : {361u, 362u, 363u}) {
+            ExcelWorkbook workbook;
+            workbook.New();
+            ExcelFormatManager manager(workbook);
+            FillGenerated(workbook, manager, nSeed);
+            CheckWithReaders(workbook, manager, QStringLiteral("generated%1").arg(nSeed));
+        }
     }
 
     void testLibreOfficeCsv()
