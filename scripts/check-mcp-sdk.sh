@@ -3,15 +3,19 @@
 # tests/mcp/sdk/package.json) over the test host serving the whole tool catalogue, each
 # tool answering its example result from tests/data/mcp/results: connect with the key,
 # list every published tool (the SDK accepts each descriptor and compiles its output
-# schema), call and validate, survive the GET that answers 405, end with DELETE. Needs node
-# and npm.
+# schema), call and validate, survive the GET that answers 405, end with DELETE. Then the
+# pool and calendar tools run with their real handlers on a copy of the fixture pool: the
+# SDK calls each of them and validates its result. Needs node and npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELM_BUILD_DIR:-build}
 cmake --build "$build_dir" --target velm_mcp_test_server
 (cd tests/mcp/sdk && npm install --no-audit --no-fund --silent)
-coproc SERVER { "$build_dir/bin/velm_mcp_test_server" --results tests/data/mcp/results; }
+pool_dir=$(mktemp -d)
+trap 'kill "${server_pid:-}" 2>/dev/null || true; rm -rf "$pool_dir"' EXIT
+cp tests/data/model/resourcepool.xml "$pool_dir/pool.xml"
+cp tests/data/model/resourcepool.xml "$pool_dir/other.xml"
+coproc SERVER { "$build_dir/bin/velm_mcp_test_server" --results tests/data/mcp/results --pool "$pool_dir/pool.xml"; }
 server_pid=$SERVER_PID
-trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 read -r -t 20 _ port _ key _ tools <&"${SERVER[0]}"
-node tests/mcp/sdk/client.mjs "$port" "$key" "$tools"
+node tests/mcp/sdk/client.mjs "$port" "$key" "$tools" "$pool_dir" "$PWD/tests/data/mcp/pool/holidays.xml"

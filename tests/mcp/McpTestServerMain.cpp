@@ -1,7 +1,9 @@
 // A stand-alone MCP endpoint for clients outside the suites (the TypeScript SDK check and
 // the schema check):
-//   velm_mcp_test_server [--results DIR] [--document FILE]   opens the project file (a new
-//       project without one) as the host's document, serves on a free loopback port, prints
+//   velm_mcp_test_server [--results DIR] [--document FILE] [--pool FILE]   opens the project
+//       file (a new project without one) as the host's document, with --pool loads the pool
+//       file as the pool in use and serves the pool and calendar tools with their real
+//       handlers, serves on a free loopback port, prints
 //       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
 //       60 seconds have passed;
 //   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
@@ -9,6 +11,7 @@
 // handler that answers the first example result of that tool from DIR/*.json (an object of
 // tool name -> array of results) and fails with a plain message where there is none.
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
@@ -16,7 +19,9 @@
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpTools.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "foundation/Settings.h"
+#include "foundation/SilentMode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +135,7 @@ int main(int argc, char** argv)
     if (arguments.size() == 3 && arguments.at(1) == u"--dump")
         return Dump(arguments.at(2));
     QString strDocument;
+    QString strPool;
     for (qsizetype n = 1; n + 1 < arguments.size(); n += 2) {
         if (arguments.at(n) == u"--results" && !LoadExamples(arguments.at(n + 1))) {
             std::fprintf(stderr, "cannot read the results in %s\n", argv[n + 1]);
@@ -137,6 +143,16 @@ int main(int argc, char** argv)
         }
         if (arguments.at(n) == u"--document")
             strDocument = arguments.at(n + 1);
+        if (arguments.at(n) == u"--pool")
+            strPool = arguments.at(n + 1);
+    }
+    // The pool in use comes first: a new project takes its calendar from it.
+    if (!strPool.isEmpty()) {
+        g_bSilent = 1;
+        if (!g_reference.LoadFile(strPool)) {
+            std::fprintf(stderr, "cannot load the pool %s\n", strPool.toLocal8Bit().constData());
+            return 1;
+        }
     }
     CKalmoroDoc doc;
     if (!strDocument.isEmpty() && !doc.OnOpenDocument(strDocument)) {
@@ -147,6 +163,8 @@ int main(int argc, char** argv)
     CMcpTools::AddToolBuilder(RegisterTools);
     for (const SMcpToolEntry& entry : CatalogueRows())
         CMcpTools::SetToolHandler(entry.strName, Example);
+    if (!strPool.isEmpty())
+        McpRegisterPoolToolHandlers();
     g_settings.Mcp.strApiKey = QStringLiteral("sdkcheck0123456789abcdef01234567");
     CHost host(&doc);
     CMcpServer::SetHost(&host);

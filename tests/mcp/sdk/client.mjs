@@ -2,11 +2,13 @@
 // lists the tools (the SDK parses every descriptor), calls tools (the SDK validates their
 // structured content against the published output schema), gets a tool failure as a
 // result, and ends the session with DELETE. Usage: node client.mjs PORT KEY TOOLS, TOOLS
-// the number of tools the server publishes. Exit 0 when every step holds.
+// the number of tools the server publishes; with POOLDIR and HOLIDAYS as well, the pool and
+// calendar tools (served by their real handlers on POOLDIR/pool.xml) are called one by one
+// and their results validated. Exit 0 when every step holds.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 
-const [port, key, published] = process.argv.slice(2);
+const [port, key, published, poolDir, holidays] = process.argv.slice(2);
 const url = new URL(`http://127.0.0.1:${port}/mcp`);
 const transport = new StreamableHTTPClientTransport(url, {
   requestInit: { headers: { Authorization: `Bearer ${key}` } },
@@ -47,6 +49,39 @@ for (const [name, args] of [["velmorax_history_undo", {}], ["velmorax_project_tr
   check(!answer.isError && typeof answer.structuredContent === "object", `${name} answered and validated`);
 }
 check(tools.every((tool) => !tool.inputSchema.oneOf && !tool.inputSchema.anyOf), "no top-level oneOf/anyOf published");
+
+// The pool family with its real handlers: a unit of work from open to close, each tool once.
+if (poolDir) {
+  const pool = async (name, args) => {
+    const answer = await client.callTool({ name, arguments: args });
+    const text = answer.content?.[0]?.text ?? "";
+    check(!answer.isError && typeof answer.structuredContent === "object", `${name} validated ${answer.isError ? text : ""}`);
+    return answer.structuredContent;
+  };
+  await pool("velmorax_resource_pool_get", {});
+  // The switch needs the new, unchanged project, so it comes before the unit of work.
+  await pool("velmorax_resource_pool_file_select", { path: `${poolDir}/other.xml` });
+  await pool("velmorax_resource_pool_edit_open", {});
+  await pool("velmorax_resource_pool_catalog_list", {});
+  await pool("velmorax_resource_pool_resource_get", { type: "employee", id: 1101 });
+  const role = await pool("velmorax_resource_pool_resource_create", { type: "role", fields: { group: "Sdk", code: "SDK" } });
+  await pool("velmorax_resource_pool_resource_update", { type: "role", code: "SDK", fields: { cost: 12.5 } });
+  await pool("velmorax_resource_absence_sync", { timeWindow: { from: "01.01.2026", to: "31.12.2026" },
+    entries: [{ id: 1101, periods: [{ from: "09.02.2026", to: "13.02.2026", type: "U" }] }] });
+  await pool("velmorax_resource_absence_list", { id: 1101, includeTeams: true });
+  const calendar = await pool("velmorax_calendar_create", { name: "Sdk", code: "SDKC", color: "#20A0FF", week: { sat: "08:00-12:00" } });
+  await pool("velmorax_calendar_update", { id: calendar.id, notes: "n", range: { year: 2027 }, exceptionDays: [{ date: "14.08.2027" }] });
+  await pool("velmorax_calendar_list", { id: calendar.id });
+  await pool("velmorax_calendar_source_get", { source: holidays });
+  await pool("velmorax_calendar_source_import", { source: holidays, sourceCalendar: "TC Land A", years: [2026],
+    targetCalendar: { id: calendar.id } });
+  await pool("velmorax_calendar_delete", { id: calendar.id });
+  await pool("velmorax_resource_pool_resource_delete", { type: "role", id: role.id });
+  await pool("velmorax_resource_pool_edit_save", {});
+  await pool("velmorax_resource_pool_edit_close", {});
+  const refused = await client.callTool({ name: "velmorax_calendar_create", arguments: {} });
+  check(refused.isError && refused._meta?.errorCode === "rejected", "writing pool tool refused without a unit of work");
+}
 
 const echo = await client.callTool({ name: "sdk_echo", arguments: { text: "hello" } });
 check(!echo.isError && echo.structuredContent?.echo === "hello", "call validated against the output schema");
