@@ -1,6 +1,6 @@
 // Speed of resource levelling through the document's command (bracket included) on generated
 // projects: N tasks of one to three working days in packs of 100, each worked by one of 50
-// employees (each in a pool group of its own, 10 roles), one link per task to
+// employees (or --employees; each in a pool group of its own, 10 roles), one link per task to
 // one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a third with a
 // delay, absolute, in working time or relative), holidays on the calendar. Each project is
 // levelled against three fixed finishes: the long float of the first figures (1 January 2027
@@ -16,10 +16,11 @@
 // and finish in id order) to compare runs of different builds; then the cycles of the run,
 // those passed in full (each resource's first, and fallbacks where a cycle could not redo only
 // what the held task reaches) and the units the other cycles' passes redid.
-// The default run levels 1,000 tasks (six projects, a few minutes on an idle machine);
-// --large adds the 10,000-task size, which takes far longer (more than 30 minutes once on a
-// loaded machine). Sizes given as arguments replace the default; --chains or --plain runs only
-// that project, --finish=long|loose|tight only that finish.
+// The default run levels 1,000 tasks (six projects); --large adds the 10,000-task size. Sizes
+// given as arguments replace the default; --chains or --plain runs only that project,
+// --finish=long|loose|tight only that finish. --employees=N draws the tasks' employees from a
+// pool of N instead of 50, every tenth of them on a part-time calendar (mornings only), and
+// levels every one of them (the digests of the 50 full-time employees hold only without it).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
@@ -58,12 +59,16 @@ using bench::EmployeeId;
 constexpr qint64 timeProjectStart = 1735689600;  // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 timeProjectFinish = 1798761600; // Fri 1 Jan 2027 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
-constexpr int nEmployees = 50;
+constexpr int nDefaultEmployees = 50;
 constexpr int nRoles = 10;
 
-std::unique_ptr<CResourceReference> MakePool()
+// The default pool has 50 full-time employees; a pool of another size (--employees=N) puts
+// every tenth employee on a part-time calendar (mornings only).
+std::unique_ptr<CResourceReference> MakePool(int nEmployees, bool bPartTime)
 {
-    return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2100);
+    if (!bPartTime)
+        return bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2100);
+    return bench::MakeMixedPool(nEmployees, nRoles, 1, 1, "08:00-12:00;13:00-17:00", "08:00-12:00", 2100);
 }
 
 // The fixed finishes a project is levelled against.
@@ -74,7 +79,8 @@ const char* FinishName(int nFinish)
     return nFinish == finishLong ? "long" : nFinish == finishLoose ? "1.3x" : "tight";
 }
 
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, bool bChains, int nFinish)
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, int nEmployees, bool bChains,
+                             int nFinish)
 {
     CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
     const qint64 timeFirst = timeProjectStart + 8 * 3600;
@@ -135,15 +141,24 @@ struct SOverload {
     double dHours = 0.0; // excess work in hours, summed over the employees
 };
 
-SOverload Overload(const std::vector<CTask*>& tasks)
+SOverload Overload(const std::vector<CTask*>& tasks, int nEmployees)
 {
     constexpr double dAvailable = 1.0 + 1e-9;
     SOverload overload;
+    // The tasks of each employee (the others add nothing to its load).
+    std::vector<std::vector<const CTask*>> byEmployee(static_cast<size_t>(nEmployees));
+    for (const CTask* pTask : tasks) {
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+            const int e = (pVirtual->GetId() - 1) / 100 - 1;
+            if (e >= 0 && e < nEmployees && EmployeeId(e) == pVirtual->GetId())
+                byEmployee[size_t(e)].push_back(pTask);
+        }
+    }
     for (int e = 0; e < nEmployees; ++e) {
         CResourceFilter filter;
         filter.AddResource(typeResourceEmployee, EmployeeId(e), 1);
         CResourceQuantitys load;
-        for (const CTask* pTask : tasks)
+        for (const CTask* pTask : byEmployee[size_t(e)])
             pTask->GetQuantitys(load, &filter, nullptr, 1.0, 1);
         const double dPeak = load.GetPeak(INT64_MIN, INT64_MAX);
         overload.dPeak = std::max(overload.dPeak, dPeak);
@@ -188,9 +203,14 @@ int main(int argc, char** argv)
     std::vector<bool> kinds{false, true};
     std::vector<int> finishes{finishLong, finishLoose, finishTight};
     bool bLarge = false;
+    int nEmployees = nDefaultEmployees;
+    bool bPartTime = false;
     for (int i = 1; i < argc; ++i) {
         const std::string strArg = argv[i];
-        if (strArg == "--chains")
+        if (strArg.rfind("--employees=", 0) == 0) {
+            nEmployees = std::max(1, std::atoi(strArg.c_str() + 12));
+            bPartTime = true;
+        } else if (strArg == "--chains")
             kinds = {true};
         else if (strArg == "--plain")
             kinds = {false};
@@ -214,10 +234,10 @@ int main(int argc, char** argv)
     for (const int nTasks : sizes) {
         for (const bool bChains : kinds) {
             for (const int nFinish : finishes) {
-                auto pPool = MakePool();
+                auto pPool = MakePool(nEmployees, bPartTime);
                 CKalmoroDoc doc;
                 CPack* pMain = doc.m_pBase->m_pMainPack;
-                const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, bChains, nFinish);
+                const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, nEmployees, bChains, nFinish);
                 doc.BeginCommand(23290);
                 doc.EndCommand(23290, false);
                 std::vector<qint64> ids;
@@ -227,7 +247,7 @@ int main(int argc, char** argv)
                     starts.push_back(pTask->m_timeStart);
                 }
                 const qint64 timeFixedFinish = pMain->m_timeFinish;
-                const SOverload before = Overload(tasks);
+                const SOverload before = Overload(tasks, nEmployees);
                 const auto tStart = std::chrono::steady_clock::now();
                 doc.BuildOptimization(pMain);
                 const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
@@ -251,7 +271,7 @@ int main(int argc, char** argv)
                     mix(pTask->m_timeStart);
                     mix(pTask->m_timeFinish);
                 }
-                const SOverload left = Overload(after);
+                const SOverload left = Overload(after, nEmployees);
                 std::printf("%-26s %6d %6s %10.1f %6d %8.2f %8.2f %5d %7lld %9.1f %8.1f %016llx\n",
                             bChains ? "BuildOptimization (chains)" : "BuildOptimization", nTasks, FinishName(nFinish),
                             dMs, nMoved, before.dPeak, left.dPeak, left.nResources, static_cast<long long>(left.nDays),
