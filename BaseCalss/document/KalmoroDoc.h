@@ -205,6 +205,12 @@ public:
     // text in *pstrError (when given). Shows nothing, leaves the modified flag.
     bool SaveSisXML(const QString& strPath, QString* pstrError = nullptr);
 
+    // --- undo and redo (KalmoroDocUndo.cpp) ---
+    // Restore the newest undo (redo) step in the bracket of kind 23255 (23252); nothing when
+    // the list is empty or the bracket is refused. The view switches to the restored view.
+    void OnEditUndo();
+    void OnEditRedo();
+
     // --- scheduling and structure commands (KalmoroDocSchedule.cpp) ---
     // Each opens its own bracket and does nothing when it is refused.
     // Splits the selected task at the time and reschedules the main pack.
@@ -469,6 +475,7 @@ private:
     void MoveSelectedWbsCode(bool bDown);
     void RunAssistantCommand(int nMode);
     void RunWbsArrangeCommand(int nKind, int nMode);
+    void StepHistory(bool bUndo);
 
     // Editing-mode helpers (KalmoroDocEdit.cpp): the insertion of a shape kind, the
     // scrolling of the view to a time, the status date of the project holding the main pack.
