@@ -5,6 +5,8 @@
 // handler sets it by name (CMcpTools::SetToolHandler) before the table is first used.
 #include "BaseMcp/McpToolFamilies.h"
 
+#include "BaseMcp/tools/McpToolHandlers.h"
+
 #include <atomic>
 
 namespace
@@ -24,6 +26,7 @@ void McpRegisterToolFamilies()
         return;
     for (const CMcpTools::PfnToolBuilder pfnBuilder : g_families)
         CMcpTools::AddToolBuilder(pfnBuilder);
+    McpSetToolHandlers();
 }
 
 std::span<const CMcpTools::PfnToolBuilder> McpToolFamilyBuilders()

@@ -15,9 +15,9 @@
 #include "BaseMcp/McpToolFamilyList.h"
 #undef MCP_TOOL_FAMILY
 
-// Adds every family's builder to the tool table (CMcpTools::AddToolBuilder). The program's
-// start and the test runners call it before the table is first used; a second call does
-// nothing.
+// Adds every family's builder to the tool table (CMcpTools::AddToolBuilder) and sets the
+// handlers of BaseMcp/tools (McpSetToolHandlers). The program's start and the test runners
+// call it before the table is first used; a second call does nothing.
 void McpRegisterToolFamilies();
 
 // The family builders in list order, for tools that build a table of their own (the table

@@ -7,7 +7,8 @@
 //       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
 //       60 seconds have passed;
 //   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
-// It serves two tools of its own and the whole catalogue: every catalogue tool gets a stub
+// It serves two tools of its own and the whole catalogue: the tools with a handler of their
+// own (BaseMcp/tools/McpToolHandlerList.h) run it on the document; every other catalogue tool gets a stub
 // handler that answers the first example result of that tool from DIR/*.json (an object of
 // tool name -> array of results) and fails with a plain message where there is none.
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -20,6 +21,7 @@
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "BaseMcp/tools/McpToolHandlers.h"
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
 
@@ -161,8 +163,10 @@ int main(int argc, char** argv)
     }
     McpRegisterToolFamilies();
     CMcpTools::AddToolBuilder(RegisterTools);
+    const QStringList handled = McpHandledToolNames();
     for (const SMcpToolEntry& entry : CatalogueRows())
-        CMcpTools::SetToolHandler(entry.strName, Example);
+        if (!handled.contains(entry.strName))
+            CMcpTools::SetToolHandler(entry.strName, Example);
     if (!strPool.isEmpty())
         McpRegisterPoolToolHandlers();
     g_settings.Mcp.strApiKey = QStringLiteral("sdkcheck0123456789abcdef01234567");

@@ -8,6 +8,7 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/McpTools.h"
+#include "BaseMcp/tools/McpToolHandlers.h"
 #include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
 #include "foundation/Settings.h"
@@ -127,11 +128,15 @@ public:
         CMcpTestClient client(m_nPort);
         const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
         int nFamilies = 0;
+        const QStringList handled = McpHandledToolNames();
         for (const SMcpStubTool& tool : g_mcpStubTools) {
             const SMcpToolEntry* pEntry = CMcpTools::FindTool(QString::fromUtf16(tool.pszName));
             if (!pEntry)
                 continue;
             ++nFamilies;
+            // A tool with its real handler is tested through the endpoint by its own suite.
+            if (handled.contains(pEntry->strName))
+                continue;
             const std::string strName = Utf8(tool.pszName);
             const std::string strCall = CallOf(strName, tool.pszArguments);
 
@@ -177,12 +182,14 @@ public:
     void testHeldBackAnsweredAsUnknown()
     {
         const QStringList heldBack = CMcpTools::HeldBackTools();
-        CPPUNIT_ASSERT(heldBack.contains(QStringLiteral("velmorax_project_create")));
         CMcpTestClient client(m_nPort);
         const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
-        const CMcpJson answer = Exchange(client, CallOf("velmorax_project_create", "{}"), strSession);
-        CPPUNIT_ASSERT_EQUAL(-32602, answer.at("error").at("code").as_integer());
-        CheckCode("held back", answer.at("error").at("data").at("code").as_string(), "unknown_tool");
+        // Any row still without a handler is answered as an unknown tool.
+        if (!heldBack.isEmpty()) {
+            const CMcpJson answer = Exchange(client, CallOf(heldBack.first().toStdString(), "{}"), strSession);
+            CPPUNIT_ASSERT_EQUAL(-32602, answer.at("error").at("code").as_integer());
+            CheckCode("held back", answer.at("error").at("data").at("code").as_string(), "unknown_tool");
+        }
         const CMcpJson listed =
             Exchange(client, R"({"jsonrpc":"2.0","id":3,"method":"tools/list"})", strSession).at("result").at("tools");
         for (const CMcpJson& tool : listed.as_array())

@@ -5,6 +5,7 @@
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "BaseMcp/McpTools.h"
+#include "BaseMcp/tools/McpToolHandlers.h"
 #include "foundation/Settings.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -513,9 +514,9 @@ public:
         }
     }
 
-    // A row is published and found exactly when it has a handler. The program sets no
-    // handler yet (they come with the tool subsystems), so every catalogue row is held back
-    // but those the suites serve.
+    // A row is published and found exactly when it has a handler. The families register
+    // their rows without one; the handlers come by name (McpToolHandlers), so every
+    // catalogue row is held back but those and the ones the suites serve.
     void testHeldBack()
     {
         QStringList expected;
@@ -524,6 +525,8 @@ public:
             served.insert(QString::fromUtf16(tool.pszName));
         for (int n = 0; n < g_nMcpPoolToolHandlerCount; ++n)
             served.insert(QString::fromUtf16(g_mcpPoolToolHandlers[n].pszName));
+        for (const QString& strName : McpHandledToolNames())
+            served.insert(strName);
         for (const SMcpToolEntry& entry : FamilyTable(true)) {
             CPPUNIT_ASSERT_MESSAGE(entry.strName.toStdString(), entry.pfnHandler == nullptr);
             if (!served.contains(entry.strName))
