@@ -4,6 +4,10 @@
 // handler listed here. A tool without a line stays held back.
 // No include guard: the list is read once per expansion.
 MCP_TOOL_HANDLER(u"velmorax_analysis_report_get", McpAnalysisReportGet)
+MCP_TOOL_HANDLER(u"velmorax_baseline_create", McpBaselineCreate)
+MCP_TOOL_HANDLER(u"velmorax_baseline_delete", McpBaselineDelete)
+MCP_TOOL_HANDLER(u"velmorax_baseline_list", McpBaselineList)
+MCP_TOOL_HANDLER(u"velmorax_baseline_select", McpBaselineSelect)
 MCP_TOOL_HANDLER(u"velmorax_history_redo", McpHistoryRedo)
 MCP_TOOL_HANDLER(u"velmorax_history_undo", McpHistoryUndo)
 MCP_TOOL_HANDLER(u"velmorax_portfolio_file_open", McpPortfolioFileOpen)

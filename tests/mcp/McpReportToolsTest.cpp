@@ -166,6 +166,7 @@ std::string Report(CMcpEndpoint& mcp, const std::string& strTool, const std::str
 class CMcpReportToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpReportToolsTest);
+    CPPUNIT_TEST(testBaselinesAndVariance);
     CPPUNIT_TEST(testVarianceReport);
     CPPUNIT_TEST(testAnalysisReport);
     CPPUNIT_TEST(testConflictReport);
@@ -173,6 +174,74 @@ class CMcpReportToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    void testBaselinesAndVariance()
+    {
+        CDocumentFixture fx;
+        BuildStaffedProject(fx);
+        fx.Base()->m_typeControl = 3;
+        CMcpEndpoint mcp(fx.doc);
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Load(34387)), mcp.Refused("velmorax_variance_report_get", "{}", "rejected"));
+        CPPUNIT_ASSERT_EQUAL(J(R"({"plans":[],"selection":{"dynamic":false,"number":0}})").serialize(),
+                             mcp.Ok("velmorax_baseline_list").serialize());
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Load(34387)),
+                             mcp.Refused("velmorax_baseline_select", R"({"number":0})", "rejected"));
+
+        const CMcpJson created = mcp.Ok("velmorax_baseline_create", R"({"name":"Plan A"})");
+        CPPUNIT_ASSERT_EQUAL(int64_t(1), created.at("number").as_number().to_int64());
+        CPPUNIT_ASSERT_EQUAL(std::string("Plan A"), created.at("name").as_string());
+        CPPUNIT_ASSERT_EQUAL(J(R"({"dynamic":false,"name":"Plan A","number":1})").serialize(),
+                             created.at("selection").serialize());
+        CPPUNIT_ASSERT_EQUAL(Std(LoadResourceString(23200)), mcp.Ok("velmorax_history_undo").at("command").as_string());
+        CPPUNIT_ASSERT(fx.Main()->m_plans.IsEmpty());
+        mcp.Ok("velmorax_history_redo");
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.Main()->m_plans.GetCount());
+
+        // Task 13 a day later and twice as long.
+        CPPUNIT_ASSERT(fx.Run(nKindMove, [&] {
+            CTask* pTask = fx.Task(13);
+            pTask->m_timeStart += nDay;
+            pTask->m_timeFinish += nDay + 8 * nHour;
+        }));
+        Report(mcp, "velmorax_variance_report_get");
+
+        // The next baseline takes the largest number + 1; 0 is the dynamic one, which takes per
+        // task the least advanced of the baselines, the later one on a tie: task 13 as moved.
+        const CMcpJson second = mcp.Ok("velmorax_baseline_create", R"({"name":"Plan: \"B\""})");
+        CPPUNIT_ASSERT_EQUAL(int64_t(2), second.at("number").as_number().to_int64());
+        CPPUNIT_ASSERT_EQUAL(J(R"({"selection":{"dynamic":true,"number":0}})").serialize(),
+                             mcp.Ok("velmorax_baseline_select", R"({"number":0})").serialize());
+        const std::string strDynamic = Report(mcp, "velmorax_variance_report_get");
+        CPPUNIT_ASSERT(strDynamic.find("  baseline: { number: 0, dynamic: true }\n") != std::string::npos);
+        CPPUNIT_ASSERT(strDynamic.find("name: Task 13, type: task, baseline: { start: \"05.07.2024 08:00\"") !=
+                       std::string::npos);
+        mcp.Ok("velmorax_baseline_select", R"({"number":2})");
+        const std::string strSecond = Report(mcp, "velmorax_variance_report_get");
+        CPPUNIT_ASSERT(strSecond.find("variance: { startHours: 0, finishHours: 0, durationHours: 0 } }\n") !=
+                       std::string::npos);
+        CPPUNIT_ASSERT(strSecond.find("  baseline: { number: 2, dynamic: false, name: \"Plan: \\\"B\\\"\" }\n") !=
+                       std::string::npos);
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34388, 7)),
+                             mcp.Refused("velmorax_baseline_select", R"({"number":7})", "rejected"));
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Load(34385)),
+                             mcp.Refused("velmorax_baseline_delete", R"({"number":-1})", "rejected"));
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34388, 0)),
+                             mcp.Refused("velmorax_baseline_delete", R"({"number":0})", "rejected"));
+
+        // Deleting the selected baseline falls back to the dynamic one.
+        const CMcpJson deleted = mcp.Ok("velmorax_baseline_delete", R"({"number":2})");
+        CPPUNIT_ASSERT_EQUAL(J(R"({"dynamic":true,"number":0})").serialize(), deleted.at("selection").serialize());
+        CPPUNIT_ASSERT_EQUAL(size_t(1), deleted.at("plans").size());
+        CPPUNIT_ASSERT_EQUAL(int64_t(1), deleted.at("plans").at(0).at("number").as_number().to_int64());
+        // A new one after a deletion still takes the largest number + 1.
+        CPPUNIT_ASSERT_EQUAL(int64_t(2),
+                             mcp.Ok("velmorax_baseline_create", R"({"name":"C"})").at("number").as_number().to_int64());
+        // replaceAll leaves the new one alone, number 1; an empty name takes the project's.
+        const CMcpJson replaced = mcp.Ok("velmorax_baseline_create", R"({"replaceAll":true})");
+        CPPUNIT_ASSERT_EQUAL(int64_t(1), replaced.at("number").as_number().to_int64());
+        CPPUNIT_ASSERT(McpQString(replaced.at("name").as_string()).startsWith(QStringLiteral("Project (")));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.Main()->m_plans.GetCount());
+    }
+
     void testVarianceReport()
     {
         CDocumentFixture fx;
