@@ -139,7 +139,8 @@ int main(int argc, char** argv)
     // Week cells in the finest header row.
     pMain->m_config->m_nScalePosTime = 8;
     doc.m_pBase->m_pPack = pMain;
-    std::printf("%d tasks, %s to %s\n", nTasks, McpFormatDateTime(pMain->m_timeStart).toLatin1().constData(),
+    std::printf("%s project of %d tasks, %s to %s\n", ProjectKindName(true), nTasks,
+                McpFormatDateTime(pMain->m_timeStart).toLatin1().constData(),
                 McpFormatDateTime(pMain->GetLastFinishTime()).toLatin1().constData());
     PrintLoad();
     if (!MeasureReports(doc, nRuns) || !MeasureFiles(doc, nRuns, folder))
