@@ -5,7 +5,9 @@
 # list every published tool (the SDK accepts each descriptor and compiles its output
 # schema), call and validate, survive the GET that answers 405, end with DELETE. Then the
 # pool and calendar tools run with their real handlers on a copy of the fixture pool: the
-# SDK calls each of them and validates its result. Needs node and npm.
+# SDK calls each of them and validates its result; the file, history, baseline, report and
+# dialog-mode tools follow on the document, saving, opening and exporting in that folder.
+# Needs node and npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELM_BUILD_DIR:-build}
@@ -15,6 +17,7 @@ pool_dir=$(mktemp -d)
 trap 'kill "${server_pid:-}" 2>/dev/null || true; rm -rf "$pool_dir"' EXIT
 cp tests/data/model/resourcepool.xml "$pool_dir/pool.xml"
 cp tests/data/model/resourcepool.xml "$pool_dir/other.xml"
+printf '%s\n%s\n' "$pool_dir/fixture.kpj" "$pool_dir/missing.kpj" > "$pool_dir/fixture.kpp"
 coproc SERVER { "$build_dir/bin/velm_mcp_test_server" --results tests/data/mcp/results --pool "$pool_dir/pool.xml"; }
 server_pid=$SERVER_PID
 read -r -t 20 _ port _ key _ tools <&"${SERVER[0]}"

@@ -4,7 +4,9 @@
 // result, and ends the session with DELETE. Usage: node client.mjs PORT KEY TOOLS, TOOLS
 // the number of tools the server publishes; with POOLDIR and HOLIDAYS as well, the pool and
 // calendar tools (served by their real handlers on POOLDIR/pool.xml) are called one by one
-// and their results validated. Exit 0 when every step holds.
+// and their results validated, and then the file, history, baseline, report and dialog-mode
+// tools on the document, with their files in POOLDIR (fixture.kpp there names fixture.kpj and
+// a missing file). Exit 0 when every step holds.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 
@@ -42,7 +44,7 @@ check(catalogue.length > 0 && catalogue.every((tool) => tool.title && tool.annot
   && tool.inputSchema.type === "object" && tool.outputSchema?.type === "object"), "catalogue descriptors complete");
 
 // Catalogue tools answer example results that the SDK checks against their output schemas.
-for (const [name, args] of [["velmorax_history_undo", {}], ["velmorax_project_tree_get", { depth: 2 }],
+for (const [name, args] of [["velmorax_project_tree_get", { depth: 2 }],
   ["velmorax_task_split_options_get", { uuid: "u1" }]]) {
   if (!names.includes(name)) continue;
   const answer = await client.callTool({ name, arguments: args });
@@ -81,6 +83,52 @@ if (poolDir) {
   await pool("velmorax_resource_pool_edit_close", {});
   const refused = await client.callTool({ name: "velmorax_calendar_create", arguments: {} });
   check(refused.isError && refused._meta?.errorCode === "rejected", "writing pool tool refused without a unit of work");
+}
+
+// The file, history, baseline, report and dialog-mode tools run their real handlers on the
+// document, written to and read from POOLDIR.
+if (poolDir) {
+  const refused = async (name, args, what) => {
+    const answer = await client.callTool({ name, arguments: args });
+    check(answer.isError && answer._meta?.errorCode === "rejected", `${name} ${what}`);
+  };
+  const ok = async (name, args) => {
+    const answer = await client.callTool({ name, arguments: args });
+    if (answer.isError)
+      console.error(answer.content?.[0]?.text);
+    check(!answer.isError && typeof answer.structuredContent === "object", `${name} answered and validated`);
+    return answer.structuredContent;
+  };
+  const dialogs = await ok("velmorax_session_dialogs_set", { visible: true, autoCloseSeconds: 3 });
+  check(dialogs.visible === true && dialogs.scope === "next", "dialog mode on for this session");
+  check((await ok("velmorax_session_dialogs_set", { visible: false })).visible === false, "dialog mode off");
+  await ok("velmorax_project_file_save_as", { path: `${poolDir}/fixture.kpj`, overwrite: true });
+  const opened = await ok("velmorax_project_file_open", { path: `${poolDir}/fixture.kpj`, discardChanges: true });
+  check(opened.portfolio === false && opened.path.endsWith("fixture.kpj"), "project opened");
+  await refused("velmorax_history_undo", {}, "refused on a fresh document");
+  await refused("velmorax_history_redo", {}, "refused without a step to redo");
+  await refused("velmorax_project_file_open", { path: "fixture.kpj" }, "refuses a relative path");
+  await ok("velmorax_project_file_save_as", { path: `${poolDir}/copy.kpj`, overwrite: true });
+  await refused("velmorax_project_file_save_as", { path: `${poolDir}/copy.kpj` }, "refuses to overwrite");
+  await ok("velmorax_project_file_save", {});
+  await ok("velmorax_project_file_export_xml", { path: `${poolDir}/copy.xml`, overwrite: true });
+  const conflicts = await ok("velmorax_project_conflict_list", {});
+  check(conflicts.yaml.startsWith("report:\n"), "conflict report as YAML");
+  for (const name of ["velmorax_analysis_report_get", "velmorax_variance_report_get"]) {
+    const answer = await client.callTool({ name, arguments: {} });
+    check(answer.isError ? answer._meta?.errorCode === "rejected" : answer.structuredContent.yaml.startsWith("report:"),
+      `${name} answered or refused for the visible view`);
+  }
+  check((await ok("velmorax_baseline_list", {})).plans.length === 0, "no baselines yet");
+  const created = await ok("velmorax_baseline_create", { name: "SDK" });
+  check(created.number === 1 && created.selection.number === 1, "baseline created and selected");
+  check((await ok("velmorax_baseline_select", { number: 0 })).selection.dynamic === true, "dynamic baseline selected");
+  check((await ok("velmorax_baseline_delete", { number: 1 })).plans.length === 0, "baseline deleted");
+  const portfolio = await ok("velmorax_portfolio_file_open", { path: `${poolDir}/fixture.kpp`, discardChanges: true });
+  check(portfolio.portfolio === true && portfolio.projects.length === 1 && portfolio.skipped?.length === 1,
+    "portfolio opened with its missing member skipped");
+  const saved = await ok("velmorax_portfolio_project_files_save", {});
+  check(saved.portfolio === true && Array.isArray(saved.saved), "portfolio members saved");
 }
 
 const echo = await client.callTool({ name: "sdk_echo", arguments: { text: "hello" } });
