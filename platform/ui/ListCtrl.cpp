@@ -137,6 +137,15 @@ int CListCtrl::GetColumnFormat(int nCol) const
     return nCol >= 0 && nCol < GetColumnCount() ? m_pModel->m_columns[size_t(nCol)].nFormat : LVCFMT_LEFT;
 }
 
+bool CListCtrl::SetColumnHeading(int nCol, const QString& strHeading)
+{
+    if (nCol < 0 || nCol >= GetColumnCount())
+        return false;
+    m_pModel->m_columns[size_t(nCol)].strHeading = strHeading;
+    Q_EMIT m_pModel->headerDataChanged(Qt::Horizontal, nCol, nCol);
+    return true;
+}
+
 bool CListCtrl::SetColumnWidth(int nCol, int nWidth)
 {
     if (nCol < 0 || nCol >= GetColumnCount())

@@ -31,6 +31,8 @@ public:
     int InsertColumn(int nCol, const QString& strHeading, int nFormat = LVCFMT_LEFT, int nWidth = 100);
     int GetColumnCount() const;
     int GetColumnFormat(int nCol) const;
+    // Changes a column's heading; false for a bad index.
+    bool SetColumnHeading(int nCol, const QString& strHeading);
     bool SetColumnWidth(int nCol, int nWidth);
     int GetColumnWidth(int nCol) const;
     // A hidden column keeps its index, width and place in the order.

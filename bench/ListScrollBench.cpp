@@ -1,0 +1,126 @@
+// Scrolling a list of 100,000 rows: every frame is one scroll step (a page down, or a
+// thumb jump to a random place) followed by the repaint of the visible rows, painted at
+// once on the offscreen screen. Prints the frame times (median, 99th percentile, worst)
+// and how many frames took 16 ms or more; beside them the 100 ms deferred repaint of the
+// whole list that follows a burst of steps. A plain 10,000-row list is the simpler case.
+#include "controls/VelmoraxListCtrlExt.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int nColumns = 8;
+
+void FillFixture(CVelmoraxListCtrlExt& list, int nRows)
+{
+    list.AddColumnString(QStringLiteral("Id"), 0, 1, 60, CVelmoraxListCtrlExt::kindId, 0, true, false, 20);
+    list.AddColumnString(QStringLiteral("Name"), 1, 0, 260, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+    list.AddColumnDateTime(QStringLiteral("Start"), 2, 0, 110, CVelmoraxListCtrlExt::kindDateTime, 3, true, true, 60);
+    list.AddColumnDateTime(QStringLiteral("Finish"), 3, 0, 110, CVelmoraxListCtrlExt::kindDateTime, 3, true, true, 60);
+    list.AddColumnDouble(QStringLiteral("Duration"), 4, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, true, 0, 1e9);
+    list.AddColumnDouble(QStringLiteral("Cost"), 5, 1, 100, CVelmoraxListCtrlExt::kindDecimal2, 3, true, true, 0, 1e12);
+    list.AddColumnString(QStringLiteral("Resources"), 6, 0, 220, CVelmoraxListCtrlExt::kindText, 0, true, true, 255);
+    list.AddColumnBoolOrCustom(QStringLiteral("Done"), 7, 2, 50, CVelmoraxListCtrlExt::kindCheckBox, 3, true, true);
+    for (int i = 0; i < nRows; ++i) {
+        const int nRow = list.AppendItem();
+        list.SetItemString(nRow, 0, QStringLiteral("  %1").arg(i + 1));
+        list.SetItemString(nRow, 1, QStringLiteral("Task %1 & section %2 of the northern wing").arg(i + 1).arg(i % 37));
+        list.SetItemString(nRow, 2, QStringLiteral("%1.07.24 08:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        list.SetItemString(nRow, 3, QStringLiteral("%1.08.24 17:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        list.SetItemDouble(nRow, 4, 8.0 + (i % 40) * 0.5);
+        list.SetItemDouble(nRow, 5, 1200.0 + i * 3.25);
+        list.SetItemString(nRow, 6, QStringLiteral("Crew %1; Crane %2").arg(i % 12).arg(i % 3));
+        list.SetItemValue(nRow, 7, i % 2);
+    }
+}
+
+struct SFigures {
+    double dMedian;
+    double dP99;
+    double dWorst;
+    int nSlow;
+};
+
+SFigures Summarise(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    SFigures f{};
+    f.dMedian = times[n / 2];
+    f.dP99 = times[std::min(n - 1, n * 99 / 100)];
+    f.dWorst = times.back();
+    f.nSlow = int(std::count_if(times.begin(), times.end(), [](double d) { return d >= 16.0; }));
+    return f;
+}
+
+void Print(const char* pszCase, int nRows, const std::vector<double>& times)
+{
+    const SFigures f = Summarise(times);
+    std::printf("%-34s rows %7d  frames %4zu  median %6.2f ms  p99 %6.2f ms  worst %6.2f ms  >=16 ms: %d\n", pszCase,
+                nRows, times.size(), f.dMedian, f.dP99, f.dWorst, f.nSlow);
+}
+
+void Run(int nRows, int nFrames)
+{
+    CVelmoraxListCtrlExt list;
+    list.resize(1200, 800);
+    QElapsedTimer fill;
+    fill.start();
+    FillFixture(list, nRows);
+    std::printf("fill %d rows: %.1f ms\n", nRows, double(fill.nsecsElapsed()) / 1e6);
+    list.show();
+    QApplication::processEvents();
+    QScrollBar* pBar = list.verticalScrollBar();
+
+    std::vector<double> page;
+    std::vector<double> deferred;
+    QElapsedTimer timer;
+    for (int i = 0; i < nFrames; ++i) {
+        if (pBar->value() >= pBar->maximum())
+            pBar->setValue(0);
+        timer.start();
+        pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        list.viewport()->repaint();
+        page.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (i % 10 == 9) {
+            // The burst's deferred repaint of the whole list.
+            timer.start();
+            list.OnTimer(CVelmoraxListCtrlExt::nRepaintTimer);
+            list.viewport()->repaint();
+            deferred.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    Print("page down", nRows, page);
+    Print("deferred repaint after a burst", nRows, deferred);
+
+    std::mt19937 random(20261214);
+    std::vector<double> thumb;
+    for (int i = 0; i < nFrames; ++i) {
+        timer.start();
+        pBar->setSliderPosition(int(random() % unsigned(std::max(1, pBar->maximum()))));
+        pBar->triggerAction(QAbstractSlider::SliderMove);
+        list.viewport()->repaint();
+        thumb.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    Print("thumb jump", nRows, thumb);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    std::printf("list of %d columns, 1200 x 800 pixels, offscreen\n", nColumns);
+    Run(10000, 200);
+    Run(100000, 500);
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "controls/VelmoraxComboBox.h"
+
+CVelmoraxComboBox::CVelmoraxComboBox(QWidget* pParent) : QComboBox(pParent) {}
+
+CVelmoraxComboBox::~CVelmoraxComboBox() = default;

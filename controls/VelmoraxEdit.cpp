@@ -1,0 +1,5 @@
+#include "controls/VelmoraxEdit.h"
+
+CVelmoraxEdit::CVelmoraxEdit(QWidget* pParent) : QLineEdit(pParent) {}
+
+CVelmoraxEdit::~CVelmoraxEdit() = default;

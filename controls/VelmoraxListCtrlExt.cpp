@@ -1,0 +1,566 @@
+#include "controls/VelmoraxListCtrlExt.h"
+
+#include "controls/DC.h"
+#include "controls/ImageList.h"
+#include "foundation/Settings.h"
+#include "platform/InvalidArgException.h"
+#include "platform/ui/DialogItem.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace
+{
+QList<CVelmoraxListCtrlExt*>& RegisteredLists()
+{
+    static QList<CVelmoraxListCtrlExt*> lists;
+    return lists;
+}
+
+// Scroll codes of the vertical and horizontal bar.
+int ScrollCodeOf(int nAction)
+{
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return 0;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return 1;
+    case QAbstractSlider::SliderPageStepSub:
+        return 2;
+    case QAbstractSlider::SliderPageStepAdd:
+        return 3;
+    case QAbstractSlider::SliderMove:
+        return 5;
+    case QAbstractSlider::SliderToMinimum:
+        return 6;
+    case QAbstractSlider::SliderToMaximum:
+        return 7;
+    default:
+        return 8;
+    }
+}
+} // namespace
+
+CVelmoraxListCtrlExt::CVirtualItem::CVirtualItem(int nColumns)
+{
+    if (nColumns < 1)
+        throw CInvalidArgException(QStringLiteral("row of %1 columns").arg(nColumns));
+    m_arrValues.fill(-1, nColumns);
+    m_arrTexts.reserve(nColumns);
+    for (int i = 0; i < nColumns; ++i)
+        m_arrTexts.append(QString());
+}
+
+CVelmoraxListCtrlExt::CVirtualItem::~CVirtualItem() = default;
+
+CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
+    : CListCtrl(pParent), CMessageWnd(this), m_pHeader(new CVelmoraxHeaderCtrl(this))
+{
+    setHorizontalHeader(m_pHeader);
+    m_pHeader->setSectionsMovable(false);
+    m_pHeader->setSectionsClickable(true);
+    m_pHeader->setHighlightSections(false);
+    m_pHeader->setStretchLastSection(false);
+    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pHeader->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pHeader->viewport()->installEventFilter(this);
+    QObject::connect(m_pHeader, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& point) { OnHeaderRClick(m_pHeader->viewport()->mapToGlobal(point)); });
+    QObject::connect(m_pHeader, &QHeaderView::sectionHandleDoubleClicked, this, [this](int) { StoreColumnWidths(); });
+    QObject::connect(m_pHeader, &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            m_bHeaderTracking = true;
+    });
+    QObject::connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                     [this](int nAction) { OnVScrollCode(ScrollCodeOf(nAction)); });
+    QObject::connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
+        EndEdit(true);
+        Notify(LVEN_HSCROLL);
+    });
+    RegisterList();
+}
+
+CVelmoraxListCtrlExt::~CVelmoraxListCtrlExt()
+{
+    // What the window's destruction does first: the registry, the open edit, the columns.
+    UnregisterList();
+    EndEdit(true);
+    while (!m_arrColumns.isEmpty())
+        delete m_arrColumns.takeLast();
+    m_nEditItem = -1;
+    m_nEditColumn = 0;
+    DeleteAllItems();
+    DeleteAllColumns();
+}
+
+// --- registry ---
+
+void CVelmoraxListCtrlExt::RegisterList()
+{
+    if (!RegisteredLists().contains(this))
+        RegisteredLists().append(this);
+}
+
+void CVelmoraxListCtrlExt::UnregisterList()
+{
+    RegisteredLists().removeAll(this);
+}
+
+const QList<CVelmoraxListCtrlExt*>& CVelmoraxListCtrlExt::GetRegisteredLists()
+{
+    return RegisteredLists();
+}
+
+// --- index checks ---
+
+void CVelmoraxListCtrlExt::CheckRow(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_arrItems.size())
+        throw CInvalidArgException(QStringLiteral("row %1").arg(nRow));
+}
+
+void CVelmoraxListCtrlExt::CheckColumn(int nColumn) const
+{
+    if (nColumn < 0 || nColumn >= m_arrColumns.size())
+        throw CInvalidArgException(QStringLiteral("column %1").arg(nColumn));
+}
+
+void CVelmoraxListCtrlExt::CheckCell(int nRow, int nColumn) const
+{
+    CheckRow(nRow);
+    const CVirtualItem* pItem = m_arrItems[nRow];
+    if (nColumn < 0 || nColumn >= pItem->m_arrTexts.size() || nColumn >= pItem->m_arrValues.size())
+        throw CInvalidArgException(QStringLiteral("column %1 of row %2").arg(nColumn).arg(nRow));
+}
+
+// --- rows and cells ---
+
+int CVelmoraxListCtrlExt::AppendItem()
+{
+    m_arrItems.append(new CVirtualItem(int(m_arrColumns.size())));
+    SetItemCountEx(int(m_arrItems.size()));
+    return int(m_arrItems.size()) - 1;
+}
+
+bool CVelmoraxListCtrlExt::SetItemString(int nRow, int nColumn, const QString& strText)
+{
+    CheckCell(nRow, nColumn);
+    m_arrItems[nRow]->m_arrTexts[nColumn] = strText.isNull() ? QString(QLatin1String("")) : strText;
+    return true;
+}
+
+QString CVelmoraxListCtrlExt::GetItemString(int nRow, int nColumn) const
+{
+    CheckCell(nRow, nColumn);
+    return m_arrItems[nRow]->m_arrTexts[nColumn];
+}
+
+void CVelmoraxListCtrlExt::GetItemString(int nRow, int nColumn, QString& strText) const
+{
+    strText = GetItemString(nRow, nColumn);
+}
+
+bool CVelmoraxListCtrlExt::SetItemLong(int nRow, int nColumn, qint32 nValue)
+{
+    CheckColumn(nColumn);
+    return SetItemString(nRow, nColumn, m_arrColumns[nColumn]->IntToText(nValue));
+}
+
+bool CVelmoraxListCtrlExt::SetItemDouble(int nRow, int nColumn, double dValue)
+{
+    CheckColumn(nColumn);
+    return SetItemString(nRow, nColumn, m_arrColumns[nColumn]->DoubleToText(dValue));
+}
+
+void CVelmoraxListCtrlExt::GetItemInt(int nRow, int nColumn, int* pValue) const
+{
+    CheckColumn(nColumn);
+    *pValue = m_arrColumns[nColumn]->TextToInt(GetItemString(nRow, nColumn));
+}
+
+void CVelmoraxListCtrlExt::GetItemLong(int nRow, int nColumn, qint32* pValue) const
+{
+    CheckColumn(nColumn);
+    *pValue = m_arrColumns[nColumn]->TextToInt(GetItemString(nRow, nColumn));
+}
+
+bool CVelmoraxListCtrlExt::SetItemData(int nRow, quint64 dwData)
+{
+    CheckRow(nRow);
+    m_arrItems[nRow]->m_dwData = dwData;
+    return true;
+}
+
+quint64 CVelmoraxListCtrlExt::GetItemData(int nRow) const
+{
+    CheckRow(nRow);
+    return m_arrItems[nRow]->m_dwData;
+}
+
+bool CVelmoraxListCtrlExt::SetItemValue(int nRow, int nColumn, int nValue)
+{
+    CheckCell(nRow, nColumn);
+    m_arrItems[nRow]->m_arrValues[nColumn] = nValue;
+    return true;
+}
+
+int CVelmoraxListCtrlExt::GetItemValue(int nRow, int nColumn) const
+{
+    CheckCell(nRow, nColumn);
+    return m_arrItems[nRow]->m_arrValues[nColumn];
+}
+
+void CVelmoraxListCtrlExt::DeleteAllItems()
+{
+    while (!m_arrItems.isEmpty())
+        delete m_arrItems.takeLast();
+}
+
+void CVelmoraxListCtrlExt::SwapItems(int nRow1, int nRow2)
+{
+    CheckRow(nRow1);
+    CheckRow(nRow2);
+    std::swap(m_arrItems[nRow1], m_arrItems[nRow2]);
+}
+
+void CVelmoraxListCtrlExt::DeleteAllColumns()
+{
+    while (!m_arrColumns.isEmpty())
+        delete m_arrColumns.takeLast();
+}
+
+// --- the list-view's texts ---
+
+QString CVelmoraxListCtrlExt::GetItemText(int nItem, int nSubItem) const
+{
+    // The substrate's columns are the column objects, so the sub-item is the column index.
+    if (nItem < 0 || nItem >= m_arrItems.size() || nSubItem < 0 || nSubItem >= m_arrItems[nItem]->m_arrTexts.size())
+        return QString();
+    return m_arrItems[nItem]->m_arrTexts[nSubItem];
+}
+
+int CVelmoraxListCtrlExt::GetItemImage(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_arrItems.size() || m_arrItems[nRow]->m_arrValues.isEmpty())
+        return -1;
+    return m_arrItems[nRow]->m_arrValues[0];
+}
+
+// --- geometry ---
+
+QRect CVelmoraxListCtrlExt::GetCellTextRect(int nRow, int nPosition) const
+{
+    QRect rect;
+    GetSubItemRect(nRow, GetColumnIndex(nPosition), LVIR_BOUNDS, rect);
+    return rect.adjusted(4, 0, -4, 0);
+}
+
+QRect CVelmoraxListCtrlExt::GetCellImageRect(int nRow, int nPosition) const
+{
+    const int nColumn = GetColumnIndex(nPosition);
+    QSize sizeImage(16, 16);
+    if (m_pSmallImages && m_pSmallImages->GetImageCount() > 0)
+        sizeImage = m_pSmallImages->GetImageSize();
+    QRect rect;
+    GetSubItemRect(nRow, nColumn, nPosition == 0 ? LVIR_ICON : LVIR_LABEL, rect);
+    int nLeft = rect.left();
+    const int nFormat = nColumn < m_arrColumns.size() ? m_arrColumns[nColumn]->m_nFormat : 0;
+    if (nFormat == LVCFMT_CENTER)
+        nLeft = rect.left() + (rect.width() - sizeImage.width()) / 2;
+    else if (nFormat == LVCFMT_RIGHT)
+        nLeft = rect.right() + 1 - sizeImage.width();
+    int nTop = rect.top();
+    if (rect.height() > sizeImage.height())
+        nTop = rect.top() + (rect.height() - sizeImage.height()) / 2;
+    return QRect(QPoint(nLeft, nTop), sizeImage);
+}
+
+// --- drawing ---
+
+void CVelmoraxListCtrlExt::DrawCell(QPainter* pPainter, int nItem, int nSubItem, const QRect&, bool bSelected)
+{
+    // The rows are drawn whole, position by position, as the owner-draw handler does; the
+    // delegate asks per cell, so each cell draws its own part of the row.
+    CDC dc(pPainter);
+    const QPoint pointOffset = -viewport()->geometry().topLeft();
+    const int nPosition = GetDisplayIndex(nSubItem);
+    if (nPosition < GetShownColumnCount())
+        DrawRowCell(dc, nItem, nPosition, bSelected, pointOffset);
+}
+
+void CVelmoraxListCtrlExt::DrawRow(CDC& dc, int nRow, bool bSelected, const QPoint& pointOffset)
+{
+    const int nShown = GetShownColumnCount();
+    for (int nPosition = 0; nPosition < nShown; ++nPosition)
+        DrawRowCell(dc, nRow, nPosition, bSelected, pointOffset);
+}
+
+void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bSelected, const QPoint& pointOffset)
+{
+    if (nRow < 0 || nRow >= m_arrItems.size())
+        return;
+    const int nColumn = GetColumnIndex(nPosition);
+    const CColumn* pColumn = m_arrColumns.value(nColumn);
+    if (!pColumn)
+        return;
+    QRect rectCell;
+    if (!GetSubItemRect(nRow, nColumn, LVIR_BOUNDS, rectCell))
+        return;
+    rectCell.translate(pointOffset);
+    const QString strText = GetItemText(nRow, nColumn);
+    const int nValue = m_arrItems[nRow]->m_arrValues.value(nColumn, -1);
+
+    COLORREF colourBack = bSelected ? RGB(230, 230, 250) : CDC::FromQColor(palette().color(QPalette::Base));
+    COLORREF colourText = CDC::FromQColor(palette().color(QPalette::WindowText));
+    if (m_pfnColorCallback)
+        m_pfnColorCallback(colourBack, colourText, dc.IsPrinting(), nRow, nColumn, m_pColorContext);
+    const COLORREF colourTextOld = dc.GetTextColor();
+    const COLORREF colourBkOld = dc.GetBkColor();
+    dc.FillSolidRect(rectCell, colourBack);
+    dc.SetTextColor(colourText);
+    dc.SetBkColor(colourBack);
+
+    if (m_pSmallImages && nValue != -1 && dc.GetPainter())
+        m_pSmallImages->Draw(dc.GetPainter(), nValue, GetCellImageRect(nRow, nPosition).translated(pointOffset).topLeft());
+
+    unsigned nFormat = pColumn->m_nFormat == LVCFMT_RIGHT ? DT_RIGHT : pColumn->m_nFormat == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+    if (m_pfnTextFormatCallback)
+        m_pfnTextFormatCallback(nFormat, dc.IsPrinting(), nRow, nColumn, m_pTextFormatContext);
+
+    LOGFONTW font = CDC::MakeLogFont(QApplication::font().family(), -qMax(1, QApplication::font().pixelSize() > 0
+                                                                                 ? QApplication::font().pixelSize()
+                                                                                 : 12));
+    if (m_pfnFontCallback)
+        m_pfnFontCallback(font, dc.IsPrinting(), nRow, nColumn, m_pFontContext);
+    const LOGFONTW fontOld = dc.SelectFont(font);
+
+    QString strDraw = strText;
+    strDraw.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (pColumn->m_nKind == kindId) {
+        qsizetype nFirst = 0;
+        while (nFirst < strDraw.size() && strDraw.at(nFirst).isSpace())
+            ++nFirst;
+        strDraw = strDraw.mid(nFirst);
+    }
+    nFormat |= DT_END_ELLIPSIS | DT_VCENTER;
+    if (!strText.contains(QLatin1Char('\n')) || pColumn->m_nKind == kindOneLine || strText.isEmpty())
+        nFormat |= DT_SINGLELINE;
+    QRect rectText = GetCellTextRect(nRow, nPosition).translated(pointOffset);
+    dc.DrawText(strDraw, rectText, nFormat);
+
+    dc.SelectFont(fontOld);
+    dc.SetBkColor(colourBkOld);
+    dc.SetTextColor(colourTextOld);
+}
+
+// --- scrolling and repainting ---
+
+void CVelmoraxListCtrlExt::OnVScrollCode(int nCode)
+{
+    EndEdit(true);
+    // A burst of steps repaints once, 100 ms after the last.
+    if (nCode >= 0 && nCode <= 3)
+        SetTimer(nRepaintTimer, nRepaintDelayMs);
+    Notify(LVEN_VSCROLL);
+}
+
+void CVelmoraxListCtrlExt::OnTimer(unsigned nId)
+{
+    if (nId == nRepaintTimer) {
+        KillTimer(nRepaintTimer);
+        viewport()->update();
+    }
+    CMessageWnd::OnTimer(nId);
+}
+
+// --- notifications ---
+
+int CVelmoraxListCtrlExt::GetDlgCtrlID() const
+{
+    return ::GetDlgCtrlID(this);
+}
+
+void CVelmoraxListCtrlExt::SetDlgCtrlID(int nId)
+{
+    ::SetDlgCtrlID(this, nId);
+}
+
+qintptr CVelmoraxListCtrlExt::Notify(int nCode)
+{
+    if (!parent())
+        return 0;
+    return SendWindowMessage(parent(), WM_COMMAND, MakeWParam(unsigned(GetDlgCtrlID()), unsigned(nCode)),
+                             qintptr(static_cast<QObject*>(this)));
+}
+
+void CVelmoraxListCtrlExt::PostNotify(int nCode)
+{
+    if (!parent())
+        return;
+    PostWindowMessage(parent(), WM_COMMAND, MakeWParam(unsigned(GetDlgCtrlID()), unsigned(nCode)),
+                      qintptr(static_cast<QObject*>(this)));
+}
+
+// --- edit end ---
+
+bool CVelmoraxListCtrlExt::EndEdit(bool)
+{
+    // The cell editors open nothing yet, so there is nothing to commit; the guard keeps a
+    // nested call from running twice once they do.
+    if (m_bInEndEdit)
+        return false;
+    m_bInEndEdit = true;
+    m_bInEndEdit = false;
+    return true;
+}
+
+// --- mouse ---
+
+void CVelmoraxListCtrlExt::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        setFocus();
+        Notify(LVEN_LBUTTONDBLCLK);
+        return;
+    }
+    if (pEvent->button() == Qt::RightButton) {
+        setFocus();
+        Notify(LVEN_RBUTTONDBLCLK);
+        return;
+    }
+    CListCtrl::mouseDoubleClickEvent(pEvent);
+}
+
+void CVelmoraxListCtrlExt::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::RightButton) {
+        OnRButtonDown(pEvent->position().toPoint() + viewport()->geometry().topLeft());
+        return;
+    }
+    CListCtrl::mousePressEvent(pEvent);
+    if (pEvent->button() == Qt::LeftButton)
+        Notify(LVEN_LBUTTONDOWN);
+}
+
+void CVelmoraxListCtrlExt::OnRButtonDown(const QPoint& point)
+{
+    const int nTop = GetTopIndex();
+    const int nEnd = qMin(nTop + GetCountPerPage() + 1, GetItemCount());
+    int nHit = -1;
+    for (int nRow = nTop; nRow < nEnd && nHit < 0; ++nRow) {
+        QRect rect;
+        if (GetItemRect(nRow, rect, LVIR_BOUNDS) && rect.contains(point))
+            nHit = nRow;
+    }
+    if (nHit >= 0) {
+        EndEdit(true);
+        setFocus();
+        m_nEditItem = nHit;
+        SetSelectedItem(nHit);
+        EnsureVisible(nHit, true);
+    } else
+        setFocus();
+    Notify(LVEN_RBUTTONDOWN);
+}
+
+bool CVelmoraxListCtrlExt::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pHeader->viewport()) {
+        switch (pEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A click on the header ends an open edit with saving.
+            if (static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
+                EndEdit(true);
+            m_bHeaderTracking = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_bHeaderTracking) {
+                m_bHeaderTracking = false;
+                StoreColumnWidths();
+            }
+            break;
+        case QEvent::ToolTip:
+            return ShowHeaderTip(static_cast<QHelpEvent*>(pEvent));
+        default:
+            break;
+        }
+    }
+    return CListCtrl::eventFilter(pWatched, pEvent);
+}
+
+bool CVelmoraxListCtrlExt::event(QEvent* pEvent)
+{
+    return DispatchWindowEvent(pEvent) || CListCtrl::event(pEvent);
+}
+
+bool CVelmoraxListCtrlExt::viewportEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip)
+        return ShowCellTip(static_cast<QHelpEvent*>(pEvent));
+    return CListCtrl::viewportEvent(pEvent);
+}
+
+// --- cell tooltips ---
+
+int CVelmoraxListCtrlExt::OnToolHitTest(const QPoint& point) const
+{
+    const int nRow = HitTest(point);
+    if (nRow < 0)
+        return -1;
+    const QPoint pointViewport = point - viewport()->geometry().topLeft();
+    const int nColumn = columnAt(pointViewport.x());
+    if (nColumn < 0 || !IsColumnVisible(nColumn))
+        return -1;
+    return nRow * GetShownColumnCount() + GetDisplayIndex(nColumn);
+}
+
+bool CVelmoraxListCtrlExt::OnToolTipNeedText(int nToolId, QString& strText) const
+{
+    strText.clear();
+    const int nShown = GetShownColumnCount();
+    // Tool id 0 (first row, first position) is the list window itself.
+    if (nShown == 0 || nToolId <= 0 || nToolId > 65535 || !m_pfnCellTipCallback)
+        return false;
+    const int nRow = nToolId / nShown;
+    const int nPosition = nToolId % nShown;
+    QString strTip;
+    m_pfnCellTipCallback(strTip, nRow, GetColumnIndex(nPosition), m_pCellTipContext);
+    if (strTip.isEmpty())
+        return false;
+    m_strTipBuffer = strTip;
+    strText = m_strTipBuffer;
+    return true;
+}
+
+bool CVelmoraxListCtrlExt::ShowCellTip(QHelpEvent* pEvent)
+{
+    QString strText;
+    const int nToolId = OnToolHitTest(pEvent->pos() + viewport()->geometry().topLeft());
+    if (nToolId < 0 || !OnToolTipNeedText(nToolId, strText)) {
+        QToolTip::hideText();
+        pEvent->ignore();
+        return true;
+    }
+    // Wide texts wrap at 1024 pixels and stay 32767 ms.
+    QToolTip::showText(pEvent->globalPos(), strText.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")),
+                       viewport(), QRect(), 32767);
+    return true;
+}
+
+bool CVelmoraxListCtrlExt::ShowHeaderTip(QHelpEvent* pEvent)
+{
+    for (int i = 0; i < m_arrHeaderTools.size(); ++i) {
+        if (m_arrHeaderTools[i].contains(pEvent->pos())) {
+            QToolTip::showText(pEvent->globalPos(), GetHeaderToolText(i + 1), m_pHeader->viewport(), m_arrHeaderTools[i]);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return true;
+}

@@ -1,0 +1,468 @@
+#include "views/BaseCtrl.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/model/EnumTexts.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "controls/DC.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "views/TimeLinePainter.h"
+#include "views/ViewMessages.h"
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace
+{
+// Seconds per pixel of the 22 zoom levels; levels 1 and 4 are one second short of the
+// round values, as the stored projects expect.
+constexpr double g_arrZoom[CBaseCtrl::nZoomLevels] = {262080, 196559, 131040, 86400, 64799, 43200, 21600, 14400,
+                                                      7200,   3600,   2700,   1800,  1200,  900,   600,   120,
+                                                      90,     60,     30,     20,    10,    5};
+
+// Texts of the marker tooltips, by marker index 0-4 (control time, project start and
+// finish, period start and finish).
+constexpr unsigned g_arrMarkerTitleIds[5] = {26024, 26025, 26026, 26027, 26028};
+
+QString CutTrailingLineEnds(QString strText)
+{
+    while (strText.endsWith(QLatin1Char('\r')) || strText.endsWith(QLatin1Char('\n')))
+        strText.chop(1);
+    return strText;
+}
+} // namespace
+
+CBaseCtrl::CBaseCtrl(int nTypeCtrl, QWidget* pParent)
+    : CWndEx(pParent), m_nContextMenuIndex(GetContextMenuIndexForView(nTypeCtrl)), m_nTypeCtrl(nTypeCtrl)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CBaseCtrl::~CBaseCtrl() = default;
+
+bool CBaseCtrl::IsTimeScaledKind(int nKind)
+{
+    return (nKind >= 1 && nKind <= 14) || nKind == 16 || nKind == 17 || nKind == 19;
+}
+
+bool CBaseCtrl::IsListKind(int nKind)
+{
+    return (nKind >= 2 && nKind <= 9) || nKind == 12 || nKind == 13 || nKind == 14 || nKind == 16 || nKind == 17;
+}
+
+bool CBaseCtrl::IsScaledVerticalKind(int nKind)
+{
+    return nKind == 0 || nKind == 1 || nKind == 11;
+}
+
+double CBaseCtrl::GetZoomSecondsPerPixel(int nLevel)
+{
+    return g_arrZoom[qBound(0, nLevel, nZoomLevels - 1)];
+}
+
+double CBaseCtrl::GetDisplayScale()
+{
+    return g_settings.Editor.dScaleStep * g_settings.dDpiFactor;
+}
+
+CConfig* CBaseCtrl::GetConfig() const
+{
+    return m_pBase && m_pBase->m_pMainPack ? m_pBase->m_pMainPack->GetConfig() : nullptr;
+}
+
+int CBaseCtrl::GetZoomLevel() const
+{
+    const CConfig* pConfig = GetConfig();
+    return pConfig ? pConfig->GetScalePosTime() : 10;
+}
+
+double CBaseCtrl::GetScaleFactor() const
+{
+    if (IsTimeScaledKind(m_nTypeCtrl))
+        return GetZoomSecondsPerPixel(GetZoomLevel());
+    if (m_nTypeCtrl == 0)
+        return 1.0 / GetDisplayScale();
+    return 1.0;
+}
+
+double CBaseCtrl::GetVerticalFactor() const
+{
+    return IsScaledVerticalKind(m_nTypeCtrl) ? 1.0 / GetDisplayScale() : 1.0;
+}
+
+qint64 CBaseCtrl::GetScrollOrigin() const
+{
+    if (m_nTypeCtrl == 0)
+        return 0;
+    const CConfig* pConfig = GetConfig();
+    const CPack* pPack = m_pBase ? m_pBase->m_pPack : nullptr;
+    if (!pConfig || !pPack)
+        return 0;
+    const qint64 s = qint64(GetZoomSecondsPerPixel(pConfig->GetScalePosTime()));
+    return pConfig->GetPrevScaleTime(pPack->GetStartTime() - s, -1) + s;
+}
+
+QPoint CBaseCtrl::GetScrollPosition() const
+{
+    if (!m_pBase || m_nTypeCtrl < 0 || m_nTypeCtrl >= CBase::nViewTypes)
+        return QPoint();
+    return m_pBase->m_ptScroll[m_nTypeCtrl];
+}
+
+QPoint CBaseCtrl::ModelToPixel(const QPoint& pointModel) const
+{
+    const QPoint pointScroll = GetScrollPosition();
+    return QPoint(int(pointModel.x() / GetScaleFactor() - pointScroll.x()),
+                  int(pointModel.y() / GetVerticalFactor() - pointScroll.y()));
+}
+
+QPoint CBaseCtrl::PixelToModel(const QPoint& pointPixel) const
+{
+    const QPoint pointScroll = GetScrollPosition();
+    return QPoint(int((pointPixel.x() + pointScroll.x()) * GetScaleFactor()),
+                  int((pointPixel.y() + pointScroll.y()) * GetVerticalFactor()));
+}
+
+int CBaseCtrl::TimeToPixelX(qint64 t) const
+{
+    const double x = double(t - GetScrollOrigin()) / GetScaleFactor() - GetScrollPosition().x();
+    // Times far outside are clamped to the pixel range, never cut.
+    return int(qBound(-1.0e9, x, 1.0e9));
+}
+
+// --- virtual operations: the bodies every pane starts from ---
+
+void CBaseCtrl::ShowShape(CShape*) {}
+void CBaseCtrl::Reload() {}
+void CBaseCtrl::Update() {}
+int CBaseCtrl::SyncVerticalScroll(int)
+{
+    return 0;
+}
+void CBaseCtrl::FitColumnWidth() {}
+void CBaseCtrl::SetValueRange(double, int) {}
+void CBaseCtrl::CancelTracking() {}
+void CBaseCtrl::InvalidateSelection() {}
+void CBaseCtrl::DrawSelection() {}
+double CBaseCtrl::GetValueRange() const
+{
+    return 1.0;
+}
+void CBaseCtrl::CollectExportData() {}
+void CBaseCtrl::DrawHeader(CDC&) {}
+void CBaseCtrl::Draw(CDC&, const QPoint&, const QRect&) {}
+bool CBaseCtrl::IsFolded() const
+{
+    return false;
+}
+qint64 CBaseCtrl::OnToolHitTest(const QPoint&) const
+{
+    return -1;
+}
+
+QSize CBaseCtrl::GetScrollExtent(bool bWithMargin) const
+{
+    const CConfig* pConfig = GetConfig();
+    const CPack* pPack = m_pBase ? m_pBase->m_pPack : nullptr;
+    if (!pConfig || !pPack)
+        return QSize(0, 1);
+    const qint64 tOrigin = GetScrollOrigin();
+    const qint64 s = qint64(GetZoomSecondsPerPixel(pConfig->GetScalePosTime()));
+    qint64 nWidth = qint32(qMax(pPack->GetFinishTime(), pPack->GetLastFinishTime()) - tOrigin);
+    qint64 nHeight = 1;
+    if (bWithMargin) {
+        nWidth = pConfig->GetNextScaleTime(nWidth + s, -1);
+        nWidth = pConfig->GetNextScaleTime(nWidth + s, -1);
+        nHeight += pConfig->GetRowHeight(m_nTypeCtrl);
+    }
+    return QSize(int(double(nWidth) / GetScaleFactor()), int(double(nHeight) / GetVerticalFactor()));
+}
+
+QString CBaseCtrl::GetShapeText(const CShape* pShape) const
+{
+    return pShape ? pShape->GetToolTipText() : QString();
+}
+
+QString CBaseCtrl::GetTimeText(qint64 t, int nRow) const
+{
+    const int z = GetZoomLevel();
+    const CConfig* pConfig = GetConfig();
+    const QString strLabel = pConfig ? pConfig->FormatScaleText(t, nRow) : QString();
+    const QString strYear = FormatDate(t, u"%Y");
+    if (z == 0)
+        return strYear;
+    if (z <= 3)
+        return LoadResourceString(24923) + QLatin1Char(' ') + strLabel + QLatin1Char(' ') + strYear;
+    if (z <= 6)
+        return strLabel + QLatin1Char(' ') + strYear;
+    if (z <= 9)
+        return LoadResourceString(24922) + QLatin1Char(' ') + strLabel + QLatin1Char(' ') + FormatDate(t, u"%d.%m.%Y");
+    if (z <= 12)
+        return FormatDate(t, u"%d.%m.%Y");
+    if (z <= 21)
+        return FormatDate(t, u"%H:%M %d.%m.%Y");
+    return QString();
+}
+
+// --- tooltips ---
+
+const CTimeLine* CBaseCtrl::GetMarker(int nIndex) const
+{
+    if (!m_pBase)
+        return nullptr;
+    switch (nIndex) {
+    case 0:
+        return m_pBase->m_pLineControl;
+    case 1:
+        return m_pBase->m_pLineStart;
+    case 2:
+        return m_pBase->m_pLineFinish;
+    case 3:
+        return m_pBase->m_pLineSnippetStart;
+    case 4:
+        return m_pBase->m_pLineSnippetFinish;
+    default:
+        return nullptr;
+    }
+}
+
+bool CBaseCtrl::GetToolTipTexts(qint64 nToolId, QString& strTitle, QString& strDescription) const
+{
+    strTitle.clear();
+    strDescription.clear();
+    if (!m_pBase || !m_pBase->m_pMainPack || nToolId < 1)
+        return false;
+    const qint64 nMaxId = m_pBase->m_pMainPack->GetMaxId();
+    if (nToolId <= nMaxId) {
+        if (!g_settings.bShowTooltip)
+            return false;
+        const CShape* pShape = m_pBase->m_pMainPack->GetShapeById(nToolId);
+        if (!pShape)
+            return false;
+        strTitle = QStringLiteral("%1 %2").arg(pShape->GetNumberText(), pShape->GetName());
+        strDescription = GetShapeText(pShape);
+        const CTask* pTask = dynamic_cast<const CTask*>(pShape);
+        if (strDescription.isEmpty() && m_bMilestoneDate && pTask &&
+            pTask->GetStartTime() == pTask->GetFinishTime() && pTask->m_nRow == -1)
+            strDescription = FormatDateTime(pTask->GetStartTime());
+    } else if (nToolId <= nMaxId + 5) {
+        const int nMarker = int(nToolId - nMaxId - 1);
+        const CTimeLine* pMarker = GetMarker(nMarker);
+        if (!pMarker)
+            return false;
+        strTitle = LoadResourceString(g_arrMarkerTitleIds[nMarker]);
+        strDescription = FormatDateTime(pMarker->m_time);
+    } else
+        return false;
+    strDescription = CutTrailingLineEnds(strDescription);
+    return true;
+}
+
+bool CBaseCtrl::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip) {
+        QHelpEvent* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const qint64 nToolId = OnToolHitTest(pHelp->pos());
+        QString strTitle;
+        QString strDescription;
+        if (nToolId < 0 || !GetToolTipTexts(nToolId, strTitle, strDescription)) {
+            QToolTip::hideText();
+            return true;
+        }
+        m_nLastToolId = nToolId;
+        QString strTip = QStringLiteral("<b>%1</b>").arg(strTitle.toHtmlEscaped());
+        if (!strDescription.isEmpty())
+            strTip += QStringLiteral("<br>") +
+                      strDescription.toHtmlEscaped().replace(QLatin1Char('\t'), QLatin1String("&nbsp;&nbsp;"))
+                          .replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        QToolTip::showText(pHelp->globalPos(), strTip, this, QRect(), 32000);
+        return true;
+    }
+    return CWndEx::event(pEvent);
+}
+
+// --- mouse ---
+
+QObject* CBaseCtrl::GetMainView() const
+{
+    QWidget* pViewWindow = parentWidget();
+    return pViewWindow ? pViewWindow->parent() : nullptr;
+}
+
+void CBaseCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    const bool bLeft = pEvent->button() == Qt::LeftButton;
+    const bool bRight = pEvent->button() == Qt::RightButton;
+    // A press of the other button while one is tracked is ignored.
+    if ((!bLeft && !bRight) || m_bLeftButton || m_bRightButton)
+        return;
+    (bLeft ? m_bLeftButton : m_bRightButton) = true;
+    if (m_pBase)
+        m_pBase->ResetInteraction();
+    m_pointTrack = pEvent->position().toPoint();
+    TrackMouse(true, true);
+}
+
+void CBaseCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && m_bLeftButton) {
+        m_bLeftButton = false;
+        EndTracking();
+        if (QObject* pMainView = GetMainView())
+            PostWindowMessage(pMainView, WM_VIEW_DIALOGINFO, 0, 0);
+    } else if (pEvent->button() == Qt::RightButton && m_bRightButton) {
+        m_bRightButton = false;
+        EndTracking();
+        if (QObject* pMainView = GetMainView())
+            PostWindowMessage(pMainView, WM_VIEW_DIALOGINFO, 0, 0);
+    }
+}
+
+void CBaseCtrl::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    m_pointTrack = pEvent->position().toPoint();
+    // A new tool under the pointer pops the tooltip, so that it shows again for that tool.
+    const qint64 nToolId = OnToolHitTest(m_pointTrack);
+    if (nToolId != m_nLastToolId && QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+void CBaseCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && g_settings.Editor.bDialogShowOnLBDblClk) {
+        if (QObject* pMainView = GetMainView())
+            PostWindowMessage(pMainView, WM_VIEW_SUPERDIALOGSHOW, 0, 0);
+    }
+}
+
+void CBaseCtrl::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (m_bTracking && pEvent->key() == Qt::Key_Escape) {
+        CancelTracking();
+        InvalidateSelection();
+        if (!m_bLeftButton && !m_bRightButton)
+            EndTracking();
+        return;
+    }
+    CWndEx::keyPressEvent(pEvent);
+}
+
+void CBaseCtrl::TrackMouse(bool bHorizontal, bool bVertical)
+{
+    m_bTrackHorizontal = bHorizontal;
+    m_bTrackVertical = bVertical;
+    m_bTracking = true;
+    grabMouse();
+    grabKeyboard();
+    SetTimer(nAutoScrollTimer, nAutoScrollIntervalMs);
+}
+
+void CBaseCtrl::EndTracking()
+{
+    if (!m_bTracking)
+        return;
+    m_bTracking = false;
+    KillTimer(nAutoScrollTimer);
+    releaseKeyboard();
+    releaseMouse();
+}
+
+void CBaseCtrl::OnTimer(unsigned nId)
+{
+    if (nId == nAutoScrollTimer && m_bTracking) {
+        if (!m_bLeftButton && !m_bRightButton)
+            EndTracking();
+        else
+            AutoScrollTick();
+    }
+    CWndEx::OnTimer(nId);
+}
+
+bool CBaseCtrl::AutoScrollTick()
+{
+    QWidget* pViewWindow = parentWidget();
+    if (!m_bTracking || !pViewWindow)
+        return false;
+    const QPoint p = m_pointTrack;
+    const int nZone = g_settings.nAutoScrollZone;
+    bool bScrolled = false;
+    // The client rectangle's right and bottom edges are exclusive: a pointer on them does
+    // not scroll, one pixel beyond does.
+    if (m_bTrackHorizontal) {
+        int nCode = -1;
+        if (p.x() < 0)
+            nCode = -p.x() < nZone ? SB_LINELEFT : SB_PAGELEFT;
+        else if (p.x() > width())
+            nCode = p.x() - width() < nZone ? SB_LINERIGHT : SB_PAGERIGHT;
+        if (nCode >= 0) {
+            SendWindowMessage(pViewWindow, WM_HSCROLL, MakeWParam(unsigned(nCode), 0), 0);
+            bScrolled = true;
+        }
+    }
+    if (m_bTrackVertical) {
+        int nCode = -1;
+        if (p.y() < 0)
+            nCode = -p.y() < nZone ? SB_LINEUP : SB_PAGEUP;
+        else if (p.y() > height())
+            nCode = p.y() - height() < nZone ? SB_LINEDOWN : SB_PAGEDOWN;
+        if (nCode >= 0) {
+            SendWindowMessage(pViewWindow, WM_VSCROLL, MakeWParam(unsigned(nCode), 0), 0);
+            bScrolled = true;
+        }
+    }
+    if (bScrolled) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &move);
+    }
+    return bScrolled;
+}
+
+// --- drawing ---
+
+void CBaseCtrl::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    CDC dc(&painter);
+    Draw(dc, GetScrollPosition(), pEvent->rect());
+}
+
+void CBaseCtrl::DrawTimeMarkers(CDC& dc, const QPoint& pointScroll, qint64 tFrom, qint64 tTo, qint64 tOrigin)
+{
+    if (!m_pBase)
+        return;
+    const double h = GetScaleFactor();
+    const int nHeight = qMax(height(), dc.GetClipBox().bottom() + 1);
+    const bool bPrinting = dc.IsPrinting();
+    if (g_settings.bDrawControlTime)
+        DrawTimeLine(dc, *m_pBase->m_pLineControl, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+    if (g_settings.bDrawStartTime && !bPrinting)
+        DrawTimeLine(dc, *m_pBase->m_pLineStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+    const CPack* pPack = m_pBase->m_pPack;
+    if (g_settings.bDrawFinishTime &&
+        (!bPrinting || (pPack && pPack->GetFinishTime() < pPack->GetLastFinishTime())))
+        DrawTimeLine(dc, *m_pBase->m_pLineFinish, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+    if (m_nTypeCtrl != 1 && !bPrinting) {
+        DrawTimeLine(dc, *m_pBase->m_pLineSnippetStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+        DrawTimeLine(dc, *m_pBase->m_pLineSnippetFinish, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+    }
+}
+
+void DrawRightBorder(CDC& dc, const QRect& rect)
+{
+    const LOGPEN penOld = dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, 0));
+    dc.MoveTo(QPoint(rect.right(), rect.top()));
+    dc.LineTo(QPoint(rect.right(), rect.bottom() + 1));
+    dc.SelectPen(penOld);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Messages and scroll codes of the view windows and their panes. Scroll messages carry the
+// code in the low word of wParam and the thumb position in the high word; lParam names the
+// scroll bar (0 for the window's own request).
+#include "platform/ui/WindowMessage.h"
+
+constexpr unsigned WM_HSCROLL = 0x0114;
+constexpr unsigned WM_VSCROLL = 0x0115;
+
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINELEFT = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_LINERIGHT = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGELEFT = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_PAGERIGHT = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_LEFT = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_RIGHT = 7;
+constexpr int SB_NONE = 0xFF;
+
+// Private messages of the view windows (WM_USER + n).
+constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;      // splitter or main view -> window: distance, index
+constexpr unsigned WM_VIEW_DIALOGINFO = 1039;        // pane -> main view: OnDialogInfo
+constexpr unsigned WM_VIEW_SUPERDIALOGSHOW = 1080;   // pane -> main view: OnSuperDialogShow
+constexpr unsigned WM_VIEW_RESYNC = 1090;            // window -> itself after a large scroll
+constexpr unsigned WM_VIEW_UPDATESCROLLRANGE = 1108; // main view -> window
+constexpr unsigned WM_VIEW_CHANGEHEIGHTBOTTOM = 1126; // window -> main view: lower-pane height
+constexpr unsigned WM_VIEW_CHANGEWIDTHLEFT = 1127;   // window -> main view: list width
+constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;     // splitter -> window: 0, index
+constexpr unsigned WM_VIEW_SPLITTEREND = 1140;       // splitter -> window: 0, index
+
+// The command kind of the bracket around a splitter drag.
+constexpr int nCommandKindSplitter = 23270;
