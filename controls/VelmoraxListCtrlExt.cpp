@@ -66,6 +66,7 @@ CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
     m_pHeader->setSectionsClickable(true);
     m_pHeader->setHighlightSections(false);
     m_pHeader->setStretchLastSection(false);
+    m_pHeader->setMinimumSectionSize(0);
     m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pHeader->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pHeader->viewport()->installEventFilter(this);

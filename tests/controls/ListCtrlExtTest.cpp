@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 namespace
@@ -75,6 +76,7 @@ class CListCtrlExtTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowModel);
     CPPUNIT_TEST(testNumberTexts);
     CPPUNIT_TEST(testWidthTexts);
+    CPPUNIT_TEST(testWidthTextAgainstPlainVersion);
     CPPUNIT_TEST(testOrderTexts);
     CPPUNIT_TEST(testOrderTextAgainstPlainVersion);
     CPPUNIT_TEST(testVisibilityTexts);
@@ -176,6 +178,40 @@ public:
                                          list.GetColumnWidthsText());
             // The list-view holds the stored widths of the shown columns.
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, list.GetColumn(0)->m_nWidth, list.GetColumnWidth(0));
+        }
+    }
+
+    void testWidthTextAgainstPlainVersion()
+    {
+        // Stored widths: each entry raised to the smaller of the default and 40, capped at
+        // 1024; a text with a negative entry or the wrong count changes nothing.
+        std::mt19937 random(99);
+        for (int nRound = 0; nRound < 300; ++nRound) {
+            const int nColumns = 1 + int(random() % 6);
+            CVelmoraxListCtrlExt list;
+            QList<int> defaults;
+            for (int i = 0; i < nColumns; ++i) {
+                defaults.append(10 + int(random() % 200));
+                list.AddColumnString(QString::number(i), i, 0, defaults.back(), 0, 0, true, true, 10);
+            }
+            const int nEntries = nColumns + (random() % 5 == 0 ? 1 : 0);
+            QList<int> entries;
+            QStringList pieces;
+            for (int i = 0; i < nEntries; ++i) {
+                entries.append(int(random() % 3000) - (random() % 20 == 0 ? 3000 : 0));
+                pieces.append(QString::number(entries.back()));
+            }
+            list.SetColumnWidthsText(pieces.join(QLatin1Char(',')));
+            const bool bUsable = nEntries == nColumns && std::all_of(entries.begin(), entries.end(), [](int n) {
+                                     return n >= 0;
+                                 });
+            for (int i = 0; i < nColumns; ++i) {
+                const int nExpected = bUsable ? std::min(1024, std::max(entries[i], std::min(defaults[i], 40)))
+                                              : defaults[i];
+                CPPUNIT_ASSERT_EQUAL(nExpected, list.GetColumn(i)->m_nWidth);
+                CPPUNIT_ASSERT_EQUAL(nExpected, list.GetColumnWidth(i));
+            }
+            CPPUNIT_ASSERT_EQUAL(bUsable, list.AreWidthsStored());
         }
     }
 

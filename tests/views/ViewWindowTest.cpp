@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <random>
+
 namespace
 {
 // The main view as the window reaches it: stores the reported width and height in the
@@ -150,6 +152,7 @@ class CViewWindowTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CViewWindowTest);
     CPPUNIT_TEST(testLayoutTilesTheWindow);
+    CPPUNIT_TEST(testLayoutOverGeneratedSizes);
     CPPUNIT_TEST(testLowerPaneGetsValueRange);
     CPPUNIT_TEST(testSplitterDragToTheEnds);
     CPPUNIT_TEST(testLowerSplitterBounds);
@@ -215,6 +218,39 @@ public:
             if (bLower)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, wnd.GetVScrollBar()->property("ctrlId").toInt(),
                                              wnd.GetLowerVScrollBar()->property("ctrlId").toInt());
+        }
+    }
+
+    void testLayoutOverGeneratedSizes()
+    {
+        // Whatever the window size, list width and lower-pane height (within what leaves the
+        // chart some room), the children tile the window exactly.
+        std::mt19937 random(1214);
+        const int lowerKinds[] = {20, 10, 11, 14};
+        SViewFixture fx(2, 10, QSize(800, 500));
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            const int W = 300 + int(random() % 1300);
+            const int H = 250 + int(random() % 650);
+            CControlConfig* pLayout = fx.base.GetControlConfig(false);
+            pLayout->m_typeControlAdd = lowerKinds[random() % 4];
+            pLayout->m_nWidthLeft = 21 + int(random() % unsigned(W - 3 - 17 - 40));
+            pLayout->m_nHeightBottom = 3 + int(random() % unsigned(H - 60 - 17 - 3 - 40));
+            fx.pWindow->CreateLowerPane();
+            fx.pWindow->resize(W, H);
+            fx.pWindow->RecalcLayout(W, H);
+            qint64 nArea = 0;
+            QList<QRect> rects;
+            for (QWidget* pChild : fx.pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!pChild->geometry().isEmpty())
+                    rects.append(pChild->geometry());
+            }
+            for (int i = 0; i < rects.size(); ++i) {
+                CPPUNIT_ASSERT(QRect(0, 0, W, H).contains(rects[i]));
+                nArea += Area(rects[i]);
+                for (int j = i + 1; j < rects.size(); ++j)
+                    CPPUNIT_ASSERT(!rects[i].intersects(rects[j]));
+            }
+            CPPUNIT_ASSERT_EQUAL(qint64(W) * H, nArea);
         }
     }
 
