@@ -1,6 +1,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
 #include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
@@ -155,6 +156,7 @@ class CViewWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLayoutOverGeneratedSizes);
     CPPUNIT_TEST(testLowerPaneGetsValueRange);
     CPPUNIT_TEST(testSplitterDragToTheEnds);
+    CPPUNIT_TEST(testSplitterDragIsOneCommand);
     CPPUNIT_TEST(testLowerSplitterBounds);
     CPPUNIT_TEST(testLockedSplitter);
     CPPUNIT_TEST(testWheelAndKeys);
@@ -289,6 +291,34 @@ public:
         fx.pWindow->RecalcLayout(800, 500);
         drag(3);
         CPPUNIT_ASSERT(fx.mainView.m_widths == QList<int>{301});
+    }
+
+    void testSplitterDragIsOneCommand()
+    {
+        CKalmoroDoc doc;
+        doc.m_pBase->GetControlConfig(false)->m_nWidthLeft = 200;
+        doc.m_pBase->GetControlConfig(false)->m_typeControlAdd = 20;
+        CMainViewStub mainView(*doc.m_pBase);
+        mainView.resize(700, 400);
+        CTestViewWnd* pWindow = new CTestViewWnd(2, false);
+        pWindow->SetBase(doc.m_pBase);
+        pWindow->SetDocument(&doc);
+        pWindow->Create(&mainView, QRect(0, 0, 700, 400));
+        pWindow->CreatePanes();
+        mainView.show();
+        QCoreApplication::processEvents();
+        CSplitterCtrl* pSplitter = pWindow->GetSplitter();
+        QTest::mousePress(pSplitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+        CPPUNIT_ASSERT(doc.IsCommandOpen());
+        const QPoint point(40, 10);
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), pSplitter->mapToGlobal(QPointF(point)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pSplitter, &move);
+        CPPUNIT_ASSERT(doc.IsCommandOpen());
+        QTest::mouseRelease(pSplitter, Qt::LeftButton, Qt::NoModifier, point);
+        CPPUNIT_ASSERT(!doc.IsCommandOpen());
+        CPPUNIT_ASSERT(mainView.m_widths == QList<int>{238});
+        delete pWindow;
     }
 
     void testLowerSplitterBounds()
