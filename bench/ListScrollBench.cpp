@@ -3,11 +3,15 @@
 // once on the offscreen screen. Prints the frame times (median, 99th percentile, worst)
 // and how many frames took 16 ms or more; beside them the 100 ms deferred repaint of the
 // whole list that follows a burst of steps. A plain 10,000-row list is the simpler case.
+// Each frame is timed twice: on the wall clock, and as the thread's processor time, which
+// shows the frame's own cost on a machine shared with other work.
 #include "controls/VelmoraxListCtrlExt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +46,31 @@ void FillFixture(CVelmoraxListCtrlExt& list, int nRows)
     }
 }
 
+double ThreadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall and processor times of the frames of one case.
+struct SFrames {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    QElapsedTimer timer;
+    double dCpuStart = 0;
+    void Start()
+    {
+        timer.start();
+        dCpuStart = ThreadMs();
+    }
+    void Stop()
+    {
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(ThreadMs() - dCpuStart);
+    }
+};
+
 struct SFigures {
     double dMedian;
     double dP99;
@@ -61,11 +90,14 @@ SFigures Summarise(std::vector<double> times)
     return f;
 }
 
-void Print(const char* pszCase, int nRows, const std::vector<double>& times)
+void Print(const char* pszCase, int nRows, const SFrames& frames)
 {
-    const SFigures f = Summarise(times);
-    std::printf("%-34s rows %7d  frames %4zu  median %6.2f ms  p99 %6.2f ms  worst %6.2f ms  >=16 ms: %d\n", pszCase,
-                nRows, times.size(), f.dMedian, f.dP99, f.dWorst, f.nSlow);
+    const SFigures w = Summarise(frames.wall);
+    const SFigures c = Summarise(frames.cpu);
+    std::printf("%-31s rows %6d frames %3zu | wall median %6.2f p99 %6.2f worst %6.2f ms, >=16 ms: %3d | "
+                "cpu median %5.2f p99 %5.2f worst %5.2f ms, >=16 ms: %d\n",
+                pszCase, nRows, frames.wall.size(), w.dMedian, w.dP99, w.dWorst, w.nSlow, c.dMedian, c.dP99, c.dWorst,
+                c.nSlow);
 }
 
 void Run(int nRows, int nFrames)
@@ -80,35 +112,34 @@ void Run(int nRows, int nFrames)
     QApplication::processEvents();
     QScrollBar* pBar = list.verticalScrollBar();
 
-    std::vector<double> page;
-    std::vector<double> deferred;
-    QElapsedTimer timer;
+    SFrames page;
+    SFrames deferred;
     for (int i = 0; i < nFrames; ++i) {
         if (pBar->value() >= pBar->maximum())
             pBar->setValue(0);
-        timer.start();
+        page.Start();
         pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         list.viewport()->repaint();
-        page.push_back(double(timer.nsecsElapsed()) / 1e6);
+        page.Stop();
         if (i % 10 == 9) {
             // The burst's deferred repaint of the whole list.
-            timer.start();
+            deferred.Start();
             list.OnTimer(CVelmoraxListCtrlExt::nRepaintTimer);
             list.viewport()->repaint();
-            deferred.push_back(double(timer.nsecsElapsed()) / 1e6);
+            deferred.Stop();
         }
     }
     Print("page down", nRows, page);
     Print("deferred repaint after a burst", nRows, deferred);
 
     std::mt19937 random(20261214);
-    std::vector<double> thumb;
+    SFrames thumb;
     for (int i = 0; i < nFrames; ++i) {
-        timer.start();
+        thumb.Start();
         pBar->setSliderPosition(int(random() % unsigned(std::max(1, pBar->maximum()))));
         pBar->triggerAction(QAbstractSlider::SliderMove);
         list.viewport()->repaint();
-        thumb.push_back(double(timer.nsecsElapsed()) / 1e6);
+        thumb.Stop();
     }
     Print("thumb jump", nRows, thumb);
 }
