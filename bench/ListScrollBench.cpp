@@ -29,7 +29,8 @@ void FillFixture(CVelmoraxListCtrlExt& list, int nRows)
     list.AddColumnString(QStringLiteral("Name"), 1, 0, 260, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
     list.AddColumnDateTime(QStringLiteral("Start"), 2, 0, 110, CVelmoraxListCtrlExt::kindDateTime, 3, true, true, 60);
     list.AddColumnDateTime(QStringLiteral("Finish"), 3, 0, 110, CVelmoraxListCtrlExt::kindDateTime, 3, true, true, 60);
-    list.AddColumnDouble(QStringLiteral("Duration"), 4, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, true, 0, 1e9);
+    list.AddColumnDouble(QStringLiteral("Duration"), 4, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, true, 0,
+                         1e9);
     list.AddColumnDouble(QStringLiteral("Cost"), 5, 1, 100, CVelmoraxListCtrlExt::kindDecimal2, 3, true, true, 0, 1e12);
     list.AddColumnString(QStringLiteral("Resources"), 6, 0, 220, CVelmoraxListCtrlExt::kindText, 0, true, true, 255);
     list.AddColumnBoolOrCustom(QStringLiteral("Done"), 7, 2, 50, CVelmoraxListCtrlExt::kindCheckBox, 3, true, true);

@@ -93,8 +93,8 @@ QMenu* CVelmoraxColorButton::MakePalettePopup()
         QToolButton* pSwatch = new QToolButton;
         pSwatch->setObjectName(QStringLiteral("swatch"));
         pSwatch->setFixedSize(18, 18);
-        pSwatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                                   .arg(CDC::ToQColor(colour).name()));
+        pSwatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(CDC::ToQColor(colour).name()));
         pSwatch->setProperty("colour", quint32(colour));
         QObject::connect(pSwatch, &QToolButton::clicked, pMenu, [this, pMenu, colour]() {
             SetColor(colour);

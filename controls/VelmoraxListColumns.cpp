@@ -215,9 +215,9 @@ bool CVelmoraxListCtrlExt::AppendColumn(CColumn* pColumn)
 bool CVelmoraxListCtrlExt::AddColumnString(const QString& strTitle, int nPosition, int nFormat, int nWidth, int nKind,
                                            int nEditMode, bool bVisible, bool bOptional, int nMaxLength)
 {
-    return InsertListColumn(new CColumnString(strTitle, nFormat, ScaledWidth(nWidth), nKind, nEditMode, bVisible,
-                                              bOptional, nMaxLength),
-                            nPosition);
+    return InsertListColumn(
+        new CColumnString(strTitle, nFormat, ScaledWidth(nWidth), nKind, nEditMode, bVisible, bOptional, nMaxLength),
+        nPosition);
 }
 
 bool CVelmoraxListCtrlExt::AddColumnStringId(unsigned nTitleId, int nPosition, int nFormat, int nWidth, int nKind,
@@ -250,8 +250,8 @@ bool CVelmoraxListCtrlExt::AddColumnDoubleId(unsigned nTitleId, int nPosition, i
                            bOptional, dMin, dMax);
 }
 
-bool CVelmoraxListCtrlExt::AddColumnDateTime(const QString& strTitle, int nPosition, int nFormat, int nWidth,
-                                             int nKind, int nEditMode, bool bVisible, bool bOptional, qint64 nStep)
+bool CVelmoraxListCtrlExt::AddColumnDateTime(const QString& strTitle, int nPosition, int nFormat, int nWidth, int nKind,
+                                             int nEditMode, bool bVisible, bool bOptional, qint64 nStep)
 {
     if (nKind < kindDateTime || nKind > kindTime)
         return false;
@@ -270,24 +270,24 @@ bool CVelmoraxListCtrlExt::AddColumnDateTimeId(unsigned nTitleId, int nPosition,
 bool CVelmoraxListCtrlExt::AddColumnComboBox(unsigned nTitleId, int nPosition, int, int nWidth, int, int nEditMode,
                                              bool, bool, const QStringList& arrChoices)
 {
-    return InsertListColumn(new CColumnComboBox(LoadResourceString(nTitleId), ScaledWidth(nWidth), nEditMode, arrChoices),
-                            nPosition);
+    return InsertListColumn(
+        new CColumnComboBox(LoadResourceString(nTitleId), ScaledWidth(nWidth), nEditMode, arrChoices), nPosition);
 }
 
 bool CVelmoraxListCtrlExt::AddColumnBoolOrCustom(const QString& strTitle, int nPosition, int nFormat, int nWidth,
                                                  int nKind, int nEditMode, bool bVisible, bool bOptional)
 {
     if (nKind == kindCheckBox)
-        return InsertListColumn(
-            new CColumnBool(strTitle, nFormat, ScaledWidth(nWidth), nEditMode, bVisible, bOptional), nPosition);
+        return InsertListColumn(new CColumnBool(strTitle, nFormat, ScaledWidth(nWidth), nEditMode, bVisible, bOptional),
+                                nPosition);
     if (nKind == kindCustom)
         return InsertListColumn(
             new CColumnCustom(strTitle, nFormat, ScaledWidth(nWidth), nEditMode, bVisible, bOptional), nPosition);
     return false;
 }
 
-bool CVelmoraxListCtrlExt::AddColumnBoolOrCustomId(unsigned nTitleId, int nPosition, int nFormat, int nWidth,
-                                                   int nKind, int nEditMode, bool bVisible, bool bOptional)
+bool CVelmoraxListCtrlExt::AddColumnBoolOrCustomId(unsigned nTitleId, int nPosition, int nFormat, int nWidth, int nKind,
+                                                   int nEditMode, bool bVisible, bool bOptional)
 {
     return AddColumnBoolOrCustom(LoadResourceString(nTitleId), nPosition, nFormat, nWidth, nKind, nEditMode, bVisible,
                                  bOptional);

@@ -327,15 +327,18 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
     dc.SetBkColor(colourBack);
 
     if (m_pSmallImages && nValue != -1 && dc.GetPainter())
-        m_pSmallImages->Draw(dc.GetPainter(), nValue, GetCellImageRect(nRow, nPosition).translated(pointOffset).topLeft());
+        m_pSmallImages->Draw(dc.GetPainter(), nValue,
+                             GetCellImageRect(nRow, nPosition).translated(pointOffset).topLeft());
 
-    unsigned nFormat = pColumn->m_nFormat == LVCFMT_RIGHT ? DT_RIGHT : pColumn->m_nFormat == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+    unsigned nFormat = pColumn->m_nFormat == LVCFMT_RIGHT    ? DT_RIGHT
+                       : pColumn->m_nFormat == LVCFMT_CENTER ? DT_CENTER
+                                                             : DT_LEFT;
     if (m_pfnTextFormatCallback)
         m_pfnTextFormatCallback(nFormat, dc.IsPrinting(), nRow, nColumn, m_pTextFormatContext);
 
-    LOGFONTW font = CDC::MakeLogFont(QApplication::font().family(), -qMax(1, QApplication::font().pixelSize() > 0
-                                                                                 ? QApplication::font().pixelSize()
-                                                                                 : 12));
+    LOGFONTW font =
+        CDC::MakeLogFont(QApplication::font().family(),
+                         -qMax(1, QApplication::font().pixelSize() > 0 ? QApplication::font().pixelSize() : 12));
     if (m_pfnFontCallback)
         m_pfnFontCallback(font, dc.IsPrinting(), nRow, nColumn, m_pFontContext);
     const LOGFONTW fontOld = dc.SelectFont(font);
@@ -558,7 +561,8 @@ bool CVelmoraxListCtrlExt::ShowHeaderTip(QHelpEvent* pEvent)
 {
     for (int i = 0; i < m_arrHeaderTools.size(); ++i) {
         if (m_arrHeaderTools[i].contains(pEvent->pos())) {
-            QToolTip::showText(pEvent->globalPos(), GetHeaderToolText(i + 1), m_pHeader->viewport(), m_arrHeaderTools[i]);
+            QToolTip::showText(pEvent->globalPos(), GetHeaderToolText(i + 1), m_pHeader->viewport(),
+                               m_arrHeaderTools[i]);
             return true;
         }
     }

@@ -247,8 +247,8 @@ public:
     // Kinds 12 (check box) and 13 (custom) only; another kind is refused.
     bool AddColumnBoolOrCustom(const QString& strTitle, int nPosition, int nFormat, int nWidth, int nKind,
                                int nEditMode, bool bVisible, bool bOptional);
-    bool AddColumnBoolOrCustomId(unsigned nTitleId, int nPosition, int nFormat, int nWidth, int nKind,
-                                 int nEditMode, bool bVisible, bool bOptional);
+    bool AddColumnBoolOrCustomId(unsigned nTitleId, int nPosition, int nFormat, int nWidth, int nKind, int nEditMode,
+                                 bool bVisible, bool bOptional);
     // Appends a column object made by the owner (the list takes it).
     bool AppendColumn(CColumn* pColumn);
 

@@ -252,8 +252,8 @@ bool CBaseCtrl::GetToolTipTexts(qint64 nToolId, QString& strTitle, QString& strD
         strTitle = QStringLiteral("%1 %2").arg(pShape->GetNumberText(), pShape->GetName());
         strDescription = GetShapeText(pShape);
         const CTask* pTask = dynamic_cast<const CTask*>(pShape);
-        if (strDescription.isEmpty() && m_bMilestoneDate && pTask &&
-            pTask->GetStartTime() == pTask->GetFinishTime() && pTask->m_nRow == -1)
+        if (strDescription.isEmpty() && m_bMilestoneDate && pTask && pTask->GetStartTime() == pTask->GetFinishTime() &&
+            pTask->m_nRow == -1)
             strDescription = FormatDateTime(pTask->GetStartTime());
     } else if (nToolId <= nMaxId + 5) {
         const int nMarker = int(nToolId - nMaxId - 1);
@@ -282,9 +282,9 @@ bool CBaseCtrl::event(QEvent* pEvent)
         m_nLastToolId = nToolId;
         QString strTip = QStringLiteral("<b>%1</b>").arg(strTitle.toHtmlEscaped());
         if (!strDescription.isEmpty())
-            strTip += QStringLiteral("<br>") +
-                      strDescription.toHtmlEscaped().replace(QLatin1Char('\t'), QLatin1String("&nbsp;&nbsp;"))
-                          .replace(QLatin1Char('\r'), QLatin1String("<br>"));
+            strTip += QStringLiteral("<br>") + strDescription.toHtmlEscaped()
+                                                   .replace(QLatin1Char('\t'), QLatin1String("&nbsp;&nbsp;"))
+                                                   .replace(QLatin1Char('\r'), QLatin1String("<br>"));
         QToolTip::showText(pHelp->globalPos(), strTip, this, QRect(), 32000);
         return true;
     }
@@ -450,8 +450,7 @@ void CBaseCtrl::DrawTimeMarkers(CDC& dc, const QPoint& pointScroll, qint64 tFrom
     if (g_settings.bDrawStartTime && !bPrinting)
         DrawTimeLine(dc, *m_pBase->m_pLineStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
     const CPack* pPack = m_pBase->m_pPack;
-    if (g_settings.bDrawFinishTime &&
-        (!bPrinting || (pPack && pPack->GetFinishTime() < pPack->GetLastFinishTime())))
+    if (g_settings.bDrawFinishTime && (!bPrinting || (pPack && pPack->GetFinishTime() < pPack->GetLastFinishTime())))
         DrawTimeLine(dc, *m_pBase->m_pLineFinish, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
     if (m_nTypeCtrl != 1 && !bPrinting) {
         DrawTimeLine(dc, *m_pBase->m_pLineSnippetStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);

@@ -5,9 +5,9 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
-#include "foundation/Logger.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/ThemeMetrics.h"
 #include "views/BaseCtrl.h"
@@ -250,8 +250,8 @@ bool CBaseWnd::SetRowOpen()
 void CBaseWnd::SetBase(CBase* pBase)
 {
     m_pBase = pBase;
-    for (CBaseCtrl* pPane : {GetVisorCtrl(), GetLeftCtrl(), GetLowerLeftCtrl(), GetCalendarCtrl(), GetChartCtrl(),
-                             GetLowerChartCtrl()}) {
+    for (CBaseCtrl* pPane :
+         {GetVisorCtrl(), GetLeftCtrl(), GetLowerLeftCtrl(), GetCalendarCtrl(), GetChartCtrl(), GetLowerChartCtrl()}) {
         if (pPane)
             pPane->SetBase(pBase);
     }
@@ -262,7 +262,7 @@ void CBaseWnd::SetBase(CBase* pBase)
 CControlConfig* CBaseWnd::GetLayout() const
 {
     return m_pBase && m_pBase->m_pMainPack && m_pBase->m_pMainPack->GetConfig() ? m_pBase->GetControlConfig(false)
-                                                                                 : nullptr;
+                                                                                : nullptr;
 }
 
 int CBaseWnd::GetLowerKind() const
@@ -510,14 +510,29 @@ void CBaseWnd::OnScroll(unsigned nCode, int nPosition, bool bLower)
         const qint64 c = m_pHScroll->value();
         qint64 n = c;
         switch (nHorizontal) {
-        case SB_LINELEFT: n = c - 5; break;
-        case SB_LINERIGHT: n = c + 5; break;
-        case SB_PAGELEFT: n = c - 50; break;
-        case SB_PAGERIGHT: n = c + 50; break;
-        case SB_THUMBTRACK: n = nPosition; break;
-        case SB_LEFT: n = 0; break;
-        case SB_RIGHT: n = INT_MAX; break;
-        default: break;
+        case SB_LINELEFT:
+            n = c - 5;
+            break;
+        case SB_LINERIGHT:
+            n = c + 5;
+            break;
+        case SB_PAGELEFT:
+            n = c - 50;
+            break;
+        case SB_PAGERIGHT:
+            n = c + 50;
+            break;
+        case SB_THUMBTRACK:
+            n = nPosition;
+            break;
+        case SB_LEFT:
+            n = 0;
+            break;
+        case SB_RIGHT:
+            n = INT_MAX;
+            break;
+        default:
+            break;
         }
         if (n != c) {
             m_pHScroll->setValue(int(std::clamp<qint64>(n, INT_MIN, INT_MAX)));
@@ -540,14 +555,29 @@ void CBaseWnd::OnScroll(unsigned nCode, int nPosition, bool bLower)
         const qint64 c = pBar->value();
         qint64 n = c;
         switch (nVertical) {
-        case SB_LINEUP: n = c - a; break;
-        case SB_LINEDOWN: n = c + a; break;
-        case SB_PAGEUP: n = c - b; break;
-        case SB_PAGEDOWN: n = c + b; break;
-        case SB_THUMBTRACK: n = nPosition; break;
-        case SB_TOP: n = 0; break;
-        case SB_BOTTOM: n = INT_MAX; break;
-        default: break;
+        case SB_LINEUP:
+            n = c - a;
+            break;
+        case SB_LINEDOWN:
+            n = c + a;
+            break;
+        case SB_PAGEUP:
+            n = c - b;
+            break;
+        case SB_PAGEDOWN:
+            n = c + b;
+            break;
+        case SB_THUMBTRACK:
+            n = nPosition;
+            break;
+        case SB_TOP:
+            n = 0;
+            break;
+        case SB_BOTTOM:
+            n = INT_MAX;
+            break;
+        default:
+            break;
         }
         n = std::clamp<qint64>(n, pBar->minimum(), pBar->maximum());
         if (n == c)
@@ -733,8 +763,7 @@ void CBaseWnd::OnUpdateScrollRange()
         const CPack* pPack = m_pBase->m_pPack;
         const CConfig* pConfig = m_pBase->m_pMainPack ? m_pBase->m_pMainPack->GetConfig() : nullptr;
         const qint64 s = qint64(CBaseCtrl::GetZoomSecondsPerPixel(pConfig ? pConfig->GetScalePosTime() : 10));
-        const qint64 D =
-            pPack ? qMax(pPack->GetFinishTime(), pPack->GetLastFinishTime()) - pPack->GetStartTime() : 0;
+        const qint64 D = pPack ? qMax(pPack->GetFinishTime(), pPack->GetLastFinishTime()) - pPack->GetStartTime() : 0;
         const int nUnit = g_settings.nScrollUnit;
         const qint64 nLimit = (qint64(INT_MAX) / s - 2 * W) / nUnit;
         const qint64 nProject = ((D + nRoomAfterProject) / s - W) / nUnit;
@@ -749,7 +778,8 @@ void CBaseWnd::OnUpdateScrollRange()
         UpdateHScrollPos();
         UpdateVScrollPos();
     }
-    if (m_pLowerLeft && m_pLowerChart && m_pLowerVScroll && m_pLowerChart->GetTypeCtrl() == 14 && m_pBase->m_pMainPack) {
+    if (m_pLowerLeft && m_pLowerChart && m_pLowerVScroll && m_pLowerChart->GetTypeCtrl() == 14 &&
+        m_pBase->m_pMainPack) {
         const CConfig* pConfig = m_pBase->m_pMainPack->GetConfig();
         const int R = qMax(1, pConfig->GetRowHeight(14));
         const int E = m_pLowerChart->GetScrollExtent(false).height();
@@ -783,15 +813,32 @@ bool CBaseWnd::OnKeyDown(int nKey, bool bControl)
     auto vertical = [](int nCode) { return SB_NONE | (unsigned(nCode) << 8); };
     unsigned nCode = 0;
     switch (nKey) {
-    case Qt::Key_Up: nCode = vertical(bControl ? SB_PAGEUP : SB_LINEUP); break;
-    case Qt::Key_Down: nCode = vertical(bControl ? SB_PAGEDOWN : SB_LINEDOWN); break;
-    case Qt::Key_PageUp: nCode = vertical(SB_PAGEUP); break;
-    case Qt::Key_PageDown: nCode = vertical(SB_PAGEDOWN); break;
-    case Qt::Key_Home: nCode = bControl ? vertical(SB_TOP) : unsigned(SB_LEFT) | H; break;
-    case Qt::Key_End: nCode = bControl ? vertical(SB_BOTTOM) : unsigned(SB_RIGHT) | H; break;
-    case Qt::Key_Left: nCode = unsigned(bControl ? SB_PAGELEFT : SB_LINELEFT) | H; break;
-    case Qt::Key_Right: nCode = unsigned(bControl ? SB_PAGERIGHT : SB_LINERIGHT) | H; break;
-    default: return false;
+    case Qt::Key_Up:
+        nCode = vertical(bControl ? SB_PAGEUP : SB_LINEUP);
+        break;
+    case Qt::Key_Down:
+        nCode = vertical(bControl ? SB_PAGEDOWN : SB_LINEDOWN);
+        break;
+    case Qt::Key_PageUp:
+        nCode = vertical(SB_PAGEUP);
+        break;
+    case Qt::Key_PageDown:
+        nCode = vertical(SB_PAGEDOWN);
+        break;
+    case Qt::Key_Home:
+        nCode = bControl ? vertical(SB_TOP) : unsigned(SB_LEFT) | H;
+        break;
+    case Qt::Key_End:
+        nCode = bControl ? vertical(SB_BOTTOM) : unsigned(SB_RIGHT) | H;
+        break;
+    case Qt::Key_Left:
+        nCode = unsigned(bControl ? SB_PAGELEFT : SB_LINELEFT) | H;
+        break;
+    case Qt::Key_Right:
+        nCode = unsigned(bControl ? SB_PAGERIGHT : SB_LINERIGHT) | H;
+        break;
+    default:
+        return false;
     }
     OnScroll(nCode, 0, false);
     return true;

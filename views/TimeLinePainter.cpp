@@ -22,8 +22,8 @@ LOGPEN PenOfKind(int nKind)
 }
 } // namespace
 
-void DrawTimeLine(CDC& dc, const CTimeLine& marker, const QPoint& pointScroll, qint64 tFrom, qint64 tTo,
-                  qint64 tOrigin, double dSecondsPerPixel, int nHeight)
+void DrawTimeLine(CDC& dc, const CTimeLine& marker, const QPoint& pointScroll, qint64 tFrom, qint64 tTo, qint64 tOrigin,
+                  double dSecondsPerPixel, int nHeight)
 {
     if (marker.m_time == 0 || dSecondsPerPixel <= 0)
         return;

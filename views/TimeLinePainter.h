@@ -10,5 +10,5 @@
 class CDC;
 class CTimeLine;
 
-void DrawTimeLine(CDC& dc, const CTimeLine& marker, const QPoint& pointScroll, qint64 tFrom, qint64 tTo,
-                  qint64 tOrigin, double dSecondsPerPixel, int nHeight);
+void DrawTimeLine(CDC& dc, const CTimeLine& marker, const QPoint& pointScroll, qint64 tFrom, qint64 tTo, qint64 tOrigin,
+                  double dSecondsPerPixel, int nHeight);

@@ -25,15 +25,15 @@ constexpr int SB_RIGHT = 7;
 constexpr int SB_NONE = 0xFF;
 
 // Private messages of the view windows (WM_USER + n).
-constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;      // splitter or main view -> window: distance, index
-constexpr unsigned WM_VIEW_DIALOGINFO = 1039;        // pane -> main view: OnDialogInfo
-constexpr unsigned WM_VIEW_SUPERDIALOGSHOW = 1080;   // pane -> main view: OnSuperDialogShow
-constexpr unsigned WM_VIEW_RESYNC = 1090;            // window -> itself after a large scroll
-constexpr unsigned WM_VIEW_UPDATESCROLLRANGE = 1108; // main view -> window
+constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;       // splitter or main view -> window: distance, index
+constexpr unsigned WM_VIEW_DIALOGINFO = 1039;         // pane -> main view: OnDialogInfo
+constexpr unsigned WM_VIEW_SUPERDIALOGSHOW = 1080;    // pane -> main view: OnSuperDialogShow
+constexpr unsigned WM_VIEW_RESYNC = 1090;             // window -> itself after a large scroll
+constexpr unsigned WM_VIEW_UPDATESCROLLRANGE = 1108;  // main view -> window
 constexpr unsigned WM_VIEW_CHANGEHEIGHTBOTTOM = 1126; // window -> main view: lower-pane height
-constexpr unsigned WM_VIEW_CHANGEWIDTHLEFT = 1127;   // window -> main view: list width
-constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;     // splitter -> window: 0, index
-constexpr unsigned WM_VIEW_SPLITTEREND = 1140;       // splitter -> window: 0, index
+constexpr unsigned WM_VIEW_CHANGEWIDTHLEFT = 1127;    // window -> main view: list width
+constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;      // splitter -> window: 0, index
+constexpr unsigned WM_VIEW_SPLITTEREND = 1140;        // splitter -> window: 0, index
 
 // The command kind of the bracket around a splitter drag.
 constexpr int nCommandKindSplitter = 23270;

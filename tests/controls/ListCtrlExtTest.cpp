@@ -202,12 +202,11 @@ public:
                 pieces.append(QString::number(entries.back()));
             }
             list.SetColumnWidthsText(pieces.join(QLatin1Char(',')));
-            const bool bUsable = nEntries == nColumns && std::all_of(entries.begin(), entries.end(), [](int n) {
-                                     return n >= 0;
-                                 });
+            const bool bUsable =
+                nEntries == nColumns && std::all_of(entries.begin(), entries.end(), [](int n) { return n >= 0; });
             for (int i = 0; i < nColumns; ++i) {
-                const int nExpected = bUsable ? std::min(1024, std::max(entries[i], std::min(defaults[i], 40)))
-                                              : defaults[i];
+                const int nExpected =
+                    bUsable ? std::min(1024, std::max(entries[i], std::min(defaults[i], 40))) : defaults[i];
                 CPPUNIT_ASSERT_EQUAL(nExpected, list.GetColumn(i)->m_nWidth);
                 CPPUNIT_ASSERT_EQUAL(nExpected, list.GetColumnWidth(i));
             }
@@ -223,12 +222,9 @@ public:
             bool bAccepted;
             const char* expected;
         } cases[] = {
-            {"2,2,0 becomes 2,0,1", "2,2,0", true, "2,0,1"},
-            {"missing ones appended", "1", true, "1,0,2"},
-            {"full order", "2,1,0", true, "2,1,0"},
-            {"unknown column", "3,0,1", false, "0,1,2"},
-            {"negative", "-1,0,1", false, "0,1,2"},
-            {"garbage", "x,y", false, "0,1,2"},
+            {"2,2,0 becomes 2,0,1", "2,2,0", true, "2,0,1"}, {"missing ones appended", "1", true, "1,0,2"},
+            {"full order", "2,1,0", true, "2,1,0"},          {"unknown column", "3,0,1", false, "0,1,2"},
+            {"negative", "-1,0,1", false, "0,1,2"},          {"garbage", "x,y", false, "0,1,2"},
         };
         for (const auto& c : cases) {
             CVelmoraxListCtrlExt list;
@@ -494,7 +490,8 @@ public:
         CPPUNIT_ASSERT(parent.m_codes.contains(CVelmoraxListCtrlExt::LVEN_LBUTTONDBLCLK));
         parent.m_codes.clear();
         // A right click below the last row: focus, no row, still the notification.
-        QTest::mouseClick(pList->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, pList->viewport()->height() - 5));
+        QTest::mouseClick(pList->viewport(), Qt::RightButton, Qt::NoModifier,
+                          QPoint(20, pList->viewport()->height() - 5));
         CPPUNIT_ASSERT_EQUAL(-1, pList->m_nEditItem);
         CPPUNIT_ASSERT(parent.m_codes.contains(CVelmoraxListCtrlExt::LVEN_RBUTTONDOWN));
         parent.m_codes.clear();

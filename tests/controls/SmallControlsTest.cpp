@@ -134,12 +134,14 @@ public:
             const QPoint pointStart = CentreOf(*pTree, pA);
             const QPoint pointTarget = CentreOf(*pTree, targets[c.nTarget]);
             QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, pointStart);
-            QMouseEvent move(QEvent::MouseMove, QPointF(pointStart + QPoint(0, 12)), pViewport->mapToGlobal(QPointF(pointStart + QPoint(0, 12))),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(pointStart + QPoint(0, 12)),
+                             pViewport->mapToGlobal(QPointF(pointStart + QPoint(0, 12))), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QCoreApplication::sendEvent(pViewport, &move);
             CPPUNIT_ASSERT_MESSAGE(c.name, pTree->IsDragging());
-            QMouseEvent moveTarget(QEvent::MouseMove, QPointF(pointTarget), pViewport->mapToGlobal(QPointF(pointTarget)),
-                                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent moveTarget(QEvent::MouseMove, QPointF(pointTarget),
+                                   pViewport->mapToGlobal(QPointF(pointTarget)), Qt::NoButton, Qt::LeftButton,
+                                   Qt::NoModifier);
             QCoreApplication::sendEvent(pViewport, &moveTarget);
             CPPUNIT_ASSERT_MESSAGE(c.name, pTree->GetDropHighlight() == targets[c.nTarget]);
             QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, pointTarget);

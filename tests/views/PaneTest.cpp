@@ -101,17 +101,13 @@ public:
             int nKind;
             int nZoom;
             double dScaleStep;
-            qint64 nSpan;     // model units
-            int nExpectedPx;  // pixels of that span
+            qint64 nSpan;    // model units
+            int nExpectedPx; // pixels of that span
         } cases[] = {
-            {"zoom 3: a day is 1 px", 2, 3, 1.0, 86400, 1},
-            {"zoom 21: a minute is 12 px", 2, 21, 1.0, 60, 12},
-            {"zoom 9: an hour is 1 px", 2, 9, 1.0, 3600, 1},
-            {"zoom 11: a day is 48 px", 2, 11, 1.0, 86400, 48},
-            {"zoom 1 keeps 196559", 2, 1, 1.0, 196559, 1},
-            {"PERT at scale 1", 0, 10, 1.0, 100, 100},
-            {"PERT at scale 1.5", 0, 10, 1.5, 100, 150},
-            {"PERT at scale 2", 0, 10, 2.0, 100, 200},
+            {"zoom 3: a day is 1 px", 2, 3, 1.0, 86400, 1},  {"zoom 21: a minute is 12 px", 2, 21, 1.0, 60, 12},
+            {"zoom 9: an hour is 1 px", 2, 9, 1.0, 3600, 1}, {"zoom 11: a day is 48 px", 2, 11, 1.0, 86400, 48},
+            {"zoom 1 keeps 196559", 2, 1, 1.0, 196559, 1},   {"PERT at scale 1", 0, 10, 1.0, 100, 100},
+            {"PERT at scale 1.5", 0, 10, 1.5, 100, 150},     {"PERT at scale 2", 0, 10, 2.0, 100, 200},
             {"resource table", 4, 3, 1.0, 86400 * 4, 4},
         };
         for (const auto& c : cases) {
@@ -210,7 +206,8 @@ public:
             QCoreApplication::sendEvent(pPane, &move);
             window.m_steps.clear();
             pPane->OnTimer(CBaseCtrl::nAutoScrollTimer);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::fromLatin1(c.expected), window.m_steps.join(QLatin1Char(' ')));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::fromLatin1(c.expected),
+                                         window.m_steps.join(QLatin1Char(' ')));
         }
         // Without a tick nothing is sent.
         window.m_steps.clear();

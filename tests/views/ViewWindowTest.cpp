@@ -214,7 +214,8 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, wnd.GetHScrollBar()->y(),
                                              wnd.GetVScrollBar()->geometry().bottom() + 1);
             // The list's header lies level with the last timescale row.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, wnd.GetHeaderHeight(20) - fx.base.m_pMainPack->GetConfig()->GetRowHeight(2),
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name,
+                                         wnd.GetHeaderHeight(20) - fx.base.m_pMainPack->GetConfig()->GetRowHeight(2),
                                          wnd.GetLeftCtrl()->y());
             // Both vertical bars carry 22320.
             if (bLower)
