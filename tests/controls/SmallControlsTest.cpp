@@ -2,6 +2,7 @@
 #include "controls/VelmoraxColorButton.h"
 #include "controls/VelmoraxImageList.h"
 #include "controls/VelmoraxMemFile.h"
+#include "controls/VelmoraxTooltipCtrl.h"
 #include "controls/VelmoraxTreeCtrl.h"
 #include "tests/platform/WindowTestSupport.h"
 
@@ -50,6 +51,7 @@ class CSmallControlsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTreeEdgeScroll);
     CPPUNIT_TEST(testImageListPremultiplies);
     CPPUNIT_TEST(testMemFile);
+    CPPUNIT_TEST(testTooltipCommandPicture);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -205,6 +207,38 @@ public:
         CVelmoraxImageList missing;
         CPPUNIT_ASSERT(!CVelmoraxImageList::CreateFromPng(missing, 99999, 16, 16));
         CPPUNIT_ASSERT_EQUAL(0, missing.GetImageCount());
+    }
+
+    void testTooltipCommandPicture()
+    {
+        QWidget ribbon;
+        ribbon.resize(300, 100);
+        ribbon.show();
+        CVelmoraxTooltipCtrl::SetCommandImageSource(
+            [](int nCommand) { return nCommand == 10531 ? QImage(32, 24, QImage::Format_ARGB32) : QImage(); });
+        CVelmoraxTooltipCtrl tip(&ribbon);
+        tip.SetOwnerHitTest([](const QPoint& point) { return point.x() < 150 ? 10531 : 10600; });
+        static const struct {
+            const char* name;
+            int x;
+            int nCommand;
+            QSize sizeIcon;
+        } cases[] = {
+            {"command with a picture", 20, 10531, QSize(32, 24)},
+            {"command without a picture", 200, 10600, QSize(0, 0)},
+        };
+        for (const auto& c : cases) {
+            tip.ShowTip(ribbon.mapToGlobal(QPoint(c.x, 10)), QStringLiteral("Title"), QStringLiteral("Text"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nCommand, tip.GetCommandId());
+            CPPUNIT_ASSERT_MESSAGE(c.name, tip.GetIconSize() == c.sizeIcon);
+            // The picture widens the tip by its width.
+            CPPUNIT_ASSERT_MESSAGE(c.name, tip.width() >= c.sizeIcon.width());
+        }
+        // A tooltip of any other owner keeps no command.
+        CVelmoraxTooltipCtrl plain(&ribbon);
+        plain.ShowTip(ribbon.mapToGlobal(QPoint(20, 10)), QStringLiteral("Title"), QString());
+        CPPUNIT_ASSERT_EQUAL(0, plain.GetCommandId());
+        CVelmoraxTooltipCtrl::SetCommandImageSource({});
     }
 
     void testMemFile()
