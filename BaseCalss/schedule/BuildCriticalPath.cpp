@@ -13,10 +13,24 @@
 
 namespace {
 
+// Working seconds of the task on its calendars from tFrom to tTo, not rounded up to the
+// project's step as a duration is: on a calendar whose day begins at a quarter hour a float
+// of a quarter hour is a quarter hour, not a step.
+qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo)
+{
+    if (pTask->IsTrustedScheduling())
+        return pTask->GetWorkDuration(tFrom, tTo);
+    CResourceReference* pReference = pTask->GetReference();
+    const int nCalendarId = pTask->GetCalendarId(true);
+    if (pTask->m_bPrimaryStart)
+        tFrom = pTask->m_resource.GetPrimaryStartTime(pReference, nCalendarId, pTask->m_bPrimaryCalendar, tFrom, 1);
+    return pTask->m_resource.GetCalendarDuration(pReference, nCalendarId, pTask->m_bPrimaryCalendar, tFrom, tTo, 0);
+}
+
 // Working seconds of the task from tFrom to tTo, negative when tTo lies before tFrom.
 qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo)
 {
-    return tTo >= tFrom ? pTask->GetWorkDuration(tFrom, tTo) : -pTask->GetWorkDuration(tTo, tFrom);
+    return tTo >= tFrom ? ExactWork(pTask, tFrom, tTo) : -ExactWork(pTask, tTo, tFrom);
 }
 
 // The reserve pass's work fields and dates that the critical path must leave as they were.

@@ -7,6 +7,7 @@
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -28,7 +29,9 @@ public:
                   const std::vector<qint64>& nearFinish);
 
 private:
-    void MoveUp(SPassTask& state);          // to its limit when it starts before it
+    void MoveUp(SPassTask& state); // to its limit when it starts before it
+    // Whether a finish-kind link finds the task's finish too early (see MoveUp).
+    bool IsFinishShort(SPassTask& state);
     // The task's limit and link count as the pass begins, and where it begins.
     void SetUp(SPassTask& state);
     // A link's limit on its far task, the near task at [timeStart, timeFinish).
@@ -49,8 +52,19 @@ void CForwardPass::MoveUp(SPassTask& state)
     CTask* pTask = state.m_pTask;
     if (pTask->m_timeStart < state.m_nLimit)
         pTask->ChangeStartTime(state.m_nLimit);
-    else if (m_nMode == 3)
+    else if (m_nMode == 3 || IsFinishShort(state))
         pTask->ChangeStartTime(pTask->m_timeStart);
+}
+
+bool CForwardPass::IsFinishShort(SPassTask& state)
+{
+    // A finish that a finish-kind link finds too early although the start meets the link:
+    // dates that do not span the task's work on its calendars (a fixed task placed on
+    // another calendar's dates). The task then takes the span its start gives, as the
+    // backward pass, which reads the finish, takes it.
+    CTask* pTask = state.m_pTask;
+    return pTask->m_timeFinish < m_net.AnchorOf(state) &&
+           pTask->GetCalendarBalanceFinishTime2(pTask->m_timeStart, 1) > pTask->m_timeFinish;
 }
 
 void CForwardPass::Finish(SPassTask& state)
@@ -145,6 +159,7 @@ void CForwardPass::SetUp(SPassTask& state)
     const bool bFree = PassIsFree(state, m_nMode);
     state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
     state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
+    m_net.AnchorOf(state) = std::numeric_limits<qint64>::min();
     if (!state.m_bInside)
         return;
     if (state.m_nCount == 0) {
@@ -175,12 +190,20 @@ void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFin
 {
     SPassTask& b = m_net.At(link.m_nFar);
     qint64 v = 0;
-    if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+    if (link.m_bShift && link.m_nType == typeConnectSerial0FS) {
         v = timeFinish + link.m_nShift;
-    else if (link.m_bShift && link.m_nType == typeConnectSerial2SS)
+    } else if (link.m_bShift && link.m_nType == typeConnectSerial2SS) {
         v = timeStart + link.m_nShift;
-    else
+    } else if (link.m_nType == typeConnectSerial3FF || link.m_nType == typeConnectSerial4SF) {
+        // The finish the link asks of the successor, and the start that finishes there.
+        const qint64 x =
+            CSerialDelay(link.m_pSerial).After(link.m_nType == typeConnectSerial3FF ? timeFinish : timeStart);
+        qint64& timeAnchor = m_net.AnchorOf(b);
+        timeAnchor = std::max(timeAnchor, x);
+        v = b.m_pTask->GetCalendarBalanceStartTime2(x, 1);
+    } else {
         v = PassSuccessorStartLimit(link.m_pSerial, timeStart, timeFinish);
+    }
     b.m_nLimit = std::max(b.m_nLimit, v);
     if (m_bWeights)
         m_net.AddWeights(link);

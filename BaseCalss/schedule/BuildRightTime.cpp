@@ -27,6 +27,8 @@ public:
 
 private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
+    // Whether a start-kind link finds the task's start too late (see MoveDown).
+    bool IsStartLate(SPassTask& state);
     // The task's limit and link count as the pass begins (timeEarlyFinish: where the
     // forward pass left its finish), and where it begins.
     void SetUp(SPassTask& state, qint64 timeEarlyFinish);
@@ -44,9 +46,18 @@ void CBackwardPass::MoveDown(SPassTask& state)
 {
     CTask* pTask = state.m_pTask;
     if (pTask->m_timeFinish > state.m_nLimit)
-        pTask->ChangeFinishTime(state.m_nLimit);
-    else if (m_nMode == 3)
-        pTask->ChangeFinishTime(pTask->m_timeFinish);
+        PassMoveFinishWithin(pTask, state.m_nLimit, state.m_nLimit);
+    else if (m_nMode == 3 || IsStartLate(state))
+        PassMoveFinishWithin(pTask, pTask->m_timeFinish, state.m_nLimit);
+}
+
+bool CBackwardPass::IsStartLate(SPassTask& state)
+{
+    // The mirror of the forward pass's short finish: a start that a start-kind link finds
+    // too late although the finish meets the link.
+    CTask* pTask = state.m_pTask;
+    return pTask->m_timeStart > m_net.AnchorOf(state) &&
+           pTask->GetCalendarBalanceStartTime2(pTask->m_timeFinish, 0) < pTask->m_timeStart;
 }
 
 void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
@@ -133,21 +144,22 @@ void CBackwardPass::SetUp(SPassTask& state, qint64 timeEarlyFinish)
     const bool bFree = PassIsFree(state, m_nMode);
     state.m_nLimit = bFree ? std::max(timeFrame, timeEarlyFinish) : std::max(pTask->m_timeFinish, timeEarlyFinish);
     state.m_nCount = int(pTask->m_serialsNext.GetCount());
+    m_net.AnchorOf(state) = timeMax;
     if (!state.m_bInside)
         return;
     if (state.m_nCount == 0) {
         switch (m_nMode) {
         case 0:
             if (pTask->m_timeFinish > state.m_nLimit)
-                pTask->ChangeFinishTime(state.m_nLimit);
+                PassMoveFinishWithin(pTask, state.m_nLimit, state.m_nLimit);
             break;
         case 1:
         case 2:
             if (bFree)
-                pTask->ChangeFinishTime(state.m_nLimit);
+                PassMoveFinishWithin(pTask, state.m_nLimit, state.m_nLimit);
             break;
         default:
-            pTask->ChangeFinishTime(std::min(pTask->m_timeFinish, state.m_nLimit));
+            PassMoveFinishWithin(pTask, std::min(pTask->m_timeFinish, state.m_nLimit), state.m_nLimit);
             break;
         }
         return;
@@ -163,12 +175,20 @@ void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFi
 {
     SPassTask& a = m_net.At(link.m_nFar);
     qint64 v = 0;
-    if (link.m_bShift && link.m_nType == typeConnectSerial0FS)
+    if (link.m_bShift && link.m_nType == typeConnectSerial0FS) {
         v = timeStart - link.m_nShift;
-    else if (link.m_bShift && link.m_nType == typeConnectSerial3FF)
+    } else if (link.m_bShift && link.m_nType == typeConnectSerial3FF) {
         v = timeFinish - link.m_nShift;
-    else
+    } else if (link.m_nType == typeConnectSerial2SS || link.m_nType == typeConnectSerial4SF) {
+        // The start the link asks of the predecessor, and the finish of the work begun there.
+        const qint64 y =
+            CSerialDelay(link.m_pSerial).Before(link.m_nType == typeConnectSerial2SS ? timeStart : timeFinish);
+        qint64& timeAnchor = m_net.AnchorOf(a);
+        timeAnchor = std::min(timeAnchor, y);
+        v = a.m_pTask->GetCalendarBalanceFinishTime2(y, 0);
+    } else {
         v = PassPredecessorFinishLimit(link.m_pSerial, timeStart, timeFinish);
+    }
     a.m_nLimit = std::min(a.m_nLimit, v);
     m_net.AddWeights(link);
     --a.m_nCount;

@@ -8,7 +8,43 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <numeric>
+
+// A link as the network's construction reads it once.
+struct SPassRead {
+    CTask* pOther;
+    int nType;
+    bool bShift;
+    qint64 nShift;
+};
+
+// The arrays of a network and of its construction, kept when the network ends for the next
+// one of the thread (the document's passes run one after another on its thread): a pass over
+// a large project then fills pages it has used before instead of taking fresh ones from the
+// system and faulting each in. Only capacity is kept, never content. A few sets are kept, as
+// many as networks live at once in the passes (the reserve and the repeated passes hold two).
+struct SPassArrays {
+    std::vector<SPassTask> tasks;
+    std::vector<SPassValues> values;
+    std::vector<qint64> anchors;
+    std::vector<SPassLink> links;
+    std::vector<int> queue;
+    std::vector<SPassTask*> waiting;
+    std::vector<int> candidates;
+    std::vector<char> bCandidate;
+    std::vector<int> chainOf;
+    std::vector<int> noDelayFar;
+    std::vector<int> noDelayNear;
+    // Construction only.
+    std::vector<CSerial*> serials;
+    std::vector<int> serialBegin;
+    std::vector<SPassRead> reads;
+    std::vector<int> others;
+    std::vector<int> parents;
+    std::vector<char> bLinked;
+    std::vector<int> componentOfRoot;
+};
 
 namespace {
 
@@ -59,6 +95,31 @@ void CollectTree(CPack* pPack, const CPack* pInside, bool bInside, SCollect& c)
         CollectTree(pChild, pInside, bInside, c);
 }
 
+constexpr size_t nKeptArrays = 2;
+
+std::vector<std::unique_ptr<SPassArrays>>& SpareArrays()
+{
+    thread_local std::vector<std::unique_ptr<SPassArrays>> s_spare;
+    return s_spare;
+}
+
+std::unique_ptr<SPassArrays> TakeArrays()
+{
+    std::vector<std::unique_ptr<SPassArrays>>& spare = SpareArrays();
+    if (spare.empty())
+        return std::make_unique<SPassArrays>();
+    std::unique_ptr<SPassArrays> pArrays = std::move(spare.back());
+    spare.pop_back();
+    return pArrays;
+}
+
+void GiveBackArrays(std::unique_ptr<SPassArrays> pArrays)
+{
+    std::vector<std::unique_ptr<SPassArrays>>& spare = SpareArrays();
+    if (spare.size() < nKeptArrays)
+        spare.push_back(std::move(pArrays));
+}
+
 size_t CountTasks(const CPack* pPack)
 {
     size_t n = size_t(pPack->m_tasks.GetCount());
@@ -71,29 +132,50 @@ size_t CountTasks(const CPack* pPack)
 
 CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForward(bForward), m_pRoot(pRoot)
 {
+    std::unique_ptr<SPassArrays> pArrays = TakeArrays();
+    SPassArrays& arrays = *pArrays;
+    m_tasks.swap(arrays.tasks);
+    m_values.swap(arrays.values);
+    m_anchors.swap(arrays.anchors);
+    m_links.swap(arrays.links);
+    m_queue.swap(arrays.queue);
+    m_waiting.swap(arrays.waiting);
+    m_candidates.swap(arrays.candidates);
+    m_bCandidate.swap(arrays.bCandidate);
+    m_chainOf.swap(arrays.chainOf);
+    m_noDelayFar.swap(arrays.noDelayFar);
+    m_noDelayNear.swap(arrays.noDelayNear);
+    m_tasks.clear();
+    m_values.clear();
+    m_links.clear();
+    m_queue.clear();
+    m_waiting.clear();
+    m_candidates.clear();
+    m_bCandidate.clear();
+    m_noDelayFar.clear();
+    m_noDelayNear.clear();
+
     const size_t nTasks = CountTasks(pRoot);
     m_tasks.reserve(nTasks);
     // The far links in queue order, the link counts, and the groups of tasks joined by
     // no-delay links (union-find), so that a counter change revisits only the waiting tasks
     // whose chain it can affect. The links and their other tasks lie anywhere in memory: the
     // walk reads them in stages, each fetching ahead what the next one reads.
-    std::vector<CSerial*> serials;
-    std::vector<int> serialBegin;
+    std::vector<CSerial*>& serials = arrays.serials;
+    std::vector<int>& serialBegin = arrays.serialBegin;
+    serials.clear();
+    serialBegin.clear();
     serials.reserve(nTasks * 2);
     serialBegin.reserve(nTasks + 1);
     SCollect collect{m_tasks, serials, serialBegin, bForward};
     CollectTree(pRoot, pPack, false, collect);
     serialBegin.push_back(int(serials.size()));
     m_values.resize(m_tasks.size());
+    m_anchors.assign(m_tasks.size(), 0);
 
     constexpr size_t nAhead = 16;
-    struct SRead {
-        CTask* pOther;
-        int nType;
-        bool bShift;
-        qint64 nShift;
-    };
-    std::vector<SRead> reads;
+    std::vector<SPassRead>& reads = arrays.reads;
+    reads.clear();
     reads.reserve(serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size())
@@ -103,7 +185,8 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         reads.push_back({bComplete ? (bForward ? pSerial->m_pFinish : pSerial->m_pStart) : nullptr,
                          pSerial->m_nTypeLink, pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime});
     }
-    std::vector<int> others(serials.size(), -1);
+    std::vector<int>& others = arrays.others;
+    others.assign(serials.size(), -1);
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size() && reads[k + nAhead].pOther)
             __builtin_prefetch(&reads[k + nAhead].pOther->m_pPassLink);
@@ -115,9 +198,11 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             others[k] = int(j);
     }
 
-    std::vector<int> parents(nTasks);
+    std::vector<int>& parents = arrays.parents;
+    parents.resize(nTasks);
     std::iota(parents.begin(), parents.end(), 0);
-    std::vector<bool> bLinked(nTasks, false);
+    std::vector<char>& bLinked = arrays.bLinked;
+    bLinked.assign(nTasks, 0);
     static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
                                 typeConnectSerial4SF};
     m_links.reserve(serials.size());
@@ -132,7 +217,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             if (j < 0)
                 continue;
             ++m_tasks[size_t(j)].m_nNoDelayNear;
-            bLinked[i] = bLinked[size_t(j)] = true;
+            bLinked[i] = bLinked[size_t(j)] = 1;
             const int a = FindRoot(parents, int(i));
             const int b = FindRoot(parents, j);
             if (a != b)
@@ -151,7 +236,8 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     m_queue.reserve(m_links.size());
     m_chainOf.assign(nTasks, -1);
 
-    std::vector<int> componentOfRoot(m_tasks.size(), -1);
+    std::vector<int>& componentOfRoot = arrays.componentOfRoot;
+    componentOfRoot.assign(m_tasks.size(), -1);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         if (!bLinked[i])
             continue;
@@ -163,6 +249,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         m_tasks[i].m_nComponent = componentOfRoot[size_t(r)];
         m_components[size_t(m_tasks[i].m_nComponent)].push_back(int(i));
     }
+    m_pArrays = std::move(pArrays);
 }
 
 namespace {
@@ -222,6 +309,21 @@ CPassNetwork::~CPassNetwork()
 {
     for (SPassTask& state : m_tasks)
         state.m_pTask->m_pPassLink = nullptr;
+    if (!m_pArrays)
+        return;
+    SPassArrays& arrays = *m_pArrays;
+    arrays.tasks.swap(m_tasks);
+    arrays.values.swap(m_values);
+    arrays.anchors.swap(m_anchors);
+    arrays.links.swap(m_links);
+    arrays.queue.swap(m_queue);
+    arrays.waiting.swap(m_waiting);
+    arrays.candidates.swap(m_candidates);
+    arrays.bCandidate.swap(m_bCandidate);
+    arrays.chainOf.swap(m_chainOf);
+    arrays.noDelayFar.swap(m_noDelayFar);
+    arrays.noDelayNear.swap(m_noDelayNear);
+    GiveBackArrays(std::move(m_pArrays));
 }
 
 SPassTask& CPassNetwork::Of(const CTask* pTask) const
@@ -437,6 +539,23 @@ void PassTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
         tasks.push_back(pTask);
     for (const CPack* pChild : pPack->m_packs)
         PassTreeTasks(pChild, tasks);
+}
+
+void PassMoveFinishWithin(CTask* pTask, qint64 t, qint64 timeLimit)
+{
+    pTask->ChangeFinishTime(t);
+    if (pTask->m_timeFinish <= timeLimit || t > timeLimit)
+        return;
+    const qint64 nStep = pTask->GetStepTime();
+    if (nStep <= 0)
+        return;
+    // The start of the work that ends at the limit, lowered to the step; a calendar that
+    // makes that start admissible later never passes the work's own start. Bounded: a few
+    // steps back at most, for starts a calendar break pushes over the limit.
+    const qint64 timeWork = pTask->GetCalendarBalanceStartTime2(timeLimit, 0);
+    qint64 s = timeWork - ((timeWork % nStep) + nStep) % nStep;
+    for (int nTry = 0; nTry < 4 && pTask->m_timeFinish > timeLimit; ++nTry, s -= nStep)
+        pTask->ChangeStartTime(s);
 }
 
 int PassCountLinks(const CSerials& links, int nTypeLink)

@@ -10,10 +10,12 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 class CPack;
+struct SPassArrays;
 struct SPassReport;
 
 // The tasks of a no-delay chain in order: the start task of the first link, then the finish
@@ -105,6 +107,13 @@ public:
 
     std::vector<SPassTask> m_tasks;
     std::vector<SPassValues> m_values; // by task index
+    // By task index, set up by each pass: what the links that bind the task's far end (its
+    // finish forward, its start backward) ask of that end itself: the latest such finish
+    // forward, the earliest such start backward. m_nLimit asks the same through the task's
+    // span on its calendars; a task whose dates do not span its working time there (fixed
+    // on dates of another calendar) may meet the one and not the other.
+    std::vector<qint64> m_anchors;
+    qint64& AnchorOf(const SPassTask& state) { return m_anchors[size_t(&state - m_tasks.data())]; }
     // Every link between two tasks of the pass except the no-delay ones, grouped by the
     // task on the near side: types 0, 2, 3, 4, each group in list order.
     std::vector<SPassLink> m_links;
@@ -209,6 +218,9 @@ private:
     CPack* m_pRoot;
     std::vector<int> m_noDelayFar; // the counts as built, by task index
     std::vector<int> m_noDelayNear;
+    // The arrays' owner while the network lives: given back to the thread's spares at its
+    // end (PassNetwork.cpp).
+    std::unique_ptr<SPassArrays> m_pArrays;
 };
 
 // BuildLeftTime; without bWeights the path weights are neither built nor written (the
@@ -243,6 +255,12 @@ struct SReserveDates {
 // The reserve pass over the pack's tree (BuildReserveTime) giving the dates of each task of
 // PassTreeTasks' order; the plan is kept.
 void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport);
+
+// Moves the task to finish at t (CTask::ChangeFinishTime). That move raises t to the project's
+// step; when the finish then lies after timeLimit (t or a limit above it), the task starts
+// instead on the latest step whose work ends by the limit, so that a limit off the step grid
+// (work that begins at a calendar's quarter hour) is kept.
+void PassMoveFinishWithin(CTask* pTask, qint64 t, qint64 timeLimit);
 
 // Number of links of the type in the list.
 int PassCountLinks(const CSerials& links, int nTypeLink);

@@ -3,7 +3,9 @@
 // critical tasks form chains from a start to an end; and a task is critical exactly when
 // one more minute of its work delays the project. Calendars of the fixture pool: 1
 // "Standard" Mon-Fri 08-12, 13-17 (Thursday 3 October 2024 a holiday), 2 "Early" Mon-Fri
-// 06-14 (Tuesday 9 July 2024 only 10-12), and here 4 "Part" Mon, Wed, Fri 08-12.
+// 06-14 (Tuesday 9 July 2024 only 10-12), 3 "Quarter" as Standard but Mondays from 07:45,
+// and here 4 "Part" Mon, Wed, Fri 08-12.
+#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
@@ -129,10 +131,19 @@ SPlans RunPlans(CPack* pRoot, const std::vector<CTask*>& tasks)
     return plans;
 }
 
+CCalendar* TaskCalendar(CTask* pTask)
+{
+    return pTask->GetReference()->GetCalendar(pTask->GetCalendarId(true), 0, 6, 0);
+}
+
+// Working seconds of the task's calendar between two times, exact (a duration is rounded up
+// to the project's step; a float of a quarter hour stays a quarter hour). The fixtures have
+// no resources and no primary start.
 qint64 WorkingFloat(CTask* pTask, qint64 timeEarlyFinish, qint64 timeLateFinish)
 {
-    return timeLateFinish >= timeEarlyFinish ? pTask->GetWorkDuration(timeEarlyFinish, timeLateFinish)
-                                             : -pTask->GetWorkDuration(timeLateFinish, timeEarlyFinish);
+    CCalendar* pCalendar = TaskCalendar(pTask);
+    return timeLateFinish >= timeEarlyFinish ? pCalendar->GetDuration(nullptr, timeEarlyFinish, timeLateFinish)
+                                             : -pCalendar->GetDuration(nullptr, timeLateFinish, timeEarlyFinish);
 }
 
 // Whether the passes re-place the task (else they keep it where it is, or only push it).
@@ -260,6 +271,7 @@ class CCriticalPathTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CCriticalPathTest);
     CPPUNIT_TEST(testElapsedDelayOverWeekend);
+    CPPUNIT_TEST(testStartFinishIntoFixedTask);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
 
@@ -327,9 +339,51 @@ public:
         }
     }
 
+    // Calendar "Part" (Mon, Wed, Fri 08-12) from Monday 1 July 2024: A of 4 hours leads the
+    // fixed B of 16 hours start-finish with 16 working hours of A as delay, so B must end no
+    // earlier than Monday 8 July 12:00. B was fixed on dates of another calendar (Wednesday
+    // 3 July 08:00 to Thursday 4 July 17:00) that do not span its 16 hours: it keeps its
+    // start and takes the span its calendar gives, to Wednesday 10 July 12:00. A then has a
+    // working day of Wednesday 3 July as float (not 8 hours behind the plan) and a hold of
+    // a step changes nothing.
+    void testStartFinishIntoFixedTask()
+    {
+        g_settings.Editor.nCriticalPathSensitivity = 0;
+        const std::unique_ptr<CResourceReference> pPool = LoadPoolWithPartTime();
+        CModelFixture fx;
+        CPack* pRoot = fx.Root();
+        pRoot->m_pReference = pPool.get();
+        const qint64 timeStart = 1719792000 + 8 * H; // Monday 1 July 2024 08:00
+        pRoot->m_timeStart = timeStart;
+        pRoot->m_timeStatus = timeStart;
+        CTask* pA = fx.AddTask(pRoot, 2, timeStart, 4 * H);
+        CTask* pB = fx.AddTask(pRoot, 3, timeStart + 2 * D, 16 * H);
+        pA->m_nCalendarId = 4;
+        pB->m_nCalendarId = 4;
+        pB->m_bFixTime = 1;
+        CPPUNIT_ASSERT_EQUAL(std::string("Thu 04.07.2024 17:00"), Text(pB->m_timeFinish));
+        CSerial* pLink = fx.AddLink(pA, pB, typeConnectSerial4SF);
+        pLink->m_nTypeDelay = typeDelayCalendar;
+        pLink->m_nDelayTime = 16 * H;
+        CPPUNIT_ASSERT_EQUAL(std::string("Mon 08.07.2024 12:00"), Text(CSerialDelay(pLink).After(pA->m_timeStart)));
+
+        pRoot->RebuildTime(2, true);
+        pRoot->UpdateTimeFromChildren();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A", std::string("Mon 01.07.2024 08:00"), Text(pA->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B keeps its start", std::string("Wed 03.07.2024 08:00"), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B spans its work", std::string("Wed 10.07.2024 12:00"), Text(pB->m_timeFinish));
+
+        BuildCriticalPath(pRoot);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("float of A", 4 * H, pA->m_nScheduleMark);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A", 0, pA->GetBuildMark());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B", 4, pB->GetBuildMark());
+        const std::vector<CTask*> tasks = TreeTasks(pRoot);
+        CheckMarks("start-finish into a fixed task", tasks, RunPlans(pRoot, tasks), Floats(tasks));
+    }
+
     // Generated networks of every link type and every delay kind (absolute, working time,
     // relative; positive and negative), no-delay chains, fixed, begun and complete tasks,
-    // milestones, and tasks on three calendars with holidays and part-time days: the marks
+    // milestones, and tasks on four calendars with holidays and part-time days: the marks
     // against the passes' plans (CheckMarks), and against a delay: a critical task held a
     // step behind its earliest start delays the project, a task with at least a step of
     // float does not (delaying the project: its finish, or a fixed or begun task that
@@ -358,8 +412,8 @@ public:
             for (int i = 0; i < n; ++i) {
                 const qint64 nDuration = pick(8) == 0 ? 0 : (pick(2) ? (1 + pick(3)) * 8 * H : (1 + pick(12)) * H);
                 CTask* pTask = fx.AddTask(pRoot, 2 + i, timeStart + pick(3) * D, nDuration);
-                const int nCalendars[] = {1, 2, 4};
-                const int nCalendar = nCalendars[pick(3)];
+                const int nCalendars[] = {1, 2, 3, 4};
+                const int nCalendar = nCalendars[pick(4)];
                 pTask->m_nCalendarId = nCalendar;
                 pTask->m_bFixTime = pick(8) == 0 ? 1 : 0;
                 const int nProgress = pick(12);
@@ -435,10 +489,13 @@ public:
                 const qint64 nHold = std::max<qint64>(60, pTask->GetStepTime());
                 const qint64 nFloat = floats[i];
                 // A negative float says the plan already runs late against a task the passes
-                // keep where it is: a hold shows nothing more there.
-                if (nFloat < 0 || (nFloat > 0 && nFloat < nHold))
+                // keep where it is: a hold delays that task further.
+                if (nFloat > 0 && nFloat < nHold)
                     continue;
-                const qint64 timeHold = pTask->GetValidStartTime(plans.early[i].timeStart) + nHold;
+                // A step of the task's working time: a milestone at the end of a working day
+                // held by a step of clock time would only land on the same working moment.
+                const qint64 timeHold =
+                    TaskCalendar(pTask)->GetFinishTime(nullptr, nHold, plans.early[i].timeStart, 0, typeTimeAlignRight);
                 CTask* pHold = fx.AddTask(pRoot, 1000, timeHold, 0);
                 pHold->m_nCalendarId = pTask->m_nCalendarId;
                 pHold->m_bFixTime = 1;

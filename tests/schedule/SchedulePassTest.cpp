@@ -3,9 +3,10 @@
 // (Mon-Fri 08-12, 13-17; Thursday 3 October 2024 is a holiday).
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
-#include "tests/ModelFixture.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Settings.h"
+#include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -39,6 +40,7 @@ class CSchedulePassTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTaskOutsidePack);
     CPPUNIT_TEST(testNoDelayChainGlued);
     CPPUNIT_TEST(testBackwardPass);
+    CPPUNIT_TEST(testBackwardLimitOffStep);
     CPPUNIT_TEST(testMinStartAndMaxFinish);
     CPPUNIT_TEST(testCriticalPath);
     CPPUNIT_TEST(testReserveKeepsPlan);
@@ -221,6 +223,37 @@ public:
         CPPUNIT_ASSERT_EQUAL_MESSAGE("the longest task stays", Text(Oct(1, 8)), Text(pLong->m_timeStart));
         CPPUNIT_ASSERT_EQUAL(Text(Oct(1, 8)), Text(timeFirst));
         CPPUNIT_ASSERT_EQUAL(pA->m_timeFinish, pA->m_timeLatestFinish);
+    }
+
+    // Calendar "Quarter" (Mondays from 07:45): X of 8 hours ends Friday 4 October 17:00, B of
+    // 8 hours follows it from Monday 07:45 to 16:45 and ends the project; A of 4 hours leads
+    // B start-start by a quarter of its work (1 hour). A's work begun Friday 16:00 reaches
+    // its first hour at B's start: A may end no later than Monday 10:45, off the hour step.
+    // Neither A nor B may be put a quarter of an hour after its limit.
+    void testBackwardLimitOffStep()
+    {
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(4, 8);
+        fx.Root()->m_timeStatus = Oct(4, 8);
+        CTask* pX = fx.AddTask(fx.Root(), 2, Oct(4, 8), 8 * H);
+        CTask* pB = fx.AddTask(fx.Root(), 3, Oct(4, 8), 8 * H);
+        CTask* pA = fx.AddTask(fx.Root(), 4, Oct(4, 8), 4 * H);
+        for (CTask* pTask : {pX, pB, pA})
+            pTask->m_nCalendarId = 3;
+        fx.AddLink(pX, pB);
+        CSerial* pLink = fx.AddLink(pA, pB, typeConnectSerial2SS);
+        pLink->m_nTypeDelay = typeDelayRelative;
+        pLink->m_dDelayRelative = 0.25;
+        fx.Root()->RebuildTime(2, false);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B after X", Text(Oct(7, 7, 45)), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B ends the project", Text(Oct(7, 16, 45)), Text(fx.Root()->m_timeFinish));
+
+        BuildRightTime(fx.Root(), 2);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B within the frame", Text(Oct(7, 16, 45)), Text(pB->m_timeFinish));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("B starts", Text(Oct(7, 7, 45)), Text(pB->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A starts on the step", Text(Oct(4, 16)), Text(pA->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("A ends by its limit", Text(Oct(7, 10, 45)), Text(pA->m_timeFinish));
+        CPPUNIT_ASSERT_MESSAGE("the link holds", CSerialDelay(pLink).After(pA->m_timeStart) <= pB->m_timeStart);
     }
 
     void testMinStartAndMaxFinish()
