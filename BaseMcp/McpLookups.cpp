@@ -58,8 +58,8 @@ CShape* McpFindElement(CKalmoroDoc& doc, const QString& strUUID, QString& strMes
     CPack* pRoot = doc.m_pBase->m_pMainPack;
     if (strUUID.isEmpty())
         return pRoot;
-    if (CShape* pShape = pRoot->GetShapeByUUID(strUUID))
-        return pShape;
+    if (CPack* pPack = pRoot->GetPackByUUID(strUUID))
+        return pPack;
     strMessage = CMcpText::Format(34262, strUUID);
     return nullptr;
 }

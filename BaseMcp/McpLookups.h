@@ -22,8 +22,8 @@ bool McpCheckCalendarId(qint64 nId, CResourceReference& pool, QString& strMessag
 // sets the message (34261).
 bool McpCheckResourceId(qint64 nId, const QString& strCatalogType, CResourceReference& pool, QString& strMessage);
 
-// The empty UUID is the project itself; otherwise the pack or task with the UUID, or null
-// with the message (34262).
+// The empty UUID is the project itself; otherwise the pack (project or subproject) with the
+// UUID, or null with the message (34262): a task's UUID names no pack.
 CShape* McpFindElement(CKalmoroDoc& doc, const QString& strUUID, QString& strMessage);
 // The task with the UUID, and with a number > 0 also with that number (split parts share a
 // UUID); both found through the project's index. Null with the message: 34263 empty UUID

@@ -97,8 +97,9 @@ public:
         CShape* pPack = pMain->GetPackById(10);
         CShape* pTask = pMain->GetTaskById(12);
         CPPUNIT_ASSERT(McpFindElement(fx.doc, pPack->GetUUID(), strMessage) == pPack);
-        CPPUNIT_ASSERT(McpFindElement(fx.doc, pTask->GetUUID(), strMessage) == pTask);
         CPPUNIT_ASSERT(strMessage.isEmpty());
+        CPPUNIT_ASSERT(!McpFindElement(fx.doc, pTask->GetUUID(), strMessage));
+        CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34262, pTask->GetUUID())), Std(strMessage));
         const QString strUnknown = QStringLiteral("00000000-0000-0000-0000-000000000000");
         CPPUNIT_ASSERT(!McpFindElement(fx.doc, strUnknown, strMessage));
         CPPUNIT_ASSERT_EQUAL(Std(CMcpText::Format(34262, strUnknown)), Std(strMessage));

@@ -13,6 +13,8 @@
 #include "foundation/Settings.h"
 #include "platform/MonotonicClock.h"
 
+#include "tests/document/DocumentFixture.h"
+
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QEventLoop>
@@ -82,33 +84,6 @@ void Busy(CKalmoroDoc*, SMcpRequest* pRequest)
     pRequest->result = CMcpJson::object();
 }
 
-// A project tree of 60 children, valid against the tree reader's output schema.
-void Tree(CKalmoroDoc*, SMcpRequest* pRequest)
-{
-    const auto element = [](const std::string& strUuid, int nNumber, const char* pszType) {
-        CMcpJson element = CMcpJson::object();
-        element["uuid"] = CMcpJson::string(strUuid);
-        element["wbs"] = CMcpJson::string(std::to_string(nNumber));
-        element["number"] = CMcpJson::number(nNumber);
-        element["name"] = CMcpJson::string("Task " + std::to_string(nNumber));
-        element["start"] = CMcpJson::string("02.03.2026 08:00");
-        element["finish"] = CMcpJson::string("");
-        element["type"] = CMcpJson::string(pszType);
-        return element;
-    };
-    CMcpJson elements = CMcpJson::array();
-    for (int n = 0; n < 60; ++n) {
-        elements[size_t(n)] = element("u" + std::to_string(n), n + 1, "task");
-        elements[size_t(n)]["descendantCount"] = CMcpJson::number(n);
-    }
-    pRequest->result = element("root", 0, "project");
-    pRequest->result["fixed"] = CMcpJson::boolean(false);
-    pRequest->result["portfolio"] = CMcpJson::boolean(false);
-    pRequest->result["statusDate"] = CMcpJson::string("");
-    pRequest->result["dependencies"] = CMcpJson::array();
-    pRequest->result["elements"] = elements;
-}
-
 void RegisterTestTools(CMcpToolTable& table)
 {
     CMcpJson text = CMcpJson::object();
@@ -132,24 +107,25 @@ void RegisterTestTools(CMcpToolTable& table)
                     CMcpJson::object(), CMcpJson::null());
 }
 
-// The tree reader is the catalogue's own row; the suite gives it a handler by name.
 const struct SRegistrar {
-    SRegistrar()
-    {
-        CMcpTools::AddToolBuilder(RegisterTestTools);
-        CMcpTools::SetToolHandler(u"velmorax_project_tree_get", Tree);
-    }
+    SRegistrar() { CMcpTools::AddToolBuilder(RegisterTestTools); }
 } g_registrar;
 
 class CTestHost : public CMcpHost
 {
 public:
-    CKalmoroDoc* GetActiveDocument() override { return m_bDocument ? reinterpret_cast<CKalmoroDoc*>(&m_nDummy) : nullptr; }
+    CKalmoroDoc* GetActiveDocument() override
+    {
+        if (!m_bDocument)
+            return nullptr;
+        return m_pDocument ? m_pDocument : reinterpret_cast<CKalmoroDoc*>(&m_nDummy);
+    }
     void EnsureUuids(CKalmoroDoc*) override { ++m_nEnsureUuids; }
     void FlushViewRefreshes(CKalmoroDoc*) override { ++m_nFlushes; }
     bool IsModalDialogOpen() override { return m_bModal; }
 
     bool m_bDocument = true;
+    CKalmoroDoc* m_pDocument = nullptr; // a real document for the catalogue's tree reader
     bool m_bModal = false;
     int m_nEnsureUuids = 0;
     int m_nFlushes = 0;
@@ -582,8 +558,17 @@ public:
         CPPUNIT_ASSERT(!J(read.strBody.c_str()).at("result").at("isError").as_bool());
     }
 
+    // The catalogue's tree reader over a project of 60 top tasks.
     void testResponseTooLarge()
     {
+        CDocumentFixture fx;
+        for (int n = 0; n < 60; ++n)
+            fx.model.AddTask(fx.Main(), 100 + n, July2024(1) + 8 * 3600, 3600);
+        m_host.m_pDocument = &fx.doc;
+        struct SReset {
+            CTestHost& host;
+            ~SReset() { host.m_pDocument = nullptr; }
+        } reset{m_host};
         CMcpTestClient client(m_nPort);
         const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
         SMcpHttpAnswer whole;

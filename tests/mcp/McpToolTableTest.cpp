@@ -521,6 +521,8 @@ public:
     {
         QStringList expected;
         QSet<QString> served = {QString::fromUtf16(g_pszMcpServerSuiteTool)};
+        for (const QString& strName : McpHandledToolNames())
+            served.insert(strName);
         for (const SMcpStubTool& tool : g_mcpStubTools)
             served.insert(QString::fromUtf16(tool.pszName));
         for (int n = 0; n < g_nMcpPoolToolHandlerCount; ++n)

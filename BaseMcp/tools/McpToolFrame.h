@@ -1,0 +1,34 @@
+#pragma once
+
+#include "BaseMcp/McpJson.h"
+
+#include <QString>
+#include <QStringView>
+
+class CKalmoroDoc;
+class CPack;
+struct SMcpRequest;
+
+// The pieces every handler of the project tools shares: the document's main pack, the
+// command bracket with its roll-back report, and the checked reading of integer arguments.
+// A writing handler checks all its arguments first, then opens the bracket with its command
+// kind, changes the project, takes its answer and closes the bracket: a refused or rolled
+// back bracket leaves neither change nor undo step and answers "conflict_rolled_back".
+// User-interface thread, inside a tool call.
+
+CPack* McpMainPack(CKalmoroDoc& doc);
+
+// BeginCommand; when refused, the roll-back report under the tool's name and false.
+bool McpBeginCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QString& strTool);
+// EndCommand; the answer becomes the call's result, or on a roll-back the report. True when
+// the change stands.
+bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QString& strTool, const CMcpJson& answer);
+
+// An integer argument, truncated towards zero: the default when it is absent or no number.
+// A number outside [nMinimum, nMaximum] (or outside 64 bits) is refused, not cast: message
+// 34238 or 34239 naming "arguments.<key>", code "minimum" or "maximum", and false.
+bool McpArgInteger(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64 nMinimum, qint64 nMaximum,
+                   qint64& nValue);
+// Hours of an argument as whole seconds (hours x 3600 truncated towards zero); the default
+// seconds when absent. A product outside 64 bits is refused like McpArgInteger.
+bool McpArgHoursAsSeconds(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64& nSeconds);
