@@ -2,8 +2,9 @@
 // the schema check):
 //   velm_mcp_test_server [--results DIR] [--document FILE] [--pool FILE]   opens the project
 //       file (a new project without one) as the host's document, with --pool loads the pool
-//       file as the pool in use and serves the pool and calendar tools with their real
-//       handlers, serves on a free loopback port, prints
+//       file as the pool in use, serves the pool and calendar tools with their real
+//       handlers and makes the new project a July 2024 project over that pool; serves on a
+//       free loopback port, prints
 //       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
 //       60 seconds have passed;
 //   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
@@ -11,7 +12,9 @@
 // own (BaseMcp/tools/McpToolHandlerList.h) run it on the document; every other catalogue tool gets a stub
 // handler that answers the first example result of that tool from DIR/*.json (an object of
 // tool name -> array of results) and fails with a plain message where there is none.
+#include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
@@ -116,6 +119,19 @@ int Dump(const QString& strFile)
     return 0;
 }
 
+// The new project over the pool in use: its first calendar, 1-31 July 2024, status date 1 July.
+void SetUpProject(CKalmoroDoc& doc)
+{
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    pMain->SetReference(1, &g_reference);
+    pMain->m_nCalendarId = g_reference.GetFirstCalendarId();
+    pMain->m_strName = QStringLiteral("SDK check");
+    pMain->m_timeStart = 1719792000;
+    pMain->m_timeFinish = 1719792000 + 30 * 86400;
+    pMain->m_timeStatus = 1719792000;
+    pMain->EnsureUUIDs();
+}
+
 class CHost : public CMcpHost
 {
 public:
@@ -161,6 +177,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open %s\n", strDocument.toLocal8Bit().constData());
         return 1;
     }
+    if (!strPool.isEmpty() && strDocument.isEmpty())
+        SetUpProject(doc);
     McpRegisterToolFamilies();
     CMcpTools::AddToolBuilder(RegisterTools);
     const QStringList handled = McpHandledToolNames();

@@ -527,8 +527,6 @@ public:
             served.insert(QString::fromUtf16(tool.pszName));
         for (int n = 0; n < g_nMcpPoolToolHandlerCount; ++n)
             served.insert(QString::fromUtf16(g_mcpPoolToolHandlers[n].pszName));
-        for (const QString& strName : McpHandledToolNames())
-            served.insert(strName);
         for (const SMcpToolEntry& entry : FamilyTable(true)) {
             CPPUNIT_ASSERT_MESSAGE(entry.strName.toStdString(), entry.pfnHandler == nullptr);
             if (!served.contains(entry.strName))
