@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     doc.BeginCommand(nKindMoveTask);
     doc.EndCommand(nKindMoveTask, false);
     std::printf("load average before: %s\n", LoadAverage().c_str());
-    std::printf("project: %d tasks, %lld undo steps kept\n", nTasks, static_cast<long long>(g_settings.Editor.nQuantityUndo));
+    std::printf("project: %s, %d tasks, %lld undo steps kept\n", ProjectKindName(false), nTasks,
+                static_cast<long long>(g_settings.Editor.nQuantityUndo));
 
     const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
     std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
