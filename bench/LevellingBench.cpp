@@ -15,7 +15,8 @@
 // work ends past the fixed finish, and a digest of the levelled dates (FNV-1a over id, start
 // and finish in id order) to compare runs of different builds; then the cycles of the run,
 // those passed in full (each resource's first, and fallbacks where a cycle could not redo only
-// what the held task reaches) and the units the other cycles' passes redid.
+// what the held task reaches) and the units the other cycles' passes redid, after the
+// processor time of the command (on a loaded machine the better guide than the elapsed time).
 // The default run levels 1,000 tasks (six projects); --large adds the 10,000-task size. Sizes
 // given as arguments replace the default; --chains or --plain runs only that project,
 // --finish=long|loose|tight only that finish. --employees=N draws the tasks' employees from a
@@ -48,6 +49,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -249,8 +251,10 @@ int main(int argc, char** argv)
                 const qint64 timeFixedFinish = pMain->m_timeFinish;
                 const SOverload before = Overload(tasks, nEmployees);
                 const auto tStart = std::chrono::steady_clock::now();
+                const std::clock_t cpuStart = std::clock();
                 doc.BuildOptimization(pMain);
                 const double dMs = Milliseconds(tStart, std::chrono::steady_clock::now());
+                const double dCpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
                 pMain = doc.m_pBase->m_pMainPack;
                 std::vector<CTask*> after;
                 int nMoved = 0;
@@ -280,8 +284,10 @@ int main(int argc, char** argv)
                 std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling)\n", "", "", "", "", "",
                             "", "", before.nResources, static_cast<long long>(before.nDays), before.dHours);
                 const SLevelStatistics& statistics = GetLastLevelStatistics();
-                std::printf("%-26s cycles %lld, in full %lld (fallbacks %lld), units redone by the others %lld\n", "",
-                            static_cast<long long>(statistics.nCycles), static_cast<long long>(statistics.nFullCycles),
+                std::printf("%-26s cpu %.1f ms; cycles %lld, in full %lld (fallbacks %lld), units redone by the "
+                            "others %lld\n",
+                            "", dCpuMs, static_cast<long long>(statistics.nCycles),
+                            static_cast<long long>(statistics.nFullCycles),
                             static_cast<long long>(statistics.nFallbacks),
                             static_cast<long long>(statistics.nUnitsRedone));
                 std::fflush(stdout);

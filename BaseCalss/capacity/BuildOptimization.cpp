@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -39,22 +41,28 @@ constexpr double dVolumeRatio = 0.0;
 constexpr double dDurationRatio = 0.0;
 constexpr qint64 timeNoLimit = INT64_MAX;
 
-// Whether an assignment of the task passes the filter (itself, or an employee or machine
-// through its selected role or team).
-bool UsesFilter(const CTask* pTask, const CResourceFilter& filter)
+// A resource as the tasks' assignments name it: the pool it is looked up in, kind and id.
+using CResourceUse = std::tuple<CResourceReference*, int, int>;
+
+// Whether the resource passes the filter (itself, or an employee or machine through its
+// selected role or team); an assignment passes when its resource does.
+bool PassesFilter(const CResourceUse& use, const CResourceFilter& filter)
+{
+    const auto& [pReference, nKind, nId] = use;
+    return pReference ? filter.IsResourceInFilter(pReference, nKind, nId)
+                      : filter.HasSelection(nKind) && filter.IsSelected(nKind, nId);
+}
+
+// The resources of the task's assignments that levelling may look at (all but materials).
+template <class Visit> void ForEachResourceUse(const CTask* pTask, Visit visit)
 {
     CResourceReference* pReference = pTask->GetReference();
     for (int nKind = typeResourceEmployeeRole; nKind <= typeResourceMachine; ++nKind) {
         if (nKind == typeResourceMaterial)
             continue;
-        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nKind)) {
-            const int nId = pVirtual->GetId();
-            if (pReference ? filter.IsResourceInFilter(pReference, nKind, nId)
-                           : filter.HasSelection(nKind) && filter.IsSelected(nKind, nId))
-                return true;
-        }
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nKind))
+            visit(CResourceUse{pReference, nKind, pVirtual->GetId()});
     }
-    return false;
 }
 
 // What decides the choice of the next task to place.
@@ -165,6 +173,12 @@ private:
     // levelling): whether it uses the levelled resource, whether it has a no-delay link.
     std::vector<char> m_levelled;
     std::vector<char> m_noDelay;
+    // The tasks that use each resource, and those that use the levelled ones, so that an
+    // entry costs its own tasks and the run's resources, not a walk over every task.
+    std::map<CResourceUse, std::vector<size_t>> m_resourceUses;
+    std::vector<size_t> m_levelledTasks;
+    // The tasks whose work volumes were read in this entry.
+    std::vector<size_t> m_volumesRead;
     // Where each task stands in m_tasks.
     std::unordered_map<const CTask*, size_t> m_taskIndex;
     // The others' filter of a chain member: the filter of all resources for a member that uses
@@ -194,9 +208,23 @@ ELevelResult CLevelRun::Run()
     m_filterAll.SelectAll(typeResourceMaterial, 0);
     m_pPack->GetAllTasks(m_tasks);
     for (CTask* pTask : m_tasks) {
-        m_taskIndex.emplace(pTask, m_taskIndex.size());
+        const size_t nIndex = m_taskIndex.size();
+        m_taskIndex.emplace(pTask, nIndex);
         m_taskList.push_back(pTask);
+        m_noDelay.push_back(pTask->HasNoDelayLink() ? 1 : 0);
+        ForEachResourceUse(pTask, [&](const CResourceUse& use) {
+            std::vector<size_t>& tasks = m_resourceUses[use];
+            if (tasks.empty() || tasks.back() != nIndex)
+                tasks.push_back(nIndex);
+        });
     }
+    const size_t nTasks = m_taskList.size();
+    m_levelled.assign(nTasks, 0);
+    m_bCandidate.assign(nTasks, 0);
+    m_candidateKeys.assign(nTasks, SCandidate());
+    m_volumeLevelled.assign(nTasks, -1);
+    m_volumeOthers.assign(nTasks, -1);
+    m_bTouched.assign(nTasks, 0);
     m_memberOthers = [this](const CTask* pMember) -> const CResourceFilter* {
         const auto it = m_taskIndex.find(pMember);
         return it != m_taskIndex.end() && !m_levelled[it->second] ? &m_filterAll : &m_filterOthers;
@@ -234,29 +262,38 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
 void CLevelRun::LevelEntry(qsizetype nEntry)
 {
     BuildFilters(m_list.At(nEntry));
-    const size_t nTasks = size_t(m_tasks.GetCount());
     // The demands whose filters this entry changes: those of the tasks that used the
     // levelled resources of the entry before or use this entry's.
     m_entryChanged.clear();
-    std::vector<char> levelledBefore(nTasks, 0);
-    levelledBefore.swap(m_levelled);
-    m_levelled.resize(nTasks);
-    m_noDelay.clear();
-    for (size_t i = 0; i < nTasks; ++i) {
-        m_levelled[i] = UsesFilter(m_taskList[i], m_filterLevelled) ? 1 : 0;
-        m_noDelay.push_back(m_taskList[i]->HasNoDelayLink() ? 1 : 0);
-        if (m_levelled[i] || (i < levelledBefore.size() && levelledBefore[i]))
-            m_entryChanged.push_back(m_taskList[i]);
+    for (const size_t nIndex : m_levelledTasks) {
+        m_levelled[nIndex] = 0;
+        m_entryChanged.push_back(m_taskList[nIndex]);
+    }
+    m_levelledTasks.clear();
+    for (const auto& [use, tasks] : m_resourceUses) {
+        if (!PassesFilter(use, m_filterLevelled))
+            continue;
+        for (const size_t nIndex : tasks) {
+            if (m_levelled[nIndex])
+                continue;
+            m_levelled[nIndex] = 1;
+            m_levelledTasks.push_back(nIndex);
+            m_entryChanged.push_back(m_taskList[nIndex]);
+        }
     }
     m_bLoadBuilt = m_bLoadBuilt && nEntry > 0;
-    m_bCandidate.assign(nTasks, 0);
-    m_candidateKeys.assign(nTasks, SCandidate());
-    m_setNoDelay.clear();
-    m_setPlain.clear();
-    m_nCandidates = 0;
-    m_volumeLevelled.assign(nTasks, -1);
-    m_volumeOthers.assign(nTasks, -1);
-    m_bTouched.assign(nTasks, 0);
+    // The entry before left no candidate unless its cycles ran out.
+    if (m_nCandidates != 0) {
+        std::fill(m_bCandidate.begin(), m_bCandidate.end(), 0);
+        m_setNoDelay.clear();
+        m_setPlain.clear();
+        m_nCandidates = 0;
+    }
+    for (const size_t nIndex : m_volumesRead) {
+        m_volumeLevelled[nIndex] = -1;
+        m_volumeOthers[nIndex] = -1;
+    }
+    m_volumesRead.clear();
     // Every cycle holds one more task, so this bound is never reached on a sound network.
     const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
     for (qsizetype nCycle = 0; nCycle < nMaxCycles; ++nCycle) {
@@ -277,6 +314,7 @@ void CLevelRun::SetCandidate(size_t nIndex, bool bCandidate)
     CTask* pTask = m_taskList[nIndex];
     const CLevelQuantitys::SChainWeights weights = CLevelQuantitys::GetChainWeights(pTask);
     if (m_volumeLevelled[nIndex] < 0) {
+        m_volumesRead.push_back(nIndex);
         m_volumeLevelled[nIndex] = pTask->GetWorkVolume(&m_filterLevelled);
         m_volumeOthers[nIndex] = pTask->GetWorkVolume(&m_filterOthers);
     }
@@ -440,6 +478,9 @@ void CLevelRun::NarrowWindow(CTask* pTask, const CLevelQuantitys::SChainWeights&
         const qint64 x = timeES + qint64(double(timeLF - timeES) * dFV / (dFV + dBV));
         const qint64 nStep = std::max<qint64>(1, pTask->GetStepTime());
         const qint64 nMaxSteps = (timeLF - timeES) / nStep + 2;
+        // Places tried and left again: the times alone move (the placement moves the task
+        // in whole before anything reads its assignments).
+        const CTaskMoveMemo::CTimesOnly timesOnly;
         pTask->ChangeStartTime(pTask->GetPrimaryStartTime(x, 0));
         for (qint64 n = 0; n < nMaxSteps && x - pTask->m_timeStart < pTask->m_timeFinish - x; ++n) {
             const qint64 timeBefore = pTask->m_timeStart;

@@ -34,10 +34,11 @@ void MoveFinish(CTask* pTask, qint64 t)
     pTask->AlignNoDelayChain(0);
 }
 
-// Appends the times in (tFrom, tTo) at which the curve's value changes.
-void AppendChangeTimes(const CResourceQuantitys& curve, qint64 tFrom, qint64 tTo, std::vector<qint64>& times)
+// Appends the times in (tFrom, tTo) at which the curve's value changes; pPoint is the
+// curve's last point at or before tFrom.
+void AppendChangeTimes(const CResourceQuantitys& curve, const CResourceQuantity* pPoint, qint64 tFrom, qint64 tTo,
+                       std::vector<qint64>& times)
 {
-    const CResourceQuantity* pPoint = curve.FindAtOrBefore(tFrom);
     double dValue = pPoint ? pPoint->m_dValue : 0.0;
     pPoint = pPoint ? pPoint->m_pNext : curve.GetFirst();
     for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
@@ -74,12 +75,16 @@ bool IsMoveByTimeOnly(CTask* pTask)
     return chain.size() == 1 || CLevelQuantitys::IsPlainChain(chain);
 }
 
-// A walk along a curve for times that never decrease: the last point at or before each
-// time, found from where the previous time left it (no search per time).
+// A walk along a curve for times that never decrease, from tFrom on: the last point at or
+// before each time, found from where the previous time left it (no search per time).
 class CCurveCursor
 {
 public:
-    explicit CCurveCursor(const CResourceQuantitys& curve) : m_pNext(curve.GetFirst()) {}
+    // pAt: the curve's last point at or before tFrom.
+    CCurveCursor(const CResourceQuantitys& curve, const CResourceQuantity* pAt)
+        : m_pAt(pAt), m_pNext(m_pAt ? m_pAt->m_pNext : curve.GetFirst())
+    {
+    }
     const CResourceQuantity* AtOrBefore(qint64 t)
     {
         while (m_pNext && m_pNext->m_nTime <= t) {
@@ -161,6 +166,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         SPosition position;
         const bool bFound = load.FindPlace(c, bStart, position.timeStart, position.timeFinish);
         if (!bFound) {
+            // A place tried: the times alone (the task ends at its chosen place in whole).
+            const CTaskMoveMemo::CTimesOnly timesOnly;
             if (bStart)
                 pTask->ChangeStartTime(c);
             else
@@ -200,8 +207,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // Each list comes out in time order: merged, not sorted.
     std::vector<qint64> timesLoad;
     std::vector<qint64> timesDemand;
-    AppendChangeTimes(load, timeFrom, timeTo, timesLoad);
-    AppendChangeTimes(demand, timeFrom, timeTo, timesDemand);
+    AppendChangeTimes(load, load.FindPointAtOrBefore(timeFrom), timeFrom, timeTo, timesLoad);
+    AppendChangeTimes(demand, demand.FindAtOrBefore(timeFrom), timeFrom, timeTo, timesDemand);
     std::vector<qint64> times(timesLoad.size() + timesDemand.size());
     std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
     times.erase(std::unique(times.begin(), times.end()), times.end());
@@ -209,7 +216,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // there is moved on to where the work resumes (a change time itself), a finish back to
     // where it stopped, so those places need no move of their own.
     const bool bSkipIdle = HasOneResource(pTask);
-    CCurveCursor cursorIdle(demand);
+    CCurveCursor cursorIdle(demand, demand.FindAtOrBefore(timeFrom));
     for (const qint64 c : times) {
         // c - 1 first: the cursor only moves forward.
         const bool bIdleBefore = bSkipIdle && cursorIdle.ValueAt(c - 1) == 0.0;
@@ -242,8 +249,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     size_t nBest = 0;
     double dLowest = 0.0;
     double dHighest = 0.0;
-    CCurveCursor cursorLoad(load);
-    CCurveCursor cursorDemand(demand);
+    CCurveCursor cursorLoad(load, load.FindPointAtOrBefore(kept[0].timeStart));
+    CCurveCursor cursorDemand(demand, demand.FindAtOrBefore(kept[0].timeStart));
     for (size_t i = 0; i < kept.size(); ++i) {
         kept[i].dScore = ScoreOf(load, demand, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
         if (i == 0) {

@@ -111,7 +111,21 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
 
 std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
 {
-    auto pCurve = std::make_shared<SCurve>();
+    // A curve that is let go returns to the pool with its storage, for the next one.
+    SCurve* pFree = nullptr;
+    if (!m_pCurvePool->empty()) {
+        pFree = m_pCurvePool->back().release();
+        m_pCurvePool->pop_back();
+        pFree->points.clear();
+    } else {
+        pFree = new SCurve;
+    }
+    std::shared_ptr<SCurve> pCurve(pFree, [pPool = m_pCurvePool](SCurve* pGone) {
+        if (pPool->size() < nCurvePoolSize)
+            pPool->emplace_back(pGone);
+        else
+            delete pGone;
+    });
     pCurve->points.reserve(size_t(demand.GetCount()));
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
         pCurve->points.push_back({pPoint->m_nTime, pPoint->m_dValue});
@@ -125,12 +139,11 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
         // The step at this point: its value less the one before.
         const double dDelta = point.dDelta - dPrevious;
         dPrevious = point.dDelta;
-        const auto [it, bNew] = m_sums.try_emplace(point.nTime);
-        if (bNew) {
-            m_times.emplace_back(point.nTime, &it->second);
-            m_bTimesSorted = false;
+        SSum& sum = FindSum(point.nTime);
+        if (sum.nMark != m_nWrite) {
+            sum.nMark = m_nWrite;
+            m_dirtyTimes.push_back(point.nTime);
         }
-        SSum& sum = it->second;
         if (dSign > 0.0) {
             sum.dValue += dDelta;
             ++sum.nCount;
@@ -180,6 +193,7 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
     if (it == m_contributions.end()) {
         it = m_contributions.emplace(who, SContribution()).first;
         m_contributionIndex.emplace(who, it);
+        m_filterContributors[std::get<2>(who)].push_back(who);
     }
     else
         AddSteps(*it->second.pCurve, -1.0);
@@ -196,12 +210,16 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(C
                                                                                 const CResourceFilter* pFilter,
                                                                                 double dWeight, const SDemandKey& key)
 {
-    SMemberCurve& entry = m_memberCurves[{pMember->m_nId, 0, pFilter, dWeight}];
+    const CContributor who{pMember->m_nId, 0, pFilter, dWeight};
+    const auto [itEntry, bNew] = m_memberCurves.try_emplace(who);
+    if (bNew)
+        m_filterMemberCurves[pFilter].push_back(who);
+    SMemberCurve& entry = itEntry->second;
     if (!entry.pCurve || !(entry.key == key)) {
-        CResourceQuantitys demand;
-        pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
+        m_scratch.RemoveAll();
+        pMember->GetSpreadQuantitys(m_scratch, pFilter, dWeight);
         entry.key = key;
-        entry.pCurve = MakeCurve(demand);
+        entry.pCurve = MakeCurve(m_scratch);
     }
     return entry.pCurve;
 }
@@ -236,11 +254,15 @@ void CLevelQuantitys::ClearCache()
     m_contributions.clear();
     m_contributionIndex.clear();
     m_memberCurves.clear();
+    m_filterContributors.clear();
+    m_filterMemberCurves.clear();
     m_buildKeys.clear();
     m_nMade = 0;
     m_sums.clear();
-    m_times.clear();
-    m_bTimesSorted = true;
+    m_sumIndex.clear();
+    m_dirtyTimes.clear();
+    m_lowered.clear();
+    m_bCurveFromSums = false;
     m_places.clear();
     m_moves.clear();
     m_aligned.clear();
@@ -251,17 +273,33 @@ void CLevelQuantitys::ClearCache()
 
 void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
 {
-    for (auto it = m_contributions.begin(); it != m_contributions.end();) {
-        if (std::get<2>(it->first) != pFilter) {
-            ++it;
-            continue;
+    // Only the contributions made with the filter, taken out in the order of the whole map
+    // (the sums see the same steps in the same order).
+    const auto itMade = m_filterContributors.find(pFilter);
+    if (itMade != m_filterContributors.end()) {
+        std::vector<CContributionIt> found;
+        found.reserve(itMade->second.size());
+        for (const CContributor& who : itMade->second) {
+            const auto it = FindContribution(who);
+            if (it != m_contributions.end())
+                found.push_back(it);
         }
-        if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
-            --m_nMade;
-        AddSteps(*it->second.pCurve, -1.0);
-        it = EraseContribution(it);
+        std::sort(found.begin(), found.end(), [](CContributionIt a, CContributionIt b) { return a->first < b->first; });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (const CContributionIt it : found) {
+            if (it->second.nGeneration == m_nGeneration && m_nMade > 0)
+                --m_nMade;
+            AddSteps(*it->second.pCurve, -1.0);
+            EraseContribution(it);
+        }
+        m_filterContributors.erase(itMade);
     }
-    std::erase_if(m_memberCurves, [pFilter](const auto& item) { return std::get<2>(item.first) == pFilter; });
+    const auto itCurves = m_filterMemberCurves.find(pFilter);
+    if (itCurves != m_filterMemberCurves.end()) {
+        for (const CContributor& who : itCurves->second)
+            m_memberCurves.erase(who);
+        m_filterMemberCurves.erase(itCurves);
+    }
 }
 
 void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature)
@@ -529,40 +567,99 @@ void CLevelQuantitys::EndBuild()
         it = EraseContribution(it);
     }
     GetVolumeCache().RemoveAll();
-    double dValue = 0.0;
-    if (!m_bTimesSorted) {
-        std::sort(m_times.begin(), m_times.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_bTimesSorted = true;
+    WriteCurve();
+}
+
+CLevelQuantitys::SSum& CLevelQuantitys::FindSum(qint64 nTime)
+{
+    const auto it = m_sumIndex.find(nTime);
+    if (it != m_sumIndex.end())
+        return *it->second;
+    SSum* pSum = &m_sums.try_emplace(nTime).first->second;
+    m_sumIndex.emplace(nTime, pSum);
+    return *pSum;
+}
+
+void CLevelQuantitys::WriteCurve()
+{
+    // The values SubtractSpreadDemand lowered since the last write come back first, the
+    // latest first, so that every point holds what the last write left in it.
+    const bool bKept = m_bCurveFromSums && GetCount() == m_nLivePoints;
+    for (auto it = m_lowered.rbegin(); bKept && it != m_lowered.rend(); ++it)
+        it->first->m_dValue = it->second;
+    m_lowered.clear();
+    if (!bKept) {
+        // Points were changed by other means: every time is written.
+        RemoveAll();
+        m_nLivePoints = 0;
+        m_dirtyTimes.clear();
+        for (auto& [nTime, sum] : m_sums) {
+            sum.pPoint = nullptr;
+            m_dirtyTimes.push_back(nTime);
+        }
     }
-    // The points of the last cycle are rewritten in place: most times stay from cycle to
-    // cycle, so only new ones are inserted and those that are gone removed.
-    CResourceQuantity* pPoint = GetFirst();
-    for (const auto& [nTime, pSum] : m_times) {
-        const SSum& sum = *pSum;
-        if (sum.nCount == 0)
+    std::sort(m_dirtyTimes.begin(), m_dirtyTimes.end());
+    m_dirtyTimes.erase(std::unique(m_dirtyTimes.begin(), m_dirtyTimes.end()), m_dirtyTimes.end());
+    // A point's value is the one before it plus its step, rounded: it changes only where a
+    // step changed or the value before it did. Each walk starts at a changed time from the
+    // point before it and stops at the first unchanged time whose value comes out as it was;
+    // from there every value is the same as before, since it follows from the same inputs.
+    auto itNext = m_sums.begin();
+    for (const qint64 nDirty : m_dirtyTimes) {
+        if (itNext == m_sums.end())
+            break;
+        if (itNext->first > nDirty)
             continue;
-        dValue += sum.dValue;
-        // Sums of many steps leave rounding residue where the load returns to a level.
-        dValue = std::round(dValue * 1e9) / 1e9;
-        while (pPoint && pPoint->m_nTime < nTime) {
-            CResourceQuantity* pGone = pPoint;
-            pPoint = pPoint->m_pNext;
-            RemovePoint(pGone);
+        auto it = m_sums.lower_bound(nDirty);
+        double dValue = 0.0;
+        CResourceQuantity* pBefore = nullptr;
+        if (it != m_sums.begin()) {
+            pBefore = std::prev(it)->second.pPoint;
+            dValue = pBefore->m_dValue;
         }
-        if (pPoint && pPoint->m_nTime == nTime) {
-            pPoint->m_dValue = dValue;
-            pPoint->m_nCount = sum.nCount;
-            pPoint = pPoint->m_pNext;
-        } else {
-            InsertBefore(pPoint, nTime, dValue, sum.nCount);
+        while (it != m_sums.end()) {
+            SSum& sum = it->second;
+            const bool bChanged = sum.nMark == m_nWrite;
+            if (sum.nCount == 0) {
+                if (sum.pPoint) {
+                    RemovePoint(sum.pPoint);
+                    --m_nLivePoints;
+                }
+                m_sumIndex.erase(it->first);
+                it = m_sums.erase(it);
+                continue;
+            }
+            dValue += sum.dValue;
+            // Sums of many steps leave rounding residue where the load returns to a level.
+            dValue = std::round(dValue * 1e9) / 1e9;
+            if (!sum.pPoint) {
+                sum.pPoint = InsertBefore(pBefore ? pBefore->m_pNext : GetFirst(), it->first, dValue, sum.nCount);
+                ++m_nLivePoints;
+            } else if (!bChanged && sum.pPoint->m_nCount == sum.nCount &&
+                       std::bit_cast<quint64>(sum.pPoint->m_dValue) == std::bit_cast<quint64>(dValue)) {
+                break;
+            } else {
+                sum.pPoint->m_dValue = dValue;
+                sum.pPoint->m_nCount = sum.nCount;
+            }
+            pBefore = sum.pPoint;
+            ++it;
         }
+        itNext = it;
     }
-    while (pPoint) {
-        CResourceQuantity* pGone = pPoint;
-        pPoint = pPoint->m_pNext;
-        RemovePoint(pGone);
-    }
+    m_dirtyTimes.clear();
+    ++m_nWrite;
+    m_bCurveFromSums = true;
+}
+
+CResourceQuantity* CLevelQuantitys::FindPointAtOrBefore(qint64 t) const
+{
+    if (!m_bCurveFromSums || !m_dirtyTimes.empty() || GetCount() != m_nLivePoints)
+        return FindAtOrBefore(t);
+    auto it = m_sums.upper_bound(t);
+    if (it == m_sums.begin())
+        return nullptr;
+    return std::prev(it)->second.pPoint;
 }
 
 void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)
@@ -572,14 +669,17 @@ void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter
         m_updatedIds.push_back(pShape->m_nId);
     if (m_bBuilding) {
         Contribute({pShape->m_nId, -1, pFilter, dWeight}, GetShapeKey(pShape), [&]() {
-            pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
-            return MakeCurve(demand);
+            m_scratch.RemoveAll();
+            pShape->GetQuantitys(m_scratch, pFilter, nullptr, dWeight, 1);
+            return MakeCurve(m_scratch);
         });
         return;
     }
     pShape->GetQuantitys(demand, pFilter, nullptr, dWeight, 1);
-    if (!demand.IsEmpty())
+    if (!demand.IsEmpty()) {
+        m_bCurveFromSums = false;
         Add(demand);
+    }
 }
 
 void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilterTask, double dWeight,
@@ -599,23 +699,32 @@ void CLevelQuantitys::AddSpreadDemand(CTask* pTask, const CResourceFilter* pFilt
         }
         CResourceQuantitys demand;
         pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
-        if (!demand.IsEmpty())
+        if (!demand.IsEmpty()) {
+            m_bCurveFromSums = false;
             Add(demand);
+        }
     }
 }
 
 void CLevelQuantitys::SubtractPoints(const std::vector<SStep>& points)
 {
-    // CResourceQuantitys::SubtractInForce over the kept points.
+    // CResourceQuantitys::SubtractInForce over the kept points, from the load's first point
+    // at or after the curve's first; past the curve's last point a value of 0 changes nothing.
+    // The values are kept for the next write of the curve.
     if (points.empty())
         return;
-    CResourceQuantity* p = GetFirst();
-    while (p && p->m_nTime < points.front().nTime)
+    CResourceQuantity* pBefore = FindPointAtOrBefore(points.front().nTime);
+    CResourceQuantity* p = pBefore ? pBefore : GetFirst();
+    if (p && p->m_nTime < points.front().nTime)
         p = p->m_pNext;
     size_t i = 0;
+    const size_t nLast = points.size() - 1;
     for (; p; p = p->m_pNext) {
-        while (i + 1 < points.size() && points[i + 1].nTime <= p->m_nTime)
+        while (i < nLast && points[i + 1].nTime <= p->m_nTime)
             ++i;
+        if (i == nLast && points[i].dDelta == 0.0)
+            break;
+        m_lowered.emplace_back(p, p->m_dValue);
         p->m_dValue -= points[i].dDelta;
     }
 }
@@ -636,8 +745,10 @@ void CLevelQuantitys::SubtractSpreadDemand(CTask* pTask, const CResourceFilter* 
         }
         CResourceQuantitys demand;
         pMember->GetSpreadQuantitys(demand, pFilter, dWeight);
-        if (!demand.IsEmpty())
+        if (!demand.IsEmpty()) {
+            m_bCurveFromSums = false;
             SubtractInForce(demand);
+        }
     }
 }
 

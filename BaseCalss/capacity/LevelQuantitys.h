@@ -44,8 +44,8 @@ public:
     // time-ordered sum from one cycle to the next. A contribution whose inputs are unchanged
     // costs a comparison; only changed ones are taken out and put in again (O(k) for k
     // steps), and contributions not made again are taken out. EndBuild writes the sum as
-    // the curve's points, rewriting the points of the last cycle in place (O(D) for D
-    // distinct times, O(D log D) when new times appeared). The inputs of a shape's
+    // the curve's points, rewriting only the points from each changed time until the values
+    // come out as they were (the curve is the last cycle's but there). The inputs of a shape's
     // demand: its place and duration; of a spread demand: its float window, duration, the
     // path weights of its chain and whether neighbours reach into the window. Calendars and
     // assignments are taken as fixed during a run. A contribution is known by its filter's
@@ -59,6 +59,15 @@ public:
     void BeginUpdate();
     void EndBuild();
     void ClearCache();
+    // The load's last point at or before t (null before the first), found in O(log D) while
+    // the curve is as the last EndBuild wrote it.
+    CResourceQuantity* FindPointAtOrBefore(qint64 t) const;
+    // The summed steps the curve is written from, in time order: visit(time, sum, count).
+    template <class Visit> void ForEachSum(Visit visit) const
+    {
+        for (const auto& [nTime, sum] : m_sums)
+            visit(nTime, sum.dValue, sum.nCount);
+    }
     // Forgets the contributions made with the filter (its selection is about to change).
     void ForgetFilter(const CResourceFilter* pFilter);
 
@@ -165,9 +174,12 @@ private:
         quint64 nGeneration = 0;
         std::shared_ptr<const SCurve> pCurve;
     };
+    // The steps summed at one time, and the curve's point for it (null until written).
     struct SSum {
         double dValue = 0.0;
         int nCount = 0;
+        CResourceQuantity* pPoint = nullptr;
+        quint64 nMark = 0; // m_nWrite when a step changed since the last write
     };
     // Who contributes: the id of the shape the demand was added for, the id of the member of
     // its chain whose demand it is (-1 for a shape's own demand), the filter and the weight.
@@ -181,7 +193,14 @@ private:
     template <class GetCurve> void Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve);
     void AddSteps(const SCurve& curve, double dSign);
     void SubtractPoints(const std::vector<SStep>& points);
-    static std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
+    std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
+    // Curves let go, kept with their storage for the next ones (shared with the curves'
+    // deleters, which may outlive this object's maps).
+    static constexpr size_t nCurvePoolSize = 256;
+    using CCurvePool = std::vector<std::unique_ptr<SCurve>>;
+    std::shared_ptr<CCurvePool> m_pCurvePool = std::make_shared<CCurvePool>();
+    // A demand curve made and copied into a contribution's curve, kept for its storage.
+    CResourceQuantitys m_scratch;
     // A chain member's spread demand for a filter and weight with the key it was made for:
     // every task of the chain adds the same curve, so it is made once per change of its key.
     struct SMemberCurve {
@@ -256,13 +275,26 @@ private:
     // By (member id, 0, filter, weight).
     std::unordered_map<CContributor, SMemberCurve, SContributorHash> m_memberCurves;
     std::unordered_map<qint64, SBuildKey> m_buildKeys;
+    // By filter: the contributors made with it and the member curves (some may be gone since),
+    // so that forgetting a filter costs its own contributions, not a walk over all.
+    std::unordered_map<const CResourceFilter*, std::vector<CContributor>> m_filterContributors;
+    std::unordered_map<const CResourceFilter*, std::vector<CContributor>> m_filterMemberCurves;
     CContributionIt FindContribution(const CContributor& who);
     CContributionIt EraseContribution(CContributionIt it);
-    // The summed steps by time, and their times in order. A time whose contributions are all
-    // gone stays with count 0 (and value 0) and is left out of the curve, so the order of the
-    // times changes only when a new time appears.
-    std::unordered_map<qint64, SSum> m_sums;
-    // Each time with its sum (the map's entries stay where they are as it grows).
-    std::vector<std::pair<qint64, const SSum*>> m_times;
-    bool m_bTimesSorted = true;
+    // The summed steps by time in order, and by hash for the steps' lookups (the map's entries
+    // stay where they are). A time whose contributions are all gone (count 0, value 0) leaves
+    // both at the next write.
+    std::map<qint64, SSum> m_sums;
+    std::unordered_map<qint64, SSum*> m_sumIndex;
+    SSum& FindSum(qint64 nTime);
+    // Writes the sums as the curve's points: only from each changed time on until the values
+    // come out as they were (O(changed points + log D) per change).
+    void WriteCurve();
+    std::vector<qint64> m_dirtyTimes; // times whose steps changed since the last write
+    quint64 m_nWrite = 1;
+    // The curve holds what the last write made of the sums, but for the values lowered
+    // since (point, value before), and has m_nLivePoints points.
+    bool m_bCurveFromSums = false;
+    int m_nLivePoints = 0;
+    std::vector<std::pair<CResourceQuantity*, double>> m_lowered;
 };

@@ -9,6 +9,7 @@
 namespace
 {
 thread_local CTaskMoveMemo* g_pActiveMoveMemo = nullptr;
+thread_local bool g_bTimesOnly = false;
 
 quint64 Mix(quint64 nHash, quint64 nValue)
 {
@@ -45,6 +46,21 @@ CTaskMoveMemo::CPause::CPause() : m_pPaused(g_pActiveMoveMemo)
 CTaskMoveMemo::CPause::~CPause()
 {
     g_pActiveMoveMemo = m_pPaused;
+}
+
+CTaskMoveMemo::CTimesOnly::CTimesOnly() : m_bOuter(g_bTimesOnly)
+{
+    g_bTimesOnly = true;
+}
+
+CTaskMoveMemo::CTimesOnly::~CTimesOnly()
+{
+    g_bTimesOnly = m_bOuter;
+}
+
+bool CTaskMoveMemo::CTimesOnly::IsActive()
+{
+    return g_bTimesOnly;
 }
 
 bool CTaskMoveMemo::IsEligible(const CTask& task)

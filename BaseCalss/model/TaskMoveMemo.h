@@ -56,6 +56,24 @@ public:
         CTaskMoveMemo* m_pPaused;
     };
 
+    // While one lives on the thread, CTask::ChangeStartTime and ChangeFinishTime move the
+    // task's times alone: start and finish come out as those of the whole moves, but the
+    // assignments are not refreshed (CTask::UpdateResourceTimes), for tries whose places are
+    // thrown away; the move that keeps a place is made outside one. Under dynamic
+    // redistribution, where the move itself changes the assignments, moves stay whole.
+    class CTimesOnly
+    {
+    public:
+        CTimesOnly();
+        ~CTimesOnly();
+        CTimesOnly(const CTimesOnly&) = delete;
+        CTimesOnly& operator=(const CTimesOnly&) = delete;
+        static bool IsActive();
+
+    private:
+        bool m_bOuter;
+    };
+
     struct SPlace {
         qint64 timeStart = 0;
         qint64 timeFinish = 0;

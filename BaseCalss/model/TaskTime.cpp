@@ -371,8 +371,9 @@ qint64 CTask::GetWorkDuration(qint64 tFrom, qint64 tTo)
 namespace
 {
 
-// Runs a move, or gives back the place the memo in scope remembers for it.
-template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Move move)
+// Runs a move, or gives back the place the memo in scope remembers for it (refreshing the
+// assignments after it when bRecords).
+template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
     if (!pMemo || !CTaskMoveMemo::IsEligible(task)) {
@@ -390,7 +391,8 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, Mo
         task.SetStartTime(place.timeStart);
         task.SetFinishTime(place.timeFinish);
         // Without dynamic redistribution the tail of a move is the assignments' times.
-        task.UpdateResourceTimes();
+        if (bRecords)
+            task.UpdateResourceTimes();
         return;
     }
     if (task.HasEmployeeTimeSheet())
@@ -410,9 +412,12 @@ void CTask::CompleteMove()
 
 void CTask::ChangeStartTime(qint64 t)
 {
+    // Inside a stretch of tries the times alone move (under dynamic redistribution the move
+    // itself changes the assignments: it stays whole).
+    const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
-    auto move = [this, t, nStep]() mutable {
+    auto move = [this, t, nStep, bRecords]() mutable {
         const bool bTrusted = IsTrustedScheduling();
         const qint64 nDuration = GetDuration();
         if (!bTrusted) {
@@ -433,7 +438,7 @@ void CTask::ChangeStartTime(qint64 t)
                               : BalanceFinishTime2(*this, context, GetStartTime(), 1));
             if (context.bDynamic)
                 CompleteMove();
-            else
+            else if (bRecords)
                 UpdateResourceTimes();
             return;
         }
@@ -453,16 +458,18 @@ void CTask::ChangeStartTime(qint64 t)
         if (GetDuration() > 0)
             tFinish = CalendarFinishOfDuration(GetDuration(), GetStartTime(), nStep, 1);
         SetFinishTime(tFinish);
-        CompleteMove();
+        if (bRecords)
+            CompleteMove();
     };
-    MoveRemembered(*this, t, true, move);
+    MoveRemembered(*this, t, true, bRecords, move);
 }
 
 void CTask::ChangeFinishTime(qint64 t)
 {
+    const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
-    auto move = [this, t, nStep]() mutable {
+    auto move = [this, t, nStep, bRecords]() mutable {
         const bool bTrusted = IsTrustedScheduling();
         if (!bTrusted) {
             STimeContext context(*this);
@@ -477,7 +484,7 @@ void CTask::ChangeFinishTime(qint64 t)
                              : BalanceStartTime2(*this, context, GetFinishTime(), 0));
             if (context.bDynamic)
                 CompleteMove();
-            else
+            else if (bRecords)
                 UpdateResourceTimes();
             return;
         }
@@ -492,9 +499,10 @@ void CTask::ChangeFinishTime(qint64 t)
         if (m_bPrimaryStart)
             tStart = CalendarPrimaryStartTime(tStart, 0);
         SetStartTime(tStart);
-        CompleteMove();
+        if (bRecords)
+            CompleteMove();
     };
-    MoveRemembered(*this, t, false, move);
+    MoveRemembered(*this, t, false, bRecords, move);
 }
 
 void CTask::RebuildDuration(qint64 tStart, qint64 tFinish)

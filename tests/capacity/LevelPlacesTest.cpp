@@ -15,6 +15,8 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,6 +326,11 @@ public:
                     }
                     if (random() % 3 == 0)
                         kept.ForgetFilter(&filterMore);
+                    // As a placement does: some spread demands taken out of the last load.
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        if (made[i] && random() % 5 == 0 && tasks[i]->m_timeEarliestStart != tasks[i]->m_timeStart)
+                            kept.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                    }
                 }
                 const auto build = [&](CLevelQuantitys& load) {
                     load.BeginBuild();
@@ -345,6 +352,24 @@ public:
                 CLevelQuantitys fresh;
                 build(fresh);
                 const std::string strCase = "seed " + std::to_string(nSeed) + " cycle " + std::to_string(nCycle);
+                // The points written only where the sums changed are those of a walk over every
+                // sum, bit for bit: each value the one before plus the sum, rounded to 1e-9.
+                {
+                    const CResourceQuantity* pPoint = kept.GetFirst();
+                    double dValue = 0.0;
+                    kept.ForEachSum([&](qint64 nTime, double dSum, int nCount) {
+                        if (nCount == 0)
+                            return;
+                        dValue = std::round((dValue + dSum) * 1e9) / 1e9;
+                        CPPUNIT_ASSERT_MESSAGE(strCase + ": point", pPoint != nullptr);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": time", nTime, pPoint->m_nTime);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": count", nCount, pPoint->m_nCount);
+                        CPPUNIT_ASSERT_MESSAGE(strCase + ": value", std::bit_cast<quint64>(dValue) ==
+                                                                        std::bit_cast<quint64>(pPoint->m_dValue));
+                        pPoint = pPoint->m_pNext;
+                    });
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": no point left", pPoint == nullptr);
+                }
                 CPPUNIT_ASSERT_MESSAGE(strCase + ": empty", !fresh.IsEmpty());
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, fresh.GetCount(), kept.GetCount());
                 const CResourceQuantity* pKept = kept.GetFirst();

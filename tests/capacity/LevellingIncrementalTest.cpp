@@ -35,7 +35,8 @@ qint64 At(int nDay, int nHourOfDay)
 
 // Tasks of 2 to 30 hours in three packs, one or two employees each; most linked to one or
 // two of the twelve before them with a type and delay kind drawn in turn (no-delay links
-// only where chains stay plain); a few fixed, a few begun.
+// only where chains stay plain); a few fixed, a few begun; every fifth project
+// deadline-driven.
 void Generate(CModelFixture& fx, unsigned nSeed, int nTasks)
 {
     std::mt19937 random(nSeed);
@@ -44,6 +45,9 @@ void Generate(CModelFixture& fx, unsigned nSeed, int nTasks)
     pRoot->m_timeFinish = At(31, 17);
     pRoot->m_timeStatus = At(1, 8);
     pRoot->m_bFixTime = 1;
+    // Every fifth project deadline-driven: its moves rebuild the assignments' records, which
+    // the placement's tries leave as they are.
+    pRoot->m_bTrustedScheduling = nSeed % 5 == 0 ? 1 : 0;
     CPack* packs[] = {fx.AddPack(pRoot, 2), fx.AddPack(pRoot, 3), pRoot};
     std::vector<CTask*> tasks;
     for (int n = 0; n < nTasks; ++n) {

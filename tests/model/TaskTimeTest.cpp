@@ -12,6 +12,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlNode.h"
 
@@ -21,6 +22,8 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
+#include <random>
+#include <string>
 
 namespace
 {
@@ -141,6 +144,7 @@ class CTaskTimeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAlignProgressTime);
     CPPUNIT_TEST(testAlignProgressTimeOfBookedTaskEnds);
     CPPUNIT_TEST(testLoadPatchXML);
+    CPPUNIT_TEST(testTimeOnlyMovesAgainstWholeMoves);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -630,6 +634,82 @@ public:
 
         CPPUNIT_ASSERT_EQUAL_MESSAGE("finish only: finish", Txt(At(11, 12)), Txt(pTasks[3]->GetFinishTime()));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("finish only: start", Txt(At(8, 13)), Txt(pTasks[3]->GetStartTime()));
+    }
+
+    // Generated tasks (deadline- and capacity-driven, with and without dynamic redistribution,
+    // primary starts, one to three employees on different calendars, part utilisation) moved
+    // over and over, one copy by whole moves and one by moves of the times alone: after every
+    // move both have the same times, and after a last whole move of both the same duration
+    // and assignment records.
+    void testTimeOnlyMovesAgainstWholeMoves()
+    {
+        const int arrEmployees[] = {1101, 1201, 1301, 1401};
+        for (unsigned nSeed = 1; nSeed <= 48; ++nSeed) {
+            const bool bTrusted = nSeed % 2 == 0;
+            const bool bDynamic = nSeed % 3 == 0;
+            CTimeProject whole(1 + int(nSeed % 3), bTrusted);
+            CTimeProject timeOnly(1 + int(nSeed % 3), bTrusted);
+            CTask* pTasks[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                std::mt19937 random(nSeed);
+                CTimeProject& project = k == 0 ? whole : timeOnly;
+                project.Root()->m_bRedistributionDynamic = bDynamic ? 1 : 0;
+                const qint64 nDuration = qint64(1 + random() % 30) * nHour;
+                CTask* pTask = project.AddTask(11, At(1, 8), At(1, 8), nDuration);
+                pTask->m_bPrimaryStart = int(random() % 2);
+                const int nEmployees = 1 + int(random() % 3);
+                for (int e = 0; e < nEmployees; ++e) {
+                    const int nId = arrEmployees[(nSeed + unsigned(e)) % 4];
+                    CResourceVirtual* pVirtual = AddEmployee(pTask, nId, nDuration);
+                    if (random() % 3 == 0)
+                        pVirtual->m_dUtilization = 0.5;
+                }
+                pTask->ChangeStartTime(At(1, 8));
+                pTasks[k] = pTask;
+            }
+            std::mt19937 random(nSeed * 7919u);
+            const std::string strSeed = "seed " + std::to_string(nSeed);
+            for (int nMove = 0; nMove < 12; ++nMove) {
+                const qint64 t = At(1 + int(random() % 25), int(random() % 24), int(random() % 4) * 15);
+                const bool bStart = random() % 2 == 0;
+                if (bStart) {
+                    pTasks[0]->ChangeStartTime(t);
+                    const CTaskMoveMemo::CTimesOnly timesOnly;
+                    pTasks[1]->ChangeStartTime(t);
+                } else {
+                    pTasks[0]->ChangeFinishTime(t);
+                    const CTaskMoveMemo::CTimesOnly timesOnly;
+                    pTasks[1]->ChangeFinishTime(t);
+                }
+                const std::string strMove =
+                    strSeed + " move " + std::to_string(nMove) + (bStart ? " start " : " finish ") + Txt(t);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strMove + ": start", Txt(pTasks[0]->GetStartTime()),
+                                             Txt(pTasks[1]->GetStartTime()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strMove + ": finish", Txt(pTasks[0]->GetFinishTime()),
+                                             Txt(pTasks[1]->GetFinishTime()));
+            }
+            const qint64 tLast = At(15, 8);
+            for (CTask* pTask : pTasks)
+                pTask->ChangeStartTime(tLast);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": last start", Txt(pTasks[0]->GetStartTime()),
+                                         Txt(pTasks[1]->GetStartTime()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": last finish", Txt(pTasks[0]->GetFinishTime()),
+                                         Txt(pTasks[1]->GetFinishTime()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": duration", pTasks[0]->GetDuration(), pTasks[1]->GetDuration());
+            const CResourceVirtuals& a = pTasks[0]->m_resource.GetResourceVirtuals(typeResourceEmployee);
+            const CResourceVirtuals& b = pTasks[1]->m_resource.GetResourceVirtuals(typeResourceEmployee);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": assignments", a.GetCount(), b.GetCount());
+            auto itB = b.begin();
+            for (const CResourceVirtual* pA : a) {
+                const CResourceVirtual* pB = *itB;
+                ++itB;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": volume", pA->GetVolume(), pB->GetVolume());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": compensator", pA->GetVolumeCompensator(),
+                                             pB->GetVolumeCompensator());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": added utilisation", pA->GetUtilizationAdd(),
+                                             pB->GetUtilizationAdd());
+            }
+        }
     }
 };
 
