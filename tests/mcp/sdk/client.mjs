@@ -50,69 +50,6 @@ for (const [name, args] of [["velmorax_project_tree_get", { depth: 2 }]]) {
   check(!answer.isError && typeof answer.structuredContent === "object", `${name} answered and validated`);
 }
 
-// The project tools with their real handlers on a fixture the calls build: three levels of
-// subprojects, tasks linked by all five types, a split task; then every tool of the family.
-const called = new Set();
-async function call(name, args) {
-  const answer = await client.callTool({ name, arguments: args });
-  check(!answer.isError && typeof answer.structuredContent === "object",
-    `${name} answered and validated${answer.isError ? ": " + JSON.stringify(answer.content) : ""}`);
-  called.add(name);
-  return answer.structuredContent;
-}
-if (names.includes("velmorax_task_create")) {
-  const level1 = await call("velmorax_subproject_create", { name: "Level 1" });
-  const level2 = await call("velmorax_subproject_create", { name: "Level 2", parentUuid: level1.uuid });
-  const level3 = await call("velmorax_subproject_create", { name: "Level 3", parentUuid: level2.uuid });
-  const tasks = [];
-  for (const [name, parent, start] of [["A", level1, "01.07.2024 08:00"], ["B", level2, "03.07.2024 08:00"],
-    ["C", level3, "04.07.2024 08:00"], ["D", level3, "04.07.2024 08:00"], ["E", null, "08.07.2024 08:00"],
-    ["F", null, "09.07.2024 08:00"], ["G", null, "10.07.2024 08:00"]]) {
-    tasks.push(await call("velmorax_task_create",
-      { name, start, durationHours: 8, ...(parent ? { parentUuid: parent.uuid } : {}) }));
-  }
-  const [a, b, c, d, e, f, g] = tasks;
-  for (const [from, to, type] of [[a, b, "finish_start"], [b, c, "finish_start_no_delay"], [c, d, "start_start"],
-    [e, f, "finish_finish"], [a, e, "start_finish"]]) {
-    const link = await call("velmorax_task_dependency_create",
-      { predecessorUuid: from.uuid, successorUuid: to.uuid, type, dependencyDistanceHours: 0.3 });
-    check(link.type === type, `dependency ${type}`);
-  }
-  await call("velmorax_task_split_options_get", { uuid: g.uuid });
-  const split = await call("velmorax_task_split",
-    { uuid: g.uuid, proportions: { criterion: "percent", values: [25] } });
-  check(split.count === 2, "split into two parts");
-  const tree = await call("velmorax_project_tree_get", {});
-  check(tree.dependencies.length >= 6, "tree lists every dependency");
-  await call("velmorax_project_tree_get", { depth: 1 });
-  await call("velmorax_project_tree_get", { rootUuids: [level2.uuid] });
-  await call("velmorax_fixed_element_list", {});
-  await call("velmorax_project_update", { priority: 50, color: "#12AB05" });
-  await call("velmorax_task_update", { uuid: f.uuid, durationHours: 12, notes: "longer" });
-  await call("velmorax_subproject_update", { uuid: level3.uuid, code: "L3" });
-  await call("velmorax_project_reschedule", { direction: "late" });
-  await call("velmorax_project_dates_from_tasks", {});
-  await call("velmorax_subproject_dates_from_tasks", { recursive: true });
-  await call("velmorax_project_sort", { criterion: "name" });
-  await call("velmorax_project_renumber", {});
-  await call("velmorax_task_progress_set", { uuid: a.uuid, progressPercent: 50 });
-  await call("velmorax_project_status_date_set", { statusDate: "02.07.2024 12:00" });
-  await call("velmorax_task_progress_recalculate", {});
-  await call("velmorax_project_status_date_reschedule", {});
-  await call("velmorax_element_move", { uuid: e.uuid, direction: "up" });
-  await call("velmorax_element_move", { uuid: f.uuid, newParentUuid: level3.uuid });
-  await call("velmorax_element_move", { uuid: f.uuid, extractFromSubproject: true });
-  const group = await call("velmorax_element_subproject_group", { uuid: e.uuid, name: "Group" });
-  const top = await call("velmorax_project_tree_get", { depth: 1 });
-  await call("velmorax_element_reorder", { orderedUuids: top.elements.map((element) => element.uuid).reverse(),
-    dissolveRows: true });
-  await call("velmorax_task_dependency_delete", { predecessorUuid: c.uuid, successorUuid: d.uuid });
-  await call("velmorax_task_delete", { uuid: d.uuid });
-  await call("velmorax_subproject_delete", { uuid: group.uuid });
-  await call("velmorax_element_delete", { uuid: level1.uuid });
-  await call("velmorax_project_create", { name: "Fresh", discardChanges: true });
-  check(called.size === 27, `every tool of the project family called (${called.size} of 27)`);
-}
 check(tools.every((tool) => !tool.inputSchema.oneOf && !tool.inputSchema.anyOf), "no top-level oneOf/anyOf published");
 
 // The pool family with its real handlers: a unit of work from open to close, each tool once.
@@ -192,6 +129,71 @@ if (poolDir) {
     "portfolio opened with its missing member skipped");
   const saved = await ok("velmorax_portfolio_project_files_save", {});
   check(saved.portfolio === true && Array.isArray(saved.saved), "portfolio members saved");
+}
+
+// The project tools with their real handlers (after the pool tools, whose switch needs the
+// project untouched) on a fixture the calls build: three levels of
+// subprojects, tasks linked by all five types, a split task; then every tool of the family.
+const called = new Set();
+async function call(name, args) {
+  const answer = await client.callTool({ name, arguments: args });
+  check(!answer.isError && typeof answer.structuredContent === "object",
+    `${name} answered and validated${answer.isError ? ": " + JSON.stringify(answer.content) : ""}`);
+  called.add(name);
+  return answer.structuredContent;
+}
+if (names.includes("velmorax_task_create")) {
+  await call("velmorax_project_create", { name: "SDK fixture", discardChanges: true });
+  const level1 = await call("velmorax_subproject_create", { name: "Level 1" });
+  const level2 = await call("velmorax_subproject_create", { name: "Level 2", parentUuid: level1.uuid });
+  const level3 = await call("velmorax_subproject_create", { name: "Level 3", parentUuid: level2.uuid });
+  const tasks = [];
+  for (const [name, parent] of [["A", level1], ["B", level2], ["C", level3], ["D", level3], ["E", null],
+    ["F", null], ["G", null]]) {
+    tasks.push(await call("velmorax_task_create",
+      { name, durationHours: 8, ...(parent ? { parentUuid: parent.uuid } : {}) }));
+  }
+  const [a, b, c, d, e, f, g] = tasks;
+  for (const [from, to, type] of [[a, b, "finish_start"], [b, c, "finish_start_no_delay"], [c, d, "start_start"],
+    [e, f, "finish_finish"], [a, e, "start_finish"]]) {
+    const link = await call("velmorax_task_dependency_create",
+      { predecessorUuid: from.uuid, successorUuid: to.uuid, type, dependencyDistanceHours: 0.3 });
+    check(link.type === type, `dependency ${type}`);
+  }
+  await call("velmorax_task_split_options_get", { uuid: g.uuid });
+  const split = await call("velmorax_task_split",
+    { uuid: g.uuid, proportions: { criterion: "percent", values: [25] } });
+  check(split.count === 2, "split into two parts");
+  const tree = await call("velmorax_project_tree_get", {});
+  check(tree.dependencies.length >= 6, "tree lists every dependency");
+  await call("velmorax_project_tree_get", { depth: 1 });
+  await call("velmorax_project_tree_get", { rootUuids: [level2.uuid] });
+  await call("velmorax_fixed_element_list", {});
+  await call("velmorax_project_update", { priority: 50, color: "#12AB05" });
+  await call("velmorax_task_update", { uuid: f.uuid, durationHours: 12, notes: "longer" });
+  await call("velmorax_subproject_update", { uuid: level3.uuid, code: "L3" });
+  await call("velmorax_project_reschedule", { direction: "late" });
+  await call("velmorax_project_dates_from_tasks", {});
+  await call("velmorax_subproject_dates_from_tasks", { recursive: true });
+  await call("velmorax_project_sort", { criterion: "name" });
+  await call("velmorax_project_renumber", {});
+  await call("velmorax_task_progress_set", { uuid: a.uuid, progressPercent: 50 });
+  await call("velmorax_project_status_date_set", { statusDate: tree.start });
+  await call("velmorax_task_progress_recalculate", {});
+  await call("velmorax_project_status_date_reschedule", {});
+  await call("velmorax_element_move", { uuid: e.uuid, direction: "up" });
+  await call("velmorax_element_move", { uuid: f.uuid, newParentUuid: level3.uuid });
+  await call("velmorax_element_move", { uuid: f.uuid, extractFromSubproject: true });
+  const group = await call("velmorax_element_subproject_group", { uuid: e.uuid, name: "Group" });
+  const top = await call("velmorax_project_tree_get", { depth: 1 });
+  await call("velmorax_element_reorder", { orderedUuids: top.elements.map((element) => element.uuid).reverse(),
+    dissolveRows: true });
+  await call("velmorax_task_dependency_delete", { predecessorUuid: c.uuid, successorUuid: d.uuid });
+  await call("velmorax_task_delete", { uuid: d.uuid });
+  await call("velmorax_subproject_delete", { uuid: group.uuid });
+  await call("velmorax_element_delete", { uuid: level1.uuid });
+  await call("velmorax_project_create", { name: "Fresh", discardChanges: true });
+  check(called.size === 27, `every tool of the project family called (${called.size} of 27)`);
 }
 
 const echo = await client.callTool({ name: "sdk_echo", arguments: { text: "hello" } });
