@@ -17,7 +17,22 @@ namespace
 QMutex g_mutexTypes;
 QHash<unsigned, int> g_mapMessageTypes;
 QHash<int, unsigned> g_mapTypeMessages;
+QHash<QString, unsigned> g_mapRegisteredMessages;
+constexpr unsigned kFirstRegisteredMessage = 0xC000;
 } // namespace
+
+unsigned RegisterWindowMessage(const QString& strName)
+{
+    if (strName.isEmpty())
+        return 0;
+    QMutexLocker lock(&g_mutexTypes);
+    const auto it = g_mapRegisteredMessages.constFind(strName);
+    if (it != g_mapRegisteredMessages.constEnd())
+        return it.value();
+    const unsigned nMessage = kFirstRegisteredMessage + unsigned(g_mapRegisteredMessages.size());
+    g_mapRegisteredMessages.insert(strName, nMessage);
+    return nMessage;
+}
 
 CWindowMessageEvent::CWindowMessageEvent(unsigned nMessage, quintptr wParam, qintptr lParam)
     : QEvent(TypeOf(nMessage)), m_nMessage(nMessage), m_wParam(wParam), m_lParam(lParam)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QString>
 #include <QtGlobal>
 
 class QObject;
@@ -43,6 +44,10 @@ private:
     qintptr m_lResult = 0;
     CReply* m_pReply = nullptr; // set for a send to another thread; answered on destruction
 };
+
+// A message number for a name, the same for every call with that name in this process
+// (0xC000 upward, as registered messages are numbered); 0 for an empty name.
+unsigned RegisterWindowMessage(const QString& strName);
 
 // Delivers the message at once and returns the handler's result. A target living on
 // another thread gets the message through its event loop while this thread waits, as a

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "controls/RibbonCategory.h"
+#include "controls/RibbonElement.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCommandRouter;
+class CRibbonBackstageView;
+class CRibbonKeyTips;
+class CRibbonQuickAccessToolBar;
+class CRibbonToolTip;
+class QImage;
+class QLabel;
+class QSettings;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+// The frame's ribbon: an application button that opens the backstage view, the Quick
+// Access Toolbar, a row of category tabs (context categories coloured, with their context
+// caption above) and the page of the active category below, which the user can minimise.
+//
+// - Elements are addressed by command id (FindByID finds hidden ones too). Every element
+//   with an id runs it through the command router (SetCommandRouter) and takes part in
+//   update-UI: enabled, tick and text follow the update handlers.
+// - Before a drop-down menu opens the notify window gets the registered message
+//   "BCGM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU" (lParam: the element) and may refill the element's
+//   sub-items; "BCGM_ON_RIBBON_CUSTOMIZE" asks it to customise the ribbon (wParam 1) or the
+//   Quick Access Toolbar (wParam 0); an answer of 0 lets nothing else happen.
+// - Key tips: Alt shows the tips of the tabs and the toolbar; typing a tab's keys shows the
+//   tips of its elements; typing an element's keys runs it (CRibbonKeyTips).
+// - State: the toolbar's commands, the minimised flag and the pinned recent files are saved
+//   under a section of the settings and loaded at the next start (SaveState / LoadState).
+// - Tooltips show the element's text, its description and, where the picture provider has
+//   one, the command's picture (CRibbonToolTip).
+class CRibbonBar : public QWidget
+{
+public:
+    static constexpr unsigned kControlId = 59398;
+    // Open a recent file: the first of the range of 16 commands.
+    static constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
+    static constexpr int kMaxRecentCommands = 16;
+    // The ribbon's own texts in the resource module.
+    static constexpr unsigned IDS_QAT_CUSTOMIZE_MENU = 62000;
+    static constexpr unsigned IDS_QAT_MORE_COMMANDS = 62001;
+    static constexpr unsigned IDS_MINIMIZE_RIBBON = 62002;
+    static constexpr unsigned IDS_QAT_ADD = 62003;
+    static constexpr unsigned IDS_QAT_REMOVE = 62004;
+    static constexpr unsigned IDS_CUSTOMIZE_RIBBON = 62005;
+    static constexpr unsigned IDS_RECENT_PIN = 62006;
+    static constexpr unsigned IDS_RECENT_UNPIN = 62007;
+    static constexpr unsigned IDS_RECENT_PINNED = 62008;
+    static constexpr unsigned IDS_RECENT_FILES = 62009;
+    static constexpr unsigned IDS_BACKSTAGE_BACK = 62010;
+    static constexpr unsigned IDS_RECENT_EMPTY = 62011;
+
+    explicit CRibbonBar(QWidget* pParent = nullptr);
+    ~CRibbonBar() override;
+
+    // The registered messages the ribbon sends to its notify window.
+    static unsigned BeforeShowItemMenuMessage();
+    static unsigned CustomizeMessage();
+
+    void SetCommandRouter(CCommandRouter* pRouter);
+    CCommandRouter* GetCommandRouter() const { return m_pRouter; }
+    // The window that gets the registered messages (usually the frame).
+    void SetNotifyWindow(QObject* pWindow) { m_pNotifyWindow = pWindow; }
+    QObject* GetNotifyWindow() const { return m_pNotifyWindow; }
+
+    // Runs a command as the ribbon does when an element is chosen: closes the backstage view,
+    // key tips and popups first. True when a target handled it.
+    bool FireCommand(unsigned nId);
+
+    // The application button (it opens the backstage view).
+    void SetApplicationButton(const QString& strText, const QString& strKeys = QStringLiteral("F"));
+    QToolButton* GetApplicationButton() const { return m_pApplicationButton; }
+    QString GetApplicationKeys() const { return m_strApplicationKeys; }
+
+    // Categories in the order they are added; context categories after the fixed ones when
+    // shown.
+    CRibbonCategory* AddCategory(const QString& strName, unsigned nSmallImagesId = 0, unsigned nLargeImagesId = 0);
+    CRibbonCategory* AddContextCategory(const QString& strName, const QString& strContextName, unsigned nContextId,
+                                        CRibbonCategory::EColor color, unsigned nSmallImagesId = 0,
+                                        unsigned nLargeImagesId = 0);
+    int GetCategoryCount() const { return int(m_categories.size()); }
+    CRibbonCategory* GetCategory(int nIndex) const;
+    // Removes a category and its elements; false when it is not the ribbon's.
+    bool RemoveCategory(CRibbonCategory* pCategory);
+    // Context categories: shown or hidden by context id; hiding all; the caption of a context.
+    void ShowContextCategories(unsigned nContextId, bool bShow = true);
+    void HideAllContextCategories();
+    bool GetContextName(unsigned nContextId, QString& strName) const;
+    // The category with the context id, nullptr when none.
+    CRibbonCategory* FindContextCategory(unsigned nContextId) const;
+    // The categories shown as tabs, in tab order.
+    std::vector<CRibbonCategory*> GetVisibleCategories() const;
+    CRibbonCategory* GetActiveCategory() const { return m_pActiveCategory; }
+    bool SetActiveCategory(CRibbonCategory* pCategory);
+    // Gives every element its images again (after the categories' image lists changed).
+    void RefreshImages();
+    // Lays out the tabs and pages again after categories were shown or hidden.
+    void RecalcLayout();
+    QTabBar* GetTabBar() const;
+    // The rectangle of a category's tab in the ribbon's coordinates (empty when hidden).
+    QRect GetTabRect(const CRibbonCategory* pCategory) const;
+
+    // Elements by command id in the categories (panels and hidden elements), the Quick Access
+    // Toolbar's defaults and the backstage; hidden elements included unless bVisibleOnly.
+    CRibbonElement* FindByID(unsigned nId, bool bVisibleOnly = false) const;
+    QList<CRibbonElement*> GetElementsByID(unsigned nId) const;
+    // Every command id of the ribbon's elements (for the customisation lists), in order.
+    std::vector<unsigned> GetAllCommandIds() const;
+    std::vector<unsigned> GetHiddenCommandIds() const;
+    // Sets the key tips of the elements with the id; false when there is none.
+    bool SetElementKeys(unsigned nId, const QString& strKeys, const QString& strMenuKeys = QString());
+
+    // Minimised: only the tabs show; choosing a tab shows the page until a command runs.
+    void SetMinimized(bool bMinimized);
+    bool IsMinimized() const { return m_bMinimized; }
+    bool IsPagePoppedUp() const { return m_bPagePoppedUp; }
+
+    CRibbonQuickAccessToolBar* GetQuickAccessToolBar() const { return m_pQuickAccess; }
+    CRibbonBackstageView* GetBackstageView() const { return m_pBackstage; }
+    CRibbonKeyTips* GetKeyTips() const { return m_pKeyTips; }
+
+    // Recent files pinned by the user (full paths, in pinning order).
+    bool IsPinned(const QString& strPath) const { return m_listPinned.contains(strPath); }
+    void SetPinned(const QString& strPath, bool bPinned);
+    const QStringList& GetPinnedFiles() const { return m_listPinned; }
+
+    // Tooltips: the fixed widths of ordinary tooltips and of tooltips with a picture, and the
+    // provider of a command's picture (a null image: none).
+    void SetToolTipWidths(int nRegular, int nLargeImage);
+    int GetToolTipWidth(bool bWithPicture) const { return bWithPicture ? m_nToolTipWidthLarge : m_nToolTipWidth; }
+    void SetToolTipPictureProvider(std::function<QImage(unsigned)> provider);
+    QImage GetToolTipPicture(unsigned nId) const;
+    // Shows the tooltip of an element at a global point (what hovering does).
+    void ShowElementToolTip(CRibbonElement* pElement, const QPoint& pointGlobal);
+    CRibbonToolTip* GetToolTip() const { return m_pToolTip; }
+
+    void SaveState(QSettings& settings, const QString& strSection) const;
+    // Loads what SaveState wrote; values that do not read leave the ribbon as it is.
+    void LoadState(QSettings& settings, const QString& strSection);
+
+    // Services of the elements.
+    void RegisterElement(CRibbonElement* pElement);
+    void OnBeforeShowItemMenu(CRibbonElement* pElement);
+    QIcon GetElementIcon(const CRibbonElement* pElement, bool bLarge) const;
+    void WatchWidget(QWidget* pWidget, CRibbonElement* pElement);
+    // The context menu of an element (toolbar add / remove, customise, minimise).
+    void ShowElementMenu(CRibbonElement* pElement, const QPoint& pointGlobal);
+    // Sends the customise request (wParam 1 ribbon, 0 toolbar) to the notify window.
+    void RequestCustomize(bool bRibbon);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    class CTabBar;
+    class CCaptionRow;
+
+    void RebuildTabs();
+    void OnTabClicked(int nIndex);
+    void RegisterWithRouter(CRibbonElement* pElement);
+
+    CCommandRouter* m_pRouter = nullptr;
+    QPointer<QObject> m_pNotifyWindow;
+    QToolButton* m_pApplicationButton;
+    QString m_strApplicationKeys = QStringLiteral("F");
+    CRibbonQuickAccessToolBar* m_pQuickAccess;
+    CCaptionRow* m_pCaptionRow;
+    CTabBar* m_pTabBar;
+    QToolButton* m_pMinimizeButton;
+    QStackedWidget* m_pPages;
+    CRibbonBackstageView* m_pBackstage;
+    CRibbonKeyTips* m_pKeyTips;
+    CRibbonToolTip* m_pToolTip;
+    std::vector<std::unique_ptr<CRibbonCategory>> m_categories;
+    std::vector<CRibbonCategory*> m_tabCategories;
+    QHash<const QObject*, QPointer<CRibbonElement>> m_watched;
+    std::vector<QPointer<CRibbonElement>> m_registered;
+    CRibbonCategory* m_pActiveCategory = nullptr;
+    QStringList m_listPinned;
+    std::function<QImage(unsigned)> m_pictureProvider;
+    int m_nToolTipWidth = 300;
+    int m_nToolTipWidthLarge = 370;
+    bool m_bMinimized = false;
+    bool m_bPagePoppedUp = false;
+    bool m_bRebuilding = false;
+    bool m_bDoubleClicked = false;
+};

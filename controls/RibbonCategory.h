@@ -1,0 +1,94 @@
+#pragma once
+
+#include "controls/ImageList.h"
+#include "controls/RibbonElement.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CRibbonBar;
+class CRibbonPanel;
+class QHBoxLayout;
+class QWidget;
+
+// A category (tab) of the ribbon: its panels shown side by side on the category's page, and
+// hidden elements that sit in no panel but can be put on the Quick Access Toolbar. A context
+// category (context id != 0) carries a colour and a context caption and shows only while
+// its context is shown. When the page is narrower than its panels, panels collapse from the
+// right until the rest fits (ChooseCollapsed). Owned by the ribbon bar; owns its panels
+// (through its page widget) and its hidden elements.
+class CRibbonCategory
+{
+public:
+    // The kit's category colours.
+    enum EColor { colorNone, colorRed, colorOrange, colorYellow, colorGreen, colorBlue, colorIndigo, colorViolet };
+
+    CRibbonCategory(CRibbonBar* pBar, const QString& strName, unsigned nSmallImagesId, unsigned nLargeImagesId,
+                    unsigned nContextId = 0, const QString& strContextName = QString(), EColor color = colorNone);
+    ~CRibbonCategory();
+    CRibbonCategory(const CRibbonCategory&) = delete;
+    CRibbonCategory& operator=(const CRibbonCategory&) = delete;
+
+    CRibbonBar* GetRibbonBar() const { return m_pBar; }
+    QString GetName() const { return m_strName; }
+    unsigned GetContextId() const { return m_nContextId; }
+    QString GetContextName() const { return m_strContextName; }
+    void SetContextName(const QString& strName) { m_strContextName = strName; }
+    EColor GetColor() const { return m_color; }
+    static QColor ColorOf(EColor color);
+    void SetKeys(const QString& strKeys) { m_strKeys = strKeys; }
+    QString GetKeys() const { return m_strKeys; }
+
+    // Context categories are shown by their context; fixed ones are always shown.
+    bool IsVisible() const { return m_nContextId == 0 || m_bVisible; }
+    void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+
+    // Panels in order; the icon is shown when the panel is collapsed.
+    CRibbonPanel* AddPanel(const QString& strCaption, const QIcon& icon = QIcon());
+    int GetPanelCount() const { return int(m_panels.size()); }
+    CRibbonPanel* GetPanel(int nIndex) const;
+    CRibbonPanel* FindPanelByCaption(const QString& strCaption) const;
+
+    CRibbonElement* AddHidden(std::unique_ptr<CRibbonElement> pElement);
+    int GetHiddenCount() const { return int(m_hidden.size()); }
+    CRibbonElement* GetHidden(int nIndex) const;
+
+    // The element with the id in the panels or among the hidden elements.
+    CRibbonElement* FindByID(unsigned nId, bool bVisibleOnly = false) const;
+    void GetElementsByID(unsigned nId, QList<CRibbonElement*>& list) const;
+
+    CImageList& GetSmallImages() { return m_smallImages; }
+    CImageList& GetLargeImages() { return m_largeImages; }
+
+    // The page widget that the ribbon shows for the category.
+    QWidget* GetPage() const { return m_pPage; }
+    // Collapses panels from the right until the page width holds them.
+    void RecalcLayout(int nWidth);
+    void ClosePopups();
+
+    // The number of panels, counted from the right, that must collapse so that the panels
+    // fit into nWidth: the smallest k for which the first n - k full widths, the last k
+    // collapsed widths and the spacing between them fit (n when none does).
+    static int ChooseCollapsed(const std::vector<int>& listFull, const std::vector<int>& listCollapsed, int nWidth,
+                               int nSpacing);
+
+private:
+    class CPage;
+
+    CRibbonBar* m_pBar;
+    QString m_strName;
+    QString m_strKeys;
+    unsigned m_nContextId;
+    QString m_strContextName;
+    EColor m_color;
+    bool m_bVisible = false;
+    CImageList m_smallImages;
+    CImageList m_largeImages;
+    QWidget* m_pPage;
+    QHBoxLayout* m_pLayout;
+    std::vector<CRibbonPanel*> m_panels;
+    std::vector<std::unique_ptr<CRibbonElement>> m_hidden;
+};

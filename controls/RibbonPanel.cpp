@@ -1,0 +1,192 @@
+#include "controls/RibbonPanel.h"
+
+#include "controls/RibbonBar.h"
+#include "controls/RibbonCategory.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon,
+                           QWidget* pParent)
+    : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_pContent(new QWidget(this)),
+      m_pColumns(new QHBoxLayout), m_pCaptionLabel(new QLabel(strCaption, m_pContent)),
+      m_pCollapsedButton(new QToolButton(this))
+{
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(2, 0, 0, 0);
+    pLayout->setSpacing(2);
+    auto* pContentLayout = new QVBoxLayout(m_pContent);
+    pContentLayout->setContentsMargins(2, 2, 2, 0);
+    pContentLayout->setSpacing(1);
+    m_pColumns->setContentsMargins(0, 0, 0, 0);
+    m_pColumns->setSpacing(2);
+    pContentLayout->addLayout(m_pColumns, 1);
+    m_pCaptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_pCaptionLabel->setForegroundRole(QPalette::PlaceholderText);
+    pContentLayout->addWidget(m_pCaptionLabel);
+    pLayout->addWidget(m_pContent);
+
+    m_pCollapsedButton->setText(strCaption);
+    m_pCollapsedButton->setIcon(icon);
+    m_pCollapsedButton->setIconSize(QSize(16, 16));
+    m_pCollapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_pCollapsedButton->setAutoRaise(true);
+    m_pCollapsedButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_pCollapsedButton->hide();
+    connect(m_pCollapsedButton, &QToolButton::clicked, this, [this] { ShowPopup(); });
+    pLayout->addWidget(m_pCollapsedButton);
+
+    auto* pLine = new QFrame(this);
+    pLine->setFrameShape(QFrame::VLine);
+    pLine->setFrameShadow(QFrame::Sunken);
+    pLayout->addWidget(pLine);
+}
+
+CRibbonPanel::~CRibbonPanel()
+{
+    // The elements' widgets die with the panel's widgets; the elements go first so that
+    // they do not touch widgets being destroyed.
+    m_elements.clear();
+    delete m_pPopup;
+}
+
+void CRibbonPanel::SetCaption(const QString& strCaption)
+{
+    m_strCaption = strCaption;
+    m_pCaptionLabel->setText(strCaption);
+    m_pCollapsedButton->setText(strCaption);
+}
+
+QVBoxLayout* CRibbonPanel::CurrentSmallColumn()
+{
+    if (!m_pSmallColumn || m_nSmallRows >= kRowsPerColumn) {
+        m_pSmallColumn = new QVBoxLayout;
+        m_pSmallColumn->setSpacing(1);
+        m_pColumns->addLayout(m_pSmallColumn);
+        m_nSmallRows = 0;
+    }
+    ++m_nSmallRows;
+    return m_pSmallColumn;
+}
+
+CRibbonElement* CRibbonPanel::Add(std::unique_ptr<CRibbonElement> pElement)
+{
+    if (!pElement)
+        return nullptr;
+    CRibbonElement* pRaw = pElement.get();
+    m_elements.push_back(std::move(pElement));
+    pRaw->SetOwner(m_pCategory ? m_pCategory->GetRibbonBar() : nullptr, m_pCategory, this);
+    QWidget* pWidget = pRaw->CreateWidget(m_pContent);
+    if (pRaw->GetKind() == CRibbonElement::kindSeparator) {
+        m_pColumns->addWidget(pWidget);
+        m_pSmallColumn = nullptr;
+    } else if (pRaw->IsLarge()) {
+        m_pColumns->addWidget(pWidget);
+        m_pSmallColumn = nullptr;
+    } else {
+        CurrentSmallColumn()->addWidget(pWidget, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+    if (m_pSmallColumn && m_nSmallRows == 1)
+        m_pSmallColumn->addStretch(1);
+    else if (m_pSmallColumn) {
+        // Keep the stretch last in the column.
+        QLayoutItem* pStretch = nullptr;
+        for (int i = 0; i < m_pSmallColumn->count(); ++i) {
+            if (m_pSmallColumn->itemAt(i)->spacerItem())
+                pStretch = m_pSmallColumn->takeAt(i);
+        }
+        delete pStretch;
+        m_pSmallColumn->addStretch(1);
+    }
+    return pRaw;
+}
+
+CRibbonElement* CRibbonPanel::AddButton(unsigned nId, const QString& strText, int nSmallImage, int nLargeImage)
+{
+    return Add(std::make_unique<CRibbonElement>(CRibbonElement::kindButton, nId, strText, nSmallImage, nLargeImage));
+}
+
+void CRibbonPanel::AddSeparator()
+{
+    Add(std::make_unique<CRibbonElement>(CRibbonElement::kindSeparator, 0));
+}
+
+CRibbonElement* CRibbonPanel::GetElement(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_elements[size_t(nIndex)].get() : nullptr;
+}
+
+CRibbonElement* CRibbonPanel::FindByID(unsigned nId) const
+{
+    for (const auto& pElement : m_elements) {
+        if (CRibbonElement* pFound = pElement->FindByID(nId))
+            return pFound;
+    }
+    return nullptr;
+}
+
+void CRibbonPanel::GetElementsByID(unsigned nId, QList<CRibbonElement*>& list) const
+{
+    for (const auto& pElement : m_elements)
+        pElement->GetElementsByID(nId, list);
+}
+
+void CRibbonPanel::SetCollapsed(bool bCollapsed)
+{
+    if (m_bCollapsed == bCollapsed)
+        return;
+    m_bCollapsed = bCollapsed;
+    auto* pLayout = static_cast<QHBoxLayout*>(layout());
+    if (bCollapsed) {
+        if (!m_pPopup) {
+            m_pPopup = new QFrame(nullptr, Qt::Popup);
+            m_pPopup->setFrameShape(QFrame::StyledPanel);
+            auto* pPopupLayout = new QVBoxLayout(m_pPopup);
+            pPopupLayout->setContentsMargins(2, 2, 2, 2);
+        }
+        pLayout->removeWidget(m_pContent);
+        m_pPopup->layout()->addWidget(m_pContent);
+        m_pCollapsedButton->show();
+    } else {
+        ClosePopup();
+        if (m_pPopup)
+            m_pPopup->layout()->removeWidget(m_pContent);
+        m_pContent->setParent(this);
+        pLayout->insertWidget(0, m_pContent);
+        m_pContent->show();
+        m_pCollapsedButton->hide();
+    }
+}
+
+int CRibbonPanel::GetFullWidth() const
+{
+    return m_pContent->sizeHint().width() + 8;
+}
+
+int CRibbonPanel::GetCollapsedWidth() const
+{
+    return std::max(m_pCollapsedButton->sizeHint().width(), 48) + 8;
+}
+
+void CRibbonPanel::ShowPopup()
+{
+    if (!m_bCollapsed || !m_pPopup)
+        return;
+    m_pPopup->adjustSize();
+    m_pPopup->move(m_pCollapsedButton->mapToGlobal(QPoint(0, m_pCollapsedButton->height())));
+    m_pPopup->show();
+}
+
+bool CRibbonPanel::IsPopupVisible() const
+{
+    return m_pPopup && m_pPopup->isVisible();
+}
+
+void CRibbonPanel::ClosePopup()
+{
+    if (m_pPopup && m_pPopup->isVisible())
+        m_pPopup->hide();
+}

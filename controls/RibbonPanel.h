@@ -1,0 +1,74 @@
+#pragma once
+
+#include "controls/RibbonElement.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CRibbonCategory;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// A panel of a ribbon category: a caption under a row of columns. A large element takes a
+// column of its own; small elements stack three to a column; a separator ends a column.
+// When the category is too narrow for all its panels, the panel collapses into one large
+// button with the panel's icon whose drop-down shows the whole panel. Owns its elements;
+// the category owns the panel (as a child widget of its page).
+class CRibbonPanel : public QWidget
+{
+public:
+    static constexpr int kRowsPerColumn = 3;
+
+    CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon, QWidget* pParent);
+    ~CRibbonPanel() override;
+
+    CRibbonCategory* GetParentCategory() const { return m_pCategory; }
+    QString GetCaption() const { return m_strCaption; }
+    void SetCaption(const QString& strCaption);
+
+    // Adds an element at the end and shows it; returns it.
+    CRibbonElement* Add(std::unique_ptr<CRibbonElement> pElement);
+    CRibbonElement* AddButton(unsigned nId, const QString& strText, int nSmallImage = -1, int nLargeImage = -1);
+    void AddSeparator();
+    int GetCount() const { return int(m_elements.size()); }
+    CRibbonElement* GetElement(int nIndex) const;
+    CRibbonElement* FindByID(unsigned nId) const;
+    void GetElementsByID(unsigned nId, QList<CRibbonElement*>& list) const;
+
+    // The key tips of the collapsed panel's button.
+    void SetKeys(const QString& strKeys) { m_strKeys = strKeys; }
+    QString GetKeys() const { return m_strKeys; }
+
+    bool IsCollapsed() const { return m_bCollapsed; }
+    void SetCollapsed(bool bCollapsed);
+    // Widths of the panel shown whole and collapsed (pixels).
+    int GetFullWidth() const;
+    int GetCollapsedWidth() const;
+    // The collapsed panel's button and the popup that shows the panel's content.
+    QToolButton* GetCollapsedButton() const { return m_pCollapsedButton; }
+    void ShowPopup();
+    bool IsPopupVisible() const;
+    void ClosePopup();
+
+private:
+    QVBoxLayout* CurrentSmallColumn();
+
+    CRibbonCategory* m_pCategory;
+    QString m_strCaption;
+    QString m_strKeys;
+    std::vector<std::unique_ptr<CRibbonElement>> m_elements;
+    QWidget* m_pContent;
+    QHBoxLayout* m_pColumns;
+    QLabel* m_pCaptionLabel;
+    QToolButton* m_pCollapsedButton;
+    QFrame* m_pPopup = nullptr;
+    QVBoxLayout* m_pSmallColumn = nullptr;
+    int m_nSmallRows = 0;
+    bool m_bCollapsed = false;
+};
