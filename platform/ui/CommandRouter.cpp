@@ -8,7 +8,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
+#include <QActionEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 
 unsigned GetCommandId(const QObject* pObject)
@@ -112,6 +114,27 @@ void CCommandRouter::BindMenu(QMenu* pMenu)
     connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { UpdateMenu(pMenu); });
 }
 
+void CCommandRouter::BindMenuBar(QMenuBar* pMenuBar)
+{
+    if (!pMenuBar)
+        return;
+    std::erase_if(m_menuBars, [](const QPointer<QMenuBar>& pBar) { return pBar.isNull(); });
+    if (std::find(m_menuBars.begin(), m_menuBars.end(), pMenuBar) == m_menuBars.end())
+        m_menuBars.emplace_back(pMenuBar);
+    for (QAction* pAction : pMenuBar->actions()) {
+        if (QMenu* pMenu = pAction->menu())
+            BindMenu(pMenu);
+    }
+}
+
+void CCommandRouter::PopupMenu(QMenu* pMenu, const QPoint& pointGlobal)
+{
+    if (!pMenu)
+        return;
+    BindMenu(pMenu);
+    pMenu->popup(pointGlobal);
+}
+
 void CCommandRouter::UpdateMenu(QMenu* pMenu)
 {
     if (!pMenu)
@@ -166,6 +189,14 @@ void CCommandRouter::PruneElements()
 bool CCommandRouter::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     switch (pEvent->type()) {
+    case QEvent::ActionAdded:
+        // A menu put on a bound menu bar later is bound too.
+        if (auto* pBar = qobject_cast<QMenuBar*>(pWatched);
+            pBar && std::find(m_menuBars.begin(), m_menuBars.end(), pBar) != m_menuBars.end()) {
+            if (QMenu* pMenu = static_cast<QActionEvent*>(pEvent)->action()->menu())
+                BindMenu(pMenu);
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::KeyPress:

@@ -23,6 +23,7 @@
 #include "platform/ui/CmdTarget.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ class CCmdUIElement;
 class QAbstractButton;
 class QAction;
 class QMenu;
+class QMenuBar;
+class QPoint;
 
 constexpr const char* kCmdIdProperty = "cmdId";
 
@@ -62,6 +65,11 @@ public:
     void BindAction(QAction* pAction, unsigned nId);
     void BindButton(QAbstractButton* pButton, unsigned nId);
     void BindMenu(QMenu* pMenu);
+    // The frame's menu bar: every menu on it, and every menu added to it later, is bound.
+    void BindMenuBar(QMenuBar* pMenuBar);
+    // A context menu of the frame: bound, then shown at the global point without waiting
+    // (the chosen command is routed when the user picks it).
+    void PopupMenu(QMenu* pMenu, const QPoint& pointGlobal);
     // Updates the actions of one menu now (the router does it before the menu shows).
     void UpdateMenu(QMenu* pMenu);
 
@@ -81,6 +89,7 @@ private:
 
     CCmdTarget* m_targets[targetCount] = {};
     std::vector<std::unique_ptr<CCmdUIElement>> m_elements;
+    std::vector<QPointer<QMenuBar>> m_menuBars;
     bool m_bUpdatePending = true;
     bool m_bInUpdate = false;
     int m_nUpdatePasses = 0;
