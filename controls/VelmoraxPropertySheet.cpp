@@ -12,6 +12,9 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QFrame>
+#include <QMenu>
+#include <QShortcut>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,6 +131,7 @@ bool CVelmoraxPropertySheet::Create()
     }
     m_bCreated = true;
     BuildLayout();
+    InitSystemMenu();
     OnInitDialog();
     return true;
 }
@@ -536,4 +540,110 @@ void CVelmoraxPropertySheet::accept()
 void CVelmoraxPropertySheet::reject()
 {
     SendWindowMessage(this, WM_COMMAND, quintptr(IDCANCEL));
+}
+
+QMenu* CVelmoraxPropertySheet::GetSystemMenuOf(const QWidget* pWindow)
+{
+    return pWindow ? qobject_cast<QMenu*>(pWindow->property(kSystemMenuProperty).value<QObject*>()) : nullptr;
+}
+
+QString CVelmoraxPropertySheet::GetSystemCommandText(const QWidget* pWidget, unsigned nCommand)
+{
+    const QWidget* pTop = pWidget;
+    while (pTop && pTop->parentWidget())
+        pTop = pTop->parentWidget();
+    const QMenu* pMenu = GetSystemMenuOf(pTop);
+    if (!pMenu)
+        return QString();
+    for (const QAction* pAction : pMenu->actions()) {
+        if (pAction->property("cmdId").toUInt() == nCommand)
+            return pAction->text();
+    }
+    return QString();
+}
+
+void CVelmoraxPropertySheet::InitSystemMenu()
+{
+    m_pSystemMenu = new QMenu(this);
+    setProperty(kSystemMenuProperty, QVariant::fromValue<QObject*>(m_pSystemMenu));
+    const auto makeAction = [this](unsigned nCommand, const QString& strText) {
+        auto* pAction = new QAction(strText, m_pSystemMenu);
+        pAction->setProperty("cmdId", nCommand);
+        connect(pAction, &QAction::triggered, this, [this, nCommand] { OnSysCommand(nCommand); });
+        return pAction;
+    };
+    // The sheet's own menu, as the window system gives a dialog: Move and Close.
+    m_pSystemMenu->addAction(makeAction(SC_MOVE, LoadResourceString(IDS_SYSTEM_MOVE)));
+    m_pSystemMenu->addAction(makeAction(SC_CLOSE, LoadResourceString(IDS_SYSTEM_CLOSE)));
+    // The size commands with the top window's texts, inserted by position.
+    const auto textOf = [this](unsigned nCommand, const char* pszDefault) {
+        const QString strText = GetSystemCommandText(parentWidget(), nCommand);
+        return strText.isEmpty() ? QString::fromUtf8(pszDefault) : strText;
+    };
+    const auto insertAt = [this](int nPos, QAction* pAction) {
+        const QList<QAction*> listActions = m_pSystemMenu->actions();
+        m_pSystemMenu->insertAction(nPos < listActions.size() ? listActions[nPos] : nullptr, pAction);
+    };
+    auto* pSeparator = new QAction(m_pSystemMenu);
+    pSeparator->setSeparator(true);
+    insertAt(1, pSeparator);
+    insertAt(1, makeAction(SC_MAXIMIZE, textOf(SC_MAXIMIZE, "Ma&ximize")));
+    insertAt(1, makeAction(SC_MINIMIZE, textOf(SC_MINIMIZE, "Mi&nimize")));
+    insertAt(1, makeAction(SC_SIZE, textOf(SC_SIZE, "&Size")));
+    insertAt(0, makeAction(SC_RESTORE, textOf(SC_RESTORE, "&Restore")));
+    connect(m_pSystemMenu, &QMenu::aboutToShow, this, [this] {
+        const bool bMaximized = windowState() & Qt::WindowMaximized;
+        const bool bMinimized = windowState() & Qt::WindowMinimized;
+        const bool bNormal = !bMaximized && !bMinimized;
+        for (QAction* pAction : m_pSystemMenu->actions()) {
+            switch (pAction->property("cmdId").toUInt()) {
+            case SC_RESTORE:
+                pAction->setEnabled(!bNormal);
+                break;
+            case SC_MOVE:
+            case SC_SIZE:
+                pAction->setEnabled(bNormal);
+                break;
+            case SC_MINIMIZE:
+                pAction->setEnabled(!bMinimized);
+                break;
+            case SC_MAXIMIZE:
+                pAction->setEnabled(!bMaximized);
+                break;
+            default:
+                break;
+            }
+        }
+    });
+    auto* pShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(pShortcut, &QShortcut::activated, this,
+            [this] { m_pSystemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+}
+
+void CVelmoraxPropertySheet::OnSysCommand(unsigned nCommand)
+{
+    switch (nCommand) {
+    case SC_RESTORE:
+        showNormal();
+        break;
+    case SC_MINIMIZE:
+        showMinimized();
+        break;
+    case SC_MAXIMIZE:
+        showMaximized();
+        break;
+    case SC_MOVE:
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+        break;
+    case SC_SIZE:
+        if (windowHandle())
+            windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        break;
+    case SC_CLOSE:
+        reject();
+        break;
+    default:
+        break;
+    }
 }

@@ -12,6 +12,7 @@ class CVelmoraxButton;
 class CVelmoraxPropertyPage;
 class CVelmoraxTabCtrl;
 class QFrame;
+class QMenu;
 
 // Base of every property sheet and wizard. The sheet shows one page at a time over the
 // page area (tabs above it for a sheet, none for a wizard), builds each page when it is
@@ -48,6 +49,22 @@ public:
     static constexpr int PSBTN_CANCEL = 5;
     static constexpr int PSBTN_HELP = 6;
     static constexpr unsigned kTestModeTimerId = 888;
+    // System-menu commands.
+    static constexpr unsigned SC_SIZE = 0xF000;
+    static constexpr unsigned SC_MOVE = 0xF010;
+    static constexpr unsigned SC_MINIMIZE = 0xF020;
+    static constexpr unsigned SC_MAXIMIZE = 0xF030;
+    static constexpr unsigned SC_CLOSE = 0xF060;
+    static constexpr unsigned SC_RESTORE = 0xF120;
+    // A window's system menu is the QMenu it keeps in this property (the frame sets its own;
+    // every sheet sets its), its actions carrying the SC_ command ids.
+    static constexpr const char* kSystemMenuProperty = "systemMenu";
+    static constexpr unsigned IDS_SYSTEM_MOVE = 62030;
+    static constexpr unsigned IDS_SYSTEM_CLOSE = 62031;
+    static QMenu* GetSystemMenuOf(const QWidget* pWindow);
+    // The text of a system command in the system menu of the top window of the parent chain
+    // (the widget itself when it has no parent); empty when that menu has no such command.
+    static QString GetSystemCommandText(const QWidget* pWidget, unsigned nCommand);
 
     // A stand-alone sheet (resize flags 1); the caption is a string id (0: none).
     explicit CVelmoraxPropertySheet(unsigned nCaptionId, QWidget* pParent = nullptr, int nSelectPage = 0);
@@ -93,6 +110,11 @@ public:
     // A kit button by its id (standard id + 10000), or nullptr.
     CVelmoraxButton* GetButton(int nKitId) const;
     CVelmoraxTabCtrl* GetTabCtrl() const { return m_pTabCtrl; }
+    // The sheet's system menu (Alt+Space shows it): Restore, Move, Size, Minimize, Maximize,
+    // a separator and Close; the size commands take the texts of the top window's system
+    // menu, or the English defaults.
+    QMenu* GetSystemMenu() const { return m_pSystemMenu; }
+    void OnSysCommand(unsigned nCommand);
 
     void accept() override;
     void reject() override;
@@ -118,9 +140,11 @@ private:
     void OnCancelSheet();
     void OnTabChanged(int nIndex);
     void UnattendedStep();
+    void InitSystemMenu();
 
     std::vector<QPointer<CVelmoraxPropertyPage>> m_pages;
     CVelmoraxTabCtrl* m_pTabCtrl = nullptr;
+    QMenu* m_pSystemMenu = nullptr;
     QFrame* m_pSeparator = nullptr;
     std::vector<CVelmoraxButton*> m_buttons;
     QRect m_rectPage;
