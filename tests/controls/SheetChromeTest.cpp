@@ -1,10 +1,13 @@
 #include "controls/VelmoraxPropertyPage.h"
 #include "controls/VelmoraxPropertySheet.h"
+#include "controls/VelmoraxTabCtrl.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -16,6 +19,33 @@ namespace
 {
 using Sheet = CVelmoraxPropertySheet;
 
+// Pixels of the rectangle with the colour's hue (saturated ones only).
+int CountHueOf(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int nCount = 0;
+    const QRect rectClipped = rect.intersected(image.rect());
+    for (int y = rectClipped.top(); y <= rectClipped.bottom(); ++y) {
+        for (int x = rectClipped.left(); x <= rectClipped.right(); ++x) {
+            const QColor pixel = QColor::fromRgb(image.pixel(x, y));
+            if (pixel.hsvSaturation() >= 60 && std::abs(pixel.hsvHue() - color.hsvHue()) <= 15)
+                ++nCount;
+        }
+    }
+    return nCount;
+}
+
+// Pixels of the rectangle of exactly the colour.
+int CountColour(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int nCount = 0;
+    const QRect rectClipped = rect.intersected(image.rect());
+    for (int y = rectClipped.top(); y <= rectClipped.bottom(); ++y) {
+        for (int x = rectClipped.left(); x <= rectClipped.right(); ++x)
+            nCount += QColor::fromRgb(image.pixel(x, y)) == color ? 1 : 0;
+    }
+    return nCount;
+}
+
 // The commands and texts of a menu, separators as id 0.
 std::vector<std::pair<unsigned, QString>> Items(const QMenu* pMenu)
 {
@@ -26,11 +56,12 @@ std::vector<std::pair<unsigned, QString>> Items(const QMenu* pMenu)
 }
 } // namespace
 
-class CSheetSystemMenuTest : public CppUnit::TestFixture
+class CSheetChromeTest : public CppUnit::TestFixture
 {
-    CPPUNIT_TEST_SUITE(CSheetSystemMenuTest);
+    CPPUNIT_TEST_SUITE(CSheetChromeTest);
     CPPUNIT_TEST(testTextsFromTheTopWindow);
     CPPUNIT_TEST(testCommandsFollowTheWindowState);
+    CPPUNIT_TEST(testTabLook);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -108,6 +139,56 @@ public:
         sheet.OnSysCommand(Sheet::SC_CLOSE);
         CPPUNIT_ASSERT(!sheet.isVisible());
     }
+
+    void testTabLook()
+    {
+        CVelmoraxTabCtrl tabs;
+        for (const char* pszText : {"General", "View", "Extended"})
+            tabs.addTab(QString::fromUtf8(pszText));
+        tabs.resize(360, 26);
+        tabs.setCurrentIndex(1);
+        tabs.show();
+        QApplication::processEvents();
+        const QColor blue = CVelmoraxTabCtrl::HighlightTextColour();
+        const QColor frame = CVelmoraxTabCtrl::FrameColour();
+        struct SCase {
+            const char* name;
+            int nHoverTab; // -1: pointer away
+            int nHot;
+        };
+        static const SCase cases[] = {
+            {"pointer away", -1, -1},
+            {"pointer over a tab", 2, 2},
+            {"pointer over the selected tab", 1, -1},
+        };
+        for (const SCase& c : cases) {
+            if (c.nHoverTab >= 0) {
+                const QPoint point = tabs.tabRect(c.nHoverTab).center();
+                QMouseEvent move(QEvent::MouseMove, point, tabs.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(&tabs, &move);
+            } else {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(&tabs, &leave);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nHot, tabs.GetHotTab());
+            const QImage image = tabs.grab().toImage();
+            for (int i = 0; i < 3; ++i) {
+                const QRect rectTab = tabs.tabRect(i);
+                const bool bSelected = i == 1;
+                // The selected and the hot tab write in the highlight colour, the others not.
+                const bool bBlue = CountHueOf(image, rectTab, blue) > 0;
+                VELM_ASSERT_PAINT(image, "tab-text-colour", bBlue == (bSelected || i == c.nHot));
+                // Under the selected tab the frame line is open; under the others it runs.
+                const QRect rectBottom(rectTab.left() + 2, tabs.height() - 1, rectTab.width() - 4, 1);
+                const int nFrame = CountColour(image, rectBottom, frame);
+                VELM_ASSERT_PAINT(image, "tab-frame-line", bSelected ? nFrame == 0 : nFrame == rectBottom.width());
+                // The selected tab stands higher: its outline is in the top row.
+                const QRect rectTop(rectTab.left() + 2, rectTab.top(), rectTab.width() - 4, 1);
+                VELM_ASSERT_PAINT(image, "tab-height", (CountColour(image, rectTop, frame) > 0) == bSelected);
+            }
+        }
+    }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSheetSystemMenuTest, "Dialogs");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSheetChromeTest, "Dialogs");
