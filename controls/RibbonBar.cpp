@@ -165,7 +165,8 @@ CRibbonBar::CRibbonBar(QWidget* pParent)
         "QToolButton:hover { background: #3C6BB0; }"));
     connect(m_pApplicationButton, &QToolButton::clicked, this, [this] {
         m_pKeyTips->Hide();
-        m_pBackstage->Open();
+        if (m_pBackstage)
+            m_pBackstage->Open();
     });
     pTabRow->addWidget(m_pApplicationButton);
     pTabRow->addWidget(m_pTabBar);
@@ -209,8 +210,7 @@ CRibbonBar::~CRibbonBar()
     delete m_pKeyTips;
     m_pKeyTips = nullptr;
     // The backstage view may live in the frame window: it goes with the ribbon.
-    delete m_pBackstage;
-    m_pBackstage = nullptr;
+    delete m_pBackstage.data();
     m_categories.clear();
 }
 
@@ -263,7 +263,7 @@ bool CRibbonBar::FireCommand(unsigned nId)
 {
     m_pKeyTips->Hide();
     m_pToolTip->hide();
-    if (m_pBackstage->IsOpen())
+    if (m_pBackstage && m_pBackstage->IsOpen())
         m_pBackstage->Close();
     if (m_pActiveCategory)
         m_pActiveCategory->ClosePopups();
@@ -484,7 +484,7 @@ CRibbonElement* CRibbonBar::FindByID(unsigned nId, bool bVisibleOnly) const
         if (CRibbonElement* pFound = pCategory->FindByID(nId, bVisibleOnly))
             return pFound;
     }
-    for (int i = 0; i < m_pBackstage->GetItemCount() && !bVisibleOnly; ++i) {
+    for (int i = 0; m_pBackstage && i < m_pBackstage->GetItemCount() && !bVisibleOnly; ++i) {
         if (CRibbonElement* pFound = m_pBackstage->GetItem(i)->FindByID(nId))
             return pFound;
     }
@@ -498,7 +498,7 @@ QList<CRibbonElement*> CRibbonBar::GetElementsByID(unsigned nId) const
         return list;
     for (const auto& pCategory : m_categories)
         pCategory->GetElementsByID(nId, list);
-    for (int i = 0; i < m_pBackstage->GetItemCount(); ++i)
+    for (int i = 0; m_pBackstage && i < m_pBackstage->GetItemCount(); ++i)
         m_pBackstage->GetItem(i)->GetElementsByID(nId, list);
     return list;
 }
@@ -519,7 +519,7 @@ std::vector<unsigned> CRibbonBar::GetAllCommandIds() const
         if (std::find(listIds.begin(), listIds.end(), item.nId) == listIds.end())
             listIds.push_back(item.nId);
     }
-    for (int i = 0; i < m_pBackstage->GetItemCount(); ++i)
+    for (int i = 0; m_pBackstage && i < m_pBackstage->GetItemCount(); ++i)
         CollectIds(m_pBackstage->GetItem(i), listIds);
     return listIds;
 }
@@ -531,7 +531,7 @@ std::vector<unsigned> CRibbonBar::GetHiddenCommandIds() const
         for (int h = 0; h < pCategory->GetHiddenCount(); ++h)
             CollectIds(pCategory->GetHidden(h), listIds);
     }
-    for (int i = 0; i < m_pBackstage->GetItemCount(); ++i)
+    for (int i = 0; m_pBackstage && i < m_pBackstage->GetItemCount(); ++i)
         CollectIds(m_pBackstage->GetItem(i), listIds);
     return listIds;
 }
@@ -721,4 +721,9 @@ void CRibbonBar::resizeEvent(QResizeEvent* pEvent)
 QTabBar* CRibbonBar::GetTabBar() const
 {
     return m_pTabBar;
+}
+
+CRibbonBackstageView* CRibbonBar::GetBackstageView() const
+{
+    return m_pBackstage;
 }

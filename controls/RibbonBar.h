@@ -128,7 +128,7 @@ public:
     bool IsPagePoppedUp() const { return m_bPagePoppedUp; }
 
     CRibbonQuickAccessToolBar* GetQuickAccessToolBar() const { return m_pQuickAccess; }
-    CRibbonBackstageView* GetBackstageView() const { return m_pBackstage; }
+    CRibbonBackstageView* GetBackstageView() const;
     CRibbonKeyTips* GetKeyTips() const { return m_pKeyTips; }
 
     // Recent files pinned by the user (full paths, in pinning order).
@@ -181,7 +181,8 @@ private:
     CTabBar* m_pTabBar;
     QToolButton* m_pMinimizeButton;
     QStackedWidget* m_pPages;
-    CRibbonBackstageView* m_pBackstage;
+    // The backstage view lives in the frame window while open: it may go before the ribbon.
+    QPointer<CRibbonBackstageView> m_pBackstage;
     CRibbonKeyTips* m_pKeyTips;
     CRibbonToolTip* m_pToolTip;
     std::vector<std::unique_ptr<CRibbonCategory>> m_categories;
