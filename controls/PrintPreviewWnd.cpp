@@ -56,6 +56,8 @@ protected:
             painter.translate(rectPage.topLeft());
             painter.scale(double(rectPage.width()) / m_pOwner->m_sizePage.width(),
                           double(rectPage.height()) / m_pOwner->m_sizePage.height());
+            painter.setPen(Qt::black);
+            painter.setBrush(Qt::NoBrush);
             painter.drawPicture(0, 0, picture);
             painter.restore();
         }

@@ -8,11 +8,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
+
 #include <cppunit/extensions/HelperMacros.h>
 
 namespace
 {
-// Page n carries n black squares in a row, so pages tell themselves apart by their ink.
+// Page n carries n black squares in a row, so pages tell themselves apart by their ink, and
+// a line drawn with the painter's pen as a fresh page has it.
 class CSquaresClient : public CPrintClient
 {
 public:
@@ -27,6 +30,7 @@ public:
         ++m_nPrinted;
         for (unsigned i = 0; i < pInfo->m_nCurPage; ++i)
             pPainter->fillRect(QRect(pInfo->m_rectDraw.left() + 20 + int(i) * 60, 20, 40, 40), Qt::black);
+        pPainter->drawLine(pInfo->m_rectDraw.left(), 150, pInfo->m_rectDraw.right(), 150);
     }
     unsigned m_nPages;
     int m_nPrinted = 0;
@@ -79,21 +83,23 @@ public:
             {"next", &CPrintPreviewWnd::GetNextButton, 3}, {"next to last", &CPrintPreviewWnd::GetNextButton, 4},
             {"back", &CPrintPreviewWnd::GetPrevButton, 3},
         };
-        int nInkOfOne = 0;
+        std::map<int, int> mapInk;
         for (const SStep& step : steps) {
             if (step.button)
                 QTest::mouseClick((preview.*step.button)(), Qt::LeftButton);
             QApplication::processEvents();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nPage, preview.GetCurrentPage());
-            // The page shown is the page of that number: its ink grows with the number.
-            const int nInk = CountBlack(preview);
-            if (step.nPage == 1)
-                nInkOfOne = nInk;
-            CPPUNIT_ASSERT_MESSAGE(step.name, nInkOfOne > 0);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, nInkOfOne * step.nPage, nInk);
+            mapInk[step.nPage] = CountBlack(preview);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nPage > 1, preview.GetPrevButton()->isEnabled());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nPage < 4, preview.GetNextButton()->isEnabled());
         }
+        // The page shown is the page of that number: n squares and the line.
+        const int nSquare = mapInk[2] - mapInk[1];
+        const int nLine = mapInk[1] - nSquare;
+        CPPUNIT_ASSERT_EQUAL(1600, nSquare);
+        CPPUNIT_ASSERT(nLine >= 400);
+        for (const auto& [nPage, nInk] : mapInk)
+            CPPUNIT_ASSERT_EQUAL(nPage * nSquare + nLine, nInk);
         preview.SetCurrentPage(4);
         CPPUNIT_ASSERT(!preview.NextPage());
         CPPUNIT_ASSERT(!preview.SetCurrentPage(5));
@@ -109,7 +115,10 @@ public:
         preview.resize(1200, 800);
         preview.show();
         QApplication::processEvents();
+        // Page 1: one square and the line.
         const int nInk = CountBlack(preview);
+        const int nLine = nInk - 1600;
+        CPPUNIT_ASSERT(nLine >= 400);
         const QRect rectPage = preview.GetPageRects().front();
         CPPUNIT_ASSERT_EQUAL(QSize(400, 300), rectPage.size());
         // Zooming in enlarges the page and its ink by the square of the step.
@@ -134,11 +143,11 @@ public:
         const QList<QRect> listRects = preview.GetPageRects();
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), listRects.size());
         CPPUNIT_ASSERT(listRects[1].left() > listRects[0].right());
-        CPPUNIT_ASSERT_EQUAL(nInk * 3, CountBlack(preview));
+        CPPUNIT_ASSERT_EQUAL(3 * 1600 + 2 * nLine, CountBlack(preview));
         // The last pair starts at page 2; no single last page is shown alone by Next.
         CPPUNIT_ASSERT(preview.NextPage());
         CPPUNIT_ASSERT(!preview.NextPage());
-        CPPUNIT_ASSERT_EQUAL(nInk * 5, CountBlack(preview));
+        CPPUNIT_ASSERT_EQUAL(5 * 1600 + 2 * nLine, CountBlack(preview));
     }
 
     void testPrintAndCancelledPreview()
