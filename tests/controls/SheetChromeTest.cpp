@@ -13,6 +13,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -44,6 +45,15 @@ int CountColour(const QImage& image, const QRect& rect, const QColor& color)
             nCount += QColor::fromRgb(image.pixel(x, y)) == color ? 1 : 0;
     }
     return nCount;
+}
+
+// A paint check: keeps the image as an artefact when it fails.
+void CheckPaint(const QImage& image, const std::string& strName, bool bOk)
+{
+    if (!bOk) {
+        const QString strPath = SavePaintArtefact(image, QString::fromStdString(strName));
+        CPPUNIT_FAIL(strName + " (image: " + strPath.toStdString() + ")");
+    }
 }
 
 // The commands and texts of a menu, separators as id 0.
@@ -178,14 +188,14 @@ public:
                 const bool bSelected = i == 1;
                 // The selected and the hot tab write in the highlight colour, the others not.
                 const bool bBlue = CountHueOf(image, rectTab, blue) > 0;
-                VELM_ASSERT_PAINT(image, "tab-text-colour", bBlue == (bSelected || i == c.nHot));
+                CheckPaint(image, std::string(c.name) + ", text colour", bBlue == (bSelected || i == c.nHot));
                 // Under the selected tab the frame line is open; under the others it runs.
                 const QRect rectBottom(rectTab.left() + 2, tabs.height() - 1, rectTab.width() - 4, 1);
                 const int nFrame = CountColour(image, rectBottom, frame);
-                VELM_ASSERT_PAINT(image, "tab-frame-line", bSelected ? nFrame == 0 : nFrame == rectBottom.width());
+                CheckPaint(image, std::string(c.name) + ", frame line", bSelected ? nFrame == 0 : nFrame == rectBottom.width());
                 // The selected tab stands higher: its outline is in the top row.
                 const QRect rectTop(rectTab.left() + 2, rectTab.top(), rectTab.width() - 4, 1);
-                VELM_ASSERT_PAINT(image, "tab-height", (CountColour(image, rectTop, frame) > 0) == bSelected);
+                CheckPaint(image, std::string(c.name) + ", raised tab", (CountColour(image, rectTop, frame) > 0) == bSelected);
             }
         }
     }
