@@ -149,6 +149,14 @@ public:
             std::unique_ptr<CPack> pThird = CDocumentFileFixture::ReadProject(strThird);
             CPPUNIT_ASSERT(pSecond && pThird);
             pThird->m_strPath = pSecond->m_strPath;
+            // The time of reading is the clock at each open; the two opens may fall into different seconds.
+            for (CPack* pRead : {pSecond.get(), pThird.get()}) {
+                CPacks packs;
+                packs.AddTail(pRead);
+                pRead->GetAllPacks(packs);
+                for (CPack* pPack : packs)
+                    pPack->m_timeRead = 0;
+            }
             CPPUNIT_ASSERT(CDocumentFileFixture::ProjectBytes(pSecond.get(), true) ==
                            CDocumentFileFixture::ProjectBytes(pThird.get(), true));
         }
