@@ -42,8 +42,8 @@ constexpr unsigned nIdsUnsavedChanges = 34285;
 constexpr unsigned nIdsExportPortfolio = 34625;
 constexpr unsigned nIdsExportFailed = 34626;
 constexpr unsigned nIdsPortfolioWhileLoggedIn = 34627;
-constexpr unsigned nIdsNotAFile = 34709;
-constexpr unsigned nIdsNotReadable = 34710;
+constexpr unsigned nIdsNotAFile = 34790;
+constexpr unsigned nIdsNotReadable = 34791;
 constexpr unsigned nCommandUndo = 57643;
 constexpr unsigned nCommandRedo = 57644;
 

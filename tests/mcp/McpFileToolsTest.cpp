@@ -173,7 +173,7 @@ public:
             {"project to the portfolio tool", "velmorax_portfolio_file_open", strPath,
              CMcpText::Format(34424, strPath)},
             {"missing file", "velmorax_project_file_open", strMissing, CMcpText::Format(34426, strMissing)},
-            {"directory", "velmorax_project_file_open", strFolder, CMcpText::Format(34709, strFolder)},
+            {"directory", "velmorax_project_file_open", strFolder, CMcpText::Format(34790, strFolder)},
         };
         for (const SCase& c : cases) {
             const std::string strArguments = R"({"path":)" + McpJsonText(c.strPath) + R"(})";
@@ -189,7 +189,7 @@ public:
         // Without read permission (the superuser reads every file, so only as another user).
         if (geteuid() != 0) {
             CPPUNIT_ASSERT_EQUAL(
-                Std(CMcpText::Format(34710, strLocked)),
+                Std(CMcpText::Format(34791, strLocked)),
                 mcp.Refused("velmorax_project_file_open", R"({"path":)" + McpJsonText(strLocked) + "}", "rejected"));
             CPPUNIT_ASSERT_EQUAL(Std(strUpper), Std(fx.Doc().GetPathName()));
         }
