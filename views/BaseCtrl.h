@@ -130,9 +130,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
+    // Ends the mouse grab and the auto-scroll timer.
+    void EndTracking();
 
 private:
-    void EndTracking();
     const CTimeLine* GetMarker(int nIndex) const;
 
     CBase* m_pBase = nullptr;

@@ -27,11 +27,20 @@ constexpr int SB_NONE = 0xFF;
 // Private messages of the view windows (WM_USER + n).
 constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;       // splitter or main view -> window: distance, index
 constexpr unsigned WM_VIEW_DIALOGINFO = 1039;         // pane -> main view: OnDialogInfo
+constexpr unsigned WM_VIEW_EDITPACK = 1047;           // pane -> main view: OnEditPack, the pack
+constexpr unsigned WM_VIEW_EDITTASK = 1050;           // pane -> main view: OnEditTask, the task
+constexpr unsigned WM_VIEW_MOVECONTROLTIME = 1054;    // timescale -> main view: the new status date
+constexpr unsigned WM_VIEW_MOVEFINISHTIME = 1056;     // timescale -> main view: the new project finish
 constexpr unsigned WM_VIEW_SUPERDIALOGSHOW = 1080;    // pane -> main view: OnSuperDialogShow
+constexpr unsigned WM_VIEW_UPDATECTRL = 1088;         // pane -> main view: OnUpdateCtrl
 constexpr unsigned WM_VIEW_RESYNC = 1090;             // window -> itself after a large scroll
+constexpr unsigned WM_VIEW_MOVEPERIODTIME = 1098;     // timescale -> main view: period start, finish
 constexpr unsigned WM_VIEW_UPDATESCROLLRANGE = 1108;  // main view -> window
+constexpr unsigned WM_VIEW_SYNCROWS = 1111;           // pane -> window: resynchronise the vertical scroll
+constexpr unsigned WM_VIEW_SHOWTIME = 1117;           // pane -> main view: OnShowTime, the time
 constexpr unsigned WM_VIEW_CHANGEHEIGHTBOTTOM = 1126; // window -> main view: lower-pane height
 constexpr unsigned WM_VIEW_CHANGEWIDTHLEFT = 1127;    // window -> main view: list width
+constexpr unsigned WM_VIEW_SHOWROW = 1137;            // pane -> window: show the row (0x7FFF the sum row)
 constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;      // splitter -> window: 0, index
 constexpr unsigned WM_VIEW_SPLITTEREND = 1140;        // splitter -> window: 0, index
 
