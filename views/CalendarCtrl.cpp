@@ -401,6 +401,12 @@ bool CCalendarCtrl::HitsLine(const CTimeLine* pLine, const QPoint& point) const
                                         GetRowHeight(), GetScaleFactor());
 }
 
+bool CCalendarCtrl::HitsPeriodLine(const CTimeLine* pLine, const QPoint& point) const
+{
+    // The network view draws no period heads, so none can be hit there.
+    return GetTypeCtrl() != 1 && HitsLine(pLine, point);
+}
+
 const CTask* CCalendarCtrl::HitMilestone(const QPoint& point) const
 {
     const CBase* pBase = GetBase();
@@ -424,9 +430,9 @@ qint64 CCalendarCtrl::OnToolHitTest(const QPoint& point) const
         return -1;
     const qint64 M = pBase->m_pMainPack->GetMaxId();
     qint64 nId = 0;
-    if (HitsLine(pBase->m_pLineSnippetStart, point))
+    if (HitsPeriodLine(pBase->m_pLineSnippetStart, point))
         nId = M + 4;
-    else if (HitsLine(pBase->m_pLineSnippetFinish, point))
+    else if (HitsPeriodLine(pBase->m_pLineSnippetFinish, point))
         nId = M + 5;
     else if (g_settings.bDrawStartTime && HitsLine(pBase->m_pLineStart, point))
         nId = M + 2;
@@ -446,7 +452,7 @@ unsigned CCalendarCtrl::GetCursorIdAt(const QPoint& point) const
     const CBase* pBase = GetBase();
     if (!pBase)
         return 0;
-    if (HitsLine(pBase->m_pLineSnippetStart, point) || HitsLine(pBase->m_pLineSnippetFinish, point) ||
+    if (HitsPeriodLine(pBase->m_pLineSnippetStart, point) || HitsPeriodLine(pBase->m_pLineSnippetFinish, point) ||
         (g_settings.bDrawStartTime && HitsLine(pBase->m_pLineStart, point)) ||
         (g_settings.bDrawFinishTime && HitsLine(pBase->m_pLineFinish, point)) ||
         (g_settings.bDrawControlTime && HitsLine(pBase->m_pLineControl, point)))
@@ -513,12 +519,12 @@ void CCalendarCtrl::OnLeftDown(const QPoint& point)
             m_pPeriodStart->m_time = tStart;
             m_pPeriodFinish->m_time = tFinish;
         };
-        if (bPeriods && HitsLine(pBase->m_pLineSnippetStart, point)) {
+        if (HitsPeriodLine(pBase->m_pLineSnippetStart, point)) {
             makePeriod(t, tPeriodFinish);
-            m_nAnchor = qint32(tPeriodFinish - tOrigin);
-        } else if (bPeriods && HitsLine(pBase->m_pLineSnippetFinish, point)) {
+            m_nAnchor = tPeriodFinish - tOrigin;
+        } else if (HitsPeriodLine(pBase->m_pLineSnippetFinish, point)) {
             makePeriod(tPeriodStart, t);
-            m_nAnchor = qint32(tPeriodStart - tOrigin);
+            m_nAnchor = tPeriodStart - tOrigin;
         } else if (g_settings.bDrawFinishTime && HitsLine(pBase->m_pLineFinish, point)) {
             m_pDragLine = std::make_unique<CTimeLine>(*pBase->m_pLineFinish);
         } else if (g_settings.bDrawControlTime && HitsLine(pBase->m_pLineControl, point)) {
@@ -569,8 +575,8 @@ void CCalendarCtrl::DragTo(const QPoint& point)
         return;
     InvalidateHead(m_pPeriodStart.get());
     InvalidateHead(m_pPeriodFinish.get());
-    m_pPeriodStart->m_time = qMax(tOrigin + qMin<qint64>(t, m_nAnchor), tProjectStart);
-    m_pPeriodFinish->m_time = qMax(tOrigin + qMax<qint64>(t, m_nAnchor), tProjectStart);
+    m_pPeriodStart->m_time = qMax(tOrigin + qMin(t, m_nAnchor), tProjectStart);
+    m_pPeriodFinish->m_time = qMax(tOrigin + qMax(t, m_nAnchor), tProjectStart);
     InvalidateHead(m_pPeriodStart.get());
     InvalidateHead(m_pPeriodFinish.get());
 }
@@ -632,9 +638,9 @@ void CCalendarCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
         PostWindowMessage(pMainView, WM_VIEW_EDITPACK, quintptr(pBase->m_pMainPack), 0);
     else if (g_settings.bDrawControlTime && HitsLine(pBase->m_pLineControl, point))
         PostWindowMessage(pMainView, WM_VIEW_MOVECONTROLTIME, quintptr(t), 0);
-    else if (HitsLine(pBase->m_pLineSnippetStart, point))
+    else if (HitsPeriodLine(pBase->m_pLineSnippetStart, point))
         PostWindowMessage(pMainView, WM_VIEW_MOVEPERIODTIME, quintptr(t), qintptr(pBase->m_pLineSnippetFinish->m_time));
-    else if (HitsLine(pBase->m_pLineSnippetFinish, point))
+    else if (HitsPeriodLine(pBase->m_pLineSnippetFinish, point))
         PostWindowMessage(pMainView, WM_VIEW_MOVEPERIODTIME, quintptr(pBase->m_pLineSnippetStart->m_time), qintptr(t));
 }
 

@@ -13,7 +13,7 @@
 // While the left button drags, the pane holds private copies of the dragged time line, or
 // of the period start and finish (kinds 4 and 5); they are drawn over the strip by the
 // paint handler (an overlay, never XOR) and freed by CancelTracking. The anchor is the
-// pointer's time at the press in seconds after the time origin. A dragged time never
+// time a period drag turns about (the press, or the end not grabbed). A dragged time never
 // goes before the project's start. Tracking is the pane base's mouse grab with its
 // auto-scroll timer: nothing runs between the timer's ticks.
 #include "views/BaseCtrl.h"
@@ -92,13 +92,16 @@ private:
     void InvalidateHead(const CTimeLine* pLine);
     // The tests of a client point on the shared time lines and milestones.
     bool HitsLine(const CTimeLine* pLine, const QPoint& point) const;
+    bool HitsPeriodLine(const CTimeLine* pLine, const QPoint& point) const;
     const CTask* HitMilestone(const QPoint& point) const;
     bool IsLastCommand(int nKind) const;
     qint64 RoundToScaleUnit(qint64 t) const;
     qint64 GetProjectStart() const;
     void UpdateCursor(const QPoint& point);
 
-    qint32 m_nAnchor = 0;
+    // The pointer's time at the press, or the fixed end of a grabbed period, in seconds after
+    // the origin: 64-bit, so that a far period end stays where it is.
+    qint64 m_nAnchor = 0;
     int m_nAnchorY = 0;
     std::unique_ptr<CTimeLine> m_pDragLine;
     std::unique_ptr<CTimeLine> m_pPeriodStart;

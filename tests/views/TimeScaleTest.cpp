@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
 #include <map>
 #include <random>
 
@@ -350,6 +351,7 @@ class CTimeScaleTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReleaseRoundsUnlessRepeated);
     CPPUNIT_TEST(testPeriodDrag);
     CPPUNIT_TEST(testNetworkViewStartsNoPeriod);
+    CPPUNIT_TEST(testExtremeTimes);
     CPPUNIT_TEST(testReleaseOnSumRowShowsSumRow);
     CPPUNIT_TEST(testDoubleClick);
     CPPUNIT_TEST(testToolsAndCursors);
@@ -682,6 +684,67 @@ public:
         CSpyDC dc;
         ts.pPane->Draw(dc, QPoint(), QRect(0, 0, 900, 60));
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), dc.GetCalls(QStringLiteral("Polygon")).size());
+        // Nor do its hidden period heads answer the pointer: no tool, no cursor, no
+        // double-click, and a press there starts nothing.
+        for (const CTimeLine* pLine : {ts.base.m_pLineSnippetStart, ts.base.m_pLineSnippetFinish}) {
+            const QPoint head = ts.HeadOf(pLine);
+            CPPUNIT_ASSERT_EQUAL(qint64(-1), ts.pPane->OnToolHitTest(head));
+            CPPUNIT_ASSERT_EQUAL(0u, ts.pPane->GetCursorIdAt(head));
+            DoubleClick(ts.pPane, head);
+            CPPUNIT_ASSERT(ts.Posted().empty());
+            ts.Press(head);
+            CPPUNIT_ASSERT(!ts.pPane->GetPeriodStart());
+            ts.Release(head);
+            CPPUNIT_ASSERT(ts.Posted().empty());
+        }
+    }
+
+    void testExtremeTimes()
+    {
+        // A far period end stays where it is while the other end is dragged; time lines at
+        // year 9999 or the largest time are clamped, not wrapped into view; the scale draws
+        // in year 9999.
+        STimeScale ts;
+        const qint64 tFar = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch();
+        ts.base.m_pLineSnippetFinish->m_time = tFar;
+        const QPoint head = ts.HeadOf(ts.base.m_pLineSnippetStart);
+        ts.Press(head);
+        ts.Move(head - QPoint(20, 0));
+        CPPUNIT_ASSERT_EQUAL(tFar, ts.pPane->GetPeriodFinish()->m_time);
+        CPPUNIT_ASSERT(ts.pPane->GetPeriodStart()->m_time < ts.base.m_pLineSnippetStart->m_time);
+        ts.Release(head - QPoint(20, 0));
+        const auto& posted = ts.Posted();
+        CPPUNIT_ASSERT_EQUAL(std::size_t(1), posted.size());
+        CPPUNIT_ASSERT_EQUAL(tFar, qint64(posted[0].lParam));
+
+        for (qint64 t : {tFar, std::numeric_limits<qint64>::max()}) {
+            ts.base.m_pLineControl->m_time = t;
+            ts.base.m_pLineFinish->m_time = t;
+            CPPUNIT_ASSERT(ts.pPane->TimeToPixelX(t) > 900);
+            CSpyDC dc;
+            ts.pPane->Draw(dc, QPoint(), QRect(0, 0, 900, 60));
+            for (const QString& strPolygon : dc.GetCalls(QStringLiteral("Polygon")))
+                CPPUNIT_ASSERT(
+                    !strPolygon.contains(CRecordingDC::FormatColour(g_settings.Calendar.logpenControlTime.lopnColor)));
+            CPPUNIT_ASSERT_EQUAL(qint64(-1), ts.pPane->OnToolHitTest(QPoint(ts.pPane->TimeToPixelX(t), 16)));
+        }
+        // Scrolled to year 9999 at a coarse level.
+        ts.fx.Root()->GetConfig()->m_nScalePosTime = 4;
+        const int sx = ts.pPane->TimeToPixelX(tFar) - 600;
+        ts.base.m_ptScroll[2] = QPoint(sx, 0);
+        CSpyDC dc;
+        ts.pPane->Draw(dc, QPoint(sx, 0), QRect(0, 0, 900, 60));
+        bool bYear = false;
+        for (const auto& text : dc.m_texts)
+            bYear = bYear || text.strText.contains(QStringLiteral("9999"));
+        CPPUNIT_ASSERT(bYear);
+        const int R = CCalendarCtrl::GetRowHeight();
+        std::vector<int> xs;
+        for (const auto& tick : dc.VerticalsIn(2 * R, 3 * R - 1))
+            xs.push_back(tick.from.x());
+        CPPUNIT_ASSERT(xs.size() > 5);
+        for (std::size_t i = 1; i < xs.size(); ++i)
+            CPPUNIT_ASSERT(xs[i - 1] < xs[i]);
     }
 
     void testReleaseOnSumRowShowsSumRow()
