@@ -1,0 +1,336 @@
+#include "views/GanttCtrl.h"
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ProgressLine.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "controls/RecordingDC.h"
+#include "foundation/Settings.h"
+#include "tests/views/GanttChartFixture.h"
+#include "views/GanttChartLayers.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <random>
+
+namespace
+{
+// The display switches the layers read, saved and restored around a test.
+class CDisplaySwitches
+{
+public:
+    CDisplaySwitches() : m_saved(g_settings) {}
+    ~CDisplaySwitches() { g_settings = m_saved; }
+    CDisplaySwitches(const CDisplaySwitches&) = delete;
+    CDisplaySwitches& operator=(const CDisplaySwitches&) = delete;
+
+    static void SetAll(bool bOn)
+    {
+        for (int v = 0; v < CSettings::nViewTypes; ++v) {
+            g_settings.bDrawConnect[v] = bOn;
+            g_settings.bDrawText[v] = bOn;
+            g_settings.bDrawReserve[v] = bOn;
+        }
+        g_settings.bDrawMilestoneInCalendar = bOn;
+        g_settings.bDrawMilestoneInPack = bOn;
+        g_settings.bDrawProgressStart = bOn;
+        g_settings.bDrawProgressFinish = false;
+        g_settings.bDrawSelectBorder = bOn;
+        g_settings.Calendar.bDrawHoliday = bOn;
+    }
+
+private:
+    CSettings m_saved;
+};
+
+QString LayerList(CGanttChartLayers& layers)
+{
+    QStringList list;
+    for (int n = 1; n <= CGanttChartLayers::nLayers; ++n) {
+        if (layers.IsLayerShown(n))
+            list << QString::number(n);
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+// The tasks whose row band meets the model clip: the plain check of the visible range.
+QSet<const CTask*> TasksInRows(const CPack* pMain, int nFirstRow, int nLastRow)
+{
+    QSet<const CTask*> set;
+    CTasks tasks;
+    pMain->GetAllTasks(tasks);
+    for (const CTask* pTask : tasks) {
+        const bool bShown = pTask->m_pParent == pMain || pTask->m_pParent->IsExpanded();
+        if (bShown && pTask->m_nRow >= nFirstRow && pTask->m_nRow <= nLastRow)
+            set.insert(pTask);
+    }
+    return set;
+}
+} // namespace
+
+class CGanttCtrlTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGanttCtrlTest);
+    CPPUNIT_TEST(testLayersByViewType);
+    CPPUNIT_TEST(testNoPoolPaintsNothing);
+    CPPUNIT_TEST(testPaneDrawsLayersInOrder);
+    CPPUNIT_TEST(testFixtureLists);
+    CPPUNIT_TEST(testLongProjectAsksOnlyVisibleRows);
+    CPPUNIT_TEST(testGeneratedScrollPositions);
+    CPPUNIT_TEST(testModelClip);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        g_settings.Editor.dScaleStep = 1.0;
+        g_settings.dDpiFactor = 1.0;
+    }
+    void tearDown() override { setUp(); }
+
+    // Which layers run, by view type, switches and device.
+    void testLayersByViewType()
+    {
+        CDisplaySwitches switches;
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        CProgressLine progress;
+        fx.Base()->m_pProgressLine = &progress;
+        static const struct {
+            const char* name;
+            int nViewType;
+            bool bSwitches;
+            bool bPrinting;
+            bool bCostChart; // lower pane shows the cost chart, filter with payments
+            const char* pszLayers;
+        } cases[] = {
+            {"Gantt, all switches", 2, true, false, false, "1 2 3 6 7 9 10 12 15 16 17 18 20"},
+            {"Gantt printed: no selection", 2, true, true, false, "1 2 3 6 7 9 10 12 15 16 17 18"},
+            {"Gantt, switches off", 2, false, false, false, "1 2 3 7 15 16"},
+            {"Gantt over the cost chart: payments", 2, false, false, true, "1 2 3 7 8 15 16"},
+            {"Gantt network", 1, true, false, false, "1 3 5 10 12 15"},
+            {"time variance", 3, true, false, false, "1 2 3 9 10 11 12 13 18 19 20"},
+            {"time variance, switches off", 3, false, false, false, "1 2 3 11 13"},
+            {"lower Gantt", 14, true, false, false, "1 2 3 6 7 9 10 12 15 16 17 18 20"},
+            {"effort variance", 16, true, false, false, "1 2 3 10 12 14"},
+            {"cost variance, printed", 17, false, true, false, "1 2 3 14"},
+        };
+        for (const auto& c : cases) {
+            CDisplaySwitches::SetAll(c.bSwitches);
+            fx.Base()->GetControlConfig(false)->m_typeControlAdd = c.bCostChart ? 11 : 20;
+            fx.Base()->GetFilter()->m_bPaymentCost = c.bCostChart;
+            CGanttCtrl pane(c.nViewType);
+            pane.SetBase(fx.Base());
+            CRecordingDC dc;
+            CDC printer(static_cast<QPainter*>(nullptr), true);
+            CGanttChartLayers layers(pane, c.bPrinting ? static_cast<CDC&>(printer) : dc, QPoint(),
+                                     QRect(0, 0, 800, 400));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, std::string(c.pszLayers), LayerList(layers).toStdString());
+        }
+        fx.Base()->m_pProgressLine = nullptr;
+    }
+
+    void testNoPoolPaintsNothing()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        CGanttCtrl pane(2);
+        pane.SetBase(fx.Base());
+        CPPUNIT_ASSERT(pane.CanDraw());
+        fx.Main()->m_pReference = nullptr;
+        CPPUNIT_ASSERT(!pane.CanDraw());
+        CRecordingDC dc;
+        pane.Draw(dc, QPoint(), QRect(0, 0, 800, 400));
+        CPPUNIT_ASSERT(dc.GetCalls().isEmpty());
+    }
+
+    // The pane's paint is the layers drawn one after another in their order.
+    void testPaneDrawsLayersInOrder()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        for (int nViewType : {1, 2, 3, 14, 16, 17}) {
+            CGanttCtrl pane(nViewType);
+            pane.SetBase(fx.Base());
+            pane.resize(1200, 400);
+            const QRect rectClip(0, 0, 1200, 400);
+            CRecordingDC dcPane;
+            pane.Draw(dcPane, QPoint(), rectClip);
+            CRecordingDC dcLayers;
+            QStringList expected;
+            for (int n = 1; n <= CGanttChartLayers::nLayers; ++n) {
+                CRecordingDC dcOne;
+                CGanttChartLayers layers(pane, dcOne, QPoint(), rectClip);
+                layers.DrawLayer(n);
+                expected << dcOne.GetCalls();
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nViewType), expected.join(u'\n').toStdString(),
+                                         dcPane.GetCalls().join(u'\n').toStdString());
+        }
+    }
+
+    // The lists of the fixture: the closed pack's milestone at the pack's row, the split
+    // task's two parts on one row, links of every type, the baseline in view type 3.
+    void testFixtureLists()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        CGanttCtrl pane(3);
+        pane.SetBase(fx.Base());
+        CRecordingDC dc;
+        CGanttChartLayers layers(pane, dc, QPoint(), QRect(0, 0, 1200, 800));
+        const CGanttChartShapes& shapes = layers.GetShapes();
+        // Rows: 10, 11, 20, 21, 22, 41, 42, 43, 51 with its second part, 30.
+        CPPUNIT_ASSERT_EQUAL(10, shapes.GetUsedRowCount());
+        CPPUNIT_ASSERT_EQUAL(size_t(8), shapes.GetTasks().size());
+        CPPUNIT_ASSERT_EQUAL(size_t(3), shapes.GetPacks().size());
+        CPPUNIT_ASSERT_EQUAL(size_t(6), shapes.GetSerials().size()); // five types and the split link
+        QSet<int> types;
+        for (const CSerial* pSerial : shapes.GetSerials())
+            types.insert(pSerial->m_nTypeLink);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(5), types.size());
+        CPPUNIT_ASSERT_EQUAL(size_t(1), shapes.GetHiddenMilestones().size());
+        const CGanttChartShapes::SHiddenMilestone hidden = shapes.GetHiddenMilestones().front();
+        CPPUNIT_ASSERT_EQUAL(qint64(32), hidden.pTask->m_nId);
+        CPPUNIT_ASSERT_EQUAL(fx.Pack(30)->m_nRow, hidden.nRow);
+        CPPUNIT_ASSERT_EQUAL(-1, hidden.pTask->m_nRow);
+        CPPUNIT_ASSERT_EQUAL(fx.Task(51)->m_nRow, fx.Task(52)->m_nRow);
+        // The baseline's tasks have no rows of their own in this project.
+        CPPUNIT_ASSERT(shapes.GetPlanTasks().empty());
+        // The calendar of the project.
+        CPPUNIT_ASSERT(layers.GetCalendar() == fx.model.Calendar());
+    }
+
+    // 100,000 rows scrolled to the middle: the lists hold the visible rows only.
+    void testLongProjectAsksOnlyVisibleRows()
+    {
+        CGanttChartFixture fx;
+        fx.BuildLongProject(100000);
+        CGanttCtrl pane(2);
+        pane.SetBase(fx.Base());
+        pane.resize(1920, 1080);
+        const int nRowHeight = fx.Main()->GetConfig()->GetRowHeight(2);
+        const int nRows = 100000 + 1000;
+        const QPoint pointScroll(0, nRows / 2 * nRowHeight);
+        CRecordingDC dc;
+        CGanttChartLayers layers(pane, dc, pointScroll, QRect(0, 0, 1920, 1080));
+        const CGanttChartShapes& shapes = layers.GetShapes();
+        const int nWiden = 1 + nRowHeight / 3;
+        const int nFirst = (pointScroll.y() - nWiden) / nRowHeight;
+        const int nLast = (pointScroll.y() + 1080 + nWiden - 1) / nRowHeight;
+        CPPUNIT_ASSERT_EQUAL(nFirst, shapes.GetFirstRow());
+        CPPUNIT_ASSERT_EQUAL(nLast, shapes.GetLastRow());
+        const QSet<const CTask*> expected = TasksInRows(fx.Main(), nFirst, nLast);
+        CPPUNIT_ASSERT(expected.size() > 40);
+        CPPUNIT_ASSERT_EQUAL(size_t(expected.size()), shapes.GetTasks().size());
+        for (const CTask* pTask : shapes.GetTasks())
+            CPPUNIT_ASSERT(expected.contains(pTask));
+        // Every link handed over touches the visible rows; chains of neighbours, so about
+        // one per visible task.
+        CPPUNIT_ASSERT(shapes.GetSerials().size() <= size_t(expected.size()) + 2);
+        CPPUNIT_ASSERT_EQUAL(nRows, shapes.GetUsedRowCount());
+    }
+
+    // Random projects and scroll positions: every shape handed over lies in a row that
+    // meets the widened clip, and no shape of such a row is left out.
+    void testGeneratedScrollPositions()
+    {
+        std::mt19937 random(4711);
+        for (int nProject = 0; nProject < 6; ++nProject) {
+            CGanttChartFixture fx;
+            fx.BuildLongProject(300 + nProject * 170);
+            // Close some packs, so that rows move and milestones hide.
+            for (CPack* pPack : fx.Main()->m_packs)
+                pPack->m_bExpanded = random() % 3 != 0;
+            const int nRowCount = fx.NumberRows();
+            CGanttCtrl pane(2);
+            pane.SetBase(fx.Base());
+            pane.resize(900, 500);
+            const int nRowHeight = fx.Main()->GetConfig()->GetRowHeight(2);
+            for (int nStep = 0; nStep < 40; ++nStep) {
+                const QPoint pointScroll(int(random() % 5000), int(random() % (nRowCount * nRowHeight + 200)) - 100);
+                const QRect rectClip(int(random() % 300), int(random() % 300), 1 + int(random() % 900),
+                                     1 + int(random() % 500));
+                CRecordingDC dc;
+                CGanttChartLayers layers(pane, dc, pointScroll, rectClip);
+                const CGanttChartShapes& shapes = layers.GetShapes();
+                const QRect r = layers.GetShapeClip();
+                const std::string strCase = "project " + std::to_string(nProject) + " step " + std::to_string(nStep);
+                auto bandMeets = [&](int nRow) {
+                    return nRow >= 0 && nRow * nRowHeight <= r.bottom() && (nRow + 1) * nRowHeight - 1 >= r.top();
+                };
+                QSet<const CTask*> listed;
+                for (const CTask* pTask : shapes.GetTasks()) {
+                    CPPUNIT_ASSERT_MESSAGE(strCase, bandMeets(pTask->m_nRow));
+                    listed.insert(pTask);
+                }
+                CTasks all;
+                fx.Main()->GetAllTasks(all);
+                for (const CTask* pTask : all) {
+                    if (pTask->m_pParent->IsExpanded() && bandMeets(pTask->m_nRow))
+                        CPPUNIT_ASSERT_MESSAGE(strCase + " task skipped", listed.contains(pTask));
+                }
+                for (const CPack* pPack : fx.Main()->m_packs) {
+                    const bool bListed =
+                        std::find(shapes.GetPacks().begin(), shapes.GetPacks().end(), pPack) != shapes.GetPacks().end();
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " pack", bandMeets(pPack->m_nRow), bListed);
+                }
+                // A link is handed over exactly when the rows between its ends meet the clip.
+                CSerials links;
+                fx.Main()->GetAllSerials(links, 6, true);
+                for (const CSerial* pSerial : links) {
+                    const int a = CGanttChartShapes::GetDisplayRow(pSerial->m_pStart);
+                    const int b = CGanttChartShapes::GetDisplayRow(pSerial->m_pFinish);
+                    bool bMeets = false;
+                    for (int nRow = qMin(a, b); nRow <= qMax(a, b) && !bMeets; ++nRow)
+                        bMeets = bandMeets(nRow);
+                    const bool bListed = std::find(shapes.GetSerials().begin(), shapes.GetSerials().end(), pSerial) !=
+                                         shapes.GetSerials().end();
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " link", bMeets, bListed);
+                }
+            }
+        }
+    }
+
+    // The clip in model units and its widening, and the clamp of far scroll positions.
+    void testModelClip()
+    {
+        static const struct {
+            const char* name;
+            QRect rectPixel;
+            QPoint pointScroll;
+            double h;
+            QRect rectModel;
+        } cases[] = {
+            {"unscrolled, an hour a pixel", QRect(0, 0, 10, 20), QPoint(), 3600.0,
+             QRect(QPoint(0, 0), QPoint(35999, 19))},
+            {"scrolled", QRect(5, 5, 10, 10), QPoint(100, 40), 60.0, QRect(QPoint(6300, 45), QPoint(6899, 54))},
+            {"clamped, never wrapped", QRect(0, 0, 10, 10), QPoint(2000000000, 0), 262080.0,
+             QRect(QPoint(2147483647, 0), QPoint(2147483646, 9))},
+        };
+        for (const auto& c : cases) {
+            const QRect r = CGanttChartLayers::PixelToModelRect(c.rectPixel, c.pointScroll, c.h, 1.0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.rectModel.left(), r.left());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.rectModel.top(), r.top());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.rectModel.bottom(), r.bottom());
+            if (c.pointScroll.x() < 1000000)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.rectModel.right(), r.right());
+            CPPUNIT_ASSERT_MESSAGE(c.name, r.left() >= 0);
+        }
+        // Widening: a third of the row height plus one in the row views; the bar heights in
+        // the Gantt network.
+        const QRect r(0, 100, 50, 50);
+        CPPUNIT_ASSERT(CGanttChartLayers::WidenForShapes(r, 2, 21) == r.adjusted(0, -8, 0, 8));
+        CDisplaySwitches switches;
+        g_settings.Task.nGNTV1 = 6;
+        g_settings.Task.nGNTV2 = 4;
+        g_settings.Pack.nGNTV1 = 3;
+        g_settings.Pack.nGNTV2 = 9;
+        CPPUNIT_ASSERT(CGanttChartLayers::WidenForShapes(r, 1, 21) == r.adjusted(0, -10, 0, 7));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGanttCtrlTest, "Panes");

@@ -1,0 +1,256 @@
+#include "views/GanttChartShapes.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Incompatibls.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Packs.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Serials.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "foundation/Settings.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace
+{
+// Rounds towards minus infinity, so that rows above the first stay outside.
+int FloorDiv(int a, int b)
+{
+    const int q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+bool IsShownPack(const CPack* pPack, const CPack* pFilterPack)
+{
+    return pPack == pFilterPack || pPack->IsExpanded();
+}
+
+bool IsBaselineView(int nViewType)
+{
+    return nViewType == 3 || nViewType == 16 || nViewType == 17;
+}
+} // namespace
+
+CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel)
+    : m_nViewType(nViewType), m_rectModel(rectModel)
+{
+    if (!pFilterPack)
+        return;
+    if (IsRowView(nViewType)) {
+        const CConfig* pConfig = pFilterPack->GetConfig();
+        m_nRowHeight = qMax(1, pConfig ? pConfig->GetRowHeight(nViewType) : 1);
+        m_nFirstRowOffset = GetFirstRowOffset(nViewType);
+        m_nFirstRow = qMax(0, FloorDiv(rectModel.top() - m_nFirstRowOffset, m_nRowHeight));
+        m_nLastRow = FloorDiv(rectModel.bottom() - m_nFirstRowOffset, m_nRowHeight);
+    }
+    CollectShapes(pFilterPack);
+    CollectSerials(pFilterPack);
+    CollectIncompatibls(pFilterPack);
+    if (IsBaselineView(nViewType))
+        CollectBaseline(pFilterPack);
+}
+
+int CGanttChartShapes::GetFirstRowOffset(int nViewType)
+{
+    if ((nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 16 || nViewType == 17)
+        return 0;
+    if (nViewType == 14)
+        return g_settings.nGanttListRowHeight;
+    return 1;
+}
+
+int CGanttChartShapes::GetDisplayRow(const CShape* pShape)
+{
+    for (const CShape* p = pShape; p; p = p->m_pParent) {
+        if (p->m_nRow >= 0)
+            return p->m_nRow;
+    }
+    return -1;
+}
+
+int CGanttChartShapes::GetNetworkLine(const CShape* pShape)
+{
+    const double dRatio = g_settings.dNetworkToGanttRatio > 0 ? g_settings.dNetworkToGanttRatio : 1.0;
+    return int((pShape->m_pointPert.y - g_settings.Editor.nStepStartShapePRTV) / dRatio +
+               g_settings.Editor.nStepStartShapeGNTV);
+}
+
+bool CGanttChartShapes::IsSpanVisible(int nTop, int nBottom) const
+{
+    return nBottom >= m_rectModel.top() && nTop <= m_rectModel.bottom();
+}
+
+bool CGanttChartShapes::GetAnchor(const CShape* pShape, int& y) const
+{
+    if (!pShape)
+        return false;
+    if (!IsRowView(m_nViewType)) {
+        y = GetNetworkLine(pShape);
+        return true;
+    }
+    const int nRow = GetDisplayRow(pShape);
+    if (nRow < 0)
+        return false;
+    y = m_nFirstRowOffset + nRow * m_nRowHeight;
+    return true;
+}
+
+bool CGanttChartShapes::IsShapeVisible(const CShape* pShape) const
+{
+    if (IsRowView(m_nViewType))
+        return IsRowVisible(pShape->m_nRow);
+    const int y = GetNetworkLine(pShape);
+    return IsSpanVisible(y, y);
+}
+
+bool CGanttChartShapes::IsSerialVisible(const CSerial* pSerial) const
+{
+    int yStart = 0;
+    int yFinish = 0;
+    const bool bStart = GetAnchor(pSerial->m_pStart, yStart);
+    const bool bFinish = GetAnchor(pSerial->m_pFinish, yFinish);
+    if (!bStart && !bFinish)
+        return false;
+    if (!bStart)
+        yStart = yFinish;
+    if (!bFinish)
+        yFinish = yStart;
+    const int nBand = IsRowView(m_nViewType) ? m_nRowHeight - 1 : 0;
+    return IsSpanVisible(qMin(yStart, yFinish), qMax(yStart, yFinish) + nBand);
+}
+
+bool CGanttChartShapes::IsIncompatiblVisible(const CIncompatibl* pGroup) const
+{
+    bool bAny = false;
+    int yTop = 0;
+    int yBottom = 0;
+    for (const CTask* pTask : pGroup->m_tasks) {
+        int y = 0;
+        if (!GetAnchor(pTask, y))
+            continue;
+        yTop = bAny ? qMin(yTop, y) : y;
+        yBottom = bAny ? qMax(yBottom, y) : y;
+        bAny = true;
+    }
+    const int nBand = IsRowView(m_nViewType) ? m_nRowHeight - 1 : 0;
+    return bAny && IsSpanVisible(yTop, yBottom + nBand);
+}
+
+void CGanttChartShapes::CountRow(int nRow)
+{
+    if (nRow < 0)
+        return;
+    if (size_t(nRow) >= m_rowsUsed.size())
+        m_rowsUsed.resize(size_t(nRow) + 1 + m_rowsUsed.size() / 2, false);
+    if (!m_rowsUsed[size_t(nRow)]) {
+        m_rowsUsed[size_t(nRow)] = true;
+        ++m_nUsedRows;
+    }
+}
+
+void CGanttChartShapes::CollectShapes(CPack* pFilterPack)
+{
+    const bool bNetwork = m_nViewType == 0 || m_nViewType == 1;
+    const bool bUuids = m_nViewType == 16 || m_nViewType == 17;
+    // Depth first in the order of the model's collectors: a pack's own tasks and its direct
+    // sub-packs, then each sub-pack's subtree.
+    std::vector<CPack*> stack{pFilterPack};
+    while (!stack.empty()) {
+        CPack* pPack = stack.back();
+        stack.pop_back();
+        const bool bShown = IsShownPack(pPack, pFilterPack);
+        for (CTask* pTask : pPack->m_tasks) {
+            if (bShown) {
+                CountRow(pTask->m_nRow);
+                if (bUuids)
+                    m_shownUuids.insert(pTask->m_strUUID);
+                if (IsShapeVisible(pTask))
+                    m_tasks.push_back(pTask);
+            } else if (pTask->m_timeStart == pTask->m_timeFinish) {
+                const int nRow = GetDisplayRow(pTask);
+                if (IsRowView(m_nViewType) ? IsRowVisible(nRow) : IsShapeVisible(pTask))
+                    m_hiddenMilestones.push_back({pTask, nRow});
+            }
+        }
+        if (bShown) {
+            for (CPack* pChild : pPack->m_packs) {
+                if (bNetwork)
+                    m_corridorPacks.push_back(pChild);
+                if (bNetwork && pChild->IsExpanded())
+                    continue;
+                CountRow(pChild->m_nRow);
+                if (IsShapeVisible(pChild))
+                    m_packs.push_back(pChild);
+            }
+        }
+        const size_t nTop = stack.size();
+        for (CPack* pChild : pPack->m_packs)
+            stack.push_back(pChild);
+        std::reverse(stack.begin() + qsizetype(nTop), stack.end());
+    }
+    if (!bNetwork)
+        return;
+    // The corridor packs in the order of the pack list's collector.
+    m_corridorPacks.clear();
+    CPacks all;
+    pFilterPack->GetAllPacks(all);
+    for (CPack* pPack : all) {
+        if (IsShownPack(pPack->m_pParent, pFilterPack))
+            m_corridorPacks.push_back(pPack);
+    }
+}
+
+void CGanttChartShapes::CollectSerials(CPack* pFilterPack)
+{
+    CSerials list;
+    pFilterPack->GetAllSerials(list, 6, true);
+    CSerials between;
+    pFilterPack->GetAllSortSerials(between);
+    for (CSerial* pSerial : between) {
+        const CPack* pCommon = pSerial->GetCommonPack();
+        if (pCommon && pCommon->IsExpanded())
+            list.AddTail(pSerial);
+    }
+    for (CSerial* pSerial : list) {
+        if (IsSerialVisible(pSerial))
+            m_serials.push_back(pSerial);
+    }
+}
+
+void CGanttChartShapes::CollectIncompatibls(CPack* pFilterPack)
+{
+    CIncompatibls list;
+    pFilterPack->GetAllIncompatibls(list);
+    for (CIncompatibl* pGroup : list) {
+        if (IsIncompatiblVisible(pGroup))
+            m_incompatibls.push_back(pGroup);
+    }
+}
+
+void CGanttChartShapes::CollectBaseline(CPack* pFilterPack)
+{
+    CPack* pMain = pFilterPack->GetRootPack();
+    if (!pMain)
+        return;
+    CPacks packs;
+    pMain->GetPlanPacks(packs);
+    for (CPack* pPack : packs) {
+        if (IsRowVisible(pPack->m_nRow))
+            m_planPacks.push_back(pPack);
+    }
+    CTasks tasks;
+    pMain->GetPlanTasks(tasks);
+    const bool bRemoved = m_nViewType == 16 || m_nViewType == 17;
+    for (CTask* pTask : tasks) {
+        CountRow(pTask->m_nRow);
+        if (!IsRowVisible(pTask->m_nRow))
+            continue;
+        m_planTasks.push_back(pTask);
+        if (bRemoved && !m_shownUuids.contains(pTask->m_strUUID))
+            m_removedPlanTasks.push_back(pTask);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The time-scaled chart pane of the Gantt view (2), the Gantt network view (1), the time,
+// effort and cost variance views (3, 16, 17) and the lower Gantt chart (14). It sits right
+// of the task list below the timescale, shares their time axis, zoom and scroll position
+// (the pane base's mapping), and paints the project in twenty layers through the model's
+// painters (CGanttChartLayers). It keeps no state of its own between paints.
+//
+// Painting asks only for the visible range: the lists handed to the painters hold the
+// shapes of the rows that meet the clip, so the cost of a paint follows the rows shown,
+// not the length of the project. A printer's context (the view's printing) gets no
+// selection frames.
+#include "views/BaseCtrl.h"
+
+class CGanttCtrl : public CBaseCtrl
+{
+public:
+    explicit CGanttCtrl(int nViewType, QWidget* pParent = nullptr);
+    ~CGanttCtrl() override;
+
+    // Paints the layers for the clip rectangle (client pixels at the scroll position).
+    void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
+    // Whether the project has a resource pool; without one the pane shows its background.
+    bool CanDraw() const;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+};
