@@ -23,12 +23,16 @@
 
 #include <QPoint>
 
+#include <span>
+
 class CBase;
 class CConfig;
 class CDC;
 class CPack;
 class CShape;
 class CTimeLine;
+class ExcelCellFormat;
+class ExcelWorksheet;
 
 class CBaseCtrl : public CWndEx
 {
@@ -98,7 +102,11 @@ public:
     virtual void DrawSelection();
     virtual double GetValueRange() const;
     virtual QSize GetScrollExtent(bool bWithMargin) const;
-    virtual void CollectExportData();
+    // The Excel export of the view: the chart pane writes its time columns into the sheet
+    // from nFirstColumn on (header rows 0 and 1, data rows from 2 in list order), with the
+    // export's eight fixed cell formats in their order (header date, normal, bold, red, red
+    // bold, blue, fill).
+    virtual void CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn);
     virtual void DrawHeader(CDC& dc);
     virtual void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip);
     virtual QString GetShapeText(const CShape* pShape) const;

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -47,10 +48,32 @@ CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QR
         m_nFirstRow = qMax(0, FloorDiv(rectModel.top() - m_nFirstRowOffset, m_nRowHeight));
         m_nLastRow = FloorDiv(rectModel.bottom() - m_nFirstRowOffset, m_nRowHeight);
     }
+    Collect(pFilterPack);
+}
+
+CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, SAllRows)
+    : m_nViewType(nViewType),
+      m_rectModel(QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()),
+                  QPoint(std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max() - 1))
+{
+    if (!pFilterPack)
+        return;
+    m_nFirstRow = 0;
+    m_nLastRow = std::numeric_limits<int>::max();
+    if (IsRowView(nViewType)) {
+        const CConfig* pConfig = pFilterPack->GetConfig();
+        m_nRowHeight = qMax(1, pConfig ? pConfig->GetRowHeight(nViewType) : 1);
+        m_nFirstRowOffset = GetFirstRowOffset(nViewType);
+    }
+    Collect(pFilterPack);
+}
+
+void CGanttChartShapes::Collect(CPack* pFilterPack)
+{
     CollectShapes(pFilterPack);
     CollectSerials(pFilterPack);
     CollectIncompatibls(pFilterPack);
-    if (IsBaselineView(nViewType))
+    if (IsBaselineView(m_nViewType))
         CollectBaseline(pFilterPack);
 }
 

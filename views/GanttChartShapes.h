@@ -41,6 +41,10 @@ public:
 
     // rectModel: the clip in model units, already widened by the bar heights.
     CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel);
+    // Every row, visible or not (the export).
+    struct SAllRows {
+    };
+    CGanttChartShapes(CPack* pFilterPack, int nViewType, SAllRows);
 
     // First-row offset F of a view type (nGanttListRowHeight for the lower Gantt chart).
     static int GetFirstRowOffset(int nViewType);
@@ -77,6 +81,7 @@ public:
     bool IsIncompatiblVisible(const CIncompatibl* pGroup) const;
 
 private:
+    void Collect(CPack* pFilterPack);
     void CollectShapes(CPack* pFilterPack);
     void CollectSerials(CPack* pFilterPack);
     void CollectIncompatibls(CPack* pFilterPack);

@@ -1,8 +1,19 @@
 #include "views/GanttCtrl.h"
 
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "controls/DC.h"
+#include "excel/ExcelCell.h"
+#include "excel/ExcelCellFormat.h"
+#include "excel/ExcelWorksheet.h"
+#include "foundation/NumberText.h"
 #include "views/GanttChartLayers.h"
 
 #include <QPaintEvent>
@@ -34,4 +45,109 @@ void CGanttCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
         return;
     CGanttChartLayers layers(*this, dc, pointScroll, rectClip);
     layers.Draw();
+}
+
+namespace
+{
+constexpr int nExportScaleRow = 2;
+
+// The effort of the task in [a, b) under the filter, added to the sum.
+void AddTaskQuantitys(CResourceQuantitys& sum, const CTask* pTask, const CResourceFilter& filter, qint64 a, qint64 b)
+{
+    const STimeWindow window{a, b};
+    CResourceQuantitys curve;
+    pTask->GetQuantitys(curve, &filter, &window, 1.0, 0);
+    sum.Add(curve);
+}
+
+void WriteFigure(ExcelWorksheet& sheet, int nRow, int nColumn, double dVolume, qint64 nUnitSeconds,
+                 ExcelCellFormat* pFormat)
+{
+    if (dVolume == 0.0 || nUnitSeconds <= 0)
+        return;
+    ExcelCell* pCell = sheet.Cell(nRow + 2, nColumn);
+    pCell->SetDouble(RoundDouble(dVolume / double(nUnitSeconds), 1));
+    if (pFormat)
+        pCell->SetFormat(*pFormat);
+}
+} // namespace
+
+void CGanttCtrl::CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn)
+{
+    CBase* pBase = GetBase();
+    CPack* pFilterPack = pBase ? pBase->m_pPack : nullptr;
+    const CConfig* pConfig = GetConfig();
+    if (!pFilterPack || !pConfig)
+        return;
+    ExcelCellFormat* pHeader = formats.size() > 0 ? formats[0] : nullptr;
+    ExcelCellFormat* pNormal = formats.size() > 1 ? formats[1] : nullptr;
+    ExcelCellFormat* pBold = formats.size() > 2 ? formats[2] : nullptr;
+
+    // The filter: as the view shows it; when it selects no resource at all, employee roles,
+    // teams and employees in full and no materials or machines. (A filter of materials only
+    // keeps its materials.) The three kinds are listed from the pool, so that a filter that
+    // lists no entries of them still selects them all.
+    CResourceFilter filter;
+    if (const CResourceFilter* pViewFilter = pBase->GetFilter())
+        filter = *pViewFilter;
+    if (!filter.IsResourceKindSelected()) {
+        CResourceReference* pPool = pFilterPack->GetReference();
+        for (int nKind = typeResourceEmployeeRole; nKind <= typeResourceEmployee; ++nKind) {
+            if (pPool)
+                filter.AddAllOfKind(nKind, pPool);
+            else
+                filter.SelectAll(nKind, 1);
+        }
+        for (int nKind = typeResourceMaterial; nKind <= typeResourceMachine; ++nKind)
+            filter.SelectAll(nKind, 0);
+    }
+
+    qint64 tFrom = pFilterPack->GetStartTime();
+    qint64 tTo = pFilterPack->GetLastFinishTime();
+    if (pBase->m_pSnippet && pBase->m_pSnippet[0] != 0 && pBase->m_pSnippet[1] != 0) {
+        tFrom = pBase->m_pSnippet[0];
+        tTo = pBase->m_pSnippet[1];
+    }
+
+    const int nViewType = GetTypeCtrl();
+    const CGanttChartShapes shapes(pFilterPack, nViewType, CGanttChartShapes::SAllRows{});
+    const qint64 nUnitSeconds = pBase->m_pMainPack ? pBase->m_pMainPack->GetVolumeUnitSeconds() : 0;
+    const qint64 nStep = qMax<qint64>(1, CConfig::GetScaleStep(nExportScaleRow, pConfig->GetScalePosTime()));
+
+    qint64 a = pConfig->GetPrevScaleTime(tFrom, nExportScaleRow);
+    qint64 b = pConfig->GetNextScaleTime(tFrom, nExportScaleRow);
+    // A start on a boundary of a calendar cell gives an empty first period: it gets no column.
+    if (b <= a) {
+        a = b;
+        b = pConfig->GetNextScaleTime(b + nStep, nExportScaleRow);
+    }
+    for (int nColumn = nFirstColumn; a < tTo && a < b; ++nColumn) {
+        ExcelCell* pHeaderCell = sheet.Cell(0, nColumn);
+        pHeaderCell->SetText(GetTimeText(a, nExportScaleRow));
+        if (pHeader)
+            pHeaderCell->SetFormat(*pHeader);
+        if (nViewType == 2) {
+            for (const CPack* pPack : shapes.GetPacks()) {
+                if (pPack->m_nRow < 0 || !pPack->IsOverlapping(a, b))
+                    continue;
+                CTasks tasks;
+                pPack->GetAllTasks(tasks);
+                CResourceQuantitys sum;
+                for (const CTask* pTask : tasks) {
+                    if (pTask->IsOverlapping(a, b))
+                        AddTaskQuantitys(sum, pTask, filter, a, b);
+                }
+                WriteFigure(sheet, pPack->m_nRow, nColumn, sum.GetVolume(a, b), nUnitSeconds, pBold);
+            }
+            for (const CTask* pTask : shapes.GetTasks()) {
+                if (pTask->m_nRow < 0 || !pTask->IsOverlapping(a, b))
+                    continue;
+                CResourceQuantitys sum;
+                AddTaskQuantitys(sum, pTask, filter, a, b);
+                WriteFigure(sheet, pTask->m_nRow, nColumn, sum.GetVolume(a, b), nUnitSeconds, pNormal);
+            }
+        }
+        a = b;
+        b = pConfig->GetNextScaleTime(b + nStep, nExportScaleRow);
+    }
 }

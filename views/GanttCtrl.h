@@ -10,6 +10,9 @@
 // shapes of the rows that meet the clip, so the cost of a paint follows the rows shown,
 // not the length of the project. A printer's context (the view's printing) gets no
 // selection frames.
+//
+// Not here yet: the mouse-move side of the editing gestures, which belongs to the model
+// panes' base of mouse editing; the pane base's own mouse handling runs.
 #include "views/BaseCtrl.h"
 
 class CGanttCtrl : public CBaseCtrl
@@ -22,6 +25,11 @@ public:
     void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
     // Whether the project has a resource pool; without one the pane shows its background.
     bool CanDraw() const;
+    // One column per cell of the finest scale row over the project (or the time filter's
+    // period): its label in row 0, and in the Gantt view (2) the effort of every listed pack
+    // and task in that cell in row list row + 2, in effort units to one decimal (packs bold,
+    // tasks normal; a zero stays empty). Other view types write the header row only.
+    void CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn) override;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -4,8 +4,15 @@
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "controls/RecordingDC.h"
+#include "excel/ExcelCell.h"
+#include "excel/ExcelCellFormat.h"
+#include "excel/ExcelFormatManager.h"
+#include "excel/ExcelWorkbook.h"
+#include "excel/ExcelWorksheet.h"
 #include "foundation/Settings.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttChartLayers.h"
 
@@ -79,6 +86,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLongProjectAsksOnlyVisibleRows);
     CPPUNIT_TEST(testGeneratedScrollPositions);
     CPPUNIT_TEST(testModelClip);
+    CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -330,6 +338,94 @@ public:
         g_settings.Pack.nGNTV1 = 3;
         g_settings.Pack.nGNTV2 = 9;
         CPPUNIT_ASSERT(CGanttChartLayers::WidenForShapes(r, 1, 21) == r.adjusted(0, -10, 0, 7));
+    }
+
+    // The export: one column per day from the project start, the effort per day of every
+    // listed task, and of a pack the sum of its tasks; other views write the headers only.
+    void testExportFigures()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        fx.Main()->GetConfig()->m_nScalePosTime = 11;
+        const int nEmployee = 1201;
+        for (qint64 nId : {11, 21, 22, 41})
+            AddTestAssignment(fx.Task(nId), typeResourceEmployee, nEmployee, fx.Task(nId)->GetDuration());
+        const qint64 nUnit = fx.Main()->GetVolumeUnitSeconds();
+        CPPUNIT_ASSERT(nUnit > 0);
+        for (int nViewType : {2, 3}) {
+            CGanttCtrl pane(nViewType);
+            pane.SetBase(fx.Base());
+            ExcelWorkbook workbook;
+            workbook.New();
+            const std::shared_ptr<ExcelWorksheet> pSheet = workbook.GetWorksheet(0);
+            ExcelFormatManager manager(workbook);
+            ExcelCellFormat header(manager), normal(manager), bold(manager);
+            ExcelCellFormat* formats[] = {&header, &normal, &bold};
+            const int nFirst = 3;
+            pane.CollectExportData(*pSheet, formats, nFirst);
+            const ExcelCell empty;
+            auto at = [&](int nRow, int nColumn) -> const ExcelCell& {
+                return nRow < pSheet->RowCount() && nColumn < pSheet->ColumnCount() ? pSheet->At(nRow, nColumn) : empty;
+            };
+            // Headers: the day cells from the project start to its last finish.
+            const CConfig* pConfig = fx.Main()->GetConfig();
+            qint64 a = pConfig->GetPrevScaleTime(fx.Main()->GetStartTime(), 2);
+            if (pConfig->GetNextScaleTime(fx.Main()->GetStartTime(), 2) <= a)
+                a = pConfig->GetNextScaleTime(a + 86400, 2) - 86400;
+            int nColumns = 0;
+            for (qint64 t = a; t < fx.Main()->GetLastFinishTime(); t += 86400)
+                ++nColumns;
+            const std::string strView = "view " + std::to_string(nViewType);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, std::string(pane.GetTimeText(a, 2).toUtf8()),
+                                         std::string(at(0, nFirst).WideText().toUtf8()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, int(ExcelCell::kindWideText), at(0, nFirst + nColumns - 1).Kind());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, nFirst + nColumns, pSheet->ColumnCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, header.CachedXFIndex(), int32_t(at(0, nFirst).XFIndex()));
+            if (nViewType != 2) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, 1, pSheet->RowCount());
+                continue;
+            }
+            // Each task's figures add up to its effort; the pack's are its tasks' sums.
+            for (qint64 nId : {11, 21, 22, 41}) {
+                const CTask* pTask = fx.Task(nId);
+                double dSum = 0;
+                for (int c = nFirst; c < nFirst + nColumns; ++c) {
+                    const ExcelCell& cell = at(pTask->m_nRow + 2, c);
+                    if (cell.Kind() == ExcelCell::kindDouble) {
+                        dSum += cell.Double();
+                        CPPUNIT_ASSERT_EQUAL(normal.CachedXFIndex(), int32_t(cell.XFIndex()));
+                    } else
+                        CPPUNIT_ASSERT_EQUAL(int(ExcelCell::kindEmpty), cell.Kind());
+                }
+                CPPUNIT_ASSERT_DOUBLES_EQUAL(double(pTask->GetDuration()) / double(nUnit), dSum, 0.05 * nColumns);
+            }
+            const int nPackRow = fx.Pack(10)->m_nRow;
+            for (int c = nFirst; c < nFirst + nColumns; ++c) {
+                double dTasks = 0;
+                for (qint64 nId : {11, 21, 22}) {
+                    const ExcelCell& cell = at(fx.Task(nId)->m_nRow + 2, c);
+                    dTasks += cell.Kind() == ExcelCell::kindDouble ? cell.Double() : 0.0;
+                }
+                const ExcelCell& pack = at(nPackRow + 2, c);
+                const double dPack = pack.Kind() == ExcelCell::kindDouble ? pack.Double() : 0.0;
+                CPPUNIT_ASSERT_DOUBLES_EQUAL(dTasks, dPack, 0.15);
+                if (dPack != 0.0)
+                    CPPUNIT_ASSERT_EQUAL(bold.CachedXFIndex(), int32_t(pack.XFIndex()));
+            }
+        }
+        // A filter of materials only: the employees' efforts are not counted.
+        fx.Base()->m_pFilterTask->AddResource(typeResourceMaterial, 1, 1);
+        CGanttCtrl pane(2);
+        pane.SetBase(fx.Base());
+        ExcelWorkbook workbook;
+        workbook.New();
+        const std::shared_ptr<ExcelWorksheet> pSheet = workbook.GetWorksheet(0);
+        ExcelFormatManager manager(workbook);
+        ExcelCellFormat header(manager), normal(manager), bold(manager);
+        ExcelCellFormat* formats[] = {&header, &normal, &bold};
+        pane.CollectExportData(*pSheet, formats, 0);
+        CPPUNIT_ASSERT(pSheet->ColumnCount() > 0);
+        CPPUNIT_ASSERT_EQUAL(1, pSheet->RowCount());
     }
 };
 
