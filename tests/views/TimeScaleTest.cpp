@@ -1,23 +1,30 @@
+#include "BaseCalss/capacity/BuildResourceInfos.h"
+#include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "controls/RecordingDC.h"
 #include "controls/ResourceCursor.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Settings.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/CalendarCtrl.h"
+#include "views/InformWnd.h"
 #include "views/TimeScaleMarks.h"
 #include "views/ViewMessages.h"
+#include "views/VisorCtrl.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -359,6 +366,8 @@ class CTimeScaleTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDraggedHeadIsOverlay);
     CPPUNIT_TEST(testEscapeFreesCopies);
     CPPUNIT_TEST(testSumRow);
+    CPPUNIT_TEST(testSumRowTexts);
+    CPPUNIT_TEST(testDrawingRestoresTheContext);
     CPPUNIT_TEST(testPngAtThreeZoomLevels);
     CPPUNIT_TEST_SUITE_END();
 
@@ -962,6 +971,101 @@ public:
         CSpyDC plain;
         ts.pPane->Draw(plain, QPoint(), QRect(0, 0, 900, 3 * R + nBand));
         CPPUNIT_ASSERT(plain.m_fills.empty());
+    }
+
+    void testSumRowTexts()
+    {
+        // The team view's sum row: each day cell shows the total over the rows of the view,
+        // centred in its cell and clipped to it, in black.
+        STimeScale ts(5, 11);
+        ts.base.GetControlConfig(false)->m_bShowSumm = 1;
+        ts.fx.Root()->m_config->m_nScalePosVolume = 1;
+        CTask* pMonday = ts.fx.AddTask(ts.fx.Root(), 21, July2024(1) + 8 * 3600, 8 * 3600);
+        CTask* pTuesday = ts.fx.AddTask(ts.fx.Root(), 22, July2024(2) + 8 * 3600, 4 * 3600);
+        AddTestAssignment(pMonday, typeResourceTeam, 11003, 8 * 3600);
+        AddTestAssignment(pTuesday, typeResourceTeam, 11003, 4 * 3600);
+        ts.fx.Root()->UpdateTimeFromChildren();
+        CResourceInfos* pInfos = new CResourceInfos;
+        ts.base.m_pResourceInfos = pInfos; // the shared state frees it
+        CControlConfig layout;
+        layout.m_typeStructure = 37;
+        CResourceFilter filter;
+        filter.AddResource(typeResourceTeam, 11003, 1);
+        pInfos->m_nRowKind = GetCapacityRowKind(5);
+        pInfos->m_nMemberKind = GetCapacityMemberKind(5);
+        BuildResourceInfos(*pInfos, nullptr, ts.fx.Root()->m_config.Get(), layout, 5, ts.fx.Root(), filter, 0, 0,
+                           QString(), false);
+        pInfos->BuildResourceNodes({1}, ts.fx.Root());
+
+        const int R = CCalendarCtrl::GetRowHeight();
+        const int nBand = ts.pPane->GetSumRowHeight();
+        CRecordingDC dc;
+        ts.pPane->Draw(dc, QPoint(), QRect(0, 0, 900, 3 * R + nBand));
+        const QStringList texts = dc.GetCalls(QStringLiteral("DrawText"));
+        auto cellText = [&](qint64 tDay) {
+            const int x0 = ts.pPane->TimeToPixelX(tDay);
+            const int x1 = ts.pPane->TimeToPixelX(tDay + nDay);
+            for (const QString& strCall : texts) {
+                const qsizetype nOpen = strCall.indexOf(QLatin1Char('['));
+                const QStringList edges =
+                    strCall.mid(nOpen + 1, strCall.indexOf(QLatin1Char(']')) - nOpen - 1).split(QLatin1Char(','));
+                if (edges[0].toInt() > x0 && edges[2].toInt() <= x1 && edges[1].toInt() >= 3 * R)
+                    return strCall.section(QLatin1Char('"'), 1, 1);
+            }
+            return QStringLiteral("(none)");
+        };
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("8"), cellText(July2024(1)));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("4"), cellText(July2024(2)));
+    }
+
+    void testDrawingRestoresTheContext()
+    {
+        // Every drawing of the timescale, the caption cell and the information window leaves
+        // the context's pen, brush, font, colours and background mode as it found them.
+        g_settings.bDrawMilestoneInCalendar = true;
+        g_settings.bDrawStartTime = true;
+        STimeScale ts(4, 11);
+        ts.base.GetControlConfig(false)->m_bShowSumm = 1;
+        CTask* pMilestone = ts.fx.AddTask(ts.fx.Root(), 13, July2024(5) + 12 * 3600, 0);
+        CVisorCtrl visor(4);
+        visor.SetBase(&ts.base);
+        visor.m_nWidth = 300;
+        visor.m_nHeight = 60;
+        const CShape* pShape = pMilestone;
+        CInformWnd inform(&ts.base, [pShape] { return pShape; });
+        const std::pair<const char*, std::function<void(CDC&)>> painters[] = {
+            {"timescale", [&](CDC& dc) { ts.pPane->Draw(dc, QPoint(), QRect(0, 0, 900, 100)); }},
+            {"time-line head", [&](CDC& dc) { DrawTimeLineHead(dc, *ts.base.m_pLineFinish, 50, 20); }},
+            {"milestone mark", [&](CDC& dc) { DrawCalendarMilestone(dc, *pMilestone, 50, 20, 2); }},
+            {"caption cell",
+             [&](CDC& dc) {
+                 ts.base.m_typeControl = 1; // with its bottom line
+                 visor.Draw(dc, QPoint(), QRect(0, 0, 300, 60));
+                 ts.base.m_typeControl = 4;
+             }},
+            {"information window", [&](CDC& dc) { inform.Draw(dc, QRect(0, 0, 200, 50)); }},
+        };
+        for (const auto& painter : painters) {
+            CRecordingDC dc;
+            dc.SelectPen(CDC::MakeLogPen(PS_DASH, 3, 0x123456));
+            dc.SelectBrush(0x654321);
+            dc.SelectFont(CDC::MakeLogFont(QStringLiteral("DejaVu Serif"), -17, 700));
+            dc.SetTextColor(0x112233);
+            dc.SetBkColor(0x332211);
+            dc.SetBkMode(OPAQUE);
+            painter.second(dc);
+            CPPUNIT_ASSERT_MESSAGE(painter.first, dc.GetPen().lopnStyle == PS_DASH && dc.GetPen().lopnWidth.x == 3 &&
+                                                      dc.GetPen().lopnColor == 0x123456);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, qint64(0x654321), dc.SelectBrush(0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, -17, int(dc.GetFont().lfHeight));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, 700, int(dc.GetFont().lfWeight));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, COLORREF(0x112233), dc.GetTextColor());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, COLORREF(0x332211), dc.GetBkColor());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(painter.first, OPAQUE, dc.SetBkMode(TRANSPARENT));
+            CPPUNIT_ASSERT_MESSAGE(painter.first, !dc.GetCalls().isEmpty());
+            if (std::string(painter.first) == "timescale")
+                CPPUNIT_ASSERT(!dc.GetCalls(QStringLiteral("FillSolidRect")).isEmpty()); // the sum row
+        }
     }
 
     void testPngAtThreeZoomLevels()
