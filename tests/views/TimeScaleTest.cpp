@@ -13,6 +13,7 @@
 #include "tests/ModelFixture.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseWnd.h"
 #include "views/CalendarCtrl.h"
 #include "views/InformWnd.h"
 #include "views/TimeScaleMarks.h"
@@ -236,6 +237,33 @@ struct STimeScale {
     CTestCalendarCtrl* pPane;
 };
 
+// A chart pane of a fixed extent, so that the window's horizontal bar has a range.
+class CChartStub : public CBaseCtrl
+{
+public:
+    using CBaseCtrl::CBaseCtrl;
+    QSize GetScrollExtent(bool) const override { return QSize(20000, 2000); }
+};
+
+// A view window of the Gantt kind with the timescale and a chart under it.
+class CTimeScaleWnd : public CBaseWnd
+{
+public:
+    void CreatePanes()
+    {
+        m_pCalendar = new CCalendarCtrl(2, this);
+        m_pChart = new CChartStub(2, this);
+        SetBase(m_pBase);
+        m_pCalendar->Create(this, QRect(), CCalendarCtrl::nIdCalendar);
+        m_pChart->Create(this, QRect(), 22160);
+        RecalcLayout(width(), height());
+    }
+    CBaseCtrl* GetCalendarCtrl() const override { return m_pCalendar; }
+    CBaseCtrl* GetChartCtrl() const override { return m_pChart; }
+    CCalendarCtrl* m_pCalendar = nullptr;
+    CChartStub* m_pChart = nullptr;
+};
+
 // Independent boundaries of the scale units, for the table of the levels: the first unit
 // start strictly after t.
 enum class EUnit { Decade, Year, Quarter, Month, Week, Fixed };
@@ -356,6 +384,7 @@ class CTimeScaleTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testHeadShapes);
     CPPUNIT_TEST(testDragStopsAtProjectStart);
     CPPUNIT_TEST(testReleaseRoundsUnlessRepeated);
+    CPPUNIT_TEST(testDragScrollsTheWindowByTimer);
     CPPUNIT_TEST(testPeriodDrag);
     CPPUNIT_TEST(testNetworkViewStartsNoPeriod);
     CPPUNIT_TEST(testExtremeTimes);
@@ -639,6 +668,56 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, tExpected, qint64(posted[0].wParam));
             CPPUNIT_ASSERT_MESSAGE(c.name, tDragged % nDay != 0); // the case tells rounded from not
         }
+    }
+
+    void testDragScrollsTheWindowByTimer()
+    {
+        // Held right of the strip, each tick of the auto-scroll timer scrolls the view window
+        // one step to the right and moves the dragged status date with the pointer's time;
+        // between ticks nothing moves.
+        CModelFixture fx;
+        fx.AddTask(fx.Root(), 11, July2024(1) + 8 * 3600, 16 * 3600);
+        fx.Root()->UpdateTimeFromChildren();
+        CBase base;
+        CBaseOverFixture over(base, fx.Root());
+        base.m_typeControl = 2;
+        fx.Root()->GetConfig()->m_nScalePosTime = 11;
+        base.GetControlConfig(false)->m_nWidthLeft = 200;
+        base.m_pLineControl->m_time = July2024(3) + 12 * 3600;
+        CMessageRecorder mainView;
+        mainView.resize(900, 400);
+        CTimeScaleWnd* pWindow = new CTimeScaleWnd;
+        pWindow->SetBase(&base);
+        pWindow->Create(&mainView, QRect(0, 0, 900, 400));
+        pWindow->CreatePanes();
+        mainView.show();
+        QCoreApplication::processEvents();
+        pWindow->OnUpdateScrollRange();
+        CCalendarCtrl* pPane = pWindow->m_pCalendar;
+        CPPUNIT_ASSERT(pPane->width() > 300);
+
+        const QPoint head(pPane->TimeToPixelX(base.m_pLineControl->m_time), CCalendarCtrl::GetRowHeight() - 4);
+        QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, head);
+        const QPoint outside(pPane->width() + 3, head.y());
+        QMouseEvent move(QEvent::MouseMove, QPointF(outside), pPane->mapToGlobal(QPointF(outside)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pPane, &move);
+        const qint64 tBefore = pPane->GetDragLine()->m_time;
+        const int sxBefore = base.m_ptScroll[2].x();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(sxBefore, base.m_ptScroll[2].x());
+        int sxLast = sxBefore;
+        for (int nTick = 1; nTick <= 3; ++nTick) {
+            pPane->OnTimer(CBaseCtrl::nAutoScrollTimer);
+            CPPUNIT_ASSERT(base.m_ptScroll[2].x() > sxLast);
+            sxLast = base.m_ptScroll[2].x();
+            CPPUNIT_ASSERT_EQUAL(pPane->GetScrollOrigin() + pPane->GetTimeOffsetAt(outside.x()),
+                                 pPane->GetDragLine()->m_time);
+        }
+        CPPUNIT_ASSERT(pPane->GetDragLine()->m_time > tBefore);
+        QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, outside);
+        CPPUNIT_ASSERT(!pPane->IsTracking());
+        CPPUNIT_ASSERT(!pPane->IsTimerActive(CBaseCtrl::nAutoScrollTimer));
     }
 
     void testPeriodDrag()
