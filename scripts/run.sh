@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds, and starts the program, handing it the arguments
+# (a project file to open, switches such as -mcp):  scripts/run.sh [FILE] [SWITCHES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 build_dir=${VELM_BUILD_DIR:-build}
-if [ ! -x "$build_dir/bin/velmorax" ]; then
-  echo "The program itself cannot be started yet: so far only its libraries and tests are built."
-  echo "Run scripts/test.sh to build and run the tests."
-  exit 0
-fi
-exec "$build_dir/bin/velmorax" "$@"
+args=()
+for a in "$@"; do
+  # A relative project path names a file below the folder the script was called from.
+  if [ -e "$OLDPWD/$a" ] && [[ "$a" != /* ]]; then args+=("$OLDPWD/$a"); else args+=("$a"); fi
+done
+exec "$build_dir/bin/velmorax" "${args[@]}"

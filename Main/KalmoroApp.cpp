@@ -1,0 +1,264 @@
+#include "Main/KalmoroApp.h"
+
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseMcp/McpServer.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainFrm.h"
+#include "Main/StartupHooks.h"
+#include "Main/SuperDialogStandIn.h"
+#include "controls/MessageBoxDialog.h"
+#include "controls/WindowPlacement.h"
+#include "foundation/Logger.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceModule.h"
+#include "foundation/Settings.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/SisDocumentReference.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/MessageWnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+
+#include <cstring>
+
+CVelmoraxImageList g_imageList;
+
+namespace
+{
+constexpr qint64 nHandOverBytes = 4;
+
+QString HandOverMutexName()
+{
+    return CStartupService::HandOverName() + QStringLiteral(".mutex");
+}
+} // namespace
+
+CKalmoroApp::CKalmoroApp() : m_docManager(&m_template) {}
+
+CKalmoroApp::~CKalmoroApp()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QString CKalmoroApp::LocaleShortDateFormat()
+{
+    return QLocale().dateFormat(QLocale::ShortFormat);
+}
+
+void CKalmoroApp::LoadWindowPlacementDpi()
+{
+    g_dDpiScaleX = 1.0;
+    g_dDpiScaleY = 1.0;
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const int nDpiX = pScreen ? qRound(pScreen->logicalDotsPerInchX()) : 96;
+    const int nDpiY = pScreen ? qRound(pScreen->logicalDotsPerInchY()) : 96;
+    theLogger.Log(4000, u"< %s-%d", QStringLiteral("CKalmoroApp::LoadWindowPlacement_DPI_X"), nDpiX);
+    theLogger.Log(4000, u"< %s-%d", QStringLiteral("CKalmoroApp::LoadWindowPlacement_DPI_Y"), nDpiY);
+    if (nDpiY > 96)
+        g_dDpiScaleX = g_dDpiScaleY = nDpiY / 96.0;
+    else if (nDpiX > 96)
+        g_dDpiScaleX = g_dDpiScaleY = nDpiX / 96.0;
+}
+
+bool CKalmoroApp::InitInstance(const QStringList& listArguments)
+{
+    CTraceScope trace(u"CKalmoroApp::InitInstance");
+    m_bInitialised = true;
+    m_startup.LoadConnectionAndFolders();
+    m_startup.CountInstance();
+
+    const CStatus module = LoadResourceModule();
+    if (!module) {
+        QMessageBox::critical(nullptr, QString(), module.Message());
+        return false;
+    }
+    CMessageBoxDialog::RegisterPresenter();
+    m_startup.SetUpTrace();
+
+    CMainFrame::PreSettings();
+    CMainFrame::LoadSettings();
+    CMainFrame::NormalizeSettings();
+
+    m_startup.ReadVersionValues();
+    m_startup.ReadShortDateFormat(LocaleShortDateFormat());
+    m_startup.ParseCommandLine(listArguments);
+    m_startup.DetectFirstStart();
+    CVelmoraxImageList::CreateFromPng(g_imageList, nIdImageList, 16, 16);
+
+    m_pRecentFileList = std::make_unique<CRecentFileAndURLList>();
+    m_pRecentFileList->ReadList();
+    LoadWindowPlacementDpi();
+
+    if (!GetStartupHooks().LoadResourcePoolAtStart())
+        return false;
+
+    CVelmCommandLineInfo& commandLine = m_startup.m_commandLine;
+    if (!g_strWebUrl.isEmpty() && commandLine.m_strFileName.startsWith(g_strWebUrl))
+        g_nClientId = GetSisDocumentReferenceNumber(g_strWebUrl, commandLine.m_strFileName, 1);
+    if (!GetStartupHooks().LoadResourcePoolAtStart())
+        return false;
+    m_pRecentFileList->ReadList();
+    m_startup.AddCloudSample(*m_pRecentFileList);
+
+    m_startup.ApplyTestValues();
+    m_startup.InitReviewTime();
+    m_startup.InitSourceHandOver();
+
+    if (!ProcessShellCommand(commandLine))
+        return false;
+    CMainFrame* pFrame = GetMainFrame();
+    pFrame->repaint();
+    qApp->installEventFilter(this);
+    if (commandLine.m_bEndAfterStart)
+        return false;
+
+    const bool bOpensFile = commandLine.m_nShellCommand == CVelmCommandLineInfo::FileOpen;
+    if (g_bTestMode) {
+        if (!bOpensFile)
+            SendWindowMessage(pFrame, CMainFrame::nMsgRunTests);
+    } else if (commandLine.m_nMcpPort <= 0) {
+        GetStartupHooks().RecoverAutoSaveFiles();
+    }
+    if (commandLine.m_nMcpPort > 0)
+        CMcpServer::Start(unsigned(commandLine.m_nMcpPort), true);
+    else if (g_settings.Mcp.bActive)
+        CMcpServer::Start(unsigned(g_settings.Mcp.nPort), false);
+    if (g_settings.bCheckUpdate && commandLine.m_strFileName.isEmpty())
+        PostWindowMessage(pFrame, CMainFrame::nMsgCheckUpdate);
+    return true;
+}
+
+int CKalmoroApp::ExitInstance(int nFrameworkCode)
+{
+    CTraceScope trace(u"CKalmoroApp::ExitInstance");
+    CMcpServer::Stop();
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_template.CloseAll();
+    m_handOver.Close();
+    m_startup.Release();
+    m_pRecentFileList.reset();
+    theResourceModule.Unload();
+    return m_startup.ExitCode(nFrameworkCode);
+}
+
+bool CKalmoroApp::ReadHandOver()
+{
+    CMemMapFile handOver;
+    if (!handOver.Open(CStartupService::HandOverName(), HandOverMutexName(), nHandOverBytes))
+        return false;
+    bool bRead = false;
+    if (const void* pData = handOver.Lock(1000)) {
+        qint32 nKind = 0;
+        std::memcpy(&nKind, pData, sizeof(nKind));
+        handOver.Unlock();
+        g_nSourceHandOver = nKind;
+        bRead = true;
+    }
+    handOver.Close();
+    return bRead;
+}
+
+bool CKalmoroApp::WriteHandOver()
+{
+    m_handOver.Close();
+    if (!m_handOver.Create(CStartupService::HandOverName(), HandOverMutexName(), nHandOverBytes))
+        return false;
+    void* pData = m_handOver.Lock(1000);
+    if (!pData)
+        return false;
+    const qint32 nKind = g_nSourceHandOver;
+    std::memcpy(pData, &nKind, sizeof(nKind));
+    m_handOver.Unlock();
+    return true;
+}
+
+bool CKalmoroApp::StartNewInstance(const QString& strPath)
+{
+    WriteHandOver();
+    QStringList listArguments;
+    if (!strPath.isEmpty())
+        listArguments << strPath;
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), listArguments);
+}
+
+bool CKalmoroApp::ProcessShellCommand(CVelmCommandLineInfo& commandLine)
+{
+    CTraceScope trace(u"CKalmoroApp::ProcessShellCommand");
+    switch (commandLine.m_nShellCommand) {
+    case CVelmCommandLineInfo::FileOpen:
+        ReadHandOver();
+        return m_docManager.OpenDocumentFile(commandLine.m_strFileName) != nullptr;
+    case CVelmCommandLineInfo::FilePrint:
+    case CVelmCommandLineInfo::FilePrintTo:
+    case CVelmCommandLineInfo::FileDDE:
+        return true;
+    default:
+        m_docManager.OnFileNew();
+        return GetMainFrame() != nullptr;
+    }
+}
+
+void CKalmoroApp::AddToRecentFileList(const QString& strPath)
+{
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(strPath);
+    m_pRecentFileList->WriteList();
+}
+
+bool CKalmoroApp::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()) {
+        const QKeyEvent* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (PreTranslateKey(pWatched, pKey->key(), pKey->modifiers()))
+            return true;
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+bool CKalmoroApp::PreTranslateKey(QObject* pWatched, int nKey, Qt::KeyboardModifiers modifiers)
+{
+    CMainFrame* pFrame = GetMainFrame();
+    if (!pFrame)
+        return false;
+    CKalmoroView* pView = pFrame->GetActiveView();
+    const bool bControl = modifiers & Qt::ControlModifier;
+    const bool bShift = modifiers & Qt::ShiftModifier;
+    const bool bKeypad = modifiers & Qt::KeypadModifier;
+    const auto postCommand = [pView](unsigned nId) {
+        if (pView)
+            PostWindowMessage(pView, WM_COMMAND, MakeWParam(nId, 0));
+    };
+    if (bControl && nKey == Qt::Key_F11)
+        SetWindowPlacementText(pFrame, QStringLiteral("0,1,-1,-1,-1,-1,0,0,1920,1080"));
+    else if (bControl && nKey == Qt::Key_F12)
+        SetWindowPlacementText(pFrame, QStringLiteral("0,1,-1,-1,-1,-1,0,0,1024,768"));
+    else if (bControl && bKeypad && nKey == Qt::Key_Plus)
+        postCommand(bShift ? 11071 : 11073);
+    else if (bControl && bKeypad && nKey == Qt::Key_Minus)
+        postCommand(bShift ? 11070 : 11074);
+    else if (bControl && !bShift && !bKeypad && nKey == Qt::Key_0)
+        postCommand(11072);
+    else if (nKey == Qt::Key_F2 && pView)
+        PostWindowMessage(pView, nMsgEditCell);
+    else if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter) && !bControl) {
+        QWidget* pPanel = pFrame->GetPropertiesPanel();
+        QWidget* pWidget = qobject_cast<QWidget*>(pWatched);
+        if (pPanel && pWidget && (pWidget == pPanel || pPanel->isAncestorOf(pWidget)) && pView) {
+            PostWindowMessage(pView, nMsgSaveChange);
+            if (g_settings.Editor.bDialogHideOnOk)
+                PostWindowMessage(pView, nMsgHideSuperDialog);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,402 @@
+#include "Main/KalmoroView.h"
+
+#include "BaseCalss/capacity/ResourceInfos.h"
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "Main/MainFrm.h"
+#include "Main/ViewRebuild.h"
+#include "Main/ViewWindowFactory.h"
+#include "foundation/Logger.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/WaitCursor.h"
+#include "views/BaseCtrl.h"
+#include "views/BaseWnd.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QStyle>
+
+#include <exception>
+
+quint16 g_nLastView = 0;
+
+namespace
+{
+// Panel kinds that name a selection the view switch drops (resource rows and their tasks).
+bool IsSelectionKind(int nKind)
+{
+    return nKind == 6 || nKind == 7 || (nKind >= 10 && nKind <= 23);
+}
+
+// Panel kinds the network views rebuild after arranging the shapes.
+bool IsShapeKind(int nKind)
+{
+    return (nKind >= 0 && nKind <= 3) || nKind == 8 || nKind == 9;
+}
+
+bool IsChartType(int nType)
+{
+    return nType == 0 || nType == 1 || nType == 2 || nType == 3 || nType == 16 || nType == 17;
+}
+
+// The lower chart's resource kind (a table view type) and structure per command.
+struct SChartChoice {
+    unsigned nId;
+    int nChartCtrl;
+    int nStructure;
+};
+constexpr SChartChoice s_chartChoices[] = {
+    {11175, 4, 0}, {11176, 5, 3}, {11177, 6, 6}, {11178, 7, 17}, {11179, 8, 20}, {11180, 9, 23},
+};
+} // namespace
+
+CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
+    : QWidget(pParent), CMessageWnd(this), m_pDocument(pDocument)
+{
+    setObjectName(QStringLiteral("CKalmoroView"));
+    setFocusPolicy(Qt::StrongFocus);
+    OnMessage(nMsgChangeControl, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        // An exception must not cross the event handler: the switch has already put the
+        // view back into a shown state and lowered the rebuild count.
+        try {
+            return OnChangeControl(wParam, lParam);
+        } catch (const std::exception& e) {
+            theLogger.Log(1000, u"CKalmoroView::OnChangeControl failed: %s", QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            theLogger.Log(1000, u"CKalmoroView::OnChangeControl failed");
+        }
+        return 0;
+    });
+    OnMessage(nMsgReloadCtrl, [this](quintptr, qintptr) { return OnReloadCtrl(); });
+    OnMessage(nMsgUpdateCtrl, [this](quintptr, qintptr) { return OnUpdateCtrl(); });
+    OnMessage(nMsgChangeHeightBottom, [this](quintptr wParam, qintptr) { return OnChangeHeightBottom(wParam); });
+    OnMessage(nMsgChangeWidthLeft, [this](quintptr wParam, qintptr) { return OnChangeWidthLeft(wParam); });
+    OnMessage(nMsgReloadModelCtrl, [this](quintptr, qintptr) { return OnReloadModelCtrl(); });
+    OnMessage(nMsgFitListWidth, [this](quintptr, qintptr) -> qintptr {
+        return m_pBaseWnd ? SendWindowMessage(m_pBaseWnd, nMsgFitListWidth, 0, 3) : 0;
+    });
+    OnCommandRange(nIdControlFirst, nIdControlLast,
+                   [this](unsigned nId) { ChangeControl(int(nId - nIdControlFirst)); });
+    OnCommand(nIdAddGantt, [this] { ChangeAddControl(14); });
+    OnCommand(nIdAddLoad, [this] { ChangeAddControl(10); });
+    OnCommand(nIdAddCost, [this] { ChangeAddControl(11); });
+    OnCommandRange(nIdChartFirst, nIdChartLast, [this](unsigned nId) { ChangeChart(nId); });
+    if (m_pDocument)
+        m_pDocument->SetFirstView(this);
+}
+
+CKalmoroView::~CKalmoroView()
+{
+    if (m_pDocument && m_pDocument->GetFirstView() == this)
+        m_pDocument->SetFirstView(nullptr);
+    delete m_pBaseWnd;
+}
+
+CBase* CKalmoroView::GetBase() const
+{
+    return m_pDocument ? m_pDocument->m_pBase : nullptr;
+}
+
+bool CKalmoroView::event(QEvent* pEvent)
+{
+    return DispatchWindowEvent(pEvent) || QWidget::event(pEvent);
+}
+
+bool CKalmoroView::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
+{
+    return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
+}
+
+bool CKalmoroView::OnCreate()
+{
+    CTraceScope trace(u"CKalmoroView::OnCreate");
+    m_pBase = GetBase();
+    if (!m_pBase)
+        return false;
+    m_pBaseWnd = CViewWindowFactory::Make(m_pBase->GetControl());
+    m_pBaseWnd->SetBase(m_pBase);
+    m_pBaseWnd->SetDocument(m_pDocument);
+    return m_pBaseWnd->Create(this, QRect());
+}
+
+void CKalmoroView::OnInitialUpdate()
+{
+    CTraceScope trace(u"CKalmoroView::OnInitialUpdate");
+    m_pBase = GetBase();
+    if (m_pBase)
+        ChangeControl(m_pBase->GetControl());
+}
+
+void CKalmoroView::ChangeControl(int nTypeControl)
+{
+    CTraceScope trace(u"CKalmoroView::ChangeControl");
+    if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()))
+        pFrame->ShowViewContextCategory(28000 + nTypeControl);
+    SendWindowMessage(this, nMsgChangeControl, quintptr(nTypeControl), 0);
+}
+
+qintptr CKalmoroView::OnChangeControl(quintptr wParam, qintptr lParam)
+{
+    CViewRebuildScope rebuild;
+    PumpOneMessage();
+    m_pBase = GetBase();
+    if (!m_pBase)
+        return 1;
+    CTraceScope trace(u"CKalmoroView::OnChangeControl");
+    if (m_pBase->m_pResourceInfos && m_pBase->m_pResourceInfos != m_pBase->m_pResourceInfosTestCaseExpect) {
+        if (m_pBase->m_pResourceInfosSave == m_pBase->m_pResourceInfos)
+            m_pBase->m_pResourceInfosSave = nullptr;
+        delete m_pBase->m_pResourceInfos;
+        m_pBase->m_pResourceInfos = nullptr;
+    }
+    CWaitCursor wait;
+
+    m_pBase->m_typeControl = int(wParam);
+    m_pBase->m_pResourceInfo = nullptr;
+    m_pBase->m_pResourceNode = nullptr;
+    const int nType = m_pBase->GetControl();
+    g_nLastView = quint16(nType);
+
+    CPropertiesPanel* pPanel = GetPropertiesPanel();
+    if (pPanel && IsSelectionKind(pPanel->GetType()))
+        m_pDocument->DialogInfo(1);
+    m_pDocument->LoadOpenItems();
+    if (nType == 0 || nType == 1) {
+        if (m_pBase->m_pPack && !m_pBase->m_pPack->IsExpanded())
+            m_pBase->m_pPack->SetExpanded(true);
+        m_pDocument->ArrangeShape();
+        if (pPanel && IsShapeKind(pPanel->GetType()))
+            pPanel->SetType(pPanel->GetType(), m_pBase->m_typeSource, -1);
+    } else if (nType != 2) {
+        m_pDocument->DialogInfo(1);
+    }
+
+    CBaseWnd* pOld = m_pBaseWnd;
+    if (pOld)
+        pOld->hide();
+    // Should a step below fail, the old window is shown again: the view never stays
+    // without a visible window.
+    struct SShowOldOnFailure {
+        CBaseWnd* pOld;
+        CBaseWnd*& pCurrent;
+        ~SShowOldOnFailure()
+        {
+            if (pOld && pCurrent == pOld)
+                pOld->show();
+        }
+    } showOld{pOld, m_pBaseWnd};
+    if (CResourceFilter* pFilter = m_pBase->GetFilter(); pFilter && m_pBase->m_pMainPack)
+        pFilter->UpdateUsedResources(m_pBase->m_pMainPack, false);
+    m_pDocument->UpdateResourceInfos(lParam == 0);
+    m_pDocument->UpdateTitle();
+
+    CBaseWnd* pNew = CViewWindowFactory::Make(nType);
+    m_pBaseWnd = pNew;
+    const int nScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QRect rect = this->rect();
+    rect.adjust(0, 0, -nScrollWidth, -nScrollWidth);
+    m_pBaseWnd->SetBase(m_pBase);
+    m_pBaseWnd->SetDocument(m_pDocument);
+    m_pBaseWnd->Create(this, rect.isValid() ? rect : QRect());
+    m_pBaseWnd->setFocus();
+    m_pBaseWnd->InvalidateAll();
+    PostWindowMessage(this, nMsgReloadCtrl);
+    delete pOld;
+
+    OnSize(width(), height());
+    if (CMainFrameLink* pFrame = GetMainFrameLink(); pFrame && m_pBase->m_pMainPack)
+        if (CConfig* pConfig = m_pBase->m_pMainPack->GetConfig())
+            pFrame->UpdateZoomTimeSlider(pConfig->GetScalePosTime());
+    return 1;
+}
+
+qintptr CKalmoroView::OnReloadCtrl()
+{
+    CViewRebuildScope rebuild;
+    m_pBase = GetBase();
+    if (!m_pBaseWnd || !m_pBase)
+        return 1;
+    if (CControlConfig* pLayout = m_pBase->GetControlConfig(false)) {
+        const bool bWantsLower = pLayout->m_typeControlAdd != CBaseWnd::nLowerNone;
+        if (bWantsLower != (m_pBaseWnd->GetLowerChartCtrl() != nullptr))
+            m_pBaseWnd->CreateLowerPane();
+    }
+    m_pBaseWnd->Reload();
+    m_pBaseWnd->InvalidateAll();
+    SendWindowMessage(m_pBaseWnd, nMsgUpdateScrollRange);
+    return 1;
+}
+
+qintptr CKalmoroView::OnReloadModelCtrl()
+{
+    m_pBase = GetBase();
+    if (!m_pBaseWnd || !m_pBase)
+        return 1;
+    if (IsChartType(m_pBase->GetControl())) {
+        m_pBaseWnd->Reload();
+        m_pBaseWnd->InvalidateAll();
+    }
+    CControlConfig* pLayout = m_pBase->GetControlConfig(false);
+    if (pLayout && pLayout->m_typeControlAdd == 14 && m_pBaseWnd->GetLowerChartCtrl()) {
+        m_pBaseWnd->ReloadLowerPane();
+        m_pBaseWnd->GetLowerChartCtrl()->update();
+    }
+    return 1;
+}
+
+qintptr CKalmoroView::OnUpdateCtrl()
+{
+    if (m_pBaseWnd)
+        m_pBaseWnd->InvalidateAll();
+    return 1;
+}
+
+qintptr CKalmoroView::OnChangeWidthLeft(quintptr wParam)
+{
+    m_pBase = GetBase();
+    CControlConfig* pLayout = m_pBase ? m_pBase->GetControlConfig(false) : nullptr;
+    if (!pLayout || !m_pBaseWnd)
+        return 1;
+    pLayout->m_nWidthLeft = int(wParam);
+    CConfig* pConfig = m_pBase->m_pMainPack ? m_pBase->m_pMainPack->GetConfig() : nullptr;
+    const bool bWarning1Before = pConfig && pConfig->CheckColumnWarning1();
+    const bool bWarning2Before = pConfig && pConfig->CheckColumnWarning2();
+    pLayout->m_strColumnWidths = m_pBaseWnd->GetColumnWidths();
+    pLayout->m_strColumnVisibles = m_pBaseWnd->GetColumnVisibles();
+    pLayout->m_strColumnOrders = m_pBaseWnd->GetColumnOrders();
+    if (pLayout->m_typeControlAdd != CBaseWnd::nLowerNone) {
+        m_pBaseWnd->FitListColumnWidth();
+        if (CControlConfig* pLower = m_pBase->GetControlConfig(true)) {
+            pLower->m_strColumnWidths = m_pBaseWnd->GetLowerColumnWidths();
+            pLower->m_strColumnVisibles = m_pBaseWnd->GetLowerColumnVisibles();
+            pLower->m_strColumnOrders = m_pBaseWnd->GetLowerColumnOrders();
+        }
+    }
+    if (pConfig && m_pBase->GetControl() == 2) {
+        if (!bWarning1Before && pConfig->CheckColumnWarning1())
+            PostWindowMessage(this, nMsgWarning, 1);
+        if (!bWarning2Before && pConfig->CheckColumnWarning2())
+            PostWindowMessage(this, nMsgWarning, 2);
+    }
+    RebuildPanelForCurrentKind();
+    return 1;
+}
+
+qintptr CKalmoroView::OnChangeHeightBottom(quintptr wParam)
+{
+    m_pBase = GetBase();
+    if (CControlConfig* pLayout = m_pBase ? m_pBase->GetControlConfig(false) : nullptr)
+        pLayout->m_nHeightBottom = int(wParam);
+    RebuildPanelForCurrentKind();
+    return 1;
+}
+
+void CKalmoroView::RebuildPanelForCurrentKind()
+{
+    if (CPropertiesPanel* pPanel = GetPropertiesPanel(); pPanel && m_pBase)
+        pPanel->SetType(pPanel->GetType(), m_pBase->m_typeSource, -1);
+}
+
+void CKalmoroView::ChangeAddControl(int nKind)
+{
+    m_pBase = GetBase();
+    if (!m_pBase || !m_pDocument->BeginCommand(nCommandKindAddControl))
+        return;
+    CControlConfig* pLayout = m_pBase->GetControlConfig(false);
+    const int nValue = pLayout->m_typeControlAdd == nKind ? CBaseWnd::nLowerNone : nKind;
+    pLayout->m_typeControlAdd = nValue;
+    m_pBase->SetAddControlConfig(m_pBase->m_typeControl, nValue);
+    if (m_pBaseWnd)
+        m_pBaseWnd->CreateLowerPane();
+    m_pDocument->EndCommand(nCommandKindAddControl, false);
+}
+
+void CKalmoroView::ChangeChart(unsigned nId)
+{
+    m_pBase = GetBase();
+    if (!m_pBase || !m_pDocument->BeginCommand(nCommandKindChart))
+        return;
+    if (CControlConfig* pLower = m_pBase->GetControlConfig(true)) {
+        for (const SChartChoice& choice : s_chartChoices) {
+            if (choice.nId == nId) {
+                pLower->m_typeChartCtrl = choice.nChartCtrl;
+                pLower->m_typeStructure = choice.nStructure;
+            }
+        }
+    }
+    m_pDocument->EndCommand(nCommandKindChart, false);
+}
+
+void CKalmoroView::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    OnSize(pEvent->size().width(), pEvent->size().height());
+}
+
+void CKalmoroView::OnSize(int cx, int cy)
+{
+    if (!m_pBaseWnd)
+        return;
+    m_pBaseWnd->setGeometry(0, 0, cx, cy);
+    m_pBaseWnd->update();
+    SendWindowMessage(m_pBaseWnd, nMsgUpdateScrollRange);
+    SendWindowMessage(m_pBaseWnd, nMsgTakeTopRow);
+}
+
+void CKalmoroView::focusInEvent(QFocusEvent* pEvent)
+{
+    QWidget::focusInEvent(pEvent);
+    if (m_pBaseWnd)
+        m_pBaseWnd->setFocus();
+}
+
+void CKalmoroView::SendMessage(int nMessage, quint64 wParam, bool bPurge)
+{
+    if (bPurge)
+        PurgeWindowMessages(this, unsigned(nMessage));
+    SendWindowMessage(this, unsigned(nMessage), quintptr(wParam), 0);
+}
+
+void CKalmoroView::PostMessage(int nMessage, quint64 wParam)
+{
+    PostWindowMessage(this, unsigned(nMessage), quintptr(wParam), 0);
+}
+
+void CKalmoroView::SendMessageParams(int nMessage, quint64 wParam, quint64 lParam)
+{
+    SendWindowMessage(this, unsigned(nMessage), quintptr(wParam), qintptr(lParam));
+}
+
+void CKalmoroView::Freeze()
+{
+    if (!m_pBaseWnd)
+        return;
+    m_pBaseWnd->setUpdatesEnabled(false);
+    m_pBaseWnd->hide();
+    m_pBaseWnd->setEnabled(false);
+}
+
+void CKalmoroView::Thaw()
+{
+    if (!m_pBaseWnd)
+        return;
+    m_pBaseWnd->show();
+    m_pBaseWnd->setUpdatesEnabled(true);
+    m_pBaseWnd->setEnabled(true);
+}
+
+void CKalmoroView::PumpOneMessage()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CKalmoroView::SetFocus()
+{
+    setFocus();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// The one view of the one document: it owns the view window of the current view type
+// (m_pBaseWnd, one of the four view-window classes of CViewWindowFactory), lays it over its
+// whole client area and replaces it when the view type changes (message 1025). It is the
+// document's first view (CDocumentView): the document's refresh, reload and switch
+// messages arrive here by their numbers.
+//
+// Every rebuild of the view window (1025 and the reload 1068) runs inside a
+// CViewRebuildScope, so MCP tool calls are refused as busy meanwhile and the count is
+// lowered again on every way out, an exception included.
+#include "BaseCalss/document/DocumentView.h"
+#include "platform/ui/MessageWnd.h"
+
+#include <QWidget>
+
+class CBase;
+class CBaseWnd;
+class CKalmoroDoc;
+
+// The effective view type of the last switch (the crash report prints it).
+extern quint16 g_nLastView;
+
+class CKalmoroView : public QWidget, public CMessageWnd, public CDocumentView
+{
+public:
+    // Messages of the view (WM_USER + n).
+    static constexpr unsigned nMsgChangeControl = 1025;      // +1: wParam the view type
+    static constexpr unsigned nMsgFitListWidth = 1031;       // +7: forwarded with lParam 3
+    static constexpr unsigned nMsgReloadCtrl = 1068;         // +44
+    static constexpr unsigned nMsgUpdateCtrl = 1088;         // +64
+    static constexpr unsigned nMsgChangeHeightBottom = 1126; // +102: wParam the height
+    static constexpr unsigned nMsgChangeWidthLeft = 1127;    // +103: wParam the width
+    static constexpr unsigned nMsgReloadModelCtrl = 1134;    // +110
+    static constexpr unsigned nMsgUpdateScrollRange = 1108;  // +84 to the view window
+    static constexpr unsigned nMsgTakeTopRow = 1111;         // +87 to the view window
+    static constexpr unsigned nMsgWarning = 1109;            // +85: wParam 1 or 2
+    // Commands.
+    static constexpr unsigned nIdControlFirst = 11140;
+    static constexpr unsigned nIdControlLast = 11159;
+    static constexpr unsigned nIdAddGantt = 11171;
+    static constexpr unsigned nIdAddLoad = 11172;
+    static constexpr unsigned nIdAddCost = 11173;
+    static constexpr unsigned nIdChartFirst = 11175;
+    static constexpr unsigned nIdChartLast = 11180;
+    static constexpr int nCommandKindAddControl = 23281;
+    static constexpr int nCommandKindChart = 23287;
+
+    explicit CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
+    ~CKalmoroView() override;
+
+    CKalmoroDoc* GetDocument() const { return m_pDocument; }
+    CBaseWnd* GetViewWindow() const { return m_pBaseWnd; }
+
+    // Creation: the view window of the document's view type as an empty visible child.
+    bool OnCreate();
+    // After the document was opened: the view type shown again through ChangeControl.
+    void OnInitialUpdate();
+
+    // The context category of the view type is shown, then 1025 is sent.
+    void ChangeControl(int nTypeControl);
+    // Toggles the lower pane kind (10 load chart, 11 cost chart, 14 second Gantt).
+    void ChangeAddControl(int nKind);
+    // The resource kind of the lower chart (commands 11175-11180).
+    void ChangeChart(unsigned nId);
+
+    // Handlers.
+    qintptr OnChangeControl(quintptr wParam, qintptr lParam);
+    qintptr OnReloadCtrl();
+    qintptr OnReloadModelCtrl();
+    qintptr OnUpdateCtrl();
+    qintptr OnChangeWidthLeft(quintptr wParam);
+    qintptr OnChangeHeightBottom(quintptr wParam);
+
+    // CDocumentView.
+    void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
+    void PostMessage(int nMessage, quint64 wParam) override;
+    void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) override;
+    void Freeze() override;
+    void Thaw() override;
+    void PumpOneMessage() override;
+    void SetFocus() override;
+
+    // Routing: the view's own map.
+    bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+
+private:
+    void OnSize(int cx, int cy);
+    void RebuildPanelForCurrentKind();
+    CBase* GetBase() const;
+
+    CKalmoroDoc* m_pDocument;
+    CBase* m_pBase = nullptr;
+    CBaseWnd* m_pBaseWnd = nullptr;
+};

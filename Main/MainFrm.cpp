@@ -1,0 +1,487 @@
+#include "Main/MainFrm.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/StartupService.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseMcp/McpHandOff.h"
+#include "BaseMcp/McpServer.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainProgressBar.h"
+#include "Main/StartupHooks.h"
+#include "Main/SuperDialogStandIn.h"
+#include "controls/RibbonBackstageView.h"
+#include "controls/RibbonBar.h"
+#include "controls/SupperBar.h"
+#include "controls/VelmoraxDockBar.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "controls/VelmoraxThemeManager.h"
+#include "controls/WindowPlacement.h"
+#include "foundation/MessageBox.h"
+#include "foundation/RecentFileAndURLList.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRouter.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QUrl>
+
+bool g_bSaveSettingsOnExit = true;
+
+namespace
+{
+// The document's step of the command routing.
+class CDocumentCommandTarget : public CCmdTarget
+{
+public:
+    explicit CDocumentCommandTarget(CKalmoroDoc* pDocument) : m_pDocument(pDocument) {}
+    bool OnCmdMsg(unsigned nId, int nCode, void*, bool bProbe) override
+    {
+        return m_pDocument && m_pDocument->OnCmdMsg(nId, nCode, bProbe);
+    }
+
+private:
+    CKalmoroDoc* m_pDocument;
+};
+
+double ScreenScale()
+{
+    const int nDpi = GetScreenDpi();
+    return nDpi > 96 ? nDpi / 96.0 : 1.0;
+}
+} // namespace
+
+CMainFrame::CMainFrame(CKalmoroDoc* pDocument, QWidget* pParent)
+    : QMainWindow(pParent), CMessageWnd(this), m_pDocument(pDocument)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    m_pPanel = new CSuperDialogStandIn;
+    MapMessages();
+    MapCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (!m_bDestroyed)
+        OnDestroy();
+    if (GetMainFrameLink() == this)
+        SetMainFrameLink(nullptr);
+    if (CMcpHandOff::GetHost() == this)
+        CMcpHandOff::Install(nullptr);
+    CMcpServer::SetHost(nullptr);
+    if (m_pRouter) {
+        for (int nTarget = 0; nTarget < CCommandRouter::targetCount; ++nTarget)
+            if (nTarget != CCommandRouter::targetApplication)
+                m_pRouter->SetTarget(CCommandRouter::ETarget(nTarget), nullptr);
+    }
+    delete m_pView;
+    m_pView = nullptr;
+    if (!m_pSupperBar)
+        delete m_pPanel;
+}
+
+bool CMainFrame::event(QEvent* pEvent)
+{
+    return DispatchWindowEvent(pEvent) || QMainWindow::event(pEvent);
+}
+
+void CMainFrame::MapMessages()
+{
+    OnMessage(nMsgAnswerOne, [](quintptr, qintptr) -> qintptr { return 1; });
+    OnMessage(nMsgShowMessageId, [this](quintptr wParam, qintptr lParam) { return OnShowMessageId(wParam, lParam); });
+    OnMessage(nMsgStartupPoolStatus, [this](quintptr, qintptr) { return OnStartupPoolStatus(); });
+    OnMessage(nMsgStartupReloadPortfolio, [this](quintptr, qintptr) -> qintptr {
+        QCoreApplication::processEvents();
+        GetStartupHooks().ReloadGlobalPortfolio(this, true);
+        return 0;
+    });
+    OnMessage(nMsgStartupDone, [](quintptr, qintptr) -> qintptr {
+        QCoreApplication::processEvents();
+        return 1;
+    });
+    OnMessage(nMsgRunTests, [this](quintptr, qintptr) -> qintptr {
+        GetStartupHooks().RunSelfTests(this);
+        return 1;
+    });
+    OnMessage(nMsgCheckUpdate, [this](quintptr, qintptr) -> qintptr {
+        GetStartupHooks().CheckUpdate(this);
+        return 1;
+    });
+}
+
+void CMainFrame::MapCommands()
+{
+    // Entries of menus and galleries that other parts fill: accepted, no effect here.
+    const auto accept = [](unsigned) {};
+    OnCommandRange(10930, 10936, accept);
+    OnCommandRange(10940, 10946, accept);
+    OnCommand(11582, [] {});
+    OnCommandRange(13650, 13999, accept);
+    OnCommandRange(14200, 14549, accept);
+    OnCommandRange(14650, 14999, accept);
+    const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
+    OnUpdateCommandRange(10930, 10936, enable);
+    OnUpdateCommandRange(13200, 13549, enable);
+    OnUpdateCommandRange(13650, 13999, enable);
+    OnUpdateCommandRange(14200, 14549, enable);
+    OnUpdateCommandRange(14650, 14999, enable);
+    OnUpdateCommandRange(11580, 11589, enable);
+    OnUpdateCommandRange(11591, 11598, enable);
+    for (unsigned nId : {11081u, 11107u, 11108u, 11165u, 11174u, 11193u, 11194u, 11195u})
+        OnUpdateCommand(nId, enable);
+    const auto unchanged = [](CCmdUI*) {};
+    OnUpdateCommand(27180, unchanged);
+    OnUpdateCommandRange(11140, 11159, unchanged);
+}
+
+bool CMainFrame::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
+{
+    return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
+}
+
+double CMainFrame::GetSizeFactor() const
+{
+    return g_settings.Editor.dScaleStep * ScreenScale();
+}
+
+bool CMainFrame::Create()
+{
+    return OnCreate() && LoadFrame();
+}
+
+bool CMainFrame::OnCreate()
+{
+    CTraceScope trace(u"CMainFrame::OnCreate");
+    m_pRouter = new CCommandRouter(this);
+    m_pRibbon = new CRibbonBar(this);
+    m_pRibbon->setObjectName(QStringLiteral("CRibbonBar"));
+    m_pRibbon->SetCommandRouter(m_pRouter);
+    m_pRibbon->SetNotifyWindow(this);
+    setMenuWidget(m_pRibbon);
+    m_pStatusBar = new CVelmoraxStatusBar(this);
+    m_pStatusBar->SetCommandRouter(m_pRouter);
+    m_pStatusBar->AddTextPane(nIdPanePool, QString());
+    m_pStatusBar->AddTextPane(nIdPaneInfo, QString());
+    setStatusBar(m_pStatusBar);
+
+    m_pSupperBar = new CSupperBar(this);
+    m_pSupperBar->setWindowTitle(LoadResourceString(nIdsSupperBarCaption));
+    m_pSupperBar->setObjectName(CVelmoraxDockBar::ObjectNameOf(nIdSupperBar));
+    m_pSupperBar->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_pSupperBar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                              QDockWidget::DockWidgetFloatable);
+    if (!m_pSupperBar->OnCreate(m_pPanel, GetSizeFactor()))
+        return false;
+    addDockWidget(Qt::BottomDockWidgetArea, m_pSupperBar);
+    SetPropertiesPanel(m_pPanel);
+
+    m_pView = new CKalmoroView(m_pDocument, this);
+    setCentralWidget(m_pView);
+    if (!m_pView->OnCreate())
+        return false;
+    m_pRouter->SetTarget(CCommandRouter::targetView, m_pView);
+    static CDocumentCommandTarget* s_pDocumentTarget = nullptr;
+    delete s_pDocumentTarget;
+    s_pDocumentTarget = new CDocumentCommandTarget(m_pDocument);
+    m_pRouter->SetTarget(CCommandRouter::targetDocument, s_pDocumentTarget);
+    m_pRouter->SetTarget(CCommandRouter::targetFrame, this);
+    CVelmoraxThemeManager().Apply(this);
+
+    SetMainFrameLink(this);
+    CMcpServer::SetHost(this);
+    CMcpHandOff::Install(this);
+
+    if (g_settings.Editor.nAutoSaveTime > 0)
+        SetTimer(nTimerAutoSave, unsigned(g_settings.Editor.nAutoSaveTime) * 60000u);
+    PostWindowMessage(this, nMsgStartupPoolStatus);
+    PostWindowMessage(this, nMsgStartupReloadPortfolio);
+    PostWindowMessage(this, nMsgStartupDone);
+    return true;
+}
+
+bool CMainFrame::LoadFrame()
+{
+    CRibbonBackstageView* pBackstage = m_pRibbon ? m_pRibbon->GetBackstageView() : nullptr;
+    if (pBackstage && pBackstage->IsOpen())
+        SetTimer(nTimerLostBars, 500);
+    else
+        ShowLostBars();
+    AdjustSupperBarHeight();
+    OnUpdateFrameTitle(true);
+    return true;
+}
+
+void CMainFrame::OnTimer(unsigned nId)
+{
+    switch (nId) {
+    case nTimerAutoSave:
+        if (m_pView)
+            SendWindowMessage(m_pView, nMsgAutoSave);
+        break;
+    case nTimerClearInfo:
+        KillTimer(nTimerClearInfo);
+        if (m_pStatusBar) {
+            m_pStatusBar->SetPaneText(nIdPaneInfo, QString());
+            m_pStatusBar->repaint();
+        }
+        SetTimer(nTimerClearInfo, unsigned(qMax(0, g_settings.Editor.nClearStatusbarInfoTime)) * 1000u);
+        break;
+    case nTimerLostBars: {
+        CRibbonBackstageView* pBackstage = m_pRibbon ? m_pRibbon->GetBackstageView() : nullptr;
+        if (pBackstage && pBackstage->IsOpen())
+            break;
+        KillTimer(nTimerLostBars);
+        ShowLostBars();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SetInformationText(const QString& strText)
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetPaneText(nIdPaneInfo, strText);
+    KillTimer(nTimerClearInfo);
+    SetTimer(nTimerClearInfo, unsigned(qMax(0, g_settings.Editor.nClearStatusbarInfoTime)) * 1000u);
+}
+
+void CMainFrame::ShowLostBars()
+{
+    CTraceScope trace(u"CMainFrame::ShowLostBars");
+    ShowSupperBar(true);
+    if (m_pStatusBar && m_pStatusBar->isHidden())
+        m_pStatusBar->show();
+}
+
+void CMainFrame::ShowSupperBar(bool bShow)
+{
+    CTraceScope trace(u"CMainFrame::ShowSupperBar");
+    if (!m_pSupperBar)
+        return;
+    if (m_pSupperBar->isVisibleTo(this) != bShow) {
+        m_pSupperBar->setVisible(bShow);
+        if (bShow) {
+            AdjustSupperBarHeight();
+            if (m_pPanel)
+                m_pPanel->setFocus();
+        } else if (m_pView) {
+            m_pView->setFocus();
+        }
+    } else if (bShow) {
+        AdjustSupperBarHeight();
+    }
+}
+
+void CMainFrame::AdjustSupperBarHeight()
+{
+    if (!m_pSupperBar || m_pSupperBar->isFloating())
+        return;
+    const int nMinimum = int(nSupperBarHeight * GetSizeFactor());
+    if (m_pSupperBar->height() < nMinimum)
+        resizeDocks({m_pSupperBar}, {nMinimum}, Qt::Vertical);
+}
+
+void CMainFrame::OnUpdateFrameTitle(bool bAddToTitle)
+{
+    if (bAddToTitle && m_pDocument) {
+        QString strTitle = m_pDocument->GetTitle();
+        if (strTitle.size() < nTitleWidth)
+            strTitle = strTitle.leftJustified(nTitleWidth, QLatin1Char(' '));
+        setWindowTitle(strTitle);
+    } else {
+        setWindowTitle(LoadResourceString(nIdsAppTitle));
+    }
+}
+
+void CMainFrame::ShowViewContextCategory(unsigned nContextId)
+{
+    if (!m_pRibbon)
+        return;
+    m_pRibbon->HideAllContextCategories();
+    m_pRibbon->ShowContextCategories(nContextId, true);
+}
+
+qintptr CMainFrame::OnStartupPoolStatus()
+{
+    if (!m_pStatusBar)
+        return 1;
+    const QString strText = g_reference.IsDB() ? FormatResourceString(nIdsPoolServer, g_reference.m_strClientName)
+                                               : FormatResourceString(nIdsPoolFile, g_reference.m_strFileName);
+    m_pStatusBar->SetPaneText(nIdPanePool, strText);
+    m_pStatusBar->repaint();
+    return 1;
+}
+
+qintptr CMainFrame::OnShowMessageId(quintptr wParam, qintptr lParam)
+{
+    VelmMessageBoxId(int(wParam), quint32(lParam));
+    return 1;
+}
+
+bool CMainFrame::QueryClose()
+{
+    if (!m_pDocument)
+        return true;
+    if (m_pDocument->PromptSaveChange() == 3)
+        return false;
+    if (!m_pDocument->IsModified())
+        return true;
+    const qint64 nAnswer =
+        VelmMessageBoxId(int(nIdsAskToSave), MB_YESNOCANCEL | MB_ICONEXCLAMATION, m_pDocument->GetTitle().trimmed());
+    if (nAnswer == IDCANCEL)
+        return false;
+    if (nAnswer == IDYES)
+        return m_pDocument->DoSave(m_pDocument->GetPathName(), 1);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    CTraceScope trace(u"CMainFrame::OnClose");
+    if (!m_bQuestionsAnswered && !QueryClose()) {
+        pEvent->ignore();
+        return;
+    }
+    OnDestroy();
+    pEvent->accept();
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    CTraceScope trace(u"CMainFrame::OnDestroy");
+    CWaitCursor wait;
+    KillTimer(nTimerAutoSave);
+    KillTimer(nTimerClearInfo);
+    KillTimer(nTimerLostBars);
+    if (g_bSaveSettingsOnExit) {
+        QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                        QStringLiteral("Velmorax Project 10.0"));
+        CVelmoraxDockBar::SaveBarState(this, store, WorkspaceSection());
+    }
+    if (!isMinimized() && isVisible())
+        g_settings.Placement.MainFrame = GetWindowPlacementText(this);
+    if (g_bSaveSettingsOnExit)
+        SaveSettings();
+}
+
+void CMainFrame::RestoreWorkspace()
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
+                    QStringLiteral("Velmorax Project 10.0"));
+    CVelmoraxDockBar::LoadBarState(this, store, WorkspaceSection());
+    if (g_settings.Placement.MainFrame.isEmpty() || !SetWindowPlacementText(this, g_settings.Placement.MainFrame))
+        showMaximized();
+    else
+        show();
+    AdjustSupperBarHeight();
+}
+
+QString CMainFrame::WorkspaceSection()
+{
+    return QStringLiteral("Settings.%1/General").arg(g_wVersionBuild);
+}
+
+void CMainFrame::ReleaseLocks()
+{
+    if (!m_pDocument || !m_pDocument->m_pLock)
+        return;
+    CLockExt* pLock = m_pDocument->m_pLock;
+    if (pLock->m_bReferenceLocked || pLock->m_bProjectLocked)
+        pLock->Unlock();
+    if (pLock->IsLocked())
+        pLock->CLock::Unlock();
+}
+
+void CMainFrame::OnEndSession(bool bEnding)
+{
+    CTraceScope trace(u"CMainFrame::OnEndSession");
+    (void)bEnding;
+    ReleaseLocks();
+}
+
+void CMainFrame::RecalcCaption(const QString&)
+{
+    OnUpdateFrameTitle(true);
+    if (m_pRibbon)
+        m_pRibbon->RecalcLayout();
+}
+
+void CMainFrame::AddToRecentFileList(const QString& strPath)
+{
+    CRecentFileAndURLList list;
+    list.ReadList();
+    list.Add(strPath);
+    list.WriteList();
+}
+
+void CMainFrame::UpdateZoomTimeSlider(int nLevel)
+{
+    m_nZoomLevel = nLevel;
+}
+
+std::unique_ptr<CDocumentProgress> CMainFrame::CreateProgressBar(const QString& strTitle, const QString& strText)
+{
+    return std::make_unique<CMainProgressBar>(m_pStatusBar, strTitle, strText);
+}
+
+int CMainFrame::ShowReviewDialog()
+{
+    return nReviewLater;
+}
+
+bool CMainFrame::ShowFeedbackDialog(QString&, QString&, QString&)
+{
+    return false;
+}
+
+qint64 CMainFrame::ShellOpen(const QString& strTarget)
+{
+    const QUrl url = strTarget.contains(QStringLiteral("://")) ? QUrl(strTarget) : QUrl::fromLocalFile(strTarget);
+    return QDesktopServices::openUrl(url) ? 33 : 2;
+}
+
+void CMainFrame::WriteNextReviewTime(qint64 timeNext)
+{
+    CStartupService::WriteNextReviewTime(timeNext);
+}
+
+void CMainFrame::PostStartupPoolStatus()
+{
+    PostWindowMessage(this, nMsgStartupPoolStatus);
+}
+
+void CMainFrame::EnsureUuids(CKalmoroDoc* pDoc)
+{
+    CPack* pMain = pDoc && pDoc->m_pBase ? pDoc->m_pBase->m_pMainPack : nullptr;
+    if (pMain && pMain->GetUUID().isEmpty())
+        pMain->EnsureUUIDs();
+}
+
+void CMainFrame::FlushViewRefreshes(CKalmoroDoc*)
+{
+    if (!m_pView)
+        return;
+    // Dispatch what the tool queued for the view (switches, reloads) until nothing is left;
+    // a handler may queue more, so a bounded number of rounds.
+    for (int nRound = 0; nRound < 16; ++nRound)
+        QCoreApplication::sendPostedEvents(m_pView);
+}
+
+bool CMainFrame::IsModalDialogOpen()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}

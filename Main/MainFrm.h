@@ -1,0 +1,157 @@
+#pragma once
+
+// The one top-level window of the program. It owns the ribbon (its categories come with the
+// ribbon definition), the status bar with the pool-source pane 32891 and the information
+// pane 32892, the properties bar 27181 that hosts the properties panel, the main view as its
+// central widget, timers 1 (auto-save), 2 (clear the information pane) and 3 (show the bars
+// lost behind the backstage view), and the three deferred start-up steps 1120-1122 that it
+// posts to itself when it is created.
+//
+// It is the document's frame (CMainFrameLink) and the MCP endpoint's host (CMcpHost), and
+// the frame step of the command routing. Closing asks the document's questions first (the
+// properties panel's pending changes, then whether to save a modified project) and stays
+// open when either is cancelled; destruction keeps the window placement and bar state and
+// writes the settings unless the settings-reset command cleared g_bSaveSettingsOnExit. The
+// end of the desktop session and SIGTERM ask the same questions, then give back the
+// document's locks before the program ends.
+#include "BaseCalss/document/MainFrameLink.h"
+#include "BaseMcp/McpHost.h"
+#include "platform/ui/MessageWnd.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class CCommandRouter;
+class CKalmoroDoc;
+class CKalmoroView;
+class CRibbonBar;
+class CSuperDialogStandIn;
+class CSupperBar;
+class CVelmoraxStatusBar;
+
+// Cleared by the settings-reset command: closing then saves neither the settings nor the
+// bar state.
+extern bool g_bSaveSettingsOnExit;
+
+class CMainFrame : public QMainWindow, public CMessageWnd, public CMainFrameLink, public CMcpHost
+{
+public:
+    // Messages of the frame (WM_USER + n, WM_APP + n).
+    static constexpr unsigned nMsgEditReference = 1095;          // +71
+    static constexpr unsigned nMsgAnswerOne = 1103;              // +79
+    static constexpr unsigned nMsgShowMessageId = 1115;          // +91
+    static constexpr unsigned nMsgStartupPoolStatus = 1120;      // +96
+    static constexpr unsigned nMsgStartupReloadPortfolio = 1121; // +97
+    static constexpr unsigned nMsgStartupDone = 1122;            // +98
+    static constexpr unsigned nMsgRunTests = 1136;               // +112
+    static constexpr unsigned nMsgCheckUpdate = 1141;            // +117
+    static constexpr unsigned nMsgAutoSave = 0x8001;             // WM_APP+1 to the view
+    // Ids.
+    static constexpr unsigned nIdSupperBar = 27181;
+    static constexpr unsigned nIdPanePool = 32891;
+    static constexpr unsigned nIdPaneInfo = 32892;
+    static constexpr unsigned nIdsSupperBarCaption = 25560;
+    static constexpr unsigned nIdsPoolFile = 26257;
+    static constexpr unsigned nIdsPoolServer = 26258;
+    static constexpr unsigned nIdsAskToSave = 61442;
+    static constexpr unsigned nIdsAppTitle = 24900;
+    static constexpr unsigned nTimerAutoSave = 1;
+    static constexpr unsigned nTimerClearInfo = 2;
+    static constexpr unsigned nTimerLostBars = 3;
+    static constexpr int nSupperBarWidth = 1088;
+    static constexpr int nSupperBarHeight = 235;
+    static constexpr int nTitleWidth = 50;
+
+    explicit CMainFrame(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds ribbon, status bar, properties bar and view (OnCreate), then the frame's
+    // loading step (LoadFrame). False when a part could not be built.
+    bool Create();
+    bool OnCreate();
+    bool LoadFrame();
+
+    CKalmoroDoc* GetDocument() const { return m_pDocument; }
+    CKalmoroView* GetActiveView() const { return m_pView; }
+    CRibbonBar* GetRibbonBar() const { return m_pRibbon; }
+    CVelmoraxStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    CSupperBar* GetSupperBar() const { return m_pSupperBar; }
+    CSuperDialogStandIn* GetPropertiesPanel() const { return m_pPanel; }
+    CCommandRouter* GetCommandRouter() const { return m_pRouter; }
+    // Size factor of the properties bar: Editor.dScaleStep times the screen's scale.
+    double GetSizeFactor() const;
+
+    // Settings of the program (MainFrmSettings.cpp): the record's resource texts, the load
+    // from the current user's settings key (record, layout values, answers, default view
+    // configuration), the derived layout values, and the save. Each returns 1.
+    static int PreSettings();
+    static int LoadSettings();
+    static int NormalizeSettings();
+    static int SaveSettings();
+    // The group of the window and bar state: "Settings.<build>" with the section "General".
+    static QString WorkspaceSection();
+
+    void ShowSupperBar(bool bShow);
+    void ShowLostBars();
+    void AdjustSupperBarHeight();
+    // The window text: the document's title padded with blanks to 50 characters, or the
+    // program's name when there is no document or bAddToTitle is false.
+    void OnUpdateFrameTitle(bool bAddToTitle);
+    // The context category of a view type (28000 + type) is shown, the others hidden.
+    void ShowViewContextCategory(unsigned nContextId);
+    // Writes an information text into pane 32892 and restarts timer 2.
+    void SetInformationText(const QString& strText);
+    // Restores the window placement text of the settings (maximised when none) and the bar
+    // state of the workspace section.
+    void RestoreWorkspace();
+
+    // The document's questions before the window or the session ends; false keeps it.
+    bool QueryClose();
+    // The end of the desktop session: the document's locks are given back.
+    void OnEndSession(bool bEnding);
+    // What destruction keeps: bar state, placement text, settings.
+    void OnDestroy();
+
+    // CMainFrameLink.
+    void RecalcCaption(const QString& strTitle) override;
+    void AddToRecentFileList(const QString& strPath) override;
+    void UpdateZoomTimeSlider(int nLevel) override;
+    std::unique_ptr<CDocumentProgress> CreateProgressBar(const QString& strTitle, const QString& strText) override;
+    int ShowReviewDialog() override;
+    bool ShowFeedbackDialog(QString& strName, QString& strEmail, QString& strNotes) override;
+    qint64 ShellOpen(const QString& strTarget) override;
+    void WriteNextReviewTime(qint64 timeNext) override;
+    void PostStartupPoolStatus() override;
+    int GetZoomLevel() const { return m_nZoomLevel; }
+
+    // CMcpHost.
+    CKalmoroDoc* GetActiveDocument() override { return m_pDocument; }
+    void EnsureUuids(CKalmoroDoc* pDoc) override;
+    void FlushViewRefreshes(CKalmoroDoc* pDoc) override;
+    bool IsModalDialogOpen() override;
+
+    bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
+    void OnTimer(unsigned nId) override;
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void MapMessages();
+    void MapCommands();
+    qintptr OnStartupPoolStatus();
+    qintptr OnShowMessageId(quintptr wParam, qintptr lParam);
+    void ReleaseLocks();
+
+    CKalmoroDoc* m_pDocument;
+    CCommandRouter* m_pRouter = nullptr;
+    CRibbonBar* m_pRibbon = nullptr;
+    CVelmoraxStatusBar* m_pStatusBar = nullptr;
+    CSupperBar* m_pSupperBar = nullptr;
+    CSuperDialogStandIn* m_pPanel = nullptr;
+    CKalmoroView* m_pView = nullptr;
+    int m_nZoomLevel = 0;
+    bool m_bDestroyed = false;
+    bool m_bQuestionsAnswered = false;
+};

@@ -1,0 +1,40 @@
+// The main frame's settings steps: the record's resource texts, the load and the save of
+// the current user's settings key, the derived layout values.
+#include "Main/MainFrm.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/Settings.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/TraceScope.h"
+
+int CMainFrame::PreSettings()
+{
+    CTraceScope trace(u"CMainFrame::PreSettings");
+    CSettingsStore::PreSettings(g_settings);
+    return 1;
+}
+
+int CMainFrame::LoadSettings()
+{
+    CTraceScope trace(u"CMainFrame::LoadSettings");
+    CRegistryKey key;
+    if (CSettingsStore::Load(g_settings, key))
+        g_configDefault.LoadReg(key);
+    return 1;
+}
+
+int CMainFrame::NormalizeSettings()
+{
+    CSettingsStore::Normalize(g_settings);
+    return 1;
+}
+
+int CMainFrame::SaveSettings()
+{
+    CTraceScope trace(u"CMainFrame::SaveSettings");
+    CRegistryKey key;
+    CSettingsStore::Save(g_settings, key, g_wVersionBuild);
+    return 1;
+}

@@ -1,0 +1,18 @@
+// The program: the application object brings it up, the event loop runs it, and the
+// application takes it down and gives the exit code.
+#include "Main/KalmoroApp.h"
+#include "Main/TerminationWatch.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CKalmoroApp app;
+    int nCode = 0;
+    if (app.InitInstance(application.arguments().mid(1))) {
+        CTerminationWatch watch(app);
+        nCode = application.exec();
+    }
+    return app.ExitInstance(nCode);
+}

@@ -1,0 +1,167 @@
+// Start of the program to the first paint of its window, with a generated project on the
+// command line: the plain and the realistic 10,000-task projects of the document benchmarks
+// (BenchDocumentProject.h), each written with its pool as the user's pool file. Every run is
+// a process of its own (this program started again with --child), which goes through the
+// application's start with the switch "z" (window shown and painted once, then the end) and
+// prints how long each part took; the parent prints the medians. The view window of the
+// Gantt view is measured as far as it is part of the program. Target: under 1 s.
+//   velm_main_start_bench [TASKS [RUNS]]          (default 10000 5)
+//   velm_main_start_bench --write-fixture DIR N   a project of N tasks and its pool in DIR
+#include "BaseCalss/document/ProgramState.h"
+#include "Main/KalmoroApp.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainFrm.h"
+#include "views/BaseWnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include "BenchDocumentProject.h"
+
+namespace
+{
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Report(const char* pszName, const std::vector<double>& values, double dTarget)
+{
+    const double dMedian = Median(values);
+    std::printf("%-24s median %9.1f ms  min %9.1f ms  max %9.1f ms  target %7.0f ms  %s\n", pszName, dMedian,
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()),
+                dTarget, dMedian < dTarget ? "met" : "MISSED");
+}
+
+// Writes the generated project and its pool (as DIR/Kalmoro.xml) into the folder.
+bool WriteProject(const QString& strFolder, const QString& strName, int nTasks, bool bRealistic)
+{
+    g_nSourceHandOver = 0;
+    auto pPool = MakePool(bRealistic);
+    g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
+    g_reference.BuildCaches();
+    QDir().mkpath(strFolder);
+    {
+        QFile pool(QDir(strFolder).filePath(QStringLiteral("Kalmoro.xml")));
+        if (!pool.open(QIODevice::WriteOnly))
+            return false;
+        pool.write(g_reference.m_pXmlDocument.SaveToBytes());
+    }
+    CKalmoroDoc doc;
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    Generate(pMain, &g_reference, nTasks, bRealistic);
+    pMain->m_nId = 0;
+    pMain->m_strName = strName;
+    pMain->InvalidateIndex();
+    pMain->RebuildTime(3, true);
+    const bool bSaved = doc.OnSaveDocument(QDir(strFolder).filePath(strName + QStringLiteral(".kpj")));
+    doc.OnCloseDocument();
+    return bSaved;
+}
+
+// One start in this process: prints "figures INIT PAINTED TOTAL" in milliseconds.
+int RunChild(int argc, char** argv, const QString& strProject)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication application(argc, argv);
+    g_bSilent = true;
+    const qint64 nApplication = clock.elapsed();
+    CKalmoroApp app;
+    const bool bRunning = app.InitInstance({QStringLiteral("-z"), strProject});
+    const qint64 nShown = clock.elapsed();
+    CMainFrame* pFrame = app.GetMainFrame();
+    int nTasks = -1;
+    QString strWindow;
+    if (pFrame) {
+        nTasks = int(pFrame->GetDocument()->m_pBase->m_pMainPack->GetTaskCount());
+        if (CBaseWnd* pWindow = pFrame->GetActiveView()->GetViewWindow())
+            strWindow = pWindow->objectName();
+    }
+    app.ExitInstance(0);
+    std::printf("figures %lld %lld %d %s %d\n", static_cast<long long>(nApplication), static_cast<long long>(nShown),
+                nTasks, qPrintable(strWindow), bRunning ? 1 : 0);
+    return 0;
+}
+
+struct SStartFigures {
+    std::vector<double> starts;    // process start to the painted window (inside the process)
+    std::vector<double> processes; // whole process, exit included
+    int nTasks = -1;
+    QString strWindow;
+};
+
+bool RunStarts(const QString& strProject, int nRuns, const QString& strHome, SStartFigures& figures)
+{
+    for (int nRun = 0; nRun < nRuns; ++nRun) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), strHome);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), strHome + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), strHome + QStringLiteral("/run"));
+        child.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), strProject});
+        if (!child.waitForFinished(120000))
+            return false;
+        const double dProcess = double(clock.elapsed());
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        if (fields.size() < 6 || fields[0] != "figures" || fields[5] != "0") {
+            std::fprintf(stderr, "start did not end as the switch asks: %s\n",
+                         child.readAllStandardError().constData());
+            return false;
+        }
+        figures.starts.push_back(fields[2].toDouble());
+        figures.processes.push_back(dProcess);
+        figures.nTasks = fields[3].toInt();
+        figures.strWindow = QString::fromUtf8(fields[4]);
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    if (argc == 4 && std::strcmp(argv[1], "--write-fixture") == 0)
+        return WriteProject(QString::fromLocal8Bit(argv[2]), QStringLiteral("small"), std::atoi(argv[3]), false) ? 0
+                                                                                                                 : 1;
+    const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    QDir().mkpath(home.filePath(QStringLiteral("run")));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString strDataFolder = home.filePath(QStringLiteral(".local/share/Velmorax Project"));
+    for (const bool bRealistic : g_projectKinds) {
+        if (!WriteProject(strDataFolder, QStringLiteral("bench"), nTasks, bRealistic)) {
+            std::fprintf(stderr, "project not written\n");
+            return 1;
+        }
+        SStartFigures figures;
+        if (!RunStarts(QDir(strDataFolder).filePath(QStringLiteral("bench.kpj")), nRuns, home.path(), figures))
+            return 1;
+        std::printf("%s project: %d tasks opened, view window %s\n", ProjectKindName(bRealistic), figures.nTasks,
+                    qPrintable(figures.strWindow));
+        Report("start to first paint", figures.starts, 1000);
+        Report("whole process", figures.processes, 1500);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The program's window side around the application's pool: the single-document template
+// with its document, frame and view, as the shell command makes them. Answers of message
+// boxes come from a recording presenter the test sets.
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "Main/KalmoroDocTemplate.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainFrm.h"
+#include "foundation/Settings.h"
+#include "tests/document/DocumentFileFixture.h"
+
+#include <QCoreApplication>
+
+class CMainFixture
+{
+public:
+    CMainFixture() : m_savedSettings(g_settings), m_nSavedHandOver(g_nSourceHandOver)
+    {
+        g_nSourceHandOver = 0;
+        g_bSaveSettingsOnExit = false;
+    }
+    ~CMainFixture()
+    {
+        tmpl.CloseAll();
+        g_settings = m_savedSettings;
+        g_nSourceHandOver = m_nSavedHandOver;
+        g_bSaveSettingsOnExit = true;
+    }
+    CMainFixture(const CMainFixture&) = delete;
+    CMainFixture& operator=(const CMainFixture&) = delete;
+
+    // A new project in a frame that is not shown.
+    CKalmoroDoc* OpenNew()
+    {
+        CKalmoroDoc* pDoc = tmpl.OpenDocumentFile(QString(), false);
+        CPPUNIT_ASSERT_MESSAGE("a new document opens", pDoc != nullptr);
+        return pDoc;
+    }
+    CMainFrame* Frame() const { return tmpl.GetFrame(); }
+    CKalmoroView* View() const { return tmpl.GetFrame()->GetActiveView(); }
+    CKalmoroDoc* Doc() const { return tmpl.GetDocument(); }
+
+    CApplicationPoolScope pool;
+    CKalmoroDocTemplate tmpl;
+
+private:
+    CSettings m_savedSettings;
+    int m_nSavedHandOver;
+};

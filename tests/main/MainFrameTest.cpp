@@ -1,0 +1,164 @@
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "Main/KalmoroApp.h"
+#include "Main/SuperDialogStandIn.h"
+#include "Main/TerminationWatch.h"
+#include "controls/SupperBar.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "foundation/MessageBox.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+
+class CMainFrameTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMainFrameTest);
+    CPPUNIT_TEST(testCreationBuildsBarsAndPanel);
+    CPPUNIT_TEST(testAutoSaveTimer);
+    CPPUNIT_TEST(testStartupPostsShowPoolSource);
+    CPPUNIT_TEST(testFrameTitlePadding);
+    CPPUNIT_TEST(testClosingModifiedProjectAsks);
+    CPPUNIT_TEST(testTerminationAsksLikeClose);
+    CPPUNIT_TEST(testInformationPaneIsCleared);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testCreationBuildsBarsAndPanel()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CMainFrame* pFrame = fx.Frame();
+        CPPUNIT_ASSERT(pFrame->GetRibbonBar() != nullptr);
+        CPPUNIT_ASSERT(pFrame->GetStatusBar()->GetElement(CMainFrame::nIdPanePool) != nullptr);
+        CPPUNIT_ASSERT(pFrame->GetStatusBar()->GetElement(CMainFrame::nIdPaneInfo) != nullptr);
+        CPPUNIT_ASSERT(pFrame->GetSupperBar() != nullptr);
+        CPPUNIT_ASSERT_EQUAL(QString("Properties"), pFrame->GetSupperBar()->windowTitle());
+        CPPUNIT_ASSERT(GetPropertiesPanel() == pFrame->GetPropertiesPanel());
+        CPPUNIT_ASSERT(GetMainFrameLink() == pFrame);
+        CPPUNIT_ASSERT(fx.Doc()->GetFirstView() == fx.View());
+        CPPUNIT_ASSERT(pFrame->centralWidget() == fx.View());
+        CPPUNIT_ASSERT(fx.View()->GetViewWindow() != nullptr);
+        CPPUNIT_ASSERT(pFrame->GetActiveDocument() == fx.Doc());
+    }
+
+    void testAutoSaveTimer()
+    {
+        const struct {
+            const char* name;
+            int nMinutes;
+            int nInterval; // -1: no timer
+        } cases[] = {{"off", 0, -1}, {"negative", -3, -1}, {"one minute", 1, 60000}, {"default", 5, 300000}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            g_settings.Editor.nAutoSaveTime = c.nMinutes;
+            fx.OpenNew();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nInterval, fx.Frame()->GetTimerInterval(CMainFrame::nTimerAutoSave));
+        }
+    }
+
+    // The three deferred steps run once the loop dispatches them: the pool file is named.
+    void testStartupPostsShowPoolSource()
+    {
+        CMainFixture fx;
+        const QString strSavedFile = g_reference.m_strFileName;
+        g_reference.m_strFileName = QStringLiteral("/data/pool/Kalmoro.xml");
+        fx.OpenNew();
+        CPPUNIT_ASSERT_EQUAL(QString(), fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));
+        QCoreApplication::sendPostedEvents(fx.Frame());
+        CPPUNIT_ASSERT_EQUAL(QString("Resource pool: /data/pool/Kalmoro.xml"),
+                             fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));
+        g_reference.m_strFileName = strSavedFile;
+    }
+
+    void testFrameTitlePadding()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        const QString strFifty(50, u'x');
+        const QString strSixty(60, u'y');
+        const struct {
+            const char* name;
+            QString strTitle;
+            QString strExpected;
+        } cases[] = {
+            {"short title padded to 50", QStringLiteral("Plan"), QStringLiteral("Plan") + QString(46, u' ')},
+            {"exactly 50", strFifty, strFifty},
+            {"longer shown whole", strSixty, strSixty},
+        };
+        for (const auto& c : cases) {
+            fx.Doc()->SetTitle(c.strTitle);
+            fx.Frame()->OnUpdateFrameTitle(true);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strExpected, fx.Frame()->windowTitle());
+        }
+        fx.Frame()->OnUpdateFrameTitle(false);
+        CPPUNIT_ASSERT_EQUAL(QString("Velmorax Project"), fx.Frame()->windowTitle());
+    }
+
+    // A modified project: Cancel keeps the window and the document; No closes without
+    // saving; an unmodified project closes without a question.
+    void testClosingModifiedProjectAsks()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->show();
+        fx.Doc()->SetTitle(QStringLiteral("Plan"));
+        fx.Doc()->SetModifiedFlag(true);
+        {
+            CRecordingMessageBoxPresenter boxes(IDCANCEL);
+            CPPUNIT_ASSERT(!fx.Frame()->close());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(QString("Save changes to Plan?"), boxes.m_requests[0].strText);
+            CPPUNIT_ASSERT_EQUAL(MB_YESNOCANCEL, boxes.m_requests[0].nFlags & MB_TYPEMASK);
+            CPPUNIT_ASSERT(fx.Frame()->isVisible());
+            CPPUNIT_ASSERT(fx.Doc()->IsModified());
+        }
+        {
+            CRecordingMessageBoxPresenter boxes(IDNO);
+            CPPUNIT_ASSERT(fx.Frame()->close());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+            CPPUNIT_ASSERT(!fx.Frame()->isVisible());
+            // Destruction kept the placement text of the window.
+            CPPUNIT_ASSERT(!g_settings.Placement.MainFrame.isEmpty());
+        }
+        CMainFixture fx2;
+        fx2.OpenNew();
+        fx2.Frame()->show();
+        CRecordingMessageBoxPresenter boxes(IDCANCEL);
+        CPPUNIT_ASSERT(fx2.Frame()->close());
+        CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
+    }
+
+    // SIGTERM and the end of the session ask the same question; Cancel goes on running.
+    void testTerminationAsksLikeClose()
+    {
+        CMainFixture fx;
+        CKalmoroApp app;
+        CKalmoroDoc* pDoc = app.GetTemplate().OpenDocumentFile(QString(), false);
+        CPPUNIT_ASSERT(pDoc);
+        app.GetMainFrame()->show();
+        pDoc->SetModifiedFlag(true);
+        CTerminationWatch watch(app);
+        CRecordingMessageBoxPresenter boxes(IDCANCEL);
+        CPPUNIT_ASSERT(!watch.OnTerminate());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+        CPPUNIT_ASSERT(app.GetMainFrame()->isVisible());
+        app.GetTemplate().CloseAll();
+    }
+
+    void testInformationPaneIsCleared()
+    {
+        CMainFixture fx;
+        g_settings.Editor.nClearStatusbarInfoTime = 7;
+        fx.OpenNew();
+        fx.Frame()->SetInformationText(QStringLiteral("3 tasks moved"));
+        CPPUNIT_ASSERT_EQUAL(7000, fx.Frame()->GetTimerInterval(CMainFrame::nTimerClearInfo));
+        CPPUNIT_ASSERT_EQUAL(QString("3 tasks moved"),
+                             fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo));
+        fx.Frame()->OnTimer(CMainFrame::nTimerClearInfo);
+        CPPUNIT_ASSERT_EQUAL(QString(), fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo));
+        CPPUNIT_ASSERT_EQUAL(7000, fx.Frame()->GetTimerInterval(CMainFrame::nTimerClearInfo));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainFrameTest, "MainFrame");

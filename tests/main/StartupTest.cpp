@@ -1,0 +1,154 @@
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Pack.h"
+#include "Main/KalmoroApp.h"
+#include "foundation/VelmCommandLineInfo.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace
+{
+int CountShapes(const CPack* pPack)
+{
+    return int(pPack->GetTaskCount());
+}
+
+// A project of the document fixture written to a file.
+QString WriteSmallProject(const QString& strPath)
+{
+    CDocumentFileFixture files;
+    files.BuildProject();
+    CDocumentFileFixture::WriteProject(files.Main(), strPath);
+    return strPath;
+}
+} // namespace
+
+class CStartupTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CStartupTest);
+    CPPUNIT_TEST(testShellCommandOpensTheFile);
+    CPPUNIT_TEST(testBadFileGivesMessageAndEmptyProject);
+    CPPUNIT_TEST(testSecondStartReadsTheHandOver);
+    CPPUNIT_TEST(testDocumentManagerNames);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testShellCommandOpensTheFile()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strPath = WriteSmallProject(folder.filePath(QStringLiteral("plan.kpj")));
+        CKalmoroApp app;
+        CVelmCommandLineInfo commandLine;
+        commandLine.ParseCommandLine({strPath});
+        CPPUNIT_ASSERT_EQUAL(int(CVelmCommandLineInfo::FileOpen), int(commandLine.m_nShellCommand));
+        CRecordingMessageBoxPresenter boxes(IDOK);
+        CPPUNIT_ASSERT(app.ProcessShellCommand(commandLine));
+        CKalmoroDoc* pDoc = app.GetTemplate().GetDocument();
+        CPPUNIT_ASSERT(pDoc);
+        CPPUNIT_ASSERT_EQUAL(strPath, pDoc->GetPathName());
+        CPPUNIT_ASSERT(CountShapes(pDoc->m_pBase->m_pMainPack) > 0);
+        CPPUNIT_ASSERT(app.GetMainFrame()->isVisible());
+        CPPUNIT_ASSERT(app.GetMainFrame()->GetActiveView()->GetViewWindow() != nullptr);
+        app.GetTemplate().CloseAll();
+    }
+
+    // A file that is missing, is no project or is a folder: the document says so and the
+    // program goes on with a new, empty project in its window.
+    void testBadFileGivesMessageAndEmptyProject()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        QFile garbage(folder.filePath(QStringLiteral("garbage.kpj")));
+        CPPUNIT_ASSERT(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray("this is no project file at all\0\1\2\3", 34));
+        garbage.close();
+        QFile empty(folder.filePath(QStringLiteral("empty.kpj")));
+        CPPUNIT_ASSERT(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QDir(folder.path()).mkdir(QStringLiteral("folder.kpj"));
+        const struct {
+            const char* name;
+            QString strPath;
+        } cases[] = {
+            {"missing", folder.filePath(QStringLiteral("missing.kpj"))},
+            {"not a project", garbage.fileName()},
+            {"empty file", empty.fileName()},
+            {"a folder", folder.filePath(QStringLiteral("folder.kpj"))},
+        };
+        for (const auto& c : cases) {
+            CKalmoroApp app;
+            CVelmCommandLineInfo commandLine;
+            commandLine.ParseCommandLine({c.strPath});
+            CRecordingMessageBoxPresenter boxes(IDOK);
+            CPPUNIT_ASSERT_MESSAGE(c.name, app.ProcessShellCommand(commandLine));
+            CPPUNIT_ASSERT_MESSAGE(c.name, !boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.name, boxes.m_requests.first().strText.contains(QFileInfo(c.strPath).fileName()));
+            CKalmoroDoc* pDoc = app.GetTemplate().GetDocument();
+            CPPUNIT_ASSERT_MESSAGE(c.name, pDoc != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, CountShapes(pDoc->m_pBase->m_pMainPack));
+            CPPUNIT_ASSERT_MESSAGE(c.name, pDoc->GetPathName().isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.name, !pDoc->IsModified());
+            CPPUNIT_ASSERT_MESSAGE(c.name, app.GetMainFrame() != nullptr);
+            app.GetTemplate().CloseAll();
+        }
+    }
+
+    // The running instance hands a document to the next one: the kind it writes is what the
+    // next start's shell command reads before it opens the file; without a hand-over the
+    // kind stays.
+    void testSecondStartReadsTheHandOver()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strPath = WriteSmallProject(folder.filePath(QStringLiteral("handed.kpj")));
+        const int nSaved = g_nSourceHandOver;
+        CKalmoroApp first;
+        for (const int nKind : {0, 2, 6, 10}) {
+            g_nSourceHandOver = nKind;
+            CPPUNIT_ASSERT(first.WriteHandOver());
+            g_nSourceHandOver = -1;
+            CPPUNIT_ASSERT(CKalmoroApp::ReadHandOver());
+            CPPUNIT_ASSERT_EQUAL(nKind, g_nSourceHandOver);
+        }
+        g_nSourceHandOver = 0;
+        CPPUNIT_ASSERT(first.WriteHandOver());
+        g_nSourceHandOver = 5;
+        CKalmoroApp second;
+        CVelmCommandLineInfo commandLine;
+        commandLine.ParseCommandLine({strPath});
+        CRecordingMessageBoxPresenter boxes(IDOK);
+        CPPUNIT_ASSERT(second.ProcessShellCommand(commandLine));
+        CPPUNIT_ASSERT_EQUAL(strPath, second.GetTemplate().GetDocument()->GetPathName());
+        CPPUNIT_ASSERT(CountShapes(second.GetTemplate().GetDocument()->m_pBase->m_pMainPack) > 0);
+        second.GetTemplate().CloseAll();
+
+        first.CloseHandOver();
+        g_nSourceHandOver = 3;
+        CPPUNIT_ASSERT(!CKalmoroApp::ReadHandOver());
+        CPPUNIT_ASSERT_EQUAL(3, g_nSourceHandOver);
+        g_nSourceHandOver = nSaved;
+    }
+
+    void testDocumentManagerNames()
+    {
+        const struct {
+            const char* name;
+            QString strIn;
+            QString strOut;
+        } cases[] = {
+            {"plain", QStringLiteral("/a/b.kpj"), QStringLiteral("/a/b.kpj")},
+            {"quoted", QStringLiteral("\"/a/b c.kpj\""), QStringLiteral("/a/b c.kpj")},
+            {"quoted with rest", QStringLiteral("\"/a/b.kpj\" -z"), QStringLiteral("/a/b.kpj")},
+            {"empty", QString(), QString()},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strOut, CKalmoroDocManager::CleanName(c.strIn));
+        CPPUNIT_ASSERT_EQUAL(QString("/a/c.kpj"), CKalmoroDocManager::FullPath(QStringLiteral("/a/b/../c.kpj")));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CStartupTest, "MainFrame");
