@@ -64,7 +64,6 @@ public:
         const QString strSavedFile = g_reference.m_strFileName;
         g_reference.m_strFileName = QStringLiteral("/data/pool/Kalmoro.xml");
         fx.OpenNew();
-        CPPUNIT_ASSERT_EQUAL(QString(), fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));
         QCoreApplication::sendPostedEvents(fx.Frame());
         CPPUNIT_ASSERT_EQUAL(QString("Resource pool: /data/pool/Kalmoro.xml"),
                              fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPanePool));

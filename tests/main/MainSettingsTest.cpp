@@ -117,7 +117,6 @@ public:
             {"Editor.nYearFTE", QStringLiteral("1500")},
             {"Editor.nSpacePRT", QStringLiteral("30")},
             {"Editor.nSpaceGNT", QStringLiteral("20")},
-            {"Editor.nStepShapePRTH", QStringLiteral("180")},
             {"Editor.nAutoSaveTime", QStringLiteral("5")},
             {"Editor.nClearStatusbarInfoTime", QStringLiteral("5")},
             {"Mcp.bActive", QStringLiteral("0")},
@@ -132,6 +131,9 @@ public:
         };
         for (const auto& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strExpected, ValueOf(values, QString::fromUtf8(c.name)));
+        // The stored default of the step (180) never survives the start: it is computed from
+        // the box sizes, 2 x 80 (packs) + 30.
+        CPPUNIT_ASSERT_EQUAL(QString("190"), ValueOf(values, QStringLiteral("Editor.nStepShapePRTH")));
     }
 
     // Whatever the file holds, the start gets the record an empty store gives; afterwards
@@ -196,7 +198,7 @@ public:
         g_wVersionBuild = 700;
         StartRecord();
         g_settings.Editor.nAutoSaveTime = 12;
-        g_settings.Task.nPRTH = 80;
+        g_settings.Task.nPRTH = 95;
         g_settings.Editor.nStepShapePRTH = 1;
         g_settings.Placement.MainFrame = QStringLiteral("0,1,-1,-1,-1,-1,10,20,810,620,96");
         CMainFrame::SaveSettings();
@@ -204,7 +206,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(700, reread.nBuild);
         CPPUNIT_ASSERT_EQUAL(12, reread.Editor.nAutoSaveTime);
         CPPUNIT_ASSERT_EQUAL(QString("0,1,-1,-1,-1,-1,10,20,810,620,96"), reread.Placement.MainFrame);
-        CPPUNIT_ASSERT_EQUAL(2 * 80 + 30, reread.Editor.nStepShapePRTH);
+        CPPUNIT_ASSERT_EQUAL(2 * 95 + 30, reread.Editor.nStepShapePRTH);
         g_wVersionBuild = nSavedBuild;
     }
 

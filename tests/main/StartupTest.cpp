@@ -1,6 +1,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/KalmoroApp.h"
+#include "foundation/MessageBox.h"
 #include "foundation/VelmCommandLineInfo.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
