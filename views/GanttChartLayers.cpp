@@ -44,7 +44,7 @@ CGanttChartLayers::CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& poi
       m_rectModel(PixelToModelRect(rectClip, pointScroll, pane.GetScaleFactor(), pane.GetVerticalFactor())),
       m_rectShapes(
           WidenForShapes(m_rectModel, m_nViewType, pane.GetConfig() ? pane.GetConfig()->GetRowHeight(m_nViewType) : 1)),
-      m_shapes(m_pBase ? m_pBase->m_pPack : nullptr, m_nViewType, m_rectShapes)
+      m_shapes(m_pBase ? m_pBase->m_pPack : nullptr, m_nViewType, m_rectShapes, m_tOrigin, pane.GetScaleFactor())
 {
     CPack* pFilterPack = m_pBase ? m_pBase->m_pPack : nullptr;
     CResourceReference* pPool = pFilterPack ? pFilterPack->GetReference() : nullptr;

@@ -36,8 +36,9 @@ bool IsBaselineView(int nViewType)
 }
 } // namespace
 
-CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel)
-    : m_nViewType(nViewType), m_rectModel(rectModel)
+CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel, qint64 tOrigin,
+                                     double dSecondsPerPixel)
+    : m_nViewType(nViewType), m_rectModel(rectModel), m_tOrigin(tOrigin), m_dSecondsPerPixel(dSecondsPerPixel)
 {
     if (!pFilterPack)
         return;
@@ -143,7 +144,37 @@ bool CGanttChartShapes::IsSerialVisible(const CSerial* pSerial) const
     if (!bFinish)
         yFinish = yStart;
     const int nBand = IsRowView(m_nViewType) ? m_nRowHeight - 1 : 0;
-    return IsSpanVisible(qMin(yStart, yFinish), qMax(yStart, yFinish) + nBand);
+    if (!IsSpanVisible(qMin(yStart, yFinish), qMax(yStart, yFinish) + nBand))
+        return false;
+    return IsRouteInTimeRange(pSerial, yStart, yFinish);
+}
+
+bool CGanttChartShapes::IsRouteInTimeRange(const CSerial* pSerial, int yStart, int yFinish) const
+{
+    const CTask* pStart = pSerial->m_pStart;
+    const CTask* pFinish = pSerial->m_pFinish;
+    if (m_dSecondsPerPixel <= 0 || !pStart || !pFinish)
+        return true;
+    const int nBars = IsRowView(m_nViewType) ? m_nRowHeight
+                                             : int((qMax(g_settings.Task.nGNTV1, g_settings.Pack.nGNTV1) +
+                                                    qMax(g_settings.Task.nGNTV2, g_settings.Pack.nGNTV2)) *
+                                                   g_settings.Editor.dScaleStep * qMax(1.0, g_settings.dDpiFactor));
+    const qint64 nMargin = qint64(double(nLinkMarginPixels + 2 * nBars) * m_dSecondsPerPixel);
+    auto meets = [&](qint64 tFirst, qint64 tLast) {
+        return tLast - m_tOrigin + nMargin >= m_rectModel.left() && tFirst - m_tOrigin - nMargin <= m_rectModel.right();
+    };
+    const qint64 tFirst = qMin(pStart->m_timeStart, pFinish->m_timeStart);
+    const qint64 tLast = qMax(pStart->m_timeFinish, pFinish->m_timeFinish);
+    // A straight route crosses the rows between its ends anywhere in its span; a delayed
+    // one is anchored away from its tasks' times.
+    if (g_settings.bDrawStraightLine || pSerial->m_nDelayTime != 0 || pSerial->m_dDelayRelative != 0.0)
+        return meets(tFirst, tLast);
+    // The horizontal segments run on the rows of the two ends (within a bar of them), the
+    // vertical ones near the two tasks' times.
+    auto nearEnd = [&](int y) { return IsSpanVisible(y - nBars, y + 2 * nBars); };
+    if ((nearEnd(yStart) || nearEnd(yFinish)) && meets(tFirst, tLast))
+        return true;
+    return meets(pStart->m_timeStart, pStart->m_timeFinish) || meets(pFinish->m_timeStart, pFinish->m_timeFinish);
 }
 
 bool CGanttChartShapes::IsIncompatiblVisible(const CIncompatibl* pGroup) const

@@ -8,7 +8,10 @@
 // Of these only what can reach the clip is kept: a shape whose row band (row-list views) or
 // whose bar around its network line (view type 1) meets the clip's vertical range, a link or
 // a group whose rows span into it. So the painters' work follows the visible rows however
-// long the project is; finding them is one walk over the tree.
+// long the project is; finding them is one walk over the tree. A link is also left out when
+// its route cannot reach the clip's time range: its horizontal segments run on the rows of
+// its ends, its vertical ones within a few bar heights (nLinkMarginPixels) of its tasks'
+// times; a straight or delayed route is kept when its whole time span meets the clip.
 //
 // Rows: a shape's row is m_nRow (-1: not in the list). A task hidden in a closed pack is
 // shown at the row of its nearest ancestor that has one (its display row). Row r's band is
@@ -39,8 +42,14 @@ public:
         int nRow = -1;
     };
 
-    // rectModel: the clip in model units, already widened by the bar heights.
-    CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel);
+    // How far (pixels) a link's route may run beyond its tasks' times, besides the bar
+    // heights: the route's steps, bevels, arrowhead and delay mark.
+    static constexpr int nLinkMarginPixels = 16;
+
+    // rectModel: the clip in model units, already widened by the bar heights;
+    // dSecondsPerPixel: the pane's horizontal factor (0: links are not limited in time).
+    CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel, qint64 tOrigin = 0,
+                      double dSecondsPerPixel = 0.0);
     // Every row, visible or not (the export).
     struct SAllRows {
     };
@@ -78,6 +87,7 @@ public:
     // Whether the shape's row band or network bar meets the clip.
     bool IsShapeVisible(const CShape* pShape) const;
     bool IsSerialVisible(const CSerial* pSerial) const;
+
     bool IsIncompatiblVisible(const CIncompatibl* pGroup) const;
 
 private:
@@ -87,6 +97,9 @@ private:
     void CollectIncompatibls(CPack* pFilterPack);
     void CollectBaseline(CPack* pFilterPack);
     void CountRow(int nRow);
+    // Whether the route of a link whose rows meet the clip can reach the clip's time range
+    // (yStart, yFinish: the anchors of its ends).
+    bool IsRouteInTimeRange(const CSerial* pSerial, int yStart, int yFinish) const;
     // Whether the vertical span [nTop, nBottom] (model units) meets the clip.
     bool IsSpanVisible(int nTop, int nBottom) const;
     // The vertical anchor of a shape in model units; false when it is not shown.
@@ -94,6 +107,8 @@ private:
 
     int m_nViewType;
     QRect m_rectModel;
+    qint64 m_tOrigin = 0;
+    double m_dSecondsPerPixel = 0.0;
     int m_nRowHeight = 1;
     int m_nFirstRowOffset = 0;
     int m_nFirstRow = 0;

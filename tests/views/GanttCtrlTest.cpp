@@ -286,18 +286,32 @@ public:
                         std::find(shapes.GetPacks().begin(), shapes.GetPacks().end(), pPack) != shapes.GetPacks().end();
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " pack", bandMeets(pPack->m_nRow), bListed);
                 }
-                // A link is handed over exactly when the rows between its ends meet the clip.
+                // A link handed over has rows between its ends that meet the clip; a link
+                // with an end in the clip's rows and its tasks' times reaching into it is
+                // handed over, and so is one whose rows span the clip's with a task inside.
                 CSerials links;
                 fx.Main()->GetAllSerials(links, 6, true);
+                const qint64 tOrigin = layers.GetTimeOrigin();
                 for (const CSerial* pSerial : links) {
                     const int a = CGanttChartShapes::GetDisplayRow(pSerial->m_pStart);
                     const int b = CGanttChartShapes::GetDisplayRow(pSerial->m_pFinish);
                     bool bMeets = false;
                     for (int nRow = qMin(a, b); nRow <= qMax(a, b) && !bMeets; ++nRow)
                         bMeets = bandMeets(nRow);
+                    const qint64 tFirst = qMin(pSerial->m_pStart->m_timeStart, pSerial->m_pFinish->m_timeStart);
+                    const qint64 tLast = qMax(pSerial->m_pStart->m_timeFinish, pSerial->m_pFinish->m_timeFinish);
+                    auto inTime = [&](qint64 t0, qint64 t1) {
+                        return t1 - tOrigin >= r.left() && t0 - tOrigin <= r.right();
+                    };
+                    const bool bEndInRows = bandMeets(a) || bandMeets(b);
+                    const bool bTaskInTime = inTime(pSerial->m_pStart->m_timeStart, pSerial->m_pStart->m_timeFinish) ||
+                                             inTime(pSerial->m_pFinish->m_timeStart, pSerial->m_pFinish->m_timeFinish);
                     const bool bListed = std::find(shapes.GetSerials().begin(), shapes.GetSerials().end(), pSerial) !=
                                          shapes.GetSerials().end();
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " link", bMeets, bListed);
+                    if (bListed)
+                        CPPUNIT_ASSERT_MESSAGE(strCase + " link outside", bMeets);
+                    if ((bEndInRows && inTime(tFirst, tLast)) || (bMeets && bTaskInTime))
+                        CPPUNIT_ASSERT_MESSAGE(strCase + " link skipped", bListed);
                 }
             }
         }
