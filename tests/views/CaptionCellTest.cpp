@@ -358,6 +358,13 @@ public:
                 bMarginClean = bMarginClean && image.pixelColor(x, y) == fill;
         }
         VELM_ASSERT_PAINT(image, "information window with a long name", bMarginClean);
+        // The outline cuts the corners: the corner pixel keeps the fill, the edge next to it
+        // is the border.
+        const QColor border = CDC::ToQColor(wnd.GetStyle().colourBorder);
+        VELM_ASSERT_PAINT(image, "information window outline",
+                          image.pixelColor(0, 0) == fill && image.pixelColor(2, 0) == border &&
+                              image.pixelColor(0, 2) == border &&
+                              image.pixelColor(image.width() - 1, image.height() - 1) == fill);
     }
 
     void testInformTakesNoActivation()

@@ -396,6 +396,7 @@ class CTimeScaleTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEscapeFreesCopies);
     CPPUNIT_TEST(testSumRow);
     CPPUNIT_TEST(testSumRowTexts);
+    CPPUNIT_TEST(testSumRowNowCell);
     CPPUNIT_TEST(testDrawingRestoresTheContext);
     CPPUNIT_TEST(testPngAtThreeZoomLevels);
     CPPUNIT_TEST_SUITE_END();
@@ -1095,6 +1096,38 @@ public:
         };
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("8"), cellText(July2024(1)));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("4"), cellText(July2024(2)));
+    }
+
+    void testSumRowNowCell()
+    {
+        // The day cell of the present, taken as local wall time in model time (seconds as if
+        // the local clock were UTC), is darkened by 20; no other cell is.
+        STimeScale ts(4, 11);
+        ts.base.GetControlConfig(false)->m_bShowSumm = 1;
+        const qint64 tNow = QDateTime::currentSecsSinceEpoch() + QDateTime::currentDateTime().offsetFromUtc();
+        const qint64 tDay = tNow - ((tNow % nDay) + nDay) % nDay;
+        const int sx = ts.pPane->TimeToPixelX(tDay) - 400;
+        ts.base.m_ptScroll[4] = QPoint(sx, 0);
+        const int R = CCalendarCtrl::GetRowHeight();
+        const int nBand = ts.pPane->GetSumRowHeight();
+        CSpyDC dc;
+        ts.pPane->Draw(dc, QPoint(sx, 0), QRect(0, 0, 900, 3 * R + nBand));
+        const COLORREF colourNow = Darkened(g_settings.Calendar.colorrefCrow, 20);
+        std::vector<QRect> nowFills;
+        for (const auto& fill : dc.m_fills) {
+            if (fill.colour == colourNow)
+                nowFills.push_back(fill.rect);
+        }
+        CPPUNIT_ASSERT_EQUAL(std::size_t(1), nowFills.size());
+        CPPUNIT_ASSERT_EQUAL(ts.pPane->TimeToPixelX(tDay) + 1, nowFills[0].left());
+        CPPUNIT_ASSERT_EQUAL(ts.pPane->TimeToPixelX(tDay + nDay), nowFills[0].x() + nowFills[0].width());
+        CPPUNIT_ASSERT_EQUAL(3 * R, nowFills[0].top());
+        // Switched off, no cell is.
+        g_settings.bDrawNowTime = false;
+        CSpyDC off;
+        ts.pPane->Draw(off, QPoint(sx, 0), QRect(0, 0, 900, 3 * R + nBand));
+        for (const auto& fill : off.m_fills)
+            CPPUNIT_ASSERT(fill.colour != colourNow);
     }
 
     void testDrawingRestoresTheContext()
