@@ -116,7 +116,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         return false;
     CMainFrame* pFrame = GetMainFrame();
     pFrame->repaint();
-    qApp->installEventFilter(this);
+    InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)
         return false;
 
@@ -207,6 +207,12 @@ bool CKalmoroApp::ProcessShellCommand(CVelmCommandLineInfo& commandLine)
     }
 }
 
+void CKalmoroApp::InstallKeyFilter()
+{
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
 void CKalmoroApp::AddToRecentFileList(const QString& strPath)
 {
     if (!m_pRecentFileList)
@@ -218,8 +224,15 @@ void CKalmoroApp::AddToRecentFileList(const QString& strPath)
 bool CKalmoroApp::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::KeyPress && pWatched->isWidgetType()) {
+        // A key nobody takes travels up to the parents with the same event: only its first
+        // receiver counts.
+        QWidget* pWidget = static_cast<QWidget*>(pWatched);
+        const bool bPropagated = pEvent == m_pLastKey && m_pLastKeyReceiver && pWidget != m_pLastKeyReceiver &&
+                                 pWidget->isAncestorOf(m_pLastKeyReceiver);
+        m_pLastKey = pEvent;
+        m_pLastKeyReceiver = pWidget;
         const QKeyEvent* pKey = static_cast<QKeyEvent*>(pEvent);
-        if (PreTranslateKey(pWatched, pKey->key(), pKey->modifiers()))
+        if (!bPropagated && PreTranslateKey(pWatched, pKey->key(), pKey->modifiers()))
             return true;
     }
     return QObject::eventFilter(pWatched, pEvent);

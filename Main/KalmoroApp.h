@@ -22,6 +22,8 @@
 #include "platform/ui/CmdTarget.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QStringList>
 
 #include <memory>
@@ -69,6 +71,9 @@ public:
     CRecentFileAndURLList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     void AddToRecentFileList(const QString& strPath);
 
+    // Lets the application see every key first (the pre-translation above).
+    void InstallKeyFilter();
+
     // The display scale from the screen's dots per inch (both factors), traced.
     static void LoadWindowPlacementDpi();
     // The short date format of the user's locale ("dd.MM.yyyy" style).
@@ -85,5 +90,7 @@ private:
     CKalmoroDocManager m_docManager;
     std::unique_ptr<CRecentFileAndURLList> m_pRecentFileList;
     CMemMapFile m_handOver;
+    const QEvent* m_pLastKey = nullptr;
+    QPointer<QWidget> m_pLastKeyReceiver;
     bool m_bInitialised = false;
 };

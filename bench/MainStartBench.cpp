@@ -6,7 +6,8 @@
 // prints how long each part took; the parent prints the medians. The view window of the
 // Gantt view is measured as far as it is part of the program. Target: under 1 s.
 //   velm_main_start_bench [TASKS [RUNS]]          (default 10000 5)
-//   velm_main_start_bench --write-fixture DIR N   a project of N tasks and its pool in DIR
+//   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
+//                                                 realistic) as DIR/small.kpj, its pool beside it
 #include "BaseCalss/document/ProgramState.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
@@ -137,9 +138,12 @@ int main(int argc, char** argv)
         return RunChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     g_bSilent = true;
-    if (argc == 4 && std::strcmp(argv[1], "--write-fixture") == 0)
-        return WriteProject(QString::fromLocal8Bit(argv[2]), QStringLiteral("small"), std::atoi(argv[3]), false) ? 0
-                                                                                                                 : 1;
+    if (argc >= 4 && std::strcmp(argv[1], "--write-fixture") == 0) {
+        const bool bRealistic = argc > 4 && std::strcmp(argv[4], "realistic") == 0;
+        return WriteProject(QString::fromLocal8Bit(argv[2]), QStringLiteral("small"), std::atoi(argv[3]), bRealistic)
+                   ? 0
+                   : 1;
+    }
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     QTemporaryDir home;

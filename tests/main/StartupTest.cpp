@@ -7,7 +7,11 @@
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include "BaseCalss/files/LockExt.h"
+#include "platform/ui/WindowMessage.h"
+
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 namespace
@@ -25,6 +29,22 @@ QString WriteSmallProject(const QString& strPath)
     CDocumentFileFixture::WriteProject(files.Main(), strPath);
     return strPath;
 }
+// The window messages an object receives: "N", or "cmd ID" for WM_COMMAND.
+class CMessageRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (CWindowMessageEvent* pMessage = CWindowMessageEvent::From(pEvent)) {
+            if (pMessage->GetMessage() == WM_COMMAND)
+                m_messages.append(QStringLiteral("cmd %1").arg(pMessage->GetWParam() & 0xFFFF));
+            else if (pMessage->GetMessage() == 1154)
+                m_messages.append(QString::number(pMessage->GetMessage()));
+        }
+        return false;
+    }
+    QStringList m_messages;
+};
 } // namespace
 
 class CStartupTest : public CppUnit::TestFixture
@@ -34,6 +54,8 @@ class CStartupTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadFileGivesMessageAndEmptyProject);
     CPPUNIT_TEST(testSecondStartReadsTheHandOver);
     CPPUNIT_TEST(testDocumentManagerNames);
+    CPPUNIT_TEST(testEndOfSessionGivesLocksBack);
+    CPPUNIT_TEST(testGlobalKeysPostToTheView);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -132,6 +154,61 @@ public:
         CPPUNIT_ASSERT(!CKalmoroApp::ReadHandOver());
         CPPUNIT_ASSERT_EQUAL(3, g_nSourceHandOver);
         g_nSourceHandOver = nSaved;
+    }
+
+    // The open project holds its lock file; the end of the session gives it back (the
+    // program may be gone before the lock would be).
+    void testEndOfSessionGivesLocksBack()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strPath = WriteSmallProject(folder.filePath(QStringLiteral("locked.kpj")));
+        CKalmoroApp app;
+        CRecordingMessageBoxPresenter boxes(IDOK);
+        CPPUNIT_ASSERT(app.GetDocManager().OpenDocumentFile(strPath));
+        CKalmoroDoc* pDoc = app.GetTemplate().GetDocument();
+        CPPUNIT_ASSERT(pDoc->m_pLock && pDoc->m_pLock->IsLocked());
+        const QString strLockFile = pDoc->m_pLock->GetLockPath();
+        CPPUNIT_ASSERT(QFile::exists(strLockFile));
+        app.GetMainFrame()->OnEndSession(true);
+        CPPUNIT_ASSERT(!pDoc->m_pLock->IsLocked());
+        CPPUNIT_ASSERT(!QFile::exists(strLockFile));
+        app.GetTemplate().CloseAll();
+    }
+
+    // The application's keys reach the view as posted commands and messages.
+    void testGlobalKeysPostToTheView()
+    {
+        CApplicationPoolScope pool;
+        CKalmoroApp app;
+        CPPUNIT_ASSERT(app.GetTemplate().OpenDocumentFile(QString(), false));
+        app.InstallKeyFilter();
+        CKalmoroView* pView = app.GetMainFrame()->GetActiveView();
+        CMessageRecorder recorder;
+        pView->installEventFilter(&recorder);
+        const struct {
+            const char* name;
+            int nKey;
+            Qt::KeyboardModifiers modifiers;
+            QString strExpected;
+        } cases[] = {
+            {"F2 edits the cell", Qt::Key_F2, Qt::NoModifier, QStringLiteral("1154")},
+            {"Ctrl+keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, QStringLiteral("cmd 11073")},
+            {"Ctrl+Shift+keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier,
+             QStringLiteral("cmd 11071")},
+            {"Ctrl+keypad minus", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, QStringLiteral("cmd 11074")},
+            {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, QStringLiteral("cmd 11072")},
+            {"plain 0", Qt::Key_0, Qt::NoModifier, QString()},
+        };
+        for (const auto& c : cases) {
+            recorder.m_messages.clear();
+            QKeyEvent press(QEvent::KeyPress, c.nKey, c.modifiers);
+            QCoreApplication::sendEvent(pView, &press);
+            QCoreApplication::sendPostedEvents(pView);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strExpected, recorder.m_messages.join(u','));
+        }
+        pView->removeEventFilter(&recorder);
+        app.GetTemplate().CloseAll();
     }
 
     void testDocumentManagerNames()
