@@ -13,6 +13,7 @@
 #include "Main/MainProgressBar.h"
 #include "Main/StartupHooks.h"
 #include "Main/SuperDialogStandIn.h"
+#include "controls/Menu.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QSettings>
 #include <QUrl>
 
@@ -254,6 +256,39 @@ void CMainFrame::SetInformationText(const QString& strText)
         m_pStatusBar->SetPaneText(nIdPaneInfo, strText);
     KillTimer(nTimerClearInfo);
     SetTimer(nTimerClearInfo, unsigned(qMax(0, g_settings.Editor.nClearStatusbarInfoTime)) * 1000u);
+}
+
+QMenu* CMainFrame::FindMenuWithCommand(QMenu* pMenu, unsigned nId)
+{
+    if (!pMenu)
+        return nullptr;
+    for (QAction* pAction : pMenu->actions()) {
+        if (QMenu* pChild = pAction->menu()) {
+            if (QMenu* pFound = FindMenuWithCommand(pChild, nId))
+                return pFound;
+        } else if (CMenu::GetCommandId(pAction) == int(nId)) {
+            return pMenu;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::GraySubMenuItem(QMenu* pMenu, QMenu* pSubMenu)
+{
+    if (!pMenu || !pSubMenu)
+        return false;
+    for (QAction* pAction : pMenu->actions()) {
+        QMenu* pChild = pAction->menu();
+        if (!pChild)
+            continue;
+        if (pChild == pSubMenu) {
+            pAction->setEnabled(false);
+            return true;
+        }
+        if (GraySubMenuItem(pChild, pSubMenu))
+            return true;
+    }
+    return false;
 }
 
 void CMainFrame::ShowLostBars()

@@ -28,6 +28,7 @@ class CRibbonBar;
 class CSuperDialogStandIn;
 class CSupperBar;
 class CVelmoraxStatusBar;
+class QMenu;
 
 // Cleared by the settings-reset command: closing then saves neither the settings nor the
 // bar state.
@@ -90,6 +91,12 @@ public:
     static int SaveSettings();
     // The group of the window and bar state: "Settings.<build>" with the section "General".
     static QString WorkspaceSection();
+
+    // Depth-first over the menu and its submenus, in item order: the menu that directly
+    // holds the command; null when none does.
+    static QMenu* FindMenuWithCommand(QMenu* pMenu, unsigned nId);
+    // Greys the item that opens pSubMenu (depth-first as above); false when no item opens it.
+    static bool GraySubMenuItem(QMenu* pMenu, QMenu* pSubMenu);
 
     void ShowSupperBar(bool bShow);
     void ShowLostBars();

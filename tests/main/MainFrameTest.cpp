@@ -4,12 +4,15 @@
 #include "Main/KalmoroApp.h"
 #include "Main/SuperDialogStandIn.h"
 #include "Main/TerminationWatch.h"
+#include "controls/Menu.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/MessageBox.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+
+#include <QMenu>
 
 class CMainFrameTest : public CppUnit::TestFixture
 {
@@ -21,6 +24,7 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClosingModifiedProjectAsks);
     CPPUNIT_TEST(testTerminationAsksLikeClose);
     CPPUNIT_TEST(testInformationPaneIsCleared);
+    CPPUNIT_TEST(testMenuSearches);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -143,6 +147,39 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
         CPPUNIT_ASSERT(app.GetMainFrame()->isVisible());
         app.GetTemplate().CloseAll();
+    }
+
+    // A menu with two levels below it: the search finds the menu holding a command where it
+    // stands, and greys the item that opens a submenu at any depth.
+    void testMenuSearches()
+    {
+        QMenu root;
+        CMenu::AppendMenu(&root, 100, QStringLiteral("A"));
+        QMenu* pFirst = root.addMenu(QStringLiteral("First"));
+        CMenu::AppendMenu(pFirst, 200, QStringLiteral("B"));
+        QMenu* pInner = pFirst->addMenu(QStringLiteral("Inner"));
+        CMenu::AppendMenu(pInner, 300, QStringLiteral("C"));
+        QMenu* pSecond = root.addMenu(QStringLiteral("Second"));
+        CMenu::AppendMenu(pSecond, 400, QStringLiteral("D"));
+        CMenu::AppendMenu(&root, 300, QStringLiteral("C again"));
+        QMenu other;
+        const struct {
+            const char* name;
+            unsigned nId;
+            QMenu* pExpected;
+        } finds[] = {{"top", 100, &root},
+                     {"first", 200, pFirst},
+                     {"inner before the later top item", 300, pInner},
+                     {"second", 400, pSecond},
+                     {"none", 500, nullptr}};
+        for (const auto& c : finds)
+            CPPUNIT_ASSERT_MESSAGE(c.name, CMainFrame::FindMenuWithCommand(&root, c.nId) == c.pExpected);
+        CPPUNIT_ASSERT(!CMainFrame::GraySubMenuItem(&root, &other));
+        CPPUNIT_ASSERT(CMainFrame::GraySubMenuItem(&root, pInner));
+        CPPUNIT_ASSERT(!pInner->menuAction()->isEnabled());
+        CPPUNIT_ASSERT(pFirst->menuAction()->isEnabled());
+        CPPUNIT_ASSERT(CMainFrame::GraySubMenuItem(&root, pSecond));
+        CPPUNIT_ASSERT(!pSecond->menuAction()->isEnabled());
     }
 
     void testInformationPaneIsCleared()
