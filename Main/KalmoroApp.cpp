@@ -71,7 +71,6 @@ void CKalmoroApp::LoadWindowPlacementDpi()
 bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 {
     CTraceScope trace(u"CKalmoroApp::InitInstance");
-    m_bInitialised = true;
     m_startup.LoadConnectionAndFolders();
     m_startup.CountInstance();
 

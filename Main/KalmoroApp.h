@@ -92,5 +92,4 @@ private:
     CMemMapFile m_handOver;
     const QEvent* m_pLastKey = nullptr;
     QPointer<QWidget> m_pLastKeyReceiver;
-    bool m_bInitialised = false;
 };

@@ -191,10 +191,8 @@ bool CMainFrame::OnCreate()
     if (!m_pView->OnCreate())
         return false;
     m_pRouter->SetTarget(CCommandRouter::targetView, m_pView);
-    static CDocumentCommandTarget* s_pDocumentTarget = nullptr;
-    delete s_pDocumentTarget;
-    s_pDocumentTarget = new CDocumentCommandTarget(m_pDocument);
-    m_pRouter->SetTarget(CCommandRouter::targetDocument, s_pDocumentTarget);
+    m_pDocumentTarget = std::make_unique<CDocumentCommandTarget>(m_pDocument);
+    m_pRouter->SetTarget(CCommandRouter::targetDocument, m_pDocumentTarget.get());
     m_pRouter->SetTarget(CCommandRouter::targetFrame, this);
     CVelmoraxThemeManager().Apply(this);
 

@@ -21,6 +21,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class CCommandRouter;
 class CKalmoroDoc;
 class CKalmoroView;
@@ -152,6 +154,7 @@ private:
     void ReleaseLocks();
 
     CKalmoroDoc* m_pDocument;
+    std::unique_ptr<CCmdTarget> m_pDocumentTarget; // the document's step of the routing
     CCommandRouter* m_pRouter = nullptr;
     CRibbonBar* m_pRibbon = nullptr;
     CVelmoraxStatusBar* m_pStatusBar = nullptr;
