@@ -1,5 +1,6 @@
 #include "BaseCalss/files/CommandHistory.h"
 
+#include "BaseCalss/files/ByteDelta.h"
 #include "BaseCalss/files/CommandState.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
@@ -12,6 +13,7 @@
 #include "platform/ArchiveException.h"
 
 #include <memory>
+#include <utility>
 
 bool CCommandHistory::s_bSelfTest = false;
 
@@ -44,12 +46,6 @@ CPack* FindPack(CPack* pRoot, qint64 nId)
         }
     }
     return nullptr;
-}
-
-void DeleteAll(CTypedPtrListPlus<CCommandHistory::CCommand*>& list)
-{
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
 }
 
 // A tree being read borrows the live root's pool; the pool goes back unless the tree is
@@ -152,7 +148,7 @@ QString CCommandHistory::CAccelerator::MakeKey(const CPack* pRoot)
 
 // --- step --------------------------------------------------------------------------------
 
-CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator)
+CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare)
     : m_nKind(nKind), m_file(nFileGrowBytes), m_pAccelerator(pAccelerator)
 {
     CTraceScope trace(u"CCommandHistory::CCommand::CCommand");
@@ -163,11 +159,46 @@ CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAcce
     m_nWindowFinish = state.m_timeWindowFinish;
     // Equal projects give equal bytes only with the temporary sort keys cleared.
     pRoot->SetSortKeyAll(0);
+    if (!spare.isEmpty()) {
+        // Written over in place: the file must be the buffer's only holder.
+        m_file.Attach(spare, nFileGrowBytes);
+        spare.clear();
+        m_file.SetLength(0);
+    }
     CArchive ar(&m_file, CArchive::store, nArchiveBufferSize);
     pRoot->Serialize(ar, nullptr, false, m_pAccelerator == nullptr);
     ar.Close();
+    // The buffer cut to the archive, so that its bytes are shared, never copied, when read.
+    m_file.Attach(m_file.Detach(), nFileGrowBytes);
     if (m_pAccelerator)
         ++m_pAccelerator->m_nUses;
+}
+
+QByteArray CCommandHistory::CCommand::Pack(const CCommand& newer)
+{
+    if (m_bPacked || newer.m_bPacked)
+        return {};
+    m_delta = CByteDelta::Make(newer.m_file.GetData(), m_file.GetData());
+    m_bPacked = true;
+    return m_file.Detach();
+}
+
+bool CCommandHistory::CCommand::Unpack(const CCommand& newer)
+{
+    if (!m_bPacked)
+        return true;
+    QByteArray bytes;
+    if (newer.m_bPacked || !CByteDelta::Apply(newer.m_file.GetData(), m_delta, bytes))
+        return false;
+    m_file.Attach(bytes, nFileGrowBytes);
+    m_delta.clear();
+    m_bPacked = false;
+    return true;
+}
+
+QByteArray CCommandHistory::CCommand::TakeBuffer()
+{
+    return m_bPacked ? QByteArray() : m_file.Detach();
 }
 
 CCommandHistory::CCommand::~CCommand()
@@ -179,6 +210,8 @@ CCommandHistory::CCommand::~CCommand()
 void CCommandHistory::CCommand::Undo(SCommandState& state)
 {
     CTraceScope trace(u"CCommandHistory::CCommand::Undo");
+    if (m_bPacked)
+        throw CArchiveException(CArchiveException::badSchema, QString(), QStringLiteral("undo step not the newest"));
     CPack* pOld = state.m_pPack;
     auto pFresh = std::make_unique<CPack>();
     {
@@ -233,7 +266,7 @@ void CCommandHistory::Add(int nKind, const SCommandState& state)
     const int nLimit = g_settings.Editor.nQuantityUndo;
     if (nLimit == 0 || nKind == nKindUndo || nKind == nKindRedo)
         return;
-    m_listUndo.AddTail(new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr)));
+    Append(m_listUndo, new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::exchange(m_spare, {})));
     ClearRedo();
     if (m_listUndo.GetCount() > nLimit || (s_bSelfTest && m_listUndo.GetCount() > nSelfTestSteps))
         delete m_listUndo.RemoveHead();
@@ -247,13 +280,42 @@ bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrL
     CCommand* pStep = listFrom.GetTail();
     // The lists change only once the step has been read: a step that fails leaves the
     // project and the history as they were.
-    auto pCurrent =
-        std::make_unique<CCommand>(pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator));
+    auto pCurrent = std::make_unique<CCommand>(
+        pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator), std::exchange(m_spare, {}));
     pStep->Undo(state);
     listFrom.RemoveTail();
+    if (!listFrom.IsEmpty() && !listFrom.GetTail()->Unpack(*pStep)) {
+        // Each older step is described by its newer one: none of them can be restored.
+        theLogger.Log(2000, u"CCommandHistory::Restore: an older step could not be read, %d steps dropped",
+                      int(listFrom.GetCount()));
+        DeleteAll(listFrom);
+    }
+    KeepSpare(pStep->TakeBuffer());
     delete pStep;
-    listTo.AddTail(pCurrent.release());
+    Append(listTo, pCurrent.release());
     return true;
+}
+
+void CCommandHistory::Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep)
+{
+    if (!list.IsEmpty())
+        KeepSpare(list.GetTail()->Pack(*pStep));
+    list.AddTail(pStep);
+}
+
+void CCommandHistory::DeleteAll(CTypedPtrListPlus<CCommand*>& list)
+{
+    while (!list.IsEmpty()) {
+        CCommand* pStep = list.RemoveHead();
+        KeepSpare(pStep->TakeBuffer());
+        delete pStep;
+    }
+}
+
+void CCommandHistory::KeepSpare(QByteArray buffer)
+{
+    if (buffer.capacity() > m_spare.capacity())
+        m_spare = std::move(buffer);
 }
 
 bool CCommandHistory::Undo(SCommandState& state)

@@ -2,6 +2,10 @@
 
 // The undo history: whole-project snapshots taken before each undoable command. Baselines
 // are kept apart in baseline snapshots that every step with the same baselines shares.
+// The newest step of each list holds its whole archive; every older step keeps only the
+// difference from its newer neighbour (CByteDelta), which it turns back into the archive
+// when it becomes the newest again. The buffer of a step that gives up its archive is
+// reused for the next step, so that taking a step writes into memory already in use.
 #include "platform/MemFile.h"
 #include "platform/TypedPtrListPlus.h"
 
@@ -47,8 +51,9 @@ public:
     class CCommand
     {
     public:
-        // Takes the step; without a baseline snapshot the baselines go into the step.
-        CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator);
+        // Takes the step; without a baseline snapshot the baselines go into the step. The
+        // archive is written into the spare buffer's memory when one is given.
+        CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare = {});
         virtual ~CCommand();
         CCommand(const CCommand&) = delete;
         CCommand& operator=(const CCommand&) = delete;
@@ -58,6 +63,15 @@ public:
         // state is untouched and CArchiveException propagates.
         void Undo(SCommandState& state);
 
+        // Keeps only the difference from the newer step's archive; hands out the buffer
+        // the archive used.
+        QByteArray Pack(const CCommand& newer);
+        // The archive again from the newer step's; false when the difference does not fit.
+        [[nodiscard]] bool Unpack(const CCommand& newer);
+        bool IsPacked() const { return m_bPacked; }
+        // The archive's buffer for another step; the step keeps nothing.
+        QByteArray TakeBuffer();
+
         int m_nKind = 0;
         qint64 m_nPackId = 0;
         int m_nView = 0;
@@ -65,6 +79,11 @@ public:
         qint64 m_nWindowFinish = 0;
         CMemFile m_file;
         CAccelerator* m_pAccelerator = nullptr;
+
+    private:
+        // Set while the step holds its difference (m_delta) instead of its archive.
+        bool m_bPacked = false;
+        QByteArray m_delta;
     };
 
     CCommandHistory() = default;
@@ -99,4 +118,12 @@ private:
     // Moves the newest step of listFrom to the state; its replacement goes to listTo.
     bool Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrListPlus<CCommand*>& listTo,
                  SCommandState& state);
+    // Appends a step, packing the list's newest step against it.
+    void Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep);
+    // Deletes every step of a list, keeping a buffer for the next step.
+    void DeleteAll(CTypedPtrListPlus<CCommand*>& list);
+    void KeepSpare(QByteArray buffer);
+
+    // A buffer of an archive no step needs any more, written over by the next step.
+    QByteArray m_spare;
 };

@@ -2,6 +2,9 @@
 #include "BaseCalss/files/CommandState.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskLists.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -11,6 +14,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -71,6 +76,7 @@ class CCommandHistoryTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBaselineSnapshotsShared);
     CPPUNIT_TEST(testBadStepLeavesProject);
     CPPUNIT_TEST(testViewStateAndCurrentPack);
+    CPPUNIT_TEST(testGeneratedEditsUndoRedo);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -311,7 +317,105 @@ public:
         CPPUNIT_ASSERT(state.m_pCurrentPack == nullptr);
     }
 
+    // Random commands (names and notes of any length, moved tasks, links added and
+    // removed, a baseline now and then) mixed with undos and redos, against a plain list of
+    // the project's bytes: every undo and redo gives the bytes of the state it returns to;
+    // at the end, undoing everything gives the oldest state kept and redoing everything the
+    // newest. Older steps are kept as differences from newer ones, so this walks every
+    // packing and unpacking path, with and without the limit dropping the oldest step.
+    void testGeneratedEditsUndoRedo()
+    {
+        for (const int nLimit : {100, 5}) {
+            g_settings.Editor.nQuantityUndo = nLimit;
+            std::mt19937 random(static_cast<quint32>(nLimit));
+            CModelFixture fx;
+            CStateOwner owner;
+            SCommandState& state = owner.state;
+            state.m_pPack = NewProject(fx);
+            CCommandHistory history;
+            std::vector<QByteArray> past;
+            std::vector<QByteArray> future;
+            QByteArray current = ProjectBytes(state.m_pPack);
+            const std::string strLimit = "limit " + std::to_string(nLimit);
+            for (int nStep = 0; nStep < 300; ++nStep) {
+                const quint32 nAction = random() % 10;
+                if (nAction < 2) {
+                    const bool bDone = history.Undo(state);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strLimit, !past.empty(), bDone);
+                    if (bDone) {
+                        future.push_back(current);
+                        current = past.back();
+                        past.pop_back();
+                    }
+                } else if (nAction < 4) {
+                    const bool bDone = history.Redo(state);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strLimit, !future.empty(), bDone);
+                    if (bDone) {
+                        past.push_back(current);
+                        current = future.back();
+                        future.pop_back();
+                    }
+                } else {
+                    history.Add(nKindEdit, state);
+                    past.push_back(current);
+                    if (past.size() > size_t(nLimit))
+                        past.erase(past.begin());
+                    future.clear();
+                    RandomEdit(random, state.m_pPack, nStep);
+                    current = ProjectBytes(state.m_pPack);
+                }
+                CPPUNIT_ASSERT_MESSAGE(strLimit + ", step " + std::to_string(nStep),
+                                       ProjectBytes(state.m_pPack) == current);
+            }
+            while (history.Undo(state)) {
+            }
+            CPPUNIT_ASSERT_MESSAGE(strLimit, ProjectBytes(state.m_pPack) == (past.empty() ? current : past.front()));
+            // Redoing everything goes past the state the loop ended in to the furthest redo.
+            const QByteArray newest = future.empty() ? current : future.front();
+            while (history.Redo(state)) {
+            }
+            CPPUNIT_ASSERT_MESSAGE(strLimit, ProjectBytes(state.m_pPack) == newest);
+        }
+    }
+
 private:
+    static void RandomEdit(std::mt19937& random, CPack* pRoot, int nStep)
+    {
+        CTasks tasks;
+        pRoot->GetAllTasks(tasks);
+        CTask* pTask = tasks.GetAt(tasks.FindIndex(qsizetype(random() % quint32(tasks.GetCount()))));
+        switch (random() % 5) {
+        case 0:
+            pTask->m_strName = QString(int(random() % 30), QChar(u'a' + int(random() % 26)));
+            break;
+        case 1:
+            pTask->m_strNotes = QString(int(random() % 300), QChar(u'n'));
+            break;
+        case 2:
+            pTask->m_timeStart += nHour * qint64(random() % 5);
+            pTask->m_timeFinish += nHour * qint64(random() % 5);
+            break;
+        case 3: {
+            CTask* pOther = tasks.GetAt(tasks.FindIndex(qsizetype(random() % quint32(tasks.GetCount()))));
+            if (!pTask->m_serialsNext.IsEmpty()) {
+                CSerial* pSerial = pTask->m_serialsNext.GetHead();
+                pSerial->GetCommonPack()->RemoveSerial(pSerial);
+                delete pSerial;
+            } else if (pOther != pTask && pOther->m_serialsNext.IsEmpty() && pTask->m_serialsPrevious.IsEmpty()) {
+                auto* pSerial = new CSerial(pTask, pOther, int(random() % 4));
+                pSerial->GetCommonPack()->AddSerial(pSerial);
+            }
+            break;
+        }
+        default:
+            if (nStep % 7 == 0)
+                CPPUNIT_ASSERT(pRoot->AddPlan(QStringLiteral("Plan %1").arg(nStep)) != nullptr);
+            else
+                pRoot->m_strName = QStringLiteral("Project %1").arg(nStep);
+            break;
+        }
+    }
+
     int m_nSavedLimit = 100;
     bool m_bSavedSelfTest = false;
 };
