@@ -14,6 +14,8 @@
 #include "foundation/NumberText.h"
 #include "foundation/XmlHelpers.h"
 
+#include <utility>
+
 namespace
 {
 const char* const g_pszAssignmentIdKeys[] = {"roleId", "teamId", "employeeId", "materialId", "machineRoleId",
@@ -101,7 +103,8 @@ void AddPackMembers(CMcpJson& object, const CPack& pack, CResourceReference* pPo
         const int nChildDepth = nDepth < 0 ? nDepth : nDepth - 1;
         for (const CShape* pChild : children)
             elements[nIndex++] = McpElementTreeJson(*pChild, pPool, false, bPositionRange, nChildDepth, pEmitted);
-        object["elements"] = elements;
+        // Moved, not copied: a copy at every level would copy each subtree once per ancestor.
+        object["elements"] = std::move(elements);
     } else if (children.GetCount() > 0) {
         object["descendantCount"] = CMcpJson::number(int64_t(McpDescendantCount(pack)));
     }
@@ -176,7 +179,7 @@ CMcpJson McpAssignmentsJson(const CTask& task, CResourceReference* pPool, int nK
             if (nKind == 1)
                 object["productivity"] = CMcpJson::number(RoundDouble(pRecord->GetProductivity(), 3));
         }
-        array[nIndex++] = object;
+        array[nIndex++] = std::move(object);
     }
     return array;
 }

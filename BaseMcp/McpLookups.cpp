@@ -15,6 +15,9 @@
 #include "foundation/Settings.h"
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -98,14 +101,19 @@ void McpSetConflictRolledBack(SMcpRequest& request, const QString& strLabel)
 
 CMcpJson McpElementJson(const CShape& element)
 {
-    CMcpJson object = CMcpJson::object();
-    object["uuid"] = McpJsonString(element.GetUUID());
-    object["wbs"] = McpJsonString(element.m_nWbsCode < 0 ? QStringLiteral("*") : QString::number(element.m_nWbsCode));
-    object["number"] = CMcpJson::number(int64_t(element.GetId()));
-    object["name"] = McpJsonString(element.GetName());
-    object["start"] = McpJsonString(McpFormatDateTime(element.GetStartTime()));
-    object["finish"] = McpJsonString(McpFormatDateTime(element.GetFinishTime()));
-    return object;
+    // The callers add up to some thirty members more: room for them from the start, so that
+    // the member list is not copied again at every doubling (a tree holds one per task).
+    constexpr size_t nMembers = 40;
+    std::vector<std::pair<std::string, CMcpJson>> members;
+    members.reserve(nMembers);
+    members.emplace_back("uuid", McpJsonString(element.GetUUID()));
+    members.emplace_back(
+        "wbs", McpJsonString(element.m_nWbsCode < 0 ? QStringLiteral("*") : QString::number(element.m_nWbsCode)));
+    members.emplace_back("number", CMcpJson::number(int64_t(element.GetId())));
+    members.emplace_back("name", McpJsonString(element.GetName()));
+    members.emplace_back("start", McpJsonString(McpFormatDateTime(element.GetStartTime())));
+    members.emplace_back("finish", McpJsonString(McpFormatDateTime(element.GetFinishTime())));
+    return CMcpJson::object(std::move(members));
 }
 
 void McpProgressJson(CMcpJson& object, const CTask& task)

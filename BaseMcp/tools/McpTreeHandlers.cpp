@@ -14,6 +14,7 @@
 #include "foundation/McpText.h"
 
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -125,7 +126,7 @@ void CollectFixedElements(const CPack& pack, CMcpJson& array, size_t& nIndex)
             entry["type"] = CMcpJson::string(bPack ? "subproject" : "task");
             if (!bPack)
                 entry["milestone"] = CMcpJson::boolean(pChild->m_timeFinish == pChild->m_timeStart);
-            array[nIndex++] = entry;
+            array[nIndex++] = std::move(entry);
         }
         if (bPack)
             CollectFixedElements(static_cast<const CPack&>(*pChild), array, nIndex);
@@ -162,13 +163,13 @@ void McpProjectTreeGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         size_t nIndex = 0;
         for (const CShape* pRoot : roots)
             elements[nIndex++] = McpElementTreeJson(*pRoot, pPool, pRoot == &main, bPositionRange, int(nDepth), pEmitted);
-        result["elements"] = elements;
+        result["elements"] = std::move(elements);
     } else {
         result = McpElementTreeJson(main, pPool, true, bPositionRange, int(nDepth), pEmitted);
     }
     AddHeader(result, main);
     result["dependencies"] = DependenciesJson(main, pEmitted);
-    request.result = result;
+    request.result = std::move(result);
 }
 
 void McpFixedElementList(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
@@ -179,7 +180,7 @@ void McpFixedElementList(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     CollectFixedElements(main, elements, nCount);
     CMcpJson result = CMcpJson::object();
     result["projectFixed"] = CMcpJson::boolean(main.m_bFixTime != 0);
-    result["fixedElements"] = elements;
+    result["fixedElements"] = std::move(elements);
     result["count"] = CMcpJson::number(int64_t(nCount));
-    pRequest->result = result;
+    pRequest->result = std::move(result);
 }
