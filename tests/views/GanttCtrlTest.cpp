@@ -16,6 +16,8 @@
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttChartLayers.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
@@ -87,6 +89,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedScrollPositions);
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
+    CPPUNIT_TEST(testPaneLeavesContextAsFound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -440,6 +443,44 @@ public:
         pane.CollectExportData(*pSheet, formats, 0);
         CPPUNIT_ASSERT(pSheet->ColumnCount() > 0);
         CPPUNIT_ASSERT_EQUAL(1, pSheet->RowCount());
+    }
+
+    // The context after a paint is as before it: pen, brush, font, colours, mode, clip.
+    void testPaneLeavesContextAsFound()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        fx.Base()->m_pSelectShapes->AddTail(fx.Task(21));
+        for (int nViewType : {1, 2, 3, 14, 16, 17}) {
+            CGanttCtrl pane(nViewType);
+            pane.SetBase(fx.Base());
+            pane.resize(1200, 400);
+            QImage image(1200, 400, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            CRecordingDC dc(&painter);
+            dc.SelectPen(CDC::MakeLogPen(PS_DOT, 2, RGB(1, 2, 3)));
+            dc.SelectBrush(RGB(4, 5, 6));
+            dc.SelectFont(CDC::MakeLogFont(QStringLiteral("DejaVu Sans"), -11));
+            dc.SetTextColor(RGB(7, 8, 9));
+            dc.SetBkColor(RGB(10, 11, 12));
+            dc.SetBkMode(TRANSPARENT);
+            const QRect rectClip(0, 0, 1200, 400);
+            dc.IntersectClipRect(rectClip);
+            pane.Draw(dc, QPoint(), rectClip);
+            const std::string strView = "view " + std::to_string(nViewType);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, quint32(PS_DOT), quint32(dc.GetPen().lopnStyle));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, RGB(1, 2, 3), dc.GetPen().lopnColor);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, qint64(RGB(4, 5, 6)), dc.SelectBrush(RGB(4, 5, 6)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, -11, int(dc.GetFont().lfHeight));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, RGB(7, 8, 9), dc.GetTextColor());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, RGB(10, 11, 12), dc.GetBkColor());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strView, TRANSPARENT, dc.SetBkMode(TRANSPARENT));
+            CPPUNIT_ASSERT_MESSAGE(strView, dc.GetClipBox() == rectClip);
+        }
+        fx.Base()->m_pSelectShapes->RemoveAll();
     }
 };
 
