@@ -6,7 +6,9 @@
 # schema), call and validate, survive the GET that answers 405, end with DELETE. Then the
 # pool and calendar tools run with their real handlers on a copy of the fixture pool: the
 # SDK calls each of them and validates its result; the file, history, baseline, report and
-# dialog-mode tools follow on the document, saving, opening and exporting in that folder.
+# dialog-mode tools follow on the document, saving, opening and exporting in that folder;
+# then the project tools, and the assignment tools on a project of their own over the pool
+# with a machine role, a machine and a material added.
 # Needs node and npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."

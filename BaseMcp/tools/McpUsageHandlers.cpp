@@ -162,8 +162,25 @@ double Hours(qint64 nSeconds, int nDecimals)
     return RoundDouble(double(nSeconds) / 3600.0, nDecimals);
 }
 
+// The resource's availability by task period and calendar, asked of the pool once per
+// distinct key within one call (tasks of a project share few periods).
+struct SAvailabilityKey {
+    qint64 tStart;
+    qint64 tFinish;
+    int nCalendarId;
+    int bExplicit;
+    bool operator==(const SAvailabilityKey&) const = default;
+};
+
+size_t qHash(const SAvailabilityKey& key, size_t nSeed = 0)
+{
+    return qHashMulti(nSeed, key.tStart, key.tFinish, key.nCalendarId, key.bExplicit);
+}
+
+using CAvailabilityCache = QHash<SAvailabilityKey, double>;
+
 CMcpJson McpUsageEntryJson(const CTask& task, CResourceReference& pool, int nKind, int nId,
-                           const CResourceQuantitys& curve, double dCapacity)
+                           const CResourceQuantitys& curve, double dCapacity, CAvailabilityCache& availability)
 {
     CMcpJson entry = McpElementJson(task);
     const CResourceVirtual* pVirtual = task.GetResource().FindResourceVirtual(nKind, nId);
@@ -171,11 +188,15 @@ CMcpJson McpUsageEntryJson(const CTask& task, CResourceReference& pool, int nKin
     if (HasField(rowFree, nKind))
         entry["free"] =
             CMcpJson::number(RoundDouble(dCapacity - curve.GetPeak(task.m_timeStart, task.m_timeFinish), 4));
-    if (HasField(rowAvailability, nKind))
-        entry["availability"] = CMcpJson::number(RoundDouble(
-            pool.GetAvailabilityFactor(nKind, nId, task.m_timeStart, task.m_timeFinish, task.GetCalendarId(true),
-                                       task.m_bPrimaryCalendar),
-            4));
+    if (HasField(rowAvailability, nKind)) {
+        const SAvailabilityKey key{task.m_timeStart, task.m_timeFinish, task.GetCalendarId(true),
+                                   task.m_bPrimaryCalendar};
+        auto it = availability.find(key);
+        if (it == availability.end())
+            it = availability.insert(key, pool.GetAvailabilityFactor(nKind, nId, key.tStart, key.tFinish,
+                                                                      key.nCalendarId, key.bExplicit));
+        entry["availability"] = CMcpJson::number(RoundDouble(it.value(), 4));
+    }
     if (nKind == 2) {
         const CPack* pRoot = task.GetRootPack();
         const qint64 nUnit = pRoot ? pRoot->GetVolumeUnitSeconds() : 3600;
@@ -241,9 +262,11 @@ CMcpJson UsageEntries(CKalmoroDoc& doc, const CTasks& chosen, CResourceReference
 {
     CResourceQuantitys curve;
     const double dCapacity = LoadFreeCurve(doc, chosen, &pool, nKind, nId, curve);
-    CMcpJson entries = CMcpJson::array();
+    CAvailabilityCache availability;
+    CMcpJson entries = CMcpJson::array(size_t(chosen.GetCount()));
+    size_t nIndex = 0;
     for (const CTask* pTask : chosen)
-        entries[entries.size()] = McpUsageEntryJson(*pTask, pool, nKind, nId, curve, dCapacity);
+        entries[nIndex++] = McpUsageEntryJson(*pTask, pool, nKind, nId, curve, dCapacity, availability);
     return entries;
 }
 

@@ -196,6 +196,63 @@ if (names.includes("velmorax_task_create")) {
   check(called.size === 27, `every tool of the project family called (${called.size} of 27)`);
 }
 
+// The assignment tools with their real handlers: a machine role, a machine and a material
+// added to the pool in use, a new project of three tasks, then every tool of the family.
+if (names.includes("velmorax_task_resource_assignment_fill") && poolDir) {
+  const assigned = new Set();
+  const use = async (name, args) => {
+    const answer = await client.callTool({ name, arguments: args });
+    check(!answer.isError && typeof answer.structuredContent === "object",
+      `${name} answered and validated${answer.isError ? ": " + JSON.stringify(answer.content) : ""}`);
+    assigned.add(name);
+    return answer.structuredContent;
+  };
+  await use("velmorax_project_create", { name: "SDK assignments", discardChanges: true });
+  assigned.delete("velmorax_project_create");
+  await use("velmorax_resource_pool_edit_open", {});
+  const crane = await use("velmorax_resource_pool_resource_create",
+    { type: "machine_role", fields: { group: "Cranes", code: "CRN", name: "Crane" } });
+  const machine = await use("velmorax_resource_pool_resource_create",
+    { type: "machine", fields: { group: "Tower cranes", code: "TC1", name: "TC 1", machineRoleId: crane.id } });
+  const material = await use("velmorax_resource_pool_resource_create",
+    { type: "material", fields: { group: "Stock", code: "CON", name: "Concrete", metric: "m3" } });
+  await use("velmorax_resource_pool_edit_save", {});
+  await use("velmorax_resource_pool_edit_close", {});
+  for (const name of ["velmorax_resource_pool_edit_open", "velmorax_resource_pool_resource_create",
+    "velmorax_resource_pool_edit_save", "velmorax_resource_pool_edit_close"]) assigned.delete(name);
+  const a = await use("velmorax_task_create", { name: "A", durationHours: 16 });
+  const b = await use("velmorax_task_create", { name: "B", durationHours: 8 });
+  assigned.delete("velmorax_task_create");
+  await use("velmorax_task_role_assignment_set", { taskUuid: a.uuid, roleId: 11001, quantity: 2 });
+  await use("velmorax_task_role_assignment_set", { taskUuid: b.uuid, roleId: 11002, quantity: 1 });
+  await use("velmorax_task_machine_role_assignment_set", { taskUuid: a.uuid, machineRoleId: crane.id, quantity: 1 });
+  await use("velmorax_task_machine_assignment_set", { taskUuid: a.uuid, machineId: machine.id, quantity: 1 });
+  await use("velmorax_task_machine_assignment_set", { taskUuid: b.uuid, machineId: machine.id, quantity: 1 });
+  const concrete = await use("velmorax_task_material_assignment_set",
+    { taskUuid: a.uuid, materialId: material.id, quantity: 2.5, calculationMode: "effort", notes: "pump" });
+  check(concrete.materialAssignments[0].quantity === 2.5, "material quantity kept");
+  await use("velmorax_task_employee_assignment_set", { taskUuid: b.uuid, employeeId: 1102, quantity: 1 });
+  await use("velmorax_project_team_preference_set", { teamId: 11001 });
+  await use("velmorax_project_team_preference_remove", { teamId: 11001 });
+  const shared = await use("velmorax_machine_sharing_create",
+    { type: "machine", resourceId: machine.id, taskUuids: [a.uuid, b.uuid] });
+  check(shared.tasks.length === 2, "two tasks share the machine");
+  await use("velmorax_machine_sharing_release", { type: "machine", resourceId: machine.id, taskUuid: b.uuid });
+  const candidates = await use("velmorax_task_resource_candidate_list", { taskUuid: a.uuid });
+  check(candidates.tasks[0].candidates.length > 0, "candidates of the masons");
+  const fill = await use("velmorax_task_resource_assignment_fill", {});
+  check(fill.assigned > 0, "the fill assigned employees");
+  await use("velmorax_task_resource_assignment_fill",
+    { mode: "selection", assignments: [{ taskUuid: a.uuid, resourceId: 1101 }] });
+  await use("velmorax_task_role_assignment_derive", {});
+  await use("velmorax_task_machine_role_assignment_derive", {});
+  await use("velmorax_resource_usage_list", { type: "employee", resourceId: 1101 });
+  await use("velmorax_resource_usage_set", { type: "employee", resourceId: 1201,
+    assignments: [{ taskUuid: b.uuid, quantity: 1, utilization: 0.5, notes: "sdk" }] });
+  await use("velmorax_task_resource_assignment_remove", { resourceIds: [1101, 1201] });
+  check(assigned.size === 16, `every tool of the assignment family called (${assigned.size} of 16)`);
+}
+
 const echo = await client.callTool({ name: "sdk_echo", arguments: { text: "hello" } });
 check(!echo.isError && echo.structuredContent?.echo === "hello", "call validated against the output schema");
 
