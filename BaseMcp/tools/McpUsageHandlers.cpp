@@ -185,9 +185,12 @@ CMcpJson McpUsageEntryJson(const CTask& task, CResourceReference& pool, int nKin
     CMcpJson entry = McpElementJson(task);
     const CResourceVirtual* pVirtual = task.GetResource().FindResourceVirtual(nKind, nId);
     entry["alreadyAssigned"] = CMcpJson::boolean(pVirtual != nullptr);
-    if (HasField(rowFree, nKind))
-        entry["free"] =
-            CMcpJson::number(RoundDouble(dCapacity - curve.GetPeak(task.m_timeStart, task.m_timeFinish), 4));
+    if (HasField(rowFree, nKind)) {
+        // A period of no length (a milestone) meets no demand, as the pack's resource load has it.
+        const double dPeak =
+            task.m_timeFinish > task.m_timeStart ? curve.GetPeak(task.m_timeStart, task.m_timeFinish) : 0.0;
+        entry["free"] = CMcpJson::number(RoundDouble(dCapacity - dPeak, 4));
+    }
     if (HasField(rowAvailability, nKind)) {
         const SAvailabilityKey key{task.m_timeStart, task.m_timeFinish, task.GetCalendarId(true),
                                    task.m_bPrimaryCalendar};

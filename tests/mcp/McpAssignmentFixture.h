@@ -23,7 +23,26 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
+#include "BaseMcp/McpRequest.h"
+
 #include <QFile>
+
+#include <map>
+
+#define MCP_TOOL_HANDLER(name, handler) void handler(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
+#include "BaseMcp/tools/McpToolHandlerList.h"
+#undef MCP_TOOL_HANDLER
+
+// The handler of a tool by name, for calls the input schema would stop before the handler.
+inline void (*McpFixtureHandler(const std::string& strTool))(CKalmoroDoc*, SMcpRequest*)
+{
+    static const std::map<std::string, void (*)(CKalmoroDoc*, SMcpRequest*)> handlers = {
+#define MCP_TOOL_HANDLER(name, handler) {QString::fromUtf16(name).toStdString(), handler},
+#include "BaseMcp/tools/McpToolHandlerList.h"
+#undef MCP_TOOL_HANDLER
+    };
+    return handlers.at(strTool);
+}
 
 inline std::unique_ptr<CResourceReference> LoadAssignmentPool()
 {
@@ -77,6 +96,31 @@ public:
         SCommandState state = doc.Base()->GetCommandState();
         CPPUNIT_ASSERT(doc.History()->Undo(state));
         doc.Base()->SetCommandState(state, -1);
+    }
+
+    // The handler alone on the arguments: it must refuse with the message, leaving bytes and
+    // undo history as they were.
+    void Direct(const std::string& strTool, const std::string& strArguments, const QString& strMessage)
+    {
+        const QByteArray bytes = doc.Bytes();
+        const qsizetype nUndo = doc.UndoCount();
+        SMcpRequest request;
+        CPPUNIT_ASSERT(McpJsonParse(strArguments, request.arguments));
+        McpFixtureHandler(strTool)(&doc.doc, &request);
+        const std::string strCase = strTool + " " + strArguments;
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strMessage.toStdString(), request.strError.toStdString());
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": bytes changed", bytes == doc.Bytes());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nUndo, doc.UndoCount());
+    }
+
+    // The handler alone on arguments it accepts: the result.
+    CMcpJson DirectOk(const std::string& strTool, const std::string& strArguments)
+    {
+        SMcpRequest request;
+        CPPUNIT_ASSERT(McpJsonParse(strArguments, request.arguments));
+        McpFixtureHandler(strTool)(&doc.doc, &request);
+        CPPUNIT_ASSERT_MESSAGE(strTool + ": " + request.strError.toStdString(), request.strError.isEmpty());
+        return request.result;
     }
 
     // The kind of the newest undo step.

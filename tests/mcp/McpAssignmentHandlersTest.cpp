@@ -124,7 +124,7 @@ public:
              CMcpText::Format(34504, QString::fromStdString(t13), 1101)},
         };
         for (const SRefusal& refusal : cases)
-            fx.Refused(refusal.pszTool, refusal.strArguments, "rejected", refusal.strMessage);
+            fx.Direct(refusal.pszTool, refusal.strArguments, refusal.strMessage);
     }
 
     // Quantity 1 assigns once, a second call keeps one record and applies only the
@@ -144,8 +144,8 @@ public:
                        McpArgs({{"taskUuid", t11}, {"employeeId", "1201"}, {"quantity", "1"}, {"utilization", "0.5"}}));
         CPPUNIT_ASSERT_EQUAL(1, Count(answer.at("employeeAssignments")));
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.5, fx.Record(fx.idT11, 2, 1201)->GetUtilization(), 1e-9);
-        answer = fx.Ok("velmorax_task_employee_assignment_set",
-                       McpArgs({{"taskUuid", t11}, {"employeeId", "1201"}, {"quantity", "0.9"}}));
+        answer = fx.DirectOk("velmorax_task_employee_assignment_set",
+                             McpArgs({{"taskUuid", t11}, {"employeeId", "1201"}, {"quantity", "0.9"}}));
         CPPUNIT_ASSERT_EQUAL(0, Count(answer.at("employeeAssignments")));
         answer = fx.Ok("velmorax_task_employee_assignment_set",
                        McpArgs({{"taskUuid", t11}, {"employeeId", "1201"}, {"quantity", "0"}}));
@@ -165,9 +165,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(3, answer.at("assignments").at(0).at("quantity").as_integer());
         CPPUNIT_ASSERT_EQUAL(quint32(3), fx.Record(fx.idT11, 0, 11001)->GetQuantity());
         for (const char* pszBad : {"0", "1.5"})
-            fx.Refused("velmorax_task_role_assignment_set",
-                       McpArgs({{"taskUuid", t11}, {"roleId", "11001"}, {"quantity", "3"}, {"utilization", pszBad}}),
-                       "rejected", CMcpText::Load(34390));
+            fx.Direct("velmorax_task_role_assignment_set",
+                      McpArgs({{"taskUuid", t11}, {"roleId", "11001"}, {"quantity", "3"}, {"utilization", pszBad}}),
+                      CMcpText::Load(34390));
         fx.Ok("velmorax_task_role_assignment_set",
               McpArgs({{"taskUuid", t11}, {"roleId", "11001"}, {"quantity", "3"}, {"utilization", "1"}}));
     }
@@ -204,8 +204,9 @@ public:
         const CMcpJson answer = fx.Ok("velmorax_task_employee_assignment_set",
                                       McpArgs({{"taskUuid", t21}, {"employeeId", "1401"}, {"quantity", "0"}}));
         CPPUNIT_ASSERT_EQUAL(0, Count(answer.at("employeeAssignments")));
+        // Working until 5 July, Cy Hart meets the project; task 11 ends before.
         fx.Ok("velmorax_task_employee_assignment_set",
-              McpArgs({{"taskUuid", t21}, {"employeeId", "1301"}, {"quantity", "1"}}));
+              McpArgs({{"taskUuid", fx.Uuid(fx.idT11)}, {"employeeId", "1301"}, {"quantity", "1"}}));
     }
 
     // 0.5 stays 0.5; "effort" on a task without effort warns in "note" and keeps it; the

@@ -160,10 +160,13 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pFox->at("free").as_double(), 0.0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(45.0, pFox->at("cost").as_double(), 0.0);
         CPPUNIT_ASSERT(!pFox->at("scheduleConflict").as_bool());
-        // Task 13 asks for no employee role: every employee, and 1101 is busy on task 11.
+        // Task 13 asks for no employee role: all six employees, and 1101 is busy on task 11.
         answer = fx.Ok("velmorax_task_resource_candidate_list", McpArgs({{"taskUuid", fx.Uuid(fx.idT13)}}));
         const CMcpJson& all = answer.at("tasks").at(0).at("candidates");
-        CPPUNIT_ASSERT_EQUAL(7, int(all.size()));
+        std::string strIds;
+        for (const CMcpJson& candidate : all.as_array())
+            strIds += std::to_string(candidate.at("id").as_integer()) + " ";
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strIds, 6, int(all.size()));
         CPPUNIT_ASSERT(FindCandidate(all, 1101)->at("scheduleConflict").as_bool());
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, FindCandidate(all, 1101)->at("free").as_double(), 1e-9);
         CPPUNIT_ASSERT(!FindCandidate(all, 1201)->at("scheduleConflict").as_bool());
@@ -171,7 +174,7 @@ public:
         // The unfiltered pool, and a preferred team presetting the team condition.
         answer = fx.Ok("velmorax_task_resource_candidate_list",
                        McpArgs({{"taskUuid", fx.Uuid(fx.idT21)}, {"matchingOnly", "false"}}));
-        CPPUNIT_ASSERT_EQUAL(7, int(answer.at("tasks").at(0).at("candidates").size()));
+        CPPUNIT_ASSERT_EQUAL(6, int(answer.at("tasks").at(0).at("candidates").size()));
         fx.Ok("velmorax_project_team_preference_set", McpArgs({{"teamId", "11001"}}));
         answer = fx.Ok("velmorax_task_resource_candidate_list", McpArgs({{"taskUuid", fx.Uuid(fx.idT11)}}));
         CPPUNIT_ASSERT(answer.at("tasks").at(0).at("teamFilter").as_bool());
@@ -179,9 +182,10 @@ public:
         answer = fx.Ok("velmorax_task_resource_candidate_list",
                        McpArgs({{"taskUuid", fx.Uuid(fx.idT11)}, {"teamFilter", "false"}}));
         CPPUNIT_ASSERT_EQUAL(3, int(answer.at("tasks").at(0).at("candidates").size()));
-        // Machines: the crane role of task 13, 1102 shares the group of 1101 on it.
+        // Machines: the crane role of task 13, 1102 shares the group of 1101 on it (the team
+        // condition off: machines carry no team, and the project now prefers one).
         answer = fx.Ok("velmorax_task_resource_candidate_list",
-                       McpArgs({{"taskUuid", fx.Uuid(fx.idT13)}, {"type", "machine"}}));
+                       McpArgs({{"taskUuid", fx.Uuid(fx.idT13)}, {"type", "machine"}, {"teamFilter", "false"}}));
         const CMcpJson& machines = answer.at("tasks").at(0).at("candidates");
         CPPUNIT_ASSERT_EQUAL(3, int(machines.size()));
         CPPUNIT_ASSERT(FindCandidate(machines, 1101)->at("alreadyAssigned").as_bool());

@@ -94,7 +94,7 @@ public:
     void testListRefusals()
     {
         CMcpAssignmentFixture fx;
-        fx.Refused("velmorax_resource_usage_list", R"({"type":"project_status","resourceId":1})", "rejected",
+        fx.Direct("velmorax_resource_usage_list", R"({"type":"project_status","resourceId":1})",
                    CMcpText::Format(34554, QStringLiteral("project_status"),
                                     QStringLiteral("role, team, employee, material, machine_role, machine")));
         fx.Refused("velmorax_resource_usage_list", R"({"type":"employee","resourceId":77})", "rejected",
@@ -213,7 +213,7 @@ public:
     {
         CMcpAssignmentFixture fx;
         const QByteArray before = fx.doc.Bytes();
-        const CMcpJson answer = fx.Ok(
+        const CMcpJson answer = fx.DirectOk(
             "velmorax_resource_usage_set",
             SetArgs("employee", 1201,
                     Entry(fx, fx.idT11, "\"quantity\":1,\"utilization\":0.5,\"responsible\":true,\"notes\":\"lead\"") +
