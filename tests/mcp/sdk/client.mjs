@@ -213,7 +213,7 @@ if (names.includes("velmorax_task_resource_assignment_fill") && poolDir) {
   const crane = await use("velmorax_resource_pool_resource_create",
     { type: "machine_role", fields: { group: "Cranes", code: "CRN", name: "Crane" } });
   const machine = await use("velmorax_resource_pool_resource_create",
-    { type: "machine", fields: { group: "Tower cranes", code: "TC1", name: "TC 1", machineRoleId: crane.id } });
+    { type: "machine", fields: { group: "Tower cranes", code: "TC1", machineRoleId: crane.id } });
   const material = await use("velmorax_resource_pool_resource_create",
     { type: "material", fields: { group: "Stock", code: "CON", name: "Concrete", metric: "m3" } });
   await use("velmorax_resource_pool_edit_save", {});
