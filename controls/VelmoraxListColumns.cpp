@@ -438,7 +438,7 @@ void CVelmoraxListCtrlExt::StoreColumnWidths()
 
 void CVelmoraxListCtrlExt::StretchColumnToClient(int nColumn)
 {
-    if (m_bWidthsStored)
+    if (m_bWidthsStored || m_bTrackWidths)
         return;
     CColumn* pColumn = GetColumn(nColumn);
     int nAvailable = viewport()->width();
@@ -489,7 +489,7 @@ QString CVelmoraxListCtrlExt::GetHeaderToolText(int nToolId) const
 
 QString CVelmoraxListCtrlExt::GetColumnWidthsText()
 {
-    if (!m_bWidthsStored)
+    if (!m_bWidthsStored && !m_bTrackWidths)
         return QString();
     ReadWidthsFromHeader();
     QList<int> arrWidths;

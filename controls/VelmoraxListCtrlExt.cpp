@@ -148,6 +148,19 @@ int CVelmoraxListCtrlExt::AppendItem()
     return int(m_arrItems.size()) - 1;
 }
 
+void CVelmoraxListCtrlExt::InsertItem(int nRow)
+{
+    if (nRow < 0 || nRow > m_arrItems.size())
+        throw CInvalidArgException(QStringLiteral("row %1").arg(nRow));
+    m_arrItems.insert(nRow, new CVirtualItem(int(m_arrColumns.size())));
+}
+
+void CVelmoraxListCtrlExt::DeleteItem(int nRow)
+{
+    CheckRow(nRow);
+    delete m_arrItems.takeAt(nRow);
+}
+
 bool CVelmoraxListCtrlExt::SetItemString(int nRow, int nColumn, const QString& strText)
 {
     CheckCell(nRow, nColumn);

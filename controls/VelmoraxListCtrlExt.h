@@ -204,6 +204,10 @@ public:
     // --- rows and cells (row = index into m_arrItems, column = column index) ---
     // Appends a row made for the current columns and sets the item count; returns its index.
     int AppendItem();
+    // Inserts a row made for the current columns before nRow (nRow = row count appends) and
+    // deletes one row; neither sets the item count (the caller does, once for a batch).
+    void InsertItem(int nRow);
+    void DeleteItem(int nRow);
     bool SetItemString(int nRow, int nColumn, const QString& strText);
     QString GetItemString(int nRow, int nColumn) const;
     void GetItemString(int nRow, int nColumn, QString& strText) const;
@@ -347,6 +351,9 @@ public:
 
     bool m_bTabStaysInList = true;
     double m_dWidthFactor = 1.0;
+    // Width tracking: the widths text always reports the live widths, and no column is
+    // stretched to the client width.
+    bool m_bTrackWidths = false;
     int m_bHeaderSort = 1;
     PFNSORT m_pfnSortCallback = nullptr;
     PFNCOLOR m_pfnColorCallback = nullptr;

@@ -86,10 +86,13 @@ CBaseWnd::~CBaseWnd()
 
 bool CBaseWnd::Create(QWidget* pParent, const QRect& rect)
 {
-    if (!CWndEx::Create(pParent, rect, -1))
-        return false;
+    return CWndEx::Create(pParent, rect, -1);
+}
+
+int CBaseWnd::OnCreateMessage()
+{
     OnCreate();
-    return true;
+    return 0;
 }
 
 bool CBaseWnd::Exists(const QWidget* pWidget)

@@ -137,6 +137,8 @@ protected:
     // made but not created; none for a kind the window cannot show.
     virtual void MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart);
 
+    // The creation: the base's children; the concrete windows add their panes after it.
+    int OnCreateMessage() override;
     bool PreTranslateMessage(QObject* pReceiver, QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;

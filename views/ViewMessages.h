@@ -44,5 +44,25 @@ constexpr unsigned WM_VIEW_SHOWROW = 1137;            // pane -> window: show th
 constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;      // splitter -> window: 0, index
 constexpr unsigned WM_VIEW_SPLITTEREND = 1140;        // splitter -> window: 0, index
 
+// The list panes and the Gantt window (WM_USER + n).
+constexpr unsigned WM_VIEW_DIALOGPLAN = 1040;          // list -> main view: baseline shape, current shape
+constexpr unsigned WM_VIEW_EDITPACK = 1047;            // list -> main view: the pack
+constexpr unsigned WM_VIEW_EDITTASK = 1050;            // list -> main view: the task
+constexpr unsigned WM_VIEW_NEWSHAPE = 1066;            // list -> main view: create from the new-item row
+constexpr unsigned WM_VIEW_RELOADCTRL = 1068;          // list -> main view: OnReloadCtrl
+constexpr unsigned WM_VIEW_DRAWSELECTION = 1069;       // pane -> window: draw the selection
+constexpr unsigned WM_VIEW_INVALIDATESELECTION = 1070; // pane -> window: drop the selection
+constexpr unsigned WM_VIEW_DEBUGITEM = 1074;           // main view -> window: select row wParam
+constexpr unsigned WM_VIEW_SUPERDIALOGPACKOK = 1084;   // list -> main view
+constexpr unsigned WM_VIEW_SUPERDIALOGTASKOK = 1086;   // list -> main view
+constexpr unsigned WM_VIEW_SHOWSHAPE = 1089;           // pane -> window: show the selection in the list
+constexpr unsigned WM_VIEW_OPENPACK = 1100;            // list -> main view (posted): the pack
+constexpr unsigned WM_VIEW_CLOSEPACK = 1101;           // list -> main view (posted): the pack
+constexpr unsigned WM_VIEW_MODIFIED = 1110;            // pane -> main view: OnModified
+constexpr unsigned WM_VIEW_DEBUGMOUSE = 1124;          // main view -> window: synthetic chart click
+constexpr unsigned WM_VIEW_SELECTITEM = 1149;          // main view -> window: navigation key wParam
+constexpr unsigned WM_VIEW_EDITGRID = 1154;            // main view -> window: edit the current row
+constexpr unsigned WM_VIEW_ENDEDITREQUEST = 1224;      // cell editor -> pane: end the edit
+
 // The command kind of the bracket around a splitter drag.
 constexpr int nCommandKindSplitter = 23270;

@@ -12,7 +12,12 @@ bool CWndEx::Create(QWidget* pParent, const QRect& rect, int nId)
     setParent(pParent);
     setGeometry(rect);
     show();
-    return true;
+    return OnCreateMessage() != -1;
+}
+
+int CWndEx::OnCreateMessage()
+{
+    return 0;
 }
 
 void CWndEx::SetDlgCtrlID(int nId)

@@ -13,7 +13,8 @@ public:
     explicit CWndEx(QWidget* pParent = nullptr);
     ~CWndEx() override;
 
-    // Stores the id, then makes the window a visible child of the parent at the rectangle.
+    // Stores the id, then makes the window a visible child of the parent at the rectangle
+    // and runs the creation handler; false when the handler fails.
     bool Create(QWidget* pParent, const QRect& rect, int nId);
     int GetDlgCtrlID() const { return m_nCtrlId; }
     void SetDlgCtrlID(int nId);
@@ -21,6 +22,9 @@ public:
     int OnHelpHitTest() const;
 
 protected:
+    // The window's creation handler (WM_CREATE): -1 fails the creation. The default does
+    // nothing.
+    virtual int OnCreateMessage();
     bool event(QEvent* pEvent) override;
 
 private:

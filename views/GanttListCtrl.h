@@ -1,0 +1,93 @@
+#pragma once
+
+// The list on the left of the Gantt chart: one row per shown pack and per task with its
+// sub items, depth first below the current pack in view order, filtered by the view's
+// filter; closed packs hide their children. Kinds: 2 the Gantt view and 14 the second Gantt
+// list of the lower pane (editable; the tree is followed by the new-item row "*" and two
+// blank rows), 3, 16 and 17 the time, effort and cost variance views (read-only; each cell
+// holds the baseline value, a line feed and the current value, and tasks deleted since the
+// baseline get rows of their own).
+//
+// Row data: the 64-bit id of the row's (first) element, 0 for the new-item and blank rows;
+// cell 0's image -1 for a task row, 0 for a closed and 1 for an open pack; cell 0's text
+// begins with one blank per level. Every shown shape keeps its row in m_nRow.
+//
+// The project tree, the selection and the scroll origins live in CBase; the pane owns only
+// its rows. Messages to the main view go to the pane's parent's parent.
+#include "foundation/ColorHls.h"
+#include "foundation/WinRecords.h"
+#include "views/BaseListCtrl.h"
+#include "views/GanttListColumn.h"
+
+class CPack;
+class CShape;
+class CTask;
+class CTasks;
+
+class CGanttListCtrl : public CBaseListCtrl, public CGanttListColumn
+{
+public:
+    static constexpr int nUserFields = 20;
+
+    explicit CGanttListCtrl(int nTypeCtrl, QWidget* pParent = nullptr);
+    ~CGanttListCtrl() override;
+
+    // Row operations.
+    void ShowShape(CShape* pShape = nullptr) override;
+    void Reload() override;
+    void AddColumn() override;
+    void OpenItem(int nRow) override;
+    void CloseItem(int nRow) override;
+    void SelectItem(int nRow) override;
+    void ChangeItem(int nRow) override;
+
+    // Writes the rows of the children of the pack on the row (-1: the current pack) after
+    // it, recursively; returns the last row written.
+    int OpenPack(int nRow);
+    // Makes the list end with the new-item row and the two blank rows.
+    void AddDummy();
+    // Fills one row (texts of the visible columns, item data, image values) and redraws it
+    // only when something changed.
+    void SetShape(int nLevel, int nRow, CPack* pPlanPack, CPack* pPack, CTask* pPlanTask = nullptr,
+                  CTask* pTask = nullptr, const CTasks* pPlanTasks = nullptr, const CTasks* pTasks = nullptr);
+    // Renews the unit texts, the date columns' time step and the user-field titles.
+    void RenewColumnTitles();
+
+    // The element of a row (none for rows without one).
+    CPack* GetPackOfRow(int nRow) const;
+    CTask* GetTaskOfRow(int nRow) const;
+    // The baseline and current shapes shown on a row in a variance list.
+    CShape* GetPlanShapeOfRow(int nRow) const;
+    CShape* GetCurrentShapeOfRow(int nRow) const;
+
+    bool IsEditableKind() const;
+    bool IsVarianceKind() const;
+
+    // The hosted list's callbacks.
+    void GetCellAlignment(unsigned& nFormat, bool bPrinting, int nRow, int nColumn) const;
+    void IsCellEditable(int& nEditMode, int nRow, int nColumn) const;
+    void GetCellColors(COLORREF& colourBack, COLORREF& colourText, bool bPrinting, int nRow, int nColumn) const;
+    void GetCellFont(LOGFONTW& font, bool bPrinting, int nRow, int nColumn) const;
+
+    // Rows whose texts SetShape wrote (changed rows only); for tests and diagnostics.
+    qint64 GetWrittenRowCount() const { return m_nWrittenRows; }
+
+protected:
+    int OnCreate() override;
+
+private:
+    bool IsPackRow(int nRow) const;
+    // Sets cell 0's image of the row, redrawing the row when it changes.
+    void SetRowImage(int nRow, int nImage);
+    // The row o after i: a new row when o is not below the row count.
+    int NextRow(int i);
+    bool PassesFilter(const CShape* pShape) const;
+    void RebuildProgressShifts();
+    void SortChildren(CPack* pPack, QList<CShape*>& listChildren) const;
+    QObject* MainView() const { return GetMainViewObject(); }
+    qintptr SendToMainView(unsigned nMessage, quintptr wParam = 0, qintptr lParam = 0) const;
+    bool IsReadOnlyShape(const CShape* pShape) const;
+
+    bool m_bCountDirty = false;
+    qint64 m_nWrittenRows = 0;
+};
