@@ -1,6 +1,7 @@
 #include "Main/ViewWindowFactory.h"
 
 #include "Main/PlaceholderViewWnd.h"
+#include "views/GanttBaseWnd.h"
 
 CViewWindowFactory::EWindowClass CViewWindowFactory::ClassOf(int nEffectiveType)
 {
@@ -66,8 +67,9 @@ namespace
 // placeholder. A new window class goes in as one case: `return new CGanttBaseWnd(nType);`.
 CBaseWnd* MakeProgramWindow(CViewWindowFactory::EWindowClass windowClass, int nType)
 {
-    (void)nType;
     switch (windowClass) {
+    case CViewWindowFactory::classGanttBase:
+        return new CGanttBaseWnd(nType);
     default:
         return nullptr;
     }

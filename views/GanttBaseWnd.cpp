@@ -6,9 +6,12 @@
 #include "BaseCalss/model/Shapes.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/TraceScope.h"
+#include "views/CalendarCtrl.h"
+#include "views/GanttCtrl.h"
 #include "views/GanttListCtrl.h"
 #include "views/MinCtrl.h"
 #include "views/ViewMessages.h"
+#include "views/VisorCtrl.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -66,9 +69,16 @@ CGanttBaseWnd::CGanttBaseWnd(int nViewType, QWidget* pParent) : CBaseWnd(pParent
 
 CGanttBaseWnd::~CGanttBaseWnd() = default;
 
-CBaseCtrl* CGanttBaseWnd::MakePane(EPane, int nKind)
+CBaseCtrl* CGanttBaseWnd::MakePane(EPane pane, int nKind)
 {
-    return new CBaseCtrl(nKind, this);
+    switch (pane) {
+    case paneVisor:
+        return new CVisorCtrl(nKind, this);
+    case paneCalendar:
+        return new CCalendarCtrl(nKind, this);
+    default:
+        return new CGanttCtrl(nKind, this);
+    }
 }
 
 int CGanttBaseWnd::OnCreateMessage()

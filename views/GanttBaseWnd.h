@@ -8,8 +8,9 @@
 // that draw the selection, and carries the fold command, the keyboard row navigation of the
 // list and the two test hooks of the self-test mode.
 //
-// The panes other than the list are made by MakePane, so that a window can be built with
-// stand-ins of the chart panes; the list is always the Gantt list of the window's kind.
+// The panes other than the list (caption cell, timescale, chart) are made by MakePane, so
+// that tests can put stand-ins in place; the list is always the Gantt list of the window's
+// kind.
 #include "views/BaseWnd.h"
 
 class CGanttListCtrl;
@@ -68,7 +69,7 @@ protected:
     int OnCreateMessage() override;
     bool HasFoldButton() const override;
     void MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart) override;
-    // Makes (does not create) a pane of the kind. The default is the plain pane base.
+    // Makes (does not create) a pane of the kind: the caption cell, timescale or Gantt chart.
     virtual CBaseCtrl* MakePane(EPane pane, int nKind);
     void paintEvent(QPaintEvent* pEvent) override;
 

@@ -46,8 +46,6 @@ constexpr unsigned WM_VIEW_SPLITTEREND = 1140;        // splitter -> window: 0, 
 
 // The list panes and the Gantt window (WM_USER + n).
 constexpr unsigned WM_VIEW_DIALOGPLAN = 1040;          // list -> main view: baseline shape, current shape
-constexpr unsigned WM_VIEW_EDITPACK = 1047;            // list -> main view: the pack
-constexpr unsigned WM_VIEW_EDITTASK = 1050;            // list -> main view: the task
 constexpr unsigned WM_VIEW_NEWSHAPE = 1066;            // list -> main view: create from the new-item row
 constexpr unsigned WM_VIEW_RELOADCTRL = 1068;          // list -> main view: OnReloadCtrl
 constexpr unsigned WM_VIEW_DRAWSELECTION = 1069;       // pane -> window: draw the selection
