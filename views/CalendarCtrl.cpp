@@ -5,6 +5,7 @@
 #include "BaseCalss/capacity/ResourceNode.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
@@ -19,7 +20,6 @@
 #include "views/TimeScaleMarks.h"
 #include "views/ViewMessages.h"
 
-#include <QDateTime>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -56,13 +56,6 @@ qint64 DayStart(qint64 t)
 {
     const qint64 r = t % nSecondsPerDay;
     return t - (r < 0 ? r + nSecondsPerDay : r);
-}
-
-// The present as model time: the local wall clock read as a time without offset.
-qint64 NowModelTime()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
 }
 
 // Whether the calendar has no working period on the day that starts at tDay.
@@ -298,7 +291,7 @@ void CCalendarCtrl::DrawSumRow(CDC& dc, const QPoint& pointScroll, qint64 tFrom,
     const CPack* pFilter = pBase->m_pPack ? pBase->m_pPack : pBase->m_pMainPack;
     CResourceReference* pReference = pFilter ? pFilter->GetReference() : nullptr;
     CCalendar* pCalendar = pReference ? pReference->GetCalendar(pFilter->GetCalendarId(true), 1, 6, 0) : nullptr;
-    const qint64 tNow = NowModelTime();
+    const qint64 tNow = GetNowModelTime();
     const int nLevel = pConfig->GetScalePosTime();
     const CControlConfig* pLayout = pBase->GetControlConfig(false);
 
