@@ -1,6 +1,6 @@
 #include "controls/LineTrack.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Geometry.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 
 #include <QImage>
 #include <QRect>

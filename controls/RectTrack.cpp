@@ -1,6 +1,6 @@
 #include "controls/RectTrack.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/LineTrack.h"
 #include "foundation/Geometry.h"
 

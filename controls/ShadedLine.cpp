@@ -1,6 +1,6 @@
 #include "controls/ShadedLine.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #include "controls/VelmoraxColorButton.h"
 
 #include "controls/ColorDialog.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 

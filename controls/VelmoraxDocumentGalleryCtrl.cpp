@@ -1,6 +1,6 @@
 #include "controls/VelmoraxDocumentGalleryCtrl.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "platform/ui/ThemeMetrics.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "controls/VelmoraxHeaderCtrl.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 
 #include <QPainter>
 

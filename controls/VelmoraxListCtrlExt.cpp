@@ -1,6 +1,6 @@
 #include "controls/VelmoraxListCtrlExt.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/ImageList.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"

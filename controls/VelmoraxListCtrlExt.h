@@ -20,7 +20,7 @@
 // index and the display order; the column menu (commands 32200 + column index) shows and
 // hides optional columns. Every existing list is in one program-wide registry, which the
 // column-width diagnostics walk.
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/VelmoraxHeaderCtrl.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageWnd.h"

@@ -1,6 +1,6 @@
 #include "controls/VelmoraxThemeManager.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "platform/ui/ThemeMetrics.h"
 
 #include <QMainWindow>

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -85,4 +86,21 @@ bool SegmentsIntersect(const QPoint& a1, const QPoint& a2, const QPoint& b1, con
     const int y = int((dA2 * dC1 - dA1 * dC2) / dDet);
     return WithinRange(x, a1.x(), a2.x()) && WithinRange(y, a1.y(), a2.y()) && WithinRange(x, b1.x(), b2.x()) &&
            WithinRange(y, b1.y(), b2.y());
+}
+
+qint64 SaturatedDifference(qint64 t, qint64 tOrigin)
+{
+    qint64 nResult = 0;
+    if (!__builtin_sub_overflow(t, tOrigin, &nResult))
+        return nResult;
+    return t > tOrigin ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+int ClampToInt32(qint64 nValue)
+{
+    if (nValue > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (nValue < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(nValue);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QPoint;
 class QRect;
 
@@ -15,3 +17,8 @@ bool ClipLineToRect(const QRect& rect, QPoint& start, QPoint& end);
 // the two lines are parallel (collinear overlapping segments included); otherwise the lines'
 // intersection, truncated toward zero, must lie within the x and y ranges of both segments.
 bool SegmentsIntersect(const QPoint& a1, const QPoint& a2, const QPoint& b1, const QPoint& b2);
+
+// t - tOrigin, saturating at the 64-bit limits instead of wrapping.
+qint64 SaturatedDifference(qint64 t, qint64 tOrigin);
+// A 64-bit value in the 32-bit range of points and rectangles, clamped (never cut).
+int ClampToInt32(qint64 nValue);

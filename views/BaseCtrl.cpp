@@ -6,7 +6,7 @@
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"

@@ -1,6 +1,6 @@
 #include "views/EmptyWnd.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/Menu.h"
 #include "foundation/Logger.h"
 #include "platform/ui/ThemeMetrics.h"

@@ -1,6 +1,6 @@
 #include "views/MinCtrl.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "platform/ui/ThemeMetrics.h"
 #include "views/BaseCtrl.h"

@@ -1,6 +1,6 @@
 #include "views/SplitterCtrl.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/ResourceCursor.h"
 #include "platform/ui/ThemeMetrics.h"
 #include "views/ViewMessages.h"

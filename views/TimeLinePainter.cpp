@@ -1,7 +1,7 @@
 #include "views/TimeLinePainter.h"
 
 #include "BaseCalss/document/TimeLine.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 
 namespace

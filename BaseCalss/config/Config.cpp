@@ -251,9 +251,38 @@ bool CConfig::CheckColumnWarning2() const
     return 19 < visibles.size() && visibles[19] == 1;
 }
 
+namespace
+{
+// Seconds per pixel of the 22 time-scale levels; levels 1 and 4 are one second short of the
+// round values, as the stored projects expect.
+constexpr double g_arrSecondsPerPixel[22] = {262080, 196559, 131040, 86400, 64799, 43200, 21600, 14400,
+                                             7200,   3600,   2700,   1800,  1200,  900,   600,   120,
+                                             90,     60,     30,     20,    10,    5};
+} // namespace
+
+double CConfig::GetSecondsPerPixel(int nLevel)
+{
+    return g_arrSecondsPerPixel[qBound(0, nLevel, 21)];
+}
+
+double CConfig::GetDisplayScale()
+{
+    return g_settings.Editor.dScaleStep * qMax(1.0, g_settings.dDpiFactor);
+}
+
+int CConfig::GetFirstRowOffset(int nViewType)
+{
+    if ((nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 16 ||
+        nViewType == 17)
+        return 0;
+    if (nViewType == 14)
+        return g_settings.nGanttListRowHeight;
+    return 1;
+}
+
 int CConfig::GetRowHeight(int nViewType) const
 {
-    const double s = g_settings.Editor.dScaleStep * qMax(1.0, g_settings.dDpiFactor);
+    const double s = GetDisplayScale();
     const int f = int(-double(g_settings.Table.logfontList.lfHeight) * s);
     const int i = int(double(g_settings.Layout.nHeightItem) * s);
     switch (nViewType) {

@@ -43,6 +43,15 @@ public:
     int GetScalePosTime() const { return m_nScalePosTime; }
     // The finest time-scale level.
     static int GetScalePosTimeCount() { return 21; }
+    // Seconds per pixel of a time-scale level (clamped to 0..21), and of this
+    // configuration's level.
+    static double GetSecondsPerPixel(int nLevel);
+    double GetSecondsPerPixel() const { return GetSecondsPerPixel(m_nScalePosTime); }
+    // The display scale of the charts: Editor.dScaleStep times the DPI factor (at least 1).
+    static double GetDisplayScale();
+    // Pixel offset of the first list row of a view type: 0 for the list views, the Gantt
+    // list's last applied row height for the second Gantt list (14), 1 for the others.
+    static int GetFirstRowOffset(int nViewType);
 
     // Repairs the main records as layouts of their view types (not the additional set) and
     // brings the scalar fields into range. nSchema: the schema of the archive the

@@ -1,4 +1,4 @@
-#include "controls/RecordingDC.h"
+#include "foundation/RecordingDC.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"

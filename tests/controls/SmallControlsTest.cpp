@@ -1,4 +1,4 @@
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/VelmoraxColorButton.h"
 #include "controls/VelmoraxImageList.h"
 #include "controls/VelmoraxMemFile.h"

@@ -1,4 +1,4 @@
-#include "controls/DC.h"
+#include "foundation/DC.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

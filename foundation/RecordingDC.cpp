@@ -1,4 +1,4 @@
-#include "controls/RecordingDC.h"
+#include "foundation/RecordingDC.h"
 
 namespace
 {
