@@ -97,3 +97,21 @@ void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMi
     colourLight = HlsToRgb(nHue, 230, nSaturation);
     colourMiddle = HlsToRgb(nHue, 204, nSaturation);
 }
+
+COLORREF DarkenedColor(COLORREF colour, int n)
+{
+    quint8 nHue = 0;
+    quint8 nLuminance = 0;
+    quint8 nSaturation = 0;
+    RgbToHls(colour, nHue, nLuminance, nSaturation);
+    return HlsToRgb(nHue, std::clamp(std::min(int(nLuminance) - n, 100), 0, 240), nSaturation);
+}
+
+COLORREF PaleColor(COLORREF colour)
+{
+    quint8 nHue = 0;
+    quint8 nLuminance = 0;
+    quint8 nSaturation = 0;
+    RgbToHls(colour, nHue, nLuminance, nSaturation);
+    return HlsToRgb(nHue, 180, 50);
+}

@@ -17,3 +17,9 @@ int HlsHueToValue(int nLow, int nHigh, int nHue);
 // The two halo colours of a shaded line of the colour: light (luminance 230) and middle
 // (luminance 204) of the same hue and saturation; greys 244 and 216 for a grey colour.
 void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle);
+
+// The colour with its luminance lowered by n but never above 100 (nor below 0): the outline of
+// a bar or box.
+COLORREF DarkenedColor(COLORREF colour, int n);
+// The pale form of a colour: its hue with luminance 180 and saturation 50.
+COLORREF PaleColor(COLORREF colour);

@@ -4,6 +4,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/Geometry.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "foundation/XmlDocument.h"
@@ -214,9 +215,39 @@ void CIncompatibl::GetAnchorPoint(QPoint& point, CTask* pTask, int nViewType, qi
     point = QPoint();
     if (!pTask)
         return;
-    // The network box's right edge; the chart views' finish point comes with the shapes'
-    // link points (GetFinishPoint), which this layer does not have yet: those views get
-    // the empty point until then.
-    if (nViewType == 0)
-        point = QPoint(pTask->m_pointPert.x + pTask->GetPrtH(), pTask->m_pointPert.y);
+    pTask->GetFinishPoint(point, nViewType, nOffset, 0, false);
+}
+
+bool CIncompatibl::IsTaskShown(const CTask* pTask, int nViewType)
+{
+    if (!pTask)
+        return false;
+    if (nViewType == 0 || nViewType == 1)
+        return !pTask->m_pParent || pTask->m_pParent->IsExpanded();
+    if (nViewType == 2 || nViewType == 3 || nViewType == 14)
+        return pTask->m_nRow != -1;
+    return false;
+}
+
+bool CIncompatibl::HitTest(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const
+{
+    if (point1 == point2)
+        return false;
+    const CTask* pPrevious = nullptr;
+    for (CTask* pTask : m_tasks) {
+        if (!IsTaskShown(pTask, nViewType)) {
+            pPrevious = nullptr;
+            continue;
+        }
+        if (pPrevious) {
+            QPoint pointFrom;
+            QPoint pointTo;
+            GetAnchorPoint(pointFrom, const_cast<CTask*>(pPrevious), nViewType, tOrigin);
+            GetAnchorPoint(pointTo, pTask, nViewType, tOrigin);
+            if (SegmentsIntersect(point1, point2, pointFrom, pointTo))
+                return true;
+        }
+        pPrevious = pTask;
+    }
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class CArchive;
+class CDC;
 class CMapShapes;
 class CPack;
 class CTask;
@@ -49,8 +50,18 @@ public:
     void RemoveTask(CTask* pTask) override;
     // The pen setting "logpenIncompatibl".
     LOGPEN GetLogPen() const override;
-    // The task's finish point in that view, where the group's connectors meet the task.
+    // The task's finish point in that view (nOffset: the time origin), where the group's
+    // connectors meet the task.
     void GetAnchorPoint(QPoint& point, CTask* pTask, int nViewType, qint64 nOffset) const override;
+
+    // Whether the segment point1-point2 (model units) crosses a connector between two
+    // consecutive visible tasks of the group.
+    bool HitTest(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const;
+    // Whether a task's connectors are drawn in the view: views 0 and 1 when its parent is
+    // open, views 2, 3 and 14 when it has a row.
+    static bool IsTaskShown(const CTask* pTask, int nViewType);
+    // Paints the connectors (IncompatiblDraw.cpp); the context's state is restored.
+    void Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
 
     // Orders the tasks by finish, then id, ascending.
     void SortByFinish();

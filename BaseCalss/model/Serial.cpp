@@ -442,10 +442,8 @@ quint32 CSerial::GetColor(int nViewType) const
     return HlsToRgb(nHue, nNewLuminance, nSaturation);
 }
 
-void CSerial::DrawArrow(QPainter* pDC, QPoint pointLast, QPoint pointTip, int nViewType) const
+void CSerial::GetArrowPoints(QPoint arrPoints[3], QPoint pointLast, QPoint pointTip)
 {
-    if (!pDC)
-        return;
     QPoint point1 = pointTip;
     QPoint point2 = pointTip;
     if (g_settings.bDrawStraightLine) {
@@ -469,12 +467,22 @@ void CSerial::DrawArrow(QPainter* pDC, QPoint pointLast, QPoint pointTip, int nV
         point1 = QPoint(pointTip.x() - 4, pointTip.y() - 4 * dy);
         point2 = QPoint(pointTip.x() + 4, pointTip.y() - 4 * dy);
     }
+    arrPoints[0] = pointTip;
+    arrPoints[1] = point1;
+    arrPoints[2] = point2;
+}
+
+void CSerial::DrawArrow(QPainter* pDC, QPoint pointLast, QPoint pointTip, int nViewType) const
+{
+    if (!pDC)
+        return;
+    QPoint arrPoints[3];
+    GetArrowPoints(arrPoints, pointLast, pointTip);
     const quint32 colour = GetColor(nViewType);
     const QColor qcolour(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
     pDC->save();
     pDC->setPen(QPen(qcolour, 1));
     pDC->setBrush(qcolour);
-    const QPoint arrPoints[3] = {pointTip, point1, point2};
     pDC->drawPolygon(arrPoints, 3);
     pDC->restore();
 }

@@ -14,6 +14,8 @@ class CShape;
 class CTask;
 class CXmlNode;
 class QPainter;
+class CDC;
+struct RECT;
 
 // Link types (the XML stores the number).
 enum TYPECONNECTSERIAL : qint32 {
@@ -81,6 +83,21 @@ public:
     QString GetText() const;
     quint32 GetColor(int nViewType) const;
     void DrawArrow(QPainter* pDC, QPoint pointLast, QPoint pointTip, int nViewType) const;
+    // The arrowhead on a device context (SerialDraw.cpp); the context's state is restored.
+    void DrawArrow(CDC& dc, QPoint pointLast, QPoint pointTip, int nViewType) const;
+    // The tip and the two base corners of the arrowhead from pointLast toward pointTip.
+    static void GetArrowPoints(QPoint arrPoints[3], QPoint pointLast, QPoint pointTip);
+    // Most points a link's polyline has.
+    static constexpr int nMaxPoints = 20;
+    // The link's polyline in model units (SerialPoints.cpp): x seconds after the time origin
+    // (network units in view type 0), y network units in views 0 and 1 and row-layout pixels
+    // in the others. Returns the number of points, 0 when the link is not shown in the view.
+    int GetPoints(QPoint* pPoints, int nViewType, qint64 tOrigin) const;
+    // Whether the link's polyline in the view crosses the segment point1-point2 (model units).
+    bool HitTest(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const;
+    // Paints the link's segments, arrowhead and delay indicator (SerialDraw.cpp); the clip is
+    // in model units. The context's state is restored.
+    void Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
     static int SimplifyPoints(QPoint* pPoints, int nCount);
     // Whether a polyline of the link crosses the segment [point1, point2]; a polyline
     // whose first and last points coincide never hits.

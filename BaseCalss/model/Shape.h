@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 class CArchive;
+class CDC;
 class CConfig;
 class CMapShapes;
 class CPack;
@@ -107,7 +108,9 @@ public:
     const CArrayDBDocument& GetDocuments() const { return m_arrDBDocument; }
 
     // Virtual interface, in slot order. Times are model time; windows are null for none.
-    // Slots 1-3: hit tests of the chart panes (point, view type, time origin).
+    // Slots 1-3: hit tests of the chart panes (point in model units, view type, time origin).
+    // The pack forms: the bar is the upper half of the row band, the handles the zones at
+    // each end (ShapeGeometry.cpp).
     virtual bool HitTestBar(const QPoint& point, int nViewType, qint64 tOrigin) const;
     virtual bool HitTestStart(const QPoint& point, int nViewType, qint64 tOrigin) const;
     virtual bool HitTestFinish(const QPoint& point, int nViewType, qint64 tOrigin) const;
@@ -222,6 +225,57 @@ public:
     bool GetUserFieldType(int nIndex) const;
     // The text; formatted formula fields show the value, or the expanded formula when 0.
     QString GetUserFieldText(int nIndex, bool bFormatted) const;
+
+    // Chart geometry (ShapeGeometry.cpp). Model units: x seconds after the time origin
+    // (64-bit times clamped to the 32-bit range, never cut), y pixels of the unscrolled row
+    // layout; in the network (view type 0) both are network units from m_pointPert, in the
+    // Gantt network (1) y is in unscaled network rows. Nothing is cached.
+    // Part of a rectangle: 0 whole bar or box, 1 upper part, 2 lower part, 3 pack corridor.
+    static constexpr int nRectWhole = 0;
+    static constexpr int nRectUpper = 1;
+    static constexpr int nRectLower = 2;
+    static constexpr int nRectCorridor = 3;
+    bool IsMilestone() const { return m_timeStart == m_timeFinish; }
+    // Half-size of the milestone diamond of a view type (also a vertical inset).
+    int GetMilestoneSize(int nViewType) const;
+    // The rectangle of a part; nOriginOrFlag is the time origin for parts 0-2 and the
+    // Gantt-rows flag of the corridor for part 3; bBand stretches the bar to its row band.
+    void GetRect(RECT& rect, int nViewType, int nPart, qint64 nOriginOrFlag, bool bBand) const;
+    // Where a link leaves or reaches the shape; the offset (a link's delay) is applied unless
+    // bHidden (the shape lies in a closed pack).
+    void GetStartPoint(QPoint& point, int nViewType, qint64 tOrigin, qint64 nOffset, bool bHidden) const;
+    void GetFinishPoint(QPoint& point, int nViewType, qint64 tOrigin, qint64 nOffset, bool bHidden) const;
+    bool HitTestCorridor(const QPoint& point, int nViewType, bool bGanttRows) const;
+    bool HitTestCorridorButton(const QPoint& point, int nViewType, bool bGanttRows) const;
+    // A milestone in the timescale pane's strip (x model units, y strip pixels).
+    bool HitTestMilestone(const QPoint& point, int nViewType, qint64 tOrigin) const;
+    // A milestone without a row of its own, drawn on its nearest rowed ancestor's row.
+    bool HitTestHiddenMilestone(const QPoint& point, int nViewType, qint64 tOrigin) const;
+    // The markers of cross-project links whose other end is not loaded.
+    bool HitTestDBSerialMarker(const QPoint& point, int nViewType, qint64 tOrigin) const;
+    // The nearest ancestor with a row (m_nRow != -1); null when none.
+    const CShape* GetRowedAncestor() const;
+    // The shape's own row, or its nearest rowed ancestor's; -1 when none.
+    int GetVisibleRow() const;
+    // The middle line of view type 1 from m_pointPert.y, unscaled network rows.
+    double GetNetworkMiddle() const;
+    // Whether every ancestor up to the root is open (a hidden shape lies in a closed pack).
+    bool IsParentOpen() const;
+
+    // Painters (BaseCalss/draw). Each saves the device context's state on entry and restores
+    // it on exit. The clip rectangle is in model units as above.
+    // The bar (Gantt views) or box (network views) of the shape. The filter's two view
+    // values are switched while a demand curve is asked again, and set back.
+    void Draw(CDC& dc, QPoint pointScroll, const RECT* pClip, int nViewType, qint64 tOrigin,
+              CResourceFilter* pFilter) const;
+    // The corridor of a pack: lines only across the clip (bLinesOnly) or the full corridor
+    // with its caption in the corridor pane.
+    void DrawLabel(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin,
+                   bool bLinesOnly) const;
+    // Selection frames around the shape (mode 0) and around a pack's corridor (mode 3).
+    void DrawSelection(CDC& dc, QPoint pointScroll, const RECT* pClip, int nViewType, qint64 tOrigin) const;
+    void DrawSelectionRect(CDC& dc, QPoint pointScroll, const RECT* pClip, int nViewType, qint64 tOrigin,
+                           bool bFullWidth) const;
 
     // Colours (0x00BBGGRR).
     COLORREF GetFillColor() const;
