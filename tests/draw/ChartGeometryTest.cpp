@@ -1,5 +1,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
+#include "tests/QtGeometryTraits.h"
 
 #include "foundation/CivilTime.h"
 #include "foundation/Geometry.h"
