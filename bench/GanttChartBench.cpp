@@ -15,7 +15,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "views/GanttChartLayers.h"
 #include "views/GanttChartShapes.h"

@@ -12,7 +12,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
 #include "foundation/ColorHls.h"

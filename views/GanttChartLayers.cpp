@@ -10,7 +10,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "views/BaseCtrl.h"
 

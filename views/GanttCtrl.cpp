@@ -9,7 +9,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "excel/ExcelCell.h"
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelWorksheet.h"

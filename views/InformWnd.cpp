@@ -1,7 +1,7 @@
 #include "views/InformWnd.h"
 
 #include "BaseCalss/model/Shape.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 

@@ -2,7 +2,7 @@
 
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/model/Task.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 
 #include <cstdlib>

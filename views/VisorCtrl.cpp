@@ -3,7 +3,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/ResourceStrings.h"

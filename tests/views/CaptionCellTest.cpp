@@ -1,6 +1,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
-#include "controls/RecordingDC.h"
+#include "foundation/RecordingDC.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"

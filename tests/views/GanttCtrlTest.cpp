@@ -5,7 +5,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
-#include "controls/RecordingDC.h"
+#include "foundation/RecordingDC.h"
 #include "excel/ExcelCell.h"
 #include "excel/ExcelCellFormat.h"
 #include "excel/ExcelFormatManager.h"

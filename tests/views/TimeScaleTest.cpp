@@ -5,7 +5,7 @@
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/pool/ResourceFilter.h"
-#include "controls/RecordingDC.h"
+#include "foundation/RecordingDC.h"
 #include "controls/ResourceCursor.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Settings.h"
