@@ -1,6 +1,6 @@
 #include "controls/MultiEditListCtrlExt.h"
 
-#include "controls/DC.h"
+#include "foundation/DC.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -4,7 +4,7 @@
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
-#include "controls/DC.h"
+#include "foundation/DC.h"
 #include "controls/ImageList.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/Settings.h"
