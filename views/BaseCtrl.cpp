@@ -22,12 +22,6 @@
 
 namespace
 {
-// Seconds per pixel of the 22 zoom levels; levels 1 and 4 are one second short of the
-// round values, as the stored projects expect.
-constexpr double g_arrZoom[CBaseCtrl::nZoomLevels] = {262080, 196559, 131040, 86400, 64799, 43200, 21600, 14400,
-                                                      7200,   3600,   2700,   1800,  1200,  900,   600,   120,
-                                                      90,     60,     30,     20,    10,    5};
-
 // Texts of the marker tooltips, by marker index 0-4 (control time, project start and
 // finish, period start and finish).
 constexpr unsigned g_arrMarkerTitleIds[5] = {26024, 26025, 26026, 26027, 26028};
@@ -67,7 +61,7 @@ bool CBaseCtrl::IsScaledVerticalKind(int nKind)
 
 double CBaseCtrl::GetZoomSecondsPerPixel(int nLevel)
 {
-    return g_arrZoom[qBound(0, nLevel, nZoomLevels - 1)];
+    return CConfig::GetSecondsPerPixel(nLevel);
 }
 
 double CBaseCtrl::GetDisplayScale()

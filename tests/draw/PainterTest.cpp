@@ -9,6 +9,7 @@
 #include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include "foundation/CivilTime.h"
 #include "foundation/DC.h"
 #include "foundation/RecordingDC.h"
 #include "foundation/Settings.h"
