@@ -286,6 +286,7 @@ CRibbonCategory* CRibbonBar::AddCategory(const QString& strName, unsigned nSmall
 {
     m_categories.push_back(std::make_unique<CRibbonCategory>(this, strName, nSmallImagesId, nLargeImagesId));
     CRibbonCategory* pCategory = m_categories.back().get();
+    AssignCustomizeKey(pCategory);
     m_pPages->addWidget(pCategory->GetPage());
     RebuildTabs();
     return pCategory;
@@ -298,8 +299,24 @@ CRibbonCategory* CRibbonBar::AddContextCategory(const QString& strName, const QS
     m_categories.push_back(std::make_unique<CRibbonCategory>(this, strName, nSmallImagesId, nLargeImagesId, nContextId,
                                                              strContextName, color));
     CRibbonCategory* pCategory = m_categories.back().get();
+    AssignCustomizeKey(pCategory);
     m_pPages->addWidget(pCategory->GetPage());
     return pCategory;
+}
+
+void CRibbonBar::AssignCustomizeKey(CRibbonCategory* pCategory)
+{
+    // "<context id>:<name>", made unique among the categories.
+    const QString strBase = QStringLiteral("%1:%2").arg(pCategory->GetContextId()).arg(pCategory->GetDefaultName());
+    const auto taken = [this, pCategory](const QString& strKey) {
+        return std::any_of(m_categories.begin(), m_categories.end(), [&](const auto& pOther) {
+            return pOther.get() != pCategory && pOther->GetCustomizeKey() == strKey;
+        });
+    };
+    QString strKey = strBase;
+    for (int n = 2; taken(strKey); ++n)
+        strKey = QStringLiteral("%1#%2").arg(strBase).arg(n);
+    pCategory->SetCustomizeKey(strKey, m_nCategoriesAdded++);
 }
 
 CRibbonCategory* CRibbonBar::GetCategory(int nIndex) const
@@ -435,6 +452,10 @@ void CRibbonBar::RebuildTabs()
         m_tabCategories = listVisible;
         for (CRibbonCategory* pCategory : m_tabCategories)
             m_pTabBar->addTab(pCategory->GetName());
+    }
+    for (int i = 0; i < int(m_tabCategories.size()); ++i) {
+        if (m_pTabBar->tabText(i) != m_tabCategories[size_t(i)]->GetName())
+            m_pTabBar->setTabText(i, m_tabCategories[size_t(i)]->GetName());
     }
     m_bRebuilding = false;
     CRibbonCategory* pActive = m_pActiveCategory;
@@ -598,6 +619,10 @@ void CRibbonBar::SaveState(QSettings& settings, const QString& strSection) const
         settings.setValue(strPrefix + QStringLiteral("RibbonQuickAccess"), m_pQuickAccess->SaveText());
     else
         settings.remove(strPrefix + QStringLiteral("RibbonQuickAccess"));
+    if (m_bCustomized)
+        settings.setValue(strPrefix + QStringLiteral("RibbonCustomization"), m_customization.SaveText());
+    else
+        settings.remove(strPrefix + QStringLiteral("RibbonCustomization"));
     settings.setValue(strPrefix + QStringLiteral("RibbonMinimized"), m_bMinimized ? 1 : 0);
     settings.setValue(strPrefix + QStringLiteral("RibbonPinnedFiles"), m_listPinned);
 }
@@ -608,6 +633,13 @@ void CRibbonBar::LoadState(QSettings& settings, const QString& strSection)
     const QVariant quickAccess = settings.value(strPrefix + QStringLiteral("RibbonQuickAccess"));
     if (quickAccess.isValid())
         m_pQuickAccess->LoadText(quickAccess.toString());
+    const QVariant customization = settings.value(strPrefix + QStringLiteral("RibbonCustomization"));
+    CRibbonCustomization saved;
+    if (customization.isValid() && saved.LoadText(customization.toString())) {
+        m_customization = saved;
+        m_bCustomized = true;
+        ApplyCustomization();
+    }
     bool bOk = false;
     const int nMinimized = settings.value(strPrefix + QStringLiteral("RibbonMinimized")).toInt(&bOk);
     if (bOk && (nMinimized == 0 || nMinimized == 1))
@@ -637,6 +669,10 @@ void CRibbonBar::RequestCustomize(bool bRibbon)
 
 QIcon CRibbonBar::GetElementIcon(const CRibbonElement* pElement, bool bLarge) const
 {
+    if (pElement && pElement->HasBorrowedImages()) {
+        const CRibbonElement* pOriginal = FindOriginalByID(pElement->GetId());
+        return pOriginal && pOriginal != pElement ? GetElementIcon(pOriginal, false) : QIcon();
+    }
     CRibbonCategory* pCategory = pElement ? pElement->GetParentCategory() : nullptr;
     if (!pCategory)
         return QIcon();
@@ -726,4 +762,182 @@ QTabBar* CRibbonBar::GetTabBar() const
 CRibbonBackstageView* CRibbonBar::GetBackstageView() const
 {
     return m_pBackstage;
+}
+
+CRibbonCustomization CRibbonBar::GetCustomization() const
+{
+    CRibbonCustomization customization;
+    for (const auto& pCategory : m_categories) {
+        CRibbonCustomization::SCategory category;
+        category.strKey = pCategory->GetCustomizeKey();
+        category.strDefaultName = pCategory->GetDefaultName();
+        category.strName = pCategory->GetName() == category.strDefaultName ? QString() : pCategory->GetName();
+        category.bShown = pCategory->IsShownByUser();
+        category.bContext = pCategory->GetContextId() != 0;
+        for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+            const CRibbonPanel* pPanel = pCategory->GetPanel(p);
+            CRibbonCustomization::SPanel panel;
+            panel.strKey = pPanel->GetCustomizeKey();
+            panel.strDefaultName = pPanel->GetDefaultCaption();
+            panel.strName = pPanel->GetCaption() == panel.strDefaultName ? QString() : pPanel->GetCaption();
+            panel.bShown = pPanel->IsShownByUser();
+            panel.bCustom = pPanel->IsCustom();
+            for (int e = 0; panel.bCustom && e < pPanel->GetCount(); ++e)
+                panel.listCommands.push_back(pPanel->GetElement(e)->GetId());
+            category.panels.push_back(std::move(panel));
+        }
+        customization.GetCategories().push_back(std::move(category));
+    }
+    return customization;
+}
+
+CRibbonCustomization CRibbonBar::GetDefaultCustomization() const
+{
+    std::vector<CRibbonCategory*> listCategories;
+    for (const auto& pCategory : m_categories)
+        listCategories.push_back(pCategory.get());
+    std::sort(listCategories.begin(), listCategories.end(), [](const CRibbonCategory* pA, const CRibbonCategory* pB) {
+        return pA->GetDefaultOrder() < pB->GetDefaultOrder();
+    });
+    CRibbonCustomization customization;
+    for (const CRibbonCategory* pCategory : listCategories) {
+        CRibbonCustomization::SCategory category;
+        category.strKey = pCategory->GetCustomizeKey();
+        category.strDefaultName = pCategory->GetDefaultName();
+        category.bContext = pCategory->GetContextId() != 0;
+        std::vector<const CRibbonPanel*> listPanels;
+        for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+            if (!pCategory->GetPanel(p)->IsCustom())
+                listPanels.push_back(pCategory->GetPanel(p));
+        }
+        std::sort(listPanels.begin(), listPanels.end(), [](const CRibbonPanel* pA, const CRibbonPanel* pB) {
+            return pA->GetDefaultOrder() < pB->GetDefaultOrder();
+        });
+        for (const CRibbonPanel* pPanel : listPanels) {
+            CRibbonCustomization::SPanel panel;
+            panel.strKey = pPanel->GetCustomizeKey();
+            panel.strDefaultName = pPanel->GetDefaultCaption();
+            category.panels.push_back(std::move(panel));
+        }
+        customization.GetCategories().push_back(std::move(category));
+    }
+    return customization;
+}
+
+bool CRibbonBar::IsCustomized() const
+{
+    if (!m_bCustomized)
+        return false;
+    const CRibbonCustomization defaults = GetDefaultCustomization();
+    return !(CRibbonCustomization::Merge(defaults, m_customization) == defaults);
+}
+
+void CRibbonBar::SetCustomization(const CRibbonCustomization& customization)
+{
+    const CRibbonCustomization defaults = GetDefaultCustomization();
+    m_customization = CRibbonCustomization::Merge(defaults, customization);
+    m_bCustomized = !(m_customization == defaults);
+    ApplyCustomization();
+}
+
+void CRibbonBar::ResetCustomization()
+{
+    m_customization = CRibbonCustomization();
+    m_bCustomized = false;
+    ApplyCustomization();
+}
+
+void CRibbonBar::ApplyCustomization()
+{
+    // Tips and popups may point at panels that go.
+    m_pKeyTips->Hide();
+    const CRibbonCustomization layout = CRibbonCustomization::Merge(GetDefaultCustomization(), m_customization);
+    // Categories in the layout's order first, then each takes its part of the layout.
+    std::vector<std::pair<CRibbonCategory*, const CRibbonCustomization::SCategory*>> listApply;
+    std::vector<std::unique_ptr<CRibbonCategory>> listOrdered;
+    for (const CRibbonCustomization::SCategory& category : layout.GetCategories()) {
+        const auto it = std::find_if(m_categories.begin(), m_categories.end(), [&category](const auto& pCategory) {
+            return pCategory && pCategory->GetCustomizeKey() == category.strKey;
+        });
+        if (it == m_categories.end())
+            continue;
+        listApply.emplace_back(it->get(), &category);
+        listOrdered.push_back(std::move(*it));
+    }
+    for (auto& pCategory : m_categories) {
+        if (pCategory)
+            listOrdered.push_back(std::move(pCategory));
+    }
+    m_categories = std::move(listOrdered);
+    for (const auto& [pCategory, pLayout] : listApply)
+        ApplyToCategory(pCategory, *pLayout);
+    RecalcLayout();
+    // Copies on removed user's panels took their toolbar buttons with them.
+    m_pQuickAccess->Rebuild();
+}
+
+void CRibbonBar::ApplyToCategory(CRibbonCategory* pCategory, const CRibbonCustomization::SCategory& layout)
+{
+    pCategory->ClosePopups();
+    pCategory->SetName(layout.GetDisplayName());
+    pCategory->SetShownByUser(layout.bShown);
+    // The user's panels are made again from the layout.
+    for (int p = pCategory->GetPanelCount() - 1; p >= 0; --p) {
+        if (pCategory->GetPanel(p)->IsCustom())
+            pCategory->RemovePanel(pCategory->GetPanel(p));
+    }
+    std::vector<CRibbonPanel*> listOrder;
+    for (const CRibbonCustomization::SPanel& panel : layout.panels) {
+        CRibbonPanel* pPanel = nullptr;
+        if (panel.bCustom) {
+            pPanel = pCategory->AddCustomPanel(panel.strKey, panel.GetDisplayName());
+            for (unsigned nId : panel.listCommands) {
+                const CRibbonElement* pOriginal = FindOriginalByID(nId);
+                if (pOriginal)
+                    pPanel->Add(pOriginal->CloneForPanel());
+            }
+        } else {
+            pPanel = pCategory->FindPanelByKey(panel.strKey);
+            if (!pPanel)
+                continue;
+            pPanel->SetCaption(panel.GetDisplayName());
+        }
+        pPanel->SetShownByUser(panel.bShown);
+        listOrder.push_back(pPanel);
+    }
+    for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+        if (std::find(listOrder.begin(), listOrder.end(), pCategory->GetPanel(p)) == listOrder.end())
+            listOrder.push_back(pCategory->GetPanel(p));
+    }
+    pCategory->SetPanelOrder(listOrder);
+}
+
+CRibbonElement* CRibbonBar::FindOriginalByID(unsigned nId) const
+{
+    for (CRibbonElement* pElement : GetElementsByID(nId)) {
+        const CRibbonPanel* pPanel = pElement->GetParentPanel();
+        if (!pPanel || !pPanel->IsCustom())
+            return pElement;
+    }
+    return nullptr;
+}
+
+QString CRibbonBar::GetCommandText(unsigned nId) const
+{
+    if (const CRibbonElement* pElement = FindOriginalByID(nId)) {
+        QString strText = pElement->GetText();
+        if (strText.isEmpty())
+            strText = pElement->GetToolTipText();
+        strText.remove(u'&');
+        if (!strText.isEmpty())
+            return strText;
+    }
+    // A command string is "prompt\ntooltip": the tooltip names the command best.
+    const QString strString = LoadResourceString(nId);
+    const QString strTip = strString.section(u'\n', 1, 1);
+    if (!strTip.isEmpty())
+        return strTip;
+    if (!strString.isEmpty())
+        return strString.section(u'\n', 0, 0);
+    return QString::number(nId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/RibbonCategory.h"
+#include "controls/RibbonCustomization.h"
 #include "controls/RibbonElement.h"
 
 #include <QHash>
@@ -37,8 +38,13 @@ class QToolButton;
 //   Quick Access Toolbar (wParam 0); an answer of 0 lets nothing else happen.
 // - Key tips: Alt shows the tips of the tabs and the toolbar; typing a tab's keys shows the
 //   tips of its elements; typing an element's keys runs it (CRibbonKeyTips).
-// - State: the toolbar's commands, the minimised flag and the pinned recent files are saved
-//   under a section of the settings and loaded at the next start (SaveState / LoadState).
+// - Customisation: the user may hide, rename and reorder categories and panels and add
+//   panels of his own with commands (CRibbonCustomization, edited by the customisation
+//   pages). A customisation loaded before the categories exist is applied when they are
+//   built (ApplyCustomization, which the definition runs last).
+// - State: the toolbar's commands, the customisation, the minimised flag and the pinned
+//   recent files are saved under a section of the settings and loaded at the next start
+//   (SaveState / LoadState).
 // - Tooltips show the element's text, its description and, where the picture provider has
 //   one, the command's picture (CRibbonToolTip).
 class CRibbonBar : public QWidget
@@ -61,6 +67,22 @@ public:
     static constexpr unsigned IDS_RECENT_FILES = 62009;
     static constexpr unsigned IDS_BACKSTAGE_BACK = 62010;
     static constexpr unsigned IDS_RECENT_EMPTY = 62011;
+    // The customisation pages' texts.
+    static constexpr unsigned IDS_CUSTOMIZE_RIBBON_PAGE = 62040;
+    static constexpr unsigned IDS_CUSTOMIZE_QAT_PAGE = 62041;
+    static constexpr unsigned IDS_CHOOSE_COMMANDS = 62042;
+    static constexpr unsigned IDS_CUSTOMIZE_ADD = 62043;
+    static constexpr unsigned IDS_CUSTOMIZE_REMOVE = 62044;
+    static constexpr unsigned IDS_CUSTOMIZE_UP = 62045;
+    static constexpr unsigned IDS_CUSTOMIZE_DOWN = 62046;
+    static constexpr unsigned IDS_CUSTOMIZE_RESET = 62047;
+    static constexpr unsigned IDS_CUSTOMIZE_NEW_PANEL = 62048;
+    static constexpr unsigned IDS_CUSTOMIZE_RENAME = 62049;
+    static constexpr unsigned IDS_CUSTOMIZE_RIBBON_LIST = 62050;
+    static constexpr unsigned IDS_CUSTOMIZE_QAT_LIST = 62051;
+    static constexpr unsigned IDS_CUSTOMIZE_PANEL_NAME = 62052;
+    static constexpr unsigned IDS_CUSTOMIZE_CONTEXT_CATEGORY = 62053;
+    static constexpr unsigned IDS_CUSTOMIZE_CUSTOM_SUFFIX = 62054;
 
     explicit CRibbonBar(QWidget* pParent = nullptr);
     ~CRibbonBar() override;
@@ -122,6 +144,24 @@ public:
     // Sets the key tips of the elements with the id; false when there is none.
     bool SetElementKeys(unsigned nId, const QString& strKeys, const QString& strMenuKeys = QString());
 
+    // The customisation in force (the defaults when the user changed nothing), the layout
+    // as built, and whether the user's differs from it.
+    CRibbonCustomization GetCustomization() const;
+    CRibbonCustomization GetDefaultCustomization() const;
+    bool IsCustomized() const;
+    // Applies a customisation and keeps it for SaveState; keys the ribbon does not have are
+    // left out, categories and panels it does not name keep their default place.
+    void SetCustomization(const CRibbonCustomization& customization);
+    void ResetCustomization();
+    // Applies the kept customisation again (after categories were added).
+    void ApplyCustomization();
+    // The element that carries a command where the ribbon was built (not a copy on a user's
+    // panel); nullptr when none.
+    CRibbonElement* FindOriginalByID(unsigned nId) const;
+    // The text under which the customisation lists show a command: the element's text, its
+    // tooltip, else the command's string.
+    QString GetCommandText(unsigned nId) const;
+
     // Minimised: only the tabs show; choosing a tab shows the page until a command runs.
     void SetMinimized(bool bMinimized);
     bool IsMinimized() const { return m_bMinimized; }
@@ -171,6 +211,8 @@ private:
     void RebuildTabs();
     void OnTabClicked(int nIndex);
     void RegisterWithRouter(CRibbonElement* pElement);
+    void AssignCustomizeKey(CRibbonCategory* pCategory);
+    void ApplyToCategory(CRibbonCategory* pCategory, const CRibbonCustomization::SCategory& layout);
 
     CCommandRouter* m_pRouter = nullptr;
     QPointer<QObject> m_pNotifyWindow;
@@ -191,6 +233,9 @@ private:
     std::vector<QPointer<CRibbonElement>> m_registered;
     CRibbonCategory* m_pActiveCategory = nullptr;
     QStringList m_listPinned;
+    CRibbonCustomization m_customization;
+    int m_nCategoriesAdded = 0;
+    bool m_bCustomized = false;
     std::function<QImage(unsigned)> m_pictureProvider;
     int m_nToolTipWidth = 300;
     int m_nToolTipWidthLarge = 370;

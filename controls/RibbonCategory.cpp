@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <numeric>
 
 namespace
@@ -33,8 +34,8 @@ private:
 CRibbonCategory::CRibbonCategory(CRibbonBar* pBar, const QString& strName, unsigned nSmallImagesId,
                                  unsigned nLargeImagesId, unsigned nContextId, const QString& strContextName,
                                  EColor color)
-    : m_pBar(pBar), m_strName(strName), m_nContextId(nContextId), m_strContextName(strContextName), m_color(color),
-      m_pPage(new CPage(this)), m_pLayout(new QHBoxLayout(m_pPage))
+    : m_pBar(pBar), m_strName(strName), m_strDefaultName(strName), m_nContextId(nContextId),
+      m_strContextName(strContextName), m_color(color), m_pPage(new CPage(this)), m_pLayout(new QHBoxLayout(m_pPage))
 {
     if (nSmallImagesId)
         m_smallImages.Create(nSmallImagesId, 16);
@@ -76,12 +77,82 @@ QColor CRibbonCategory::ColorOf(EColor color)
     return QColor();
 }
 
+void CRibbonCategory::SetName(const QString& strName)
+{
+    if (m_strName == strName)
+        return;
+    m_strName = strName;
+    if (m_pBar)
+        m_pBar->RecalcLayout();
+}
+
+void CRibbonCategory::SetCustomizeKey(const QString& strKey, int nDefaultOrder)
+{
+    m_strCustomizeKey = strKey;
+    m_nDefaultOrder = nDefaultOrder;
+}
+
 CRibbonPanel* CRibbonCategory::AddPanel(const QString& strCaption, const QIcon& icon)
 {
     auto* pPanel = new CRibbonPanel(this, strCaption, icon, m_pPage);
     m_pLayout->insertWidget(m_pLayout->count() - 1, pPanel);
     m_panels.push_back(pPanel);
+    // The key is the caption, made unique among the built panels; it never starts with the
+    // "*" of the user's panels.
+    QString strBase = strCaption.startsWith(u'*') ? u'_' + strCaption : strCaption;
+    QString strKey = strBase;
+    for (int n = 2; FindPanelByKey(strKey); ++n)
+        strKey = QStringLiteral("%1#%2").arg(strBase).arg(n);
+    pPanel->SetCustomizeKey(strKey, m_nPanelsAdded++, false);
     return pPanel;
+}
+
+CRibbonPanel* CRibbonCategory::AddCustomPanel(const QString& strKey, const QString& strCaption)
+{
+    auto* pPanel = new CRibbonPanel(this, strCaption, QIcon(), m_pPage);
+    m_pLayout->insertWidget(m_pLayout->count() - 1, pPanel);
+    m_panels.push_back(pPanel);
+    pPanel->SetCustomizeKey(strKey, m_nPanelsAdded++, true);
+    return pPanel;
+}
+
+CRibbonPanel* CRibbonCategory::FindPanelByKey(const QString& strKey) const
+{
+    for (CRibbonPanel* pPanel : m_panels) {
+        if (pPanel->GetCustomizeKey() == strKey)
+            return pPanel;
+    }
+    return nullptr;
+}
+
+bool CRibbonCategory::RemovePanel(CRibbonPanel* pPanel)
+{
+    const auto it = std::find(m_panels.begin(), m_panels.end(), pPanel);
+    if (it == m_panels.end())
+        return false;
+    m_panels.erase(it);
+    m_pLayout->removeWidget(pPanel);
+    delete pPanel;
+    return true;
+}
+
+void CRibbonCategory::SetPanelOrder(const std::vector<CRibbonPanel*>& listPanels)
+{
+    if (listPanels.size() != m_panels.size() ||
+        !std::is_permutation(listPanels.begin(), listPanels.end(), m_panels.begin()))
+        return;
+    if (listPanels == m_panels)
+        return;
+    m_panels = listPanels;
+    ReinsertPanels();
+}
+
+void CRibbonCategory::ReinsertPanels()
+{
+    for (CRibbonPanel* pPanel : m_panels)
+        m_pLayout->removeWidget(pPanel);
+    for (CRibbonPanel* pPanel : m_panels)
+        m_pLayout->insertWidget(m_pLayout->count() - 1, pPanel);
 }
 
 CRibbonPanel* CRibbonCategory::GetPanel(int nIndex) const
@@ -156,17 +227,23 @@ int CRibbonCategory::ChooseCollapsed(const std::vector<int>& listFull, const std
 
 void CRibbonCategory::RecalcLayout(int nWidth)
 {
+    // Panels the user hid take no room.
+    std::vector<CRibbonPanel*> listShown;
     std::vector<int> listFull;
     std::vector<int> listCollapsed;
     for (CRibbonPanel* pPanel : m_panels) {
+        if (!pPanel->IsShownByUser())
+            continue;
+        listShown.push_back(pPanel);
         listFull.push_back(pPanel->GetFullWidth());
         listCollapsed.push_back(pPanel->GetCollapsedWidth());
     }
     const QMargins margins = m_pLayout->contentsMargins();
     const int nCollapsed =
         ChooseCollapsed(listFull, listCollapsed, nWidth - margins.left() - margins.right(), m_pLayout->spacing());
-    for (int i = 0; i < GetPanelCount(); ++i)
-        m_panels[size_t(i)]->SetCollapsed(i >= GetPanelCount() - nCollapsed);
+    const int nShown = int(listShown.size());
+    for (int i = 0; i < nShown; ++i)
+        listShown[size_t(i)]->SetCollapsed(i >= nShown - nCollapsed);
 }
 
 void CRibbonCategory::ClosePopups()

@@ -34,6 +34,14 @@ public:
 
     CRibbonBar* GetRibbonBar() const { return m_pBar; }
     QString GetName() const { return m_strName; }
+    // The name the category was built with; the user may rename it (SetName).
+    QString GetDefaultName() const { return m_strDefaultName; }
+    void SetName(const QString& strName);
+    // The stable key of the category in the user's customisation and its place in the
+    // order the categories were added (both set by the ribbon).
+    QString GetCustomizeKey() const { return m_strCustomizeKey; }
+    int GetDefaultOrder() const { return m_nDefaultOrder; }
+    void SetCustomizeKey(const QString& strKey, int nDefaultOrder);
     unsigned GetContextId() const { return m_nContextId; }
     QString GetContextName() const { return m_strContextName; }
     void SetContextName(const QString& strName) { m_strContextName = strName; }
@@ -42,15 +50,25 @@ public:
     void SetKeys(const QString& strKeys) { m_strKeys = strKeys; }
     QString GetKeys() const { return m_strKeys; }
 
-    // Context categories are shown by their context; fixed ones are always shown.
-    bool IsVisible() const { return m_nContextId == 0 || m_bVisible; }
+    // Context categories are shown by their context; fixed ones are always shown. A category
+    // the user hid in the customisation is never shown.
+    bool IsVisible() const { return m_bShownByUser && (m_nContextId == 0 || m_bVisible); }
     void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+    bool IsShownByUser() const { return m_bShownByUser; }
+    void SetShownByUser(bool bShown) { m_bShownByUser = bShown; }
 
     // Panels in order; the icon is shown when the panel is collapsed.
     CRibbonPanel* AddPanel(const QString& strCaption, const QIcon& icon = QIcon());
     int GetPanelCount() const { return int(m_panels.size()); }
     CRibbonPanel* GetPanel(int nIndex) const;
     CRibbonPanel* FindPanelByCaption(const QString& strCaption) const;
+    CRibbonPanel* FindPanelByKey(const QString& strKey) const;
+    // A user's panel (customisation key "*n").
+    CRibbonPanel* AddCustomPanel(const QString& strKey, const QString& strCaption);
+    // Removes and deletes a panel; false when it is not the category's.
+    bool RemovePanel(CRibbonPanel* pPanel);
+    // Puts the panels into this order (a permutation of the category's panels).
+    void SetPanelOrder(const std::vector<CRibbonPanel*>& listPanels);
 
     CRibbonElement* AddHidden(std::unique_ptr<CRibbonElement> pElement);
     int GetHiddenCount() const { return int(m_hidden.size()); }
@@ -78,8 +96,15 @@ public:
 private:
     class CPage;
 
+    void ReinsertPanels();
+
     CRibbonBar* m_pBar;
     QString m_strName;
+    QString m_strDefaultName;
+    QString m_strCustomizeKey;
+    int m_nDefaultOrder = 0;
+    int m_nPanelsAdded = 0;
+    bool m_bShownByUser = true;
     QString m_strKeys;
     unsigned m_nContextId;
     QString m_strContextName;

@@ -180,7 +180,9 @@ bool CRibbonDefinition::LoadXml(const QByteArray& xml, CRibbonBar& bar, QString*
     }
     if (!listQuick.empty())
         bar.GetQuickAccessToolBar()->SetDefaultState(listQuick);
-    bar.RecalcLayout();
+    // A customisation loaded before these categories existed reaches them now.
+    bar.ApplyCustomization();
+    bar.GetQuickAccessToolBar()->Rebuild();
     return true;
 }
 
@@ -258,7 +260,7 @@ std::unique_ptr<CRibbonElement> CRibbonDefinition::MakeElement(const SNode& node
         }
         for (const SNode& child : node.children) {
             if (child.strName == u"item" && Holds(child))
-                pElement->AddMenuItem(child.Id(), child.Text(), child.Int("image", -1));
+                ApplyKeys(child, pElement->AddMenuItem(child.Id(), child.Text(), child.Int("image", -1)));
             else if (child.strName == u"image") {
                 if (CRibbonElement* pItem = pElement->FindByID(child.Id()); pItem && pItem != pElement.get())
                     pItem->SetImages(child.Int("image", -1), -1);

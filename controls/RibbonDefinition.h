@@ -26,6 +26,7 @@ class CRibbonPanel;
 //         <button id="11142" textId="28600" image="0" largeImage="0" if="bShowControl.2"/>
 //         <split id="10600" textId="28741" image="43" menu="10559">
 //           <image id="10900" image="69"/>            (a sub-item's image, by id)
+//           <item id="10901" text=".." keys=".." menuKeys=".."/>   (a menu item)
 //         </split>
 //         <dropdown .../>  <checkbox .../>  <separator/>  <label text="..."/>
 //         <combo id=".." textId=".." width="120"><item text="a" data="1"/></combo>

@@ -42,6 +42,13 @@ void UpdateMenuActions(QMenu* pMenu, CCommandRouter* pRouter)
     }
 }
 
+// The key tips of a menu item travel with its action (CRibbonKeyTips reads them).
+void SetKeyTipProperties(QAction* pAction, const CRibbonElement* pItem)
+{
+    pAction->setProperty(CRibbonElement::kKeysProperty, pItem->GetKeys());
+    pAction->setProperty(CRibbonElement::kMenuKeysProperty, pItem->GetMenuKeys());
+}
+
 void CopyMenu(const QMenu* pMenu, CRibbonElement* pTarget)
 {
     for (QAction* pAction : pMenu->actions()) {
@@ -283,6 +290,39 @@ void CRibbonElement::SetOwner(CRibbonBar* pBar, CRibbonCategory* pCategory, CRib
         pItem->SetOwner(pBar, pCategory, pPanel);
     if (bNewBar && m_kind != kindMenuItem && m_kind != kindSeparator)
         pBar->RegisterElement(this);
+}
+
+std::unique_ptr<CRibbonElement> CRibbonElement::CloneForPanel() const
+{
+    EKind kind = m_kind;
+    if (kind == kindMenuItem)
+        kind = m_subItems.empty() ? kindButton : kindDropDown;
+    auto pClone = std::make_unique<CRibbonElement>(kind, m_nId, m_strText, m_nSmallImage, -1);
+    pClone->m_strToolTip = m_strToolTip;
+    pClone->m_strDescription = m_strDescription;
+    pClone->m_bEnabled = m_bEnabled;
+    pClone->m_nCheck = m_nCheck;
+    pClone->m_bRadio = m_bRadio;
+    pClone->m_comboItems = m_comboItems;
+    pClone->m_nCurSel = m_nCurSel;
+    pClone->m_nWidth = m_nWidth;
+    pClone->m_nMin = m_nMin;
+    pClone->m_nMax = m_nMax;
+    pClone->m_nPos = m_nPos;
+    pClone->m_nPage = m_nPage;
+    pClone->m_bZoomButtons = m_bZoomButtons;
+    pClone->m_bBorrowedImages = true;
+    for (const auto& pItem : m_subItems) {
+        if (pItem->m_kind == kindSeparator) {
+            pClone->AddMenuSeparator();
+            continue;
+        }
+        std::unique_ptr<CRibbonElement> pSub = pItem->CloneForPanel();
+        // Sub-items stay what they were: menu items or a group's buttons.
+        pSub->m_kind = pItem->m_kind;
+        pClone->AddSubItem(std::move(pSub));
+    }
+    return pClone;
 }
 
 bool CRibbonElement::NotifyCommand()
@@ -532,9 +572,11 @@ void CRibbonElement::FillMenu(QMenu* pMenu) const
         if (pItem->GetSubItemCount() > 0) {
             QMenu* pSubMenu = pMenu->addMenu(icon, pItem->m_strText);
             pItem->FillMenu(pSubMenu);
+            SetKeyTipProperties(pSubMenu->menuAction(), pItem.get());
             continue;
         }
         QAction* pAction = pMenu->addAction(icon, pItem->m_strText);
+        SetKeyTipProperties(pAction, pItem.get());
         const unsigned nId = pItem->m_nId;
         SetCommandId(pAction, nId);
         pAction->setEnabled(pItem->m_bEnabled);

@@ -62,8 +62,12 @@ public:
     QString GetDescription() const { return m_strDescription; }
     void SetToolTip(const QString& strTip, const QString& strDescription = QString());
 
-    // Key tips: the keys that choose the element, and for an element with a menu the keys of
-    // its menu (shown when the menu is open by keyboard).
+    // Key tips: the keys that choose the element, and the menu keys: for a split button the
+    // keys that open its menu, for an item of a menu the keys that choose it while the menu
+    // is open by keyboard (an item without menu keys is chosen by its keys). The actions of
+    // a filled menu carry both in the properties named below.
+    static constexpr const char* kKeysProperty = "ribbonKeys";
+    static constexpr const char* kMenuKeysProperty = "ribbonMenuKeys";
     void SetKeys(const QString& strKeys, const QString& strMenuKeys = QString());
     QString GetKeys() const { return m_strKeys; }
     QString GetMenuKeys() const { return m_strMenuKeys; }
@@ -135,6 +139,12 @@ public:
     CRibbonCategory* GetParentCategory() const;
     void SetOwner(CRibbonBar* pBar, CRibbonCategory* pCategory, CRibbonPanel* pPanel);
 
+    // A copy for a user's panel: same kind, id, texts, sub-items and values, small, without
+    // key tips, its images borrowed from the original (HasBorrowedImages). A menu item
+    // becomes a button, or a drop-down when it holds a submenu.
+    std::unique_ptr<CRibbonElement> CloneForPanel() const;
+    bool HasBorrowedImages() const { return m_bBorrowedImages; }
+
     // Runs the element's command through the ribbon (as a click does); false when the
     // element is disabled or no target handled it.
     bool NotifyCommand();
@@ -175,6 +185,7 @@ private:
     bool m_bRadio = false;
     bool m_bVisible = true;
     bool m_bBackstage = false;
+    bool m_bBorrowedImages = false;
 
     std::vector<std::unique_ptr<CRibbonElement>> m_subItems;
     CRibbonElement* m_pParentElement = nullptr;

@@ -6,36 +6,26 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace
 {
-// Runs an element chosen by its key tip as a click would.
-void RunElement(CRibbonElement* pElement)
+QLabel* MakeLabel(const QString& strKeys, QWidget* pParent)
 {
-    QWidget* pWidget = pElement->GetPanelWidget();
-    if (pElement->GetKind() == CRibbonElement::kindDropDown) {
-        auto* pButton = qobject_cast<QToolButton*>(pWidget);
-        if (pButton && pButton->menu() && pElement->IsEnabled()) {
-            // popup(), not the button's blocking showMenu(): no nested loop.
-            pButton->menu()->popup(pButton->mapToGlobal(QPoint(0, pButton->height())));
-        }
-        return;
-    }
-    if (pElement->GetKind() == CRibbonElement::kindCombo || pElement->GetKind() == CRibbonElement::kindSlider) {
-        if (pWidget) {
-            if (auto* pCombo = pWidget->findChild<QComboBox*>())
-                pCombo->setFocus(Qt::ShortcutFocusReason);
-            else
-                pWidget->setFocus(Qt::ShortcutFocusReason);
-        }
-        return;
-    }
-    pElement->NotifyCommand();
+    auto* pLabel = new QLabel(strKeys.toUpper(), pParent);
+    pLabel->setObjectName(QStringLiteral("ribbonKeyTip"));
+    pLabel->setStyleSheet(QStringLiteral("QLabel { background: #404040; color: white; border: 1px solid #202020;"
+                                         " padding: 0px 3px; font-weight: bold; }"
+                                         "QLabel:disabled { background: #A0A0A0; }"));
+    pLabel->adjustSize();
+    return pLabel;
 }
 
 void CollectElements(CRibbonElement* pElement, std::vector<CRibbonElement*>& list)
@@ -63,12 +53,9 @@ QLabel* CRibbonKeyTips::AddTip(const QString& strKeys, QWidget* pAnchor, std::fu
 {
     if (strKeys.isEmpty() || !pAnchor || !pAnchor->isVisible())
         return nullptr;
-    QWidget* pWindow = m_pBar->window();
-    auto* pLabel = new QLabel(strKeys.toUpper(), pWindow);
-    pLabel->setObjectName(QStringLiteral("ribbonKeyTip"));
-    pLabel->setStyleSheet(QStringLiteral("QLabel { background: #404040; color: white; border: 1px solid #202020;"
-                                         " padding: 0px 3px; font-weight: bold; }"));
-    pLabel->adjustSize();
+    // A collapsed panel's popup is a window of its own: the tip goes into the anchor's window.
+    QWidget* pWindow = pAnchor->window();
+    QLabel* pLabel = MakeLabel(strKeys, pWindow);
     const QPoint pointAnchor =
         pAnchor->mapTo(pWindow, QPoint(pAnchor->width() / 2, bBelow ? pAnchor->height() : pAnchor->height() / 2));
     pLabel->move(pointAnchor - QPoint(pLabel->width() / 2, pLabel->height() / 2));
@@ -76,6 +63,189 @@ QLabel* CRibbonKeyTips::AddTip(const QString& strKeys, QWidget* pAnchor, std::fu
     pLabel->raise();
     m_tips.push_back({strKeys.toUpper(), pAnchor, std::move(action), pLabel});
     return pLabel;
+}
+
+// Runs an element chosen by its key tip as a click would.
+void CRibbonKeyTips::RunElement(CRibbonElement* pElement)
+{
+    QWidget* pWidget = pElement->GetPanelWidget();
+    if (pElement->GetKind() == CRibbonElement::kindDropDown) {
+        OpenMenu(pElement);
+        return;
+    }
+    if (pElement->GetKind() == CRibbonElement::kindCombo || pElement->GetKind() == CRibbonElement::kindSlider) {
+        Hide();
+        if (pWidget) {
+            if (auto* pCombo = pWidget->findChild<QComboBox*>())
+                pCombo->setFocus(Qt::ShortcutFocusReason);
+            else
+                pWidget->setFocus(Qt::ShortcutFocusReason);
+        }
+        return;
+    }
+    Hide();
+    pElement->NotifyCommand();
+}
+
+void CRibbonKeyTips::AddElementTips(CRibbonElement* pElement, std::function<void()> before)
+{
+    QWidget* pWidget = pElement->GetPanelWidget();
+    AddTip(
+        pElement->GetKeys(), pWidget,
+        [this, pElement, before] {
+            if (before)
+                before();
+            RunElement(pElement);
+        },
+        pElement->IsLarge());
+    if (pElement->GetKind() != CRibbonElement::kindSplit || pElement->GetMenuKeys().isEmpty())
+        return;
+    // The split's menu part: its tip sits at the arrow's end of the button.
+    if (QLabel* pLabel = AddTip(
+            pElement->GetMenuKeys(), pWidget,
+            [this, pElement, before] {
+                if (before)
+                    before();
+                OpenMenu(pElement);
+            },
+            pElement->IsLarge())) {
+        const QPoint pointEnd = pWidget->mapTo(pLabel->parentWidget(), QPoint(pWidget->width(), pWidget->height()));
+        pLabel->move(pointEnd - QPoint(pLabel->width(), pLabel->height()));
+    }
+}
+
+void CRibbonKeyTips::OpenMenu(CRibbonElement* pElement)
+{
+    auto* pButton = qobject_cast<QToolButton*>(pElement->GetPanelWidget());
+    if (!pButton || !pButton->menu() || !pElement->IsEnabled()) {
+        Hide();
+        return;
+    }
+    CRibbonCategory* pCategory = m_pBar->GetActiveCategory();
+    CloseMenus();
+    Clear();
+    m_pMenuCategory = pCategory;
+    // popup(), not the button's blocking showMenu(): no nested loop. The menu fills itself
+    // as it shows.
+    QMenu* pMenu = pButton->menu();
+    pMenu->popup(pButton->mapToGlobal(QPoint(0, pButton->height())));
+    m_menus.emplace_back(pMenu);
+    WatchMenu(pMenu);
+    ShowMenu(pMenu);
+}
+
+void CRibbonKeyTips::ShowMenu(QMenu* pMenu)
+{
+    Clear();
+    m_nLevel = 3;
+    if (!pMenu)
+        return;
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->isSeparator() || !pAction->isVisible())
+            continue;
+        QString strKeys = pAction->property(CRibbonElement::kMenuKeysProperty).toString();
+        if (strKeys.isEmpty())
+            strKeys = pAction->property(CRibbonElement::kKeysProperty).toString();
+        if (strKeys.isEmpty())
+            continue;
+        auto* pLabel = MakeLabel(strKeys, pMenu);
+        if (!pAction->isEnabled())
+            pLabel->setEnabled(false);
+        const QRect rectAction = pMenu->actionGeometry(pAction);
+        pLabel->move(rectAction.left() + 2, rectAction.center().y() - pLabel->height() / 2);
+        pLabel->show();
+        pLabel->raise();
+        QPointer<QAction> pGuard(pAction);
+        m_tips.push_back({strKeys.toUpper(), pMenu,
+                          [this, pGuard] {
+                              if (pGuard)
+                                  RunMenuAction(pGuard);
+                          },
+                          pLabel});
+    }
+}
+
+QMenu* CRibbonKeyTips::GetMenu() const
+{
+    return m_nLevel == 3 && !m_menus.empty() ? m_menus.back().data() : nullptr;
+}
+
+void CRibbonKeyTips::RunMenuAction(QAction* pAction)
+{
+    if (!pAction->isEnabled())
+        return; // a greyed item keeps the menu and its tips
+    if (QMenu* pSubMenu = pAction->menu()) {
+        QMenu* pMenu = m_menus.empty() ? nullptr : m_menus.back().data();
+        const QRect rectAction = pMenu ? pMenu->actionGeometry(pAction) : QRect();
+        if (pMenu)
+            pMenu->setActiveAction(pAction);
+        pSubMenu->popup(pMenu ? pMenu->mapToGlobal(rectAction.topRight()) : QCursor::pos());
+        m_menus.emplace_back(pSubMenu);
+        WatchMenu(pSubMenu);
+        ShowMenu(pSubMenu);
+        return;
+    }
+    // The menus close first, as after a click; the command runs through the action.
+    Hide();
+    pAction->trigger();
+}
+
+void CRibbonKeyTips::WatchMenu(QMenu* pMenu)
+{
+    std::erase_if(m_watchedMenus, [](const QPointer<QMenu>& pWatched) { return pWatched.isNull(); });
+    if (std::find(m_watchedMenus.begin(), m_watchedMenus.end(), pMenu) != m_watchedMenus.end())
+        return;
+    m_watchedMenus.emplace_back(pMenu);
+    connect(pMenu, &QMenu::aboutToHide, this, [this, pMenu] { OnMenuHidden(pMenu); });
+}
+
+void CRibbonKeyTips::CloseMenus()
+{
+    m_bClosingMenus = true;
+    for (auto it = m_menus.rbegin(); it != m_menus.rend(); ++it) {
+        if (*it && (*it)->isVisible())
+            (*it)->hide();
+    }
+    m_menus.clear();
+    m_bClosingMenus = false;
+}
+
+void CRibbonKeyTips::OnMenuHidden(QMenu* pMenu)
+{
+    if (m_bClosingMenus || m_nLevel != 3)
+        return;
+    if (std::find(m_menus.begin(), m_menus.end(), pMenu) == m_menus.end())
+        return;
+    // The menu closed by other means (a click elsewhere, its own keys): the mode ends.
+    Hide();
+}
+
+void CRibbonKeyTips::Back()
+{
+    if (m_nLevel == 3) {
+        QPointer<QMenu> pMenu = m_menus.empty() ? nullptr : m_menus.back();
+        if (!m_menus.empty())
+            m_menus.pop_back();
+        m_bClosingMenus = true;
+        if (pMenu)
+            pMenu->hide();
+        m_bClosingMenus = false;
+        if (!m_menus.empty() && m_menus.back()) {
+            ShowMenu(m_menus.back());
+            return;
+        }
+        m_menus.clear();
+        const std::vector<CRibbonCategory*> listVisible = m_pBar->GetVisibleCategories();
+        if (std::find(listVisible.begin(), listVisible.end(), m_pMenuCategory) != listVisible.end())
+            ShowCategory(m_pMenuCategory);
+        else
+            ShowTop();
+        return;
+    }
+    if (m_nLevel > 1)
+        ShowTop();
+    else
+        Hide();
 }
 
 void CRibbonKeyTips::Clear()
@@ -142,12 +312,8 @@ void CRibbonKeyTips::ShowCategory(CRibbonCategory* pCategory)
         std::vector<CRibbonElement*> listElements;
         for (int e = 0; e < pPanel->GetCount(); ++e)
             CollectElements(pPanel->GetElement(e), listElements);
-        for (CRibbonElement* pElement : listElements) {
-            AddTip(pElement->GetKeys(), pElement->GetPanelWidget(), [this, pElement] {
-                Hide();
-                RunElement(pElement);
-            }, pElement->IsLarge());
-        }
+        for (CRibbonElement* pElement : listElements)
+            AddElementTips(pElement, nullptr);
     }
 }
 
@@ -158,29 +324,17 @@ void CRibbonKeyTips::ShowPanel(CRibbonPanel* pPanel)
     std::vector<CRibbonElement*> listElements;
     for (int e = 0; e < pPanel->GetCount(); ++e)
         CollectElements(pPanel->GetElement(e), listElements);
-    for (CRibbonElement* pElement : listElements) {
-        // The popup is a window of its own: its tips are placed over the popup's widgets.
-        QWidget* pWidget = pElement->GetPanelWidget();
-        if (!pWidget || pElement->GetKeys().isEmpty() || !pWidget->isVisible())
-            continue;
-        auto* pLabel = new QLabel(pElement->GetKeys().toUpper(), pWidget->window());
-        pLabel->setStyleSheet(QStringLiteral("QLabel { background: #404040; color: white; padding: 0px 3px; }"));
-        pLabel->adjustSize();
-        pLabel->move(pWidget->mapTo(pWidget->window(), QPoint(pWidget->width() / 2, pWidget->height() / 2)));
-        pLabel->show();
-        m_tips.push_back({pElement->GetKeys().toUpper(), pWidget, [this, pElement, pPanel] {
-                              Hide();
-                              pPanel->ClosePopup();
-                              RunElement(pElement);
-                          },
-                          pLabel});
-    }
+    // The popup is a window of its own: the tips go over the popup's widgets.
+    for (CRibbonElement* pElement : listElements)
+        AddElementTips(pElement, [pPanel] { pPanel->ClosePopup(); });
 }
 
 void CRibbonKeyTips::Hide()
 {
     Clear();
     m_nLevel = 0;
+    CloseMenus();
+    m_pMenuCategory = nullptr;
 }
 
 QStringList CRibbonKeyTips::GetShownKeys() const
@@ -227,6 +381,15 @@ bool CRibbonKeyTips::TypeKey(const QString& strKey)
     return true;
 }
 
+bool CRibbonKeyTips::IsInOpenMenu(QObject* pObject) const
+{
+    auto* pWidget = qobject_cast<QWidget*>(pObject);
+    if (!pWidget || m_nLevel != 3)
+        return false;
+    return std::any_of(m_menus.begin(), m_menus.end(),
+                       [pWidget](const QPointer<QMenu>& pMenu) { return pMenu && pWidget->window() == pMenu; });
+}
+
 bool CRibbonKeyTips::BelongsToRibbon(QObject* pObject) const
 {
     auto* pWidget = qobject_cast<QWidget*>(pObject);
@@ -253,11 +416,21 @@ bool CRibbonKeyTips::eventFilter(QObject* pWatched, QEvent* pEvent)
             break;
         }
         if (pKey->key() == Qt::Key_Escape) {
-            if (m_nLevel > 1)
-                ShowTop();
-            else
-                Hide();
+            Back();
             return true;
+        }
+        if (m_nLevel == 3) {
+            switch (pKey->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return false; // the menu moves as usual
+            default:
+                break;
+            }
         }
         TypeKey(pKey->text());
         return true;
@@ -278,7 +451,7 @@ bool CRibbonKeyTips::eventFilter(QObject* pWatched, QEvent* pEvent)
     case QEvent::MouseButtonPress:
     case QEvent::WindowDeactivate:
         m_bAltPending = false;
-        if (IsShown() && pEvent->type() == QEvent::MouseButtonPress)
+        if (IsShown() && pEvent->type() == QEvent::MouseButtonPress && !IsInOpenMenu(pWatched))
             Hide();
         break;
     default:

@@ -9,10 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon,
-                           QWidget* pParent)
-    : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_pContent(new QWidget(this)),
-      m_pColumns(new QHBoxLayout), m_pCaptionLabel(new QLabel(strCaption, m_pContent)),
+CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon, QWidget* pParent)
+    : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_strDefaultCaption(strCaption),
+      m_pContent(new QWidget(this)), m_pColumns(new QHBoxLayout), m_pCaptionLabel(new QLabel(strCaption, m_pContent)),
       m_pCollapsedButton(new QToolButton(this))
 {
     auto* pLayout = new QHBoxLayout(this);
@@ -58,6 +57,23 @@ void CRibbonPanel::SetCaption(const QString& strCaption)
     m_strCaption = strCaption;
     m_pCaptionLabel->setText(strCaption);
     m_pCollapsedButton->setText(strCaption);
+}
+
+void CRibbonPanel::SetCustomizeKey(const QString& strKey, int nDefaultOrder, bool bCustom)
+{
+    m_strCustomizeKey = strKey;
+    m_nDefaultOrder = nDefaultOrder;
+    m_bCustom = bCustom;
+}
+
+void CRibbonPanel::SetShownByUser(bool bShown)
+{
+    if (m_bShownByUser == bShown)
+        return;
+    m_bShownByUser = bShown;
+    if (!bShown)
+        ClosePopup();
+    setVisible(bShown);
 }
 
 QVBoxLayout* CRibbonPanel::CurrentSmallColumn()

@@ -31,6 +31,16 @@ public:
     CRibbonCategory* GetParentCategory() const { return m_pCategory; }
     QString GetCaption() const { return m_strCaption; }
     void SetCaption(const QString& strCaption);
+    QString GetDefaultCaption() const { return m_strDefaultCaption; }
+
+    // The customisation: the panel's stable key, its place in the order the panels were
+    // added, whether it is a user's panel and whether the user shows it.
+    QString GetCustomizeKey() const { return m_strCustomizeKey; }
+    int GetDefaultOrder() const { return m_nDefaultOrder; }
+    void SetCustomizeKey(const QString& strKey, int nDefaultOrder, bool bCustom);
+    bool IsCustom() const { return m_bCustom; }
+    bool IsShownByUser() const { return m_bShownByUser; }
+    void SetShownByUser(bool bShown);
 
     // Adds an element at the end and shows it; returns it.
     CRibbonElement* Add(std::unique_ptr<CRibbonElement> pElement);
@@ -61,6 +71,11 @@ private:
 
     CRibbonCategory* m_pCategory;
     QString m_strCaption;
+    QString m_strDefaultCaption;
+    QString m_strCustomizeKey;
+    int m_nDefaultOrder = 0;
+    bool m_bCustom = false;
+    bool m_bShownByUser = true;
     QString m_strKeys;
     std::vector<std::unique_ptr<CRibbonElement>> m_elements;
     QWidget* m_pContent;

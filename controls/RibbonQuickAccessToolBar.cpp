@@ -108,6 +108,41 @@ void CRibbonQuickAccessToolBar::ResetToDefault()
     Rebuild();
 }
 
+std::vector<unsigned> CRibbonQuickAccessToolBar::GetDefaultCommands() const
+{
+    std::vector<unsigned> listIds;
+    for (const SItem& item : m_listDefault) {
+        if (item.bShown)
+            listIds.push_back(item.nId);
+    }
+    return listIds;
+}
+
+void CRibbonQuickAccessToolBar::SetCommands(const std::vector<unsigned>& listIds)
+{
+    std::vector<SItem> listItems;
+    const auto holds = [&listItems](unsigned nId) {
+        return std::any_of(listItems.begin(), listItems.end(), [nId](const SItem& item) { return item.nId == nId; });
+    };
+    for (unsigned nId : listIds) {
+        if (nId != 0 && !holds(nId) && m_pBar->FindByID(nId))
+            listItems.push_back({nId, true});
+    }
+    std::vector<unsigned> listShown;
+    for (const SItem& item : listItems)
+        listShown.push_back(item.nId);
+    if (listShown == GetDefaultCommands()) {
+        ResetToDefault();
+        return;
+    }
+    for (const SItem& item : m_listDefault) {
+        if (!holds(item.nId))
+            listItems.push_back({item.nId, false});
+    }
+    m_listItems = std::move(listItems);
+    Changed();
+}
+
 QString CRibbonQuickAccessToolBar::SaveText() const
 {
     QStringList listParts;

@@ -44,6 +44,12 @@ public:
     // Moves a shown command to a position among the shown commands; false when not shown.
     bool Move(unsigned nId, int nNewIndex);
     void ResetToDefault();
+    // Shows exactly these commands in this order (what the customisation page sets): ids of
+    // no element, 0 and repeats are left out; the default commands not among them stay in
+    // the list unshown. The same commands as the default state give the default state back.
+    void SetCommands(const std::vector<unsigned>& listIds);
+    // The commands the default state shows, in order.
+    std::vector<unsigned> GetDefaultCommands() const;
 
     QString SaveText() const;
     // Reads a saved text; false (and no change) when it holds no valid entry.

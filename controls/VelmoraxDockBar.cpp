@@ -1,5 +1,7 @@
 #include "controls/VelmoraxDockBar.h"
 
+#include "controls/RibbonBar.h"
+
 #include <QMainWindow>
 #include <QSettings>
 
@@ -56,9 +58,13 @@ bool CVelmoraxDockBar::LoadBarState(QMainWindow* pFrame, const QByteArray& state
 void CVelmoraxDockBar::SaveBarState(const QMainWindow* pFrame, QSettings& settings, const QString& strSection)
 {
     settings.setValue(strSection + QStringLiteral("/BarState"), SaveBarState(pFrame));
+    if (const auto* pRibbon = pFrame ? dynamic_cast<const CRibbonBar*>(pFrame->menuWidget()) : nullptr)
+        pRibbon->SaveState(settings, strSection);
 }
 
 bool CVelmoraxDockBar::LoadBarState(QMainWindow* pFrame, QSettings& settings, const QString& strSection)
 {
+    if (auto* pRibbon = pFrame ? dynamic_cast<CRibbonBar*>(pFrame->menuWidget()) : nullptr)
+        pRibbon->LoadState(settings, strSection);
     return LoadBarState(pFrame, settings.value(strSection + QStringLiteral("/BarState")).toByteArray());
 }

@@ -30,7 +30,9 @@ public:
     // a bar state (the bars then stay as they are).
     static QByteArray SaveBarState(const QMainWindow* pFrame);
     static bool LoadBarState(QMainWindow* pFrame, const QByteArray& state);
-    // The same under the section's value "BarState" of the settings.
+    // The same under the section's value "BarState" of the settings; the state of the frame's
+    // ribbon (its menu widget, when it is a CRibbonBar: toolbar, customisation, minimised,
+    // pins) goes with it into the same section, as the workspace keeps it.
     static void SaveBarState(const QMainWindow* pFrame, QSettings& settings, const QString& strSection);
     static bool LoadBarState(QMainWindow* pFrame, QSettings& settings, const QString& strSection);
 

@@ -3,13 +3,36 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CVelmoraxTabCtrl::CVelmoraxTabCtrl(QWidget* pParent) : QTabBar(pParent)
+namespace
+{
+CVelmoraxTabCtrl::ELook g_defaultLook = CVelmoraxTabCtrl::lookFlat;
+} // namespace
+
+CVelmoraxTabCtrl::CVelmoraxTabCtrl(QWidget* pParent) : QTabBar(pParent), m_look(g_defaultLook)
 {
     setMouseTracking(true);
     setDrawBase(false);
 }
 
 CVelmoraxTabCtrl::~CVelmoraxTabCtrl() = default;
+
+void CVelmoraxTabCtrl::SetLook(ELook look)
+{
+    if (m_look == look)
+        return;
+    m_look = look;
+    update();
+}
+
+CVelmoraxTabCtrl::ELook CVelmoraxTabCtrl::GetDefaultLook()
+{
+    return g_defaultLook;
+}
+
+void CVelmoraxTabCtrl::SetDefaultLook(ELook look)
+{
+    g_defaultLook = look;
+}
 
 void CVelmoraxTabCtrl::SetHotTab(int nTab)
 {
@@ -62,16 +85,7 @@ void CVelmoraxTabCtrl::DrawTab(QPainter& painter, int nTab, bool bSelected) cons
     rectTab.setBottom(height() - (bSelected ? 1 : 2));
     rectTab.setTop(rectTab.top() + (bSelected ? 0 : 2));
     painter.fillRect(rectTab, FaceColour());
-    QRect rectText = rectTab.adjusted(3, 3, -3, 0);
-    const QIcon icon = tabIcon(nTab);
-    if (!icon.isNull()) {
-        icon.paint(&painter, QRect(rectText.topLeft() + QPoint(0, bSelected ? 3 : 0), QSize(16, 16)));
-        rectText.setLeft(rectText.left() + 16);
-    }
-    const bool bHighlight = bSelected || nTab == m_nHotTab;
-    painter.setPen(bHighlight ? HighlightTextColour() : TextColour());
-    painter.drawText(rectText, Qt::TextSingleLine | Qt::AlignVCenter | (icon.isNull() ? Qt::AlignHCenter : Qt::AlignLeft),
-                     tabText(nTab).left(99));
+    DrawTabText(painter, nTab, rectTab, bSelected, bSelected || nTab == m_nHotTab);
     if (!bSelected)
         return;
     painter.setPen(FrameColour());
@@ -83,6 +97,43 @@ void CVelmoraxTabCtrl::DrawTab(QPainter& painter, int nTab, bool bSelected) cons
     painter.drawLine(rectTab.bottomLeft() + QPoint(1, 0), rectTab.bottomRight() - QPoint(1, 0));
 }
 
+void CVelmoraxTabCtrl::DrawTabText(QPainter& painter, int nTab, const QRect& rectTab, bool bSelected,
+                                   bool bHighlight) const
+{
+    QRect rectText = rectTab.adjusted(3, 3, -3, 0);
+    const QIcon icon = tabIcon(nTab);
+    if (!icon.isNull()) {
+        icon.paint(&painter, QRect(rectText.topLeft() + QPoint(0, bSelected ? 3 : 0), QSize(16, 16)));
+        rectText.setLeft(rectText.left() + 16);
+    }
+    painter.setPen(bHighlight ? HighlightTextColour() : TextColour());
+    painter.drawText(rectText, Qt::TextSingleLine | Qt::AlignVCenter | (icon.isNull() ? Qt::AlignHCenter : Qt::AlignLeft),
+                     tabText(nTab).left(99));
+}
+
+void CVelmoraxTabCtrl::DrawRoundedTab(QPainter& painter, int nTab, bool bSelected) const
+{
+    QRect rectTab = tabRect(nTab);
+    rectTab.setBottom(height() - (bSelected ? 1 : 2));
+    rectTab.setTop(rectTab.top() + (bSelected ? 0 : 2));
+    if (bSelected)
+        painter.fillRect(rectTab.adjusted(1, 1, -1, 0), FaceColour());
+    DrawTabText(painter, nTab, rectTab, bSelected, false);
+    // The outline: top and sides stop short of the corners, a pixel inside each corner
+    // rounds it.
+    painter.setPen(FrameColour());
+    painter.drawLine(rectTab.left() + 2, rectTab.top(), rectTab.right() - 2, rectTab.top());
+    painter.drawLine(rectTab.left(), rectTab.top() + 2, rectTab.left(), rectTab.bottom());
+    painter.drawLine(rectTab.right(), rectTab.top() + 2, rectTab.right(), rectTab.bottom());
+    painter.drawPoint(rectTab.left() + 1, rectTab.top() + 1);
+    painter.drawPoint(rectTab.right() - 1, rectTab.top() + 1);
+    if (!bSelected)
+        return;
+    // The frame opens under the selected tab.
+    painter.setPen(FaceColour());
+    painter.drawLine(rectTab.left() + 1, rectTab.bottom(), rectTab.right() - 1, rectTab.bottom());
+}
+
 void CVelmoraxTabCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -92,10 +143,16 @@ void CVelmoraxTabCtrl::paintEvent(QPaintEvent*)
     painter.setPen(FrameColour());
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     const int nSelected = currentIndex();
+    const auto draw = [this, &painter](int nTab, bool bSelected) {
+        if (m_look == lookRounded)
+            DrawRoundedTab(painter, nTab, bSelected);
+        else
+            DrawTab(painter, nTab, bSelected);
+    };
     for (int i = count() - 1; i >= 0; --i) {
         if (i != nSelected)
-            DrawTab(painter, i, false);
+            draw(i, false);
     }
     if (nSelected >= 0 && nSelected < count())
-        DrawTab(painter, nSelected, true);
+        draw(nSelected, true);
 }

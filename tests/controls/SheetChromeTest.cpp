@@ -72,6 +72,7 @@ class CSheetChromeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTextsFromTheTopWindow);
     CPPUNIT_TEST(testCommandsFollowTheWindowState);
     CPPUNIT_TEST(testTabLook);
+    CPPUNIT_TEST(testRoundedTabLook);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -196,6 +197,80 @@ public:
                 // The selected tab stands higher: its outline is in the top row.
                 const QRect rectTop(rectTab.left() + 2, rectTab.top(), rectTab.width() - 4, 1);
                 CheckPaint(image, std::string(c.name) + ", raised tab", (CountColour(image, rectTop, frame) > 0) == bSelected);
+            }
+        }
+    }
+
+    void testRoundedTabLook()
+    {
+        // The flat look is the default; the program's default look reaches new tab controls
+        // (a sheet's among them), each may change its own.
+        CPPUNIT_ASSERT_EQUAL(CVelmoraxTabCtrl::lookFlat, CVelmoraxTabCtrl().GetLook());
+        CVelmoraxTabCtrl::SetDefaultLook(CVelmoraxTabCtrl::lookRounded);
+        CVelmoraxTabCtrl tabs;
+        Sheet sheet(0);
+        CVelmoraxPropertyPage page(0);
+        sheet.AddPage(&page);
+        const bool bCreated = sheet.Create();
+        CVelmoraxTabCtrl::SetDefaultLook(CVelmoraxTabCtrl::lookFlat);
+        CPPUNIT_ASSERT(bCreated && sheet.GetTabCtrl());
+        CPPUNIT_ASSERT_EQUAL(CVelmoraxTabCtrl::lookRounded, sheet.GetTabCtrl()->GetLook());
+        CPPUNIT_ASSERT_EQUAL(CVelmoraxTabCtrl::lookRounded, tabs.GetLook());
+
+        for (const char* pszText : {"General", "View", "Extended", "MCP server"})
+            tabs.addTab(QString::fromUtf8(pszText));
+        tabs.resize(420, 26);
+        tabs.show();
+        const QColor frame = CVelmoraxTabCtrl::FrameColour();
+        const QColor face = CVelmoraxTabCtrl::FaceColour();
+        for (int nSelected : {0, 2, 3}) {
+            tabs.setCurrentIndex(nSelected);
+            QApplication::processEvents();
+            const QImage image = tabs.grab().toImage();
+            const std::string strCase = "selected " + std::to_string(nSelected);
+            // Every frame-coloured pixel is part of a tab or of the page frame's top edge.
+            const int nBase = tabs.height() - 1;
+            bool bInside = true;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (QColor::fromRgb(image.pixel(x, y)) != frame || y == nBase)
+                        continue;
+                    bool bInTab = false;
+                    for (int i = 0; i < tabs.count(); ++i)
+                        bInTab = bInTab || tabs.tabRect(i).contains(x, y);
+                    bInside = bInside && bInTab;
+                }
+            }
+            CheckPaint(image, strCase + ", outlines within the tab rectangles", bInside);
+            const auto isFrame = [&image, &frame](int x, int y) { return QColor::fromRgb(image.pixel(x, y)) == frame; };
+            for (int i = 0; i < tabs.count(); ++i) {
+                const QRect rectTab = tabs.tabRect(i);
+                const bool bSelected = i == nSelected;
+                const std::string strTab = strCase + ", tab " + std::to_string(i);
+                // The top line stands 2 pixels lower on the tabs that are not selected.
+                const int nTop = rectTab.top() + (bSelected ? 0 : 2);
+                const QRect rectTopLine(rectTab.left() + 2, nTop, rectTab.width() - 4, 1);
+                CheckPaint(image, strTab + ", top line", CountColour(image, rectTopLine, frame) == rectTopLine.width());
+                if (!bSelected)
+                    CheckPaint(image, strTab + ", lower than the selected tab",
+                               CountColour(image, QRect(rectTab.left() + 2, rectTab.top(), rectTab.width() - 4, 1),
+                                           frame) == 0);
+                // Rounded top corners: the corner itself is left out, the pixel inside it set,
+                // and the sides start below it.
+                CheckPaint(image, strTab + ", left corner",
+                           !isFrame(rectTab.left(), nTop) && isFrame(rectTab.left() + 1, nTop + 1) &&
+                               !isFrame(rectTab.left(), nTop + 1) && isFrame(rectTab.left(), nTop + 2));
+                CheckPaint(image, strTab + ", right corner",
+                           !isFrame(rectTab.right(), nTop) && isFrame(rectTab.right() - 1, nTop + 1) &&
+                               !isFrame(rectTab.right(), nTop + 1) && isFrame(rectTab.right(), nTop + 2));
+                // The selected tab is a light face open into the page; the others show the
+                // background and stand on the frame line.
+                const QRect rectInside(rectTab.left() + 2, nTop + 2, rectTab.width() - 4, nBase - nTop - 3);
+                CheckPaint(image, strTab + ", face", (CountColour(image, rectInside, face) > 0) == bSelected);
+                const QRect rectBottom(rectTab.left() + 1, nBase, rectTab.width() - 2, 1);
+                const int nFrame = CountColour(image, rectBottom, frame);
+                CheckPaint(image, strTab + ", frame line under the tab",
+                           bSelected ? nFrame == 0 : nFrame == rectBottom.width());
             }
         }
     }
