@@ -382,7 +382,7 @@ std::vector<CRibbonCategory*> CRibbonBar::GetVisibleCategories() const
 {
     std::vector<CRibbonCategory*> list;
     for (const auto& pCategory : m_categories) {
-        if (pCategory->GetContextId() == 0)
+        if (pCategory->GetContextId() == 0 && pCategory->IsVisible())
             list.push_back(pCategory.get());
     }
     // Context categories follow, grouped by context in the order the contexts first appear.

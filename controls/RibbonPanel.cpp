@@ -68,7 +68,8 @@ void CRibbonPanel::SetCustomizeKey(const QString& strKey, int nDefaultOrder, boo
 
 void CRibbonPanel::SetShownByUser(bool bShown)
 {
-    if (m_bShownByUser == bShown)
+    // A panel made while its page shows would only show at the next event: it shows now.
+    if (m_bShownByUser == bShown && isHidden() != bShown)
         return;
     m_bShownByUser = bShown;
     if (!bShown)
