@@ -415,6 +415,19 @@ public:
             // Items show the command's text.
             CPPUNIT_ASSERT_EQUAL(QStringLiteral("Gantt"), pChooser->GetCommandList()->item(0)->text());
         }
+        // Edits on both pages and Cancel: the ribbon stays as it was.
+        const CRibbonCustomization before = fixture.pRibbon->GetCustomization();
+        CPPUNIT_ASSERT(host.ribbonPage.Select(0));
+        CPPUNIT_ASSERT(host.ribbonPage.ShowSelected(false));
+        CPPUNIT_ASSERT(host.ribbonPage.AddPanel());
+        CPPUNIT_ASSERT(host.qatPage.RemoveCommand(0));
+        host.sheet.PressButton(CVelmoraxPropertySheet::PSBTN_CANCEL);
+        CPPUNIT_ASSERT(before == fixture.pRibbon->GetCustomization());
+        CPPUNIT_ASSERT(!fixture.pRibbon->IsCustomized());
+        CPPUNIT_ASSERT((std::vector<unsigned>{11084, 57643}) ==
+                       fixture.pRibbon->GetQuickAccessToolBar()->GetCommands());
+        CPPUNIT_ASSERT((std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Build")}) ==
+                       TabTexts(*fixture.pRibbon));
     }
 
     void testPagesChangeRibbonAndSurviveRestart()
