@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-CMultiEditListCtrlExt::CMultiEditListCtrlExt(QWidget* pParent) : CVelmoraxListCtrlExt(pParent)
+CMultiEditListCtrlExt::CMultiEditListCtrlExt(QWidget* pParent) : CIconEditListCtrlExt(pParent)
 {
     CListCtrl::SetRowHeight(nDefaultRowHeight);
     SetImageWidth(16);
@@ -26,15 +26,6 @@ void CMultiEditListCtrlExt::SetScrollBars(bool bHorizontal, bool bVertical)
     m_bVScrollBar = bVertical;
     setHorizontalScrollBarPolicy(bHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(bVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-}
-
-int CMultiEditListCtrlExt::GetItemIndent(int nRow) const
-{
-    const QString strText = GetItemString(nRow, 0);
-    int nBlanks = 0;
-    while (nBlanks < strText.size() && strText.at(nBlanks) == QLatin1Char(' '))
-        ++nBlanks;
-    return nBlanks;
 }
 
 void CMultiEditListCtrlExt::SetRowHeight(int nHeight)
@@ -84,19 +75,18 @@ void CMultiEditListCtrlExt::EditCell(int nRow, int nColumn)
 
 void CMultiEditListCtrlExt::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton) {
-        const QPoint point = pEvent->position().toPoint() + viewport()->geometry().topLeft();
-        const int nRow = HitTest(point);
-        const int nImage = nRow >= 0 ? GetItemImage(nRow) : -1;
-        if ((nImage == 0 || nImage == 1) && GetCellImageRect(nRow, 0).contains(point)) {
-            EndEdit(true);
+    // A click on a tree row's image moves the edit cell there and asks to open or close the
+    // row; no LVEN_LBUTTONDOWN is sent.
+    if (pEvent->button() == Qt::LeftButton && GetShownColumnCount() > 0) {
+        const int nRow = HitTreeImage(pEvent->position().toPoint() + viewport()->geometry().topLeft());
+        if (nRow >= 0) {
+            EditCell(nRow, GetColumnIndex(0));
             setFocus();
-            SetSelectedItem(nRow);
-            Notify(nImage == 0 ? LVEN_EXPAND : LVEN_COLLAPSE);
+            RequestOpenClose(nRow, -1);
             return;
         }
     }
-    CVelmoraxListCtrlExt::mousePressEvent(pEvent);
+    CIconEditListCtrlExt::mousePressEvent(pEvent);
 }
 
 void CMultiEditListCtrlExt::DrawHeaderForPrint(CDC& dc, const QPoint& pointScroll, const QRect& rectPage)

@@ -9,11 +9,11 @@
 //
 // The pane that hosts it switches its own scroll bars off (the view window's bars move
 // it), sets the scale factor and the width tracking, and answers the draw callbacks.
-#include "controls/VelmoraxListCtrlExt.h"
+#include "controls/IconEditListCtrlExt.h"
 
 class CDC;
 
-class CMultiEditListCtrlExt : public CVelmoraxListCtrlExt
+class CMultiEditListCtrlExt : public CIconEditListCtrlExt
 {
 public:
     static constexpr unsigned WM_NOTIFY = 0x004E;
@@ -29,8 +29,6 @@ public:
     // The font record of the rows (the panes' font callbacks start from it).
     LOGFONTW m_logfont{};
 
-    // The number of leading blanks of the row's cell-0 text.
-    int GetItemIndent(int nRow) const;
     // Sets the row height and re-measures the rows.
     void SetRowHeight(int nHeight);
     // Scrolls by dy pixels, in whole rows, as far as the rows allow (LVM_SCROLL).

@@ -3,6 +3,7 @@
 #include "foundation/DC.h"
 
 #include <QPainter>
+#include <QStyleOptionHeader>
 
 CVelmoraxHeaderCtrl::CVelmoraxHeaderCtrl(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent)
 {
@@ -54,13 +55,40 @@ QSize CVelmoraxHeaderCtrl::sizeHint() const
 
 void CVelmoraxHeaderCtrl::paintSection(QPainter* pPainter, const QRect& rect, int nLogicalIndex) const
 {
-    if (!m_bCustomLayout) {
-        QHeaderView::paintSection(pPainter, rect, nLogicalIndex);
+    if (!rect.isValid())
         return;
-    }
     // The font lives for this item's drawing only.
     pPainter->save();
-    pPainter->setFont(CDC::ToQFont(m_font));
-    QHeaderView::paintSection(pPainter, rect, nLogicalIndex);
+    if (m_bCustomLayout)
+        pPainter->setFont(CDC::ToQFont(m_font));
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = nLogicalIndex;
+    option.fontMetrics = pPainter->fontMetrics();
+    const QAbstractItemModel* pModel = model();
+    if (pModel) {
+        option.text = pModel->headerData(nLogicalIndex, orientation(), Qt::DisplayRole).toString();
+        const QVariant alignment = pModel->headerData(nLogicalIndex, orientation(), Qt::TextAlignmentRole);
+        option.textAlignment = !alignment.isValid() ? defaultAlignment()
+                               : alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
+                                   ? alignment.value<Qt::Alignment>()
+                                   : Qt::Alignment(alignment.toInt());
+    }
+    if (isSortIndicatorShown() && sortIndicatorSection() == nLogicalIndex)
+        option.sortIndicator =
+            sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+    const int nVisual = visualIndex(nLogicalIndex);
+    const bool bFirst = nVisual == 0 || logicalIndex(nVisual - 1) < 0;
+    const bool bLast = nVisual == count() - 1;
+    option.position = bFirst && bLast ? QStyleOptionHeader::OnlyOneSection
+                      : bFirst        ? QStyleOptionHeader::Beginning
+                      : bLast         ? QStyleOptionHeader::End
+                                      : QStyleOptionHeader::Middle;
+    // A title wider than its label space ends in "..." whatever its alignment, measured
+    // with the font it is drawn in.
+    const QRect rectLabel = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    option.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, qMax(0, rectLabel.width()));
+    style()->drawControl(QStyle::CE_Header, &option, pPainter, this);
     pPainter->restore();
 }

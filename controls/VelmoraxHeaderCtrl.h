@@ -3,7 +3,8 @@
 // The header of the program's lists: the theme draws it unless custom layout is on; then
 // the header is exactly m_nHeaderHeight pixels high (the list's rows start right below) and
 // its items are drawn with the font of m_font. The owning list makes it with custom layout
-// off and height 24; the list panes of the chart views switch custom layout on.
+// off and height 24; the list panes of the chart views switch custom layout on. A title
+// wider than its column is cut at its end with "...".
 #include "foundation/WinRecords.h"
 
 #include <QHeaderView>
