@@ -78,6 +78,12 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnMessage(nMsgChangeHeightBottom, [this](quintptr wParam, qintptr) { return OnChangeHeightBottom(wParam); });
     OnMessage(nMsgChangeWidthLeft, [this](quintptr wParam, qintptr) { return OnChangeWidthLeft(wParam); });
     OnMessage(nMsgReloadModelCtrl, [this](quintptr, qintptr) { return OnReloadModelCtrl(); });
+    // The requests are posted: a pack deleted before they arrive counts as none.
+    OnMessage(nMsgOpenPack, [this](quintptr wParam, qintptr) { return OnOpenPack(PackInTree(wParam)); });
+    OnMessage(nMsgClosePack, [this](quintptr wParam, qintptr) { return OnClosePack(PackInTree(wParam)); });
+    OnMessage(nMsgUpdateScrollRange, [this](quintptr, qintptr) -> qintptr {
+        return m_pBaseWnd ? SendWindowMessage(m_pBaseWnd, nMsgUpdateScrollRange) : 0;
+    });
     OnMessage(nMsgFitListWidth, [this](quintptr, qintptr) -> qintptr {
         return m_pBaseWnd ? SendWindowMessage(m_pBaseWnd, nMsgFitListWidth, 0, 3) : 0;
     });
@@ -295,6 +301,61 @@ qintptr CKalmoroView::OnChangeHeightBottom(quintptr wParam)
         pLayout->m_nHeightBottom = int(wParam);
     RebuildPanelForCurrentKind();
     return 1;
+}
+
+qintptr CKalmoroView::OnOpenPack(CPack* pPack)
+{
+    CTraceScope trace(u"CKalmoroView::OnOpenPack");
+    if (!m_pDocument || !m_pDocument->BeginCommand(nCommandKindOpenPack))
+        return 0;
+    if (pPack)
+        pPack->ExpandNextLevel();
+    if (!m_pDocument->EndCommand(nCommandKindOpenPack, false))
+        return 0;
+    FocusLeftPane();
+    return 1;
+}
+
+qintptr CKalmoroView::OnClosePack(CPack* pPack)
+{
+    CTraceScope trace(u"CKalmoroView::OnClosePack");
+    if (!m_pDocument || !m_pDocument->BeginCommand(nCommandKindClosePack))
+        return 0;
+    if (pPack) {
+        // Closing a pack closes every pack below it.
+        pPack->m_bExpanded = 0;
+        for (CPack* pSub : pPack->m_packs)
+            pSub->SetExpanded(false);
+    }
+    if (!m_pDocument->EndCommand(nCommandKindClosePack, false))
+        return 0;
+    FocusLeftPane();
+    return 1;
+}
+
+CPack* CKalmoroView::PackInTree(quintptr nPack) const
+{
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || nPack == 0)
+        return nullptr;
+    if (reinterpret_cast<CPack*>(nPack) == pRoot)
+        return pRoot;
+    CPacks packs;
+    pRoot->GetAllPacks(packs);
+    for (CPack* pPack : packs) {
+        if (reinterpret_cast<quintptr>(pPack) == nPack)
+            return pPack;
+    }
+    return nullptr;
+}
+
+void CKalmoroView::FocusLeftPane()
+{
+    if (!m_pBaseWnd)
+        return;
+    if (CBaseCtrl* pLeft = m_pBaseWnd->GetLeftCtrl())
+        pLeft->setFocus();
 }
 
 void CKalmoroView::RebuildPanelForCurrentKind()

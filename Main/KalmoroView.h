@@ -17,6 +17,7 @@
 class CBase;
 class CBaseWnd;
 class CKalmoroDoc;
+class CPack;
 
 // The effective view type of the last switch (the crash report prints it).
 extern quint16 g_nLastView;
@@ -35,6 +36,8 @@ public:
     static constexpr unsigned nMsgUpdateScrollRange = 1108;  // +84 to the view window
     static constexpr unsigned nMsgTakeTopRow = 1111;         // +87 to the view window
     static constexpr unsigned nMsgWarning = 1109;            // +85: wParam 1 or 2
+    static constexpr unsigned nMsgOpenPack = 1100;           // +76: wParam the pack
+    static constexpr unsigned nMsgClosePack = 1101;          // +77: wParam the pack
     // Commands.
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
@@ -45,6 +48,8 @@ public:
     static constexpr unsigned nIdChartLast = 11180;
     static constexpr int nCommandKindAddControl = 23281;
     static constexpr int nCommandKindChart = 23287;
+    static constexpr int nCommandKindOpenPack = 23271;
+    static constexpr int nCommandKindClosePack = 23273;
 
     explicit CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
     ~CKalmoroView() override;
@@ -71,6 +76,11 @@ public:
     qintptr OnUpdateCtrl();
     qintptr OnChangeWidthLeft(quintptr wParam);
     qintptr OnChangeHeightBottom(quintptr wParam);
+    // Opens the next closed level below the pack; closes the pack and every pack below it.
+    // Each runs in its command bracket (undo step, redraw of the view); false when the
+    // bracket was refused or rolled back.
+    qintptr OnOpenPack(CPack* pPack);
+    qintptr OnClosePack(CPack* pPack);
 
     // CDocumentView.
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
@@ -92,6 +102,10 @@ protected:
 private:
     void OnSize(int cx, int cy);
     void RebuildPanelForCurrentKind();
+    // The pack of a request when it is still in the project tree, else null.
+    CPack* PackInTree(quintptr nPack) const;
+    // The keyboard focus to the view window's left pane (the list) when it has one.
+    void FocusLeftPane();
     CBase* GetBase() const;
 
     CKalmoroDoc* m_pDocument;

@@ -15,6 +15,7 @@
 #include "excel/ExcelWorksheet.h"
 #include "foundation/NumberText.h"
 #include "views/GanttChartLayers.h"
+#include "views/GanttChartShapes.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,6 +28,33 @@ bool CGanttCtrl::CanDraw() const
 {
     const CBase* pBase = GetBase();
     return pBase && pBase->m_pMainPack && pBase->m_pPack && pBase->m_pMainPack->GetReference();
+}
+
+QSize CGanttCtrl::GetScrollExtent(bool bWithMargin) const
+{
+    QSize size = CBaseCtrl::GetScrollExtent(bWithMargin);
+    const CBase* pBase = GetBase();
+    const CPack* pPack = pBase ? pBase->m_pPack : nullptr;
+    const CConfig* pConfig = GetConfig();
+    const int nType = GetTypeCtrl();
+    if (!pPack || !pConfig || !CGanttChartShapes::IsRowView(nType))
+        return size;
+    // The bottom edge of the lowest shape: its row band's bottom.
+    int nLastRow = pPack->m_nRow;
+    CTasks tasks;
+    pPack->GetAllTasks(tasks);
+    for (const CTask* pTask : tasks)
+        nLastRow = qMax(nLastRow, pTask->m_nRow);
+    CPacks packs;
+    pPack->GetAllPacks(packs);
+    for (const CPack* pSub : packs)
+        nLastRow = qMax(nLastRow, pSub->m_nRow);
+    const int H = pConfig->GetRowHeight(nType);
+    int nHeight = CGanttChartShapes::GetFirstRowOffset(nType) + (nLastRow + 1) * H;
+    if (bWithMargin)
+        nHeight += H;
+    size.setHeight(qMax(size.height(), int(double(nHeight) / GetVerticalFactor())));
+    return size;
 }
 
 void CGanttCtrl::paintEvent(QPaintEvent* pEvent)

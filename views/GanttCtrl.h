@@ -23,6 +23,10 @@ public:
 
     // Paints the layers for the clip rectangle (client pixels at the scroll position).
     void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
+    // The extent the view window's scroll ranges use. In the views whose shapes stand in list
+    // rows its height reaches the bottom of the lowest row that shows a shape (plus one row
+    // with the margin), so that the vertical bar, the keys and the wheel reach every row.
+    QSize GetScrollExtent(bool bWithMargin) const override;
     // Whether the project has a resource pool; without one the pane shows its background.
     bool CanDraw() const;
     // One column per cell of the finest scale row over the project (or the time filter's

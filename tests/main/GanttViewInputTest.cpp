@@ -1,0 +1,179 @@
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Pack.h"
+#include "controls/MultiEditListCtrlExt.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "views/GanttBaseWnd.h"
+#include "views/GanttListCtrl.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace
+{
+QString SmallProjectPath()
+{
+    return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/small.kpj");
+}
+
+// The fixture project in the Gantt view of a shown frame, as a person sees it after the
+// start: the top pack closed.
+class CGanttViewFixture
+{
+public:
+    CGanttViewFixture()
+    {
+        CKalmoroDoc* pDoc = fx.tmpl.OpenDocumentFile(SmallProjectPath(), false);
+        CPPUNIT_ASSERT_MESSAGE("tests/data/views/small.kpj opens", pDoc != nullptr);
+        fx.Frame()->resize(1000, 700);
+        fx.Frame()->show();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+        Settle();
+        CPPUNIT_ASSERT_MESSAGE("a Gantt window", Window() != nullptr);
+    }
+    CGanttBaseWnd* Window() const { return dynamic_cast<CGanttBaseWnd*>(fx.View()->GetViewWindow()); }
+    CMultiEditListCtrlExt& List() const { return Window()->GetGanttList()->GetList(); }
+    CBase* Base() const { return fx.Doc()->m_pBase; }
+    int RowHeight() const { return Base()->m_pMainPack->GetConfig()->GetRowHeight(2); }
+    // Delivers what the input posted (the open and close requests are posted to the view).
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void ClickImage(int nRow) const
+    {
+        const QPoint point = List().GetCellImageRect(nRow, 0).center() - List().viewport()->geometry().topLeft();
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        Settle();
+    }
+    void Key(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(&List(), Qt::Key(nKey), modifiers);
+        Settle();
+    }
+    void Wheel(QWidget* pWidget, int nDelta) const
+    {
+        const QPointF point(pWidget->width() / 2.0, pWidget->height() / 2.0);
+        QWheelEvent wheel(point, pWidget->mapToGlobal(point), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pWidget, &wheel);
+        Settle();
+    }
+
+    CMainFixture fx;
+};
+} // namespace
+
+class CGanttViewInputTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGanttViewInputTest);
+    CPPUNIT_TEST(testPackOpensAndClosesByClickOnItsImage);
+    CPPUNIT_TEST(testPackOpensAndClosesByKeys);
+    CPPUNIT_TEST(testWheelOverChartScrollsListAndChartInStep);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // A click on the closed top pack's image opens it: its children get rows below it,
+    // indented one level, the chart's scroll range reaches them; a second click closes it.
+    void testPackOpensAndClosesByClickOnItsImage()
+    {
+        CGanttViewFixture v;
+        CMultiEditListCtrlExt& list = v.List();
+        CPack* pTop = v.Base()->m_pMainPack->GetPackById(qint64(list.GetItemData(0)));
+        CPPUNIT_ASSERT_MESSAGE("row 0 shows a pack", pTop != nullptr);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("closed at the start", 0, list.GetItemValue(0, 0));
+        const int nClosedRows = list.GetRowCount();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("the pack and the three tail rows", 4, nClosedRows);
+
+        v.ClickImage(0);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("open image", 1, list.GetItemValue(0, 0));
+        CPPUNIT_ASSERT(pTop->IsExpanded());
+        const int nOpenRows = list.GetRowCount();
+        CPPUNIT_ASSERT_MESSAGE("children shown", nOpenRows > nClosedRows);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("child one level in", 1, list.GetItemIndent(1));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("child row of the pack's first child", 1,
+                                     int(v.Base()->m_pMainPack->GetShapeById(qint64(list.GetItemData(1)))->m_nRow));
+        // The chart follows: its extent and the vertical range reach the last tree row.
+        CBaseCtrl* pChart = v.Window()->GetChartCtrl();
+        CPPUNIT_ASSERT(pChart->GetScrollExtent(false).height() >= (nOpenRows - 3) * v.RowHeight());
+        CPPUNIT_ASSERT_MESSAGE("rows beyond the chart can be scrolled to", v.Window()->GetVScrollBar()->maximum() > 0);
+
+        v.ClickImage(0);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("closed image", 0, list.GetItemValue(0, 0));
+        CPPUNIT_ASSERT(!pTop->IsExpanded());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("children gone", nClosedRows, list.GetRowCount());
+        CPPUNIT_ASSERT(v.Window()->GetVScrollBar()->maximum() < nOpenMaximum);
+    }
+
+    // Keypad "+" opens, keypad "-" closes, Space toggles the selected pack row; "+" on an open
+    // row and "-" on a closed one change nothing.
+    void testPackOpensAndClosesByKeys()
+    {
+        CGanttViewFixture v;
+        CMultiEditListCtrlExt& list = v.List();
+        list.setFocus();
+        list.SetSelectedItem(0);
+        v.Settle();
+        const struct {
+            const char* name;
+            int nKey;
+            Qt::KeyboardModifiers modifiers;
+            int nImage;
+        } steps[] = {
+            {"keypad - on a closed row", Qt::Key_Minus, Qt::KeypadModifier, 0},
+            {"keypad + opens", Qt::Key_Plus, Qt::KeypadModifier, 1},
+            {"keypad + on an open row", Qt::Key_Plus, Qt::KeypadModifier, 1},
+            {"keypad - closes", Qt::Key_Minus, Qt::KeypadModifier, 0},
+            {"space opens", Qt::Key_Space, Qt::NoModifier, 1},
+            {"space closes", Qt::Key_Space, Qt::NoModifier, 0},
+        };
+        for (const auto& step : steps) {
+            list.SetSelectedItem(0);
+            v.Key(step.nKey, step.modifiers);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nImage, list.GetItemValue(0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nImage == 1, list.GetRowCount() > 4);
+        }
+    }
+
+    // With every pack open the rows reach below the chart; a wheel turn over the chart scrolls
+    // one row down, list and chart in step, whatever the delta; turning back scrolls up.
+    void testWheelOverChartScrollsListAndChartInStep()
+    {
+        CGanttViewFixture v;
+        CPacks packs;
+        v.Base()->m_pMainPack->GetAllPacks(packs);
+        for (CPack* pPack : packs)
+            pPack->m_bExpanded = 1;
+        SendWindowMessage(v.fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+        v.Settle();
+        CMultiEditListCtrlExt& list = v.List();
+        const int h = v.RowHeight();
+        CPPUNIT_ASSERT_MESSAGE("more rows than the list shows", list.GetRowCount() > list.GetCountPerPage() + 1);
+        CBaseCtrl* pChart = v.Window()->GetChartCtrl();
+        const struct {
+            const char* name;
+            int nDelta;
+            int nTopRow;
+        } steps[] = {
+            {"down one notch", -120, 1},
+            {"down a small delta", -15, 2},
+            {"down a large delta", -480, 3},
+            {"up", 120, 2},
+        };
+        for (const auto& step : steps) {
+            v.Wheel(pChart, step.nDelta);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nTopRow, list.GetTopIndex());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nTopRow * h, v.Base()->m_ptScroll[2].y());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nTopRow, v.Window()->GetVScrollBar()->value());
+        }
+        // Over the list the same.
+        v.Wheel(list.viewport(), -120);
+        CPPUNIT_ASSERT_EQUAL(3, list.GetTopIndex());
+        CPPUNIT_ASSERT_EQUAL(3 * h, v.Base()->m_ptScroll[2].y());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGanttViewInputTest, "MainFrame");
