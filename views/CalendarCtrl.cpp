@@ -149,12 +149,12 @@ qint64 CCalendarCtrl::RoundToScaleUnit(qint64 t) const
 
 // --- drawing ---
 
-void CCalendarCtrl::paintEvent(QPaintEvent* pEvent)
+void CCalendarCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), CDC::ToQColor(g_settings.colorrefCalendarBack));
     CDC dc(&painter);
-    Draw(dc, GetScrollPosition(), pEvent->rect());
+    Draw(dc, GetScrollPosition(), rect());
     // The drag's private copies over the strip.
     const int R = GetRowHeight();
     for (const CTimeLine* pLine : {m_pDragLine.get(), m_pPeriodStart.get(), m_pPeriodFinish.get()}) {
@@ -201,6 +201,18 @@ void CCalendarCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectCl
     if (g_settings.bDrawMilestoneInCalendar)
         DrawMilestones(dc, rectClip);
     m_nDrawScrollX = GetScrollPosition().x();
+}
+
+int CCalendarCtrl::LabelLeft(int nCellLeft, int nCellRight, int nWidth, const QRect& rectClip)
+{
+    // Centred in the cell; a cell that reaches past the strip's edge (a month at a narrow
+    // window) keeps its label inside the part that shows.
+    const int nCentred = nCellLeft + ((nCellRight - nWidth) - nCellLeft) / 2;
+    const int nShownLeft = qMax(nCellLeft, rectClip.left());
+    const int nShownRight = qMin(nCellRight, RightOf(rectClip));
+    if (nShownRight - nShownLeft < nWidth)
+        return nCellLeft < rectClip.left() && nCellRight > RightOf(rectClip) ? nShownLeft : nCentred;
+    return qBound(nShownLeft, nCentred, nShownRight - nWidth);
 }
 
 int CCalendarCtrl::DrawPixelOf(qint64 t) const
@@ -252,7 +264,8 @@ void CCalendarCtrl::DrawScaleRow(CDC& dc, int nRow, qint64 tFrom, qint64 tTo, co
         const QSize size = dc.GetTextExtent(strText);
         const QRect rectCell = RectFromEdges(nLeft, nTop, x, nBottom).intersected(rectClip);
         if (!rectCell.isEmpty() && !strText.isEmpty()) {
-            const QPoint point(nLeft + ((x - size.width()) - nLeft) / 2, nTop + ((nBottom - size.height()) - nTop) / 2);
+            const QPoint point(LabelLeft(nLeft, x, size.width(), rectClip),
+                               nTop + ((nBottom - size.height()) - nTop) / 2);
             dc.SaveDC();
             dc.IntersectClipRect(rectCell);
             dc.TextOut(point, strText);

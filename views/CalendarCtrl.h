@@ -51,6 +51,9 @@ public:
     static int GetRowHeight();
     // The height of the sum row's band; 0 when the view's layout shows no sum.
     int GetSumRowHeight() const;
+    // The left of a label of the width in the cell [left, right]: centred, but moved into the
+    // part of the cell inside the clip rectangle when it would stand partly outside it.
+    static int LabelLeft(int nCellLeft, int nCellRight, int nWidth, const QRect& rectClip);
     // The time under a client x, in seconds after the time origin (32-bit).
     qint32 GetTimeOffsetAt(int x) const;
     // The resource cursor id for a client point: 15870 on a time line's head, 15850 on a

@@ -381,6 +381,8 @@ class CTimeScaleTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFirstTickOfEveryRowAndLevel);
     CPPUNIT_TEST(testOneRowHasOnlyLowerTicks);
     CPPUNIT_TEST(testTicksAndLabelsOverGeneratedScrolls);
+    CPPUNIT_TEST(testNarrowStripShowsTheMonth);
+    CPPUNIT_TEST(testLabelPlacementOverGeneratedCells);
     CPPUNIT_TEST(testHeadShapes);
     CPPUNIT_TEST(testDragStopsAtProjectStart);
     CPPUNIT_TEST(testReleaseRoundsUnlessRepeated);
@@ -558,6 +560,72 @@ public:
                                                x < clip.left() || x >= clip.x() + clip.width());
                 }
             }
+        }
+    }
+
+    // A window narrower than a month: the month's cell reaches past both edges of the strip,
+    // and its label still stands wholly inside the strip.
+    void testNarrowStripShowsTheMonth()
+    {
+        for (int nLevel : {10, 11, 12}) {
+            STimeScale ts(2, nLevel);
+            const int R = CCalendarCtrl::GetRowHeight();
+            const int nWidth = 120;
+            ts.pPane->setGeometry(0, 0, nWidth, 3 * R);
+            const qint64 tMid = QDateTime(QDate(2024, 7, 16), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            const QPoint scroll(ts.pPane->TimeToPixelX(tMid) - nWidth / 2, 0);
+            ts.base.m_ptScroll[2] = scroll;
+            const std::string strName = "level " + std::to_string(nLevel);
+            const int xJuly =
+                ts.pPane->TimeToPixelX(QDateTime(QDate(2024, 7, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+            const int xAugust =
+                ts.pPane->TimeToPixelX(QDateTime(QDate(2024, 8, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+            CPPUNIT_ASSERT_MESSAGE(strName + ": July reaches past both edges", xJuly < 0 && xAugust > nWidth);
+            CSpyDC dc;
+            ts.pPane->Draw(dc, scroll, QRect(0, 0, nWidth, 3 * R));
+            int nLabels = 0;
+            for (const auto& text : dc.m_texts) {
+                if (text.point.y() < 0 || text.point.y() >= R)
+                    continue;
+                ++nLabels;
+                CPPUNIT_ASSERT_MESSAGE(strName + ": month label inside the strip",
+                                       text.point.x() >= 0 && text.point.x() + text.size.width() <= nWidth);
+                CPPUNIT_ASSERT_MESSAGE(strName + ": the label's clip shows it whole",
+                                       text.rectClip.contains(QRect(text.point, text.size)));
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": one month label", 1, nLabels);
+            // On screen: the month row of the painted strip carries ink.
+            const QImage image = RenderPane(ts.pPane);
+            const QRgb back = CDC::ToQColor(g_settings.colorrefCalendarBack).rgb();
+            VELM_ASSERT_PAINT(image, "narrow-month", CountInkInside(image, QRect(0, 0, nWidth, R - 2), back) > 10);
+        }
+    }
+
+    // Over generated cells and clips: a label that fits the shown part of its cell stands
+    // wholly inside it; a label that already stood inside stays centred; a label wider than
+    // the shown part of a cell reaching past both edges starts at the left edge.
+    void testLabelPlacementOverGeneratedCells()
+    {
+        std::mt19937 random(1234);
+        for (int nCase = 0; nCase < 2000; ++nCase) {
+            const int nClipLeft = int(random() % 200);
+            const QRect rectClip(nClipLeft, 0, 1 + int(random() % 400), 20);
+            const int nClipRight = rectClip.x() + rectClip.width();
+            const int nCellLeft = int(random() % 900) - 300;
+            const int nCellRight = nCellLeft + 1 + int(random() % 900);
+            const int nWidth = 1 + int(random() % 120);
+            const int x = CCalendarCtrl::LabelLeft(nCellLeft, nCellRight, nWidth, rectClip);
+            const int nCentred = nCellLeft + ((nCellRight - nWidth) - nCellLeft) / 2;
+            const int nShownLeft = qMax(nCellLeft, nClipLeft);
+            const int nShownRight = qMin(nCellRight, nClipRight);
+            const std::string strCase = "case " + std::to_string(nCase);
+            if (nCentred >= nShownLeft && nCentred + nWidth <= nShownRight)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": centred", nCentred, x);
+            else if (nShownRight - nShownLeft >= nWidth)
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": inside the shown part",
+                                       x >= nShownLeft && x + nWidth <= nShownRight);
+            else if (nCellLeft < nClipLeft && nCellRight > nClipRight)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": from the left edge", nClipLeft, x);
         }
     }
 
