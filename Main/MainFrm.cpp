@@ -101,6 +101,7 @@ void CMainFrame::MapMessages()
     OnMessage(nMsgAnswerOne, [](quintptr, qintptr) -> qintptr { return 1; });
     OnMessage(nMsgShowMessageId, [this](quintptr wParam, qintptr lParam) { return OnShowMessageId(wParam, lParam); });
     OnMessage(nMsgStartupPoolStatus, [this](quintptr, qintptr) { return OnStartupPoolStatus(); });
+    OnMessage(nMsgReloadReference, [this](quintptr, qintptr) { return OnReloadReference(); });
     OnMessage(nMsgStartupReloadPortfolio, [this](quintptr, qintptr) -> qintptr {
         QCoreApplication::processEvents();
         GetStartupHooks().ReloadGlobalPortfolio(this, true);
@@ -382,6 +383,8 @@ bool CMainFrame::QueryClose()
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
     CTraceScope trace(u"CMainFrame::OnClose");
+    // What an MCP client changed goes back before the save question.
+    McpRestoreViewLayout();
     if (!m_bQuestionsAnswered && !QueryClose()) {
         pEvent->ignore();
         return;
@@ -395,8 +398,9 @@ void CMainFrame::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
-    CTraceScope trace(u"CMainFrame::OnDestroy");
     CWaitCursor wait;
+    CTraceScope trace(u"CMainFrame::OnDestroy");
+    McpRestoreViewLayout();
     KillTimer(nTimerAutoSave);
     KillTimer(nTimerClearInfo);
     KillTimer(nTimerLostBars);

@@ -16,6 +16,7 @@
 // document's locks before the program ends.
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseMcp/McpHost.h"
+#include "Main/McpWindowLayout.h"
 #include "platform/ui/MessageWnd.h"
 
 #include <QMainWindow>
@@ -41,6 +42,7 @@ class CMainFrame : public QMainWindow, public CMessageWnd, public CMainFrameLink
 public:
     // Messages of the frame (WM_USER + n, WM_APP + n).
     static constexpr unsigned nMsgEditReference = 1095;          // +71
+    static constexpr unsigned nMsgReloadReference = 1152;        // +128
     static constexpr unsigned nMsgAnswerOne = 1103;              // +79
     static constexpr unsigned nMsgShowMessageId = 1115;          // +91
     static constexpr unsigned nMsgStartupPoolStatus = 1120;      // +96
@@ -114,6 +116,23 @@ public:
     // state of the workspace section.
     void RestoreWorkspace();
 
+    // Window layout for MCP clients (MainFrmLayout.cpp). The live layout; the client area
+    // sized to cx x cy (false with the reason in strError); a client's request applied with
+    // the values before the first change remembered; and the remembered values put back for
+    // what the user did not change since (closing and destruction call it).
+    void GetLayoutInfo(SMainFrameLayoutInfo& info) const;
+    bool SetMcpClientSize(int cx, int cy, QString& strError);
+    bool McpApplyWindowLayout(const SMcpWindowLayoutRequest& request, QString& strError);
+    void McpRestoreViewLayout();
+    const SMcpLayoutMemory& GetMcpLayoutMemory() const { return m_mcpLayout; }
+
+    // The pool reloaded from its file or its server client (MainFrmPool.cpp): without bForce
+    // only when it changed outside and the user agrees; the new pool must pass the check of
+    // what the project would lose. True when the pool in use was replaced.
+    bool ReloadResourcePoolFile(bool bForce);
+    // WM_USER+128: the forced reload; the view takes the new pool when it was replaced.
+    qintptr OnReloadReference();
+
     // The document's questions before the window or the session ends; false keeps it.
     bool QueryClose();
     // The end of the desktop session: the document's locks are given back.
@@ -152,6 +171,8 @@ private:
     qintptr OnStartupPoolStatus();
     qintptr OnShowMessageId(quintptr wParam, qintptr lParam);
     void ReleaseLocks();
+    // The frame's layout placed again at once (bars shown or hidden, size changed).
+    void RecalcLayout();
 
     CKalmoroDoc* m_pDocument;
     std::unique_ptr<CCmdTarget> m_pDocumentTarget; // the document's step of the routing
@@ -164,4 +185,5 @@ private:
     int m_nZoomLevel = 0;
     bool m_bDestroyed = false;
     bool m_bQuestionsAnswered = false;
+    SMcpLayoutMemory m_mcpLayout;
 };
