@@ -1,5 +1,6 @@
 #include "controls/ImageList.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QHeaderView>

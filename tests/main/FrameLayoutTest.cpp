@@ -2,8 +2,10 @@
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/MessageBox.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QFile>

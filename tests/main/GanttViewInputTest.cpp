@@ -7,7 +7,9 @@
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
 
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -19,13 +21,16 @@ QString SmallProjectPath()
 }
 
 // The fixture project in the Gantt view of a shown frame, as a person sees it after the
-// start: the top pack closed.
+// start: the top pack closed. The file is opened from a copy, so that a program running on
+// the fixture (which locks it) does not change what the test sees.
 class CGanttViewFixture
 {
 public:
     CGanttViewFixture()
     {
-        CKalmoroDoc* pDoc = fx.tmpl.OpenDocumentFile(SmallProjectPath(), false);
+        const QString strCopy = m_dir.filePath(QStringLiteral("small.kpj"));
+        CPPUNIT_ASSERT_MESSAGE("tests/data/views/small.kpj copied", QFile::copy(SmallProjectPath(), strCopy));
+        CKalmoroDoc* pDoc = fx.tmpl.OpenDocumentFile(strCopy, false);
         CPPUNIT_ASSERT_MESSAGE("tests/data/views/small.kpj opens", pDoc != nullptr);
         fx.Frame()->resize(1000, 700);
         fx.Frame()->show();
@@ -63,6 +68,7 @@ public:
         Settle();
     }
 
+    QTemporaryDir m_dir;
     CMainFixture fx;
 };
 } // namespace
@@ -99,7 +105,8 @@ public:
         // The chart follows: its extent and the vertical range reach the last tree row.
         CBaseCtrl* pChart = v.Window()->GetChartCtrl();
         CPPUNIT_ASSERT(pChart->GetScrollExtent(false).height() >= (nOpenRows - 3) * v.RowHeight());
-        CPPUNIT_ASSERT_MESSAGE("rows beyond the chart can be scrolled to", v.Window()->GetVScrollBar()->maximum() > 0);
+        const int nOpenMaximum = v.Window()->GetVScrollBar()->maximum();
+        CPPUNIT_ASSERT_MESSAGE("rows beyond the chart can be scrolled to", nOpenMaximum > 0);
 
         v.ClickImage(0);
         CPPUNIT_ASSERT_EQUAL_MESSAGE("closed image", 0, list.GetItemValue(0, 0));
