@@ -563,8 +563,9 @@ public:
         }
     }
 
-    // A window narrower than a month: the month's cell reaches past both edges of the strip,
-    // and its label still stands wholly inside the strip.
+    // A window narrower than a month, showing its first days: the month's cell reaches past
+    // both edges of the strip and its middle lies outside it; its label still stands wholly
+    // inside the strip.
     void testNarrowStripShowsTheMonth()
     {
         for (int nLevel : {10, 11, 12}) {
@@ -572,8 +573,9 @@ public:
             const int R = CCalendarCtrl::GetRowHeight();
             const int nWidth = 120;
             ts.pPane->setGeometry(0, 0, nWidth, 3 * R);
-            const qint64 tMid = QDateTime(QDate(2024, 7, 16), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-            const QPoint scroll(ts.pPane->TimeToPixelX(tMid) - nWidth / 2, 0);
+            // The strip shows the first days of July: the month's middle lies far right of it.
+            const qint64 tShown = QDateTime(QDate(2024, 7, 5), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            const QPoint scroll(ts.pPane->TimeToPixelX(tShown) - 10, 0);
             ts.base.m_ptScroll[2] = scroll;
             const std::string strName = "level " + std::to_string(nLevel);
             const int xJuly =
