@@ -83,6 +83,16 @@ COLORREF HlsToRgb(int nHue, int nLuminance, int nSaturation)
                       scale(HlsHueToValue(nLow, nHigh, nHue - HLSMAX / 3)));
 }
 
+COLORREF LowerLuminance(COLORREF colour, int nAmount)
+{
+    quint8 nHue = 0;
+    quint8 nLuminance = 0;
+    quint8 nSaturation = 0;
+    RgbToHls(colour, nHue, nLuminance, nSaturation);
+    const int nLowered = int(nLuminance) - nAmount;
+    return HlsToRgb(nHue, nLowered < 0 ? 0 : (nLowered > 240 ? 240 : nLowered), nSaturation);
+}
+
 void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle)
 {
     quint8 nHue = 0;

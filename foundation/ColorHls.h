@@ -14,6 +14,10 @@ COLORREF HlsToRgb(int nHue, int nLuminance, int nSaturation);
 // One channel (0-240) of HlsToRgb for the hue, given the low and high magic values.
 int HlsHueToValue(int nLow, int nHigh, int nHue);
 
+// The colour with its luminance lowered by nAmount on the 0-240 scale, not below 0 (hue and
+// saturation kept): the darker shades of the calendar painters.
+COLORREF LowerLuminance(COLORREF colour, int nAmount);
+
 // The two halo colours of a shaded line of the colour: light (luminance 230) and middle
 // (luminance 204) of the same hue and saturation; greys 244 and 216 for a grey colour.
 void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle);

@@ -4,12 +4,21 @@
 #include "BaseCalss/calendar/MapResourceQuantitys2D.h"
 #include "BaseCalss/calendar/PeriodIndex.h"
 #include "BaseCalss/calendar/Periods.h"
+#include "foundation/ColorHls.h"
 #include "foundation/Result.h"
+#include "foundation/WinRecords.h"
 #include "platform/Array.h"
 #include "platform/MapPlus.h"
 
+#include <QPoint>
+#include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
+class CConfig;
+class CControlConfig;
+class CDC;
 class CResourceReference;
 class CResourceQuantitys;
 class CXmlNode;
@@ -142,6 +151,48 @@ public:
     // engine's.
     CMapResourceQuantitys2D m_mapQuantitys2D;
     CResourceReference* m_pReference = nullptr;
+
+    // Drawing of the time-scaled chart panes (BaseCalss/draw/CalendarDraw.cpp, CellText.cpp).
+    // The clip rectangle is in model units (x seconds after the time origin, y the unscrolled
+    // row layout; right and bottom outside); bands and cells are pixels. The scale steps are
+    // the cells of the configuration's finest header row. Pixel positions of times are
+    // clamped, so times far outside the pane (year 9999, the 64-bit maximum) land beyond its
+    // edge on their own side. Each leaves the device context as it found it.
+    //
+    // "Now" read from the clock: local wall time expressed as model time.
+    static constexpr qint64 tNowFromClock = std::numeric_limits<qint64>::min();
+    // Shading of non-working days and of the step holding now (with bShade), then grid lines
+    // at the step ends in the style and colour of Calendar.logpenNet (width 1). When
+    // printing a row view whose layout has no lower pane (type 20), the band ends below the
+    // last of nRows rows. Steps narrower on a print preview's device than in logical units
+    // get no grid line.
+    static void DrawNonWorkingTime(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config,
+                                   const CControlConfig* pViewConfig, int nViewType, int nRows, qint64 tOrigin,
+                                   const CCalendar* pCalendar, bool bShade, qint64 tNow = tNowFromClock);
+    // Fills the days of the step [tStepStart, tStepEnd) that have no working periods, between
+    // the band's top (inside) and bottom (outside), from one pixel right of the grid line when
+    // the day starts with the step. Nothing at time-scale positions 0 to 6.
+    static void DrawWeekends(CDC& dc, QPoint pointScroll, const CConfig& config, const CCalendar* pCalendar,
+                             COLORREF colour, int nBandTop, int nBandBottom, qint64 tStepStart, qint64 tStepEnd,
+                             qint64 tOrigin);
+    // Fills the step when it holds tNow, then (positions 7 to 21) its non-working days in the
+    // colour 20 luminance darker.
+    static void DrawNow(CDC& dc, QPoint pointScroll, const CConfig& config, const CCalendar* pCalendar,
+                        COLORREF colour, int nBandTop, int nBandBottom, qint64 tStepStart, qint64 tStepEnd,
+                        qint64 tOrigin, qint64 tNow = tNowFromClock);
+    // Shades row nRow outside [tFirstAvailable, tLastAvailable) in Calendar.colorrefStop (20
+    // luminance darker with bDarken). Nothing for row -1 or a row outside the clip.
+    static void DrawStopTime(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
+                             int nRow, qint64 tFirstAvailable, qint64 tLastAvailable, bool bDarken, qint64 tOrigin);
+    // Centred text of one or more lines ("\n") in a cell (pixels): each line centred in a
+    // slot of (cell height / lines) from the cell's top, an empty line keeping its slot, lines
+    // after the first one pixel higher; font Table.logfontResource scaled by the display
+    // scale (bold, underlined as asked); each line clipped to its slot, narrowed to the part
+    // of the cell inside the clip rectangle (pixels). Nothing for an empty cell.
+    static void DrawCellText(CDC& dc, const RECT& rectClip, const RECT& rectCell, const QString& strText,
+                             COLORREF colourText, bool bBold, bool bUnderline);
+    // The current time as the painters see it: local wall time expressed as model time.
+    static qint64 GetNow();
 
 private:
     const CPeriods& GetWeekdayPeriods(qint64 tDay) const;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "foundation/WinRecords.h"
 #include "platform/MapPlus.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -12,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class CConfig;
+class CDC;
 class CPeriods;
 
 // Period lists by day: the key is the start of a day (a multiple of 86400), the value the
@@ -62,6 +66,14 @@ public:
     // The days within [tFrom, tTo] (days at midnight) that have a list, joined into
     // ascending, disjoint runs [first, last].
     std::vector<std::pair<qint64, qint64>> GetCoveredDays(qint64 tFrom, qint64 tTo) const;
+
+    // Fills the days of row nRow that the map marks as free (an entry with an empty list) in
+    // Calendar.colorrefHoliday (20 luminance darker with bDarken): the day across steps of a
+    // day and longer, the step across shorter ones. With bText, at time-scale positions 10
+    // to 21, the entry's name is written centred into the filled rectangle, ended with "..."
+    // when too long. The clip is in model units (BaseCalss/draw/CalendarDraw.cpp).
+    void DrawAbsences(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
+                      bool bText, int nRow, bool bDarken, qint64 tOrigin) const;
 
 private:
     struct SRun {

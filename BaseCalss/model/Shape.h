@@ -25,6 +25,9 @@ class CShapes;
 class CTask;
 class CXmlNode;
 class QPoint;
+// Of the chart painters.
+class CControlConfig;
+class CDC;
 struct SItemValueSource;
 
 class CShape
@@ -291,6 +294,48 @@ public:
     // Appends the shape and the other members of its sub-item group, ordered by (sort key,
     // id). A task that is not among its parent's children raises CInvalidArgException.
     void GetWithSubItems(CShapes& listShapes);
+
+    // Decorations and value cells of the chart panes (BaseCalss/draw: ShapeLabels.cpp,
+    // ShapeIndicators.cpp, ShapeVariance.cpp, ShapeResourceRow.cpp). The clip rectangle is in
+    // model units (x seconds after the time origin, y the unscrolled row layout; right and
+    // bottom outside). A shape without a row (m_nRow -1), or whose row band misses the clip,
+    // draws nothing, except the hidden-milestone diamonds. Each leaves the device context as
+    // it found it; times far outside the pane clamp to its edge on their own side.
+    // The up to seven labels around the bar (positions 0-6 of the text templates, expanded);
+    // a left or right label that would cover another bar of the row is left out unless the
+    // shape is the row's first (left) or last (right); position 4 is always written.
+    void DrawTexts(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // The float line from the earliest start to the latest finish, ticks at both ends.
+    void DrawReserve(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // The payment line: down from the payment date to the clip's bottom and along the row to
+    // the finish; bAddDelay is handed to GetPaymentDate.
+    void DrawPayment(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin,
+                     bool bAddDelay) const;
+    // The thin strip under a fixed-time shape.
+    void DrawFixTime(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // Pins at the start and finish for cross-project links whose other project is not loaded.
+    void DrawMissingLinks(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // The drop line from the clip's top to a milestone (through the whole height in the
+    // resource views); a milestone in a closed pack takes its nearest rowed ancestor's row.
+    void DrawMilestoneLine(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // The diamond of a milestone without a row, on its nearest rowed ancestor's row.
+    void DrawMilestoneInPack(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType,
+                             qint64 tOrigin) const;
+    // The milestone diamond standing on the bottom edge of the timescale pane.
+    void DrawMilestoneInCalendar(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType,
+                                 qint64 tOrigin) const;
+    // The time variance view's baseline bar (bBaseline) or current bar.
+    void DrawVarianceBar(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin,
+                         bool bBaseline) const;
+    // The effort (16) or cost (17) variance cells of the row; with bBaseline those of a
+    // baseline task removed since (its whole plan against nothing).
+    void DrawVarianceValues(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin,
+                            const CControlConfig& viewConfig, bool bBaseline) const;
+    // In the resource tables: the range within which the task's links let it move.
+    void DrawLinkRange(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;
+    // In the resource tables' value row: the task's demand per visible scale cell.
+    void DrawTableValues(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin,
+                         const CResourceFilter* pFilter) const;
 
     // Values in the project's units, rounded to 2 decimals.
     double GetDurationInUnits() const;

@@ -3,7 +3,7 @@
 #include "controls/MemDCExt.h"
 #include "foundation/RecordingDC.h"
 #include "controls/RectTrack.h"
-#include "controls/ShadedLine.h"
+#include "foundation/ShadedLine.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "controls/ShadedLine.h"
+#include "foundation/ShadedLine.h"
 
 #include "foundation/DC.h"
 

@@ -1,0 +1,382 @@
+#include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/ProgressLine.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "foundation/ColorHls.h"
+#include "tests/ModelFixture.h"
+#include "tests/draw/PainterFixture.h"
+
+#include <limits>
+
+namespace
+{
+constexpr qint64 nDay = 86400;
+
+QString Fill(int l, int t, int r, int b, COLORREF colour)
+{
+    return QStringLiteral("FillSolidRect([%1,%2,%3,%4],%5)").arg(l).arg(t).arg(r).arg(b).arg(
+        CRecordingDC::FormatColour(colour));
+}
+
+// A clip of nDays days from the time origin and 100 pixels high.
+RECT DaysClip(int nDays, int nFirstDay = 0)
+{
+    return RECT{int(nFirstDay * nDay), 0, int((nFirstDay + nDays) * nDay), 100};
+}
+
+void FreeProgressLine(CProgressLine& line)
+{
+    line.FreeAll();
+}
+} // namespace
+
+class CCalendarPainterTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CCalendarPainterTest);
+    CPPUNIT_TEST(testWeekendsByScalePosition);
+    CPPUNIT_TEST(testGridLinesAtStepEnds);
+    CPPUNIT_TEST(testNowStepAndItsNonWorkingPart);
+    CPPUNIT_TEST(testStopTimeOutsideAvailability);
+    CPPUNIT_TEST(testAbsenceNamesOnlyAtFineScalesWithTheFlag);
+    CPPUNIT_TEST(testLongAbsenceNameIsElided);
+    CPPUNIT_TEST(testTimeMarkerAtClipEdges);
+    CPPUNIT_TEST(testTimeMarkerHitTest);
+    CPPUNIT_TEST(testProgressLineSegments);
+    CPPUNIT_TEST(testProgressLineHugeDeviationStaysOnItsSide);
+    CPPUNIT_TEST(testNowIsLocalWallTime);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testWeekendsByScalePosition()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        const COLORREF w = g_settings.Calendar.colorrefWeekend;
+        const qint64 tOrigin = July2024(1); // a Monday
+        // Days of 1-14 July 2024 at three levels, and the holiday 3 October 2024 at a step
+        // that starts at its midnight.
+        static const struct {
+            const char* pszName;
+            int nLevel;
+            int nFirstDay;
+            QStringList listExpected;
+            QStringList listAbsent;
+        } cases[] = {
+            {"level 6: no day shading", 6, 0, {}, {}},
+            {"level 7: weekend days inside the week step", 7, 0,
+             {Fill(30, 0, 36, 100, w), Fill(36, 0, 42, 100, w)}, {}},
+            {"level 10: day steps from one pixel right of the grid", 10, 0,
+             {Fill(121, 0, 144, 100, w), Fill(145, 0, 168, 100, w), Fill(289, 0, 312, 100, w)},
+             {Fill(120, 0, 144, 100, w)}},
+            {"level 10: holiday at its step's start", 10, 90, {Fill(2257, 0, 2280, 100, w)}, {}},
+        };
+        for (const auto& c : cases) {
+            config.m_nScalePosTime = c.nLevel;
+            CRecordingDC dc;
+            CCalendar::DrawNonWorkingTime(dc, QPoint(), DaysClip(14, c.nFirstDay), config, nullptr, 2, 10,
+                                                 tOrigin, fx.Calendar(), true, tOrigin - 100 * nDay);
+            const QStringList listFills = dc.GetCalls(QStringLiteral("FillSolidRect"));
+            if (c.nLevel <= 6)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), listFills.size());
+            for (const QString& strFill : c.listExpected)
+                CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": " + strFill.toStdString(),
+                                       listFills.contains(strFill));
+            for (const QString& strFill : c.listAbsent)
+                CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ": not " + strFill.toStdString(),
+                                       !listFills.contains(strFill));
+        }
+    }
+
+    void testGridLinesAtStepEnds()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        CRecordingDC dc;
+        CCalendar::DrawNonWorkingTime(dc, QPoint(0, 5), DaysClip(3), config, nullptr, 2, 10, July2024(1),
+                                             fx.Calendar(), false);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), dc.GetCalls(QStringLiteral("FillSolidRect")).size());
+        const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
+        // Band 0..100 less the vertical scroll of 5; one line per step end at or right of 0.
+        for (const int x : {0, 24, 48, 72, 96})
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(x), listLines.contains(QStringLiteral("LineTo(%1,95) pen=0/1/#c0c0c0").arg(x)));
+    }
+
+    void testNowStepAndItsNonWorkingPart()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const COLORREF n = g_settings.Calendar.colorrefNow;
+        const COLORREF dark = LowerLuminance(n, 20);
+        static const struct {
+            const char* pszName;
+            qint64 tNow;
+            QStringList listExpected;
+        } cases[] = {
+            {"a working day", July2024(3) + 36000, {Fill(49, 0, 72, 100, n)}},
+            {"a Saturday, darker over its non-working part", July2024(6) + 36000,
+             {Fill(121, 0, 144, 100, n), Fill(121, 0, 144, 100, dark)}},
+        };
+        for (const auto& c : cases) {
+            CRecordingDC dc;
+            for (qint64 t = July2024(1); t < July2024(8); t += nDay)
+                CCalendar::DrawNow(dc, QPoint(), config, fx.Calendar(), n, 0, 100, t, t + nDay, July2024(1),
+                                          c.tNow);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.listExpected, dc.GetCalls(QStringLiteral("FillSolidRect")));
+        }
+    }
+
+    void testStopTimeOutsideAvailability()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const COLORREF s = g_settings.Calendar.colorrefStop;
+        CRecordingDC dc;
+        // Row 1 of the Gantt view (20 pixels): available from 3 July to 5 July 12:00.
+        CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 1, July2024(3), July2024(5) + 43200,
+                                       false, July2024(1));
+        const QStringList listFills = dc.GetCalls(QStringLiteral("FillSolidRect"));
+        for (const QString& strFill : {Fill(1, 20, 24, 39, s), Fill(25, 20, 48, 39, s), Fill(109, 20, 120, 39, s),
+                                       Fill(121, 20, 144, 39, s)})
+            CPPUNIT_ASSERT_MESSAGE(strFill.toStdString(), listFills.contains(strFill));
+        for (const QString& strCall : listFills) {
+            const int nLeft = strCall.section(QLatin1Char('['), 1).section(QLatin1Char(','), 0, 0).toInt();
+            CPPUNIT_ASSERT_MESSAGE(strCall.toStdString(), nLeft < 49 || nLeft >= 109);
+        }
+        CPPUNIT_ASSERT(listFills.contains(Fill(109, 20, 120, 39, s)));
+
+        dc.ClearCalls();
+        CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 1, July2024(3), July2024(5), true,
+                                       July2024(1));
+        CPPUNIT_ASSERT(dc.GetCalls(QStringLiteral("FillSolidRect")).contains(Fill(25, 20, 48, 39, LowerLuminance(s, 20))));
+
+        // Row -1, a row below the clip, and availability over everything draw nothing.
+        dc.ClearCalls();
+        CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, -1, July2024(3), July2024(5), false,
+                                       July2024(1));
+        CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 5, July2024(3), July2024(5), false,
+                                       July2024(1));
+        CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 1, 0,
+                                       std::numeric_limits<qint64>::max(), false, July2024(1));
+        CPPUNIT_ASSERT_EQUAL(QStringList(), dc.GetCalls());
+    }
+
+    void testAbsenceNamesOnlyAtFineScalesWithTheFlag()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        CMapPeriods map;
+        map.AddRange(July2024(4), July2024(4), QStringLiteral("Leave"));
+        const COLORREF h = g_settings.Calendar.colorrefHoliday;
+        static const struct {
+            const char* pszName;
+            int nLevel;
+            bool bText;
+            bool bDarken;
+            QString strFill;
+            bool bName;
+        } cases[] = {
+            {"level 10 with names", 10, true, false, Fill(72, 0, 96, 19, h), true},
+            {"level 10 without the flag", 10, false, false, Fill(72, 0, 96, 19, h), false},
+            {"level 7: the day inside the week step, no name", 7, true, false, Fill(18, 0, 24, 19, h), false},
+            {"darkened", 10, false, true, Fill(72, 0, 96, 19, LowerLuminance(h, 20)), false},
+        };
+        for (const auto& c : cases) {
+            config.m_nScalePosTime = c.nLevel;
+            CRecordingDC dc;
+            map.DrawAbsences(dc, QPoint(), DaysClip(14), config, 2, c.bText, 0, c.bDarken,
+                                           July2024(1));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringList{c.strFill}, dc.GetCalls(QStringLiteral("FillSolidRect")));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bName ? 1 : 0), dc.GetCalls(QStringLiteral("DrawText")).size());
+        }
+    }
+
+    void testLongAbsenceNameIsElided()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        CMapPeriods map;
+        map.AddRange(July2024(4), July2024(4), QStringLiteral("Parental leave of several weeks"));
+        QImage image = MakePainterCanvas(200, 40);
+        QStringList listTexts;
+        {
+            QPainter painter(&image);
+            CRecordingDC dc(&painter);
+            map.DrawAbsences(dc, QPoint(), DaysClip(7), config, 2, true, 0, false, July2024(1));
+            listTexts = dc.GetCalls(QStringLiteral("DrawText"));
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), listTexts.size());
+        CPPUNIT_ASSERT_MESSAGE(listTexts[0].toStdString(), listTexts[0].contains(QStringLiteral("...\",[72,0,96,19]")));
+        const QRgb background = ToRgb(g_settings.Calendar.colorrefHoliday);
+        int nInk = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (image.pixel(x, y) != background && image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++nInk;
+                    VELM_ASSERT_PAINT(image, "absence text inside its day", x >= 72 && x < 96);
+                }
+        VELM_ASSERT_PAINT(image, "absence text drawn", nInk > 0);
+    }
+
+    void testTimeMarkerAtClipEdges()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const qint64 tOrigin = July2024(1);
+        static const struct {
+            const char* pszName;
+            int nKind;
+            qint64 nOffset;
+            bool bDrawn;
+            int x;
+            const char* pszPen;
+        } cases[] = {
+            {"at the clip's left time", 1, 0, true, 0, "0/1/#00ff00"},
+            {"at the clip's right time", 2, 7 * nDay, true, 168, "0/1/#ff0000"},
+            {"one second past the right", 3, 7 * nDay + 1, false, 0, ""},
+            {"one second before the left", 4, -1, false, 0, ""},
+            {"period time inside", 5, 36000, true, 10, "0/1/#00ffff"},
+        };
+        for (const auto& c : cases) {
+            CTimeLine marker(c.nKind, 10);
+            marker.m_time = tOrigin + c.nOffset;
+            CRecordingDC dc;
+            marker.Draw(dc, QPoint(0, 4), DaysClip(7), config, 2, tOrigin);
+            const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bDrawn ? 1 : 0), listLines.size());
+            if (c.bDrawn)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("LineTo(%1,96) pen=%2").arg(c.x).arg(QLatin1String(c.pszPen)),
+                                             listLines[0]);
+        }
+        // Far times never wrap into the visible range.
+        for (const qint64 t : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                               qint64(253402300799) /* 9999-12-31 23:59:59 */}) {
+            CTimeLine marker(1, 10);
+            marker.m_time = t;
+            CRecordingDC dc;
+            marker.Draw(dc, QPoint(), DaysClip(7), config, 2, tOrigin);
+            CPPUNIT_ASSERT_EQUAL(QStringList(), dc.GetCalls());
+        }
+    }
+
+    void testTimeMarkerHitTest()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10; // 3600 seconds per pixel
+        const qint64 tOrigin = July2024(1);
+        CTimeLine marker(1, 10);
+        marker.m_time = tOrigin + 100000;
+        // b = 20: y strictly between 9 and 19; |time - (x + origin)| < 5 x 3600.
+        static const struct {
+            const char* pszName;
+            int x;
+            int y;
+            bool bHit;
+        } cases[] = {
+            {"on the line", 100000, 15, true},
+            {"just inside the grip's width", 100000 + 17999, 15, true},
+            {"at the grip's width", 100000 + 18000, 15, false},
+            {"left side", 100000 - 17999, 15, true},
+            {"bottom of the band", 100000, 18, true},
+            {"at b - 1", 100000, 19, false},
+            {"top of the band", 100000, 10, true},
+            {"at b - height - 1", 100000, 9, false},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bHit,
+                                         marker.HitTest(config, QPoint(c.x, c.y), tOrigin));
+    }
+
+    void testProgressLineSegments()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const qint64 tOrigin = July2024(1);
+        const qint64 tStatus = July2024(3);
+        const int nRow = config.GetRowHeight(3); // 31
+        static const struct {
+            const char* pszName;
+            qint64 nLastDifference;
+            int nSegments;
+        } cases[] = {
+            {"last task without deviation ends without a return", 0, 3},
+            {"last task late returns to the status date", -nDay, 4},
+        };
+        for (const auto& c : cases) {
+            CProgressLine line;
+            line.AddTail(new CDiff{0, 2 * nDay});
+            line.AddTail(new CDiff{2, c.nLastDifference});
+            CRecordingDC dc;
+            line.Draw(dc, QPoint(), DaysClip(7, 0), config, 3, tOrigin, tStatus);
+            const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
+            FreeProgressLine(line);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nSegments), listLines.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("LineTo(96,%1) pen=0/2/#0000ff").arg(nRow / 2),
+                                         listLines[0]);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, listLines.last().startsWith(QStringLiteral("LineTo(48,99)")));
+        }
+        // Without entries: one vertical from the top to the clip's bottom.
+        CProgressLine line;
+        CRecordingDC dc;
+        line.Draw(dc, QPoint(), DaysClip(7, 0), config, 3, tOrigin, tStatus);
+        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("LineTo(48,99) pen=0/2/#0000ff")}),
+                             dc.GetCalls(QStringLiteral("LineTo")));
+    }
+
+    void testProgressLineHugeDeviationStaysOnItsSide()
+    {
+        CPainterSettings settings;
+        CModelFixture fx;
+        CConfig& config = *fx.Root()->GetConfig();
+        config.m_nScalePosTime = 10;
+        const qint64 tOrigin = July2024(1);
+        // A deviation that wrapped in 32 bits would swing the line to the left.
+        for (const qint64 nDifference : {std::numeric_limits<qint64>::max(), qint64(1) << 32, qint64(3) << 31}) {
+            CProgressLine line;
+            line.AddTail(new CDiff{3, nDifference});
+            CRecordingDC dc;
+            line.Draw(dc, QPoint(), DaysClip(7, 0), config, 3, tOrigin, July2024(3));
+            const QStringList listMoves = dc.GetCalls(QStringLiteral("MoveTo"));
+            const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
+            line.FreeAll();
+            CPPUNIT_ASSERT(!listLines.isEmpty());
+            // The first segment starts at the status date and leaves to the right edge.
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("MoveTo(48,0)"), listMoves[0]);
+            const int xEnd = listLines[0].section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 0).toInt();
+            CPPUNIT_ASSERT_EQUAL(167, xEnd);
+            for (const QString& strCall : listMoves + listLines) {
+                const int x = strCall.section(QLatin1Char('('), 1).section(QLatin1Char(','), 0, 0).toInt();
+                CPPUNIT_ASSERT_MESSAGE(strCall.toStdString(), x >= 48 && x <= 168);
+            }
+        }
+    }
+
+    void testNowIsLocalWallTime()
+    {
+        // The painters' "now" is the local wall time read as model time, bracketed by two
+        // readings of the clock (the test zone, Europe/Berlin, is ahead of UTC).
+        const QDateTime before = QDateTime::currentDateTime();
+        const qint64 tNow = CCalendar::GetNow();
+        const QDateTime after = QDateTime::currentDateTime();
+        CPPUNIT_ASSERT(before.offsetFromUtc() > 0);
+        CPPUNIT_ASSERT(tNow >= before.toSecsSinceEpoch() + before.offsetFromUtc());
+        CPPUNIT_ASSERT(tNow <= after.toSecsSinceEpoch() + after.offsetFromUtc());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CCalendarPainterTest, "Draw");
