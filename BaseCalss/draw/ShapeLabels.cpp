@@ -39,7 +39,8 @@ std::vector<const CShape*> RowShapes(const CShape& shape, int nViewType)
         try {
             // Lists the group without changing a shape.
             const_cast<CShape&>(shape).GetWithSubItems(listShapes);
-            vecShapes.assign(listShapes.begin(), listShapes.end());
+            for (const CShape* pShape : listShapes)
+                vecShapes.push_back(pShape);
         } catch (const std::exception&) {
             // A shape outside its parent's children (a tree being edited) labels alone.
             vecShapes.clear();

@@ -32,8 +32,11 @@ bool IsResourceTableView(int nViewType)
 
 bool HasNoDelayLink(const CSerials& serials)
 {
-    return std::any_of(serials.begin(), serials.end(),
-                       [](const CSerial* pSerial) { return pSerial && pSerial->m_nTypeLink == nTypeLinkNoDelay; });
+    for (const CSerial* pSerial : serials) {
+        if (pSerial && pSerial->m_nTypeLink == nTypeLinkNoDelay)
+            return true;
+    }
+    return false;
 }
 } // namespace
 

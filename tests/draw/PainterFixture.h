@@ -8,8 +8,12 @@
 #include "foundation/DC.h"
 #include "foundation/RecordingDC.h"
 #include "foundation/Settings.h"
+#include "tests/QtGeometryTraits.h"
+#include "tests/platform/WindowTestSupport.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -20,6 +24,12 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include "tests/ModelFixture.h"
+
+// Lists of texts in the assertions of the painter suites.
+template <> struct CppUnit::assertion_traits<QStringList> {
+    static bool equal(const QStringList& x, const QStringList& y) { return x == y; }
+    static std::string toString(const QStringList& x) { return "[" + x.join(QStringLiteral(" | ")).toStdString() + "]"; }
+};
 
 class CPainterSettings
 {
