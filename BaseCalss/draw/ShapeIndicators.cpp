@@ -186,9 +186,11 @@ void CShape::DrawMilestoneLine(CDC& dc, QPoint pointScroll, const RECT& rectClip
     const QRect rect = ShapeRect(shape, geometry, bVariance ? 2 : 0, false);
     const int x = (rect.left() + rect.left() + rect.width()) / 2;
     const int yTop = rectClip.top - pointScroll.y();
-    const int yBottom = IsResourceView(nViewType)
-                            ? rectClip.bottom - pointScroll.y()
-                            : geometry.GetRowMiddle(nRow) - shape.GetMilestoneSize(nViewType) + 1;
+    // The diamond's middle: in the variance views that of the current (lower) diamond; a
+    // milestone hidden in a closed pack sits on its ancestor's row middle.
+    const int yMiddle = shape.m_nRow >= 0 ? (rect.top() + rect.top() + rect.height()) / 2 : geometry.GetRowMiddle(nRow);
+    const int yBottom = IsResourceView(nViewType) ? rectClip.bottom - pointScroll.y()
+                                                  : yMiddle - shape.GetMilestoneSize(nViewType) + 1;
     CSavedDC saved(dc);
     dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, shape.GetPartColor(nViewType, bVariance ? 9 : 0, true)));
     dc.MoveTo(QPoint(x, yTop));

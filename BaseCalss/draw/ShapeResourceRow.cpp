@@ -94,6 +94,9 @@ void CShape::DrawTableValues(CDC& dc, QPoint pointScroll, const RECT& rectClip, 
         return;
     const CChartGeometry geometry(pConfig, nViewType, tOrigin, pointScroll);
     const int nRowHeight = geometry.GetRowHeight();
+    // The value row's band [RH x row, RH x (row + 1)): nothing to write beside the clip.
+    if (nRowHeight * shape.m_nRow >= rectClip.bottom || nRowHeight * (shape.m_nRow + 1) <= rectClip.top)
+        return;
     const int nTop = nRowHeight * shape.m_nRow - pointScroll.y();
     const qint64 tFrom = std::max(shape.m_timeStart, tOrigin + rectClip.left);
     const qint64 tVisibleEnd = tOrigin + rectClip.right;

@@ -55,6 +55,7 @@ struct SPainterProject {
         pTask->m_nPlanState = 1;
         pTask->m_bDBPreviousMissing = 1;
         pTask->m_bDBNextMissing = 1;
+        pTask->m_resource.SetPaymentCost(100.0);
         for (int i = 0; i < CShape::nTextPositions; ++i)
             pTask->m_strTextPosition[i] = QStringLiteral("%name%");
         pDemand = AddCurveTask(fx, 30, July2024(2) + 8 * nHour, July2024(2) + 16 * nHour);
@@ -136,6 +137,7 @@ public:
              }},
             {"DrawTexts", [&](CDC& dc) { p.pTask->DrawTexts(dc, pointScroll, rectClip, 2, tOrigin); }},
             {"DrawReserve", [&](CDC& dc) { p.pTask->DrawReserve(dc, pointScroll, rectClip, 2, tOrigin); }},
+            {"DrawPayment", [&](CDC& dc) { p.pTask->DrawPayment(dc, pointScroll, rectClip, 2, tOrigin, true); }},
             {"DrawFixTime", [&](CDC& dc) { p.pTask->DrawFixTime(dc, pointScroll, rectClip, 2, tOrigin); }},
             {"DrawMissingLinks", [&](CDC& dc) { p.pTask->DrawMissingLinks(dc, pointScroll, rectClip, 2, tOrigin); }},
             {"DrawMilestoneLine", [&](CDC& dc) { p.pMilestone->DrawMilestoneLine(dc, pointScroll, rectClip, 2, tOrigin); }},
