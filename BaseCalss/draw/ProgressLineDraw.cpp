@@ -3,6 +3,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
+#include "BaseCalss/draw/SavedDC.h"
 #include "foundation/DC.h"
 #include "foundation/Geometry.h"
 #include "foundation/Settings.h"
@@ -68,6 +69,8 @@ void CProgressLine::Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, cons
                          qint64 tOrigin, qint64 tStatus) const
 {
     const CChartGeometry geometry(&config, nViewType, tOrigin, pointScroll);
+    // The shaded segments move the current position.
+    CSavedDC saved(dc);
     const bool bShaded = g_settings.bDraw3D;
     const qint64 nRowHeight = geometry.GetRowHeight();
     const qint64 d = SaturatedDifference(tStatus, tOrigin);

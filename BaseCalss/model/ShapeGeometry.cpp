@@ -16,9 +16,11 @@
 
 namespace
 {
+// The row views other than the variance views (3, 16, 17), which have geometry of their own.
 bool IsRowView(int nViewType)
 {
-    return (nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 14;
+    return nViewType == 2 || (nViewType >= 4 && nViewType <= 9) || nViewType == 12 || nViewType == 13 ||
+           nViewType == 14;
 }
 
 bool IsVarianceView(int nViewType)

@@ -66,10 +66,10 @@ public:
             {"level 6: no day shading", 6, 0, {}, {}},
             {"level 7: weekend days inside the week step", 7, 0,
              {Fill(30, 0, 36, 100, w), Fill(36, 0, 42, 100, w)}, {}},
-            {"level 10: day steps from one pixel right of the grid", 10, 0,
-             {Fill(121, 0, 144, 100, w), Fill(145, 0, 168, 100, w), Fill(289, 0, 312, 100, w)},
-             {Fill(120, 0, 144, 100, w)}},
-            {"level 10: holiday at its step's start", 10, 90, {Fill(2257, 0, 2280, 100, w)}, {}},
+            {"level 10: day steps of 32 pixels, from one pixel right of the grid", 10, 0,
+             {Fill(161, 0, 192, 100, w), Fill(193, 0, 224, 100, w), Fill(385, 0, 416, 100, w)},
+             {Fill(160, 0, 192, 100, w)}},
+            {"level 10: holiday at its step's start", 10, 90, {Fill(3009, 0, 3040, 100, w)}, {}},
         };
         for (const auto& c : cases) {
             config.m_nScalePosTime = c.nLevel;
@@ -99,8 +99,9 @@ public:
                                              fx.Calendar(), false);
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), dc.GetCalls(QStringLiteral("FillSolidRect")).size());
         const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
-        // Band 0..100 less the vertical scroll of 5; one line per step end at or right of 0.
-        for (const int x : {0, 24, 48, 72, 96})
+        // Band 0..100 less the vertical scroll of 5; one line per step end (32 pixels a day)
+        // at or right of 0, up to one step past the clip.
+        for (const int x : {0, 32, 64, 96, 128})
             CPPUNIT_ASSERT_MESSAGE(std::to_string(x), listLines.contains(QStringLiteral("LineTo(%1,95) pen=0/1/#c0c0c0").arg(x)));
     }
 
@@ -117,9 +118,9 @@ public:
             qint64 tNow;
             QStringList listExpected;
         } cases[] = {
-            {"a working day", July2024(3) + 36000, {Fill(49, 0, 72, 100, n)}},
+            {"a working day", July2024(3) + 36000, {Fill(65, 0, 96, 100, n)}},
             {"a Saturday, darker over its non-working part", July2024(6) + 36000,
-             {Fill(121, 0, 144, 100, n), Fill(121, 0, 144, 100, dark)}},
+             {Fill(161, 0, 192, 100, n), Fill(161, 0, 192, 100, dark)}},
         };
         for (const auto& c : cases) {
             CRecordingDC dc;
@@ -142,19 +143,18 @@ public:
         CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 1, July2024(3), July2024(5) + 43200,
                                        false, July2024(1));
         const QStringList listFills = dc.GetCalls(QStringLiteral("FillSolidRect"));
-        for (const QString& strFill : {Fill(1, 20, 24, 39, s), Fill(25, 20, 48, 39, s), Fill(109, 20, 120, 39, s),
-                                       Fill(121, 20, 144, 39, s)})
+        for (const QString& strFill : {Fill(1, 20, 32, 39, s), Fill(33, 20, 64, 39, s), Fill(145, 20, 160, 39, s),
+                                       Fill(161, 20, 192, 39, s)})
             CPPUNIT_ASSERT_MESSAGE(strFill.toStdString(), listFills.contains(strFill));
         for (const QString& strCall : listFills) {
             const int nLeft = strCall.section(QLatin1Char('['), 1).section(QLatin1Char(','), 0, 0).toInt();
-            CPPUNIT_ASSERT_MESSAGE(strCall.toStdString(), nLeft < 49 || nLeft >= 109);
+            CPPUNIT_ASSERT_MESSAGE(strCall.toStdString(), nLeft < 65 || nLeft >= 145);
         }
-        CPPUNIT_ASSERT(listFills.contains(Fill(109, 20, 120, 39, s)));
 
         dc.ClearCalls();
         CCalendar::DrawStopTime(dc, QPoint(), DaysClip(7), config, 2, 1, July2024(3), July2024(5), true,
                                        July2024(1));
-        CPPUNIT_ASSERT(dc.GetCalls(QStringLiteral("FillSolidRect")).contains(Fill(25, 20, 48, 39, LowerLuminance(s, 20))));
+        CPPUNIT_ASSERT(dc.GetCalls(QStringLiteral("FillSolidRect")).contains(Fill(33, 20, 64, 39, LowerLuminance(s, 20))));
 
         // Row -1, a row below the clip, and availability over everything draw nothing.
         dc.ClearCalls();
@@ -183,10 +183,10 @@ public:
             QString strFill;
             bool bName;
         } cases[] = {
-            {"level 10 with names", 10, true, false, Fill(72, 0, 96, 19, h), true},
-            {"level 10 without the flag", 10, false, false, Fill(72, 0, 96, 19, h), false},
+            {"level 10 with names", 10, true, false, Fill(96, 0, 128, 19, h), true},
+            {"level 10 without the flag", 10, false, false, Fill(96, 0, 128, 19, h), false},
             {"level 7: the day inside the week step, no name", 7, true, false, Fill(18, 0, 24, 19, h), false},
-            {"darkened", 10, false, true, Fill(72, 0, 96, 19, LowerLuminance(h, 20)), false},
+            {"darkened", 10, false, true, Fill(96, 0, 128, 19, LowerLuminance(h, 20)), false},
         };
         for (const auto& c : cases) {
             config.m_nScalePosTime = c.nLevel;
@@ -215,14 +215,14 @@ public:
             listTexts = dc.GetCalls(QStringLiteral("DrawText"));
         }
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), listTexts.size());
-        CPPUNIT_ASSERT_MESSAGE(listTexts[0].toStdString(), listTexts[0].contains(QStringLiteral("...\",[72,0,96,19]")));
+        CPPUNIT_ASSERT_MESSAGE(listTexts[0].toStdString(), listTexts[0].contains(QStringLiteral("...\",[96,0,128,19]")));
         const QRgb background = ToRgb(g_settings.Calendar.colorrefHoliday);
         int nInk = 0;
         for (int y = 0; y < 19; ++y)
             for (int x = 0; x < 200; ++x)
                 if (image.pixel(x, y) != background && image.pixel(x, y) != qRgb(255, 255, 255)) {
                     ++nInk;
-                    VELM_ASSERT_PAINT(image, "absence text inside its day", x >= 72 && x < 96);
+                    VELM_ASSERT_PAINT(image, "absence text inside its day", x >= 96 && x < 128);
                 }
         VELM_ASSERT_PAINT(image, "absence text drawn", nInk > 0);
     }
@@ -232,7 +232,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10;
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         static const struct {
             const char* pszName;
@@ -275,7 +275,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10; // 3600 seconds per pixel
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CTimeLine marker(1, 10);
         marker.m_time = tOrigin + 100000;
@@ -305,10 +305,12 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10;
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         const qint64 tStatus = July2024(3);
         const int nRow = config.GetRowHeight(3); // 31
+        // Tall enough for the return below the last row (77 + 31) and the run down after it.
+        const RECT rectClip{0, 0, int(7 * nDay), 200};
         static const struct {
             const char* pszName;
             qint64 nLastDifference;
@@ -322,19 +324,19 @@ public:
             line.AddTail(new CDiff{0, 2 * nDay});
             line.AddTail(new CDiff{2, c.nLastDifference});
             CRecordingDC dc;
-            line.Draw(dc, QPoint(), DaysClip(7, 0), config, 3, tOrigin, tStatus);
+            line.Draw(dc, QPoint(), rectClip, config, 3, tOrigin, tStatus);
             const QStringList listLines = dc.GetCalls(QStringLiteral("LineTo"));
             FreeProgressLine(line);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nSegments), listLines.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("LineTo(96,%1) pen=0/2/#0000ff").arg(nRow / 2),
                                          listLines[0]);
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, listLines.last().startsWith(QStringLiteral("LineTo(48,99)")));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, listLines.last().startsWith(QStringLiteral("LineTo(48,199)")));
         }
         // Without entries: one vertical from the top to the clip's bottom.
         CProgressLine line;
         CRecordingDC dc;
-        line.Draw(dc, QPoint(), DaysClip(7, 0), config, 3, tOrigin, tStatus);
-        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("LineTo(48,99) pen=0/2/#0000ff")}),
+        line.Draw(dc, QPoint(), rectClip, config, 3, tOrigin, tStatus);
+        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("LineTo(48,199) pen=0/2/#0000ff")}),
                              dc.GetCalls(QStringLiteral("LineTo")));
     }
 
@@ -343,7 +345,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10;
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         // A deviation that wrapped in 32 bits would swing the line to the left.
         for (const qint64 nDifference : {std::numeric_limits<qint64>::max(), qint64(1) << 32, qint64(3) << 31}) {

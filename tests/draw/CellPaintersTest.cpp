@@ -74,7 +74,7 @@ public:
         font.lfWeight = 700;
         dc.SelectFont(font);
         const QSize size = dc.GetTextExtent(strText);
-        const QString strExpected = QStringLiteral("TextOut(%1,%2,\"123.4\") text=#563412")
+        const QString strExpected = QStringLiteral("TextOut(%1,%2,\"123.4\") text=#123456")
                                         .arg(10 + (60 - size.width() - 10) / 2)
                                         .arg((20 - size.height()) / 2);
         CPPUNIT_ASSERT_EQUAL(QStringList{strExpected}, dc.GetCalls(QStringLiteral("TextOut")));
@@ -186,7 +186,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10; // day cells, 24 pixels
+        config.m_nScalePosTime = 10; // day cells, 32 pixels
         config.m_nScalePosVolume = 1; // efforts in hours
         const qint64 tOrigin = July2024(1);
         // Day 1: 8 h planned, 8 h now; day 2: 8 h planned, none now; day 3: none planned, 4 h
@@ -207,12 +207,12 @@ public:
         const auto fill = [&](int x1, COLORREF colour) {
             return QStringLiteral("FillSolidRect([%1,0,%2,%3],%4)")
                 .arg(x1 + 1)
-                .arg(x1 + 24)
+                .arg(x1 + 32)
                 .arg(nRow - 1)
                 .arg(CRecordingDC::FormatColour(colour));
         };
         CPPUNIT_ASSERT_EQUAL((QStringList{fill(0, g_settings.colorrefBGResourceEmployee),
-                                          fill(24, g_settings.colorrefDifferenz), fill(48, g_settings.colorrefBGWarning)}),
+                                          fill(32, g_settings.colorrefDifferenz), fill(64, g_settings.colorrefBGWarning)}),
                              dc.GetCalls(QStringLiteral("FillSolidRect")));
         QStringList listTexts;
         for (const QString& strCall : dc.GetCalls(QStringLiteral("TextOut")))
@@ -225,7 +225,7 @@ public:
         // colorrefDifferenz over "-".
         dc.ClearCalls();
         pTask->DrawVarianceValues(dc, QPoint(), RECT{0, 0, int(7 * nDay), 200}, 16, tOrigin, layout, true);
-        CPPUNIT_ASSERT_EQUAL((QStringList{fill(0, g_settings.colorrefDifferenz), fill(48, g_settings.colorrefDifferenz)}),
+        CPPUNIT_ASSERT_EQUAL((QStringList{fill(0, g_settings.colorrefDifferenz), fill(64, g_settings.colorrefDifferenz)}),
                              dc.GetCalls(QStringLiteral("FillSolidRect")));
     }
 
@@ -234,7 +234,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10;
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CTask* pA = fx.AddTask(fx.Root(), 11, July2024(1) + 8 * nHour, 16 * nHour);
         CTask* pB = fx.AddTask(fx.Root(), 12, July2024(3) + 8 * nHour, 8 * nHour);
@@ -279,9 +279,9 @@ public:
         QStringList listTexts;
         for (const QString& strCall : dc.GetCalls(QStringLiteral("IntersectClipRect")))
             listTexts << strCall;
-        // Cells of 5 and 8 July only (x 96 and 168), each 23 pixels wide in row 1.
-        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("IntersectClipRect([96,20,119,40])"),
-                                          QStringLiteral("IntersectClipRect([168,20,191,40])")}),
+        // Cells of 5 and 8 July only (x 128 and 224), each 31 pixels wide in row 1.
+        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("IntersectClipRect([128,20,159,40])"),
+                                          QStringLiteral("IntersectClipRect([224,20,255,40])")}),
                              listTexts);
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), dc.GetCalls(QStringLiteral("FillSolidRect")).size());
     }

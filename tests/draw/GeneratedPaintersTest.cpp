@@ -278,7 +278,9 @@ public:
                 pTask->m_timeLatestFinish = tD;
                 pTask->m_nRow = random() % 6 == 0 ? -1 : 1 + i;
                 pTask->m_bFixTime = random() % 2;
-                pTask->m_dPercent = double(random() % 3) / 2.0;
+                // Partial progress asks the calendar for the progress time, which far times
+                // would make it cache across the whole 64-bit range: none or all there.
+                pTask->m_dPercent = bFarRound ? double(random() % 2) : double(random() % 3) / 2.0;
                 pTask->m_nPlanState = int(random() % 2);
                 pTask->m_bDBPreviousMissing = random() % 2;
                 pTask->m_bDBNextMissing = random() % 2;
@@ -309,6 +311,11 @@ public:
                                 nClipTop + 1 + int(random() % 200)};
             const QPoint pointScroll(int(random() % 400) - 200, int(random() % 60));
             const int nRowHeight = config.GetRowHeight(nViewType);
+            const int g = config.GetRowHeight(2);
+            // Views whose rows have a height of their own; the others (the networks and
+            // their kin) have rows one pixel high, which no row painter's drawing fits.
+            const bool bRowView = (nViewType >= 2 && nViewType <= 9) || (nViewType >= 12 && nViewType <= 14) ||
+                                  nViewType == 16 || nViewType == 17;
             const int nOffset = CConfig::GetFirstRowOffset(nViewType);
             // The row band of the geometry shared by the painters, pixels: [top, bottom).
             const auto bandOf = [&](int nRow, bool bWithOffset) {
@@ -334,7 +341,7 @@ public:
             const auto rowCase = [&](const char* pszName, int nRow, bool bWithOffset, int nAbove, int nBelow,
                                      std::function<void(CDC&)> fnPaint) {
                 const auto band = bandOf(nRow, bWithOffset);
-                vecCases.push_back(SCase{pszName, std::move(fnPaint), nRow >= 0, band.first - nAbove,
+                vecCases.push_back(SCase{pszName, std::move(fnPaint), nRow >= 0 && bRowView, band.first - nAbove,
                                          band.second - 1 + nBelow, !rowMeetsClip(nRow, bWithOffset)});
             };
             const auto freeCase = [&](const char* pszName, std::function<void(CDC&)> fnPaint) {
@@ -352,7 +359,10 @@ public:
                     mapAbsences.DrawAbsences(dc, pointScroll, rectClip, config, nViewType, true, pTask->m_nRow, true,
                                              tOrigin);
                 });
-                rowCase("DrawTexts", nRow, true, 2, 1,
+                // The label band reaches 2 pixels above the row and 1 below; the label inside
+                // at the start hangs up to half its text height lower, the centred ones may be
+                // taller than the band (fonts up to the Gantt row height g).
+                rowCase("DrawTexts", nRow, true, 2 + g / 4, 1 + g / 2,
                         [&, pTask](CDC& dc) { pTask->DrawTexts(dc, pointScroll, rectClip, nViewType, tOrigin); });
                 rowCase("DrawReserve", nRow, true, 0, 0,
                         [&, pTask](CDC& dc) { pTask->DrawReserve(dc, pointScroll, rectClip, nViewType, tOrigin); });
@@ -612,7 +622,8 @@ public:
                     const int x2 = pixel(pTask->GetLastFinishTime());
                     const int d = pTask->IsMilestone() ? pTask->GetMilestoneSize(2) : 0;
                     for (int i = 0; i < CShape::nTextPositions; ++i) {
-                        const QString strText = pTask->m_strTextPosition[i].trimmed();
+                        const QString strText =
+                            pTask->ExpandPlaceholders(pTask->GetTextPosition(i, false), false).trimmed();
                         if (strText.isEmpty())
                             continue;
                         LOGFONTW font = pTask->GetLogfontOut();

@@ -91,7 +91,7 @@ public:
         CPainterSettings settings;
         CModelFixture fx;
         CConfig& config = *fx.Root()->GetConfig();
-        config.m_nScalePosTime = 10;
+        config.m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         // A and its sub item B share row 0. B starts an hour after A's finish (close enough
         // for A's right label to cover it), or a day later.
@@ -101,11 +101,11 @@ public:
             bool bRightLabelOfA;
         } cases[] = {
             {"a later sub item's bar covers the right label", nHour, false},
-            {"a later sub item far enough away", 2 * nDay, true},
+            {"a later sub item far enough away", 4 * nDay, true},
         };
         for (const auto& c : cases) {
             CModelFixture fxCase;
-            fxCase.Root()->GetConfig()->m_nScalePosTime = 10;
+            fxCase.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
             CTask* pA = fxCase.AddTask(fxCase.Root(), 11, July2024(1) + 8 * nHour, 8 * nHour);
             CTask* pB = fxCase.AddTask(fxCase.Root(), 12, pA->m_timeFinish + c.nGap, 8 * nHour);
             pB->m_bSubItem = 1;
@@ -124,8 +124,12 @@ public:
             // Position 4 is always written; the last shape of the row writes its right label.
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.bRightLabelOfA ? 2 : 1), listA.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(2), listB.size());
+            // The label inside the bar (position 4) starts at the bar's start.
             const int xA = int((pA->m_timeStart - tOrigin) / nHour);
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, listA[0].startsWith(QStringLiteral("Task 11@[%1,").arg(xA)));
+            bool bInside = false;
+            for (const QString& strLabel : listA)
+                bInside = bInside || strLabel.startsWith(QStringLiteral("Task 11@[%1,").arg(xA));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bInside);
         }
         Q_UNUSED(config);
     }
@@ -134,7 +138,7 @@ public:
     {
         CPainterSettings settings;
         CModelFixture fx;
-        fx.Root()->GetConfig()->m_nScalePosTime = 10;
+        fx.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CPack* pPack = fx.AddPack(fx.Root(), 10, July2024(1), July2024(4));
         pPack->m_bFixTime = 1;
@@ -189,7 +193,7 @@ public:
     {
         CPainterSettings settings;
         CModelFixture fx;
-        fx.Root()->GetConfig()->m_nScalePosTime = 10;
+        fx.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
         auto* pTask = new CPaymentTask;
         pTask->m_nId = 11;
         pTask->m_timeStart = July2024(1) + 8 * nHour;
@@ -213,7 +217,7 @@ public:
     {
         CPainterSettings settings;
         CModelFixture fx;
-        fx.Root()->GetConfig()->m_nScalePosTime = 10;
+        fx.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CTask* pTask = fx.AddTask(fx.Root(), 11, July2024(2), 16 * nHour);
         pTask->m_nRow = 0;
@@ -255,7 +259,7 @@ public:
     {
         CPainterSettings settings;
         CModelFixture fx;
-        fx.Root()->GetConfig()->m_nScalePosTime = 10;
+        fx.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CPack* pPack = fx.AddPack(fx.Root(), 10, July2024(1), July2024(5));
         CTask* pMilestone = fx.AddTask(pPack, 11, July2024(3), 0);
@@ -296,7 +300,7 @@ public:
     {
         CPainterSettings settings;
         CModelFixture fx;
-        fx.Root()->GetConfig()->m_nScalePosTime = 10;
+        fx.Root()->GetConfig()->m_nScalePosTime = 9; // 3600 seconds per pixel
         const qint64 tOrigin = July2024(1);
         CTask* pTask = fx.AddTask(fx.Root(), 11, July2024(2), 8 * nHour);
         pTask->m_nRow = 0;
@@ -321,8 +325,9 @@ public:
             pTask->DrawVarianceBar(dc, QPoint(), WeekClip(), 3, tOrigin, c.bBaseline);
             const QStringList listRects = dc.GetCalls(QStringLiteral("Rectangle"));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), listRects.size());
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, listRects[0].startsWith(
-                                                  QStringLiteral("Rectangle([%1,%2,%3,%4])").arg(x1).arg(c.nTop).arg(x2).arg(c.nBottom)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName,
+                                         QStringLiteral("Rectangle([%1,%2,%3,%4])").arg(x1).arg(c.nTop).arg(x2).arg(c.nBottom),
+                                         listRects[0].section(QLatin1Char(' '), 0, 0));
         }
         // Milestones: exactly 1.0 complete fills with colorrefPercent, 0.999 with the bar brush.
         CTask* pMilestone = fx.AddTask(fx.Root(), 12, July2024(3), 0);
@@ -337,6 +342,10 @@ public:
             const COLORREF colourExpected = dPercent == 1.0 ? 0x00AA00 : pMilestone->GetPartColor(3, 10, true);
             CPPUNIT_ASSERT_MESSAGE(listPolygons[0].toStdString(),
                                    listPolygons[0].endsWith(QStringLiteral("brush=") + CRecordingDC::FormatColour(colourExpected)));
+            // The current diamond in the lower half of row 1 (y 46 to 55 with the milestone's
+            // extra pixel, e = 31 / 4), half-size min(31 / 8, 20 / 4) + 1 = 4, about x(start) 48.
+            CPPUNIT_ASSERT_MESSAGE(listPolygons[0].toStdString(),
+                                   listPolygons[0].startsWith(QStringLiteral("Polygon(48,46;52,50;48,54;44,50)")));
         }
     }
 };
