@@ -1,18 +1,25 @@
 #include "views/GanttChartLayers.h"
 
 #include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgressLine.h"
+#include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "views/BaseCtrl.h"
+#include "views/BaseListCtrl.h"
 
 #include <limits>
 
@@ -226,20 +233,205 @@ void CGanttChartLayers::DrawLayer(int nLayer)
 
 // --- the layers ---
 
-void CGanttChartLayers::DrawNonWorkingTime() {}
-void CGanttChartLayers::DrawRowGrid() {}
-void CGanttChartLayers::DrawCorridors() {}
-void CGanttChartLayers::DrawResourceExceptions() {}
-void CGanttChartLayers::DrawEmploymentLimits() {}
-void CGanttChartLayers::DrawPayments() {}
-void CGanttChartLayers::DrawMilestoneLines() {}
-void CGanttChartLayers::DrawReserves() {}
-void CGanttChartLayers::DrawVarianceBars(bool) {}
-void CGanttChartLayers::DrawLinks() {}
-void CGanttChartLayers::DrawVarianceValues() {}
-void CGanttChartLayers::DrawBars() {}
-void CGanttChartLayers::DrawFixTimes() {}
-void CGanttChartLayers::DrawMissingLinks() {}
-void CGanttChartLayers::DrawTexts() {}
-void CGanttChartLayers::DrawProgressLine() {}
-void CGanttChartLayers::DrawSelection() {}
+RECT CGanttChartLayers::ToRect(const QRect& rect)
+{
+    // Right and bottom outside, as the painters take them.
+    RECT r;
+    r.left = rect.left();
+    r.top = rect.top();
+    r.right = rect.right() + 1;
+    r.bottom = rect.bottom() + 1;
+    return r;
+}
+
+void CGanttChartLayers::DrawNonWorkingTime()
+{
+    const CConfig* pConfig = m_pane.GetConfig();
+    if (!pConfig)
+        return;
+    CCalendar::DrawNonWorkingTime(m_dc, m_pointScroll, ToRect(m_rectModel), *pConfig, m_pBase->GetControlConfig(false),
+                                  m_nViewType, m_shapes.GetUsedRowCount(), m_tOrigin, m_pCalendar, true);
+}
+
+void CGanttChartLayers::DrawRowGrid()
+{
+    const CConfig* pConfig = m_pane.GetConfig();
+    if (pConfig)
+        DrawChartGrid(m_dc, m_pointScroll, m_rectModel, *pConfig, nullptr, m_nViewType, m_shapes.GetUsedRowCount());
+}
+
+void CGanttChartLayers::DrawCorridors()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CPack* pPack : m_shapes.GetCorridorPacks())
+        pPack->DrawLabel(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, true);
+}
+
+void CGanttChartLayers::DrawResourceExceptions()
+{
+    const CConfig* pConfig = m_pane.GetConfig();
+    CResourceReference* pPool = m_pBase->m_pMainPack ? m_pBase->m_pMainPack->GetReference() : nullptr;
+    if (!pConfig || !pPool)
+        return;
+    const RECT rect = ToRect(m_rectShapes);
+    const bool bText = ViewSwitch(g_settings.bDrawHolidayType, m_nViewType);
+    for (const CTask* pTask : m_shapes.GetTasks()) {
+        for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+            for (const CResourceVirtual* pVirtual : pTask->GetResource().GetResourceVirtuals(nKind)) {
+                const CMapPeriods* pPeriods = pPool->GetCalendarExeptionPeriods(nKind, pVirtual->GetId());
+                if (pPeriods)
+                    pPeriods->DrawAbsences(m_dc, m_pointScroll, rect, *pConfig, m_nViewType, bText, pTask->m_nRow,
+                                           false, m_tOrigin);
+            }
+        }
+    }
+}
+
+void CGanttChartLayers::DrawEmploymentLimits()
+{
+    const CConfig* pConfig = m_pane.GetConfig();
+    CResourceReference* pPool = m_pBase->m_pMainPack ? m_pBase->m_pMainPack->GetReference() : nullptr;
+    if (!pConfig || !pPool)
+        return;
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CTask* pTask : m_shapes.GetTasks()) {
+        qint64 tWorkStart = 0;
+        qint64 tWorkFinish = CShape::timeNoDate;
+        for (const CResourceVirtual* pVirtual : pTask->GetResource().GetResourceVirtuals(typeResourceEmployee)) {
+            tWorkStart = qMax(tWorkStart, pPool->GetWorkStartDate(typeResourceEmployee, pVirtual->GetId()));
+            tWorkFinish = qMin(tWorkFinish, pPool->GetWorkFinishDate(typeResourceEmployee, pVirtual->GetId()));
+        }
+        const bool bSelected = m_pBase->m_pSelectShapes && m_pBase->m_pSelectShapes->Find(const_cast<CTask*>(pTask));
+        CCalendar::DrawStopTime(m_dc, m_pointScroll, rect, *pConfig, m_nViewType, pTask->m_nRow, tWorkStart, tWorkFinish,
+                                bSelected, m_tOrigin);
+    }
+}
+
+void CGanttChartLayers::DrawPayments()
+{
+    const CResourceFilter* pFilter = m_pBase->GetFilter();
+    const bool bLate = pFilter && pFilter->m_bLatePaymentCost;
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawPayment(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, bLate);
+}
+
+void CGanttChartLayers::DrawMilestoneLines()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawMilestoneLine(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    // A milestone in a closed pack borrows its nearest listed ancestor's row for the call.
+    for (const CGanttChartShapes::SHiddenMilestone& hidden : m_shapes.GetHiddenMilestones()) {
+        const qint32 nOwnRow = hidden.pTask->m_nRow;
+        hidden.pTask->m_nRow = hidden.nRow;
+        hidden.pTask->DrawMilestoneLine(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+        hidden.pTask->m_nRow = nOwnRow;
+    }
+}
+
+void CGanttChartLayers::DrawReserves()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    if (IsOneOf(m_nViewType, {2, 3, 14})) {
+        for (const CPack* pPack : m_shapes.GetPacks())
+            pPack->DrawReserve(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    }
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawReserve(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawVarianceBars(bool bBaseline)
+{
+    const RECT rect = ToRect(m_rectShapes);
+    if (bBaseline) {
+        for (const CPack* pPack : m_shapes.GetPlanPacks())
+            pPack->DrawVarianceBar(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, true);
+        for (const CTask* pTask : m_shapes.GetPlanTasks())
+            pTask->DrawVarianceBar(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, true);
+        return;
+    }
+    for (const CPack* pPack : m_shapes.GetPacks())
+        pPack->DrawVarianceBar(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, false);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawVarianceBar(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, false);
+}
+
+void CGanttChartLayers::DrawLinks()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CSerial* pSerial : m_shapes.GetSerials())
+        pSerial->Draw(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    for (const CIncompatibl* pGroup : m_shapes.GetIncompatibls())
+        pGroup->Draw(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawVarianceValues()
+{
+    const CControlConfig* pLayout = m_pBase->m_pMainPack ? m_pBase->GetControlConfig(false) : nullptr;
+    if (!pLayout)
+        return;
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CPack* pPack : m_shapes.GetPacks())
+        pPack->DrawVarianceValues(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, *pLayout, false);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawVarianceValues(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, *pLayout, false);
+    // Tasks of the baseline that the project no longer has.
+    for (const CTask* pTask : m_shapes.GetRemovedPlanTasks())
+        pTask->DrawVarianceValues(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin, *pLayout, true);
+}
+
+void CGanttChartLayers::DrawBars()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    CResourceFilter* pFilter = GetDisplayFilter();
+    for (const CPack* pPack : m_shapes.GetPacks())
+        pPack->Draw(m_dc, m_pointScroll, &rect, m_nViewType, m_tOrigin, pFilter);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->Draw(m_dc, m_pointScroll, &rect, m_nViewType, m_tOrigin, pFilter);
+    if (!g_settings.bDrawMilestoneInPack)
+        return;
+    for (const CGanttChartShapes::SHiddenMilestone& hidden : m_shapes.GetHiddenMilestones())
+        hidden.pTask->DrawMilestoneInPack(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawFixTimes()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawFixTime(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawMissingLinks()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawMissingLinks(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawTexts()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CPack* pPack : m_shapes.GetPacks())
+        pPack->DrawTexts(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    for (const CTask* pTask : m_shapes.GetTasks())
+        pTask->DrawTexts(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+}
+
+void CGanttChartLayers::DrawProgressLine()
+{
+    const CConfig* pConfig = m_pane.GetConfig();
+    if (!pConfig)
+        return;
+    m_pBase->m_pProgressLine->Draw(m_dc, m_pointScroll, ToRect(m_rectShapes), *pConfig, m_nViewType, m_tOrigin,
+                                   GetProgressStatusDate());
+}
+
+void CGanttChartLayers::DrawSelection()
+{
+    const RECT rect = ToRect(m_rectShapes);
+    for (const CShape* pShape : *m_pBase->m_pSelectShapes) {
+        if (m_shapes.IsShapeVisible(pShape))
+            pShape->DrawSelection(m_dc, m_pointScroll, &rect, m_nViewType, m_tOrigin);
+    }
+}

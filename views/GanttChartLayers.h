@@ -21,6 +21,7 @@
 // unscaled network units). Layers 1-3 get the clip as it is, the shape layers the clip
 // widened by the bar heights, so that shapes anchored just outside draw their visible
 // parts. Only the shapes of the visible rows are handed to the painters (CGanttChartShapes).
+#include "foundation/WinRecords.h"
 #include "views/GanttChartShapes.h"
 
 #include <QPoint>
@@ -69,6 +70,8 @@ public:
     static QRect WidenForShapes(const QRect& rectModel, int nViewType, int nRowHeight);
 
 private:
+    // A model rectangle as the painters take it (right and bottom outside).
+    static RECT ToRect(const QRect& rect);
     void DrawNonWorkingTime();
     void DrawRowGrid();
     void DrawCorridors();
