@@ -13,6 +13,7 @@
 #include "excel/ExcelWorksheet.h"
 #include "foundation/Settings.h"
 #include "tests/AssignmentFixture.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttChartLayers.h"
 
@@ -90,6 +91,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
+    CPPUNIT_TEST(testRenderedBarsStartAtTheirTimes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -481,6 +483,68 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strView, dc.GetClipBox() == rectClip);
         }
         fx.Base()->m_pSelectShapes->RemoveAll();
+    }
+
+    // The fixture rendered at three zoom levels, kept as artefacts. Each plain task's bar
+    // begins at the pixel of its start time, within one pixel: the first column of its row
+    // band that is inked over more than half the band (with its two right neighbours), against that column's colour just
+    // inside the band's top (which carries the shading and the grid, but no bar).
+    void testRenderedBarsStartAtTheirTimes()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        for (int nLevel : {9, 11, 13}) {
+            fx.Main()->GetConfig()->m_nScalePosTime = nLevel;
+            CGanttCtrl pane(2);
+            pane.SetBase(fx.Base());
+            const QSize size(1600, 420);
+            pane.resize(size);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                CDC dc(&painter);
+                pane.Draw(dc, QPoint(), QRect(QPoint(), size));
+            }
+            const QString strName = QStringLiteral("gantt-chart-level-%1").arg(nLevel);
+            SavePaintArtefact(image, strName);
+            const double s = pane.GetScaleFactor();
+            const qint64 tOrigin = pane.GetScrollOrigin();
+            const int h = fx.Main()->GetConfig()->GetRowHeight(2);
+            int nChecked = 0;
+            for (qint64 nId : {11, 21, 22, 41, 42, 51}) {
+                const CTask* pTask = fx.Task(nId);
+                if (pTask->m_nRow < 0)
+                    continue;
+                const int x0 = int(double(pTask->m_timeStart - tOrigin) / s);
+                const int x1 = int(double(pTask->m_timeFinish - tOrigin) / s);
+                if (x0 < 2 || x1 >= size.width() || x1 - x0 < 3)
+                    continue;
+                const int nTop = pTask->m_nRow * h;
+                const int nBand = h - 2;
+                // A link's vertical run is one pixel wide; a bar is at least three.
+                const auto isInked = [&](int x) {
+                    const QRgb reference = image.pixel(x, nTop + 1);
+                    int nInk = 0;
+                    for (int y = nTop + 1; y < nTop + 1 + nBand; ++y)
+                        nInk += image.pixel(x, y) != reference;
+                    return nInk > nBand / 2;
+                };
+                int xFound = -1;
+                for (int x = qMax(0, x0 - 12); x <= x0 + 3 && xFound < 0; ++x) {
+                    if (isInked(x) && isInked(x + 1) && isInked(x + 2))
+                        xFound = x;
+                }
+                const std::string strWhat =
+                    strName.toStdString() + ": task " + std::to_string(nId) + " expected at " + std::to_string(x0) +
+                    ", found at " + std::to_string(xFound);
+                VELM_ASSERT_PAINT(image, strWhat, xFound >= x0 - 1 && xFound <= x0 + 1);
+                ++nChecked;
+            }
+            CPPUNIT_ASSERT_MESSAGE(strName.toStdString(), nChecked >= 3);
+        }
     }
 };
 
