@@ -1,6 +1,7 @@
 #include "views/BaseCtrl.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/model/EnumTexts.h"
@@ -10,7 +11,6 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
-#include "views/TimeLinePainter.h"
 #include "views/ViewMessages.h"
 
 #include <QCoreApplication>
@@ -19,6 +19,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -434,21 +437,37 @@ void CBaseCtrl::paintEvent(QPaintEvent* pEvent)
 
 void CBaseCtrl::DrawTimeMarkers(CDC& dc, const QPoint& pointScroll, qint64 tFrom, qint64 tTo, qint64 tOrigin)
 {
-    if (!m_pBase)
+    const CConfig* pConfig = GetConfig();
+    if (!m_pBase || !pConfig)
         return;
-    const double h = GetScaleFactor();
+    // The lines run over the whole pane: its rows in model units (the network's units are
+    // scaled, the other panes' are pixels).
     const int nHeight = qMax(height(), dc.GetClipBox().bottom() + 1);
+    const bool bScaled = m_nTypeCtrl == 0 || m_nTypeCtrl == 1 || m_nTypeCtrl == 11;
+    const double s = bScaled ? CChartGeometry(pConfig, m_nTypeCtrl, tOrigin, pointScroll).GetScale() : 1.0;
+    const auto clampToInt = [](double d) {
+        return qint32(qBound(double(std::numeric_limits<qint32>::min()), d, double(std::numeric_limits<qint32>::max())));
+    };
+    RECT rectClip;
+    rectClip.left = clampToInt(double(tFrom));
+    rectClip.right = clampToInt(double(tTo));
+    rectClip.top = clampToInt(std::floor(pointScroll.y() / s));
+    rectClip.bottom = clampToInt(std::ceil((double(pointScroll.y()) + nHeight) / s));
+    const auto draw = [&](const CTimeLine* pMarker) {
+        if (pMarker)
+            pMarker->Draw(dc, pointScroll, rectClip, *pConfig, m_nTypeCtrl, tOrigin);
+    };
     const bool bPrinting = dc.IsPrinting();
     if (g_settings.bDrawControlTime)
-        DrawTimeLine(dc, *m_pBase->m_pLineControl, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+        draw(m_pBase->m_pLineControl);
     if (g_settings.bDrawStartTime && !bPrinting)
-        DrawTimeLine(dc, *m_pBase->m_pLineStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+        draw(m_pBase->m_pLineStart);
     const CPack* pPack = m_pBase->m_pPack;
     if (g_settings.bDrawFinishTime && (!bPrinting || (pPack && pPack->GetFinishTime() < pPack->GetLastFinishTime())))
-        DrawTimeLine(dc, *m_pBase->m_pLineFinish, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+        draw(m_pBase->m_pLineFinish);
     if (m_nTypeCtrl != 1 && !bPrinting) {
-        DrawTimeLine(dc, *m_pBase->m_pLineSnippetStart, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
-        DrawTimeLine(dc, *m_pBase->m_pLineSnippetFinish, pointScroll, tFrom, tTo, tOrigin, h, nHeight);
+        draw(m_pBase->m_pLineSnippetStart);
+        draw(m_pBase->m_pLineSnippetFinish);
     }
 }
 
