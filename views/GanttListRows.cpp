@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceDemandScope.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
@@ -142,7 +143,12 @@ void CGanttListCtrl::Reload()
     }
     if (CShape* pSelected = SingleSelection(pBase))
         pSelected->ExpandParents();
-    OpenPack(-1);
+    {
+        // The rows only read the tree: each resource's demand and each task's conflict state
+        // is worked out once for all of them.
+        CResourceDemandScope demand;
+        OpenPack(-1);
+    }
     if (IsEditableKind())
         AddDummy();
     if (m_bCountDirty || list.GetItemCount() != list.GetRowCount()) {

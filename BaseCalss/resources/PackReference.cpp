@@ -1,24 +1,27 @@
 // The pool a project refers to, the comparison of a private pool copy with the
 // application's pool, and resource demand summed over the loaded projects.
-#include "BaseCalss/pool/ListDiffId.h"
-#include "BaseCalss/model/LoadedPortfolios.h"
-#include "BaseCalss/model/Pack.h"
-#include "BaseCalss/pool/PoolDifferences.h"
-#include "BaseCalss/resources/Resource.h"
-#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/calendar/ResourceQuantity.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/calendar/TimeWindow.h"
+#include "BaseCalss/model/LoadedPortfolios.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ListDiffId.h"
+#include "BaseCalss/pool/PoolDifferences.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceDemandScope.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
-#include "BaseCalss/model/Task.h"
-#include "BaseCalss/calendar/TimeWindow.h"
-#include "BaseCalss/pool/TypeResource.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlNode.h"
 #include "foundation/XmlNodeList.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,16 +50,96 @@ template <typename Visit> void ForEachOtherLoadedProject(const CPack* pRoot, Vis
 }
 
 // Selects nId of the kind, or with bGroup every member of its group (an unknown id stays
-// selected alone).
-void SelectResource(CResourceFilter& filter, CResourceReference* pReference, int nKind, int nId, bool bGroup)
+// selected alone); the selected ids are added to listIds.
+void SelectResource(CResourceFilter& filter, CResourceReference* pReference, int nKind, int nId, bool bGroup,
+                    QList<int>& listIds)
 {
     const QList<int>* pMembers = bGroup && pReference ? pReference->GetGroupMemberIds(nKind, nId) : nullptr;
     if (pMembers && !pMembers->isEmpty()) {
-        for (const int nMember : *pMembers)
+        for (const int nMember : *pMembers) {
             filter.AddResource(nKind, nMember, 1);
+            listIds.append(nMember);
+        }
     } else {
         filter.AddResource(nKind, nId, 1);
+        listIds.append(nId);
     }
+}
+
+// One task's term of a demand sum: its demand under the filter inside the window.
+void AddTaskDemand(CResourceQuantitys& curve, const CTask* pTask, const CTask* pExclude, const CResourceFilter& filter,
+                   const STimeWindow& window)
+{
+    if (pTask == pExclude || pTask->m_timeStart >= window.tTo || pTask->m_timeFinish <= window.tFrom)
+        return;
+    CResourceQuantitys demand;
+    pTask->GetQuantitys(demand, &filter, &window, 1.0, 1);
+    if (!demand.IsEmpty())
+        curve.Add(demand, 1.0);
+}
+
+// The tasks of the demand walk from pPack (CPack::BuildResourceDemand): the other loaded
+// projects when the root shares its pool's demand with them, then the pack's own tree, each
+// pack's tasks before its sub-packs.
+template <typename Visit> void ForEachDemandTask(const CPack* pPack, Visit visit)
+{
+    for (const CTask* pTask : pPack->m_tasks)
+        visit(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        ForEachDemandTask(pChild, visit);
+}
+
+bool SharesDemandWithOthers(const CPack* pRoot)
+{
+    return pRoot->m_nReferenceMode == 1 && !pRoot->m_bPortfolio;
+}
+
+// A demand filter of employees or of machines alone, as SelectResource makes it, lets a
+// task's record add demand only through an assignment of a selected id on the task's own
+// list of that kind: the personnel demand reads the employee list only when employees (or
+// their roles or teams) are selected, the machine demand the machine list (or the machine
+// roles when it is empty) only through selected machines (or their teams or roles).
+bool IsIndexedKind(int nKind)
+{
+    return nKind == typeResourceEmployee || nKind == typeResourceMachine;
+}
+
+std::unique_ptr<CResourceDemandScope::SIndex> BuildDemandIndex(const CPack* pPack)
+{
+    auto pIndex = std::make_unique<CResourceDemandScope::SIndex>();
+    auto add = [&](const CTask* pTask) {
+        const int nPosition = int(pIndex->tasks.size());
+        pIndex->tasks.push_back(pTask);
+        for (const int nKind : {int(typeResourceEmployee), int(typeResourceMachine)}) {
+            for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nKind)) {
+                std::vector<int>& positions =
+                    pIndex->mapPositions[CResourceDemandScope::SIndex::Key(nKind, pVirtual->GetId())];
+                if (positions.empty() || positions.back() != nPosition)
+                    positions.push_back(nPosition);
+            }
+        }
+    };
+    const CPack* pRoot = RootOf(pPack);
+    if (SharesDemandWithOthers(pRoot))
+        ForEachOtherLoadedProject(pRoot, [&](const CPack* pOther) { ForEachDemandTask(pOther, add); });
+    ForEachDemandTask(pPack, add);
+    return pIndex;
+}
+
+// The positions of the tasks holding any of the ids, ascending, each once.
+std::vector<int> DemandPositions(const CResourceDemandScope::SIndex& index, int nKind, const QList<int>& listIds)
+{
+    std::vector<int> positions;
+    for (const int nId : listIds) {
+        const auto it = index.mapPositions.constFind(CResourceDemandScope::SIndex::Key(nKind, nId));
+        if (it != index.mapPositions.constEnd())
+            positions.insert(positions.end(), it->begin(), it->end());
+    }
+    if (listIds.size() > 1) {
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    }
+    return positions;
 }
 
 // The largest value the curve takes in [tFrom, tTo): the value in force at tFrom and every
@@ -165,8 +248,19 @@ double CPack::BuildResourceDemand(CResourceQuantitys& curve, const CTask* pExclu
 {
     const CPack* pRoot = RootOf(this);
     CResourceFilter filter;
-    SelectResource(filter, GetReference(), nKind, nId, nKind == typeResourceEmployee || nKind == typeResourceMachine);
-    if (pRoot->m_nReferenceMode == 1 && !pRoot->m_bPortfolio) {
+    QList<int> listIds;
+    SelectResource(filter, GetReference(), nKind, nId, nKind == typeResourceEmployee || nKind == typeResourceMachine,
+                   listIds);
+    if (CResourceDemandScope* pScope = CResourceDemandScope::GetOpen(); pScope && IsIndexedKind(nKind)) {
+        const CResourceDemandScope::SIndex* pIndex = pScope->FindIndex(this);
+        if (!pIndex)
+            pIndex = &pScope->RememberIndex(this, BuildDemandIndex(this));
+        const STimeWindow window{tFrom, tTo};
+        for (const int nPosition : DemandPositions(*pIndex, nKind, listIds))
+            AddTaskDemand(curve, pIndex->tasks[size_t(nPosition)], pExclude, filter, window);
+        return GetCurvePeak(curve, tFrom, tTo);
+    }
+    if (SharesDemandWithOthers(pRoot)) {
         ForEachOtherLoadedProject(
             pRoot, [&](const CPack* pOther) { pOther->AddResourceDemand(curve, pExclude, filter, tFrom, tTo); });
     }
@@ -178,14 +272,8 @@ void CPack::AddResourceDemand(CResourceQuantitys& curve, const CTask* pExclude, 
                               qint64 tFrom, qint64 tTo) const
 {
     const STimeWindow window{tFrom, tTo};
-    for (const CTask* pTask : m_tasks) {
-        if (pTask == pExclude || pTask->m_timeStart >= tTo || pTask->m_timeFinish <= tFrom)
-            continue;
-        CResourceQuantitys demand;
-        pTask->GetQuantitys(demand, &filter, &window, 1.0, 1);
-        if (!demand.IsEmpty())
-            curve.Add(demand, 1.0);
-    }
+    for (const CTask* pTask : m_tasks)
+        AddTaskDemand(curve, pTask, pExclude, filter, window);
     for (const CPack* pPack : m_packs)
         pPack->AddResourceDemand(curve, pExclude, filter, tFrom, tTo);
 }
@@ -238,7 +326,8 @@ void CPack::CollectResourceTasks(CTasks& list, bool bWithOtherProjects, bool bGr
     CResourceReference* pReference = GetReference();
     CResourceFilter filter;
     if (!bAnyTask) {
-        SelectResource(filter, pReference, nKind, nId, bGroup);
+        QList<int> listIds;
+        SelectResource(filter, pReference, nKind, nId, bGroup, listIds);
         // Roles and teams are used through their employees and machines as well.
         if (pReference && (nKind == typeResourceEmployeeRole || nKind == typeResourceTeam)) {
             for (const CXmlNode& node : pReference->GetNodeList(QStringLiteral("employees/employee_group/employee"))) {

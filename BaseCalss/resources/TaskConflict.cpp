@@ -6,9 +6,10 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/resources/ResourceDemandScope.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/Settings.h"
@@ -110,11 +111,20 @@ bool CTask::HasConflict(int nKind) const
 int CTask::GetConflictState(int nKind) const
 {
     if (nKind == nKindAny) {
+        // Rows of a view ask it for the task and again for each pack above it.
+        CResourceDemandScope* pScope = CResourceDemandScope::GetOpen();
+        int nState = 0;
+        if (pScope && pScope->LookupConflictState(this, nState))
+            return nState;
         for (const int nTest : arrAnyOrder) {
-            if (HasConflict(nTest))
-                return nTest;
+            if (HasConflict(nTest)) {
+                nState = nTest;
+                break;
+            }
         }
-        return 0;
+        if (pScope)
+            pScope->RememberConflictState(this, nState);
+        return nState;
     }
     return HasConflict(nKind) ? nKind : 0;
 }
