@@ -7,11 +7,12 @@
 // in whatever order they are visited. Entries are erased by the keys they were entered
 // under, so a shape whose id changed since is still erased cleanly.
 //
-// Three flat tables with open addressing and linear probing (by shape, by id, by uuid),
-// grown together to keep at most half of their slots used: a whole tree of a million tasks
-// is indexed without an allocation per shape. Erasing shifts the following entries back
-// (no tombstones). Costs: insert, erase and lookup O(1) on average; the largest id is
-// recomputed, O(n), only after the shape holding it was erased.
+// One dense array of records (the shape and its registered keys) and three flat tables of
+// 32-bit record numbers with open addressing and linear probing (by shape, by id, by
+// uuid), kept at most half full: a tree of a million shapes costs about 70 bytes a shape
+// and no allocation per shape. Erasing shifts the following slots back (no tombstones) and
+// moves the last record into the hole. Costs: insert, erase and lookup O(1) on average;
+// the largest id is recomputed, O(n), only after the shape holding it was erased.
 #include <QString>
 
 #include <vector>
@@ -24,30 +25,32 @@ public:
     // Enters the shape (replacing an entry of the same shape).
     void Insert(CShape* pShape);
     void Erase(CShape* pShape);
-    bool Contains(const CShape* pShape) const { return FindKeys(pShape) != nNone; }
+    bool Contains(const CShape* pShape) const { return FindShapeSlot(pShape) != nNone; }
     void Clear();
-    qsizetype GetCount() const { return qsizetype(m_nCount); }
+    qsizetype GetCount() const { return qsizetype(m_records.size()); }
     // Room for nCount shapes without growing.
     void Reserve(qsizetype nCount);
 
     // Calls visit(shape) for every shape registered under the key.
     template <class TVisit> void ForEachWithId(qint64 nId, TVisit visit) const
     {
-        if (m_nCount == 0)
+        if (m_records.empty())
             return;
-        for (size_t i = HashId(nId) & m_nMask; m_ids[i].pShape; i = (i + 1) & m_nMask) {
-            if (m_ids[i].nId == nId)
-                visit(m_ids[i].pShape);
+        for (size_t i = HashId(nId) & m_nMask; m_slotsId[i]; i = (i + 1) & m_nMask) {
+            const SRecord& record = m_records[m_slotsId[i] - 1];
+            if (record.nId == nId)
+                visit(record.pShape);
         }
     }
     template <class TVisit> void ForEachWithUuid(const QString& strUuid, TVisit visit) const
     {
-        if (m_nCount == 0 || strUuid.isEmpty())
+        if (m_records.empty() || strUuid.isEmpty())
             return;
         const size_t nHash = HashUuid(strUuid);
-        for (size_t i = nHash & m_nMask; m_uuids[i].pShape; i = (i + 1) & m_nMask) {
-            if (m_uuids[i].nHash == nHash && m_uuids[i].strUuid == strUuid)
-                visit(m_uuids[i].pShape);
+        for (size_t i = nHash & m_nMask; m_slotsUuid[i]; i = (i + 1) & m_nMask) {
+            const SRecord& record = m_records[m_slotsUuid[i] - 1];
+            if (record.nUuidHash == nHash && record.strUuid == strUuid)
+                visit(record.pShape);
         }
     }
     // The largest registered id; false when the index is empty.
@@ -56,20 +59,12 @@ public:
 private:
     static constexpr size_t nNone = ~size_t(0);
 
-    // A registered shape and the keys it was entered under.
-    struct SKeys {
+    // A registered shape and the keys it was entered under; an empty uuid is not entered
+    // in the uuid table. The text shares the shape's (no copy of the characters).
+    struct SRecord {
         CShape* pShape = nullptr;
         qint64 nId = 0;
         size_t nUuidHash = 0;
-        bool bUuid = false;
-    };
-    struct SIdEntry {
-        CShape* pShape = nullptr;
-        qint64 nId = 0;
-    };
-    struct SUuidEntry {
-        CShape* pShape = nullptr;
-        size_t nHash = 0;
         QString strUuid;
     };
 
@@ -86,16 +81,21 @@ private:
     static size_t HashId(qint64 nId) { return Mix(quint64(nId)); }
     static size_t HashUuid(const QString& strUuid);
 
-    size_t FindKeys(const CShape* pShape) const;
+    size_t FindShapeSlot(const CShape* pShape) const;
+    // The slot of the table that holds record number nRecord (1-based), probing from nHash.
+    size_t FindSlot(const std::vector<quint32>& slots, size_t nHash, quint32 nRecord) const;
+    void Place(std::vector<quint32>& slots, size_t nHash, quint32 nRecord);
+    // Enters record number nRecord (1-based) in the tables.
+    void PlaceRecord(quint32 nRecord);
     void Grow(size_t nCapacity);
-    // Takes the entry at slot i out of a table, moving later entries of its run back.
-    template <class TEntry, class THome> void RemoveAt(std::vector<TEntry>& table, size_t i, THome home);
+    // Takes the slot i out of a table, moving later slots of its run back.
+    template <class THome> void RemoveAt(std::vector<quint32>& slots, size_t i, THome home);
 
-    std::vector<SKeys> m_keys;
-    std::vector<SIdEntry> m_ids;
-    std::vector<SUuidEntry> m_uuids;
+    std::vector<SRecord> m_records;
+    std::vector<quint32> m_slotsShape;
+    std::vector<quint32> m_slotsId;
+    std::vector<quint32> m_slotsUuid;
     size_t m_nMask = 0; // capacity - 1 of all three tables; capacity a power of two
-    size_t m_nCount = 0;
     mutable qint64 m_nMaxId = 0;
     mutable bool m_bMaxIdValid = true; // m_nMaxId holds the largest id (when not empty)
 };
