@@ -5,10 +5,13 @@
 // id, and the roll-up of the pack dates. Then whole projects of 100,000 and 1,000,000 tasks
 // with 1.5 links per task (every link type, delays of every kind): built in memory as a
 // reader builds them with the id index, and loaded from their archive bytes with the
-// index. Google Benchmark prints the figures; "task_bytes" is the size of the task object.
-// Building a large project costs mostly the first touch of its memory (page faults and
-// zeroed pages, several seconds per gigabyte on a virtual machine), so its time follows the
-// bytes per task far more than the work done per task.
+// index. Google Benchmark prints the figures; "task_bytes" is the size of the task object,
+// "heap_per_task" the heap bytes in use per task once the project stands (tasks, links,
+// list nodes, texts and the index). Building a large project costs mostly the first touch
+// of its memory (page faults and zeroed pages, several seconds per gigabyte on a virtual
+// machine), so its time follows the heap bytes per task far more than the work done per
+// task. Before each timed build or load the freed heap of the run before goes back to the
+// system (malloc_trim), so that every run pays the first touch as a fresh process does.
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -17,6 +20,8 @@
 #include "platform/MemFile.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <QString>
 
@@ -278,23 +283,38 @@ SProject BuildLargeProject(int nTasks)
     return project;
 }
 
+// Heap bytes in use.
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 void BM_BuildLargeProject(benchmark::State& state)
 {
     const int nTasks = int(state.range(0));
     qint64 nLinks = 0;
+    double dHeapPerTask = 0.0;
+    malloc_trim(0);
     for (auto _ : state) {
+        const double dHeapBefore = HeapInUse();
         SProject project = BuildLargeProject(nTasks);
         benchmark::DoNotOptimize(project.pRoot.get());
         state.PauseTiming();
+        dHeapPerTask = (HeapInUse() - dHeapBefore) / double(nTasks);
         nLinks = 0;
         for (const CTask* pTask : project.tasks)
             nLinks += pTask->m_serialsNext.GetCount();
         project.pRoot.reset();
+        project.tasks = {};
+        project.packs = {};
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["tasks"] = nTasks;
     state.counters["links"] = double(nLinks);
     state.counters["task_bytes"] = double(sizeof(CTask));
+    state.counters["heap_per_task"] = dHeapPerTask;
 }
 BENCHMARK(BM_BuildLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -319,7 +339,10 @@ void BM_LoadLargeProject(benchmark::State& state)
 {
     const int nTasks = int(state.range(0));
     const QByteArray& bytes = LargeArchive(nTasks);
+    double dHeapPerTask = 0.0;
+    malloc_trim(0);
     for (auto _ : state) {
+        const double dHeapBefore = HeapInUse();
         auto pRoot = std::make_unique<CPack>();
         {
             CMemFile file(bytes);
@@ -331,11 +354,14 @@ void BM_LoadLargeProject(benchmark::State& state)
         pRoot->GetTaskById(0);
         benchmark::DoNotOptimize(pRoot.get());
         state.PauseTiming();
+        dHeapPerTask = (HeapInUse() - dHeapBefore) / double(nTasks);
         pRoot.reset();
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["tasks"] = nTasks;
     state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.counters["heap_per_task"] = dHeapPerTask;
 }
 BENCHMARK(BM_LoadLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
