@@ -5,8 +5,9 @@
 // of one task with the forward pass in mode 0, and the end of the bracket (conflict checks,
 // critical path, dates and floats, refreshes). Two series: with the float pass that the
 // kind's date refresh runs while Builder.bReserve is on (the default), and without it; then
-// the end's refresh steps one by one. Each project prints its series and phases, then both
-// summaries follow. Pass the task count and the run count as arguments (default 10000 15).
+// the end's refresh steps one by one (the critical path and the dates and floats, which the
+// bracket runs as one walk, both apart and as that walk). Each project prints its series and
+// phases, then both summaries follow. Pass the task count and the run count as arguments (default 10000 15).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -137,6 +138,10 @@ SProjectFigures RunProject(bool bRealistic, int nTasks, int nRuns)
     phase("critical path", [&] { doc.UpdateCriticalPath(); });
     phase("dates and floats (UpdateTime)", [&] { doc.UpdateTime(); });
     phase("float pass alone", [&] { BuildReserveTime(pMain, pMain->m_timeStatus); });
+    phase("both as one walk (the bracket's)", [&] {
+        doc.UpdateCriticalPathAndTime();
+        doc.UpdateTimeFused();
+    });
     phase("cross-project links", [&] { doc.UpdateDBSerial(); });
     phase("user-field formulas", [&] { pMain->EvaluateUserFieldFormulas(); });
     phase("filter merge", [&] { doc.MergeUsedResourcesIntoFilter(); });

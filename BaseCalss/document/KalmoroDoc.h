@@ -141,6 +141,14 @@ public:
     // --- update operations ---
     void UpdateTime();
     void UpdateCriticalPath();
+    // UpdateCriticalPath and the reserve pass of UpdateTime as one walk (see
+    // BuildCriticalPathAndReserveTime); UpdateTimeFused then ends UpdateTime. The same results
+    // as the two calls, when CanFuseFloatPasses allows it for the command kind.
+    void UpdateCriticalPathAndTime();
+    void UpdateTimeFused();
+    bool CanFuseFloatPasses(int nKind) const;
+    // Off: the bracket runs the critical path and the reserve pass one after the other.
+    bool m_bFuseFloatPasses = true;
     void UpdateResourceInfos(bool bBuild);
     void UpdateDBSerial();
     bool UpdateDocument(bool bRebuild, bool bModified, int nKind);

@@ -8,6 +8,7 @@
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/EnumTexts.h"
+#include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -24,6 +25,7 @@
 #include "platform/ArchiveException.h"
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -353,9 +355,35 @@ bool CKalmoroDoc::RollBack(bool bFailed, const QString& strWorkText, const QStri
     return true;
 }
 
+bool CKalmoroDoc::CanFuseFloatPasses(int nKind) const
+{
+    // The walk serves both only where neither the view's network arrangement between them nor
+    // the temporary incompatibility links of the reserve pass can change what it walks.
+    const CPack* pMain = m_pBase->m_pMainPack;
+    if (!m_bFuseFloatPasses || !g_settings.Builder.bReserve || pMain->m_pParent != nullptr)
+        return false;
+    if (!After(nKind, CCommandKinds::nAfterCriticalPath) || !After(nKind, CCommandKinds::nAfterTime))
+        return false;
+    if (After(nKind, CCommandKinds::nAfterArrangeShape) &&
+        (m_pBase->GetControl() == nArrangeViewPert || m_pBase->GetControl() == nArrangeViewGanttNetwork))
+        return false;
+    std::vector<const CPack*> packs{pMain};
+    while (!packs.empty()) {
+        const CPack* pPack = packs.back();
+        packs.pop_back();
+        for (const CIncompatibl* pGroup : pPack->m_incompatibls)
+            if (pGroup->m_tasks.GetCount() > 1)
+                return false;
+        for (const CPack* pChild : pPack->m_packs)
+            packs.push_back(pChild);
+    }
+    return true;
+}
+
 void CKalmoroDoc::RunAfterColumns(int nKind)
 {
     CPack* pMain = m_pBase->m_pMainPack;
+    const bool bFused = CanFuseFloatPasses(nKind);
     for (const int nColumn : CCommandKinds::arrAfterOrder) {
         if (!After(nKind, nColumn))
             continue;
@@ -364,7 +392,10 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
             NormalizeScroll();
             break;
         case CCommandKinds::nAfterCriticalPath:
-            UpdateCriticalPath();
+            if (bFused)
+                UpdateCriticalPathAndTime();
+            else
+                UpdateCriticalPath();
             break;
         case CCommandKinds::nAfterArrangeShape:
             // Only the network views (PERT, Gantt network) show the layout.
@@ -378,7 +409,10 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
             MergeUsedResourcesIntoFilter();
             break;
         case CCommandKinds::nAfterTime:
-            UpdateTime();
+            if (bFused)
+                UpdateTimeFused();
+            else
+                UpdateTime();
             break;
         case CCommandKinds::nAfterDBSerial:
             UpdateDBSerial();

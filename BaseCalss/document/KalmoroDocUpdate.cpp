@@ -46,6 +46,23 @@ void CKalmoroDoc::UpdateCriticalPath()
     BuildCriticalPath(m_pBase->m_pMainPack);
 }
 
+void CKalmoroDoc::UpdateCriticalPathAndTime()
+{
+    CTraceScope trace(u"CKalmoroDoc::UpdateCriticalPath");
+    m_pBase->m_pMainPack->ClearBuildMarks();
+    BuildCriticalPathAndReserveTime(m_pBase->m_pMainPack);
+}
+
+void CKalmoroDoc::UpdateTimeFused()
+{
+    CTraceScope trace(u"CKalmoroDoc::UpdateTime");
+    // No group has two tasks: the temporary links are none, only the group keys are set.
+    CPack* pMain = m_pBase->m_pMainPack;
+    pMain->BuildIncompatiblSerials();
+    pMain->ClearIncompatiblSerials();
+    pMain->UpdateTimeFromChildren();
+}
+
 void CKalmoroDoc::RebuildTime()
 {
     CTraceScope trace(u"CKalmoroDoc::RebuildTime");

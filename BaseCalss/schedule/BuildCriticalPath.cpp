@@ -75,3 +75,27 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
         pTask->m_timeLatestFinish = kept[i].m_timeLatestFinish;
     }
 }
+
+void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport)
+{
+    if (pPack == nullptr)
+        return;
+    if (pPack->GetRootPack() != nullptr && pPack->GetRootPack() != pPack) {
+        BuildCriticalPath(pPack, pReport);
+        BuildReserveTime(pPack, pPack->GetRootPack()->m_timeStatus, pReport);
+        return;
+    }
+    CTraceScope scope(u"BuildCriticalPath");
+    const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
+    std::vector<SReserveDates> dates;
+    PassReserveWithMarks(
+        pPack, pPack->m_timeStatus, dates,
+        [nSensitivity](const std::vector<CTask*>& tasks, const std::vector<SReserveDates>& reserve) {
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                CTask* pTask = tasks[i];
+                const qint64 nFloat = CriticalFloat(pTask, reserve[i]);
+                pTask->m_nBuildMark = pTask->m_dPercent < 1.0 && nFloat <= nSensitivity ? 4 : 0;
+            }
+        },
+        pReport);
+}

@@ -10,6 +10,7 @@
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -205,7 +206,164 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     }
 }
 
+// The path weights of a pass added again in the order that pass added them, with the build
+// marks as they are now; each task's durations and volumes are the ones the pass read (with
+// no marks set, it read those of every task that can take part). Writes the weights before
+// (forward) or after (backward) each task.
+void ReplayWeights(CPassNetwork& net, const SPassRecord& record, bool bForward)
+{
+    std::vector<int> order(size_t(record.m_nApplied), -1);
+    for (size_t k = 0; k < record.m_linkSeq.size(); ++k)
+        if (record.m_linkSeq[k] >= 0)
+            order[size_t(record.m_linkSeq[k])] = int(k);
+    for (SPassTask& state : net.m_tasks) {
+        const CTask* pTask = state.m_pTask;
+        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+        state.m_dWeightDuration = 0.0;
+        state.m_dWeightVolume = 0.0;
+    }
+    for (const int k : order)
+        if (k >= 0)
+            net.AddWeights(net.m_links[size_t(k)]);
+    for (const SPassTask& state : net.m_tasks) {
+        CTask* pTask = state.m_pTask;
+        if (bForward) {
+            pTask->m_dDurationBefore = state.m_dWeightDuration;
+            pTask->m_dVolumeBefore = state.m_dWeightVolume;
+        } else {
+            pTask->m_dDurationAfter = state.m_dWeightDuration;
+            pTask->m_dVolumeAfter = state.m_dWeightVolume;
+        }
+    }
+}
+
+// What the reserve pass leaves in a task's work fields.
+struct SReserveFields {
+    qint64 m_timeEarliestStart = 0;
+    qint64 m_timeLatestFinish = 0;
+    qint64 m_nViewOrder = 0;
+    qint64 m_nScheduleMark = 0;
+    qint64 m_nPassValue = 0;
+};
+
+// A backward pass in mode 2 recording the order in which it adds the path weights; a
+// second one restarts the network of the first.
+void RecordedBackward(CPack* pPack, std::optional<CPassNetwork>& network, SPassRecord& record, SPassReport* pReport)
+{
+    if (network) {
+        network->Restart();
+    } else {
+        network.emplace(pPack, pPack, false);
+        network->KeepForRestart();
+    }
+    record = SPassRecord();
+    record.m_linkSeq.assign(network->m_links.size(), -1);
+    network->m_pRecord = &record;
+    PassBackward(*network, 2, pReport);
+    network->m_pRecord = nullptr;
+}
+
 } // namespace
+
+void PassReserveWithMarks(
+    CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates,
+    const std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>& setMarks,
+    SPassReport* pReport)
+{
+    dates.clear();
+    if (pPack == nullptr)
+        return;
+    std::vector<CTask*> tasks;
+    PassTreeTasks(pPack, tasks);
+    std::vector<CSavedTask> saved(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pTask = tasks[i];
+        saved[i].Save(pTask);
+        pTask->m_timeEarliestStart = timeMax;
+        pTask->m_timeLatestFinish = 0;
+    }
+
+    // The early plan, shared: neither the alignment nor the forward pass reads build marks
+    // but for the weights.
+    CSerials listDetached;
+    std::optional<CPassNetwork> forward;
+    ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward);
+    forward->Restart();
+    SPassRecord recordForward;
+    recordForward.m_linkSeq.assign(forward->m_links.size(), -1);
+    forward->m_pRecord = &recordForward;
+    PassForward(*forward, 2, timeStatus, pReport, true);
+    forward->m_pRecord = nullptr;
+
+    // The critical path frames the late plan by the early plan's finish, the reserve pass by
+    // the pack's own: one backward pass when both are the same, else two from the early plan.
+    const qint64 timeRootFinish = pPack->m_timeFinish;
+    qint64 timeEarlyFinish = 0;
+    dates.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        dates[i].m_timeEarlyStart = tasks[i]->m_timeStart;
+        dates[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
+        timeEarlyFinish = std::max(timeEarlyFinish, tasks[i]->m_timeFinish);
+    }
+    if (pPack->m_bFixTime || tasks.empty())
+        timeEarlyFinish = timeRootFinish;
+    const bool bOneFrame = timeEarlyFinish == timeRootFinish;
+    std::vector<CSavedTask> early(bOneFrame ? 0 : tasks.size());
+    for (size_t i = 0; i < early.size(); ++i)
+        early[i].Save(tasks[i]);
+    pPack->m_timeFinish = timeEarlyFinish;
+    std::optional<CPassNetwork> backward;
+    SPassRecord recordBackward;
+    RecordedBackward(pPack, backward, recordBackward, pReport);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pTask = tasks[i];
+        SReserveDates& late = dates[i];
+        late.m_timeLateStart = pTask->m_timeStart;
+        late.m_timeLateFinish = pTask->m_timeFinish;
+        late.m_bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
+        if (!late.m_bMoved) {
+            const qint64 timeRoom = BuildMaxFinishTime(pTask, PassFrameFinish(pTask));
+            late.m_timeLateFinish = std::max(pTask->m_timeFinish, timeRoom);
+            if (late.m_timeLateFinish != pTask->m_timeFinish)
+                late.m_timeLateStart = pTask->GetCalendarBalanceStartTime2(late.m_timeLateFinish, 0);
+        }
+    }
+    pPack->m_timeFinish = timeRootFinish;
+    if (!bOneFrame) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            early[i].Restore(tasks[i]);
+            tasks[i]->m_timeLatestFinish = tasks[i]->m_timeFinish;
+        }
+        RecordedBackward(pPack, backward, recordBackward, pReport);
+    }
+    std::vector<SReserveFields> fields(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const CTask* pTask = tasks[i];
+        fields[i] = {pTask->m_timeEarliestStart, pTask->m_timeLatestFinish, pTask->m_nViewOrder, pTask->m_nScheduleMark,
+                     pTask->m_nPassValue};
+    }
+
+    for (size_t i = 0; i < tasks.size(); ++i)
+        saved[i].Restore(tasks[i]);
+    for (CSerial* pSerial : listDetached) {
+        pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
+        pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
+    }
+
+    setMarks(tasks, dates);
+    ReplayWeights(*forward, recordForward, true);
+    ReplayWeights(*backward, recordBackward, false);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pTask = tasks[i];
+        const SReserveFields& kept = fields[i];
+        pTask->m_timeEarliestStart = kept.m_timeEarliestStart;
+        pTask->m_timeLatestFinish = kept.m_timeLatestFinish;
+        pTask->m_nViewOrder = kept.m_nViewOrder;
+        pTask->m_nScheduleMark = kept.m_nScheduleMark;
+        pTask->m_nPassValue = kept.m_nPassValue;
+        pTask->m_pPassLink = nullptr;
+    }
+}
 
 void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
 {

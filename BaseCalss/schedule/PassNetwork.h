@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -255,6 +256,18 @@ struct SReserveDates {
 // The reserve pass over the pack's tree (BuildReserveTime) giving the dates of each task of
 // PassTreeTasks' order; the plan is kept.
 void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport);
+// PassReserveDates and BuildReserveTime of a topmost pack in one walk, for the critical
+// path followed by the reserve pass: the control-time alignment and the forward pass are
+// shared (they read no build mark but for the path weights), and so is the backward pass
+// when the early plan ends where the pack does (the critical path frames the late plan by
+// the one, the reserve pass by the other). Once the plan is back, setMarks sets the build
+// marks from the dates; the path weights are then added again in the order the passes
+// added them, with those marks. Leaves every task as PassReserveDates, the marks and
+// BuildReserveTime one after the other leave it.
+void PassReserveWithMarks(
+    CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates,
+    const std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>& setMarks,
+    SPassReport* pReport);
 
 // Moves the task to finish at t (CTask::ChangeFinishTime). That move raises t to the project's
 // step; when the finish then lies after timeLimit (t or a limit above it), the task starts

@@ -45,6 +45,9 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
 // the latest its successors allow); it is left in the schedule limit field, the early
 // finish in the view order field. The plan, earliest starts and latest finishes are kept.
 void BuildCriticalPath(CPack* pPack, SPassReport* pReport = nullptr);
+// BuildCriticalPath, then BuildReserveTime from the pack's status date, as one walk over
+// the network where the pack is topmost (see PassReserveWithMarks); the same results.
+void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport = nullptr);
 
 // Sequential finish-time pass: the pack's tasks one after another. Returns the later of the
 // status date and the latest finish of the pack's tasks.
