@@ -7,6 +7,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "Main/MainFrm.h"
@@ -81,6 +82,32 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     // The requests are posted: a pack deleted before they arrive counts as none.
     OnMessage(nMsgOpenPack, [this](quintptr wParam, qintptr) { return OnOpenPack(PackInTree(wParam)); });
     OnMessage(nMsgClosePack, [this](quintptr wParam, qintptr) { return OnClosePack(PackInTree(wParam)); });
+    // Link requests may arrive after an undo or a tool call replaced the project: ends
+    // that are no longer in the tree make the request void.
+    OnMessage(nMsgNewConnect, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CShape* pStart = ShapeInTree(wParam);
+        CShape* pFinish = ShapeInTree(quintptr(lParam));
+        if ((wParam && !pStart) || (lParam && !pFinish))
+            return 0;
+        return OnNewConnect(pStart, pFinish);
+    });
+    OnMessage(nMsgMoveInPack, [this](quintptr wParam, qintptr) -> qintptr {
+        CPack* pTarget = PackInTree(wParam);
+        return pTarget ? OnMoveInPack(pTarget) : 0;
+    });
+    OnMessage(nMsgChangeSerialType, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        return OnChangeSerialType(SerialInTree(wParam), int(lParam));
+    });
+    OnMessage(nMsgEditSerial, [this](quintptr wParam, qintptr) -> qintptr {
+        if (CSerial* pSerial = SerialInTree(wParam); pSerial && m_pDocument)
+            m_pDocument->DialogSerial(pSerial);
+        return 1;
+    });
+    OnMessage(nMsgEditIncompatibl, [this](quintptr wParam, qintptr) -> qintptr {
+        if (CIncompatibl* pGroup = GroupInTree(wParam); pGroup && m_pDocument)
+            m_pDocument->DialogIncompatibl(pGroup);
+        return 1;
+    });
     OnMessage(nMsgUpdateScrollRange, [this](quintptr, qintptr) -> qintptr {
         return m_pBaseWnd ? SendWindowMessage(m_pBaseWnd, nMsgUpdateScrollRange) : 0;
     });

@@ -16,8 +16,25 @@
 
 class CBase;
 class CBaseWnd;
+class CSerial;
+class CShape;
 class CKalmoroDoc;
 class CPack;
+
+// The link values of the insertion context in CBase: the kind of a new link (0-4 the link
+// types, 5 an incompatibility group), the delay in seconds, the relative delay, the delay
+// kind (0, 1 seconds; 2 relative), the colour (-1 for white) and the emphasis flag.
+struct SLinkValues {
+    int nKind = 0;
+    qint64 nDelay = 0;
+    double dDelayRelative = 0.0;
+    int nTypeDelay = 0;
+    qint32 nColor = 0xFFFFFF;
+    bool bBold = false;
+
+    static SLinkValues Read(const CBase& base);
+    void Write(CBase& base) const;
+};
 
 // The effective view type of the last switch (the crash report prints it).
 extern quint16 g_nLastView;
@@ -38,6 +55,12 @@ public:
     static constexpr unsigned nMsgWarning = 1109;            // +85: wParam 1 or 2
     static constexpr unsigned nMsgOpenPack = 1100;           // +76: wParam the pack
     static constexpr unsigned nMsgClosePack = 1101;          // +77: wParam the pack
+    static constexpr unsigned nMsgChangeSerialType = 1030;   // +6: wParam the link, lParam the type
+    static constexpr unsigned nMsgEditIncompatibl = 1045;    // +21: wParam the group
+    static constexpr unsigned nMsgEditSerial = 1048;         // +24: wParam the link
+    static constexpr unsigned nMsgNewConnect = 1063;         // +39: wParam start, lParam finish
+    static constexpr unsigned nMsgEditShape = 1046;          // +22: wParam the shape id
+    static constexpr unsigned nMsgMoveInPack = 1057;         // +33: wParam the target pack
     // Commands.
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
@@ -50,6 +73,10 @@ public:
     static constexpr int nCommandKindChart = 23287;
     static constexpr int nCommandKindOpenPack = 23271;
     static constexpr int nCommandKindClosePack = 23273;
+    static constexpr int nCommandKindNewSerial = 23244;      // + the link type
+    static constexpr int nCommandKindNewIncompatibl = 23242;
+    static constexpr int nCommandKindChangeSerialType = 23225;
+    static constexpr int nCommandKindMoveInPack = 23233;
 
     explicit CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
     ~CKalmoroView() override;
@@ -82,6 +109,18 @@ public:
     qintptr OnOpenPack(CPack* pPack);
     qintptr OnClosePack(CPack* pPack);
 
+    // A link (kinds 0-4) or incompatibility group (kind 5, the context's link kind) between
+    // two tasks, in one command bracket, followed by forward scheduling. False when a check
+    // refused it (its message shown), the bracket refused or rolled back.
+    qintptr OnNewConnect(CShape* pStart, CShape* pFinish);
+    // The link's type, then forward scheduling, in one bracket.
+    qintptr OnChangeSerialType(CSerial* pSerial, int nTypeLink);
+    // The selection without nested shapes into the pack, in one bracket; a single moved shape
+    // is shown in the panel afterwards (network and Gantt views).
+    qintptr OnMoveInPack(CPack* pTarget);
+    // A positive delay that is not a whole number of steps, raised to the next one.
+    static qint64 RoundDelayToStep(qint64 nDelay, qint64 nStep);
+
     // CDocumentView.
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
     void PostMessage(int nMessage, quint64 wParam) override;
@@ -104,6 +143,10 @@ private:
     void RebuildPanelForCurrentKind();
     // The pack of a request when it is still in the project tree, else null.
     CPack* PackInTree(quintptr nPack) const;
+    // The same for a task or pack, and for a link.
+    CShape* ShapeInTree(quintptr nShape) const;
+    CSerial* SerialInTree(quintptr nSerial) const;
+    class CIncompatibl* GroupInTree(quintptr nGroup) const;
     // The keyboard focus to the view window's left pane (the list) when it has one.
     void FocusLeftPane();
     CBase* GetBase() const;

@@ -1,0 +1,259 @@
+// The main view's link requests: a new dependency link or incompatibility group between
+// two tasks, and a link's new type.
+#include "Main/KalmoroView.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TraceScope.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int nKindIncompatibl = 5;
+constexpr unsigned nIdsSameGroup = 25650;
+constexpr unsigned nIdsOtherGroups = 25660;
+constexpr unsigned nIdsNoDelayLinks = 25670;
+constexpr unsigned nIdsProgress = 25760;
+constexpr unsigned nIdsCrossKind = 25774;
+constexpr unsigned nIdsCrossNotServer = 25864;
+constexpr unsigned nIdsPortfolio = 31611;
+constexpr unsigned nIdsPortfolioCombined = 31610;
+
+int CountNoDelay(const CSerials& serials)
+{
+    int nCount = 0;
+    for (const CSerial* pSerial : serials)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            ++nCount;
+    return nCount;
+}
+
+// The tasks of a task's group, or the task alone.
+QList<CTask*> GroupOrTask(CTask* pTask)
+{
+    QList<CTask*> list;
+    if (pTask->m_pIncompatibl) {
+        for (CTask* pMember : pTask->m_pIncompatibl->m_tasks)
+            list.append(pMember);
+    } else {
+        list.append(pTask);
+    }
+    return list;
+}
+} // namespace
+
+SLinkValues SLinkValues::Read(const CBase& base)
+{
+    SLinkValues values;
+    values.nKind = base.m_typeNewSerial;
+    values.nDelay = base.m_nInteractionWord[3];
+    std::memcpy(&values.dDelayRelative, &base.m_nInteractionWord[4], sizeof(double));
+    values.nTypeDelay = base.m_nInteractionInt[2];
+    values.nColor = base.m_nInteractionInt[1];
+    values.bBold = base.m_nInteractionWord[0] != 0;
+    return values;
+}
+
+void SLinkValues::Write(CBase& base) const
+{
+    base.m_typeNewSerial = nKind;
+    base.m_nInteractionWord[3] = nDelay;
+    std::memcpy(&base.m_nInteractionWord[4], &dDelayRelative, sizeof(double));
+    base.m_nInteractionInt[2] = nTypeDelay;
+    base.m_nInteractionInt[1] = nColor;
+    base.m_nInteractionWord[0] = bBold ? 1 : 0;
+}
+
+qint64 CKalmoroView::RoundDelayToStep(qint64 nDelay, qint64 nStep)
+{
+    // A positive delay that is not a whole number of steps is raised to the next one.
+    if (nStep <= 0 || nDelay <= 0 || nDelay % nStep == 0)
+        return nDelay;
+    return (nDelay / nStep + 1) * nStep;
+}
+
+CShape* CKalmoroView::ShapeInTree(quintptr nShape) const
+{
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || nShape == 0)
+        return nullptr;
+    if (nShape == reinterpret_cast<quintptr>(static_cast<CShape*>(pRoot)))
+        return pRoot;
+    CPacks packs;
+    pRoot->GetAllPacks(packs);
+    for (CPack* pPack : packs)
+        if (reinterpret_cast<quintptr>(static_cast<CShape*>(pPack)) == nShape)
+            return pPack;
+    CTasks tasks;
+    pRoot->GetAllTasks(tasks);
+    for (CTask* pTask : tasks)
+        if (reinterpret_cast<quintptr>(static_cast<CShape*>(pTask)) == nShape)
+            return pTask;
+    return nullptr;
+}
+
+CSerial* CKalmoroView::SerialInTree(quintptr nSerial) const
+{
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || nSerial == 0)
+        return nullptr;
+    CPacks packs;
+    pRoot->GetAllPacks(packs);
+    packs.AddHead(pRoot);
+    for (CPack* pPack : packs)
+        for (CSerial* pSerial : pPack->m_serials)
+            if (reinterpret_cast<quintptr>(pSerial) == nSerial)
+                return pSerial;
+    return nullptr;
+}
+
+CIncompatibl* CKalmoroView::GroupInTree(quintptr nGroup) const
+{
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || nGroup == 0)
+        return nullptr;
+    CPacks packs;
+    pRoot->GetAllPacks(packs);
+    packs.AddHead(pRoot);
+    for (CPack* pPack : packs)
+        for (CIncompatibl* pGroup : pPack->m_incompatibls)
+            if (reinterpret_cast<quintptr>(pGroup) == nGroup)
+                return pGroup;
+    return nullptr;
+}
+
+qintptr CKalmoroView::OnNewConnect(CShape* pStartShape, CShape* pFinishShape)
+{
+    CTraceScope trace(u"CKalmoroView::OnNewConnect");
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || !m_pDocument)
+        return 0;
+    // Both ends must be tasks of the current project.
+    if (!pStartShape || !pFinishShape || pStartShape->IsPack() || pFinishShape->IsPack())
+        return 0;
+    auto* pStart = static_cast<CTask*>(pStartShape);
+    auto* pFinish = static_cast<CTask*>(pFinishShape);
+    if (pStart == pFinish)
+        return 0;
+    const SLinkValues values = SLinkValues::Read(*pBase);
+    const int nKind = values.nKind;
+    if (nKind < 0 || nKind > nKindIncompatibl)
+        return 0;
+    qint64 nDelay = values.nDelay;
+    int nTypeDelay = values.nTypeDelay;
+
+    if (pRoot->m_bPortfolio && pStart->GetProject() != pFinish->GetProject()) {
+        const QString strPortfolio =
+            LoadResourceString(m_pDocument->m_bCombine ? nIdsPortfolioCombined : nIdsPortfolio);
+        if (pBase->m_typeSource != 6) {
+            m_pDocument->McpMessageBox(nIdsCrossNotServer, MB_ICONWARNING, &strPortfolio);
+            return 0;
+        }
+        if (nKind == typeConnectSerial1FSW || nKind == nKindIncompatibl) {
+            m_pDocument->McpMessageBox(nIdsCrossKind, MB_ICONWARNING, &strPortfolio);
+            return 0;
+        }
+        // A link between two projects of the server is created on the server; this
+        // program keeps no client for that call.
+        return 0;
+    }
+
+    if (nKind != nKindIncompatibl) {
+        SSerialCheckMessage check;
+        if (!pRoot->CheckNewSerial(pStart, pFinish, nKind, check)) {
+            m_pDocument->McpMessageBoxText(check.GetText(), MB_ICONWARNING);
+            return 0;
+        }
+        const int nCommand = nCommandKindNewSerial + nKind;
+        if (!m_pDocument->BeginCommand(nCommand))
+            return 0;
+        auto* pSerial = new CSerial(pStart, pFinish, nKind);
+        if (nTypeDelay == 2) {
+            pSerial->m_dDelayRelative = values.dDelayRelative;
+        } else {
+            CConfig* pConfig = pStart->GetConfig();
+            pSerial->m_nDelayTime = RoundDelayToStep(nDelay, pConfig ? pConfig->m_nStepTime : 0);
+        }
+        pSerial->m_nTypeDelay = nTypeDelay;
+        pSerial->m_colorref = values.nColor == -1 ? 0xFFFFFFu : quint32(values.nColor);
+        pSerial->m_bBold = values.bBold ? 1 : 0;
+        CPack* pCommon = pSerial->GetCommonPack();
+        (pCommon ? pCommon : pRoot)->AddSerial(pSerial);
+        pRoot->RebuildTime(3, true);
+        SendWindowMessage(this, nMsgEditSerial, reinterpret_cast<quintptr>(pSerial));
+        return m_pDocument->EndCommand(nCommand, false) ? 1 : 0;
+    }
+
+    // An incompatibility group.
+    CIncompatibl* pGroupStart = pStart->m_pIncompatibl;
+    CIncompatibl* pGroupFinish = pFinish->m_pIncompatibl;
+    if (pGroupStart && pGroupFinish) {
+        m_pDocument->McpMessageBox(pGroupStart == pGroupFinish ? nIdsSameGroup : nIdsOtherGroups, MB_ICONWARNING);
+        return 0;
+    }
+    for (const CSerials* pList : {&pStart->m_serialsPrevious, &pStart->m_serialsNext, &pFinish->m_serialsPrevious,
+                                  &pFinish->m_serialsNext}) {
+        if (const int nCount = CountNoDelay(*pList); nCount > 0) {
+            const QString strCount = QString::number(nCount);
+            m_pDocument->McpMessageBox(nIdsNoDelayLinks, MB_ICONWARNING, &strCount);
+            return 0;
+        }
+    }
+    bool bProgress = false;
+    for (const QList<CTask*>& list : {GroupOrTask(pStart), GroupOrTask(pFinish)}) {
+        for (CTask* pTask : list) {
+            if (pTask->m_dPercent != 0.0) {
+                const QString strName = pTask->m_strName;
+                m_pDocument->McpMessageBox(nIdsProgress, MB_ICONWARNING, &strName);
+                bProgress = true;
+            }
+        }
+    }
+    if (bProgress)
+        return 0;
+    if (!m_pDocument->BeginCommand(nCommandKindNewIncompatibl))
+        return 0;
+    CIncompatibl* pGroup = pGroupStart ? pGroupStart : pGroupFinish;
+    if (pGroup) {
+        CPack* pOld = pGroup->GetCommonPack();
+        CIncompatibls& listOld = (pOld ? pOld : pRoot)->m_incompatibls;
+        if (POSITION pos = listOld.Find(pGroup))
+            listOld.RemoveAt(pos);
+        pGroup->AddTask(pGroupStart ? pFinish : pStart);
+    } else {
+        pGroup = new CIncompatibl;
+        pGroup->AddTask(pStart);
+        pGroup->AddTask(pFinish);
+    }
+    pGroup->SortByFinish();
+    CPack* pCommon = pGroup->GetCommonPack();
+    (pCommon ? pCommon : pRoot)->m_incompatibls.AddTail(pGroup);
+    pRoot->RebuildTime(3, true);
+    SendWindowMessage(this, nMsgEditIncompatibl, reinterpret_cast<quintptr>(pGroup));
+    return m_pDocument->EndCommand(nCommandKindNewIncompatibl, false) ? 1 : 0;
+}
+
+qintptr CKalmoroView::OnChangeSerialType(CSerial* pSerial, int nTypeLink)
+{
+    CTraceScope trace(u"CKalmoroView::OnChangeSerialType");
+    CBase* pBase = GetBase();
+    if (!pSerial || !pBase || !pBase->m_pMainPack || nTypeLink < 0 || nTypeLink > 4)
+        return 0;
+    if (!m_pDocument->BeginCommand(nCommandKindChangeSerialType))
+        return 0;
+    pSerial->m_nTypeLink = nTypeLink;
+    pBase->m_pMainPack->RebuildTime(3, true);
+    return m_pDocument->EndCommand(nCommandKindChangeSerialType, false) ? 1 : 0;
+}
