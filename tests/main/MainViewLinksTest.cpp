@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr qint64 nHour = 3600;
-constexpr qint64 nDay = 24 * nHour;
 
 // A new project with n unlinked tasks of two days each, side by side from the project start.
 struct SLinkProject {
@@ -190,10 +188,17 @@ public:
         p.SetLink(0);
         CPPUNIT_ASSERT_EQUAL(qintptr(1), p.Connect(p.tasks[0], p.tasks[1]));
         CSerial* pSerial = p.tasks[1]->m_serialsPrevious.GetHead();
+        const QByteArray before = p.Bytes();
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgChangeSerialType,
-                                                           reinterpret_cast<quintptr>(pSerial), 2));
-        CPPUNIT_ASSERT_EQUAL(2, int(pSerial->m_nTypeLink));
-        CPPUNIT_ASSERT_MESSAGE("start_start: both begin together", p.tasks[1]->GetStartTime() == p.tasks[0]->GetStartTime());
+                                                           reinterpret_cast<quintptr>(pSerial), 3));
+        CPPUNIT_ASSERT_EQUAL(3, int(pSerial->m_nTypeLink));
+        CPPUNIT_ASSERT_MESSAGE("finish_finish holds after the pass",
+                               p.tasks[1]->GetFinishTime() >= p.tasks[0]->GetFinishTime());
+        p.pDoc->OnEditUndo();
+        CPPUNIT_ASSERT_MESSAGE("the type change is one undo step", p.Bytes() == before);
+        pSerial = p.pDoc->m_pBase->m_pMainPack->m_serials.IsEmpty() ? nullptr
+                                                                      : p.pDoc->m_pBase->m_pMainPack->m_serials.GetHead();
+        CPPUNIT_ASSERT(pSerial && pSerial->m_nTypeLink == 0);
         // A link no longer in the project is ignored.
         p.pDoc->OnEditUndo();
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgChangeSerialType,
