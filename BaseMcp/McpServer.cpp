@@ -256,6 +256,11 @@ bool CMcpServer::IsCommandLineStart()
     return g_bCommandLine;
 }
 
+bool CMcpServer::UsesKey(const QString& strKey)
+{
+    return g_bRunning && strKey.toStdString() == g_strBearerKey;
+}
+
 QString CMcpServer::LastError()
 {
     std::lock_guard<std::mutex> lock(g_mutexListen);

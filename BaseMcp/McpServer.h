@@ -59,6 +59,9 @@ public:
     static QString LastError();
     static unsigned GetPort();
     static bool IsCommandLineStart();
+    // Whether requests are checked against this key: the key taken at the start in force
+    // (false while stopped).
+    static bool UsesKey(const QString& strKey);
     static const char* ProtocolVersion() { return "2025-06-18"; }
     static int MaxSessions() { return 32; }
 

@@ -4,6 +4,7 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseMcp/McpServer.h"
+#include "BaseMcp/McpServerControl.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
@@ -71,6 +72,9 @@ void CKalmoroApp::LoadWindowPlacementDpi()
 bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 {
     CTraceScope trace(u"CKalmoroApp::InitInstance");
+    // The MCP tool table is complete before anything (the server, the self-test suites) can
+    // reach it.
+    CMcpServerControl::RegisterTools();
     m_startup.LoadConnectionAndFolders();
     m_startup.CountInstance();
 
@@ -126,10 +130,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     } else if (commandLine.m_nMcpPort <= 0) {
         GetStartupHooks().RecoverAutoSaveFiles();
     }
-    if (commandLine.m_nMcpPort > 0)
-        CMcpServer::Start(unsigned(commandLine.m_nMcpPort), true);
-    else if (g_settings.Mcp.bActive)
-        CMcpServer::Start(unsigned(g_settings.Mcp.nPort), false);
+    CMcpServerControl::StartAtLaunch(commandLine.m_nMcpPort);
     if (g_settings.bCheckUpdate && commandLine.m_strFileName.isEmpty())
         PostWindowMessage(pFrame, CMainFrame::nMsgCheckUpdate);
     return true;

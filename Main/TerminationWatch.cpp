@@ -1,5 +1,6 @@
 #include "Main/TerminationWatch.h"
 
+#include "BaseMcp/McpServer.h"
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
 
@@ -40,6 +41,17 @@ void CTerminationWatch::OnCommitData(QSessionManager& manager)
             return;
         }
     }
+    EndSession();
+}
+
+void CTerminationWatch::EndSession()
+{
+    // The session may end the process without returning from the event loop: the MCP
+    // server goes now, with its pool unit of work and the pool's lock.
+    CMcpServer::Stop();
+    CMainFrame* pFrame = m_app.GetMainFrame();
+    if (!pFrame)
+        return;
     pFrame->OnEndSession(true);
     pFrame->OnDestroy();
 }

@@ -4,8 +4,10 @@
 // SIGHUP. Each asks the main frame's closing questions (the properties panel's pending
 // changes, then saving a modified project); when the user cancels (log-out with
 // interaction allowed) the program goes on. Otherwise the document's locks are given back
-// and the event loop ends, after which the frame keeps its settings as on a close. Lives
-// for the event loop.
+// and the event loop ends, after which the frame keeps its settings as on a close and the
+// application's end stops the MCP server. A log-out stops the MCP server at once (with the
+// pool's unit of work and its lock), since the session may end the process without
+// returning from the event loop. Lives for the event loop.
 #include "platform/TerminationSignal.h"
 
 #include <QObject>
@@ -22,6 +24,9 @@ public:
     // A termination signal: the questions, then the end of the loop. False when the user
     // cancelled and the program goes on.
     bool OnTerminate();
+    // The desktop session ends (its questions answered): the MCP server stops, the
+    // document's locks are given back and the frame keeps its settings.
+    void EndSession();
 
 private:
     void OnCommitData(QSessionManager& manager);

@@ -2,6 +2,7 @@
 
 #include "BaseMcp/McpTools.h"
 
+#include <atomic>
 #include <iterator>
 
 const SMcpPoolToolHandler g_mcpPoolToolHandlers[] = {
@@ -28,6 +29,11 @@ const int g_nMcpPoolToolHandlerCount = int(std::size(g_mcpPoolToolHandlers));
 
 void McpRegisterPoolToolHandlers()
 {
+    // The program's start and the test runners both call it; the table may be built by the
+    // second call, when the handlers are set already.
+    static std::atomic<bool> bRegistered{false};
+    if (bRegistered.exchange(true))
+        return;
     for (const SMcpPoolToolHandler& handler : g_mcpPoolToolHandlers)
         CMcpTools::SetToolHandler(handler.pszName, handler.pfnHandler);
 }

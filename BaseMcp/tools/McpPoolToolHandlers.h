@@ -13,7 +13,7 @@ extern const SMcpPoolToolHandler g_mcpPoolToolHandlers[];
 extern const int g_nMcpPoolToolHandlerCount;
 
 // Sets each of them on the tool table (CMcpTools::SetToolHandler); before the table is
-// first used.
+// first used. A second call does nothing.
 void McpRegisterPoolToolHandlers();
 
 // The handlers, by family source.

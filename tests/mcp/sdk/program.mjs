@@ -1,0 +1,81 @@
+// Drives the MCP endpoint of the running program with the official TypeScript SDK client:
+// a wrong key is refused with 401; with the key the client connects, lists the published
+// tools, calls velmorax_project_tree_get on the project the program opened (the SDK checks
+// the answer against the tool's output schema, and so does Ajv here, on its own) and
+// opens the pool's unit of work, whose lock file must then exist. Ends the session with
+// DELETE. Usage: node program.mjs PORT KEY LOCKFILE [PROJECTNAME]. Exit 0 when every step holds.
+import { Client } from "@modelcontextprotocol/sdk/client/index.js";
+import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
+import Ajv from "ajv";
+import { existsSync } from "node:fs";
+
+const [port, key, lockFile, projectName] = process.argv.slice(2);
+const url = new URL(`http://127.0.0.1:${port}/mcp`);
+
+function check(condition, what) {
+  if (!condition) {
+    console.error(`FAILED: ${what}`);
+    process.exit(1);
+  }
+  console.log(`ok: ${what}`);
+}
+
+// A bound for a hung program only, far above any answer on a loaded machine.
+const timer = setTimeout(() => {
+  console.error("FAILED: no answer within 300 s");
+  process.exit(1);
+}, 300000);
+
+const initialize = (bearer) => fetch(url, {
+  method: "POST",
+  headers: {
+    "Content-Type": "application/json",
+    Accept: "application/json, text/event-stream",
+    Authorization: `Bearer ${bearer}`,
+  },
+  body: JSON.stringify({ jsonrpc: "2.0", id: 1, method: "initialize",
+    params: { protocolVersion: "2025-06-18", capabilities: {}, clientInfo: { name: "wrong-key", version: "1" } } }),
+});
+check((await initialize(`${key}x`)).status === 401, "a wrong key gets 401");
+check((await initialize(key.toUpperCase() === key ? key.toLowerCase() : key.toUpperCase())).status === 401,
+  "the key in another case gets 401");
+
+const transport = new StreamableHTTPClientTransport(url, {
+  requestInit: { headers: { Authorization: `Bearer ${key}` } },
+});
+const client = new Client({ name: "velmorax-program-check", version: "1.0.0" });
+await client.connect(transport);
+check(client.getServerVersion()?.name === "velmorax-project", "connected to the program");
+
+const { tools } = await client.listTools();
+const byName = new Map(tools.map((tool) => [tool.name, tool]));
+check(["velmorax_project_tree_get", "velmorax_resource_pool_edit_open", "velmorax_task_create"]
+  .every((name) => byName.has(name)), `the project, task and pool tools are published (${tools.length} tools)`);
+check(tools.every((tool) => tool.name.startsWith("velmorax_") && tool.outputSchema?.type === "object"),
+  "every published tool is a catalogue tool with an output schema");
+const treeTool = byName.get("velmorax_project_tree_get");
+check(treeTool !== undefined, "velmorax_project_tree_get is listed");
+
+const tree = await client.callTool({ name: "velmorax_project_tree_get", arguments: {} });
+check(!tree.isError && typeof tree.structuredContent === "object", "the tree answered and the SDK validated it");
+const validate = new Ajv({ strict: false, allErrors: true }).compile(treeTool.outputSchema);
+check(validate(tree.structuredContent), `the tree matches the output schema ${JSON.stringify(validate.errors ?? [])}`);
+const text = JSON.stringify(tree.structuredContent);
+check(JSON.stringify(JSON.parse(tree.content[0].text)) === text, "the text content carries the same tree");
+if (projectName)
+  check(text.includes(JSON.stringify(projectName)), `the tree is the opened project "${projectName}"`);
+const countElements = (node) => (node && typeof node === "object")
+  ? (Array.isArray(node) ? node.reduce((sum, item) => sum + countElements(item), 0)
+    : (typeof node.uuid === "string" ? 1 : 0) + Object.values(node).reduce((sum, item) => sum + countElements(item), 0))
+  : 0;
+check(countElements(tree.structuredContent) >= 2, "the tree holds the project's elements");
+
+const unit = await client.callTool({ name: "velmorax_resource_pool_edit_open", arguments: {} });
+check(!unit.isError, `the pool's unit of work opened ${unit.isError ? unit.content?.[0]?.text : ""}`);
+check(existsSync(lockFile), "the pool's lock file is held");
+
+await transport.terminateSession();
+check(transport.sessionId === undefined, "session ended with DELETE");
+await client.close();
+clearTimeout(timer);
+console.log("MCP program check passed");
