@@ -7,7 +7,7 @@ struct SMcpOptionValues {
     int bActive = 0;
     unsigned nPort = 3928;
     int bReadOnly = 0;
-    QString strApiKey;             // blanks at both ends are dropped; empty: a new key at start
+    QString strApiKey; // blanks at both ends are dropped; empty: a new key at start
     int nMaxResponseBytes = 900000;
 
     // The values the settings hold now.

@@ -182,9 +182,9 @@ bool RunProgram(const QString& strProgram, const QString& strHome, const QString
         CClient client(nSocket);
         std::string strAnswer;
         bOk = client.Post(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})",
-                          strAnswer) == 200
-           && client.Post(R"({"jsonrpc":"2.0","method":"notifications/initialized"})", strAnswer) == 202
-           && client.Post(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})", strAnswer) == 200;
+                          strAnswer) == 200 &&
+              client.Post(R"({"jsonrpc":"2.0","method":"notifications/initialized"})", strAnswer) == 202 &&
+              client.Post(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})", strAnswer) == 200;
         run.dFirstList = double(clock.nsecsElapsed()) / 1e6;
         for (size_t nAt = 0; (nAt = strAnswer.find("\"name\":\"velmorax_", nAt)) != std::string::npos; ++nAt)
             ++run.nTools;
@@ -226,8 +226,8 @@ int main(int argc, char** argv)
     QDir().mkpath(strData);
     QDir().mkpath(home.path() + QStringLiteral("/run"));
     const QString strProject = home.path() + QStringLiteral("/bench.kpj");
-    if (!WriteProject(strProject, strData + QStringLiteral("/Kalmoro.xml"), nTasks)
-        || !WriteSettings(home.path() + QStringLiteral("/.config"))) {
+    if (!WriteProject(strProject, strData + QStringLiteral("/Kalmoro.xml"), nTasks) ||
+        !WriteSettings(home.path() + QStringLiteral("/.config"))) {
         std::fprintf(stderr, "the project or the settings could not be written\n");
         return 1;
     }

@@ -46,8 +46,8 @@ std::string Post(CMcpTestClient& client, const std::string& strBody, const std::
 {
     SMcpHttpAnswer answer;
     CPPUNIT_ASSERT(McpRunClient([&] {
-        answer = client.Exchange(McpPost(strBody, strSession.empty() ? std::string()
-                                                                     : "Mcp-Session-Id: " + strSession + "\r\n"));
+        answer = client.Exchange(
+            McpPost(strBody, strSession.empty() ? std::string() : "Mcp-Session-Id: " + strSession + "\r\n"));
     }));
     CPPUNIT_ASSERT_EQUAL_MESSAGE(answer.strBody, true, answer.nStatus == 200 || answer.nStatus == 202);
     if (strSession.empty())
@@ -96,14 +96,15 @@ private:
         CPPUNIT_ASSERT(m_folder.isValid());
         m_strPool = m_folder.filePath(QStringLiteral("pool.xml"));
         QFile::remove(m_strPool);
-        CPPUNIT_ASSERT(QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/resourcepool.xml"),
-                                   m_strPool));
+        CPPUNIT_ASSERT(
+            QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/resourcepool.xml"), m_strPool));
         QFile::setPermissions(m_strPool, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         g_reference.m_strFileName = m_strPool;
         g_settings.Mcp.strApiKey = QStringLiteral("k3y");
         CPPUNIT_ASSERT(app.GetTemplate().OpenDocumentFile(QString(), false));
         const unsigned nPort = FreePort();
-        CPPUNIT_ASSERT_EQUAL(int(CMcpServerControl::launchCommandLine), int(CMcpServerControl::StartAtLaunch(int(nPort))));
+        CPPUNIT_ASSERT_EQUAL(int(CMcpServerControl::launchCommandLine),
+                             int(CMcpServerControl::StartAtLaunch(int(nPort))));
         CPPUNIT_ASSERT(CMcpServer::IsRunning());
 
         CMcpTestClient client(nPort);
@@ -112,7 +113,8 @@ private:
         CPPUNIT_ASSERT(!strSession.empty());
         Post(client, R"({"jsonrpc":"2.0","method":"notifications/initialized"})", strSession);
         const std::string strAnswer = Post(
-            client, R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"velmorax_resource_pool_edit_open","arguments":{}}})",
+            client,
+            R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"velmorax_resource_pool_edit_open","arguments":{}}})",
             strSession);
         CPPUNIT_ASSERT_MESSAGE(strAnswer, strAnswer.find("\"isError\":false") != std::string::npos);
         CPPUNIT_ASSERT(McpPoolWorkCopy() != nullptr);

@@ -92,8 +92,9 @@ int Ping(unsigned nPort, const std::string& strSession, const std::string& strKe
     CMcpTestClient client(nPort);
     if (!client.IsConnected())
         return 0;
-    return client.Exchange(McpPost(R"({"jsonrpc":"2.0","id":3,"method":"ping"})",
-                                   "Mcp-Session-Id: " + strSession + "\r\n", strKey))
+    return client
+        .Exchange(
+            McpPost(R"({"jsonrpc":"2.0","id":3,"method":"ping"})", "Mcp-Session-Id: " + strSession + "\r\n", strKey))
         .nStatus;
 }
 } // namespace
@@ -145,18 +146,30 @@ public:
         const QString strCommand = QString::number(nCommandPort);
         const SCase cases[] = {
             {"mcp", {QStringLiteral("-mcp")}, 0, CMcpServerControl::launchCommandLine, defaultPort},
-            {"mcp:N before the settings", {QStringLiteral("-mcp:") + strCommand}, 1,
-             CMcpServerControl::launchCommandLine, command},
-            {"file and mcp:N", {QStringLiteral("/plans/a.kpj"), QStringLiteral("-mcp:") + strCommand}, 0,
-             CMcpServerControl::launchCommandLine, command},
+            {"mcp:N before the settings",
+             {QStringLiteral("-mcp:") + strCommand},
+             1,
+             CMcpServerControl::launchCommandLine,
+             command},
+            {"file and mcp:N",
+             {QStringLiteral("/plans/a.kpj"), QStringLiteral("-mcp:") + strCommand},
+             0,
+             CMcpServerControl::launchCommandLine,
+             command},
             {"no switch, active", {}, 1, CMcpServerControl::launchSettings, settings},
             {"no switch, inactive", {}, 0, CMcpServerControl::launchNone, none},
             {"mcp:70000 is no port", {QStringLiteral("-mcp:70000")}, 0, CMcpServerControl::launchNone, none},
-            {"mcp:70000 leaves it to the settings", {QStringLiteral("-mcp:70000")}, 1,
-             CMcpServerControl::launchSettings, settings},
+            {"mcp:70000 leaves it to the settings",
+             {QStringLiteral("-mcp:70000")},
+             1,
+             CMcpServerControl::launchSettings,
+             settings},
             {"mcp:abc is no port", {QStringLiteral("-mcp:abc")}, 0, CMcpServerControl::launchNone, none},
-            {"mcp:N in use, settings not tried", {QStringLiteral("-mcp:") + QString::number(held.Port())}, 1,
-             CMcpServerControl::launchCommandLine, none},
+            {"mcp:N in use, settings not tried",
+             {QStringLiteral("-mcp:") + QString::number(held.Port())},
+             1,
+             CMcpServerControl::launchCommandLine,
+             none},
         };
         for (const SCase& item : cases) {
             CVelmCommandLineInfo commandLine;
@@ -169,7 +182,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, bRunning, CMcpServer::IsRunning());
             if (bRunning) {
                 const unsigned nPort = item.port == command    ? nCommandPort
-                                     : item.port == settings   ? nSettingsPort
+                                       : item.port == settings ? nSettingsPort
                                                                : unsigned(CVelmCommandLineInfo::nDefaultMcpPort);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, nPort, CMcpServer::GetPort());
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.port != settings, CMcpServer::IsCommandLineStart());
@@ -207,8 +220,9 @@ public:
                                     .fileName();
         const QFileDevice::Permissions permissions = QFile::permissions(strFile);
         CPPUNIT_ASSERT(permissions & QFileDevice::ReadOwner);
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                QFileDevice::ExeGroup | QFileDevice::ExeOther;
         CPPUNIT_ASSERT_EQUAL(0, int(permissions & others));
 
         g_settings.Mcp.strApiKey = strStored;
@@ -388,8 +402,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nStart == 2, status.bCommandLine);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nStart != 0 ? nPort : 0u, status.nPort);
             const QString strExpected = item.nTextId == 26706   ? LoadResourceString(26706)
-                                      : item.nTextId == 26705 ? FormatResourceString(26705, 4711)
-                                                              : FormatResourceString(item.nTextId, nPort);
+                                        : item.nTextId == 26705 ? FormatResourceString(26705, 4711)
+                                                                : FormatResourceString(item.nTextId, nPort);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, Std(strExpected), Std(status.strText));
             CPPUNIT_ASSERT_MESSAGE(item.pszName, !status.strText.isEmpty() && !status.strText.contains(u'%'));
             CMcpServer::Stop();
@@ -456,7 +470,8 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(mcpApplyStartFailed), int(result));
             if (result == mcpApplyStartFailed) {
                 CPPUNIT_ASSERT_MESSAGE(strCase, !CMcpServer::IsRunning());
-                CPPUNIT_ASSERT_MESSAGE(strCase, boxes.m_requests.front().strText.contains(QString::number(values.nPort)));
+                CPPUNIT_ASSERT_MESSAGE(strCase,
+                                       boxes.m_requests.front().strText.contains(QString::number(values.nPort)));
                 continue;
             }
             CPPUNIT_ASSERT_MESSAGE(strCase, CMcpServer::IsRunning() && !CMcpServer::IsCommandLineStart());
