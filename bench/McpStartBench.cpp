@@ -3,10 +3,11 @@
 // -mcp:PORT: from the process start to the first answered tools/list (connect, initialize,
 // initialized, tools/list), and then velmorax_project_tree_get on the opened project through
 // the main frame's hand-off, one call after another on one connection (p50, p90, p99). The
-// project is the realistic 1,000-task project of the document benchmarks (its pool the
-// user's pool file). The program ends with SIGTERM after each run. Targets: the first
-// tools/list under 3 s, the tree p50 under 20 ms.
+// projects are the plain and the realistic 1,000-task projects of the document benchmarks
+// (each pool the user's pool file); the answer-size limit is off. The program ends with SIGTERM after each run.
+// Targets: the first tools/list under 3 s, the tree p50 under 20 ms.
 //   velm_mcp_start_bench [RUNS [CALLS [TASKS]]]      (default 5 200 1000)
+#include "BaseCalss/document/ProgramState.h"
 #include "platform/TcpSocket.h"
 
 #include <QCoreApplication>
@@ -35,10 +36,10 @@ double Percentile(std::vector<double> values, int nPercent)
 }
 
 // Writes the generated project as DIR/bench.kpj and its pool as the user's pool file.
-bool WriteProject(const QString& strProject, const QString& strPool, int nTasks)
+bool WriteProject(const QString& strProject, const QString& strPool, int nTasks, bool bRealistic)
 {
     g_nSourceHandOver = 0;
-    auto pPool = MakePool(true);
+    auto pPool = MakePool(bRealistic);
     g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
     g_reference.BuildCaches();
     {
@@ -49,7 +50,7 @@ bool WriteProject(const QString& strProject, const QString& strPool, int nTasks)
     }
     CKalmoroDoc doc;
     CPack* pMain = doc.m_pBase->m_pMainPack;
-    Generate(pMain, &g_reference, nTasks, true);
+    Generate(pMain, &g_reference, nTasks, bRealistic);
     pMain->m_nId = 0;
     pMain->m_strName = QStringLiteral("bench");
     pMain->InvalidateIndex();
@@ -97,7 +98,8 @@ public:
             if (!Fill())
                 return 0;
         const std::string strHeaders = m_strBuffer.substr(0, nEnd + 2);
-        const size_t nLength = size_t(std::stoul(Header(strHeaders, "Content-Length")));
+        const std::string strLength = Header(strHeaders, "Content-Length");
+        const size_t nLength = strLength.empty() ? 0 : size_t(std::stoul(strLength));
         while (m_strBuffer.size() < nEnd + 4 + nLength)
             if (!Fill())
                 return 0;
@@ -114,7 +116,7 @@ private:
     {
         const size_t nPos = strHeaders.find("\r\n" + strName + ": ");
         if (nPos == std::string::npos)
-            return "0";
+            return std::string();
         const size_t nStart = nPos + strName.size() + 4;
         return strHeaders.substr(nStart, strHeaders.find("\r\n", nStart) - nStart);
     }
@@ -198,6 +200,8 @@ bool RunProgram(const QString& strProgram, const QString& strHome, const QString
         }
         run.nTreeBytes = strAnswer.size();
         run.bTreeOk = bOk && strAnswer.find("\"isError\":false") != std::string::npos;
+        if (!run.bTreeOk)
+            std::fprintf(stderr, "last answer: %.300s\n", strAnswer.c_str());
     }
     program.terminate();
     if (!program.waitForFinished(120000)) {
@@ -225,39 +229,50 @@ int main(int argc, char** argv)
     const QString strData = home.path() + QStringLiteral("/.local/share/Velmorax Project");
     QDir().mkpath(strData);
     QDir().mkpath(home.path() + QStringLiteral("/run"));
-    const QString strProject = home.path() + QStringLiteral("/bench.kpj");
-    if (!WriteProject(strProject, strData + QStringLiteral("/Kalmoro.xml"), nTasks) ||
-        !WriteSettings(home.path() + QStringLiteral("/.config"))) {
-        std::fprintf(stderr, "the project or the settings could not be written\n");
+    QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!WriteSettings(home.path() + QStringLiteral("/.config"))) {
+        std::fprintf(stderr, "the settings could not be written\n");
         return 1;
     }
-    std::printf("velm_mcp_start_bench: %d runs of %s -mcp:PORT on a realistic project of %d tasks, offscreen\n", nRuns,
-                qPrintable(strProgram), nTasks);
-    std::vector<double> lists, listens, tree;
-    size_t nTools = 0, nBytes = 0;
-    for (int nRun = 0; nRun < nRuns; ++nRun) {
-        SRun run;
-        if (!RunProgram(strProgram, home.path(), strProject, nCalls, run) || !run.bTreeOk) {
-            std::fprintf(stderr, "run %d failed (program did not answer as expected)\n", nRun + 1);
+    for (const bool bRealistic : g_projectKinds) {
+        const QString strProject =
+            home.path() + QStringLiteral("/%1.kpj").arg(QLatin1String(ProjectKindName(bRealistic)));
+        if (!WriteProject(strProject, strData + QStringLiteral("/Kalmoro.xml"), nTasks, bRealistic)) {
+            std::fprintf(stderr, "the project could not be written\n");
             return 1;
         }
-        std::printf("run %d: listening %8.1f ms, first tools/list answered %8.1f ms, tree p50 %7.2f ms\n", nRun + 1,
-                    run.dListen, run.dFirstList, Percentile(run.tree, 50));
-        lists.push_back(run.dFirstList);
-        listens.push_back(run.dListen);
-        tree.insert(tree.end(), run.tree.begin(), run.tree.end());
-        nTools = run.nTools;
-        nBytes = run.nTreeBytes;
+        std::printf("velm_mcp_start_bench: %d runs of %s -mcp:PORT on the %s project of %d tasks, offscreen\n", nRuns,
+                    qPrintable(strProgram), ProjectKindName(bRealistic), nTasks);
+        std::vector<double> lists, listens, tree;
+        size_t nTools = 0, nBytes = 0;
+        for (int nRun = 0; nRun < nRuns; ++nRun) {
+            SRun run;
+            if (!RunProgram(strProgram, home.path(), strProject, nCalls, run) || !run.bTreeOk) {
+                std::fprintf(stderr, "run %d failed (program did not answer as expected)\n", nRun + 1);
+                return 1;
+            }
+            std::printf("run %d: listening %8.1f ms, first tools/list answered %8.1f ms, tree p50 %7.2f ms\n", nRun + 1,
+                        run.dListen, run.dFirstList, Percentile(run.tree, 50));
+            lists.push_back(run.dFirstList);
+            listens.push_back(run.dListen);
+            tree.insert(tree.end(), run.tree.begin(), run.tree.end());
+            nTools = run.nTools;
+            nBytes = run.nTreeBytes;
+        }
+        const double dList = Percentile(lists, 50);
+        const double dTree = Percentile(tree, 50);
+        std::printf(
+            "%s: launch to first tools/list (%zu tools): median %8.1f ms  min %8.1f  max %8.1f  target 3000 ms  "
+            "%s\n",
+            ProjectKindName(bRealistic), nTools, dList, *std::min_element(lists.begin(), lists.end()),
+            *std::max_element(lists.begin(), lists.end()), dList < 3000 ? "met" : "MISSED");
+        std::printf("  of which until the port listened: median %8.1f ms\n", Percentile(listens, 50));
+        std::printf(
+            "%s: velmorax_project_tree_get, %d tasks, %zu bytes, %zu calls: p50 %7.2f ms  p90 %7.2f  p99 %7.2f  "
+            "target p50 20 ms  %s\n",
+            ProjectKindName(bRealistic), nTasks, nBytes, tree.size(), dTree, Percentile(tree, 90), Percentile(tree, 99),
+            dTree < 20 ? "met" : "MISSED");
     }
-    const double dList = Percentile(lists, 50);
-    const double dTree = Percentile(tree, 50);
-    std::printf("launch to first tools/list (%zu tools): median %8.1f ms  min %8.1f  max %8.1f  target 3000 ms  %s\n",
-                nTools, dList, *std::min_element(lists.begin(), lists.end()),
-                *std::max_element(lists.begin(), lists.end()), dList < 3000 ? "met" : "MISSED");
-    std::printf("  of which until the port listened: median %8.1f ms\n", Percentile(listens, 50));
-    std::printf("velmorax_project_tree_get, %d tasks, %zu bytes, %zu calls: p50 %7.2f ms  p90 %7.2f  p99 %7.2f  "
-                "target p50 20 ms  %s\n",
-                nTasks, nBytes, tree.size(), dTree, Percentile(tree, 90), Percentile(tree, 99),
-                dTree < 20 ? "met" : "MISSED");
     return 0;
 }
