@@ -10,6 +10,7 @@
 #include "Main/KalmoroApp.h"
 #include "Main/TerminationWatch.h"
 #include "foundation/LockFiles.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
