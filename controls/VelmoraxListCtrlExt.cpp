@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +73,8 @@ CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
     m_pHeader->viewport()->installEventFilter(this);
     QObject::connect(m_pHeader, &QWidget::customContextMenuRequested, this,
                      [this](const QPoint& point) { OnHeaderRClick(m_pHeader->viewport()->mapToGlobal(point)); });
+    QObject::connect(m_pHeader, &QHeaderView::sectionClicked, this,
+                     [this](int nColumn) { OnHeaderItemClick(GetDisplayIndex(nColumn)); });
     QObject::connect(m_pHeader, &QHeaderView::sectionHandleDoubleClicked, this, [this](int) { StoreColumnWidths(); });
     QObject::connect(m_pHeader, &QHeaderView::sectionResized, this, [this](int, int, int) {
         if (QApplication::mouseButtons() & Qt::LeftButton)
@@ -82,6 +85,17 @@ CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
     QObject::connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
         EndEdit(true);
         Notify(LVEN_HSCROLL);
+    });
+    // An editor lost the focus: end the edit when the message names its window.
+    OnMessage(WM_LISTENDEDIT, [this](quintptr wParam, qintptr) -> qintptr {
+        const CColumn* pColumn = GetEditingColumn();
+        if (!pColumn)
+            return 1;
+        const QWidget* pEditor = pColumn->GetEditorWnd();
+        const auto* pNamed = reinterpret_cast<const QObject*>(wParam);
+        if (pNamed == pEditor || pNamed == pColumn->GetEditorHost() || (pEditor && pNamed == pEditor->parent()))
+            EndEdit(true);
+        return 1;
     });
     RegisterList();
 }
@@ -423,19 +437,6 @@ void CVelmoraxListCtrlExt::PostNotify(int nCode)
                       qintptr(static_cast<QObject*>(this)));
 }
 
-// --- edit end ---
-
-bool CVelmoraxListCtrlExt::EndEdit(bool)
-{
-    // The cell editors open nothing yet, so there is nothing to commit; the guard keeps a
-    // nested call from running twice once they do.
-    if (m_bInEndEdit)
-        return false;
-    m_bInEndEdit = true;
-    m_bInEndEdit = false;
-    return true;
-}
-
 // --- mouse ---
 
 void CVelmoraxListCtrlExt::mouseDoubleClickEvent(QMouseEvent* pEvent)
@@ -459,9 +460,12 @@ void CVelmoraxListCtrlExt::mousePressEvent(QMouseEvent* pEvent)
         OnRButtonDown(pEvent->position().toPoint() + viewport()->geometry().topLeft());
         return;
     }
+    if (pEvent->button() == Qt::LeftButton) {
+        // Selection and the edit cell come from the list's own handling, not the view's.
+        OnLButtonDown(pEvent->position().toPoint() + viewport()->geometry().topLeft());
+        return;
+    }
     CListCtrl::mousePressEvent(pEvent);
-    if (pEvent->button() == Qt::LeftButton)
-        Notify(LVEN_LBUTTONDOWN);
 }
 
 void CVelmoraxListCtrlExt::OnRButtonDown(const QPoint& point)
@@ -513,6 +517,12 @@ bool CVelmoraxListCtrlExt::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 bool CVelmoraxListCtrlExt::event(QEvent* pEvent)
 {
+    // Tab reaches the list's keys before the focus chain takes it.
+    if (pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if ((nKey == Qt::Key_Tab || nKey == Qt::Key_Backtab) && PreTranslateKey(static_cast<QKeyEvent*>(pEvent)))
+            return true;
+    }
     return DispatchWindowEvent(pEvent) || CListCtrl::event(pEvent);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageWnd.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,7 @@
 
 class CImageList;
 class QHelpEvent;
+class QKeyEvent;
 
 class CVelmoraxListCtrlExt : public CListCtrl, public CMessageWnd
 {
@@ -99,6 +101,20 @@ public:
         // "+%ld" for a positive value of kind 9, else "%ld".
         virtual QString IntToText(qint32 nValue) const;
 
+        // The in-place editor of a cell (VelmoraxListEditors.cpp). CreateEditor builds it
+        // over the cell rectangle (list coordinates) with the cell's text and edit mode;
+        // GetEditText checks the input: false after a message to the user, else the text
+        // to store. A column without an editor builds nothing.
+        virtual void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode,
+                                  int nFormat, const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+                                  const QRect& rectCell);
+        virtual bool IsEditing() const;
+        virtual bool GetEditText(QString& strText);
+        virtual void DestroyEditor();
+        virtual QWidget* GetEditorWnd() const;
+        // The host window the editor reports its focus loss with.
+        QWidget* GetEditorHost() const { return m_pHost; }
+
         bool m_bVisible;
         bool m_bOptional;
         QString m_strTitle;
@@ -110,7 +126,17 @@ public:
         int m_nSortState = 2;
         int m_nKind;
         int m_nEditMode;
-        int m_nCellEditMode;
+        int m_nCellEditMode = 0;
+
+    protected:
+        // The column's host window over the cell and its control window, both owned
+        // while the editor is open; the editor font.
+        QWidget* m_pHost = nullptr;
+        QWidget* m_pControl = nullptr;
+        QFont m_font;
+        CVelmoraxListCtrlExt* m_pList = nullptr;
+        // Makes the host window (id 32137) and returns the control rectangle inside it.
+        QRect CreateHost(CVelmoraxListCtrlExt* pList, const QRect& rectCell);
     };
 
     class CColumnString : public CColumn
@@ -118,6 +144,10 @@ public:
     public:
         CColumnString(const QString& strTitle, int nFormat, int nWidth, int nKind, int nEditMode, bool bVisible,
                       bool bOptional, int nMaxLength);
+        void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode, int nFormat,
+                          const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+                          const QRect& rectCell) override;
+        bool GetEditText(QString& strText) override;
         int m_nMaxLength;
     };
 
@@ -126,6 +156,7 @@ public:
     public:
         CColumnLong(const QString& strTitle, int nFormat, int nWidth, int nEditMode, bool bVisible, bool bOptional,
                     int nMin, int nMax);
+        bool GetEditText(QString& strText) override;
         int m_nMin;
         int m_nMax;
     };
@@ -135,6 +166,7 @@ public:
     public:
         CColumnDouble(const QString& strTitle, int nFormat, int nWidth, int nKind, int nEditMode, bool bVisible,
                       bool bOptional, double dMin, double dMax);
+        bool GetEditText(QString& strText) override;
         double m_dMin;
         double m_dMax;
     };
@@ -147,6 +179,10 @@ public:
         // Picker mode of a kind: 4 -> 2 (date and time), 5 -> 0 (date), 6 -> 3 (week),
         // 7 -> 1 (time).
         static int PickerModeOf(int nKind);
+        void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode, int nFormat,
+                          const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+                          const QRect& rectCell) override;
+        bool GetEditText(QString& strText) override;
         qint64 m_nStep;
         int m_nPickerMode;
     };
@@ -158,6 +194,10 @@ public:
         // The choice at an index (empty outside) and the index of a text (-1 when none).
         virtual QString GetChoice(int nIndex) const;
         virtual int FindChoice(const QString& strText) const;
+        void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode, int nFormat,
+                          const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+                          const QRect& rectCell) override;
+        bool GetEditText(QString& strText) override;
         QStringList m_arrChoices;
     };
 
@@ -165,6 +205,12 @@ public:
     {
     public:
         CColumnCustom(const QString& strTitle, int nFormat, int nWidth, int nEditMode, bool bVisible, bool bOptional);
+        void CreateEditor(CVelmoraxListCtrlExt* pList, const QString& strText, int nCellEditMode, int nFormat,
+                          const LOGFONTW& font, COLORREF& colourBack, COLORREF& colourText,
+                          const QRect& rectCell) override;
+        bool GetEditText(QString& strText) override;
+        // The button: the owner's custom-edit callback on the editor's text.
+        void OnButton();
         bool m_bInButton = false;
     };
 
@@ -315,12 +361,44 @@ public:
     // The text for a tool id; false when there is none.
     bool OnToolTipNeedText(int nToolId, QString& strText) const;
 
-    // --- edit state and end of edit (the editors themselves come with the cell editing) ---
+    // --- sorting ---
+    // The keys of one sort by a column kind and their comparison (VelmoraxListSort.cpp).
+    class CSortClass;
+    // Sorts the rows by the column (index), descending when bSort is true, and marks the
+    // column in the header. The list is not redrawn.
+    void SortByColumn(int nColumn, bool bSort);
+    // Sorts again by the first shown sorted column and redraws; false when there is none.
+    bool Resort();
+    // The first column whose sort state is 0 or 1, shown or not; 0 when none.
+    int GetSortColumn() const;
+    // True when that column is sorted descending (state 0).
+    bool IsSortDescending() const;
+    // The left click on the header item at a display position.
+    void OnHeaderItemClick(int nPosition);
+
+    // --- in-place editing (VelmoraxListEdit.cpp) ---
+    // The message an editor posts when it loses the focus; wParam names its window.
+    static constexpr unsigned WM_LISTENDEDIT = 1224;
     int m_nEditItem = -1;
     int m_nEditColumn = 0;
     int m_nLastEditColumn = -1;
-    // Commits the open cell editor; without an editor only the re-entry guard runs.
+    // Moves the edit cell to (row, display position) and opens its editor.
+    void EditCell(int nRow, int nPosition);
+    // Closes an open editor; with bSave its checked text is stored and LVEN_CHANGED sent
+    // when it differs from the cell's.
     bool EndEdit(bool bSave);
+    int GetCellEditMode(int nRow, int nPosition) const;
+    bool HasEditableColumn() const;
+    // The column whose editor is open, none when no editor is open.
+    CColumn* GetEditingColumn() const;
+    // The list's keys (also those typed into an open editor): true when handled.
+    bool PreTranslateKey(QKeyEvent* pEvent);
+    // The cell rectangle of a display position in a row (list coordinates).
+    QRect GetEditCellRect(int nRow, int nPosition) const;
+    // The left button at a point in list coordinates.
+    void OnLButtonDown(const QPoint& point);
+    // The WM_NEXTDLGCTL the list posts to its parent when Tab leaves it.
+    static constexpr unsigned WM_NEXTDLGCTL = 0x0028;
 
     // --- messages ---
     // A vertical scroll step by its code (0 line up, 1 line down, 2 page up, 3 page down,
@@ -382,6 +460,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     void CheckRow(int nRow) const;
@@ -395,6 +474,15 @@ private:
     bool ShowCellTip(QHelpEvent* pEvent);
     bool ShowHeaderTip(QHelpEvent* pEvent);
     void DrawRowCell(CDC& dc, int nRow, int nPosition, bool bSelected, const QPoint& pointOffset);
+    // Reorders m_arrItems by the column's keys (kinds above 13 are left alone).
+    void SortRows(int nColumn, bool bSort);
+    // The edit row after a sort: the second selected row, none in a single-selection list.
+    void ResetEditItemAfterSort();
+    // The header's sort mark from the columns' sort states.
+    void ShowSortMark();
+    bool IsCellEditable(int nRow, int nPosition) const { return GetCellEditMode(nRow, nPosition) != 0; }
+    int FindEditablePosition(int nRow, int nFrom, int nStep) const;
+    void ScrollCellIntoView(int nRow, int nPosition);
 
     CVelmoraxHeaderCtrl* m_pHeader;
     QList<CColumn*> m_arrColumns;

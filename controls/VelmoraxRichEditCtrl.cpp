@@ -1,0 +1,5 @@
+#include "controls/VelmoraxRichEditCtrl.h"
+
+CVelmoraxRichEditCtrl::CVelmoraxRichEditCtrl(QWidget* pParent) : CAutoRichEditCtrl(pParent, false) {}
+
+CVelmoraxRichEditCtrl::~CVelmoraxRichEditCtrl() = default;
