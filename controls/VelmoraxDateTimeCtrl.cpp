@@ -98,6 +98,8 @@ void CVelmoraxDateTimeCtrl::SetTime(qint64 t)
 {
     m_strTypedWeek.clear();
     m_strTypedYear.clear();
+    // 0 means no value in every mode but the time of day (whose 0 is midnight).
+    const bool bEmpty = t == 0 && m_nMode != modeTime;
     switch (m_nMode) {
     case modeDate:
         t = FloorDiv(t, SECONDS_PER_DAY) * SECONDS_PER_DAY;
@@ -111,7 +113,7 @@ void CVelmoraxDateTimeCtrl::SetTime(qint64 t)
     default:
         break;
     }
-    SetFormatText(t == 0 && m_nMode != modeTime ? GetEmptyFormatText() : GetFormatText());
+    SetFormatText(bEmpty ? GetEmptyFormatText() : GetFormatText());
     if (m_nMode != modeTime)
         SetRange(ToDateTime(nRangeFirst), ToDateTime(nRangeLast));
     SetDateTime(ToDateTime(t));

@@ -98,7 +98,7 @@ void CVelmoraxListCtrlExt::CColumnString::CreateEditor(CVelmoraxListCtrlExt* pLi
     m_font = CDC::ToQFont(font);
     const QRect rectControl = CreateHost(pList, rectCell);
     auto* pEdit = new QLineEdit(m_pHost);
-    SetDlgCtrlID(pEdit, nIdControl);
+    ::SetDlgCtrlID(pEdit, nIdControl);
     pEdit->setFrame(false);
     pEdit->setGeometry(rectControl);
     pEdit->setAlignment(nFormat == 1 ? Qt::AlignRight : (nFormat == 2 ? Qt::AlignHCenter : Qt::AlignLeft));
@@ -188,10 +188,10 @@ void CVelmoraxListCtrlExt::CColumnDateTime::CreateEditor(CVelmoraxListCtrlExt* p
     // The drop-down host (32138) and in it the picker, 1 pixel wider on each side and 2
     // pixels taller at the top and the bottom.
     auto* pDummy = new QWidget(m_pHost);
-    SetDlgCtrlID(pDummy, nIdDummyDateTime);
+    ::SetDlgCtrlID(pDummy, nIdDummyDateTime);
     pDummy->setGeometry(rectControl);
     auto* pPicker = new CDateTimeCtrlEx(pDummy);
-    SetDlgCtrlID(pPicker, nIdControl);
+    ::SetDlgCtrlID(pPicker, nIdControl);
     pPicker->setGeometry(QRect(QPoint(0, 0), rectControl.size()).adjusted(-1, -2, 1, 2));
     pPicker->m_nMode = m_nPickerMode;
     pPicker->SetFormatText(pPicker->GetFormatText());
@@ -256,7 +256,7 @@ void CVelmoraxListCtrlExt::CColumnCustom::CreateEditor(CVelmoraxListCtrlExt* pLi
     const QRect rectControl = CreateHost(pList, rectCell).adjusted(0, 0, -18, 0);
     auto* pHost = static_cast<CColumnDummy*>(m_pHost);
     auto* pEdit = new CVelmoraxRichEditCtrl(pHost);
-    SetDlgCtrlID(pEdit, nIdControl);
+    ::SetDlgCtrlID(pEdit, nIdControl);
     pEdit->setFrameShape(QFrame::NoFrame);
     pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -269,7 +269,7 @@ void CVelmoraxListCtrlExt::CColumnCustom::CreateEditor(CVelmoraxListCtrlExt* pLi
     palette.setColor(QPalette::Base, CDC::ToQColor(colourBack));
     pEdit->setPalette(palette);
     auto* pButton = new CVelmoraxButton(pHost);
-    SetDlgCtrlID(pButton, nIdButton);
+    ::SetDlgCtrlID(pButton, nIdButton);
     pButton->setIcon(QIcon(QStringLiteral(":/kalmoro/images/%1.png").arg(nCustomButtonImageId)));
     pButton->setGeometry(rectCell.width() - 18, 0, 18, rectCell.height());
     QObject::connect(pButton, &QAbstractButton::clicked, pHost, [this] { OnButton(); });

@@ -23,6 +23,8 @@ CBaseListCtrl::CBaseListCtrl(int nTypeCtrl, QWidget* pParent)
 {
     m_pList->hide();
     m_pList->SetScrollBars(false, false);
+    // The panes' lists keep the tree's order: their header items do not sort.
+    m_pList->m_bHeaderSort = 0;
     LOGFONTW font = g_settings.Calendar.logfont;
     font.lfHeight = int(double(font.lfHeight) * GetDisplayScale());
     m_pList->m_logfont = font;

@@ -477,8 +477,15 @@ void CGanttListCtrl::ChangeItem(int nRow)
     if (nRow < 0 || nRow >= list.GetRowCount())
         throw CInvalidArgException(QStringLiteral("row %1").arg(nRow));
     CBase* pBase = GetBase();
-    if (!pBase || list.GetItemData(nRow) != 0)
+    if (!pBase)
         return;
+    if (list.GetItemData(nRow) != 0) {
+        // An element's cell edit reaches the project only through the properties panel's
+        // working copy, which the main view applies; until the view has applied it the row
+        // shows the project's values again rather than the typed text.
+        Reload();
+        return;
+    }
     pBase->ResetInteraction();
     pBase->m_nInteractionInt[3] = nRow;
     m_bReload = true;

@@ -66,6 +66,12 @@ struct SDateModel {
         else if (nField == 2)
             nYear = v < 70 ? 2000 + v : 1900 + v;
         nDay = qMin(nDay, QDate(nYear, nMonth, 1).daysInMonth());
+        // The picker's range begins on 1 January 1971.
+        if (QDate(nYear, nMonth, nDay) < QDate(1971, 1, 1)) {
+            nYear = 1971;
+            nMonth = 1;
+            nDay = 1;
+        }
         if (strTyped.size() >= 2 || v * 10 > nMax) {
             strTyped.clear();
             nField = qMin(nField + 1, 2);

@@ -192,10 +192,14 @@ public:
     void testHeaderClicksAlternate()
     {
         CVelmoraxListCtrlExt list;
-        FillColumn(list, CVelmoraxListCtrlExt::kindDecimal, {"10", "", "2"});
+        list.AddColumnDouble(QStringLiteral("N"), 0, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, false, 0, 99);
         list.AddColumnString(QStringLiteral("Name"), 1, 0, 80, 0, 3, true, false, 255);
-        for (int nRow = 0; nRow < 3; ++nRow)
+        const QStringList values = {QStringLiteral("10"), QString(), QStringLiteral("2")};
+        for (int nRow = 0; nRow < 3; ++nRow) {
+            list.AppendItem();
+            list.SetItemString(nRow, 0, values[nRow]);
             list.SetItemString(nRow, 1, QStringLiteral("r%1").arg(nRow));
+        }
         list.resize(300, 200);
         list.show();
         CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&list));

@@ -7,6 +7,7 @@
 #include "tests/views/GanttListFixture.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -70,6 +71,7 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRowsText);
     CPPUNIT_TEST(testSelectionMessages);
     CPPUNIT_TEST(testNewItemRowAndEditability);
+    CPPUNIT_TEST(testElementCellEditKeepsProject);
     CPPUNIT_TEST(testAlignmentAndFont);
     CPPUNIT_TEST(testVarianceTwoLineCells);
     CPPUNIT_TEST(testUnchangedRowIsNotRewritten);
@@ -347,6 +349,28 @@ public:
         }
         fx.pList->SetFolded(true);
         CPPUNIT_ASSERT(!editable(1, C::COLUMN_NAME));
+    }
+
+    // A typed name in a task's cell does not change the project by itself: the row shows the
+    // project's name again and no message reaches the main view.
+    void testElementCellEditKeepsProject()
+    {
+        CGanttListFixture fx;
+        fx.Create(2);
+        CMultiEditListCtrlExt& list = fx.List();
+        const CTask* pTask = fx.pList->GetTaskOfRow(1);
+        CPPUNIT_ASSERT(pTask);
+        const QString strName = pTask->m_strName;
+        const QString strCell = list.GetItemString(1, C::COLUMN_NAME);
+        fx.mainView.m_messages.clear();
+        list.CVelmoraxListCtrlExt::EditCell(1, list.GetDisplayIndex(C::COLUMN_NAME));
+        auto* pEdit = dynamic_cast<QLineEdit*>(list.GetEditingColumn() ? list.GetEditingColumn()->GetEditorWnd() : nullptr);
+        CPPUNIT_ASSERT(pEdit);
+        pEdit->setText(QStringLiteral("Renamed"));
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(strName, pTask->m_strName);
+        CPPUNIT_ASSERT_EQUAL(strCell, list.GetItemString(1, C::COLUMN_NAME));
+        CPPUNIT_ASSERT(!fx.mainView.m_messages.contains(QStringLiteral("%1:0").arg(WM_VIEW_NEWSHAPE)));
     }
 
     // User-field cells that begin like a number are right-aligned; the font of pack rows is

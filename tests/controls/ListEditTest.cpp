@@ -1,0 +1,480 @@
+#include "controls/ComboBoxEx.h"
+#include "controls/DateTimeCtrlEx.h"
+#include "controls/VelmoraxEdit.h"
+#include "controls/VelmoraxListCtrlExt.h"
+#include "foundation/CivilTime.h"
+#include "foundation/Settings.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/QtGeometryTraits.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <random>
+
+namespace
+{
+// A parent that records its lists' notification codes and the focus moves asked of it.
+class CEditRecorder : public QWidget, public CMessageWnd
+{
+public:
+    CEditRecorder() : CMessageWnd(this)
+    {
+        OnMessage(WM_COMMAND, [this](quintptr wParam, qintptr) -> qintptr {
+            m_codes.append(int((wParam >> 16) & 0xFFFF));
+            return 0;
+        });
+        OnMessage(CVelmoraxListCtrlExt::WM_NEXTDLGCTL, [this](quintptr wParam, qintptr) -> qintptr {
+            m_nextControl.append(int(wParam));
+            return 0;
+        });
+    }
+    bool event(QEvent* pEvent) override { return DispatchWindowEvent(pEvent) || QWidget::event(pEvent); }
+    int Count(int nCode) const { return int(m_codes.count(nCode)); }
+    QList<int> m_codes;
+    QList<int> m_nextControl;
+};
+
+// A list in a shown parent; columns are added by the tests.
+struct SListFixture {
+    SListFixture()
+    {
+        parent.resize(600, 300);
+        pList = new CVelmoraxListCtrlExt(&parent);
+        pList->setGeometry(0, 0, 600, 300);
+    }
+    void Show()
+    {
+        parent.show();
+        QApplication::setActiveWindow(&parent);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+    }
+    void AddRows(int nRows)
+    {
+        for (int i = 0; i < nRows; ++i)
+            pList->AppendItem();
+    }
+    QWidget* Editor() const
+    {
+        const CVelmoraxListCtrlExt::CColumn* pColumn = pList->GetEditingColumn();
+        return pColumn ? pColumn->GetEditorWnd() : nullptr;
+    }
+    void TypeIntoEditor(const QString& strText)
+    {
+        auto* pEdit = dynamic_cast<QLineEdit*>(Editor());
+        CPPUNIT_ASSERT(pEdit);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, strText);
+    }
+    void KeyIntoEditor(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* pEditor = Editor();
+        CPPUNIT_ASSERT(pEditor);
+        QTest::keyClick(pEditor, key, modifiers);
+    }
+    CEditRecorder parent;
+    CVelmoraxListCtrlExt* pList;
+};
+
+// Editable at the given display positions (edit mode 3), else mode 0.
+void AddColumnsEditableAt(CVelmoraxListCtrlExt& list, int nColumns, const QList<int>& editable)
+{
+    for (int c = 0; c < nColumns; ++c)
+        list.AddColumnString(QStringLiteral("C%1").arg(c), c, 0, 60, 0, editable.contains(c) ? 3 : 0, true, false,
+                             255);
+}
+
+void CustomEdit(QString& strText, int nRow, int nColumn, void* pContext)
+{
+    *static_cast<QString*>(pContext) = QStringLiteral("%1|%2|%3").arg(strText).arg(nRow).arg(nColumn);
+    strText = QStringLiteral("chosen");
+}
+
+// The target of EditCell written plainly: the requested position when editable, else
+// the nearest editable one in the direction of the move, else the other way.
+int PlainTarget(const QList<bool>& editable, int nFrom, int nRequested)
+{
+    if (editable[nRequested])
+        return nRequested;
+    const int nStep = nFrom < nRequested ? 1 : -1;
+    for (int p = nRequested + nStep; p >= 0 && p < editable.size(); p += nStep)
+        if (editable[p])
+            return p;
+    for (int p = nRequested - nStep; p >= 0 && p < editable.size(); p -= nStep)
+        if (editable[p])
+            return p;
+    return -1;
+}
+} // namespace
+
+class CListEditTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CListEditTest);
+    CPPUNIT_TEST(testPreferredColumn);
+    CPPUNIT_TEST(testTargetAgainstPlainRule);
+    CPPUNIT_TEST(testEnterEscapeTab);
+    CPPUNIT_TEST(testNumberChecks);
+    CPPUNIT_TEST(testEmptyNumbers);
+    CPPUNIT_TEST(testTimeStep);
+    CPPUNIT_TEST(testChoiceDropDown);
+    CPPUNIT_TEST(testCustomColumn);
+    CPPUNIT_TEST(testCheckBoxClick);
+    CPPUNIT_TEST(testTabLeavesList);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        g_settings.Editor.dScaleStep = 1.0;
+        g_settings.dDpiFactor = 1.0;
+    }
+
+    void testPreferredColumn()
+    {
+        // Editable at 1 and 4: a request for 2 opens 4 coming from 1, and 1 coming from 4.
+        static const struct {
+            const char* name;
+            int nFrom;
+            int nRequest;
+            int nExpected;
+        } cases[] = {
+            {"right from 1", 1, 2, 4},
+            {"left from 4", 4, 2, 1},
+            {"right of the last", 4, 5, 4},
+            {"left of the first", 1, 0, 1},
+            {"editable itself", 1, 4, 4},
+        };
+        for (const auto& c : cases) {
+            SListFixture fixture;
+            AddColumnsEditableAt(*fixture.pList, 6, {1, 4});
+            fixture.AddRows(3);
+            fixture.Show();
+            fixture.pList->EditCell(0, c.nFrom);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nFrom, fixture.pList->m_nEditColumn);
+            fixture.pList->EditCell(0, c.nRequest);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpected, fixture.pList->m_nEditColumn);
+            CPPUNIT_ASSERT_MESSAGE(c.name, fixture.Editor() != nullptr);
+        }
+        // Moving to another row keeps the column the user last chose in a row.
+        SListFixture fixture;
+        AddColumnsEditableAt(*fixture.pList, 6, {1, 3, 4});
+        fixture.AddRows(3);
+        fixture.Show();
+        fixture.pList->EditCell(0, 3);
+        fixture.pList->EditCell(0, 3);
+        CPPUNIT_ASSERT_EQUAL(3, fixture.pList->m_nLastEditColumn);
+        fixture.pList->EditCell(1, 1);
+        CPPUNIT_ASSERT_EQUAL(1, fixture.pList->m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(3, fixture.pList->m_nEditColumn);
+        // A row without editable cells is selected and opens nothing.
+        SListFixture none;
+        AddColumnsEditableAt(*none.pList, 3, {});
+        none.AddRows(2);
+        none.Show();
+        none.pList->EditCell(1, 1);
+        CPPUNIT_ASSERT_EQUAL(1, none.pList->m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(1, none.pList->GetSelectedItem());
+        CPPUNIT_ASSERT(!none.Editor());
+    }
+
+    void testTargetAgainstPlainRule()
+    {
+        std::mt19937 random(31);
+        for (int nRound = 0; nRound < 150; ++nRound) {
+            const int nColumns = 2 + int(random() % 6);
+            QList<bool> editable;
+            QList<int> positions;
+            for (int c = 0; c < nColumns; ++c) {
+                editable.append(random() % 2 == 0);
+                if (editable.last())
+                    positions.append(c);
+            }
+            if (positions.isEmpty())
+                continue;
+            SListFixture fixture;
+            AddColumnsEditableAt(*fixture.pList, nColumns, positions);
+            fixture.AddRows(1);
+            const int nFrom = positions[int(random() % positions.size())];
+            const int nRequest = int(random() % nColumns);
+            fixture.pList->EditCell(0, nFrom);
+            fixture.pList->EditCell(0, nRequest);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(QStringLiteral("round %1").arg(nRound).toStdString(),
+                                         PlainTarget(editable, nFrom, nRequest), fixture.pList->m_nEditColumn);
+        }
+    }
+
+    void testEnterEscapeTab()
+    {
+        SListFixture fixture;
+        CVelmoraxListCtrlExt& list = *fixture.pList;
+        AddColumnsEditableAt(list, 3, {0, 2});
+        fixture.AddRows(2);
+        list.SetItemString(0, 0, QStringLiteral("old"));
+        fixture.Show();
+        list.EditCell(0, 0);
+        // Escape throws the typed text away.
+        fixture.TypeIntoEditor(QStringLiteral("typed"));
+        fixture.KeyIntoEditor(Qt::Key_Escape);
+        CPPUNIT_ASSERT(!fixture.Editor());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("old"), list.GetItemString(0, 0));
+        CPPUNIT_ASSERT_EQUAL(0, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        // Enter on the cell opens the editor again, Enter in it stores and notifies.
+        QTest::keyClick(&list, Qt::Key_Return);
+        fixture.TypeIntoEditor(QStringLiteral("new"));
+        fixture.KeyIntoEditor(Qt::Key_Return);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("new"), list.GetItemString(0, 0));
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        CPPUNIT_ASSERT_EQUAL(2, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_RETURN));
+        // The same value again is no change.
+        QTest::keyClick(&list, Qt::Key_Return);
+        fixture.TypeIntoEditor(QStringLiteral("new"));
+        fixture.KeyIntoEditor(Qt::Key_Return);
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        // Tab stores and moves to the next editable cell, Shift+Tab back.
+        QTest::keyClick(&list, Qt::Key_Return);
+        fixture.TypeIntoEditor(QStringLiteral("tabbed"));
+        fixture.KeyIntoEditor(Qt::Key_Tab);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("tabbed"), list.GetItemString(0, 0));
+        CPPUNIT_ASSERT_EQUAL(2, list.m_nEditColumn);
+        CPPUNIT_ASSERT(fixture.Editor());
+        fixture.KeyIntoEditor(Qt::Key_Backtab, Qt::ShiftModifier);
+        CPPUNIT_ASSERT_EQUAL(0, list.m_nEditColumn);
+        // Down stores and moves a row; Space without an editor goes to the parent.
+        fixture.TypeIntoEditor(QStringLiteral("down"));
+        fixture.KeyIntoEditor(Qt::Key_Down);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("down"), list.GetItemString(0, 0));
+        CPPUNIT_ASSERT_EQUAL(1, list.m_nEditItem);
+        fixture.KeyIntoEditor(Qt::Key_Escape);
+        QTest::keyClick(&list, Qt::Key_Space);
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_SPACE));
+    }
+
+    void testNumberChecks()
+    {
+        static const struct {
+            const char* name;
+            bool bDecimal;
+            const char* typed;
+            int nMessage;  // 0: stored
+            const char* stored;
+        } cases[] = {
+            {"comma decimal", true, "1,5", 0, "1.5"},
+            {"point decimal", true, "2.25", 0, "2.25"},
+            {"text in a decimal cell", true, "abc", 24550, "7"},
+            {"negative decimal below 0", true, "-3", 24570, "7"},
+            {"decimal above the range", true, "100.5", 24570, "7"},
+            {"leading zeros", false, "007", 0, "7"},
+            {"sign in an integer cell", false, "-3", 24560, "9"},
+            {"text in an integer cell", false, "x1", 24560, "9"},
+            {"integer above the range", false, "101", 24570, "9"},
+            {"integer", false, "42", 0, "42"},
+        };
+        for (const auto& c : cases) {
+            CRecordingMessageBoxPresenter presenter;
+            SListFixture fixture;
+            CVelmoraxListCtrlExt& list = *fixture.pList;
+            if (c.bDecimal)
+                list.AddColumnDouble(QStringLiteral("D"), 0, 1, 80, CVelmoraxListCtrlExt::kindDecimal, 3, true, false,
+                                     0.0, 100.0);
+            else
+                list.AddColumnLong(0, 0, 1, 80, CVelmoraxListCtrlExt::kindInteger, 3, true, false, 0, 100);
+            fixture.AddRows(1);
+            list.SetItemString(0, 0, QString::fromLatin1(c.bDecimal ? "7" : "9"));
+            fixture.Show();
+            list.EditCell(0, 0);
+            fixture.TypeIntoEditor(QString::fromLatin1(c.typed));
+            list.EndEdit(true);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::fromLatin1(c.stored), list.GetItemString(0, 0));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nMessage ? qsizetype(1) : qsizetype(0), presenter.m_requests.size());
+            if (c.nMessage) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nMessage, presenter.m_requests[0].nMessageId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+            }
+            if (c.nMessage == 24570)
+                CPPUNIT_ASSERT_MESSAGE(c.name, presenter.m_requests[0].strText.contains(QStringLiteral("0 and 100")));
+        }
+    }
+
+    void testEmptyNumbers()
+    {
+        for (int nMode : {2, 3}) {
+            SListFixture fixture;
+            CVelmoraxListCtrlExt& list = *fixture.pList;
+            list.AddColumnLong(0, 0, 1, 80, CVelmoraxListCtrlExt::kindInteger, nMode, true, false, 0, 100);
+            fixture.AddRows(1);
+            list.SetItemString(0, 0, QStringLiteral("5"));
+            fixture.Show();
+            list.EditCell(0, 0);
+            fixture.TypeIntoEditor(QString());
+            QTest::keyClick(fixture.Editor(), Qt::Key_Backspace);
+            list.EndEdit(true);
+            CPPUNIT_ASSERT_EQUAL(nMode == 2 ? QString() : QStringLiteral("0"), list.GetItemString(0, 0));
+        }
+    }
+
+    void testTimeStep()
+    {
+        CRecordingMessageBoxPresenter presenter;
+        SListFixture fixture;
+        CVelmoraxListCtrlExt& list = *fixture.pList;
+        list.AddColumnDateTime(QStringLiteral("Time"), 0, 0, 80, CVelmoraxListCtrlExt::kindTime, 3, true, false, 60);
+        list.AddColumnDateTime(QStringLiteral("At"), 1, 0, 120, CVelmoraxListCtrlExt::kindDateTime, 3, true, false,
+                               86400);
+        fixture.AddRows(1);
+        list.SetItemString(0, 0, QStringLiteral("10:07"));
+        list.SetItemString(0, 1, QStringLiteral("02.01.07 00:00"));
+        fixture.Show();
+        list.EditCell(0, 0);
+        CPPUNIT_ASSERT(dynamic_cast<CDateTimeCtrlEx*>(fixture.Editor()));
+        // Up and Down belong to the list (they move the row): the hours are typed.
+        QTest::keyClick(fixture.Editor(), Qt::Key_1);
+        QTest::keyClick(fixture.Editor(), Qt::Key_1);
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("11:07"), list.GetItemString(0, 0));
+        CPPUNIT_ASSERT(presenter.m_requests.isEmpty());
+        // A date and time off the day grid is refused with 24590.
+        list.EditCell(0, 1);
+        auto* pPicker = dynamic_cast<CDateTimeCtrlEx*>(fixture.Editor());
+        CPPUNIT_ASSERT(pPicker);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("02.01.07 00:00"), pPicker->GetTimeText());
+        pPicker->SetCurrentField(3);
+        QTest::keyClick(pPicker, Qt::Key_0);
+        QTest::keyClick(pPicker, Qt::Key_8);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("02.01.07 08:00"), pPicker->GetTimeText());
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("02.01.07 00:00"), list.GetItemString(0, 1));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(24590, presenter.m_requests[0].nMessageId);
+    }
+
+    void testChoiceDropDown()
+    {
+        const QStringList choices = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                     QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"),
+                                     QStringLiteral("g")};
+        SListFixture fixture;
+        CVelmoraxListCtrlExt& list = *fixture.pList;
+        list.AddColumnComboBox(0, 0, 0, 100, 0, 3, true, false, choices);
+        fixture.AddRows(40);
+        list.SetItemString(0, 0, QStringLiteral("c"));
+        fixture.Show();
+        // Near the top the drop-down opens below the cell.
+        list.EditCell(0, 0);
+        auto* pCombo = dynamic_cast<CComboBoxEx*>(fixture.Editor());
+        CPPUNIT_ASSERT(pCombo);
+        CPPUNIT_ASSERT_EQUAL(2, pCombo->GetSelection());
+        const QRect rectClosed = pCombo->geometry();
+        const int h = rectClosed.height();
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+        CPPUNIT_ASSERT(pCombo->IsDroppedDown());
+        CPPUNIT_ASSERT_EQUAL(5, pCombo->GetVisibleCount());
+        CPPUNIT_ASSERT_EQUAL(rectClosed.top(), pCombo->geometry().top());
+        CPPUNIT_ASSERT_EQUAL(6 * h + 2, pCombo->geometry().height());
+        CPPUNIT_ASSERT_EQUAL(h, pCombo->GetListBox()->geometry().top());
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Down);
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+        CPPUNIT_ASSERT(!pCombo->IsDroppedDown());
+        CPPUNIT_ASSERT_EQUAL(rectClosed, pCombo->geometry());
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("d"), list.GetItemString(0, 0));
+
+        // Near the bottom it opens upwards by five rows.
+        const int nLast = list.GetTopIndex() + list.GetCountPerPage() - 1;
+        list.EditCell(nLast, 0);
+        pCombo = dynamic_cast<CComboBoxEx*>(fixture.Editor());
+        CPPUNIT_ASSERT(pCombo);
+        const QRect rectLow = pCombo->geometry();
+        pCombo->Toggle();
+        CPPUNIT_ASSERT_EQUAL(rectLow.top() - 5 * h, pCombo->geometry().top());
+        CPPUNIT_ASSERT_EQUAL(0, pCombo->GetListBox()->geometry().top());
+        // Ctrl+Right selects the last choice and commits it.
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Right, Qt::ControlModifier);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("g"), pCombo->GetText());
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("g"), list.GetItemString(nLast, 0));
+    }
+
+    void testCustomColumn()
+    {
+        SListFixture fixture;
+        CVelmoraxListCtrlExt& list = *fixture.pList;
+        list.AddColumnString(QStringLiteral("T"), 0, 0, 60, 0, 3, true, false, 255);
+        list.AddColumnBoolOrCustom(QStringLiteral("Custom"), 1, 0, 120, CVelmoraxListCtrlExt::kindCustom, 3, true,
+                                   false);
+        fixture.AddRows(2);
+        list.SetItemString(1, 1, QStringLiteral("before"));
+        QString strCall;
+        list.m_pfnCustomEditCallback = CustomEdit;
+        list.m_pCustomEditContext = &strCall;
+        fixture.Show();
+        list.EditCell(1, 1);
+        auto* pEdit = dynamic_cast<QTextEdit*>(fixture.Editor());
+        CPPUNIT_ASSERT(pEdit);
+        // Space runs the callback instead of typing a blank.
+        QTest::keyClick(pEdit, Qt::Key_Space);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("before|1|1"), strCall);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("chosen"), pEdit->toPlainText());
+        CPPUNIT_ASSERT(fixture.Editor());
+        list.EndEdit(true);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("chosen"), list.GetItemString(1, 1));
+    }
+
+    void testCheckBoxClick()
+    {
+        SListFixture fixture;
+        CVelmoraxListCtrlExt& list = *fixture.pList;
+        list.AddColumnString(QStringLiteral("T"), 0, 0, 80, 0, 3, true, false, 255);
+        list.AddColumnBoolOrCustom(QStringLiteral("B"), 1, 0, 80, CVelmoraxListCtrlExt::kindCheckBox, 3, true, false);
+        fixture.AddRows(2);
+        list.SetItemValue(0, 1, 0);
+        list.SetItemValue(1, 1, -1);
+        fixture.Show();
+        const QPoint pointCell = list.GetCellTextRect(0, 1).center() - list.viewport()->geometry().topLeft();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, pointCell);
+        CPPUNIT_ASSERT_EQUAL(1, list.GetItemValue(0, 1));
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_LBUTTONDOWN));
+        // A value of -1 flips nothing, yet the edit cell moves.
+        const QPoint pointOther = list.GetCellTextRect(1, 1).center() - list.viewport()->geometry().topLeft();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, pointOther);
+        CPPUNIT_ASSERT_EQUAL(-1, list.GetItemValue(1, 1));
+        CPPUNIT_ASSERT_EQUAL(1, list.m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(1, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_CHANGED));
+        // A click into a text cell opens its editor; one right of the last column ends the
+        // edit and still notifies.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.GetCellTextRect(0, 0).center() - list.viewport()->geometry().topLeft());
+        CPPUNIT_ASSERT(fixture.Editor());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(500, pointCell.y()));
+        CPPUNIT_ASSERT(!fixture.Editor());
+        CPPUNIT_ASSERT_EQUAL(4, fixture.parent.Count(CVelmoraxListCtrlExt::LVEN_LBUTTONDOWN));
+    }
+
+    void testTabLeavesList()
+    {
+        for (bool bStays : {false, true}) {
+            SListFixture fixture;
+            CVelmoraxListCtrlExt& list = *fixture.pList;
+            AddColumnsEditableAt(list, 3, {0, 1});
+            fixture.AddRows(1);
+            list.m_bTabStaysInList = bStays;
+            fixture.Show();
+            list.EditCell(0, 1);
+            fixture.KeyIntoEditor(Qt::Key_Tab);
+            QCoreApplication::sendPostedEvents();
+            if (bStays) {
+                CPPUNIT_ASSERT(fixture.Editor());
+                CPPUNIT_ASSERT(fixture.parent.m_nextControl.isEmpty());
+            } else {
+                CPPUNIT_ASSERT(!fixture.Editor());
+                CPPUNIT_ASSERT(QList<int>{0} == fixture.parent.m_nextControl);
+            }
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CListEditTest, "Lists");

@@ -1,0 +1,192 @@
+#include "controls/FPSMiniCalendarCtrl.h"
+#include "platform/ui/MessageWnd.h"
+#include "tests/QtGeometryTraits.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <QTest>
+
+#include <random>
+
+template <> struct CppUnit::assertion_traits<QDate> {
+    static bool equal(const QDate& a, const QDate& b) { return a == b; }
+    static std::string toString(const QDate& date) { return date.toString(Qt::ISODate).toStdString(); }
+};
+
+namespace
+{
+class CNotifyParent : public QWidget, public CMessageWnd
+{
+public:
+    CNotifyParent() : CMessageWnd(this)
+    {
+        OnMessage(CFPSMiniCalendarCtrl::WM_NOTIFY, [this](quintptr, qintptr lParam) -> qintptr {
+            m_codes.append(int(lParam));
+            return 0;
+        });
+    }
+    bool event(QEvent* pEvent) override { return DispatchWindowEvent(pEvent) || QWidget::event(pEvent); }
+    QList<int> m_codes;
+};
+
+QPoint CellCentre(const CFPSMiniCalendarCtrl& calendar, const QDate& date)
+{
+    for (const auto& block : calendar.GetMonthBlocks())
+        for (int i = 0; i < 42; ++i)
+            if (block.dateCells[i] == date)
+                return block.rectCells[i].center();
+    return QPoint(-1, -1);
+}
+
+// The year as the program's period editors show it: 4 x 3 months from January, Monday first.
+void ConfigureYear(CFPSMiniCalendarCtrl& calendar, int nYear)
+{
+    calendar.m_b3DBorder = false;
+    calendar.m_bShowNonMonthDays = false;
+    calendar.SetFirstDayOfWeek(2);
+    calendar.m_nFirstMonth = 1;
+    calendar.m_nFirstYear = nYear;
+    calendar.SetRowsAndColumns(4, 3);
+}
+} // namespace
+
+class CMiniCalendarTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMiniCalendarTest);
+    CPPUNIT_TEST(testPaging);
+    CPPUNIT_TEST(testGridAndWeekNumbers);
+    CPPUNIT_TEST(testGridsAgainstPlainCalendar);
+    CPPUNIT_TEST(testDragSelection);
+    CPPUNIT_TEST(testSelectedRange);
+    CPPUNIT_TEST(testAutoSize);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testPaging()
+    {
+        CNotifyParent parent;
+        auto* pCalendar = new CFPSMiniCalendarCtrl(&parent, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+        ConfigureYear(*pCalendar, 2026);
+        parent.resize(pCalendar->size());
+        parent.show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+        pCalendar->grab();
+        QTest::mouseClick(pCalendar, Qt::LeftButton, {}, pCalendar->GetNextArrowRect().center());
+        CPPUNIT_ASSERT_EQUAL(1, pCalendar->m_nFirstMonth);
+        CPPUNIT_ASSERT_EQUAL(2027, pCalendar->m_nFirstYear);
+        CPPUNIT_ASSERT_EQUAL(QList<int>{CFPSMiniCalendarCtrl::NM_CLICK}.size(), parent.m_codes.size());
+        QTest::mouseClick(pCalendar, Qt::LeftButton, {}, pCalendar->GetPreviousArrowRect().center());
+        QTest::mouseClick(pCalendar, Qt::LeftButton, {}, pCalendar->GetPreviousArrowRect().center());
+        CPPUNIT_ASSERT_EQUAL(1, pCalendar->m_nFirstMonth);
+        CPPUNIT_ASSERT_EQUAL(2025, pCalendar->m_nFirstYear);
+        // One row of two months pages by two, across the year's end.
+        CFPSMiniCalendarCtrl pair;
+        pair.m_nFirstMonth = 12;
+        pair.m_nFirstYear = 2025;
+        pair.SetRowsAndColumns(1, 2);
+        pair.PageMonths(2);
+        CPPUNIT_ASSERT_EQUAL(2, pair.m_nFirstMonth);
+        CPPUNIT_ASSERT_EQUAL(2026, pair.m_nFirstYear);
+    }
+
+    void testGridAndWeekNumbers()
+    {
+        CFPSMiniCalendarCtrl calendar(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+        ConfigureYear(calendar, 2026);
+        calendar.m_bShowNonMonthDays = true;
+        calendar.grab();
+        const auto& blocks = calendar.GetMonthBlocks();
+        // June 2026 begins on a Monday: the first row starts with it.
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 6, 1), blocks[5].dateCells[0]);
+        // January: the first block shows the days of December before it (week 1 of 2026).
+        CPPUNIT_ASSERT_EQUAL(QDate(2025, 12, 29), blocks[0].dateCells[0]);
+        CPPUNIT_ASSERT_EQUAL(1, calendar.GetWeekNumbers(0)[0]);
+        // February 2026 (Sunday the 1st) fills five rows; the sixth shows no week number.
+        const QList<int> weeks = calendar.GetWeekNumbers(1);
+        CPPUNIT_ASSERT_EQUAL(5, weeks[0]);
+        CPPUNIT_ASSERT_EQUAL(0, weeks[5]);
+        // Neighbouring days only in the first and the last block.
+        CPPUNIT_ASSERT(!blocks[1].dateCells[0].isValid());
+        CPPUNIT_ASSERT_EQUAL(QDate(2027, 1, 1), blocks[11].dateCells[32]);
+    }
+
+    void testGridsAgainstPlainCalendar()
+    {
+        std::mt19937 random(8);
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            CFPSMiniCalendarCtrl calendar(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE);
+            const int nFirstDay = 1 + int(random() % 7);
+            calendar.SetFirstDayOfWeek(nFirstDay);
+            calendar.m_nFirstMonth = 1 + int(random() % 12);
+            calendar.m_nFirstYear = 1990 + int(random() % 50);
+            calendar.SetRowsAndColumns(1, 1);
+            calendar.grab();
+            const QDate first(calendar.m_nFirstYear, calendar.m_nFirstMonth, 1);
+            const auto& block = calendar.GetMonthBlocks()[0];
+            // The grid starts on the chosen weekday at most six days before the 1st, then
+            // runs day by day; each drawn week number is the ISO week of its row's start.
+            const QDate start = block.dateCells[0];
+            CPPUNIT_ASSERT(start <= first && start.daysTo(first) < 7);
+            CPPUNIT_ASSERT_EQUAL(nFirstDay, start.dayOfWeek() % 7 + 1);
+            for (int i = 0; i < 42; ++i)
+                CPPUNIT_ASSERT_EQUAL(start.addDays(i), block.dateCells[i]);
+            const QList<int> weeks = calendar.GetWeekNumbers(0);
+            for (int nRow = 0; nRow < 6; ++nRow) {
+                const QDate rowStart = start.addDays(7 * nRow);
+                const int nExpected = nRow == 0 || rowStart.month() == first.month() ? rowStart.weekNumber() : 0;
+                CPPUNIT_ASSERT_EQUAL(nExpected, weeks[nRow]);
+            }
+        }
+    }
+
+    void testDragSelection()
+    {
+        CNotifyParent parent;
+        auto* pCalendar = new CFPSMiniCalendarCtrl(&parent, CFPSMiniCalendarCtrl::FMC_AUTOSIZE |
+                                                                CFPSMiniCalendarCtrl::FMC_MULTISELECT);
+        pCalendar->m_nFirstMonth = 3;
+        pCalendar->m_nFirstYear = 2026;
+        pCalendar->m_nMaxSel = 6;
+        pCalendar->SetRowsAndColumns(1, 1);
+        parent.resize(pCalendar->size());
+        parent.show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(&parent));
+        pCalendar->grab();
+        QTest::mousePress(pCalendar, Qt::LeftButton, {}, CellCentre(*pCalendar, QDate(2026, 3, 10)));
+        QTest::mouseMove(pCalendar, CellCentre(*pCalendar, QDate(2026, 3, 20)));
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 10), pCalendar->m_dateSelStart);
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 16), pCalendar->m_dateSelEnd);
+        QTest::mouseMove(pCalendar, CellCentre(*pCalendar, QDate(2026, 3, 8)));
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 8), pCalendar->m_dateSelStart);
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 10), pCalendar->m_dateSelEnd);
+        QTest::mouseMove(pCalendar, CellCentre(*pCalendar, QDate(2026, 3, 1)));
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 4), pCalendar->m_dateSelStart);
+        QTest::mouseRelease(pCalendar, Qt::LeftButton, {}, CellCentre(*pCalendar, QDate(2026, 3, 1)));
+        CPPUNIT_ASSERT(QList<int>{CFPSMiniCalendarCtrl::NM_CLICK} == parent.m_codes);
+        // A double click selects one day.
+        QTest::mouseDClick(pCalendar, Qt::LeftButton, {}, CellCentre(*pCalendar, QDate(2026, 3, 25)));
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 25), pCalendar->m_dateSelStart);
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 3, 25), pCalendar->m_dateSelEnd);
+        CPPUNIT_ASSERT(parent.m_codes.contains(CFPSMiniCalendarCtrl::NM_DBLCLK));
+    }
+
+    void testSelectedRange()
+    {
+        CFPSMiniCalendarCtrl calendar;
+        calendar.SetSelectedRange(QDate(2026, 5, 9), QDate(2026, 5, 2));
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 5, 2), calendar.m_dateSelStart);
+        CPPUNIT_ASSERT_EQUAL(QDate(2026, 5, 9), calendar.m_dateSelEnd);
+        calendar.SetSelectedRange(QDate(2026, 5, 2), QDate());
+        CPPUNIT_ASSERT(!calendar.m_dateSelStart.isValid());
+        CPPUNIT_ASSERT(!calendar.m_dateSelEnd.isValid());
+    }
+
+    void testAutoSize()
+    {
+        CFPSMiniCalendarCtrl calendar(nullptr, CFPSMiniCalendarCtrl::FMC_AUTOSIZE | CFPSMiniCalendarCtrl::FMC_NO3DBORDER);
+        calendar.SetRowsAndColumns(4, 3);
+        const QSize sizeMonth = calendar.ComputeSize();
+        CPPUNIT_ASSERT_EQUAL(QSize(3 * sizeMonth.width(), 4 * sizeMonth.height()), calendar.size());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMiniCalendarTest, "Lists");
