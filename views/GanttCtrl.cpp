@@ -20,7 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-CGanttCtrl::CGanttCtrl(int nViewType, QWidget* pParent) : CBaseCtrl(nViewType, pParent) {}
+CGanttCtrl::CGanttCtrl(int nViewType, QWidget* pParent) : CModelCtrl(nViewType, pParent) {}
 
 CGanttCtrl::~CGanttCtrl() = default;
 
@@ -63,8 +63,11 @@ void CGanttCtrl::paintEvent(QPaintEvent* pEvent)
     painter.fillRect(pEvent->rect(), Qt::white);
     if (!CanDraw())
         return;
-    CDC dc(&painter);
-    Draw(dc, GetScrollPosition(), pEvent->rect());
+    {
+        CDC dc(&painter);
+        Draw(dc, GetScrollPosition(), pEvent->rect());
+    }
+    DrawOverlay(painter);
 }
 
 void CGanttCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)

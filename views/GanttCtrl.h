@@ -11,11 +11,11 @@
 // not the length of the project. A printer's context (the view's printing) gets no
 // selection frames.
 //
-// Not here yet: the mouse-move side of the editing gestures, which belongs to the model
-// panes' base of mouse editing; the pane base's own mouse handling runs.
-#include "views/BaseCtrl.h"
+// The editing gestures come from the model panes' base; the pane paints their overlay (rubber
+// line, rubber rectangle, dragged bar) over the layers.
+#include "views/ModelCtrl.h"
 
-class CGanttCtrl : public CBaseCtrl
+class CGanttCtrl : public CModelCtrl
 {
 public:
     explicit CGanttCtrl(int nViewType, QWidget* pParent = nullptr);

@@ -1,0 +1,1098 @@
+#include "views/ModelCtrl.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Packs.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "foundation/Geometry.h"
+#include "foundation/Settings.h"
+#include "platform/ui/WindowMessage.h"
+#include "views/GanttChartShapes.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace
+{
+// Slots of the hit ids in the shared state's "more" words.
+constexpr int nSlotPack = 0;
+constexpr int nSlotPackTarget = 1;
+constexpr int nSlotTask = 2;
+constexpr int nSlotTaskTarget = 3;
+
+constexpr qint64 nNoDate = 32503680000LL;
+
+bool InRect(const QRect& rect, const QPoint& point)
+{
+    return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y() &&
+           point.y() < rect.bottom();
+}
+
+// The rectangle between two corners, right and bottom exclusive.
+QRect Normalised(const QPoint& a, const QPoint& b)
+{
+    QRect rect;
+    rect.setCoords(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+    return rect;
+}
+
+bool Overlaps(const QRect& a, const QRect& b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+qint64 ToStep(qint64 t, qint64 nStep)
+{
+    return nStep > 0 ? t / nStep * nStep : t;
+}
+
+bool HasGluedIn(const CTask& task)
+{
+    for (const CSerial* pSerial : task.m_serialsPrevious)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    return false;
+}
+
+bool HasGluedOut(const CTask& task)
+{
+    for (const CSerial* pSerial : task.m_serialsNext)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    return false;
+}
+
+// The start limit from the parents: the parent's start when it is fixed or the root, else
+// the fixed start above it.
+qint64 ParentLimit(const CShape& shape, const CShape* pPressed)
+{
+    const CPack* pParent = pPressed ? pPressed->m_pParent : shape.m_pParent;
+    if (!pParent)
+        return 0;
+    if (pParent->m_bFixTime || !pParent->m_pParent)
+        return pParent->m_timeStart;
+    return pParent->GetFixedParentStart();
+}
+
+// Moves a task by its start or its finish through the scheduling rules; where those leave the
+// copy where it was (a copy without its calendar context), the span moves as it stands.
+void MoveStart(CTask& task, qint64 t)
+{
+    const qint64 nSpan = task.m_timeFinish - task.m_timeStart;
+    task.ChangeStartTime(t);
+    if (task.m_timeStart != t && task.m_timeStart == task.m_timeFinish - nSpan) {
+        task.m_timeStart = t;
+        task.m_timeFinish = t + nSpan;
+    }
+}
+
+void MoveFinish(CTask& task, qint64 t)
+{
+    const qint64 nSpan = task.m_timeFinish - task.m_timeStart;
+    task.ChangeFinishTime(t);
+    if (task.m_timeFinish != t && task.m_timeFinish == task.m_timeStart + nSpan) {
+        task.m_timeFinish = t;
+        task.m_timeStart = t - nSpan;
+    }
+}
+
+// The unit of the first timescale row at a zoom level.
+qint64 FirstRowUnit(int nLevel)
+{
+    if (nLevel <= 3)
+        return 314496000;
+    if (nLevel <= 9)
+        return 31449600;
+    if (nLevel <= 12)
+        return 2332800;
+    return 86400;
+}
+} // namespace
+
+int CModelCtrl::GetCursorId(EZone zone)
+{
+    switch (zone) {
+    case zoneStrike:
+        return 15810;
+    case zoneGroup:
+        return 15830;
+    case zoneLink:
+        return 15840;
+    case zoneBody:
+        return 15850;
+    case zoneBar:
+        return 15890;
+    case zoneBox:
+        return 15900;
+    case zoneConnector:
+        return 15910;
+    case zoneCreateRect:
+        return 15930;
+    case zoneStartHandle:
+        return 15950;
+    case zoneFinishHandle:
+        return 15960;
+    case zoneSelectRect:
+        return 15970;
+    case zoneNone:
+        break;
+    }
+    return 0;
+}
+
+CModelCtrl::CModelCtrl(int nViewType, QWidget* pParent) : CBaseCtrl(nViewType, pParent) {}
+
+CModelCtrl::~CModelCtrl() = default;
+
+// --- edit context ---
+
+void CModelCtrl::SetHit(int nSlot, qint64 nId)
+{
+    if (CBase* pBase = GetBase())
+        pBase->m_nInteractionMore[nSlot] = nId;
+}
+
+qint64 CModelCtrl::GetHit(int nSlot) const
+{
+    const CBase* pBase = GetBase();
+    return pBase ? pBase->m_nInteractionMore[nSlot] : 0;
+}
+
+qint64 CModelCtrl::GetHitPackId() const { return GetHit(nSlotPack); }
+qint64 CModelCtrl::GetHitPackTargetId() const { return GetHit(nSlotPackTarget); }
+qint64 CModelCtrl::GetHitTaskId() const { return GetHit(nSlotTask); }
+qint64 CModelCtrl::GetHitTaskTargetId() const { return GetHit(nSlotTaskTarget); }
+
+QPoint CModelCtrl::GetPointNew() const
+{
+    const CBase* pBase = GetBase();
+    const quint64 nWord = pBase ? quint64(pBase->m_nInteractionWord[0]) : 0;
+    return QPoint(qint32(quint32(nWord & 0xFFFFFFFFu)), qint32(quint32(nWord >> 32)));
+}
+
+qint64 CModelCtrl::GetTimeNewStart() const { return GetBase() ? GetBase()->m_nInteractionWord[1] : 0; }
+qint64 CModelCtrl::GetTimeNewFinish() const { return GetBase() ? GetBase()->m_nInteractionWord[2] : 0; }
+int CModelCtrl::GetRowNew() const { return GetBase() ? GetBase()->m_nInteractionInt[3] : -1; }
+
+CTask* CModelCtrl::FindTask(qint64 nId) const
+{
+    const CBase* pBase = GetBase();
+    return nId && pBase && pBase->m_pMainPack ? pBase->m_pMainPack->GetTaskById(nId) : nullptr;
+}
+
+CPack* CModelCtrl::FindPack(qint64 nId) const
+{
+    const CBase* pBase = GetBase();
+    if (!nId || !pBase || !pBase->m_pMainPack)
+        return nullptr;
+    return pBase->m_pMainPack->m_nId == nId ? pBase->m_pMainPack : pBase->m_pMainPack->GetPackById(nId);
+}
+
+void CModelCtrl::Post(unsigned nMessage, qint64 wParam, qint64 lParam)
+{
+    if (QObject* pMainView = GetMainView())
+        PostWindowMessage(pMainView, nMessage, quintptr(wParam), qintptr(lParam));
+}
+
+void CModelCtrl::SendToWindow(unsigned nMessage, quintptr wParam)
+{
+    if (QWidget* pWindow = parentWidget())
+        SendWindowMessage(pWindow, nMessage, wParam, 0);
+}
+
+int CModelCtrl::CountSelected() const
+{
+    const CBase* pBase = GetBase();
+    return pBase && pBase->m_pSelectShapes ? int(pBase->m_pSelectShapes->GetCount()) : 0;
+}
+
+// --- the shapes shown ---
+
+void CModelCtrl::CollectTasks(CTasks& list) const
+{
+    const CBase* pBase = GetBase();
+    const CPack* pFilter = pBase ? pBase->m_pPack : nullptr;
+    if (!pFilter)
+        return;
+    CTasks all;
+    pFilter->GetAllTasks(all);
+    for (CTask* pTask : all)
+        if (pTask->m_pParent == pFilter || (pTask->m_pParent && pTask->m_pParent->IsExpanded()))
+            list.AddTail(pTask);
+}
+
+void CModelCtrl::CollectPacks(CPacks& list) const
+{
+    const CBase* pBase = GetBase();
+    const CPack* pFilter = pBase ? pBase->m_pPack : nullptr;
+    if (!pFilter)
+        return;
+    CPacks all;
+    pFilter->GetAllPacks(all);
+    const int nType = GetTypeCtrl();
+    for (CPack* pPack : all) {
+        if (pPack->m_pParent != pFilter && !(pPack->m_pParent && pPack->m_pParent->IsExpanded()))
+            continue;
+        if ((nType == 0 || nType == 1) && pPack->IsExpanded())
+            continue;
+        list.AddTail(pPack);
+    }
+}
+
+void CModelCtrl::CollectClosedMilestones(CTasks& list) const
+{
+    const CBase* pBase = GetBase();
+    const CPack* pFilter = pBase ? pBase->m_pPack : nullptr;
+    if (!pFilter)
+        return;
+    CTasks all;
+    pFilter->GetAllTasks(all);
+    for (CTask* pTask : all)
+        if (pTask->m_pParent && !pTask->m_pParent->IsExpanded() && pTask->IsMilestone())
+            list.AddTail(pTask);
+}
+
+bool CModelCtrl::IsRowView() const
+{
+    const int n = GetTypeCtrl();
+    return (n >= 2 && n <= 9) || n == 12 || n == 13 || n == 14 || n == 16 || n == 17;
+}
+
+QRect CModelCtrl::ShapeRect(const CShape& shape, bool bGrow) const
+{
+    RECT r;
+    shape.GetRect(r, GetTypeCtrl(), CShape::nRectWhole, GetScrollOrigin(), false);
+    QRect rect;
+    rect.setCoords(r.left, r.top, r.right, r.bottom);
+    if (bGrow && IsRowView())
+        rect.setCoords(r.left, r.top - 3, r.right, r.bottom + 3);
+    return rect;
+}
+
+QRect CModelCtrl::ConnectorRect(const CShape& shape) const
+{
+    RECT r;
+    shape.GetRect(r, GetTypeCtrl(), CShape::nRectLower, GetScrollOrigin(), true);
+    QRect rect;
+    rect.setCoords(r.left, r.top, r.right, r.bottom);
+    return rect;
+}
+
+bool CModelCtrl::BeyondThreshold(const QPoint& point) const
+{
+    const QPoint press = ModelToPixel(m_pointPress);
+    const int n = g_settings.Editor.nSensitivity;
+    return std::abs(point.x() - press.x()) > n || std::abs(point.y() - press.y()) > n;
+}
+
+// --- insertion context ---
+
+void CModelCtrl::SetInsertContext(const QPoint& a, const QPoint& b)
+{
+    CBase* pBase = GetBase();
+    if (!pBase)
+        return;
+    QPoint point((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    const int nType = GetTypeCtrl();
+    if (nType == 1 || nType == 2 || nType == 3 || nType == 14) {
+        const qint64 tOrigin = GetScrollOrigin();
+        pBase->m_nInteractionWord[1] = tOrigin + a.x();
+        pBase->m_nInteractionWord[2] = tOrigin + b.x();
+        point.setX(0);
+        if (nType == 1) {
+            const double r = 150.0 / 56.0;
+            point.setY(int((point.y() - g_settings.Editor.nStepStartShapeGNTV) * r +
+                           g_settings.Editor.nStepStartShapePRTV));
+        } else {
+            const CConfig* pConfig = GetConfig();
+            const int H = pConfig ? pConfig->GetRowHeight(nType) : 0;
+            const int t = nType == 14 ? CGanttChartShapes::GetFirstRowOffset(nType) : 0;
+            pBase->m_nInteractionInt[3] = H > 0 ? (point.y() - t) / H : -1;
+            point.setY(0);
+        }
+    }
+    if (nType == 0 || nType == 1)
+        point = SnapToPertGrid(point);
+    pBase->m_nInteractionWord[0] = qint64(quint64(quint32(point.x())) | (quint64(quint32(point.y())) << 32));
+}
+
+QPoint CModelCtrl::SnapToPertGrid(const QPoint& point)
+{
+    auto snap = [](int v, int v0, int vs) {
+        if (v <= 0 || vs <= 0)
+            return v;
+        int k = (v - v0) / vs;
+        if ((v - v0) % vs >= vs / 2)
+            ++k;
+        return v0 + vs * k;
+    };
+    return QPoint(snap(point.x(), g_settings.Editor.nStepStartShapePRTH, g_settings.Editor.nStepShapePRTH),
+                  snap(point.y(), g_settings.Editor.nStepStartShapePRTV, g_settings.Editor.nStepShapePRTV));
+}
+
+// --- cursor and zones ---
+
+void CModelCtrl::SetCursorId(int nId)
+{
+    m_nCursorId = nId;
+    switch (nId) {
+    case 15950:
+    case 15960:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case 15890:
+    case 15900:
+        setCursor(Qt::SizeAllCursor);
+        break;
+    case 15910:
+        setCursor(Qt::CrossCursor);
+        break;
+    case 15850:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case 15810:
+        setCursor(Qt::ForbiddenCursor);
+        break;
+    case 15930:
+    case 15970:
+        setCursor(Qt::CrossCursor);
+        break;
+    case 15830:
+    case 15840:
+        setCursor(Qt::UpArrowCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+CModelCtrl::EZone CModelCtrl::GetZone(const QPoint& point) const
+{
+    switch (m_nGestureMode) {
+    case modeStrike:
+        if (m_bRightButton)
+            return zoneStrike;
+        break;
+    case modeSelectRect:
+        if (m_bLeftButton)
+            return zoneSelectRect;
+        break;
+    case modeCreateRect:
+        if (m_bLeftButton)
+            return zoneCreateRect;
+        break;
+    default:
+        break;
+    }
+    if (!GetBase())
+        return zoneNone;
+    const QPoint m = PixelToModel(point);
+    const int nType = GetTypeCtrl();
+    const qint64 tOrigin = GetScrollOrigin();
+    CTasks tasks;
+    CollectTasks(tasks);
+    CPacks packs;
+    CollectPacks(packs);
+    CShapes shapes;
+    for (CTask* pTask : tasks)
+        shapes.AddTail(pTask);
+    for (CPack* pPack : packs)
+        shapes.AddTail(pPack);
+    for (const CShape* pShape : shapes) {
+        if (pShape->HitTestStart(m, nType, tOrigin))
+            return zoneStartHandle;
+        if (pShape->HitTestFinish(m, nType, tOrigin))
+            return zoneFinishHandle;
+        if (pShape->HitTestBar(m, nType, tOrigin))
+            return nType == 0 ? zoneBox : zoneBar;
+        if (InRect(ConnectorRect(*pShape), m))
+            return zoneConnector;
+        if (InRect(ShapeRect(*pShape, true), m))
+            return zoneBody;
+    }
+    return zoneNone;
+}
+
+// --- overlay ---
+
+bool CModelCtrl::HasOverlay() const
+{
+    return m_bLineShown || m_bRectShown || (m_pEditShape && m_nGestureMode >= modeMove && m_nGestureMode <= modeFinish);
+}
+
+QRect CModelCtrl::OverlayPixelRect() const
+{
+    QRect rect;
+    if (m_bLineShown)
+        rect |= QRect(ModelToPixel(m_lineTrack.pointStart), ModelToPixel(m_lineTrack.pointEnd)).normalized();
+    if (m_bRectShown)
+        rect |= QRect(ModelToPixel(m_rectTrack.pointFirst), ModelToPixel(m_rectTrack.pointSecond)).normalized();
+    if (m_pEditShape && m_nGestureMode >= modeMove && m_nGestureMode <= modeFinish) {
+        const QRect r = ShapeRect(*m_pEditShape, false);
+        rect |= QRect(ModelToPixel(r.topLeft()), ModelToPixel(r.bottomRight())).normalized();
+    }
+    return rect.isNull() ? rect : rect.adjusted(-3, -3, 3, 3);
+}
+
+void CModelCtrl::UpdateOverlay()
+{
+    const QRect rect = OverlayPixelRect();
+    update(m_rectOverlayDrawn | rect);
+    m_rectOverlayDrawn = rect;
+}
+
+void CModelCtrl::DrawOverlay(QPainter& painter) const
+{
+    painter.save();
+    if (m_pEditShape && m_nGestureMode >= modeMove && m_nGestureMode <= modeFinish) {
+        const QRect r = ShapeRect(*m_pEditShape, false);
+        const QRect rect = QRect(ModelToPixel(r.topLeft()), ModelToPixel(r.bottomRight())).normalized();
+        painter.setPen(QPen(QColor(0, 0, 160), 1, Qt::DashLine));
+        painter.setBrush(QColor(80, 120, 220, 110));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    if (m_bLineShown) {
+        const unsigned c = m_lineTrack.colour;
+        // The tracker colour is a COLORREF (blue in the high byte); black on white stands in
+        // for the former inverted white.
+        QColor colour = c == 0xFFFFFF ? QColor(Qt::black) : QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        if (m_nGestureMode == modeStrike)
+            colour = QColor(220, 0, 0);
+        painter.setPen(QPen(colour, m_lineTrack.nWidth));
+        painter.drawLine(ModelToPixel(m_lineTrack.pointStart), ModelToPixel(m_lineTrack.pointEnd));
+    }
+    if (m_bRectShown) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(m_nGestureMode == modeCreateRect ? QColor(0, 160, 0, 40) : QColor(0, 0, 200, 30));
+        painter.drawRect(
+            QRect(ModelToPixel(m_rectTrack.pointFirst), ModelToPixel(m_rectTrack.pointSecond)).normalized());
+    }
+    painter.restore();
+}
+
+// --- cancel ---
+
+void CModelCtrl::CancelTracking()
+{
+    m_bLineShown = false;
+    m_bRectShown = false;
+    m_pEditShape.reset();
+    UpdateOverlay();
+    if (CBase* pBase = GetBase())
+        pBase->ResetInteraction();
+    m_nGestureMode = modeCancelled;
+    m_bLeftButton = false;
+    m_bRightButton = false;
+    SetCursorId(0);
+}
+
+void CModelCtrl::EndGesture()
+{
+    m_bLineShown = false;
+    m_bRectShown = false;
+    m_pEditShape.reset();
+    UpdateOverlay();
+    SetCursorId(0);
+}
+
+// --- press ---
+
+void CModelCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    const bool bLeft = pEvent->button() == Qt::LeftButton;
+    const bool bRight = pEvent->button() == Qt::RightButton;
+    CBase* pBase = GetBase();
+    if ((!bLeft && !bRight) || m_bLeftButton || m_bRightButton || !pBase || !pBase->m_pMainPack)
+        return;
+    setFocus();
+    const QPoint point = pEvent->position().toPoint();
+    (bLeft ? m_bLeftButton : m_bRightButton) = true;
+    pBase->ResetInteraction();
+    m_pEditShape.reset();
+    m_nGestureMode = modePressed;
+    m_pointPress = PixelToModel(point);
+    const QPoint m = m_pointPress;
+    const int nType = GetTypeCtrl();
+    const qint64 tOrigin = GetScrollOrigin();
+    CTasks tasks;
+    CollectTasks(tasks);
+    CPacks packs;
+    CollectPacks(packs);
+
+    if (bLeft) {
+        if (g_settings.bDrawMilestoneInPack && (nType == 1 || nType == 2 || nType == 3 || nType == 16 || nType == 17)) {
+            CTasks milestones;
+            CollectClosedMilestones(milestones);
+            for (const CTask* pTask : milestones) {
+                if (pTask->HitTestHiddenMilestone(m, nType, tOrigin)) {
+                    Post(nMsgEditTask, pTask->m_nId);
+                    m_bLeftButton = false;
+                    return;
+                }
+            }
+        }
+        // Handles, bars and connector zones, each test over the whole list in turn.
+        auto armed = [&](auto& list, auto makeCopy, int nSlot) -> bool {
+            for (int nTest = 0; nTest < 4; ++nTest) {
+                for (auto* pShape : list) {
+                    bool bHit = false;
+                    switch (nTest) {
+                    case 0:
+                        bHit = pShape->HitTestStart(m, nType, tOrigin);
+                        break;
+                    case 1:
+                        bHit = pShape->HitTestFinish(m, nType, tOrigin);
+                        break;
+                    case 2:
+                        bHit = pShape->HitTestBar(m, nType, tOrigin);
+                        break;
+                    default:
+                        bHit = InRect(ConnectorRect(*pShape), m);
+                        break;
+                    }
+                    if (bHit) {
+                        SetHit(nSlot, pShape->m_nId);
+                        m_pEditShape = makeCopy(pShape);
+                        m_nGestureMode = modeArmed;
+                        return true;
+                    }
+                }
+            }
+            for (auto* pShape : list) {
+                if (InRect(ShapeRect(*pShape, true), m)) {
+                    SetHit(nSlot, pShape->m_nId);
+                    m_nGestureMode = modeClick;
+                    return true;
+                }
+            }
+            return false;
+        };
+        const bool bTask = armed(
+            tasks,
+            [](CTask* pTask) {
+                auto pCopy = std::make_unique<CTask>(CShape::SUuidFromReader{});
+                pCopy->Copy(*pTask);
+                pCopy->m_dPercent = pTask->m_dPercent;
+                pCopy->m_bPrimaryCalendar = pTask->m_bPrimaryCalendar;
+                pCopy->m_bPrimaryStart = pTask->m_bPrimaryStart;
+                pCopy->m_resource.Copy(pTask->m_resource);
+                pCopy->m_nRow = pTask->m_nRow;
+                pCopy->m_pParent = pTask->m_pParent;
+                return std::unique_ptr<CShape>(std::move(pCopy));
+            },
+            nSlotTask);
+        if (!bTask)
+            armed(
+                packs,
+                [](CPack* pPack) {
+                    auto pCopy = std::make_unique<CPack>();
+                    pCopy->Copy(pPack);
+                    pCopy->m_nRow = pPack->m_nRow;
+                    pCopy->m_pParent = pPack->m_pParent;
+                    return std::unique_ptr<CShape>(std::move(pCopy));
+                },
+                nSlotPack);
+    } else {
+        bool bFound = false;
+        for (CPack* pPack : packs)
+            if (InRect(ShapeRect(*pPack, true), m)) {
+                SetHit(nSlotPack, pPack->m_nId);
+                bFound = true;
+                break;
+            }
+        if (!bFound)
+            for (CTask* pTask : tasks)
+                if (InRect(ShapeRect(*pTask, true), m)) {
+                    SetHit(nSlotTask, pTask->m_nId);
+                    break;
+                }
+    }
+    CShape* pPressed = FindTask(GetHitTaskId());
+    if (!pPressed)
+        pPressed = FindPack(GetHitPackId());
+    if (QObject* pMainView = GetMainView())
+        SendWindowMessage(pMainView, nMsgCheckSelect, quintptr(pPressed ? pPressed->m_nId : 0), 0);
+    TrackMouse(true, true);
+}
+
+// --- move ---
+
+void CModelCtrl::DecideRectMode()
+{
+    const QRect rect = Normalised(m_rectTrack.pointFirst, m_rectTrack.pointSecond);
+    const int nType = GetTypeCtrl();
+    int nMode = modeSelectRect;
+    if (nType == 0) {
+        if (rect.width() > (g_settings.Task.nPRTH + g_settings.Pack.nPRTH) / 4 &&
+            rect.height() > (g_settings.Task.nPRTV1 + g_settings.Task.nPRTV2 + g_settings.Pack.nPRTV1 +
+                             g_settings.Pack.nPRTV2) / 8)
+            nMode = modeCreateRect;
+    } else if (nType != 3 && rect.height() > (g_settings.Task.nGNTV1 + g_settings.Task.nGNTV2 +
+                                               g_settings.Pack.nGNTV1 + g_settings.Pack.nGNTV2) / 8) {
+        nMode = modeCreateRect;
+    }
+    if (nMode == modeCreateRect) {
+        CTasks tasks;
+        CollectTasks(tasks);
+        CPacks packs;
+        CollectPacks(packs);
+        for (const CTask* pTask : tasks)
+            if (Overlaps(rect, ShapeRect(*pTask, false)))
+                nMode = modeSelectRect;
+        for (const CPack* pPack : packs)
+            if (Overlaps(rect, ShapeRect(*pPack, false)))
+                nMode = modeSelectRect;
+    }
+    m_nGestureMode = nMode;
+    SetCursorId(GetCursorId(nMode == modeCreateRect ? zoneCreateRect : zoneSelectRect));
+}
+
+void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    CBaseCtrl::mouseMoveEvent(pEvent);
+    const QPoint point = pEvent->position().toPoint();
+    if (!m_bLeftButton && !m_bRightButton) {
+        SetCursorId(GetCursorId(GetZone(point)));
+        return;
+    }
+    const int nType = GetTypeCtrl();
+    const QPoint m = PixelToModel(point);
+    switch (m_nGestureMode) {
+    case modePressed:
+        if (!BeyondThreshold(point))
+            break;
+        if (m_bLeftButton) {
+            m_nGestureMode = modeSelectRect;
+            m_rectTrack.pointFirst = m_rectTrack.pointSecond = m_pointPress;
+            m_bRectShown = true;
+            SetCursorId(15970);
+        } else if (!GetHitTaskId() && !GetHitPackId()) {
+            m_nGestureMode = modeStrike;
+            m_lineTrack.nWidth = 2;
+            m_lineTrack.colour = 0xFFFF00;
+            m_lineTrack.pointStart = m_lineTrack.pointEnd = m_pointPress;
+            m_bLineShown = true;
+            SetCursorId(15810);
+        }
+        break;
+    case modeArmed: {
+        if (!BeyondThreshold(point) || !m_pEditShape || !(nType == 1 || nType == 2 || nType == 14))
+            break;
+        const qint64 tOrigin = GetScrollOrigin();
+        const QPoint p = m_pointPress;
+        if (m_pEditShape->HitTestStart(p, nType, tOrigin))
+            m_nGestureMode = modeStart;
+        else if (m_pEditShape->HitTestFinish(p, nType, tOrigin))
+            m_nGestureMode = modeFinish;
+        else if (m_pEditShape->HitTestBar(p, nType, tOrigin))
+            m_nGestureMode = modeMove;
+        else if (InRect(ConnectorRect(*m_pEditShape), p))
+            m_nGestureMode = modeLine;
+        else
+            break;
+        m_pointLastDrag = ModelToPixel(m_pointPress);
+        m_pointGrabOffset = QPoint(0, 0);
+        if (m_nGestureMode == modeStart || m_nGestureMode == modeFinish) {
+            SendToWindow(nMsgInvalidateSelection);
+            CShape* pPressed = FindTask(GetHitTaskId());
+            if (!pPressed)
+                pPressed = FindPack(GetHitPackId());
+            if (pPressed && GetBase()->m_pSelectShapes)
+                GetBase()->m_pSelectShapes->AddTail(pPressed);
+            SendToWindow(nMsgDrawSelection);
+        } else if (m_nGestureMode == modeLine) {
+            SendToWindow(nMsgInvalidateSelection);
+            QPoint start;
+            const int nSerial = GetBase()->m_typeNewSerial;
+            if (nSerial == typeConnectSerial2SS || nSerial == typeConnectSerial4SF)
+                m_pEditShape->GetStartPoint(start, nType, tOrigin, 0, false);
+            else
+                m_pEditShape->GetFinishPoint(start, nType, tOrigin, 0, false);
+            m_lineTrack = SLineTrack{};
+            m_lineTrack.pointStart = m_lineTrack.pointEnd = start;
+            m_bLineShown = true;
+            SetCursorId(15910);
+            break;
+        }
+        LiveDrag(point);
+        break;
+    }
+    case modeLine:
+    case modeStrike:
+        m_lineTrack.pointEnd = m;
+        UpdateOverlay();
+        break;
+    case modeSelectRect:
+    case modeCreateRect:
+        m_rectTrack.pointSecond = m;
+        DecideRectMode();
+        UpdateOverlay();
+        break;
+    case modeMove:
+    case modeStart:
+    case modeFinish:
+        LiveDrag(point);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- live drag ---
+
+void CModelCtrl::LiveDrag(const QPoint& point)
+{
+    CBase* pBase = GetBase();
+    if (!pBase || !m_pEditShape)
+        return;
+    const int nMode = m_nGestureMode;
+    const qint64 tOrigin = GetScrollOrigin();
+    const double h = GetScaleFactor();
+    const int sx = GetScrollPosition().x();
+    auto px = [&](qint64 t) { return int(double(t - tOrigin) / h) - sx; };
+    CShape& E = *m_pEditShape;
+    int& G = m_pointGrabOffset.rx();
+    const int Lx = m_pointLastDrag.x();
+    if (nMode == modeMove) {
+        if (Lx > point.x() && G >= 0) {
+            const int d = px(E.m_timeStart) - Lx;
+            G = d < -1 ? d : -1;
+        } else if (Lx < point.x() && G <= 0) {
+            const int d = px(E.m_timeFinish) - Lx;
+            G = d > 1 ? d : 1;
+        }
+    } else if (nMode == modeStart && G == 0) {
+        const int d = px(E.m_timeStart) - Lx;
+        G = d < -1 ? d : -1;
+    } else if (nMode == modeFinish && G == 0) {
+        const int d = px(E.m_timeFinish) - Lx;
+        G = d > 1 ? d : 1;
+    }
+    m_pointLastDrag = point;
+    const qint64 K = tOrigin + qint64(h * double(sx + std::max(0, point.x() + G)));
+    const CConfig* pConfig = GetConfig();
+    const qint64 nStep = pConfig ? pConfig->m_nStepTime : 3600;
+    CTask* pHitTask = FindTask(GetHitTaskId());
+    CPack* pHitPack = pHitTask ? nullptr : FindPack(GetHitPackId());
+    const qint64 S0 = E.m_timeStart;
+    const qint64 F0 = E.m_timeFinish;
+
+    if (pHitTask && !E.IsPack()) {
+        CTask& T = static_cast<CTask&>(E);
+        const CIncompatibl* pGroup = pHitTask->m_pIncompatibl;
+        auto overlapping = [&]() -> const CTask* {
+            if (!pGroup)
+                return nullptr;
+            for (const CTask* pMember : pGroup->m_tasks)
+                if (pMember->m_nId != T.m_nId && T.m_timeStart < pMember->m_timeFinish &&
+                    pMember->m_timeStart < T.m_timeFinish)
+                    return pMember;
+            return nullptr;
+        };
+        const bool bGluedIn = HasGluedIn(*pHitTask);
+        const bool bGluedOut = HasGluedOut(*pHitTask);
+        if (nMode == modeMove && !(bGluedIn && bGluedOut)) {
+            if (K < T.m_timeStart && !bGluedIn) {
+                const qint64 lim = std::max(ParentLimit(T, pHitTask), tOrigin);
+                qint64 s = ToStep(std::max(K, lim), nStep);
+                MoveStart(T, s);
+                for (const CTask* pMember = overlapping(); pMember; pMember = overlapping()) {
+                    s = pMember->m_timeFinish;
+                    MoveStart(T, s);
+                }
+                MoveStart(T, std::min(s, T.m_timeStart));
+            } else if (T.m_timeFinish < K && !bGluedOut) {
+                const int z = pConfig ? pConfig->GetScalePosTime() : 10;
+                const qint64 x = std::min(K + 3 * FirstRowUnit(z), nNoDate);
+                qint64 f = ToStep(std::min(K, x), nStep);
+                MoveFinish(T, f);
+                for (const CTask* pMember = overlapping(); pMember; pMember = overlapping()) {
+                    f = pMember->m_timeStart;
+                    MoveFinish(T, f);
+                }
+                MoveFinish(T, std::max(f, T.m_timeFinish));
+            }
+        } else if ((nMode == modeStart && !bGluedIn) || (nMode == modeFinish && !bGluedOut)) {
+            const qint64 nDone = qint64(double(pHitTask->GetDuration()) * pHitTask->GetPercent());
+            if (nMode == modeStart) {
+                const qint64 lim = std::max(ParentLimit(T, pHitTask), tOrigin);
+                qint64 b = F0;
+                for (const CSerial* pSerial : pHitTask->m_serialsNext) {
+                    if (pSerial->m_nTypeLink == typeConnectSerial2SS && pSerial->m_pFinish)
+                        b = std::min(b, pSerial->m_pFinish->m_timeStart);
+                    else if (pSerial->m_nTypeLink == typeConnectSerial4SF && pSerial->m_pFinish)
+                        b = std::min(b, pSerial->m_pFinish->m_timeFinish);
+                }
+                qint64 s = std::min(std::max(K, lim), b);
+                s = ToStep(std::min(s, F0), nStep);
+                if (pGroup)
+                    for (const CTask* pMember : pGroup->m_tasks)
+                        if (pMember->m_nId != T.m_nId && pMember->m_timeFinish <= T.m_timeStart)
+                            s = std::max(s, pMember->m_timeFinish);
+                s = std::min(s, F0);
+                T.RebuildDuration(s, F0);
+                T.ChangeFinishTime(F0);
+            } else {
+                qint64 b = S0;
+                for (const CSerial* pSerial : pHitTask->m_serialsPrevious) {
+                    if (pSerial->m_nTypeLink == typeConnectSerial3FF && pSerial->m_pStart)
+                        b = std::max(b, pSerial->m_pStart->m_timeFinish);
+                    else if (pSerial->m_nTypeLink == typeConnectSerial4SF && pSerial->m_pStart)
+                        b = std::max(b, pSerial->m_pStart->m_timeStart);
+                }
+                qint64 f = std::max(K, b);
+                f = std::max(ToStep(std::max(f, S0), nStep), S0);
+                if (pGroup)
+                    for (const CTask* pMember : pGroup->m_tasks)
+                        if (pMember->m_nId != T.m_nId && pMember->m_timeStart >= T.m_timeFinish)
+                            f = std::min(f, pMember->m_timeStart);
+                f = std::max(f, S0);
+                T.RebuildDuration(S0, f);
+                T.ChangeStartTime(S0);
+            }
+            // The amount already done stays the same.
+            const qint64 nDuration = T.GetDuration();
+            if (T.m_dPercent != 1.0 && nDone != 0)
+                T.m_dPercent = nDuration > nDone ? double(nDone) / double(nDuration) : 1.0;
+        }
+    } else if (pHitPack && E.IsPack() && pHitPack->m_bFixTime) {
+        const qint64 lim = ParentLimit(E, pHitPack);
+        const qint64 D = E.m_timeFinish - E.m_timeStart;
+        if (nMode == modeMove) {
+            if (K < E.m_timeStart) {
+                E.m_timeStart = ToStep(std::max(K, lim), nStep);
+                E.m_timeFinish = E.m_timeStart + D;
+            } else if (E.m_timeFinish < K) {
+                E.m_timeFinish = ToStep(K, nStep);
+                E.m_timeStart = E.m_timeFinish - D;
+            }
+        } else if (nMode == modeStart) {
+            E.m_timeStart = std::min(std::max(K, lim), E.m_timeFinish);
+        } else if (nMode == modeFinish) {
+            E.m_timeFinish = std::max(std::max(K, lim), E.m_timeStart);
+        }
+    }
+    UpdateOverlay();
+}
+
+// --- release ---
+
+void CModelCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    const QPoint point = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton && m_bLeftButton) {
+        m_bLeftButton = false;
+        EndTracking();
+        ReleaseLeft(PixelToModel(point));
+    } else if (pEvent->button() == Qt::RightButton && m_bRightButton) {
+        m_bRightButton = false;
+        EndTracking();
+        ReleaseRight(PixelToModel(point));
+    }
+}
+
+void CModelCtrl::ReleaseLeft(const QPoint& m)
+{
+    CBase* pBase = GetBase();
+    if (!pBase)
+        return;
+    const int nType = GetTypeCtrl();
+    CTasks tasks;
+    CollectTasks(tasks);
+    CPacks packs;
+    CollectPacks(packs);
+    CTask* pHitTask = FindTask(GetHitTaskId());
+    CPack* pHitPack = FindPack(GetHitPackId());
+    const int nMode = m_nGestureMode;
+    const CShape* E = m_pEditShape.get();
+    switch (nMode) {
+    case modeMove:
+        if (E && (nType == 1 || nType == 2 || nType == 3 || nType == 14)) {
+            pBase->m_nInteractionWord[1] = E->m_timeStart;
+            if (pHitTask && pHitTask->m_timeStart != E->m_timeStart)
+                Post(nMsgMoveShapeGNT, pHitTask->m_nId);
+            else if (!pHitTask && pHitPack && pHitPack->m_timeStart != E->m_timeStart)
+                Post(nMsgMoveShapeGNT, pHitPack->m_nId);
+        }
+        break;
+    case modeStart:
+        if (E) {
+            pBase->m_nInteractionWord[1] = E->m_timeStart;
+            if (pHitTask && pHitTask->m_timeStart != E->m_timeStart)
+                Post(nMsgMoveShapeStartGNT, pHitTask->m_nId);
+            else if (!pHitTask && pHitPack && pHitPack->m_timeStart != E->m_timeStart)
+                Post(nMsgMoveShapeStartGNT, pHitPack->m_nId);
+        }
+        break;
+    case modeFinish:
+        if (E) {
+            pBase->m_nInteractionWord[2] = E->m_timeFinish;
+            if (pHitTask && pHitTask->m_timeFinish != E->m_timeFinish)
+                Post(nMsgMoveShapeFinishGNT, pHitTask->m_nId);
+            else if (!pHitTask && pHitPack && pHitPack->m_timeFinish != E->m_timeFinish)
+                Post(nMsgMoveShapeFinishGNT, pHitPack->m_nId);
+        }
+        break;
+    case modeLine: {
+        CShape* pTarget = nullptr;
+        for (CPack* pPack : packs)
+            if (InRect(ShapeRect(*pPack, true), m)) {
+                SetHit(nSlotPackTarget, pPack->m_nId);
+                pTarget = pPack;
+                break;
+            }
+        if (!pTarget)
+            for (CTask* pTask : tasks)
+                if (InRect(ShapeRect(*pTask, true), m)) {
+                    SetHit(nSlotTaskTarget, pTask->m_nId);
+                    pTarget = pTask;
+                    break;
+                }
+        const CShape* pSource = pHitTask ? static_cast<CShape*>(pHitTask) : pHitPack;
+        if (pSource)
+            Post(nMsgNewConnect, pSource->m_nId, pTarget ? pTarget->m_nId : 0);
+        break;
+    }
+    case modeSelectRect: {
+        const QRect rect = Normalised(m_rectTrack.pointFirst, m_rectTrack.pointSecond);
+        CShapes* pSelect = pBase->m_pSelectShapes;
+        if (pSelect) {
+            for (CTask* pTask : tasks)
+                if (Overlaps(rect, ShapeRect(*pTask, false)) && !pSelect->Find(pTask)) {
+                    SetHit(nSlotTask, pTask->m_nId);
+                    pSelect->AddTail(pTask);
+                }
+            if (nType == 2 || nType == 3 || nType == 14)
+                for (CPack* pPack : packs)
+                    if (Overlaps(rect, ShapeRect(*pPack, false)) && !pSelect->Find(pPack)) {
+                        SetHit(nSlotPack, pPack->m_nId);
+                        pSelect->AddTail(pPack);
+                    }
+        }
+        pHitTask = FindTask(GetHitTaskId());
+        pHitPack = FindPack(GetHitPackId());
+        break;
+    }
+    case modeCreateRect: {
+        const QRect rect = Normalised(m_rectTrack.pointFirst, m_rectTrack.pointSecond);
+        SetInsertContext(rect.topLeft(), QPoint(rect.right(), rect.bottom()));
+        const QPoint pointNew = GetPointNew();
+        Post(nMsgNewShape, quint32(pointNew.x()), qint32(pointNew.y()));
+        break;
+    }
+    case modeClick:
+        if (pHitTask)
+            Post(nMsgEditTask, pHitTask->m_nId);
+        else if (pHitPack)
+            Post(nMsgEditPack, pHitPack->m_nId);
+        break;
+    default:
+        break;
+    }
+    if (nMode == modePressed || nMode == modeArmed || nMode == modeMove || nMode == modeStart ||
+        nMode == modeFinish || nMode == modeSelectRect) {
+        const int nSelected = CountSelected();
+        if (nSelected == 1) {
+            if (pHitTask)
+                Post(nMsgEditTask, pHitTask->m_nId);
+            else if (pHitPack)
+                Post(nMsgEditPack, pHitPack->m_nId);
+        } else if (nSelected == 0 && nMode == modePressed) {
+            Post(nMsgDialogInfo, 2);
+            if (QWidget* pWindow = parentWidget())
+                PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
+        } else if (nSelected >= 2) {
+            if (QWidget* pWindow = parentWidget())
+                PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
+            Post(nMsgDialogInfo, 2);
+        }
+    }
+    EndGesture();
+}
+
+void CModelCtrl::ReleaseRight(const QPoint& m)
+{
+    CBase* pBase = GetBase();
+    if (!pBase)
+        return;
+    if (m_nGestureMode == modeStrike) {
+        CTasks tasks;
+        CollectTasks(tasks);
+        CPacks packs;
+        CollectPacks(packs);
+        // Pack before task.
+        const CShape* pStruck = nullptr;
+        bool bPack = false;
+        auto crosses = [&](const CShape& shape) {
+            QPoint a = m_pointPress;
+            QPoint b = m;
+            return ClipLineToRect(ShapeRect(shape, false), a, b);
+        };
+        for (const CPack* pPack : packs)
+            if (crosses(*pPack)) {
+                pStruck = pPack;
+                bPack = true;
+                SetHit(nSlotPack, pPack->m_nId);
+                break;
+            }
+        if (!pStruck)
+            for (const CTask* pTask : tasks)
+                if (crosses(*pTask)) {
+                    pStruck = pTask;
+                    SetHit(nSlotTask, pTask->m_nId);
+                    break;
+                }
+        if (pStruck)
+            Post(bPack ? nMsgDeletePack : nMsgDeleteTask, pStruck->m_nId);
+    } else if (m_nGestureMode == modePressed) {
+        const int nSelected = CountSelected();
+        const CTask* pHitTask = FindTask(GetHitTaskId());
+        const CPack* pHitPack = FindPack(GetHitPackId());
+        QPoint q = m;
+        if (nSelected == 1) {
+            if (pHitTask) {
+                Post(nMsgEditTask, pHitTask->m_nId);
+            } else if (pHitPack) {
+                Post(nMsgEditPack, pHitPack->m_nId);
+                QPoint start;
+                pHitPack->GetStartPoint(start, GetTypeCtrl(), GetScrollOrigin(), 0, false);
+                q.setX(start.x());
+            }
+        } else {
+            if (QWidget* pWindow = parentWidget())
+                PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
+            Post(nMsgDialogInfo, nSelected == 0 ? 0 : 2);
+        }
+        SetInsertContext(q, q);
+    }
+    EndGesture();
+}
+
+// --- double-click ---
+
+void CModelCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() != Qt::LeftButton)
+        return;
+    const int nType = GetTypeCtrl();
+    const bool bCreatingView = nType == 0 || nType == 1 || nType == 2 || nType == 14;
+    const CPack* pHitPack = FindPack(GetHitPackId());
+    if (!GetHitTaskId() && !GetHitPackId() && bCreatingView && GetBase()) {
+        const QPoint m = PixelToModel(pEvent->position().toPoint());
+        SetInsertContext(m, m);
+        const QPoint pointNew = GetPointNew();
+        Post(nMsgNewShape, quint32(pointNew.x()), qint32(pointNew.y()));
+    }
+    if (pHitPack && !pHitPack->IsExpanded() && bCreatingView)
+        Post(nMsgOpenPack, pHitPack->m_nId);
+    if (g_settings.Editor.bDialogShowOnLBDblClk)
+        Post(nMsgSuperDialogShow, 0);
+}
