@@ -95,6 +95,9 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         CPack* pTarget = PackInTree(wParam);
         return pTarget ? OnMoveInPack(pTarget) : 0;
     });
+    OnMessage(nMsgNewShape, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        return OnNewShape(int(wParam), int(lParam));
+    });
     OnMessage(nMsgChangeSerialType, [this](quintptr wParam, qintptr lParam) -> qintptr {
         return OnChangeSerialType(SerialInTree(wParam), int(lParam));
     });

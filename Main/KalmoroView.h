@@ -60,7 +60,10 @@ public:
     static constexpr unsigned nMsgEditSerial = 1048;         // +24: wParam the link
     static constexpr unsigned nMsgNewConnect = 1063;         // +39: wParam start, lParam finish
     static constexpr unsigned nMsgEditShape = 1046;          // +22: wParam the shape id
-    static constexpr unsigned nMsgMoveInPack = 1057;         // +33: wParam the target pack
+    static constexpr unsigned nMsgMoveInPack = 1057;
+    static constexpr unsigned nMsgNewShape = 1066;           // +42: wParam x, lParam y of a click
+    static constexpr unsigned nMsgEditPack = 1047;           // +23: wParam the pack
+    static constexpr unsigned nMsgEditTask = 1050;           // +26: wParam the task         // +33: wParam the target pack
     // Commands.
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
@@ -77,6 +80,8 @@ public:
     static constexpr int nCommandKindNewIncompatibl = 23242;
     static constexpr int nCommandKindChangeSerialType = 23225;
     static constexpr int nCommandKindMoveInPack = 23233;
+    static constexpr int nCommandKindNewTask = 23249;
+    static constexpr int nCommandKindNewPack = 23243;
 
     explicit CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
     ~CKalmoroView() override;
@@ -118,6 +123,9 @@ public:
     // The selection without nested shapes into the pack, in one bracket; a single moved shape
     // is shown in the panel afterwards (network and Gantt views).
     qintptr OnMoveInPack(CPack* pTarget);
+    // A new task or pack (the context's insertion mode 0 or 6) at the click (network views)
+    // or below the selection or insertion row, in one bracket; it becomes the selection.
+    qintptr OnNewShape(int x, int y);
     // A positive delay that is not a whole number of steps, raised to the next one.
     static qint64 RoundDelayToStep(qint64 nDelay, qint64 nStep);
 
@@ -145,6 +153,8 @@ private:
     CPack* PackInTree(quintptr nPack) const;
     // The same for a task or pack, and for a link.
     CShape* ShapeInTree(quintptr nShape) const;
+    // Context reset, selection and the filters' shape lists after an insertion.
+    static void ShowNewShape(CBase* pBase, CShape* pShape);
     CSerial* SerialInTree(quintptr nSerial) const;
     class CIncompatibl* GroupInTree(quintptr nGroup) const;
     // The keyboard focus to the view window's left pane (the list) when it has one.

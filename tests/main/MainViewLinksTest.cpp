@@ -71,6 +71,8 @@ class CMainViewLinksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRequestForRemovedTaskIsIgnored);
     CPPUNIT_TEST(testChangeSerialType);
     CPPUNIT_TEST(testMoveInPack);
+    CPPUNIT_TEST(testNewTaskTimes);
+    CPPUNIT_TEST(testNewPack);
     CPPUNIT_TEST(testRandomLinkRequestsWithUndo);
     CPPUNIT_TEST_SUITE_END();
 
@@ -241,6 +243,60 @@ public:
                                                            reinterpret_cast<quintptr>(pBelow)));
         CPPUNIT_ASSERT(p.Bytes() == beforeRefused);
         (void)pInner;
+    }
+
+    // Insertion mode 0 through the view: equal times give a milestone, a start after the
+    // finish is exchanged with it; each insertion is one undo step and becomes the selection.
+    void testNewTaskTimes()
+    {
+        SLinkProject p(1);
+        CBase* pBase = p.pDoc->m_pBase;
+        p.pRoot->GetConfig()->m_nStepTime = nHour;
+        // A working hour: where the scheduled task of the fixture begins.
+        const qint64 tEarly = p.tasks[0]->GetStartTime();
+        const qint64 tLate = tEarly + 2 * nDay;
+        const struct {
+            const char* name;
+            qint64 tStart, tFinish, tExpectStart;
+            bool bMilestone;
+        } cases[] = {
+            {"equal times", tEarly, tEarly, tEarly, true},
+            {"start after finish", tLate, tEarly, tEarly, false},
+            {"start not on a step", tEarly + 1800, tLate, tEarly, false},
+        };
+        for (const auto& c : cases) {
+            pBase->m_pCommandHistory->ClearUndo();
+            const QByteArray before = p.Bytes();
+            pBase->ResetInteraction();
+            pBase->m_nInteractionInt[0] = 0;
+            pBase->m_nInteractionWord[1] = c.tStart;
+            pBase->m_nInteractionWord[2] = c.tFinish;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                         SendWindowMessage(p.View(), CKalmoroView::nMsgNewShape, 0, 0));
+            CPPUNIT_ASSERT_MESSAGE(c.name, pBase->m_pSelectShapes && pBase->m_pSelectShapes->GetCount() == 1);
+            CShape* pNew = pBase->m_pSelectShapes->GetHead();
+            CPPUNIT_ASSERT_MESSAGE(c.name, !pNew->IsPack());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.tExpectStart, pNew->GetStartTime());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bMilestone, pNew->GetFinishTime() == pNew->GetStartTime());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("context reset", 0, int(pBase->m_nInteractionWord[1]));
+            p.pDoc->OnEditUndo();
+            CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
+        }
+    }
+
+    void testNewPack()
+    {
+        SLinkProject p(1);
+        CBase* pBase = p.pDoc->m_pBase;
+        pBase->ResetInteraction();
+        pBase->m_nInteractionInt[0] = 6;
+        pBase->m_nInteractionWord[1] = p.pRoot->GetStartTime();
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgNewShape, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(1, int(p.pRoot->m_packs.GetCount()));
+        CPack* pPack = p.pRoot->m_packs.GetHead();
+        CPPUNIT_ASSERT(pBase->m_pSelectShapes->GetHead() == pPack);
+        CPPUNIT_ASSERT_EQUAL(p.pRoot->GetStartTime(), pPack->GetStartTime());
+        CPPUNIT_ASSERT(pPack->GetFinishTime() > pPack->GetStartTime());
     }
 
     // Random link and group requests between random tasks with random undo in between: every

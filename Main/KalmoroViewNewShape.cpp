@@ -1,0 +1,165 @@
+// The main view's insertion of a new task or pack.
+#include "Main/KalmoroView.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/TraceScope.h"
+
+#include <QPoint>
+
+#include <utility>
+
+namespace
+{
+constexpr unsigned nIdsPortfolioInsert = 25865;
+constexpr int nModeTask = 0;
+constexpr int nModePack = 6;
+constexpr int nMsgShowPanel = 1080; // +56
+
+qint64 TruncateToStep(qint64 t, qint64 nStep)
+{
+    if (t == 0 || nStep <= 0)
+        return t;
+    return t - ((t % nStep) + nStep) % nStep;
+}
+
+bool BoxTaken(const CPack* pPack, QPoint point)
+{
+    for (const CTask* pTask : pPack->m_tasks)
+        if (pTask->m_pointPert.x == point.x() && pTask->m_pointPert.y == point.y())
+            return true;
+    for (const CPack* pSub : pPack->m_packs)
+        if (pSub->m_pointPert.x == point.x() && pSub->m_pointPert.y == point.y())
+            return true;
+    return false;
+}
+
+qint64 NextChildCode(const CPack* pPack)
+{
+    qint64 nLargest = 0;
+    for (const CTask* pTask : pPack->m_tasks)
+        nLargest = std::max(nLargest, qint64(pTask->m_nWbsCode));
+    for (const CPack* pSub : pPack->m_packs)
+        nLargest = std::max(nLargest, qint64(pSub->m_nWbsCode));
+    return nLargest + 1;
+}
+} // namespace
+
+void CKalmoroView::ShowNewShape(CBase* pBase, CShape* pShape)
+{
+    pBase->ResetInteraction();
+    if (pBase->m_pSelectShapes) {
+        pBase->m_pSelectShapes->RemoveAll();
+        pBase->m_pSelectShapes->AddTail(pShape);
+    }
+    for (CResourceFilter* pFilter :
+         {pBase->m_pFilterTask, pBase->m_pFilterResource, pBase->m_pFilterFavorit, pBase->m_pFilterAdd})
+        if (pFilter)
+            pFilter->m_listShapes.AddTail(pShape);
+}
+
+qintptr CKalmoroView::OnNewShape(int x, int y)
+{
+    CTraceScope trace(u"CKalmoroView::OnNewShape");
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    if (!pRoot || !m_pDocument)
+        return 0;
+    const int nMode = pBase->m_nInteractionInt[0];
+    if (nMode != nModeTask && nMode != nModePack)
+        return 0;
+    qint64& tStart = pBase->m_nInteractionWord[1];
+    qint64& tFinish = pBase->m_nInteractionWord[2];
+    qint32& nRow = pBase->m_nInteractionInt[3];
+
+    // Where it goes: the target pack, its outline number and its box.
+    CPack* pTarget = nullptr;
+    qint64 nCode = 0;
+    QPoint point;
+    const int nType = pBase->GetControl();
+    if (nType == 0 || nType == 1) {
+        CPack* pCurrent = pBase->m_pPack ? pBase->m_pPack : pRoot;
+        pTarget = pCurrent->GetPackAtCorridorY(y);
+        if (!pTarget)
+            pTarget = pCurrent;
+        nCode = NextChildCode(pTarget);
+        point = QPoint(x, y);
+    } else {
+        const CShapes* pSelect = pBase->m_pSelectShapes;
+        if (pSelect && pSelect->GetCount() == 1 && pSelect->GetHead()->IsPack()) {
+            pTarget = static_cast<CPack*>(pSelect->GetHead());
+        } else if (pSelect && pSelect->GetCount() == 1) {
+            nRow = pSelect->GetHead()->m_nRow + 1;
+            pTarget = pSelect->GetHead()->m_pParent;
+        }
+        if (!pTarget)
+            pTarget = pRoot->FindPackAboveRow(nRow, tStart);
+        if (!pTarget)
+            pTarget = pRoot;
+        nCode = pTarget->GetInsertWbsCode(nRow, tStart);
+        point = QPoint(g_settings.Editor.nStepStartShapePRTH, g_settings.Editor.nStepStartShapePRTV);
+        while (BoxTaken(pTarget, point))
+            point.ry() += g_settings.Editor.nStepShapePRTV;
+    }
+
+    pTarget->SetExpanded(true);
+    if (tStart != 0 && tFinish != 0 && tFinish < tStart)
+        std::swap(tStart, tFinish);
+    const CConfig* pConfig = pRoot->GetConfig();
+    const qint64 nStep = pConfig ? pConfig->m_nStepTime : 3600;
+    tStart = TruncateToStep(tStart, nStep);
+    tFinish = TruncateToStep(tFinish, nStep);
+
+    if (pTarget->m_bPortfolio) {
+        const QString strPortfolio = LoadResourceString(m_pDocument->m_bCombine ? 31610 : 31611);
+        m_pDocument->McpMessageBox(nIdsPortfolioInsert, MB_ICONWARNING, &strPortfolio);
+        return 0;
+    }
+
+    if (nMode == nModeTask) {
+        if (!m_pDocument->BeginCommand(nCommandKindNewTask))
+            return 0;
+        const bool bMilestone = tStart != 0 && tFinish != 0 && tStart == tFinish;
+        const qint64 tTaskFinish = bMilestone || tStart == 0 || tFinish == 0 ? 0 : tFinish;
+        CTask* pTask = pTarget->NewTask(pRoot, nCode, point, tStart, tTaskFinish, -1, bMilestone,
+                                        g_settings.Default.nTypeResourceFixed);
+        ShowNewShape(pBase, pTask);
+        SendWindowMessage(this, nMsgEditTask, reinterpret_cast<quintptr>(static_cast<CShape*>(pTask)));
+        if (!m_pDocument->EndCommand(nCommandKindNewTask, false))
+            return 0;
+    } else {
+        if (!m_pDocument->BeginCommand(nCommandKindNewPack))
+            return 0;
+        const qint64 nDuration = g_settings.Default.nDuration;
+        if (tStart != 0 && tFinish != 0) {
+            const qint64 tEarliest = pTarget->m_bFixTime || pTarget == pRoot || !pTarget->m_pParent
+                                         ? pTarget->GetStartTime()
+                                         : pTarget->m_pParent->GetFixedParentStart();
+            if (tStart < tEarliest) {
+                tFinish += tEarliest - tStart;
+                tStart = tEarliest;
+            }
+        } else if (tStart != 0) {
+            tFinish = tStart + nDuration;
+        } else {
+            tStart = pTarget->GetStartTime();
+            tFinish = tStart + nDuration;
+        }
+        CPack* pPack = pTarget->NewPack(pRoot, nCode, point, tStart, tFinish);
+        ShowNewShape(pBase, pPack);
+        SendWindowMessage(this, nMsgEditPack, reinterpret_cast<quintptr>(static_cast<CShape*>(pPack)));
+        if (!m_pDocument->EndCommand(nCommandKindNewPack, false))
+            return 0;
+    }
+    if (g_settings.Editor.bDialogShowOnNewShape)
+        PostWindowMessage(this, nMsgShowPanel);
+    return 1;
+}
