@@ -84,9 +84,12 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnMessage(nMsgClosePack, [this](quintptr wParam, qintptr) { return OnClosePack(PackInTree(wParam)); });
     // Link requests may arrive after an undo or a tool call replaced the project: ends
     // that are no longer in the tree make the request void.
+    // The panes name the two ends by shape id (0 for none).
     OnMessage(nMsgNewConnect, [this](quintptr wParam, qintptr lParam) -> qintptr {
-        CShape* pStart = ShapeInTree(wParam);
-        CShape* pFinish = ShapeInTree(quintptr(lParam));
+        CBase* pBase = GetBase();
+        CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+        CShape* pStart = pRoot && wParam ? pRoot->GetShapeById(qint64(wParam)) : nullptr;
+        CShape* pFinish = pRoot && lParam ? pRoot->GetShapeById(qint64(lParam)) : nullptr;
         if ((wParam && !pStart) || (lParam && !pFinish))
             return 0;
         return OnNewConnect(pStart, pFinish);

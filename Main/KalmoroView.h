@@ -58,7 +58,7 @@ public:
     static constexpr unsigned nMsgChangeSerialType = 1030;   // +6: wParam the link, lParam the type
     static constexpr unsigned nMsgEditIncompatibl = 1045;    // +21: wParam the group
     static constexpr unsigned nMsgEditSerial = 1048;         // +24: wParam the link
-    static constexpr unsigned nMsgNewConnect = 1063;         // +39: wParam start, lParam finish
+    static constexpr unsigned nMsgNewConnect = 1063;         // +39: wParam start id, lParam finish id
     static constexpr unsigned nMsgEditShape = 1046;          // +22: wParam the shape id
     static constexpr unsigned nMsgMoveInPack = 1057;
     static constexpr unsigned nMsgNewShape = 1066;           // +42: wParam x, lParam y of a click

@@ -56,9 +56,10 @@ SLinkValues SLinkValues::Read(const CBase& base)
     values.nKind = base.m_typeNewSerial;
     values.nDelay = base.m_nInteractionWord[3];
     std::memcpy(&values.dDelayRelative, &base.m_nInteractionWord[4], sizeof(double));
-    values.nTypeDelay = base.m_nInteractionInt[2];
+    // The delay kind in the low half of the third int, the emphasis flag above it.
+    values.nTypeDelay = base.m_nInteractionInt[2] & 0xFFFF;
     values.nColor = base.m_nInteractionInt[1];
-    values.bBold = base.m_nInteractionWord[0] != 0;
+    values.bBold = (base.m_nInteractionInt[2] & 0x10000) != 0;
     return values;
 }
 
@@ -67,9 +68,8 @@ void SLinkValues::Write(CBase& base) const
     base.m_typeNewSerial = nKind;
     base.m_nInteractionWord[3] = nDelay;
     std::memcpy(&base.m_nInteractionWord[4], &dDelayRelative, sizeof(double));
-    base.m_nInteractionInt[2] = nTypeDelay;
+    base.m_nInteractionInt[2] = (nTypeDelay & 0xFFFF) | (bBold ? 0x10000 : 0);
     base.m_nInteractionInt[1] = nColor;
-    base.m_nInteractionWord[0] = bBold ? 1 : 0;
 }
 
 qint64 CKalmoroView::RoundDelayToStep(qint64 nDelay, qint64 nStep)

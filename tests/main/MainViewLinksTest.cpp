@@ -44,8 +44,8 @@ struct SLinkProject {
     }
     qintptr Connect(CTask* pStart, CTask* pFinish)
     {
-        return SendWindowMessage(View(), CKalmoroView::nMsgNewConnect, reinterpret_cast<quintptr>(pStart),
-                                 reinterpret_cast<qintptr>(pFinish));
+        return SendWindowMessage(View(), CKalmoroView::nMsgNewConnect, quintptr(pStart->m_nId),
+                                 qintptr(pFinish->m_nId));
     }
 };
 
@@ -170,7 +170,7 @@ public:
         CPPUNIT_ASSERT(p.pDoc->BeginCommand(23249));
         CTask* pGone = p.pRoot->NewTask(p.pRoot, 3, QPoint(), p.pRoot->GetStartTime(), 0, nDay, false, 0);
         CPPUNIT_ASSERT(p.pDoc->EndCommand(23249, false));
-        const quintptr nGone = reinterpret_cast<quintptr>(pGone);
+        const qint64 nGone = pGone->m_nId;
         p.pDoc->OnEditUndo();
         CPack* pRoot = p.pDoc->m_pBase->m_pMainPack;
         CTasks tasks;
@@ -179,7 +179,7 @@ public:
         const QByteArray before = p.Bytes();
         p.SetLink(0);
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgNewConnect,
-                                                           reinterpret_cast<quintptr>(tasks.GetHead()), qintptr(nGone)));
+                                                           quintptr(tasks.GetHead()->m_nId), qintptr(nGone)));
         CPPUNIT_ASSERT_EQUAL(0, LinkCount(pRoot));
         CPPUNIT_ASSERT(p.Bytes() == before);
     }
