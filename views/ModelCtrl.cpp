@@ -913,33 +913,27 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
     CPack* pHitPack = FindPack(GetHitPackId());
     const int nMode = m_nGestureMode;
     const CShape* E = m_pEditShape.get();
+    // The copy's time goes into the context; the hit task (else pack) is posted when its
+    // own time differs from the copy's.
+    const auto postIfMoved = [&](unsigned nMsg, int nWord, qint64 CShape::*pTime) {
+        pBase->m_nInteractionWord[nWord] = E->*pTime;
+        if (pHitTask && pHitTask->*pTime != E->*pTime)
+            Post(nMsg, pHitTask->m_nId);
+        else if (!pHitTask && pHitPack && pHitPack->*pTime != E->*pTime)
+            Post(nMsg, pHitPack->m_nId);
+    };
     switch (nMode) {
     case modeMove:
-        if (E && (nType == 1 || nType == 2 || nType == 3 || nType == 14)) {
-            pBase->m_nInteractionWord[1] = E->m_timeStart;
-            if (pHitTask && pHitTask->m_timeStart != E->m_timeStart)
-                Post(nMsgMoveShapeGNT, pHitTask->m_nId);
-            else if (!pHitTask && pHitPack && pHitPack->m_timeStart != E->m_timeStart)
-                Post(nMsgMoveShapeGNT, pHitPack->m_nId);
-        }
+        if (E && (nType == 1 || nType == 2 || nType == 3 || nType == 14))
+            postIfMoved(nMsgMoveShapeGNT, 1, &CShape::m_timeStart);
         break;
     case modeStart:
-        if (E) {
-            pBase->m_nInteractionWord[1] = E->m_timeStart;
-            if (pHitTask && pHitTask->m_timeStart != E->m_timeStart)
-                Post(nMsgMoveShapeStartGNT, pHitTask->m_nId);
-            else if (!pHitTask && pHitPack && pHitPack->m_timeStart != E->m_timeStart)
-                Post(nMsgMoveShapeStartGNT, pHitPack->m_nId);
-        }
+        if (E)
+            postIfMoved(nMsgMoveShapeStartGNT, 1, &CShape::m_timeStart);
         break;
     case modeFinish:
-        if (E) {
-            pBase->m_nInteractionWord[2] = E->m_timeFinish;
-            if (pHitTask && pHitTask->m_timeFinish != E->m_timeFinish)
-                Post(nMsgMoveShapeFinishGNT, pHitTask->m_nId);
-            else if (!pHitTask && pHitPack && pHitPack->m_timeFinish != E->m_timeFinish)
-                Post(nMsgMoveShapeFinishGNT, pHitPack->m_nId);
-        }
+        if (E)
+            postIfMoved(nMsgMoveShapeFinishGNT, 2, &CShape::m_timeFinish);
         break;
     case modeLine: {
         CShape* pTarget = nullptr;
