@@ -126,6 +126,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnCommand(nIdAddLoad, [this] { ChangeAddControl(10); });
     OnCommand(nIdAddCost, [this] { ChangeAddControl(11); });
     OnCommandRange(nIdChartFirst, nIdChartLast, [this](unsigned nId) { ChangeChart(nId); });
+    RegisterMenuCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }

@@ -17,6 +17,7 @@
 class CBase;
 class CBaseWnd;
 class CSerial;
+class CTask;
 class CShape;
 class CKalmoroDoc;
 class CPack;
@@ -157,6 +158,11 @@ private:
     static void ShowNewShape(CBase* pBase, CShape* pShape);
     CSerial* SerialInTree(quintptr nSerial) const;
     class CIncompatibl* GroupInTree(quintptr nGroup) const;
+    // The chart context menu's commands (KalmoroViewMenu.cpp).
+    void RegisterMenuCommands();
+    CTask* GetSingleSelectedTask() const;
+    void PostSerialDeleteOf(bool bIncoming, int nIndex);
+    void DeleteAllSerialsOf(bool bIncoming);
     // The keyboard focus to the view window's left pane (the list) when it has one.
     void FocusLeftPane();
     CBase* GetBase() const;

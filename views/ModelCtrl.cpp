@@ -3,9 +3,11 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Incompatibls.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Packs.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
@@ -13,6 +15,8 @@
 #include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
 #include "views/GanttChartShapes.h"
+#include "views/InformWnd.h"
+#include "views/PaneContextMenu.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +30,8 @@ constexpr int nSlotPack = 0;
 constexpr int nSlotPackTarget = 1;
 constexpr int nSlotTask = 2;
 constexpr int nSlotTaskTarget = 3;
+constexpr int nSlotSerial = CModelCtrl::nHitSlotSerial;
+constexpr int nSlotIncompatibl = CModelCtrl::nHitSlotIncompatibl;
 
 constexpr qint64 nNoDate = 32503680000LL;
 
@@ -374,53 +380,6 @@ void CModelCtrl::SetCursorId(int nId)
     }
 }
 
-CModelCtrl::EZone CModelCtrl::GetZone(const QPoint& point) const
-{
-    switch (m_nGestureMode) {
-    case modeStrike:
-        if (m_bRightButton)
-            return zoneStrike;
-        break;
-    case modeSelectRect:
-        if (m_bLeftButton)
-            return zoneSelectRect;
-        break;
-    case modeCreateRect:
-        if (m_bLeftButton)
-            return zoneCreateRect;
-        break;
-    default:
-        break;
-    }
-    if (!GetBase())
-        return zoneNone;
-    const QPoint m = PixelToModel(point);
-    const int nType = GetTypeCtrl();
-    const qint64 tOrigin = GetScrollOrigin();
-    CTasks tasks;
-    CollectTasks(tasks);
-    CPacks packs;
-    CollectPacks(packs);
-    CShapes shapes;
-    for (CTask* pTask : tasks)
-        shapes.AddTail(pTask);
-    for (CPack* pPack : packs)
-        shapes.AddTail(pPack);
-    for (const CShape* pShape : shapes) {
-        if (pShape->HitTestStart(m, nType, tOrigin))
-            return zoneStartHandle;
-        if (pShape->HitTestFinish(m, nType, tOrigin))
-            return zoneFinishHandle;
-        if (pShape->HitTestBar(m, nType, tOrigin))
-            return nType == 0 ? zoneBox : zoneBar;
-        if (InRect(ConnectorRect(*pShape), m))
-            return zoneConnector;
-        if (InRect(ShapeRect(*pShape, true), m))
-            return zoneBody;
-    }
-    return zoneNone;
-}
-
 // --- overlay ---
 
 bool CModelCtrl::HasOverlay() const
@@ -486,6 +445,7 @@ void CModelCtrl::CancelTracking()
     m_bRectShown = false;
     m_pEditShape.reset();
     UpdateOverlay();
+    HideInformWnd();
     if (CBase* pBase = GetBase())
         pBase->ResetInteraction();
     m_nGestureMode = modeCancelled;
@@ -496,6 +456,7 @@ void CModelCtrl::CancelTracking()
 
 void CModelCtrl::EndGesture()
 {
+    HideInformWnd();
     m_bLineShown = false;
     m_bRectShown = false;
     m_pEditShape.reset();
@@ -727,6 +688,8 @@ void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
     }
     case modeLine:
     case modeStrike:
+        if (m_nGestureMode == modeLine)
+            HideInformWnd();
         m_lineTrack.pointEnd = m;
         UpdateOverlay();
         break;
@@ -754,6 +717,10 @@ void CModelCtrl::LiveDrag(const QPoint& point)
     if (!pBase || !m_pEditShape)
         return;
     const int nMode = m_nGestureMode;
+    const int nKind = GetTypeCtrl();
+    if (!m_pInformWnd && g_settings.bTooltips[9] &&
+        (nKind == 1 || nKind == 2 || (nKind >= 4 && nKind <= 9) || nKind == 12 || nKind == 13 || nKind == 14))
+        ShowInformWnd();
     const qint64 tOrigin = GetScrollOrigin();
     const double h = GetScaleFactor();
     const int sx = GetScrollPosition().x();
@@ -881,6 +848,8 @@ void CModelCtrl::LiveDrag(const QPoint& point)
         }
     }
     UpdateOverlay();
+    if (m_pInformWnd && (E.m_timeStart != S0 || E.m_timeFinish != F0))
+        m_pInformWnd->update();
 }
 
 // --- release ---
@@ -895,7 +864,7 @@ void CModelCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
     } else if (pEvent->button() == Qt::RightButton && m_bRightButton) {
         m_bRightButton = false;
         EndTracking();
-        ReleaseRight(PixelToModel(point));
+        ReleaseRight(PixelToModel(point), point);
     }
 }
 
@@ -1000,7 +969,23 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
             else if (pHitPack)
                 Post(nMsgEditPack, pHitPack->m_nId);
         } else if (nSelected == 0 && nMode == modePressed) {
-            Post(nMsgDialogInfo, 2);
+            const qint64 tOrigin = GetScrollOrigin();
+            if (g_settings.bDrawConnect[nType] && (nType == 2 || nType == 14))
+                for (CTask* pTask : tasks)
+                    if (pTask->HitTestDBSerialMarker(m, nType, tOrigin)) {
+                        SetHit(nSlotTask, pTask->m_nId);
+                        pHitTask = pTask;
+                        break;
+                    }
+            SearchSerialAndGroup(m);
+            if (pHitTask)
+                Post(nMsgDialogInfo, 3);
+            else if (CSerial* pSerial = GetHitSerial())
+                Post(nMsgEditSerial, qint64(reinterpret_cast<quintptr>(pSerial)));
+            else if (CIncompatibl* pGroup = GetHitIncompatibl())
+                Post(nMsgEditIncompatibl, qint64(reinterpret_cast<quintptr>(pGroup)));
+            else
+                Post(nMsgDialogInfo, 2);
             if (QWidget* pWindow = parentWidget())
                 PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
         } else if (nSelected >= 2) {
@@ -1012,7 +997,7 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
     EndGesture();
 }
 
-void CModelCtrl::ReleaseRight(const QPoint& m)
+void CModelCtrl::ReleaseRight(const QPoint& m, const QPoint& pointClient)
 {
     CBase* pBase = GetBase();
     if (!pBase)
@@ -1044,8 +1029,36 @@ void CModelCtrl::ReleaseRight(const QPoint& m)
                     SetHit(nSlotTask, pTask->m_nId);
                     break;
                 }
-        if (pStruck)
+        CSerial* pSerialStruck = nullptr;
+        CIncompatibl* pGroupStruck = nullptr;
+        if (!pStruck && g_settings.bDrawConnect[GetTypeCtrl()]) {
+            const qint64 tOrigin = GetScrollOrigin();
+            CSerials serials;
+            CollectSerials(serials);
+            for (CSerial* pSerial : serials)
+                if (pSerial->HitTest(m_pointPress, m, GetTypeCtrl(), tOrigin)) {
+                    pSerialStruck = pSerial;
+                    break;
+                }
+            if (!pSerialStruck) {
+                CIncompatibls groups;
+                CollectIncompatibls(groups);
+                for (CIncompatibl* pGroup : groups)
+                    if (pGroup->HitTest(m_pointPress, m, GetTypeCtrl(), tOrigin)) {
+                        pGroupStruck = pGroup;
+                        break;
+                    }
+            }
+        }
+        if (pStruck) {
             Post(bPack ? nMsgDeletePack : nMsgDeleteTask, pStruck->m_nId);
+        } else if (pGroupStruck) {
+            pBase->m_nInteractionMore[nSlotIncompatibl] = qint64(reinterpret_cast<quintptr>(pGroupStruck));
+            Post(nMsgDeleteIncompatibl, qint64(reinterpret_cast<quintptr>(pGroupStruck)));
+        } else if (pSerialStruck) {
+            pBase->m_nInteractionMore[nSlotSerial] = qint64(reinterpret_cast<quintptr>(pSerialStruck));
+            Post(nMsgDeleteSerial, qint64(reinterpret_cast<quintptr>(pSerialStruck)));
+        }
     } else if (m_nGestureMode == modePressed) {
         const int nSelected = CountSelected();
         const CTask* pHitTask = FindTask(GetHitTaskId());
@@ -1060,12 +1073,25 @@ void CModelCtrl::ReleaseRight(const QPoint& m)
                 pHitPack->GetStartPoint(start, GetTypeCtrl(), GetScrollOrigin(), 0, false);
                 q.setX(start.x());
             }
+        } else if (nSelected == 0) {
+            if (QWidget* pWindow = parentWidget())
+                PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
+            SearchSerialAndGroup(m);
+            if (CSerial* pSerial = GetHitSerial())
+                Post(nMsgEditSerial, qint64(reinterpret_cast<quintptr>(pSerial)));
+            else if (CIncompatibl* pGroup = GetHitIncompatibl())
+                Post(nMsgEditIncompatibl, qint64(reinterpret_cast<quintptr>(pGroup)));
+            else
+                Post(nMsgDialogInfo, 0);
         } else {
             if (QWidget* pWindow = parentWidget())
                 PostWindowMessage(pWindow, nMsgShowShape, 0, 0);
-            Post(nMsgDialogInfo, nSelected == 0 ? 0 : 2);
+            Post(nMsgDialogInfo, 2);
         }
         SetInsertContext(q, q);
+        EndGesture();
+        ShowContextMenu(pointClient, GetContextMenuIndex());
+        return;
     }
     EndGesture();
 }

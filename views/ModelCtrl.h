@@ -18,23 +18,35 @@
 // rectangle; 9 creating rectangle; 10 pressed on a body (a click); 11 strike-through.
 #include "views/BaseCtrl.h"
 
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
 
+class CIncompatibl;
+class CIncompatibls;
+class CInformWnd;
 class CPacks;
+class CPaneContextMenu;
+class CSerial;
+class CSerials;
 class CTask;
 class CTasks;
+class QMenu;
 class QPainter;
 
 class CModelCtrl : public CBaseCtrl
 {
 public:
     // Messages to the main view.
+    static constexpr unsigned nMsgDeleteIncompatibl = 1035;
     static constexpr unsigned nMsgDeletePack = 1036;
+    static constexpr unsigned nMsgDeleteSerial = 1037;
     static constexpr unsigned nMsgDeleteTask = 1038;
     static constexpr unsigned nMsgDialogInfo = 1039;
+    static constexpr unsigned nMsgEditIncompatibl = 1045;
     static constexpr unsigned nMsgEditPack = 1047;
+    static constexpr unsigned nMsgEditSerial = 1048;
     static constexpr unsigned nMsgEditTask = 1050;
     static constexpr unsigned nMsgMoveShapeFinishGNT = 1058;
     static constexpr unsigned nMsgMoveShapeGNT = 1059;
@@ -48,6 +60,11 @@ public:
     static constexpr unsigned nMsgDrawSelection = 1069;
     static constexpr unsigned nMsgInvalidateSelection = 1070;
     static constexpr unsigned nMsgShowShape = 1089;
+
+    // The edit context's words of the link and the group hit (their addresses; the main view
+    // finds them again in the tree before it uses them).
+    static constexpr int nHitSlotSerial = 5;
+    static constexpr int nHitSlotIncompatibl = 6;
 
     // Gesture modes.
     enum EMode {
@@ -101,6 +118,10 @@ public:
     // The shapes the pane shows: tasks and packs whose parent is the filter pack or open.
     void CollectTasks(CTasks& list) const;
     void CollectPacks(CPacks& list) const;
+    // The links of the open packs and the links between projects whose common pack is open;
+    // the incompatibility groups of the subtree (a group's hit test skips lines not shown).
+    void CollectSerials(CSerials& list) const;
+    void CollectIncompatibls(CIncompatibls& list) const;
     // Tasks in closed packs whose start equals their finish.
     void CollectClosedMilestones(CTasks& list) const;
 
@@ -111,6 +132,45 @@ public:
 
     // One step of the live drag of the working copy (modes 3, 4, 5), pointer in pixels.
     void LiveDrag(const QPoint& point);
+    // The information window next to the pointer while a bar is dragged.
+    void ShowInformWnd();
+    void HideInformWnd();
+    CInformWnd* GetInformWnd() const;
+
+    // The link and group search around a model point: a vertical segment of half height
+    // (n / 2) x v and a horizontal one of half width h x (n / 2) through the point (n the
+    // sensitivity in pixels). A link counts when a segment crosses its drawn path.
+    struct SSearchSegments {
+        QPoint pointVertical1;
+        QPoint pointVertical2;
+        QPoint pointHorizontal1;
+        QPoint pointHorizontal2;
+    };
+    static SSearchSegments GetSearchSegments(const QPoint& pointModel, int nSensitivity, double h, double v);
+    // The first link (links only while the view type draws them), else the first group that
+    // the search around the point finds; false when none.
+    bool FindSerialOrGroup(const QPoint& pointModel, CSerial*& pSerial, CIncompatibl*& pGroup, bool bGroupsAlways) const;
+    // The search of a release: the found link or group becomes the edit context's hit.
+    void SearchSerialAndGroup(const QPoint& pointModel);
+    CSerial* GetHitSerial() const;
+    CIncompatibl* GetHitIncompatibl() const;
+
+    // Tooltips: the shape under a client point (milestones in closed packs, tasks, packs by
+    // their grown rectangles) as its id, else -1. Over a link without a shape the pane shows
+    // the link's tooltip (GetSerialToolTipTexts).
+    qint64 OnToolHitTest(const QPoint& point) const override;
+    static void GetSerialToolTipTexts(const CSerial& serial, QString& strTitle, QString& strDescription);
+
+    // Selection marks: the pixel rectangles InvalidateSelection repaints, one per selected
+    // shape the pane shows (at least the tracker's minimum size, inflated by 3).
+    QList<QRect> GetSelectionRects() const;
+    void InvalidateSelection() override;
+    void DrawSelection() override;
+
+    // The context menu of the press's hits at a client point (non-modal; its commands go to
+    // the main view). The last menu shown stays available until the next.
+    void ShowContextMenu(const QPoint& pointClient, int nMenuIndex);
+    QMenu* GetShownContextMenu() const { return m_pShownMenu; }
 
     // The edit context.
     qint64 GetHitPackId() const;
@@ -132,6 +192,7 @@ public:
     int GetCurrentCursorId() const { return m_nCursorId; }
 
 protected:
+    bool event(QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
@@ -148,6 +209,8 @@ private:
     // The shape's rectangle (kind 0) in model units, grown in the row views.
     QRect ShapeRect(const CShape& shape, bool bGrow) const;
     QRect ConnectorRect(const CShape& shape) const;
+    EZone GetTaskZone(const CTask& task, const QPoint& m) const;
+    EZone GetPackZone(const CPack& pack, const QPoint& m) const;
     bool BeyondThreshold(const QPoint& point) const;
     void DecideRectMode();
     void SetCursorId(int nId);
@@ -155,7 +218,7 @@ private:
     CPack* FindPack(qint64 nId) const;
     int CountSelected() const;
     void ReleaseLeft(const QPoint& pointModel);
-    void ReleaseRight(const QPoint& pointModel);
+    void ReleaseRight(const QPoint& pointModel, const QPoint& pointClient);
     void EndGesture();
     void UpdateOverlay();
     QRect OverlayPixelRect() const;
@@ -167,4 +230,7 @@ private:
     bool m_bRectShown = false;
     int m_nCursorId = 0;
     QRect m_rectOverlayDrawn;
+    QPointer<CInformWnd> m_pInformWnd;
+    std::unique_ptr<CPaneContextMenu> m_pContextMenu;
+    QMenu* m_pShownMenu = nullptr;
 };

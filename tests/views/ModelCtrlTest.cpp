@@ -1,13 +1,17 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Incompatibl.h"
+#include "controls/Menu.h"
+#include "views/InformWnd.h"
 #include "foundation/Settings.h"
 #include "platform/ui/MessageWnd.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttCtrl.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -153,6 +157,28 @@ struct SGanttScene {
     {
         QTest::mouseRelease(pPane, button, Qt::NoModifier, p);
         QCoreApplication::processEvents();
+        // A right click leaves its context menu open (non-modal); the script goes on.
+        m_strShownMenu.clear();
+        if (QMenu* pMenu = pPane->GetShownContextMenu(); pMenu && pMenu->isVisible()) {
+            m_strShownMenu = pMenu->title();
+            m_pShownMenu = pMenu;
+            pMenu->hide();
+        }
+    }
+    // A pixel on the link's drawn path (the middle of its longest horizontal segment).
+    QPoint LinkPoint(const CSerial& serial) const
+    {
+        QPoint arrPoints[CSerial::nMaxPoints];
+        const int nCount = serial.GetPoints(arrPoints, pPane->GetTypeCtrl(), pPane->GetScrollOrigin());
+        int nBest = -1;
+        for (int i = 0; i + 1 < nCount; ++i)
+            if (arrPoints[i].y() == arrPoints[i + 1].y() &&
+                (nBest < 0 || std::abs(arrPoints[i + 1].x() - arrPoints[i].x()) >
+                                  std::abs(arrPoints[nBest + 1].x() - arrPoints[nBest].x())))
+                nBest = i;
+        if (nBest < 0)
+            return QPoint(-1, -1);
+        return pPane->ModelToPixel((arrPoints[nBest] + arrPoints[nBest + 1]) / 2);
     }
     void Drag(const QPoint& from, const QPoint& to, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -164,6 +190,8 @@ struct SGanttScene {
         Release(to, button);
     }
 
+    QString m_strShownMenu;
+    QMenu* m_pShownMenu = nullptr;
     CGanttChartFixture fx;
     CMainViewRecorder main;
     CWindowRecorder* pWindow;
@@ -185,6 +213,13 @@ class CModelCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCursorByZone);
     CPPUNIT_TEST(testSnapToPertGrid);
     CPPUNIT_TEST(testGeneratedScripts);
+    CPPUNIT_TEST(testLinkHitTestTable);
+    CPPUNIT_TEST(testGeneratedSearchAgainstDistance);
+    CPPUNIT_TEST(testLinkClickStrikeAndCursor);
+    CPPUNIT_TEST(testToolTips);
+    CPPUNIT_TEST(testSelectionMarks);
+    CPPUNIT_TEST(testInformWndDuringDrag);
+    CPPUNIT_TEST(testRightClickOpensMenuOfTheHit);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -510,6 +545,285 @@ public:
                     CPPUNIT_ASSERT(scene.fx.Main()->GetShapeById(message.lParam));
             }
         }
+    }
+
+    // CSerial::HitTest (a segment against the drawn path) with the panes' search segments through points around the link 41
+    // -> 42 (finish-finish): its longest horizontal segment, its vertical segment, its ends.
+    void testLinkHitTestTable()
+    {
+        SGanttScene scene;
+        const CSerial* pLink = scene.fx.Task(41)->m_serialsNext.GetHead();
+        const int nType = 2;
+        const qint64 tOrigin = scene.pPane->GetScrollOrigin();
+        const double h = scene.pPane->GetScaleFactor();
+        QPoint arrPoints[CSerial::nMaxPoints];
+        const int nCount = pLink->GetPoints(arrPoints, nType, tOrigin);
+        CPPUNIT_ASSERT(nCount >= 2);
+        int nHorizontal = -1;
+        int nVertical = -1;
+        for (int i = 0; i + 1 < nCount; ++i) {
+            if (arrPoints[i].y() == arrPoints[i + 1].y() && nHorizontal < 0)
+                nHorizontal = i;
+            if (arrPoints[i].x() == arrPoints[i + 1].x() && nVertical < 0 &&
+                std::abs(arrPoints[i + 1].y() - arrPoints[i].y()) >= 10)
+                nVertical = i;
+        }
+        CPPUNIT_ASSERT(nHorizontal >= 0 && nVertical >= 0);
+        const QPoint a = arrPoints[nHorizontal];
+        const QPoint b = arrPoints[nHorizontal + 1];
+        const QPoint mid = (a + b) / 2;
+        const QPoint c = arrPoints[nVertical];
+        const QPoint d = arrPoints[nVertical + 1];
+        const QPoint vmid = (c + d) / 2;
+        const int dx = int(h * 5); // the horizontal reach: half the sensitivity, in seconds
+        const QPoint first = arrPoints[0];
+        const QPoint last = arrPoints[nCount - 1];
+        struct SCase {
+            const char* pszName;
+            QPoint point;
+            bool bHit;
+        };
+        const SCase cases[] = {
+            {"on the horizontal segment", mid, true},
+            {"5 px above it (the reach)", mid - QPoint(0, 5), true},
+            {"5 px below it", mid + QPoint(0, 5), true},
+            {"6 px above it", mid - QPoint(0, 6), false},
+            {"20 px below it", mid + QPoint(0, 20), false},
+            {"on the vertical segment", vmid, true},
+            {"the reach right of the vertical segment", vmid + QPoint(dx, 0), true},
+            {"beyond the reach right of it", vmid + QPoint(dx + int(2 * h), 0), false},
+            {"at the path's first point", first, true},
+            {"before the path's first point, in line", first - QPoint(dx + int(2 * h), 0), false},
+            {"after the arrow's tip, in line", last + QPoint(last.x() >= arrPoints[nCount - 2].x() ? dx + int(2 * h) : -dx - int(2 * h), 0), false},
+        };
+        for (const SCase& row : cases) {
+            const CModelCtrl::SSearchSegments s = CModelCtrl::GetSearchSegments(row.point, 10, h, 1.0);
+            const bool bHit = pLink->HitTest(s.pointVertical1, s.pointVertical2, nType, tOrigin) ||
+                              pLink->HitTest(s.pointHorizontal1, s.pointHorizontal2, nType, tOrigin);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(row.pszName, row.bHit, bHit);
+        }
+        // A segment that meets nothing and the whole path as a closed figure never hit.
+        CPPUNIT_ASSERT(!pLink->HitTest(mid + QPoint(0, 30), mid + QPoint(0, 40), nType, tOrigin));
+        const QPoint closed[] = {a, b, a};
+        CPPUNIT_ASSERT(!CSerial::HitTestPolyline(closed, 3, mid - QPoint(0, 5), mid + QPoint(0, 5)));
+    }
+
+    // Random polylines and points: the two search segments find a path only within their
+    // reach t of it (Euclidean distance at most t), and always find it where the point lies
+    // within t / sqrt 2 of a segment whose nearest point is at least that far from its ends.
+    void testGeneratedSearchAgainstDistance()
+    {
+        QRandomGenerator random(9173);
+        auto distance = [](const QPointF& p, const QPointF& a, const QPointF& b, double& dAlong, double& dLength) {
+            const QPointF ab = b - a;
+            dLength = std::hypot(ab.x(), ab.y());
+            const double t = std::clamp(QPointF::dotProduct(p - a, ab) / (dLength * dLength), 0.0, 1.0);
+            dAlong = t * dLength;
+            const QPointF foot = a + t * ab;
+            return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+        };
+        int nHits = 0;
+        int nMisses = 0;
+        for (int nCase = 0; nCase < 4000; ++nCase) {
+            const int nCount = 2 + random.bounded(4);
+            QPoint arrPoints[6];
+            for (int i = 0; i < nCount; ++i) {
+                do {
+                    const bool bAxis = random.bounded(2) == 0;
+                    QPoint p(random.bounded(400), random.bounded(400));
+                    if (bAxis && i > 0)
+                        (random.bounded(2) ? p.rx() : p.ry()) = random.bounded(2) ? arrPoints[i - 1].x() : arrPoints[i - 1].y();
+                    arrPoints[i] = p;
+                } while (i > 0 && arrPoints[i] == arrPoints[i - 1]);
+            }
+            const int t = 2 + random.bounded(20);
+            const int nSegment = random.bounded(nCount - 1);
+            const QPointF a = arrPoints[nSegment];
+            const QPointF b = arrPoints[nSegment + 1];
+            const double f = random.generateDouble();
+            const QPoint point = (a + f * (b - a)).toPoint() + QPoint(random.bounded(-2 * t, 2 * t + 1), random.bounded(-2 * t, 2 * t + 1));
+            const CModelCtrl::SSearchSegments s = CModelCtrl::GetSearchSegments(point, 2 * t, 1.0, 1.0);
+            const bool bHit = CSerial::HitTestPolyline(arrPoints, nCount, s.pointVertical1, s.pointVertical2) ||
+                              CSerial::HitTestPolyline(arrPoints, nCount, s.pointHorizontal1, s.pointHorizontal2);
+            if (arrPoints[0] == arrPoints[nCount - 1]) {
+                CPPUNIT_ASSERT(!bHit);
+                continue;
+            }
+            double dNearest = 1e9;
+            bool bMustHit = false;
+            for (int i = 0; i + 1 < nCount; ++i) {
+                double dAlong = 0.0;
+                double dLength = 0.0;
+                const double dDistance = distance(point, arrPoints[i], arrPoints[i + 1], dAlong, dLength);
+                dNearest = std::min(dNearest, dDistance);
+                if (dDistance <= t / std::sqrt(2.0) - 1.0 && dAlong >= dDistance + 1.0 && dLength - dAlong >= dDistance + 1.0)
+                    bMustHit = true;
+            }
+            const QString strCase = QStringLiteral("case %1, reach %2, point (%3, %4), nearest %5")
+                                        .arg(nCase).arg(t).arg(point.x()).arg(point.y()).arg(dNearest);
+            if (bHit)
+                CPPUNIT_ASSERT_MESSAGE(strCase.toStdString(), dNearest <= t + 1.0);
+            if (bMustHit)
+                CPPUNIT_ASSERT_MESSAGE(strCase.toStdString(), bHit);
+            (bHit ? nHits : nMisses) += 1;
+        }
+        // Both outcomes were exercised.
+        CPPUNIT_ASSERT(nHits > 500 && nMisses > 500);
+    }
+
+    // A click on a link edits it, a strike-through that crosses only the link deletes it, one
+    // that crosses a task and the link deletes the task; the pointer over it shows 15840, and
+    // nothing of it when the view does not draw links.
+    void testLinkClickStrikeAndCursor()
+    {
+        SGanttScene scene;
+        g_settings.bDrawConnect[2] = true;
+        CSerial* pLink = scene.fx.Task(41)->m_serialsNext.GetHead();
+        const QPoint onLink = scene.LinkPoint(*pLink);
+        CPPUNIT_ASSERT(onLink.x() >= 0);
+        const qint64 nLink = qint64(reinterpret_cast<quintptr>(pLink));
+
+        scene.Move(onLink, Qt::NoButton);
+        CPPUNIT_ASSERT_EQUAL(15840, scene.pPane->GetCurrentCursorId());
+
+        scene.Press(onLink);
+        scene.Release(onLink);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1048).size());
+        CPPUNIT_ASSERT_EQUAL(nLink, scene.main.Of(1048).first().wParam);
+        CPPUNIT_ASSERT(scene.main.Of(1039).isEmpty());
+
+        scene.main.m_messages.clear();
+        // A vertical line through the link right of task 41's bar and left of task 42's.
+        scene.Drag(onLink - QPoint(0, 15), onLink + QPoint(0, 12), Qt::RightButton);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1037).size());
+        CPPUNIT_ASSERT_EQUAL(nLink, scene.main.Of(1037).first().wParam);
+        CPPUNIT_ASSERT(scene.main.Of(1038).isEmpty() && scene.main.Of(1036).isEmpty());
+
+        // Task 42's bar and the link: the task wins.
+        scene.main.m_messages.clear();
+        const QPoint task42 = scene.BarPoint(*scene.fx.Task(42));
+        scene.Drag(QPoint(onLink.x(), onLink.y() - 25), QPoint(task42.x(), task42.y() + 14), Qt::RightButton);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1038).size());
+        CPPUNIT_ASSERT(scene.main.Of(1037).isEmpty());
+
+        g_settings.bDrawConnect[2] = false;
+        scene.Move(onLink, Qt::NoButton);
+        CPPUNIT_ASSERT_EQUAL(0, scene.pPane->GetCurrentCursorId());
+        scene.main.m_messages.clear();
+        scene.Press(onLink);
+        scene.Release(onLink);
+        CPPUNIT_ASSERT(scene.main.Of(1048).isEmpty());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1039).size());
+        g_settings.bDrawConnect[2] = true;
+    }
+
+    void testToolTips()
+    {
+        SGanttScene scene;
+        g_settings.bDrawConnect[2] = true;
+        const CTask* p41 = scene.fx.Task(41);
+        CPPUNIT_ASSERT_EQUAL(qint64(41), scene.pPane->OnToolHitTest(scene.BarPoint(*p41)));
+        CPPUNIT_ASSERT_EQUAL(qint64(30), scene.pPane->OnToolHitTest(scene.BarPoint(*scene.fx.Pack(30))));
+        CPPUNIT_ASSERT_EQUAL(qint64(-1), scene.pPane->OnToolHitTest(scene.Empty()));
+        QString strTitle;
+        QString strDescription;
+        CPPUNIT_ASSERT(scene.pPane->GetToolTipTexts(41, strTitle, strDescription));
+        CPPUNIT_ASSERT_EQUAL(p41->GetNumberText() + QLatin1Char(' ') + p41->GetName(), strTitle);
+        // Over the link 41 -> 42 there is no shape; the link's texts name its type and ends.
+        const CSerial* pLink = p41->m_serialsNext.GetHead();
+        CPPUNIT_ASSERT_EQUAL(qint64(-1), scene.pPane->OnToolHitTest(scene.LinkPoint(*pLink)));
+        CModelCtrl::GetSerialToolTipTexts(*pLink, strTitle, strDescription);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Finish-to-finish"), strTitle);
+        CPPUNIT_ASSERT_EQUAL(p41->GetNumberName() + QStringLiteral(" \u2192 ") + scene.fx.Task(42)->GetNumberName(),
+                             strDescription);
+        pLink->m_pFinish->m_serialsPrevious.GetHead()->m_nDelayTime = 2 * CGanttChartFixture::nHour;
+        CModelCtrl::GetSerialToolTipTexts(*pLink, strTitle, strDescription);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Finish-to-finish"), strTitle);
+        CPPUNIT_ASSERT(strDescription.startsWith(p41->GetNumberName()));
+        CPPUNIT_ASSERT(strDescription.contains(QStringLiteral("\rFF+")));
+    }
+
+    // The marks' areas: at least the tracker's minimum (8 x 8) inflated by 3 and one pixel
+    // more right and below; a selected shape inside a closed pack gets none.
+    void testSelectionMarks()
+    {
+        SGanttScene scene;
+        CShapes* pSelect = scene.fx.Base()->m_pSelectShapes;
+        pSelect->RemoveAll();
+        pSelect->AddTail(scene.fx.Task(41));
+        pSelect->AddTail(scene.fx.Task(43)); // a milestone: no width of its own
+        pSelect->AddTail(scene.fx.Task(31)); // inside the closed pack 30
+        const QList<QRect> rects = scene.pPane->GetSelectionRects();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), rects.size());
+        RECT r;
+        scene.fx.Task(41)->GetRect(r, 2, CShape::nRectWhole, scene.pPane->GetScrollOrigin(), false);
+        const QRect bar(scene.pPane->ModelToPixel(QPoint(r.left, r.top)), scene.pPane->ModelToPixel(QPoint(r.right, r.bottom)));
+        CPPUNIT_ASSERT(rects[0] == bar.normalized().adjusted(-3, -3, 4, 4) || bar.height() < 8);
+        CPPUNIT_ASSERT(rects[1].width() >= 8 + 7 && rects[1].height() >= 8 + 7);
+        pSelect->RemoveAll();
+    }
+
+    // With entry 9 of the tooltip options the bar drag shows the information window next to
+    // the pointer until the release; without it none.
+    void testInformWndDuringDrag()
+    {
+        SGanttScene scene;
+        const bool bOld = g_settings.bTooltips[9];
+        const QPoint from = scene.BarPoint(*scene.fx.Task(41));
+        g_settings.bTooltips[9] = true;
+        scene.Press(from);
+        scene.Move(from + QPoint(30, 0));
+        scene.Move(from + QPoint(60, 0));
+        CInformWnd* pWnd = scene.pPane->GetInformWnd();
+        CPPUNIT_ASSERT(pWnd && pWnd->isVisible());
+        CPPUNIT_ASSERT(pWnd->width() == 4 * pWnd->height() && pWnd->height() > 0);
+        scene.Release(from + QPoint(60, 0));
+        CPPUNIT_ASSERT(!scene.pPane->GetInformWnd());
+        // Escape takes it away too.
+        scene.Press(from);
+        scene.Move(from + QPoint(40, 0));
+        CPPUNIT_ASSERT(scene.pPane->GetInformWnd());
+        QTest::keyClick(scene.pPane, Qt::Key_Escape);
+        CPPUNIT_ASSERT(!scene.pPane->GetInformWnd());
+        scene.Release(from + QPoint(40, 0));
+        g_settings.bTooltips[9] = false;
+        scene.Press(from);
+        scene.Move(from + QPoint(30, 0));
+        CPPUNIT_ASSERT(!scene.pPane->GetInformWnd());
+        scene.Release(from + QPoint(30, 0));
+        g_settings.bTooltips[9] = bOld;
+    }
+
+    // A right click on a bar shows the task submenu with the task's links; on a link the link
+    // submenu; its entries send their command to the main view.
+    void testRightClickOpensMenuOfTheHit()
+    {
+        SGanttScene scene;
+        g_settings.bDrawConnect[2] = true;
+        const CTask* p41 = scene.fx.Task(41);
+        const QPoint bar = scene.BarPoint(*p41);
+        scene.Press(bar, Qt::RightButton);
+        scene.Release(bar, Qt::RightButton);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Task"), scene.m_strShownMenu);
+        QMenu* pMenu = scene.m_pShownMenu;
+        QAction* pEntrance = CMenu::FindCommand(pMenu, 15000);
+        CPPUNIT_ASSERT(pEntrance);
+        CPPUNIT_ASSERT(pEntrance->text().endsWith(scene.fx.Task(22)->GetNumberName()));
+        QAction* pExit = CMenu::FindCommand(pMenu, 15050);
+        CPPUNIT_ASSERT(pExit && pExit->text().endsWith(scene.fx.Task(42)->GetNumberName()));
+        scene.main.m_messages.clear();
+        pExit->trigger();
+        const QList<SMessage> commands = scene.main.Of(0x0111);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), commands.size());
+        CPPUNIT_ASSERT_EQUAL(qint64(15050), commands.first().wParam);
+
+        const QPoint onLink = scene.LinkPoint(*p41->m_serialsNext.GetHead());
+        scene.Press(onLink, Qt::RightButton);
+        scene.Release(onLink, Qt::RightButton);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Link"), scene.m_strShownMenu);
+        CPPUNIT_ASSERT(CMenu::FindCommand(scene.m_pShownMenu, 10532));
+        CPPUNIT_ASSERT_EQUAL(qint64(reinterpret_cast<quintptr>(p41->m_serialsNext.GetHead())),
+                             scene.fx.Base()->m_nInteractionMore[CModelCtrl::nHitSlotSerial]);
     }
 };
 

@@ -1,0 +1,166 @@
+// The commands of the chart panes' context menu. Each finds what its id names again from
+// the current project (the selected task's link lists, the group of the press, the same
+// split lists the menu was filled from): the menu may have been built before an undo. Single
+// links and groups go the way of the panes' own requests (posted delete and type messages,
+// each handled in its own bracket); the rest are document commands with their own bracket.
+#include "Main/KalmoroView.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Serials.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/WindowMessage.h"
+#include "views/ModelCtrl.h"
+#include "views/PaneContextMenu.h"
+
+namespace
+{
+constexpr unsigned nIdSerialDelete = 10532;
+constexpr unsigned nIdSerialTypeFirst = 10533;
+constexpr unsigned nIdSerialTypeLast = 10537;
+constexpr unsigned nIdIncompatiblDelete = 10477;
+constexpr unsigned nIdEntranceSerialDeleteAll = 11435;
+constexpr unsigned nIdExitSerialDeleteAll = 11436;
+constexpr unsigned nIdIncompatiblTaskLast = 12999;
+constexpr int nCommandKindSerialDeleteAll = 23286;
+
+// The element at a position of a model list, null beyond its end.
+template <class TList> auto NthOf(const TList& list, int nIndex) -> decltype(list.GetHead())
+{
+    int i = 0;
+    for (auto* pElement : list)
+        if (i++ == nIndex)
+            return pElement;
+    return nullptr;
+}
+
+// The share of the task's duration reached at the status date: 0 before the start, 1 from
+// the finish on.
+double ShareAtStatusDate(const CTask& task, qint64 tStatus)
+{
+    if (task.m_timeStart >= tStatus)
+        return 0.0;
+    if (tStatus >= task.m_timeFinish)
+        return 1.0;
+    return task.GetPercentAtTime(tStatus);
+}
+} // namespace
+
+CTask* CKalmoroView::GetSingleSelectedTask() const
+{
+    const CBase* pBase = GetBase();
+    if (!pBase || !pBase->m_pSelectShapes || pBase->m_pSelectShapes->GetCount() != 1)
+        return nullptr;
+    CShape* pShape = pBase->m_pSelectShapes->GetHead();
+    return pShape && !pShape->IsPack() ? static_cast<CTask*>(pShape) : nullptr;
+}
+
+void CKalmoroView::PostSerialDeleteOf(bool bIncoming, int nIndex)
+{
+    const CTask* pTask = GetSingleSelectedTask();
+    if (!pTask)
+        return;
+    CSerial* pSerial = NthOf(bIncoming ? pTask->m_serialsPrevious : pTask->m_serialsNext, nIndex);
+    if (pSerial)
+        PostWindowMessage(this, CModelCtrl::nMsgDeleteSerial, reinterpret_cast<quintptr>(pSerial), 0);
+}
+
+void CKalmoroView::DeleteAllSerialsOf(bool bIncoming)
+{
+    CTraceScope trace(bIncoming ? u"CKalmoroDoc::TaskEntranceSerialDeleteAll"
+                                : u"CKalmoroDoc::TaskExitSerialDeleteAll");
+    CTask* pTask = GetSingleSelectedTask();
+    if (!pTask || !m_pDocument)
+        return;
+    if (!m_pDocument->BeginCommand(nCommandKindSerialDeleteAll))
+        return;
+    CSerials& serials = bIncoming ? pTask->m_serialsPrevious : pTask->m_serialsNext;
+    while (serials.GetCount() > 0) {
+        CSerial* pSerial = serials.GetHead();
+        if (CPack* pCommon = pSerial->GetCommonPack())
+            pCommon->RemoveSerial(pSerial);
+        delete pSerial;
+    }
+    m_pDocument->EndCommand(nCommandKindSerialDeleteAll, false);
+}
+
+void CKalmoroView::RegisterMenuCommands()
+{
+    OnCommandRange(
+        CPaneContextMenu::nIdEntranceSerialFirst,
+        CPaneContextMenu::nIdEntranceSerialFirst + CPaneContextMenu::nMaxSerialEntries - 1,
+        [this](unsigned nId) { PostSerialDeleteOf(true, int(nId) - CPaneContextMenu::nIdEntranceSerialFirst); });
+    OnCommandRange(
+        CPaneContextMenu::nIdExitSerialFirst,
+        CPaneContextMenu::nIdExitSerialFirst + CPaneContextMenu::nMaxSerialEntries - 1,
+        [this](unsigned nId) { PostSerialDeleteOf(false, int(nId) - CPaneContextMenu::nIdExitSerialFirst); });
+    OnCommand(nIdEntranceSerialDeleteAll, [this] { DeleteAllSerialsOf(true); });
+    OnCommand(nIdExitSerialDeleteAll, [this] { DeleteAllSerialsOf(false); });
+    OnCommand(nIdSerialDelete, [this] {
+        const CBase* pBase = GetBase();
+        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])
+            PostWindowMessage(this, CModelCtrl::nMsgDeleteSerial,
+                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial]), 0);
+    });
+    OnCommandRange(nIdSerialTypeFirst, nIdSerialTypeLast, [this](unsigned nId) {
+        const CBase* pBase = GetBase();
+        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])
+            PostWindowMessage(this, nMsgChangeSerialType,
+                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial]),
+                              qintptr(nId - nIdSerialTypeFirst));
+    });
+    OnCommand(nIdIncompatiblDelete, [this] {
+        const CBase* pBase = GetBase();
+        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl])
+            PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl,
+                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl]), 0);
+    });
+    OnCommandRange(CPaneContextMenu::nIdIncompatiblTaskFirst, nIdIncompatiblTaskLast, [this](unsigned nId) {
+        const CBase* pBase = GetBase();
+        CIncompatibl* pGroup =
+            pBase ? GroupInTree(quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl])) : nullptr;
+        const int nIndex = int(nId) - CPaneContextMenu::nIdIncompatiblTaskFirst;
+        CTask* pTask = pGroup ? NthOf(pGroup->m_tasks, nIndex) : nullptr;
+        if (pTask && m_pDocument)
+            m_pDocument->IncompatiblDetachTask(pTask);
+    });
+    OnCommand(CPaneContextMenu::nIdProgressControl, [this] {
+        const CTask* pTask = GetSingleSelectedTask();
+        if (pTask && m_pDocument)
+            m_pDocument->SetTaskPercent(ShareAtStatusDate(*pTask, CPaneContextMenu::GetStatusDate(*GetBase())));
+    });
+    OnCommand(CPaneContextMenu::nIdProgressSplit, [this] {
+        const CTask* pTask = GetSingleSelectedTask();
+        if (pTask && m_pDocument && pTask->GetPercent() > 0.0 && pTask->GetPercent() < 1.0)
+            m_pDocument->TaskSplit(pTask->GetProgressTime());
+    });
+    OnCommandRange(CPaneContextMenu::nIdSplitTimeFirst,
+                   CPaneContextMenu::nIdSplitTimeFirst + CPaneContextMenu::nMaxSplitEntries - 1, [this](unsigned nId) {
+                       const CTask* pTask = GetSingleSelectedTask();
+                       if (!pTask || !m_pDocument || pTask->GetPercent() == 1.0)
+                           return;
+                       QList<CTask::SSplitPoint> points;
+                       pTask->GetSplitPoints(points, CPaneContextMenu::nMaxSplitEntries);
+                       const int nIndex = int(nId) - CPaneContextMenu::nIdSplitTimeFirst;
+                       if (nIndex < points.size())
+                           m_pDocument->TaskSplit(points[nIndex].time);
+                   });
+    OnCommandRange(CPaneContextMenu::nIdSplitConflictFirst,
+                   CPaneContextMenu::nIdSplitConflictFirst + CPaneContextMenu::nMaxSplitEntries - 1,
+                   [this](unsigned nId) {
+                       const CTask* pTask = GetSingleSelectedTask();
+                       const CBase* pBase = GetBase();
+                       if (!pTask || !pBase || !m_pDocument || pTask->GetPercent() == 1.0)
+                           return;
+                       const QList<CTask*> candidates =
+                           CPaneContextMenu::CollectSplitConflicts(*pBase, *pTask, pBase->GetControl());
+                       const int nIndex = int(nId) - CPaneContextMenu::nIdSplitConflictFirst;
+                       if (nIndex < candidates.size())
+                           m_pDocument->TaskSplit(candidates[nIndex]->m_timeStart);
+                   });
+}
