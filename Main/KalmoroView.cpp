@@ -127,6 +127,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnCommand(nIdAddCost, [this] { ChangeAddControl(11); });
     OnCommandRange(nIdChartFirst, nIdChartLast, [this](unsigned nId) { ChangeChart(nId); });
     RegisterMenuCommands();
+    RegisterEditMessages();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }
@@ -150,6 +151,7 @@ bool CKalmoroView::event(QEvent* pEvent)
 
 bool CKalmoroView::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
 {
+    BeforeCommand(nId, nCode, pExtra, bProbe);
     return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
 }
 

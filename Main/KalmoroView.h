@@ -12,6 +12,7 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "platform/ui/MessageWnd.h"
 
+#include <QPoint>
 #include <QWidget>
 
 class CBase;
@@ -19,6 +20,8 @@ class CBaseWnd;
 class CSerial;
 class CTask;
 class CShape;
+class CShapes;
+class CTask;
 class CKalmoroDoc;
 class CPack;
 
@@ -64,7 +67,32 @@ public:
     static constexpr unsigned nMsgMoveInPack = 1057;
     static constexpr unsigned nMsgNewShape = 1066;           // +42: wParam x, lParam y of a click
     static constexpr unsigned nMsgEditPack = 1047;           // +23: wParam the pack
-    static constexpr unsigned nMsgEditTask = 1050;           // +26: wParam the task         // +33: wParam the target pack
+    static constexpr unsigned nMsgEditTask = 1050;           // +26: wParam the task
+    // Deleting, editing, moving, selecting and showing (WM_USER + n). A shape parameter is
+    // the shape's id as the panes post it, or its address as the document and lists send it;
+    // either is looked up again in the live project, and a shape no longer there is ignored.
+    static constexpr unsigned nMsgDeleteGroup = 1034;         // +10: the selection
+    static constexpr unsigned nMsgDeleteIncompatibl = 1035;   // +11: wParam the group
+    static constexpr unsigned nMsgDeletePack = 1036;          // +12: wParam the pack
+    static constexpr unsigned nMsgDeleteSerial = 1037;        // +13: wParam the link
+    static constexpr unsigned nMsgDeleteTask = 1038;          // +14: wParam the task
+    static constexpr unsigned nMsgDialogInfo = 1039;          // +15: wParam the kind
+    static constexpr unsigned nMsgEditCalendar = 1044;        // +20
+    static constexpr unsigned nMsgMoveControlTime = 1054;     // +30: wParam the time
+    static constexpr unsigned nMsgMoveFinishTime = 1056;      // +32: wParam the time
+    static constexpr unsigned nMsgMoveShapeFinishGNT = 1058;  // +34: wParam the shape
+    static constexpr unsigned nMsgMoveShapeGNT = 1059;        // +35: wParam the dragged shape
+    static constexpr unsigned nMsgMoveShapePRT = 1060;        // +36: wParam x, lParam y
+    static constexpr unsigned nMsgMoveShapeStartGNT = 1061;   // +37: wParam the shape
+    static constexpr unsigned nMsgSelectionDraw = 1069;       // +45 to the view window
+    static constexpr unsigned nMsgSelectionDrop = 1070;       // +46 to the view window
+    static constexpr unsigned nMsgCheckSelect = 1076;         // +52: wParam the shape or 0
+    static constexpr unsigned nMsgShowShape = 1078;           // +54: wParam the shape
+    static constexpr unsigned nMsgHideSuperDialog = 1079;     // +55
+    static constexpr unsigned nMsgMovePeriodTime = 1098;      // +74: wParam, lParam the ends
+    static constexpr unsigned nMsgShowTime = 1117;            // +93: wParam the time
+    static constexpr unsigned nMsgEditGrid = 1154;            // +130
+    static constexpr unsigned nMsgEndListEdit = 1224;         // +200 to the left pane
     // Commands.
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
@@ -83,6 +111,22 @@ public:
     static constexpr int nCommandKindMoveInPack = 23233;
     static constexpr int nCommandKindNewTask = 23249;
     static constexpr int nCommandKindNewPack = 23243;
+    static constexpr int nCommandKindDeleteGroup = 23212;
+    static constexpr int nCommandKindDeleteIncompatibl = 23213;
+    static constexpr int nCommandKindDeletePack = 23214;
+    static constexpr int nCommandKindDeleteSerial = 23216;   // + the link type
+    static constexpr int nCommandKindDeleteTask = 23221;
+    static constexpr int nCommandKindMoveControlTime = 23229;
+    static constexpr int nCommandKindMoveFinishTime = 23231;
+    static constexpr int nCommandKindMoveShapePRT = 23232;
+    static constexpr int nCommandKindMoveShapeGNT = 23236;
+    static constexpr int nCommandKindMoveFinishPack = 23237;
+    static constexpr int nCommandKindMoveStartPack = 23238;
+    static constexpr int nCommandKindMoveFinishTask = 23239;
+    static constexpr int nCommandKindMoveStartTask = 23241;
+    static constexpr int nCommandKindMovePeriod = 23291;
+    // The commands that are not remembered as the last command.
+    static constexpr unsigned nIdsNotLastCommand[] = {11280, 11313, 11316};
 
     explicit CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent = nullptr);
     ~CKalmoroView() override;
@@ -130,6 +174,48 @@ public:
     // A positive delay that is not a whole number of steps, raised to the next one.
     static qint64 RoundDelayToStep(qint64 nDelay, qint64 nStep);
 
+    // Deleting (each one command bracket; false when refused or rolled back). The shared
+    // state forgets every deleted shape (selection, edit pointers, filters' lists).
+    qintptr OnDeleteTask(CTask* pTask);
+    qintptr OnDeletePack(CPack* pPack);
+    qintptr OnDeleteSerial(CSerial* pSerial);
+    qintptr OnDeleteIncompatibl(class CIncompatibl* pGroup);
+    // The selection without nested shapes.
+    qintptr OnDeleteGroup();
+    // Showing in the properties panel; the shape is selected and scrolled into view.
+    qintptr OnEditPack(CPack* pPack);
+    qintptr OnEditTask(CTask* pTask);
+    qintptr OnEditShape(qint64 nId);
+    qintptr OnEditGrid();
+    // Moves from the chart panes. The Gantt moves read the new start and finish the pane
+    // wrote into the insertion context (words 1 and 2).
+    qintptr OnMoveShapeGNT(CShape* pDragged);
+    qintptr OnMoveShapeStartGNT(CShape* pShape);
+    qintptr OnMoveShapeFinishGNT(CShape* pShape);
+    qintptr OnMoveShapePRT(int x, int y);
+    qintptr OnMoveControlTime(qint64 t);
+    qintptr OnMoveFinishTime(qint64 t);
+    qintptr OnMovePeriodTime(qint64 tFirst, qint64 tSecond);
+    // The forward pass of the chart moves: roll-ups around a pass in mode 0 from the project
+    // start, inside the temporary links of the incompatibility groups.
+    static void RunForwardPass(CPack* pRoot);
+
+    // Selecting and showing (no command bracket). bModifier: Shift or Ctrl held.
+    qintptr OnCheckSelect(CShape* pShape, bool bModifier);
+    qintptr OnShowShape(CShape* pShape);
+    qintptr OnShowTime(qint64 t);
+    // The horizontal origin that brings [nLeft, nRight) into the visible [nAreaLeft,
+    // nAreaRight) from nOrigin; never below 0.
+    static int ScrollToShow(int nOrigin, int nLeft, int nRight, int nAreaLeft, int nAreaRight);
+    // Width of the chart area of a view type inside a view window nWidth wide.
+    int GetChartAreaWidth(int nViewType, int nWidth) const;
+
+    // Keys and mouse before they reach the panes: true when consumed.
+    bool PreTranslateMessage(QObject* pReceiver, QEvent* pEvent) override;
+    // Before a command runs: an in-place edit of the list ends keeping its value, the
+    // panel's pending changes are settled and the command is remembered as the last one.
+    void BeforeCommand(unsigned nId, int nCode, void* pExtra, bool bProbe);
+
     // CDocumentView.
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
     void PostMessage(int nMessage, quint64 wParam) override;
@@ -154,6 +240,19 @@ private:
     CPack* PackInTree(quintptr nPack) const;
     // The same for a task or pack, and for a link.
     CShape* ShapeInTree(quintptr nShape) const;
+    // A shape named by its id or its address, when still in the project.
+    CShape* ShapeFromParam(quintptr nShape) const;
+    // Registers the edit, move, select and key handlers (constructor).
+    void RegisterEditMessages();
+    // Drops every pointer of the shared state into the shapes and the subtrees below them.
+    void ForgetShapes(const CShapes& listGone);
+    // F5: the computed and the expected capacity data of a loaded test case exchanged.
+    void ToggleExpectedCapacity();
+    // A click swallowed by the panel's question, replayed as a left click (posted).
+    void ReplayClick(QWidget* pTarget, QPoint point);
+    // The replayed button events (compared only, never read).
+    const QEvent* m_pReplayPress = nullptr;
+    const QEvent* m_pReplayRelease = nullptr;
     // Context reset, selection and the filters' shape lists after an insertion.
     static void ShowNewShape(CBase* pBase, CShape* pShape);
     CSerial* SerialInTree(quintptr nSerial) const;
