@@ -2,6 +2,8 @@
 
 #include "Main/PlaceholderViewWnd.h"
 #include "views/GanttBaseWnd.h"
+#include "views/GanttTechnologyWnd.h"
+#include "views/PertWnd.h"
 
 CViewWindowFactory::EWindowClass CViewWindowFactory::ClassOf(int nEffectiveType)
 {
@@ -68,6 +70,10 @@ namespace
 CBaseWnd* MakeProgramWindow(CViewWindowFactory::EWindowClass windowClass, int nType)
 {
     switch (windowClass) {
+    case CViewWindowFactory::classPert:
+        return new CPertWnd;
+    case CViewWindowFactory::classGanttTechnology:
+        return new CGanttTechnologyWnd;
     case CViewWindowFactory::classGanttBase:
         return new CGanttBaseWnd(nType);
     default:

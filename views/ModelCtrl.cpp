@@ -645,7 +645,8 @@ void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         }
         break;
     case modeArmed: {
-        if (!BeyondThreshold(point) || !m_pEditShape || !(nType == 1 || nType == 2 || nType == 14))
+        OnArmedMove(point);
+        if (!BeyondThreshold(point) || !m_pEditShape || !(nType == 0 || nType == 1 || nType == 2 || nType == 14))
             break;
         const qint64 tOrigin = GetScrollOrigin();
         const QPoint p = m_pointPress;
@@ -683,7 +684,10 @@ void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
             SetCursorId(15910);
             break;
         }
-        LiveDrag(point);
+        if (m_nGestureMode == modeMove)
+            LiveMove(point);
+        else
+            LiveDrag(point);
         break;
     }
     case modeLine:
@@ -700,6 +704,8 @@ void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         UpdateOverlay();
         break;
     case modeMove:
+        LiveMove(point);
+        break;
     case modeStart:
     case modeFinish:
         LiveDrag(point);
@@ -708,6 +714,15 @@ void CModelCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         break;
     }
 }
+
+void CModelCtrl::OnArmedMove(const QPoint&) {}
+
+void CModelCtrl::LiveMove(const QPoint& point)
+{
+    LiveDrag(point);
+}
+
+void CModelCtrl::ReleaseMove() {}
 
 // --- live drag ---
 
@@ -893,7 +908,9 @@ void CModelCtrl::ReleaseLeft(const QPoint& m)
     };
     switch (nMode) {
     case modeMove:
-        if (E && (nType == 1 || nType == 2 || nType == 3 || nType == 14))
+        if (E && nType == 0)
+            ReleaseMove();
+        else if (E && (nType == 1 || nType == 2 || nType == 3 || nType == 14))
             postIfMoved(nMsgMoveShapeGNT, 1, &CShape::m_timeStart);
         break;
     case modeStart:

@@ -199,6 +199,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     // Paints the rubber line, the rubber rectangle and the dragged copy over the chart.
     void DrawOverlay(QPainter& painter) const;
+    // Hooks of a pane that places its shapes by position rather than by time (the PERT):
+    // every move while a shape is armed (mode 2), every move of the move gesture (mode 3)
+    // and the release of a move in view type 0. The defaults are the time-scaled drag.
+    virtual void OnArmedMove(const QPoint& point);
+    virtual void LiveMove(const QPoint& point);
+    virtual void ReleaseMove();
+    // The working copy, for such a pane's live move (null outside a gesture).
+    CShape* GetEditCopy() { return m_pEditShape.get(); }
 
 private:
     void SetHit(int nSlot, qint64 nId);
