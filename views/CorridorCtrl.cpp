@@ -3,6 +3,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/draw/NetworkBox.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "controls/Menu.h"
@@ -29,7 +30,20 @@ bool InRect(const RECT& rect, const QPoint& point)
 }
 } // namespace
 
-CCorridorCtrl::CCorridorCtrl(int nViewType, QWidget* pParent) : CBaseCtrl(nViewType, pParent) {}
+CCorridorCtrl::CCorridorCtrl(int nViewType, QWidget* pParent) : CBaseCtrl(nViewType, pParent)
+{
+    LoadCorridorIcons();
+}
+
+void CCorridorCtrl::LoadCorridorIcons()
+{
+    // The closed and the open image are the first two of the shared 16 x 16 image list.
+    if (!g_imageCorridorIcons.isNull())
+        return;
+    const QImage images(QStringLiteral(":/kalmoro/images/%1.png").arg(nImageList));
+    if (images.width() >= 32 && images.height() >= 16)
+        g_imageCorridorIcons = images.copy(0, 0, 32, 16);
+}
 
 CCorridorCtrl::~CCorridorCtrl() = default;
 

@@ -25,6 +25,7 @@ class CCorridorCtrl : public CBaseCtrl
 public:
     static constexpr int nCursorCorridor = 15850;
     static constexpr unsigned nMenuPane = 22210;
+    static constexpr unsigned nImageList = 15208;
     enum EMode { modeNone = 0, modeSelected = 10 };
 
     explicit CCorridorCtrl(int nViewType, QWidget* pParent = nullptr);
@@ -47,6 +48,9 @@ public:
     // The selection rectangle of a pack's corridor in client pixels, as invalidated.
     QRect SelectionPixelRect(const CPack& pack) const;
     int GetMode() const { return m_nMode; }
+    // Gives the corridor painter its open and closed images (the image resource's first two)
+    // unless it has them already.
+    static void LoadCorridorIcons();
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
