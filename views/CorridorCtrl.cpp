@@ -150,11 +150,8 @@ void CCorridorCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectCl
         return;
     }
     // A printed pane closes with a line only at its full list width.
-    const CPack* pMain = pBase->m_pMainPack;
-    const CConfig* pConfig = pMain ? pMain->GetConfig() : nullptr;
-    const int nControl = pBase->m_typeControl;
-    if (pConfig && nControl >= 0 && nControl < CConfig::nControls &&
-        rectClip.right() + 1 - rectClip.left() + pointScroll.x() == pConfig->m_arrControlConfig[nControl].m_nWidthLeft)
+    const CControlConfig* pLayout = pBase->m_pMainPack ? pBase->GetControlConfig(false) : nullptr;
+    if (pLayout && rectClip.right() + 1 - rectClip.left() + pointScroll.x() == pLayout->m_nWidthLeft)
         DrawRightBorder(dc, rectClip);
 }
 

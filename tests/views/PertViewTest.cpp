@@ -3,6 +3,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "Main/ViewWindowFactory.h"
 #include "foundation/RecordingDC.h"
 #include "foundation/Settings.h"
 #include "platform/Archive.h"
@@ -724,6 +725,13 @@ public:
     // The program's windows: their panes and ids; a cleared selection clears both panes.
     void testWindowsAndSelectionRelay()
     {
+        // The view types 0 and 1 get these windows, no placeholders.
+        {
+            std::unique_ptr<CBaseWnd> pPert(CViewWindowFactory::Make(0));
+            std::unique_ptr<CBaseWnd> pNetwork(CViewWindowFactory::Make(1));
+            CPPUNIT_ASSERT(dynamic_cast<CPertWnd*>(pPert.get()));
+            CPPUNIT_ASSERT(dynamic_cast<CGanttTechnologyWnd*>(pNetwork.get()));
+        }
         CNetworkSettings settings;
         CGanttChartFixture fx;
         BuildNetwork(fx);
