@@ -14,6 +14,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/WindowMessage.h"
 #include "views/ModelCtrl.h"
 #include "views/PaneContextMenu.h"
@@ -91,6 +92,41 @@ void CKalmoroView::DeleteAllSerialsOf(bool bIncoming)
 
 void CKalmoroView::RegisterMenuCommands()
 {
+    // Update handlers: the single-task entries need exactly one selected task; the link type
+    // entries the link of the press, enabled where the type may be set, ticked at its type.
+    const auto oneTask = [this](CCmdUI* pCmdUI) { pCmdUI->Enable(GetSingleSelectedTask() != nullptr); };
+    OnUpdateCommandRange(CPaneContextMenu::nIdEntranceSerialFirst,
+                         CPaneContextMenu::nIdExitSerialFirst + CPaneContextMenu::nMaxSerialEntries - 1, oneTask);
+    OnUpdateCommand(nIdEntranceSerialDeleteAll, [this](CCmdUI* pCmdUI) {
+        const CTask* pTask = GetSingleSelectedTask();
+        pCmdUI->Enable(pTask && pTask->m_serialsPrevious.GetCount() > 0);
+    });
+    OnUpdateCommand(nIdExitSerialDeleteAll, [this](CCmdUI* pCmdUI) {
+        const CTask* pTask = GetSingleSelectedTask();
+        pCmdUI->Enable(pTask && pTask->m_serialsNext.GetCount() > 0);
+    });
+    OnUpdateCommandRange(nIdSerialTypeFirst, nIdSerialTypeLast, [this](CCmdUI* pCmdUI) {
+        const CBase* pBase = GetBase();
+        const CSerial* pSerial =
+            pBase ? SerialInTree(quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])) : nullptr;
+        const int nType = int(pCmdUI->GetId() - nIdSerialTypeFirst);
+        pCmdUI->Enable(pSerial && pSerial->CanSetType(nType));
+        pCmdUI->SetCheck(pSerial && pSerial->m_nTypeLink == nType ? 1 : 0);
+    });
+    OnUpdateCommandRange(CPaneContextMenu::nIdIncompatiblTaskFirst, nIdIncompatiblTaskLast,
+                         [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); });
+    OnUpdateCommand(CPaneContextMenu::nIdProgressControl, oneTask);
+    OnUpdateCommand(CPaneContextMenu::nIdProgressSplit, [this](CCmdUI* pCmdUI) {
+        const CTask* pTask = GetSingleSelectedTask();
+        pCmdUI->Enable(pTask && pTask->GetPercent() != 0.0 && pTask->GetPercent() != 1.0);
+    });
+    OnUpdateCommandRange(CPaneContextMenu::nIdSplitTimeFirst,
+                         CPaneContextMenu::nIdSplitConflictFirst + CPaneContextMenu::nMaxSplitEntries - 1,
+                         [this](CCmdUI* pCmdUI) {
+                             const CTask* pTask = GetSingleSelectedTask();
+                             pCmdUI->Enable(pTask && pTask->GetPercent() != 1.0);
+                         });
+
     OnCommandRange(
         CPaneContextMenu::nIdEntranceSerialFirst,
         CPaneContextMenu::nIdEntranceSerialFirst + CPaneContextMenu::nMaxSerialEntries - 1,

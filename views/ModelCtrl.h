@@ -23,6 +23,7 @@
 
 #include <memory>
 
+class CCmdTarget;
 class CIncompatibl;
 class CIncompatibls;
 class CInformWnd;
@@ -171,6 +172,9 @@ public:
     // the main view). The last menu shown stays available until the next.
     void ShowContextMenu(const QPoint& pointClient, int nMenuIndex);
     QMenu* GetShownContextMenu() const { return m_pShownMenu; }
+    // The update pass of a popup's entries through a command target: each entry takes the
+    // enabled and ticked state that the target's update handler gives it.
+    static void UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget);
 
     // The edit context.
     qint64 GetHitPackId() const;

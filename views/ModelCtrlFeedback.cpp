@@ -15,6 +15,8 @@
 #include "BaseCalss/model/Tasks.h"
 #include "foundation/DC.h"
 #include "foundation/Settings.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
 #include "views/InformWnd.h"
 #include "views/PaneContextMenu.h"
 
@@ -420,6 +422,34 @@ void CModelCtrl::ShowContextMenu(const QPoint& pointClient, int nMenuIndex)
     if (!pMenu)
         return;
     m_pShownMenu = pMenu;
-    CMenu::ConnectCommands(pMenu, GetMainView());
+    QObject* pTarget = GetMainView();
+    CMenu::ConnectCommands(pMenu, pTarget);
+    UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pTarget));
     pMenu->popup(mapToGlobal(pointClient));
+}
+
+void CModelCtrl::UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget)
+{
+    if (!pMenu || !pTarget)
+        return;
+    for (QAction* pAction : pMenu->actions()) {
+        if (QMenu* pPopup = pAction->menu()) {
+            UpdateMenuCommands(pPopup, pTarget);
+            continue;
+        }
+        const int nId = CMenu::GetCommandId(pAction);
+        if (nId <= 0)
+            continue;
+        // Only what an update handler says is applied: commands that other targets of the
+        // routing serve keep their state.
+        CCmdUI ui{unsigned(nId)};
+        if (!ui.DoUpdate(pTarget, false))
+            continue;
+        if (ui.GetEnabled())
+            pAction->setEnabled(*ui.GetEnabled());
+        if (ui.GetCheck()) {
+            pAction->setCheckable(true);
+            pAction->setChecked(*ui.GetCheck() != 0);
+        }
+    }
 }

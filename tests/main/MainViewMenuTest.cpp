@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/main/MainFixture.h"
 #include "views/ModelCtrl.h"
@@ -74,6 +75,7 @@ class CMainViewMenuTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainViewMenuTest);
     CPPUNIT_TEST(testLinkEntriesRequestTheirOwnLink);
     CPPUNIT_TEST(testDeleteAllSuccessorsIsOneUndoStep);
+    CPPUNIT_TEST(testUpdateRules);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -121,6 +123,65 @@ public:
         project.pDoc->OnEditUndo();
         CPPUNIT_ASSERT(before == CDocumentFileFixture::ProjectBytes(project.pDoc->m_pBase->m_pMainPack, false));
     }
+
+    // The entries' states through the view's update handlers, with the hub selected alone,
+    // with two shapes selected, and for the link of the press by its finish task's progress.
+    void testUpdateRules();
 };
+
+std::pair<int, int> UpdateOf(CKalmoroView* pView, unsigned nId);
+
+void CMainViewMenuTest::testUpdateRules()
+{
+    SHubProject project;
+    CKalmoroView* pView = project.View();
+    CBase* pBase = project.pDoc->m_pBase;
+    CSerial* pLink = project.pHub->m_serialsNext.GetHead();
+    pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial] = qint64(reinterpret_cast<quintptr>(pLink));
+    struct SCase {
+        const char* pszName;
+        unsigned nId;
+        int nEnabled;
+        int nCheck;
+    };
+    static const SCase alone[] = {
+        {"first predecessor entry", 15000, 1, -1},
+        {"last successor entry", 15099, 1, -1},
+        {"delete all predecessors", 11435, 1, -1},
+        {"delete all successors", 11436, 1, -1},
+        {"finish-start, the link's type", 10533, 1, 1},
+        {"glued", 10534, 1, 0},
+        {"start-start", 10535, 1, 0},
+        {"progress at the status date", 10750, 1, -1},
+        {"split at the progress of a task not begun", 10740, 0, -1},
+        {"split at a pause", 13000, 1, -1},
+        {"detach from the group", 12005, 1, -1},
+    };
+    for (const SCase& c : alone) {
+        const auto state = UpdateOf(pView, c.nId);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nEnabled, state.first);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nCheck, state.second);
+    }
+    // Started finish task: no type of this link may be set; half done: split at progress.
+    pLink->m_pFinish->m_dPercent = 0.5;
+    project.pHub->m_dPercent = 0.5;
+    CPPUNIT_ASSERT_EQUAL(0, UpdateOf(pView, 10533).first);
+    CPPUNIT_ASSERT_EQUAL(1, UpdateOf(pView, 10533).second);
+    CPPUNIT_ASSERT_EQUAL(1, UpdateOf(pView, 10740).first);
+    project.pHub->m_dPercent = 1.0;
+    CPPUNIT_ASSERT_EQUAL(0, UpdateOf(pView, 13000).first);
+    // Two shapes selected: no single-task entry.
+    pBase->m_pSelectShapes->AddTail(project.pFirstSuccessor);
+    for (unsigned nId : {15000u, 15050u, 11435u, 11436u, 10750u})
+        CPPUNIT_ASSERT_EQUAL(0, UpdateOf(pView, nId).first);
+}
+
+// (enabled, ticked) of a command as the view's update handlers give it; -1 when untouched.
+std::pair<int, int> UpdateOf(CKalmoroView* pView, unsigned nId)
+{
+    CCmdUI ui(nId);
+    ui.DoUpdate(pView, false);
+    return {ui.GetEnabled() ? int(*ui.GetEnabled()) : -1, ui.GetCheck() ? *ui.GetCheck() : -1};
+}
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainViewMenuTest, "MainFrame");
