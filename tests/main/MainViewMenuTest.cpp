@@ -75,6 +75,7 @@ class CMainViewMenuTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainViewMenuTest);
     CPPUNIT_TEST(testLinkEntriesRequestTheirOwnLink);
     CPPUNIT_TEST(testDeleteAllSuccessorsIsOneUndoStep);
+    CPPUNIT_TEST(testEntryDeletesItsOwnLinkInOneStep);
     CPPUNIT_TEST(testUpdateRules);
     CPPUNIT_TEST_SUITE_END();
 
@@ -122,6 +123,34 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(60), project.pRoot->m_serials.GetCount());
         project.pDoc->OnEditUndo();
         CPPUNIT_ASSERT(before == CDocumentFileFixture::ProjectBytes(project.pDoc->m_pBase->m_pMainPack, false));
+    }
+
+    // Successor entry 7 and predecessor entry 31 each delete exactly their own link, each as
+    // one undo step; undoing both gives the project's bytes back.
+    void testEntryDeletesItsOwnLinkInOneStep()
+    {
+        SHubProject project;
+        const QByteArray before = CDocumentFileFixture::ProjectBytes(project.pRoot, false);
+        const CTask* pSeventhSuccessor = Nth(project.pHub->m_serialsNext, 7)->m_pFinish;
+        const CTask* pPredecessor31 = Nth(project.pHub->m_serialsPrevious, 31)->m_pStart;
+        project.Command(15057);
+        QCoreApplication::sendPostedEvents(project.View());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(59), project.pHub->m_serialsNext.GetCount());
+        for (const CSerial* pSerial : project.pHub->m_serialsNext)
+            CPPUNIT_ASSERT(pSerial->m_pFinish != pSeventhSuccessor);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(60), project.pHub->m_serialsPrevious.GetCount());
+        // The selection survives the step when the view keeps it; select the hub again.
+        project.pDoc->m_pBase->m_pSelectShapes->RemoveAll();
+        project.pDoc->m_pBase->m_pSelectShapes->AddTail(project.pHub);
+        project.Command(15031);
+        QCoreApplication::sendPostedEvents(project.View());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(59), project.pHub->m_serialsPrevious.GetCount());
+        for (const CSerial* pSerial : project.pHub->m_serialsPrevious)
+            CPPUNIT_ASSERT(pSerial->m_pStart != pPredecessor31);
+        project.pDoc->OnEditUndo();
+        project.pDoc->OnEditUndo();
+        CPPUNIT_ASSERT(before == CDocumentFileFixture::ProjectBytes(project.pDoc->m_pBase->m_pMainPack, false));
+        CPPUNIT_ASSERT(!project.pDoc->m_pBase->m_pCommandHistory->CanUndo());
     }
 
     // The entries' states through the view's update handlers, with the hub selected alone,
