@@ -12,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
 #include "views/NetworkShapes.h"
+#include "views/PaneContextMenu.h"
 #include "views/ViewMessages.h"
 
 #include <QMenu>
@@ -238,25 +239,28 @@ void CCorridorCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
             Post(WM_VIEW_EDITPACK, quintptr(pPack->m_nId));
         else
             Post(WM_VIEW_DIALOGINFO, 0);
-        ShowContextMenu(point);
+        ShowContextMenu(point, pPack);
     }
 }
 
-void CCorridorCtrl::ShowContextMenu(const QPoint& point)
+void CCorridorCtrl::ShowContextMenu(const QPoint& point, CPack* pPack)
 {
-    const int nIndex = GetContextMenuIndex();
+    CBase* pBase = GetBase();
     QObject* pMainView = GetMainView();
-    if (nIndex < 0 || !pMainView)
+    if (!pBase || !pMainView)
         return;
-    m_pMenu = std::make_unique<CMenu>();
-    if (!m_pMenu->LoadMenu(nMenuPane))
-        return;
-    QMenu* pSubMenu = m_pMenu->GetSubMenu(nIndex);
-    if (!pSubMenu)
+    // The pack's submenu when a corridor was hit, else the view type's own.
+    m_pShownMenu = nullptr;
+    m_pMenu = std::make_unique<CPaneContextMenu>();
+    CPaneContextMenu::SHits hits;
+    hits.pPack = pPack;
+    QMenu* pMenu = m_pMenu->Build(*pBase, GetTypeCtrl(), GetContextMenuIndex(), hits);
+    if (!pMenu)
         return;
     // Shown without a loop of its own: a choice reaches the main view as its command.
-    CMenu::ConnectCommands(pSubMenu, pMainView);
-    pSubMenu->popup(mapToGlobal(point));
+    CMenu::ConnectCommands(pMenu, pMainView);
+    m_pShownMenu = pMenu;
+    pMenu->popup(mapToGlobal(point));
 }
 
 void CCorridorCtrl::mouseMoveEvent(QMouseEvent* pEvent)

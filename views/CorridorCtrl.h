@@ -17,14 +17,14 @@
 #include <memory>
 #include <vector>
 
-class CMenu;
+class CPaneContextMenu;
+class QMenu;
 class CPack;
 
 class CCorridorCtrl : public CBaseCtrl
 {
 public:
     static constexpr int nCursorCorridor = 15850;
-    static constexpr unsigned nMenuPane = 22210;
     static constexpr unsigned nImageList = 15208;
     enum EMode { modeNone = 0, modeSelected = 10 };
 
@@ -48,6 +48,8 @@ public:
     // The selection rectangle of a pack's corridor in client pixels, as invalidated.
     QRect SelectionPixelRect(const CPack& pack) const;
     int GetMode() const { return m_nMode; }
+    // The menu the last right click opened (null for none).
+    QMenu* GetShownMenu() const { return m_pShownMenu; }
     // Gives the corridor painter its open and closed images (the image resource's first two)
     // unless it has them already.
     static void LoadCorridorIcons();
@@ -65,10 +67,11 @@ private:
     bool IsGanttRows() const { return GetTypeCtrl() == 1; }
     void SetHitPack(const CPack* pPack);
     void Post(unsigned nMessage, quintptr wParam);
-    // The pane menu of the view type at a client point.
-    void ShowContextMenu(const QPoint& point);
+    // The pane menu at a client point: the pack's submenu when a pack was hit.
+    void ShowContextMenu(const QPoint& point, CPack* pPack);
 
     QPoint m_pointPressModel;
     int m_nMode = modeNone;
-    std::unique_ptr<CMenu> m_pMenu;
+    std::unique_ptr<CPaneContextMenu> m_pMenu;
+    QMenu* m_pShownMenu = nullptr;
 };

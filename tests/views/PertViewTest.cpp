@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "Main/ViewWindowFactory.h"
+#include "controls/Menu.h"
 #include "foundation/RecordingDC.h"
 #include "foundation/Settings.h"
 #include "platform/Archive.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -672,6 +674,11 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name,
                                          bLeft ? int(CCorridorCtrl::modeSelected) : int(CCorridorCtrl::modeNone),
                                          scene.pCorridor->GetMode());
+            // A right click opens the pane menu at the pack's submenu.
+            if (!bLeft) {
+                QMenu* pMenu = scene.pCorridor->GetShownMenu();
+                CPPUNIT_ASSERT_MESSAGE(c.name, pMenu && CMenu::FindCommand(pMenu, 10630));
+            }
         }
     }
 
