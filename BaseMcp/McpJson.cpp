@@ -1,6 +1,9 @@
 #include "BaseMcp/McpJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace
@@ -308,4 +311,148 @@ size_t McpJsonTextHash(const CMcpJson& value)
         return nHash;
     }
     return nHash;
+}
+
+namespace
+{
+// Control characters other than the five with a short escape are written as \u00XX with
+// upper-case digits; every other byte, UTF-8 sequences included, as it stands.
+void AppendEscaped(std::string& strOut, std::string_view str)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    size_t nRun = 0;
+    for (size_t n = 0; n < str.size(); ++n) {
+        const auto ch = static_cast<unsigned char>(str[n]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\')
+            continue;
+        strOut.append(str.data() + nRun, n - nRun);
+        nRun = n + 1;
+        switch (ch) {
+        case '"':
+            strOut.append("\\\"", 2);
+            break;
+        case '\\':
+            strOut.append("\\\\", 2);
+            break;
+        case '\b':
+            strOut.append("\\b", 2);
+            break;
+        case '\f':
+            strOut.append("\\f", 2);
+            break;
+        case '\r':
+            strOut.append("\\r", 2);
+            break;
+        case '\n':
+            strOut.append("\\n", 2);
+            break;
+        case '\t':
+            strOut.append("\\t", 2);
+            break;
+        default: {
+            const char escape[6] = {'\\', 'u', '0', '0', digits[ch >> 4], digits[ch & 15]};
+            strOut.append(escape, 6);
+            break;
+        }
+        }
+    }
+    strOut.append(str.data() + nRun, str.size() - nRun);
+}
+
+// Integers as their digits; doubles as printf's "%.17g" in the C locale (the library's
+// form), finite ones through to_chars, which gives exactly that text.
+void AppendNumber(std::string& strOut, const web::json::number& number, double dValue)
+{
+    char buffer[64];
+    std::to_chars_result written{};
+    if (number.is_integral()) {
+        written = number.is_int64() ? std::to_chars(buffer, buffer + sizeof(buffer), number.to_int64())
+                                    : std::to_chars(buffer, buffer + sizeof(buffer), number.to_uint64());
+    } else if (std::isfinite(dValue)) {
+        written = std::to_chars(buffer, buffer + sizeof(buffer), dValue, std::chars_format::general, 17);
+    } else {
+        const int nLength = std::snprintf(buffer, sizeof(buffer), "%.17g", dValue);
+        strOut.append(buffer, size_t(std::max(nLength, 0)));
+        return;
+    }
+    strOut.append(buffer, size_t(written.ptr - buffer));
+}
+
+void Append(std::string& strOut, const CMcpJson& value, std::span<const SMcpJsonSplice> splices)
+{
+    for (const SMcpJsonSplice& splice : splices) {
+        if (splice.pSlot != &value)
+            continue;
+        if (splice.bAsString) {
+            strOut += '"';
+            AppendEscaped(strOut, splice.strText);
+            strOut += '"';
+        } else {
+            strOut.append(splice.strText);
+        }
+        return;
+    }
+    switch (value.type()) {
+    case CMcpJson::Null:
+        strOut.append("null", 4);
+        break;
+    case CMcpJson::Boolean:
+        if (value.as_bool())
+            strOut.append("true", 4);
+        else
+            strOut.append("false", 5);
+        break;
+    case CMcpJson::Number:
+        AppendNumber(strOut, value.as_number(), value.as_double());
+        break;
+    case CMcpJson::String:
+        McpJsonAppendString(strOut, value.as_string());
+        break;
+    case CMcpJson::Array: {
+        strOut += '[';
+        bool bFirst = true;
+        for (const CMcpJson& element : value.as_array()) {
+            if (!bFirst)
+                strOut += ',';
+            bFirst = false;
+            Append(strOut, element, splices);
+        }
+        strOut += ']';
+        break;
+    }
+    case CMcpJson::Object: {
+        strOut += '{';
+        bool bFirst = true;
+        for (const auto& [strKey, member] : value.as_object()) {
+            if (!bFirst)
+                strOut += ',';
+            bFirst = false;
+            McpJsonAppendString(strOut, strKey);
+            strOut += ':';
+            Append(strOut, member, splices);
+        }
+        strOut += '}';
+        break;
+    }
+    }
+}
+} // namespace
+
+void McpJsonAppendString(std::string& strOut, std::string_view str)
+{
+    strOut += '"';
+    AppendEscaped(strOut, str);
+    strOut += '"';
+}
+
+void McpJsonAppend(std::string& strOut, const CMcpJson& value, std::span<const SMcpJsonSplice> splices)
+{
+    Append(strOut, value, splices);
+}
+
+std::string McpJsonWrite(const CMcpJson& value)
+{
+    std::string strOut;
+    Append(strOut, value, {});
+    return strOut;
 }

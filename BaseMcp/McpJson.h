@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 // Small helpers over the JSON values of the MCP layer (cpprestsdk's web::json::value, whose
 // objects keep their members sorted by key and whose texts are UTF-8). Reading helpers take
@@ -53,3 +55,19 @@ bool McpJsonTextEqual(const CMcpJson& a, const CMcpJson& b);
 size_t McpJsonTextHash(const CMcpJson& value);
 // The serialised text of a value as a framework string.
 QString McpJsonSerialize(const CMcpJson& value);
+
+// A text written in place of one value while serialising: raw JSON text, or (bAsString) that
+// text as one JSON string. The slot is found by its address, so it must be a value inside
+// the serialised one.
+struct SMcpJsonSplice {
+    const CMcpJson* pSlot = nullptr;
+    std::string_view strText;
+    bool bAsString = false;
+};
+// The serialised text of the value, byte for byte what the library's serialize() gives (the
+// same member order, escapes and number forms), written in one pass without the library's
+// per-character appends. The splices replace values of the tree by ready texts.
+std::string McpJsonWrite(const CMcpJson& value);
+void McpJsonAppend(std::string& strOut, const CMcpJson& value, std::span<const SMcpJsonSplice> splices = {});
+// The text as a JSON string, quotes included, escaped as the library escapes it.
+void McpJsonAppendString(std::string& strOut, std::string_view str);

@@ -86,7 +86,7 @@ std::string Hex(const unsigned char* pBytes, size_t nCount)
 
 std::string ToUtf8(const CMcpJson& value)
 {
-    return value.serialize();
+    return McpJsonWrite(value);
 }
 
 // The "arguments" of the message's "params"; null when there are none.
@@ -709,7 +709,7 @@ std::string CMcpServer::HandleJsonRpc(const SMcpHttpRequest& request, int& nStat
             return ToUtf8(McpJsonRpcResult(id, result));
         }
         if (strMethod == "tools/call")
-            return ToUtf8(HandleToolsCall(id, params, request.strSessionId));
+            return HandleToolsCall(id, params, request.strSessionId);
         return ToUtf8(McpJsonRpcError(id, -32601, CMcpText::Format(34211, McpQString(strMethod)),
                                       MCP_ERR_UNKNOWN_METHOD));
     } catch (...) {
@@ -738,32 +738,32 @@ CMcpJson CMcpServer::HandleInitialize(const CMcpJson& id, const CMcpJson& params
     return McpJsonRpcResult(id, result);
 }
 
-CMcpJson CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& params, const std::string& strSessionId)
+std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& params, const std::string& strSessionId)
 {
     const CMcpJson* pName = McpJsonFind(params, std::string("name"));
     if (!pName || !pName->is_string() || pName->as_string().empty())
-        return McpJsonRpcError(id, -32602, CMcpText::Load(34215), MCP_ERR_REJECTED);
+        return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Load(34215), MCP_ERR_REJECTED));
     SMcpRequest request;
     request.strName = McpQString(pName->as_string());
     request.strSessionId = QString::fromLatin1(strSessionId.c_str());
     const SMcpToolEntry* pEntry = CMcpTools::FindTool(request.strName);
     if (!pEntry)
-        return McpJsonRpcError(id, -32602, CMcpText::Format(34216, request.strName), MCP_ERR_UNKNOWN_TOOL);
+        return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Format(34216, request.strName), MCP_ERR_UNKNOWN_TOOL));
     if (const CMcpJson* pArguments = McpJsonFind(params, std::string("arguments"))) {
         if (!pArguments->is_object())
-            return McpJsonRpcError(id, -32602, CMcpText::Load(34217), MCP_ERR_REJECTED);
+            return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Load(34217), MCP_ERR_REJECTED));
         request.arguments = *pArguments;
     } else {
         const CMcpJson* pProperties = McpJsonFind(pEntry->inputSchema, std::string("properties"));
         if (pProperties && pProperties->is_object() && pProperties->size() > 0)
-            return McpJsonRpcError(id, -32602, CMcpText::Load(34218), MCP_ERR_REJECTED);
+            return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Load(34218), MCP_ERR_REJECTED));
     }
     QString strMessage, strCode;
     if (!CMcpTools::ValidateToolArguments(request.strName, request.arguments, strMessage, &strCode)) {
         const qsizetype nColon = strMessage.indexOf(u':');
         const QString strField = nColon >= 1 ? strMessage.left(nColon) : QString();
-        return McpJsonRpcError(id, -32602, CMcpText::Format(34219, strMessage),
-                               strCode.isEmpty() ? QString(MCP_ERR_REJECTED) : strCode, strField);
+        return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Format(34219, strMessage),
+                                      strCode.isEmpty() ? QString(MCP_ERR_REJECTED) : strCode, strField));
     }
     if (const quint64 nDeadline = CMcpTools::DialogOpenUntil(); nDeadline != 0) {
         const quint64 nNow = CMonotonicClock::Milliseconds();
@@ -790,10 +790,22 @@ CMcpJson CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& params,
         request.strError = CMcpText::Load(34221);
     }
     if (!request.strInternalError.isEmpty())
-        return McpJsonRpcError(id, -32603, CMcpText::Format(34220, request.strInternalError),
-                               MCP_ERR_OUTPUT_SCHEMA_VIOLATION, request.strName);
+        return ToUtf8(McpJsonRpcError(id, -32603, CMcpText::Format(34220, request.strInternalError),
+                                      MCP_ERR_OUTPUT_SCHEMA_VIOLATION, request.strName));
     const bool bFailed = !request.strError.isEmpty();
     const QString strErrorCode = bFailed && request.strErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : request.strErrorCode;
+    // The result is written once and spliced in twice: as structured content and, escaped,
+    // as the text item; neither it nor the answer around it is copied. Its buffer starts
+    // with room for what the last result took, so that a large one is not copied again at
+    // every doubling.
+    static std::atomic<size_t> nLastResultBytes{0};
+    std::string strResult;
+    const bool bResultText = !bFailed && request.strText.isEmpty();
+    if (!bFailed) {
+        strResult.reserve(nLastResultBytes.load() + nLastResultBytes.load() / 8);
+        McpJsonAppend(strResult, request.result);
+        nLastResultBytes = strResult.size();
+    }
     CMcpJson item = CMcpJson::object();
     item["type"] = CMcpJson::string("text");
     if (bFailed)
@@ -801,11 +813,11 @@ CMcpJson CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& params,
     else if (!request.strText.isEmpty())
         item["text"] = McpJsonString(request.strText);
     else
-        item["text"] = CMcpJson::string(request.result.serialize());
+        item["text"] = CMcpJson::null();
     CMcpJson content = CMcpJson::array(1);
-    content[0] = item;
+    content[0] = std::move(item);
     CMcpJson answer = CMcpJson::object();
-    answer["content"] = content;
+    answer["content"] = std::move(content);
     answer["isError"] = CMcpJson::boolean(bFailed);
     CMcpJson meta = CMcpJson::object();
     if (bFailed) {
@@ -815,18 +827,27 @@ CMcpJson CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& params,
                 meta["remainingSeconds"] = *pRemaining;
         }
     } else {
-        answer["structuredContent"] = request.result;
+        answer["structuredContent"] = CMcpJson::null();
     }
     if (request.dialogs.is_array() && request.dialogs.size() > 0)
         meta["dialogs"] = request.dialogs;
     if (meta.size() > 0)
-        answer["_meta"] = meta;
+        answer["_meta"] = std::move(meta);
     CMcpJson envelope = McpJsonRpcResult(id, answer);
+    CMcpJson& written = envelope["result"];
+    std::vector<SMcpJsonSplice> splices;
+    if (bResultText)
+        splices.push_back({&written["content"][0]["text"], strResult, true});
+    if (!bFailed)
+        splices.push_back({&written["structuredContent"], strResult, false});
+    std::string strAnswer;
+    strAnswer.reserve(2 * strResult.size() + 256);
+    McpJsonAppend(strAnswer, envelope, splices);
     const qint64 nLimit = g_settings.Mcp.nMaxResponseBytes;
     if (pEntry->access != mcpAccessWrite && !bFailed && nLimit >= 1) {
-        const auto nBytes = qint64(envelope.serialize().size());
+        const auto nBytes = qint64(strAnswer.size());
         if (nBytes > nLimit)
-            return McpJsonRpcResult(id, McpResponseTooLarge(request, nBytes, nLimit));
+            return ToUtf8(McpJsonRpcResult(id, McpResponseTooLarge(request, nBytes, nLimit)));
     }
-    return envelope;
+    return strAnswer;
 }

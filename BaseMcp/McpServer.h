@@ -84,7 +84,7 @@ public:
     // One POST body: the UTF-8 answer (empty for 202), the status and a new session id.
     static std::string HandleJsonRpc(const SMcpHttpRequest& request, int& nStatus, std::string& strNewSessionId);
     static CMcpJson HandleInitialize(const CMcpJson& id, const CMcpJson& params, std::string& strNewSessionId);
-    static CMcpJson HandleToolsCall(const CMcpJson& id, const CMcpJson& params, const std::string& strSessionId);
+    static std::string HandleToolsCall(const CMcpJson& id, const CMcpJson& params, const std::string& strSessionId);
 
 private:
     struct SConnection;

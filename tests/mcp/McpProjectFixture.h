@@ -83,6 +83,17 @@ public:
     // The fixture project (McpBuildFixtureProject) in the served document.
     void BuildProject() { McpBuildFixtureProject(doc); }
 
+    // The body of the answer to a tools/call as it came.
+    std::string Body(const std::string& strTool, const std::string& strArguments)
+    {
+        const std::string strBody = R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":")" + strTool +
+                                    R"(","arguments":)" + strArguments + "}}";
+        SMcpHttpAnswer answer;
+        CPPUNIT_ASSERT(McpRunClient([&] { answer = m_client->Exchange(McpPost(strBody, m_strSession)); }));
+        CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
+        return answer.strBody;
+    }
+
     // The "result" member of the answer to a tools/call.
     CMcpJson Call(const std::string& strTool, const std::string& strArguments)
     {

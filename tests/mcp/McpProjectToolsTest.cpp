@@ -5,15 +5,69 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpKeywords.h"
+#include "BaseMcp/McpRequest.h"
+#include "BaseMcp/McpTools.h"
 #include "foundation/McpCallState.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <map>
+#include <random>
 
 // The tree reader, the fixed-element list and the project tools (create, update,
 // reschedule, dates from tasks, sort, renumber) through the endpoint on the fixture project.
 namespace
 {
+// The members of the tree's elements in the order the answer writes them.
+const char* const PROJECT_KEYS =
+    "calendarId categoryId color customerId dependencies durationStepUnit dynamicRedistribution effortEditable "
+    "elements finish fixed name number outputQuantityEditable planNumber portfolio primaryColor priority "
+    "quantityStepUnit schedulingMode start statusDate statusId timeStepMinutes type uuid wbs ";
+const char* const SUBPROJECT_KEYS =
+    "calendarId color elements finish fixed name number primaryColor start type uuid wbs ";
+const char* const TASK_KEYS =
+    "assignments calendarId critical durationHours dynamicRedistribution dynamicRedistributionEffective "
+    "effortDoneHours effortHours employeeAssignments finish fixed fixedType machineAssignments "
+    "machineRoleAssignments materialAssignments milestone name number progressPercent start type uuid wbs ";
+const char* const LINK_KEYS =
+    "dependencyDistanceHours dependencyDistanceType predecessorUuid successorUuid type ";
+
+// The answer to tools/call id 7 as the library writes it around the executor's result: the
+// result once as text, once as structured content.
+std::string ReferenceAnswer(CKalmoroDoc& doc, const char* pszArguments)
+{
+    SMcpRequest request;
+    request.strName = QStringLiteral("velmorax_project_tree_get");
+    request.arguments = CMcpJson::parse(std::string(pszArguments));
+    CMcpTools::ExecuteToolCall(&doc, request, nullptr);
+    CPPUNIT_ASSERT(request.strError.isEmpty() && request.strInternalError.isEmpty());
+    CMcpJson item = CMcpJson::object();
+    item["type"] = CMcpJson::string("text");
+    item["text"] = CMcpJson::string(request.result.serialize());
+    CMcpJson answer = CMcpJson::object();
+    answer["content"] = CMcpJson::array(1);
+    answer["content"][0] = item;
+    answer["isError"] = CMcpJson::boolean(false);
+    answer["structuredContent"] = request.result;
+    CMcpJson envelope = CMcpJson::object();
+    envelope["jsonrpc"] = CMcpJson::string("2.0");
+    envelope["id"] = CMcpJson::number(7);
+    envelope["result"] = answer;
+    return envelope.serialize();
+}
+
+// Names and notes with quotes, backslashes, control characters and non-Latin letters.
+QString RandomText(std::mt19937& random)
+{
+    static const char16_t* const pieces[] = {u"a", u"Z", u" ", u"\"", u"\\", u"/", u"\n", u"\t", u"\x01",
+                                             u"\x1f", u"\u00e4", u"\u20ac", u"\U0001F600", u"{", u"7"};
+    QString strText;
+    const int nLength = std::uniform_int_distribution<int>(0, 10)(random);
+    std::uniform_int_distribution<int> piece(0, int(std::size(pieces)) - 1);
+    for (int n = 0; n < nLength; ++n)
+        strText += QString::fromUtf16(pieces[piece(random)]);
+    return strText;
+}
+
 std::string S(const CMcpJson& value)
 {
     return value.as_string();
@@ -44,6 +98,8 @@ class CMcpProjectToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpProjectToolsTest);
     CPPUNIT_TEST(testTreeWhole);
+    CPPUNIT_TEST(testTreeAnswerBytes);
+    CPPUNIT_TEST(testTreeAnswerBytesGenerated);
     CPPUNIT_TEST(testTreeDepthAndRoots);
     CPPUNIT_TEST(testTreeDistancesAndHeader);
     CPPUNIT_TEST(testFixedElements);
@@ -95,6 +151,81 @@ public:
         CPPUNIT_ASSERT_EQUAL(tree.serialize(), fx.Ok("velmorax_project_tree_get", "{}").serialize());
         CPPUNIT_ASSERT(bytes == fx.doc.Bytes());
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.doc.UndoCount());
+    }
+
+    // The answer's bytes on the wire: the envelope the library writes around the handler's
+    // result, that result once as text and once as structured content; and the members of
+    // each kind of element, in their order.
+    void testTreeAnswerBytes()
+    {
+        CMcpProjectFixture fx;
+        fx.BuildProject();
+        fx.Task(CMcpProjectFixture::idTask21)->m_strNotes = QStringLiteral("line 1\n\"quoted\" \\ \u00e4\u20ac\t");
+        fx.Main()->m_dPriority = 0.1;
+        for (const char* pszArguments : {"{}", R"({"depth":1})"})
+            CPPUNIT_ASSERT_EQUAL(ReferenceAnswer(fx.doc.doc, pszArguments),
+                                 fx.Body("velmorax_project_tree_get", pszArguments));
+
+        const CMcpJson tree = fx.Ok("velmorax_project_tree_get", "{}");
+        const auto keys = [](const CMcpJson& object) {
+            std::string strKeys;
+            for (const auto& member : object.as_object())
+                strKeys += member.first + " ";
+            return strKeys;
+        };
+        std::vector<CMcpJson> all;
+        CollectElements(tree, all);
+        const auto element = [&](qint64 nId) {
+            for (const CMcpJson& each : all) {
+                if (each.at("number").as_number().to_int64() == nId)
+                    return each;
+            }
+            CPPUNIT_FAIL("no element");
+            return CMcpJson();
+        };
+        const CMcpJson level1 = element(CMcpProjectFixture::idLevel1);
+        const CMcpJson task11 = element(CMcpProjectFixture::idTask11);
+        CPPUNIT_ASSERT_EQUAL(std::string(PROJECT_KEYS), keys(tree));
+        CPPUNIT_ASSERT_EQUAL(std::string(SUBPROJECT_KEYS), keys(level1));
+        CPPUNIT_ASSERT_EQUAL(std::string(TASK_KEYS), keys(task11));
+        CPPUNIT_ASSERT_EQUAL(std::string(LINK_KEYS), keys(tree.at("dependencies").at(0)));
+    }
+
+    // Generated projects: packs nested at random, tasks of fractional durations with texts
+    // that need escapes, links of every type; the answer on the wire is the reference's.
+    void testTreeAnswerBytesGenerated()
+    {
+        std::mt19937 random(4711);
+        for (int nProject = 0; nProject < 6; ++nProject) {
+            CMcpProjectFixture fx;
+            CModelFixture& model = fx.doc.model;
+            std::vector<CPack*> packs = {fx.Main()};
+            std::vector<CTask*> tasks;
+            const int nShapes = std::uniform_int_distribution<int>(1, 40)(random);
+            for (int nShape = 0; nShape < nShapes; ++nShape) {
+                CPack* pParent = packs[std::uniform_int_distribution<size_t>(0, packs.size() - 1)(random)];
+                const qint64 nId = 100 + nShape;
+                const qint64 timeStart = July2024(1 + std::uniform_int_distribution<int>(0, 20)(random)) + 8 * nHour;
+                if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+                    CPack* pPack = model.AddPack(pParent, nId, timeStart, timeStart + 5 * 24 * nHour);
+                    pPack->m_strName = RandomText(random);
+                    packs.push_back(pPack);
+                } else {
+                    CTask* pTask = model.AddTask(pParent, nId, timeStart,
+                                                 std::uniform_int_distribution<qint64>(0, 40)(random) * 15 * 60);
+                    pTask->m_strName = RandomText(random);
+                    pTask->m_strNotes = RandomText(random);
+                    tasks.push_back(pTask);
+                }
+            }
+            for (size_t n = 1; n < tasks.size(); n += 2)
+                model.AddLink(tasks[n - 1], tasks[n], std::uniform_int_distribution<int>(0, 4)(random));
+            fx.Main()->UpdateTimeFromChildren();
+            fx.Main()->RebuildTime(0, true);
+            for (const char* pszArguments : {"{}", R"({"depth":1})"})
+                CPPUNIT_ASSERT_EQUAL(ReferenceAnswer(fx.doc.doc, pszArguments),
+                                     fx.Body("velmorax_project_tree_get", pszArguments));
+        }
     }
 
     void testTreeDepthAndRoots()
