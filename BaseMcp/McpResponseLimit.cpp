@@ -50,9 +50,12 @@ void McpProjectTreeOverview(const SMcpRequest& request, QString& strMessage, CMc
         const std::string strUuid = element.at("uuid").as_string();
         const std::string strName = element.at("name").as_string();
         const qint64 nDescendants = McpDescendantCount(element);
-        const std::string strCompact = element.serialize();
+        const std::string strCompact = McpJsonWrite(element);
         // The answer carries the result twice: as structured content and, escaped, as text.
-        const qint64 nBytes = qint64(strCompact.size()) + qint64(CMcpJson::string(strCompact).serialize().size()) - 2;
+        std::string strQuoted;
+        strQuoted.reserve(strCompact.size() + strCompact.size() / 4 + 2);
+        McpJsonAppendString(strQuoted, strCompact);
+        const qint64 nBytes = qint64(strCompact.size()) + qint64(strQuoted.size()) - 2;
         CMcpJson entry = CMcpJson::object();
         entry["uuid"] = CMcpJson::string(strUuid);
         entry["name"] = CMcpJson::string(strName);

@@ -588,7 +588,13 @@ public:
         CPPUNIT_ASSERT_EQUAL(nSize, qint64(meta.at("responseBytes").as_number().to_int64()));
         CPPUNIT_ASSERT_EQUAL(nSize - 1, qint64(meta.at("limitBytes").as_number().to_int64()));
         CPPUNIT_ASSERT_EQUAL(size_t(60), meta.at("children").size());
-        CPPUNIT_ASSERT(meta.at("children").at(0).at("bytes").as_integer() > 0);
+        // Each child's share: its text once as it stands and once as an escaped string.
+        const CMcpJson top = J(whole.strBody.c_str()).at("result").at("structuredContent").at("elements");
+        for (size_t n = 0; n < 60; ++n) {
+            const std::string strCompact = top.at(n).serialize();
+            const auto nBytes = qint64(strCompact.size() + CMcpJson::string(strCompact).serialize().size() - 2);
+            CPPUNIT_ASSERT_EQUAL(nBytes, qint64(meta.at("children").at(n).at("bytes").as_integer()));
+        }
         const QString strText = McpQString(result.at("content").at(0).at("text").as_string());
         CPPUNIT_ASSERT(strText.startsWith(u"errorCode: response_too_large\n"));
         // 50 overview lines and one closing line for the other 10.
