@@ -10,6 +10,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
 #include "Main/ViewRebuild.h"
 #include "Main/ViewWindowFactory.h"
@@ -128,6 +129,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnCommandRange(nIdChartFirst, nIdChartLast, [this](unsigned nId) { ChangeChart(nId); });
     RegisterMenuCommands();
     RegisterEditMessages();
+    MapDocumentCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }
@@ -152,7 +154,9 @@ bool CKalmoroView::event(QEvent* pEvent)
 bool CKalmoroView::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
 {
     BeforeCommand(nId, nCode, pExtra, bProbe);
-    return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
+    if (CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe))
+        return true;
+    return m_pCommands && m_pCommands->OnCmdMsg(nId, nCode, pExtra, bProbe);
 }
 
 bool CKalmoroView::OnCreate()

@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 class CBase;
 class CBaseWnd;
 class CSerial;
@@ -24,6 +26,8 @@ class CShapes;
 class CTask;
 class CKalmoroDoc;
 class CPack;
+class CKalmoroViewCommands;
+class CResourceFilter;
 
 // The link values of the insertion context in CBase: the kind of a new link (0-4 the link
 // types, 5 an incompatibility group), the delay in seconds, the relative delay, the delay
@@ -93,6 +97,8 @@ public:
     static constexpr unsigned nMsgShowTime = 1117;            // +93: wParam the time
     static constexpr unsigned nMsgEditGrid = 1154;            // +130
     static constexpr unsigned nMsgEndListEdit = 1224;         // +200 to the left pane
+    static constexpr unsigned nMsgChangeResource = 1027;      // +3: the pool in use changed
+    static constexpr unsigned nMsgMakeResource = 1097;        // +73: wParam the filter to fill
     // Commands.
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
@@ -215,6 +221,15 @@ public:
     // Before a command runs: an in-place edit of the list ends keeping its value, the
     // panel's pending changes are settled and the command is remembered as the last one.
     void BeforeCommand(unsigned nId, int nCode, void* pExtra, bool bProbe);
+    // After the pool in use was edited or reloaded: the project follows the pool in one
+    // bracket, then the undo history is emptied (CKalmoroDoc::ApplyResourcePoolChange).
+    qintptr OnChangeResource();
+    // Fills the filter with what the project takes from the program's pool (pool mode 1
+    // only): its employee roles and every record it uses selected, its employee times.
+    // The filter's shape list is emptied. Always TRUE.
+    qintptr OnMakeResource(CResourceFilter* pFilter);
+    // The document's build, insert and display-option commands (CKalmoroViewCommands).
+    CKalmoroViewCommands* GetDocumentCommands() const { return m_pCommands.get(); }
 
     // CDocumentView.
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
@@ -265,8 +280,11 @@ private:
     // The keyboard focus to the view window's left pane (the list) when it has one.
     void FocusLeftPane();
     CBase* GetBase() const;
+    // The document's commands and the pool messages (KalmoroViewCommandsPool.cpp).
+    void MapDocumentCommands();
 
     CKalmoroDoc* m_pDocument;
     CBase* m_pBase = nullptr;
     CBaseWnd* m_pBaseWnd = nullptr;
+    std::unique_ptr<CKalmoroViewCommands> m_pCommands;
 };

@@ -73,7 +73,9 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
     CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
     if (!pRoot || !m_pDocument)
         return 0;
-    const int nMode = pBase->m_nInteractionInt[0];
+    // The insertion mode the document's insert commands set (a new task unless one chose
+    // otherwise); the panes leave it alone.
+    const int nMode = pBase->m_typeNewShape;
     if (nMode != nModeTask && nMode != nModePack)
         return 0;
     qint64& tStart = pBase->m_nInteractionWord[1];

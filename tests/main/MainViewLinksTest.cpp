@@ -268,7 +268,7 @@ public:
             pBase->m_pCommandHistory->ClearUndo();
             const QByteArray before = p.Bytes();
             pBase->ResetInteraction();
-            pBase->m_nInteractionInt[0] = 0;
+            pBase->m_typeNewShape = 0;
             pBase->m_nInteractionWord[1] = c.tStart;
             pBase->m_nInteractionWord[2] = c.tFinish;
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
@@ -289,9 +289,10 @@ public:
         SLinkProject p(1);
         CBase* pBase = p.pDoc->m_pBase;
         pBase->ResetInteraction();
-        pBase->m_nInteractionInt[0] = 6;
+        pBase->m_typeNewShape = 6;
         pBase->m_nInteractionWord[1] = p.pRoot->GetStartTime();
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgNewShape, 0, 0));
+        pBase->m_typeNewShape = 0;
         CPPUNIT_ASSERT_EQUAL(1, int(p.pRoot->m_packs.GetCount()));
         CPack* pPack = p.pRoot->m_packs.GetHead();
         CPPUNIT_ASSERT(pBase->m_pSelectShapes->GetHead() == pPack);
