@@ -4,6 +4,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"

@@ -23,6 +23,7 @@
 
 namespace
 {
+constexpr int nViewChangeResource = 1027;
 constexpr int nPoolFormatVersion = 5;
 
 // A new, unchanged document: no path and no change since it was made.
@@ -79,8 +80,8 @@ void SaveWorkUnit(CKalmoroDoc* pDoc, SMcpRequest& request, bool bConfirm)
     g_reference.BuildCaches();
     pCopy->CopyFrom(g_reference);
     pCopy->BuildCaches();
-    // The view's pool-change request (1027) runs this same operation: the tool calls it
-    // once, directly, so that it runs without a window too and never twice.
+    if (pView)
+        pView->SendMessage(nViewChangeResource, 0, false);
     if (pDoc && pDoc->m_pBase)
         pDoc->ApplyResourcePoolChange();
     if (CPropertiesPanel* pPanel = GetPropertiesPanel())

@@ -1,5 +1,6 @@
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -37,6 +38,7 @@ struct SCommandProject {
     CBase* pBase = nullptr;
     CPack* pRoot = nullptr;
     QList<CTask*> tasks;
+    QList<qint64> taskIds;
     QObject owner;
     std::map<unsigned, QAction*> actions;
 
@@ -49,10 +51,19 @@ struct SCommandProject {
         for (int n = 0; n < nTasks; ++n)
             tasks.append(pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDayLength, 2 * nDayLength,
                                         false, 0));
+        for (const CTask* pTask : tasks)
+            taskIds.append(pTask->m_nId);
         pRoot->RebuildTime(3, true);
         pBase->m_pCommandHistory->ClearUndo();
     }
     CCommandRouter* Router() const { return fx.Frame()->GetCommandRouter(); }
+    // An undo step may give back a new tree: the pointers are looked up again by id.
+    void Refresh()
+    {
+        pRoot = pBase->m_pMainPack;
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            tasks[i] = static_cast<CTask*>(pRoot->GetShapeById(taskIds[i]));
+    }
     CSerial* Link(int nStart, int nFinish, int nType = 0)
     {
         auto* pSerial = new CSerial(tasks[nStart], tasks[nFinish], nType);
@@ -95,7 +106,7 @@ struct SCommandProject {
     }
     bool Run(unsigned nId) { return Router()->Execute(nId); }
     qsizetype UndoCount() const { return pBase->m_pCommandHistory->m_listUndo.GetCount(); }
-    QByteArray Bytes() const { return CDocumentFileFixture::ProjectBytes(pRoot, false); }
+    QByteArray Bytes() const { return CDocumentFileFixture::ProjectBytes(pBase->m_pMainPack, false); }
     QList<qint64> Dates() const
     {
         QList<qint64> list;
@@ -277,44 +288,53 @@ public:
         p.Link(0, 1);
         p.Link(1, 2);
         p.Link(2, 3, 2);
-        CPack* pRoot = p.pRoot;
         // A gap in the chain and a late status date, so the passes have something to move.
         p.tasks[2]->m_timeStart += 5 * nDayLength;
         p.tasks[2]->m_timeFinish += 5 * nDayLength;
-        pRoot->m_timeStatus = pRoot->GetStartTime() + 3 * nDayLength;
-        p.Select({p.tasks[1]});
+        p.pRoot->m_timeStatus = p.pRoot->GetStartTime() + 3 * nDayLength;
+        const qint64 nMiddleId = p.tasks[1]->m_nId;
+        // The document's operation of each command, on the tree as it is when it runs.
+        const auto root = [&p] { return p.pBase->m_pMainPack; };
+        const auto middle = [&p, nMiddleId] { return static_cast<CTask*>(p.pBase->m_pMainPack->GetShapeById(nMiddleId)); };
         const struct {
             const char* name;
             unsigned nId;
             std::function<void(CKalmoroDoc*)> headless;
         } cases[] = {
-            {"forward pass", C::nIdBuildLeftTime, [pRoot](CKalmoroDoc* pDoc) { pDoc->BuildLeftTime(pRoot); }},
-            {"backward pass", C::nIdBuildRightTime, [pRoot](CKalmoroDoc* pDoc) { pDoc->BuildRightTime(pRoot); }},
-            {"status date", C::nIdBuildControlTime, [pRoot](CKalmoroDoc* pDoc) { pDoc->BuildControlTime(pRoot); }},
-            {"percent", C::nIdBuildTaskPercent, [pRoot](CKalmoroDoc* pDoc) { pDoc->BuildTaskPercent(pRoot); }},
-            {"keep time", C::nIdBuildKeepTime, [pRoot](CKalmoroDoc* pDoc) { pDoc->BuildKeepTime(pRoot); }},
-            {"predecessors", C::nIdBuildLeftChain, [&p](CKalmoroDoc* pDoc) { pDoc->BuildLeftChain(p.tasks[1]); }},
-            {"successors", C::nIdBuildRightChain, [&p](CKalmoroDoc* pDoc) { pDoc->BuildRightChain(p.tasks[1]); }},
+            {"forward pass", C::nIdBuildLeftTime, [&](CKalmoroDoc* pDoc) { pDoc->BuildLeftTime(root()); }},
+            {"backward pass", C::nIdBuildRightTime, [&](CKalmoroDoc* pDoc) { pDoc->BuildRightTime(root()); }},
+            {"status date", C::nIdBuildControlTime, [&](CKalmoroDoc* pDoc) { pDoc->BuildControlTime(root()); }},
+            {"percent", C::nIdBuildTaskPercent, [&](CKalmoroDoc* pDoc) { pDoc->BuildTaskPercent(root()); }},
+            {"keep time", C::nIdBuildKeepTime, [&](CKalmoroDoc* pDoc) { pDoc->BuildKeepTime(root()); }},
+            {"predecessors", C::nIdBuildLeftChain, [&](CKalmoroDoc* pDoc) { pDoc->BuildLeftChain(middle()); }},
+            {"successors", C::nIdBuildRightChain, [&](CKalmoroDoc* pDoc) { pDoc->BuildRightChain(middle()); }},
         };
         for (const auto& c : cases) {
             const QByteArray before = p.Bytes();
             c.headless(p.pDoc);
+            p.Refresh();
             const QList<qint64> expected = p.Dates();
             const QByteArray afterHeadless = p.Bytes();
             p.pDoc->OnEditUndo();
+            p.Refresh();
             CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
+            p.Select({middle()});
             const qsizetype nUndo = p.UndoCount();
             CPPUNIT_ASSERT_MESSAGE(c.name, p.Run(c.nId));
+            p.Refresh();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nUndo + 1, p.UndoCount());
             CPPUNIT_ASSERT_MESSAGE(c.name, expected == p.Dates());
             CPPUNIT_ASSERT_MESSAGE(c.name, afterHeadless == p.Bytes());
             p.pDoc->OnEditUndo();
+            p.Refresh();
             CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
         }
         // The forward pass closes the gap: the chain's links hold without slack.
         p.Run(C::nIdBuildLeftTime);
-        CPPUNIT_ASSERT_EQUAL(p.tasks[1]->m_timeFinish <= p.tasks[2]->m_timeStart, true);
-        for (CSerial* pSerial : pRoot->m_serials)
+        p.Refresh();
+        const qint64 nGap = p.tasks[2]->m_timeStart - p.tasks[1]->m_timeFinish;
+        CPPUNIT_ASSERT(nGap >= 0 && nGap < nDayLength);
+        for (CSerial* pSerial : p.pRoot->m_serials)
             CPPUNIT_ASSERT(LinkHolds(pSerial));
     }
 
@@ -420,15 +440,24 @@ public:
 
         // The ribbon insert of a task (after the last row, from the status date).
         p.Select({});
-        const int nTasksBefore = int(p.pRoot->m_tasks.GetCount());
+        const auto taskCount = [&p] {
+            CTasks all;
+            p.pRoot->GetAllTasks(all);
+            return int(all.GetCount());
+        };
+        const int nTasksBefore = taskCount();
         CPPUNIT_ASSERT(p.Run(C::nIdStartNewTask));
-        CPPUNIT_ASSERT_EQUAL(nTasksBefore + 1, int(p.pRoot->m_tasks.GetCount()));
+        CPPUNIT_ASSERT_EQUAL(nTasksBefore + 1, taskCount());
         CPPUNIT_ASSERT_EQUAL(1, int(p.pRoot->m_packs.GetCount()));
+        CPPUNIT_ASSERT(pPack->m_packs.IsEmpty());
         CPPUNIT_ASSERT(!p.pBase->m_pSelectShapes->GetHead()->IsPack());
-        // The ribbon's new pack makes a pack, not a task.
+        // The ribbon's new pack makes a pack, not a task (below the pack above the last row).
         p.Select({});
         CPPUNIT_ASSERT(p.Run(C::nIdStartNewPack));
-        CPPUNIT_ASSERT_EQUAL(2, int(p.pRoot->m_packs.GetCount()));
+        CPacks packs;
+        p.pRoot->GetAllPacks(packs);
+        CPPUNIT_ASSERT_EQUAL(2, int(packs.GetCount()));
+        CPPUNIT_ASSERT(p.pBase->m_pSelectShapes->GetHead()->IsPack());
         CPPUNIT_ASSERT_EQUAL(C::nNewShapeTask, p.pBase->m_typeNewShape);
         p.fx.View()->removeEventFilter(&spy);
     }
@@ -617,10 +646,17 @@ public:
         QTemporaryDir temp;
         CPPUNIT_ASSERT(temp.isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp.path());
-        struct SRestorePath {
+        // A build the store reads back (settings of very old builds are ignored).
+        struct SRestore {
             QString strPath;
-            ~SRestorePath() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, strPath); }
-        } restore{parent.absolutePath()};
+            quint16 nBuild;
+            ~SRestore()
+            {
+                QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, strPath);
+                g_wVersionBuild = nBuild;
+            }
+        } restore{parent.absolutePath(), g_wVersionBuild};
+        g_wVersionBuild = 700;
         {
             SCommandProject p(1);
             for (int t = 0; t < CSettings::nViewTypes; ++t)
