@@ -170,6 +170,9 @@ bool CMainFrame::OnCreate()
     m_pRibbon->SetCommandRouter(m_pRouter);
     m_pRibbon->SetNotifyWindow(this);
     setMenuWidget(m_pRibbon);
+    AddBuildCategory();
+    for (int nType = 0; nType < 20; ++nType)
+        AddViewContextCategory(nType, nullptr);
     m_pStatusBar = new CVelmoraxStatusBar(this);
     m_pStatusBar->SetCommandRouter(m_pRouter);
     m_pStatusBar->AddTextPane(nIdPanePool, QString());

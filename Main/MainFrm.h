@@ -110,6 +110,11 @@ public:
     void OnUpdateFrameTitle(bool bAddToTitle);
     // The context category of a view type (28000 + type) is shown, the others hidden.
     void ShowViewContextCategory(unsigned nContextId);
+    // Ribbon categories (MainFrmCommandsRibbon.cpp): the Build category, and the hidden
+    // context category of a view type (with a name: the saved views' category, 28015, with
+    // the elements of that view type). AddViewContextCategory answers 1.
+    void AddBuildCategory();
+    int AddViewContextCategory(int nType, const QString* pstrName);
     // Writes an information text into pane 32892 and restarts timer 2.
     void SetInformationText(const QString& strText);
     // Restores the window placement text of the settings (maximised when none) and the bar
