@@ -17,10 +17,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <map>
 #include <random>
@@ -637,25 +636,32 @@ public:
     // at the next start, per view type; the holiday switch starts from its default.
     void testDisplayOptionsPersistPerViewType()
     {
+        // The test run's own settings folder: the file is put back as it was afterwards.
         const QString strUserFile = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
                                               QStringLiteral("Velmorax Project 10.0"))
                                         .fileName();
-        const QString strUserDir = QFileInfo(strUserFile).dir().absolutePath();
-        QDir parent(strUserDir);
-        parent.cdUp();
-        QTemporaryDir temp;
-        CPPUNIT_ASSERT(temp.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp.path());
         // A build the store reads back (settings of very old builds are ignored).
         struct SRestore {
-            QString strPath;
+            QString strFile;
+            bool bExisted;
+            QByteArray bytes;
             quint16 nBuild;
             ~SRestore()
             {
-                QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, strPath);
                 g_wVersionBuild = nBuild;
+                QFile file(strFile);
+                if (!bExisted) {
+                    file.remove();
+                } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    file.write(bytes);
+                }
             }
-        } restore{parent.absolutePath(), g_wVersionBuild};
+        } restore{strUserFile, QFileInfo::exists(strUserFile), QByteArray(), g_wVersionBuild};
+        if (restore.bExisted) {
+            QFile file(strUserFile);
+            if (file.open(QIODevice::ReadOnly))
+                restore.bytes = file.readAll();
+        }
         g_wVersionBuild = 700;
         {
             SCommandProject p(1);
@@ -689,7 +695,7 @@ public:
             };
             for (const auto& c : cases)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bExpected, c.bValue);
-            CPPUNIT_ASSERT(QFileInfo::exists(temp.path() + QStringLiteral("/Velmorax/Velmorax Project 10.0.ini")));
+            CPPUNIT_ASSERT(QFileInfo::exists(strUserFile));
         }
     }
 
