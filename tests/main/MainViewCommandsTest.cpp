@@ -1,4 +1,6 @@
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "tests/AssignmentFixture.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/files/CommandHistory.h"
@@ -178,6 +180,8 @@ class CMainViewCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDisplayOptionToggles);
     CPPUNIT_TEST(testDisplayOptionsPersistPerViewType);
     CPPUNIT_TEST(testRandomStatesEnableOnlyWhatRuns);
+    CPPUNIT_TEST(testPoolChangeRequest);
+    CPPUNIT_TEST(testMakeResourceFillsFilter);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -757,6 +761,47 @@ public:
             }
         }
         CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
+    }
+
+    // The frame's request after the pool in use changed: the project drops what the pool no
+    // longer has, in one bracket, and the undo history is emptied.
+    void testPoolChangeRequest()
+    {
+        SCommandProject p(2);
+        p.pRoot->SetReference(1, &g_reference);
+        p.pRoot->m_nTypeReference = 1;
+        constexpr int nGone = 987654;
+        AddTestAssignment(p.tasks[0], typeResourceEmployee, nGone, 8 * 3600);
+        CPPUNIT_ASSERT(p.Run(C::nIdBuildLeftTime));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgChangeResource));
+        p.Refresh();
+        CPPUNIT_ASSERT(p.tasks[0]->m_resource.GetResourceVirtuals(typeResourceEmployee).IsEmpty());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), p.UndoCount());
+    }
+
+    // What the project takes from the program's pool, collected into a filter.
+    void testMakeResourceFillsFilter()
+    {
+        SCommandProject p(2);
+        p.pRoot->SetReference(1, &g_reference);
+        p.pRoot->m_nTypeReference = 1;
+        constexpr int nEmployee = 4242;
+        AddTestAssignment(p.tasks[0], typeResourceEmployee, nEmployee, 8 * 3600);
+        CResourceFilter filter;
+        filter.m_listShapes.AddTail(p.tasks[1]);
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgMakeResource,
+                                                           reinterpret_cast<quintptr>(&filter)));
+        CPPUNIT_ASSERT_EQUAL(1, filter.IsSelected(typeResourceEmployee, nEmployee));
+        CPPUNIT_ASSERT(filter.m_listShapes.IsEmpty());
+        // A project with a pool of its own leaves the filter alone.
+        p.pRoot->m_nReferenceMode = 0;
+        CResourceFilter untouched;
+        untouched.m_listShapes.AddTail(p.tasks[1]);
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgMakeResource,
+                                                           reinterpret_cast<quintptr>(&untouched)));
+        CPPUNIT_ASSERT_EQUAL(0, untouched.IsSelected(typeResourceEmployee, nEmployee));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), untouched.m_listShapes.GetCount());
     }
 };
 
