@@ -10,7 +10,9 @@
 #include "controls/ResourceCursor.h"
 #include "foundation/DC.h"
 #include "foundation/Settings.h"
+#include "platform/ui/CmdTarget.h"
 #include "platform/ui/WindowMessage.h"
+#include "views/ModelCtrl.h"
 #include "views/NetworkShapes.h"
 #include "views/PaneContextMenu.h"
 #include "views/ViewMessages.h"
@@ -259,6 +261,7 @@ void CCorridorCtrl::ShowContextMenu(const QPoint& point, CPack* pPack)
         return;
     // Shown without a loop of its own: a choice reaches the main view as its command.
     CMenu::ConnectCommands(pMenu, pMainView);
+    CModelCtrl::UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pMainView));
     m_pShownMenu = pMenu;
     pMenu->popup(mapToGlobal(point));
 }
