@@ -9,11 +9,24 @@
 #include "foundation/Logger.h"
 #include "foundation/XmlHelpers.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 qint64 DayStart(qint64 t)
 {
     return FloorDiv(t, SECOND_IN_DAY) * SECOND_IN_DAY;
+}
+
+// t + n held at the 64-bit limits: durations counted on past the calendar's sentinels
+// from a time near a limit end there instead of wrapping round.
+qint64 AddHeld(qint64 t, qint64 n)
+{
+    qint64 tSum = 0;
+    if (__builtin_add_overflow(t, n, &tSum))
+        return n < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return tSum;
 }
 
 // The base calendar of a pool calendar id, or null when the pool has none.
@@ -263,8 +276,11 @@ int CCalendar::CountWorkDays(qint64 tFrom, qint64 tTo) const
 // ---------------------------------------------------------------------------------------
 // Cache
 
-bool CCalendar::EnsureCache(qint64 t)
+bool CCalendar::EnsureCache(qint64 tAsked)
 {
+    // The cache never reaches past the sentinels, so a time beyond them (up to the 64-bit
+    // limits) is asked as the sentinel's end: the build stays bounded and nothing overflows.
+    const qint64 t = std::clamp(tAsked, tYear1899, tYear3001);
     bool bBuilt = false;
     if (m_periodsCache.IsEmpty()) {
         BuildCache(t - m_nCacheSpan, t + m_nCacheSpan);
@@ -470,7 +486,7 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 nDuration, qin
             // The cache before e does not change when it grows forward, so the walk goes
             // on where it stands instead of starting again.
             if (!GrowAt(e))
-                return e + nRemaining;
+                return AddHeld(e, nRemaining);
             continue;
         }
         const qint64 l = qMax(p->m_tStart, e);
@@ -509,7 +525,7 @@ qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 nDuration, qint
         const CPeriod* p = nDuration == 0 ? LastStartingAtOrBefore(e) : LastStartingBefore(e);
         if (!p) {
             if (!GrowAt(e))
-                return e - nRemaining;
+                return AddHeld(e, -nRemaining);
             continue;
         }
         const qint64 l = qMin(p->m_tFinish, e);
@@ -747,7 +763,7 @@ qint64 CCalendar::WorkFinishOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIM
         const int i = nDuration == 0 ? m_index.FirstFinishingAtOrAfter(t) : m_index.FirstFinishingAfter(t);
         if (i < 0) {
             if (!GrowAt(t))
-                return t + nDuration;
+                return AddHeld(t, nDuration);
             continue;
         }
         const qint64 l = qMax(m_index.Start(i), t);
@@ -778,7 +794,7 @@ qint64 CCalendar::WorkStartOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIME
         const int i = nDuration == 0 ? m_index.LastStartingAtOrBefore(t) : m_index.LastStartingBefore(t);
         if (i < 0) {
             if (!GrowAt(t))
-                return t - nDuration;
+                return AddHeld(t, -nDuration);
             continue;
         }
         const qint64 l = qMin(m_index.Finish(i), t);

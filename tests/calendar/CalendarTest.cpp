@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,7 @@ class CCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testQuantitys);
     CPPUNIT_TEST(testCapacityCachesEmptied);
     CPPUNIT_TEST(testMalformedCalendarRefused);
+    CPPUNIT_TEST(testTimesNearTheLimits);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -430,6 +432,45 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(2, curve.GetCount());
         CPPUNIT_ASSERT_DOUBLES_EQUAL(9.0 * H, curve.GetVolume(T(2007, 1, 2), T(2007, 1, 3)), 1e-9);
+    }
+
+    // Times up to the 64-bit limits (a task dated far outside the model's time) are asked as
+    // the sentinels' ends: a cold cache builds only the days next to the sentinel, never the
+    // days up to the asked time, and a duration counted on past a sentinel stops at the limit.
+    void testTimesNearTheLimits()
+    {
+        constexpr qint64 tMax = std::numeric_limits<qint64>::max();
+        constexpr qint64 tMin = std::numeric_limits<qint64>::min();
+        static const SQuery queries[] = {
+            {"start at the upper limit stays", StartAt, tMax - H, 0, L, tMax - H},
+            {"finish at the upper limit: the sentinel's end", FinishAt, tMax - H, 0, L, CCalendar::tYear3001},
+            {"a day from the upper limit stops at it", FinishOf, tMax - H, 8 * H, R, tMax},
+            {"a day ending at the upper limit: in the sentinel", StartOf, tMax - H, 8 * H, L, CCalendar::tYear3001 - 8 * H},
+            {"day start after the upper limit: no date", PrimaryStart, tMax - H, 0, R, CCalendar::tYear3000},
+            {"no work between two late times", Duration, tMax - 2 * H, tMax - H, L, 0},
+            {"start at the lower limit: the sentinel's start", StartAt, tMin + H, 0, L, CCalendar::tYear1899},
+            {"finish at the lower limit stays", FinishAt, tMin + H, 0, L, tMin + H},
+            {"a day ending at the lower limit stops at it", StartOf, tMin + H, 8 * H, L, tMin},
+            {"no work between two early times", Duration, tMin + H, tMin + 2 * H, L, 0},
+        };
+        for (const SQuery& q : queries) {
+            CCalendar calendar;
+            LoadOffice(calendar);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(q.pszName, q.tExpected, Ask(calendar, nullptr, q));
+            const CPeriods& cache = calendar.m_periodsCache;
+            CPPUNIT_ASSERT_MESSAGE(q.pszName, !cache.IsEmpty());
+            CPPUNIT_ASSERT_MESSAGE(q.pszName, cache.m_pHead->m_tStart >= CCalendar::tYear1899);
+            CPPUNIT_ASSERT_MESSAGE(q.pszName, cache.m_pTail->m_tFinish <= CCalendar::tYear3001);
+            CPPUNIT_ASSERT_MESSAGE(q.pszName, cache.m_nCount < 200);
+        }
+        // From the lower limit into 2007 the cache holds the model's time from the sentinel
+        // up: the year 1899 counts as work, then the office days.
+        CCalendar early;
+        CCalendar reference;
+        LoadOffice(early);
+        LoadOffice(reference);
+        CPPUNIT_ASSERT_EQUAL(reference.GetDuration(nullptr, CCalendar::tYear1899, T(2007, 1, 2, 12)),
+                             early.GetDuration(nullptr, tMin, T(2007, 1, 2, 12)));
     }
 
     void testMalformedCalendarRefused()

@@ -21,6 +21,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -133,6 +134,7 @@ class CTaskTimeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBookedTaskIsNotMoved);
     CPPUNIT_TEST(testWorkDurationAndPercentAtTime);
     CPPUNIT_TEST(testTimeAtPercentAndProgress);
+    CPPUNIT_TEST(testProgressTimeNearTheLimits);
     CPPUNIT_TEST(testWorkSecondsPerDayAndWeek);
     CPPUNIT_TEST(testResourceCalendarSource);
     CPPUNIT_TEST(testTimeSheetFinishTime);
@@ -358,6 +360,39 @@ public:
         CTask* pMilestone = project.AddTask(12, At(8, 8), At(8, 8), 0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("milestone at its time", 1.0, pMilestone->GetPercentAtTime(At(8, 8)), 0.0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("milestone before", 0.0, pMilestone->GetPercentAtTime(At(8, 7)), 0.0);
+    }
+
+    // A task dated near the 64-bit limits with part of its work done: the progress time is
+    // counted on the calendar without expanding it beyond the model's time (before, the
+    // calendar was built day by day towards the asked time until memory ran out). Past the
+    // year 3000 the work runs on from the start; before 1899 it begins at the sentinel year.
+    void testProgressTimeNearTheLimits()
+    {
+        constexpr qint64 tMax = std::numeric_limits<qint64>::max();
+        constexpr qint64 tMin = std::numeric_limits<qint64>::min();
+        constexpr qint64 nDay = 86400;
+        const struct {
+            const char* pszName;
+            qint64 tStart;
+            qint64 tFinish;
+            qint64 tExpected;
+        } cases[] = {
+            {"near the upper limit", tMax - 20 * nDay, tMax - nDay, tMax - 20 * nDay + 8 * nHour},
+            {"near the lower limit", tMin + nDay, tMin + 20 * nDay, tMin + 20 * nDay},
+            {"across the whole range", tMin + nDay, tMax - nDay, CCalendar::tYear1899 + 8 * nHour},
+        };
+        for (const auto& c : cases) {
+            CTimeProject project(1, false);
+            CTask* pTask = project.AddTask(11, c.tStart, c.tFinish, 16 * nHour);
+            pTask->m_dPercent = 0.5;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tExpected, pTask->GetProgressTime());
+            CCalendar* pCalendar = project.Root()->GetReference()->GetCalendar(1, 0, 6, 0);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pCalendar != nullptr);
+            const CPeriods& cache = pCalendar->m_periodsCache;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_nCount < 1000);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_pHead->m_tStart >= CCalendar::tYear1899);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_pTail->m_tFinish <= CCalendar::tYear3001);
+        }
     }
 
     void testTimeAtPercentAndProgress()
