@@ -1,4 +1,5 @@
 #include "Main/MainFrm.h"
+#include "Main/MainFramePlacement.h"
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -423,8 +424,12 @@ void CMainFrame::RestoreWorkspace()
     QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmorax"),
                     QStringLiteral("Velmorax Project 10.0"));
     CVelmoraxDockBar::LoadBarState(this, store, WorkspaceSection());
-    if (g_settings.Placement.MainFrame.isEmpty() || !SetWindowPlacementText(this, g_settings.Placement.MainFrame))
+    if (g_settings.Placement.MainFrame.isEmpty() || !SetWindowPlacementText(this, g_settings.Placement.MainFrame)) {
+        // Without a window manager the maximised state is only a hint: the window keeps
+        // the default rectangle instead of its small size hint.
+        ApplyDefaultMainFramePlacement(this);
         showMaximized();
+    }
     else
         show();
     AdjustSupperBarHeight();

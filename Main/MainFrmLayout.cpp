@@ -1,6 +1,8 @@
 // The main window's layout for MCP clients: reading it, sizing the client area, applying a
-// client's request and putting back what the requests changed.
+// client's request and putting back what the requests changed; and the rectangle the window
+// opens at when no placement is stored.
 #include "Main/MainFrm.h"
+#include "Main/MainFramePlacement.h"
 
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
@@ -9,6 +11,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 
@@ -22,6 +25,25 @@ constexpr int nMinClientWidth = 400;
 constexpr int nMinClientHeight = 300;
 constexpr int nSizeAttempts = 3;
 } // namespace
+
+QRect GetDefaultMainFramePlacement(const QRect& rectWork)
+{
+    if (rectWork.isEmpty())
+        return QRect();
+    QRect rect(QPoint(), QSize(rectWork.width() * 9 / 10, rectWork.height() * 9 / 10));
+    rect.moveCenter(rectWork.center());
+    return rect;
+}
+
+void ApplyDefaultMainFramePlacement(QWidget* pWindow)
+{
+    const QScreen* pScreen = pWindow->screen() ? pWindow->screen() : QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return;
+    const QRect rect = GetDefaultMainFramePlacement(pScreen->availableGeometry());
+    if (!rect.isEmpty())
+        pWindow->setGeometry(rect);
+}
 
 void CMainFrame::RecalcLayout()
 {

@@ -4,11 +4,13 @@
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/MessageBox.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "Main/MainFramePlacement.h"
 #include "tests/main/MainFixture.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace
@@ -65,9 +67,65 @@ class CFrameLayoutTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBarsOnlyKeepTheClientSize);
     CPPUNIT_TEST(testClosingRestoresBeforeTheQuestion);
     CPPUNIT_TEST(testReloadReferenceTakesThePoolFile);
+    CPPUNIT_TEST(testDefaultPlacementRect);
+    CPPUNIT_TEST(testOpensAtDefaultWithoutStoredPlacement);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // Nine tenths of the work area each way (rounded down), centred: the margins on either
+    // side differ by a pixel at most.
+    void testDefaultPlacementRect()
+    {
+        const struct {
+            const char* name;
+            QRect rectWork;
+            QRect rectExpected;
+        } cases[] = {
+            {"offscreen screen", QRect(0, 0, 800, 600), QRect(40, 30, 720, 540)},
+            {"below a top panel", QRect(0, 32, 1600, 868), QRect(80, 75, 1440, 781)},
+            {"second screen", QRect(1920, 0, 1280, 1024), QRect(1984, 51, 1152, 921)},
+            {"no work area", QRect(), QRect()},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.rectExpected, GetDefaultMainFramePlacement(c.rectWork));
+    }
+
+    // Without a stored placement, or with one that does not parse, the window is put at the
+    // default rectangle before it is maximised (a window manager maximises it; without one
+    // it stays there instead of its small size hint). A stored placement wins.
+    void testOpensAtDefaultWithoutStoredPlacement()
+    {
+        const struct {
+            const char* name;
+            const char* pszPlacement;
+        } cases[] = {
+            {"nothing stored", ""},
+            {"unreadable placement", "wide,open"},
+        };
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            fx.OpenNew();
+            g_settings.Placement.MainFrame = QString::fromLatin1(c.pszPlacement);
+            fx.Frame()->RestoreWorkspace();
+            QCoreApplication::processEvents();
+            const QRect rectWork = fx.Frame()->screen()->availableGeometry();
+            CPPUNIT_ASSERT_MESSAGE(c.name, fx.Frame()->isMaximized());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork),
+                                         fx.Frame()->normalGeometry());
+            fx.Frame()->showNormal();
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork),
+                                         fx.Frame()->geometry());
+        }
+        CMainFixture fx;
+        fx.OpenNew();
+        g_settings.Placement.MainFrame = QStringLiteral("0,1,-1,-1,-1,-1,10,20,610,420,96");
+        fx.Frame()->RestoreWorkspace();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(!fx.Frame()->isMaximized());
+        CPPUNIT_ASSERT_EQUAL(QRect(10, 20, 600, 400), fx.Frame()->geometry());
+    }
+
     void testClientSizeLimits()
     {
         CShownFrame f;
