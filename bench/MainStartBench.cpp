@@ -4,7 +4,9 @@
 // a process of its own (this program started again with --child), which goes through the
 // application's start with the switch "z" (window shown and painted once, then the end) and
 // prints how long each part took; the parent prints the medians. The view window of the
-// Gantt view is measured as far as it is part of the program. Target: under 1 s.
+// Gantt view is measured as far as it is part of the program. Target: under 1 s. Beside the
+// wall-clock times the processor time of the start (all threads) is printed, which a machine
+// busy with other work inflates far less.
 //   velm_main_start_bench [TASKS [RUNS]]          (default 10000 5)
 //   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
 //                                                 realistic) as DIR/small.kpj, its pool beside it
@@ -22,6 +24,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <cstring>
 
 #include "BenchDocumentProject.h"
@@ -68,9 +71,11 @@ bool WriteProject(const QString& strFolder, const QString& strName, int nTasks, 
     return bSaved;
 }
 
-// One start in this process: prints "figures INIT PAINTED TOTAL" in milliseconds.
+// One start in this process: prints "figures INIT PAINTED TASKS WINDOW RUNNING CPU", the times
+// in milliseconds.
 int RunChild(int argc, char** argv, const QString& strProject)
 {
+    const std::clock_t cpuStart = std::clock();
     QElapsedTimer clock;
     clock.start();
     QApplication application(argc, argv);
@@ -79,6 +84,7 @@ int RunChild(int argc, char** argv, const QString& strProject)
     CKalmoroApp app;
     const bool bRunning = app.InitInstance({QStringLiteral("-z"), strProject});
     const qint64 nShown = clock.elapsed();
+    const long long nCpu = static_cast<long long>((std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
     CMainFrame* pFrame = app.GetMainFrame();
     int nTasks = -1;
     QString strWindow;
@@ -88,14 +94,15 @@ int RunChild(int argc, char** argv, const QString& strProject)
             strWindow = pWindow->objectName();
     }
     app.ExitInstance(0);
-    std::printf("figures %lld %lld %d %s %d\n", static_cast<long long>(nApplication), static_cast<long long>(nShown),
-                nTasks, qPrintable(strWindow), bRunning ? 1 : 0);
+    std::printf("figures %lld %lld %d %s %d %lld\n", static_cast<long long>(nApplication),
+                static_cast<long long>(nShown), nTasks, qPrintable(strWindow), bRunning ? 1 : 0, nCpu);
     return 0;
 }
 
 struct SStartFigures {
     std::vector<double> starts;    // process start to the painted window (inside the process)
     std::vector<double> processes; // whole process, exit included
+    std::vector<double> cpu;       // processor time of the start to the painted window
     int nTasks = -1;
     QString strWindow;
 };
@@ -118,13 +125,14 @@ bool RunStarts(const QString& strProject, int nRuns, const QString& strHome, SSt
             return false;
         const double dProcess = double(clock.elapsed());
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-        if (fields.size() < 6 || fields[0] != "figures" || fields[5] != "0") {
+        if (fields.size() < 7 || fields[0] != "figures" || fields[5] != "0") {
             std::fprintf(stderr, "start did not end as the switch asks: %s\n",
                          child.readAllStandardError().constData());
             return false;
         }
         figures.starts.push_back(fields[2].toDouble());
         figures.processes.push_back(dProcess);
+        figures.cpu.push_back(fields[6].toDouble());
         figures.nTasks = fields[3].toInt();
         figures.strWindow = QString::fromUtf8(fields[4]);
     }
@@ -164,6 +172,7 @@ int main(int argc, char** argv)
         std::printf("%s project: %d tasks opened, view window %s\n", ProjectKindName(bRealistic), figures.nTasks,
                     qPrintable(figures.strWindow));
         Report("start to first paint", figures.starts, 1000);
+        Report("  processor time", figures.cpu, 1000);
         Report("whole process", figures.processes, 1500);
         std::fflush(stdout);
     }
