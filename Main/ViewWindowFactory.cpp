@@ -4,6 +4,7 @@
 #include "views/GanttBaseWnd.h"
 #include "views/GanttTechnologyWnd.h"
 #include "views/PertWnd.h"
+#include "views/TableWnd.h"
 
 CViewWindowFactory::EWindowClass CViewWindowFactory::ClassOf(int nEffectiveType)
 {
@@ -76,6 +77,8 @@ CBaseWnd* MakeProgramWindow(CViewWindowFactory::EWindowClass windowClass, int nT
         return new CGanttTechnologyWnd;
     case CViewWindowFactory::classGanttBase:
         return new CGanttBaseWnd(nType);
+    case CViewWindowFactory::classTable:
+        return new CTableWnd(nType);
     default:
         return nullptr;
     }

@@ -109,6 +109,8 @@ public:
 
     qint64 m_nKey;
     int m_nExpanded = -1;
+    // The row the resource list gave the node; -1 while it is not listed.
+    int m_nRow = -1;
     CMapResourceNode2D m_children;
     CResourceInfo* m_pInfo = nullptr;
     int m_nLevelKind = 12;
