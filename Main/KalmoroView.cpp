@@ -7,6 +7,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -16,11 +17,15 @@
 #include "Main/ViewWindowFactory.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRouter.h"
 #include "platform/ui/WaitCursor.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QResizeEvent>
 #include <QStyle>
 
@@ -130,8 +135,46 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     RegisterMenuCommands();
     RegisterEditMessages();
     MapDocumentCommands();
+    InstallPanelHandlers();
+    InstallUndoCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
+}
+
+void CKalmoroView::InstallUndoCommands()
+{
+    OnCommand(nIdEditUndo, [this] {
+        if (m_pDocument)
+            m_pDocument->OnEditUndo();
+    });
+    OnCommand(nIdEditRedo, [this] {
+        if (m_pDocument)
+            m_pDocument->OnEditRedo();
+    });
+    OnUpdateCommand(nIdEditUndo, [this](CCmdUI* pCmdUI) {
+        CBase* pBase = GetBase();
+        pCmdUI->Enable(pBase && pBase->m_pCommandHistory->CanUndo());
+    });
+    OnUpdateCommand(nIdEditRedo, [this](CCmdUI* pCmdUI) {
+        CBase* pBase = GetBase();
+        pCmdUI->Enable(pBase && pBase->m_pCommandHistory->CanRedo());
+    });
+    // The keys of the window: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z. An open cell editor keeps
+    // them for its own text.
+    auto addKey = [this](unsigned nId, const QList<QKeySequence>& keys) {
+        auto* pAction = new QAction(this);
+        pAction->setShortcuts(keys);
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        connect(pAction, &QAction::triggered, this, [this, nId] {
+            if (CMainFrame* pFrame = dynamic_cast<CMainFrame*>(window()); pFrame && pFrame->GetCommandRouter())
+                pFrame->GetCommandRouter()->Execute(nId);
+            else
+                OnCmdMsg(nId, 0, nullptr, false);
+        });
+        addAction(pAction);
+    };
+    addKey(nIdEditUndo, {QKeySequence::Undo});
+    addKey(nIdEditRedo, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 }
 
 CKalmoroView::~CKalmoroView()

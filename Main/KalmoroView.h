@@ -10,6 +10,7 @@
 // CViewRebuildScope, so MCP tool calls are refused as busy meanwhile and the count is
 // lowered again on every way out, an exception included.
 #include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/LinkValues.h"
 #include "platform/ui/MessageWnd.h"
 
 #include <QPoint>
@@ -28,21 +29,6 @@ class CKalmoroDoc;
 class CPack;
 class CKalmoroViewCommands;
 class CResourceFilter;
-
-// The link values of the insertion context in CBase: the kind of a new link (0-4 the link
-// types, 5 an incompatibility group), the delay in seconds, the relative delay, the delay
-// kind (0, 1 seconds; 2 relative), the colour (-1 for white) and the emphasis flag.
-struct SLinkValues {
-    int nKind = 0;
-    qint64 nDelay = 0;
-    double dDelayRelative = 0.0;
-    int nTypeDelay = 0;
-    qint32 nColor = 0xFFFFFF;
-    bool bBold = false;
-
-    static SLinkValues Read(const CBase& base);
-    void Write(CBase& base) const;
-};
 
 // The effective view type of the last switch (the crash report prints it).
 extern quint16 g_nLastView;
@@ -99,7 +85,33 @@ public:
     static constexpr unsigned nMsgEndListEdit = 1224;         // +200 to the left pane
     static constexpr unsigned nMsgChangeResource = 1027;      // +3: the pool in use changed
     static constexpr unsigned nMsgMakeResource = 1097;        // +73: wParam the filter to fill
+    // The properties panel's requests and confirmed edits (Main/KalmoroViewPanel.cpp).
+    static constexpr unsigned nMsgDialogPlan = 1040;          // +16: wParam baseline, lParam live shape
+    static constexpr unsigned nMsgDialogUseResource = 1042;   // +18: wParam kind, lParam id
+    static constexpr unsigned nMsgPromptSaveChange = 1067;    // +43
+    static constexpr unsigned nMsgResetSelectShape = 1070;    // +46
+    static constexpr unsigned nMsgSaveChange = 1072;          // +48
+    static constexpr unsigned nMsgSuperDialogHide = 1079;     // +55
+    static constexpr unsigned nMsgSuperDialogShow = 1080;     // +56
+    static constexpr unsigned nMsgSuperDialogCancel = 1081;   // +57
+    static constexpr unsigned nMsgSuperDialogPackOk = 1084;   // +60
+    static constexpr unsigned nMsgSuperDialogSerialOk = 1085; // +61
+    static constexpr unsigned nMsgSuperDialogTaskOk = 1086;   // +62
+    static constexpr unsigned nMsgDialogInfoResource = 1091;  // +67: wParam kind, lParam id
+    static constexpr unsigned nMsgReportTask = 1107;          // +83
+    static constexpr unsigned nMsgDialogUseTasks = 1116;      // +92: wParam kind or pack, lParam id or 0
+    static constexpr unsigned nMsgSuperDialogUseTasksOk = 1123; // +99
+    static constexpr unsigned nMsgDialogReset = 1138;         // +114
+    static constexpr unsigned nMsgCheckTrustedColumn = 1142;  // +118, posted
+    static constexpr unsigned nMsgSelectItem = 1149;          // +125: wParam the virtual key
+    static constexpr int nCommandKindProjectOk = 23223;
+    static constexpr int nCommandKindSubprojectOk = 23224;
+    static constexpr int nCommandKindTaskOk = 23226;
+    static constexpr int nCommandKindSerialCrossOk = 23283;
+    static constexpr int nCommandKindUseTasksOk = 23284;
     // Commands.
+    static constexpr unsigned nIdEditUndo = 57643;
+    static constexpr unsigned nIdEditRedo = 57644;
     static constexpr unsigned nIdControlFirst = 11140;
     static constexpr unsigned nIdControlLast = 11159;
     static constexpr unsigned nIdAddGantt = 11171;
@@ -177,6 +189,26 @@ public:
     // A new task or pack (the context's insertion mode 0 or 6) at the click (network views)
     // or below the selection or insertion row, in one bracket; it becomes the selection.
     qintptr OnNewShape(int x, int y);
+    // Panel requests: each switches the properties panel (its objects in CBase cleared
+    // first) and returns true.
+    qintptr OnDialogInfo(int nMode);
+    qintptr OnDialogReset();
+    qintptr OnDialogPlan(CShape* pPlan, CShape* pLive);
+    qintptr OnDialogInfoResource(int nKind, int nId);
+    qintptr OnDialogUseResource(int nKind, int nId);
+    qintptr OnDialogUseResourceTasks(int nKind, int nId);
+    qintptr OnDialogUseTasksOfPack(CPack* pPack);
+    qintptr OnResetSelectShape();
+    // The panel's working task, pack, link or use items applied in one command bracket with
+    // the scheduling they need; true when applied, false when refused (with its message) or
+    // rolled back.
+    qintptr OnSuperDialogTaskOk();
+    qintptr OnSuperDialogPackOk();
+    qintptr OnSuperDialogSerialOk();
+    qintptr OnSuperDialogUseTasksOk();
+    // After trusted scheduling was switched on: offers to show the Gantt list's compensator
+    // column.
+    qintptr OnCheckTrustedColumn();
     // A positive delay that is not a whole number of steps, raised to the next one.
     static qint64 RoundDelayToStep(qint64 nDelay, qint64 nStep);
 
@@ -249,6 +281,11 @@ protected:
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
+    void InstallPanelHandlers();
+    // Undo and redo (57643, 57644) with their keys.
+    void InstallUndoCommands();
+    // The forward pass over the project after a task edit, with the groups' links.
+    void Reschedule();
     void OnSize(int cx, int cy);
     void RebuildPanelForCurrentKind();
     // The pack of a request when it is still in the project tree, else null.

@@ -60,6 +60,13 @@ public:
     CShape* GetPlanShapeOfRow(int nRow) const;
     CShape* GetCurrentShapeOfRow(int nRow) const;
 
+    // A cell edit of an element row (views/GanttListEdit.cpp): the edited column's value
+    // goes into the properties panel's working task or pack, which the main view then
+    // applies (1086, 1084); the panel takes the applied element again. Only in view types 2
+    // and 14; a row whose element is gone changes nothing.
+    void ChangeTask(int nRow);
+    void ChangePack(int nRow);
+
     bool IsEditableKind() const;
     bool IsVarianceKind() const;
 
@@ -77,6 +84,16 @@ protected:
 
 private:
     bool IsPackRow(int nRow) const;
+    // The row's task: among the main pack's own tasks, then in each sub-pack.
+    CTask* FindRowTask(int nRow) const;
+    // The column id of the cell in edit, -1 when none; a cell's number by its column.
+    int GetEditedColumn() const;
+    // A task among the main pack's own tasks by its number text, then in each sub-pack.
+    CTask* FindTaskByNumber(const QString& strNumber) const;
+    // The predecessor (successor) cell: the links of that side of the task are deleted and
+    // made again from the text, each through the main view (1037, 1063).
+    void ChangeLinks(int nRow, qint64 nTaskId, bool bPredecessors);
+    double EditedNumber(int nRow, int nColumn) const;
     // Sets cell 0's image of the row, redrawing the row when it changes.
     void SetRowImage(int nRow, int nImage);
     // The row o after i: a new row when o is not below the row count.

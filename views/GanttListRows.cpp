@@ -480,9 +480,13 @@ void CGanttListCtrl::ChangeItem(int nRow)
     if (!pBase)
         return;
     if (list.GetItemData(nRow) != 0) {
-        // An element's cell edit reaches the project only through the properties panel's
-        // working copy, which the main view applies; until the view has applied it the row
-        // shows the project's values again rather than the typed text.
+        // The edit reaches the project through the properties panel's working copy, which
+        // the main view applies; the rows then show the project's values again (a refused
+        // edit included).
+        if (IsPackRow(nRow))
+            ChangePack(nRow);
+        else
+            ChangeTask(nRow);
         Reload();
         return;
     }

@@ -45,7 +45,9 @@ constexpr unsigned WM_VIEW_SPLITTERSTART = 1139;      // splitter -> window: 0, 
 constexpr unsigned WM_VIEW_SPLITTEREND = 1140;        // splitter -> window: 0, index
 
 // The list panes and the Gantt window (WM_USER + n).
+constexpr unsigned WM_VIEW_DELETESERIAL = 1037;        // list -> main view: OnDeleteSerial, the link
 constexpr unsigned WM_VIEW_DIALOGPLAN = 1040;          // list -> main view: baseline shape, current shape
+constexpr unsigned WM_VIEW_NEWCONNECT = 1063;          // list -> main view: predecessor id, successor id
 constexpr unsigned WM_VIEW_NEWSHAPE = 1066;            // list -> main view: create from the new-item row
 constexpr unsigned WM_VIEW_RELOADCTRL = 1068;          // list -> main view: OnReloadCtrl
 constexpr unsigned WM_VIEW_DRAWSELECTION = 1069;       // pane -> window: draw the selection

@@ -62,6 +62,18 @@ public:
     // panel shows no task.
     virtual CTask* GetTaskCopyForEdit() = 0;
     virtual const CPack* GetPackCopy() const = 0;
+    // The pack working copy for a change the view then applies (message 1084); null when the
+    // panel shows no pack.
+    virtual CPack* GetPackCopyForEdit() = 0;
+    // The list's cell edits: the panel's task (pack) becomes pTask (pPack) and its working
+    // copy a fresh copy of it; the selection kind stays.
+    virtual void TakeTask(CTask* pTask) = 0;
+    virtual void TakePack(CPack* pPack) = 0;
+    // The time mode of the task page: 0 the start is given, 1 the finish, 2 both.
+    virtual int GetTimeMode() const = 0;
+    virtual void SetTimeMode(int nMode) = 0;
+    // The pages show the working copies again.
+    virtual void Load() = 0;
     virtual const CSerial* GetSerialCopy() const = 0;
     virtual QList<SPropertiesUseItem> GetUseItems() const = 0;
     // Kind 23: the time-sheet task copies, naming project tasks by id.

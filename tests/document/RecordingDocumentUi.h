@@ -121,6 +121,20 @@ public:
     const CTask* GetTaskCopy() const override { return m_pTaskCopy; }
     CTask* GetTaskCopyForEdit() override { return m_pTaskWorking; }
     const CPack* GetPackCopy() const override { return m_pPackCopy; }
+    CPack* GetPackCopyForEdit() override { return nullptr; }
+    void TakeTask(CTask* pTask) override
+    {
+        m_context.pTask = pTask;
+        DropTaskWorkingCopy();
+        if (pTask) {
+            m_pTaskWorking = new CTask;
+            m_pTaskWorking->Copy(*pTask);
+        }
+    }
+    void TakePack(CPack* pPack) override { m_context.pPack = pPack; }
+    int GetTimeMode() const override { return m_nTimeMode; }
+    void SetTimeMode(int nMode) override { m_nTimeMode = nMode; }
+    void Load() override { m_journal.Add(QStringLiteral("panel load")); }
     const CSerial* GetSerialCopy() const override { return m_pSerialCopy; }
     QList<SPropertiesUseItem> GetUseItems() const override { return m_useItems; }
     QList<const CTask*> GetTimeSheetTaskCopies() const override { return m_timeSheetCopies; }
@@ -129,6 +143,7 @@ public:
     void SetRootFocus() override { m_journal.Add(QStringLiteral("focus panel")); }
 
     int m_nType = 5;
+    int m_nTimeMode = 0;
     bool m_bSaveAccepts = true;
     bool m_bBarVisible = true;
     int m_nResourceKind = 2;

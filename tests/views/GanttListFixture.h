@@ -46,6 +46,11 @@ public:
         }
     }
     bool event(QEvent* pEvent) override { return DispatchWindowEvent(pEvent) || QWidget::event(pEvent); }
+    // A test's own handler for a message (replacing the recording one).
+    void Handle(unsigned nMessage, std::function<qintptr(quintptr, qintptr)> handler)
+    {
+        OnMessage(nMessage, std::move(handler));
+    }
     QStringList m_messages;
     qintptr m_nResult = 0;
 };

@@ -1,0 +1,491 @@
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "Main/SuperDialogStandIn.h"
+#include "controls/DateTimeCtrlEx.h"
+#include "controls/MultiEditListCtrlExt.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/MessageBox.h"
+#include "platform/ui/CommandRouter.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/MainFixture.h"
+#include "views/GanttBaseWnd.h"
+#include "views/GanttListCtrl.h"
+
+#include <QLineEdit>
+#include <QPoint>
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+using C = CGanttListColumn;
+constexpr qint64 nDaySeconds = 86400;
+
+// A new project of n unlinked tasks of two days each in the Gantt view of a shown frame,
+// with the columns the tests edit shown; the undo history empty.
+struct SCellProject {
+    CMainFixture fx;
+    CKalmoroDoc* pDoc = nullptr;
+
+    explicit SCellProject(int nTasks)
+    {
+        pDoc = fx.OpenNew();
+        CPack* pRoot = Root();
+        const qint64 tStart = pRoot->GetStartTime();
+        for (int n = 0; n < nTasks; ++n)
+            pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDaySeconds, 2 * nDaySeconds, false, 0);
+        pRoot->RebuildTime(3, true);
+        fx.Frame()->resize(1400, 700);
+        fx.Frame()->show();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+        Settle();
+        for (int nColumn : {int(C::COLUMN_NAME), int(C::COLUMN_DURATION), int(C::COLUMN_PERCENT),
+                            int(C::COLUMN_START_DATE_TIME), int(C::COLUMN_LABOUR_INTENSITY)}) {
+            if (!List().IsColumnVisible(nColumn))
+                List().ToggleColumnVisible(nColumn);
+        }
+        Window()->Reload();
+        Settle();
+        History()->ClearUndo();
+        History()->ClearRedo();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    CPack* Root() const { return pDoc->m_pBase->m_pMainPack; }
+    CBase* Base() const { return pDoc->m_pBase; }
+    CCommandHistory* History() const { return pDoc->m_pBase->m_pCommandHistory; }
+    int UndoCount() const { return int(History()->m_listUndo.GetCount()); }
+    int LastKind() const { return History()->m_listUndo.IsEmpty() ? 0 : History()->m_listUndo.GetTail()->m_nKind; }
+    QByteArray Bytes() const { return CDocumentFileFixture::ProjectBytes(Root(), false); }
+    CKalmoroView* View() const { return fx.View(); }
+    CGanttBaseWnd* Window() const { return dynamic_cast<CGanttBaseWnd*>(fx.View()->GetViewWindow()); }
+    CMultiEditListCtrlExt& List() const { return Window()->GetGanttList()->GetList(); }
+    CTask* Task(int n) const { return Root()->GetTaskById(TaskId(n)); }
+    qint64 TaskId(int n) const { return Root()->m_tasks.GetAt(Root()->m_tasks.FindIndex(n))->m_nId; }
+    int RowOf(qint64 nId) const
+    {
+        for (int nRow = 0; nRow < List().GetRowCount(); ++nRow) {
+            if (qint64(List().GetItemData(nRow)) == nId)
+                return nRow;
+        }
+        return -1;
+    }
+    // Types the text into the cell's editor and ends the edit with Enter's saving.
+    void EditText(qint64 nId, int nColumn, const QString& strText)
+    {
+        CMultiEditListCtrlExt& list = List();
+        const int nRow = RowOf(nId);
+        CPPUNIT_ASSERT_MESSAGE("the element has a row", nRow >= 0);
+        list.CVelmoraxListCtrlExt::EditCell(nRow, list.GetDisplayIndex(nColumn));
+        CVelmoraxListCtrlExt::CColumn* pColumn = list.GetEditingColumn();
+        CPPUNIT_ASSERT_MESSAGE("an editor opens", pColumn != nullptr);
+        QWidget* pEditor = pColumn->GetEditorWnd();
+        if (auto* pEdit = dynamic_cast<QLineEdit*>(pEditor))
+            pEdit->setText(strText);
+        else if (auto* pPicker = pEditor ? pEditor->findChild<CDateTimeCtrlEx*>() : nullptr)
+            pPicker->SetTimeText(strText);
+        else if (auto* pSelf = dynamic_cast<CDateTimeCtrlEx*>(pEditor))
+            pSelf->SetTimeText(strText);
+        else
+            CPPUNIT_FAIL("no editor to type into");
+        list.EndEdit(true);
+        // A refused text keeps the editor open: Esc closes it.
+        if (list.GetEditingColumn())
+            list.EndEdit(false);
+        Settle();
+    }
+    CSuperDialogStandIn* Panel() const { return dynamic_cast<CSuperDialogStandIn*>(GetPropertiesPanel()); }
+};
+
+QList<int> MessageIds(const CRecordingMessageBoxPresenter& boxes)
+{
+    QList<int> ids;
+    for (const SMessageBoxRequest& request : boxes.m_requests)
+        ids.append(request.nMessageId);
+    return ids;
+}
+} // namespace
+
+class CMainViewPanelTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMainViewPanelTest);
+    CPPUNIT_TEST(testCellEditIsOneTaskStepAndUndoRestoresCell);
+    CPPUNIT_TEST(testDurationEditKeepsDoneWork);
+    CPPUNIT_TEST(testEffortEditKeepsDoneEffort);
+    CPPUNIT_TEST(testBadInputIsRefusedWithoutStep);
+    CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
+    CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
+    CPPUNIT_TEST(testPackEditsUseProjectOrSubprojectKind);
+    CPPUNIT_TEST(testTrustedSchedulingAsksForColumn);
+    CPPUNIT_TEST(testClearedUserFieldAsksAndEmpties);
+    CPPUNIT_TEST(testPanelRequests);
+    CPPUNIT_TEST(testCtrlClickDeselectsRow);
+    CPPUNIT_TEST(testRandomCellEditsWithUndo);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // A name typed into a task's cell reaches the project as one step of kind "Change task"
+    // through the panel's working copy; the row shows it, and undo brings the old name back
+    // into the project and the cell.
+    void testCellEditIsOneTaskStepAndUndoRestoresCell()
+    {
+        SCellProject p(3);
+        const qint64 nId = p.TaskId(1);
+        const QString strOld = p.Task(1)->m_strName;
+        const QByteArray before = p.Bytes();
+        p.EditText(nId, C::COLUMN_NAME, QStringLiteral("Foundation"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Foundation"), p.Task(1)->m_strName);
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindTaskOk), p.LastKind());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Foundation"), p.List().GetItemString(p.RowOf(nId), C::COLUMN_NAME).trimmed());
+        CPPUNIT_ASSERT_MESSAGE("the panel holds the applied task again",
+                               p.Panel()->GetTaskCopy() && p.Panel()->GetTaskCopy()->IsEqual(*p.Task(1)));
+
+        // The Edit Undo command as the window's key sends it.
+        CPPUNIT_ASSERT(p.fx.Frame()->GetCommandRouter()->Execute(CKalmoroView::nIdEditUndo));
+        p.Settle();
+        CPPUNIT_ASSERT_MESSAGE("undo restores the project", p.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(strOld, p.Task(1)->m_strName);
+        CPPUNIT_ASSERT_EQUAL(strOld, p.List().GetItemString(p.RowOf(nId), C::COLUMN_NAME).trimmed());
+    }
+
+    // A task 40 % done whose duration is doubled in the list ends at 20 %; a duration below
+    // the part already done makes it complete.
+    void testDurationEditKeepsDoneWork()
+    {
+        SCellProject p(1);
+        const qint64 nUnit = p.Root()->GetDurationUnitSeconds();
+        const struct {
+            double dFactor;
+            double dExpected;
+        } cases[] = {{2.0, 0.2}, {0.25, 1.0}};
+        for (const auto& c : cases) {
+            CTask* pTask = p.Task(0);
+            pTask->m_dPercent = 0.4;
+            const qint64 nDuration = pTask->GetDuration();
+            p.EditText(pTask->m_nId, C::COLUMN_DURATION, QString::number(double(nDuration) * c.dFactor / double(nUnit)));
+            CPPUNIT_ASSERT_MESSAGE("the new duration", std::llabs(p.Task(0)->GetDuration() - qint64(nDuration * c.dFactor)) <= 60);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL(c.dExpected, p.Task(0)->GetPercent(), 0.001);
+            p.pDoc->OnEditUndo();
+        }
+    }
+
+    // Entering 8 hours of effort where the unit is an hour sets 28800 seconds and keeps the
+    // effort already done.
+    void testEffortEditKeepsDoneEffort()
+    {
+        SCellProject p(1);
+        p.Root()->GetConfig()->m_nScalePosVolume = 1;
+        p.Window()->Reload();
+        CTask* pTask = p.Task(0);
+        pTask->SetLabourIntensity(4 * 3600);
+        pTask->m_dPercent = 0.5;
+        p.EditText(pTask->m_nId, C::COLUMN_LABOUR_INTENSITY, QStringLiteral("8"));
+        CPPUNIT_ASSERT_EQUAL(qint64(28800), p.Task(0)->GetLabourIntensity());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.25, p.Task(0)->GetPercent(), 1e-9);
+    }
+
+    // Text in a number cell, a percentage out of range and a time off the step grid are
+    // refused by the cell with their messages: the project and the undo list stay.
+    void testBadInputIsRefusedWithoutStep()
+    {
+        SCellProject p(2);
+        p.Root()->GetConfig()->m_nStepTime = 3600;
+        p.Window()->Reload();
+        CRecordingMessageBoxPresenter boxes;
+        const QByteArray before = p.Bytes();
+        const QString strOffStep = FormatDateTime(p.Task(0)->m_timeStart + 1800);
+        const struct {
+            const char* name;
+            int nColumn;
+            QString strText;
+            int nMessage;
+        } cases[] = {
+            {"text in the duration", C::COLUMN_DURATION, QStringLiteral("abc"), 24550},
+            {"percent above 100", C::COLUMN_PERCENT, QStringLiteral("150"), 24570},
+            {"percent below 0", C::COLUMN_PERCENT, QStringLiteral("-5"), 24570},
+            {"a start between two steps", C::COLUMN_START_DATE_TIME, strOffStep, 24590},
+        };
+        for (const auto& c : cases) {
+            boxes.m_requests.clear();
+            p.EditText(p.TaskId(0), c.nColumn, c.strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QList<int>{c.nMessage}, MessageIds(boxes));
+            CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, p.UndoCount());
+        }
+    }
+
+    // Bar texts 5 and 1 together refuse with 25867; a duration above the limit refuses with
+    // 25870 and shows the project information. Neither opens a bracket or changes anything;
+    // the limit itself is allowed.
+    void testRefusalsComeBeforeTheBracket()
+    {
+        SCellProject p(1);
+        CRecordingMessageBoxPresenter boxes;
+        const QByteArray before = p.Bytes();
+        CSuperDialogStandIn* pPanel = p.Panel();
+        CPPUNIT_ASSERT(pPanel);
+
+        p.pDoc->DialogTask(p.Task(0));
+        CTask* pCopy = pPanel->GetTaskCopyForEdit();
+        CPPUNIT_ASSERT(pCopy);
+        pCopy->m_strTextPosition.Set(5, QStringLiteral("[Name]"));
+        pCopy->m_strTextPosition.Set(1, QStringLiteral("[Start]"));
+        CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
+        CPPUNIT_ASSERT_EQUAL(QList<int>{25867}, MessageIds(boxes));
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());
+
+        boxes.m_requests.clear();
+        p.pDoc->DialogTask(p.Task(0));
+        pPanel->GetTaskCopyForEdit()->GetResource().SetDuration(525600001);
+        CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
+        CPPUNIT_ASSERT_EQUAL(QList<int>{25870}, MessageIds(boxes));
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("project information shown", 5, pPanel->GetType());
+
+        // Start and finish given: the span counts, not the duration.
+        boxes.m_requests.clear();
+        p.pDoc->DialogTask(p.Task(0));
+        pPanel->SetTimeMode(2);
+        pCopy = pPanel->GetTaskCopyForEdit();
+        pCopy->m_timeFinish = pCopy->m_timeStart + 1576800001;
+        CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
+        CPPUNIT_ASSERT_EQUAL(QList<int>{25870}, MessageIds(boxes));
+        CPPUNIT_ASSERT(p.Bytes() == before);
+    }
+
+    // A start typed in the list moves the task (its duration kept) in one step; a finish
+    // before the start moves the start to it.
+    void testStartDateEditMovesTaskAndKeepsOrder()
+    {
+        SCellProject p(1);
+        CTask* pTask = p.Task(0);
+        const qint64 nDuration = pTask->GetDuration();
+        const qint64 tNew = pTask->m_timeStart + 7 * nDaySeconds;
+        p.EditText(pTask->m_nId, C::COLUMN_START_DATE_TIME, FormatDateTime(tNew));
+        pTask = p.Task(0);
+        CPPUNIT_ASSERT_MESSAGE("the task starts on or after the typed start", pTask->m_timeStart >= tNew);
+        CPPUNIT_ASSERT_MESSAGE("within a working day of it", pTask->m_timeStart < tNew + 3 * nDaySeconds);
+        CPPUNIT_ASSERT_EQUAL(nDuration, pTask->GetDuration());
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        CPPUNIT_ASSERT(pTask->m_timeFinish > pTask->m_timeStart);
+    }
+
+    // The panel's OK for the root pack is "Change project", for a subproject "Change
+    // subproject"; a subproject's start before its fixed parent's start is raised to it.
+    void testPackEditsUseProjectOrSubprojectKind()
+    {
+        SCellProject p(1);
+        CPack* pRoot = p.Root();
+        CPack* pSub = pRoot->NewPack(pRoot, 2, QPoint(), pRoot->m_timeStart, pRoot->m_timeStart + nDaySeconds);
+        pRoot->RebuildTime(3, true);
+        p.History()->ClearUndo();
+        CSuperDialogStandIn* pPanel = p.Panel();
+
+        p.pDoc->DialogPack(pRoot);
+        pPanel->GetPackCopyForEdit()->m_strName = QStringLiteral("Harbour");
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Harbour"), p.Root()->m_strName);
+        CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindProjectOk), p.LastKind());
+
+        pRoot = p.Root();
+        pRoot->m_bFixTime = 1;
+        pSub = pRoot->m_packs.GetHead();
+        p.pDoc->DialogPack(pSub);
+        pPanel->GetPackCopyForEdit()->m_strName = QStringLiteral("Quay");
+        pPanel->GetPackCopyForEdit()->m_timeStart = pRoot->m_timeStart - 10 * nDaySeconds;
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
+        CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindSubprojectOk), p.LastKind());
+        pSub = p.Root()->m_packs.GetHead();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Quay"), pSub->m_strName);
+        CPPUNIT_ASSERT_MESSAGE("not before the fixed parent", pSub->m_timeStart >= p.Root()->m_timeStart);
+    }
+
+    // Switching trusted scheduling on with the compensator column hidden asks 31531 after the
+    // change; No leaves the column hidden and the change in place.
+    void testTrustedSchedulingAsksForColumn()
+    {
+        SCellProject p(1);
+        CControlConfig& layout = p.Root()->GetConfig()->m_arrControlConfig[2];
+        QStringList lstVisible = layout.m_strColumnVisibles.split(QLatin1Char(','));
+        if (lstVisible.size() > 25)
+            lstVisible[25] = QStringLiteral("0");
+        layout.m_strColumnVisibles = lstVisible.join(QLatin1Char(','));
+        const QString strVisibles = layout.m_strColumnVisibles;
+        CRecordingMessageBoxPresenter boxes(IDNO);
+        p.pDoc->DialogPack(p.Root());
+        p.Panel()->GetPackCopyForEdit()->m_bTrustedScheduling = 1;
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
+        CPPUNIT_ASSERT_MESSAGE("asked only once the change is made", !MessageIds(boxes).contains(31531));
+        p.Settle();
+        CPPUNIT_ASSERT(MessageIds(boxes).contains(31531));
+        CPPUNIT_ASSERT_EQUAL(1, int(p.Root()->m_bTrustedScheduling));
+        CPPUNIT_ASSERT_EQUAL(strVisibles, p.Root()->GetConfig()->m_arrControlConfig[2].m_strColumnVisibles);
+    }
+
+    // Clearing the name of user field 3 in the project's panel asks 26681; Yes empties the
+    // field on every task and pack.
+    void testClearedUserFieldAsksAndEmpties()
+    {
+        SCellProject p(2);
+        CPack* pRoot = p.Root();
+        pRoot->m_strUserFieldName[3] = QStringLiteral("Lot");
+        for (CTask* pTask : pRoot->m_tasks)
+            pTask->m_strUserField.Set(3, QStringLiteral("A-7"));
+        pRoot->m_strUserField.Set(3, QStringLiteral("root"));
+        CRecordingMessageBoxPresenter boxes(IDYES);
+        p.pDoc->DialogPack(pRoot);
+        p.Panel()->GetPackCopyForEdit()->m_strUserFieldName[3].clear();
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
+        CPPUNIT_ASSERT(MessageIds(boxes).contains(26681));
+        for (CTask* pTask : p.Root()->m_tasks)
+            CPPUNIT_ASSERT(pTask->m_strUserField[3].isEmpty());
+        CPPUNIT_ASSERT(p.Root()->m_strUserField[3].isEmpty());
+    }
+
+    // The panel requests: material (kind 3) keeps the panel's kind but clears the panel's
+    // objects; the reset keeps the selection, the information request with mode 0 clears
+    // it; a baseline request whose live shape is the root clears the selection.
+    void testPanelRequests()
+    {
+        SCellProject p(2);
+        CSuperDialogStandIn* pPanel = p.Panel();
+        CBase* pBase = p.Base();
+        p.pDoc->DialogTask(p.Task(0));
+        CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogInfoResource, 3, 7);
+        CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());
+        CPPUNIT_ASSERT(pBase->m_pEditTask == nullptr);
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogInfoResource, 1, 7);
+        CPPUNIT_ASSERT_EQUAL(25, pPanel->GetType());
+
+        pBase->m_pSelectShapes->AddTail(p.Task(1));
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogReset);
+        CPPUNIT_ASSERT_EQUAL(5, pPanel->GetType());
+        CPPUNIT_ASSERT_EQUAL(1, int(pBase->m_pSelectShapes->GetCount()));
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogInfo, 0);
+        CPPUNIT_ASSERT_EQUAL(0, int(pBase->m_pSelectShapes->GetCount()));
+
+        pBase->m_pSelectShapes->AddTail(p.Task(1));
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogPlan, 0, qintptr(p.Root()));
+        CPPUNIT_ASSERT_EQUAL(0, int(pBase->m_pSelectShapes->GetCount()));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("a pack pair", 7, pPanel->GetType());
+
+        SendWindowMessage(p.View(), CKalmoroView::nMsgDialogUseTasks, quintptr(p.Root()), 0);
+        CPPUNIT_ASSERT_EQUAL(22, pPanel->GetType());
+        CPPUNIT_ASSERT(pPanel->GetContext().pPack == p.Root());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("nothing pending: not applied", qintptr(0),
+                                     SendWindowMessage(p.View(), CKalmoroView::nMsgPromptSaveChange));
+        for (unsigned nMessage : {CKalmoroView::nMsgSuperDialogHide, CKalmoroView::nMsgSuperDialogShow,
+                                  CKalmoroView::nMsgSuperDialogCancel, CKalmoroView::nMsgReportTask})
+            CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), nMessage));
+    }
+
+    // A click selects a row; a click with Ctrl on the selected row takes the selection away.
+    void testCtrlClickDeselectsRow()
+    {
+        SCellProject p(3);
+        CMultiEditListCtrlExt& list = p.List();
+        const int nRow = p.RowOf(p.TaskId(1));
+        const QPoint point =
+            list.GetEditCellRect(nRow, list.GetDisplayIndex(C::COLUMN_DURATION)).center() -
+            list.viewport()->geometry().topLeft();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        p.Settle();
+        CPPUNIT_ASSERT_EQUAL(nRow, list.GetSelectedItem());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+        p.Settle();
+        CPPUNIT_ASSERT_EQUAL(-1, list.GetSelectedItem());
+    }
+
+    // Random cell edits, valid and invalid, over several columns with random undos: an invalid
+    // one changes neither the project nor the undo list, a valid one that changes the cell
+    // adds exactly one step, and undoing every step restores the first project.
+    void testRandomCellEditsWithUndo()
+    {
+        SCellProject p(4);
+        CRecordingMessageBoxPresenter boxes;
+        const QByteArray first = p.Bytes();
+        std::mt19937 random(4711);
+        const QStringList names = {QStringLiteral("Dig"), QStringLiteral("Pour"), QStringLiteral("Frame")};
+        for (int nStep = 0; nStep < 40; ++nStep) {
+            const int nTask = int(random() % 4);
+            const qint64 nId = p.TaskId(nTask);
+            const int nChoice = int(random() % 6);
+            bool bValid = true;
+            int nColumn = C::COLUMN_NAME;
+            QString strText;
+            switch (nChoice) {
+            case 0:
+                strText = names[int(random() % names.size())];
+                break;
+            case 1:
+                nColumn = C::COLUMN_DURATION;
+                strText = QString::number(1 + int(random() % 9));
+                break;
+            case 2:
+                nColumn = C::COLUMN_PERCENT;
+                strText = QString::number(int(random() % 101));
+                break;
+            case 3:
+                nColumn = C::COLUMN_PERCENT;
+                strText = QString::number(101 + int(random() % 500));
+                bValid = false;
+                break;
+            case 4:
+                nColumn = C::COLUMN_DURATION;
+                strText = QStringLiteral("x") + QString::number(int(random() % 9));
+                bValid = false;
+                break;
+            default:
+                if (p.UndoCount() > 0) {
+                    const int nBefore = p.UndoCount();
+                    p.pDoc->OnEditUndo();
+                    p.Settle();
+                    CPPUNIT_ASSERT_EQUAL(nBefore - 1, p.UndoCount());
+                }
+                continue;
+            }
+            const QByteArray before = p.Bytes();
+            const int nBefore = p.UndoCount();
+            const QString strCell = p.List().GetItemString(p.RowOf(nId), nColumn);
+            boxes.m_requests.clear();
+            p.EditText(nId, nColumn, strText);
+            if (!bValid) {
+                CPPUNIT_ASSERT_EQUAL(1, int(boxes.m_requests.size()));
+                CPPUNIT_ASSERT_MESSAGE("an invalid edit changes nothing", p.Bytes() == before);
+                CPPUNIT_ASSERT_EQUAL(nBefore, p.UndoCount());
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE("a valid edit shows no message", boxes.m_requests.isEmpty());
+            // A text the cell already shows is no edit.
+            const bool bSame = strCell.trimmed() == p.List().GetColumn(nColumn)->DoubleToText(strText.toDouble()) ||
+                               strCell.trimmed() == strText;
+            if (bSame)
+                CPPUNIT_ASSERT(p.UndoCount() == nBefore || p.UndoCount() == nBefore + 1);
+            else
+                CPPUNIT_ASSERT_EQUAL(nBefore + 1, p.UndoCount());
+            if (p.UndoCount() == nBefore + 1)
+                CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindTaskOk), p.LastKind());
+        }
+        while (p.UndoCount() > 0)
+            p.pDoc->OnEditUndo();
+        p.Settle();
+        CPPUNIT_ASSERT_MESSAGE("undoing every step restores the project", p.Bytes() == first);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainViewPanelTest, "MainFrame");
