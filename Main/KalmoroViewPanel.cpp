@@ -8,6 +8,7 @@
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -90,6 +91,35 @@ bool SameDocuments(const CShape& first, const CShape& second)
     return true;
 }
 
+// A shape of one of the project's baselines (the trees in m_plans of the root and of every
+// pack below it) by its address; null when none has it.
+CShape* PlanShapeOf(CPack* pRoot, quintptr nShape)
+{
+    CPacks packs;
+    pRoot->GetAllPacks(packs);
+    packs.AddHead(pRoot);
+    for (CPack* pPack : packs) {
+        for (CPlan* pPlan : pPack->m_plans) {
+            CPack* pPlanRoot = &pPlan->m_pack;
+            if (reinterpret_cast<quintptr>(static_cast<CShape*>(pPlanRoot)) == nShape)
+                return pPlanRoot;
+            CPacks planPacks;
+            pPlanRoot->GetAllPacks(planPacks);
+            for (CPack* pPlanPack : planPacks) {
+                if (reinterpret_cast<quintptr>(static_cast<CShape*>(pPlanPack)) == nShape)
+                    return pPlanPack;
+            }
+            CTasks planTasks;
+            pPlanRoot->GetAllTasks(planTasks);
+            for (CTask* pPlanTask : planTasks) {
+                if (reinterpret_cast<quintptr>(static_cast<CShape*>(pPlanTask)) == nShape)
+                    return pPlanTask;
+            }
+        }
+    }
+    return nullptr;
+}
+
 CPack* ProjectOfTask(const CTask* pTask)
 {
     CPack* pParent = pTask ? pTask->m_pParent : nullptr;
@@ -103,8 +133,16 @@ void CKalmoroView::InstallPanelHandlers()
 {
     OnMessage(nMsgDialogInfo, [this](quintptr wParam, qintptr) { return OnDialogInfo(int(wParam)); });
     OnMessage(nMsgDialogReset, [this](quintptr, qintptr) { return OnDialogReset(); });
-    OnMessage(nMsgDialogPlan, [this](quintptr wParam, qintptr lParam) {
-        return OnDialogPlan(ShapeInTree(wParam), ShapeInTree(quintptr(lParam)));
+    // The baseline shape lives in a baseline tree, the live one in the project.
+    OnMessage(nMsgDialogPlan, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CBase* pBase = GetBase();
+        CShape* pPlan = nullptr;
+        if (pBase && wParam) {
+            pPlan = PlanShapeOf(pBase->m_pMainPack, wParam);
+            if (!pPlan)
+                pPlan = ShapeInTree(wParam);
+        }
+        return OnDialogPlan(pPlan, ShapeInTree(quintptr(lParam)));
     });
     OnMessage(nMsgDialogInfoResource,
               [this](quintptr wParam, qintptr lParam) { return OnDialogInfoResource(int(wParam), int(lParam)); });

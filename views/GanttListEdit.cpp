@@ -8,7 +8,9 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/TraceScope.h"
@@ -379,6 +381,27 @@ void CGanttListCtrl::ChangeTask(int nRow)
         break;
     }
     // The temporary key: 2 marks a date the user typed for the passes.
+    // Booked time sheets bound the task: it starts no later than the first booked period
+    // and ends no earlier than the last one of its employees.
+    if (task.IsResourceTimeSheet()) {
+        qint64 timeFirst = 0;
+        qint64 timeLast = 0;
+        bool bAny = false;
+        for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee)) {
+            const CPeriods& periods = pVirtual->GetTimeSheets();
+            if (!periods.GetHead())
+                continue;
+            const qint64 timeStart = periods.GetHead()->GetStartTime();
+            const qint64 timeFinish = periods.GetTail()->GetFinishTime();
+            timeFirst = bAny ? std::min(timeFirst, timeStart) : timeStart;
+            timeLast = bAny ? std::max(timeLast, timeFinish) : timeFinish;
+            bAny = true;
+        }
+        if (bAny && timeFirst < task.m_timeStart)
+            task.SetStartTime(timeFirst);
+        if (bAny && timeLast > task.m_timeFinish)
+            task.SetFinishTime(timeLast);
+    }
     task.m_nSortKey = bDate ? 2 : 0;
     if (SendToMainView(WM_VIEW_SUPERDIALOGTASKOK) != 0 && pBase->m_pEditTask) {
         pPanel->TakeTask(pBase->m_pEditTask);

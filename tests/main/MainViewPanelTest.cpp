@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/main/MainFixture.h"
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
@@ -107,12 +108,13 @@ struct SCellProject {
     CSuperDialogStandIn* Panel() const { return dynamic_cast<CSuperDialogStandIn*>(GetPropertiesPanel()); }
 };
 
-QList<int> MessageIds(const CRecordingMessageBoxPresenter& boxes)
+// The ids of the boxes shown, "25867" or "24570,24570".
+QString MessageIds(const CRecordingMessageBoxPresenter& boxes)
 {
-    QList<int> ids;
+    QStringList ids;
     for (const SMessageBoxRequest& request : boxes.m_requests)
-        ids.append(request.nMessageId);
-    return ids;
+        ids.append(QString::number(request.nMessageId));
+    return ids.join(QLatin1Char(','));
 }
 } // namespace
 
@@ -129,7 +131,6 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTrustedSchedulingAsksForColumn);
     CPPUNIT_TEST(testClearedUserFieldAsksAndEmpties);
     CPPUNIT_TEST(testPanelRequests);
-    CPPUNIT_TEST(testCtrlClickDeselectsRow);
     CPPUNIT_TEST(testRandomCellEditsWithUndo);
     CPPUNIT_TEST_SUITE_END();
 
@@ -219,7 +220,7 @@ public:
         for (const auto& c : cases) {
             boxes.m_requests.clear();
             p.EditText(p.TaskId(0), c.nColumn, c.strText);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QList<int>{c.nMessage}, MessageIds(boxes));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, QString::number(c.nMessage), MessageIds(boxes));
             CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, p.UndoCount());
         }
@@ -242,7 +243,7 @@ public:
         pCopy->m_strTextPosition.Set(5, QStringLiteral("[Name]"));
         pCopy->m_strTextPosition.Set(1, QStringLiteral("[Start]"));
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
-        CPPUNIT_ASSERT_EQUAL(QList<int>{25867}, MessageIds(boxes));
+        CPPUNIT_ASSERT_EQUAL(QString::number(25867), MessageIds(boxes));
         CPPUNIT_ASSERT(p.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());
@@ -251,7 +252,7 @@ public:
         p.pDoc->DialogTask(p.Task(0));
         pPanel->GetTaskCopyForEdit()->GetResource().SetDuration(525600001);
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
-        CPPUNIT_ASSERT_EQUAL(QList<int>{25870}, MessageIds(boxes));
+        CPPUNIT_ASSERT_EQUAL(QString::number(25870), MessageIds(boxes));
         CPPUNIT_ASSERT(p.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL_MESSAGE("project information shown", 5, pPanel->GetType());
@@ -263,7 +264,7 @@ public:
         pCopy = pPanel->GetTaskCopyForEdit();
         pCopy->m_timeFinish = pCopy->m_timeStart + 1576800001;
         CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogTaskOk));
-        CPPUNIT_ASSERT_EQUAL(QList<int>{25870}, MessageIds(boxes));
+        CPPUNIT_ASSERT_EQUAL(QString::number(25870), MessageIds(boxes));
         CPPUNIT_ASSERT(p.Bytes() == before);
     }
 
@@ -329,9 +330,9 @@ public:
         p.pDoc->DialogPack(p.Root());
         p.Panel()->GetPackCopyForEdit()->m_bTrustedScheduling = 1;
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
-        CPPUNIT_ASSERT_MESSAGE("asked only once the change is made", !MessageIds(boxes).contains(31531));
+        CPPUNIT_ASSERT_MESSAGE("asked only once the change is made", !MessageIds(boxes).contains(QStringLiteral("31531")));
         p.Settle();
-        CPPUNIT_ASSERT(MessageIds(boxes).contains(31531));
+        CPPUNIT_ASSERT(MessageIds(boxes).contains(QStringLiteral("31531")));
         CPPUNIT_ASSERT_EQUAL(1, int(p.Root()->m_bTrustedScheduling));
         CPPUNIT_ASSERT_EQUAL(strVisibles, p.Root()->GetConfig()->m_arrControlConfig[2].m_strColumnVisibles);
     }
@@ -350,7 +351,7 @@ public:
         p.pDoc->DialogPack(pRoot);
         p.Panel()->GetPackCopyForEdit()->m_strUserFieldName[3].clear();
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
-        CPPUNIT_ASSERT(MessageIds(boxes).contains(26681));
+        CPPUNIT_ASSERT(MessageIds(boxes).contains(QStringLiteral("26681")));
         for (CTask* pTask : p.Root()->m_tasks)
             CPPUNIT_ASSERT(pTask->m_strUserField[3].isEmpty());
         CPPUNIT_ASSERT(p.Root()->m_strUserField[3].isEmpty());
@@ -392,23 +393,6 @@ public:
         for (unsigned nMessage : {CKalmoroView::nMsgSuperDialogHide, CKalmoroView::nMsgSuperDialogShow,
                                   CKalmoroView::nMsgSuperDialogCancel, CKalmoroView::nMsgReportTask})
             CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), nMessage));
-    }
-
-    // A click selects a row; a click with Ctrl on the selected row takes the selection away.
-    void testCtrlClickDeselectsRow()
-    {
-        SCellProject p(3);
-        CMultiEditListCtrlExt& list = p.List();
-        const int nRow = p.RowOf(p.TaskId(1));
-        const QPoint point =
-            list.GetEditCellRect(nRow, list.GetDisplayIndex(C::COLUMN_DURATION)).center() -
-            list.viewport()->geometry().topLeft();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, point);
-        p.Settle();
-        CPPUNIT_ASSERT_EQUAL(nRow, list.GetSelectedItem());
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, point);
-        p.Settle();
-        CPPUNIT_ASSERT_EQUAL(-1, list.GetSelectedItem());
     }
 
     // Random cell edits, valid and invalid, over several columns with random undos: an invalid

@@ -1,7 +1,11 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/LinkValues.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttListFixture.h"
+
+#include <QLineEdit>
 
 #include <random>
 
@@ -105,8 +109,7 @@ public:
         l.fx.pList->Reload();
         l.Type(7, C::COLUMN_PREDECESSORS, QStringLiteral("3ss+2, 5"));
         CPPUNIT_ASSERT_EQUAL(2, l.nDeletes);
-        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("3>7 t2 d7200 r0 k0"), QStringLiteral("5>7 t0 d0 r0 k0")}),
-                             l.Incoming(7));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("3>7 t2 d7200 r0 k0|5>7 t0 d0 r0 k0"), l.Incoming(7).join(QLatin1Char('|')));
         const CSerial* pNew5 = l.Task(7)->m_serialsPrevious.GetTail();
         CPPUNIT_ASSERT_EQUAL(quint32(0x123456), pNew5->m_colorref);
         CPPUNIT_ASSERT_EQUAL(qint32(1), pNew5->m_bBold);
@@ -137,7 +140,7 @@ public:
         for (const auto& c : cases) {
             SLinkList l;
             l.Type(7, C::COLUMN_PREDECESSORS, QString::fromLatin1(c.text));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.expected, l.Incoming(7));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.text, c.expected.join(QLatin1Char('|')), l.Incoming(7).join(QLatin1Char('|')));
         }
     }
 
@@ -154,7 +157,7 @@ public:
         QStringList next;
         for (const CSerial* pSerial : l.Task(1)->m_serialsNext)
             next.append(QStringLiteral("%1>%2 t%3").arg(pSerial->m_pStart->m_nId).arg(pSerial->m_pFinish->m_nId).arg(pSerial->m_nTypeLink));
-        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("1>2 t2"), QStringLiteral("1>4 t0")}), next);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("1>2 t2|1>4 t0"), next.join(QLatin1Char('|')));
         CPPUNIT_ASSERT_EQUAL(3, SLinkValues::Read(l.fx.base).nKind);
     }
 
@@ -185,7 +188,8 @@ public:
             }
             l.Type(7, C::COLUMN_PREDECESSORS, strText);
             // The view of this test makes whatever it is asked for: a link to itself too.
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), expected, l.Incoming(7));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strText.toStdString(), expected.join(QLatin1Char('|')),
+                                         l.Incoming(7).join(QLatin1Char('|')));
         }
     }
 
