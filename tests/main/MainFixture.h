@@ -5,6 +5,7 @@
 // boxes come from a recording presenter the test sets.
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/PropertiesPanel.h"
 #include "Main/KalmoroDocTemplate.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
@@ -37,6 +38,14 @@ public:
         CKalmoroDoc* pDoc = tmpl.OpenDocumentFile(QString(), false);
         CPPUNIT_ASSERT_MESSAGE("a new document opens", pDoc != nullptr);
         return pDoc;
+    }
+    // A test that built or changed the project directly, outside a command, lets the
+    // properties panel take its elements again, as the end of every command does; otherwise
+    // the panel's working copy differs and the next command asks to apply it.
+    void RetakePanel() const
+    {
+        if (CPropertiesPanel* pPanel = GetPropertiesPanel(); pPanel && Doc())
+            pPanel->SetType(pPanel->GetType(), Doc()->m_pBase->m_typeSource, -1);
     }
     CMainFrame* Frame() const { return tmpl.GetFrame(); }
     CKalmoroView* View() const { return tmpl.GetFrame()->GetActiveView(); }

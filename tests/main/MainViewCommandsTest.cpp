@@ -56,6 +56,7 @@ struct SCommandProject {
             taskIds.append(pTask->m_nId);
         pRoot->RebuildTime(3, true);
         pBase->m_pCommandHistory->ClearUndo();
+        fx.RetakePanel();
     }
     CCommandRouter* Router() const { return fx.Frame()->GetCommandRouter(); }
     // An undo step may give back a new tree: the pointers are looked up again by id.
@@ -724,6 +725,7 @@ public:
                 pTask->m_timeFinish += nShift;
             }
             p.pRoot->m_timeStatus = p.pRoot->GetStartTime() + qint64(random() % 5) * nDayLength;
+            p.fx.RetakePanel();
             p.Run(C::nIdBuildLeftTime);
             for (int nStep = 0; nStep < 25; ++nStep) {
                 QList<CShape*> selection;

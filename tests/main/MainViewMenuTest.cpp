@@ -55,6 +55,7 @@ struct SHubProject {
         pDoc->m_pBase->m_pCommandHistory->ClearUndo();
         pDoc->m_pBase->m_pSelectShapes->RemoveAll();
         pDoc->m_pBase->m_pSelectShapes->AddTail(pHub);
+        fx.RetakePanel();
     }
     CKalmoroView* View() const { return fx.View(); }
     void Command(unsigned nId) { SendWindowMessage(View(), WM_COMMAND, quintptr(nId)); }
