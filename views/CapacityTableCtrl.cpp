@@ -666,7 +666,7 @@ void CTableCtrl::mousePressEvent(QMouseEvent* pEvent)
                 pCopy->m_nRow = p->m_nRow;
                 return true;
             });
-            m_pEditShape = std::move(pCopy);
+            m_pEditShape.reset(pCopy.release());
             m_nGestureMode = modeArmed;
         } else if (pTask) {
             m_pHitTask = pTask;

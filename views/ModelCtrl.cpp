@@ -521,7 +521,7 @@ void CModelCtrl::mousePressEvent(QMouseEvent* pEvent)
                     }
                     if (bHit) {
                         SetHit(nSlot, pShape->m_nId);
-                        m_pEditShape = makeCopy(pShape);
+                        m_pEditShape.reset(makeCopy(pShape).release());
                         m_nGestureMode = modeArmed;
                         return true;
                     }

@@ -17,6 +17,7 @@
 // connector zone (a working copy exists); 3 move; 4 start; 5 finish; 7 link line; 8 selecting
 // rectangle; 9 creating rectangle; 10 pressed on a body (a click); 11 strike-through.
 #include "views/BaseCtrl.h"
+#include "views/EditCopy.h"
 
 #include <QPointer>
 #include <QRect>
@@ -237,7 +238,7 @@ private:
 
     SLineTrack m_lineTrack;
     SRectTrack m_rectTrack;
-    std::unique_ptr<CShape> m_pEditShape;
+    CEditCopyPtr<CShape> m_pEditShape;
     bool m_bLineShown = false;
     bool m_bRectShown = false;
     int m_nCursorId = 0;

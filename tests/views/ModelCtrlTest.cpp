@@ -204,6 +204,7 @@ class CModelCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CModelCtrlTest);
     CPPUNIT_TEST(testClickWithinSensitivityEdits);
     CPPUNIT_TEST(testBarDragPostsMoveOnlyWhenMoved);
+    CPPUNIT_TEST(testGesturesKeepLinksAndGroup);
     CPPUNIT_TEST(testLinkLine);
     CPPUNIT_TEST(testStrikeThroughPriority);
     CPPUNIT_TEST(testRubberBand);
@@ -285,6 +286,42 @@ public:
         CPPUNIT_ASSERT(scene.pPane->HasOverlay());
         scene.Release(p + QPoint(0, 11));
         CPPUNIT_ASSERT(scene.main.Of(1059).isEmpty());
+    }
+
+    // A click, a move and a cancelled drag leave the task's links and group in the project:
+    // the working copy shares them and must not take them along when it goes.
+    void testGesturesKeepLinksAndGroup()
+    {
+        SGanttScene scene;
+        CTask* p41 = scene.fx.Task(41);
+        CTask* p42 = scene.fx.Task(42);
+        CIncompatibl* pGroup = new CIncompatibl;
+        pGroup->m_tasks.AddTail(p41);
+        pGroup->m_tasks.AddTail(p42);
+        p41->m_pIncompatibl = pGroup;
+        p42->m_pIncompatibl = pGroup;
+        scene.fx.Main()->m_incompatibls.AddTail(pGroup);
+        const CSerial* pBefore = p41->m_serialsPrevious.GetHead();
+        const CSerial* pAfter = p41->m_serialsNext.GetHead();
+        auto check = [&](const char* pszStep) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszStep, qsizetype(1), p41->m_serialsPrevious.GetCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszStep, qsizetype(1), p41->m_serialsNext.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(pszStep, p41->m_serialsPrevious.GetHead() == pBefore);
+            CPPUNIT_ASSERT_MESSAGE(pszStep, p41->m_serialsNext.GetHead() == pAfter);
+            CPPUNIT_ASSERT_MESSAGE(pszStep, p41->m_pIncompatibl == pGroup && p42->m_pIncompatibl == pGroup);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszStep, qsizetype(2), pGroup->m_tasks.GetCount());
+        };
+        const QPoint p = scene.BarPoint(*p41);
+        scene.Press(p);
+        scene.Release(p);
+        check("click");
+        scene.Drag(p, p + QPoint(60, 0));
+        check("move");
+        scene.Press(p);
+        scene.Move(p + QPoint(40, 0));
+        QTest::keyClick(scene.pPane, Qt::Key_Escape);
+        scene.Release(p + QPoint(40, 0));
+        check("cancelled");
     }
 
     // A link line from a connector zone: over empty space lParam 0, over a task its id.
