@@ -78,6 +78,7 @@ class CGanttViewInputTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CGanttViewInputTest);
     CPPUNIT_TEST(testPackOpensAndClosesByClickOnItsImage);
     CPPUNIT_TEST(testPackOpensAndClosesByKeys);
+    CPPUNIT_TEST(testPackRequestByIdOrAddress);
     CPPUNIT_TEST(testWheelOverChartScrollsListAndChartInStep);
     CPPUNIT_TEST_SUITE_END();
 
@@ -142,6 +143,34 @@ public:
             v.Key(step.nKey, step.modifiers);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nImage, list.GetItemValue(0, 0));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nImage == 1, list.GetRowCount() > 4);
+        }
+    }
+
+    // The chart panes name a pack by its id (a double-click on a closed pack's bar), the list
+    // by its address: either request opens and closes it.
+    void testPackRequestByIdOrAddress()
+    {
+        CGanttViewFixture v;
+        const qint64 nTopId = qint64(v.List().GetItemData(0));
+        const struct {
+            const char* name;
+            unsigned nMessage;
+            bool bById;
+            bool bOpen;
+        } steps[] = {
+            {"open by id", CKalmoroView::nMsgOpenPack, true, true},
+            {"close by id", CKalmoroView::nMsgClosePack, true, false},
+            {"open by address", CKalmoroView::nMsgOpenPack, false, true},
+            {"close by address", CKalmoroView::nMsgClosePack, false, false},
+        };
+        for (const auto& step : steps) {
+            CPack* pTop = v.Base()->m_pMainPack->GetPackById(nTopId);
+            CPPUNIT_ASSERT_MESSAGE(step.name, pTop != nullptr);
+            const quintptr nParam = step.bById ? quintptr(nTopId) : reinterpret_cast<quintptr>(pTop);
+            SendWindowMessage(v.fx.View(), step.nMessage, nParam, 0);
+            v.Settle();
+            pTop = v.Base()->m_pMainPack->GetPackById(nTopId);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.bOpen, pTop->IsExpanded());
         }
     }
 
