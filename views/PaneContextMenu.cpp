@@ -1,5 +1,6 @@
 #include "views/PaneContextMenu.h"
 
+#include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
@@ -106,24 +107,8 @@ qint64 CPaneContextMenu::GetStatusDate(const CBase& base)
 
 int CPaneContextMenu::GetResourceKindOfPane(int nPaneKind)
 {
-    switch (nPaneKind) {
-    case 4:
-    case 12:
-        return 0;
-    case 5:
-        return 1;
-    case 6:
-        return 2;
-    case 7:
-        return 3;
-    case 8:
-    case 13:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return -1;
-    }
+    const int nKind = CStructureHelper::GetViewResourceKind(nPaneKind);
+    return nKind == 6 ? -1 : nKind;
 }
 
 QList<CTask*> CPaneContextMenu::CollectSplitConflicts(const CBase& base, const CTask& task, int nPaneKind)

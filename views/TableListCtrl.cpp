@@ -2,6 +2,7 @@
 
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/capacity/ResourceNode.h"
+#include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -133,24 +134,7 @@ int CTableListCtrl::OnCreate()
 
 int CTableListCtrl::GetMainKind() const
 {
-    switch (GetTypeCtrl()) {
-    case 4:
-    case 12:
-        return 0;
-    case 5:
-        return 1;
-    case 6:
-        return 2;
-    case 7:
-        return 3;
-    case 8:
-    case 13:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return 6;
-    }
+    return CStructureHelper::GetViewResourceKind(GetTypeCtrl());
 }
 
 int CTableListCtrl::GetCapacityKind() const
