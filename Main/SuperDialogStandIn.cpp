@@ -4,6 +4,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "views/EditCopy.h"
 
 CSuperDialogStandIn::CSuperDialogStandIn(QWidget* pParent) : QWidget(pParent)
 {
@@ -69,19 +70,10 @@ void CSuperDialogStandIn::TakePack(CPack* pPack)
 
 void CSuperDialogStandIn::DropCopies()
 {
-    if (m_pTaskCopy) {
-        m_pTaskCopy->m_pIncompatibl = nullptr;
-        m_pTaskCopy->m_pParent = nullptr;
-        m_pTaskCopy->m_serialsPrevious.RemoveAll();
-        m_pTaskCopy->m_serialsNext.RemoveAll();
-        delete m_pTaskCopy;
-        m_pTaskCopy = nullptr;
-    }
-    if (m_pPackCopy) {
-        m_pPackCopy->m_pParent = nullptr;
-        delete m_pPackCopy;
-        m_pPackCopy = nullptr;
-    }
+    SEditCopyDelete()(m_pTaskCopy);
+    m_pTaskCopy = nullptr;
+    SEditCopyDelete()(m_pPackCopy);
+    m_pPackCopy = nullptr;
 }
 
 bool CSuperDialogStandIn::IsBarVisible() const

@@ -1,6 +1,6 @@
 #pragma once
 
-// The working copy a pane edits during a drag: a task or pack copied from the project. It
+// A working copy of a task or pack (a pane's during a drag, the panel's while it shows it). It
 // shares the original's parent, group and links, which a plain delete would take out of the
 // project with it; the deleter cuts them first.
 #include <memory>
