@@ -552,6 +552,22 @@ public:
                                        scene.FinishPoint(*scene.fx.Task(51)), scene.BarPoint(*scene.fx.Pack(30)),
                                        scene.Empty(300), scene.Empty(1300)};
         const unsigned idMessages[] = {1036, 1038, 1047, 1050, 1058, 1059, 1061, 1063};
+        // Gestures only post: every task keeps its links and group through every script.
+        auto linksOfTasks = [&scene] {
+            QList<QList<const void*>> list;
+            CTasks tasks;
+            scene.fx.Main()->GetAllTasks(tasks);
+            for (const CTask* pTask : tasks) {
+                QList<const void*> links{pTask, pTask->m_pIncompatibl};
+                for (const CSerial* pSerial : pTask->m_serialsPrevious)
+                    links.append(pSerial);
+                for (const CSerial* pSerial : pTask->m_serialsNext)
+                    links.append(pSerial);
+                list.append(links);
+            }
+            return list;
+        };
+        const QList<QList<const void*>> linksBefore = linksOfTasks();
         for (int nScript = 0; nScript < 150; ++nScript) {
             scene.main.m_messages.clear();
             const Qt::MouseButton button = random.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton;
@@ -581,6 +597,7 @@ public:
                 if (message.nMessage == 1063 && message.lParam)
                     CPPUNIT_ASSERT(scene.fx.Main()->GetShapeById(message.lParam));
             }
+            CPPUNIT_ASSERT(linksOfTasks() == linksBefore);
         }
     }
 
