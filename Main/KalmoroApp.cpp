@@ -5,6 +5,7 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/McpServerControl.h"
+#include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
@@ -18,6 +19,7 @@
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/CommandRouter.h"
 #include "platform/ui/MessageWnd.h"
 
 #include <QApplication>
@@ -118,6 +120,9 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     if (!ProcessShellCommand(commandLine))
         return false;
     CMainFrame* pFrame = GetMainFrame();
+    m_pCommands = std::make_unique<CKalmoroAppCommands>(
+        &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
+    pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
     pFrame->repaint();
     InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)
@@ -142,7 +147,10 @@ int CKalmoroApp::ExitInstance(int nFrameworkCode)
     CMcpServer::Stop();
     if (qApp)
         qApp->removeEventFilter(this);
+    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetCommandRouter())
+        pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, nullptr);
     m_template.CloseAll();
+    m_pCommands.reset();
     m_handOver.Close();
     m_startup.Release();
     m_pRecentFileList.reset();

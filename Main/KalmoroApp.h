@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class CKalmoroAppCommands;
 class CMainFrame;
 class CVelmCommandLineInfo;
 
@@ -90,6 +91,8 @@ private:
     CKalmoroDocManager m_docManager;
     std::unique_ptr<CRecentFileAndURLList> m_pRecentFileList;
     CMemMapFile m_handOver;
+    // The application's step of the frame's command routing.
+    std::unique_ptr<CKalmoroAppCommands> m_pCommands;
     const QEvent* m_pLastKey = nullptr;
     QPointer<QWidget> m_pLastKeyReceiver;
 };

@@ -10,8 +10,10 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpHandOff.h"
 #include "BaseMcp/McpServer.h"
+#include "Main/KalmoroAppCommandsFile.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainProgressBar.h"
+#include "Main/MainStatusIndicators.h"
 #include "Main/StartupHooks.h"
 #include "Main/SuperDialogStandIn.h"
 #include "controls/Menu.h"
@@ -42,18 +44,27 @@ bool g_bSaveSettingsOnExit = true;
 
 namespace
 {
-// The document's step of the command routing.
+// The document's step of the command routing: the document, then its status-bar
+// indicators and enable rules, then its file commands.
 class CDocumentCommandTarget : public CCmdTarget
 {
 public:
-    explicit CDocumentCommandTarget(CKalmoroDoc* pDocument) : m_pDocument(pDocument) {}
-    bool OnCmdMsg(unsigned nId, int nCode, void*, bool bProbe) override
+    explicit CDocumentCommandTarget(CKalmoroDoc* pDocument)
+        : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument)
     {
-        return m_pDocument && m_pDocument->OnCmdMsg(nId, nCode, bProbe);
+    }
+    bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override
+    {
+        if (!m_pDocument)
+            return false;
+        return m_pDocument->OnCmdMsg(nId, nCode, bProbe) || m_indicators.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
+               m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe);
     }
 
 private:
     CKalmoroDoc* m_pDocument;
+    CMainStatusIndicators m_indicators;
+    CDocumentFileCommands m_fileCommands;
 };
 
 double ScreenScale()
@@ -145,6 +156,7 @@ void CMainFrame::MapCommands()
     const auto unchanged = [](CCmdUI*) {};
     OnUpdateCommand(27180, unchanged);
     OnUpdateCommandRange(11140, 11159, unchanged);
+    MapStatusBarCommands();
 }
 
 bool CMainFrame::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
@@ -174,11 +186,8 @@ bool CMainFrame::OnCreate()
     AddBuildCategory();
     for (int nType = 0; nType < 20; ++nType)
         AddViewContextCategory(nType, nullptr);
-    m_pStatusBar = new CVelmoraxStatusBar(this);
-    m_pStatusBar->SetCommandRouter(m_pRouter);
-    m_pStatusBar->AddTextPane(nIdPanePool, QString());
-    m_pStatusBar->AddTextPane(nIdPaneInfo, QString());
-    setStatusBar(m_pStatusBar);
+    if (!CreateStatusBar())
+        return false;
 
     m_pSupperBar = new CSupperBar(this);
     m_pSupperBar->setWindowTitle(LoadResourceString(nIdsSupperBarCaption));
@@ -200,6 +209,8 @@ bool CMainFrame::OnCreate()
     m_pRouter->SetTarget(CCommandRouter::targetDocument, m_pDocumentTarget.get());
     m_pRouter->SetTarget(CCommandRouter::targetFrame, this);
     CVelmoraxThemeManager().Apply(this);
+
+    UpdateDpiZoomButton();
 
     SetMainFrameLink(this);
     CMcpServer::SetHost(this);
@@ -229,6 +240,11 @@ void CMainFrame::OnTimer(unsigned nId)
 {
     switch (nId) {
     case nTimerAutoSave:
+        // Not in the middle of a command or of a long operation that lets the timers run.
+        if (m_pDocument && m_pDocument->IsCommandOpen())
+            break;
+        if (CMainProgressBar::IsLongOperationOpen())
+            break;
         if (m_pView)
             SendWindowMessage(m_pView, nMsgAutoSave);
         break;
@@ -473,14 +489,9 @@ void CMainFrame::AddToRecentFileList(const QString& strPath)
     list.WriteList();
 }
 
-void CMainFrame::UpdateZoomTimeSlider(int nLevel)
-{
-    m_nZoomLevel = nLevel;
-}
-
 std::unique_ptr<CDocumentProgress> CMainFrame::CreateProgressBar(const QString& strTitle, const QString& strText)
 {
-    return std::make_unique<CMainProgressBar>(m_pStatusBar, strTitle, strText);
+    return std::make_unique<CMainProgressBar>(strTitle, strText);
 }
 
 int CMainFrame::ShowReviewDialog()

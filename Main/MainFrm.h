@@ -55,6 +55,15 @@ public:
     static constexpr unsigned nIdSupperBar = 27181;
     static constexpr unsigned nIdPanePool = 32891;
     static constexpr unsigned nIdPaneInfo = 32892;
+    // Status bar (MainFrmStatusBar.cpp).
+    static constexpr unsigned nIdReloadPool = 10921;
+    static constexpr unsigned nIdTimeScaleButton = 32894;
+    static constexpr unsigned nIdTimeSlider = 32895;
+    static constexpr unsigned nIdScreenZoomButton = 32897;
+    static constexpr unsigned nIdStatusImages = 33016;
+    static constexpr unsigned nIdMenuTimeScales = 11197;
+    static constexpr unsigned nIdMenuScreenZoom = 11447;
+    static constexpr unsigned nIdTimeScaleFirst = 11200;
     static constexpr unsigned nIdsSupperBarCaption = 25560;
     static constexpr unsigned nIdsPoolFile = 26257;
     static constexpr unsigned nIdsPoolServer = 26258;
@@ -115,6 +124,15 @@ public:
     // the elements of that view type). AddViewContextCategory answers 1.
     void AddBuildCategory();
     int AddViewContextCategory(int nType, const QString* pstrName);
+    // The status bar with its panes, button groups, zoom drop-downs and slider; false when
+    // it cannot be made.
+    bool CreateStatusBar();
+    // The slider and the time-scale button show the scale nIndex (0-21).
+    // (UpdateZoomTimeSlider below.) The screen-zoom button shows Editor.dScaleStep.
+    void UpdateDpiZoomButton();
+    // The screen-zoom text of a factor: "125 %" for 1.25; a factor just below 1 never
+    // shows 100.
+    static QString FormatScaleStepText(double dScaleStep);
     // Writes an information text into pane 32892 and restarts timer 2.
     void SetInformationText(const QString& strText);
     // Restores the window placement text of the settings (maximised when none) and the bar
@@ -173,6 +191,7 @@ protected:
 private:
     void MapMessages();
     void MapCommands();
+    void MapStatusBarCommands();
     qintptr OnStartupPoolStatus();
     qintptr OnShowMessageId(quintptr wParam, qintptr lParam);
     void ReleaseLocks();

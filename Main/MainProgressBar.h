@@ -1,39 +1,98 @@
 #pragma once
 
-// The progress display of long document updates in the main frame's status bar: a title,
-// a text and a bar of 0-100 per cent. It appears only once the work has lasted 500 ms, so
-// that short updates leave the status bar as it is; Close (or the end of the object) takes
-// it away again.
+// The progress display of long operations in the main frame's status bar. An owner makes
+// one for the duration of the operation and hands it to the model code as its progress
+// interface. After the show delay (500 ms; 0 shows at once) a percentage pane (32899) and a
+// progress bar (32890) are added to the status bar's main area, the bar min(free width,
+// 300) pixels wide; with less than 20 pixels free nothing is shown. The end of the object
+// (or Close / RemovePanes) takes them away again.
+//
+// The operation holds the user-interface thread: until the panes are shown, every report
+// runs the program timers that are due (CProgramTimers::DispatchDue), its own show timer
+// among them; there is no nested event loop. While any display is open the frame's
+// auto-save tick does nothing (IsLongOperationOpen).
+//
+// The caption and the message are texts an owner may set; the status bar shows neither.
 #include "BaseCalss/document/MainFrameLink.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
-class CVelmoraxStatusBar;
-class QProgressBar;
+#include <memory>
+
+class CMainFrame;
+class CWindowTimers;
 
 class CMainProgressBar : public CDocumentProgress
 {
 public:
-    static constexpr unsigned nIdPane = 32899;
-    static constexpr int nShowAfterMs = 500;
+    static constexpr unsigned nIdPanePercent = 32899;
+    static constexpr unsigned nIdProgressBar = 32890;
+    static constexpr int nDefaultShowDelayMs = 500;
+    static constexpr int nMinFreeWidth = 20;
+    static constexpr int nMaxBarWidth = 300;
+    static constexpr int nBarHeight = 22;
+    static constexpr unsigned nTimerShow = 1;
+    static constexpr unsigned nTimerStep = 2;
 
-    CMainProgressBar(CVelmoraxStatusBar* pStatusBar, const QString& strTitle, const QString& strText);
+    // Called at the start of every SetProgress with the display and the percentage.
+    using ProgressHook = void (*)(CMainProgressBar* pProgress, int nPercent);
+    static ProgressHook SetProgressHook(ProgressHook pHook);
+    static ProgressHook GetProgressHook();
+
+    // With bCreate the display finds the frame and starts its show delay at once; without
+    // it the owner sets the delay and the texts first and calls Create itself.
+    explicit CMainProgressBar(const QString& strCaption = QString(), const QString& strMessage = QString(),
+                              int nShowDelayMs = nDefaultShowDelayMs, bool bCreate = true);
     ~CMainProgressBar() override;
+    CMainProgressBar(const CMainProgressBar&) = delete;
+    CMainProgressBar& operator=(const CMainProgressBar&) = delete;
 
-    int GetPos() const override { return m_nPos; }
-    void SetPos(int nPos) override;
+    // Finds the main frame and makes the timers; false without a frame.
+    bool Create();
+    void SetProgress(int nPercent);
+    int GetProgress() const { return m_nPercent; }
+    void ShowPanes();
+    void RemovePanes();
+    void OnTimer(unsigned nId);
+
+    // The stepping timer: every tick advances the percentage by 1 up to the target.
+    void SetTargetPercentage(int nTarget) { m_nTarget = nTarget; }
+    int GetTargetPercentage() const { return m_nTarget; }
+    void StartStepping(unsigned nElapseMs);
+
+    void SetShowDelay(int nMs) { m_nShowDelayMs = nMs; }
+    int GetShowDelay() const { return m_nShowDelayMs; }
+    void SetCaption(const QString& strText) { m_strCaption = strText; }
+    void SetMessage(const QString& strText) { m_strMessage = strText; }
+    const QString& GetCaption() const { return m_strCaption; }
+    const QString& GetMessage() const { return m_strMessage; }
+    bool IsCreated() const { return m_bCreated; }
+    bool ArePanesShown() const { return m_bPanesShown; }
+    bool IsTimerActive(unsigned nId) const;
+
+    // Whether a display is open anywhere (from creation until Close or the end).
+    static bool IsLongOperationOpen() { return s_nOpen > 0; }
+
+    // CDocumentProgress.
+    int GetPos() const override { return GetProgress(); }
+    void SetPos(int nPos) override { SetProgress(nPos); }
     void Close() override;
-    bool IsShown() const { return m_pBar != nullptr; }
 
 private:
-    void Show();
+    void UpdatePanes(int nPercent);
+    void LeaveOpenCount();
 
-    QPointer<CVelmoraxStatusBar> m_pStatusBar;
-    QString m_strTitle;
-    QString m_strText;
-    QElapsedTimer m_started;
-    QProgressBar* m_pBar = nullptr;
-    int m_nPos = 0;
+    static inline int s_nOpen = 0;
+
+    QString m_strCaption;
+    QString m_strMessage;
+    int m_nPercent = 0;
+    int m_nTarget = 0;
+    int m_nShowDelayMs;
+    bool m_bPanesShown = false;
+    bool m_bCreated = false;
+    bool m_bCounted = true;
+    QPointer<CMainFrame> m_pFrame;
+    std::unique_ptr<CWindowTimers> m_pTimers;
 };

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
@@ -265,6 +266,25 @@ std::vector<unsigned> CVelmoraxStatusBar::GetElementIds() const
         }
     }
     return listIds;
+}
+
+int CVelmoraxStatusBar::GetFreeWidth() const
+{
+    const int nSpacing = layout() ? std::max(0, layout()->spacing()) : 0;
+    int nUsed = 0;
+    QWidget* pPrevious = nullptr;
+    for (const SElement& element : m_elements) {
+        if (element.pWidget == pPrevious || element.bHidden)
+            continue;
+        pPrevious = element.pWidget;
+        const QWidget* pWidget = element.pWidget;
+        const int nWidth = pWidget->minimumWidth() == pWidget->maximumWidth()
+                               ? pWidget->minimumWidth()
+                               : std::max(pWidget->sizeHint().width(), pWidget->minimumWidth());
+        nUsed += nWidth + nSpacing;
+    }
+    const QMargins margins = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+    return std::max(0, width() - margins.left() - margins.right() - nUsed);
 }
 
 QMenu* CVelmoraxStatusBar::CreateElementsMenu(QWidget* pParent)

@@ -57,6 +57,8 @@ public:
     QString GetPaneText(unsigned nId) const;
     // Ids in the order shown: main area, then extended area.
     std::vector<unsigned> GetElementIds() const;
+    // The width left free in the main area when every shown element takes its size hint.
+    int GetFreeWidth() const;
 
     // The context menu that lists the labels; its actions hide and show the elements.
     QMenu* CreateElementsMenu(QWidget* pParent);

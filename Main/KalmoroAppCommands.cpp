@@ -1,0 +1,253 @@
+#include "Main/KalmoroAppCommands.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/StartupValues.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "Main/KalmoroDocManager.h"
+#include "Main/KalmoroDocTemplate.h"
+#include "Main/MainFrm.h"
+#include "controls/FileDialog.h"
+#include "foundation/DefaultFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/CmdUI.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace
+{
+// The folders chosen in this run (kind 0 and kind 11).
+QString s_strProjectFolder;
+QString s_strPortfolioFolder;
+
+const QString& ProjectEntry()
+{
+    static const QString str = QStringLiteral("Velmorax Project (*.kpj)|*.kpj|");
+    return str;
+}
+
+bool IsFilePool()
+{
+    return !g_reference.IsDB();
+}
+} // namespace
+
+CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, InstanceStarter startNewInstance)
+    : m_pDocManager(pDocManager), m_startNewInstance(std::move(startNewInstance)),
+      m_pPrevious(SetDocumentFileDialogs(this))
+{
+    OnCommand(nIdFileNew, [this] {
+        CTraceScope trace(u"CKalmoroApp::OnFileNew");
+        if (m_startNewInstance)
+            m_startNewInstance(QString());
+    });
+    OnCommand(nIdFileOpen, [this] { OpenWithDialog(0, 0); });
+    // Opens of the file kinds; with the server's pool the server's dialogs answer these.
+    OnCommand(11082, [this] {
+        if (IsFilePool())
+            OpenWithDialog(0, 0);
+    });
+    OnCommand(11083, [this] {
+        if (IsFilePool())
+            OpenWithDialog(11, 11);
+    });
+    OnCommand(11087, [this] {
+        if (IsFilePool())
+            OpenWithDialog(1, 1);
+    });
+    OnCommand(11282, [this] { OpenWithDialog(1, 0); });
+    OnCommand(11283, [this] { OpenWithDialog(1, 1); });
+    OnCommand(11286, [this] { OpenWithDialog(11, 11); });
+    OnCommand(11314, [this] { OpenWithDialog(12, 12); });
+    OnCommand(11288, [this] { OpenWithDialog(2, 2); });
+    OnCommand(11287, [this] { OpenWithDialog(3, 3); });
+    OnCommand(11289, [this] { OpenWithDialog(4, 4); });
+    OnCommand(11290, [this] { OpenWithDialog(8, 8); });
+    OnCommand(11297, [this] { OpenWithDialog(9, 9); });
+    OnCommand(nIdAppAbout, [this] { OnAppAbout(); });
+    OnCommand(nIdAppExit, [this] { OnAppExit(); });
+    const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
+    for (unsigned nId : {nIdFileNew, nIdFileOpen, 11082u, 11083u, 11087u, 11282u, 11283u, 11314u, 11288u, 11287u,
+                         11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit})
+        OnUpdateCommand(nId, enable);
+    OnUpdateCommand(11286, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
+}
+
+CKalmoroAppCommands::~CKalmoroAppCommands()
+{
+    if (GetDocumentFileDialogs() == this)
+        SetDocumentFileDialogs(m_pPrevious);
+}
+
+CKalmoroDoc* CKalmoroAppCommands::GetDocument() const
+{
+    return m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetDocument() : nullptr;
+}
+
+bool CKalmoroAppCommands::IsCurrentDocumentEmpty() const
+{
+    const CKalmoroDoc* pDoc = GetDocument();
+    if (!pDoc || pDoc->IsModified())
+        return false;
+    switch (pDoc->m_pBase->m_typeSource) {
+    case 0:
+        return pDoc->GetPathName().isEmpty();
+    case 6:
+        return pDoc->m_nProjectId == -1 && pDoc->m_nPortfolioId == -1;
+    default:
+        return false;
+    }
+}
+
+QString CKalmoroAppCommands::GetFilter(int nKind, bool bOpen)
+{
+    QString strFilter;
+    switch (nKind) {
+    case 0:
+    case 1:
+        strFilter = ProjectEntry();
+        break;
+    case 2:
+        strFilter = QStringLiteral("Webproject (*.xml)|*.xml|");
+        if (!bOpen)
+            strFilter += ProjectEntry();
+        break;
+    case 3:
+        strFilter = QStringLiteral("MS Project XML (*.xml)|*.xml|");
+        break;
+    case 4:
+        strFilter = QStringLiteral("GAEB 90/2000/XML (*.d*;*.p*;*.x*)|*.d*;*.p*;*.x*|");
+        break;
+    case 8:
+        strFilter = QStringLiteral("ARPS (*.arp)|*.arp|");
+        break;
+    case 9:
+        strFilter = QStringLiteral("Textdatei (*.txt;*.csv)|*.txt;*.csv|");
+        break;
+    case 11:
+        strFilter = QStringLiteral("Velmorax Project Portfolio (*.kpp)|*.kpp|");
+        break;
+    case 12:
+        strFilter = QStringLiteral("Test Case (*.tcs)|*.tcs|");
+        break;
+    default:
+        break;
+    }
+    return strFilter + QStringLiteral("All Files (*.*)|*.*||");
+}
+
+QString CKalmoroAppCommands::GetDefaultExtension(int nKind)
+{
+    switch (nKind) {
+    case 0:
+    case 1:
+        return QStringLiteral(".kpj");
+    case 2:
+    case 3:
+        return QStringLiteral(".xml");
+    case 9:
+        return QStringLiteral(".txt");
+    case 11:
+        return QStringLiteral(".kpp");
+    case 12:
+        return QStringLiteral(".tcs");
+    default:
+        return QString();
+    }
+}
+
+QString CKalmoroAppCommands::GetInitialFolder(int nKind, bool bOpen)
+{
+    switch (nKind) {
+    case 2:
+        if (bOpen)
+            return QString();
+        [[fallthrough]];
+    case 0:
+    case 12:
+        return s_strProjectFolder.isEmpty() ? g_strPathProjects : s_strProjectFolder;
+    case 1:
+        return g_strPathTemplates;
+    case 11:
+        return s_strPortfolioFolder.isEmpty() ? g_strPathPortfolios : s_strPortfolioFolder;
+    default:
+        return QString();
+    }
+}
+
+void CKalmoroAppCommands::ForgetFolders()
+{
+    s_strProjectFolder.clear();
+    s_strPortfolioFolder.clear();
+}
+
+int CKalmoroAppCommands::OpenFileDialog(QString& strPath, unsigned nFlags, bool bOpen, int nKind)
+{
+    CTraceScope trace(u"CKalmoroApp::OpenFileDialog");
+    if (nKind == 1 && !bOpen)
+        strPath.clear();
+    QWidget* pParent =
+        m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
+    CFileDialog dialog(bOpen, GetDefaultExtension(nKind), strPath,
+                       CFileDialog::OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | nFlags, GetFilter(nKind, bOpen), pParent);
+    dialog.SetInitialFolder(GetInitialFolder(nKind, bOpen));
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
+        return IDCANCEL;
+    strPath = dialog.GetPathName();
+    if (nKind == 0)
+        s_strProjectFolder = QFileInfo(strPath).absolutePath();
+    else if (nKind == 11)
+        s_strPortfolioFolder = QFileInfo(strPath).absolutePath();
+    return IDOK;
+}
+
+void CKalmoroAppCommands::OpenWithDialog(int nKind, int nHandOver)
+{
+    CTraceScope trace(u"CKalmoroApp::OpenWithDialog");
+    QString strPath;
+    if (OpenFileDialog(strPath, CFileDialog::OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, true, nKind) != IDOK)
+        return;
+    g_nSourceHandOver = nHandOver == 13 ? nKind : nHandOver;
+    if (IsCurrentDocumentEmpty()) {
+        if (m_pDocManager)
+            m_pDocManager->OpenDocumentFile(strPath);
+    } else if (m_startNewInstance) {
+        m_startNewInstance(strPath);
+    }
+}
+
+bool CKalmoroAppCommands::PromptSaveFileName(int nKind, QString& strPath)
+{
+    return OpenFileDialog(strPath, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, false, nKind) == IDOK;
+}
+
+bool CKalmoroAppCommands::ShowTemplateDialog(CPack* pMainPack)
+{
+    return m_pPrevious && m_pPrevious->ShowTemplateDialog(pMainPack);
+}
+
+bool CKalmoroAppCommands::ShowPortfolioDialog(const QString& strPath, QStringList& listProjects)
+{
+    return m_pPrevious && m_pPrevious->ShowPortfolioDialog(strPath, listProjects);
+}
+
+void CKalmoroAppCommands::OnAppAbout()
+{
+    CTraceScope trace(u"CKalmoroApp::OnAppAbout");
+    VelmMessageBoxId(int(nIdsAbout), MB_OK | MB_ICONINFORMATION, LoadResourceString(nIdsAppTitle), int(g_wVersionMajor),
+                     int(g_wVersionMinor), int(g_wVersionBuild), int(g_wVersionRevision));
+}
+
+void CKalmoroAppCommands::OnAppExit()
+{
+    CTraceScope trace(u"CKalmoroApp::OnAppExit");
+    // As the framework's exit: the main window is asked to close once the command is done.
+    CMainFrame* pFrame =
+        m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
+    if (pFrame)
+        QMetaObject::invokeMethod(pFrame, &QWidget::close, Qt::QueuedConnection);
+}

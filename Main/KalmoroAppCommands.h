@@ -1,0 +1,74 @@
+#pragma once
+
+// The application's step of the command routing: the commands that concern the process
+// rather than the open document (new, open by file kind, about, exit), and the program's
+// file dialog, which the document's saves use as well (it registers itself as the
+// document's file dialogs for its lifetime).
+//
+// The program keeps one document per process: an open goes into this window only while
+// the document is empty (IsCurrentDocumentEmpty), else the file is handed to a new
+// process. The new-document command always starts a new process.
+#include "BaseCalss/document/DocumentFileDialogs.h"
+#include "platform/ui/CmdTarget.h"
+
+#include <QString>
+
+#include <functional>
+
+class CKalmoroDoc;
+class CKalmoroDocManager;
+
+class CKalmoroAppCommands : public CCmdTarget, public CDocumentFileDialogs
+{
+public:
+    static constexpr unsigned nIdFileNew = 57600;
+    static constexpr unsigned nIdFileOpen = 57601;
+    static constexpr unsigned nIdAppAbout = 57664;
+    static constexpr unsigned nIdAppExit = 57665;
+    static constexpr unsigned nIdsAbout = 29090;
+    static constexpr unsigned nIdsAppTitle = 24900;
+    // File dialog flags beyond CFileDialog's own.
+    static constexpr unsigned OFN_HIDEREADONLY = 0x4;
+    static constexpr unsigned OFN_PATHMUSTEXIST = 0x800;
+
+    // Starts a new process of the program with the path (none: an empty project).
+    using InstanceStarter = std::function<bool(const QString& strPath)>;
+
+    CKalmoroAppCommands(CKalmoroDocManager* pDocManager, InstanceStarter startNewInstance);
+    ~CKalmoroAppCommands() override;
+    CKalmoroAppCommands(const CKalmoroAppCommands&) = delete;
+    CKalmoroAppCommands& operator=(const CKalmoroAppCommands&) = delete;
+
+    // True when the document may be replaced in this window: unchanged, and either a file
+    // project without a path or a server document without project and portfolio.
+    bool IsCurrentDocumentEmpty() const;
+    // The program's file dialog for a file kind (0 project, 1 template, 2 project XML, 3 MS
+    // Project XML, 4 GAEB, 8 ARPS, 9 text, 11 portfolio, 12 test case): IDOK with the
+    // chosen path in strPath, else IDCANCEL.
+    int OpenFileDialog(QString& strPath, unsigned nFlags, bool bOpen, int nKind);
+    // Asks for a file of the kind and opens it here or in a new process, with the
+    // hand-over kind (13: the dialog's kind).
+    void OpenWithDialog(int nKind, int nHandOver);
+
+    // The dialog's filter in the program's form, its default extension and its folder.
+    static QString GetFilter(int nKind, bool bOpen);
+    static QString GetDefaultExtension(int nKind);
+    static QString GetInitialFolder(int nKind, bool bOpen);
+    // The project and portfolio folders chosen in this run are forgotten.
+    static void ForgetFolders();
+
+    // CDocumentFileDialogs: the save dialog of the document's saves; the template and
+    // portfolio dialogs go to the dialogs registered before.
+    bool PromptSaveFileName(int nKind, QString& strPath) override;
+    bool ShowTemplateDialog(CPack* pMainPack) override;
+    bool ShowPortfolioDialog(const QString& strPath, QStringList& listProjects) override;
+
+private:
+    CKalmoroDoc* GetDocument() const;
+    void OnAppAbout();
+    void OnAppExit();
+
+    CKalmoroDocManager* m_pDocManager;
+    InstanceStarter m_startNewInstance;
+    CDocumentFileDialogs* m_pPrevious;
+};

@@ -1,0 +1,18 @@
+#include "Main/KalmoroAppCommandsFile.h"
+
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "platform/ui/KeyState.h"
+
+CDocumentFileCommands::CDocumentFileCommands(CKalmoroDoc* pDocument) : m_pDocument(pDocument)
+{
+    CKalmoroDoc* pDoc = m_pDocument;
+    OnCommand(57603, [pDoc] { pDoc->OnFileSave(); });
+    OnCommand(57604, [pDoc] { pDoc->OnFileSaveAs(); });
+    OnCommand(11085, [pDoc] { pDoc->OnQuickSaveAs(); });
+    OnCommand(11281, [pDoc] { pDoc->OnFileSaveTemplate(); });
+    OnCommand(11292, [pDoc] { pDoc->OnFileExportMSP(); });
+    OnCommand(11293, [pDoc] { pDoc->OnFileExportXML(); });
+    OnCommand(11313, [pDoc] { pDoc->OnFileSaveTestCase(); });
+    OnCommand(11280, [pDoc] { pDoc->OnSaveTestCase(); });
+    OnCommand(11294, [pDoc] { pDoc->OnFileExportXLS(IsKeyDown(VK_CONTROL)); });
+}

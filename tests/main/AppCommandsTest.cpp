@@ -1,0 +1,290 @@
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Pack.h"
+#include "Main/KalmoroAppCommands.h"
+#include "Main/KalmoroDocManager.h"
+#include "controls/UnattendedAnswers.h"
+#include "foundation/DefaultFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/UnattendedMode.h"
+#include "platform/ui/CmdUI.h"
+#include "platform/ui/CommandRouter.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace
+{
+// The application's step of a fixture's frame: dialogs answer themselves, new processes
+// are recorded instead of started.
+class CAppFixture
+{
+public:
+    CAppFixture()
+        : m_docManager(&fx.tmpl), m_savedDialogs(g_bTestModeDialogs), m_nSavedDelay(g_nTestModeDialogDelayMs),
+          m_nSavedOk(g_nTestModeDialogOk), m_strSavedProjects(g_strPathProjects),
+          m_strSavedTemplates(g_strPathTemplates), m_strSavedPortfolios(g_strPathPortfolios)
+    {
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogDelayMs = 0;
+        g_nTestModeDialogOk = 100;
+        CUnattendedAnswers::Clear();
+        CKalmoroAppCommands::ForgetFolders();
+        g_strPathProjects = dir.filePath(QStringLiteral("projects"));
+        g_strPathTemplates = dir.filePath(QStringLiteral("templates"));
+        g_strPathPortfolios = dir.filePath(QStringLiteral("portfolios"));
+        for (const QString& strFolder : {g_strPathProjects, g_strPathTemplates, g_strPathPortfolios})
+            QDir().mkpath(strFolder);
+        fx.OpenNew();
+        m_pCommands = std::make_unique<CKalmoroAppCommands>(&m_docManager, [this](const QString& strPath) {
+            listStarted << strPath;
+            return true;
+        });
+        Router()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
+    }
+    ~CAppFixture()
+    {
+        Router()->SetTarget(CCommandRouter::targetApplication, nullptr);
+        m_pCommands.reset();
+        CUnattendedAnswers::Clear();
+        CKalmoroAppCommands::ForgetFolders();
+        g_bTestModeDialogs = m_savedDialogs;
+        g_nTestModeDialogDelayMs = m_nSavedDelay;
+        g_nTestModeDialogOk = m_nSavedOk;
+        g_strPathProjects = m_strSavedProjects;
+        g_strPathTemplates = m_strSavedTemplates;
+        g_strPathPortfolios = m_strSavedPortfolios;
+    }
+    CCommandRouter* Router() const { return fx.Frame()->GetCommandRouter(); }
+    CKalmoroAppCommands& Commands() const { return *m_pCommands; }
+    CKalmoroDoc* Doc() const { return fx.Doc(); }
+    bool Run(unsigned nId) const { return Router()->Execute(nId); }
+
+    QTemporaryDir dir;
+    CMainFixture fx;
+    QStringList listStarted;
+
+private:
+    CKalmoroDocManager m_docManager;
+    std::unique_ptr<CKalmoroAppCommands> m_pCommands;
+    bool m_savedDialogs;
+    int m_nSavedDelay;
+    int m_nSavedOk;
+    QString m_strSavedProjects;
+    QString m_strSavedTemplates;
+    QString m_strSavedPortfolios;
+};
+} // namespace
+
+class CAppCommandsTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CAppCommandsTest);
+    CPPUNIT_TEST(testCurrentDocumentEmpty);
+    CPPUNIT_TEST(testSaveAsThenOpen);
+    CPPUNIT_TEST(testOpenIntoNewProcessAfterAChange);
+    CPPUNIT_TEST(testNewAlwaysStartsAProcess);
+    CPPUNIT_TEST(testFileDialogByKind);
+    CPPUNIT_TEST(testExportKeepsPath);
+    CPPUNIT_TEST(testAboutAndExit);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testCurrentDocumentEmpty()
+    {
+        struct SCase {
+            const char* pszName;
+            std::function<void(CKalmoroDoc*)> setUp;
+            bool bEmpty;
+        };
+        const SCase cases[] = {
+            {"new project", [](CKalmoroDoc*) {}, true},
+            {"changed", [](CKalmoroDoc* p) { p->SetModifiedFlag(true); }, false},
+            {"with a path", [](CKalmoroDoc* p) { p->SetPathName(QStringLiteral("/tmp/a.kpj"), false); }, false},
+            {"server kind without ids", [](CKalmoroDoc* p) { p->m_pBase->m_typeSource = 6; }, true},
+            {"server project",
+             [](CKalmoroDoc* p) {
+                 p->m_pBase->m_typeSource = 6;
+                 p->m_nProjectId = 3;
+             },
+             false},
+            {"server portfolio",
+             [](CKalmoroDoc* p) {
+                 p->m_pBase->m_typeSource = 6;
+                 p->m_nPortfolioId = 3;
+             },
+             false},
+            {"imported text", [](CKalmoroDoc* p) { p->m_pBase->m_typeSource = 4; }, false},
+        };
+        for (const SCase& c : cases) {
+            CAppFixture app;
+            c.setUp(app.Doc());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bEmpty, app.Commands().IsCurrentDocumentEmpty());
+            app.Doc()->SetModifiedFlag(false);
+        }
+    }
+
+    // Save as writes the file chosen in the dialog (with the project extension) and makes it
+    // the document's path; open then reads it into the empty window of another run.
+    void testSaveAsThenOpen()
+    {
+        QTemporaryDir keep;
+        const QString strSaved = keep.filePath(QStringLiteral("harbour.kpj"));
+        {
+            CAppFixture app;
+            app.Doc()->m_pBase->m_pMainPack->m_strName = QStringLiteral("Harbour");
+            app.Doc()->SetModifiedFlag(true);
+            CUnattendedAnswers::PushPath(keep.filePath(QStringLiteral("harbour")));
+            CPPUNIT_ASSERT(app.Run(57604));
+            CPPUNIT_ASSERT(QFileInfo::exists(strSaved));
+            CPPUNIT_ASSERT_EQUAL(QFileInfo(strSaved).absoluteFilePath(),
+                                 QFileInfo(app.Doc()->GetPathName()).absoluteFilePath());
+            CPPUNIT_ASSERT(!app.Doc()->IsModified());
+            CPPUNIT_ASSERT_EQUAL(QFileInfo(strSaved).absolutePath(), CKalmoroAppCommands::GetInitialFolder(0, true));
+        }
+        // The file into the empty project of a fresh window.
+        CAppFixture app;
+        CUnattendedAnswers::PushPath(strSaved);
+        CPPUNIT_ASSERT(app.Run(57601));
+        CPPUNIT_ASSERT(app.listStarted.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(QFileInfo(strSaved).absoluteFilePath(),
+                             QFileInfo(app.Doc()->GetPathName()).absoluteFilePath());
+        CPPUNIT_ASSERT_EQUAL(QString("Harbour"), app.Doc()->m_pBase->m_pMainPack->m_strName);
+    }
+
+    void testOpenIntoNewProcessAfterAChange()
+    {
+        CAppFixture app;
+        const QString strFile = app.dir.filePath(QStringLiteral("other.kpj"));
+        CUnattendedAnswers::PushPath(strFile);
+        app.Doc()->SetModifiedFlag(true);
+        CPPUNIT_ASSERT(app.Run(57601));
+        CPPUNIT_ASSERT_EQUAL(QStringList({strFile}).join(u'|'), app.listStarted.join(u'|'));
+        CPPUNIT_ASSERT(app.Doc()->GetPathName().isEmpty());
+        // Cancelled: nothing opens.
+        g_nTestModeDialogOk = 0;
+        CPPUNIT_ASSERT(app.Run(57601));
+        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
+        app.Doc()->SetModifiedFlag(false);
+    }
+
+    void testNewAlwaysStartsAProcess()
+    {
+        CAppFixture app;
+        CPPUNIT_ASSERT(app.Commands().IsCurrentDocumentEmpty());
+        CPPUNIT_ASSERT(app.Run(57600));
+        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
+        CPPUNIT_ASSERT(app.listStarted.front().isEmpty());
+        CCmdUI cmdUI(57600);
+        CPPUNIT_ASSERT(cmdUI.DoUpdate(app.Router(), true) && *cmdUI.GetEnabled());
+    }
+
+    // The dialog's answer by kind: the default extension added, the template kind starting
+    // without a name, the folders chosen for projects and portfolios remembered.
+    void testFileDialogByKind()
+    {
+        CAppFixture app;
+        const struct {
+            int nKind;
+            bool bOpen;
+            const char* pszProposed;
+            const char* pszAnswer; // relative to the test folder; "" none queued
+            const char* pszResult; // "" cancelled
+        } cases[] = {
+            {0, false, "plan", "projects/plan", "projects/plan.kpj"},
+            {2, false, "plan", "web/plan", "web/plan.xml"},
+            {3, false, "", "msp/plan", "msp/plan.xml"},
+            {9, false, "", "text/list", "text/list.txt"},
+            {11, false, "", "pf/all", "pf/all.kpp"},
+            {12, false, "", "cases/one.tcs", "cases/one.tcs"},
+            {4, true, "", "gaeb/bill.x83", "gaeb/bill.x83"},
+            {1, false, "proposed", "", ""},
+        };
+        for (const auto& c : cases) {
+            const std::string strName = std::to_string(c.nKind) + (c.bOpen ? " open" : " save");
+            QString strPath = QString::fromUtf8(c.pszProposed);
+            if (*c.pszAnswer)
+                CUnattendedAnswers::PushPath(app.dir.filePath(QString::fromUtf8(c.pszAnswer)));
+            const int nAnswer = app.Commands().OpenFileDialog(strPath, 0, c.bOpen, c.nKind);
+            if (!*c.pszResult) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, int(IDCANCEL), nAnswer);
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, int(IDOK), nAnswer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, app.dir.filePath(QString::fromUtf8(c.pszResult)), strPath);
+        }
+        CPPUNIT_ASSERT_EQUAL(app.dir.filePath(QStringLiteral("projects")),
+                             CKalmoroAppCommands::GetInitialFolder(0, true));
+        CPPUNIT_ASSERT_EQUAL(app.dir.filePath(QStringLiteral("projects")),
+                             CKalmoroAppCommands::GetInitialFolder(12, false));
+        CPPUNIT_ASSERT_EQUAL(app.dir.filePath(QStringLiteral("pf")), CKalmoroAppCommands::GetInitialFolder(11, true));
+        CPPUNIT_ASSERT_EQUAL(g_strPathTemplates, CKalmoroAppCommands::GetInitialFolder(1, true));
+        CPPUNIT_ASSERT_EQUAL(QString(), CKalmoroAppCommands::GetInitialFolder(2, true));
+        CPPUNIT_ASSERT_EQUAL(app.dir.filePath(QStringLiteral("projects")),
+                             CKalmoroAppCommands::GetInitialFolder(2, false));
+        // Every list ends with all files; the project XML save offers the project form too.
+        CPPUNIT_ASSERT(CKalmoroAppCommands::GetFilter(2, false).contains(QStringLiteral("*.kpj")));
+        CPPUNIT_ASSERT(!CKalmoroAppCommands::GetFilter(2, true).contains(QStringLiteral("*.kpj")));
+        for (int nKind : {0, 1, 2, 3, 4, 8, 9, 11, 12})
+            CPPUNIT_ASSERT(
+                CKalmoroAppCommands::GetFilter(nKind, true).endsWith(QStringLiteral("All Files (*.*)|*.*||")));
+    }
+
+    // An export writes its file but leaves the document's path and form.
+    void testExportKeepsPath()
+    {
+        CAppFixture app;
+        const QString strProject = app.dir.filePath(QStringLiteral("projects/keep"));
+        CUnattendedAnswers::PushPath(strProject);
+        CPPUNIT_ASSERT(app.Run(57604));
+        const QString strPath = app.Doc()->GetPathName();
+        CPPUNIT_ASSERT(strPath.endsWith(QStringLiteral("keep.kpj")));
+        const QString strXml = app.dir.filePath(QStringLiteral("keep-export"));
+        CUnattendedAnswers::PushPath(strXml);
+        CPPUNIT_ASSERT(app.Run(11293));
+        CPPUNIT_ASSERT(QFileInfo::exists(strXml + QStringLiteral(".xml")));
+        CPPUNIT_ASSERT_EQUAL(strPath, app.Doc()->GetPathName());
+        CPPUNIT_ASSERT_EQUAL(0, app.Doc()->m_pBase->m_typeSource);
+    }
+
+    void testAboutAndExit()
+    {
+        CAppFixture app;
+        {
+            CRecordingMessageBoxPresenter presenter(IDOK);
+            CPPUNIT_ASSERT(app.Run(57664));
+            CPPUNIT_ASSERT_EQUAL(1, int(presenter.m_requests.size()));
+            CPPUNIT_ASSERT(presenter.m_requests.front().strText.contains(QStringLiteral("Version")));
+        }
+        // Exit asks the window to close once the command is done: a changed project asks
+        // first, and Cancel keeps the window.
+        int nCloses = 0;
+        struct CCloseFilter : QObject {
+            int* pCount;
+            explicit CCloseFilter(int* p) : pCount(p) {}
+            bool eventFilter(QObject*, QEvent* pEvent) override
+            {
+                if (pEvent->type() == QEvent::Close)
+                    ++*pCount;
+                return false;
+            }
+        } filter(&nCloses);
+        app.fx.Frame()->installEventFilter(&filter);
+        app.Doc()->SetModifiedFlag(true);
+        CRecordingMessageBoxPresenter presenter(IDCANCEL);
+        CPPUNIT_ASSERT(app.Run(57665));
+        CPPUNIT_ASSERT_EQUAL(0, nCloses);
+        QCoreApplication::sendPostedEvents(app.fx.Frame());
+        CPPUNIT_ASSERT_EQUAL(1, nCloses);
+        CPPUNIT_ASSERT_EQUAL(1, int(presenter.m_requests.size()));
+        CPPUNIT_ASSERT(app.Doc()->IsModified());
+        app.fx.Frame()->removeEventFilter(&filter);
+        app.Doc()->SetModifiedFlag(false);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CAppCommandsTest, "MainFrame");

@@ -1,0 +1,286 @@
+#include "Main/MainProgressBar.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "platform/ui/WindowMessage.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+// Counts the events of one kind that reach an object.
+class CEventCounter : public QObject
+{
+public:
+    CEventCounter(QObject* pWatched, std::function<bool(QEvent*)> match) : m_match(std::move(match))
+    {
+        pWatched->installEventFilter(this);
+    }
+    int m_nCount = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (m_match(pEvent))
+            ++m_nCount;
+        return false;
+    }
+
+private:
+    std::function<bool(QEvent*)> m_match;
+};
+
+std::vector<int> s_listHook;
+void RecordHook(CMainProgressBar*, int nPercent)
+{
+    s_listHook.push_back(nPercent);
+}
+
+// The hook for the lifetime of the scope.
+struct SHookScope {
+    SHookScope() : pPrevious(CMainProgressBar::SetProgressHook(&RecordHook)) { s_listHook.clear(); }
+    ~SHookScope() { CMainProgressBar::SetProgressHook(pPrevious); }
+    CMainProgressBar::ProgressHook pPrevious;
+};
+} // namespace
+
+class CProgressTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CProgressTest);
+    CPPUNIT_TEST(testLongOperationShowsAfterDelayWithoutAutoSave);
+    CPPUNIT_TEST(testAutoSaveWaitsForBracket);
+    CPPUNIT_TEST(testShortOperationShowsNothing);
+    CPPUNIT_TEST(testShownAtOnceRedrawsOnChange);
+    CPPUNIT_TEST(testBarWidthFollowsFreeSpace);
+    CPPUNIT_TEST(testSteppingTimer);
+    CPPUNIT_TEST(testWithoutFrame);
+    CPPUNIT_TEST(testGeneratedReportsMatchDisplay);
+    CPPUNIT_TEST_SUITE_END();
+
+    static CVelmoraxStatusBar* Bar(const CMainFixture& fx) { return fx.Frame()->GetStatusBar(); }
+    static QLabel* PercentPane(const CMainFixture& fx)
+    {
+        return qobject_cast<QLabel*>(Bar(fx)->GetElement(CMainProgressBar::nIdPanePercent));
+    }
+    static QProgressBar* ProgressBar(const CMainFixture& fx)
+    {
+        return qobject_cast<QProgressBar*>(Bar(fx)->GetElement(CMainProgressBar::nIdProgressBar));
+    }
+    static bool IsAutoSave(QEvent* pEvent) { return CWindowMessageEvent::From(pEvent, CMainFrame::nMsgAutoSave); }
+
+public:
+    // A long operation on the user-interface thread: the panes appear once 500 ms have
+    // passed, the due timers run inside it (the information pane is cleared), but the
+    // auto-save tick does nothing until the operation has ended.
+    void testLongOperationShowsAfterDelayWithoutAutoSave()
+    {
+        CMainFixture fx;
+        g_settings.Editor.nClearStatusbarInfoTime = 1000;
+        fx.OpenNew();
+        CEventCounter autoSaves(fx.View(), &CProgressTest::IsAutoSave);
+        fx.Frame()->SetInformationText(QStringLiteral("3 tasks moved"));
+        fx.Frame()->SetTimer(CMainFrame::nTimerClearInfo, 1);
+        fx.Frame()->SetTimer(CMainFrame::nTimerAutoSave, 1);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 nShownAfter = -1;
+        {
+            CMainProgressBar progress;
+            CPPUNIT_ASSERT(CMainProgressBar::IsLongOperationOpen());
+            CPPUNIT_ASSERT(!progress.ArePanesShown());
+            CPPUNIT_ASSERT(PercentPane(fx) == nullptr);
+            // The operation works and reports until the panes show (bounded generously).
+            for (int i = 0; !progress.ArePanesShown() && clock.elapsed() < 120000; ++i)
+                progress.SetProgress(i / 1000 % 100);
+            nShownAfter = clock.elapsed();
+            CPPUNIT_ASSERT(progress.ArePanesShown());
+            CPPUNIT_ASSERT(PercentPane(fx) != nullptr && ProgressBar(fx) != nullptr);
+            CPPUNIT_ASSERT_EQUAL(QString(), Bar(fx)->GetPaneText(CMainFrame::nIdPaneInfo));
+            CPPUNIT_ASSERT_EQUAL(0, autoSaves.m_nCount);
+        }
+        CPPUNIT_ASSERT(nShownAfter >= CMainProgressBar::nDefaultShowDelayMs);
+        CPPUNIT_ASSERT(!CMainProgressBar::IsLongOperationOpen());
+        CPPUNIT_ASSERT(PercentPane(fx) == nullptr && ProgressBar(fx) == nullptr);
+        fx.Frame()->OnTimer(CMainFrame::nTimerAutoSave);
+        CPPUNIT_ASSERT_EQUAL(1, autoSaves.m_nCount);
+        fx.Frame()->KillTimer(CMainFrame::nTimerAutoSave);
+    }
+
+    void testAutoSaveWaitsForBracket()
+    {
+        CMainFixture fx;
+        CKalmoroDoc* pDoc = fx.OpenNew();
+        CEventCounter autoSaves(fx.View(), &CProgressTest::IsAutoSave);
+        CPPUNIT_ASSERT(pDoc->BeginCommand(23226));
+        fx.Frame()->OnTimer(CMainFrame::nTimerAutoSave);
+        CPPUNIT_ASSERT_EQUAL(0, autoSaves.m_nCount);
+        pDoc->EndCommand(23226, false);
+        {
+            CMainProgressBar progress(QString(), QString(), 600000);
+            fx.Frame()->OnTimer(CMainFrame::nTimerAutoSave);
+            CPPUNIT_ASSERT_EQUAL(0, autoSaves.m_nCount);
+            progress.Close();
+            fx.Frame()->OnTimer(CMainFrame::nTimerAutoSave);
+            CPPUNIT_ASSERT_EQUAL(1, autoSaves.m_nCount);
+        }
+    }
+
+    // An operation that ends before the delay leaves the status bar as it was.
+    void testShortOperationShowsNothing()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        const std::vector<unsigned> before = Bar(fx)->GetElementIds();
+        {
+            CMainProgressBar progress(QStringLiteral("Levelling"), QStringLiteral("employees"), 600000);
+            CPPUNIT_ASSERT(progress.IsTimerActive(CMainProgressBar::nTimerShow));
+            for (int i = 0; i <= 100; ++i)
+                progress.SetProgress(i);
+            CPPUNIT_ASSERT_EQUAL(100, progress.GetProgress());
+            CPPUNIT_ASSERT(!progress.ArePanesShown());
+        }
+        CPPUNIT_ASSERT(before == Bar(fx)->GetElementIds());
+    }
+
+    // Shown at creation; the first report of 0 changes nothing; a repeated value redraws
+    // nothing; the pane shows "%d%%".
+    void testShownAtOnceRedrawsOnChange()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->resize(1200, 700);
+        fx.Frame()->show();
+        Bar(fx)->resize(1200, Bar(fx)->height());
+        CMainProgressBar progress(QString(), QString(), 0);
+        CPPUNIT_ASSERT(progress.ArePanesShown());
+        QLabel* pPane = PercentPane(fx);
+        CPPUNIT_ASSERT_EQUAL(QString("0%"), pPane->text());
+        // The pane is as wide as its widest text.
+        QLabel widest(QStringLiteral("100%"));
+        CPPUNIT_ASSERT_EQUAL(widest.sizeHint().width(), pPane->width());
+        // Pane first, then the bar, at the end of the main area.
+        const std::vector<unsigned> ids = Bar(fx)->GetElementIds();
+        const auto itPane = std::find(ids.begin(), ids.end(), CMainProgressBar::nIdPanePercent);
+        CPPUNIT_ASSERT(itPane != ids.end() && itPane + 1 != ids.end());
+        CPPUNIT_ASSERT_EQUAL(CMainProgressBar::nIdProgressBar, *(itPane + 1));
+        CPPUNIT_ASSERT(std::find(itPane, ids.end(), 11142u) != ids.end());
+        CEventCounter paints(pPane, [](QEvent* pEvent) { return pEvent->type() == QEvent::Paint; });
+        progress.SetProgress(0);
+        CPPUNIT_ASSERT_EQUAL(0, paints.m_nCount);
+        progress.SetProgress(40);
+        const int nAfterFirst = paints.m_nCount;
+        CPPUNIT_ASSERT(nAfterFirst >= 1);
+        progress.SetProgress(40);
+        CPPUNIT_ASSERT_EQUAL(nAfterFirst, paints.m_nCount);
+        CPPUNIT_ASSERT_EQUAL(QString("40%"), pPane->text());
+        progress.SetProgress(41);
+        CPPUNIT_ASSERT_EQUAL(QString("41%"), pPane->text());
+        CPPUNIT_ASSERT_EQUAL(41, ProgressBar(fx)->value());
+        CPPUNIT_ASSERT(ProgressBar(fx)->minimum() == 0 && ProgressBar(fx)->maximum() == 100);
+        progress.RemovePanes();
+        CPPUNIT_ASSERT(PercentPane(fx) == nullptr && ProgressBar(fx) == nullptr);
+        fx.Frame()->hide();
+    }
+
+    void testBarWidthFollowsFreeSpace()
+    {
+        const struct {
+            int nFree;
+            int nWidth; // 0: nothing shown
+        } cases[] = {{1000, 300}, {300, 300}, {150, 150}, {20, 20}, {19, 0}, {0, 0}};
+        for (const auto& c : cases) {
+            CMainFixture fx;
+            fx.OpenNew();
+            CVelmoraxStatusBar* pBar = Bar(fx);
+            pBar->resize(2000, pBar->height());
+            const int nUsed = pBar->width() - pBar->GetFreeWidth();
+            pBar->resize(nUsed + c.nFree, pBar->height());
+            CPPUNIT_ASSERT_EQUAL(c.nFree, pBar->GetFreeWidth());
+            CMainProgressBar progress(QString(), QString(), 0);
+            CPPUNIT_ASSERT_EQUAL(c.nWidth != 0, progress.ArePanesShown());
+            if (c.nWidth == 0) {
+                CPPUNIT_ASSERT(ProgressBar(fx) == nullptr && PercentPane(fx) == nullptr);
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL(c.nWidth, ProgressBar(fx)->width());
+            CPPUNIT_ASSERT_EQUAL(CMainProgressBar::nBarHeight, ProgressBar(fx)->height());
+        }
+    }
+
+    // Timer 2 runs the percentage up to the target one step a tick, through the hook, and
+    // stops itself there.
+    void testSteppingTimer()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        SHookScope hook;
+        CMainProgressBar progress(QString(), QString(), 0);
+        progress.SetProgress(60);
+        progress.SetTargetPercentage(100);
+        progress.StartStepping(600000);
+        s_listHook.clear();
+        for (int i = 0; i < 45; ++i)
+            progress.OnTimer(CMainProgressBar::nTimerStep);
+        std::vector<int> expected;
+        for (int n = 61; n <= 100; ++n)
+            expected.push_back(n);
+        CPPUNIT_ASSERT(expected == s_listHook);
+        CPPUNIT_ASSERT(!progress.IsTimerActive(CMainProgressBar::nTimerStep));
+        CPPUNIT_ASSERT_EQUAL(QString("100%"), PercentPane(fx)->text());
+    }
+
+    // Without a main frame only the hook runs; the percentage is not kept.
+    void testWithoutFrame()
+    {
+        CMainFrameLink* pSaved = SetMainFrameLink(nullptr);
+        {
+            SHookScope hook;
+            CMainProgressBar progress;
+            CPPUNIT_ASSERT(!progress.IsCreated());
+            progress.SetProgress(30);
+            progress.SetProgress(50);
+            CPPUNIT_ASSERT(s_listHook == std::vector<int>({30, 50}));
+            CPPUNIT_ASSERT_EQUAL(0, progress.GetProgress());
+            CPPUNIT_ASSERT(!progress.ArePanesShown());
+        }
+        SetMainFrameLink(pSaved);
+    }
+
+    // Random reports: the pane always shows the last one, the bar its value within 0-100,
+    // and the pane is redrawn exactly when the value changed.
+    void testGeneratedReportsMatchDisplay()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->resize(1200, 700);
+        fx.Frame()->show();
+        Bar(fx)->resize(1200, Bar(fx)->height());
+        QRandomGenerator random(115);
+        CMainProgressBar progress(QString(), QString(), 0);
+        QLabel* pPane = PercentPane(fx);
+        CPPUNIT_ASSERT(pPane);
+        CEventCounter paints(pPane, [](QEvent* pEvent) { return pEvent->type() == QEvent::Paint; });
+        int nLast = 0;
+        int nChanges = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int nValue = random.bounded(4) == 0 ? nLast : int(random.bounded(-5, 106));
+            nChanges += nValue != nLast;
+            progress.SetProgress(nValue);
+            nLast = nValue;
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("%1%").arg(nValue), pPane->text());
+            CPPUNIT_ASSERT_EQUAL(std::clamp(nValue, 0, 100), ProgressBar(fx)->value());
+            CPPUNIT_ASSERT_EQUAL(nValue, progress.GetProgress());
+        }
+        CPPUNIT_ASSERT_EQUAL(nChanges, paints.m_nCount);
+        fx.Frame()->hide();
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CProgressTest, "MainFrame");
