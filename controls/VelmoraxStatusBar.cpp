@@ -57,6 +57,8 @@ CVelmoraxStatusBar::CVelmoraxStatusBar(QWidget* pParent) : QStatusBar(pParent)
 {
     setProperty("ctrlId", kControlId);
     setSizeGripEnabled(false);
+    // The elements never make the frame wider: a narrow window cuts them off at the right.
+    setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 }
 
 CVelmoraxStatusBar::~CVelmoraxStatusBar() = default;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -73,6 +74,13 @@ class CProgressTest : public CppUnit::TestFixture
     {
         return qobject_cast<QProgressBar*>(Bar(fx)->GetElement(CMainProgressBar::nIdProgressBar));
     }
+    // Sizes the status bar so that its main area has the free width.
+    static void MakeRoom(const CMainFixture& fx, int nFree = 1000)
+    {
+        CVelmoraxStatusBar* pBar = Bar(fx);
+        pBar->resize(4000, pBar->height());
+        pBar->resize(4000 - pBar->GetFreeWidth() + nFree, pBar->height());
+    }
     static bool IsAutoSave(QEvent* pEvent) { return CWindowMessageEvent::From(pEvent, CMainFrame::nMsgAutoSave); }
 
 public:
@@ -88,6 +96,7 @@ public:
         fx.Frame()->SetInformationText(QStringLiteral("3 tasks moved"));
         fx.Frame()->SetTimer(CMainFrame::nTimerClearInfo, 1);
         fx.Frame()->SetTimer(CMainFrame::nTimerAutoSave, 1);
+        MakeRoom(fx);
         QElapsedTimer clock;
         clock.start();
         qint64 nShownAfter = -1;
@@ -157,7 +166,8 @@ public:
         fx.OpenNew();
         fx.Frame()->resize(1200, 700);
         fx.Frame()->show();
-        Bar(fx)->resize(1200, Bar(fx)->height());
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+        MakeRoom(fx);
         CMainProgressBar progress(QString(), QString(), 0);
         CPPUNIT_ASSERT(progress.ArePanesShown());
         QLabel* pPane = PercentPane(fx);
@@ -198,11 +208,8 @@ public:
         for (const auto& c : cases) {
             CMainFixture fx;
             fx.OpenNew();
-            CVelmoraxStatusBar* pBar = Bar(fx);
-            pBar->resize(2000, pBar->height());
-            const int nUsed = pBar->width() - pBar->GetFreeWidth();
-            pBar->resize(nUsed + c.nFree, pBar->height());
-            CPPUNIT_ASSERT_EQUAL(c.nFree, pBar->GetFreeWidth());
+            MakeRoom(fx, c.nFree);
+            CPPUNIT_ASSERT_EQUAL(c.nFree, Bar(fx)->GetFreeWidth());
             CMainProgressBar progress(QString(), QString(), 0);
             CPPUNIT_ASSERT_EQUAL(c.nWidth != 0, progress.ArePanesShown());
             if (c.nWidth == 0) {
@@ -221,7 +228,9 @@ public:
         CMainFixture fx;
         fx.OpenNew();
         SHookScope hook;
+        MakeRoom(fx);
         CMainProgressBar progress(QString(), QString(), 0);
+        CPPUNIT_ASSERT(progress.ArePanesShown());
         progress.SetProgress(60);
         progress.SetTargetPercentage(100);
         progress.StartStepping(600000);
@@ -261,7 +270,8 @@ public:
         fx.OpenNew();
         fx.Frame()->resize(1200, 700);
         fx.Frame()->show();
-        Bar(fx)->resize(1200, Bar(fx)->height());
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+        MakeRoom(fx);
         QRandomGenerator random(115);
         CMainProgressBar progress(QString(), QString(), 0);
         QLabel* pPane = PercentPane(fx);
