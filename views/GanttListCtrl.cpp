@@ -2,6 +2,8 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "controls/MultiEditListCtrlExt.h"
@@ -9,6 +11,11 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/WindowMessage.h"
+#include "views/TableListCtrl.h"
+#include "views/ViewMessages.h"
+
+#include <QCursor>
 
 #include <climits>
 #include <cmath>
@@ -112,6 +119,10 @@ constexpr SColumnDef g_arrColumns[] = {
 };
 
 constexpr unsigned g_nUserFieldLongNameId = 24471;
+// The command context's pack and task: the slots of the shared state's "more" words where
+// the chart panes keep the ids of the pressed pack and task.
+constexpr int g_nContextSlotPack = 0;
+constexpr int g_nContextSlotTask = 2;
 constexpr unsigned g_nUserFieldTitleId = 25975;
 constexpr int g_nUserFieldWidth = 60;
 constexpr COLORREF g_colourReadOnlyText = RGB(128, 128, 128);
@@ -149,6 +160,9 @@ CGanttListCtrl::CGanttListCtrl(int nTypeCtrl, QWidget* pParent) : CBaseListCtrl(
         static_cast<CGanttListCtrl*>(pContext)->GetCellFont(font, bPrinting, nRow, nColumn);
     };
     m_pList->m_pFontContext = this;
+    OnControl(CVelmoraxListCtrlExt::LVEN_LBUTTONDBLCLK, nIdList, [this] { OnEditLButtonDblClk(); });
+    OnControl(CVelmoraxListCtrlExt::LVEN_LBUTTONDOWN, nIdList, [this] { OnEditLButtonClk(); });
+    OnControl(CVelmoraxListCtrlExt::LVEN_RBUTTONDOWN, nIdList, [this] { OnEditRButtonClk(); });
 }
 
 CGanttListCtrl::~CGanttListCtrl() = default;
@@ -167,6 +181,68 @@ bool CGanttListCtrl::IsEditableKind() const
 bool CGanttListCtrl::IsVarianceKind() const
 {
     return GetTypeCtrl() == 3 || GetTypeCtrl() == 16 || GetTypeCtrl() == 17;
+}
+
+// --- clicks ---
+
+void CGanttListCtrl::OnEditLButtonDblClk()
+{
+    CTraceScope trace(u"CGanttListCtrl::OnEditLButtonDblClk", 4000, 5000);
+    CMultiEditListCtrlExt& list = *m_pList;
+    const int nCount = list.GetRowCount();
+    if (IsEditableKind() && nCount > 0) {
+        // The row under the cursor among the rows of one page from the top row.
+        const QPoint point = list.mapFromGlobal(QCursor::pos());
+        const int nTop = list.GetTopIndex();
+        const int nEnd = qMin(nTop + list.GetCountPerPage(), nCount);
+        int nHit = -1;
+        QRect rectRow;
+        for (int nRow = nTop; nRow < nEnd && nHit < 0; ++nRow) {
+            if (list.GetItemRect(nRow, rectRow, CListCtrl::LVIR_BOUNDS) && rectRow.contains(point))
+                nHit = nRow;
+        }
+        // Below the element rows (or on a trailing row): a new element from the new-item row.
+        if ((nHit < 0 || list.GetItemData(nHit) == 0) && nCount >= 3) {
+            const bool bReload = m_bReload;
+            m_bReload = true;
+            ChangeItem(nCount - 3);
+            m_bReload = bReload;
+        }
+    }
+    if (g_settings.Editor.bDialogShowOnLBDblClk) {
+        if (QObject* pMainView = MainView())
+            PostWindowMessage(pMainView, WM_VIEW_SUPERDIALOGSHOW, 0, 0);
+    }
+}
+
+void CGanttListCtrl::OnEditLButtonClk()
+{
+    CTraceScope trace(u"CGanttListCtrl::OnEditLButtonClk", 4000, 5000);
+    const int nRow = m_pList->GetSelectedItem();
+    if (nRow < 0 || !IsVarianceKind())
+        return;
+    // A baseline shown in the panel stays there.
+    const CPropertiesPanel* pPanel = GetPropertiesPanel();
+    if (pPanel && (pPanel->GetType() == 6 || pPanel->GetType() == 7))
+        return;
+    const bool bReload = m_bReload;
+    m_bReload = true;
+    SelectItem(nRow);
+    m_bReload = bReload;
+    m_pList->setFocus();
+}
+
+void CGanttListCtrl::OnEditRButtonClk()
+{
+    CTraceScope trace(u"CGanttListCtrl::OnEditRButtonClk", 4000, 5000);
+    if (CBase* pBase = GetBase()) {
+        const bool bVariance = IsVarianceKind();
+        pBase->m_nInteractionMore[g_nContextSlotTask] =
+            !bVariance && pBase->m_pEditTask ? pBase->m_pEditTask->m_nId : 0;
+        pBase->m_nInteractionMore[g_nContextSlotPack] =
+            !bVariance && pBase->m_pEditPack ? pBase->m_pEditPack->m_nId : 0;
+    }
+    CTableListCtrl::ShowPaneMenu(this, mapFromGlobal(QCursor::pos()), GetContextMenuIndexForView(GetTypeCtrl()));
 }
 
 // --- columns ---

@@ -70,6 +70,15 @@ public:
     bool IsEditableKind() const;
     bool IsVarianceKind() const;
 
+    // The hosted list's clicks (control 22120), at the cursor. A double click below the
+    // element rows of an editable list starts a new element in the new-item row, and shows
+    // the properties panel when the settings ask for it; a left click selects the row in a
+    // variance list; a right click sets the command context from the edited task and pack
+    // and opens the pane menu of the view type.
+    void OnEditLButtonDblClk();
+    void OnEditLButtonClk();
+    void OnEditRButtonClk();
+
     // The hosted list's callbacks.
     void GetCellAlignment(unsigned& nFormat, bool bPrinting, int nRow, int nColumn) const;
     void IsCellEditable(int& nEditMode, int nRow, int nColumn) const;

@@ -12,11 +12,12 @@
 #include "foundation/MessageBox.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/RecordingMessageBoxPresenter.h"
-#include "tests/platform/WindowTestSupport.h"
 #include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPoint>
 #include <QTest>
@@ -48,12 +49,8 @@ struct SCellProject {
         SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
         Settle();
         for (int nColumn : {int(C::COLUMN_NAME), int(C::COLUMN_DURATION), int(C::COLUMN_PERCENT),
-                            int(C::COLUMN_START_DATE_TIME), int(C::COLUMN_LABOUR_INTENSITY)}) {
-            if (!List().IsColumnVisible(nColumn))
-                List().ToggleColumnVisible(nColumn);
-        }
-        Window()->Reload();
-        Settle();
+                            int(C::COLUMN_START_DATE_TIME), int(C::COLUMN_LABOUR_INTENSITY)})
+            ShowColumn(nColumn);
         History()->ClearUndo();
         History()->ClearRedo();
     }
@@ -81,21 +78,37 @@ struct SCellProject {
         }
         return -1;
     }
+    // Shows the column through the view's layout record, which every reload applies (an undo
+    // brings back the layout stored with the project).
+    void ShowColumn(int nColumn)
+    {
+        if (List().IsColumnVisible(nColumn))
+            return;
+        Base()->GetControlConfig(false)->SetColumnVisible(nColumn);
+        Window()->Reload();
+        Settle();
+        CPPUNIT_ASSERT_MESSAGE("the column shows", List().IsColumnVisible(nColumn));
+    }
+    // The text the element's cell shows, without the indentation.
+    QString CellText(qint64 nId, int nColumn)
+    {
+        ShowColumn(nColumn);
+        return List().GetItemString(RowOf(nId), nColumn).trimmed();
+    }
     // Types the text into the cell's editor and ends the edit with Enter's saving.
     void EditText(qint64 nId, int nColumn, const QString& strText)
     {
         CMultiEditListCtrlExt& list = List();
-        // A reload after an undo shows the stored layout's columns again.
-        if (!list.IsColumnVisible(nColumn)) {
-            list.ToggleColumnVisible(nColumn);
-            Window()->Reload();
-            Settle();
-        }
+        ShowColumn(nColumn);
         const int nRow = RowOf(nId);
         CPPUNIT_ASSERT_MESSAGE("the element has a row", nRow >= 0);
+        // As a click on the cell does: the column chosen last in another row is no preference.
+        list.m_nLastEditColumn = -1;
         list.CVelmoraxListCtrlExt::EditCell(nRow, list.GetDisplayIndex(nColumn));
         CVelmoraxListCtrlExt::CColumn* pColumn = list.GetEditingColumn();
         CPPUNIT_ASSERT_MESSAGE("an editor opens", pColumn != nullptr);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("the editor opens in the column typed into", nColumn,
+                                     list.GetColumnIndex(list.m_nEditColumn));
         QWidget* pEditor = pColumn->GetEditorWnd();
         if (auto* pEdit = dynamic_cast<QLineEdit*>(pEditor))
             pEdit->setText(strText);
@@ -125,6 +138,15 @@ struct SCellProject {
         return parts.join(QLatin1Char('|'));
     }
     CSuperDialogStandIn* Panel() const { return dynamic_cast<CSuperDialogStandIn*>(GetPropertiesPanel()); }
+    // A real double click at a point of the list (list coordinates), the cursor put there.
+    void DoubleClickList(const QPoint& point)
+    {
+        QWidget* pViewport = List().viewport();
+        const QPoint pointViewport = point - pViewport->geometry().topLeft();
+        QCursor::setPos(pViewport->mapToGlobal(pointViewport));
+        QTest::mouseDClick(pViewport, Qt::LeftButton, Qt::NoModifier, pointViewport);
+        Settle();
+    }
 };
 
 // The ids of the boxes shown, "25867" or "24570,24570".
@@ -142,6 +164,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainViewPanelTest);
     CPPUNIT_TEST(testCellEditIsOneTaskStepAndUndoRestoresCell);
     CPPUNIT_TEST(testDurationEditKeepsDoneWork);
+    CPPUNIT_TEST(testEffortEditsInTheEffortUnit);
     CPPUNIT_TEST(testBadInputIsRefusedWithoutStep);
     CPPUNIT_TEST(testRefusalsComeBeforeTheBracket);
     CPPUNIT_TEST(testStartDateEditMovesTaskAndKeepsOrder);
@@ -150,6 +173,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClearedUserFieldAsksAndEmpties);
     CPPUNIT_TEST(testPanelRequests);
     CPPUNIT_TEST(testRandomCellEditsWithUndo);
+    CPPUNIT_TEST(testDoubleClickBelowRowsAddsTask);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -166,7 +190,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("Foundation"), p.Task(1)->m_strName);
         CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindTaskOk), p.LastKind());
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Foundation"), p.List().GetItemString(p.RowOf(nId), C::COLUMN_NAME).trimmed());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Foundation"),
+                             p.List().GetItemString(p.RowOf(nId), C::COLUMN_NAME).trimmed());
         CPPUNIT_ASSERT_MESSAGE("the panel holds the applied task again",
                                p.Panel()->GetTaskCopy() && p.Panel()->GetTaskCopy()->IsEqual(*p.Task(1)));
 
@@ -192,10 +217,58 @@ public:
             CTask* pTask = p.Task(0);
             pTask->m_dPercent = 0.4;
             const qint64 nDuration = pTask->GetDuration();
-            p.EditText(pTask->m_nId, C::COLUMN_DURATION, QString::number(double(nDuration) * c.dFactor / double(nUnit)));
-            CPPUNIT_ASSERT_MESSAGE("the new duration", std::llabs(p.Task(0)->GetDuration() - qint64(nDuration * c.dFactor)) <= 60);
+            p.EditText(pTask->m_nId, C::COLUMN_DURATION,
+                       QString::number(double(nDuration) * c.dFactor / double(nUnit)));
+            CPPUNIT_ASSERT_MESSAGE("the new duration",
+                                   std::llabs(p.Task(0)->GetDuration() - qint64(nDuration * c.dFactor)) <= 60);
             CPPUNIT_ASSERT_DOUBLES_EQUAL(c.dExpected, p.Task(0)->GetPercent(), 0.001);
             p.pDoc->OnEditUndo();
+        }
+    }
+
+    // Effort cells (editable when the project allows effort edits) read the number in the
+    // project's effort unit: 8 with an hourly unit is 28800 seconds and the effort already
+    // done stays; effort done and remaining set the percentage from the effort.
+    void testEffortEditsInTheEffortUnit()
+    {
+        const struct {
+            const char* name;
+            int nUnit; // position of the effort unit: 0 minute, 1 hour, 2 eight hours
+            int nColumn;
+            const char* text;
+            qint64 nEffortBefore;
+            double dPercentBefore;
+            qint64 nEffortAfter;
+            double dPercentAfter;
+        } cases[] = {
+            {"8 hours over 4, half done", 1, C::COLUMN_LABOUR_INTENSITY, "8", 4 * 3600, 0.5, 28800, 0.25},
+            {"8 hours, nothing done", 1, C::COLUMN_LABOUR_INTENSITY, "8", 4 * 3600, 0.0, 28800, 0.0},
+            {"120 minutes over an hour", 0, C::COLUMN_LABOUR_INTENSITY, "120", 3600, 0.5, 7200, 0.25},
+            {"1,5 units of eight hours", 2, C::COLUMN_LABOUR_INTENSITY, "1,5", 4 * 3600, 0.5, 43200, 7200.0 / 43200.0},
+            {"1.5 hours done of 3", 1, C::COLUMN_LABOUR_INTENSITY_DONE, "1.5", 3 * 3600, 0.0, 3 * 3600, 0.5},
+            {"2 hours left of 4, a quarter done", 1, C::COLUMN_LABOUR_INTENSITY_REMAINING, "2", 4 * 3600, 0.25,
+             3 * 3600, 1.0 / 3.0},
+        };
+        for (const auto& c : cases) {
+            SCellProject p(1);
+            CConfig* pConfig = p.Root()->GetConfig();
+            pConfig->m_nScalePosVolume = c.nUnit;
+            pConfig->m_bEditLabourIntensity = 1;
+            CTask* pTask = p.Task(0);
+            pTask->SetLabourIntensity(c.nEffortBefore);
+            pTask->m_dPercent = c.dPercentBefore;
+            p.fx.RetakePanel();
+            p.Window()->Reload();
+            p.Settle();
+            p.ShowColumn(c.nColumn);
+            const QByteArray before = p.Bytes();
+            p.EditText(pTask->m_nId, c.nColumn, QString::fromLatin1(c.text));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nEffortAfter, p.Task(0)->GetLabourIntensity());
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dPercentAfter, p.Task(0)->GetPercent(), 1e-9);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 1, p.UndoCount());
+            p.pDoc->OnEditUndo();
+            p.Settle();
+            CPPUNIT_ASSERT_MESSAGE(c.name, p.Bytes() == before);
         }
     }
 
@@ -333,7 +406,8 @@ public:
         p.pDoc->DialogPack(p.Root());
         p.Panel()->GetPackCopyForEdit()->m_bTrustedScheduling = 1;
         CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), CKalmoroView::nMsgSuperDialogPackOk));
-        CPPUNIT_ASSERT_MESSAGE("asked only once the change is made", !MessageIds(boxes).contains(QStringLiteral("31531")));
+        CPPUNIT_ASSERT_MESSAGE("asked only once the change is made",
+                               !MessageIds(boxes).contains(QStringLiteral("31531")));
         p.Settle();
         CPPUNIT_ASSERT(MessageIds(boxes).contains(QStringLiteral("31531")));
         CPPUNIT_ASSERT_EQUAL(1, int(p.Root()->m_bTrustedScheduling));
@@ -398,24 +472,27 @@ public:
             CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.View(), nMessage));
     }
 
-    // Random cell edits, valid and invalid, over several columns with random undos: an invalid
-    // one changes neither the project nor the undo list, a valid one that changes the cell
-    // adds exactly one step, and undoing every step restores the first project.
+    // Random cell edits, valid and refused, over several columns with random undos between
+    // them. A refused edit shows its one message and leaves the project bytes and the undo
+    // list as they were; a valid edit of a value the cell does not show yet is exactly one
+    // step of kind "Change task", and the task then holds the typed value. Undoing every step
+    // restores the first project.
     void testRandomCellEditsWithUndo()
     {
         SCellProject p(4);
         CRecordingMessageBoxPresenter boxes;
         const QByteArray first = p.Bytes();
+        const qint64 nDurationUnit = p.Root()->GetDurationUnitSeconds();
         std::mt19937 random(4711);
         const QStringList names = {QStringLiteral("Dig"), QStringLiteral("Pour"), QStringLiteral("Frame")};
-        for (int nStep = 0; nStep < 40; ++nStep) {
-            const int nTask = int(random() % 4);
-            const qint64 nId = p.TaskId(nTask);
-            const int nChoice = int(random() % 6);
-            bool bValid = true;
+        int nRefused = 0;
+        int nApplied = 0;
+        for (int nStep = 0; nStep < 60; ++nStep) {
+            const qint64 nId = p.TaskId(int(random() % 4));
             int nColumn = C::COLUMN_NAME;
             QString strText;
-            switch (nChoice) {
+            int nMessage = 0;
+            switch (int(random() % 7)) {
             case 0:
                 strText = names[int(random() % names.size())];
                 break;
@@ -427,6 +504,21 @@ public:
                 nColumn = C::COLUMN_PERCENT;
                 strText = QString::number(int(random() % 101));
                 break;
+            case 3:
+                nColumn = C::COLUMN_PERCENT;
+                strText = QString::number(101 + int(random() % 500));
+                nMessage = 24570;
+                break;
+            case 4:
+                nColumn = C::COLUMN_PERCENT;
+                strText = QString::number(-1 - int(random() % 50));
+                nMessage = 24570;
+                break;
+            case 5:
+                nColumn = C::COLUMN_DURATION;
+                strText = QStringLiteral("x") + QString::number(int(random() % 9));
+                nMessage = 24550;
+                break;
             default:
                 if (p.UndoCount() > 0) {
                     const int nBefore = p.UndoCount();
@@ -436,32 +528,68 @@ public:
                 }
                 continue;
             }
+            const std::string where =
+                QStringLiteral("step %1: \"%2\" in column %3").arg(nStep).arg(strText).arg(nColumn).toStdString();
+            // A valid text the cell shows already is no edit: the list reports no change.
+            const QString strCell = p.CellText(nId, nColumn);
+            if (nMessage == 0 &&
+                (strCell == strText || (nColumn != C::COLUMN_NAME &&
+                                        strCell == p.List().GetColumn(nColumn)->DoubleToText(strText.toDouble()))))
+                continue;
             const QByteArray before = p.Bytes();
-            const QString fingerprint = p.Fingerprint();
             const int nBefore = p.UndoCount();
             boxes.m_requests.clear();
             p.EditText(nId, nColumn, strText);
-            if (!bValid) {
-                CPPUNIT_ASSERT(boxes.m_requests.size() <= 1);
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(QStringLiteral("an invalid edit changes nothing: %1 in %2").arg(strText).arg(nColumn).toStdString(),
-                                             fingerprint, p.Fingerprint());
-                CPPUNIT_ASSERT_EQUAL(nBefore, p.UndoCount());
+            if (nMessage != 0) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(where, QString::number(nMessage), MessageIds(boxes));
+                CPPUNIT_ASSERT_MESSAGE(where, p.Bytes() == before);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(where, nBefore, p.UndoCount());
+                ++nRefused;
                 continue;
             }
-            CPPUNIT_ASSERT_MESSAGE("a valid edit shows no message", boxes.m_requests.isEmpty());
-            // An edit that changed the project is one step; one that left it as it was (the
-            // cell already showed the value) adds at most that one step.
-            if (p.Bytes() != before) {
-                CPPUNIT_ASSERT_EQUAL(nBefore + 1, p.UndoCount());
-                CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindTaskOk), p.LastKind());
-            } else {
-                CPPUNIT_ASSERT(p.UndoCount() == nBefore || p.UndoCount() == nBefore + 1);
-            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(where, QString(), MessageIds(boxes));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(where, nBefore + 1, p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(where, int(CKalmoroView::nCommandKindTaskOk), p.LastKind());
+            const CTask* pTask = p.Root()->GetTaskById(nId);
+            if (nColumn == C::COLUMN_NAME)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(where, strText, pTask->m_strName);
+            else if (nColumn == C::COLUMN_DURATION)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(where, strText.toInt() * nDurationUnit, pTask->GetDuration());
+            else
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(where, strText.toDouble() / 100.0, pTask->GetPercent(), 1e-9);
+            ++nApplied;
         }
+        CPPUNIT_ASSERT_MESSAGE("the sequence refuses edits", nRefused >= 5);
+        CPPUNIT_ASSERT_MESSAGE("the sequence applies edits", nApplied >= 5);
         while (p.UndoCount() > 0)
             p.pDoc->OnEditUndo();
         p.Settle();
         CPPUNIT_ASSERT_MESSAGE("undoing every step restores the project", p.Bytes() == first);
+    }
+
+    // A double click on a task row of the Gantt list adds nothing; one below the rows adds a
+    // task to the project, and undo takes it back.
+    void testDoubleClickBelowRowsAddsTask()
+    {
+        SCellProject p(2);
+        CMultiEditListCtrlExt& list = p.List();
+        const QByteArray before = p.Bytes();
+        QRect rect;
+        list.GetItemRect(p.RowOf(p.TaskId(0)), rect, CListCtrl::LVIR_BOUNDS);
+        p.DoubleClickList(QPoint(rect.left() + 60, rect.center().y()));
+        CPPUNIT_ASSERT_EQUAL(2, int(p.Root()->m_tasks.GetCount()));
+        CPPUNIT_ASSERT(p.Bytes() == before);
+
+        list.GetItemRect(list.GetRowCount() - 1, rect, CListCtrl::LVIR_BOUNDS);
+        const QPoint pointBelow(rect.left() + 60, rect.bottom() + 30);
+        CPPUNIT_ASSERT(list.viewport()->geometry().contains(pointBelow));
+        p.DoubleClickList(pointBelow);
+        CPPUNIT_ASSERT_EQUAL(3, int(p.Root()->m_tasks.GetCount()));
+        CPPUNIT_ASSERT(p.UndoCount() >= 1);
+        while (p.UndoCount() > 0)
+            p.pDoc->OnEditUndo();
+        p.Settle();
+        CPPUNIT_ASSERT(p.Bytes() == before);
     }
 };
 

@@ -34,7 +34,7 @@ public:
         for (unsigned nMessage :
              {WM_VIEW_DIALOGINFO, WM_VIEW_DIALOGPLAN, WM_VIEW_EDITPACK, WM_VIEW_EDITTASK, WM_VIEW_NEWSHAPE,
               WM_VIEW_SUPERDIALOGPACKOK, WM_VIEW_SUPERDIALOGTASKOK, WM_VIEW_OPENPACK, WM_VIEW_CLOSEPACK,
-              WM_VIEW_MODIFIED, WM_VIEW_RELOADCTRL, WM_VIEW_CHANGEWIDTHLEFT}) {
+              WM_VIEW_MODIFIED, WM_VIEW_RELOADCTRL, WM_VIEW_CHANGEWIDTHLEFT, WM_VIEW_SUPERDIALOGSHOW}) {
             OnMessage(nMessage, [this, nMessage](quintptr wParam, qintptr) -> qintptr {
                 qint64 nValue = qint64(wParam);
                 if (nMessage == WM_VIEW_EDITTASK || nMessage == WM_VIEW_EDITPACK || nMessage == WM_VIEW_OPENPACK ||

@@ -4,8 +4,11 @@
 #include "foundation/DateTimeText.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
+#include "tests/document/RecordingDocumentUi.h"
 #include "tests/views/GanttListFixture.h"
+#include "views/TableListCtrl.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -59,6 +62,47 @@ void BuildRandomTree(CModelFixture& model, std::mt19937& random)
     model.Root()->UpdateTimeFromChildren();
     model.Root()->SetViewOrder(0);
 }
+
+// A click (or double click) of the button at a point of the hosted list (list coordinates),
+// with the cursor put there first as a user's pointer would be.
+void ClickList(CMultiEditListCtrlExt& list, Qt::MouseButton button, const QPoint& point, bool bDouble = false)
+{
+    QWidget* pViewport = list.viewport();
+    const QPoint pointViewport = point - pViewport->geometry().topLeft();
+    QCursor::setPos(pViewport->mapToGlobal(pointViewport));
+    if (bDouble)
+        QTest::mouseDClick(pViewport, button, Qt::NoModifier, pointViewport);
+    else
+        QTest::mouseClick(pViewport, button, Qt::NoModifier, pointViewport);
+    QCoreApplication::processEvents();
+}
+
+// A point in the name cell of a row, in list coordinates.
+QPoint RowPoint(const CMultiEditListCtrlExt& list, int nRow)
+{
+    QRect rect;
+    list.GetSubItemRect(nRow, CGanttListColumn::COLUMN_NAME, CListCtrl::LVIR_BOUNDS, rect);
+    return rect.center();
+}
+
+// The messages of a list that start with the message number.
+QStringList MessagesOf(const QStringList& messages, unsigned nMessage)
+{
+    const QString strPrefix = QString::number(nMessage) + u':';
+    QStringList result;
+    for (const QString& strMessage : messages) {
+        if (strMessage.startsWith(strPrefix))
+            result.append(strMessage);
+    }
+    return result;
+}
+
+// The pane menus asked for, as "pane kind/menu index".
+QStringList g_menusShown;
+void RecordPaneMenu(CBaseCtrl* pPane, const QPoint&, int nMenuIndex)
+{
+    g_menusShown.append(QStringLiteral("%1/%2").arg(pPane ? pPane->GetTypeCtrl() : -1).arg(nMenuIndex));
+}
 } // namespace
 
 class CGanttListTest : public CppUnit::TestFixture
@@ -79,6 +123,9 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLayoutReloadPostsOnlyOnDifference);
     CPPUNIT_TEST(testUnfoldNarrowsFirstColumn);
     CPPUNIT_TEST(testOnlyVisibleRowsArePainted);
+    CPPUNIT_TEST(testDoubleClick);
+    CPPUNIT_TEST(testLeftClickReselectsInVarianceList);
+    CPPUNIT_TEST(testRightClickSetsContextAndOpensMenu);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -364,7 +411,8 @@ public:
         const QString strCell = list.GetItemString(1, C::COLUMN_NAME);
         fx.mainView.m_messages.clear();
         list.CVelmoraxListCtrlExt::EditCell(1, list.GetDisplayIndex(C::COLUMN_NAME));
-        auto* pEdit = dynamic_cast<QLineEdit*>(list.GetEditingColumn() ? list.GetEditingColumn()->GetEditorWnd() : nullptr);
+        auto* pEdit =
+            dynamic_cast<QLineEdit*>(list.GetEditingColumn() ? list.GetEditingColumn()->GetEditorWnd() : nullptr);
         CPPUNIT_ASSERT(pEdit);
         pEdit->setText(QStringLiteral("Renamed"));
         list.EndEdit(true);
@@ -580,6 +628,144 @@ public:
         CPPUNIT_ASSERT(!rowsPainted.empty());
         CPPUNIT_ASSERT(*rowsPainted.begin() >= 50000);
         CPPUNIT_ASSERT(*rowsPainted.rbegin() <= 50000 + list.GetCountPerPage() + 1);
+    }
+
+    // A real double click: below the rows or on a trailing row of an editable list it starts
+    // a new element from the new-item row (row count - 3) while the list ignores its own
+    // selection changes; on an element row, or in a variance list, it creates nothing. The
+    // panel is shown after it exactly when the setting asks for it.
+    void testDoubleClick()
+    {
+        static const struct {
+            const char* name;
+            int nKind;
+            int nWhere; // row from the top (>= 0), from the end (< 0), or 99 below the rows
+            bool bShowPanel;
+            bool bNewElement;
+        } cases[] = {
+            {"below the rows", 2, 99, true, true},
+            {"below the rows, no panel", 2, 99, false, true},
+            {"on a blank trailing row", 2, -1, false, true},
+            {"on the new-item row", 2, -3, true, true},
+            {"on a task row", 2, 1, true, false},
+            {"on a pack row, no panel", 2, 0, false, false},
+            {"second Gantt list, below", 14, 99, false, true},
+            {"variance list, below", 3, 99, true, false},
+        };
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            fx.model.AddBaselineCopy();
+            fx.Create(c.nKind);
+            g_settings.Editor.bDialogShowOnLBDblClk = c.bShowPanel;
+            CMultiEditListCtrlExt& list = fx.List();
+            const int nCount = list.GetRowCount();
+            int nInsertRow = -2;
+            bool bReloading = false;
+            fx.mainView.Handle(WM_VIEW_NEWSHAPE, [&](quintptr, qintptr) -> qintptr {
+                nInsertRow = fx.base.GetInsertPosition();
+                bReloading = fx.pList->IsReloading();
+                fx.mainView.m_messages.append(QStringLiteral("%1:0").arg(WM_VIEW_NEWSHAPE));
+                return 0;
+            });
+            QPoint point;
+            if (c.nWhere == 99) {
+                QRect rectLast;
+                list.GetItemRect(nCount - 1, rectLast, CListCtrl::LVIR_BOUNDS);
+                point = QPoint(rectLast.left() + 40, rectLast.bottom() + 20);
+                CPPUNIT_ASSERT_MESSAGE(c.name, list.viewport()->geometry().contains(point));
+            } else {
+                point = RowPoint(list, c.nWhere >= 0 ? c.nWhere : nCount + c.nWhere);
+            }
+            fx.mainView.m_messages.clear();
+            ClickList(list, Qt::LeftButton, point, true);
+            const QStringList news = MessagesOf(fx.mainView.m_messages, WM_VIEW_NEWSHAPE);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bNewElement ? 1 : 0, int(news.size()));
+            if (c.bNewElement) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nCount - 3, nInsertRow);
+                CPPUNIT_ASSERT_MESSAGE(c.name, bReloading);
+                CPPUNIT_ASSERT_MESSAGE(c.name, !fx.pList->IsReloading());
+            }
+            const QStringList shows = MessagesOf(fx.mainView.m_messages, WM_VIEW_SUPERDIALOGSHOW);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bShowPanel ? 1 : 0, int(shows.size()));
+        }
+    }
+
+    // A left click on the selected row of a variance list asks for that row's baseline pair
+    // again, unless the panel shows a baseline; in the Gantt list it adds nothing to the
+    // selection's own request.
+    void testLeftClickReselectsInVarianceList()
+    {
+        static const struct {
+            const char* name;
+            int nKind;
+            int nPanelType;
+            int nExpected;
+        } cases[] = {
+            {"time variance", 3, 5, 1},       {"effort variance", 16, 0, 1},          {"cost variance", 17, 5, 1},
+            {"task baseline shown", 3, 6, 0}, {"subproject baseline shown", 3, 7, 0}, {"Gantt list", 2, 5, 0},
+        };
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            fx.model.AddBaselineCopy();
+            fx.Create(c.nKind);
+            CDocumentJournal journal;
+            CRecordingPropertiesPanel panel(journal);
+            panel.m_nType = c.nPanelType;
+            CMultiEditListCtrlExt& list = fx.List();
+            const int nRow = int(fx.model.Root()->GetTaskById(11)->m_nRow);
+            list.SetSelectedItem(nRow);
+            QCoreApplication::processEvents();
+            fx.mainView.m_messages.clear();
+            ClickList(list, Qt::LeftButton, RowPoint(list, nRow));
+            const int nPlans = int(MessagesOf(fx.mainView.m_messages, WM_VIEW_DIALOGPLAN).size());
+            const int nTasks = int(MessagesOf(fx.mainView.m_messages, WM_VIEW_EDITTASK).size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpected, nPlans + nTasks);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nRow, list.GetSelectedItem());
+        }
+    }
+
+    // A right click on a row: in the Gantt lists the command context takes the edited task
+    // and pack (the row's task, made the edited one by the selection), in the variance lists
+    // it is cleared; the pane menu opens with the view type's submenu.
+    void testRightClickSetsContextAndOpensMenu()
+    {
+        static const struct {
+            int nKind;
+            bool bContext;
+            int nMenu;
+        } cases[] = {{2, true, 5}, {14, true, 5}, {3, false, 6}, {16, false, 6}, {17, false, 6}};
+        auto* pSaved = CTableListCtrl::s_pfnShowMenu;
+        CTableListCtrl::s_pfnShowMenu = &RecordPaneMenu;
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("kind %1").arg(c.nKind);
+            CGanttListFixture fx;
+            fx.model.AddBaselineCopy();
+            fx.Create(c.nKind);
+            // The main view makes a selected task the edited one.
+            fx.mainView.Handle(WM_VIEW_EDITTASK, [&fx](quintptr wParam, qintptr) -> qintptr {
+                fx.base.m_pEditTask = reinterpret_cast<CTask*>(wParam);
+                return 1;
+            });
+            fx.base.m_pEditPack = fx.model.Root()->GetPackById(30);
+            fx.base.m_pEditTask = fx.model.Root()->GetTaskById(31);
+            CMultiEditListCtrlExt& list = fx.List();
+            const int nRow = int(fx.model.Root()->GetTaskById(12)->m_nRow);
+            // The row is selected already: the click itself changes no selection.
+            list.SetSelectedItem(nRow);
+            QCoreApplication::processEvents();
+            fx.base.m_nInteractionMore[0] = 77;
+            fx.base.m_nInteractionMore[2] = 77;
+            g_menusShown.clear();
+            ClickList(list, Qt::RightButton, RowPoint(list, nRow));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name.toStdString(), nRow, list.GetSelectedItem());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name.toStdString(), c.bContext ? qint64(12) : qint64(0),
+                                         fx.base.m_nInteractionMore[2]);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name.toStdString(), c.bContext ? qint64(30) : qint64(0),
+                                         fx.base.m_nInteractionMore[0]);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name.toStdString(), QStringLiteral("%1/%2").arg(c.nKind).arg(c.nMenu),
+                                         g_menusShown.join(u' '));
+        }
+        CTableListCtrl::s_pfnShowMenu = pSaved;
     }
 };
 
