@@ -17,6 +17,10 @@ CStatusSlider::CStatusSlider(unsigned nId, int nWidth, QWidget* pParent)
     m_pPlus->setText(QStringLiteral("+"));
     m_pMinus->setAutoRaise(true);
     m_pPlus->setAutoRaise(true);
+    // The zoom buttons are as small as their sign; the whole stays at its natural width.
+    for (QToolButton* pButton : {m_pMinus, m_pPlus})
+        pButton->setFixedWidth(pButton->fontMetrics().horizontalAdvance(QStringLiteral("+")) + 12);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // One step per click: holding a zoom button does not repeat.
     m_pMinus->setAutoRepeat(false);
     m_pPlus->setAutoRepeat(false);

@@ -81,9 +81,17 @@ void CVelmoraxStatusBar::Bind(const SElement& element)
         SetCommandId(pLabel, element.nId);
         m_pRouter->AddElement(std::make_unique<CPaneCmdUI>(pLabel, element.nId));
     } else if (auto* pButton = qobject_cast<QToolButton*>(element.pControl)) {
-        m_pRouter->BindButton(pButton, element.nId);
-        if (QMenu* pMenu = pButton->menu())
+        if (QMenu* pMenu = pButton->menu()) {
+            // A drop-down's own id is no command: it opens its menu, and stays enabled
+            // unless an update handler says otherwise.
+            SetCommandId(pButton, element.nId);
+            auto pElement = std::make_unique<CCmdUIElement::CButton>(pButton, element.nId);
+            pElement->SetDisableIfNoHandler(false);
+            m_pRouter->AddElement(std::move(pElement));
             m_pRouter->BindMenu(pMenu);
+        } else {
+            m_pRouter->BindButton(pButton, element.nId);
+        }
     } else if (auto* pSlider = dynamic_cast<CStatusSlider*>(element.pControl)) {
         SetCommandId(pSlider, element.nId);
         CCommandRouter* pRouter = m_pRouter;

@@ -86,6 +86,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(11221, CMenu::GetCommandId(pScales->menu()->actions().back()));
         auto* pZoom = qobject_cast<QToolButton*>(Bar(fx)->GetElement(32897));
         CPPUNIT_ASSERT(pZoom && CMenu::FindCommand(pZoom->menu(), 11078));
+        // The drop-downs open their menus whether or not a target handles their own ids.
+        fx.Frame()->GetCommandRouter()->UpdateUI();
+        CPPUNIT_ASSERT(pScales->isEnabled() && pZoom->isEnabled());
         auto* pSliderElement = dynamic_cast<CStatusSlider*>(Bar(fx)->GetElement(32895));
         CPPUNIT_ASSERT(pSliderElement && pSliderElement->GetZoomInButton()->isVisibleTo(pSliderElement));
     }
