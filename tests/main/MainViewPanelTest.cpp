@@ -174,6 +174,7 @@ class CMainViewPanelTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPanelRequests);
     CPPUNIT_TEST(testRandomCellEditsWithUndo);
     CPPUNIT_TEST(testDoubleClickBelowRowsAddsTask);
+    CPPUNIT_TEST(testShowShapeOpensClosedPack);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -590,6 +591,34 @@ public:
             p.pDoc->OnEditUndo();
         p.Settle();
         CPPUNIT_ASSERT(p.Bytes() == before);
+    }
+
+    // Showing a task that lies in a closed subproject opens the subproject: the task gets
+    // its row in the list, named by its id or by its address.
+    void testShowShapeOpensClosedPack()
+    {
+        for (bool bById : {true, false}) {
+            SCellProject p(1);
+            CPack* pRoot = p.Root();
+            const qint64 tStart = pRoot->GetStartTime();
+            CPack* pSub = pRoot->NewPack(pRoot, 2, QPoint(), tStart, tStart + 4 * nDaySeconds);
+            CTask* pInside =
+                pSub->NewTask(pSub, 1, QPoint(), tStart, tStart + 2 * nDaySeconds, 2 * nDaySeconds, false, 0);
+            pRoot->RebuildTime(3, true);
+            pSub->m_bExpanded = 0;
+            const qint64 nSubId = pSub->m_nId;
+            const qint64 nInsideId = pInside->m_nId;
+            p.fx.RetakePanel();
+            p.Window()->Reload();
+            p.Settle();
+            CPPUNIT_ASSERT_EQUAL(-1, p.RowOf(nInsideId));
+            const quintptr nParam =
+                bById ? quintptr(nInsideId) : reinterpret_cast<quintptr>(static_cast<CShape*>(pInside));
+            SendWindowMessage(p.View(), CKalmoroView::nMsgShowShape, nParam);
+            p.Settle();
+            CPPUNIT_ASSERT(p.Root()->GetPackById(nSubId)->IsExpanded());
+            CPPUNIT_ASSERT(p.RowOf(nInsideId) > p.RowOf(nSubId));
+        }
     }
 };
 
