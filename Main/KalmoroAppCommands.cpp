@@ -11,6 +11,7 @@
 #include "controls/FileDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/CmdUI.h"
@@ -70,9 +71,10 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(11297, [this] { OpenWithDialog(9, 9); });
     OnCommand(nIdAppAbout, [this] { OnAppAbout(); });
     OnCommand(nIdAppExit, [this] { OnAppExit(); });
+    OnCommand(nIdResetSettings, [this] { OnResetSettings(); });
     const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
     for (unsigned nId : {nIdFileNew, nIdFileOpen, 11082u, 11083u, 11087u, 11282u, 11283u, 11314u, 11288u, 11287u,
-                         11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit})
+                         11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit, nIdResetSettings})
         OnUpdateCommand(nId, enable);
     OnUpdateCommand(11286, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
 }
@@ -250,4 +252,17 @@ void CKalmoroAppCommands::OnAppExit()
         m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
     if (pFrame)
         QMetaObject::invokeMethod(pFrame, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CKalmoroAppCommands::OnResetSettings()
+{
+    CTraceScope trace(u"CKalmoroApp::OnResetSettings");
+    const QString strKey = QStringLiteral("SOFTWARE\\Velmorax\\Velmorax Project 10.0\\Settings");
+    CRegistryKey key;
+    key.DeleteSettingsKey(strKey);
+    key.DeleteSettingsKey(QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild));
+    g_bSaveSettingsOnExit = false;
+    if (m_startNewInstance)
+        m_startNewInstance(QString());
+    OnAppExit();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's step of the command routing: the commands that concern the process
-// rather than the open document (new, open by file kind, about, exit), and the program's
+// rather than the open document (new, open by file kind, about, exit, reset of the
+// settings), and the program's
 // file dialog, which the document's saves use as well (it registers itself as the
 // document's file dialogs for its lifetime).
 //
@@ -25,6 +26,7 @@ public:
     static constexpr unsigned nIdFileOpen = 57601;
     static constexpr unsigned nIdAppAbout = 57664;
     static constexpr unsigned nIdAppExit = 57665;
+    static constexpr unsigned nIdResetSettings = 11304;
     static constexpr unsigned nIdsAbout = 29090;
     static constexpr unsigned nIdsAppTitle = 24900;
     // File dialog flags beyond CFileDialog's own.
@@ -67,6 +69,9 @@ private:
     CKalmoroDoc* GetDocument() const;
     void OnAppAbout();
     void OnAppExit();
+    // Deletes the user's settings keys, keeps the frame from writing them back, starts a
+    // fresh process and closes this one.
+    void OnResetSettings();
 
     CKalmoroDocManager* m_pDocManager;
     InstanceStarter m_startNewInstance;

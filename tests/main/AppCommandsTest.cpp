@@ -1,10 +1,12 @@
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroDocManager.h"
 #include "controls/UnattendedAnswers.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
@@ -91,6 +93,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFileDialogByKind);
     CPPUNIT_TEST(testExportKeepsPath);
     CPPUNIT_TEST(testAboutAndExit);
+    CPPUNIT_TEST(testResetSettings);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -284,6 +287,48 @@ public:
         CPPUNIT_ASSERT(app.Doc()->IsModified());
         app.fx.Frame()->removeEventFilter(&filter);
         app.Doc()->SetModifiedFlag(false);
+    }
+
+    // The user's settings keys go, the frame will not write them back, a fresh process
+    // starts and this window is asked to close.
+    void testResetSettings()
+    {
+        const QString strKey = QString::fromUtf16(VELM_REGISTRY_KEY) + QStringLiteral("\\Settings");
+        const QString strBuildKey = QStringLiteral("%1.%2").arg(strKey).arg(g_wVersionBuild);
+        for (const QString& strPath : {strKey, strBuildKey}) {
+            CRegistryKey key;
+            CPPUNIT_ASSERT(key.SetKey(strPath, true));
+            key.WriteInt(QStringLiteral("nProbe"), 7);
+        }
+        CAppFixture app;
+        g_bSaveSettingsOnExit = true;
+        int nCloses = 0;
+        struct CCloseFilter : QObject {
+            int* pCount;
+            explicit CCloseFilter(int* p) : pCount(p) {}
+            bool eventFilter(QObject*, QEvent* pEvent) override
+            {
+                if (pEvent->type() == QEvent::Close) {
+                    ++*pCount;
+                    // The window stays for the rest of the test.
+                    pEvent->ignore();
+                    return true;
+                }
+                return false;
+            }
+        } filter(&nCloses);
+        app.fx.Frame()->installEventFilter(&filter);
+        CPPUNIT_ASSERT(app.Run(11304));
+        CPPUNIT_ASSERT(!g_bSaveSettingsOnExit);
+        CPPUNIT_ASSERT_EQUAL(QStringList({QString()}).join(u'|'), app.listStarted.join(u'|'));
+        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
+        for (const QString& strPath : {strKey, strBuildKey}) {
+            CRegistryKey key;
+            CPPUNIT_ASSERT(!key.SetKey(strPath, false) || !key.HasValue(QStringLiteral("nProbe")));
+        }
+        QCoreApplication::sendPostedEvents(app.fx.Frame());
+        CPPUNIT_ASSERT_EQUAL(1, nCloses);
+        app.fx.Frame()->removeEventFilter(&filter);
     }
 };
 
