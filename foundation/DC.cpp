@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -10,7 +11,10 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -63,6 +67,46 @@ int DefaultDpi()
 {
     return 96;
 }
+// The last few fonts made for a device resolution, with their metrics and the widths of
+// the texts measured in them: cell-heavy panes draw thousands of texts in two or three
+// fonts.
+struct SDeviceFont {
+    LOGFONTW key;
+    double dScale = 0.0;
+    int nDpiX = 0;
+    int nDpiY = 0;
+    QFont font;
+    std::unique_ptr<QFontMetrics> pMetrics;
+    QHash<QString, int> widths;
+};
+
+SDeviceFont& FindDeviceFont(const LOGFONTW& logFont, double dScale, const QPaintDevice* pDevice)
+{
+    constexpr int nFonts = 4;
+    thread_local std::array<SDeviceFont, nFonts> fonts;
+    thread_local int nNext = 0;
+    const int nDpiX = pDevice ? pDevice->logicalDpiX() : 0;
+    const int nDpiY = pDevice ? pDevice->logicalDpiY() : 0;
+    for (SDeviceFont& entry : fonts) {
+        if (entry.pMetrics && entry.dScale == dScale && entry.nDpiX == nDpiX && entry.nDpiY == nDpiY &&
+            std::memcmp(&entry.key, &logFont, sizeof(LOGFONTW)) == 0)
+            return entry;
+    }
+    SDeviceFont& entry = fonts[size_t(nNext)];
+    nNext = (nNext + 1) % nFonts;
+    QFont font = CDC::ToQFont(logFont);
+    if (font.pixelSize() > 0 && dScale != 1.0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * dScale))));
+    entry.key = logFont;
+    entry.dScale = dScale;
+    entry.nDpiX = nDpiX;
+    entry.nDpiY = nDpiY;
+    entry.font = font;
+    entry.pMetrics = std::make_unique<QFontMetrics>(font, pDevice);
+    entry.widths.clear();
+    return entry;
+}
+
 } // namespace
 
 CDC::CDC(QPainter* pPainter, bool bPrinting) : m_pPainter(pPainter), m_bPrinting(bPrinting)
@@ -399,17 +443,20 @@ void CDC::FillSolidRect(const QRect& rect, COLORREF colour)
 
 QFont CDC::DeviceFont() const
 {
-    QFont font = ToQFont(m_state.font);
-    const double dScale = std::abs(Transform().m22());
-    if (font.pixelSize() > 0 && dScale != 1.0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * dScale))));
-    return font;
+    return FindDeviceFont(m_state.font, std::abs(Transform().m22()), GetDevice()).font;
 }
 
 QSize CDC::GetTextExtent(const QString& strText) const
 {
-    const QFontMetrics metrics(DeviceFont(), GetDevice());
-    const QSize sizeDevice(metrics.horizontalAdvance(strText), metrics.height());
+    SDeviceFont& deviceFont = FindDeviceFont(m_state.font, std::abs(Transform().m22()), GetDevice());
+    auto it = deviceFont.widths.constFind(strText);
+    if (it == deviceFont.widths.cend()) {
+        // Cell-heavy panes measure the same few texts over and over.
+        if (deviceFont.widths.size() > 4096)
+            deviceFont.widths.clear();
+        it = deviceFont.widths.insert(strText, deviceFont.pMetrics->horizontalAdvance(strText));
+    }
+    const QSize sizeDevice(it.value(), deviceFont.pMetrics->height());
     const QTransform transform = Transform();
     return QSize(int(std::lround(sizeDevice.width() / std::abs(transform.m11()))),
                  int(std::lround(sizeDevice.height() / std::abs(transform.m22()))));
@@ -420,9 +467,14 @@ void CDC::TextOut(QPoint point, const QString& strText)
     if (!m_pPainter || strText.isEmpty())
         return;
     const QPoint pointDevice = LPtoDP(point);
-    const QFont font = DeviceFont();
-    const QFontMetrics metrics(font, GetDevice());
-    const QRect rectText(pointDevice, QSize(metrics.horizontalAdvance(strText), metrics.height()));
+    const SDeviceFont& deviceFont = FindDeviceFont(m_state.font, std::abs(Transform().m22()), GetDevice());
+    const QFont font = deviceFont.font;
+    // The text is placed by its top-left corner; its extent is needed only for the
+    // background of opaque text.
+    const bool bOpaque = m_state.nBkMode == OPAQUE;
+    const QRect rectText(pointDevice,
+                         bOpaque ? QSize(deviceFont.pMetrics->horizontalAdvance(strText), deviceFont.pMetrics->height())
+                                 : QSize(1, 1));
     m_pPainter->save();
     if (m_state.font.lfEscapement != 0) {
         // Escapement in tenths of a degree, counter-clockwise on the screen.
@@ -430,7 +482,7 @@ void CDC::TextOut(QPoint point, const QString& strText)
         m_pPainter->rotate(-m_state.font.lfEscapement / 10.0);
         m_pPainter->translate(-pointDevice);
     }
-    if (m_state.nBkMode == OPAQUE)
+    if (bOpaque)
         m_pPainter->fillRect(rectText, ToQColor(m_state.colourBk));
     m_pPainter->setFont(font);
     m_pPainter->setPen(ToQColor(m_state.colourText));
@@ -456,8 +508,9 @@ int CDC::DrawText(const QString& strText, QRect& rect, unsigned nFormat)
 
 int CDC::DrawTextDevice(const QString& strInput, QRect& rectDevice, unsigned nFormat, bool bDraw)
 {
-    const QFont font = DeviceFont();
-    const QFontMetrics metrics(font, GetDevice());
+    const SDeviceFont& deviceFont = FindDeviceFont(m_state.font, std::abs(Transform().m22()), GetDevice());
+    const QFont font = deviceFont.font;
+    const QFontMetrics metrics = *deviceFont.pMetrics;
     const bool bSingleLine = nFormat & DT_SINGLELINE;
     const bool bEllipsis = nFormat & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
     const bool bPrefix = !(nFormat & DT_NOPREFIX);

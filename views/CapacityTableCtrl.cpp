@@ -8,6 +8,8 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/draw/CycleDraw.h"
+#include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -185,6 +187,45 @@ static int LineOf(const CTaskInfo& taskInfo, int k)
     return taskInfo.m_nLane >= 0 ? taskInfo.m_nLane : k;
 }
 
+// --- other projects' load ---
+
+QList<const CTask*> CTableCtrl::CollectForeignTasks(const CPack* pMain)
+{
+    QList<const CTask*> tasks;
+    if (!pMain || pMain->GetRootReferenceMode() != 1 || pMain->m_bPortfolio)
+        return tasks;
+    for (const CPack* pProject : g_loadedPortfolioPacks) {
+        if (!pProject || pProject->m_strPath == pMain->m_strPath || pProject->m_nSortKey != 1)
+            continue;
+        CTasks list;
+        pProject->GetAllTasks(list);
+        for (const CTask* pTask : list)
+            tasks.append(pTask);
+    }
+    return tasks;
+}
+
+void CTableCtrl::BuildForeignDemand(CResourceQuantitys& curve, const QList<const CTask*>& tasks,
+                                    CResourceReference* pPool, int nKind, int nId)
+{
+    if (tasks.isEmpty() || !pPool || nKind < 0 || nKind >= 6)
+        return;
+    CResourceFilter filter;
+    filter.Reset();
+    for (int k = 0; k < 6; ++k)
+        filter.GetMapResources(k).RemoveAll();
+    if (const QList<int>* pMembers = pPool->GetGroupMemberIds(nKind, nId)) {
+        for (const int nMember : *pMembers)
+            filter.AddResource(nKind, nMember, 1);
+    }
+    filter.m_bDirty = 1;
+    for (const CTask* pTask : tasks) {
+        CResourceQuantitys demand;
+        pTask->GetQuantitys(demand, &filter, nullptr, 1.0, 0);
+        curve.Add(demand, 1.0);
+    }
+}
+
 // --- extent ---
 
 QSize CTableCtrl::GetScrollExtent(bool bWithMargin) const
@@ -266,6 +307,8 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
         }
     };
 
+    // The present time, read once for the whole paint.
+    const qint64 tNow = g_settings.bDrawNowTime ? CCalendar::GetNow() : 0;
     auto drawRowBackground = [&](int nRow, COLORREF fill, bool bNarrow) {
         const int y = rowTop(nRow);
         int x0 = rectClip.left();
@@ -291,12 +334,17 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             }
             CCalendar::DrawWeekends(dc, pointScroll, *pConfig, pCalendar, weekend, y, y + H, a, b, tOrigin);
             if (g_settings.bDrawNowTime)
-                CCalendar::DrawNow(dc, pointScroll, *pConfig, pCalendar, now, y, y + H, a, b, tOrigin);
+                CCalendar::DrawNow(dc, pointScroll, *pConfig, pCalendar, now, y, y + H, a, b, tOrigin, tNow);
         });
     };
-    auto drawResourceShading = [&](int nRow, int nKind, qint64 nId, bool bExceptions) {
+    auto drawResourceShading = [&](int nRow, int nKind, qint64 nId, bool bExceptions, bool bCycles = false) {
         if (!pPool || nId < 0 || (nKind != 1 && nKind != 2))
             return;
+        if (bCycles) {
+            if (const CMapPeriods* pCycles = pPool->GetCalendarCyclePeriods(nKind, int(nId)))
+                DrawCyclePeriods(*pCycles, dc, pointScroll, clipModel, *pConfig, nType, tOrigin, nRow,
+                                 IsSelectedRow(nRow, bPrinting));
+        }
         if (bExceptions) {
             if (CMapPeriods* pPeriods = pPool->GetCalendarExeptionPeriods(nKind, int(nId)))
                 pPeriods->DrawAbsences(dc, pointScroll, clipModel, *pConfig, nType,
@@ -318,7 +366,8 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
         if (rowVisible(R)) {
             const bool bSelected = IsSelectedRow(R, bPrinting);
             drawRowBackground(R, bSelected ? Darker(g_settings.GetBarColor(k), 20) : KindColour(k), !bSelected);
-            drawResourceShading(R, k, pNode->m_nKey, g_settings.Calendar.bDrawHoliday);
+            drawResourceShading(R, k, pNode->m_nKey, g_settings.Calendar.bDrawHoliday,
+                                pLayout->m_bShowCalendarCycle != 0);
         }
         if (!pNode->IsExpanded() || !pNode->m_pInfo)
             continue;
@@ -360,15 +409,20 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
         return QRect(QPoint(x0 + 1, y), QPoint(x1 - 2, y + H - 3));
     };
     const RECT clipPixels = ToRect(rectClip);
+    const QList<const CTask*> foreignTasks = CollectForeignTasks(pMain);
     for (CResourceNode* pNode : rows) {
         const int R = pNode->m_nRow;
         const bool bSelected = IsSelectedRow(R, bPrinting);
         if (rowVisible(R)) {
+            CResourceQuantitys foreign;
+            if (pNode->m_pInfo)
+                BuildForeignDemand(foreign, foreignTasks, pPool, nRowKind, pNode->m_pInfo->m_nResourceId);
+            const CResourceQuantitys* pForeign = foreignTasks.isEmpty() ? nullptr : &foreign;
             forEachCell([&](qint64 a, qint64 b) {
                 QString strText;
                 int nTextState = 0;
                 pNode->GetCellText(strText, nTextState, infos, pMain, *pLayout, nType, a, b);
-                const int nLoad = pNode->GetCellState(infos, pPool, nullptr, *pLayout, a, b);
+                const int nLoad = pNode->GetCellState(infos, pPool, pForeign, *pLayout, a, b);
                 const QRect rect = cellRect(R, a, b);
                 const bool bWarn = nTextState == 1 || nLoad == 5 || nLoad == 6;
                 const COLORREF warning =
@@ -454,10 +508,13 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             const int c = providers[i];
             const CResourceQuantitysCache* pCurve = info.GetMemberQuantitys(c);
             const bool bRowSelected = IsSelectedRow(nRow, bPrinting);
+            CResourceQuantitys foreign;
+            BuildForeignDemand(foreign, foreignTasks, pPool, C, c);
+            const CResourceQuantitys* pForeign = foreignTasks.isEmpty() ? nullptr : &foreign;
             forEachCell([&](qint64 a, qint64 b) {
                 const double dValue = pCurve ? pCurve->GetItemValue(source, nDisplay, a, b, C, c) : 0.0;
                 const QString strText = FormatOneDecimal(dValue, false);
-                const int nState = GetAssignmentState(infos, pPool, nullptr, *pLayout, info, a, b, C, c);
+                const int nState = pNode->GetMemberCellState(infos, pPool, pForeign, *pLayout, c, a, b);
                 const QRect rect = cellRect(nRow, a, b);
                 bool bBold = false;
                 bool bUnderline = false;

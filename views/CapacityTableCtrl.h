@@ -23,6 +23,9 @@
 #include <memory>
 
 class CControlConfig;
+class CPack;
+class CResourceQuantitys;
+class CResourceReference;
 class CResourceInfo;
 class CResourceNode;
 class CTask;
@@ -71,6 +74,13 @@ public:
     // The text the pane shows in the cell of a structure row that holds the time; empty for
     // a row that is no structure row.
     QString GetCellTextAt(int nRow, qint64 t) const;
+    // Other projects' load: the tasks of the loaded portfolio projects whose resources match
+    // the pool (resource flag 1), other than the main project, when the main project uses the
+    // application's pool and is no portfolio; else none.
+    static QList<const CTask*> CollectForeignTasks(const CPack* pMain);
+    // Adds to the curve the demand of the tasks on every pool item of the group of (kind, id).
+    static void BuildForeignDemand(CResourceQuantitys& curve, const QList<const CTask*>& tasks,
+                                   CResourceReference* pPool, int nKind, int nId);
     // The cursor resource for a client point (0 for the pane's own).
     unsigned GetCursorIdAt(const QPoint& point) const;
 

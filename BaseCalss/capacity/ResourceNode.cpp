@@ -471,7 +471,10 @@ void CResourceNode::GetCellText(QString& strText, int& nState, CResourceInfos& i
         m_children.GetCellText(strText, nState, infos, pShape, layout, nViewType, tFrom, tTo, this);
         return;
     }
+    if (m_mapTexts.Get(tFrom, tTo, strText) && m_mapTextStates.Get(tFrom, tTo, nState))
+        return;
     nState = 0;
+    strText.clear();
     const CResourceInfo& info = *m_pInfo;
     SItemValueSource source;
     if (pShape)
@@ -489,6 +492,26 @@ void CResourceNode::GetCellText(QString& strText, int& nState, CResourceInfos& i
     } else if (nViewType == 7) {
         strText = FormatOneDecimal(AmountSum(info, tFrom, tTo), false);
     }
+    m_mapTexts.Set(tFrom, tTo, strText);
+    m_mapTextStates.Set(tFrom, tTo, nState);
+}
+
+int CResourceNode::GetMemberCellState(CResourceInfos& infos, CResourceReference* pReference,
+                                      const CResourceQuantitys* pCandidate, const CControlConfig& layout, int nMember,
+                                      qint64 tFrom, qint64 tTo)
+{
+    if (!m_pInfo)
+        return 0;
+    std::unique_ptr<CMapTime2TypeItem2D>& pStates = m_mapMemberStates[nMember];
+    if (!pStates)
+        pStates = std::make_unique<CMapTime2TypeItem2D>();
+    int nState = 0;
+    if (pStates->Get(tFrom, tTo, nState))
+        return nState;
+    nState =
+        GetAssignmentState(infos, pReference, pCandidate, layout, *m_pInfo, tFrom, tTo, infos.m_nMemberKind, nMember);
+    pStates->Set(tFrom, tTo, nState);
+    return nState;
 }
 
 int CResourceNode::GetCellState(CResourceInfos& infos, CResourceReference* pReference,

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <map>
+#include <memory>
+
 class CControlConfig;
 class CPack;
 class CResourceInfo;
@@ -101,6 +104,10 @@ public:
     // The assignment state (TYPEITEM 0-6) of the row's cell, cached per range.
     int GetCellState(CResourceInfos& infos, CResourceReference* pReference, const CResourceQuantitys* pCandidate,
                      const CControlConfig& layout, qint64 tFrom, qint64 tTo);
+    // The assignment state of one provider of a leaf's entry (a capacity row: the data's
+    // member kind and the id), cached per provider and range.
+    int GetMemberCellState(CResourceInfos& infos, CResourceReference* pReference, const CResourceQuantitys* pCandidate,
+                           const CControlConfig& layout, int nMember, qint64 tFrom, qint64 tTo);
 
     // The leaf entries below (the own entry for a leaf).
     void CollectLeaves(QList<const CResourceNode*>& list) const;
@@ -115,6 +122,11 @@ public:
     CResourceInfo* m_pInfo = nullptr;
     int m_nLevelKind = 12;
     CMapTime2TypeItem2D m_mapStates;
+    // A leaf's cell texts and their capacity states per range (a group row keeps them in its
+    // level), and its providers' states.
+    CMapTime2Item2D m_mapTexts;
+    CMapTime2TypeItemCapacity2D m_mapTextStates;
+    std::map<int, std::unique_ptr<CMapTime2TypeItem2D>> m_mapMemberStates;
 };
 
 // The cell text of a capacity cell from demand x, capacity c, balance b and factor e.

@@ -9,6 +9,7 @@
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/draw/ChartGeometry.h"
+#include "BaseCalss/draw/CycleDraw.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "foundation/CivilTime.h"
 #include "foundation/DC.h"
@@ -219,6 +220,41 @@ void CMapPeriods::DrawAbsences(CDC& dc, QPoint pointScroll, const RECT& rectClip
             int nPosition = 0;
             const QString strShown = EllipsizeTextToWidth(pPeriods->m_strName, nPosition, rect.width(), true, measure);
             dc.DrawText(strShown, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    });
+}
+
+COLORREF GetCycleColour(int nCalendarId)
+{
+    static constexpr COLORREF arrColours[] = {0xC08040, 0x40A040, 0x3080E0, 0xA040A0, 0x30B0B0, 0x808080};
+    constexpr int nColours = int(sizeof(arrColours) / sizeof(arrColours[0]));
+    return arrColours[int(FloorMod(qint64(nCalendarId), qint64(nColours)))];
+}
+
+void DrawCyclePeriods(const CMapPeriods& periods, CDC& dc, QPoint pointScroll, const RECT& rectClip,
+                      const CConfig& config, int nViewType, qint64 tOrigin, int nRow, bool bDarken)
+{
+    if (nRow < 0)
+        return;
+    const CChartGeometry geometry(&config, nViewType, tOrigin, pointScroll);
+    if (!geometry.IsRowInClip(nRow, rectClip))
+        return;
+    const int nTop = geometry.GetRowTop(nRow) - pointScroll.y();
+    const int nBottom = nTop + geometry.GetRowHeight() - 1;
+    const int nStrip = std::max(2, geometry.GetRowHeight() / 6);
+    CSavedDC saved(dc);
+    ForEachStep(config, geometry, rectClip, [&](qint64 tStart, qint64 tEnd) {
+        const bool bWholeDays = tEnd - tStart >= nSecondsPerDay;
+        for (qint64 tDay = DayOf(tStart); tDay < tEnd; tDay += nSecondsPerDay) {
+            const CPeriods* pPeriods = periods.GetDay(tDay);
+            if (!pPeriods)
+                continue;
+            bool bId = false;
+            const int nCalendarId = pPeriods->m_strName.toInt(&bId);
+            const COLORREF base = GetCycleColour(bId ? nCalendarId : 0);
+            const int x1 = geometry.TimeToPixel(bWholeDays ? std::max(tDay, tStart) : tStart);
+            const int x2 = geometry.TimeToPixel(bWholeDays ? std::min(tDay + nSecondsPerDay, tEnd) : tEnd);
+            FillBand(dc, x1 + 1, x2, nBottom - nStrip, nBottom, bDarken ? LowerLuminance(base, 20) : base);
         }
     });
 }

@@ -2,7 +2,11 @@
 // pool (calendar "Standard": Mon-Fri 08-12 and 13-17; 1 July 2024 is a Monday). Employee
 // 1101 (team 11001, person 1100, the standard calendar) and 1201 (team 11002, person 1200,
 // calendar "Early" 06-14, employed from 3 to 10 July).
+#include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/capacity/ResourceInfo.h"
 #include "BaseCalss/capacity/ResourceNode.h"
+#include "BaseCalss/draw/CycleDraw.h"
+#include "BaseCalss/model/LoadedPortfolios.h"
 #include "foundation/RecordingDC.h"
 #include "tests/views/TableViewFixture.h"
 
@@ -11,6 +15,8 @@
 #include <QtTest/QTest>
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 namespace
@@ -83,6 +89,11 @@ class CCapacityTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testShortDragSelectsCell);
     CPPUNIT_TEST(testRowLayoutBelowOpenRow);
     CPPUNIT_TEST(testSelectedRowNotDrawnWhenPrinting);
+    CPPUNIT_TEST(testForeignTasksOnlyFromSharingProjects);
+    CPPUNIT_TEST(testForeignLoadRaisesCellState);
+    CPPUNIT_TEST(testCalendarCyclesShadeTeamAndEmployeeRows);
+    CPPUNIT_TEST(testGeneratedCellCachesMatchFreshFigures);
+    CPPUNIT_TEST(testResourceViewsRendered);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -330,6 +341,376 @@ public:
         };
         CPPUNIT_ASSERT(darkPixels(false) > 100);
         CPPUNIT_ASSERT_EQUAL(0, darkPixels(true));
+    }
+
+    // Other projects' load comes only from loaded portfolio projects that match the pool
+    // (resource flag 1) and are not the main project, and only while the main project uses
+    // the application's pool and is no portfolio.
+    void testForeignTasksOnlyFromSharingProjects()
+    {
+        struct SCase {
+            const char* pszName;
+            int nMainMode;
+            int bMainPortfolio;
+            const char* pszOtherPath;
+            int nOtherFlag;
+            int nExpected;
+        };
+        const SCase cases[] = {
+            {"sharing project", 1, 0, "/p/b.kpj", 1, 2},
+            {"resources do not match the pool", 1, 0, "/p/b.kpj", 3, 0},
+            {"the main project itself", 1, 0, "/p/a.kpj", 1, 0},
+            {"main project with a pool of its own", 0, 0, "/p/b.kpj", 1, 0},
+            {"main project with a copy of the pool", 2, 0, "/p/b.kpj", 1, 0},
+            {"main project is a portfolio", 1, 1, "/p/b.kpj", 1, 0},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture main;
+            main.Root()->m_strPath = QStringLiteral("/p/a.kpj");
+            main.Root()->m_nReferenceMode = c.nMainMode;
+            main.Root()->m_bPortfolio = c.bMainPortfolio;
+            CModelFixture other;
+            other.Root()->m_strPath = QString::fromUtf8(c.pszOtherPath);
+            other.Root()->m_nSortKey = c.nOtherFlag;
+            CPack* pSub = other.AddPack(other.Root(), 50);
+            other.AddTask(other.Root(), 91, July2024(3), 8 * 3600);
+            other.AddTask(pSub, 92, July2024(4), 8 * 3600);
+            g_loadedPortfolioPacks.AddTail(other.Root());
+            const QList<const CTask*> tasks = CTableCtrl::CollectForeignTasks(main.Root());
+            g_loadedPortfolioPacks.RemoveAll();
+            // The fixture owns the pool, whatever the mode said.
+            main.Root()->m_nReferenceMode = 1;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nExpected), tasks.size());
+        }
+    }
+
+    // Employee 1201 is fully loaded on Wednesday by a task of its own project (state 2,
+    // bold and underlined). A loaded portfolio project sharing the pool that loads 1201 on
+    // that day raises the state to 3 (drawn plain); one that does not share the pool, loads
+    // another person or another day changes nothing.
+    void testForeignLoadRaisesCellState()
+    {
+        struct SCase {
+            const char* pszName;
+            bool bLoaded;
+            int nFlag;
+            int nEmployee;
+            int nDay;
+            int nExpected;
+        };
+        const SCase cases[] = {
+            {"no other project", false, 1, 1201, 3, 2},
+            {"sharing project, same employee", true, 1, 1201, 3, 3},
+            {"sharing project, another person", true, 1, 1101, 3, 2},
+            {"sharing project, another day", true, 1, 1201, 4, 2},
+            {"resources do not match", true, 3, 1201, 3, 2},
+        };
+        for (const SCase& c : cases) {
+            CTableViewFixture fx(6);
+            fx.Root()->m_strPath = QStringLiteral("/p/a.kpj");
+            CTableViewFixture::Assign(fx.AddTask(11, 3, 6, 8), 2, 1201, 8);
+            CModelFixture other;
+            other.Root()->m_strPath = QStringLiteral("/p/b.kpj");
+            other.Root()->m_nSortKey = c.nFlag;
+            CTask* pForeign = other.AddTask(other.Root(), 91, July2024(c.nDay) + 6 * 3600, 8 * 3600);
+            AddTestAssignment(pForeign, 2, c.nEmployee, 8 * 3600);
+            if (c.bLoaded)
+                g_loadedPortfolioPacks.AddTail(other.Root());
+            fx.Build({2});
+            fx.Open();
+            const int nRow = fx.RowOf(QStringLiteral("12.01"));
+            CPPUNIT_ASSERT(nRow >= 0);
+            CCellDC dc;
+            Paint(fx, dc);
+            g_loadedPortfolioPacks.RemoveAll();
+            CResourceNode* pNode = fx.List().GetNodeOfRow(nRow);
+            int nState = -1;
+            CPPUNIT_ASSERT(pNode->m_mapStates.Get(July2024(3), July2024(4), nState));
+            QString strStates;
+            for (int h = 0; h < 24; h += 2)
+                strStates += QString::number(pNode->GetCellState(*fx.base.m_pResourceInfos, fx.model.Pool(), nullptr,
+                                                                 *fx.Layout(), July2024(3) + h * 3600,
+                                                                 July2024(3) + (h + 2) * 3600));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + " " + Std(strStates), c.nExpected, nState);
+            const SCell cell = CellOf(dc, fx.Table(), nRow, July2024(3));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), cell.texts.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected == 2, cell.texts[0].nWeight == 700);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nExpected == 2, cell.texts[0].nUnderline != 0);
+        }
+    }
+
+    // Team 11001 works by the calendar 2 for a week of July. With the cycle switch, the
+    // team's row and the row of its employee 1101 get a strip in the cycle's colour along
+    // their lower edge on exactly the days the pool gives them a cycle; employee 1201 of
+    // another team gets none; without the switch nothing is marked.
+    void testCalendarCyclesShadeTeamAndEmployeeRows()
+    {
+        const QString strCycle = CRecordingDC::FormatColour(GetCycleColour(2));
+        for (const int bCycles : {1, 0}) {
+            CTableViewFixture fx(6);
+            CTableViewFixture::Assign(fx.AddTask(11, 9, 8, 8), 2, 1101, 8);
+            CTableViewFixture::Assign(fx.AddTask(12, 9, 6, 8), 2, 1201, 8);
+            fx.Layout()->m_bShowCalendarCycle = bCycles;
+            fx.Build({1, 2});
+            fx.Open(1600, 500);
+            fx.pWnd->ExpandAll();
+            CCellDC dc;
+            Paint(fx, dc);
+            CTableCtrl& table = fx.Table();
+            // The days of each row that carry a strip of the cycle's colour.
+            std::map<QString, QList<int>> days;
+            for (int r = 0; r < fx.Rows().GetRowCount(); ++r) {
+                const CResourceNode* pNode = fx.List().GetNodeOfRow(r);
+                if (!pNode)
+                    continue;
+                const QString strRow = QStringLiteral("%1:%2").arg(pNode->m_nLevelKind).arg(pNode->m_nKey);
+                days[strRow];
+                for (int nDay = 1; nDay <= 16; ++nDay) {
+                    const int x0 = table.TimeToPixelX(July2024(nDay));
+                    const int x1 = table.TimeToPixelX(July2024(nDay + 1));
+                    for (const QString& strCall : dc.GetCalls(QStringLiteral("FillSolidRect"))) {
+                        if (!strCall.contains(strCycle))
+                            continue;
+                        const QStringList edges =
+                            strCall.section(u'[', 1).section(u']', 0, 0).split(u',', Qt::SkipEmptyParts);
+                        if (edges.size() != 4)
+                            continue;
+                        const int nLeft = edges[0].toInt();
+                        const int nTop = edges[1].toInt();
+                        const int nBottom = edges[3].toInt();
+                        if (nLeft > x0 && nLeft < x1 && nTop >= r * nRowHeight && nBottom <= (r + 1) * nRowHeight &&
+                            nBottom - nTop < nRowHeight / 2) {
+                            days[strRow].append(nDay);
+                            break;
+                        }
+                    }
+                }
+            }
+            // The days in sight on which the pool gives the resource a cycle.
+            auto cycleDays = [&](int nKind, int nId) {
+                QList<int> list;
+                const CMapPeriods* pCycles = fx.model.Pool()->GetCalendarCyclePeriods(nKind, nId);
+                for (int nDay = 1; nDay <= 16 && bCycles; ++nDay) {
+                    const bool bInSight = table.TimeToPixelX(July2024(nDay + 1)) > 0 &&
+                                          table.TimeToPixelX(July2024(nDay)) < table.width();
+                    if (bInSight && pCycles && pCycles->GetDay(July2024(nDay)))
+                        list.append(nDay);
+                }
+                return list;
+            };
+            const QList<int> expected = cycleDays(1, 11001);
+            const std::string strCase = bCycles ? "cycles shown" : "cycles off";
+            CPPUNIT_ASSERT(!bCycles || expected.size() >= 3);
+            CPPUNIT_ASSERT_MESSAGE(strCase,
+                                   days.count(QStringLiteral("1:11001")) && days.count(QStringLiteral("2:1101")));
+            auto text = [](const QList<int>& list) {
+                QStringList parts;
+                for (const int n : list)
+                    parts << QString::number(n);
+                return parts.join(u',').toStdString();
+            };
+            std::string strRows;
+            for (const auto& entry : days)
+                strRows += Std(entry.first) + "=" + text(entry.second) + " ";
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, expected == days[QStringLiteral("1:11001")]);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, cycleDays(2, 1101) == days[QStringLiteral("2:1101")]);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strRows, cycleDays(2, 1201) == days[QStringLiteral("2:1201")]);
+            CPPUNIT_ASSERT(!bCycles || days[QStringLiteral("2:1101")].size() >= 3);
+        }
+    }
+
+    // The cached figures of the rows (texts, capacity and load states, the providers'
+    // states) equal those of a second, identical capacity data that answers every question
+    // once from scratch, over generated projects, asked twice in a shuffled order and with
+    // ranges that share their start.
+    void testGeneratedCellCachesMatchFreshFigures()
+    {
+        static const QPair<int, int> items[] = {{2, 1101},  {2, 1102},  {2, 1201},  {0, 11001},
+                                                {0, 11002}, {1, 11001}, {4, 11001}, {5, 1101}};
+        struct SView {
+            int nType;
+            QList<int> levels;
+        };
+        const SView views[] = {{6, {1, 2}}, {4, {0}}, {12, {0}}, {13, {4}}};
+        std::mt19937 random(20261214);
+        int nCompared = 0;
+        int nNonEmpty = 0;
+        for (int nRound = 0; nRound < 5; ++nRound) {
+            for (const SView& view : views) {
+                const unsigned nSeed = unsigned(random());
+                auto fill = [&](CTableViewFixture& fx) {
+                    std::mt19937 local(nSeed);
+                    const int nTasks = 2 + int(local() % 10);
+                    for (int i = 0; i < nTasks; ++i) {
+                        CTask* pTask =
+                            fx.AddTask(11 + i, 1 + int(local() % 10), 6 + int(local() % 4), 1 + int(local() % 30));
+                        for (int a = 0; a < 2; ++a) {
+                            const QPair<int, int>& item = items[local() % std::size(items)];
+                            bool bUsed = false;
+                            for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(item.first))
+                                bUsed = bUsed || pVirtual->GetId() == item.second;
+                            if (!bUsed)
+                                CTableViewFixture::Assign(pTask, item.first, item.second, 1 + int(local() % 12));
+                        }
+                    }
+                    fx.Build(view.levels);
+                };
+                CTableViewFixture cached(view.nType);
+                fill(cached);
+                CTableViewFixture fresh(view.nType);
+                fill(fresh);
+                // The rows of both, by their path of (kind, key).
+                std::map<QString, CResourceNode*> cachedRows;
+                std::map<QString, CResourceNode*> freshRows;
+                std::function<void(const CMapResourceNode2D&, const QString&, std::map<QString, CResourceNode*>&)>
+                    collect = [&](const CMapResourceNode2D& level, const QString& strPath,
+                                  std::map<QString, CResourceNode*>& rows) {
+                        QList<CResourceNode*> nodes;
+                        level.GetNodes(nodes);
+                        for (CResourceNode* pNode : nodes) {
+                            const QString strNode = QStringLiteral("%1/%2:%3:%4")
+                                                        .arg(strPath)
+                                                        .arg(pNode->m_nLevelKind)
+                                                        .arg(pNode->m_nKey)
+                                                        .arg(pNode->m_pInfo ? pNode->m_pInfo->m_nSequence : 0);
+                            rows[strNode] = pNode;
+                            collect(pNode->m_children, strNode, rows);
+                        }
+                    };
+                collect(cached.base.m_pResourceInfos->m_mapResourceNodes, QString(), cachedRows);
+                collect(fresh.base.m_pResourceInfos->m_mapResourceNodes, QString(), freshRows);
+                CPPUNIT_ASSERT_EQUAL(freshRows.size(), cachedRows.size());
+                struct SQuestion {
+                    QString strRow;
+                    qint64 tFrom;
+                    qint64 tTo;
+                };
+                std::vector<SQuestion> questions;
+                for (const auto& entry : cachedRows) {
+                    for (int nDay = 1; nDay <= 12; ++nDay) {
+                        for (const qint64 nLength : {qint64(86400), qint64(2 * 86400), qint64(8 * 3600)})
+                            questions.push_back({entry.first, July2024(nDay), July2024(nDay) + nLength});
+                    }
+                }
+                std::vector<SQuestion> asked = questions;
+                asked.insert(asked.end(), questions.begin(), questions.end());
+                std::shuffle(asked.begin(), asked.end(), random);
+                CResourceInfos& cachedInfos = *cached.base.m_pResourceInfos;
+                CResourceInfos& freshInfos = *fresh.base.m_pResourceInfos;
+                CResourceReference* pPool = cached.model.Pool();
+                struct SAnswer {
+                    QString strText;
+                    int nState = 0;
+                    int nLoad = 0;
+                    QList<int> members;
+                };
+                QHash<QString, SAnswer> freshAnswers;
+                for (const SQuestion& q : asked) {
+                    CResourceNode* pCached = cachedRows[q.strRow];
+                    QString strText;
+                    int nState = 0;
+                    pCached->GetCellText(strText, nState, cachedInfos, cached.Root(), *cached.Layout(), view.nType,
+                                         q.tFrom, q.tTo);
+                    const int nLoad =
+                        pCached->GetCellState(cachedInfos, pPool, nullptr, *cached.Layout(), q.tFrom, q.tTo);
+                    QList<int> members;
+                    if (pCached->m_pInfo) {
+                        for (const int nMember : pCached->m_pInfo->m_arrMembers)
+                            members.append(pCached->GetMemberCellState(cachedInfos, pPool, nullptr, *cached.Layout(),
+                                                                       nMember, q.tFrom, q.tTo));
+                    }
+                    // The fresh answer: the second data is asked each question once only.
+                    CResourceNode* pFresh = freshRows[q.strRow];
+                    CPPUNIT_ASSERT(pFresh);
+                    const QString strKey = QStringLiteral("%1|%2|%3").arg(q.strRow).arg(q.tFrom).arg(q.tTo);
+                    if (!freshAnswers.contains(strKey)) {
+                        SAnswer answer;
+                        pFresh->GetCellText(answer.strText, answer.nState, freshInfos, fresh.Root(), *fresh.Layout(),
+                                            view.nType, q.tFrom, q.tTo);
+                        answer.nLoad = pFresh->GetCellState(freshInfos, fresh.model.Pool(), nullptr, *fresh.Layout(),
+                                                            q.tFrom, q.tTo);
+                        if (pFresh->m_pInfo) {
+                            for (const int nMember : pFresh->m_pInfo->m_arrMembers)
+                                answer.members.append(GetAssignmentState(freshInfos, fresh.model.Pool(), nullptr,
+                                                                         *fresh.Layout(), *pFresh->m_pInfo, q.tFrom,
+                                                                         q.tTo, freshInfos.m_nMemberKind, nMember));
+                        }
+                        freshAnswers.insert(strKey, answer);
+                    }
+                    const SAnswer& answer = freshAnswers[strKey];
+                    const std::string strCase = "round " + std::to_string(nRound) + " view " +
+                                                std::to_string(view.nType) + " row " + Std(q.strRow) + " " +
+                                                std::to_string(q.tFrom) + "-" + std::to_string(q.tTo);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(answer.strText), Std(strText));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, answer.nState, nState);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, answer.nLoad, nLoad);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + " providers", answer.members == members);
+                    ++nCompared;
+                    nNonEmpty += strText.isEmpty() ? 0 : 1;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 1000);
+        CPPUNIT_ASSERT(nNonEmpty > nCompared / 10);
+    }
+
+    // The employee table and the employee capacity view of a small project, kept as
+    // artefacts: the overloaded day of employee 1201 carries the warning fill in the table,
+    // and every provider row below the open roles is inked with its figures.
+    void testResourceViewsRendered()
+    {
+        for (const int nType : {6, 12}) {
+            CTableViewFixture fx(nType);
+            fx.Layout()->m_bShowItemCapacity = nType == 12 ? 1 : 0;
+            fx.Layout()->m_bShowCalendarCycle = 1;
+            CTask* p11 = fx.AddTask(11, 3, 6, 8);
+            CTask* p12 = fx.AddTask(12, 3, 6, 8);
+            CTask* p13 = fx.AddTask(13, 8, 8, 24);
+            CTableViewFixture::Assign(p11, 2, 1201, 8);
+            CTableViewFixture::Assign(p12, 2, 1201, 8);
+            CTableViewFixture::Assign(p13, 2, 1101, 24);
+            CTableViewFixture::Assign(p11, 0, 11001, 8);
+            CTableViewFixture::Assign(p13, 0, 11002, 24);
+            fx.Build(nType == 6 ? QList<int>{1, 2} : QList<int>{0});
+            fx.Open(1400, 420);
+            fx.pWnd->ExpandAll();
+            QCoreApplication::processEvents();
+            const QImage image = fx.pWnd->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            SavePaintArtefact(image, nType == 6 ? QStringLiteral("resource-table-employees")
+                                                : QStringLiteral("capacity-view-roles"));
+            CTableCtrl& table = fx.Table();
+            const QImage pane = table.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // Ink (dark pixels) in each listed row's band over the first two weeks.
+            const int x0 = std::max(0, table.TimeToPixelX(July2024(1)));
+            const int x1 = std::min(pane.width(), table.TimeToPixelX(July2024(13)));
+            CPPUNIT_ASSERT(x1 > x0);
+            int nInkedRows = 0;
+            for (int r = 0; r < fx.Rows().GetRowCount(); ++r) {
+                int nInk = 0;
+                for (int y = r * nRowHeight; y < (r + 1) * nRowHeight && y < pane.height(); ++y)
+                    for (int x = x0; x < x1; ++x)
+                        nInk += qGray(pane.pixel(x, y)) < 96 ? 1 : 0;
+                nInkedRows += nInk > 0 ? 1 : 0;
+            }
+            CPPUNIT_ASSERT(nInkedRows >= 2);
+            if (nType == 6) {
+                // The overloaded Wednesday of 1201 is filled with the warning colour.
+                const int nRow = fx.RowOf(QStringLiteral("12.01"));
+                CPPUNIT_ASSERT(nRow >= 0);
+                const COLORREF c = g_settings.colorrefBGWarning;
+                const QRgb warning = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+                const int xa = table.TimeToPixelX(July2024(3));
+                const int xb = table.TimeToPixelX(July2024(4));
+                int nWarning = 0;
+                for (int y = nRow * nRowHeight; y < (nRow + 1) * nRowHeight; ++y)
+                    for (int x = xa; x < xb; ++x)
+                        nWarning += (pane.pixel(x, y) & 0xFFFFFF) == (warning & 0xFFFFFF) ? 1 : 0;
+                CResourceNode* pNode = fx.List().GetNodeOfRow(nRow);
+                const int nState = pNode->GetCellState(*fx.base.m_pResourceInfos, fx.model.Pool(), nullptr,
+                                                       *fx.Layout(), July2024(3), July2024(4));
+                CPPUNIT_ASSERT_EQUAL(nState == 5 || nState == 6, nWarning > 0);
+            }
+        }
     }
 };
 

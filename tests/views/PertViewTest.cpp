@@ -289,6 +289,7 @@ class CPertViewTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCorridorCursor);
     CPPUNIT_TEST(testCorridorDraw);
     CPPUNIT_TEST(testWindowsAndSelectionRelay);
+    CPPUNIT_TEST(testTestHooksLeaveNetworkWindowsAlone);
     CPPUNIT_TEST(testFixtureRenderedInBothViews);
     CPPUNIT_TEST_SUITE_END();
 
@@ -784,6 +785,66 @@ public:
             fx.Base()->m_pSelectShapes->AddTail(fx.Pack(20));
             SendWindowMessage(&wnd, WM_VIEW_INVALIDATESELECTION);
             CPPUNIT_ASSERT(fx.Base()->m_pSelectShapes->IsEmpty());
+        }
+    }
+
+    // The self-test's synthetic chart click (1124) and the row navigation by key (1149)
+    // belong to the windows with a list (Gantt and resource tables): the PERT and the network
+    // window leave both unanswered, and no selection, edit context, box or bar changes, and
+    // nothing reaches the main view.
+    void testTestHooksLeaveNetworkWindowsAlone()
+    {
+        CNetworkSettings settings;
+        CGanttChartFixture fx;
+        BuildNetwork(fx);
+        CMainViewRecorder main(fx.Base());
+        main.resize(1200, 600);
+        auto shapes = [&]() {
+            QStringList list;
+            CTasks tasks;
+            fx.Main()->GetAllTasks(tasks);
+            for (const CTask* pTask : tasks)
+                list << QStringLiteral("%1:%2,%3:%4-%5")
+                            .arg(pTask->m_nId)
+                            .arg(pTask->m_pointPert.x)
+                            .arg(pTask->m_pointPert.y)
+                            .arg(pTask->m_timeStart)
+                            .arg(pTask->m_timeFinish);
+            return list;
+        };
+        const QStringList before = shapes();
+        // Up, Down, Page Up, Page Down, Home, End and a letter.
+        const unsigned keys[] = {0x26, 0x28, 0x21, 0x22, 0x24, 0x23, 0x41};
+        for (const int nType : {0, 1}) {
+            std::unique_ptr<CBaseWnd> pWnd;
+            if (nType == 0)
+                pWnd = std::make_unique<CPertWnd>();
+            else
+                pWnd = std::make_unique<CGanttTechnologyWnd>();
+            fx.Base()->m_typeControl = nType;
+            pWnd->SetBase(fx.Base());
+            pWnd->Create(&main, QRect(0, 0, 1200, 600));
+            main.show();
+            QCoreApplication::processEvents();
+            main.m_messages.clear();
+            fx.Base()->m_pSelectShapes->RemoveAll();
+            fx.Base()->m_pSelectShapes->AddTail(fx.Task(21));
+            fx.Base()->m_nInteractionInt[3] = 7;
+            const std::string strCase = nType == 0 ? "PERT" : "network";
+            for (int i = 0; i <= 30; ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qintptr(0),
+                                             SendWindowMessage(pWnd.get(), WM_VIEW_DEBUGMOUSE, quintptr(i), 30));
+            for (const unsigned nKey : keys)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qintptr(0),
+                                             SendWindowMessage(pWnd.get(), WM_VIEW_SELECTITEM, nKey, 0));
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(strCase, main.m_messages.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1), fx.Base()->m_pSelectShapes->GetCount());
+            CPPUNIT_ASSERT_MESSAGE(strCase, fx.Base()->m_pSelectShapes->GetHead() == fx.Task(21));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 7, fx.Base()->m_nInteractionInt[3]);
+            for (CBaseCtrl* pPane : {pWnd->GetLeftCtrl(), pWnd->GetChartCtrl()})
+                CPPUNIT_ASSERT_MESSAGE(strCase, !pPane->m_bLeftButton && !pPane->m_bRightButton);
+            CPPUNIT_ASSERT_MESSAGE(strCase, before == shapes());
         }
     }
 
