@@ -9,7 +9,7 @@
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
-#include "Main/SuperDialogStandIn.h"
+#include "dialogs/SuperDialog.h"
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
 #include "foundation/Logger.h"

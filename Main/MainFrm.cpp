@@ -15,7 +15,6 @@
 #include "Main/MainProgressBar.h"
 #include "Main/MainStatusIndicators.h"
 #include "Main/StartupHooks.h"
-#include "Main/SuperDialogStandIn.h"
 #include "controls/Menu.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
@@ -24,6 +23,7 @@
 #include "controls/VelmoraxStatusBar.h"
 #include "controls/VelmoraxThemeManager.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFileAndURLList.h"
 #include "foundation/ResourceStrings.h"
@@ -78,7 +78,7 @@ CMainFrame::CMainFrame(CKalmoroDoc* pDocument, QWidget* pParent)
     : QMainWindow(pParent), CMessageWnd(this), m_pDocument(pDocument)
 {
     setObjectName(QStringLiteral("CMainFrame"));
-    m_pPanel = new CSuperDialogStandIn;
+    m_pPanel = new CSuperDialog;
     MapMessages();
     MapCommands();
 }
@@ -195,10 +195,11 @@ bool CMainFrame::OnCreate()
     m_pSupperBar->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_pSupperBar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                               QDockWidget::DockWidgetFloatable);
-    if (!m_pSupperBar->OnCreate(m_pPanel, GetSizeFactor()))
+    if (!m_pPanel->Create() || !m_pSupperBar->OnCreate(m_pPanel, GetSizeFactor()))
         return false;
     addDockWidget(Qt::BottomDockWidgetArea, m_pSupperBar);
     SetPropertiesPanel(m_pPanel);
+    m_pPanel->SetType(5, 0, -1);
 
     m_pView = new CKalmoroView(m_pDocument, this);
     setCentralWidget(m_pView);
@@ -445,8 +446,7 @@ void CMainFrame::RestoreWorkspace()
         // the default rectangle instead of its small size hint.
         ApplyDefaultMainFramePlacement(this);
         showMaximized();
-    }
-    else
+    } else
         show();
     AdjustSupperBarHeight();
 }

@@ -28,7 +28,7 @@ class CCommandRouter;
 class CKalmoroDoc;
 class CKalmoroView;
 class CRibbonBar;
-class CSuperDialogStandIn;
+class CSuperDialog;
 class CSupperBar;
 class CVelmoraxStatusBar;
 class QMenu;
@@ -90,7 +90,7 @@ public:
     CRibbonBar* GetRibbonBar() const { return m_pRibbon; }
     CVelmoraxStatusBar* GetStatusBar() const { return m_pStatusBar; }
     CSupperBar* GetSupperBar() const { return m_pSupperBar; }
-    CSuperDialogStandIn* GetPropertiesPanel() const { return m_pPanel; }
+    CSuperDialog* GetPropertiesPanel() const { return m_pPanel; }
     CCommandRouter* GetCommandRouter() const { return m_pRouter; }
     // Size factor of the properties bar: Editor.dScaleStep times the screen's scale.
     double GetSizeFactor() const;
@@ -204,7 +204,7 @@ private:
     CRibbonBar* m_pRibbon = nullptr;
     CVelmoraxStatusBar* m_pStatusBar = nullptr;
     CSupperBar* m_pSupperBar = nullptr;
-    CSuperDialogStandIn* m_pPanel = nullptr;
+    CSuperDialog* m_pPanel = nullptr;
     CKalmoroView* m_pView = nullptr;
     int m_nZoomLevel = 0;
     bool m_bDestroyed = false;

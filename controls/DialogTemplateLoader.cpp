@@ -1,7 +1,12 @@
 #include "controls/DialogTemplateLoader.h"
 
 #include "controls/AutoRichEditCtrl.h"
+#include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxButton.h"
+#include "controls/VelmoraxColorButton.h"
+#include "controls/VelmoraxComboBox.h"
+#include "controls/VelmoraxDateTimeCtrl.h"
+#include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxLink.h"
 #include "controls/VelmoraxStatic.h"
 
@@ -23,6 +28,20 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxLink(pParent);
     else if (strClassName == u"CAutoRichEditCtrl")
         pWidget = new CAutoRichEditCtrl(pParent);
+    else if (strClassName == u"CVelmoraxDigitEdit")
+        pWidget = new CVelmoraxDigitEdit(pParent);
+    else if (strClassName == u"CVelmoraxEdit")
+        pWidget = new CVelmoraxEdit(pParent);
+    else if (strClassName == u"CVelmoraxComboBox")
+        pWidget = new CVelmoraxComboBox(pParent);
+    else if (strClassName == u"CVelmoraxDateTimeCtrl")
+        pWidget = new CVelmoraxDateTimeCtrl(pParent);
+    else if (strClassName == u"CVelmoraxColorButton")
+        pWidget = new CVelmoraxColorButton(pParent);
+    else if (strClassName == u"CVelmoraxListCtrlExt")
+        pWidget = new CVelmoraxListCtrlExt(pParent);
+    else if (strClassName == u"CIconEditListCtrlExt")
+        pWidget = new CIconEditListCtrlExt(pParent);
     else
         return QUiLoader::createWidget(strClassName, pParent, strName);
     pWidget->setObjectName(strName);

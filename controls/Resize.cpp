@@ -126,6 +126,11 @@ void CResize::ClearItems()
     m_arrItems.clear();
 }
 
+void CResize::RemoveItem(const QWidget* pControl)
+{
+    std::erase_if(m_arrItems, [pControl](const std::unique_ptr<CItem>& pItem) { return pItem->pControl == pControl; });
+}
+
 bool CResize::ParsePlacement(const QString& strText, SWindowPlacement& placement, int& nDpi)
 {
     // The numbers in the order they are written; reading stops at the first text that is

@@ -53,6 +53,8 @@ public:
     // Re-reads the rectangles of the anchored controls after the owner moved them itself.
     void RefreshItemRects();
     void ClearItems();
+    // Forgets the item of that control (a page the sheet gave back).
+    void RemoveItem(const QWidget* pControl);
 
     // Reads a placement text of 10 or 11 numbers (10: older form, resolution 0).
     static bool ParsePlacement(const QString& strText, SWindowPlacement& placement, int& nDpi);

@@ -14,8 +14,8 @@
 #include <QFrame>
 #include <QMenu>
 #include <QShortcut>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -82,9 +82,58 @@ void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
     pPage->m_pSheet = this;
     pPage->m_bActivated = false;
     pPage->hide();
+    if (m_bCreated) {
+        const QRect rect = GetPageRect();
+        pPage->setParent(this);
+        pPage->setGeometry(rect);
+        pPage->hide();
+        AddItem(pPage, rect, 0, 0, 1, 1);
+    }
     m_pages.emplace_back(pPage);
-    if (m_pTabCtrl)
+    if (m_pTabCtrl) {
+        // The owner chooses the page to show; a first tab must not show one on its own.
+        m_bChangingTab = true;
         m_pTabCtrl->addTab(pPage->GetCaption());
+        m_bChangingTab = false;
+    }
+}
+
+void CVelmoraxPropertySheet::RemovePage(int nIndex)
+{
+    CVelmoraxPropertyPage* pPage = GetPage(nIndex);
+    if (nIndex < 0 || nIndex >= GetPageCount())
+        return;
+    m_pages.erase(m_pages.begin() + nIndex);
+    if (m_nActive == nIndex)
+        m_nActive = -1;
+    else if (m_nActive > nIndex)
+        --m_nActive;
+    if (m_pTabCtrl) {
+        m_bChangingTab = true;
+        m_pTabCtrl->removeTab(nIndex);
+        m_bChangingTab = false;
+    }
+    if (!pPage)
+        return;
+    RemoveItem(pPage);
+    pPage->m_pSheet = nullptr;
+    pPage->hide();
+    pPage->setParent(nullptr);
+}
+
+QRect CVelmoraxPropertySheet::GetPageRect() const
+{
+    if (!m_bCreated)
+        return m_rectPage;
+    for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
+        if (pPage && pPage->parentWidget() == this)
+            return pPage->geometry();
+    }
+    // No page to take it from: below the tabs down to the buttons (or the bottom).
+    const int nTop = m_pTabCtrl ? m_pTabCtrl->geometry().bottom() + 1 : 0;
+    const int nLeft = m_bWizard ? 0 : kMargin;
+    int nBottom = height() - (m_bNoButtons ? kMargin : 2 * kMargin + kButtonHeight);
+    return QRect(nLeft, nTop, std::max(0, width() - 2 * nLeft), std::max(0, nBottom - nTop));
 }
 
 void CVelmoraxPropertySheet::ForgetPage(CVelmoraxPropertyPage* pPage)
@@ -174,8 +223,10 @@ void CVelmoraxPropertySheet::BuildLayout()
     const int nButtonTop = nBottom + kMargin;
     // Buttons of the sheet's kind, right-aligned: a wizard shows Back, Next, Finish,
     // Cancel and Help; a sheet OK, Cancel, Apply and Help.
-    const std::vector<int> shown = m_bWizard ? std::vector<int>{ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL, IDHELP}
-                                             : std::vector<int>{IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+    std::vector<int> shown = m_bWizard ? std::vector<int>{ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL, IDHELP}
+                                       : std::vector<int>{IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+    if (m_bNoButtons)
+        shown.clear();
     const int nWidth = std::max(m_rectPage.right() + 1 + (m_bWizard ? 0 : kMargin),
                                 kMargin + int(shown.size()) * (kButtonWidth + kButtonGap));
     int nX = nWidth - kMargin - int(shown.size()) * (kButtonWidth + kButtonGap) + kButtonGap;
@@ -192,7 +243,7 @@ void CVelmoraxPropertySheet::BuildLayout()
         connect(pButton, &QAbstractButton::clicked, this, [this, nKitId] { OnCmdMsg(nKitId, 0); });
         m_buttons.push_back(pButton);
     }
-    resize(nWidth, nButtonTop + kButtonHeight + kMargin);
+    resize(nWidth, m_bNoButtons ? nBottom + kMargin : nButtonTop + kButtonHeight + kMargin);
     if (m_pSeparator)
         m_pSeparator->setGeometry(0, m_pSeparator->y(), nWidth, 2);
     if (m_pTabCtrl)
@@ -616,8 +667,7 @@ void CVelmoraxPropertySheet::InitSystemMenu()
         }
     });
     auto* pShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(pShortcut, &QShortcut::activated, this,
-            [this] { m_pSystemMenu->popup(mapToGlobal(QPoint(0, 0))); });
+    connect(pShortcut, &QShortcut::activated, this, [this] { m_pSystemMenu->popup(mapToGlobal(QPoint(0, 0))); });
 }
 
 void CVelmoraxPropertySheet::OnSysCommand(unsigned nCommand)

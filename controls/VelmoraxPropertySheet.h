@@ -72,7 +72,16 @@ public:
     explicit CVelmoraxPropertySheet(QWidget* pParentDialog, bool bEmbedded);
     ~CVelmoraxPropertySheet() override;
 
+    // A page added to a built sheet is laid out over the page area at once and built when
+    // first shown.
     void AddPage(CVelmoraxPropertyPage* pPage);
+    // Takes page nIndex out of the sheet: it hides and goes back to its owner; the active
+    // index follows. A removed active page leaves no page active.
+    void RemovePage(int nIndex);
+    // The sheet of the properties panel: embedded, without buttons; before Create.
+    void SetNoButtons() { m_bNoButtons = true; }
+    // The page area in the sheet's client pixels.
+    QRect GetPageRect() const;
     int GetPageCount() const { return int(m_pages.size()); }
     CVelmoraxPropertyPage* GetPage(int nIndex) const;
     int GetPageIndex(const CVelmoraxPropertyPage* pPage) const;
@@ -155,6 +164,7 @@ private:
     unsigned m_nEnabledButtons = kButtonBack | kButtonNext | kButtonFinish;
     bool m_bWizard = false;
     bool m_bEmbedded = false;
+    bool m_bNoButtons = false;
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bChangingTab = false;

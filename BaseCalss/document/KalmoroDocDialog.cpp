@@ -3,7 +3,6 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/McpCall.h"
-#include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/model/Pack.h"
@@ -11,6 +10,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/Resource.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
@@ -29,7 +29,7 @@ constexpr unsigned nIdsReviewOpenFailed = 31211;
 constexpr unsigned nIdsFeedbackFailed = 31212;
 constexpr unsigned nIdsFeedbackSent = 31213;
 
-constexpr qint64 nReviewRateSeconds = 315360000;   // 3650 days
+constexpr qint64 nReviewRateSeconds = 315360000;    // 3650 days
 constexpr qint64 nReviewFeedbackSeconds = 31536000; // 365 days
 constexpr qint64 nReviewLaterSeconds = 2678400;     // 31 days
 
@@ -146,7 +146,16 @@ unsigned CKalmoroDoc::GetPendingChangeText(int nType) const
         return 0;
     if (nType == 0) {
         const CTask* pCopy = pPanel->GetTaskCopy();
-        return m_pBase->m_pEditTask && pCopy && !m_pBase->m_pEditTask->IsEqualUserFields(*pCopy) ? nIdsAskTask : 0;
+        const CTask* pTask = m_pBase->m_pEditTask;
+        if (!pTask || !pCopy)
+            return 0;
+        // The panel edits the task's own fields and its resource record too (duration, effort,
+        // payment): a change of those alone is a change to apply.
+        const bool bEqual = pTask->IsEqualUserFields(*pCopy) && pTask->m_dPercent == pCopy->m_dPercent &&
+                            pTask->m_bPrimaryCalendar == pCopy->m_bPrimaryCalendar &&
+                            pTask->m_bPrimaryStart == pCopy->m_bPrimaryStart &&
+                            pTask->GetResource().IsEqual(pCopy->GetResource());
+        return bEqual ? 0 : nIdsAskTask;
     }
     if (nType >= 1 && nType <= 3) {
         const CPack* pCopy = pPanel->GetPackCopy();
@@ -156,9 +165,8 @@ unsigned CKalmoroDoc::GetPendingChangeText(int nType) const
     }
     if (nType == 8) {
         const CSerial* pCopy = pPanel->GetSerialCopy();
-        return m_pBase->m_pEditSerial && pCopy && CSerial::IsDifferent(*m_pBase->m_pEditSerial, *pCopy)
-                   ? nIdsAskSerial
-                   : 0;
+        return m_pBase->m_pEditSerial && pCopy && CSerial::IsDifferent(*m_pBase->m_pEditSerial, *pCopy) ? nIdsAskSerial
+                                                                                                        : 0;
     }
     if (!IsUseKind(nType))
         return 0;

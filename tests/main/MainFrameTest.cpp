@@ -2,7 +2,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroApp.h"
-#include "Main/SuperDialogStandIn.h"
+#include "dialogs/SuperDialog.h"
 #include "Main/TerminationWatch.h"
 #include "controls/Menu.h"
 #include "controls/SupperBar.h"

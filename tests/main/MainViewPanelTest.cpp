@@ -5,7 +5,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "Main/SuperDialogStandIn.h"
+#include "dialogs/SuperDialog.h"
 #include "controls/DateTimeCtrlEx.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/DateTimeText.h"
@@ -137,7 +137,7 @@ struct SCellProject {
                              .arg(pTask->m_timeFinish));
         return parts.join(QLatin1Char('|'));
     }
-    CSuperDialogStandIn* Panel() const { return dynamic_cast<CSuperDialogStandIn*>(GetPropertiesPanel()); }
+    CSuperDialog* Panel() const { return dynamic_cast<CSuperDialog*>(GetPropertiesPanel()); }
     // A real double click at a point of the list (list coordinates), the cursor put there.
     void DoubleClickList(const QPoint& point)
     {
@@ -311,7 +311,7 @@ public:
         SCellProject p(1);
         CRecordingMessageBoxPresenter boxes;
         const QByteArray before = p.Bytes();
-        CSuperDialogStandIn* pPanel = p.Panel();
+        CSuperDialog* pPanel = p.Panel();
         CPPUNIT_ASSERT(pPanel);
 
         p.pDoc->DialogTask(p.Task(0));
@@ -371,7 +371,7 @@ public:
         CPack* pSub = pRoot->NewPack(pRoot, 2, QPoint(), pRoot->m_timeStart, pRoot->m_timeStart + nDaySeconds);
         pRoot->RebuildTime(3, true);
         p.History()->ClearUndo();
-        CSuperDialogStandIn* pPanel = p.Panel();
+        CSuperDialog* pPanel = p.Panel();
 
         p.pDoc->DialogPack(pRoot);
         pPanel->GetPackCopyForEdit()->m_strName = QStringLiteral("Harbour");
@@ -441,7 +441,7 @@ public:
     void testPanelRequests()
     {
         SCellProject p(2);
-        CSuperDialogStandIn* pPanel = p.Panel();
+        CSuperDialog* pPanel = p.Panel();
         CBase* pBase = p.Base();
         p.pDoc->DialogTask(p.Task(0));
         CPPUNIT_ASSERT_EQUAL(0, pPanel->GetType());

@@ -1,0 +1,1085 @@
+#include "dialogs/SuperDialog.h"
+
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "controls/VelmoraxComboBox.h"
+#include "controls/VelmoraxDigitEdit.h"
+#include "controls/VelmoraxPropertySheet.h"
+#include "controls/VelmoraxTabCtrl.h"
+#include "dialogs/BasePage.h"
+#include "dialogs/PackGeneralPage.h"
+#include "dialogs/SerialPage.h"
+#include "dialogs/TaskGeneralPage.h"
+#include "dialogs/TaskLinksPage.h"
+#include "dialogs/UserFieldPage.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowMessage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QTabBar>
+
+CSuperDialog* g_pSuperDialog = nullptr;
+int g_nLastSuperDialogKind = 5;
+bool g_bConflictCheckSlow = false;
+
+namespace
+{
+constexpr unsigned nIdsHelpMissing = 26631;
+constexpr int nImageNone = 999;
+constexpr int nKindIconSize = 32;
+constexpr int nTabImageSize = 16;
+
+// The header groups of Part "header": which controls each shows.
+const QList<int> g_groupNumber = {CSuperDialog::IDC_NUMBER};
+const QList<int> g_groupName = {CSuperDialog::IDC_NAME_LABEL, CSuperDialog::IDC_NAME};
+const QList<int> g_groupCode = {CSuperDialog::IDC_CODE_LABEL, CSuperDialog::IDC_CODE};
+const QList<int> g_groupPlan = {CSuperDialog::IDC_PLAN_LABEL, CSuperDialog::IDC_PLAN};
+const QList<int> g_groupPortfolio = {CSuperDialog::IDC_PORTFOLIO_LABEL, CSuperDialog::IDC_PORTFOLIO,
+                                     CSuperDialog::IDC_PORTFOLIO_ADD, CSuperDialog::IDC_PORTFOLIO_RELOAD,
+                                     CSuperDialog::IDC_PORTFOLIO_REMOVE};
+const QList<int> g_groupPhysical = {CSuperDialog::IDC_PHYSICAL_LABEL, CSuperDialog::IDC_PHYSICAL_UNIT,
+                                    CSuperDialog::IDC_NORM_LABEL,     CSuperDialog::IDC_NORM,
+                                    CSuperDialog::IDC_NORM_UNIT,      CSuperDialog::IDC_VOLUME_LABEL,
+                                    CSuperDialog::IDC_VOLUME};
+const QList<int> g_groupEffort = {CSuperDialog::IDC_TYPE_FIXED_LABEL, CSuperDialog::IDC_TYPE_FIXED,
+                                  CSuperDialog::IDC_EFFORT_LABEL, CSuperDialog::IDC_EFFORT,
+                                  CSuperDialog::IDC_EFFORT_UNIT};
+const QList<int> g_groupDuration = {CSuperDialog::IDC_DURATION_LABEL, CSuperDialog::IDC_DURATION,
+                                    CSuperDialog::IDC_DURATION_UNIT};
+const QList<int> g_groupOkCancel = {CSuperDialog::IDC_OK, CSuperDialog::IDC_CANCEL};
+const QList<int> g_groupDelete = {CSuperDialog::IDC_DELETE};
+
+// The step time's name for the rounding notice; empty for another step.
+QString StepName(qint64 nStep)
+{
+    static constexpr std::pair<qint64, unsigned> arrSteps[] = {{60, 25380},  {300, 25390},  {600, 25400},
+                                                               {900, 25410}, {1800, 25420}, {3600, 25430}};
+    for (const auto& [nSeconds, nId] : arrSteps) {
+        if (nSeconds == nStep)
+            return LoadResourceString(nId);
+    }
+    return QString();
+}
+
+// Names of the duration units 0-4 and of the effort units 0-4.
+QString DurationUnitName(int nCode)
+{
+    return nCode >= 0 && nCode <= 4 ? LoadResourceString(25251 + unsigned(nCode)) : QString();
+}
+
+QString EffortUnitName(int nCode)
+{
+    static constexpr unsigned arrIds[] = {25236, 25246, 25248, 25249, 25250};
+    return nCode >= 0 && nCode <= 4 ? LoadResourceString(arrIds[nCode]) : QString();
+}
+
+// A number edit's text for a value; the caret goes to the end.
+void SetEditNumber(QLineEdit* pEdit, double dValue, bool bCaretToEnd)
+{
+    if (!pEdit)
+        return;
+    pEdit->setText(DoubleToText(dValue));
+    if (bCaretToEnd)
+        pEdit->setCursorPosition(int(pEdit->text().size()));
+}
+
+void Cut(CTask* pCopy)
+{
+    // The copy shares the original's group, links and parent: cut them before it goes.
+    pCopy->m_pIncompatibl = nullptr;
+    pCopy->m_serialsPrevious.RemoveAll();
+    pCopy->m_serialsNext.RemoveAll();
+    pCopy->m_pParent = nullptr;
+}
+} // namespace
+
+CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pParent, -1)
+{
+    setWindowFlags(Qt::Widget);
+    setObjectName(QStringLiteral("CSuperDialog"));
+    m_pTaskGeneralPage = std::make_unique<CTaskGeneralPage>();
+    m_pTaskLinksPage = std::make_unique<CTaskLinksPage>();
+    m_pPackGeneralPage = std::make_unique<CPackGeneralPage>();
+    m_pSerialPage = std::make_unique<CSerialPage>();
+    m_pUserFieldPage = std::make_unique<CUserFieldPage>();
+    for (CBasePage* pPage :
+         std::initializer_list<CBasePage*>{m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(),
+                                           m_pSerialPage.get(), m_pUserFieldPage.get()})
+        pPage->SetSuperDialog(this);
+    g_pSuperDialog = this;
+}
+
+CSuperDialog::~CSuperDialog()
+{
+    if (GetPropertiesPanel() == this)
+        SetPropertiesPanel(nullptr);
+    if (g_pSuperDialog == this)
+        g_pSuperDialog = nullptr;
+    // The pages go before the sheet hands them back; then the copies.
+    while (m_pSheet && m_pSheet->GetPageCount() > 0)
+        m_pSheet->RemovePage(m_pSheet->GetPageCount() - 1);
+    DropCopies();
+    // The link copy must never unhook itself from the real tasks' lists.
+    m_serial.m_pStart = nullptr;
+    m_serial.m_pFinish = nullptr;
+}
+
+// --- set-up ---
+
+bool CSuperDialog::OnInitDialog()
+{
+    CVelmoraxDialog::OnInitDialog();
+    // The panel never ends itself, not even in the unattended mode.
+    KillTimer(kTestModeTimerId);
+    m_bWindow = true;
+    m_typeSuperDialog = 5;
+    g_nLastSuperDialogKind = 5;
+    m_imageKind = QPixmap(QStringLiteral(":/kalmoro/images/15216.png"));
+    m_imageTab = QPixmap(QStringLiteral(":/kalmoro/images/15217.png"));
+
+    m_pSheet = new CVelmoraxPropertySheet(this, true);
+    m_pSheet->SetNoButtons();
+    m_pSheet->Create();
+    QRect rectPlace = Control(IDC_SHEET_PLACE) ? Control(IDC_SHEET_PLACE)->geometry() : QRect(7, 48, 1074, 180);
+    rectPlace.adjust(-7, -7, 0, 0);
+    m_pSheet->setGeometry(rectPlace);
+    m_pSheet->show();
+    if (QWidget* pPlace = Control(IDC_SHEET_PLACE))
+        pPlace->hide();
+
+    // The alternative header controls share the row of the name field.
+    if (QWidget* pNameLabel = Control(IDC_NAME_LABEL)) {
+        for (int nId : {int(IDC_PORTFOLIO_LABEL), int(IDC_PORTFOLIO), int(IDC_PORTFOLIO_ADD), int(IDC_PORTFOLIO_RELOAD),
+                        int(IDC_PORTFOLIO_REMOVE), int(IDC_PLAN_LABEL), int(IDC_PLAN)}) {
+            if (QWidget* pItem = Control(nId))
+                pItem->move(pItem->x(), pNameLabel->y());
+        }
+    }
+    if (auto* pPortfolio = qobject_cast<QLineEdit*>(Control(IDC_PORTFOLIO)))
+        pPortfolio->setReadOnly(true);
+    for (int nId : {int(IDC_NAME), int(IDC_PORTFOLIO)}) {
+        if (QWidget* pItem = Control(nId))
+            pItem->installEventFilter(this);
+    }
+    AnchorHeader();
+    // Docked in the panel bar: the bar decides the size.
+    setMinimumSize(0, 0);
+
+    if (QLineEdit* pEdit = Edit(IDC_DURATION))
+        connect(pEdit, &QLineEdit::textChanged, this, [this] { OnChangeDuration(); });
+    if (QLineEdit* pEdit = Edit(IDC_EFFORT))
+        connect(pEdit, &QLineEdit::textChanged, this, [this] { OnChangeLabourIntensity(); });
+    for (int nId : {int(IDC_NORM), int(IDC_VOLUME)}) {
+        if (QLineEdit* pEdit = Edit(nId))
+            connect(pEdit, &QLineEdit::textChanged, this, [this] { OnChangePhysical(); });
+    }
+    if (auto* pCombo = qobject_cast<QComboBox*>(Control(IDC_TYPE_FIXED)))
+        connect(pCombo, &QComboBox::currentIndexChanged, this, [this] { OnSelectTypeFixed(); });
+    ShowCtrl(5);
+    return true;
+}
+
+void CSuperDialog::AnchorHeader()
+{
+    CResize::Init();
+    for (QWidget* pChild : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int nId = ::GetDlgCtrlID(pChild);
+        if (pChild == m_pSheet)
+            AddItem(pChild, pChild->geometry(), 0, 0, 1, 1);
+        else if (nId == IDC_SHEET_PLACE)
+            SetAnchor(nId, 0, 0, 1, 1);
+        else if (nId == IDC_NAME || nId == IDC_PORTFOLIO)
+            SetAnchor(nId, 0, 0, 1, 0);
+        else if (nId == IDC_KIND_ICON || nId == IDC_NUMBER || nId == IDC_NAME_LABEL)
+            continue;
+        else if (nId != 0)
+            SetAnchor(nId, 1, 0, 1, 0);
+    }
+}
+
+CPack* CSuperDialog::GetRootPack() const
+{
+    if (m_pMainPack)
+        return m_pMainPack;
+    return m_pDoc && m_pDoc->m_pBase ? m_pDoc->m_pBase->m_pMainPack : nullptr;
+}
+
+QWidget* CSuperDialog::Control(int nId) const
+{
+    return ::GetDlgItem(this, nId);
+}
+
+CVelmoraxDigitEdit* CSuperDialog::Edit(int nId) const
+{
+    return dynamic_cast<CVelmoraxDigitEdit*>(Control(nId));
+}
+
+bool CSuperDialog::IsBarVisible() const
+{
+    const QWidget* pBar = parentWidget();
+    while (pBar && !pBar->inherits("QDockWidget"))
+        pBar = pBar->parentWidget();
+    return pBar ? pBar->isVisible() : isVisible();
+}
+
+void CSuperDialog::SetRootFocus()
+{
+    QWidget* pName = Control(IDC_NAME);
+    if (pName && pName->isVisible())
+        pName->setFocus();
+    else if (CBasePage* pPage = GetActivePage())
+        pPage->setFocus();
+}
+
+// --- context and working copies ---
+
+void CSuperDialog::SetContext(const SPropertiesContext& context)
+{
+    m_context = context;
+    m_pDoc = context.pDocument;
+    m_pMainPack = context.pMainPack;
+    m_pStatusDateLine = context.pLineControl;
+    m_pPack = context.pPack;
+    m_pTask = context.pTask;
+    m_pSerial = context.pSerial;
+    m_pIncompatibl = context.pIncompatibl;
+    m_typeResource = context.nResourceKind;
+    m_nResourceId = context.nValue;
+    m_timeFrom = context.timeStart;
+    m_timeTo = context.timeFinish;
+    m_bNotPortfolio = context.bNoPortfolio;
+    m_bGrouping = context.bGroupingActive ? 1 : 0;
+    // A new context names its elements while they are live.
+    m_nElementId = context.pTask ? context.pTask->m_nId : context.pPack ? context.pPack->m_nId : 0;
+}
+
+void CSuperDialog::TakeTask(CTask* pTask)
+{
+    m_pTask = pTask;
+    m_context.pTask = pTask;
+    if (!pTask)
+        return;
+    m_nElementId = pTask->m_nId;
+    if (!m_pTaskCopy)
+        m_pTaskCopy = new CTask;
+    m_pTaskCopy->Copy(*pTask);
+}
+
+void CSuperDialog::TakePack(CPack* pPack)
+{
+    m_pPack = pPack;
+    m_context.pPack = pPack;
+    if (!pPack)
+        return;
+    m_nElementId = pPack->m_nId;
+    if (!m_pPackCopy)
+        m_pPackCopy = new CPack;
+    m_pPackCopy->Copy(pPack);
+}
+
+void CSuperDialog::DropCopies()
+{
+    if (m_pTaskCopy) {
+        Cut(m_pTaskCopy);
+        delete m_pTaskCopy;
+        m_pTaskCopy = nullptr;
+    }
+    if (m_pPackCopy) {
+        m_pPackCopy->m_pParent = nullptr;
+        delete m_pPackCopy;
+        m_pPackCopy = nullptr;
+    }
+    m_serial.m_pStart = nullptr;
+    m_serial.m_pFinish = nullptr;
+    m_bSerialTaken = false;
+    m_incompatiblTasks.clear();
+}
+
+void CSuperDialog::TakeCopies(int nType)
+{
+    DropCopies();
+    // An undo or a tool call may have replaced the project since the context was given: an
+    // element is taken only while the project still holds it under the id it had.
+    const CPack* pRoot = m_pMainPack;
+    if (m_pDoc && m_pDoc->m_pBase)
+        pRoot = m_pDoc->m_pBase->m_pMainPack;
+    if (nType == 0 && m_pTask) {
+        if (!pRoot || m_nElementId == 0 || pRoot->GetTaskById(m_nElementId) == m_pTask) {
+            TakeTask(m_pTask);
+            m_timeFrom = m_pTask->m_timeStart;
+        }
+    } else if (nType >= 1 && nType <= 4 && m_pPack) {
+        if (!pRoot || m_nElementId == 0 || m_pPack == pRoot || pRoot->GetPackById(m_nElementId) == m_pPack)
+            TakePack(m_pPack);
+    } else if (nType == 8 && m_pSerial) {
+        m_serial.Copy(*m_pSerial);
+        m_bSerialTaken = true;
+    } else if (nType == 9 && m_pIncompatibl) {
+        for (CTask* pTask : m_pIncompatibl->m_tasks)
+            m_incompatiblTasks.append(pTask);
+    }
+}
+
+// --- kinds and pages ---
+
+void CSuperDialog::SetType(int nType, int nTypeSource, int nPage)
+{
+    if (m_bInSetType)
+        return;
+    m_bInSetType = true;
+    CTraceScope trace(u"CSuperDialog::SetType");
+    m_nTypeSource = nTypeSource;
+    m_nTimeMode = 0;
+    TakeCopies(nType);
+    if (!m_bWindow) {
+        m_typeSuperDialog = nType;
+        g_nLastSuperDialogKind = nType;
+        m_bInSetType = false;
+        return;
+    }
+    const bool bPortfolioInfo = nType == 5 && m_typeSuperDialog == 5 && m_pMainPack && m_pMainPack->m_bPortfolio &&
+                                m_pSheet->GetPageCount() != 2;
+    if (nType != m_typeSuperDialog || bPortfolioInfo) {
+        RebuildPages(nType, nPage);
+    } else if (nPage != -1 && m_pSheet->GetPageCount() > 0) {
+        // The pages show the old copy: none of them saves into the new one on the way.
+        for (int i = 0; i < m_pSheet->GetPageCount(); ++i) {
+            if (CBasePage* pPage = GetPage(i))
+                pPage->SetLoadPending(true);
+        }
+        g_bSwitchingPages = true;
+        m_pSheet->SetActivePage(std::min(nPage, m_pSheet->GetPageCount() - 1));
+        g_bSwitchingPages = false;
+    }
+    ShowCtrl(nType);
+    if (isHidden())
+        show();
+    Load();
+    m_bInSetType = false;
+}
+
+void CSuperDialog::RebuildPages(int nType, int nPage)
+{
+    const int nOld = m_typeSuperDialog;
+    if (nOld >= 0 && nOld < nKinds && m_pSheet->GetActiveIndex() >= 0)
+        m_nActivePage[size_t(nOld)] = m_pSheet->GetActiveIndex();
+    m_pSheet->hide();
+    g_bSwitchingPages = true;
+    while (m_pSheet->GetPageCount() > 0 && m_pSheet->GetActiveIndex() != m_pSheet->GetPageCount() - 1)
+        m_pSheet->RemovePage(m_pSheet->GetPageCount() - 1);
+    while (m_pSheet->GetPageCount() > 0)
+        m_pSheet->RemovePage(0);
+    g_bSwitchingPages = false;
+    m_typeSuperDialog = nType;
+    g_nLastSuperDialogKind = nType;
+    const bool bKnownKind = nType >= 0 && nType < nKinds;
+    if (nPage != -1 && bKnownKind)
+        m_nActivePage[size_t(nType)] = nPage;
+    AddPagesOf(nType);
+    for (int i = 0; i < m_pSheet->GetPageCount(); ++i) {
+        if (auto* pPage = dynamic_cast<CBasePage*>(m_pSheet->GetPage(i)))
+            pPage->SetCreated(false);
+    }
+    if (m_pSheet->GetPageCount() > 0) {
+        const int nRemembered = bKnownKind ? m_nActivePage[size_t(nType)] : 0;
+        // Nothing loads while the new set comes up: Load below does it for the active page.
+        g_bSwitchingPages = true;
+        m_pSheet->SetActivePage(std::clamp(nRemembered, 0, m_pSheet->GetPageCount() - 1));
+        g_bSwitchingPages = false;
+    }
+    m_pSheet->show();
+}
+
+void CSuperDialog::AddPagesOf(int nType)
+{
+    const bool* pTask = g_settings.bShowDialogTask;
+    const bool* pPack = g_settings.bShowDialogPack;
+    switch (nType) {
+    case 0:
+        m_pSheet->AddPage(m_pTaskGeneralPage.get());
+        if (pTask[8])
+            m_pSheet->AddPage(m_pTaskLinksPage.get());
+        if (pTask[10])
+            m_pSheet->AddPage(m_pUserFieldPage.get());
+        break;
+    case 1:
+    case 2:
+        m_pSheet->AddPage(m_pPackGeneralPage.get());
+        if (pPack[7])
+            m_pSheet->AddPage(m_pUserFieldPage.get());
+        break;
+    case 3:
+    case 4:
+        m_pSheet->AddPage(m_pPackGeneralPage.get());
+        break;
+    case 8:
+        m_pSheet->AddPage(m_pSerialPage.get());
+        break;
+    default:
+        break;
+    }
+}
+
+int CSuperDialog::GetPageCount() const
+{
+    return m_pSheet ? m_pSheet->GetPageCount() : 0;
+}
+
+CBasePage* CSuperDialog::GetPage(int nIndex) const
+{
+    return m_pSheet ? dynamic_cast<CBasePage*>(m_pSheet->GetPage(nIndex)) : nullptr;
+}
+
+CBasePage* CSuperDialog::GetActivePage() const
+{
+    return m_pSheet ? dynamic_cast<CBasePage*>(m_pSheet->GetActivePage()) : nullptr;
+}
+
+int CSuperDialog::GetActiveIndex() const
+{
+    return m_pSheet ? m_pSheet->GetActiveIndex() : -1;
+}
+
+bool CSuperDialog::SetActivePage(int nIndex)
+{
+    return m_pSheet && m_pSheet->SetActivePage(nIndex);
+}
+
+void CSuperDialog::ShowAllPage()
+{
+    for (int i = 0; i < GetPageCount(); ++i) {
+        SetActivePage(i);
+        QCoreApplication::processEvents();
+    }
+}
+
+void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) const
+{
+    keys.clear();
+    pages.clear();
+    // The table's other pages are not part of this panel: their entries name no page.
+    const std::pair<const char*, CBasePage*> arrTable[] = {
+        {"allgemein", m_pTaskGeneralPage.get()},
+        {"rollen", nullptr},
+        {"teams", nullptr},
+        {"personal", nullptr},
+        {"zeiterfassung", nullptr},
+        {"material", nullptr},
+        {"maschinenarten", nullptr},
+        {"maschinenpark", nullptr},
+        {"verknuepfungen", m_pTaskLinksPage.get()},
+        {"allgemein", m_pPackGeneralPage.get()},
+        {"bevorzugte_teams", nullptr},
+        {"gemeinsame_maschinenarten", nullptr},
+        {"gemeinsamer_maschinenpark", nullptr},
+        {"kopf_und_fusszeile", nullptr},
+        {"farbe", nullptr},
+        {"format", nullptr},
+        {"benutzerfelder", m_pUserFieldPage.get()},
+        {"notizen", nullptr},
+        {"dokumente", nullptr},
+        {"verspaetete_vorgaenge", nullptr},
+        {"ueberlastete_ressourcen", nullptr},
+        {"ausgefallene_ressourcen", nullptr},
+        {"nicht_zugeordnete_ressourcen", nullptr},
+        {"teilweise_zugeordnete_ressourcen", nullptr},
+        {"projektueberblick", nullptr},
+        {"portfolioueberblick", nullptr},
+        {"projektuebergreifende_verknuepfungen", nullptr},
+        {"externe_dokumente", nullptr},
+    };
+    for (const auto& [pszKey, pPage] : arrTable) {
+        keys.append(QString::fromLatin1(pszKey));
+        pages.append(pPage);
+    }
+}
+
+QStringList CSuperDialog::GetVisiblePageKeys() const
+{
+    QStringList keys;
+    QList<CBasePage*> pages;
+    GetPageTable(keys, pages);
+    QStringList visible;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        const qsizetype nEntry = pages.indexOf(GetPage(i));
+        if (GetPage(i) && nEntry >= 0)
+            visible.append(keys[nEntry]);
+    }
+    return visible;
+}
+
+QString CSuperDialog::GetActivePageKey() const
+{
+    QStringList keys;
+    QList<CBasePage*> pages;
+    GetPageTable(keys, pages);
+    CBasePage* pActive = GetActivePage();
+    const qsizetype nEntry = pActive ? pages.indexOf(pActive) : -1;
+    return nEntry >= 0 ? keys[nEntry] : QString();
+}
+
+// --- loading and saving ---
+
+void CSuperDialog::Load()
+{
+    if (!m_bWindow)
+        return;
+    CTraceScope trace(u"CSuperDialog::Load");
+    auto setText = [this](int nId, const QString& strText) {
+        if (auto* pEdit = qobject_cast<QLineEdit*>(Control(nId))) {
+            const QSignalBlocker block(pEdit);
+            pEdit->setText(strText);
+        } else if (auto* pLabel = qobject_cast<QLabel*>(Control(nId))) {
+            pLabel->setText(strText);
+        }
+    };
+    const int nType = m_typeSuperDialog;
+    if (nType == 0 && m_pTaskCopy) {
+        setText(IDC_NUMBER, m_pTaskCopy->GetNumberText());
+        setText(IDC_NAME, m_pTaskCopy->m_strName);
+        setText(IDC_CODE, m_pTaskCopy->m_strCode);
+        const CResource& resource = m_pTaskCopy->GetResource();
+        setText(IDC_PHYSICAL_UNIT, resource.GetPhysicalMetric());
+        for (const auto& [nId, dValue] :
+             {std::pair{int(IDC_VOLUME), RoundDouble(resource.GetPhysicalVolume(), 7)},
+              std::pair{int(IDC_NORM), RoundDouble(resource.GetPhysicalNorm() / 3600.0, 7)}}) {
+            if (QLineEdit* pEdit = Edit(nId)) {
+                const QSignalBlocker block(pEdit);
+                pEdit->setText(DoubleToText(dValue));
+            }
+        }
+        SetDuration();
+        SetLabourIntensity();
+        if (auto* pCombo = qobject_cast<QComboBox*>(Control(IDC_TYPE_FIXED)))
+            CBasePage::LoadTypeFixed(pCombo, resource.GetTypeFixed());
+    } else if (nType >= 1 && nType <= 4 && m_pPackCopy) {
+        setText(IDC_NUMBER, m_pPackCopy->GetNumberText());
+        setText(IDC_NAME, m_pPackCopy->m_strName);
+        setText(IDC_CODE, m_pPackCopy->m_strCode);
+    } else if (nType >= 10 && nType <= 28 && m_typeResource == 6 && m_pPack) {
+        setText(IDC_NUMBER, m_pPack->GetNumberText());
+        setText(IDC_NAME, m_pPack->m_strName);
+        setText(IDC_CODE, m_pPack->m_strCode);
+    }
+    if (auto* pIcon = qobject_cast<QLabel*>(Control(IDC_KIND_ICON))) {
+        pIcon->setPixmap(KindIcon(nType));
+        pIcon->update();
+    }
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (CBasePage* pPage = GetPage(i))
+            pPage->SetLoadPending(true);
+    }
+    SetTabImage();
+    CBasePage* pActive = GetActivePage();
+    if (pActive && pActive->IsLoadPending()) {
+        if (!pActive->IsPageCreated())
+            pActive->OnSetActive();
+        else
+            pActive->Load();
+    }
+}
+
+QPixmap CSuperDialog::KindIcon(int nKind) const
+{
+    if (m_imageKind.isNull() || nKind < 0 || (nKind + 1) * nKindIconSize > m_imageKind.width())
+        return QPixmap();
+    return m_imageKind.copy(nKind * nKindIconSize, 0, nKindIconSize, nKindIconSize);
+}
+
+bool CSuperDialog::Save()
+{
+    CTraceScope trace(u"CSuperDialog::Save");
+    const int nType = m_typeSuperDialog;
+    auto text = [this](int nId) {
+        auto* pEdit = qobject_cast<QLineEdit*>(Control(nId));
+        return pEdit ? pEdit->text() : QString();
+    };
+    QList<CBasePage*> order;
+    if (nType == 0 && m_pTaskCopy) {
+        CTask& task = *m_pTaskCopy;
+        task.m_strName = text(IDC_NAME);
+        task.m_strCode = text(IDC_CODE);
+        m_nTimeMode = 0;
+        CResource& resource = task.GetResource();
+        resource.SetPhysicalMetric(text(IDC_PHYSICAL_UNIT));
+        // The header's quantities where they differ from the copy; no message while saving.
+        if (CVelmoraxDigitEdit* pVolume = Edit(IDC_VOLUME);
+            pVolume && RoundDouble(resource.GetPhysicalVolume(), 7) != pVolume->GetDouble()) {
+            resource.SetPhysicalVolume(pVolume->GetDouble());
+            if (resource.GetPhysicalNorm() > 0 && resource.GetPhysicalVolume() > 0) {
+                resource.SetLabourIntensity(
+                    qint64(RoundDouble(resource.GetPhysicalNorm() * resource.GetPhysicalVolume(), 0)));
+                resource.DistributeLabourIntensity(task.GetStepTime());
+            }
+        }
+        if (CVelmoraxDigitEdit* pNorm = Edit(IDC_NORM);
+            pNorm && RoundDouble(resource.GetPhysicalNorm() / 3600.0, 7) != pNorm->GetDouble())
+            task.SetPhysicalNorm(pNorm->GetDouble() * 3600.0);
+        if (CVelmoraxDigitEdit* pDuration = Edit(IDC_DURATION);
+            pDuration && !pDuration->IsEmpty() && task.GetDurationInUnits() != pDuration->GetDouble())
+            task.SetDurationInUnits(pDuration->GetDouble());
+        if (CVelmoraxDigitEdit* pEffort = Edit(IDC_EFFORT);
+            pEffort && !pEffort->IsEmpty() && task.GetLabourIntensityInUnits() != pEffort->GetDouble())
+            task.SetLabourIntensityInUnits(pEffort->GetDouble());
+        order = {m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pUserFieldPage.get()};
+    } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
+        m_pPackCopy->m_strName = text(IDC_NAME);
+        m_pPackCopy->m_strCode = text(IDC_CODE);
+        order = {m_pPackGeneralPage.get(), m_pUserFieldPage.get()};
+    } else if (nType == 8) {
+        order = {m_pSerialPage.get()};
+    }
+    for (CBasePage* pPage : order) {
+        if (m_pSheet->GetPageIndex(pPage) < 0 || !pPage->IsPageCreated() || pPage->IsLoadPending())
+            continue;
+        if (!pPage->Save()) {
+            PostToMainView(nMsgSuperDialogShow);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSuperDialog::ClearResource()
+{
+    // The assignment pages and their enabled-list caches are not part of this panel.
+}
+
+// --- header ---
+
+void CSuperDialog::ShowCtrl(int nKind)
+{
+    QList<int> shown;
+    bool bEditable = false;
+    const CConfig* pConfig = m_pTaskCopy ? m_pTaskCopy->GetConfig() : nullptr;
+    const bool bPortfolio = m_pMainPack && m_pMainPack->m_bPortfolio;
+    if (nKind >= 0 && nKind <= 28)
+        shown.append(IDC_KIND_ICON);
+    switch (nKind) {
+    case 0:
+        shown << g_groupNumber << g_groupName << g_groupCode << g_groupDuration << g_groupOkCancel;
+        if (pConfig && pConfig->m_bEditPhysicalVolume)
+            shown << g_groupPhysical;
+        if (!pConfig || pConfig->m_bEditLabourIntensity)
+            shown << g_groupEffort;
+        bEditable = true;
+        break;
+    case 1:
+        shown << g_groupName << g_groupCode << g_groupOkCancel;
+        if (bPortfolio)
+            shown << g_groupNumber;
+        bEditable = true;
+        break;
+    case 2:
+        shown << g_groupNumber << g_groupName << g_groupCode << g_groupOkCancel;
+        bEditable = true;
+        break;
+    case 3:
+        shown << g_groupName << g_groupOkCancel;
+        break;
+    case 4:
+        shown << g_groupName;
+        break;
+    case 5:
+        if (!bPortfolio)
+            shown << g_groupPortfolio;
+        break;
+    case 6:
+    case 7:
+        shown << g_groupNumber << g_groupName << g_groupCode << g_groupPlan;
+        break;
+    case 8:
+    case 9:
+        shown << g_groupOkCancel << g_groupDelete;
+        break;
+    default:
+        if (nKind >= 10 && nKind <= 23)
+            shown << g_groupNumber << g_groupName << g_groupCode << g_groupOkCancel;
+        else if (nKind >= 24 && nKind <= 28)
+            shown << g_groupNumber << g_groupName << g_groupCode;
+        break;
+    }
+    const QList<int> all = QList<int>{IDC_KIND_ICON} + g_groupNumber + g_groupName + g_groupCode + g_groupPlan +
+                           g_groupPortfolio + g_groupPhysical + g_groupEffort + g_groupDuration + g_groupOkCancel +
+                           g_groupDelete;
+    for (int nId : all) {
+        if (QWidget* pItem = Control(nId))
+            pItem->setVisible(shown.contains(nId));
+    }
+    for (int nId : {int(IDC_NAME), int(IDC_CODE)}) {
+        if (auto* pEdit = qobject_cast<QLineEdit*>(Control(nId)))
+            pEdit->setReadOnly(!bEditable);
+    }
+    if (auto* pPortfolio = qobject_cast<QLineEdit*>(Control(IDC_PORTFOLIO)))
+        pPortfolio->setReadOnly(true);
+
+    // One row: the name after the number, the code just left of the first right-hand group.
+    QWidget* pNumber = Control(IDC_NUMBER);
+    QWidget* pNameLabel = Control(IDC_NAME_LABEL);
+    QWidget* pName = Control(IDC_NAME);
+    QWidget* pCodeLabel = Control(IDC_CODE_LABEL);
+    QWidget* pCode = Control(IDC_CODE);
+    if (pNumber && pNameLabel && pName && pCodeLabel && pCode) {
+        const int nLabelLeft = shown.contains(IDC_NUMBER) ? pNumber->geometry().right() + 1 + 8 : pNumber->x();
+        pNameLabel->move(nLabelLeft, pNameLabel->y());
+        int nRightLimit = m_pSheet ? m_pSheet->geometry().right() + 1 + 2 : width();
+        for (int nFirst :
+             {int(IDC_PHYSICAL_LABEL), int(IDC_TYPE_FIXED_LABEL), int(IDC_DURATION_LABEL), int(IDC_PLAN_LABEL)}) {
+            if (shown.contains(nFirst) && Control(nFirst)) {
+                nRightLimit = Control(nFirst)->x();
+                break;
+            }
+        }
+        const int nCodeRight = nRightLimit - 8;
+        pCode->move(nCodeRight - pCode->width(), pCode->y());
+        pCodeLabel->move(pCode->x() - 4 - pCodeLabel->width(), pCodeLabel->y());
+        const int nNameLeft = pNameLabel->geometry().right() + 1 + 8;
+        const int nNameRight = (shown.contains(IDC_CODE) ? pCodeLabel->x() : nRightLimit) - 8;
+        pName->setGeometry(nNameLeft, pName->y(), std::max(20, nNameRight - nNameLeft), pName->height());
+    }
+    RefreshItemRects();
+}
+
+void CSuperDialog::SetTabImage()
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_tabImages.clear();
+    const CShape* pWorking = m_typeSuperDialog == 0 ? static_cast<const CShape*>(m_pTaskCopy)
+                             : (m_typeSuperDialog >= 1 && m_typeSuperDialog <= 3) ? m_pPackCopy
+                                                                                  : nullptr;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        int nImage = nImageNone;
+        if (GetPage(i) == m_pUserFieldPage.get() && pWorking) {
+            for (int n = 0; n < CShape::nUserFields; ++n) {
+                if (!pWorking->m_strUserField[n].isEmpty()) {
+                    nImage = 1;
+                    break;
+                }
+            }
+        }
+        m_tabImages.append(nImage);
+        if (QTabBar* pTabs = m_pSheet->GetTabCtrl()) {
+            QIcon icon;
+            if (nImage != nImageNone && !m_imageTab.isNull())
+                icon = QIcon(m_imageTab.copy(nImage * nTabImageSize, 0, nTabImageSize, nTabImageSize));
+            pTabs->setTabIcon(i, icon);
+        }
+    }
+    if (timer.elapsed() > 300)
+        g_bConflictCheckSlow = true;
+    if (QTabBar* pTabs = m_pSheet->GetTabCtrl())
+        pTabs->update();
+}
+
+int CSuperDialog::GetTabImage(int nTab) const
+{
+    return nTab >= 0 && nTab < m_tabImages.size() ? m_tabImages[nTab] : nImageNone;
+}
+
+void CSuperDialog::UpdateResource(CBasePage* pCaller)
+{
+    if (m_typeSuperDialog < 0 || m_typeSuperDialog > 4)
+        return;
+    if (m_typeSuperDialog == 0) {
+        SetLabourIntensity();
+        SetDuration();
+        SetPhysical();
+    }
+    SetTabImage();
+    if (m_typeSuperDialog == 0 && pCaller != m_pTaskGeneralPage.get()) {
+        if (GetActivePage() == m_pTaskGeneralPage.get())
+            m_pTaskGeneralPage->UpdateMilestone();
+        else
+            m_pTaskGeneralPage->SetLoadPending(true);
+    }
+}
+
+// --- task fields ---
+
+void CSuperDialog::SetDuration()
+{
+    if (!m_pTaskCopy)
+        return;
+    const CConfig* pConfig = m_pTaskCopy->GetConfig();
+    const int nCode = pConfig ? pConfig->m_nScalePosDuration : 3;
+    double dHours = -1;
+    if (nCode == 2)
+        dHours = RoundDouble(8, 2);
+    else if (nCode == 3)
+        dHours = RoundDouble(double(m_pTaskCopy->GetWorkSecondsPerDay()) / 3600.0, 2);
+    else if (nCode == 4)
+        dHours = RoundDouble(double(m_pTaskCopy->GetWorkSecondsPerWeek()) / 3600.0, 2);
+    QString strLabel = DurationUnitName(nCode);
+    if (dHours >= 0)
+        strLabel += LoadResourceString(25972).replace(QStringLiteral("%s"), DoubleToText(dHours));
+    if (auto* pLabel = qobject_cast<QLabel*>(Control(IDC_DURATION_UNIT))) {
+        pLabel->setText(strLabel);
+        pLabel->update();
+    }
+    CVelmoraxDigitEdit* pEdit = Edit(IDC_DURATION);
+    const double dUnits = m_pTaskCopy->GetDurationInUnits();
+    if (!pEdit || (!pEdit->IsEmpty() && pEdit->GetDouble() == dUnits))
+        return;
+    SetEditNumber(pEdit, dUnits, true);
+}
+
+void CSuperDialog::SetLabourIntensity()
+{
+    if (!m_pTaskCopy)
+        return;
+    const CConfig* pConfig = m_pTaskCopy->GetConfig();
+    if (auto* pLabel = qobject_cast<QLabel*>(Control(IDC_EFFORT_UNIT))) {
+        pLabel->setText(EffortUnitName(pConfig ? pConfig->m_nScalePosVolume : 3));
+        pLabel->update();
+    }
+    CVelmoraxDigitEdit* pEdit = Edit(IDC_EFFORT);
+    const double dUnits = m_pTaskCopy->GetLabourIntensityInUnits();
+    if (!pEdit || (!pEdit->IsEmpty() && pEdit->GetDouble() == dUnits))
+        return;
+    SetEditNumber(pEdit, dUnits, true);
+}
+
+void CSuperDialog::SetPhysical()
+{
+    if (!m_pTaskCopy)
+        return;
+    const CResource& resource = m_pTaskCopy->GetResource();
+    for (const auto& [nId, dValue] : {std::pair{int(IDC_NORM), RoundDouble(resource.GetPhysicalNorm() / 3600.0, 7)},
+                                      std::pair{int(IDC_VOLUME), RoundDouble(resource.GetPhysicalVolume(), 7)}}) {
+        CVelmoraxDigitEdit* pEdit = Edit(nId);
+        if (!pEdit || (!pEdit->IsEmpty() && pEdit->GetDouble() == dValue))
+            continue;
+        const QSignalBlocker block(pEdit);
+        pEdit->setText(DoubleToText(dValue));
+    }
+}
+
+namespace
+{
+bool FocusIn(const QWidget* pItem)
+{
+    const QWidget* pFocus = QApplication::focusWidget();
+    return pItem && pFocus && (pFocus == pItem || pItem->isAncestorOf(pFocus));
+}
+} // namespace
+
+void CSuperDialog::ShowDurationRounded(double dTyped, double dNow, int nFocusId)
+{
+    if (dNow == dTyped)
+        return;
+    VelmMessageBoxId(25945, 0x1000040, StepName(m_pTaskCopy->GetStepTime()));
+    if (QWidget* pEdit = Control(nFocusId))
+        pEdit->setFocus();
+}
+
+void CSuperDialog::OnChangeDuration()
+{
+    CVelmoraxDigitEdit* pEdit = Edit(IDC_DURATION);
+    if (m_typeSuperDialog != 0 || !m_pTaskCopy || !FocusIn(pEdit) || pEdit->IsEmpty())
+        return;
+    const double dTyped = pEdit->GetDouble();
+    if (dTyped == m_pTaskCopy->GetDurationInUnits())
+        return;
+    m_pTaskCopy->SetDurationInUnits(dTyped);
+    ShowDurationRounded(dTyped, m_pTaskCopy->GetDurationInUnits(), IDC_DURATION);
+    UpdateResource(nullptr);
+}
+
+void CSuperDialog::OnChangeLabourIntensity()
+{
+    CVelmoraxDigitEdit* pEdit = Edit(IDC_EFFORT);
+    if (m_typeSuperDialog != 0 || !m_pTaskCopy || !FocusIn(pEdit) || pEdit->IsEmpty())
+        return;
+    const double dTyped = pEdit->GetDouble();
+    if (dTyped == m_pTaskCopy->GetLabourIntensityInUnits())
+        return;
+    m_pTaskCopy->SetLabourIntensityInUnits(dTyped);
+    ShowDurationRounded(dTyped, m_pTaskCopy->GetLabourIntensityInUnits(), IDC_EFFORT);
+    UpdateResource(nullptr);
+}
+
+void CSuperDialog::OnChangePhysical()
+{
+    CVelmoraxDigitEdit* pNorm = Edit(IDC_NORM);
+    CVelmoraxDigitEdit* pVolume = Edit(IDC_VOLUME);
+    if (m_typeSuperDialog != 0 || !m_pTaskCopy || !pNorm || !pVolume || (!FocusIn(pNorm) && !FocusIn(pVolume)))
+        return;
+    CTask& task = *m_pTaskCopy;
+    task.SetPhysicalNorm(pNorm->GetDouble() * 3600.0);
+    CResource& resource = task.GetResource();
+    resource.SetPhysicalVolume(pVolume->GetDouble());
+    if (resource.GetPhysicalNorm() > 0 && resource.GetPhysicalVolume() > 0) {
+        resource.SetLabourIntensity(qint64(RoundDouble(resource.GetPhysicalNorm() * resource.GetPhysicalVolume(), 0)));
+        resource.DistributeLabourIntensity(task.GetStepTime());
+    }
+    UpdateResource(nullptr);
+}
+
+void CSuperDialog::OnSelectTypeFixed()
+{
+    auto* pCombo = qobject_cast<QComboBox*>(Control(IDC_TYPE_FIXED));
+    if (m_typeSuperDialog != 0 || !m_pTaskCopy || !pCombo || pCombo->currentIndex() < 0)
+        return;
+    m_pTaskCopy->GetResource().SetTypeFixed(int(pCombo->currentData().toLongLong()));
+}
+
+// --- buttons and keys ---
+
+bool CSuperDialog::OnCmdMsg(int nId, int nCode)
+{
+    if (nCode != 0)
+        return false;
+    switch (nId) {
+    case IDC_OK:
+        OnOK();
+        return true;
+    case IDC_CANCEL:
+        OnCancel();
+        return true;
+    case IDC_DELETE:
+        OnDelete();
+        return true;
+    case IDC_REPORT:
+        OnReport();
+        return true;
+    case kHelpCommandId:
+        OnHelp();
+        return true;
+    default:
+        return CVelmoraxDialog::OnCmdMsg(nId, nCode);
+    }
+}
+
+void CSuperDialog::OnOK()
+{
+    PostToMainView(nMsgSaveChange);
+    if (g_settings.Editor.bDialogHideOnOk)
+        PostToMainView(nMsgSuperDialogHide);
+}
+
+void CSuperDialog::OnCancel()
+{
+    PostToMainView(nMsgDialogInfo);
+    if (g_settings.Editor.bDialogHideOnCancel)
+        PostToMainView(nMsgSuperDialogHide);
+}
+
+void CSuperDialog::OnDelete()
+{
+    if (m_typeSuperDialog == 8)
+        PostToMainView(nMsgDeleteSerial, quint64(quintptr(m_pSerial)));
+    else if (m_typeSuperDialog == 9)
+        PostToMainView(nMsgDeleteIncompatibl, quint64(quintptr(m_pIncompatibl)));
+    if (g_settings.Editor.bDialogHideOnDelete)
+        PostToMainView(nMsgSuperDialogHide);
+}
+
+void CSuperDialog::OnReport()
+{
+    PostToMainView(nMsgReportTask);
+    if (g_settings.Editor.bDialogHideOnDelete)
+        PostToMainView(nMsgSuperDialogHide);
+}
+
+void CSuperDialog::OnHelp()
+{
+    CBasePage* pPage = GetActivePage();
+    if (!pPage)
+        return;
+    const int nHelpId = pPage->GetHelpId();
+    const QString strTarget = nHelpId > 0 ? LoadResourceString(unsigned(nHelpId)) : QString();
+    if (strTarget.isEmpty())
+        VelmMessageBoxId(int(nIdsHelpMissing), MB_ICONERROR, nHelpId);
+    else
+        OpenHelpTarget(nHelpId);
+}
+
+void CSuperDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Escape) {
+        if (m_typeSuperDialog != 5)
+            PostToMainView(nMsgDialogInfo);
+        else if (g_settings.Editor.bDialogHideOnEscape)
+            PostToMainView(nMsgSuperDialogHide);
+        pEvent->accept();
+        return;
+    }
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        OnOK();
+        pEvent->accept();
+        return;
+    }
+    CVelmoraxDialog::keyPressEvent(pEvent);
+}
+
+bool CSuperDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // Up, Down, Page Up and Page Down in the name field move the view's selection.
+    if (pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        static constexpr std::pair<int, quint64> arrKeys[] = {
+            {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22}, {Qt::Key_Up, 0x26}, {Qt::Key_Down, 0x28}};
+        for (const auto& [nQtKey, nVirtualKey] : arrKeys) {
+            if (nKey == nQtKey) {
+                SendToMainView(nMsgSelectItem, nVirtualKey);
+                return true;
+            }
+        }
+    }
+    return CVelmoraxDialog::eventFilter(pWatched, pEvent);
+}
+
+void CSuperDialog::GoToShape(qint64 nId)
+{
+    SendToMainView(nMsgPromptSaveChange);
+    CPack* pRoot = m_pDoc && m_pDoc->m_pBase ? m_pDoc->m_pBase->m_pMainPack : m_pMainPack;
+    CShape* pShape = pRoot ? pRoot->GetShapeById(nId) : nullptr;
+    if (!pShape)
+        return;
+    PostToMainView(pShape->IsPack() ? nMsgEditPack : nMsgEditTask, quint64(quintptr(pShape)));
+}
+
+// --- messages ---
+
+void CSuperDialog::PostToMainView(int nMessage, quint64 wParam, qint64 lParam) const
+{
+    CDocumentView* pView = m_pDoc ? m_pDoc->GetFirstView() : nullptr;
+    if (!pView)
+        return;
+    if (lParam == 0)
+        pView->PostMessage(nMessage, wParam);
+    else
+        pView->SendMessageParams(nMessage, wParam, quint64(lParam));
+}
+
+qintptr CSuperDialog::SendToMainView(int nMessage, quint64 wParam, qint64 lParam) const
+{
+    CDocumentView* pView = m_pDoc ? m_pDoc->GetFirstView() : nullptr;
+    if (!pView)
+        return 0;
+    pView->SendMessageParams(nMessage, wParam, quint64(lParam));
+    return 1;
+}
+
+void CSuperDialog::PostToMainFrame(int nMessage, quint64 wParam, qint64 lParam) const
+{
+    if (QWidget* pFrame = window(); pFrame && pFrame != this)
+        PostWindowMessage(pFrame, unsigned(nMessage), quintptr(wParam), qintptr(lParam));
+}

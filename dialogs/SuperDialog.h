@@ -1,0 +1,232 @@
+#pragma once
+
+// The properties panel: docked below the main view, it shows what the user selected last
+// (a task, a pack, a link, ...) in a header row above one property sheet whose pages follow
+// the selection kind. The document hands it the selection (SetContext, SetType); the panel
+// copies the selected object into a working copy, the pages load from and save into that
+// copy, and OK asks the main view to apply it as one undoable command. Cancel drops it.
+// There is one panel for the program's life; it registers itself as the document's panel.
+#include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/model/Serial.h"
+#include "controls/VelmoraxDialog.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class CBasePage;
+class CPackGeneralPage;
+class CSerialPage;
+class CTaskGeneralPage;
+class CTaskLinksPage;
+class CUserFieldPage;
+class CVelmoraxComboBox;
+class CVelmoraxDigitEdit;
+class CVelmoraxPropertySheet;
+class QLabel;
+class QLineEdit;
+
+class CSuperDialog : public CVelmoraxDialog, public CPropertiesPanel
+{
+public:
+    static constexpr int nTemplateId = 20070;
+    static constexpr int nKinds = 29;
+    // Messages to the main view.
+    static constexpr int nMsgDeleteIncompatibl = 1035;
+    static constexpr int nMsgDeleteSerial = 1037;
+    static constexpr int nMsgDialogInfo = 1039;
+    static constexpr int nMsgEditPack = 1047;
+    static constexpr int nMsgEditTask = 1050;
+    static constexpr int nMsgPromptSaveChange = 1067;
+    static constexpr int nMsgSaveChange = 1072;
+    static constexpr int nMsgSuperDialogHide = 1079;
+    static constexpr int nMsgSuperDialogShow = 1080;
+    static constexpr int nMsgReportTask = 1107;
+    static constexpr int nMsgSelectItem = 1149;
+    // Header controls.
+    enum {
+        IDC_KIND_ICON = 19140,
+        IDC_NUMBER = 16440,
+        IDC_NAME_LABEL = 19030,
+        IDC_NAME = 16420,
+        IDC_CODE_LABEL = 19555,
+        IDC_CODE = 17010,
+        IDC_PLAN_LABEL = 19430,
+        IDC_PLAN = 17021,
+        IDC_PORTFOLIO_LABEL = 19541,
+        IDC_PORTFOLIO = 16425,
+        IDC_PORTFOLIO_ADD = 15258,
+        IDC_PORTFOLIO_RELOAD = 15260,
+        IDC_PORTFOLIO_REMOVE = 15259,
+        IDC_PHYSICAL_LABEL = 19180,
+        IDC_PHYSICAL_UNIT = 16994,
+        IDC_NORM_LABEL = 19230,
+        IDC_NORM = 16992,
+        IDC_NORM_UNIT = 19240,
+        IDC_VOLUME_LABEL = 19170,
+        IDC_VOLUME = 16993,
+        IDC_TYPE_FIXED_LABEL = 19360,
+        IDC_TYPE_FIXED = 15580,
+        IDC_EFFORT_LABEL = 19190,
+        IDC_EFFORT = 16999,
+        IDC_EFFORT_UNIT = 19220,
+        IDC_DURATION_LABEL = 18650,
+        IDC_DURATION = 16240,
+        IDC_DURATION_UNIT = 18740,
+        IDC_OK = 15238,
+        IDC_CANCEL = 15237,
+        IDC_DELETE = 15270,
+        IDC_REPORT = 15257,
+        IDC_SHEET_PLACE = 17325,
+    };
+
+    explicit CSuperDialog(QWidget* pParent = nullptr);
+    ~CSuperDialog() override;
+
+    // --- the document's panel ---
+    int GetType() const override { return m_typeSuperDialog; }
+    void SetType(int nType, int nTypeSource, int nPage) override;
+    void SetContext(const SPropertiesContext& context) override;
+    void ClearResource() override;
+    bool Save() override;
+    const CTask* GetTaskCopy() const override { return m_pTaskCopy; }
+    CTask* GetTaskCopyForEdit() override { return m_pTaskCopy; }
+    const CPack* GetPackCopy() const override { return m_pPackCopy; }
+    CPack* GetPackCopyForEdit() override { return m_pPackCopy; }
+    const CSerial* GetSerialCopy() const override { return m_bSerialTaken ? &m_serial : nullptr; }
+    QList<SPropertiesUseItem> GetUseItems() const override { return {}; }
+    QList<const CTask*> GetTimeSheetTaskCopies() const override { return {}; }
+    int GetResourceKind() const override { return m_typeResource; }
+    void TakeTask(CTask* pTask) override;
+    void TakePack(CPack* pPack) override;
+    int GetTimeMode() const override { return m_nTimeMode; }
+    void SetTimeMode(int nMode) override { m_nTimeMode = nMode; }
+    void Load() override;
+    bool IsBarVisible() const override;
+    void SetRootFocus() override;
+
+    // --- header (kind icon, number, name, code and the kind's fields) ---
+    void ShowCtrl(int nKind);
+    void SetTabImage();
+    // The tab image index shown on tab nTab (0-3, 999 none).
+    int GetTabImage(int nTab) const;
+    // After an assignment or effort change of the task: header fields, tab images and the
+    // other assignment pages follow.
+    void UpdateResource(CBasePage* pCaller);
+    // Task fields of the header.
+    void SetDuration();
+    void SetLabourIntensity();
+    void SetPhysical();
+    void OnChangeDuration();
+    void OnChangeLabourIntensity();
+    void OnChangePhysical();
+    void OnSelectTypeFixed();
+
+    // --- buttons ---
+    void OnDelete();
+    void OnReport();
+    void OnHelp();
+
+    // Makes the view and the panel show the task or pack with that id.
+    void GoToShape(qint64 nId);
+    void ShowAllPage();
+    // The page table of the automation tools: (key, page) pairs in table order.
+    void GetPageTable(QStringList& keys, QList<CBasePage*>& pages) const;
+    QStringList GetVisiblePageKeys() const;
+    QString GetActivePageKey() const;
+
+    CVelmoraxPropertySheet* GetSheet() const { return m_pSheet; }
+    int GetPageCount() const;
+    CBasePage* GetPage(int nIndex) const;
+    CBasePage* GetActivePage() const;
+    int GetActiveIndex() const;
+    bool SetActivePage(int nIndex);
+    const SPropertiesContext& GetContext() const { return m_context; }
+    // The main pack handed over, else the document's (the link and group kinds hand none).
+    CPack* GetRootPack() const;
+    int GetTypeSource() const { return m_nTypeSource; }
+    QWidget* Control(int nId) const;
+
+    CTaskGeneralPage* GetTaskGeneralPage() const { return m_pTaskGeneralPage.get(); }
+    CTaskLinksPage* GetTaskLinksPage() const { return m_pTaskLinksPage.get(); }
+    CUserFieldPage* GetUserFieldPage() const { return m_pUserFieldPage.get(); }
+    CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
+    CPackGeneralPage* GetPackGeneralPage() const { return m_pPackGeneralPage.get(); }
+
+    // Messages for the main view of the panel's document (not sent without one).
+    void PostToMainView(int nMessage, quint64 wParam = 0, qint64 lParam = 0) const;
+    qintptr SendToMainView(int nMessage, quint64 wParam = 0, qint64 lParam = 0) const;
+    void PostToMainFrame(int nMessage, quint64 wParam = 0, qint64 lParam = 0) const;
+
+    // The context the document hands over, the working copies and the panel state.
+    CKalmoroDoc* m_pDoc = nullptr;
+    CPack* m_pMainPack = nullptr;
+    CTimeLine* m_pStatusDateLine = nullptr;
+    CPack* m_pPack = nullptr;
+    CTask* m_pTask = nullptr;
+    CSerial* m_pSerial = nullptr;
+    CIncompatibl* m_pIncompatibl = nullptr;
+    int m_typeResource = 6;
+    int m_nResourceId = -1;
+    qint64 m_timeFrom = 0;
+    qint64 m_timeTo = 0;
+    bool m_bNotPortfolio = false;
+    int m_bGrouping = 0;
+    std::array<int, nKinds> m_nActivePage{};
+    // Working copies: the task (kind 0), the pack (kinds 1-4), the link (kind 8) and the
+    // tasks of the group (kind 9).
+    CTask* m_pTaskCopy = nullptr;
+    CPack* m_pPackCopy = nullptr;
+    CSerial m_serial;
+    QList<CTask*> m_incompatiblTasks;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool OnCmdMsg(int nId, int nCode) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    void DropCopies();
+    void TakeCopies(int nType);
+    void RebuildPages(int nType, int nPage);
+    void AddPagesOf(int nType);
+    void AnchorHeader();
+    CVelmoraxDigitEdit* Edit(int nId) const;
+    QString UnitLabelText() const;
+    void ShowDurationRounded(double dTyped, double dNow, int nFocusId);
+    QPixmap KindIcon(int nKind) const;
+
+    int m_typeSuperDialog = 5;
+    int m_nTypeSource = 0;
+    int m_nTimeMode = 0;
+    bool m_bInSetType = false;
+    bool m_bSerialTaken = false;
+    bool m_bWindow = false;
+    SPropertiesContext m_context;
+    qint64 m_nElementId = 0;
+    CVelmoraxPropertySheet* m_pSheet = nullptr;
+    QList<int> m_tabImages;
+    QPixmap m_imageKind;
+    QPixmap m_imageTab;
+
+    std::unique_ptr<CTaskGeneralPage> m_pTaskGeneralPage;
+    std::unique_ptr<CTaskLinksPage> m_pTaskLinksPage;
+    std::unique_ptr<CPackGeneralPage> m_pPackGeneralPage;
+    std::unique_ptr<CSerialPage> m_pSerialPage;
+    std::unique_ptr<CUserFieldPage> m_pUserFieldPage;
+};
+
+// The program's one panel while it exists (the self-test suites read its working copies).
+extern CSuperDialog* g_pSuperDialog;
+// The kind the panel showed last (the crash report names it).
+extern int g_nLastSuperDialogKind;
+// Set once a tab-image pass took longer than 300 ms: the expensive conflict states are then
+// no longer asked for the rest of the run.
+extern bool g_bConflictCheckSlow;

@@ -1,0 +1,312 @@
+#include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/Serial.h"
+#include "controls/VelmoraxDateTimeCtrl.h"
+#include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/PackGeneralPage.h"
+#include "dialogs/SerialPage.h"
+#include "dialogs/TaskLinksPage.h"
+#include "dialogs/UserFieldPage.h"
+#include "foundation/NumberText.h"
+#include "tests/dialogs/PropertiesPanelFixture.h"
+
+#include <QLabel>
+
+namespace
+{
+// A finish-start link held by the root, as the link tool leaves it.
+CSerial* AddLink(CPack* pRoot, CTask* pStart, CTask* pFinish, int nType = 0)
+{
+    auto* pSerial = new CSerial(pStart, pFinish, nType);
+    pRoot->m_serials.AddTail(pSerial);
+    return pSerial;
+}
+
+CSerial* FirstLink(CPack* pRoot)
+{
+    return pRoot->m_serials.IsEmpty() ? nullptr : pRoot->m_serials.GetHead();
+}
+
+QList<qint64> Choices(const QComboBox* pCombo)
+{
+    QList<qint64> values;
+    for (int i = 0; i < pCombo->count(); ++i)
+        values.append(pCombo->itemData(i).toLongLong());
+    return values;
+}
+} // namespace
+
+// The link, links, user-field and subproject pages of the panel.
+class CPropertiesPanelPagesTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CPropertiesPanelPagesTest);
+    CPPUNIT_TEST(testLinkDelayIsStoredInSeconds);
+    CPPUNIT_TEST(testLinkDelayOutsideTheTimeRangeIsRefused);
+    CPPUNIT_TEST(testLinkPageEnableRules);
+    CPPUNIT_TEST(testLinkCancelChangesNothing);
+    CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
+    CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
+    CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
+    CPPUNIT_TEST(testSubprojectStartOnTheStep);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // Hour unit, absolute delay, step 900: 1.5 h is 5400 s, -0.3 h stays -1080 s (no step
+    // rounding below zero), 0.3 h (1080 s) goes up to 1800 s.
+    void testLinkDelayIsStoredInSeconds()
+    {
+        const struct {
+            const char* pszTyped;
+            qint64 nSeconds;
+        } cases[] = {{"1.5", 5400}, {"-0.3", -1080}, {"0.3", 1800}, {"2", 7200}};
+        for (const auto& c : cases) {
+            CPanelProject p(2);
+            p.Config().m_nStepTime = 900;
+            p.Config().m_nScalePosDuration = 1;
+            AddLink(p.Root(), p.Task(0), p.Task(1));
+            p.fx.RetakePanel();
+            p.pDoc->DialogSerial(FirstLink(p.Root()));
+            CPPUNIT_ASSERT_EQUAL(8, p.Panel()->GetType());
+            p.Type(CSerialPage::IDC_DELAY, QString::fromLatin1(c.pszTyped));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, c.nSeconds, p.Panel()->m_serial.m_nDelayTime);
+            const QByteArray before = p.Bytes();
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, c.nSeconds, FirstLink(p.Root())->m_nDelayTime);
+            CPPUNIT_ASSERT_MESSAGE("the project changed", p.Bytes() != before);
+        }
+    }
+
+    // A delay whose seconds leave the model's time range: message 24570, the page stays and
+    // nothing changes.
+    void testLinkDelayOutsideTheTimeRangeIsRefused()
+    {
+        for (const char* pszTyped : {"1000000000000", "-1000000000000", "10000000"}) {
+            CPanelProject p(2);
+            p.Config().m_nScalePosDuration = 1;
+            AddLink(p.Root(), p.Task(0), p.Task(1))->m_nDelayTime = 3600;
+            p.fx.RetakePanel();
+            CRecordingMessageBoxPresenter boxes;
+            p.pDoc->DialogSerial(FirstLink(p.Root()));
+            const QByteArray before = p.Bytes();
+            const int nUndo = p.UndoCount();
+            p.Type(CSerialPage::IDC_DELAY, QString::fromLatin1(pszTyped));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszTyped, qint64(3600), p.Panel()->m_serial.m_nDelayTime);
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszTyped, QStringLiteral("24570"), MessageIds(boxes));
+            CPPUNIT_ASSERT_MESSAGE(pszTyped, p.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL(8, p.Panel()->GetType());
+            CPPUNIT_ASSERT_EQUAL(qint64(3600), FirstLink(p.Root())->m_nDelayTime);
+        }
+    }
+
+    // Which link and delay types are offered and enabled: a successor with progress, a link
+    // to another project, and type 1 only next to exactly one such link.
+    void testLinkPageEnableRules()
+    {
+        CPanelProject p(3);
+        CSerial* pLink = AddLink(p.Root(), p.Task(0), p.Task(1));
+        p.fx.RetakePanel();
+        p.pDoc->DialogSerial(pLink);
+        auto* pType = p.Control<QComboBox>(CSerialPage::IDC_TYPE_LINK);
+        auto* pDelay = p.Control<QComboBox>(CSerialPage::IDC_TYPE_DELAY);
+        CPPUNIT_ASSERT(pType->isEnabled() && pDelay->isEnabled());
+        CPPUNIT_ASSERT_MESSAGE("no link of type 1 at either end: not offered", !Choices(pType).contains(1));
+        CPPUNIT_ASSERT_EQUAL(3, pDelay->count());
+
+        AddLink(p.Root(), p.Task(0), p.Task(2), 1);
+        p.fx.RetakePanel();
+        p.pDoc->DialogInfo(0);
+        p.pDoc->DialogSerial(pLink);
+        CPPUNIT_ASSERT_MESSAGE("one type-1 link leaves the predecessor: offered", Choices(pType).contains(1));
+
+        p.Task(1)->SetPercent(0.5);
+        p.fx.RetakePanel();
+        p.pDoc->DialogInfo(0);
+        p.pDoc->DialogSerial(pLink);
+        CPPUNIT_ASSERT_MESSAGE("progress on the successor locks the link type", !pType->isEnabled());
+        CPPUNIT_ASSERT(pDelay->isEnabled());
+        CPPUNIT_ASSERT_EQUAL((QList<qint64>{0}), Choices(pDelay));
+
+        p.Task(1)->SetPercent(0);
+        pLink->m_strStartUuid = QStringLiteral("5b0d1d5e-0000-4000-8000-000000000001");
+        pLink->m_strFinishUuid = QStringLiteral("5b0d1d5e-0000-4000-8000-000000000002");
+        p.fx.RetakePanel();
+        p.pDoc->DialogInfo(0);
+        p.pDoc->DialogSerial(pLink);
+        CPPUNIT_ASSERT_MESSAGE("another project's link: both locked", !pType->isEnabled() && !pDelay->isEnabled());
+        CPPUNIT_ASSERT_EQUAL((QList<qint64>{0}), Choices(pDelay));
+        pLink->m_strStartUuid.clear();
+        pLink->m_strFinishUuid.clear();
+        p.pDoc->DialogInfo(0);
+    }
+
+    // Cancel on the link page: bytes and undo list as they were; a relative delay of 0 is
+    // explained by a bare "%".
+    void testLinkCancelChangesNothing()
+    {
+        CPanelProject p(2);
+        CSerial* pLink = AddLink(p.Root(), p.Task(0), p.Task(1));
+        pLink->m_nTypeDelay = 2;
+        p.fx.RetakePanel();
+        p.pDoc->DialogSerial(pLink);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("%"), p.Control<QLabel>(CSerialPage::IDC_METRIC)->text());
+        const QByteArray before = p.Bytes();
+        p.Type(CSerialPage::IDC_DELAY, QStringLiteral("50"));
+        CPPUNIT_ASSERT_EQUAL(0.5, p.Panel()->m_serial.m_dDelayRelative);
+        p.PressCancel();
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
+    }
+
+    // Predecessors twice when linked twice, never the task itself among the incompatible
+    // tasks; a double click on a successor shows that task.
+    void testLinksPageListsAndGoesToATask()
+    {
+        CPanelProject p(4);
+        AddLink(p.Root(), p.Task(0), p.Task(1), 0);
+        AddLink(p.Root(), p.Task(0), p.Task(1), 2);
+        AddLink(p.Root(), p.Task(1), p.Task(3), 0);
+        auto* pGroup = new CIncompatibl;
+        pGroup->AddTask(p.Task(1));
+        pGroup->AddTask(p.Task(2));
+        p.Root()->m_incompatibls.AddTail(pGroup);
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(1));
+        p.Panel()->SetActivePage(1);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), p.Panel()->GetActivePageKey());
+        auto* pPrevious = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_PREVIOUS);
+        auto* pNext = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_NEXT);
+        auto* pIncompatible = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_INCOMPATIBLE);
+        CPPUNIT_ASSERT_EQUAL(2, pPrevious->GetRowCount());
+        for (int nRow = 0; nRow < 2; ++nRow)
+            CPPUNIT_ASSERT_EQUAL(quint64(p.Task(0)->m_nId), pPrevious->GetItemData(nRow));
+        CPPUNIT_ASSERT(pPrevious->GetItemString(0, 0) != pPrevious->GetItemString(1, 0));
+        CPPUNIT_ASSERT_EQUAL(1, pNext->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(1, pIncompatible->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(quint64(p.Task(2)->m_nId), pIncompatible->GetItemData(0));
+        CPPUNIT_ASSERT_EQUAL(DoubleToText(RoundDouble(double(p.Task(3)->GetDuration()) / 3600.0, 2)),
+                             pNext->GetItemString(0, 3));
+
+        pNext->SetSelectedItem(0);
+        auto* pPage = dynamic_cast<CTaskLinksPage*>(p.Panel()->GetActivePage());
+        CPPUNIT_ASSERT(pPage != nullptr);
+        pPage->OnNextTaskDblClick();
+        p.Settle();
+        CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
+        CPPUNIT_ASSERT(p.Panel()->m_pTask == p.Task(3));
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+    }
+
+    // A "%" in the project's text of field 3 makes it computed: grey and locked on a task,
+    // plain and editable on the project; the task's other fields stay editable.
+    void testComputedUserFieldIsLockedOnTasks()
+    {
+        CPanelProject p(1);
+        p.Root()->m_strUserFieldName[2] = QStringLiteral("Label");
+        p.Root()->m_strUserField.Set(2, QStringLiteral("%name%"));
+        p.fx.RetakePanel();
+        for (const bool bTask : {true, false}) {
+            if (bTask)
+                p.pDoc->DialogTask(p.Task(0));
+            else
+                p.pDoc->DialogPack(p.Root());
+            const int nPage = p.Panel()->GetPageCount() - 1;
+            p.Panel()->SetActivePage(nPage);
+            auto* pPage = dynamic_cast<CUserFieldPage*>(p.Panel()->GetActivePage());
+            CPPUNIT_ASSERT(pPage != nullptr);
+            auto* pList = p.Control<CVelmoraxListCtrlExt>(CUserFieldPage::IDC_LIST);
+            CPPUNIT_ASSERT_EQUAL(20, pList->GetRowCount());
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("%name%"), pList->GetItemString(2, 2));
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("Label"), pList->GetItemString(2, 1));
+            for (int nRow = 0; nRow < 20; ++nRow) {
+                int nMode = 3;
+                pList->m_pfnEditModeCallback(nMode, nRow, 2, pList->m_pEditModeContext);
+                COLORREF back = 0xFFFFFF;
+                COLORREF text = 0;
+                pList->m_pfnColorCallback(back, text, false, nRow, 2, pList->m_pColorContext);
+                const bool bLocked = bTask && nRow == 2;
+                CPPUNIT_ASSERT_EQUAL(bLocked ? 0 : 3, nMode);
+                CPPUNIT_ASSERT_EQUAL(bLocked, text != 0);
+            }
+            // The name column is editable on the project only.
+            CPPUNIT_ASSERT_EQUAL(bTask ? 0 : 3, pList->GetCellEditMode(4, pList->GetDisplayIndex(1)));
+        }
+    }
+
+    // After sorting by the value column, an edit still writes the field named in the row's
+    // number cell; OK applies it as one step.
+    void testSortedUserFieldEditWritesTheRightField()
+    {
+        CPanelProject p(1);
+        for (int i = 0; i < 20; ++i)
+            p.Task(0)->m_strUserField.Set(i, QStringLiteral("v%1").arg((i * 7) % 20, 2, 10, QLatin1Char('0')));
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(0));
+        p.Panel()->SetActivePage(2);
+        auto* pPage = dynamic_cast<CUserFieldPage*>(p.Panel()->GetActivePage());
+        auto* pList = p.Control<CVelmoraxListCtrlExt>(CUserFieldPage::IDC_LIST);
+        pList->SortByColumn(2, true);
+        CPPUNIT_ASSERT_MESSAGE("sorting moved the rows", pList->GetItemData(0) != 0);
+        int nRow = -1;
+        for (int i = 0; i < pList->GetRowCount(); ++i) {
+            if (pList->GetItemData(i) == 5)
+                nRow = i;
+        }
+        CPPUNIT_ASSERT(nRow >= 0);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("6"), pList->GetItemString(nRow, 0));
+        pList->SetSelectedItem(nRow);
+        pList->SetItemString(nRow, 2, QStringLiteral("Checked"));
+        pPage->OnUserFieldChange();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Checked"), p.Panel()->m_pTaskCopy->m_strUserField[5]);
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Checked"), p.Task(0)->m_strUserField[5]);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("v08"), p.Task(0)->m_strUserField[4]);
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+    }
+
+    // A fixed subproject's start at 08:10 with a 900-second step is refused with 24590 and
+    // the focus on the start time; 08:15 is applied as one step.
+    void testSubprojectStartOnTheStep()
+    {
+        CPanelProject p(1);
+        p.Config().m_nStepTime = 900;
+        CPack* pRoot = p.Root();
+        pRoot->NewPack(pRoot, 2, QPoint(), pRoot->m_timeStart, pRoot->m_timeStart + 2 * CPanelProject::nDaySeconds);
+        pRoot->RebuildTime(3, true);
+        p.fx.RetakePanel();
+        p.History()->ClearUndo();
+        CPack* pSub = pRoot->m_packs.GetHead();
+        pSub->m_bFixTime = 0;
+        p.fx.RetakePanel();
+        p.pDoc->DialogPack(pSub);
+        CPPUNIT_ASSERT_EQUAL(2, p.Panel()->GetType());
+        CPPUNIT_ASSERT(!p.Control<QWidget>(CPackGeneralPage::IDC_START_TIME)->isEnabled());
+        p.Click(CPackGeneralPage::IDC_FIX_TIME);
+        CPPUNIT_ASSERT_MESSAGE("fixing enables the times",
+                               p.Control<QWidget>(CPackGeneralPage::IDC_START_TIME)->isEnabled());
+        const qint64 tDay =
+            pSub->m_timeStart - pSub->m_timeStart % CPanelProject::nDaySeconds + CPanelProject::nDaySeconds;
+        p.Control<CVelmoraxDateTimeCtrl>(CPackGeneralPage::IDC_START_DATE)->SetTime(tDay);
+        auto* pStart = p.Control<CVelmoraxDateTimeCtrl>(CPackGeneralPage::IDC_START_TIME);
+        {
+            CRecordingMessageBoxPresenter boxes;
+            const QByteArray before = p.Bytes();
+            pStart->SetTime(8 * 3600 + 10 * 60);
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("24590"), MessageIds(boxes));
+            CPPUNIT_ASSERT(QApplication::focusWidget() == pStart || pStart->isAncestorOf(QApplication::focusWidget()));
+            CPPUNIT_ASSERT(p.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+        }
+        CRecordingMessageBoxPresenter boxes;
+        pStart->SetTime(8 * 3600 + 15 * 60);
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        pSub = p.Root()->m_packs.GetHead();
+        CPPUNIT_ASSERT_EQUAL(1, int(pSub->m_bFixTime));
+        CPPUNIT_ASSERT_EQUAL(tDay + 8 * 3600 + 15 * 60, pSub->m_timeStart);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPropertiesPanelPagesTest, "PropertiesPanel");

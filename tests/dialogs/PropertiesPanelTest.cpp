@@ -1,0 +1,308 @@
+#include "controls/VelmoraxDateTimeCtrl.h"
+#include "dialogs/TaskGeneralPage.h"
+#include "foundation/ResourceStrings.h"
+#include "tests/dialogs/PropertiesPanelFixture.h"
+
+#include <random>
+
+namespace
+{
+using G = CTaskGeneralPage;
+using S = CSuperDialog;
+} // namespace
+
+// The panel with a task: the header's task fields, the general page, OK and Cancel, refused
+// input and the page protocol.
+class CPropertiesPanelTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CPropertiesPanelTest);
+    CPPUNIT_TEST(testDurationIsRoundedToTheStep);
+    CPPUNIT_TEST(testPaymentDelayIsRoundedUpToTheStep);
+    CPPUNIT_TEST(testOkIsOneStepAndCancelChangesNothing);
+    CPPUNIT_TEST(testBadInputIsRefused);
+    CPPUNIT_TEST(testPageIndexWithoutRebuild);
+    CPPUNIT_TEST(testKindAboveRangeShowsNothing);
+    CPPUNIT_TEST(testOnlyTheActivePageLoads);
+    CPPUNIT_TEST(testHeaderRowDoesNotOverlap);
+    CPPUNIT_TEST(testRandomEditsThroughThePanel);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // Typed durations in hours: the seconds are truncated, rounded to whole minutes and then
+    // up to the step; a changed value is told with 25945 and the edit shows the rounded one.
+    void testDurationIsRoundedToTheStep()
+    {
+        const struct {
+            qint64 nStep;
+            const char* pszTyped;
+            qint64 nSeconds;
+            const char* pszShown;
+        } cases[] = {
+            {900, "1.1", 4500, "1.25"},
+            {60, "0.0083", 0, "0"},
+            {60, "0.0084", 60, "0.02"},
+            {900, "2", 7200, "2"},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(1);
+            p.Config().m_nStepTime = c.nStep;
+            p.Config().m_nScalePosDuration = 1;
+            CRecordingMessageBoxPresenter boxes;
+            p.pDoc->DialogTask(p.Task(0));
+            p.Type(S::IDC_DURATION, QString::fromLatin1(c.pszTyped));
+            const std::string strCase = c.pszTyped;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSeconds, p.Panel()->m_pTaskCopy->GetDuration());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, QString::fromLatin1(c.pszShown),
+                                         p.Control<QLineEdit>(S::IDC_DURATION)->text());
+            const bool bRounded = QString::fromLatin1(c.pszTyped) != QString::fromLatin1(c.pszShown);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bRounded ? QStringLiteral("25945") : QString(), MessageIds(boxes));
+            if (c.nStep == 900 && bRounded)
+                CPPUNIT_ASSERT(boxes.m_requests[0].strText.contains(LoadResourceString(25410)));
+            // Applying writes the rounded duration as one step.
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nSeconds, p.Task(0)->GetDuration());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, p.UndoCount());
+        }
+    }
+
+    // The delay in days of eight hours, truncated, then up to the project's step.
+    void testPaymentDelayIsRoundedUpToTheStep()
+    {
+        const struct {
+            qint64 nStep;
+            const char* pszDays;
+            qint64 nSeconds;
+        } cases[] = {{900, "1.5", 43200}, {7200, "1.3", 43200}, {900, "2", 57600}};
+        for (const auto& c : cases) {
+            CPanelProject p(1);
+            p.Config().m_nStepTime = c.nStep;
+            p.fx.RetakePanel();
+            p.pDoc->DialogTask(p.Task(0));
+            p.Type(G::IDC_PAYMENT_COST, QStringLiteral("500"));
+            CPPUNIT_ASSERT_MESSAGE("a payment cost enables the delay",
+                                   p.Control<QWidget>(G::IDC_PAYMENT_DELAY)->isEnabled());
+            p.Type(G::IDC_PAYMENT_DELAY, QString::fromLatin1(c.pszDays));
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszDays, c.nSeconds, p.Task(0)->GetResource().GetPaymentDelay());
+            CPPUNIT_ASSERT_EQUAL(500.0, p.Task(0)->GetResource().GetPaymentCost());
+            CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        }
+    }
+
+    // OK applies the header and the general page as one undoable step; Cancel drops the
+    // copy: the project's bytes and the undo list stay, the panel shows the information.
+    void testOkIsOneStepAndCancelChangesNothing()
+    {
+        CPanelProject p(2);
+        const QByteArray first = p.Bytes();
+        p.pDoc->DialogTask(p.Task(1));
+        CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("allgemein"), p.Panel()->GetActivePageKey());
+        p.Type(S::IDC_NAME, QStringLiteral("Pour the slab"));
+        p.Type(G::IDC_PERCENT, QStringLiteral("40"));
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Pour the slab"), p.Task(1)->m_strName);
+        CPPUNIT_ASSERT_EQUAL(0.4, p.Task(1)->GetPercent());
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(int(CKalmoroView::nCommandKindTaskOk), p.History()->m_listUndo.GetTail()->m_nKind);
+        p.pDoc->OnEditUndo();
+        p.Settle();
+        CPPUNIT_ASSERT_MESSAGE("undo restores the bytes", p.Bytes() == first);
+
+        const QByteArray before = p.Bytes();
+        const int nUndo = p.UndoCount();
+        p.pDoc->DialogTask(p.Task(0));
+        p.Type(S::IDC_NAME, QStringLiteral("Dropped"));
+        p.Type(G::IDC_PERCENT, QStringLiteral("70"));
+        p.PressCancel();
+        CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+    }
+
+    // Refused input: the message, the page stays, nothing changes, no undo step.
+    void testBadInputIsRefused()
+    {
+        const struct {
+            const char* pszName;
+            int nControl;
+            const char* pszText;
+            const char* pszMessages;
+        } cases[] = {
+            {"percent 101", G::IDC_PERCENT, "101", "24570"},
+            {"percent -5", G::IDC_PERCENT, "-5", "24570"},
+            {"start off the step", G::IDC_START_TIME, "08:07", "24590"},
+            {"emptied duration", S::IDC_DURATION, "", ""},
+        };
+        for (const auto& c : cases) {
+            CPanelProject p(1);
+            p.Config().m_nStepTime = 900;
+            p.fx.RetakePanel();
+            CRecordingMessageBoxPresenter boxes;
+            p.pDoc->DialogTask(p.Task(0));
+            const QByteArray before = p.Bytes();
+            if (c.nControl == G::IDC_START_TIME) {
+                auto* pPicker = p.Control<CVelmoraxDateTimeCtrl>(G::IDC_START_TIME);
+                CPPUNIT_ASSERT(pPicker != nullptr);
+                pPicker->SetTime(8 * 3600 + 7 * 60);
+            } else {
+                p.Type(c.nControl, QString::fromLatin1(c.pszText));
+            }
+            p.PressOk();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString::fromLatin1(c.pszMessages), MessageIds(boxes));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, p.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, p.UndoCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, p.Panel()->GetType());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, p.Panel()->GetActiveIndex());
+        }
+    }
+
+    // With the kind already shown, a page index brings that page to the front without a
+    // rebuild; an index beyond the pages gives the last one.
+    void testPageIndexWithoutRebuild()
+    {
+        CPanelProject p(1);
+        p.pDoc->DialogTask(p.Task(0));
+        CSuperDialog* pPanel = p.Panel();
+        CPPUNIT_ASSERT_EQUAL(3, pPanel->GetPageCount());
+        CBasePage* pFirst = pPanel->GetPage(0);
+        CPPUNIT_ASSERT(pFirst->IsPageCreated());
+        pPanel->SetType(0, 0, 2);
+        CPPUNIT_ASSERT_EQUAL(2, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_MESSAGE("no rebuild: the first page keeps its window", pFirst->IsPageCreated());
+        CPPUNIT_ASSERT(pFirst == pPanel->GetPage(0));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("benutzerfelder"), pPanel->GetActivePageKey());
+        pPanel->SetType(0, 0, 99);
+        CPPUNIT_ASSERT_EQUAL(2, pPanel->GetActiveIndex());
+        pPanel->SetType(0, 0, 1);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), pPanel->GetActivePageKey());
+        // Another kind and back: the remembered page comes to the front again.
+        p.pDoc->DialogPack(p.Root());
+        CPPUNIT_ASSERT_EQUAL(1, pPanel->GetType());
+        p.pDoc->DialogTask(p.Task(0));
+        CPPUNIT_ASSERT_EQUAL(1, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("allgemein"), QStringLiteral("verknuepfungen"),
+                                          QStringLiteral("benutzerfelder")}),
+                             pPanel->GetVisiblePageKeys());
+    }
+
+    // A kind above 28: no page and no header control.
+    void testKindAboveRangeShowsNothing()
+    {
+        CPanelProject p(1);
+        p.pDoc->DialogTask(p.Task(0));
+        p.Panel()->SetType(31, 0, -1);
+        CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetPageCount());
+        for (int nId : {int(S::IDC_KIND_ICON), int(S::IDC_NUMBER), int(S::IDC_NAME), int(S::IDC_CODE),
+                        int(S::IDC_DURATION), int(S::IDC_OK), int(S::IDC_CANCEL), int(S::IDC_DELETE)})
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), !p.Panel()->Control(nId)->isVisible());
+    }
+
+    // Only the active page loads; another page loads the current copy when it comes to the
+    // front; a page that never showed since the selection changed is not saved.
+    void testOnlyTheActivePageLoads()
+    {
+        CPanelProject p(2);
+        CSuperDialog* pPanel = p.Panel();
+        p.pDoc->DialogTask(p.Task(0));
+        CPPUNIT_ASSERT(!pPanel->GetPage(0)->IsLoadPending());
+        CPPUNIT_ASSERT(pPanel->GetPage(1)->IsLoadPending());
+        CPPUNIT_ASSERT(pPanel->GetPage(2)->IsLoadPending());
+        p.Task(1)->m_strUserField.Set(4, QStringLiteral("Lot 7"));
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(1));
+        pPanel->SetActivePage(2);
+        CPPUNIT_ASSERT(!pPanel->GetPage(2)->IsLoadPending());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("the user-field tab shows that fields are filled", 1, pPanel->GetTabImage(2));
+        CPPUNIT_ASSERT_EQUAL(999, pPanel->GetTabImage(0));
+    }
+
+    // The header of a task lays out in one row: the name, the code and the fields right of
+    // it never overlap, with or without the effort group.
+    void testHeaderRowDoesNotOverlap()
+    {
+        for (int nEffort : {1, 0}) {
+            CPanelProject p(1);
+            p.Config().m_bEditLabourIntensity = nEffort;
+            p.fx.RetakePanel();
+            p.pDoc->DialogTask(p.Task(0));
+            QList<QWidget*> shown;
+            for (QWidget* pChild : p.Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (pChild->isVisible() && pChild != p.Panel()->GetSheet())
+                    shown.append(pChild);
+            }
+            for (QWidget* pA : shown) {
+                for (QWidget* pB : shown) {
+                    if (pA != pB && pA->geometry().intersects(pB->geometry()))
+                        CPPUNIT_FAIL(QStringLiteral("%1 overlaps %2")
+                                         .arg(::GetDlgCtrlID(pA))
+                                         .arg(::GetDlgCtrlID(pB))
+                                         .toStdString());
+                }
+            }
+            const QRect rectCode = p.Panel()->Control(S::IDC_CODE)->geometry();
+            const int nFirstRight =
+                p.Panel()->Control(nEffort ? int(S::IDC_TYPE_FIXED_LABEL) : int(S::IDC_DURATION_LABEL))->x();
+            CPPUNIT_ASSERT_EQUAL(nFirstRight - 8, rectCode.right() + 1);
+        }
+    }
+
+    // Random edits on random tasks through the panel: an accepted one is one undo step and
+    // undo gives back the bytes before it; a refused one changes neither the bytes nor the
+    // undo list.
+    void testRandomEditsThroughThePanel()
+    {
+        CPanelProject p(4);
+        p.Config().m_nStepTime = 900;
+        p.Config().m_nScalePosDuration = 1;
+        p.fx.RetakePanel();
+        CRecordingMessageBoxPresenter boxes;
+        std::mt19937 random(20260);
+        const QStringList names = {QStringLiteral("Dig"), QStringLiteral("Pour"), QStringLiteral("Frame")};
+        for (int nStep = 0; nStep < 30; ++nStep) {
+            CTask* pTask = p.Task(int(random() % 4));
+            p.pDoc->DialogTask(pTask);
+            const QByteArray before = p.Bytes();
+            const int nUndo = p.UndoCount();
+            bool bValid = true;
+            switch (random() % 4) {
+            case 0:
+                p.Type(S::IDC_NAME, names[int(random() % names.size())] + QString::number(nStep));
+                break;
+            case 1:
+                p.Type(G::IDC_PERCENT, QString::number(int(random() % 101)));
+                break;
+            case 2:
+                p.Type(G::IDC_PERCENT, QString::number(101 + int(random() % 100)));
+                bValid = false;
+                break;
+            default:
+                p.Type(S::IDC_DURATION, QString::number(1 + int(random() % 40) * 0.25));
+                break;
+            }
+            boxes.m_requests.clear();
+            p.PressOk();
+            if (!bValid) {
+                CPPUNIT_ASSERT_EQUAL(QStringLiteral("24570"), MessageIds(boxes));
+                CPPUNIT_ASSERT(p.Bytes() == before);
+                CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+                p.PressCancel();
+                continue;
+            }
+            if (p.Bytes() == before) {
+                CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+            const QByteArray after = p.Bytes();
+            p.pDoc->OnEditUndo();
+            p.Settle();
+            CPPUNIT_ASSERT_MESSAGE("undo restores the bytes", p.Bytes() == before);
+            p.pDoc->OnEditRedo();
+            p.Settle();
+            CPPUNIT_ASSERT_MESSAGE("redo brings the edit back", p.Bytes() == after);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPropertiesPanelTest, "PropertiesPanel");
