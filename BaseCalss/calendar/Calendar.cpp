@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-CCalendar::CCalendar() = default;
+CCalendar::CCalendar() : m_periodsCache(std::make_shared<CCalendarCache>()) {}
 
 CCalendar::~CCalendar()
 {
@@ -85,16 +85,23 @@ void CCalendar::RemoveAll()
         delete m_arrWeek[i];
     m_arrWeek.RemoveAll();
     m_mapExeptions.RemoveAll();
+    m_pExeptionsOf = nullptr;
     m_mapAbsences.RemoveAll();
     m_mapCycles.RemoveAll();
-    m_periodsCache.RemoveAll();
-    m_index.Clear();
+    DropCache();
+}
+
+void CCalendar::DropCache()
+{
+    if (m_periodsCache.use_count() > 1)
+        m_periodsCache = std::make_shared<CCalendarCache>();
+    else
+        m_periodsCache->Clear();
 }
 
 void CCalendar::ClearCache()
 {
-    m_periodsCache.RemoveAll();
-    m_index.Clear();
+    DropCache();
     for (CMapWork& mapWork : m_mapWork)
         mapWork.RemoveAll();
     m_mapQuantitys2D.RemoveAllDelete();
@@ -165,6 +172,24 @@ void CCalendar::CopyFrom(const CCalendar& base)
     if (&base == this)
         return;
     RemoveAll();
+    CopyWeekAndDays(base);
+    m_mapExeptions.Append(base.GetExeptions());
+    ClearCache();
+}
+
+void CCalendar::CopyBorrowingExeptions(const CCalendar& base)
+{
+    if (&base == this)
+        return;
+    const CCalendar* pOwner = base.m_pExeptionsOf ? base.m_pExeptionsOf : &base;
+    RemoveAll();
+    CopyWeekAndDays(base);
+    m_pExeptionsOf = pOwner;
+    ClearCache();
+}
+
+void CCalendar::CopyWeekAndDays(const CCalendar& base)
+{
     m_nCacheSpan = base.m_nCacheSpan;
     m_arrWeek.SetSize(base.m_arrWeek.GetSize());
     for (qsizetype i = 0; i < base.m_arrWeek.GetSize(); ++i) {
@@ -172,10 +197,8 @@ void CCalendar::CopyFrom(const CCalendar& base)
         if (base.m_arrWeek[i])
             m_arrWeek[i]->Copy(*base.m_arrWeek[i]);
     }
-    m_mapExeptions.Append(base.m_mapExeptions);
     m_mapAbsences.Append(base.m_mapAbsences);
     m_mapCycles.Append(base.m_mapCycles);
-    ClearCache();
 }
 
 void CCalendar::AddAbsences(const CMapPeriods& absences)
@@ -189,6 +212,31 @@ void CCalendar::AddCycles(const CMapPeriods& cycles, CResourceReference* pRefere
     m_pReference = pReference;
     m_mapCycles.Append(cycles);
     ClearCache();
+}
+
+bool CCalendar::HasSameDefinition(const CCalendar& other) const
+{
+    if (&other == this)
+        return true;
+    if (m_nCacheSpan != other.m_nCacheSpan || m_arrWeek.GetSize() != other.m_arrWeek.GetSize())
+        return false;
+    for (qsizetype i = 0; i < m_arrWeek.GetSize(); ++i) {
+        const CPeriods* pDay = m_arrWeek[i];
+        const CPeriods* pOther = other.m_arrWeek[i];
+        if (!pDay || !pOther ? pDay != pOther : !pDay->IsEqual(*pOther))
+            return false;
+    }
+    // Cycle days name pool calendars, which only the same pool answers alike.
+    if (m_mapCycles.GetDayCount() != 0 && m_pReference != other.m_pReference)
+        return false;
+    return GetExeptions().IsSameAs(other.GetExeptions()) && m_mapAbsences.IsSameAs(other.m_mapAbsences) &&
+           m_mapCycles.IsSameAs(other.m_mapCycles);
+}
+
+void CCalendar::ShareCache(const CCalendar& other)
+{
+    Q_ASSERT(HasSameDefinition(other));
+    m_periodsCache = other.m_periodsCache;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -205,7 +253,7 @@ const CPeriods& CCalendar::GetWeekdayPeriods(qint64 tDay) const
 
 const CPeriods& CCalendar::GetBaseDayPeriods(qint64 tDay) const
 {
-    if (const CPeriods* pPeriods = m_mapExeptions.GetDay(tDay))
+    if (const CPeriods* pPeriods = GetExeptions().GetDay(tDay))
         return *pPeriods;
     return GetWeekdayPeriods(tDay);
 }
@@ -282,16 +330,16 @@ bool CCalendar::EnsureCache(qint64 tAsked)
     // limits) is asked as the sentinel's end: the build stays bounded and nothing overflows.
     const qint64 t = std::clamp(tAsked, tYear1899, tYear3001);
     bool bBuilt = false;
-    if (m_periodsCache.IsEmpty()) {
+    if (Cached().IsEmpty()) {
         BuildCache(t - m_nCacheSpan, t + m_nCacheSpan);
         bBuilt = true;
     }
-    if (!m_periodsCache.IsEmpty() && t <= m_periodsCache.m_pHead->m_tStart + SECOND_IN_DAY) {
-        BuildCache(m_periodsCache.m_pHead->m_tStart, t - m_nCacheSpan);
+    if (!Cached().IsEmpty() && t <= Cached().m_pHead->m_tStart + SECOND_IN_DAY) {
+        BuildCache(Cached().m_pHead->m_tStart, t - m_nCacheSpan);
         bBuilt = true;
     }
-    if (!m_periodsCache.IsEmpty() && t >= m_periodsCache.m_pTail->m_tFinish - SECOND_IN_DAY) {
-        BuildCache(m_periodsCache.m_pTail->m_tStart, t + m_nCacheSpan);
+    if (!Cached().IsEmpty() && t >= Cached().m_pTail->m_tFinish - SECOND_IN_DAY) {
+        BuildCache(Cached().m_pTail->m_tStart, t + m_nCacheSpan);
         bBuilt = true;
     }
     return bBuilt;
@@ -304,16 +352,16 @@ void CCalendar::BuildCache(qint64 tFrom, qint64 tTo)
     if (tFrom < tTo) {
         const qint64 tKeep = qMax(DayStart(tFrom), tYear1900);
         BuildForward(tFrom, tTo);
-        m_index.SyncAfterGrowth(m_periodsCache, true, tKeep);
+        Index().SyncAfterGrowth(Cached(), true, tKeep);
     } else {
         BuildBackward(tFrom, tTo);
-        m_index.SyncAfterGrowth(m_periodsCache, false, 0);
+        Index().SyncAfterGrowth(Cached(), false, 0);
     }
 }
 
 void CCalendar::BuildForward(qint64 tFrom, qint64 tTo)
 {
-    CPeriods& cache = m_periodsCache;
+    CPeriods& cache = Cached();
     // Drops cached periods at or after s and cuts one that runs into s.
     auto trimTail = [&cache](qint64 s) {
         while (cache.m_pTail && cache.m_pTail->m_tStart >= s)
@@ -355,7 +403,7 @@ void CCalendar::BuildForward(qint64 tFrom, qint64 tTo)
 
 void CCalendar::BuildBackward(qint64 tFrom, qint64 tTo)
 {
-    CPeriods& cache = m_periodsCache;
+    CPeriods& cache = Cached();
     qint64 tDay = DayStart(tFrom);
     bool bMore = true;
     while (tDay >= tYear1900) {
@@ -382,37 +430,37 @@ void CCalendar::BuildBackward(qint64 tFrom, qint64 tTo)
 
 bool CCalendar::GrowAt(qint64 t)
 {
-    const int nCount = m_periodsCache.m_nCount;
-    const qint64 tHead = m_periodsCache.m_pHead ? m_periodsCache.m_pHead->m_tStart : 0;
-    const qint64 tTail = m_periodsCache.m_pTail ? m_periodsCache.m_pTail->m_tFinish : 0;
+    const int nCount = Cached().m_nCount;
+    const qint64 tHead = Cached().m_pHead ? Cached().m_pHead->m_tStart : 0;
+    const qint64 tTail = Cached().m_pTail ? Cached().m_pTail->m_tFinish : 0;
     EnsureCache(t);
-    const CPeriods& cache = m_periodsCache;
+    const CPeriods& cache = Cached();
     return cache.m_nCount != nCount || (cache.m_pHead && cache.m_pHead->m_tStart != tHead) ||
            (cache.m_pTail && cache.m_pTail->m_tFinish != tTail);
 }
 
 CPeriod* CCalendar::FirstFinishingAfter(qint64 t)
 {
-    const int i = m_index.FirstFinishingAfter(t);
-    return i < 0 ? nullptr : m_index.Period(i);
+    const int i = Index().FirstFinishingAfter(t);
+    return i < 0 ? nullptr : Index().Period(i);
 }
 
 CPeriod* CCalendar::FirstFinishingAtOrAfter(qint64 t)
 {
-    const int i = m_index.FirstFinishingAtOrAfter(t);
-    return i < 0 ? nullptr : m_index.Period(i);
+    const int i = Index().FirstFinishingAtOrAfter(t);
+    return i < 0 ? nullptr : Index().Period(i);
 }
 
 CPeriod* CCalendar::LastStartingBefore(qint64 t)
 {
-    const int i = m_index.LastStartingBefore(t);
-    return i < 0 ? nullptr : m_index.Period(i);
+    const int i = Index().LastStartingBefore(t);
+    return i < 0 ? nullptr : Index().Period(i);
 }
 
 CPeriod* CCalendar::LastStartingAtOrBefore(qint64 t)
 {
-    const int i = m_index.LastStartingAtOrBefore(t);
-    return i < 0 ? nullptr : m_index.Period(i);
+    const int i = Index().LastStartingAtOrBefore(t);
+    return i < 0 ? nullptr : Index().Period(i);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -428,13 +476,13 @@ qint64 CCalendar::GetStartTime(const CPeriods* pDisabled, qint64 t)
     // The times come from the index's arrays, not the periods themselves, which saves
     // a visit to a list node per query.
     for (;;) {
-        const int i = m_index.FirstFinishingAfter(b);
+        const int i = Index().FirstFinishingAfter(b);
         if (i < 0) {
             if (!GrowAt(b))
                 return b;
             continue;
         }
-        const qint64 r = qMax(m_index.Start(i), b);
+        const qint64 r = qMax(Index().Start(i), b);
         while (q && q->m_tFinish <= r)
             q = q->m_pNext;
         if (q && q->m_tStart <= r) {
@@ -451,13 +499,13 @@ qint64 CCalendar::GetFinishTime(const CPeriods* pDisabled, qint64 t)
     const CPeriod* q = pDisabled ? pDisabled->m_pTail : nullptr;
     qint64 b = t;
     for (;;) {
-        const int i = m_index.LastStartingBefore(b);
+        const int i = Index().LastStartingBefore(b);
         if (i < 0) {
             if (!GrowAt(b))
                 return b;
             continue;
         }
-        const qint64 r = qMin(m_index.Finish(i), b);
+        const qint64 r = qMin(Index().Finish(i), b);
         while (q && q->m_tStart >= r)
             q = q->m_pPrev;
         if (q && q->m_tFinish >= r) {
@@ -662,7 +710,7 @@ qint64 CCalendar::GetDuration(const CPeriods* pDisabled, qint64 tFrom, qint64 tT
     EnsureCache(tTo);
     if (!pDisabled || pDisabled->IsEmpty()) {
         // The cache is contiguous: it holds every period between the two times.
-        return m_index.WorkBeforeTime(tTo) - m_index.WorkBeforeTime(tFrom);
+        return Index().WorkBeforeTime(tTo) - Index().WorkBeforeTime(tFrom);
     }
     const CPeriod* q = pDisabled->m_pHead;
     qint64 nSum = 0;
@@ -705,14 +753,14 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
     // Position of the first cache period finishing after x, for an x that never goes back:
     // a step or a few along the index's arrays from the last one, a search after a long
     // disabled stretch; the count at the end.
-    const int nCount = m_index.GetCount();
-    int i = m_index.FirstFinishingAfter(x);
+    const int nCount = Index().GetCount();
+    int i = Index().FirstFinishingAfter(x);
     if (i < 0)
         return;
     const auto nextAfter = [&]() {
-        for (int nSteps = 0; i < nCount && m_index.Finish(i) <= x; ++nSteps) {
+        for (int nSteps = 0; i < nCount && Index().Finish(i) <= x; ++nSteps) {
             if (nSteps == 8) {
-                const int j = m_index.FirstFinishingAfter(x);
+                const int j = Index().FirstFinishingAfter(x);
                 return j < 0 ? nCount : j;
             }
             ++i;
@@ -721,8 +769,8 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
     };
     // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
     for (; i < nCount; i = nextAfter()) {
-        const qint64 tFinish = m_index.Finish(i);
-        x = qMax(x, m_index.Start(i));
+        const qint64 tFinish = Index().Finish(i);
+        x = qMax(x, Index().Start(i));
         if (x >= tTo)
             return;
         while (q && q->m_tFinish <= x)
@@ -760,28 +808,28 @@ qint64 CCalendar::WorkFinishOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIM
 {
     for (;;) {
         // With no duration, a start at a period's finish ends there.
-        const int i = nDuration == 0 ? m_index.FirstFinishingAtOrAfter(t) : m_index.FirstFinishingAfter(t);
+        const int i = nDuration == 0 ? Index().FirstFinishingAtOrAfter(t) : Index().FirstFinishingAfter(t);
         if (i < 0) {
             if (!GrowAt(t))
                 return AddHeld(t, nDuration);
             continue;
         }
-        const qint64 l = qMax(m_index.Start(i), t);
-        if (nDuration <= m_index.Finish(i) - l) {
+        const qint64 l = qMax(Index().Start(i), t);
+        if (nDuration <= Index().Finish(i) - l) {
             if (align == typeTimeAlignLeft && l > t)
                 return GetFinishTime(nullptr, l + nDuration - nStep);
             return l + nDuration;
         }
         // Past the first period, so the search cannot stop on its boundary.
-        const qint64 w = m_index.WorkBefore(i) + (l - m_index.Start(i)) + nDuration;
-        const int j = m_index.FirstReaching(w);
+        const qint64 w = Index().WorkBefore(i) + (l - Index().Start(i)) + nDuration;
+        const int j = Index().FirstReaching(w);
         if (j < 0) {
-            const int nLast = m_index.GetCount() - 1;
-            if (GrowAt(m_index.Finish(nLast)))
+            const int nLast = Index().GetCount() - 1;
+            if (GrowAt(Index().Finish(nLast)))
                 continue;
-            return m_index.Finish(nLast) + (w - m_index.WorkAfter(nLast));
+            return Index().Finish(nLast) + (w - Index().WorkAfter(nLast));
         }
-        const qint64 tEnd = m_index.Start(j) + (w - m_index.WorkBefore(j));
+        const qint64 tEnd = Index().Start(j) + (w - Index().WorkBefore(j));
         if (align == typeTimeAlignLeft && l > t)
             return GetFinishTime(nullptr, tEnd - nStep);
         return tEnd;
@@ -791,26 +839,26 @@ qint64 CCalendar::WorkFinishOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIM
 qint64 CCalendar::WorkStartOf(qint64 nDuration, qint64 t, qint64 nStep, TYPETIMEALIGN align)
 {
     for (;;) {
-        const int i = nDuration == 0 ? m_index.LastStartingAtOrBefore(t) : m_index.LastStartingBefore(t);
+        const int i = nDuration == 0 ? Index().LastStartingAtOrBefore(t) : Index().LastStartingBefore(t);
         if (i < 0) {
             if (!GrowAt(t))
                 return AddHeld(t, -nDuration);
             continue;
         }
-        const qint64 l = qMin(m_index.Finish(i), t);
-        if (nDuration <= l - m_index.Start(i)) {
+        const qint64 l = qMin(Index().Finish(i), t);
+        if (nDuration <= l - Index().Start(i)) {
             if (align == typeTimeAlignRight && l < t)
                 return GetStartTime(nullptr, l - nDuration + nStep);
             return l - nDuration;
         }
-        const qint64 w = m_index.WorkBefore(i) + (l - m_index.Start(i)) - nDuration;
-        const int j = m_index.LastBeginningAtOrBefore(w);
+        const qint64 w = Index().WorkBefore(i) + (l - Index().Start(i)) - nDuration;
+        const int j = Index().LastBeginningAtOrBefore(w);
         if (j < 0) {
-            if (GrowAt(m_index.Start(0)))
+            if (GrowAt(Index().Start(0)))
                 continue;
-            return m_index.Start(0) - (m_index.WorkBefore(0) - w);
+            return Index().Start(0) - (Index().WorkBefore(0) - w);
         }
-        const qint64 tBegin = m_index.Start(j) + (w - m_index.WorkBefore(j));
+        const qint64 tBegin = Index().Start(j) + (w - Index().WorkBefore(j));
         if (align == typeTimeAlignRight && l < t)
             return GetStartTime(nullptr, tBegin + nStep);
         return tBegin;

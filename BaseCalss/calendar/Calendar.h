@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BaseCalss/calendar/CalendarCache.h"
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/calendar/MapResourceQuantitys2D.h"
 #include "BaseCalss/calendar/PeriodIndex.h"
@@ -15,6 +16,7 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <memory>
 
 class CConfig;
 class CControlConfig;
@@ -58,9 +60,12 @@ using CMapWork = CMapPlus<qint64, qint64>;
 // working duration or the working time between two times, by binary search: a query costs
 // O(log n) wherever the previous one was (with disabled periods, plus the periods walked).
 //
-// The calendar owns its weekday lists, the lists of its three maps and the cache. After any
-// change of the week or the maps the owner calls ClearCache. Not thread-safe: every query
-// changes the cache.
+// The calendar owns its weekday lists and the lists of its three maps. The cache may be
+// shared with calendars of the same definition (ShareCache): the pool's resource calendars
+// derived from one base calendar mostly are plain copies of it. After any change of the
+// week or the maps the owner calls ClearCache, which gives a calendar that shared its cache
+// a new one of its own. Not thread-safe: every query changes the cache, also for the other
+// calendars that hold it.
 class CCalendar
 {
 public:
@@ -79,8 +84,19 @@ public:
     // and the cache.
     void RemoveAll();
     // Empties the cache and the capacity engine's working-day caches, and deletes the inner
-    // maps of its curve cache (which do not own their curves).
+    // maps of its curve cache (which do not own their curves). A cache shared with other
+    // calendars stays theirs; this one gets a new, empty one.
     void ClearCache();
+
+    // True when both calendars expand every day to the same working periods: the same cache
+    // span, weekday lists and dated maps (equal as stored, names included), and, when there
+    // are shift-cycle days, the same pool. Conservative: calendars that would give the same
+    // days from differently stored maps count as different.
+    bool HasSameDefinition(const CCalendar& other) const;
+    // From now on this calendar works on the other's cache (its own goes). Only for
+    // calendars of the same definition (HasSameDefinition), and asserted so.
+    void ShareCache(const CCalendar& other);
+    bool SharesCacheWith(const CCalendar& other) const { return m_periodsCache == other.m_periodsCache; }
 
     // Reads a pool "calendar" element: the shifts of "week/dayweek[@id=1..7]" (1 Sunday)
     // and the "exeption/day" elements (date, shift, idref_dayweek; the first of a date
@@ -133,6 +149,12 @@ public:
     // calendar. Each empties the cache.
     // Copies the span, the seven weekday lists and the three dated maps of the base.
     void CopyFrom(const CCalendar& base);
+    // The same, except that the base's exception days are read where they are instead of
+    // copied (m_mapExeptions stays empty): for the pool's resource calendars, whose base
+    // outlives them and keeps its days. CopyFrom and RemoveAll end the borrowing.
+    void CopyBorrowingExeptions(const CCalendar& base);
+    // The exception days in force: the own map, or the borrowed base's.
+    const CMapPeriods& GetExeptions() const { return m_pExeptionsOf ? m_pExeptionsOf->m_mapExeptions : m_mapExeptions; }
     // Adds a resource's absence days (named by their kind).
     void AddAbsences(const CMapPeriods& absences);
     // Adds a resource's shift-cycle days (named by a pool calendar id); the pool answers
@@ -144,7 +166,8 @@ public:
     CMapPeriods m_mapExeptions;
     CMapPeriods m_mapAbsences;
     CMapPeriods m_mapCycles;
-    CPeriods m_periodsCache;
+    // The expanded day cache, never null; see CCalendarCache.
+    std::shared_ptr<CCalendarCache> m_periodsCache;
     CMapWork m_mapWork[6];
     // The capacity engine's cache of quantity curves, filled and read by the engine. The
     // calendar owns the inner maps and deletes them in ClearCache; their curves are the
@@ -177,9 +200,9 @@ public:
                              qint64 tOrigin);
     // Fills the step when it holds tNow, then (positions 7 to 21) its non-working days in the
     // colour 20 luminance darker.
-    static void DrawNow(CDC& dc, QPoint pointScroll, const CConfig& config, const CCalendar* pCalendar,
-                        COLORREF colour, int nBandTop, int nBandBottom, qint64 tStepStart, qint64 tStepEnd,
-                        qint64 tOrigin, qint64 tNow = tNowFromClock);
+    static void DrawNow(CDC& dc, QPoint pointScroll, const CConfig& config, const CCalendar* pCalendar, COLORREF colour,
+                        int nBandTop, int nBandBottom, qint64 tStepStart, qint64 tStepEnd, qint64 tOrigin,
+                        qint64 tNow = tNowFromClock);
     // Shades row nRow outside [tFirstAvailable, tLastAvailable) in Calendar.colorrefStop (20
     // luminance darker with bDarken). Nothing for row -1 or a row outside the clip.
     static void DrawStopTime(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, int nViewType,
@@ -213,7 +236,16 @@ private:
 
     // Grows the cache at t after a walk ran off an end; false when nothing could be added.
     bool GrowAt(qint64 t);
+    // Detaches a shared cache (a new empty one) or empties an own one.
+    void DropCache();
+    // The span, the weekday lists and the absence and cycle days of the base.
+    void CopyWeekAndDays(const CCalendar& base);
 
-    // The cache as arrays with its cumulative working time, kept in step by BuildCache.
-    CPeriodIndex m_index;
+    // The calendar whose exception days this one reads (CopyBorrowingExeptions), or null.
+    const CCalendar* m_pExeptionsOf = nullptr;
+
+    // The cache's periods, and their arrays with the cumulative working time, kept in step
+    // by BuildCache.
+    CPeriods& Cached() const { return m_periodsCache->m_periods; }
+    CPeriodIndex& Index() const { return m_periodsCache->m_index; }
 };

@@ -69,7 +69,8 @@ void CMapPeriods::CutRuns(qint64 tFirstDay, qint64 tLastDay)
             pPeriods = nullptr;
         }
         if (run.tLastDay > tLastDay) {
-            m_runs.emplace(tLastDay + SECONDS_PER_DAY, SRun{run.tLastDay, pPeriods ? pPeriods : CopyList(*run.pPeriods)});
+            m_runs.emplace(tLastDay + SECONDS_PER_DAY,
+                           SRun{run.tLastDay, pPeriods ? pPeriods : CopyList(*run.pPeriods)});
             pPeriods = nullptr;
         }
         delete pPeriods;
@@ -102,6 +103,25 @@ void CMapPeriods::Append(const CMapPeriods& other)
         }
         m_runs.emplace(tFirst, SRun{run.tLastDay, CopyList(*run.pPeriods)});
     }
+}
+
+bool CMapPeriods::IsSameAs(const CMapPeriods& other) const
+{
+    if (&other == this)
+        return true;
+    if (GetCount() != other.GetCount() || m_runs.size() != other.m_runs.size())
+        return false;
+    for (const CPair& pair : static_cast<const CMapPlus<qint64, CPeriods*>&>(*this)) {
+        const CPair* pOther = other.PLookup(pair.key);
+        if (!pOther || !pair.value->IsEqual(*pOther->value))
+            return false;
+    }
+    for (auto it = m_runs.begin(), itOther = other.m_runs.begin(); it != m_runs.end(); ++it, ++itOther) {
+        if (it->first != itOther->first || it->second.tLastDay != itOther->second.tLastDay ||
+            !it->second.pPeriods->IsEqual(*itOther->second.pPeriods))
+            return false;
+    }
+    return true;
 }
 
 void CMapPeriods::AddRange(qint64 tFirstDay, qint64 tLastDay, const QString& strName)

@@ -55,6 +55,9 @@ public:
     void ParseText(QStringView strText);
     // The same, and names the first item that added nothing (unreadable or backwards).
     CStatus TryParseText(QStringView strText);
+    // The same days stored the same way: equal single days and equal runs, their lists
+    // equal by CPeriods::IsEqual (names included).
+    bool IsSameAs(const CMapPeriods& other) const;
     // The smallest time step over all lists; 3600 for an empty map.
     qint64 GetTimeStep() const;
     // Number of days that have a list.

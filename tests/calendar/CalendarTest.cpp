@@ -457,7 +457,7 @@ public:
             CCalendar calendar;
             LoadOffice(calendar);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(q.pszName, q.tExpected, Ask(calendar, nullptr, q));
-            const CPeriods& cache = calendar.m_periodsCache;
+            const CPeriods& cache = calendar.m_periodsCache->m_periods;
             CPPUNIT_ASSERT_MESSAGE(q.pszName, !cache.IsEmpty());
             CPPUNIT_ASSERT_MESSAGE(q.pszName, cache.m_pHead->m_tStart >= CCalendar::tYear1899);
             CPPUNIT_ASSERT_MESSAGE(q.pszName, cache.m_pTail->m_tFinish <= CCalendar::tYear3001);

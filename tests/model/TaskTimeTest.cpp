@@ -388,7 +388,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.tExpected, pTask->GetProgressTime());
             CCalendar* pCalendar = project.Root()->GetReference()->GetCalendar(1, 0, 6, 0);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pCalendar != nullptr);
-            const CPeriods& cache = pCalendar->m_periodsCache;
+            const CPeriods& cache = pCalendar->m_periodsCache->m_periods;
             CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_nCount < 1000);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_pHead->m_tStart >= CCalendar::tYear1899);
             CPPUNIT_ASSERT_MESSAGE(c.pszName, cache.m_pTail->m_tFinish <= CCalendar::tYear3001);
