@@ -83,8 +83,10 @@ struct SDeviceFont {
 SDeviceFont& FindDeviceFont(const LOGFONTW& logFont, double dScale, const QPaintDevice* pDevice)
 {
     constexpr int nFonts = 4;
-    thread_local std::array<SDeviceFont, nFonts> fonts;
+    // Never freed: fonts must not be destroyed after the application object at exit.
+    thread_local auto* pFonts = new std::array<SDeviceFont, nFonts>;
     thread_local int nNext = 0;
+    std::array<SDeviceFont, nFonts>& fonts = *pFonts;
     const int nDpiX = pDevice ? pDevice->logicalDpiX() : 0;
     const int nDpiY = pDevice ? pDevice->logicalDpiY() : 0;
     for (SDeviceFont& entry : fonts) {
