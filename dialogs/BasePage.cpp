@@ -42,10 +42,11 @@ bool CBasePage::OnInitDialog()
 {
     CVelmoraxPropertyPage::OnInitDialog();
     m_bCreated = true;
-    if (QWidget* pButton = FindItem(nIdReferenceButton)) {
-        if (auto* pClick = qobject_cast<QAbstractButton*>(pButton))
-            connect(
-                pClick, &QAbstractButton::clicked, this, [this] { OnReference(); }, Qt::UniqueConnection);
+    // The window is initialised again each time the panel adds the page: connect once.
+    auto* pReference = qobject_cast<QAbstractButton*>(FindItem(nIdReferenceButton));
+    if (pReference && !pReference->property("referenceConnected").toBool()) {
+        pReference->setProperty("referenceConnected", true);
+        connect(pReference, &QAbstractButton::clicked, this, [this] { OnReference(); });
     }
     return true;
 }
