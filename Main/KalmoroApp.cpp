@@ -117,6 +117,9 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_startup.InitReviewTime();
     m_startup.InitSourceHandOver();
 
+    // A document is handed over only with its file on the command line.
+    g_bFreshStart = commandLine.m_strFileName.isEmpty() && commandLine.m_nMcpPort <= 0;
+    g_bSelfTestMode = g_bTestMode || commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive);
     if (!ProcessShellCommand(commandLine))
         return false;
     CMainFrame* pFrame = GetMainFrame();

@@ -142,6 +142,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     MapDocumentCommands();
     InstallPanelHandlers();
     InstallUndoCommands();
+    RegisterSelectorCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }

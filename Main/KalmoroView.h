@@ -13,9 +13,11 @@
 #include "BaseCalss/document/LinkValues.h"
 #include "platform/ui/MessageWnd.h"
 
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 class CBase;
@@ -29,6 +31,8 @@ class CKalmoroDoc;
 class CPack;
 class CKalmoroViewCommands;
 class CResourceFilter;
+class CCmdUI;
+class CRibbonElement;
 
 // The effective view type of the last switch (the crash report prints it).
 extern quint16 g_nLastView;
@@ -164,6 +168,65 @@ public:
     // The resource kind of the lower chart (commands 11175-11180).
     void ChangeChart(unsigned nId);
 
+    // The ribbon's selectors and the menus the view fills (KalmoroViewSelectors.cpp).
+    // Update handlers of the view, lower-pane, resource-kind and saved-view commands.
+    void OnUpdateStartControl(CCmdUI* pCmdUI);
+    void OnUpdateStartChart(CCmdUI* pCmdUI);
+    void OnUpdateStartCustomControl(CCmdUI* pCmdUI);
+    // The registered before-show-menu message: fills the structures (10531), split points
+    // (10745) and saved views (11162); any other element is left alone. Answers 1.
+    qintptr OnBeforeShowRibbonItemMenu(CRibbonElement* pElement);
+    // A split point's menu text: date, time of day and the share of the work before it.
+    static QString SplitPointText(qint64 t, double dShare);
+    // Shows saved view nIndex (commands 15100-15199); std::invalid_argument when there is
+    // no such view.
+    void FavoritSelect(int nIndex);
+    // Structure commands 27200-27999, one undo step each.
+    void OnStartStructure(unsigned nId);
+    // The sort criterion of a table list, one undo step.
+    void TableSortItem(int nList, int nCriterion);
+    // The time scale (clamped to 0-21), one undo step; false when refused or rolled back.
+    bool ChangeScaleTime(int nPosition);
+    // As ChangeScaleTime, but nothing at all when the scale is already at the position.
+    bool McpApplyTimeScale(int nPosition);
+    // An analysis view that an MCP client describes; every part says whether it was given.
+    struct SAnalysisView {
+        template <class T> struct SGiven {
+            bool bGiven = false;
+            T value{};
+            void Set(T v)
+            {
+                bGiven = true;
+                value = v;
+            }
+        };
+        SGiven<int> view; // the view type
+        bool bStructure = false;
+        int nStructure = 0;
+        int nCombination = -1;
+        bool bPeriod = false;
+        qint64 tStart = 0;
+        qint64 tFinish = 0;
+        SGiven<int> resourceView;
+        SGiven<int> controlAdd;
+        bool bChart = false;
+        int nChartCtrl = 20;
+        int nChartStructure = 103;
+        SGiven<int> showSumm, showItemTaskChart, showItemTaskValue, showItemCapacity, showCalendarCycle, groupTask,
+            groupItem;
+        bool bFilterReset = false;
+        SGiven<bool> problemResource, useResource, hideCompleted;
+        bool bResources = false;
+        QList<int> resources[6];
+        bool bCalendars = false;
+        QList<int> calendars;
+        bool AsksFilter() const;
+        bool AsksDisplay() const;
+    };
+    // Applies it in one undo step (kind 23291 when only the filter is asked for, else 23276),
+    // then switches the view or rebuilds what changed; false when refused or rolled back.
+    bool McpApplyAnalysisView(const SAnalysisView& request);
+
     // Handlers.
     qintptr OnChangeControl(quintptr wParam, qintptr lParam);
     qintptr OnReloadCtrl();
@@ -281,6 +344,12 @@ protected:
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
+    void RegisterSelectorCommands();
+    void OnUpdateAddControl(CCmdUI* pCmdUI, std::initializer_list<int> views, int nKind);
+    // The task of the split menu: the one selected task, not complete, without time sheets.
+    const CTask* GetSplitTask() const;
+    // The horizontal origin at which the analysis period starts.
+    int PeriodOrigin(qint64 tStart) const;
     void InstallPanelHandlers();
     // Undo and redo (57643, 57644) with their keys.
     void InstallUndoCommands();

@@ -178,14 +178,8 @@ bool CMainFrame::OnCreate()
 {
     CTraceScope trace(u"CMainFrame::OnCreate");
     m_pRouter = new CCommandRouter(this);
-    m_pRibbon = new CRibbonBar(this);
-    m_pRibbon->setObjectName(QStringLiteral("CRibbonBar"));
-    m_pRibbon->SetCommandRouter(m_pRouter);
-    m_pRibbon->SetNotifyWindow(this);
-    setMenuWidget(m_pRibbon);
-    AddBuildCategory();
-    for (int nType = 0; nType < 20; ++nType)
-        AddViewContextCategory(nType, nullptr);
+    if (!CreateRibbonBar())
+        return false;
     if (!CreateStatusBar())
         return false;
 
@@ -430,6 +424,8 @@ void CMainFrame::OnDestroy()
                         QStringLiteral("Velmorax Project 10.0"));
         CVelmoraxDockBar::SaveBarState(this, store, WorkspaceSection());
     }
+    if (g_bSaveSettingsOnExit)
+        SaveRibbonState();
     if (!isMinimized() && isVisible())
         g_settings.Placement.MainFrame = GetWindowPlacementText(this);
     if (g_bSaveSettingsOnExit)
@@ -487,6 +483,8 @@ void CMainFrame::AddToRecentFileList(const QString& strPath)
     list.ReadList();
     list.Add(strPath);
     list.WriteList();
+    if (m_pRecentFiles)
+        m_pRecentFiles->ReadList();
 }
 
 std::unique_ptr<CDocumentProgress> CMainFrame::CreateProgressBar(const QString& strTitle, const QString& strText)

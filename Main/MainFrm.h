@@ -17,8 +17,10 @@
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseMcp/McpHost.h"
 #include "Main/McpWindowLayout.h"
+#include "controls/RibbonElement.h"
 #include "platform/ui/MessageWnd.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,15 +29,22 @@
 class CCommandRouter;
 class CKalmoroDoc;
 class CKalmoroView;
+class CRecentFileAndURLList;
 class CRibbonBar;
 class CSuperDialog;
 class CSupperBar;
 class CVelmoraxStatusBar;
+class QImage;
 class QMenu;
 
 // Cleared by the settings-reset command: closing then saves neither the settings nor the
 // bar state.
 extern bool g_bSaveSettingsOnExit;
+// Set by the application before the frame is made: a start without a file, an MCP port or
+// a handed-over document, and the self-test mode. A fresh start outside the self-test mode
+// opens the start page.
+extern bool g_bFreshStart;
+extern bool g_bSelfTestMode;
 
 class CMainFrame : public QMainWindow, public CMessageWnd, public CMainFrameLink, public CMcpHost
 {
@@ -133,6 +142,30 @@ public:
     // The screen-zoom text of a factor: "125 %" for 1.25; a factor just below 1 never
     // shows 100.
     static QString FormatScaleStepText(double dScaleStep);
+    // The ribbon (MainFrmRibbon.cpp): built once by OnCreate; false when it cannot be made.
+    // The Start category (MainFrmCommandsRibbon.cpp) offers the view types whose
+    // bShowControl setting is on when the ribbon is built.
+    bool CreateRibbonBar();
+    void AddStartCategory();
+    void SetRibbonKeyTips();
+    // The registered before-show-menu message: the view's menus go to the view, the report
+    // buttons get the report templates of their folders; answers 0 (the view's answer for
+    // its menus).
+    qintptr OnBeforeShowRibbonItemMenu(quintptr wParam, qintptr lParam);
+    // The report folder of a folder index (0-17) below the reports folder.
+    static QString GetReportFolder(int nIndex);
+    // Appends one command item per template file (*.lst, no hidden files) of the folder,
+    // ids from nFirst up to below nLast; returns the number appended.
+    static int AppendReportTemplates(QMenu* pMenu, const QString& strFolder, unsigned nFirst, unsigned nLast);
+    // The page classes of the backstage and the start page, registered by their owners.
+    static void RegisterBackstageForm(const QString& strClassName, CRibbonElement::FFormFactory factory);
+    static CRibbonElement::FFormFactory GetBackstageFormFactory(const QString& strClassName);
+    // The picture of a command's tooltip (10 commands have one), scaled by the screen's
+    // scale factor (dScale 0: the screen's); a null image for any other command.
+    static QImage GetRibbonCommandImage(unsigned nId, double dScale = 0.0);
+    // The toolbar, customisation and pinned files kept for the next start.
+    void SaveRibbonState() const;
+    CRecentFileAndURLList* GetRecentFiles() const { return m_pRecentFiles.get(); }
     // Writes an information text into pane 32892 and restarts timer 2.
     void SetInformationText(const QString& strText);
     // Restores the window placement text of the settings (maximised when none) and the bar
@@ -173,6 +206,7 @@ public:
     qint64 ShellOpen(const QString& strTarget) override;
     void WriteNextReviewTime(qint64 timeNext) override;
     void PostStartupPoolStatus() override;
+    void FavoritContextRename(int nTypeControlBase, const QString& strName) override;
     int GetZoomLevel() const { return m_nZoomLevel; }
 
     // CMcpHost.
@@ -210,4 +244,6 @@ private:
     bool m_bDestroyed = false;
     bool m_bQuestionsAnswered = false;
     SMcpLayoutMemory m_mcpLayout;
+    std::unique_ptr<CRecentFileAndURLList> m_pRecentFiles;
+    static QHash<QString, CRibbonElement::FFormFactory>& BackstageForms();
 };
