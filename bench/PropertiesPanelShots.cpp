@@ -13,6 +13,7 @@
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
 #include "foundation/SilentMode.h"
+#include "foundation/UnattendedMode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,8 +45,12 @@ int main(int argc, char** argv)
     const QDir folder(arguments.at(1));
     const QString strSuffix = arguments.size() > 2 ? arguments.at(2) : QString();
     g_bSilent = true;
+    // Boxes of the start (a missing pool, say) close themselves.
+    g_bTestModeDialogs = true;
+    g_nTestModeDialogDelayMs = 10;
     CKalmoroApp app;
     app.InitInstance({});
+    g_bTestModeDialogs = false;
     CMainFrame* pFrame = app.GetMainFrame();
     CKalmoroDoc* pDoc = pFrame ? pFrame->GetDocument() : nullptr;
     if (!pDoc) {
