@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 QString g_strMcpLastErrorCode;
 
@@ -169,6 +170,25 @@ QString McpFormatDateTime(qint64 tTime)
     const SCivilTime civil = SplitModelTime(tTime);
     return TwoDigits(civil.nDay) + u'.' + TwoDigits(civil.nMonth) + u'.' + QString::number(civil.nYear) + u' '
          + TwoDigits(civil.nHour) + u':' + TwoDigits(civil.nMinute);
+}
+
+void McpAppendDateTime(std::string& strOut, qint64 tTime)
+{
+    CheckFormattable(tTime);
+    const SCivilTime civil = SplitModelTime(tTime);
+    const auto two = [&strOut](int nValue) {
+        strOut += char('0' + nValue / 10);
+        strOut += char('0' + nValue % 10);
+    };
+    two(civil.nDay);
+    strOut += '.';
+    two(civil.nMonth);
+    strOut += '.';
+    strOut += std::to_string(civil.nYear);
+    strOut += ' ';
+    two(civil.nHour);
+    strOut += ':';
+    two(civil.nMinute);
 }
 
 QString McpFormatDate(qint64 tTime)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 // Argument readers and value conversions shared by the tool handlers. They run on the
 // user-interface thread inside a tool call. Readers never add a member to the arguments.
 
@@ -32,6 +34,8 @@ bool McpParseDateTime(const QString& strText, const QString& strArgName, qint64&
 // 1 January of the year 1 to 31 December 3000 23:59:59 are formatted; others throw
 // std::invalid_argument, which the executor reports as "internal_error".
 QString McpFormatDateTime(qint64 tTime);
+// The same "DD.MM.YYYY hh:mm" appended as UTF-8, with the same range check.
+void McpAppendDateTime(std::string& strOut, qint64 tTime);
 QString McpFormatDate(qint64 tTime);
 
 // "automatic" (any case, blanks around) gives 0xFFFFFFFF; "#RRGGBB" gives the COLORREF

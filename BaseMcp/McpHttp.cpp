@@ -147,17 +147,21 @@ const char* McpHttpStatusText(int nStatus)
     }
 }
 
+std::string McpBuildHttpHeader(int nStatus, size_t nBodyBytes, bool bKeepAlive, const std::string& strExtraHeaders)
+{
+    std::string strHeader = std::string("HTTP/1.1 ") + McpHttpStatusText(nStatus) + "\r\n";
+    if (nBodyBytes > 0)
+        strHeader += "Content-Type: application/json; charset=utf-8\r\n";
+    if (nStatus == 405)
+        strHeader += "Allow: POST, DELETE\r\n";
+    strHeader += strExtraHeaders;
+    strHeader += "Content-Length: " + std::to_string(nBodyBytes) + "\r\n";
+    strHeader += bKeepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    return strHeader;
+}
+
 std::string McpBuildHttpResponse(int nStatus, const std::string& strBody, bool bKeepAlive,
                                  const std::string& strExtraHeaders)
 {
-    std::string strAnswer = std::string("HTTP/1.1 ") + McpHttpStatusText(nStatus) + "\r\n";
-    if (!strBody.empty())
-        strAnswer += "Content-Type: application/json; charset=utf-8\r\n";
-    if (nStatus == 405)
-        strAnswer += "Allow: POST, DELETE\r\n";
-    strAnswer += strExtraHeaders;
-    strAnswer += "Content-Length: " + std::to_string(strBody.size()) + "\r\n";
-    strAnswer += bKeepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    strAnswer += strBody;
-    return strAnswer;
+    return McpBuildHttpHeader(nStatus, strBody.size(), bKeepAlive, strExtraHeaders) + strBody;
 }

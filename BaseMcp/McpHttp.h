@@ -41,6 +41,8 @@ bool McpCheckAccept(const std::string& strValue);
 std::string McpTrimBlanks(const std::string& strText);
 // The status line text of a code; "200 OK" for codes outside the endpoint's set.
 const char* McpHttpStatusText(int nStatus);
+// The status line and the headers of an answer whose body has the length.
+std::string McpBuildHttpHeader(int nStatus, size_t nBodyBytes, bool bKeepAlive, const std::string& strExtraHeaders);
 // The whole answer: status line, headers and body.
 std::string McpBuildHttpResponse(int nStatus, const std::string& strBody, bool bKeepAlive,
                                  const std::string& strExtraHeaders);

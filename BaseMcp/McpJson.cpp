@@ -1,10 +1,18 @@
 #include "BaseMcp/McpJson.h"
 
+#include "BaseMcp/McpJsonEscape.h"
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -123,7 +131,7 @@ bool McpJsonParse(const std::string& strText, CMcpJson& value)
     }
 }
 
-bool McpTextHasSurrogate(const std::string& str)
+bool McpTextHasSurrogate(std::string_view str)
 {
     for (size_t n = str.find('\xED'); n != std::string::npos; n = str.find('\xED', n + 1)) {
         if (n + 1 < str.size() && (static_cast<unsigned char>(str[n + 1]) & 0xE0) == 0xA0)
@@ -154,7 +162,7 @@ bool McpJsonHasSurrogate(const CMcpJson& value, const CMcpJson* pSkip)
     }
 }
 
-qsizetype McpUtf16Length(const std::string& str)
+qsizetype McpUtf16Length(std::string_view str)
 {
     // Every byte that starts a sequence is one unit; four-byte sequences are two.
     qsizetype nLength = 0;
@@ -317,64 +325,118 @@ namespace
 {
 // Control characters other than the five with a short escape are written as \u00XX with
 // upper-case digits; every other byte, UTF-8 sequences included, as it stands.
+// The bytes each byte takes escaped: 1 for most, 2 for the short escapes, 6 for \u00XX.
+constexpr std::array<unsigned char, 256> EscapedWidths()
+{
+    std::array<unsigned char, 256> widths{};
+    for (size_t n = 0; n < widths.size(); ++n)
+        widths[n] = n < 0x20 ? 6 : 1;
+    for (const unsigned char ch : {'"', '\\', '\b', '\f', '\r', '\n', '\t'})
+        widths[ch] = 2;
+    return widths;
+}
+
+constexpr std::array<unsigned char, 256> g_escapedWidths = EscapedWidths();
+
+#if defined(__SSE2__)
+// The bytes of the 16 at the address that need an escape, as bits.
+unsigned EscapeMask(const char* pBytes)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBytes));
+    const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+}
+#endif
+
+// Calls the function with the position of every byte that needs an escape, in order; whole
+// blocks without one are passed over at once where the processor allows.
+template <typename FnAt> void ForEachEscape(std::string_view str, FnAt fnAt)
+{
+    size_t n = 0;
+#if defined(__SSE2__)
+    for (; n + 16 <= str.size(); n += 16) {
+        for (unsigned nMask = EscapeMask(str.data() + n); nMask != 0; nMask &= nMask - 1)
+            fnAt(n + size_t(__builtin_ctz(nMask)));
+    }
+#endif
+    for (; n < str.size(); ++n) {
+        if (g_escapedWidths[static_cast<unsigned char>(str[n])] != 1)
+            fnAt(n);
+    }
+}
+
+// Two passes, so that a long text (a whole answer as the text item) is written in place:
+// the escaped length first, then the bytes.
 void AppendEscaped(std::string& strOut, std::string_view str)
 {
     static const char digits[] = "0123456789ABCDEF";
+    size_t nLength = str.size();
+    ForEachEscape(str, [&](size_t nAt) { nLength += g_escapedWidths[static_cast<unsigned char>(str[nAt])] - 1u; });
+    if (nLength == str.size()) {
+        strOut.append(str);
+        return;
+    }
+    const size_t nStart = strOut.size();
+    strOut.resize(nStart + nLength);
+    char* pOut = strOut.data() + nStart;
     size_t nRun = 0;
-    for (size_t n = 0; n < str.size(); ++n) {
-        const auto ch = static_cast<unsigned char>(str[n]);
-        if (ch >= 0x20 && ch != '"' && ch != '\\')
-            continue;
-        strOut.append(str.data() + nRun, n - nRun);
-        nRun = n + 1;
+    const auto flush = [&](size_t nEnd) {
+        std::memcpy(pOut, str.data() + nRun, nEnd - nRun);
+        pOut += nEnd - nRun;
+    };
+    ForEachEscape(str, [&](size_t nAt) {
+        const auto ch = static_cast<unsigned char>(str[nAt]);
+        flush(nAt);
+        nRun = nAt + 1;
+        *pOut++ = '\\';
         switch (ch) {
         case '"':
-            strOut.append("\\\"", 2);
+            *pOut++ = '"';
             break;
         case '\\':
-            strOut.append("\\\\", 2);
+            *pOut++ = '\\';
             break;
         case '\b':
-            strOut.append("\\b", 2);
+            *pOut++ = 'b';
             break;
         case '\f':
-            strOut.append("\\f", 2);
+            *pOut++ = 'f';
             break;
         case '\r':
-            strOut.append("\\r", 2);
+            *pOut++ = 'r';
             break;
         case '\n':
-            strOut.append("\\n", 2);
+            *pOut++ = 'n';
             break;
         case '\t':
-            strOut.append("\\t", 2);
+            *pOut++ = 't';
             break;
-        default: {
-            const char escape[6] = {'\\', 'u', '0', '0', digits[ch >> 4], digits[ch & 15]};
-            strOut.append(escape, 6);
+        default:
+            *pOut++ = 'u';
+            *pOut++ = '0';
+            *pOut++ = '0';
+            *pOut++ = digits[ch >> 4];
+            *pOut++ = digits[ch & 15];
             break;
         }
-        }
-    }
-    strOut.append(str.data() + nRun, str.size() - nRun);
+    });
+    flush(str.size());
 }
 
 // Integers as their digits; doubles as printf's "%.17g" in the C locale (the library's
 // form), finite ones through to_chars, which gives exactly that text.
 void AppendNumber(std::string& strOut, const web::json::number& number, double dValue)
 {
-    char buffer[64];
-    std::to_chars_result written{};
-    if (number.is_integral()) {
-        written = number.is_int64() ? std::to_chars(buffer, buffer + sizeof(buffer), number.to_int64())
-                                    : std::to_chars(buffer, buffer + sizeof(buffer), number.to_uint64());
-    } else if (std::isfinite(dValue)) {
-        written = std::to_chars(buffer, buffer + sizeof(buffer), dValue, std::chars_format::general, 17);
-    } else {
-        const int nLength = std::snprintf(buffer, sizeof(buffer), "%.17g", dValue);
-        strOut.append(buffer, size_t(std::max(nLength, 0)));
+    if (!number.is_integral()) {
+        McpJsonAppendDouble(strOut, dValue);
         return;
     }
+    char buffer[32];
+    const std::to_chars_result written = number.is_int64()
+                                             ? std::to_chars(buffer, buffer + sizeof(buffer), number.to_int64())
+                                             : std::to_chars(buffer, buffer + sizeof(buffer), number.to_uint64());
     strOut.append(buffer, size_t(written.ptr - buffer));
 }
 
@@ -437,6 +499,35 @@ void Append(std::string& strOut, const CMcpJson& value, std::span<const SMcpJson
     }
 }
 } // namespace
+
+void McpJsonAppendDouble(std::string& strOut, double dValue)
+{
+    char buffer[64];
+    if (!std::isfinite(dValue)) {
+        const int nLength = std::snprintf(buffer, sizeof(buffer), "%.17g", dValue);
+        strOut.append(buffer, size_t(std::max(nLength, 0)));
+        return;
+    }
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof(buffer), dValue, std::chars_format::general, 17);
+    strOut.append(buffer, size_t(written.ptr - buffer));
+}
+
+size_t McpJsonNextEscape(std::string_view str, size_t nFrom)
+{
+    size_t n = nFrom;
+#if defined(__SSE2__)
+    for (; n + 16 <= str.size(); n += 16) {
+        if (const unsigned nMask = EscapeMask(str.data() + n); nMask != 0)
+            return n + size_t(__builtin_ctz(nMask));
+    }
+#endif
+    for (; n < str.size(); ++n) {
+        if (g_escapedWidths[static_cast<unsigned char>(str[n])] != 1)
+            return n;
+    }
+    return str.size();
+}
 
 void McpJsonAppendString(std::string& strOut, std::string_view str)
 {

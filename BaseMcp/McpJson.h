@@ -27,13 +27,13 @@ QString McpQString(const std::string& str);
 bool McpJsonParse(const std::string& strText, CMcpJson& value);
 // Whether a UTF-8 text holds the three-byte form of a surrogate code point (ED A0..BF xx),
 // which no valid UTF-8 text has.
-bool McpTextHasSurrogate(const std::string& str);
+bool McpTextHasSurrogate(std::string_view str);
 // Whether a string or a member name of the value, outside pSkip (null: nowhere), holds a
 // surrogate.
 bool McpJsonHasSurrogate(const CMcpJson& value, const CMcpJson* pSkip = nullptr);
 
 // Length of a UTF-8 text counted in UTF-16 code units.
-qsizetype McpUtf16Length(const std::string& str);
+qsizetype McpUtf16Length(std::string_view str);
 
 // The member of an object, or null when the value is no object or has no such member.
 const CMcpJson* McpJsonFind(const CMcpJson& object, const std::string& strKey);
@@ -71,3 +71,5 @@ std::string McpJsonWrite(const CMcpJson& value);
 void McpJsonAppend(std::string& strOut, const CMcpJson& value, std::span<const SMcpJsonSplice> splices = {});
 // The text as a JSON string, quotes included, escaped as the library escapes it.
 void McpJsonAppendString(std::string& strOut, std::string_view str);
+// A number held as a double, as the library writes it ("%.17g"; integral values as digits).
+void McpJsonAppendDouble(std::string& strOut, double dValue);

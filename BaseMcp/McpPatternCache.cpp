@@ -68,7 +68,7 @@ std::shared_ptr<const CMcpPatternCache::SPattern> CMcpPatternCache::Get(const st
     return pCompiled;
 }
 
-bool CMcpPatternCache::Search(const SPattern& pattern, const std::string& strText)
+bool CMcpPatternCache::Search(const SPattern& pattern, std::string_view strText)
 {
     // UTF-8 to code points, in a buffer kept per thread; malformed bytes stand for themselves.
     thread_local std::wstring strWide;

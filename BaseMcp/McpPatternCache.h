@@ -6,6 +6,7 @@
 #include <mutex>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Compiled "pattern" expressions of the schemas, one per pattern text, shared by every
@@ -29,7 +30,7 @@ public:
     // expression. Thread-safe.
     static std::shared_ptr<const CMcpPatternCache::SPattern> Get(const std::string& strPattern);
     // Whether the expression occurs anywhere in the text (UTF-8).
-    static bool Search(const SPattern& pattern, const std::string& strText);
+    static bool Search(const SPattern& pattern, std::string_view strText);
 
 private:
     static constexpr size_t MAX_ENTRIES = 4096;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -459,8 +460,17 @@ bool CMcpServer::DiscardBody(SConnection& connection, long long nContentLength)
 bool CMcpServer::WriteResponse(int nSocket, int nStatus, const std::string& strBody, bool bKeepAlive,
                                const std::string& strExtraHeaders)
 {
-    const std::string strAnswer = McpBuildHttpResponse(nStatus, strBody, bKeepAlive, strExtraHeaders);
-    return CTcpSocket::SendAllWithin(nSocket, strAnswer.data(), strAnswer.size(), int(g_nWriteDeadlineMs.load()));
+    // A large body is sent after its header from where it stands, not copied behind it; the
+    // two parts share the write deadline.
+    constexpr size_t nCopiedBody = 65536;
+    if (strBody.size() <= nCopiedBody) {
+        const std::string strAnswer = McpBuildHttpResponse(nStatus, strBody, bKeepAlive, strExtraHeaders);
+        return CTcpSocket::SendAllWithin(nSocket, strAnswer.data(), strAnswer.size(), int(g_nWriteDeadlineMs.load()));
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_nWriteDeadlineMs.load());
+    const std::string strHeader = McpBuildHttpHeader(nStatus, strBody.size(), bKeepAlive, strExtraHeaders);
+    return CTcpSocket::SendAllWithin(nSocket, strHeader.data(), strHeader.size(), MillisecondsUntil(deadline)) &&
+           CTcpSocket::SendAllWithin(nSocket, strBody.data(), strBody.size(), MillisecondsUntil(deadline));
 }
 
 bool CMcpServer::Authorized(const std::string& strAuthorization)
@@ -746,6 +756,7 @@ std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& para
     SMcpRequest request;
     request.strName = McpQString(pName->as_string());
     request.strSessionId = QString::fromLatin1(strSessionId.c_str());
+    request.bResultText = true;
     const SMcpToolEntry* pEntry = CMcpTools::FindTool(request.strName);
     if (!pEntry)
         return ToUtf8(McpJsonRpcError(id, -32602, CMcpText::Format(34216, request.strName), MCP_ERR_UNKNOWN_TOOL));
@@ -794,14 +805,17 @@ std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& para
                                       MCP_ERR_OUTPUT_SCHEMA_VIOLATION, request.strName));
     const bool bFailed = !request.strError.isEmpty();
     const QString strErrorCode = bFailed && request.strErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : request.strErrorCode;
-    // The result is written once and spliced in twice: as structured content and, escaped,
-    // as the text item; neither it nor the answer around it is copied. Its buffer starts
-    // with room for what the last result took, so that a large one is not copied again at
-    // every doubling.
+    // The result is written once (by the handler itself where it writes text) and spliced in
+    // twice: as structured content and, escaped, as the text item; neither it nor the answer
+    // around it is copied. Its buffer starts with room for what the last result took, so
+    // that a large one is not copied again at every doubling.
     static std::atomic<size_t> nLastResultBytes{0};
     std::string strResult;
     const bool bResultText = !bFailed && request.strText.isEmpty();
-    if (!bFailed) {
+    const bool bWrittenAsText = !bFailed && !request.strResultJson.empty();
+    if (bWrittenAsText) {
+        strResult = std::move(request.strResultJson);
+    } else if (!bFailed) {
         strResult.reserve(nLastResultBytes.load() + nLastResultBytes.load() / 8);
         McpJsonAppend(strResult, request.result);
         nLastResultBytes = strResult.size();
@@ -840,14 +854,19 @@ std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& para
         splices.push_back({&written["content"][0]["text"], strResult, true});
     if (!bFailed)
         splices.push_back({&written["structuredContent"], strResult, false});
+    // Room for the result twice, the second time escaped (longer by its quotes).
     std::string strAnswer;
-    strAnswer.reserve(2 * strResult.size() + 256);
+    strAnswer.reserve(strResult.size() * 5 / 2 + 256);
     McpJsonAppend(strAnswer, envelope, splices);
     const qint64 nLimit = g_settings.Mcp.nMaxResponseBytes;
     if (pEntry->access != mcpAccessWrite && !bFailed && nLimit >= 1) {
         const auto nBytes = qint64(strAnswer.size());
-        if (nBytes > nLimit)
+        if (nBytes > nLimit) {
+            // The overview reads the tree as a value.
+            if (bWrittenAsText && !McpJsonParse(strResult, request.result))
+                throw std::runtime_error("the result written as text is no JSON");
             return ToUtf8(McpJsonRpcResult(id, McpResponseTooLarge(request, nBytes, nLimit)));
+        }
     }
     return strAnswer;
 }

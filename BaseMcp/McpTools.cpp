@@ -2,6 +2,7 @@
 
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpHost.h"
+#include "BaseMcp/McpJsonTextCheck.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpSchemaValidator.h"
 #include "foundation/Assert.h"
@@ -196,7 +197,8 @@ bool CMcpTools::ValidateToolArguments(const QString& strName, const CMcpJson& ar
 
 void CMcpTools::ValidateToolOutput(const SMcpToolEntry& entry, SMcpRequest& request)
 {
-    if (!request.strError.isEmpty() || entry.outputSchema.is_null())
+    // A result written as text has passed the check over its text already (ExecuteToolCall).
+    if (!request.strError.isEmpty() || entry.outputSchema.is_null() || !request.strResultJson.empty())
         return;
     QString strMessage;
     if (!ValidateJsonNode(entry.outputSchema, entry.outputSchema, request.result, QStringLiteral("structuredContent"),
@@ -226,7 +228,17 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
             if (pHost)
                 pHost->EnsureUuids(pDoc);
             pEntry->pfnHandler(pDoc, &request);
-            if (request.strError.isEmpty() && HasNonFiniteNumber(request.result)) {
+            if (request.strError.isEmpty() && !request.strResultJson.empty() && !pEntry->outputSchema.is_null() &&
+                !McpJsonTextPasses(pEntry->outputSchema, pEntry->outputSchema, request.strResultJson)) {
+                // The value form of the same answer is checked instead, so that a violation is
+                // reported with its path and value types as for every other tool. Only reading
+                // tools write text, so running the handler again changes nothing.
+                VELM_ASSERT(pEntry->access != mcpAccessWrite);
+                request.strResultJson.clear();
+                request.bResultText = false;
+                pEntry->pfnHandler(pDoc, &request);
+            }
+            if (request.strError.isEmpty() && request.strResultJson.empty() && HasNonFiniteNumber(request.result)) {
                 request.strError = CMcpText::Format(34247, u"the result holds a number that is not finite");
                 g_strMcpLastErrorCode = MCP_ERR_INTERNAL_ERROR;
             }

@@ -123,14 +123,17 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The handler alone, through the executor, nRuns times; the median in milliseconds.
-double MeasureExecute(CKalmoroDoc& doc, const QString& strTool, const std::string& strArguments, int nRuns)
+// The handler alone, through the executor, nRuns times; the median in milliseconds. bText:
+// the result taken as text, as the endpoint takes it.
+double MeasureExecute(CKalmoroDoc& doc, const QString& strTool, const std::string& strArguments, int nRuns,
+                      bool bText = false)
 {
     std::vector<double> times;
     for (int nRun = 0; nRun < nRuns; ++nRun) {
         SMcpRequest request;
         request.strName = strTool;
         request.arguments = CMcpJson::parse(strArguments);
+        request.bResultText = bText;
         const auto t0 = std::chrono::steady_clock::now();
         CMcpTools::ExecuteToolCall(&doc, request, nullptr);
         times.push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
@@ -165,6 +168,8 @@ int main(int argc, char** argv)
 
     const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
     std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
+    const double dTreeText = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9, true);
+    std::printf("velmorax_project_tree_get handler, text  median %8.1f ms\n", dTreeText);
     const std::string strUpdate = R"({"uuid":")" + uuids[size_t(nTasks / 2)] + R"(","durationHours":12})";
     const std::string strBack = R"({"uuid":")" + uuids[size_t(nTasks / 2)] + R"(","durationHours":8})";
     std::vector<double> updates;

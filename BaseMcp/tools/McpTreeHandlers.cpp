@@ -8,12 +8,15 @@
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
 #include "BaseMcp/McpElementForms.h"
+#include "BaseMcp/McpElementTreeWriter.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/tools/McpToolFrame.h"
+#include "foundation/Assert.h"
 #include "foundation/McpText.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace
@@ -115,6 +118,34 @@ CMcpJson DependenciesJson(const CPack& main, const CMcpEmittedSet* pEmitted)
     return array;
 }
 
+// The answer as text, the same bytes as the value below serialised. The dependencies come
+// before the elements in the text, so the written set is collected first. False for an
+// answer with a number that is not finite: the value form lets the executor report it.
+bool WriteTreeText(const CPack& main, CResourceReference* pPool, bool bPositionRange, const QList<CShape*>* pRoots,
+                   int nDepth, CMcpEmittedSet* pEmitted, std::string& strText)
+{
+    if (pEmitted) {
+        if (pRoots) {
+            for (const CShape* pRoot : *pRoots)
+                CMcpElementTreeWriter::CollectEmitted(*pRoot, nDepth, *pEmitted);
+        } else {
+            CMcpElementTreeWriter::CollectEmitted(main, nDepth, *pEmitted);
+        }
+    }
+    // Room for what the last answer took, so that a large one is not copied at every doubling.
+    static size_t nLastBytes = 0;
+    std::string strOut;
+    strOut.reserve(nLastBytes + nLastBytes / 8);
+    CMcpElementTreeWriter writer(strOut, pPool, bPositionRange);
+    writer.ProjectTree(main, pRoots, nDepth, pEmitted);
+    VELM_ASSERT(writer.IsComplete());
+    if (writer.HasNonFinite())
+        return false;
+    nLastBytes = strOut.size();
+    strText = std::move(strOut);
+    return true;
+}
+
 void CollectFixedElements(const CPack& pack, CMcpJson& array, size_t& nIndex)
 {
     CShapes children;
@@ -155,6 +186,9 @@ void McpProjectTreeGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     CResourceReference* pPool = main.GetReference();
     CMcpEmittedSet emitted;
     CMcpEmittedSet* pEmitted = bDepth || bRoots ? &emitted : nullptr;
+    if (request.bResultText && WriteTreeText(main, pPool, bPositionRange, bRoots ? &roots : nullptr, int(nDepth),
+                                             pEmitted, request.strResultJson))
+        return;
     CMcpJson result;
     if (bRoots) {
         result = McpElementTreeJson(main, pPool, true, bPositionRange, 0, nullptr);
