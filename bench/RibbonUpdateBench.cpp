@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     CCommandRouter* pRouter = pFrame->GetCommandRouter();
     pRouter->UpdateUI();
 
-    std::printf("ribbon, toolbar and status bar update pass, %d tasks, %d passes\n", nTasks, nPasses);
+    std::printf("ribbon, toolbar and status bar update pass, %d tasks (%s), %d passes\n", nTasks,
+                ProjectKindName(false), nPasses);
     Report("quiet", Measure(pRouter, nPasses, [](int) {}), 2.0);
     Report("select",
            Measure(pRouter, nPasses,
