@@ -12,18 +12,22 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/TaskInfo.h"
 #include "Main/MainFrm.h"
+#include "controls/RibbonBar.h"
+#include "controls/VelmoraxStatusBar.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -43,6 +47,48 @@ bool IsTrackingPane(QObject* pReceiver)
         if (const auto* pPane = dynamic_cast<const CBaseCtrl*>(p))
             return pPane->IsTracking();
     return false;
+}
+
+// Where a command leaves the keyboard focus: on a command source of the frame (a ribbon
+// control, the application button, the status bar), on the frame itself or nowhere, the
+// keys would no longer reach the view; the chart takes them again. A pane of the view, the
+// properties panel and any other window keep it.
+bool FocusLeftOnCommandSource(const QWidget* pFocus, const CKalmoroView& view)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(view.window());
+    if (!pFrame || !view.isVisible())
+        return false;
+    if (!pFocus || pFocus == pFrame)
+        return true;
+    if (pFocus->window() != pFrame)
+        return false;
+    for (const QWidget* pSource :
+         {static_cast<const QWidget*>(pFrame->GetRibbonBar()), static_cast<const QWidget*>(pFrame->GetStatusBar())})
+        if (pSource && (pSource == pFocus || pSource->isAncestorOf(pFocus)))
+            return true;
+    return false;
+}
+
+void ReturnFocusToChart(const QPointer<CKalmoroView>& pView)
+{
+    if (!pView)
+        return;
+    // A command that opened a dialog or a menu: once it is closed and the focus is back in
+    // the frame, look again.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QObject::connect(
+            qApp, &QApplication::focusChanged, pView, [pView] { ReturnFocusToChart(pView); }, Qt::SingleShotConnection);
+        return;
+    }
+    if (!FocusLeftOnCommandSource(QApplication::focusWidget(), *pView))
+        return;
+    if (CBaseWnd* pWindow = pView->GetViewWindow()) {
+        CBaseCtrl* pChart = pWindow->GetChartCtrl();
+        if (pChart && pChart->isVisible())
+            pChart->setFocus(Qt::OtherFocusReason);
+        else
+            pWindow->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // A text editor (a list cell's in-place editor among them) keeps Escape and Delete for its
@@ -68,6 +114,16 @@ void CKalmoroView::BeforeCommand(unsigned nId, int nCode, void* pExtra, bool bPr
     if (!pExtra &&
         std::find(std::begin(nIdsNotLastCommand), std::end(nIdsNotLastCommand), nId) == std::end(nIdsNotLastCommand))
         g_nLastCommandId = int(nId);
+    // After the command, wherever it was chosen, the keys go to the chart again: looked at
+    // once what the command posted (the panes' reload among it) has run.
+    QMetaObject::invokeMethod(
+        this,
+        [pView = QPointer<CKalmoroView>(this)] {
+            if (pView)
+                QMetaObject::invokeMethod(
+                    pView, [pView] { ReturnFocusToChart(pView); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 bool CKalmoroView::PreTranslateMessage(QObject* pReceiver, QEvent* pEvent)

@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
+#include "foundation/DC.h"
 #include "foundation/Geometry.h"
 #include "foundation/Settings.h"
 #include "platform/ui/WindowMessage.h"
@@ -33,8 +34,6 @@ constexpr int nSlotTaskTarget = 3;
 constexpr int nSlotSerial = CModelCtrl::nHitSlotSerial;
 constexpr int nSlotIncompatibl = CModelCtrl::nHitSlotIncompatibl;
 
-constexpr qint64 nNoDate = 32503680000LL;
-
 bool InRect(const QRect& rect, const QPoint& point)
 {
     return rect.left() <= point.x() && point.x() < rect.right() && rect.top() <= point.y() &&
@@ -54,72 +53,6 @@ bool Overlaps(const QRect& a, const QRect& b)
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
-qint64 ToStep(qint64 t, qint64 nStep)
-{
-    return nStep > 0 ? t / nStep * nStep : t;
-}
-
-bool HasGluedIn(const CTask& task)
-{
-    for (const CSerial* pSerial : task.m_serialsPrevious)
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            return true;
-    return false;
-}
-
-bool HasGluedOut(const CTask& task)
-{
-    for (const CSerial* pSerial : task.m_serialsNext)
-        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-            return true;
-    return false;
-}
-
-// The start limit from the parents: the parent's start when it is fixed or the root, else
-// the fixed start above it.
-qint64 ParentLimit(const CShape& shape, const CShape* pPressed)
-{
-    const CPack* pParent = pPressed ? pPressed->m_pParent : shape.m_pParent;
-    if (!pParent)
-        return 0;
-    if (pParent->m_bFixTime || !pParent->m_pParent)
-        return pParent->m_timeStart;
-    return pParent->GetFixedParentStart();
-}
-
-// Moves a task by its start or its finish through the scheduling rules; where those leave the
-// copy where it was (a copy without its calendar context), the span moves as it stands.
-void MoveStart(CTask& task, qint64 t)
-{
-    const qint64 nSpan = task.m_timeFinish - task.m_timeStart;
-    task.ChangeStartTime(t);
-    if (task.m_timeStart != t && task.m_timeStart == task.m_timeFinish - nSpan) {
-        task.m_timeStart = t;
-        task.m_timeFinish = t + nSpan;
-    }
-}
-
-void MoveFinish(CTask& task, qint64 t)
-{
-    const qint64 nSpan = task.m_timeFinish - task.m_timeStart;
-    task.ChangeFinishTime(t);
-    if (task.m_timeFinish != t && task.m_timeFinish == task.m_timeStart + nSpan) {
-        task.m_timeFinish = t;
-        task.m_timeStart = t - nSpan;
-    }
-}
-
-// The unit of the first timescale row at a zoom level.
-qint64 FirstRowUnit(int nLevel)
-{
-    if (nLevel <= 3)
-        return 314496000;
-    if (nLevel <= 9)
-        return 31449600;
-    if (nLevel <= 12)
-        return 2332800;
-    return 86400;
-}
 } // namespace
 
 int CModelCtrl::GetCursorId(EZone zone)
@@ -412,11 +345,12 @@ void CModelCtrl::DrawOverlay(QPainter& painter) const
 {
     painter.save();
     if (m_pEditShape && m_nGestureMode >= modeMove && m_nGestureMode <= modeFinish) {
-        const QRect r = ShapeRect(*m_pEditShape, false);
-        const QRect rect = QRect(ModelToPixel(r.topLeft()), ModelToPixel(r.bottomRight())).normalized();
-        painter.setPen(QPen(QColor(0, 0, 160), 1, Qt::DashLine));
-        painter.setBrush(QColor(80, 120, 220, 110));
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        // The dragged copy as the chart draws a bar, with the view's resource filter.
+        const int nKind = GetTypeCtrl();
+        CBase* pBase = GetBase();
+        CResourceFilter* pFilter = !pBase ? nullptr : nKind == 14 ? pBase->m_pFilterAdd : pBase->GetFilter();
+        CDC dc(&painter);
+        m_pEditShape->Draw(dc, GetScrollPosition(), nullptr, nKind, GetScrollOrigin(), pFilter);
     }
     if (m_bLineShown) {
         const unsigned c = m_lineTrack.colour;
@@ -723,149 +657,6 @@ void CModelCtrl::LiveMove(const QPoint& point)
 }
 
 void CModelCtrl::ReleaseMove() {}
-
-// --- live drag ---
-
-void CModelCtrl::LiveDrag(const QPoint& point)
-{
-    CBase* pBase = GetBase();
-    if (!pBase || !m_pEditShape)
-        return;
-    const int nMode = m_nGestureMode;
-    const int nKind = GetTypeCtrl();
-    if (!m_pInformWnd && g_settings.bTooltips[9] &&
-        (nKind == 1 || nKind == 2 || (nKind >= 4 && nKind <= 9) || nKind == 12 || nKind == 13 || nKind == 14))
-        ShowInformWnd();
-    const qint64 tOrigin = GetScrollOrigin();
-    const double h = GetScaleFactor();
-    const int sx = GetScrollPosition().x();
-    auto px = [&](qint64 t) { return int(double(t - tOrigin) / h) - sx; };
-    CShape& E = *m_pEditShape;
-    int& G = m_pointGrabOffset.rx();
-    const int Lx = m_pointLastDrag.x();
-    if (nMode == modeMove) {
-        if (Lx > point.x() && G >= 0) {
-            const int d = px(E.m_timeStart) - Lx;
-            G = d < -1 ? d : -1;
-        } else if (Lx < point.x() && G <= 0) {
-            const int d = px(E.m_timeFinish) - Lx;
-            G = d > 1 ? d : 1;
-        }
-    } else if (nMode == modeStart && G == 0) {
-        const int d = px(E.m_timeStart) - Lx;
-        G = d < -1 ? d : -1;
-    } else if (nMode == modeFinish && G == 0) {
-        const int d = px(E.m_timeFinish) - Lx;
-        G = d > 1 ? d : 1;
-    }
-    m_pointLastDrag = point;
-    const qint64 K = tOrigin + qint64(h * double(sx + std::max(0, point.x() + G)));
-    const CConfig* pConfig = GetConfig();
-    const qint64 nStep = pConfig ? pConfig->m_nStepTime : 3600;
-    CTask* pHitTask = FindTask(GetHitTaskId());
-    CPack* pHitPack = pHitTask ? nullptr : FindPack(GetHitPackId());
-    const qint64 S0 = E.m_timeStart;
-    const qint64 F0 = E.m_timeFinish;
-
-    if (pHitTask && !E.IsPack()) {
-        CTask& T = static_cast<CTask&>(E);
-        const CIncompatibl* pGroup = pHitTask->m_pIncompatibl;
-        auto overlapping = [&]() -> const CTask* {
-            if (!pGroup)
-                return nullptr;
-            for (const CTask* pMember : pGroup->m_tasks)
-                if (pMember->m_nId != T.m_nId && T.m_timeStart < pMember->m_timeFinish &&
-                    pMember->m_timeStart < T.m_timeFinish)
-                    return pMember;
-            return nullptr;
-        };
-        const bool bGluedIn = HasGluedIn(*pHitTask);
-        const bool bGluedOut = HasGluedOut(*pHitTask);
-        if (nMode == modeMove && !(bGluedIn && bGluedOut)) {
-            if (K < T.m_timeStart && !bGluedIn) {
-                const qint64 lim = std::max(ParentLimit(T, pHitTask), tOrigin);
-                qint64 s = ToStep(std::max(K, lim), nStep);
-                MoveStart(T, s);
-                for (const CTask* pMember = overlapping(); pMember; pMember = overlapping()) {
-                    s = pMember->m_timeFinish;
-                    MoveStart(T, s);
-                }
-                MoveStart(T, std::min(s, T.m_timeStart));
-            } else if (T.m_timeFinish < K && !bGluedOut) {
-                const int z = pConfig ? pConfig->GetScalePosTime() : 10;
-                const qint64 x = std::min(K + 3 * FirstRowUnit(z), nNoDate);
-                qint64 f = ToStep(std::min(K, x), nStep);
-                MoveFinish(T, f);
-                for (const CTask* pMember = overlapping(); pMember; pMember = overlapping()) {
-                    f = pMember->m_timeStart;
-                    MoveFinish(T, f);
-                }
-                MoveFinish(T, std::max(f, T.m_timeFinish));
-            }
-        } else if ((nMode == modeStart && !bGluedIn) || (nMode == modeFinish && !bGluedOut)) {
-            const qint64 nDone = qint64(double(pHitTask->GetDuration()) * pHitTask->GetPercent());
-            if (nMode == modeStart) {
-                const qint64 lim = std::max(ParentLimit(T, pHitTask), tOrigin);
-                qint64 b = F0;
-                for (const CSerial* pSerial : pHitTask->m_serialsNext) {
-                    if (pSerial->m_nTypeLink == typeConnectSerial2SS && pSerial->m_pFinish)
-                        b = std::min(b, pSerial->m_pFinish->m_timeStart);
-                    else if (pSerial->m_nTypeLink == typeConnectSerial4SF && pSerial->m_pFinish)
-                        b = std::min(b, pSerial->m_pFinish->m_timeFinish);
-                }
-                qint64 s = std::min(std::max(K, lim), b);
-                s = ToStep(std::min(s, F0), nStep);
-                if (pGroup)
-                    for (const CTask* pMember : pGroup->m_tasks)
-                        if (pMember->m_nId != T.m_nId && pMember->m_timeFinish <= T.m_timeStart)
-                            s = std::max(s, pMember->m_timeFinish);
-                s = std::min(s, F0);
-                T.RebuildDuration(s, F0);
-                T.ChangeFinishTime(F0);
-            } else {
-                qint64 b = S0;
-                for (const CSerial* pSerial : pHitTask->m_serialsPrevious) {
-                    if (pSerial->m_nTypeLink == typeConnectSerial3FF && pSerial->m_pStart)
-                        b = std::max(b, pSerial->m_pStart->m_timeFinish);
-                    else if (pSerial->m_nTypeLink == typeConnectSerial4SF && pSerial->m_pStart)
-                        b = std::max(b, pSerial->m_pStart->m_timeStart);
-                }
-                qint64 f = std::max(K, b);
-                f = std::max(ToStep(std::max(f, S0), nStep), S0);
-                if (pGroup)
-                    for (const CTask* pMember : pGroup->m_tasks)
-                        if (pMember->m_nId != T.m_nId && pMember->m_timeStart >= T.m_timeFinish)
-                            f = std::min(f, pMember->m_timeStart);
-                f = std::max(f, S0);
-                T.RebuildDuration(S0, f);
-                T.ChangeStartTime(S0);
-            }
-            // The amount already done stays the same.
-            const qint64 nDuration = T.GetDuration();
-            if (T.m_dPercent != 1.0 && nDone != 0)
-                T.m_dPercent = nDuration > nDone ? double(nDone) / double(nDuration) : 1.0;
-        }
-    } else if (pHitPack && E.IsPack() && pHitPack->m_bFixTime) {
-        const qint64 lim = ParentLimit(E, pHitPack);
-        const qint64 D = E.m_timeFinish - E.m_timeStart;
-        if (nMode == modeMove) {
-            if (K < E.m_timeStart) {
-                E.m_timeStart = ToStep(std::max(K, lim), nStep);
-                E.m_timeFinish = E.m_timeStart + D;
-            } else if (E.m_timeFinish < K) {
-                E.m_timeFinish = ToStep(K, nStep);
-                E.m_timeStart = E.m_timeFinish - D;
-            }
-        } else if (nMode == modeStart) {
-            E.m_timeStart = std::min(std::max(K, lim), E.m_timeFinish);
-        } else if (nMode == modeFinish) {
-            E.m_timeFinish = std::max(std::max(K, lim), E.m_timeStart);
-        }
-    }
-    UpdateOverlay();
-    if (m_pInformWnd && (E.m_timeStart != S0 || E.m_timeFinish != F0))
-        m_pInformWnd->update();
-}
 
 // --- release ---
 

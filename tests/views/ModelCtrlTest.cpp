@@ -2,13 +2,14 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "controls/Menu.h"
-#include "views/InformWnd.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/Settings.h"
 #include "platform/ui/MessageWnd.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttCtrl.h"
+#include "views/InformWnd.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -19,6 +20,11 @@
 
 namespace
 {
+std::string Text(qint64 t)
+{
+    return FormatDate(t, u"%a %d.%m.%Y %H:%M").toStdString();
+}
+
 struct SMessage {
     unsigned nMessage;
     qint64 wParam;
@@ -69,8 +75,8 @@ class CWindowRecorder : public QWidget, public CMessageWnd
 public:
     explicit CWindowRecorder(QWidget* pParent) : QWidget(pParent), CMessageWnd(this)
     {
-        for (unsigned nMessage : {CModelCtrl::nMsgDrawSelection, CModelCtrl::nMsgInvalidateSelection,
-                                  CModelCtrl::nMsgShowShape})
+        for (unsigned nMessage :
+             {CModelCtrl::nMsgDrawSelection, CModelCtrl::nMsgInvalidateSelection, CModelCtrl::nMsgShowShape})
             OnMessage(nMessage, [this, nMessage](quintptr, qintptr) -> qintptr {
                 m_messages.append(nMessage);
                 return 0;
@@ -126,7 +132,8 @@ struct SGanttScene {
     {
         const int n = pPane->GetTypeCtrl();
         const qint64 o = pPane->GetScrollOrigin();
-        return Find(shape, [&](const QPoint& m) { return shape.HitTestFinish(m, n, o) && !shape.HitTestStart(m, n, o); });
+        return Find(shape,
+                    [&](const QPoint& m) { return shape.HitTestFinish(m, n, o) && !shape.HitTestStart(m, n, o); });
     }
     QPoint ConnectorPoint(const CShape& shape) const
     {
@@ -210,12 +217,15 @@ class CModelCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRubberBand);
     CPPUNIT_TEST(testEscapeCancels);
     CPPUNIT_TEST(testFinishDragKeepsDoneAmount);
+    CPPUNIT_TEST(testFinishDragOfHalfDoneTenDays);
     CPPUNIT_TEST(testMoveNeverStartsInsideGroupMember);
+    CPPUNIT_TEST(testLiveDragWorkedCases);
     CPPUNIT_TEST(testCursorByZone);
     CPPUNIT_TEST(testSnapToPertGrid);
     CPPUNIT_TEST(testGeneratedScripts);
     CPPUNIT_TEST(testLinkHitTestTable);
     CPPUNIT_TEST(testGeneratedSearchAgainstDistance);
+    CPPUNIT_TEST(testGeneratedLinkHitAgainstOrientation);
     CPPUNIT_TEST(testLinkClickStrikeAndCursor);
     CPPUNIT_TEST(testToolTips);
     CPPUNIT_TEST(testSelectionMarks);
@@ -251,7 +261,9 @@ public:
         };
         for (const auto& c : cases) {
             SGanttScene scene;
-            const CTask* p41 = scene.fx.Task(41);
+            CTask* p41 = scene.fx.Task(41);
+            // Two hours later, so that a few pixels keep the bar in working time.
+            p41->ChangeStartTime(p41->m_timeStart + 2 * CGanttChartFixture::nHour);
             const QPoint p = scene.BarPoint(*p41);
             CPPUNIT_ASSERT_MESSAGE(c.name, p.x() >= 0);
             scene.Drag(p, p + c.offset);
@@ -269,7 +281,8 @@ public:
         CTask* p41 = scene.fx.Task(41);
         const qint64 tStart = p41->m_timeStart;
         const QPoint p = scene.BarPoint(*p41);
-        scene.Drag(p, p + QPoint(60, 0));
+        // A day and an hour later: the bar moves into Tuesday's working time.
+        scene.Drag(p, p + QPoint(100, 0));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1059).size());
         CPPUNIT_ASSERT_EQUAL(qint64(41), scene.main.Of(1059).first().wParam);
         CPPUNIT_ASSERT(scene.pPane->GetTimeNewStart() > tStart);
@@ -441,13 +454,13 @@ public:
     void testFinishDragKeepsDoneAmount()
     {
         SGanttScene scene;
-        CTask* p41 = scene.fx.Task(41);
-        p41->m_timeFinish = p41->m_timeStart + 10 * CGanttChartFixture::nDay;
-        p41->RebuildDuration(p41->m_timeStart, p41->m_timeFinish);
-        p41->m_dPercent = 0.5;
-        const qint64 nDone = qint64(double(p41->GetDuration()) * 0.5);
+        CTask* pTask = scene.fx.Task(42); // no successor holds its finish
+        pTask->m_timeFinish = pTask->m_timeStart + 10 * CGanttChartFixture::nDay;
+        pTask->RebuildDuration(pTask->m_timeStart, pTask->m_timeFinish);
+        pTask->m_dPercent = 0.5;
+        const qint64 nDone = qint64(double(pTask->GetDuration()) * 0.5);
         CPPUNIT_ASSERT(nDone > 0);
-        const QPoint from = scene.FinishPoint(*p41);
+        const QPoint from = scene.FinishPoint(*pTask);
         CPPUNIT_ASSERT(from.x() >= 0);
         const double h = scene.pPane->GetScaleFactor();
         // Ten more days to the right, plus the grab offset the first step takes.
@@ -466,7 +479,39 @@ public:
             CPPUNIT_ASSERT_DOUBLES_EQUAL(0.25, pCopy->GetPercent(), 1e-12);
         scene.Release(from + QPoint(dx, 0));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1058).size());
-        CPPUNIT_ASSERT_EQUAL(0.5, p41->m_dPercent);
+        CPPUNIT_ASSERT_EQUAL(0.5, pTask->m_dPercent);
+    }
+
+    // The worked figures: a task of 10 working days, half done, whose finish is dragged to
+    // where it works 20 days shows a quarter done; the start stays.
+    void testFinishDragOfHalfDoneTenDays()
+    {
+        SGanttScene scene;
+        CTask* p42 = scene.fx.Task(42);
+        const qint64 nWorkDay = 8 * CGanttChartFixture::nHour;
+        p42->SetDuration(10 * nWorkDay);
+        p42->ChangeStartTime(p42->m_timeStart);
+        p42->m_dPercent = 0.5;
+        CPPUNIT_ASSERT_EQUAL(std::string("Mon 22.07.2024 17:00"), Text(p42->m_timeFinish));
+        const qint64 tStart = p42->m_timeStart;
+        // Twenty working days end on Monday 5 August at 17:00; the pointer a little after it.
+        const qint64 tTarget = p42->m_timeFinish + 14 * CGanttChartFixture::nDay + 1800;
+        const QPoint from = scene.FinishPoint(*p42);
+        CPPUNIT_ASSERT(from.x() >= 0);
+        const int dx = int(double(tTarget - p42->m_timeFinish) / scene.pPane->GetScaleFactor());
+        scene.Press(from);
+        for (int i = 1; i <= 4; ++i)
+            scene.Move(from + QPoint(dx * i / 4, 0));
+        const CShape* pCopy = scene.pPane->GetEditShape();
+        CPPUNIT_ASSERT(pCopy);
+        CPPUNIT_ASSERT_EQUAL(int(CModelCtrl::modeFinish), scene.pPane->m_nGestureMode);
+        CPPUNIT_ASSERT_EQUAL(std::string("Mon 05.08.2024 17:00"), Text(pCopy->m_timeFinish));
+        CPPUNIT_ASSERT_EQUAL(tStart, pCopy->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(20 * nWorkDay, pCopy->GetDuration());
+        CPPUNIT_ASSERT_EQUAL(0.25, pCopy->GetPercent());
+        QTest::keyClick(scene.pPane, Qt::Key_Escape);
+        scene.Release(from + QPoint(dx, 0));
+        CPPUNIT_ASSERT_EQUAL(0.5, p42->m_dPercent);
     }
 
     // A moved task whose start would fall inside another member of its group is pushed to the
@@ -496,6 +541,98 @@ public:
             CPPUNIT_ASSERT(!(pCopy->m_timeStart < p42->m_timeFinish && p42->m_timeStart < pCopy->m_timeFinish));
         }
         QTest::keyClick(scene.pPane, Qt::Key_Escape);
+    }
+
+    // Drags of the fixture's bars (standard calendar: weekdays 08:00-12:00 and 13:00-17:00)
+    // and what the working copy shows before the release: never a weekend, never against a
+    // link, glued tasks only away from their glued side, a fixed pack not before its parent.
+    void testLiveDragWorkedCases()
+    {
+        const qint64 nDay = CGanttChartFixture::nDay;
+        enum EGrip { gripBar, gripFinish };
+        const struct {
+            const char* pszName;
+            qint64 nTask; // a task id, or a pack id for the pack case
+            EGrip grip;
+            qint64 nShift; // seconds along the time axis
+            const char* pszStart;
+            const char* pszFinish;
+        } cases[] = {
+            {"a move onto Sunday starts on Monday", 41, gripBar, -nDay, "Mon 08.07.2024 08:00", "Mon 08.07.2024 17:00"},
+            {"a move onto Saturday starts on Monday", 41, gripBar, -2 * nDay, "Mon 08.07.2024 08:00",
+             "Mon 08.07.2024 17:00"},
+            {"a move onto Friday", 41, gripBar, -3 * nDay, "Fri 05.07.2024 08:00", "Fri 05.07.2024 17:00"},
+            {"a move whose finish reaches Saturday ends on Friday", 42, gripBar, 4 * nDay, "Fri 12.07.2024 08:00",
+             "Fri 12.07.2024 17:00"},
+            {"glued to its predecessor: not earlier", 22, gripBar, -nDay, "Thu 04.07.2024 08:00",
+             "Thu 04.07.2024 17:00"},
+            {"glued to its predecessor: later", 22, gripBar, nDay, "Fri 05.07.2024 08:00", "Fri 05.07.2024 17:00"},
+            {"glued to its successor: not later", 21, gripBar, nDay, "Wed 03.07.2024 08:00", "Wed 03.07.2024 17:00"},
+            {"not before the finish of its finish-start predecessor", 21, gripBar, -2 * nDay, "Wed 03.07.2024 08:00",
+             "Wed 03.07.2024 17:00"},
+            {"a finish stops at the finish of its finish-finish successor", 41, gripFinish, 5 * nDay,
+             "Mon 08.07.2024 08:00", "Tue 09.07.2024 17:00"},
+        };
+        for (const auto& c : cases) {
+            SGanttScene scene;
+            const CTask* pTask = scene.fx.Task(c.nTask);
+            const double h = scene.pPane->GetScaleFactor();
+            const QPoint from = c.grip == gripBar ? scene.BarPoint(*pTask) : scene.FinishPoint(*pTask);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, from.x() >= 0);
+            const int dx = int(double(c.nShift) / h);
+            scene.Press(from);
+            for (int i = 1; i <= 4; ++i)
+                scene.Move(from + QPoint(dx * i / 4, 0));
+            const CShape* pCopy = scene.pPane->GetEditShape();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pCopy);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszStart), Text(pCopy->m_timeStart));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszFinish), Text(pCopy->m_timeFinish));
+            QTest::keyClick(scene.pPane, Qt::Key_Escape);
+            scene.Release(from + QPoint(dx, 0));
+        }
+        // Glued on both sides: neither way, and the release asks for no move.
+        for (const qint64 nShift : {-nDay, nDay}) {
+            SGanttScene scene;
+            const CTask* p21 = scene.fx.Task(21);
+            const QPoint from = scene.BarPoint(*p21);
+            CPPUNIT_ASSERT(from.x() >= 0);
+            // 11 -> 21 becomes no-delay too: 21 is glued to 11 and to 22.
+            scene.fx.Task(21)->m_serialsPrevious.GetHead()->m_nTypeLink = typeConnectSerial1FSW;
+            const int dx = int(double(nShift) / scene.pPane->GetScaleFactor());
+            scene.Press(from);
+            for (int i = 1; i <= 4; ++i)
+                scene.Move(from + QPoint(dx * i / 4, 0));
+            if (const CShape* pCopy = scene.pPane->GetEditShape()) {
+                CPPUNIT_ASSERT_EQUAL(p21->m_timeStart, pCopy->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL(p21->m_timeFinish, pCopy->m_timeFinish);
+            }
+            scene.Release(from + QPoint(dx, 0));
+            CPPUNIT_ASSERT(scene.main.Of(1059).isEmpty());
+        }
+        // A fixed pack dragged far to the left stops at the start of its fixed parent, on the
+        // scale's unit; its length stays.
+        {
+            SGanttScene scene;
+            CPack* p10 = scene.fx.Pack(10);
+            CPack* p20 = scene.fx.Pack(20);
+            p10->m_bFixTime = 1;
+            p20->m_bFixTime = 1;
+            const CConfig* pConfig = scene.fx.Main()->GetConfig();
+            const qint64 nStep = pConfig->m_nStepTime;
+            const qint64 tLimit = pConfig->TruncateToScaleUnit(p10->m_timeStart / nStep * nStep);
+            const QPoint from = scene.BarPoint(*p20);
+            CPPUNIT_ASSERT(from.x() >= 0);
+            const int dx = -int(double(20 * nDay) / scene.pPane->GetScaleFactor());
+            scene.Press(from);
+            for (int i = 1; i <= 4; ++i)
+                scene.Move(from + QPoint(dx * i / 4, 0));
+            const CShape* pCopy = scene.pPane->GetEditShape();
+            CPPUNIT_ASSERT(pCopy && pCopy->IsPack());
+            CPPUNIT_ASSERT_EQUAL(Text(tLimit), Text(pCopy->m_timeStart));
+            CPPUNIT_ASSERT(pCopy->m_timeFinish > pCopy->m_timeStart);
+            QTest::keyClick(scene.pPane, Qt::Key_Escape);
+            scene.Release(from + QPoint(dx, 0));
+        }
     }
 
     // The cursor id by zone, and the zones found over the fixture's bars.
@@ -536,7 +673,10 @@ public:
             QPoint in;
             QPoint out;
         } cases[] = {
-            {{189, 174}, {100, 100}}, {{190, 175}, {280, 250}}, {{0, -5}, {0, -5}}, {{280, 250}, {280, 250}},
+            {{189, 174}, {100, 100}},
+            {{190, 175}, {280, 250}},
+            {{0, -5}, {0, -5}},
+            {{280, 250}, {280, 250}},
         };
         for (const auto& c : cases)
             CPPUNIT_ASSERT(CModelCtrl::SnapToPertGrid(c.in) == c.out);
@@ -548,9 +688,12 @@ public:
     {
         SGanttScene scene;
         QRandomGenerator random(4711);
-        const QList<QPoint> anchors = {scene.BarPoint(*scene.fx.Task(41)), scene.ConnectorPoint(*scene.fx.Task(42)),
-                                       scene.FinishPoint(*scene.fx.Task(51)), scene.BarPoint(*scene.fx.Pack(30)),
-                                       scene.Empty(300), scene.Empty(1300)};
+        const QList<QPoint> anchors = {scene.BarPoint(*scene.fx.Task(41)),
+                                       scene.ConnectorPoint(*scene.fx.Task(42)),
+                                       scene.FinishPoint(*scene.fx.Task(51)),
+                                       scene.BarPoint(*scene.fx.Pack(30)),
+                                       scene.Empty(300),
+                                       scene.Empty(1300)};
         const unsigned idMessages[] = {1036, 1038, 1047, 1050, 1058, 1059, 1061, 1063};
         // Gestures only post: every task keeps its links and group through every script.
         auto linksOfTasks = [&scene] {
@@ -601,7 +744,8 @@ public:
         }
     }
 
-    // CSerial::HitTest (a segment against the drawn path) with the panes' search segments through points around the link 41
+    // CSerial::HitTest (a segment against the drawn path) with the panes' search segments through points around the
+    // link 41
     // -> 42 (finish-finish): its longest horizontal segment, its vertical segment, its ends.
     void testLinkHitTestTable()
     {
@@ -648,7 +792,8 @@ public:
             {"beyond the reach right of it", vmid + QPoint(dx + int(2 * h), 0), false},
             {"at the path's first point", first, true},
             {"before the path's first point, in line", first - QPoint(dx + int(2 * h), 0), false},
-            {"after the arrow's tip, in line", last + QPoint(last.x() >= arrPoints[nCount - 2].x() ? dx + int(2 * h) : -dx - int(2 * h), 0), false},
+            {"after the arrow's tip, in line",
+             last + QPoint(last.x() >= arrPoints[nCount - 2].x() ? dx + int(2 * h) : -dx - int(2 * h), 0), false},
         };
         for (const SCase& row : cases) {
             const CModelCtrl::SSearchSegments s = CModelCtrl::GetSearchSegments(row.point, 10, h, 1.0);
@@ -686,7 +831,8 @@ public:
                     const bool bAxis = random.bounded(2) == 0;
                     QPoint p(random.bounded(400), random.bounded(400));
                     if (bAxis && i > 0)
-                        (random.bounded(2) ? p.rx() : p.ry()) = random.bounded(2) ? arrPoints[i - 1].x() : arrPoints[i - 1].y();
+                        (random.bounded(2) ? p.rx() : p.ry()) =
+                            random.bounded(2) ? arrPoints[i - 1].x() : arrPoints[i - 1].y();
                     arrPoints[i] = p;
                 } while (i > 0 && arrPoints[i] == arrPoints[i - 1]);
             }
@@ -695,7 +841,8 @@ public:
             const QPointF a = arrPoints[nSegment];
             const QPointF b = arrPoints[nSegment + 1];
             const double f = random.generateDouble();
-            const QPoint point = (a + f * (b - a)).toPoint() + QPoint(random.bounded(-2 * t, 2 * t + 1), random.bounded(-2 * t, 2 * t + 1));
+            const QPoint point = (a + f * (b - a)).toPoint() +
+                                 QPoint(random.bounded(-2 * t, 2 * t + 1), random.bounded(-2 * t, 2 * t + 1));
             const CModelCtrl::SSearchSegments s = CModelCtrl::GetSearchSegments(point, 2 * t, 1.0, 1.0);
             const bool bHit = CSerial::HitTestPolyline(arrPoints, nCount, s.pointVertical1, s.pointVertical2) ||
                               CSerial::HitTestPolyline(arrPoints, nCount, s.pointHorizontal1, s.pointHorizontal2);
@@ -710,11 +857,16 @@ public:
                 double dLength = 0.0;
                 const double dDistance = distance(point, arrPoints[i], arrPoints[i + 1], dAlong, dLength);
                 dNearest = std::min(dNearest, dDistance);
-                if (dDistance <= t / std::sqrt(2.0) - 1.0 && dAlong >= dDistance + 1.0 && dLength - dAlong >= dDistance + 1.0)
+                if (dDistance <= t / std::sqrt(2.0) - 1.0 && dAlong >= dDistance + 1.0 &&
+                    dLength - dAlong >= dDistance + 1.0)
                     bMustHit = true;
             }
             const QString strCase = QStringLiteral("case %1, reach %2, point (%3, %4), nearest %5")
-                                        .arg(nCase).arg(t).arg(point.x()).arg(point.y()).arg(dNearest);
+                                        .arg(nCase)
+                                        .arg(t)
+                                        .arg(point.x())
+                                        .arg(point.y())
+                                        .arg(dNearest);
             if (bHit)
                 CPPUNIT_ASSERT_MESSAGE(strCase.toStdString(), dNearest <= t + 1.0);
             if (bMustHit)
@@ -723,6 +875,91 @@ public:
         }
         // Both outcomes were exercised.
         CPPUNIT_ASSERT(nHits > 500 && nMisses > 500);
+    }
+
+    // CSerial::HitTest (a search segment against the drawn path) over the fixture's links,
+    // for random bar positions and random segments, against a plain orientation test of the
+    // segment and the path's pieces: a proper crossing always hits, segments more than 3
+    // units apart never, and a path whose ends coincide never (the crossing point is taken
+    // to whole units, so segments within 3 units of each other may go either way).
+    void testGeneratedLinkHitAgainstOrientation()
+    {
+        SGanttScene scene;
+        QRandomGenerator random(5531);
+        const int nType = 2;
+        const qint64 tOrigin = scene.pPane->GetScrollOrigin();
+        auto orientation = [](const QPoint& a, const QPoint& b, const QPoint& c) {
+            const qint64 v = qint64(b.x() - a.x()) * (c.y() - a.y()) - qint64(b.y() - a.y()) * (c.x() - a.x());
+            return v > 0 ? 1 : v < 0 ? -1 : 0;
+        };
+        auto properCrossing = [&](const QPoint& a, const QPoint& b, const QPoint& c, const QPoint& d) {
+            const int o1 = orientation(a, b, c);
+            const int o2 = orientation(a, b, d);
+            const int o3 = orientation(c, d, a);
+            const int o4 = orientation(c, d, b);
+            return o1 * o2 < 0 && o3 * o4 < 0;
+        };
+        auto pointSegment = [](const QPointF& p, const QPointF& a, const QPointF& b) {
+            const QPointF ab = b - a;
+            const double dLength2 = QPointF::dotProduct(ab, ab);
+            const double t = dLength2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / dLength2, 0.0, 1.0) : 0.0;
+            const QPointF foot = a + t * ab;
+            return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+        };
+        auto apart = [&](const QPoint& a, const QPoint& b, const QPoint& c, const QPoint& d) {
+            return std::min(
+                {pointSegment(a, c, d), pointSegment(b, c, d), pointSegment(c, a, b), pointSegment(d, a, b)});
+        };
+        CSerials serials;
+        scene.fx.Main()->GetAllSerials(serials, 6, false);
+        CPPUNIT_ASSERT(serials.GetCount() >= 4);
+        CTasks tasks;
+        scene.fx.Main()->GetAllTasks(tasks);
+        int nHits = 0;
+        int nMisses = 0;
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            // New bar positions: the paths take every shape their routing knows.
+            for (CTask* pTask : tasks) {
+                const qint64 nLength = pTask->m_timeFinish - pTask->m_timeStart;
+                pTask->m_timeStart = July2024(1) + qint64(random.bounded(20 * 24)) * CGanttChartFixture::nHour;
+                pTask->m_timeFinish = pTask->m_timeStart + nLength;
+            }
+            for (const CSerial* pSerial : serials) {
+                QPoint arrPoints[CSerial::nMaxPoints];
+                const int nCount = pSerial->GetPoints(arrPoints, nType, tOrigin);
+                if (nCount < 2)
+                    continue;
+                QRect bounds(arrPoints[0], arrPoints[0]);
+                for (int i = 0; i < nCount; ++i)
+                    bounds |= QRect(arrPoints[i], arrPoints[i]);
+                bounds.adjust(-4 * 3600, -30, 4 * 3600, 30);
+                for (int nSegment = 0; nSegment < 60; ++nSegment) {
+                    auto any = [&] {
+                        return QPoint(bounds.left() + random.bounded(bounds.width() + 1),
+                                      bounds.top() + random.bounded(bounds.height() + 1));
+                    };
+                    const QPoint a = any();
+                    const QPoint b = random.bounded(3) == 0 ? QPoint(a.x(), any().y()) : any();
+                    const bool bHit = pSerial->HitTest(a, b, nType, tOrigin);
+                    if (arrPoints[0] == arrPoints[nCount - 1]) {
+                        CPPUNIT_ASSERT(!bHit);
+                        continue;
+                    }
+                    bool bCross = false;
+                    double dApart = 1e18;
+                    for (int i = 0; i + 1 < nCount; ++i) {
+                        bCross = bCross || properCrossing(arrPoints[i], arrPoints[i + 1], a, b);
+                        dApart = std::min(dApart, apart(arrPoints[i], arrPoints[i + 1], a, b));
+                    }
+                    if (bCross)
+                        CPPUNIT_ASSERT_MESSAGE("a proper crossing hits", bHit);
+                    if (!bCross && dApart > 3.0)
+                        CPPUNIT_ASSERT_MESSAGE("segments apart never hit", !bHit);
+                    (bHit ? nHits : nMisses) += 1;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nHits > 200 && nMisses > 200);
     }
 
     // A click on a link edits it, a strike-through that crosses only the link deletes it, one
@@ -811,7 +1048,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), rects.size());
         RECT r;
         scene.fx.Task(41)->GetRect(r, 2, CShape::nRectWhole, scene.pPane->GetScrollOrigin(), false);
-        const QRect bar(scene.pPane->ModelToPixel(QPoint(r.left, r.top)), scene.pPane->ModelToPixel(QPoint(r.right, r.bottom)));
+        const QRect bar(scene.pPane->ModelToPixel(QPoint(r.left, r.top)),
+                        scene.pPane->ModelToPixel(QPoint(r.right, r.bottom)));
         CPPUNIT_ASSERT(rects[0] == bar.normalized().adjusted(-3, -3, 4, 4) || bar.height() < 8);
         CPPUNIT_ASSERT(rects[1].width() >= 8 + 7 && rects[1].height() >= 8 + 7);
         pSelect->RemoveAll();
