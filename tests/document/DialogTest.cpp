@@ -30,8 +30,17 @@ std::string Journal(const CDocumentFixture& fx)
 }
 
 // A working copy of a task as the panel holds one (outside the tree's lists and index).
+// The panel's working copy of a task: the shape's and the task's own fields, without the
+// links and group (which a copy would share and its destructor would delete).
 struct STaskCopy {
-    explicit STaskCopy(const CTask& task) { copy.CShape::Copy(task); }
+    explicit STaskCopy(const CTask& task)
+    {
+        copy.CShape::Copy(task);
+        copy.m_dPercent = task.m_dPercent;
+        copy.m_bPrimaryCalendar = task.m_bPrimaryCalendar;
+        copy.m_bPrimaryStart = task.m_bPrimaryStart;
+        copy.GetResource().Copy(task.GetResource());
+    }
     CTask copy;
 };
 
