@@ -844,7 +844,7 @@ void CModelCtrl::ReleaseRight(const QPoint& m, const QPoint& pointClient)
             CSerials serials;
             CollectSerials(serials);
             for (CSerial* pSerial : serials)
-                if (pSerial->HitTest(m_pointPress, m, GetTypeCtrl(), tOrigin)) {
+                if (pSerial->HitTestLine(m_pointPress, m, GetTypeCtrl(), tOrigin)) {
                     pSerialStruck = pSerial;
                     break;
                 }

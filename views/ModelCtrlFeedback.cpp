@@ -119,7 +119,7 @@ bool CModelCtrl::FindSerialOrGroup(const QPoint& m, CSerial*& pSerial, CIncompat
                                  {search.pointHorizontal1, search.pointHorizontal2}};
     for (const auto& pass : passes) {
         for (CSerial* pCandidate : serials)
-            if (pCandidate->HitTest(pass[0], pass[1], nType, tOrigin)) {
+            if (pCandidate->HitTestLine(pass[0], pass[1], nType, tOrigin)) {
                 pSerial = pCandidate;
                 return true;
             }

@@ -82,7 +82,7 @@ void CSerial::DrawArrow(CDC& dc, QPoint pointLast, QPoint pointTip, int nViewTyp
 void CSerial::Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const
 {
     QPoint arrPoints[nMaxPoints];
-    const int nCount = GetPoints(arrPoints, nViewType, tOrigin);
+    const int nCount = GetPath(arrPoints, nViewType, tOrigin);
     if (nCount < 2 || arrPoints[0] == arrPoints[nCount - 1])
         return;
     const CLinkPixels toPixel(*m_pStart, nViewType, pointScroll);

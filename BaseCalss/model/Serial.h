@@ -92,9 +92,9 @@ public:
     // The link's polyline in model units (SerialPoints.cpp): x seconds after the time origin
     // (network units in view type 0), y network units in views 0 and 1 and row-layout pixels
     // in the others. Returns the number of points, 0 when the link is not shown in the view.
-    int GetPoints(QPoint* pPoints, int nViewType, qint64 tOrigin) const;
+    int GetPath(QPoint* pPoints, int nViewType, qint64 tOrigin) const;
     // Whether the link's polyline in the view crosses the segment point1-point2 (model units).
-    bool HitTest(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const;
+    bool HitTestLine(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const;
     // Paints the link's segments, arrowhead and delay indicator (SerialDraw.cpp); the clip is
     // in model units. The context's state is restored.
     void Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin) const;

@@ -108,7 +108,7 @@ void BevelCorners(CRoute& route, int nViewType, double k)
 }
 } // namespace
 
-int CSerial::GetPoints(QPoint* pPoints, int nViewType, qint64 tOrigin) const
+int CSerial::GetPath(QPoint* pPoints, int nViewType, qint64 tOrigin) const
 {
     if (!pPoints || !m_pStart || !m_pFinish)
         return 0;
@@ -253,9 +253,9 @@ int CSerial::GetPoints(QPoint* pPoints, int nViewType, qint64 tOrigin) const
     return route.Count();
 }
 
-bool CSerial::HitTest(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const
+bool CSerial::HitTestLine(QPoint point1, QPoint point2, int nViewType, qint64 tOrigin) const
 {
     QPoint arrPoints[nMaxPoints];
-    const int nCount = GetPoints(arrPoints, nViewType, tOrigin);
+    const int nCount = GetPath(arrPoints, nViewType, tOrigin);
     return HitTestPolyline(arrPoints, nCount, point1, point2);
 }

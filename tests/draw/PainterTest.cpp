@@ -115,9 +115,9 @@ bool SearchLink(const CSerial& link, QPoint point, int nViewType, double dSecond
 {
     const int nHalf = g_settings.Editor.nSensitivity / 2;
     const int nDx = int(dSecondsPerPixel * nHalf);
-    return link.HitTest(QPoint(point.x(), point.y() - nHalf), QPoint(point.x(), point.y() + nHalf), nViewType,
+    return link.HitTestLine(QPoint(point.x(), point.y() - nHalf), QPoint(point.x(), point.y() + nHalf), nViewType,
                         CChartFixture::Origin()) ||
-           link.HitTest(QPoint(point.x() - nDx, point.y()), QPoint(point.x() + nDx, point.y()), nViewType,
+           link.HitTestLine(QPoint(point.x() - nDx, point.y()), QPoint(point.x() + nDx, point.y()), nViewType,
                         CChartFixture::Origin());
 }
 
@@ -290,7 +290,7 @@ public:
         CChartFixture fx;
         QPoint arrPoints[CSerial::nMaxPoints];
         // Four points S, (S.x + I, S.y), (S.x + I, E.y), E, each corner bevelled.
-        int nCount = fx.m_pLink->GetPoints(arrPoints, nViewGantt, fx.Origin());
+        int nCount = fx.m_pLink->GetPath(arrPoints, nViewGantt, fx.Origin());
         CPPUNIT_ASSERT_EQUAL(6, nCount);
         CPPUNIT_ASSERT_EQUAL(QPoint(151200, 30), arrPoints[0]);
         CPPUNIT_ASSERT_EQUAL(QPoint(169200 - 2 * 3600, 30), arrPoints[1]);
@@ -300,12 +300,12 @@ public:
         CPPUNIT_ASSERT_EQUAL(QPoint(288000, 50), arrPoints[5]);
         // Straight lines on request.
         g_settings.bDrawStraightLine = true;
-        nCount = fx.m_pLink->GetPoints(arrPoints, nViewGantt, fx.Origin());
+        nCount = fx.m_pLink->GetPath(arrPoints, nViewGantt, fx.Origin());
         CPPUNIT_ASSERT_EQUAL(2, nCount);
         g_settings.bDrawStraightLine = false;
         // A successor that starts too soon takes the six-point detour: the route goes back left.
         fx.m_pTask2->m_timeStart = fx.m_pTask1->m_timeFinish + 3600;
-        nCount = fx.m_pLink->GetPoints(arrPoints, nViewGantt, fx.Origin());
+        nCount = fx.m_pLink->GetPath(arrPoints, nViewGantt, fx.Origin());
         CPPUNIT_ASSERT(nCount >= 6);
         int nMinX = arrPoints[0].x();
         for (int n = 0; n < nCount; ++n)
@@ -314,7 +314,7 @@ public:
         // Both ends inside one closed pack: not drawn in the Gantt chart.
         fx.m_pTask1->m_nRow = -1;
         fx.m_pTask2->m_nRow = -1;
-        CPPUNIT_ASSERT_EQUAL(0, fx.m_pLink->GetPoints(arrPoints, nViewGantt, fx.Origin()));
+        CPPUNIT_ASSERT_EQUAL(0, fx.m_pLink->GetPath(arrPoints, nViewGantt, fx.Origin()));
     }
 
     void testPaintersRestoreTheContext()
@@ -509,7 +509,7 @@ public:
                     b = (b + 1) % 12;
                 CSerial* pLink = fx.AddLink(tasks[a], tasks[b], int(random() % 5));
                 QPoint arrPoints[CSerial::nMaxPoints];
-                const int nCount = pLink->GetPoints(arrPoints, nViewGantt, tOrigin);
+                const int nCount = pLink->GetPath(arrPoints, nViewGantt, tOrigin);
                 if (nCount < 2 || arrPoints[0] == arrPoints[nCount - 1])
                     continue;
                 // A point on a random segment.

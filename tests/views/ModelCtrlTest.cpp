@@ -176,7 +176,7 @@ struct SGanttScene {
     QPoint LinkPoint(const CSerial& serial) const
     {
         QPoint arrPoints[CSerial::nMaxPoints];
-        const int nCount = serial.GetPoints(arrPoints, pPane->GetTypeCtrl(), pPane->GetScrollOrigin());
+        const int nCount = serial.GetPath(arrPoints, pPane->GetTypeCtrl(), pPane->GetScrollOrigin());
         int nBest = -1;
         for (int i = 0; i + 1 < nCount; ++i)
             if (arrPoints[i].y() == arrPoints[i + 1].y() &&
@@ -744,7 +744,7 @@ public:
         }
     }
 
-    // CSerial::HitTest (a segment against the drawn path) with the panes' search segments through points around the
+    // CSerial::HitTestLine (a segment against the drawn path) with the panes' search segments through points around the
     // link 41
     // -> 42 (finish-finish): its longest horizontal segment, its vertical segment, its ends.
     void testLinkHitTestTable()
@@ -755,7 +755,7 @@ public:
         const qint64 tOrigin = scene.pPane->GetScrollOrigin();
         const double h = scene.pPane->GetScaleFactor();
         QPoint arrPoints[CSerial::nMaxPoints];
-        const int nCount = pLink->GetPoints(arrPoints, nType, tOrigin);
+        const int nCount = pLink->GetPath(arrPoints, nType, tOrigin);
         CPPUNIT_ASSERT(nCount >= 2);
         int nHorizontal = -1;
         int nVertical = -1;
@@ -797,12 +797,12 @@ public:
         };
         for (const SCase& row : cases) {
             const CModelCtrl::SSearchSegments s = CModelCtrl::GetSearchSegments(row.point, 10, h, 1.0);
-            const bool bHit = pLink->HitTest(s.pointVertical1, s.pointVertical2, nType, tOrigin) ||
-                              pLink->HitTest(s.pointHorizontal1, s.pointHorizontal2, nType, tOrigin);
+            const bool bHit = pLink->HitTestLine(s.pointVertical1, s.pointVertical2, nType, tOrigin) ||
+                              pLink->HitTestLine(s.pointHorizontal1, s.pointHorizontal2, nType, tOrigin);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(row.pszName, row.bHit, bHit);
         }
         // A segment that meets nothing and the whole path as a closed figure never hit.
-        CPPUNIT_ASSERT(!pLink->HitTest(mid + QPoint(0, 30), mid + QPoint(0, 40), nType, tOrigin));
+        CPPUNIT_ASSERT(!pLink->HitTestLine(mid + QPoint(0, 30), mid + QPoint(0, 40), nType, tOrigin));
         const QPoint closed[] = {a, b, a};
         CPPUNIT_ASSERT(!CSerial::HitTestPolyline(closed, 3, mid - QPoint(0, 5), mid + QPoint(0, 5)));
     }
@@ -877,7 +877,7 @@ public:
         CPPUNIT_ASSERT(nHits > 500 && nMisses > 500);
     }
 
-    // CSerial::HitTest (a search segment against the drawn path) over the fixture's links,
+    // CSerial::HitTestLine (a search segment against the drawn path) over the fixture's links,
     // for random bar positions and random segments, against a plain orientation test of the
     // segment and the path's pieces: a proper crossing always hits, segments more than 3
     // units apart never, and a path whose ends coincide never (the crossing point is taken
@@ -926,7 +926,7 @@ public:
             }
             for (const CSerial* pSerial : serials) {
                 QPoint arrPoints[CSerial::nMaxPoints];
-                const int nCount = pSerial->GetPoints(arrPoints, nType, tOrigin);
+                const int nCount = pSerial->GetPath(arrPoints, nType, tOrigin);
                 if (nCount < 2)
                     continue;
                 QRect bounds(arrPoints[0], arrPoints[0]);
@@ -940,7 +940,7 @@ public:
                     };
                     const QPoint a = any();
                     const QPoint b = random.bounded(3) == 0 ? QPoint(a.x(), any().y()) : any();
-                    const bool bHit = pSerial->HitTest(a, b, nType, tOrigin);
+                    const bool bHit = pSerial->HitTestLine(a, b, nType, tOrigin);
                     if (arrPoints[0] == arrPoints[nCount - 1]) {
                         CPPUNIT_ASSERT(!bHit);
                         continue;
