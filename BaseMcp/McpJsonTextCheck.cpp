@@ -2,6 +2,7 @@
 
 #include "BaseMcp/McpJsonEscape.h"
 #include "BaseMcp/McpPatternCache.h"
+#include "BaseMcp/McpSchemaValidator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,35 +48,6 @@ unsigned TypeBit(const std::string& strName)
 const CMcpJson* Limit(const CMcpJson* pKeyword)
 {
     return pKeyword && pKeyword->is_number() && !std::isnan(pKeyword->as_double()) ? pKeyword : nullptr;
-}
-
-// The count compared with the limit as the value validator compares them.
-int CompareCount(qint64 nCount, const CMcpJson& limit)
-{
-    const web::json::number& number = limit.as_number();
-    if (number.is_int64()) {
-        const qint64 nLimit = number.to_int64();
-        return nCount < nLimit ? -1 : nCount > nLimit ? 1 : 0;
-    }
-    const double dLimit = limit.as_double();
-    const auto dCount = double(nCount);
-    return dCount < dLimit ? -1 : dCount > dLimit ? 1 : 0;
-}
-
-bool AdmitsNull(const CMcpJson& schema)
-{
-    const CMcpJson* pType = McpJsonFind(schema, std::string("type"));
-    if (!pType)
-        return false;
-    if (pType->is_string())
-        return pType->as_string() == "null";
-    if (pType->is_array()) {
-        for (const CMcpJson& name : pType->as_array()) {
-            if (name.is_string() && name.as_string() == "null")
-                return true;
-        }
-    }
-    return false;
 }
 
 std::string NameText(const CMcpJson& name)
@@ -354,7 +326,7 @@ void CTextCheck::CompileObjectKeywords(SNode& node, const CMcpJson* pRequired, c
     if (pProperties && pProperties->is_object()) {
         node.bProperties = true;
         for (const auto& [strKey, schema] : pProperties->as_object())
-            node.properties.push_back({strKey, {&schema, nullptr}, AdmitsNull(schema)});
+            node.properties.push_back({strKey, {&schema, nullptr}, McpSchemaAdmitsNull(schema)});
         // The first of equal names is the one a search finds.
         std::stable_sort(node.properties.begin(), node.properties.end(),
                          [](const SProperty& a, const SProperty& b) { return a.strKey < b.strKey; });
@@ -633,9 +605,9 @@ bool CTextCheck::Array(const SNode& node, size_t& nPos, int nDepth)
     if (nPos >= m_strText.size())
         return Unsure();
     ++nPos;
-    if (node.pMinItems && CompareCount(nCount, *node.pMinItems) < 0)
+    if (node.pMinItems && McpSchemaCompareCount(nCount, *node.pMinItems) < 0)
         return false;
-    if (node.pMaxItems && CompareCount(nCount, *node.pMaxItems) > 0)
+    if (node.pMaxItems && McpSchemaCompareCount(nCount, *node.pMaxItems) > 0)
         return false;
     return true;
 }
@@ -675,9 +647,9 @@ bool CTextCheck::String(const SNode& node, size_t& nPos)
         return false;
     if (node.pMinLength || node.pMaxLength) {
         const auto nLength = qint64(McpUtf16Length(strText));
-        if (node.pMinLength && CompareCount(nLength, *node.pMinLength) < 0)
+        if (node.pMinLength && McpSchemaCompareCount(nLength, *node.pMinLength) < 0)
             return false;
-        if (node.pMaxLength && CompareCount(nLength, *node.pMaxLength) > 0)
+        if (node.pMaxLength && McpSchemaCompareCount(nLength, *node.pMaxLength) > 0)
             return false;
     }
     if (!node.bPattern)

@@ -43,35 +43,6 @@ bool ReadLimit(const CMcpJson* pKeyword, double& dLimit)
     return !std::isnan(dLimit);
 }
 
-// The count compared with the limit exactly: integral limits as integers, others as doubles.
-int CompareCount(qint64 nCount, const CMcpJson& limit)
-{
-    const web::json::number& number = limit.as_number();
-    if (number.is_int64()) {
-        const qint64 nLimit = number.to_int64();
-        return nCount < nLimit ? -1 : nCount > nLimit ? 1 : 0;
-    }
-    const double dLimit = limit.as_double();
-    const auto dCount = double(nCount);
-    return dCount < dLimit ? -1 : dCount > dLimit ? 1 : 0;
-}
-
-// Whether the schema's "type" names "null", alone or in a list.
-bool AdmitsNull(const CMcpJson& schema)
-{
-    const CMcpJson* pType = McpJsonFind(schema, std::string("type"));
-    if (!pType)
-        return false;
-    if (pType->is_string())
-        return pType->as_string() == "null";
-    if (pType->is_array()) {
-        for (const CMcpJson& name : pType->as_array()) {
-            if (name.is_string() && name.as_string() == "null")
-                return true;
-        }
-    }
-    return false;
-}
 
 // The limit for a message: its JSON text, so that 2.5 shows as 2.5.
 QString LimitText(const CMcpJson& limit)
@@ -348,7 +319,7 @@ bool CValidation::Object(const SKeywords& keywords, const CMcpJson& value, const
         const CMcpJson* pProperties = keywords.pProperties;
         const CMcpJson* pMemberSchema =
             pProperties && pProperties->is_object() ? McpJsonFind(*pProperties, strName) : nullptr;
-        return pMemberSchema && members.find(strName) != members.end() && AdmitsNull(*pMemberSchema);
+        return pMemberSchema && members.find(strName) != members.end() && McpSchemaAdmitsNull(*pMemberSchema);
     };
     if (const CMcpJson* pRequired = keywords.pRequired; pRequired && pRequired->is_array()) {
         for (const CMcpJson& name : pRequired->as_array()) {
@@ -408,10 +379,10 @@ bool CValidation::Array(const SKeywords& keywords, const CMcpJson& value, const 
     const web::json::array& elements = value.as_array();
     const auto nCount = qint64(elements.size());
     double dLimit = 0;
-    if (ReadLimit(keywords.pMinItems, dLimit) && CompareCount(nCount, *keywords.pMinItems) < 0)
+    if (ReadLimit(keywords.pMinItems, dLimit) && McpSchemaCompareCount(nCount, *keywords.pMinItems) < 0)
         return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34235, path.Text(), LimitText(*keywords.pMinItems), nCount),
                     MCP_ERR_MIN_ITEMS);
-    if (ReadLimit(keywords.pMaxItems, dLimit) && CompareCount(nCount, *keywords.pMaxItems) > 0)
+    if (ReadLimit(keywords.pMaxItems, dLimit) && McpSchemaCompareCount(nCount, *keywords.pMaxItems) > 0)
         return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34236, path.Text(), LimitText(*keywords.pMaxItems), nCount),
                     MCP_ERR_MAX_ITEMS);
     if (const CMcpJson* pUnique = keywords.pUniqueItems;
@@ -480,10 +451,10 @@ bool CValidation::String(const SKeywords& keywords, const CMcpJson& value, const
     const CMcpJson* pMax = keywords.pMaxLength;
     if (pMin || pMax) {
         const auto nLength = qint64(McpUtf16Length(strText));
-        if (ReadLimit(pMin, dLimit) && CompareCount(nLength, *pMin) < 0)
+        if (ReadLimit(pMin, dLimit) && McpSchemaCompareCount(nLength, *pMin) < 0)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34241, path.Text(), LimitText(*pMin), nLength),
                         MCP_ERR_MIN_LENGTH);
-        if (ReadLimit(pMax, dLimit) && CompareCount(nLength, *pMax) > 0)
+        if (ReadLimit(pMax, dLimit) && McpSchemaCompareCount(nLength, *pMax) > 0)
             return Fail(m_strMessage, m_pstrCode, CMcpText::Format(34242, path.Text(), LimitText(*pMax), nLength),
                         MCP_ERR_MAX_LENGTH);
     }
@@ -583,4 +554,34 @@ void McpSetCodeOut(QString* pstrCode, const char16_t* pszCode)
 {
     if (pstrCode)
         *pstrCode = pszCode ? QString::fromUtf16(pszCode) : QString();
+}
+
+// The count compared with the limit exactly: integral limits as integers, others as doubles.
+int McpSchemaCompareCount(qint64 nCount, const CMcpJson& limit)
+{
+    const web::json::number& number = limit.as_number();
+    if (number.is_int64()) {
+        const qint64 nLimit = number.to_int64();
+        return nCount < nLimit ? -1 : nCount > nLimit ? 1 : 0;
+    }
+    const double dLimit = limit.as_double();
+    const auto dCount = double(nCount);
+    return dCount < dLimit ? -1 : dCount > dLimit ? 1 : 0;
+}
+
+// Whether the schema's "type" names "null", alone or in a list.
+bool McpSchemaAdmitsNull(const CMcpJson& schema)
+{
+    const CMcpJson* pType = McpJsonFind(schema, std::string("type"));
+    if (!pType)
+        return false;
+    if (pType->is_string())
+        return pType->as_string() == "null";
+    if (pType->is_array()) {
+        for (const CMcpJson& name : pType->as_array()) {
+            if (name.is_string() && name.as_string() == "null")
+                return true;
+        }
+    }
+    return false;
 }

@@ -29,5 +29,10 @@ bool McpSchemaCheckType(const CMcpJson& schemaNode, const CMcpJson& value, const
 // Whether the value is of the named type: "integer" takes any number equal to its
 // truncation to a signed 64-bit integer (3.0 is one); an unknown name takes every value.
 bool McpSchemaTypeMatches(QStringView strTypeName, const CMcpJson& value);
+// A count against a length or item limit: integral limits compared as integers, others as
+// doubles; -1, 0 or 1.
+int McpSchemaCompareCount(qint64 nCount, const CMcpJson& limit);
+// Whether the schema's "type" names "null", alone or in a list.
+bool McpSchemaAdmitsNull(const CMcpJson& schema);
 // Writes the code (null: the empty text) when the caller asked for one.
 void McpSetCodeOut(QString* pstrCode, const char16_t* pszCode);
