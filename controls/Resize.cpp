@@ -87,9 +87,12 @@ void CResize::Resize(bool bForce)
     const QRect rectOwner = m_pOwner->geometry();
     const float dx = float(rectOwner.width() - m_rectOwner.width());
     const float dy = float(rectOwner.height() - m_rectOwner.height());
-    // One batch: the owner repaints once after all controls moved.
+    // One batch: the owner repaints once after all controls moved. An owner whose updates are
+    // already off (it is being resized inside its own parent's batch) is left alone: switching
+    // them off explicitly would keep it from painting after the parent's batch ends.
     const bool bUpdates = m_pOwner->updatesEnabled();
-    m_pOwner->setUpdatesEnabled(false);
+    if (bUpdates)
+        m_pOwner->setUpdatesEnabled(false);
     for (const std::unique_ptr<CItem>& pItem : m_arrItems) {
         const float arrNew[4] = {
             pItem->arrRect[0] + dx * pItem->arrFactors[0],
@@ -108,7 +111,8 @@ void CResize::Resize(bool bForce)
                                          int(arrNew[3] - arrNew[1]));
         }
     }
-    m_pOwner->setUpdatesEnabled(bUpdates);
+    if (bUpdates)
+        m_pOwner->setUpdatesEnabled(true);
     m_rectOwner = rectOwner;
 }
 

@@ -45,6 +45,7 @@ class CResizeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFitting);
     CPPUNIT_TEST(testPlacementRoundTrip);
     CPPUNIT_TEST(testPlacementFittedToWorkArea);
+    CPPUNIT_TEST(testNestedOwnerPaintsAfterItsParentsBatch);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -277,6 +278,37 @@ public:
                                           .arg(rectWork.top() + 60));
         CPPUNIT_ASSERT_EQUAL(Describe(QRect(rectWork.left(), rectWork.top() + 10, rectWork.width() + 100, 200)),
                              Describe(owner.geometry()));
+    }
+    // A sheet anchored in a dialog is itself an owner: the dialog's batch resizes it while the
+    // dialog's updates are off, and the sheet's own batch runs then. Afterwards both must paint.
+    void testNestedOwnerPaintsAfterItsParentsBatch()
+    {
+        QWidget dialog;
+        dialog.resize(400, 300);
+        auto* pSheet = new QWidget(&dialog);
+        SetDlgCtrlID(pSheet, 100);
+        pSheet->setGeometry(10, 10, 200, 100);
+        auto* pPage = new QWidget(pSheet);
+        SetDlgCtrlID(pPage, 200);
+        pPage->setGeometry(5, 5, 190, 90);
+        CResize resizeSheet(pSheet, 1);
+        resizeSheet.Init();
+        resizeSheet.SetAnchor(200, 0, 0, 1, 1);
+        CResize resizeDialog(&dialog, 1);
+        resizeDialog.Init();
+        resizeDialog.SetAnchor(100, 0, 0, 1, 1);
+        // The sheet's batch runs inside the dialog's, as its resize event would run it.
+        dialog.setUpdatesEnabled(false);
+        dialog.resize(500, 400);
+        pSheet->resize(300, 200);
+        resizeSheet.Resize(false);
+        dialog.setUpdatesEnabled(true);
+        resizeDialog.Resize(false);
+        resizeSheet.Resize(false);
+        CPPUNIT_ASSERT(dialog.updatesEnabled());
+        CPPUNIT_ASSERT_MESSAGE("the sheet paints again", pSheet->updatesEnabled());
+        CPPUNIT_ASSERT_MESSAGE("the page paints again", pPage->updatesEnabled());
+        CPPUNIT_ASSERT_EQUAL(Describe(QRect(5, 5, 290, 190)), Describe(pPage->geometry()));
     }
 };
 
