@@ -90,6 +90,10 @@ void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
         AddItem(pPage, rect, 0, 0, 1, 1);
     }
     m_pages.emplace_back(pPage);
+    // A page added to a built sheet is built on arrival, as the sheet builds those it starts
+    // with, so that its tab shows the template's caption.
+    if (m_bCreated && m_pTabCtrl && pPage->GetCaption().isEmpty())
+        pPage->Create();
     if (m_pTabCtrl) {
         // The owner chooses the page to show; a first tab must not show one on its own.
         m_bChangingTab = true;

@@ -82,6 +82,7 @@ class CPropertySheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWizardPageProtocol);
     CPPUNIT_TEST(testSheetApplyOkCancel);
     CPPUNIT_TEST(testRandomStepsAgainstPlainModel);
+    CPPUNIT_TEST(testPageAddedToBuiltSheetShowsItsCaption);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -258,6 +259,27 @@ public:
                     CPPUNIT_ASSERT_EQUAL(i == nModel, pages[size_t(i)]->isVisibleTo(&sheet));
             }
         }
+    }
+    // An embedded sheet gets its pages after it is built; each tab shows its page's template
+    // caption, not an empty text, before the page was ever shown.
+    void testPageAddedToBuiltSheetShowsItsCaption()
+    {
+        QWidget dialog;
+        auto* pSheet = new CVelmoraxPropertySheet(&dialog, true);
+        pSheet->SetNoButtons();
+        CPPUNIT_ASSERT(pSheet->Create());
+        CVelmoraxPropertyPage pageGeneral(20370), pageLinks(20380);
+        pSheet->AddPage(&pageGeneral);
+        pSheet->AddPage(&pageLinks);
+        CPPUNIT_ASSERT(pSheet->GetTabCtrl());
+        CPPUNIT_ASSERT_EQUAL(2, pSheet->GetTabCtrl()->count());
+        for (int i = 0; i < 2; ++i) {
+            CPPUNIT_ASSERT_MESSAGE("tab caption", !pSheet->GetTabCtrl()->tabText(i).isEmpty());
+            CPPUNIT_ASSERT_EQUAL(pSheet->GetPage(i)->GetCaption().toStdString(),
+                                 pSheet->GetTabCtrl()->tabText(i).toStdString());
+        }
+        while (pSheet->GetPageCount() > 0)
+            pSheet->RemovePage(0);
     }
 };
 
