@@ -34,25 +34,6 @@ bool IntegralKey(const CMcpJson& value, qint64& nKey)
     return true;
 }
 
-// The code unit of the four hexadecimal digits at the position; -1 when there are none.
-int HexUnit(const std::string& strText, size_t nPos)
-{
-    if (nPos + 4 > strText.size())
-        return -1;
-    int nUnit = 0;
-    for (size_t n = nPos; n < nPos + 4; ++n) {
-        const char ch = strText[n];
-        const int nDigit = ch >= '0' && ch <= '9' ? ch - '0'
-                         : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                         : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                                  : -1;
-        if (nDigit < 0)
-            return -1;
-        nUnit = nUnit << 4 | nDigit;
-    }
-    return nUnit;
-}
-
 bool IsHighSurrogate(int nUnit)
 {
     return nUnit >= 0xD800 && nUnit <= 0xDBFF;
@@ -79,9 +60,9 @@ std::string KeepUnpairedSurrogates(const std::string& strText)
             ++n;
             continue;
         }
-        const int nUnit = strText[n + 1] == 'u' ? HexUnit(strText, n + 2) : -1;
-        const bool bPaired = IsHighSurrogate(nUnit) && n + 7 < strText.size() && strText[n + 6] == '\\'
-                          && strText[n + 7] == 'u' && IsLowSurrogate(HexUnit(strText, n + 8));
+        const int nUnit = strText[n + 1] == 'u' ? McpJsonHexUnit(strText, n + 2) : -1;
+        const bool bPaired = IsHighSurrogate(nUnit) && n + 7 < strText.size() && strText[n + 6] == '\\' &&
+                             strText[n + 7] == 'u' && IsLowSurrogate(McpJsonHexUnit(strText, n + 8));
         if (bPaired) {
             strOut.append(strText, n, 12);
             n += 12;
@@ -546,4 +527,23 @@ std::string McpJsonWrite(const CMcpJson& value)
     std::string strOut;
     Append(strOut, value, {});
     return strOut;
+}
+
+// The code unit of the four hexadecimal digits at the position; -1 when there are none.
+int McpJsonHexUnit(std::string_view strText, size_t nPos)
+{
+    if (nPos + 4 > strText.size())
+        return -1;
+    int nUnit = 0;
+    for (size_t n = nPos; n < nPos + 4; ++n) {
+        const char ch = strText[n];
+        const int nDigit = ch >= '0' && ch <= '9'   ? ch - '0'
+                           : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                           : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                    : -1;
+        if (nDigit < 0)
+            return -1;
+        nUnit = nUnit << 4 | nDigit;
+    }
+    return nUnit;
 }

@@ -28,6 +28,8 @@ bool McpJsonParse(const std::string& strText, CMcpJson& value);
 // Whether a UTF-8 text holds the three-byte form of a surrogate code point (ED A0..BF xx),
 // which no valid UTF-8 text has.
 bool McpTextHasSurrogate(std::string_view str);
+// The code unit of the four hexadecimal digits at the position; -1 when there are none.
+int McpJsonHexUnit(std::string_view strText, size_t nPos);
 // Whether a string or a member name of the value, outside pSkip (null: nowhere), holds a
 // surrogate.
 bool McpJsonHasSurrogate(const CMcpJson& value, const CMcpJson* pSkip = nullptr);

@@ -1,5 +1,6 @@
 #include "BaseMcp/McpJsonTextCheck.h"
 
+#include "BaseMcp/McpJson.h"
 #include "BaseMcp/McpJsonEscape.h"
 #include "BaseMcp/McpPatternCache.h"
 #include "BaseMcp/McpSchemaValidator.h"
@@ -691,22 +692,6 @@ bool CTextCheck::Decode(std::string_view strRaw, std::string& strOut)
 {
     strOut.clear();
     strOut.reserve(strRaw.size());
-    const auto hexUnit = [&strRaw](size_t nAt) -> int {
-        if (nAt + 4 > strRaw.size())
-            return -1;
-        int nUnit = 0;
-        for (size_t n = nAt; n < nAt + 4; ++n) {
-            const char ch = strRaw[n];
-            const int nDigit = ch >= '0' && ch <= '9'   ? ch - '0'
-                               : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                               : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                                        : -1;
-            if (nDigit < 0)
-                return -1;
-            nUnit = nUnit << 4 | nDigit;
-        }
-        return nUnit;
-    };
     for (size_t n = 0; n < strRaw.size(); ++n) {
         const char ch = strRaw[n];
         if (ch != '\\') {
@@ -737,15 +722,16 @@ bool CTextCheck::Decode(std::string_view strRaw, std::string& strOut)
             strOut += '\t';
             break;
         case 'u': {
-            int nUnit = hexUnit(n + 1);
+            int nUnit = McpJsonHexUnit(strRaw, n + 1);
             if (nUnit < 0)
                 return Unsure();
             n += 4;
             char32_t code = char32_t(nUnit);
             if (nUnit >= 0xD800 && nUnit <= 0xDFFF) {
                 // Only a complete pair is decided here; a lone half the caller checks as a value.
-                const int nLow =
-                    n + 2 < strRaw.size() && strRaw[n + 1] == '\\' && strRaw[n + 2] == 'u' ? hexUnit(n + 3) : -1;
+                const int nLow = n + 2 < strRaw.size() && strRaw[n + 1] == '\\' && strRaw[n + 2] == 'u'
+                                     ? McpJsonHexUnit(strRaw, n + 3)
+                                     : -1;
                 if (nUnit > 0xDBFF || nLow < 0xDC00 || nLow > 0xDFFF)
                     return Unsure();
                 code = 0x10000 + (char32_t(nUnit - 0xD800) << 10) + char32_t(nLow - 0xDC00);
