@@ -175,7 +175,12 @@ int IndexOf(const std::vector<CTask*>& tasks, const CTask* pTask)
 // passes keep where they are, or a calendar break the delay ends in: an elapsed delay
 // that ends in a weekend); otherwise one of the predecessors that bind it is critical.
 // Mirrored for the ends. Tasks of no-delay chains, placed as one, and links with relative
-// delays are left out of this part.
+// delays are left out of this part: such a delay is working time of the predecessor, so a
+// successor on another calendar can keep float in time the predecessor's calendar does not
+// work: a part-time predecessor that ends at noon before its day off, and a full-time
+// milestone after it with six hours of float, free until ten the next morning. The
+// predecessor has no float and is critical while the successor that binds it is not, and
+// rightly so: one more working step of the predecessor pushes the successor past its float.
 void CheckMarks(const std::string& strName, const std::vector<CTask*>& tasks, const SPlans& plans,
                 const std::vector<qint64>& floats)
 {
