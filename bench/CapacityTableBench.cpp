@@ -8,6 +8,8 @@
 // capacity view (12) with one row per role, the rows opened to show the providers (the
 // realistic case): the first paint (the engine's per-cell caches empty) and the steady
 // repaint (median, 99th percentile and worst of 50 paints), against the target of 16 ms.
+// Beside the wall-clock times the median processor time of the painting thread is printed,
+// which a machine busy with other work inflates far less.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/BuildResourceInfos.h"
 #include "BaseCalss/capacity/ResourceInfos.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -117,6 +120,13 @@ CPack* Generate(CResourceReference* pPool, int nTasks)
     return pRoot;
 }
 
+double ThreadMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -172,22 +182,27 @@ void Measure(CPack* pRoot, int nViewType, bool bOpen)
     pWnd->OnUpdateScrollRange();
     const QSize size = pTable->size();
     QImage image(size, QImage::Format_RGB32);
+    std::vector<double> cpuTimes;
     auto paint = [&]() {
         image.fill(Qt::white);
         QPainter painter(&image);
         CDC dc(&painter);
         QElapsedTimer timer;
+        const double dCpuStart = ThreadMilliseconds();
         timer.start();
         pTable->Draw(dc, pTable->GetScrollPosition(), QRect(QPoint(0, 0), size));
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double dWall = double(timer.nsecsElapsed()) / 1e6;
+        cpuTimes.push_back(ThreadMilliseconds() - dCpuStart);
+        return dWall;
     };
     const double dFirst = paint();
+    cpuTimes.clear();
     std::vector<double> times;
     for (int i = 0; i < 50; ++i)
         times.push_back(paint());
-    std::printf("%6d %6s %6d %6d x %-5d %9.1f %9.2f %9.2f %9.2f %9.2f\n", nViewType, bOpen ? "open" : "closed",
+    std::printf("%6d %6s %6d %6d x %-5d %9.1f %9.2f %9.2f %9.2f %9.2f %9.2f\n", nViewType, bOpen ? "open" : "closed",
                 pTable->GetTotalRows(), size.width(), size.height(), dBuild, dFirst, Percentile(times, 0.5),
-                Percentile(times, 0.99), *std::max_element(times.begin(), times.end()));
+                Percentile(times, 0.99), *std::max_element(times.begin(), times.end()), Percentile(cpuTimes, 0.5));
     std::fflush(stdout);
     delete pWnd;
     base.m_pMainPack = pOwnMain;
@@ -205,8 +220,8 @@ int main(int argc, char** argv)
     CPack* pRoot = Generate(pPool.get(), 10000);
     std::printf("Capacity table repaint, 10,000 tasks, 500 employees, window %d x %d, day scale, target under 16 ms\n",
                 nWidth, nHeight);
-    std::printf("%6s %6s %6s %14s %9s %9s %9s %9s %9s\n", "view", "rows", "total", "pane", "build_ms", "first_ms",
-                "p50_ms", "p99_ms", "worst_ms");
+    std::printf("%6s %6s %6s %14s %9s %9s %9s %9s %9s %9s\n", "view", "rows", "total", "pane", "build_ms", "first_ms",
+                "p50_ms", "p99_ms", "worst_ms", "cpu_p50");
     Measure(pRoot, 6, false);
     Measure(pRoot, 12, false);
     Measure(pRoot, 12, true);

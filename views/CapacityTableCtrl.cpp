@@ -446,8 +446,8 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
                                                               nLoad == 6)
                                                 ? g_settings.colorrefCritical
                                                 : colourFont;
-                CCalendar::DrawCellText(dc, clipPixels, ToRect(rect), strText, colourText,
-                                        nLoad == 2 || nLoad == 5 || nLoad == 6, nLoad == 2 || nLoad == 5);
+                m_cellTexts.Draw(dc, clipPixels, ToRect(rect), strText, colourText,
+                                 nLoad == 2 || nLoad == 5 || nLoad == 6, nLoad == 2 || nLoad == 5);
             });
             // Milestones in the row itself.
             if (pNode->m_pInfo && g_settings.bDrawMilestoneInResouece &&
@@ -475,11 +475,16 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             CTask* pTask = pTaskInfo->m_pTask;
             if (!pTask)
                 continue;
+            const int nChart = GetChartRow(*pNode, nLine);
+            const int nValue = GetValueRow(*pNode, nLine);
+            const bool bChartVisible = nChart >= 0 && rowVisible(nChart);
+            const bool bValueVisible = nValue >= 0 && rowVisible(nValue);
+            if (!bChartVisible && !bValueVisible)
+                continue;
             CResourceFilter filter;
             SelectOnly(filter, nRowKind, pTaskInfo->m_nResourceId);
             const int nOldRow = pTask->m_nRow;
-            const int nChart = GetChartRow(*pNode, nLine);
-            if (nChart >= 0 && rowVisible(nChart)) {
+            if (bChartVisible) {
                 pTask->m_nRow = nChart;
                 if (ViewSwitch(g_settings.bDrawReserve, nType))
                     pTask->DrawReserve(dc, pointScroll, clipModel, nType, tOrigin);
@@ -490,8 +495,7 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
                 if (ViewSwitch(g_settings.bDrawText, nType))
                     pTask->DrawTexts(dc, pointScroll, clipModel, nType, tOrigin);
             }
-            const int nValue = GetValueRow(*pNode, nLine);
-            if (nValue >= 0 && rowVisible(nValue)) {
+            if (bValueVisible) {
                 pTask->m_nRow = nValue;
                 pTask->DrawTableValues(dc, pointScroll, clipModel, nType, tOrigin, &filter);
             }
@@ -539,7 +543,7 @@ void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
                     dc.FillSolidRect(rect, g_settings.GetBarColorDark(C));
                 const COLORREF colourText =
                     bSelectedCell && (nState == 5 || nState == 6) ? g_settings.colorrefCritical : colourFont;
-                CCalendar::DrawCellText(dc, clipPixels, ToRect(rect), strText, colourText, bBold, bUnderline);
+                m_cellTexts.Draw(dc, clipPixels, ToRect(rect), strText, colourText, bBold, bUnderline);
             });
         }
     }

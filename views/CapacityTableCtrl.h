@@ -16,6 +16,7 @@
 // Gesture modes: 0 none, 2 pressed on a bar, 3 moving, 4 changing the start, 5 the finish,
 // 10 a task selected by its text.
 #include "views/BaseCtrl.h"
+#include "views/CellTextCache.h"
 #include "views/EditCopy.h"
 
 #include <QList>
@@ -117,4 +118,5 @@ private:
     CEditCopyPtr<CTask> m_pEditShape;
     qint64 m_tPressTime = 0;
     unsigned m_nCursorId = 0;
+    CCellTextCache m_cellTexts; // the cells' texts as laid out, for repaints
 };

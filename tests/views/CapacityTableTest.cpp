@@ -43,6 +43,14 @@ public:
     QList<SText> m_texts;
 };
 
+// Draws as a plain context but is none, so the pane's cell texts take the cell text
+// painter's own route instead of the kept layouts.
+class CDerivedDC : public CDC
+{
+public:
+    using CDC::CDC;
+};
+
 // The fills and texts of the cell [t, t + one day) of a row.
 struct SCell {
     QStringList fills;
@@ -94,6 +102,7 @@ class CCapacityTableTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCalendarCyclesShadeTeamAndEmployeeRows);
     CPPUNIT_TEST(testGeneratedCellCachesMatchFreshFigures);
     CPPUNIT_TEST(testResourceViewsRendered);
+    CPPUNIT_TEST(testGeneratedPanesPaintAsWithoutKeptTexts);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -652,6 +661,67 @@ public:
         }
         CPPUNIT_ASSERT(nCompared > 1000);
         CPPUNIT_ASSERT(nNonEmpty > nCompared / 10);
+    }
+
+    // Generated projects in the employee table and the capacity view with the rows open,
+    // scrolled and with a selected cell: the pane painted on a plain context (cell texts from
+    // the kept layouts, painted twice so the second comes from them) equals the pane whose
+    // cell texts all go through the cell text painter.
+    void testGeneratedPanesPaintAsWithoutKeptTexts()
+    {
+        static const QPair<int, int> items[] = {{2, 1101}, {2, 1102}, {2, 1201}, {0, 11001}, {0, 11002}};
+        std::mt19937 random(20261216);
+        int nInked = 0;
+        for (int nRound = 0; nRound < 4; ++nRound) {
+            for (const int nType : {6, 12}) {
+                CTableViewFixture fx(nType);
+                fx.Layout()->m_bShowItemCapacity = nType == 12 ? 1 : 0;
+                fx.Layout()->m_bShowItemTaskChart = random() % 2;
+                fx.Layout()->m_bShowItemTaskValue = random() % 2;
+                const int nTasks = 3 + int(random() % 12);
+                for (int i = 0; i < nTasks; ++i) {
+                    CTask* pTask =
+                        fx.AddTask(11 + i, 1 + int(random() % 12), 6 + int(random() % 4), 1 + int(random() % 40));
+                    const QPair<int, int>& item = items[random() % std::size(items)];
+                    CTableViewFixture::Assign(pTask, item.first, item.second, 1 + int(random() % 30));
+                    if (random() % 2 == 0)
+                        CTableViewFixture::Assign(pTask, 0, item.first == 0 ? 11002 : 11001, 1 + int(random() % 30));
+                }
+                fx.Build(nType == 6 ? QList<int>{1, 2} : QList<int>{0});
+                fx.Open(900 + int(random() % 400), 300 + int(random() % 200));
+                fx.pWnd->ExpandAll();
+                CTableCtrl& table = fx.Table();
+                fx.base.m_nInteractionInt[3] = int(random() % 4);
+                fx.base.m_nInteractionWord[1] = July2024(3);
+                fx.base.m_nInteractionWord[2] = July2024(4);
+                const QPoint pointScroll(int(random() % 200), int(random() % 30));
+                const QRect rectClip(int(random() % 100), 0, 500 + int(random() % 500), 300);
+                auto paint = [&](bool bPlain) {
+                    QImage image(table.size(), QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    if (bPlain) {
+                        CDC dc(&painter);
+                        table.Draw(dc, pointScroll, rectClip);
+                    } else {
+                        CDerivedDC dc(&painter);
+                        table.Draw(dc, pointScroll, rectClip);
+                    }
+                    painter.end();
+                    return image;
+                };
+                const QImage expected = paint(false);
+                paint(true);
+                const QImage actual = paint(true);
+                const std::string strCase = "round " + std::to_string(nRound) + " view " + std::to_string(nType);
+                CPPUNIT_ASSERT_MESSAGE(strCase, expected == actual);
+                for (int y = 0; y < expected.height(); y += 2)
+                    for (int x = 0; x < expected.width(); x += 2)
+                        nInked += qGray(expected.pixel(x, y)) < 96 ? 1 : 0;
+            }
+        }
+        // The panes carried texts.
+        CPPUNIT_ASSERT(nInked > 0);
     }
 
     // The employee table and the employee capacity view of a small project, kept as
