@@ -98,8 +98,9 @@ public:
 
     // Generated cells (texts of numbers and words, one or two lines, cells wider and narrower
     // than their text, clips cutting them, regular, bold and underlined, with and without a
-    // clip already set on the painter, two font sizes), each drawn twice so the second comes
-    // from the kept layout: the image equals the cell text painter's.
+    // clip already set on the painter, two font sizes, device pixel ratios 1 and 1.5), each
+    // drawn twice so the second comes from the kept layout: the image equals the cell text
+    // painter's.
     void testGeneratedCellsPaintAsThePainter()
     {
         static const char* const texts[] = {"0",   "8",        "12.5", "-3.5", "100",   "1,5", "123456.7",
@@ -123,10 +124,13 @@ public:
                 const COLORREF colour = COLORREF(random() & 0xFFFFFF);
                 const QRgb background = QRgb(random() | 0xFF000000u);
                 const bool bPainterClip = random() % 4 == 0;
+                // A screen of 144 dpi draws through a device scale.
+                const double dPixelRatio = random() % 4 == 0 ? 1.5 : 1.0;
                 const QRect rectPainterClip(int(random() % 50), int(random() % 30), 40 + int(random() % 60),
                                             10 + int(random() % 30));
                 auto paint = [&](bool bCache) {
-                    QImage image(140, 60, QImage::Format_RGB32);
+                    QImage image(QSize(140, 60) * dPixelRatio, QImage::Format_RGB32);
+                    image.setDevicePixelRatio(dPixelRatio);
                     image.fill(background);
                     QPainter painter(&image);
                     if (bPainterClip)
@@ -149,11 +153,11 @@ public:
                 };
                 const QImage expected = paint(false);
                 const QImage actual = paint(true);
-                const std::string strCase = "height " + std::to_string(nHeight) + " case " + std::to_string(n) +
-                                            " text '" + strText.toStdString() + "' cell " +
-                                            Describe(rectCell).toStdString() + " clip " +
-                                            Describe(rectClip).toStdString() + (bBold ? " bold" : "") +
-                                            (bUnderline ? " underline" : "") + (bPainterClip ? " painter-clip" : "");
+                const std::string strCase =
+                    "height " + std::to_string(nHeight) + " case " + std::to_string(n) + " text '" +
+                    strText.toStdString() + "' cell " + Describe(rectCell).toStdString() + " clip " +
+                    Describe(rectClip).toStdString() + (bBold ? " bold" : "") + (bUnderline ? " underline" : "") +
+                    (bPainterClip ? " painter-clip" : "") + " ratio " + std::to_string(dPixelRatio);
                 CPPUNIT_ASSERT_MESSAGE(strCase, expected == actual);
             }
         }
