@@ -232,6 +232,8 @@ qintptr CKalmoroView::OnDialogPlan(CShape* pPlan, CShape* pLive)
             SPropertiesContext context;
             context.pDocument = m_pDocument;
             context.pMainPack = pBase->m_pMainPack;
+            context.pPlanShape = pPlan;
+            context.pCurrentShape = pLive;
             // The pair: the baseline shape and the live one, each where its kind belongs.
             for (CShape* pShape : {pPlan, pLive}) {
                 if (pShape && pShape->IsPack() && !context.pPack)

@@ -164,6 +164,11 @@ bool CMainFrame::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
     return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
 }
 
+void CMainFrame::ReloadGlobalPortfolio(bool bNoCheck)
+{
+    GetStartupHooks().ReloadGlobalPortfolio(this, bNoCheck);
+}
+
 double CMainFrame::GetSizeFactor() const
 {
     return g_settings.Editor.dScaleStep * ScreenScale();
@@ -336,7 +341,7 @@ void CMainFrame::AdjustSupperBarHeight()
 {
     if (!m_pSupperBar || m_pSupperBar->isFloating())
         return;
-    const int nMinimum = int(nSupperBarHeight * GetSizeFactor());
+    const int nMinimum = int(nSupperBarHeight * GetSizeFactor()) + m_pSupperBar->GetChromeHeight();
     if (m_pSupperBar->height() < nMinimum)
         resizeDocks({m_pSupperBar}, {nMinimum}, Qt::Vertical);
 }

@@ -204,6 +204,8 @@ public:
     int ShowReviewDialog() override;
     bool ShowFeedbackDialog(QString& strName, QString& strEmail, QString& strNotes) override;
     qint64 ShellOpen(const QString& strTarget) override;
+    // The global portfolio's projects loaded again (the start-up hook's loader).
+    void ReloadGlobalPortfolio(bool bNoCheck) override;
     void WriteNextReviewTime(qint64 timeNext) override;
     void PostStartupPoolStatus() override;
     void FavoritContextRename(int nTypeControlBase, const QString& strName) override;

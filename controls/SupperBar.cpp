@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 CSupperBar::CSupperBar(QWidget* pParent) : QDockWidget(pParent), m_pClient(new QWidget(this))
 {
     setWidget(m_pClient);
@@ -32,9 +34,15 @@ bool CSupperBar::OnCreate(QWidget* pPanel, double dScale)
     return true;
 }
 
+int CSupperBar::GetChromeHeight() const
+{
+    // The client area has no minimum of its own: the bar's minimum is its title and frame.
+    return std::max(0, QDockWidget::minimumSizeHint().height());
+}
+
 QSize CSupperBar::sizeHint() const
 {
-    return m_sizeDefault.isValid() ? m_sizeDefault : QDockWidget::sizeHint();
+    return m_sizeDefault.isValid() ? m_sizeDefault + QSize(0, GetChromeHeight()) : QDockWidget::sizeHint();
 }
 
 void CSupperBar::FitPanel()

@@ -19,6 +19,9 @@ public:
     QSize GetDefaultSize() const { return m_sizeDefault; }
     QRect GetFloatingRect() const { return m_rectFloating; }
 
+    // The height the bar adds around its client area (its title while docked).
+    int GetChromeHeight() const;
+    // The default size of the panel plus the bar's own title: the panel gets its default.
     QSize sizeHint() const override;
 
 protected:

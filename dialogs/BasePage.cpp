@@ -101,11 +101,8 @@ bool CBasePage::OnListNotify(int, int nCode)
 
 void CBasePage::keyPressEvent(QKeyEvent* pEvent)
 {
-    // Escape shows the project information, except in the information kind itself; the key
-    // is consumed in every kind.
+    // Escape was routed by the panel on its way in; the key ends here in every kind.
     if (pEvent->key() == Qt::Key_Escape) {
-        if (m_pSuperDialog && m_pSuperDialog->GetType() != 5)
-            m_pSuperDialog->PostToMainView(CSuperDialog::nMsgDialogInfo);
         pEvent->accept();
         return;
     }

@@ -4,9 +4,14 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/model/Incompatibl.h"
+#include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "controls/FileDialog.h"
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxPropertySheet.h"
@@ -17,25 +22,32 @@
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/TaskLinksPage.h"
 #include "dialogs/UserFieldPage.h"
+#include "foundation/CommandTrail.h"
+#include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
+#include "foundation/SisConnectionSettings.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPainter>
 #include <QTabBar>
+#include <QWheelEvent>
 
 CSuperDialog* g_pSuperDialog = nullptr;
-int g_nLastSuperDialogKind = 5;
 bool g_bConflictCheckSlow = false;
 
 namespace
@@ -149,14 +161,14 @@ bool CSuperDialog::OnInitDialog()
     KillTimer(kTestModeTimerId);
     m_bWindow = true;
     m_typeSuperDialog = 5;
-    g_nLastSuperDialogKind = 5;
+    RecordLastDialog(5);
     m_imageKind = QPixmap(QStringLiteral(":/kalmoro/images/15216.png"));
     m_imageTab = QPixmap(QStringLiteral(":/kalmoro/images/15217.png"));
 
     m_pSheet = new CVelmoraxPropertySheet(this, true);
     m_pSheet->SetNoButtons();
     m_pSheet->Create();
-    QRect rectPlace = Control(IDC_SHEET_PLACE) ? Control(IDC_SHEET_PLACE)->geometry() : QRect(7, 48, 1074, 180);
+    QRect rectPlace = Control(IDC_SHEET_PLACE) ? Control(IDC_SHEET_PLACE)->geometry() : QRect(7, 48, 1010, 180);
     rectPlace.adjust(-7, -7, 0, 0);
     m_pSheet->setGeometry(rectPlace);
     m_pSheet->show();
@@ -173,10 +185,8 @@ bool CSuperDialog::OnInitDialog()
     }
     if (auto* pPortfolio = qobject_cast<QLineEdit*>(Control(IDC_PORTFOLIO)))
         pPortfolio->setReadOnly(true);
-    for (int nId : {int(IDC_NAME), int(IDC_PORTFOLIO)}) {
-        if (QWidget* pItem = Control(nId))
-            pItem->installEventFilter(this);
-    }
+    // Keys and the wheel of every control of the panel pass the panel first.
+    qApp->installEventFilter(this);
     AnchorHeader();
     // Docked in the panel bar: the bar decides the size.
     setMinimumSize(0, 0);
@@ -206,8 +216,8 @@ void CSuperDialog::AnchorHeader()
             SetAnchor(nId, 0, 0, 1, 1);
         else if (nId == IDC_NAME || nId == IDC_PORTFOLIO)
             SetAnchor(nId, 0, 0, 1, 0);
-        else if (nId == IDC_KIND_ICON || nId == IDC_NUMBER || nId == IDC_NAME_LABEL)
-            continue;
+        else if (nId == IDC_KIND_ICON || nId == IDC_NUMBER || nId == IDC_NAME_LABEL || nId == IDC_PORTFOLIO_LABEL)
+            continue; // the labels of the stretching fields stay left of them
         else if (nId != 0)
             SetAnchor(nId, 1, 0, 1, 0);
     }
@@ -259,6 +269,8 @@ void CSuperDialog::SetContext(const SPropertiesContext& context)
     m_pTask = context.pTask;
     m_pSerial = context.pSerial;
     m_pIncompatibl = context.pIncompatibl;
+    m_pPlanShape = context.pPlanShape;
+    m_pCurrentShape = context.pCurrentShape;
     m_typeResource = context.nResourceKind;
     m_nResourceId = context.nValue;
     m_timeFrom = context.timeStart;
@@ -349,7 +361,7 @@ void CSuperDialog::SetType(int nType, int nTypeSource, int nPage)
     TakeCopies(nType);
     if (!m_bWindow) {
         m_typeSuperDialog = nType;
-        g_nLastSuperDialogKind = nType;
+        RecordLastDialog(nType);
         m_bInSetType = false;
         return;
     }
@@ -387,7 +399,7 @@ void CSuperDialog::RebuildPages(int nType, int nPage)
         m_pSheet->RemovePage(0);
     g_bSwitchingPages = false;
     m_typeSuperDialog = nType;
-    g_nLastSuperDialogKind = nType;
+    RecordLastDialog(nType);
     const bool bKnownKind = nType >= 0 && nType < nKinds;
     if (nPage != -1 && bKnownKind)
         m_nActivePage[size_t(nType)] = nPage;
@@ -572,6 +584,19 @@ void CSuperDialog::Load()
         setText(IDC_NUMBER, m_pPackCopy->GetNumberText());
         setText(IDC_NAME, m_pPackCopy->m_strName);
         setText(IDC_CODE, m_pPackCopy->m_strCode);
+    } else if (nType == 5) {
+        setText(IDC_PORTFOLIO, GetPortfolioText());
+        const bool bSet = !GetPortfolioText().isEmpty();
+        for (int nId : {int(IDC_PORTFOLIO_RELOAD), int(IDC_PORTFOLIO_REMOVE)}) {
+            if (QWidget* pButton = Control(nId))
+                pButton->setEnabled(bSet);
+        }
+    } else if ((nType == 6 || nType == 7) && (m_pCurrentShape || m_pPlanShape)) {
+        setText(IDC_PLAN, GetPlanName());
+        const CShape* pShown = m_pCurrentShape ? m_pCurrentShape : m_pPlanShape;
+        setText(IDC_NUMBER, pShown->GetNumberText());
+        setText(IDC_NAME, pShown->m_strName);
+        setText(IDC_CODE, pShown->m_strCode);
     } else if (nType >= 10 && nType <= 28 && m_typeResource == 6 && m_pPack) {
         setText(IDC_NUMBER, m_pPack->GetNumberText());
         setText(IDC_NAME, m_pPack->m_strName);
@@ -959,6 +984,15 @@ bool CSuperDialog::OnCmdMsg(int nId, int nCode)
     case IDC_REPORT:
         OnReport();
         return true;
+    case IDC_PORTFOLIO_ADD:
+        OnPortfolioAdd();
+        return true;
+    case IDC_PORTFOLIO_RELOAD:
+        OnPortfolioReload();
+        return true;
+    case IDC_PORTFOLIO_REMOVE:
+        OnPortfolioRemove();
+        return true;
     case kHelpCommandId:
         OnHelp();
         return true;
@@ -1013,11 +1047,8 @@ void CSuperDialog::OnHelp()
 
 void CSuperDialog::keyPressEvent(QKeyEvent* pEvent)
 {
+    // Escape was routed on its way in (RouteKey); here it only ends.
     if (pEvent->key() == Qt::Key_Escape) {
-        if (m_typeSuperDialog != 5)
-            PostToMainView(nMsgDialogInfo);
-        else if (g_settings.Editor.bDialogHideOnEscape)
-            PostToMainView(nMsgSuperDialogHide);
         pEvent->accept();
         return;
     }
@@ -1029,21 +1060,244 @@ void CSuperDialog::keyPressEvent(QKeyEvent* pEvent)
     CVelmoraxDialog::keyPressEvent(pEvent);
 }
 
-bool CSuperDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+namespace
 {
-    // Up, Down, Page Up and Page Down in the name field move the view's selection.
-    if (pEvent->type() == QEvent::KeyPress) {
-        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
-        static constexpr std::pair<int, quint64> arrKeys[] = {
-            {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22}, {Qt::Key_Up, 0x26}, {Qt::Key_Down, 0x28}};
-        for (const auto& [nQtKey, nVirtualKey] : arrKeys) {
-            if (nKey == nQtKey) {
+// The element clipboard's type: elements copied in a view, pasted by the frame.
+constexpr char kElementMimeType[] = "application/x-kalmoro-object-10.0";
+
+bool IsKey(const QKeyEvent* pKey, Qt::KeyboardModifiers modifiers, int nKey)
+{
+    return pKey->key() == nKey && (pKey->modifiers() & ~Qt::KeypadModifier) == modifiers;
+}
+
+bool IsPasteKey(const QKeyEvent* pKey)
+{
+    return IsKey(pKey, Qt::ShiftModifier, Qt::Key_Insert) || IsKey(pKey, Qt::ControlModifier, Qt::Key_V);
+}
+
+bool IsCutOrCopyKey(const QKeyEvent* pKey)
+{
+    return IsKey(pKey, Qt::ShiftModifier, Qt::Key_Delete) || IsKey(pKey, Qt::ControlModifier, Qt::Key_Insert) ||
+           IsKey(pKey, Qt::ControlModifier, Qt::Key_X) || IsKey(pKey, Qt::ControlModifier, Qt::Key_C);
+}
+
+// Keys the frame's command keys are made of: with Ctrl or Alt, or a function key. Typing,
+// Delete and the moving keys always stay with the focused control.
+bool IsCommandKey(const QKeyEvent* pKey)
+{
+    const int nKey = pKey->key();
+    if (nKey == Qt::Key_Control || nKey == Qt::Key_Shift || nKey == Qt::Key_Alt || nKey == Qt::Key_Meta)
+        return false;
+    return (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || (nKey >= Qt::Key_F1 && nKey <= Qt::Key_F35);
+}
+
+bool ClipboardHoldsElements()
+{
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    return pData && pData->hasFormat(QString::fromLatin1(kElementMimeType));
+}
+} // namespace
+
+QWidget* CSuperDialog::GetMainViewWidget() const
+{
+    return m_pDoc ? dynamic_cast<QWidget*>(m_pDoc->GetFirstView()) : nullptr;
+}
+
+bool CSuperDialog::FrameTakesKey(const QKeyEvent* pKey) const
+{
+    QWidget* pView = GetMainViewWidget();
+    QWidget* pFrame = pView ? pView->window() : nullptr;
+    if (!pFrame)
+        return false;
+    const QKeySequence sequence(pKey->keyCombination());
+    for (QAction* pAction : pFrame->findChildren<QAction*>()) {
+        if (!pAction->isEnabled() || !pAction->shortcuts().contains(sequence))
+            continue;
+        // A key of the panel's own controls is no key of the frame.
+        const QWidget* pOwner = qobject_cast<const QWidget*>(pAction->parent());
+        if (pOwner && (pOwner == this || isAncestorOf(pOwner)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool CSuperDialog::RouteShortcutOverride(QKeyEvent* pKey)
+{
+    // A control that claims a key keeps the frame's key from running: the keys the frame is
+    // to have are kept away from the control, so that the frame's key runs (and takes the
+    // key) or, without one, the control gets it as usual.
+    bool bFrame = false;
+    if (IsPasteKey(pKey))
+        bFrame = ClipboardHoldsElements() && FrameTakesKey(pKey);
+    else if (IsCutOrCopyKey(pKey))
+        bFrame = m_typeSuperDialog == 5 && FrameTakesKey(pKey);
+    else
+        bFrame = IsCommandKey(pKey) && FrameTakesKey(pKey);
+    if (!bFrame)
+        return false;
+    pKey->ignore();
+    return true;
+}
+
+bool CSuperDialog::RouteKey(QKeyEvent* pKey)
+{
+    if (IsKey(pKey, Qt::ControlModifier, Qt::Key_F4)) {
+        if (QWidget* pView = GetMainViewWidget())
+            QMetaObject::invokeMethod(pView->window(), &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+    if (pKey->key() == Qt::Key_Escape) {
+        if (m_typeSuperDialog != 5)
+            PostToMainView(nMsgDialogInfo);
+        else if (g_settings.Editor.bDialogHideOnEscape)
+            PostToMainView(nMsgSuperDialogHide);
+        return false;
+    }
+    // Up, Down, Page Up and Page Down in the name or portfolio field move the view's selection.
+    static constexpr std::pair<int, quint64> arrKeys[] = {
+        {Qt::Key_PageUp, 0x21}, {Qt::Key_PageDown, 0x22}, {Qt::Key_Up, 0x26}, {Qt::Key_Down, 0x28}};
+    for (const auto& [nQtKey, nVirtualKey] : arrKeys) {
+        if (pKey->key() != nQtKey || pKey->modifiers() != Qt::NoModifier)
+            continue;
+        const QWidget* pFocus = QApplication::focusWidget();
+        for (int nId : {int(IDC_NAME), int(IDC_PORTFOLIO)}) {
+            if (QWidget* pField = Control(nId); pField && pField == pFocus && pField->isVisible()) {
                 SendToMainView(nMsgSelectItem, nVirtualKey);
                 return true;
             }
         }
     }
-    return CVelmoraxDialog::eventFilter(pWatched, pEvent);
+    // Alt alone: the frame takes the focus (its key tips follow on the release).
+    if (pKey->key() == Qt::Key_Alt && !pKey->isAutoRepeat() && (pKey->modifiers() & ~Qt::AltModifier) == 0) {
+        if (QWidget* pView = GetMainViewWidget())
+            pView->setFocus(Qt::ShortcutFocusReason);
+        return false;
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab bring the next or the previous page to the front.
+    const bool bNext = IsKey(pKey, Qt::ControlModifier, Qt::Key_Tab);
+    const bool bPrevious = IsKey(pKey, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab) ||
+                           IsKey(pKey, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab);
+    if ((bNext || bPrevious) && !FrameTakesKey(pKey)) {
+        const int nCount = GetPageCount();
+        if (nCount > 1)
+            SetActivePage((GetActiveIndex() + (bNext ? 1 : nCount - 1)) % nCount);
+        return true;
+    }
+    return false;
+}
+
+bool CSuperDialog::RouteWheel(QWheelEvent* pWheel)
+{
+    // The wheel scrolls the main view unless the focus is in a list.
+    const QWidget* pFocus = QApplication::focusWidget();
+    QWidget* pView = GetMainViewWidget();
+    if (!pFocus || !pView || qobject_cast<const QAbstractItemView*>(pFocus))
+        return false;
+    QWheelEvent wheel(pView->mapFromGlobal(pWheel->globalPosition()), pWheel->globalPosition(), pWheel->pixelDelta(),
+                      pWheel->angleDelta(), pWheel->buttons(), pWheel->modifiers(), pWheel->phase(), pWheel->inverted(),
+                      pWheel->source());
+    QCoreApplication::sendEvent(pView, &wheel);
+    return true;
+}
+
+bool CSuperDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The panel sees the keys and the wheel of its controls before they do. A key travels
+    // from the focused control up its parents; it is routed once, at the focused control.
+    const QEvent::Type type = pEvent->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Wheel) ||
+        !pWatched->isWidgetType())
+        return CVelmoraxDialog::eventFilter(pWatched, pEvent);
+    auto* pWidget = static_cast<QWidget*>(pWatched);
+    if (pWidget != this && !isAncestorOf(pWidget))
+        return CVelmoraxDialog::eventFilter(pWatched, pEvent);
+    if (type == QEvent::Wheel)
+        return RouteWheel(static_cast<QWheelEvent*>(pEvent));
+    const QWidget* pFocus = QApplication::focusWidget();
+    if (pWidget != pFocus && !(pWidget == this && (!pFocus || !isAncestorOf(pFocus))))
+        return CVelmoraxDialog::eventFilter(pWatched, pEvent);
+    auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    return type == QEvent::ShortcutOverride ? RouteShortcutOverride(pKey) : RouteKey(pKey);
+}
+
+// --- global portfolio and baseline name ---
+
+std::function<bool(int& nId, QString& strName)> CSuperDialog::s_chooseServerPortfolio;
+
+QString CSuperDialog::GetPortfolioText()
+{
+    const SGlobalPortfolio& portfolio = g_globalPortfolio;
+    if (g_reference.IsDB() && g_reference.m_nClientId == portfolio.nServerClientId && portfolio.nServerId != -1)
+        return portfolio.strServerName;
+    return portfolio.strFile;
+}
+
+void CSuperDialog::OnPortfolioAdd()
+{
+    if (!g_strWebUrl.isEmpty()) {
+        int nId = -1;
+        QString strName;
+        if (!s_chooseServerPortfolio || !s_chooseServerPortfolio(nId, strName))
+            return;
+        g_globalPortfolio.nServerClientId = g_nClientId;
+        g_globalPortfolio.nServerId = nId;
+        g_globalPortfolio.strServerName = strName;
+    } else {
+        CFileDialog dialog(true, QStringLiteral(".kpp"), QString(), CFileDialog::OFN_OVERWRITEPROMPT,
+                           QStringLiteral("Velmorax Project Portfolio (*.kpp)|*.kpp||"), this);
+        dialog.SetInitialFolder(g_strPathPortfolios);
+        if (dialog.DoModal() != IDOK)
+            return;
+        g_globalPortfolio.strFile = dialog.GetPathName();
+    }
+    Load();
+    if (CMainFrameLink* pFrame = GetMainFrameLink())
+        pFrame->ReloadGlobalPortfolio(false);
+    SendToMainView(nMsgReloadCtrl);
+}
+
+void CSuperDialog::OnPortfolioReload()
+{
+    if (CMainFrameLink* pFrame = GetMainFrameLink())
+        pFrame->ReloadGlobalPortfolio(true);
+    SendToMainView(nMsgReloadCtrl);
+}
+
+void CSuperDialog::OnPortfolioRemove()
+{
+    g_globalPortfolio = SGlobalPortfolio();
+    Load();
+    RemoveGlobalPortfolio();
+    SendToMainView(nMsgReloadCtrl);
+}
+
+QString CSuperDialog::GetPlanName() const
+{
+    const CPack* pMain = m_pMainPack;
+    if (!pMain)
+        return QString();
+    for (const CPlan* pPlan : pMain->m_plans) {
+        if (pPlan->m_nId == pMain->m_nPlanSelect)
+            return pPlan->m_strName;
+    }
+    // Without a compared baseline: the baseline whose project copy holds the row's shape.
+    const CPack* pParent = m_pPlanShape ? m_pPlanShape->m_pParent : nullptr;
+    const CPack* pProject = pParent && !pParent->m_bPortfolio && !pParent->m_bCombine ? pParent->GetProject() : nullptr;
+    if (!pProject)
+        return QString();
+    QList<const CPack*> owners = {pMain};
+    if (pMain->m_bPortfolio) {
+        for (const CPack* pChild : pMain->m_packs)
+            owners.append(pChild);
+    }
+    for (const CPack* pOwner : owners) {
+        for (const CPlan* pPlan : pOwner->m_plans) {
+            if (&pPlan->m_pack == pProject)
+                return pPlan->m_strName;
+        }
+    }
+    return QString();
 }
 
 void CSuperDialog::GoToShape(qint64 nId)

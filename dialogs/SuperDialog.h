@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CBasePage;
@@ -28,7 +29,9 @@ class CVelmoraxComboBox;
 class CVelmoraxDigitEdit;
 class CVelmoraxPropertySheet;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class QWheelEvent;
 
 class CSuperDialog : public CVelmoraxDialog, public CPropertiesPanel
 {
@@ -47,6 +50,7 @@ public:
     static constexpr int nMsgSuperDialogShow = 1080;
     static constexpr int nMsgReportTask = 1107;
     static constexpr int nMsgSelectItem = 1149;
+    static constexpr int nMsgReloadCtrl = 1068;
     // Header controls.
     enum {
         IDC_KIND_ICON = 19140,
@@ -130,6 +134,17 @@ public:
     void OnDelete();
     void OnReport();
     void OnHelp();
+    // The global portfolio of the information header: choose, reload, remove.
+    void OnPortfolioAdd();
+    void OnPortfolioReload();
+    void OnPortfolioRemove();
+    // The text the information header shows for the global portfolio.
+    static QString GetPortfolioText();
+    // The server portfolio dialog, registered by the dialogs that own it: true on OK with the
+    // chosen portfolio's id and name. While none is registered no server portfolio is offered.
+    static std::function<bool(int& nId, QString& strName)> s_chooseServerPortfolio;
+    // The name of the baseline a comparison row belongs to (kinds 6 and 7).
+    QString GetPlanName() const;
 
     // Makes the view and the panel show the task or pack with that id.
     void GoToShape(qint64 nId);
@@ -170,6 +185,8 @@ public:
     CTask* m_pTask = nullptr;
     CSerial* m_pSerial = nullptr;
     CIncompatibl* m_pIncompatibl = nullptr;
+    CShape* m_pPlanShape = nullptr;
+    CShape* m_pCurrentShape = nullptr;
     int m_typeResource = 6;
     int m_nResourceId = -1;
     qint64 m_timeFrom = 0;
@@ -193,6 +210,12 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
+    // Key and wheel routing of the panel's controls (see eventFilter).
+    QWidget* GetMainViewWidget() const;
+    bool FrameTakesKey(const QKeyEvent* pKey) const;
+    bool RouteShortcutOverride(QKeyEvent* pKey);
+    bool RouteKey(QKeyEvent* pKey);
+    bool RouteWheel(QWheelEvent* pWheel);
     void DropCopies();
     void TakeCopies(int nType);
     void RebuildPages(int nType, int nPage);
@@ -225,8 +248,6 @@ private:
 
 // The program's one panel while it exists (the self-test suites read its working copies).
 extern CSuperDialog* g_pSuperDialog;
-// The kind the panel showed last (the crash report names it).
-extern int g_nLastSuperDialogKind;
 // Set once a tab-image pass took longer than 300 ms: the expensive conflict states are then
 // no longer asked for the rest of the run.
 extern bool g_bConflictCheckSlow;

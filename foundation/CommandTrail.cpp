@@ -4,6 +4,7 @@
 #include <cstdio>
 
 char16_t g_szCommandHistory[g_nCommandHistorySize] = u"*";
+std::uint16_t g_nLastDialog = 5;
 
 namespace
 {
@@ -35,4 +36,9 @@ void AddCommandToHistory(int nCommandId)
     for (int i = 0; i < nItemLength; ++i)
         g_szCommandHistory[nLength++] = char16_t(szItem[i]);
     g_szCommandHistory[nLength] = 0;
+}
+
+void RecordLastDialog(int nKind)
+{
+    g_nLastDialog = static_cast<std::uint16_t>(nKind);
 }

@@ -12,6 +12,7 @@ class CKalmoroDoc;
 class CPack;
 class CResource;
 class CSerial;
+class CShape;
 class CTask;
 class CTaskInfos;
 class CTimeLine;
@@ -25,6 +26,9 @@ struct SPropertiesContext {
     CTask* pTask = nullptr;
     CSerial* pSerial = nullptr;
     CIncompatibl* pIncompatibl = nullptr;
+    // A baseline comparison row: the shape as the baseline holds it, and the current one.
+    CShape* pPlanShape = nullptr;
+    CShape* pCurrentShape = nullptr;
     CTaskInfos* pTaskInfos = nullptr;
     qint64 timeStart = 0;
     qint64 timeFinish = 0;
