@@ -49,7 +49,7 @@ QString TextDoesNotFit(const QWidget* pItem)
             return QString();
         // The indicator and its spacing, then the text.
         sizeNeed = QSize(pButton->sizeHint().width(), fm.height());
-    } else if (auto* pButton = qobject_cast<const QPushButton*>(pItem)) {
+    } else if (auto* pButton = qobject_cast<const QAbstractButton*>(pItem)) {
         if (pButton->text().isEmpty())
             return QString();
         sizeNeed = QSize(fm.horizontalAdvance(pButton->text()) + 8, fm.height() + 4);
@@ -176,6 +176,17 @@ QStringList CheckEveryKind()
     p.pDoc->DialogTask(p.Task(1));
     problems += CheckControls(QStringLiteral("task without effort header"), ShownChildren(pPanel, pPanel->GetSheet()),
                               pPanel->rect());
+    // The header at the panel's default width (where the frame can be that narrow).
+    const int nWidthBefore = pFrame->width();
+    pFrame->resize(pFrame->width() - pPanel->width() + CMainFrame::nSupperBarWidth, pFrame->height());
+    CPanelProject::Settle();
+    p.Config().m_bEditLabourIntensity = 1;
+    p.fx.RetakePanel();
+    p.pDoc->DialogTask(p.Task(0));
+    problems += CheckControls(QStringLiteral("task header at %1 px").arg(pPanel->width()),
+                              ShownChildren(pPanel, pPanel->GetSheet()), pPanel->rect());
+    pFrame->resize(nWidthBefore, pFrame->height());
+    CPanelProject::Settle();
     p.pDoc->DialogSerial(pLink);
     problems += CheckShownKind(p, QStringLiteral("link"));
     p.pDoc->DialogPack(pRoot);
