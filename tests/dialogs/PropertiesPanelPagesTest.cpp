@@ -43,6 +43,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkDelayOutsideTheTimeRangeIsRefused);
     CPPUNIT_TEST(testLinkPageEnableRules);
     CPPUNIT_TEST(testLinkCancelChangesNothing);
+    CPPUNIT_TEST(testLinkOkEmptiesTheUndoHistory);
     CPPUNIT_TEST(testLinksPageListsAndGoesToATask);
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
@@ -157,6 +158,28 @@ public:
         CPPUNIT_ASSERT(p.Bytes() == before);
         CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
         CPPUNIT_ASSERT_EQUAL(5, p.Panel()->GetType());
+    }
+
+    // A link edited in the panel is applied in one command whose end empties the undo and
+    // redo lists: no step before it can be undone afterwards.
+    void testLinkOkEmptiesTheUndoHistory()
+    {
+        CPanelProject p(2);
+        CSerial* pLink = AddLink(p.Root(), p.Task(0), p.Task(1));
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(0));
+        p.Type(CSuperDialog::IDC_NAME, QStringLiteral("Footing"));
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(1, p.UndoCount());
+        p.pDoc->DialogSerial(pLink);
+        const QByteArray before = p.Bytes();
+        p.Type(CSerialPage::IDC_DELAY, QStringLiteral("1"));
+        p.PressOk();
+        CPPUNIT_ASSERT(p.Bytes() != before);
+        CPPUNIT_ASSERT(FirstLink(p.Root())->m_nDelayTime > 0);
+        CPPUNIT_ASSERT_EQUAL(0, p.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(0, int(p.History()->m_listRedo.GetCount()));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Footing"), p.Task(0)->m_strName);
     }
 
     // Predecessors twice when linked twice, never the task itself among the incompatible
