@@ -2,6 +2,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -72,10 +73,14 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(nIdAppAbout, [this] { OnAppAbout(); });
     OnCommand(nIdAppExit, [this] { OnAppExit(); });
     OnCommand(nIdResetSettings, [this] { OnResetSettings(); });
+    for (unsigned i = 0; i < nHelpAddressCount; ++i)
+        OnCommand(nIdFirstHelpAddress + i, [i] { OpenHelpAddress(i); });
     const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
     for (unsigned nId : {nIdFileNew, nIdFileOpen, 11082u, 11083u, 11087u, 11282u, 11283u, 11314u, 11288u, 11287u,
                          11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit, nIdResetSettings})
         OnUpdateCommand(nId, enable);
+    for (unsigned i = 0; i < nHelpAddressCount; ++i)
+        OnUpdateCommand(nIdFirstHelpAddress + i, enable);
     OnUpdateCommand(11286, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
 }
 
@@ -252,6 +257,14 @@ void CKalmoroAppCommands::OnAppExit()
         m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
     if (pFrame)
         QMetaObject::invokeMethod(pFrame, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CKalmoroAppCommands::OpenHelpAddress(unsigned nIndex)
+{
+    // The address is a text of the resource module; the desktop opens it, never a shell.
+    const QString strAddress = LoadResourceString(nIdsFirstHelpAddress + nIndex);
+    if (CMainFrameLink* pFrame = GetMainFrameLink(); pFrame && !strAddress.isEmpty())
+        pFrame->ShellOpen(strAddress);
 }
 
 void CKalmoroAppCommands::OnResetSettings()

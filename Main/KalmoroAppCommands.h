@@ -27,6 +27,10 @@ public:
     static constexpr unsigned nIdAppAbout = 57664;
     static constexpr unsigned nIdAppExit = 57665;
     static constexpr unsigned nIdResetSettings = 11304;
+    // The help and web addresses: commands 11298-11301 open the texts 24795-24798.
+    static constexpr unsigned nIdFirstHelpAddress = 11298;
+    static constexpr unsigned nIdsFirstHelpAddress = 24795;
+    static constexpr unsigned nHelpAddressCount = 4;
     static constexpr unsigned nIdsAbout = 29090;
     static constexpr unsigned nIdsAppTitle = 24900;
     // File dialog flags beyond CFileDialog's own.
@@ -69,6 +73,8 @@ private:
     CKalmoroDoc* GetDocument() const;
     void OnAppAbout();
     void OnAppExit();
+    // Hands the help or web address nIndex (0-3) to the desktop through the frame.
+    static void OpenHelpAddress(unsigned nIndex);
     // Deletes the user's settings keys, keeps the frame from writing them back, starts a
     // fresh process and closes this one.
     void OnResetSettings();

@@ -300,13 +300,12 @@ void CRibbonKeyTips::ShowCategory(CRibbonCategory* pCategory)
     m_nLevel = 2;
     if (!pCategory)
         return;
+    std::vector<CRibbonPanel*> listCollapsed;
     for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
         CRibbonPanel* pPanel = pCategory->GetPanel(p);
         if (pPanel->IsCollapsed()) {
-            AddTip(pPanel->GetKeys(), pPanel->GetCollapsedButton(), [this, pPanel] {
-                pPanel->ShowPopup();
-                ShowPanel(pPanel);
-            }, true);
+            if (pPanel->GetCollapsedButton()->isVisible())
+                listCollapsed.push_back(pPanel);
             continue;
         }
         std::vector<CRibbonElement*> listElements;
@@ -315,6 +314,63 @@ void CRibbonKeyTips::ShowCategory(CRibbonCategory* pCategory)
         for (CRibbonElement* pElement : listElements)
             AddElementTips(pElement, nullptr);
     }
+    // The collapsed panels' tips come last, so that they clash with none of the elements'.
+    QStringList listTaken;
+    for (const STip& tip : m_tips)
+        listTaken.append(tip.strKeys);
+    QList<QPair<QString, QString>> listPanels;
+    for (const CRibbonPanel* pPanel : listCollapsed)
+        listPanels.append({pPanel->GetKeys(), pPanel->GetCaption()});
+    const QStringList listKeys = AssignPanelKeys(listTaken, listPanels);
+    for (size_t i = 0; i < listCollapsed.size(); ++i) {
+        CRibbonPanel* pPanel = listCollapsed[i];
+        AddTip(
+            listKeys[qsizetype(i)], pPanel->GetCollapsedButton(),
+            [this, pPanel] {
+                pPanel->ShowPopup();
+                ShowPanel(pPanel);
+            },
+            true);
+    }
+}
+
+QStringList CRibbonKeyTips::AssignPanelKeys(QStringList listTaken, const QList<QPair<QString, QString>>& listPanels)
+{
+    for (QString& strTaken : listTaken)
+        strTaken = strTaken.toUpper();
+    const auto isFree = [&listTaken](const QString& strKeys) {
+        return !strKeys.isEmpty() && std::none_of(listTaken.cbegin(), listTaken.cend(), [&strKeys](const QString& s) {
+            return !s.isEmpty() && (s.startsWith(strKeys) || strKeys.startsWith(s));
+        });
+    };
+    QStringList listKeys;
+    for (const auto& [strOwn, strCaption] : listPanels) {
+        QString strKeys = strOwn.toUpper();
+        if (!isFree(strKeys)) {
+            strKeys.clear();
+            QString strLetters;
+            for (QChar ch : strCaption.toUpper())
+                if (ch >= u'A' && ch <= u'Z')
+                    strLetters += ch;
+            strLetters += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+            for (QChar ch : strLetters)
+                if (isFree(QStringLiteral("Z") + ch)) {
+                    strKeys = QStringLiteral("Z") + ch;
+                    break;
+                }
+            // Every "Z" key clashes (an element's tip is "Z"): the first free pair of letters.
+            for (char first = 'A'; strKeys.isEmpty() && first <= 'Z'; ++first)
+                for (char second = 'A'; second <= 'Z'; ++second)
+                    if (const QString str = QStringLiteral("%1%2").arg(QChar(first)).arg(QChar(second)); isFree(str)) {
+                        strKeys = str;
+                        break;
+                    }
+        }
+        listKeys.append(strKeys);
+        if (!strKeys.isEmpty())
+            listTaken.append(strKeys);
+    }
+    return listKeys;
 }
 
 void CRibbonKeyTips::ShowPanel(CRibbonPanel* pPanel)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,14 @@ public:
     QStringList GetShownKeys() const;
     // Types one key as the user does; true when a tip took it.
     bool TypeKey(const QString& strKey);
+
+    // The keys of a category's collapsed panels (own keys, caption), in order. A panel keeps
+    // its own keys when they clash with no key taken before (a clash: one begins the other);
+    // otherwise, and when it has none, it gets "Z" and a letter: the first letter of its
+    // caption that gives a key without a clash, else the first such letter of the alphabet,
+    // else the first free pair of letters. Each key given is taken for the panels after it. Keys
+    // are upper case.
+    static QStringList AssignPanelKeys(QStringList listTaken, const QList<QPair<QString, QString>>& listPanels);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

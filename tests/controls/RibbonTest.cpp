@@ -277,6 +277,8 @@ class CRibbonTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBackstageItemsAndRecentFiles);
     CPPUNIT_TEST(testPictureTooltip);
     CPPUNIT_TEST(testCustomizeRequests);
+    CPPUNIT_TEST(testCollapsedPanelKeys);
+    CPPUNIT_TEST(testRandomCollapsedPanelKeysAgainstPlainRule);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1055,6 +1057,77 @@ public:
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(pWidget, &leave);
             CPPUNIT_ASSERT_MESSAGE(c.name, !pTip->isVisible());
+        }
+    }
+
+    void testCollapsedPanelKeys()
+    {
+        using P = QList<QPair<QString, QString>>;
+        const struct {
+            const char* name;
+            QStringList listTaken;
+            P listPanels;
+            QStringList listExpected;
+        } cases[] = {
+            {"own keys kept", {"GC", "PN"}, {{"zc", "Clipboard"}}, {"ZC"}},
+            {"no keys: Z and the caption's first letter", {"GC"}, {{"", "Views"}, {"", "Lower pane"}}, {"ZV", "ZL"}},
+            {"a letter taken goes to the caption's next one", {"ZV"}, {{"", "Views"}}, {"ZI"}},
+            {"the same own keys twice", {}, {{"zc", "Pools"}, {"zc", "Settings"}}, {"ZC", "ZS"}},
+            {"own keys begun by an element's", {"Z"}, {{"zc", "Pools"}}, {"AA"}},
+            {"own keys beginning an element's", {"ZCA"}, {{"zc", "Clip"}}, {"ZL"}},
+            {"a caption without letters", {"ZA"}, {{"", "1 2"}}, {"ZB"}},
+        };
+        for (const auto& c : cases)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.listExpected.join(u','),
+                                         CRibbonKeyTips::AssignPanelKeys(c.listTaken, c.listPanels).join(u','));
+    }
+
+    // Random tips and panels: every panel gets a key, all keys shown together stay apart (no
+    // key begins another), and a panel keeps its own keys exactly when they were free.
+    void testRandomCollapsedPanelKeysAgainstPlainRule()
+    {
+        std::mt19937 random(4711);
+        const auto randomKeys = [&random](int nMax) {
+            QString str;
+            const int nLength = std::uniform_int_distribution<int>(1, nMax)(random);
+            for (int i = 0; i < nLength; ++i)
+                str += QChar(u'A' + std::uniform_int_distribution<int>(0, 25)(random));
+            return str;
+        };
+        const auto apart = [](const QString& a, const QString& b) { return !a.startsWith(b) && !b.startsWith(a); };
+        for (int nRound = 0; nRound < 300; ++nRound) {
+            QStringList listTaken;
+            const int nTaken = std::uniform_int_distribution<int>(0, 40)(random);
+            while (listTaken.size() < nTaken) {
+                const QString str = randomKeys(2);
+                if (std::all_of(listTaken.cbegin(), listTaken.cend(), [&](const QString& s) { return apart(s, str); }))
+                    listTaken.append(str);
+            }
+            QList<QPair<QString, QString>> listPanels;
+            const int nPanels = std::uniform_int_distribution<int>(1, 12)(random);
+            for (int i = 0; i < nPanels; ++i) {
+                const bool bOwn = random() % 2 == 0;
+                listPanels.append({bOwn ? randomKeys(2).toLower() : QString(), randomKeys(8)});
+            }
+            const QStringList listKeys = CRibbonKeyTips::AssignPanelKeys(listTaken, listPanels);
+            CPPUNIT_ASSERT_EQUAL(listPanels.size(), listKeys.size());
+            QStringList listShown = listTaken;
+            for (qsizetype i = 0; i < listKeys.size(); ++i) {
+                const QString strOwn = listPanels[i].first.toUpper();
+                const bool bOwnFree =
+                    !strOwn.isEmpty() && std::all_of(listShown.cbegin(), listShown.cend(),
+                                                     [&](const QString& s) { return apart(s, strOwn); });
+                CPPUNIT_ASSERT(!listKeys[i].isEmpty());
+                CPPUNIT_ASSERT_EQUAL(bOwnFree, listKeys[i] == strOwn);
+                if (!bOwnFree && std::none_of(listShown.cbegin(), listShown.cend(),
+                                              [](const QString& s) { return s.startsWith(u'Z') && s.size() == 1; }))
+                    CPPUNIT_ASSERT(listKeys[i].startsWith(u'Z') ||
+                                   std::count_if(listShown.cbegin(), listShown.cend(),
+                                                 [](const QString& s) { return s.startsWith(u'Z'); }) >= 26);
+                for (const QString& s : listShown)
+                    CPPUNIT_ASSERT(apart(s, listKeys[i]));
+                listShown.append(listKeys[i]);
+            }
         }
     }
 

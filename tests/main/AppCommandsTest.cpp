@@ -11,12 +11,14 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/document/RecordingDocumentUi.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 
@@ -94,6 +96,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExportKeepsPath);
     CPPUNIT_TEST(testAboutAndExit);
     CPPUNIT_TEST(testResetSettings);
+    CPPUNIT_TEST(testHelpAddressesOpenThroughTheDesktop);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -287,6 +290,33 @@ public:
         CPPUNIT_ASSERT(app.Doc()->IsModified());
         app.fx.Frame()->removeEventFilter(&filter);
         app.Doc()->SetModifiedFlag(false);
+    }
+
+    // Each help command hands its address of the resource module to the desktop service,
+    // once, and is always enabled.
+    void testHelpAddressesOpenThroughTheDesktop()
+    {
+        CAppFixture app;
+        CDocumentJournal journal;
+        CRecordingMainFrame desktop(journal);
+        const struct {
+            unsigned nId;
+            const char* pszAddress;
+        } cases[] = {{11298, "https://www.velmorax.com/help"},
+                     {11299, "https://www.velmorax.com/help/server"},
+                     {11300, "https://www.velmorax.com"},
+                     {11301, "https://www.velmorax.com/de/schulungen"}};
+        for (const auto& c : cases) {
+            const QString strAddress = QString::fromLatin1(c.pszAddress);
+            CPPUNIT_ASSERT(QUrl(strAddress, QUrl::StrictMode).isValid());
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("https"), QUrl(strAddress).scheme());
+            CCmdUI cmdUI(c.nId);
+            CPPUNIT_ASSERT_MESSAGE(c.pszAddress, cmdUI.DoUpdate(app.Router(), true) && *cmdUI.GetEnabled());
+            journal.Clear();
+            CPPUNIT_ASSERT_MESSAGE(c.pszAddress, app.Run(c.nId));
+            CPPUNIT_ASSERT(QStringList{QStringLiteral("shell open ") + strAddress} == journal.From());
+            CPPUNIT_ASSERT(app.listStarted.isEmpty());
+        }
     }
 
     // The user's settings keys go, the frame will not write them back, a fresh process

@@ -16,9 +16,11 @@
 #include "controls/RibbonKeyTips.h"
 #include "controls/RibbonPanel.h"
 #include "controls/RibbonQuickAccessToolBar.h"
+#include "controls/RibbonToolTip.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/Logger.h"
+#include "foundation/ResourceData.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
@@ -27,10 +29,14 @@
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <random>
@@ -38,6 +44,15 @@
 namespace
 {
 constexpr qint64 nDaySeconds = 86400;
+
+// The commands whose tooltips show a picture, with the picture's image id.
+struct SPictureCase {
+    unsigned nId;
+    unsigned nBitmap;
+};
+constexpr SPictureCase s_pictureCases[] = {{11146, 15227}, {11152, 15228}, {11142, 15229}, {11141, 15230},
+                                           {11140, 15231}, {11143, 15232}, {10600, 15233}, {10602, 15234},
+                                           {10547, 15235}, {10531, 15236}};
 
 CRibbonCategory* Category(CMainFrame* pFrame, unsigned nCaption)
 {
@@ -134,6 +149,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStartCategoryContent);
     CPPUNIT_TEST(testViewCategoriesHoldTheirElements);
     CPPUNIT_TEST(testTooltipPictures);
+    CPPUNIT_TEST(testTooltipShowsCommandPicture);
     CPPUNIT_TEST(testSelectorsSwitchViews);
     CPPUNIT_TEST(testSelectorStates);
     CPPUNIT_TEST(testRandomSelectorStatesAgainstPlainRule);
@@ -153,6 +169,7 @@ class CRibbonFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomTimeScalesUndoToTheBytes);
     CPPUNIT_TEST(testPinnedRecentFileSurvivesRestart);
     CPPUNIT_TEST(testKeyTipsRunCommands);
+    CPPUNIT_TEST(testCollapsedPanelsOpenByKeyTips);
     CPPUNIT_TEST(testQuietUpdatePassTouchesNoWidget);
     CPPUNIT_TEST_SUITE_END();
 
@@ -350,15 +367,69 @@ public:
 
     void testTooltipPictures()
     {
-        // Only the ten commands with a picture have one; the same picture is handed out again.
+        // Only the ten commands with a picture have one; each is its own image of the
+        // resource module, handed out again on the next call and scaled for the screen.
         CPPUNIT_ASSERT(CMainFrame::GetRibbonCommandImage(10075, 1.0).isNull());
         CPPUNIT_ASSERT(CMainFrame::GetRibbonCommandImage(11144, 2.0).isNull());
-        const QImage picture = CMainFrame::GetRibbonCommandImage(11146, 1.0);
-        const QImage doubled = CMainFrame::GetRibbonCommandImage(11146, 2.0);
-        if (!picture.isNull()) {
-            CPPUNIT_ASSERT_EQUAL(picture.size() * 2, doubled.size());
-            CPPUNIT_ASSERT(CMainFrame::GetRibbonCommandImage(11146, 1.0) == picture);
+        QList<QImage> listSeen;
+        for (const SPictureCase& c : s_pictureCases) {
+            const std::string name = std::to_string(c.nId);
+            const QImage picture = CMainFrame::GetRibbonCommandImage(c.nId, 1.0);
+            CPPUNIT_ASSERT_MESSAGE(name, !picture.isNull());
+            const QImage stored(ResourceFilePath(u"images", c.nBitmap, u".png"));
+            CPPUNIT_ASSERT_MESSAGE(name, !stored.isNull());
+            CPPUNIT_ASSERT_MESSAGE(name, stored == picture);
+            CPPUNIT_ASSERT_MESSAGE(name, CMainFrame::GetRibbonCommandImage(c.nId, 1.0) == picture);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, picture.size() * 2,
+                                         CMainFrame::GetRibbonCommandImage(c.nId, 2.0).size());
+            CPPUNIT_ASSERT_MESSAGE(name, !listSeen.contains(picture));
+            listSeen.append(picture);
         }
+    }
+
+    void testTooltipShowsCommandPicture()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->resize(3000, 900);
+        fx.Frame()->show();
+        QCoreApplication::processEvents();
+        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        for (const SPictureCase& c : s_pictureCases) {
+            const std::string name = std::to_string(c.nId);
+            CRibbonElement* pElement = pBar->FindByID(c.nId);
+            CPPUNIT_ASSERT_MESSAGE(name, pElement);
+            pBar->SetActiveCategory(pElement->GetParentCategory());
+            QCoreApplication::processEvents();
+            QWidget* pWidget = pElement->GetPanelWidget();
+            CPPUNIT_ASSERT_MESSAGE(name, pWidget && pWidget->isVisible());
+            QHelpEvent event(QEvent::ToolTip, QPoint(4, 4), pWidget->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(pWidget, &event);
+            CRibbonToolTip* pTip = pBar->GetToolTip();
+            CPPUNIT_ASSERT_MESSAGE(name, pTip->isVisible());
+            const QImage picture = CMainFrame::GetRibbonCommandImage(c.nId);
+            CPPUNIT_ASSERT_MESSAGE(name, pTip->HasPicture());
+            CPPUNIT_ASSERT_MESSAGE(name, pTip->GetPicture() == picture);
+            CPPUNIT_ASSERT_MESSAGE(name, pTip->width() >= picture.width());
+            // Painted: every colour of the picture covers at least as many pixels of the
+            // tooltip as it has in the picture.
+            const QImage shown = pTip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QHash<QRgb, qsizetype> pictureColours;
+            QHash<QRgb, qsizetype> shownColours;
+            const QImage plain = picture.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x)
+                    ++pictureColours[plain.pixel(x, y)];
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    ++shownColours[shown.pixel(x, y)];
+            CPPUNIT_ASSERT_MESSAGE(name, pictureColours.size() > 3);
+            for (auto it = pictureColours.cbegin(); it != pictureColours.cend(); ++it)
+                VELM_ASSERT_PAINT(shown, "ribbon-tooltip-" + name, shownColours.value(it.key()) >= it.value());
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(pWidget, &leave);
+        }
+        fx.Frame()->hide();
     }
 
     void testSelectorsSwitchViews()
@@ -965,6 +1036,100 @@ public:
             for (const QString& a : keys)
                 for (const QString& b : keys)
                     CPPUNIT_ASSERT_MESSAGE((a + " " + b).toStdString(), &a == &b || !b.startsWith(a));
+        }
+        fx.Frame()->hide();
+    }
+
+    // At 1,600 px some Start panels collapse into drop-downs: Alt, the tab's keys and the
+    // panel's tip open the panel, whose elements then show their own tips and run.
+    void testCollapsedPanelsOpenByKeyTips()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        fx.Frame()->resize(1600, 900);
+        fx.Frame()->show();
+        QCoreApplication::processEvents();
+        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        CRibbonCategory* pStart = Category(fx.Frame(), 28400);
+        CPPUNIT_ASSERT(pStart);
+        pBar->SetActiveCategory(pStart);
+        QCoreApplication::processEvents();
+        QList<CRibbonPanel*> listCollapsed;
+        for (int i = 0; i < pStart->GetPanelCount(); ++i)
+            if (pStart->GetPanel(i)->IsCollapsed())
+                listCollapsed.append(pStart->GetPanel(i));
+        CPPUNIT_ASSERT(!listCollapsed.isEmpty());
+        CRibbonKeyTips* pTips = pBar->GetKeyTips();
+        QWidget* pTarget = pBar->window();
+        const auto openStart = [&] {
+            pTarget->activateWindow();
+            QTest::keyClick(pTarget, Qt::Key_Alt);
+            CPPUNIT_ASSERT_EQUAL(1, pTips->GetLevel());
+            for (QChar ch : pStart->GetKeys())
+                CPPUNIT_ASSERT(pTips->TypeKey(QString(ch)));
+            CPPUNIT_ASSERT_EQUAL(2, pTips->GetLevel());
+        };
+        openStart();
+        const QStringList listShown = pTips->GetShownKeys();
+        for (const QString& a : listShown)
+            for (const QString& b : listShown)
+                CPPUNIT_ASSERT_MESSAGE((a + " " + b).toStdString(), &a == &b || !b.startsWith(a));
+        QStringList listPanelKeys;
+        for (CRibbonPanel* pPanel : listCollapsed) {
+            const std::string name = pPanel->GetCaption().toStdString();
+            if (pTips->GetLevel() != 2)
+                openStart();
+            // The panel's tip is the one shown on its drop-down button.
+            QString strKeys;
+            for (QLabel* pLabel : pTarget->findChildren<QLabel*>(QStringLiteral("ribbonKeyTip")))
+                if (pLabel->isVisible() &&
+                    pPanel->GetCollapsedButton()->rect().contains(
+                        pPanel->GetCollapsedButton()->mapFrom(pTarget, pLabel->geometry().center() - QPoint(0, 1))))
+                    strKeys = pLabel->text();
+            CPPUNIT_ASSERT_MESSAGE(name, !strKeys.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(name, listShown.contains(strKeys));
+            CPPUNIT_ASSERT_MESSAGE(name, !listPanelKeys.contains(strKeys));
+            listPanelKeys.append(strKeys);
+            for (QChar ch : strKeys)
+                CPPUNIT_ASSERT_MESSAGE(name, pTips->TypeKey(QString(ch)));
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(name, pPanel->IsPopupVisible());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 2, pTips->GetLevel());
+            // The tips shown now are those of the panel's elements.
+            QStringList listElementKeys;
+            std::vector<const CRibbonElement*> listElements;
+            for (int j = 0; j < pPanel->GetCount(); ++j) {
+                listElements.push_back(pPanel->GetElement(j));
+                for (int k = 0; pPanel->GetElement(j)->GetKind() == CRibbonElement::kindGroup &&
+                                k < pPanel->GetElement(j)->GetSubItemCount();
+                     ++k)
+                    listElements.push_back(pPanel->GetElement(j)->GetSubItem(k));
+            }
+            for (const CRibbonElement* pElement : listElements)
+                if (!pElement->GetKeys().isEmpty() && pElement->GetPanelWidget() &&
+                    pElement->GetPanelWidget()->isVisible())
+                    listElementKeys.append(pElement->GetKeys().toUpper());
+            CPPUNIT_ASSERT_MESSAGE(name, !listElementKeys.isEmpty());
+            for (const QString& strElement : listElementKeys)
+                CPPUNIT_ASSERT_MESSAGE(name, pTips->GetShownKeys().contains(strElement));
+            pTips->Hide();
+            pPanel->ClosePopup();
+            QCoreApplication::processEvents();
+        }
+        // A view selector inside a collapsed panel runs by its tip, as in the open panel.
+        for (CRibbonPanel* pPanel : listCollapsed) {
+            const CRibbonElement* pSelector = pPanel->FindByID(11146);
+            if (!pSelector)
+                pSelector = pPanel->FindByID(11152);
+            if (!pSelector)
+                continue;
+            openStart();
+            const QString strPanelKeys = listPanelKeys[listCollapsed.indexOf(pPanel)];
+            for (QChar ch : strPanelKeys + pSelector->GetKeys().toUpper())
+                CPPUNIT_ASSERT(pTips->TypeKey(QString(ch)));
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL(pSelector->GetId() == 11146 ? 6 : 12, fx.Doc()->m_pBase->m_typeControl);
+            CPPUNIT_ASSERT(!pPanel->IsPopupVisible());
         }
         fx.Frame()->hide();
     }
