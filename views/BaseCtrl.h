@@ -22,14 +22,19 @@
 #include "views/WndEx.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 
+#include <memory>
 #include <span>
 
 class CBase;
 class CConfig;
 class CDC;
+class CInformWnd;
 class CPack;
 class CShape;
+class CTask;
 class CTimeLine;
 class ExcelCellFormat;
 class ExcelWorksheet;
@@ -119,6 +124,22 @@ public:
     // The main view (the view window's parent), target of the posted results.
     QObject* GetMainView() const;
 
+    // The live drag of a bar, shared by the chart and the capacity table: one step to the
+    // pointer (client pixels) in gesture mode 3 (move), 4 (start) or 5 (finish). The pane's
+    // working copy is placed as the scheduling rules would accept it (links, no-delay
+    // chains, calendars, the parents' limits, the incompatibility group), so that what the
+    // drag shows is what the release gives; only its old and new picture are repainted.
+    // Before the first step the pane resets the grab offset and sets the last drag point to
+    // the press point.
+    void LiveDrag(const QPoint& point);
+    // The information window next to the pointer while a bar is dragged.
+    void ShowInformWnd();
+    void HideInformWnd();
+    CInformWnd* GetInformWnd() const;
+    // A task's working copy for a drag: its times, fraction done, calendar switches,
+    // resources, row and parent.
+    static std::unique_ptr<CTask> MakeDragCopy(const CTask& task);
+
     // Pane state kept for the derived panes.
     QPoint m_pointPress;
     int m_nGestureMode = 0;
@@ -141,6 +162,17 @@ protected:
     // Ends the mouse grab and the auto-scroll timer.
     void EndTracking();
 
+    // The live drag's working copy and the pressed task or pack; the pane that made the copy
+    // answers (none by default).
+    virtual CShape* GetDragCopy() const;
+    virtual CTask* GetDragHitTask() const;
+    virtual CPack* GetDragHitPack() const;
+    // The pixel rectangle of the copy's picture: by default the copy's whole rectangle,
+    // inflated by 3 pixels.
+    virtual QRect DragPixelRect() const;
+    // The picture of the copy (or the pane's other overlays) painted last.
+    QRect m_rectOverlayDrawn;
+
 private:
     const CTimeLine* GetMarker(int nIndex) const;
 
@@ -152,6 +184,7 @@ private:
     bool m_bTrackHorizontal = false;
     bool m_bTrackVertical = false;
     QPoint m_pointTrack;
+    QPointer<CInformWnd> m_pInformWnd;
 };
 
 // The right border line of a pane: a black line one pixel inside the rectangle's right edge.

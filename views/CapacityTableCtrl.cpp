@@ -256,6 +256,12 @@ void CTableCtrl::paintEvent(QPaintEvent* pEvent)
     painter.fillRect(pEvent->rect(), Qt::white);
     CDC dc(&painter);
     Draw(dc, GetScrollPosition(), pEvent->rect());
+    // The dragged copy over the table, with the resource tables' filter.
+    if (m_pEditShape && (m_nGestureMode == modeMove || m_nGestureMode == modeStart || m_nGestureMode == modeFinish)) {
+        CBase* pBase = GetBase();
+        m_pEditShape->Draw(dc, GetScrollPosition(), nullptr, GetTypeCtrl(), GetScrollOrigin(),
+                           pBase ? pBase->GetFilter() : nullptr);
+    }
 }
 
 void CTableCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
@@ -716,10 +722,7 @@ void CTableCtrl::mousePressEvent(QMouseEvent* pEvent)
         CTask* pTask = HitTask(m_pointPress, &nZone, false);
         if (pTask && nZone != 4) {
             m_pHitTask = pTask;
-            auto pCopy = std::make_unique<CTask>(CShape::SUuidFromReader{});
-            pCopy->Copy(*pTask);
-            pCopy->m_nRow = pTask->m_nRow;
-            pCopy->m_pParent = pTask->m_pParent;
+            std::unique_ptr<CTask> pCopy = MakeDragCopy(*pTask);
             // The copy's row: the chart row the press found.
             ForEachChartTask([&](CTask* p, bool) {
                 if (p != pTask)
@@ -746,33 +749,14 @@ void CTableCtrl::mousePressEvent(QMouseEvent* pEvent)
     TrackMouse(true, true);
 }
 
-void CTableCtrl::DragTo(const QPoint& point)
+CShape* CTableCtrl::GetDragCopy() const
 {
-    if (!m_pEditShape || !m_pHitTask)
-        return;
-    const CConfig* pConfig = GetConfig();
-    const qint64 nStep = pConfig && pConfig->m_nStepTime > 0 ? pConfig->m_nStepTime : 3600;
-    const qint64 dt = qint64(double(point.x() - m_pointLastDrag.x()) * GetScaleFactor());
-    // Whole steps of the project configuration.
-    const qint64 dSteps = (dt / nStep) * nStep;
-    const qint64 S = m_pHitTask->m_timeStart;
-    const qint64 F = m_pHitTask->m_timeFinish;
-    CTask& E = *m_pEditShape;
-    switch (m_nGestureMode) {
-    case modeMove:
-        E.m_timeStart = S + dSteps;
-        E.m_timeFinish = F + dSteps;
-        break;
-    case modeStart:
-        E.m_timeStart = qMin(S + dSteps, F);
-        break;
-    case modeFinish:
-        E.m_timeFinish = qMax(F + dSteps, S);
-        break;
-    default:
-        break;
-    }
-    update();
+    return m_pEditShape.get();
+}
+
+CTask* CTableCtrl::GetDragHitTask() const
+{
+    return m_pHitTask;
 }
 
 void CTableCtrl::mouseMoveEvent(QMouseEvent* pEvent)
@@ -802,7 +786,7 @@ void CTableCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         }
     }
     if (m_nGestureMode == modeMove || m_nGestureMode == modeStart || m_nGestureMode == modeFinish)
-        DragTo(point);
+        LiveDrag(point);
 }
 
 void CTableCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
@@ -813,6 +797,7 @@ void CTableCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
 void CTableCtrl::EndGesture()
 {
     EndTracking();
+    HideInformWnd();
     m_pEditShape.reset();
     m_nGestureMode = modeNone;
     SetCursorId(0);

@@ -10,8 +10,9 @@
 // provider.
 //
 // A click selects a cell (the edit context's row, start and finish); a press on a task bar
-// drags it (move, start, finish) on a working copy, and the release posts the change to the
-// main view. Nothing in the model changes here.
+// drags it (move, start, finish) on a working copy with the pane base's live drag, which
+// places the copy as the release will, and the release posts the change to the main view.
+// Nothing in the model changes here.
 //
 // Gesture modes: 0 none, 2 pressed on a bar, 3 moving, 4 changing the start, 5 the finish,
 // 10 a task selected by its text.
@@ -95,6 +96,8 @@ public:
     qint64 GetTimeNewFinish() const;
 
 protected:
+    CShape* GetDragCopy() const override;
+    CTask* GetDragHitTask() const override;
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -108,7 +111,6 @@ private:
     void PressCommon(const QPoint& point);
     void ReleaseLeft();
     void ReleaseRight();
-    void DragTo(const QPoint& point);
     void EndGesture();
     void SetCursorId(unsigned nId);
     // Sets each chart-row task's row for a hit test and restores them after.

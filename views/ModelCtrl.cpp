@@ -471,19 +471,7 @@ void CModelCtrl::mousePressEvent(QMouseEvent* pEvent)
             return false;
         };
         const bool bTask = armed(
-            tasks,
-            [](CTask* pTask) {
-                auto pCopy = std::make_unique<CTask>(CShape::SUuidFromReader{});
-                pCopy->Copy(*pTask);
-                pCopy->m_dPercent = pTask->m_dPercent;
-                pCopy->m_bPrimaryCalendar = pTask->m_bPrimaryCalendar;
-                pCopy->m_bPrimaryStart = pTask->m_bPrimaryStart;
-                pCopy->m_resource.Copy(pTask->m_resource);
-                pCopy->m_nRow = pTask->m_nRow;
-                pCopy->m_pParent = pTask->m_pParent;
-                return std::unique_ptr<CShape>(std::move(pCopy));
-            },
-            nSlotTask);
+            tasks, [](CTask* pTask) { return std::unique_ptr<CShape>(MakeDragCopy(*pTask)); }, nSlotTask);
         if (!bTask)
             armed(
                 packs,
@@ -657,6 +645,16 @@ void CModelCtrl::LiveMove(const QPoint& point)
 }
 
 void CModelCtrl::ReleaseMove() {}
+
+CTask* CModelCtrl::GetDragHitTask() const
+{
+    return FindTask(GetHitTaskId());
+}
+
+CPack* CModelCtrl::GetDragHitPack() const
+{
+    return FindPack(GetHitPackId());
+}
 
 // --- release ---
 

@@ -132,13 +132,6 @@ public:
     // The nearest point of the network grid (coordinates of 0 or less unchanged).
     static QPoint SnapToPertGrid(const QPoint& point);
 
-    // One step of the live drag of the working copy (modes 3, 4, 5), pointer in pixels.
-    void LiveDrag(const QPoint& point);
-    // The information window next to the pointer while a bar is dragged.
-    void ShowInformWnd();
-    void HideInformWnd();
-    CInformWnd* GetInformWnd() const;
-
     // The link and group search around a model point: a vertical segment of half height
     // (n / 2) x v and a horizontal one of half width h x (n / 2) through the point (n the
     // sensitivity in pixels). A link counts when a segment crosses its drawn path.
@@ -212,6 +205,11 @@ protected:
     virtual void ReleaseMove();
     // The working copy, for such a pane's live move (null outside a gesture).
     CShape* GetEditCopy() { return m_pEditShape.get(); }
+    // The live drag's copy, the pressed task or pack, and the picture it repaints.
+    CShape* GetDragCopy() const override { return m_pEditShape.get(); }
+    CTask* GetDragHitTask() const override;
+    CPack* GetDragHitPack() const override;
+    QRect DragPixelRect() const override { return OverlayPixelRect(); }
 
 private:
     void SetHit(int nSlot, qint64 nId);
@@ -242,8 +240,6 @@ private:
     bool m_bLineShown = false;
     bool m_bRectShown = false;
     int m_nCursorId = 0;
-    QRect m_rectOverlayDrawn;
-    QPointer<CInformWnd> m_pInformWnd;
     std::unique_ptr<CPaneContextMenu> m_pContextMenu;
     QMenu* m_pShownMenu = nullptr;
 };

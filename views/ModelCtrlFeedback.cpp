@@ -1,6 +1,6 @@
 // The feedback of the model panes before and around a gesture: the cursor by zone, the
 // tooltips of shapes and links, the selection marks, the link and group search around a
-// point, the information window of a bar drag and the context menu.
+// point and the context menu.
 #include "views/ModelCtrl.h"
 
 #include "BaseCalss/document/Base.h"
@@ -352,54 +352,6 @@ void CModelCtrl::DrawSelection()
         return;
     for (const QRect& rect : GetSelectionRects())
         update(rect);
-}
-
-// --- information window ---
-
-void CModelCtrl::ShowInformWnd()
-{
-    if (m_pInformWnd || !m_pEditShape)
-        return;
-    CInformWnd* pWnd = new CInformWnd(
-        GetBase(), [this]() -> const CShape* { return m_pEditShape.get(); }, this);
-    m_pInformWnd = pWnd;
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    int H = 0;
-    {
-        CDC dc(&image);
-        H = pWnd->GetTextHeight(dc);
-    }
-    RECT r;
-    m_pEditShape->GetRect(r, GetTypeCtrl(), CShape::nRectWhole, GetScrollOrigin(), false);
-    const int nBarTop = ModelToPixel(QPoint(r.left, r.top)).y();
-    const int nBarBottom = ModelToPixel(QPoint(r.right, r.bottom)).y();
-    const QPoint pointScreen = QCursor::pos();
-    const QPoint pointClient = mapFromGlobal(pointScreen);
-    const QScreen* pScreen = screen();
-    const QRect rectScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1920, 1080);
-    const int d = g_settings.Editor.nSensitivity;
-    int x = pointScreen.x() > rectScreen.center().x() ? pointClient.x() - d - 4 * H : pointClient.x() + d;
-    int y = pointScreen.y() > rectScreen.center().y() ? nBarTop - d - H : nBarBottom + d;
-    x = std::max(0, x);
-    y = std::max(0, y);
-    pWnd->setGeometry(QRect(mapToGlobal(QPoint(x, y)), QSize(4 * H, H)));
-    pWnd->show();
-    pWnd->update();
-    setFocus();
-}
-
-CInformWnd* CModelCtrl::GetInformWnd() const
-{
-    return m_pInformWnd.data();
-}
-
-void CModelCtrl::HideInformWnd()
-{
-    if (m_pInformWnd) {
-        m_pInformWnd->hide();
-        m_pInformWnd->deleteLater();
-        m_pInformWnd = nullptr;
-    }
 }
 
 // --- context menu ---

@@ -1,18 +1,24 @@
-// The live drag of a bar: at every move the working copy is placed as the scheduling rules
-// would accept it (links, no-delay chains, the calendars, the parents' limits and the
-// incompatibility group), so that the overlay and the information window show the times the
-// release gives.
-#include "views/ModelCtrl.h"
+// The live drag of a bar, shared by the panes that drag bars (the chart and the capacity
+// table): at every move the working copy is placed as the scheduling rules would accept it
+// (links, no-delay chains, the calendars, the parents' limits and the incompatibility group),
+// so that the overlay and the information window show the times the release gives.
+#include "views/BaseCtrl.h"
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "views/InformWnd.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -20,6 +26,11 @@ namespace
 {
 // The "no date" time: the latest a drag to the right asks the rules about.
 constexpr qint64 nNoDate = 32503680000LL;
+
+// The gestures of a drag.
+constexpr int modeMove = 3;
+constexpr int modeStart = 4;
+constexpr int modeFinish = 5;
 
 qint64 ToStep(qint64 t, qint64 nStep)
 {
@@ -79,10 +90,11 @@ const CTask* OverlappingMember(const CIncompatibl* pGroup, const CTask& copy)
 }
 } // namespace
 
-void CModelCtrl::LiveDrag(const QPoint& point)
+void CBaseCtrl::LiveDrag(const QPoint& point)
 {
     CBase* pBase = GetBase();
-    if (!pBase || !m_pEditShape)
+    CShape* pCopy = GetDragCopy();
+    if (!pBase || !pCopy)
         return;
     const int nMode = m_nGestureMode;
     const int nKind = GetTypeCtrl();
@@ -96,7 +108,7 @@ void CModelCtrl::LiveDrag(const QPoint& point)
     const double h = GetScaleFactor();
     const int sx = GetScrollPosition().x();
     auto px = [&](qint64 t) { return int(double(t - tOrigin) / h) - sx; };
-    CShape& E = *m_pEditShape;
+    CShape& E = *pCopy;
     int& G = m_pointGrabOffset.rx();
     const int Lx = m_pointLastDrag.x();
     if (nMode == modeMove) {
@@ -116,7 +128,7 @@ void CModelCtrl::LiveDrag(const QPoint& point)
     }
     m_pointLastDrag = point;
     // 3, 4. The old picture and the time under the pointer.
-    const QRect rectOld = OverlayPixelRect();
+    const QRect rectOld = DragPixelRect();
     const qint64 S0 = E.m_timeStart;
     const qint64 F0 = E.m_timeFinish;
     const qint64 K = tOrigin + qint64(h * double(sx + std::max(0, point.x() + G)));
@@ -124,8 +136,8 @@ void CModelCtrl::LiveDrag(const QPoint& point)
     const qint64 nStep = pConfig ? pConfig->m_nStepTime : 3600;
     const int z = pConfig ? pConfig->GetScalePosTime() : 10;
     auto trunc = [pConfig](qint64 t) { return pConfig ? pConfig->TruncateToScaleUnit(t) : t; };
-    CTask* pHitTask = FindTask(GetHitTaskId());
-    CPack* pHitPack = pHitTask ? nullptr : FindPack(GetHitPackId());
+    CTask* pHitTask = GetDragHitTask();
+    CPack* pHitPack = pHitTask ? nullptr : GetDragHitPack();
 
     // 5. The case.
     if (pHitTask && !E.IsPack()) {
@@ -237,9 +249,96 @@ void CModelCtrl::LiveDrag(const QPoint& point)
     // information window's dates.
     if (E.m_timeStart == S0 && E.m_timeFinish == F0)
         return;
-    const QRect rectNew = OverlayPixelRect();
+    const QRect rectNew = DragPixelRect();
     update(rectOld.adjusted(0, 0, 1, 0) | m_rectOverlayDrawn | rectNew);
     m_rectOverlayDrawn = rectNew;
     if (m_pInformWnd)
         m_pInformWnd->update();
+}
+
+void CBaseCtrl::ShowInformWnd()
+{
+    const CShape* pCopy = GetDragCopy();
+    if (m_pInformWnd || !pCopy)
+        return;
+    CInformWnd* pWnd = new CInformWnd(
+        GetBase(), [this]() -> const CShape* { return GetDragCopy(); }, this);
+    m_pInformWnd = pWnd;
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    int H = 0;
+    {
+        CDC dc(&image);
+        H = pWnd->GetTextHeight(dc);
+    }
+    RECT r;
+    pCopy->GetRect(r, GetTypeCtrl(), CShape::nRectWhole, GetScrollOrigin(), false);
+    const int nBarTop = ModelToPixel(QPoint(r.left, r.top)).y();
+    const int nBarBottom = ModelToPixel(QPoint(r.right, r.bottom)).y();
+    const QPoint pointScreen = QCursor::pos();
+    const QPoint pointClient = mapFromGlobal(pointScreen);
+    const QScreen* pScreen = screen();
+    const QRect rectScreen = pScreen ? pScreen->geometry() : QRect(0, 0, 1920, 1080);
+    const int d = g_settings.Editor.nSensitivity;
+    int x = pointScreen.x() > rectScreen.center().x() ? pointClient.x() - d - 4 * H : pointClient.x() + d;
+    int y = pointScreen.y() > rectScreen.center().y() ? nBarTop - d - H : nBarBottom + d;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    pWnd->setGeometry(QRect(mapToGlobal(QPoint(x, y)), QSize(4 * H, H)));
+    pWnd->show();
+    pWnd->update();
+    setFocus();
+}
+
+CInformWnd* CBaseCtrl::GetInformWnd() const
+{
+    return m_pInformWnd.data();
+}
+
+void CBaseCtrl::HideInformWnd()
+{
+    if (m_pInformWnd) {
+        m_pInformWnd->hide();
+        m_pInformWnd->deleteLater();
+        m_pInformWnd = nullptr;
+    }
+}
+
+std::unique_ptr<CTask> CBaseCtrl::MakeDragCopy(const CTask& task)
+{
+    auto pCopy = std::make_unique<CTask>(CShape::SUuidFromReader{});
+    pCopy->Copy(task);
+    pCopy->m_dPercent = task.m_dPercent;
+    pCopy->m_bPrimaryCalendar = task.m_bPrimaryCalendar;
+    pCopy->m_bPrimaryStart = task.m_bPrimaryStart;
+    pCopy->m_resource.Copy(task.m_resource);
+    pCopy->m_nRow = task.m_nRow;
+    pCopy->m_pParent = task.m_pParent;
+    return pCopy;
+}
+
+CShape* CBaseCtrl::GetDragCopy() const
+{
+    return nullptr;
+}
+
+CTask* CBaseCtrl::GetDragHitTask() const
+{
+    return nullptr;
+}
+
+CPack* CBaseCtrl::GetDragHitPack() const
+{
+    return nullptr;
+}
+
+QRect CBaseCtrl::DragPixelRect() const
+{
+    const CShape* pCopy = GetDragCopy();
+    if (!pCopy)
+        return QRect();
+    RECT r;
+    pCopy->GetRect(r, GetTypeCtrl(), CShape::nRectWhole, GetScrollOrigin(), false);
+    return QRect(ModelToPixel(QPoint(r.left, r.top)), ModelToPixel(QPoint(r.right, r.bottom)))
+        .normalized()
+        .adjusted(-3, -3, 3, 3);
 }
