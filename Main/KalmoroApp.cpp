@@ -7,6 +7,7 @@
 #include "BaseMcp/McpServerControl.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroView.h"
+#include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
 #include "dialogs/SuperDialog.h"
@@ -47,6 +48,7 @@ CKalmoroApp::CKalmoroApp() : m_docManager(&m_template) {}
 
 CKalmoroApp::~CKalmoroApp()
 {
+    CKalmoroViewCommands::SetSubprojectFileOpener(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);
 }
@@ -126,6 +128,8 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_pCommands = std::make_unique<CKalmoroAppCommands>(
         &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
     pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
+    CKalmoroViewCommands::SetSubprojectFileOpener(
+        [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
     pFrame->repaint();
     InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)

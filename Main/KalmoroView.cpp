@@ -1,5 +1,7 @@
 #include "Main/KalmoroView.h"
 
+#include "BaseCalss/document/ElementParams.h"
+
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
@@ -113,6 +115,12 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         return OnNewShape(int(wParam), int(lParam));
     });
     OnMessage(nMsgChangeSerialType, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        if (ElementParams::IsSerialIdForm(quint64(lParam))) {
+            int nType = 0;
+            CSerial* pSerial = ElementParams::FindSerial(GetBase() ? GetBase()->m_pMainPack : nullptr, wParam,
+                                                         quint64(lParam), &nType);
+            return pSerial ? OnChangeSerialType(pSerial, nType) : 0;
+        }
         return OnChangeSerialType(SerialInTree(wParam), int(lParam));
     });
     OnMessage(nMsgEditSerial, [this](quintptr wParam, qintptr) -> qintptr {
@@ -139,6 +147,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnCommandRange(nIdChartFirst, nIdChartLast, [this](unsigned nId) { ChangeChart(nId); });
     RegisterMenuCommands();
     RegisterEditMessages();
+    RegisterOutlineMessages();
     MapDocumentCommands();
     InstallPanelHandlers();
     InstallUndoCommands();

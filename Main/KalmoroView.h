@@ -330,6 +330,7 @@ public:
     void SendMessage(int nMessage, quint64 wParam, bool bPurge) override;
     void PostMessage(int nMessage, quint64 wParam) override;
     void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) override;
+    qint64 QueryMessage(int nMessage, quint64 wParam, quint64 lParam) override;
     void Freeze() override;
     void Thaw() override;
     void PumpOneMessage() override;
@@ -365,6 +366,9 @@ private:
     CShape* ShapeFromParam(quintptr nShape) const;
     // Registers the edit, move, select and key handlers (constructor).
     void RegisterEditMessages();
+    // The outline requests of the document (KalmoroViewOutline.cpp): the resource table's
+    // rows (1128-1133) and the scroll request after a change of the tree's levels (1102).
+    void RegisterOutlineMessages();
     // Drops every pointer of the shared state into the shapes and the subtrees below them.
     void ForgetShapes(const CShapes& listGone);
     // F5: the computed and the expected capacity data of a loaded test case exchanged.

@@ -10,6 +10,12 @@ CKalmoroViewCommands::CKalmoroViewCommands(CKalmoroView* pView, CKalmoroDoc* pDo
     MapBuildCommands();
     MapInsertCommands();
     MapDrawCommands();
+    MapProgressCommands();
+    MapLinkCommands();
+    MapSubprojectCommands();
+    MapOutlineCommands();
+    MapBaselineCommands();
+    MapSharedCommands();
 }
 
 CKalmoroViewCommands::~CKalmoroViewCommands() = default;

@@ -17,6 +17,10 @@
 // document's modified flag alone.
 #include "platform/ui/CmdTarget.h"
 
+#include <QString>
+
+#include <functional>
+
 class CBase;
 class CCmdUI;
 class CKalmoroDoc;
@@ -95,6 +99,34 @@ public:
     static constexpr unsigned nIdDrawPaymentCost = 10538;
     static constexpr unsigned nIdDrawLatePaymentCost = 10539;
 
+    // Progress and split, links, packs under the mouse, outline, baselines, shared resources.
+    static constexpr unsigned nIdTaskSplit = 10732;
+    static constexpr unsigned nIdTaskSplitTimeMenu = 10745;
+    static constexpr unsigned nIdTaskDetachIncompatibl = 10730;
+    static constexpr unsigned nIdSubprojectFileOpen = 10722;
+    static constexpr unsigned nIdOutlineFirst = 10540;
+    static constexpr unsigned nIdOutlineCollapse = 10545;
+    static constexpr unsigned nIdOutlineLast = 10546;
+    static constexpr unsigned nIdStartDelete = 10547;
+    static constexpr unsigned nIdStructure = 10531;
+    static constexpr unsigned nIdStartShapeMoveInPack = 10606;
+    static constexpr unsigned nIdStartShapeMoveOutPack = 10607;
+    static constexpr unsigned nIdStartShapeMoveWBSCodeUp = 10150;
+    static constexpr unsigned nIdStartShapeMoveWBSCodeDown = 10140;
+    static constexpr unsigned nIdStartProject = 10478;
+    static constexpr unsigned nIdStartInfo = 10925;
+    static constexpr unsigned nIdStartShowControlTime = 10608;
+    static constexpr unsigned nIdStartShowNow = 10609;
+    static constexpr unsigned nIdStartShowStart = 10610;
+    static constexpr unsigned nIdStartShowFinish = 10611;
+    static constexpr unsigned nIdFavoritCreate = 11160;
+    static constexpr unsigned nIdFavoritManage = 11161;
+    static constexpr unsigned nIdBuildAddPlan = 10010;
+    static constexpr unsigned nIdBuildSelectPlan = 10015;
+    static constexpr unsigned nIdBuildDeletePlan = 10070;
+    static constexpr unsigned nIdResourceShared = 11310;
+    static constexpr unsigned nIdResourceExclusive = 11311;
+
     // Insertion modes of CBase::m_typeNewShape and link-drawing modes of m_typeNewSerial.
     static constexpr int nNewShapeTask = 0;
     static constexpr int nNewShapeFileTask = 2;
@@ -115,6 +147,11 @@ public:
     static bool IsChartView(int t) { return t == 0 || t == 1 || t == 2; }
     static bool IsResourceView(int t) { return (t >= 4 && t <= 9) || t == 12 || t == 13; }
     static bool IsWbsArrangeView(int t) { return t == 2 || t == 3 || t == 16 || t == 17; }
+    // A task whose completion the progress commands may set: no timesheet data.
+    static bool IsProgressTask(const class CTask* pTask);
+    // Opens a project file by its path as the application does (command 10722); the
+    // application registers it.
+    static void SetSubprojectFileOpener(std::function<void(const QString&)> opener);
 
 private:
     // KalmoroViewCommandsBuild.cpp
@@ -133,6 +170,15 @@ private:
     void OnStartSerial(const char16_t* pszName, int nTypeNewSerial);
     bool HasSecondGantt() const;
     bool CanStartNewPack() const;
+
+    // KalmoroViewCommandsProgress.cpp, ...Links.cpp, ...Subproject.cpp, ...Outline.cpp,
+    // ...Baseline.cpp, ...Shared.cpp
+    void MapProgressCommands();
+    void MapLinkCommands();
+    void MapSubprojectCommands();
+    void MapOutlineCommands();
+    void MapBaselineCommands();
+    void MapSharedCommands();
 
     // KalmoroViewCommandsDraw.cpp
     void MapDrawCommands();

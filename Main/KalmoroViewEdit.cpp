@@ -2,6 +2,7 @@
 #include "Main/KalmoroView.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/MoveShapes.h"
@@ -36,12 +37,17 @@ void CKalmoroView::RegisterEditMessages()
         CShape* pShape = ShapeFromParam(wParam);
         return pShape && pShape->IsPack() ? OnDeletePack(static_cast<CPack*>(pShape)) : 0;
     });
-    OnMessage(nMsgDeleteSerial, [this](quintptr wParam, qintptr) -> qintptr {
-        CSerial* pSerial = SerialInTree(wParam);
+    OnMessage(nMsgDeleteSerial, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
+        CSerial* pSerial = ElementParams::IsSerialIdForm(quint64(lParam))
+                               ? ElementParams::FindSerial(pRoot, wParam, quint64(lParam))
+                               : SerialInTree(wParam);
         return pSerial ? OnDeleteSerial(pSerial) : 0;
     });
-    OnMessage(nMsgDeleteIncompatibl, [this](quintptr wParam, qintptr) -> qintptr {
-        CIncompatibl* pGroup = GroupInTree(wParam);
+    OnMessage(nMsgDeleteIncompatibl, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        CPack* pRoot = GetBase() ? GetBase()->m_pMainPack : nullptr;
+        CIncompatibl* pGroup =
+            quint64(lParam) == ElementParams::nGroupTag ? ElementParams::FindGroup(pRoot, wParam) : GroupInTree(wParam);
         return pGroup ? OnDeleteIncompatibl(pGroup) : 0;
     });
     OnMessage(nMsgDeleteGroup, [this](quintptr, qintptr) { return OnDeleteGroup(); });

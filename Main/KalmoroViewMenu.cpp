@@ -4,8 +4,10 @@
 // links and groups go the way of the panes' own requests (posted delete and type messages,
 // each handled in its own bracket); the rest are document commands with their own bracket.
 #include "Main/KalmoroView.h"
+#include "Main/KalmoroViewCommands.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
@@ -28,7 +30,6 @@ constexpr unsigned nIdIncompatiblDelete = 10477;
 constexpr unsigned nIdEntranceSerialDeleteAll = 11435;
 constexpr unsigned nIdExitSerialDeleteAll = 11436;
 constexpr unsigned nIdIncompatiblTaskLast = 12999;
-constexpr int nCommandKindSerialDeleteAll = 23286;
 
 // The element at a position of a model list, null beyond its end.
 template <class TList> auto NthOf(const TList& list, int nIndex) -> decltype(list.GetHead())
@@ -40,15 +41,17 @@ template <class TList> auto NthOf(const TList& list, int nIndex) -> decltype(lis
     return nullptr;
 }
 
-// The share of the task's duration reached at the status date: 0 before the start, 1 from
-// the finish on.
-double ShareAtStatusDate(const CTask& task, qint64 tStatus)
+// Posts a link request naming the link by its tasks' ids; a link that ids cannot name goes
+// by its address, which the handler looks up in the live tree.
+void PostSerialRequest(QObject* pView, unsigned nMessage, CSerial* pSerial, int nType)
 {
-    if (task.m_timeStart >= tStatus)
-        return 0.0;
-    if (tStatus >= task.m_timeFinish)
-        return 1.0;
-    return task.GetPercentAtTime(tStatus);
+    quint64 wParam = 0;
+    quint64 lParam = 0;
+    if (ElementParams::SerialParams(*pSerial, nType, wParam, lParam))
+        PostWindowMessage(pView, nMessage, quintptr(wParam), qintptr(lParam));
+    else
+        PostWindowMessage(pView, nMessage, reinterpret_cast<quintptr>(pSerial),
+                          nMessage == CKalmoroView::nMsgChangeSerialType ? qintptr(nType) : 0);
 }
 } // namespace
 
@@ -68,26 +71,13 @@ void CKalmoroView::PostSerialDeleteOf(bool bIncoming, int nIndex)
         return;
     CSerial* pSerial = NthOf(bIncoming ? pTask->m_serialsPrevious : pTask->m_serialsNext, nIndex);
     if (pSerial)
-        PostWindowMessage(this, CModelCtrl::nMsgDeleteSerial, reinterpret_cast<quintptr>(pSerial), 0);
+        PostSerialRequest(this, CModelCtrl::nMsgDeleteSerial, pSerial, pSerial->m_nTypeLink);
 }
 
 void CKalmoroView::DeleteAllSerialsOf(bool bIncoming)
 {
-    CTraceScope trace(bIncoming ? u"CKalmoroDoc::TaskEntranceSerialDeleteAll"
-                                : u"CKalmoroDoc::TaskExitSerialDeleteAll");
-    CTask* pTask = GetSingleSelectedTask();
-    if (!pTask || !m_pDocument)
-        return;
-    if (!m_pDocument->BeginCommand(nCommandKindSerialDeleteAll))
-        return;
-    CSerials& serials = bIncoming ? pTask->m_serialsPrevious : pTask->m_serialsNext;
-    while (serials.GetCount() > 0) {
-        CSerial* pSerial = serials.GetHead();
-        if (CPack* pCommon = pSerial->GetCommonPack())
-            pCommon->RemoveSerial(pSerial);
-        delete pSerial;
-    }
-    m_pDocument->EndCommand(nCommandKindSerialDeleteAll, false);
+    if (m_pDocument)
+        m_pDocument->TaskSerialDeleteAll(bIncoming);
 }
 
 void CKalmoroView::RegisterMenuCommands()
@@ -115,7 +105,9 @@ void CKalmoroView::RegisterMenuCommands()
     });
     OnUpdateCommandRange(CPaneContextMenu::nIdIncompatiblTaskFirst, nIdIncompatiblTaskLast,
                          [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); });
-    OnUpdateCommand(CPaneContextMenu::nIdProgressControl, oneTask);
+    OnUpdateCommand(CPaneContextMenu::nIdProgressControl, [this](CCmdUI* pCmdUI) {
+        pCmdUI->Enable(CKalmoroViewCommands::IsProgressTask(GetSingleSelectedTask()));
+    });
     OnUpdateCommand(CPaneContextMenu::nIdProgressSplit, [this](CCmdUI* pCmdUI) {
         const CTask* pTask = GetSingleSelectedTask();
         pCmdUI->Enable(pTask && pTask->GetPercent() != 0.0 && pTask->GetPercent() != 1.0);
@@ -124,7 +116,7 @@ void CKalmoroView::RegisterMenuCommands()
                          CPaneContextMenu::nIdSplitConflictFirst + CPaneContextMenu::nMaxSplitEntries - 1,
                          [this](CCmdUI* pCmdUI) {
                              const CTask* pTask = GetSingleSelectedTask();
-                             pCmdUI->Enable(pTask && pTask->GetPercent() != 1.0);
+                             pCmdUI->Enable(CKalmoroViewCommands::IsProgressTask(pTask) && pTask->GetPercent() != 1.0);
                          });
 
     OnCommandRange(
@@ -137,24 +129,29 @@ void CKalmoroView::RegisterMenuCommands()
         [this](unsigned nId) { PostSerialDeleteOf(false, int(nId) - CPaneContextMenu::nIdExitSerialFirst); });
     OnCommand(nIdEntranceSerialDeleteAll, [this] { DeleteAllSerialsOf(true); });
     OnCommand(nIdExitSerialDeleteAll, [this] { DeleteAllSerialsOf(false); });
+    // The link or group of the press is checked against the live project before it is named.
     OnCommand(nIdSerialDelete, [this] {
         const CBase* pBase = GetBase();
-        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])
-            PostWindowMessage(this, CModelCtrl::nMsgDeleteSerial,
-                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial]), 0);
+        if (CSerial* pSerial =
+                pBase ? SerialInTree(quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])) : nullptr)
+            PostSerialRequest(this, CModelCtrl::nMsgDeleteSerial, pSerial, pSerial->m_nTypeLink);
     });
     OnCommandRange(nIdSerialTypeFirst, nIdSerialTypeLast, [this](unsigned nId) {
         const CBase* pBase = GetBase();
-        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])
-            PostWindowMessage(this, nMsgChangeSerialType,
-                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial]),
-                              qintptr(nId - nIdSerialTypeFirst));
+        if (CSerial* pSerial =
+                pBase ? SerialInTree(quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotSerial])) : nullptr)
+            PostSerialRequest(this, nMsgChangeSerialType, pSerial, int(nId - nIdSerialTypeFirst));
     });
     OnCommand(nIdIncompatiblDelete, [this] {
         const CBase* pBase = GetBase();
-        if (pBase && pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl])
-            PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl,
-                              quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl]), 0);
+        CIncompatibl* pGroup =
+            pBase ? GroupInTree(quintptr(pBase->m_nInteractionMore[CModelCtrl::nHitSlotIncompatibl])) : nullptr;
+        quint64 wParam = 0;
+        quint64 lParam = 0;
+        if (pGroup && ElementParams::GroupParams(*pGroup, wParam, lParam))
+            PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl, quintptr(wParam), qintptr(lParam));
+        else if (pGroup)
+            PostWindowMessage(this, CModelCtrl::nMsgDeleteIncompatibl, reinterpret_cast<quintptr>(pGroup), 0);
     });
     OnCommandRange(CPaneContextMenu::nIdIncompatiblTaskFirst, nIdIncompatiblTaskLast, [this](unsigned nId) {
         const CBase* pBase = GetBase();
@@ -166,25 +163,17 @@ void CKalmoroView::RegisterMenuCommands()
             m_pDocument->IncompatiblDetachTask(pTask);
     });
     OnCommand(CPaneContextMenu::nIdProgressControl, [this] {
-        const CTask* pTask = GetSingleSelectedTask();
-        if (pTask && m_pDocument)
-            m_pDocument->SetTaskPercent(ShareAtStatusDate(*pTask, CPaneContextMenu::GetStatusDate(*GetBase())));
+        if (m_pDocument)
+            m_pDocument->OnTaskPercentControlTime();
     });
     OnCommand(CPaneContextMenu::nIdProgressSplit, [this] {
-        const CTask* pTask = GetSingleSelectedTask();
-        if (pTask && m_pDocument && pTask->GetPercent() > 0.0 && pTask->GetPercent() < 1.0)
-            m_pDocument->TaskSplit(pTask->GetProgressTime());
+        if (m_pDocument)
+            m_pDocument->OnTaskSplitPercent();
     });
     OnCommandRange(CPaneContextMenu::nIdSplitTimeFirst,
                    CPaneContextMenu::nIdSplitTimeFirst + CPaneContextMenu::nMaxSplitEntries - 1, [this](unsigned nId) {
-                       const CTask* pTask = GetSingleSelectedTask();
-                       if (!pTask || !m_pDocument || pTask->GetPercent() == 1.0)
-                           return;
-                       QList<CTask::SSplitPoint> points;
-                       pTask->GetSplitPoints(points, CPaneContextMenu::nMaxSplitEntries);
-                       const int nIndex = int(nId) - CPaneContextMenu::nIdSplitTimeFirst;
-                       if (nIndex < points.size())
-                           m_pDocument->TaskSplit(points[nIndex].time);
+                       if (m_pDocument)
+                           m_pDocument->OnTaskSplitTime(nId);
                    });
     OnCommandRange(CPaneContextMenu::nIdSplitConflictFirst,
                    CPaneContextMenu::nIdSplitConflictFirst + CPaneContextMenu::nMaxSplitEntries - 1,

@@ -41,6 +41,12 @@ public:
     virtual void PostMessage(int nMessage, quint64 wParam) = 0;
     // Sends a message that carries a second parameter (LPARAM) as well, without purging.
     virtual void SendMessageParams(int nMessage, quint64 wParam, quint64 lParam) = 0;
+    // Sends a message synchronously and gives the view's answer (0 where nothing answers).
+    virtual qint64 QueryMessage(int nMessage, quint64 wParam, quint64 lParam)
+    {
+        SendMessageParams(nMessage, wParam, lParam);
+        return 0;
+    }
     // Locks the view window against redrawing, hides and disables it (in this order), and the
     // reverse: shows, unlocks and enables it.
     virtual void Freeze() = 0;

@@ -16,8 +16,8 @@
 #include "platform/MapPlus.h"
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -321,6 +321,92 @@ public:
     // With exactly one task selected: the panel's working copy of the task takes the
     // completion (clamped to 0-1) and the view applies it.
     void SetTaskPercent(double dPercent);
+
+    // --- progress and split (KalmoroDocProgress.cpp) ---
+    static constexpr unsigned nIdTaskPercentFirst = 11257;
+    static constexpr unsigned nIdTaskPercentLast = 11269;
+    static constexpr unsigned nIdTaskSplitTimeFirst = 13000;
+    static constexpr unsigned nIdTaskSplitConflictFirst = 13100;
+    static constexpr int nMaxTaskSplitEntries = 99;
+    // The completion of a command 11257-11269; -1 for any other id.
+    static double GetTaskPercentOfCommand(unsigned nId);
+    // The one selected shape when it is a task, else null.
+    CTask* GetSingleSelectedTask() const;
+    // The task's completion at the status date: 0 from its start on, 1 up to its finish.
+    double GetShareAtStatusDate(const CTask& task) const;
+    void OnTaskPercent(unsigned nId);
+    void OnTaskPercentControlTime();
+    // The split dialog, then SplitTaskByShares.
+    void OnTaskSplit();
+    void OnTaskSplitPercent();
+    // At split point nId - 13000 of the selected task.
+    void OnTaskSplitTime(unsigned nId);
+    // Splits the task into parts of the shares (bracket 23254): the last share goes to a
+    // new task and the rest is normalised, until one share is left; then a forward pass.
+    // Fewer than two shares, or one outside (0, 1], changes nothing.
+    bool SplitTaskByShares(CTask* pTask, QList<double> listParts);
+
+    // --- link and incompatibility commands (KalmoroDocLinkCmd.cpp) ---
+    // Deletes every incoming (outgoing) link of the selected task (bracket 23286).
+    bool TaskSerialDeleteAll(bool bIncoming);
+    // The panel's task leaves its incompatibility group.
+    void OnTaskDetachIncompatibl();
+
+    // --- commands on the pack under the mouse (KalmoroDocSubproject.cpp) ---
+    // Slot of CBase::m_nInteractionMore holding the id of the pack the press hit.
+    static constexpr int nHitSlotPack = 0;
+    static constexpr int nExpandNextLevel = 0;
+    static constexpr int nExpandAll = -1;
+    // The pack the context menu opened on; null when none or gone.
+    CPack* GetHitPack() const;
+    // The project a pack belongs to: its parent's project unless the parent is a portfolio
+    // or combined-project root, else the pack itself.
+    static CPack* GetProjectOfPack(CPack* pPack);
+    // Opens levels of the pack (bracket 23271): nLevel 1-3, nExpandNextLevel or nExpandAll.
+    bool SubprojectExpand(CPack* pPack, int nLevel);
+    // Closes one level of the pack, or all (bracket 23273); when nothing below closed, the
+    // pack itself closes with everything below it.
+    bool SubprojectCollapse(CPack* pPack, bool bAll);
+    // The file the pack was inserted from; empty when none is recorded.
+    QString GetSubprojectFile(const CPack* pPack) const;
+
+    // --- outline commands (KalmoroDocOutline.cpp) ---
+    static constexpr int nOutlineNone = 0;
+    static constexpr int nOutlineTasks = 1;
+    static constexpr int nOutlineResources = 2;
+    static constexpr int nMsgOutlineRefresh = 1102;
+    static constexpr int nMsgHasCollapsedRow = 1128;
+    static constexpr int nMsgHasExpandedRow = 1129;
+    static constexpr int nMsgDeleteSelection = 1034;
+    static int GetOutlineGroup(int nViewType);
+    // The pack the views are restricted to (the main pack when none is set).
+    CPack* GetFilterPack() const;
+    // Commands 10540-10546 in the current view; false for other ids or a refused bracket.
+    bool OnStartOutline(unsigned nId);
+    bool CanExpandOutline() const;
+    bool CanCollapseOutline() const;
+    // Posts the deletion of the selection to the view.
+    void OnStartDelete();
+    // Enable rules of moving the selection into a pack (bOut false) or one level up, and of
+    // moving the one selected shape up or down in WBS order.
+    bool CanMoveInOrOutOfPack(bool bOut) const;
+    bool CanMoveWbsCode(bool bDown) const;
+
+    // --- baselines (KalmoroDocBaseline.cpp) ---
+    // "name (dd.mm.yy hh:mm)".
+    static QString GetDefaultPlanName(const QString& strProject, qint64 tNow);
+    bool OnBuildAddPlan();
+    bool OnBuildSelectPlan();
+    bool OnBuildDeletePlan();
+
+    // --- shared resources (KalmoroDocShared.cpp) ---
+    // Resource kind of a view type: 4, 12 -> 0; 5 -> 1; 6 -> 2; 7 -> 3; 8, 13 -> 4; 9 -> 5;
+    // else 6.
+    static int GetResourceKindOfView(int nViewType);
+    // Enable rule of 11310 (bShared) and 11311.
+    bool CanShareResource(bool bShared) const;
+    bool OnResourceShared();
+    bool OnResourceExclusive();
 
     // --- saved views (KalmoroDocFavorit.cpp) ---
     // Stores what the view shows as a new saved view of the main pack, or with bReplace

@@ -58,6 +58,11 @@ public:
     {
         m_journal.Add(QStringLiteral("send %1 %2 %3").arg(nMessage).arg(wParam).arg(lParam));
     }
+    qint64 QueryMessage(int nMessage, quint64 wParam, quint64 lParam) override
+    {
+        m_journal.Add(QStringLiteral("ask %1 %2 %3").arg(nMessage).arg(wParam).arg(lParam));
+        return m_onQuery ? m_onQuery(nMessage) : 0;
+    }
     void Freeze() override
     {
         ++m_nFrozen;
@@ -79,6 +84,7 @@ public:
     int m_nFrozen = 0;
     std::function<void()> m_onPump;
     std::function<void(int, quint64)> m_onSend;
+    std::function<qint64(int)> m_onQuery;
 
 private:
     CKalmoroDoc& m_doc;

@@ -1,4 +1,5 @@
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementParams.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
@@ -22,10 +23,13 @@ public:
     {
         if (CWindowMessageEvent* pMessage = CWindowMessageEvent::From(pEvent);
             pMessage && pMessage->GetMessage() == CModelCtrl::nMsgDeleteSerial)
-            m_requests.append(pMessage->GetWParam());
+            m_requests.append(
+                ElementParams::FindSerial(m_pRoot, pMessage->GetWParam(), quint64(pMessage->GetLParam())));
         return false;
     }
-    QList<quintptr> m_requests;
+    // The links the requests name, found by their tasks' ids while the link still exists.
+    const CPack* m_pRoot = nullptr;
+    QList<CSerial*> m_requests;
 };
 
 // A task with 60 predecessors and 60 successors, selected as a right click leaves it.
@@ -87,13 +91,14 @@ public:
     void testLinkEntriesRequestTheirOwnLink()
     {
         SHubProject project;
-        QList<quintptr> exits;
-        QList<quintptr> entrances;
+        QList<CSerial*> exits;
+        QList<CSerial*> entrances;
         for (int i = 0; i < 50; ++i) {
-            exits.append(reinterpret_cast<quintptr>(Nth(project.pHub->m_serialsNext, i)));
-            entrances.append(reinterpret_cast<quintptr>(Nth(project.pHub->m_serialsPrevious, i)));
+            exits.append(Nth(project.pHub->m_serialsNext, i));
+            entrances.append(Nth(project.pHub->m_serialsPrevious, i));
         }
         CDeleteRequestSpy spy;
+        spy.m_pRoot = project.pRoot;
         project.View()->installEventFilter(&spy);
         for (int i = 0; i < 50; ++i) {
             project.Command(15050 + unsigned(i));
