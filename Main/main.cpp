@@ -2,11 +2,13 @@
 // application takes it down and gives the exit code.
 #include "Main/KalmoroApp.h"
 #include "Main/TerminationWatch.h"
+#include "platform/HugePageHeap.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    CHugePageHeap::RestartIfUseful(argv);
     QApplication application(argc, argv);
     CKalmoroApp app;
     int nCode = 0;

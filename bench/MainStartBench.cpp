@@ -14,6 +14,7 @@
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "platform/HugePageHeap.h"
 #include "views/BaseWnd.h"
 
 #include <QApplication>
@@ -24,8 +25,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "BenchDocumentProject.h"
 
@@ -142,8 +143,11 @@ bool RunStarts(const QString& strProject, int nRuns, const QString& strHome, SSt
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        // As the program's own start does (VELM_HUGE_PAGE_HEAP=0 measures without it).
+        CHugePageHeap::RestartIfUseful(argv);
         return RunChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    }
     QCoreApplication app(argc, argv);
     g_bSilent = true;
     if (argc >= 4 && std::strcmp(argv[1], "--write-fixture") == 0) {

@@ -28,6 +28,8 @@
 //                                 stopping at the write's step STEP (0 opened, 1 half
 //                                 written, 2 written, 3 replaced) to be killed there
 //                                 -> "at STEP" | "unreadable" | "not stopped"
+//   huge-page-heap                restart on the huge-page heap if useful, as the program
+//                                 does, and end                 -> "pid PID tunables VALUE|-"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/files/MemMapFile.h"
@@ -42,6 +44,7 @@
 #include "foundation/SisConnectionSettings.h"
 #include "platform/Archive.h"
 #include "platform/DiskFile.h"
+#include "platform/HugePageHeap.h"
 #include "platform/InstanceCounter.h"
 
 #include <QCoreApplication>
@@ -293,6 +296,13 @@ int Run(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "huge-page-heap") == 0) {
+        CHugePageHeap::RestartIfUseful(argv);
+        const char* pszTunables = std::getenv("GLIBC_TUNABLES");
+        std::printf("pid %lld tunables %s\n", static_cast<long long>(getpid()), pszTunables ? pszTunables : "-");
+        std::fflush(stdout);
+        return 0;
+    }
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(g_nLifetimeSeconds));
         std::_Exit(3);
