@@ -152,6 +152,8 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     InstallPanelHandlers();
     InstallUndoCommands();
     RegisterSelectorCommands();
+    RegisterTableCommands();
+    RegisterZoomCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }

@@ -189,6 +189,23 @@ public:
     bool ChangeScaleTime(int nPosition);
     // As ChangeScaleTime, but nothing at all when the scale is already at the position.
     bool McpApplyTimeScale(int nPosition);
+    // Table-view options and the Excel export of the view window (KalmoroViewTable.cpp).
+    static constexpr unsigned nIdTableExportExcel = 11389;
+    static constexpr unsigned nIdTableStructure = 11390;
+    // The structure of the ribbon's combo box 11390, one undo step; nothing without it.
+    void OnTableStructure();
+    // The save dialog, then the workbook of the view window with every task a row of its own
+    // and tasks not grouped; no undo step, the modified flag untouched.
+    void OnTableExportExcel();
+    // The export itself, without the dialog (false when the workbook could not be written).
+    bool ExportViewToExcel(const QString& strPath);
+    // Zoom, tooltip groups, the column editor and the review prompt (KalmoroViewZoom.cpp).
+    static constexpr unsigned nMsgReviewPrompt = 1155; // +131, posted after printing
+    // The screen zoom factor (Editor.dScaleStep); below 0.5 nothing happens.
+    void SetScaleStep(double dFactor);
+    // Asks for a review when the program is a store installation, the project is no sample,
+    // has more than nine tasks and the stored review time has come. Answers TRUE.
+    qintptr OnReviewPrompt();
     // An analysis view that an MCP client describes; every part says whether it was given.
     struct SAnalysisView {
         template <class T> struct SGiven {
@@ -346,6 +363,8 @@ protected:
 
 private:
     void RegisterSelectorCommands();
+    void RegisterTableCommands();
+    void RegisterZoomCommands();
     void OnUpdateAddControl(CCmdUI* pCmdUI, std::initializer_list<int> views, int nKind);
     // The task of the split menu: the one selected task, not complete, without time sheets.
     const CTask* GetSplitTask() const;

@@ -91,6 +91,12 @@ public:
     virtual bool SetRowOpen();
     virtual void SetBase(CBase* pBase);
 
+    // Writes what the view shows into an Excel workbook (views/BaseWndExport.cpp): the list
+    // columns, in the capacity views a column of line labels, then the chart pane's time
+    // columns. False, after a message to the user, when the file could not be written; no
+    // partial file is left.
+    bool ExportExcel(const QString& strFileName);
+
     CBase* GetBase() const { return m_pBase; }
 
     // Scrolling. nCode packs a horizontal request in its low byte and a vertical one in its

@@ -55,6 +55,8 @@ public:
 
     void Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip) override;
     QSize GetScrollExtent(bool bWithMargin) const override;
+    // The Excel export's time columns (views/CapacityTableExport.cpp).
+    void CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn) override;
     qint64 OnToolHitTest(const QPoint& point) const override;
     // Invalidates the full width of the selected row.
     void InvalidateSelectedRow();

@@ -65,6 +65,8 @@ public:
     // The review time stored for the user; -1 when none is stored.
     static qint64 ReadNextReviewTime();
     static void WriteNextReviewTime(qint64 timeNext);
+    // Whether the program runs as a packaged application installed from a store: never here.
+    static bool IsStoreInstallation() { return false; }
     static QString GetLanguageCode(quint16 nLanguage);
     // The maker's cloud service and its sample project.
     static const QString& CloudAddress();

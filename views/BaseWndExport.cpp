@@ -1,0 +1,262 @@
+// The Excel export of a view window: the list pane's shown columns in display order, in the
+// capacity views one column naming the two lines of a structure row, then the time columns
+// of the chart pane (CBaseCtrl::CollectExportData). Rows 0 and 1 are the headers (title and
+// unit); the rows of the list follow from row 2 in list order.
+#include "views/BaseWnd.h"
+
+#include "BaseCalss/document/Base.h"
+#include "controls/MultiEditListCtrlExt.h"
+#include "excel/ExcelCell.h"
+#include "excel/ExcelCellFormat.h"
+#include "excel/ExcelFormatManager.h"
+#include "excel/ExcelWorkbook.h"
+#include "excel/ExcelWorksheet.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberText.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/TraceScope.h"
+#include "platform/ui/ListCtrl.h"
+#include "views/BaseCtrl.h"
+#include "views/BaseListCtrl.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr unsigned nIdsLineColumn = 28805;
+constexpr unsigned nIdsLineDemand = 28806;
+constexpr unsigned nIdsLineBalance = 28807;
+constexpr unsigned nIdsExportFailed = 28809;
+constexpr uint16_t nColorBlack = 0;
+constexpr uint16_t nColorRed = 2;
+constexpr uint16_t nColorBlue = 4;
+constexpr uint16_t nColorFill = 7;
+// Horizontal alignment of the XF record (vertical alignment top is 0 in bits 4 to 6).
+constexpr uint8_t nAlignLeft = 1;
+constexpr uint8_t nAlignCentre = 2;
+constexpr uint8_t nAlignRight = 3;
+// Fill pattern "solid" (bits 26 to 31 of the border word) and the pattern background.
+constexpr uint32_t nSolidPattern = 1u << 26;
+constexpr uint16_t nPatternBackground = 0x41 << 7;
+
+void Describe(ExcelCellFormat& format, uint16_t nWeight, uint16_t nColor, const QString& strNumberFormat,
+              uint8_t nAlignment)
+{
+    ExcelFont font;
+    font.strName = QStringLiteral("Arial");
+    font.nHeight = 200;
+    font.nWeight = nWeight;
+    font.nColor = nColor;
+    format.SetFont(font);
+    format.SetNumberFormat(strNumberFormat);
+    format.SetAlignment(nAlignment);
+}
+
+QString NumberFormatOfKind(int nKind)
+{
+    switch (nKind) {
+    case 0:
+    case 11:
+    case 13:
+        return QStringLiteral("@");
+    case 1:
+    case 6:
+    case 9:
+        return QStringLiteral("0");
+    case 2:
+    case 3:
+    case 10:
+        return QStringLiteral("0.00");
+    case 4:
+        return QStringLiteral("M/D/YY h:mm");
+    case 5:
+        return QStringLiteral("M/D/YY");
+    case 7:
+        return QStringLiteral("h:mm:ss");
+    default:
+        return QStringLiteral("General");
+    }
+}
+
+uint8_t AlignmentOfFormat(int nFormat)
+{
+    switch (nFormat & 3) {
+    case CListCtrl::LVCFMT_RIGHT:
+        return nAlignRight;
+    case CListCtrl::LVCFMT_CENTER:
+        return nAlignCentre;
+    default:
+        return nAlignLeft;
+    }
+}
+
+QString WithoutBlanksAndApostrophes(QString strText)
+{
+    strText.remove(u' ');
+    strText.remove(u'\'');
+    return strText;
+}
+
+// The date text of a list cell written back in UTC in the form of the column kind.
+QString DateTextOfKind(const QString& strText, int nKind)
+{
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(ParseDateTimeTextLoose(strText), Qt::UTC);
+    switch (nKind) {
+    case 4:
+        return time.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    case 5:
+        return time.toString(QStringLiteral("dd.MM.yyyy"));
+    default:
+        return time.toString(QStringLiteral("HH:mm"));
+    }
+}
+
+void SetCellText(ExcelWorksheet& sheet, int nRow, int nColumn, const QString& strText, ExcelCellFormat& format)
+{
+    if (ExcelCell* pCell = sheet.Cell(nRow, nColumn)) {
+        pCell->SetText(strText);
+        pCell->SetFormat(format);
+    }
+}
+} // namespace
+
+bool CBaseWnd::ExportExcel(const QString& strFileName)
+{
+    CTraceScope trace(u"CBaseWnd::ExportExcel");
+    ExcelWorkbook workbook;
+    workbook.New();
+    const std::shared_ptr<ExcelWorksheet> pSheet = workbook.GetWorksheet(0);
+    ExcelFormatManager manager(workbook);
+    ExcelWorksheet& sheet = *pSheet;
+
+    ExcelCellFormat headerDate(manager), label(manager), normal(manager), bold(manager), red(manager), redBold(manager),
+        blue(manager), fill(manager);
+    Describe(headerDate, 700, nColorBlack, QStringLiteral("M/D/YY"), nAlignRight);
+    headerDate.SetRotation(90);
+    Describe(label, 700, nColorBlack, QStringLiteral("@"), nAlignCentre);
+    Describe(normal, 400, nColorBlack, QStringLiteral("@"), nAlignRight);
+    Describe(bold, 700, nColorBlack, QStringLiteral("@"), nAlignRight);
+    Describe(red, 400, nColorRed, QStringLiteral("@"), nAlignRight);
+    Describe(redBold, 700, nColorRed, QStringLiteral("@"), nAlignRight);
+    Describe(blue, 400, nColorBlue, QStringLiteral("@"), nAlignRight);
+    Describe(fill, 400, nColorBlack, QStringLiteral("@"), nAlignRight);
+    fill.SetBorderColors(nSolidPattern);
+    fill.SetFill(uint16_t(nColorFill | nPatternBackground));
+
+    const int nViewType = m_pBase ? m_pBase->GetControl() : -1;
+    const bool bCapacity = nViewType == 12 || nViewType == 13;
+    CBaseCtrl* pChart = GetChartCtrl();
+    const int nChartType = pChart ? pChart->GetTypeCtrl() : -1;
+
+    int nColumns = 0;
+    if (auto* pListPane = dynamic_cast<CBaseListCtrl*>(GetListCtrl())) {
+        const CMultiEditListCtrlExt& list = pListPane->GetList();
+        nColumns = list.GetShownColumnCount();
+        int nRows = list.GetItemCount();
+        if (nChartType == 2 || nChartType == 14)
+            nRows -= 3;
+        // The sheet row of each list row: a structure row of a capacity view takes two.
+        std::vector<int> sheetRows;
+        std::vector<int> openStates;
+        int nSheetRow = 2;
+        for (int r = 0; r < nRows; ++r) {
+            const int nOpen = list.GetItemImage(r);
+            sheetRows.push_back(nSheetRow);
+            openStates.push_back(nOpen);
+            nSheetRow += bCapacity && nOpen != -1 ? 2 : 1;
+        }
+        for (int i = 0; i < nColumns; ++i) {
+            const int c = list.GetColumnIndex(i);
+            const CVelmoraxListCtrlExt::CColumn* pColumn = list.GetColumn(c);
+            if (!pColumn)
+                continue;
+            const int k = pColumn->m_nKind;
+            const QString strNumberFormat = NumberFormatOfKind(k);
+            const uint8_t nAlignment = AlignmentOfFormat(pColumn->m_nFormat);
+            std::vector<std::unique_ptr<ExcelCellFormat>> formats;
+            for (const auto& [nWeight, nColor] : {std::pair<uint16_t, uint16_t>{700, nColorBlack},
+                                                  {400, nColorBlack},
+                                                  {400, nColorRed},
+                                                  {400, nColorRed}}) {
+                formats.push_back(std::make_unique<ExcelCellFormat>(manager));
+                Describe(*formats.back(), nWeight, nColor, strNumberFormat, nAlignment);
+            }
+            SetCellText(sheet, 0, i, pColumn->m_strTitle, *formats[0]);
+            SetCellText(sheet, 1, i, list.GetColumnMetric(c), *formats[1]);
+            for (int r = 0; r < nRows; ++r) {
+                QString strText = list.GetItemText(r, c);
+                if (i == 0)
+                    strText.replace(u' ', QStringLiteral("    "));
+                int nFormat = openStates[size_t(r)] == -1 ? 1 : 0;
+                const bool bMinus = strText.contains(u'-');
+                const int nSpan = bCapacity && openStates[size_t(r)] != -1 ? 2 : 1;
+                for (int s = 0; s < nSpan; ++s) {
+                    ExcelCell* pCell = sheet.Cell(sheetRows[size_t(r)] + s, i);
+                    if (!pCell)
+                        continue;
+                    int nIndex = nFormat;
+                    if (!strText.isEmpty()) {
+                        switch (k) {
+                        case 0:
+                        case 11:
+                        case 13:
+                        case 14:
+                            pCell->SetText(strText);
+                            break;
+                        case 1:
+                        case 6:
+                        case 9:
+                            pCell->SetInteger(pColumn->TextToInt(WithoutBlanksAndApostrophes(strText)));
+                            if (bMinus)
+                                nIndex += 2;
+                            break;
+                        case 2:
+                        case 3:
+                        case 10:
+                            pCell->SetDouble(ParseDecimalText(WithoutBlanksAndApostrophes(strText)));
+                            // The employee view's column 21 is red only while column 22 is empty.
+                            if (bMinus && !(nChartType == 6 && c == 21 && !list.GetItemText(r, 22).isEmpty()))
+                                nIndex += 2;
+                            break;
+                        case 4:
+                        case 5:
+                        case 7:
+                            pCell->SetText(DateTextOfKind(strText, k));
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                    pCell->SetFormat(*formats[size_t(nIndex)]);
+                }
+            }
+        }
+        if (bCapacity) {
+            SetCellText(sheet, 0, nColumns, LoadResourceString(nIdsLineColumn), label);
+            const QString strDemand = LoadResourceString(nIdsLineDemand);
+            const QString strBalance = LoadResourceString(nIdsLineBalance);
+            for (int r = 0; r < nRows; ++r) {
+                if (openStates[size_t(r)] == -1)
+                    continue;
+                SetCellText(sheet, sheetRows[size_t(r)], nColumns, strDemand, normal);
+                SetCellText(sheet, sheetRows[size_t(r)] + 1, nColumns, strBalance, normal);
+            }
+        }
+    }
+    const int nFirstChartColumn = bCapacity ? nColumns + 1 : nColumns;
+    if (pChart) {
+        ExcelCellFormat* const fixed[] = {&headerDate, &normal, &bold, &red, &redBold, &blue, &fill};
+        pChart->CollectExportData(sheet, fixed, nFirstChartColumn);
+    }
+    if (!workbook.SaveAs(strFileName)) {
+        // A file that cannot be written is reported, never passed over in silence.
+        VelmMessageBoxId(int(nIdsExportFailed), MB_OK | MB_ICONERROR, strFileName);
+        return false;
+    }
+    return true;
+}
