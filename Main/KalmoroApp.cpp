@@ -1,4 +1,5 @@
 #include "Main/KalmoroApp.h"
+#include "Main/KalmoroViewCommands.h"
 
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -88,6 +89,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         return false;
     }
     CMessageBoxDialog::RegisterPresenter();
+    CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 
     CMainFrame::PreSettings();

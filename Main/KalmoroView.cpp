@@ -171,10 +171,12 @@ void CKalmoroView::InstallUndoCommands()
     OnUpdateCommand(nIdEditUndo, [this](CCmdUI* pCmdUI) {
         CBase* pBase = GetBase();
         pCmdUI->Enable(pBase && pBase->m_pCommandHistory->CanUndo());
+        pCmdUI->SetText(CKalmoroViewCommands::HistoryCaption(pBase, true));
     });
     OnUpdateCommand(nIdEditRedo, [this](CCmdUI* pCmdUI) {
         CBase* pBase = GetBase();
         pCmdUI->Enable(pBase && pBase->m_pCommandHistory->CanRedo());
+        pCmdUI->SetText(CKalmoroViewCommands::HistoryCaption(pBase, false));
     });
     // The keys of the window: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z. An open cell editor keeps
     // them for its own text.
@@ -192,6 +194,11 @@ void CKalmoroView::InstallUndoCommands()
     };
     addKey(nIdEditUndo, {QKeySequence::Undo});
     addKey(nIdEditRedo, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addKey(CKalmoroViewCommands::nIdEditCopy, {QKeySequence::Copy});
+    addKey(CKalmoroViewCommands::nIdEditCut, {QKeySequence::Cut});
+    addKey(CKalmoroViewCommands::nIdEditPaste, {QKeySequence::Paste});
+    addKey(CKalmoroViewCommands::nIdEditSelectAll, {QKeySequence::SelectAll});
+    addKey(CKalmoroViewCommands::nIdEditFind, {QKeySequence::Find});
 }
 
 CKalmoroView::~CKalmoroView()

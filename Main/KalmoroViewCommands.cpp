@@ -16,6 +16,8 @@ CKalmoroViewCommands::CKalmoroViewCommands(CKalmoroView* pView, CKalmoroDoc* pDo
     MapOutlineCommands();
     MapBaselineCommands();
     MapSharedCommands();
+    MapEditCommands();
+    MapFilterCommands();
 }
 
 CKalmoroViewCommands::~CKalmoroViewCommands() = default;

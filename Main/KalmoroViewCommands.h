@@ -126,6 +126,21 @@ public:
     static constexpr unsigned nIdBuildDeletePlan = 10070;
     static constexpr unsigned nIdResourceShared = 11310;
     static constexpr unsigned nIdResourceExclusive = 11311;
+    // Edit group.
+    static constexpr unsigned nIdEditCopy = 57634;
+    static constexpr unsigned nIdEditCut = 57635;
+    static constexpr unsigned nIdEditFind = 57636;
+    static constexpr unsigned nIdEditPaste = 57637;
+    static constexpr unsigned nIdEditSelectAll = 57642;
+
+    // Filter group.
+    static constexpr unsigned nIdStartFilter = 10479;
+    static constexpr unsigned nIdStartFilterDeleteAll = 10480;
+    static constexpr unsigned nIdStartFilterDeletePeriod = 10500;
+    static constexpr unsigned nIdStartFilterDeleteResource = 10510;
+    static constexpr unsigned nIdStartFilterDeletePack = 10520;
+    static constexpr unsigned nIdStartFilterDeleteTask = 10525;
+    static constexpr unsigned nIdStartFilterDeleteText = 10526;
 
     // Insertion modes of CBase::m_typeNewShape and link-drawing modes of m_typeNewSerial.
     static constexpr int nNewShapeTask = 0;
@@ -152,8 +167,18 @@ public:
     // Opens a project file by its path as the application does (command 10722); the
     // application registers it.
     static void SetSubprojectFileOpener(std::function<void(const QString&)> opener);
+    // The undo (redo) command's text: string 23255 (23252) with the name of the newest
+    // step's command kind put in; nothing put in when the list is empty.
+    static QString HistoryCaption(const CBase* pBase, bool bUndo);
+    // Registers the desktop's clipboard as the element clipboard (once; start-up).
+    static void InstallDesktopClipboard();
 
 private:
+    // KalmoroViewCommandsEdit.cpp
+    void MapEditCommands();
+    // KalmoroViewCommandsFilter.cpp
+    void MapFilterCommands();
+
     // KalmoroViewCommandsBuild.cpp
     void MapBuildCommands();
     void RunPackPass(const char16_t* pszName, void (CKalmoroDoc::*pPass)(class CPack*));

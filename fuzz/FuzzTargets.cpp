@@ -31,6 +31,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"rtf-document", &FuzzRtfDocument},
         {"mcp-request", &FuzzMcpRequest},
         {"server-answer", &FuzzServerAnswer},
+        {"element-clipboard", &FuzzClipboardPayload},
     };
     return s_targets;
 }

@@ -44,3 +44,4 @@ void FuzzRtfText(const QByteArray& data);
 void FuzzRtfDocument(const QByteArray& data);
 void FuzzMcpRequest(const QByteArray& data);
 void FuzzServerAnswer(const QByteArray& data);
+void FuzzClipboardPayload(const QByteArray& data);

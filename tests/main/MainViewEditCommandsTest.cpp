@@ -1,0 +1,190 @@
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ElementClipboard.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "Main/KalmoroViewCommands.h"
+#include "foundation/ResourceStrings.h"
+#include "platform/ui/CommandRouter.h"
+#include "tests/main/MainFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QAction>
+
+#include <map>
+
+namespace
+{
+using C = CKalmoroViewCommands;
+constexpr qint64 nDayLength = 86400;
+
+// Counts every question put to the clipboard; the offer is set by the test as a change
+// notice would set it.
+class CCountingClipboard : public CElementClipboard
+{
+public:
+    CCountingClipboard() : m_pPrevious(SetElementClipboard(this)) {}
+    ~CCountingClipboard() override { SetElementClipboard(m_pPrevious); }
+    bool Open() override
+    {
+        ++m_nAsked;
+        return true;
+    }
+    void Close() override {}
+    void SetPayload(const QByteArray& bytes) override
+    {
+        m_bytes = bytes;
+        SetFormatOffered(true);
+    }
+    bool GetPayload(QByteArray& bytes) override
+    {
+        ++m_nAsked;
+        bytes = m_bytes;
+        return !m_bytes.isEmpty();
+    }
+    void Notice(bool bOffered) { SetFormatOffered(bOffered); }
+
+    QByteArray m_bytes;
+    int m_nAsked = 0;
+
+private:
+    CElementClipboard* m_pPrevious;
+};
+
+struct SEditProject {
+    CMainFixture fx;
+    CKalmoroDoc* pDoc = nullptr;
+    CBase* pBase = nullptr;
+    CPack* pRoot = nullptr;
+    QObject owner;
+    std::map<unsigned, QAction*> actions;
+
+    SEditProject()
+    {
+        pDoc = fx.OpenNew();
+        pBase = pDoc->m_pBase;
+        pRoot = pBase->m_pMainPack;
+        const qint64 tStart = pRoot->GetStartTime();
+        for (int n = 0; n < 3; ++n)
+            pRoot->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDayLength, 2 * nDayLength, false, 0);
+        pRoot->RebuildTime(3, true);
+        pBase->m_pCommandHistory->ClearUndo();
+        pBase->m_pCommandHistory->ClearRedo();
+        fx.RetakePanel();
+    }
+    CCommandRouter* Router() const { return fx.Frame()->GetCommandRouter(); }
+    QAction* Action(unsigned nId)
+    {
+        auto it = actions.find(nId);
+        if (it != actions.end())
+            return it->second;
+        auto* pAction = new QAction(&owner);
+        Router()->BindAction(pAction, nId);
+        actions[nId] = pAction;
+        return pAction;
+    }
+    QAction* Updated(unsigned nId)
+    {
+        QAction* pAction = Action(nId);
+        Router()->UpdateUI();
+        return pAction;
+    }
+};
+} // namespace
+
+class CMainViewEditCommandsTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMainViewEditCommandsTest);
+    CPPUNIT_TEST(testUndoRedoCaptions);
+    CPPUNIT_TEST(testCopyAndCutFollowSelection);
+    CPPUNIT_TEST(testPasteEnableFromCachedOffer);
+    CPPUNIT_TEST(testCopyPasteThroughRouter);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // The captions put the newest step's command name into the undo (redo) text; with an
+    // empty list nothing is put in.
+    void testUndoRedoCaptions()
+    {
+        SEditProject p;
+        const auto caption = [](unsigned nFormat, unsigned nKind) { return FormatResourceString1(nFormat, nKind); };
+        const struct {
+            const char* name;
+            unsigned nIdRun; // 0: nothing run
+            bool bUndoEnabled, bRedoEnabled;
+            unsigned nUndoKind, nRedoKind;
+        } cases[] = {
+            {"fresh project", 0, false, false, 0, 0},
+            {"after a cut", C::nIdEditCut, true, false, 23210, 0},
+            {"after undo", 57643, false, true, 0, 23210},
+            {"after redo", 57644, true, false, 23210, 0},
+        };
+        for (const auto& test : cases) {
+            if (test.nIdRun == C::nIdEditCut) {
+                p.pBase->m_pSelectShapes->RemoveAll();
+                p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+            }
+            if (test.nIdRun)
+                CPPUNIT_ASSERT_MESSAGE(test.name, p.Router()->Execute(test.nIdRun));
+            QAction* pUndo = p.Updated(57643);
+            QAction* pRedo = p.Updated(57644);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.bUndoEnabled, pUndo->isEnabled());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.bRedoEnabled, pRedo->isEnabled());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, caption(23255, test.nUndoKind).toStdString(),
+                                         pUndo->text().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, caption(23252, test.nRedoKind).toStdString(),
+                                         pRedo->text().toStdString());
+        }
+    }
+
+    void testCopyAndCutFollowSelection()
+    {
+        SEditProject p;
+        CCountingClipboard clipboard;
+        for (bool bSelected : {false, true, false}) {
+            p.pBase->m_pSelectShapes->RemoveAll();
+            if (bSelected)
+                p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+            CPPUNIT_ASSERT_EQUAL(bSelected, p.Updated(C::nIdEditCopy)->isEnabled());
+            CPPUNIT_ASSERT_EQUAL(bSelected, p.Updated(C::nIdEditCut)->isEnabled());
+        }
+    }
+
+    // Paste follows the clipboard's offer as last noticed; the update pass asks the
+    // clipboard nothing.
+    void testPasteEnableFromCachedOffer()
+    {
+        SEditProject p;
+        CCountingClipboard clipboard;
+        for (bool bOffered : {false, true, true, false}) {
+            clipboard.Notice(bOffered);
+            for (int n = 0; n < 3; ++n)
+                CPPUNIT_ASSERT_EQUAL(bOffered, p.Updated(C::nIdEditPaste)->isEnabled());
+        }
+        CPPUNIT_ASSERT_EQUAL(0, clipboard.m_nAsked);
+        // Without a registered clipboard paste is never offered.
+        CElementClipboard* pSaved = SetElementClipboard(nullptr);
+        CPPUNIT_ASSERT(!p.Updated(C::nIdEditPaste)->isEnabled());
+        SetElementClipboard(pSaved);
+    }
+
+    void testCopyPasteThroughRouter()
+    {
+        SEditProject p;
+        CCountingClipboard clipboard;
+        p.pBase->m_pSelectShapes->RemoveAll();
+        p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+        const qsizetype nTasks = p.pRoot->m_tasks.GetCount();
+        CPPUNIT_ASSERT(p.Router()->Execute(C::nIdEditCopy));
+        CPPUNIT_ASSERT(p.Updated(C::nIdEditPaste)->isEnabled());
+        CPPUNIT_ASSERT(p.Router()->Execute(C::nIdEditPaste));
+        CPPUNIT_ASSERT_EQUAL(nTasks + 1, p.pBase->m_pMainPack->m_tasks.GetCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), p.pBase->m_pCommandHistory->m_listUndo.GetCount());
+        CPPUNIT_ASSERT(p.Router()->Execute(57643));
+        CPPUNIT_ASSERT_EQUAL(nTasks, p.pBase->m_pMainPack->m_tasks.GetCount());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainViewEditCommandsTest, "MainFrame");
