@@ -9,6 +9,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "foundation/Settings.h"
 #include "views/BaseWnd.h"
 #include "views/GanttCtrl.h"
