@@ -54,6 +54,8 @@ public:
     CBase* GetBase() const { return m_pBase; }
     int GetTypeCtrl() const { return m_nTypeCtrl; }
     int GetContextMenuIndex() const { return m_nContextMenuIndex; }
+    // A pane that offers another pane's menu (the ruler offers its chart's).
+    void SetContextMenuIndex(int nIndex) { m_nContextMenuIndex = nIndex; }
 
     // Kind sets.
     static bool IsTimeScaledKind(int nKind);

@@ -11,8 +11,11 @@
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/ThemeMetrics.h"
 #include "views/BaseCtrl.h"
+#include "views/ChartCtrl.h"
+#include "views/CostCtrl.h"
 #include "views/EmptyWnd.h"
 #include "views/MinCtrl.h"
+#include "views/RulerCtrl.h"
 #include "views/SplitterCtrl.h"
 #include "views/ViewMessages.h"
 
@@ -149,10 +152,24 @@ bool CBaseWnd::HasFoldButton() const
     return false;
 }
 
-void CBaseWnd::MakeLowerPanes(int, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart)
+void CBaseWnd::MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart)
 {
     pLowerLeft = nullptr;
     pLowerChart = nullptr;
+    // The load and cost charts, each with its value ruler.
+    if (nKind == 10) {
+        auto* pRuler = new CRulerCtrl(10, this);
+        auto* pChart = new CChartCtrl(this);
+        pChart->SetRuler(pRuler);
+        pLowerLeft = pRuler;
+        pLowerChart = pChart;
+    } else if (nKind == 11) {
+        auto* pRuler = new CRulerCtrl(11, this);
+        auto* pChart = new CCostCtrl(this);
+        pChart->SetRuler(pRuler);
+        pLowerLeft = pRuler;
+        pLowerChart = pChart;
+    }
 }
 
 // --- slots with bodies of the base ---

@@ -110,10 +110,10 @@ bool CGanttBaseWnd::HasFoldButton() const
 
 void CGanttBaseWnd::MakeLowerPanes(int nKind, CBaseCtrl*& pLowerLeft, CBaseCtrl*& pLowerChart)
 {
-    pLowerLeft = nullptr;
-    pLowerChart = nullptr;
-    if (nKind != 14)
+    if (nKind != 14) {
+        CBaseWnd::MakeLowerPanes(nKind, pLowerLeft, pLowerChart);
         return;
+    }
     pLowerLeft = new CGanttListCtrl(14, this);
     pLowerChart = MakePane(paneChart, 14);
 }

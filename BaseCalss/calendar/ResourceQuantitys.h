@@ -3,6 +3,8 @@
 #include "BaseCalss/calendar/DrawItems.h"
 #include "BaseCalss/calendar/MapTime2Volume2D.h"
 #include "BaseCalss/calendar/ResourceQuantity.h"
+#include "foundation/ColorHls.h"
+#include "foundation/WinRecords.h"
 
 #include <QtGlobal>
 
@@ -10,7 +12,10 @@
 #include <vector>
 
 class CCalendar;
+class CConfig;
+class CDC;
 class CResourceReference;
+class QPoint;
 
 // The boundaries of the finest header row of a time scale (the view configuration's
 // GetPrevScaleTime / GetNextScaleTime with the header row -1).
@@ -151,6 +156,13 @@ public:
 
     // Pointwise equality of the point lists (time, exact value, count).
     bool IsEqualPoints(const CResourceQuantitys& other) const;
+
+    // The load chart's filled steps (BaseCalss/draw/ResourceQuantitysDraw.cpp): every step of
+    // non-zero value that meets the clip's time range (model x, seconds after tOrigin) is
+    // filled from its start pixel to its end pixel + 1 and from nBottom up to
+    // nBottom - (int)(value / dScale), not above nTop.
+    void Draw(CDC& dc, QPoint pointScroll, const RECT& rectClip, const CConfig& config, qint64 tOrigin, int nTop,
+              int nBottom, COLORREF colourPen, COLORREF colourFill, double dScale) const;
 
 protected:
     // Every edit of the points calls this; it drops the search index.
