@@ -398,8 +398,9 @@ void CCostCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
             QPoint a = pointPrevious;
             QPoint b(xOf(pPoint->m_tTime), yOf(pPoint->m_dValue));
             const QPoint pointEnd = b;
-            bool bVisible = true;
-            if (b.x() > rectPane.right() + 2)
+            // Segments wholly left of the pane are not drawn.
+            bool bVisible = a.x() >= rectPane.left() - 2 || b.x() >= rectPane.left() - 2;
+            if (bVisible && b.x() > rectPane.right() + 2)
                 bVisible = ClipLineToRect(rectPane, a, b);
             if (bVisible) {
                 const bool bNarrow = std::abs(b.x() - a.x()) <= 1;
