@@ -2,6 +2,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ClipboardPayload.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/MainFrameLink.h"
@@ -1062,9 +1063,6 @@ void CSuperDialog::keyPressEvent(QKeyEvent* pEvent)
 
 namespace
 {
-// The element clipboard's type: elements copied in a view, pasted by the frame.
-constexpr char kElementMimeType[] = "application/x-kalmoro-object-10.0";
-
 bool IsKey(const QKeyEvent* pKey, Qt::KeyboardModifiers modifiers, int nKey)
 {
     return pKey->key() == nKey && (pKey->modifiers() & ~Qt::KeypadModifier) == modifiers;
@@ -1094,7 +1092,7 @@ bool IsCommandKey(const QKeyEvent* pKey)
 bool ClipboardHoldsElements()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    return pData && pData->hasFormat(QString::fromLatin1(kElementMimeType));
+    return pData && pData->hasFormat(QString::fromLatin1(CClipboardPayload::pszMimeType));
 }
 } // namespace
 

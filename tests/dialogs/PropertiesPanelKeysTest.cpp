@@ -1,3 +1,4 @@
+#include "BaseCalss/document/ClipboardPayload.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "dialogs/UserFieldPage.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace
@@ -19,20 +21,36 @@ using S = CSuperDialog;
 class CFrameKey
 {
 public:
+    // The frame's own action of the key, if it has one, gives its shortcut up meanwhile:
+    // two actions of one key would both stay silent.
     CFrameKey(QWidget* pFrame, const QKeySequence& sequence) : m_pAction(new QAction(pFrame))
     {
+        for (QAction* pOwn : pFrame->findChildren<QAction*>()) {
+            if (pOwn->shortcuts().contains(sequence)) {
+                m_taken.append({pOwn, pOwn->shortcuts()});
+                pOwn->setShortcuts({});
+            }
+        }
         m_pAction->setShortcut(sequence);
         m_pAction->setShortcutContext(Qt::WindowShortcut);
         QObject::connect(m_pAction, &QAction::triggered, [this] { ++m_nRuns; });
         pFrame->addAction(m_pAction);
     }
-    ~CFrameKey() { delete m_pAction; }
+    ~CFrameKey()
+    {
+        delete m_pAction;
+        for (const auto& taken : m_taken) {
+            if (taken.first)
+                taken.first->setShortcuts(taken.second);
+        }
+    }
     CFrameKey(const CFrameKey&) = delete;
     CFrameKey& operator=(const CFrameKey&) = delete;
     int m_nRuns = 0;
 
 private:
     QAction* m_pAction;
+    QList<QPair<QPointer<QAction>, QList<QKeySequence>>> m_taken;
 };
 
 // Counts the events of one type that reach an object, and may stop them.
@@ -118,7 +136,7 @@ void SetClipboard(const QString& strText, bool bElements)
     auto* pData = new QMimeData;
     pData->setText(strText);
     if (bElements)
-        pData->setData(QStringLiteral("application/x-kalmoro-object-10.0"), QByteArray("elements"));
+        pData->setData(QString::fromLatin1(CClipboardPayload::pszMimeType), QByteArray("elements"));
     QGuiApplication::clipboard()->setMimeData(pData);
 }
 
