@@ -4,6 +4,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/capacity/ResourceInfo.h"
+#include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentCommandDialogs.h"
 #include "BaseCalss/model/Pack.h"
@@ -33,24 +34,7 @@ QList<CTask*> RowTasks(const CResourceInfo& row)
 
 int CKalmoroDoc::GetResourceKindOfView(int nViewType)
 {
-    switch (nViewType) {
-    case 4:
-    case 12:
-        return 0;
-    case 5:
-        return 1;
-    case 6:
-        return 2;
-    case 7:
-        return 3;
-    case 8:
-    case 13:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return 6;
-    }
+    return CStructureHelper::GetViewResourceKind(nViewType);
 }
 
 bool CKalmoroDoc::CanShareResource(bool bShared) const
