@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/ResourceInfos.h"
+#include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -29,29 +30,6 @@ namespace
 {
 // A bound for the walks over the cells of the time scale.
 constexpr int nMaxCells = 1000000;
-
-// Resource kind of an effective view type for the values per time step.
-int StepValueKind(int nView)
-{
-    switch (nView) {
-    case 4:
-    case 12:
-        return 0;
-    case 5:
-        return 1;
-    case 6:
-        return 2;
-    case 7:
-        return 3;
-    case 8:
-    case 13:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return 6;
-    }
-}
 
 int IdStep(const CResourceReference* pPool, int nKind)
 {
@@ -275,7 +253,7 @@ void CChartCtrl::ReloadStepValues(int R, const QList<CResourceInfo*>& entries)
     if (!pConfig)
         return;
     const int nView = pBase->GetControl();
-    const int k = StepValueKind(nView);
+    const int k = CStructureHelper::GetViewResourceKind(nView);
     const bool bCapacity = IsCapacityView();
     SItemValueSource source;
     pMain->GetItemValueSource(source);
@@ -401,22 +379,8 @@ double CChartCtrl::GetValueRange() const
 
 double CChartCtrl::ChooseScale(double dMaximum, int nHeight, double dPrevious)
 {
-    if (nHeight <= 0)
-        return dPrevious;
     static constexpr double arrV[] = {10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90};
-    double dScale = dMaximum / (nHeight * 0.9);
-    double dPower = 1.0;
-    bool bFound = false;
-    for (int i = 0; i <= 9 && !bFound; ++i, dPower *= 10.0) {
-        for (const double v : arrV) {
-            if (v * dPower > dMaximum) {
-                dScale = v * dPower / (nHeight * 0.9);
-                bFound = true;
-                break;
-            }
-        }
-    }
-    return dScale == 0 ? 0.01 : dScale;
+    return CRulerCtrl::ChooseScale(dMaximum, nHeight, dPrevious, arrV);
 }
 
 void CChartCtrl::SetValueRange(double dMaximum, int nHeight)

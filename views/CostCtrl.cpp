@@ -241,22 +241,8 @@ double CCostCtrl::GetValueRange() const
 
 double CCostCtrl::ChooseScale(double dMaximum, int nHeight, double dPrevious)
 {
-    if (nHeight <= 0)
-        return dPrevious;
     static constexpr double arrV[] = {5, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90};
-    double dScale = dMaximum / (nHeight * 0.9);
-    double dPower = 1.0;
-    bool bFound = false;
-    for (int i = 0; i <= 9 && !bFound; ++i, dPower *= 10.0) {
-        for (const double v : arrV) {
-            if (v * dPower > dMaximum) {
-                dScale = v * dPower / (nHeight * 0.9);
-                bFound = true;
-                break;
-            }
-        }
-    }
-    return dScale == 0 ? 0.01 : dScale;
+    return CRulerCtrl::ChooseScale(dMaximum, nHeight, dPrevious, arrV);
 }
 
 void CCostCtrl::SetValueRange(double dMaximum, int nHeight)

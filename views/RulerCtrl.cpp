@@ -273,3 +273,22 @@ void CRulerCtrl::DrawValueGrid(CDC& dc, const QPoint& pointScroll, const RECT& r
             break;
     }
 }
+
+double CRulerCtrl::ChooseScale(double dMaximum, int nHeight, double dPrevious, std::span<const double> roundValues)
+{
+    if (nHeight <= 0)
+        return dPrevious;
+    double dScale = dMaximum / (nHeight * 0.9);
+    double dPower = 1.0;
+    bool bFound = false;
+    for (int i = 0; i <= 9 && !bFound; ++i, dPower *= 10.0) {
+        for (const double v : roundValues) {
+            if (v * dPower > dMaximum) {
+                dScale = v * dPower / (nHeight * 0.9);
+                bFound = true;
+                break;
+            }
+        }
+    }
+    return dScale == 0 ? 0.01 : dScale;
+}

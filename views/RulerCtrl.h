@@ -13,6 +13,7 @@
 #include "views/BaseCtrl.h"
 
 #include <QString>
+#include <span>
 
 class CConfig;
 
@@ -39,6 +40,10 @@ public:
     // The step for a maximum and the power of ten it reached (1 for steps 1, 2, 5; 10 for
     // 10, 20, 50; ...).
     static double ChooseTickStep(double dMaximum, double* pPower = nullptr);
+    // Value per pixel of a chart nHeight pixels high: the first round value (roundValues
+    // times a power of ten) above dMaximum fills 90 % of the height; dPrevious when the
+    // chart has no height.
+    static double ChooseScale(double dMaximum, int nHeight, double dPrevious, std::span<const double> roundValues);
     // The legend table: colour (from the settings) and text id of an entry 0-12.
     static SLegendEntry GetLegendEntry(int nEntry);
     // The text id of the resource-kind title for a lower-pane chart type (0 for none).
