@@ -3,6 +3,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ElementParams.h"
+#include "BaseCalss/document/ForgetShapes.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/MoveShapes.h"
@@ -112,43 +113,8 @@ CShape* CKalmoroView::ShapeFromParam(quintptr nShape) const
 
 void CKalmoroView::ForgetShapes(const CShapes& listGone)
 {
-    CBase* pBase = GetBase();
-    if (!pBase)
-        return;
-    QSet<const CShape*> gone;
-    for (CShape* pShape : listGone) {
-        gone.insert(pShape);
-        if (pShape->IsPack()) {
-            CShapes below;
-            static_cast<CPack*>(pShape)->GetAllShapes(below);
-            for (const CShape* pBelow : below)
-                gone.insert(pBelow);
-        }
-    }
-    const auto dropFrom = [&gone](CTypedPtrListPlus<CShape*>& list) {
-        CShapes kept;
-        for (CShape* pListed : list)
-            if (!gone.contains(pListed))
-                kept.AddTail(pListed);
-        list.RemoveAll();
-        list.AddTail(&kept);
-    };
-    if (pBase->m_pSelectShapes)
-        dropFrom(*pBase->m_pSelectShapes);
-    for (CResourceFilter* pFilter :
-         {pBase->m_pFilterTask, pBase->m_pFilterResource, pBase->m_pFilterFavorit, pBase->m_pFilterAdd})
-        if (pFilter)
-            dropFrom(pFilter->m_listShapes);
-    const CSerial* pSerial = pBase->m_pEditSerial;
-    bool bGroupGone = false;
-    if (const CIncompatibl* pGroup = pBase->m_pEditIncompatibl)
-        for (const CTask* pMember : pGroup->m_tasks)
-            bGroupGone = bGroupGone || gone.contains(pMember);
-    if (gone.contains(pBase->m_pEditTask) || gone.contains(pBase->m_pEditPack) || bGroupGone ||
-        (pSerial && (gone.contains(pSerial->m_pStart) || gone.contains(pSerial->m_pFinish))))
-        pBase->ClearEditPointers();
-    if (gone.contains(pBase->m_pPack))
-        pBase->m_pPack = pBase->m_pMainPack;
+    if (CBase* pBase = GetBase())
+        ::ForgetShapes(*pBase, listGone);
 }
 
 qintptr CKalmoroView::OnDeleteTask(CTask* pTask)
