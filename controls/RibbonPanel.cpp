@@ -4,10 +4,14 @@
 #include "controls/RibbonCategory.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon, QWidget* pParent)
     : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_strDefaultCaption(strCaption),
@@ -188,12 +192,33 @@ int CRibbonPanel::GetCollapsedWidth() const
     return std::max(m_pCollapsedButton->sizeHint().width(), 48) + 8;
 }
 
+// Below the button, pulled left and up so that the whole panel stays on the screen that holds
+// the button.
+QPoint CRibbonPanel::PopupPosition(const QPoint& pointBelow, const QSize& sizePopup) const
+{
+    const QScreen* pScreen = QGuiApplication::screenAt(pointBelow);
+    if (!pScreen)
+        pScreen = m_pCollapsedButton->screen();
+    if (!pScreen)
+        return pointBelow;
+    const QRect rectScreen = pScreen->availableGeometry();
+    QPoint point = pointBelow;
+    if (point.x() + sizePopup.width() > rectScreen.right() + 1)
+        point.setX(rectScreen.right() + 1 - sizePopup.width());
+    if (point.x() < rectScreen.left())
+        point.setX(rectScreen.left());
+    if (point.y() + sizePopup.height() > rectScreen.bottom() + 1)
+        point.setY(std::max(rectScreen.bottom() + 1 - sizePopup.height(), rectScreen.top()));
+    return point;
+}
+
 void CRibbonPanel::ShowPopup()
 {
     if (!m_bCollapsed || !m_pPopup)
         return;
     m_pPopup->adjustSize();
-    m_pPopup->move(m_pCollapsedButton->mapToGlobal(QPoint(0, m_pCollapsedButton->height())));
+    m_pPopup->move(
+        PopupPosition(m_pCollapsedButton->mapToGlobal(QPoint(0, m_pCollapsedButton->height())), m_pPopup->size()));
     m_pPopup->show();
 }
 

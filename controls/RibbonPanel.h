@@ -63,6 +63,7 @@ public:
     // The collapsed panel's button and the popup that shows the panel's content.
     QToolButton* GetCollapsedButton() const { return m_pCollapsedButton; }
     void ShowPopup();
+    QPoint PopupPosition(const QPoint& pointBelow, const QSize& sizePopup) const;
     bool IsPopupVisible() const;
     void ClosePopup();
 

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -402,8 +403,8 @@ public:
                 fixture.pRibbon->SetActiveCategory(pCategory);
             fixture.router.UpdateUI();
             QApplication::processEvents();
-            QWidget* pWidget = c.bViaToolBar ? fixture.pRibbon->GetQuickAccessToolBar()->GetButton(c.nId)
-                                             : pElement->GetPanelWidget();
+            QWidget* pWidget =
+                c.bViaToolBar ? fixture.pRibbon->GetQuickAccessToolBar()->GetButton(c.nId) : pElement->GetPanelWidget();
             CPPUNIT_ASSERT_MESSAGE(c.name, pWidget && pWidget->isVisible() && pWidget->isEnabled());
             // The main part of a split button is its left side.
             QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, QPoint(6, pWidget->height() / 2));
@@ -493,9 +494,9 @@ public:
 
         struct SStep {
             const char* name;
-            unsigned nShow;      // the context shown after hiding all
-            const char* shown;   // its context caption
-            const char* hidden;  // a context caption no longer shown
+            unsigned nShow;     // the context shown after hiding all
+            const char* shown;  // its context caption
+            const char* hidden; // a context caption no longer shown
         };
         static const SStep steps[] = {
             {"Gantt", 28002, "Gantt", "Employee roles"},
@@ -546,8 +547,8 @@ public:
             fixture.pFrame->grab().save(QString::fromLocal8Bit(pszPng));
             ribbon.GetKeyTips()->ShowTop();
             QApplication::processEvents();
-            fixture.pFrame->grab().save(QString::fromLocal8Bit(pszPng).replace(QStringLiteral(".png"),
-                                                                               QStringLiteral("-keytips.png")));
+            fixture.pFrame->grab().save(
+                QString::fromLocal8Bit(pszPng).replace(QStringLiteral(".png"), QStringLiteral("-keytips.png")));
             ribbon.GetKeyTips()->Hide();
         }
     }
@@ -603,14 +604,10 @@ public:
             int nLevelAfter;  // key-tip level after typing
         };
         static const SCase cases[] = {
-            {"start tab, Gantt", "HG", 11142, 0},
-            {"build tab, keep times", "BK", 10075, 0},
-            {"button in a group", "H1", 11269, 0},
-            {"check box", "HS", 10252, 0},
-            {"toolbar's second button", "2", 57643, 0},
-            {"toolbar's first button", "1", 11084, 0},
-            {"letter no tip starts with", "HQ", 0, 2},
-            {"two-letter tip, first letter", "HF", 0, 2},
+            {"start tab, Gantt", "HG", 11142, 0},       {"build tab, keep times", "BK", 10075, 0},
+            {"button in a group", "H1", 11269, 0},      {"check box", "HS", 10252, 0},
+            {"toolbar's second button", "2", 57643, 0}, {"toolbar's first button", "1", 11084, 0},
+            {"letter no tip starts with", "HQ", 0, 2},  {"two-letter tip, first letter", "HF", 0, 2},
         };
         for (const SCase& c : cases) {
             const int nTotalBefore = fixture.document.Total();
@@ -753,9 +750,9 @@ public:
             const QWidget* pPage = pStart->GetPage();
             const QMargins margins = pPage->layout()->contentsMargins();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name,
-                                         CRibbonCategory::ChooseCollapsed(listFull, listCollapsed,
-                                                                          pPage->width() - margins.left() - margins.right(),
-                                                                          pPage->layout()->spacing()),
+                                         CRibbonCategory::ChooseCollapsed(
+                                             listFull, listCollapsed, pPage->width() - margins.left() - margins.right(),
+                                             pPage->layout()->spacing()),
                                          nCollapsed);
             if (c.nWidth >= 1400)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, nCollapsed);
@@ -774,6 +771,34 @@ public:
         QTest::mouseClick(fixture.Widget(11257), Qt::LeftButton);
         CPPUNIT_ASSERT_EQUAL(1, fixture.document.Runs(11257));
         CPPUNIT_ASSERT(!pLast->IsPopupVisible());
+
+        // Wherever the window stands, the opened panel stays whole on the screen and below the
+        // button unless the screen's bottom pushes it up.
+        const QRect rectScreen = fixture.pFrame->screen()->availableGeometry();
+        const struct {
+            const char* name;
+            QPoint pointFrame;
+        } places[] = {
+            {"left edge", rectScreen.topLeft()},
+            {"right edge", QPoint(rectScreen.right() + 1 - 260, rectScreen.top())},
+            {"half off the right edge", QPoint(rectScreen.right() + 1 - 130, rectScreen.top())},
+        };
+        for (const auto& place : places) {
+            fixture.pFrame->move(place.pointFrame);
+            QApplication::processEvents();
+            pLast->ShowPopup();
+            QApplication::processEvents();
+            QWidget* pShown = nullptr;
+            for (QWidget* pTop : QApplication::topLevelWidgets())
+                if (pTop->isVisible() && pTop != fixture.pFrame.get() && pTop->isAncestorOf(fixture.Widget(11257)))
+                    pShown = pTop;
+            CPPUNIT_ASSERT_MESSAGE(place.name, pShown);
+            const QRect rectPopup = pShown->frameGeometry();
+            CPPUNIT_ASSERT_MESSAGE(place.name, rectScreen.contains(rectPopup));
+            const QPoint pointButton = pLast->GetCollapsedButton()->mapToGlobal(QPoint(0, 0));
+            CPPUNIT_ASSERT_MESSAGE(place.name, rectPopup.top() >= pointButton.y());
+            pLast->ClosePopup();
+        }
     }
 
     void testChooseCollapsedAgainstBruteForce()
@@ -800,7 +825,8 @@ public:
                     break;
                 }
             }
-            CPPUNIT_ASSERT_EQUAL(nExpected, CRibbonCategory::ChooseCollapsed(listFull, listCollapsed, nWidth, nSpacing));
+            CPPUNIT_ASSERT_EQUAL(nExpected,
+                                 CRibbonCategory::ChooseCollapsed(listFull, listCollapsed, nWidth, nSpacing));
         }
     }
 
@@ -1143,10 +1169,11 @@ public:
             if (pAction->isCheckable())
                 listTicks.emplace_back(pAction->text(), pAction->isChecked());
         }
-        const std::vector<std::pair<QString, bool>> listExpected = {{QStringLiteral("Save"), true},
-                                                                   {QStringLiteral("Undo"), true},
-                                                                   {QStringLiteral("Redo"), false},
-                                                                   {LoadResourceString(CRibbonBar::IDS_MINIMIZE_RIBBON), false}};
+        const std::vector<std::pair<QString, bool>> listExpected = {
+            {QStringLiteral("Save"), true},
+            {QStringLiteral("Undo"), true},
+            {QStringLiteral("Redo"), false},
+            {LoadResourceString(CRibbonBar::IDS_MINIMIZE_RIBBON), false}};
         CPPUNIT_ASSERT(listExpected == listTicks);
         // Ticking Redo shows it; "More commands" asks the frame for the toolbar page.
         for (QAction* pAction : menu.actions()) {
