@@ -15,6 +15,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
+#include "Main/ViewEditKeyFilter.h"
 #include "Main/ViewRebuild.h"
 #include "Main/ViewWindowFactory.h"
 #include "foundation/Logger.h"
@@ -89,12 +90,10 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnMessage(nMsgReloadModelCtrl, [this](quintptr, qintptr) { return OnReloadModelCtrl(); });
     // The requests are posted: a pack deleted before they arrive counts as none.
     // The list names the pack by its address, the chart panes by its id.
-    OnMessage(nMsgOpenPack, [this](quintptr wParam, qintptr) {
-        return OnOpenPack(dynamic_cast<CPack*>(ShapeFromParam(wParam)));
-    });
-    OnMessage(nMsgClosePack, [this](quintptr wParam, qintptr) {
-        return OnClosePack(dynamic_cast<CPack*>(ShapeFromParam(wParam)));
-    });
+    OnMessage(nMsgOpenPack,
+              [this](quintptr wParam, qintptr) { return OnOpenPack(dynamic_cast<CPack*>(ShapeFromParam(wParam))); });
+    OnMessage(nMsgClosePack,
+              [this](quintptr wParam, qintptr) { return OnClosePack(dynamic_cast<CPack*>(ShapeFromParam(wParam))); });
     // Link requests may arrive after an undo or a tool call replaced the project: ends
     // that are no longer in the tree make the request void.
     // The panes name the two ends by shape id (0 for none).
@@ -111,9 +110,8 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         CPack* pTarget = PackInTree(wParam);
         return pTarget ? OnMoveInPack(pTarget) : 0;
     });
-    OnMessage(nMsgNewShape, [this](quintptr wParam, qintptr lParam) -> qintptr {
-        return OnNewShape(int(wParam), int(lParam));
-    });
+    OnMessage(nMsgNewShape,
+              [this](quintptr wParam, qintptr lParam) -> qintptr { return OnNewShape(int(wParam), int(lParam)); });
     OnMessage(nMsgChangeSerialType, [this](quintptr wParam, qintptr lParam) -> qintptr {
         if (ElementParams::IsSerialIdForm(quint64(lParam))) {
             int nType = 0;
@@ -179,7 +177,8 @@ void CKalmoroView::InstallUndoCommands()
         pCmdUI->SetText(CKalmoroViewCommands::HistoryCaption(pBase, false));
     });
     // The keys of the window: Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z. An open cell editor keeps
-    // them for its own text.
+    // them for its own text; the clipboard keys it keeps only while the element commands
+    // cannot run (CViewEditKeyFilter).
     auto addKey = [this](unsigned nId, const QList<QKeySequence>& keys) {
         auto* pAction = new QAction(this);
         pAction->setShortcuts(keys);
@@ -199,6 +198,7 @@ void CKalmoroView::InstallUndoCommands()
     addKey(CKalmoroViewCommands::nIdEditPaste, {QKeySequence::Paste});
     addKey(CKalmoroViewCommands::nIdEditSelectAll, {QKeySequence::SelectAll});
     addKey(CKalmoroViewCommands::nIdEditFind, {QKeySequence::Find});
+    new CViewEditKeyFilter(this);
 }
 
 CKalmoroView::~CKalmoroView()

@@ -12,6 +12,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <map>
 
@@ -52,6 +55,13 @@ public:
 private:
     CElementClipboard* m_pPrevious;
 };
+
+void ActivateWindow(QWidget* pWindow)
+{
+    pWindow->activateWindow();
+    QApplication::setActiveWindow(pWindow);
+    (void)QTest::qWaitForWindowActive(pWindow, 5000);
+}
 
 struct SEditProject {
     CMainFixture fx;
@@ -101,6 +111,7 @@ class CMainViewEditCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCopyAndCutFollowSelection);
     CPPUNIT_TEST(testPasteEnableFromCachedOffer);
     CPPUNIT_TEST(testCopyPasteThroughRouter);
+    CPPUNIT_TEST(testClipboardKeysInCellEditor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -184,6 +195,65 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), p.pBase->m_pCommandHistory->m_listUndo.GetCount());
         CPPUNIT_ASSERT(p.Router()->Execute(57643));
         CPPUNIT_ASSERT_EQUAL(nTasks, p.pBase->m_pMainPack->m_tasks.GetCount());
+    }
+
+    // In a cell editor of the view the clipboard keys copy and paste elements whenever those
+    // commands can run; otherwise, and for undo, the editor keeps its keys.
+    void testClipboardKeysInCellEditor()
+    {
+        SEditProject p;
+        CCountingClipboard clipboard;
+        QWidget* pFrame = p.fx.Frame();
+        pFrame->show();
+        ActivateWindow(pFrame);
+        auto* pEditor = new QLineEdit(p.fx.View());
+        pEditor->show();
+        pEditor->setFocus();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(pEditor->hasFocus());
+
+        const struct {
+            const char* name;
+            bool bSelected;
+            bool bOffered;
+            QKeySequence::StandardKey key;
+            bool bCopied;    // the elements went to the clipboard
+            int nTasksAdded; // elements pasted
+        } cases[] = {
+            {"copy without selection stays in the editor", false, false, QKeySequence::Copy, false, 0},
+            {"copy with a selection copies the elements", true, false, QKeySequence::Copy, true, 0},
+            {"paste without elements offered stays in the editor", true, false, QKeySequence::Paste, false, 0},
+            {"paste with elements offered pastes them", false, true, QKeySequence::Paste, false, 1},
+        };
+        for (const auto& test : cases) {
+            clipboard.m_bytes.clear();
+            clipboard.Notice(false);
+            if (test.bOffered) {
+                p.pBase->m_pSelectShapes->RemoveAll();
+                p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+                CPPUNIT_ASSERT(p.Router()->Execute(C::nIdEditCopy));
+                clipboard.Notice(true);
+            }
+            const QByteArray bytesBefore = clipboard.m_bytes;
+            p.pBase->m_pSelectShapes->RemoveAll();
+            if (test.bSelected)
+                p.pBase->m_pSelectShapes->AddTail(p.pRoot->m_tasks.GetHead());
+            const qsizetype nTasks = p.pBase->m_pMainPack->m_tasks.GetCount();
+            pEditor->setFocus();
+            QTest::keySequence(pEditor, QKeySequence(test.key));
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, test.bCopied, clipboard.m_bytes != bytesBefore);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, nTasks + test.nTasksAdded,
+                                         p.pBase->m_pMainPack->m_tasks.GetCount());
+        }
+        // Undo stays with the editor's text.
+        const qsizetype nSteps = p.pBase->m_pCommandHistory->m_listUndo.GetCount();
+        CPPUNIT_ASSERT(nSteps > 0);
+        pEditor->setFocus();
+        QTest::keySequence(pEditor, QKeySequence(QKeySequence::Undo));
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(nSteps, p.pBase->m_pCommandHistory->m_listUndo.GetCount());
+        pFrame->hide();
     }
 };
 
