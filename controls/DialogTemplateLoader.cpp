@@ -2,6 +2,7 @@
 
 #include "controls/AutoRichEditCtrl.h"
 #include "controls/IconEditListCtrlExt.h"
+#include "controls/ProgressCtrlEx.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxColorButton.h"
 #include "controls/VelmoraxComboBox.h"
@@ -40,6 +41,8 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxColorButton(pParent);
     else if (strClassName == u"CVelmoraxListCtrlExt")
         pWidget = new CVelmoraxListCtrlExt(pParent);
+    else if (strClassName == u"CProgressCtrlEx")
+        pWidget = new CProgressCtrlEx(pParent);
     else if (strClassName == u"CIconEditListCtrlExt")
         pWidget = new CIconEditListCtrlExt(pParent);
     else
