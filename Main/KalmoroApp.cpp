@@ -11,9 +11,10 @@
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
-#include "dialogs/SuperDialog.h"
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/ResourceSheetRunner.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
@@ -89,6 +90,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         return false;
     }
     CMessageBoxDialog::RegisterPresenter();
+    CResourceSheetRunner::Register();
     CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 

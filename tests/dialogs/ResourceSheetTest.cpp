@@ -9,6 +9,7 @@
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/ResourceCalendarPage.h"
 #include "dialogs/ResourcePage.h"
+#include "dialogs/ResourceSheetRunner.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/XmlHelpers.h"
@@ -24,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -161,6 +163,7 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStartPageOfKind);
     CPPUNIT_TEST(testReadOnlyPoolDisablesOk);
     CPPUNIT_TEST(testOkKeepsTheEditAndCancelLeavesThePool);
+    CPPUNIT_TEST(testRunnerHandsBackTheCopyOnOk);
     CPPUNIT_TEST(testRowsGroupsAndCounter);
     CPPUNIT_TEST(testEmptyKindShowsOnlyTheNewRecordRow);
     CPPUNIT_TEST(testFilterMatchesWordStartsWithCase);
@@ -253,6 +256,43 @@ public:
             file.open(QIODevice::ReadOnly);
             CPPUNIT_ASSERT(bytesBefore == file.readAll());
         }
+    }
+
+    // The registered runner: the employee page opened filtered to one person; OK hands the
+    // edited copy back, Cancel leaves the pool as it was.
+    void testRunnerHandsBackTheCopyOnOk()
+    {
+        CResourceSheetRunner runner;
+        IResourceSheetRunner* pPrevious = SetResourceSheetRunner(&runner);
+        for (const bool bOk : {true, false}) {
+            CSheetFixture fixture(strCalendars + strRecords);
+            CResourceReference pool;
+            pool.CopyFrom(fixture.m_pool);
+            pool.BuildCaches();
+            SResourceSheetRequest request;
+            request.nCaptionId = 25910;
+            request.nStartPage = CResourceSheet::StartPageOfKind(2);
+            request.nFilterKind = 2;
+            request.strFilterText = FormatResourceId(1201, 100);
+            QStringList arrShown;
+            QTimer::singleShot(0, [&] {
+                auto* pSheet = dynamic_cast<CResourceSheet*>(QApplication::activeModalWidget());
+                CPPUNIT_ASSERT(pSheet);
+                CSheetFixture::Pump();
+                CResourcePage* pPage = pSheet->GetResourcePage(2);
+                CPPUNIT_ASSERT(pSheet->GetActivePage() == pPage);
+                arrShown = CSheetFixture::Column(pPage, 2);
+                CSheetFixture::TypeIntoCell(pPage, 0, 2, QStringLiteral("Sandstein"));
+                pSheet->PressButton(bOk ? CVelmoraxPropertySheet::PSBTN_OK : CVelmoraxPropertySheet::PSBTN_CANCEL);
+            });
+            CPPUNIT_ASSERT_EQUAL(bOk, GetResourceSheetRunner().RunResourceSheet(pool, request));
+            CPPUNIT_ASSERT_EQUAL(std::string("Stein,,"), S(arrShown.join(QLatin1Char(','))));
+            CPPUNIT_ASSERT_EQUAL(
+                std::string(bOk ? "Sandstein" : "Stein"),
+                S(GetAttributStringXML(pool.GetNode(QStringLiteral("employees/employee_group[ @id = '1200' ]")),
+                                       u"last_name")));
+        }
+        SetResourceSheetRunner(pPrevious);
     }
 
     void testRowsGroupsAndCounter()
