@@ -21,9 +21,11 @@ namespace {
 constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 
 // BuildControlTime; without bWeights its forward pass leaves the path weights alone. Given
-// pNetwork, that pass's network is built there and kept for another forward pass.
+// pNetwork, that pass's network is built there and kept for another forward pass. With
+// bSkipErased the caller places the early plan on that network next: the forward pass is
+// left out where it could leave no trace in that plan (see IsAlignmentPassErased).
 void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetwork>* pNetwork);
+                 std::optional<CPassNetwork>* pNetwork, bool bSkipErased = false);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -37,6 +39,8 @@ void DeleteSerial(CSerial* pSerial)
     }
     delete pSerial;
 }
+
+bool HasVirtuals(const CResource& resource);
 
 // A task's dates and resource record as they were. A record without assignments is kept
 // as its plain fields (a move changes nothing else in it); one with assignments as a whole
@@ -99,14 +103,6 @@ public:
     }
 
 private:
-    static bool HasVirtuals(const CResource& resource)
-    {
-        for (const CResourceVirtuals& virtuals : resource.m_arrVirtuals)
-            if (!virtuals.IsEmpty())
-                return true;
-        return false;
-    }
-
     qint64 m_timeStart = 0;
     qint64 m_timeFinish = 0;
     std::unique_ptr<CResource> m_pResource;
@@ -124,6 +120,44 @@ private:
     int m_nTypeFixed = 0;
     int m_nRedistributionDynamic = 0;
 };
+
+bool HasVirtuals(const CResource& resource)
+{
+    for (const CResourceVirtuals& virtuals : resource.m_arrVirtuals)
+        if (!virtuals.IsEmpty())
+            return true;
+    return false;
+}
+
+// Whether the alignment's forward pass in mode 0 over the network, from timeStart, leaves
+// nothing that the early plan (mode 2 on the same network, straight after) reads. That plan
+// places every task that has neither begun nor is fixed anew, from its limits alone, wherever
+// the task stands; a move of such a task without assignments or dynamic redistribution
+// changes its dates and nothing else. So the pass matters only where it may move another
+// task: one that a link or a no-delay chain reaches, or that starts before its own limit.
+bool IsAlignmentPassErased(const CPassNetwork& net, qint64 timeStart)
+{
+    for (const SPassTask& state : net.m_tasks) {
+        const CTask* pTask = state.m_pTask;
+        if (!state.m_bInside)
+            return false;
+        if (pTask->m_dPercent == 0.0 && !pTask->m_bFixTime) {
+            if (HasVirtuals(pTask->m_resource) || pTask->IsRedistributionDynamic())
+                return false;
+            continue;
+        }
+        if (pTask->m_serialsPrevious.GetCount() > 0)
+            return false;
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                return false;
+        const qint64 timeLimit =
+            std::max(PassFrameStart(pTask), pTask->m_dPercent == 0.0 ? timeStart : pTask->m_timeStart);
+        if (pTask->m_timeStart < timeLimit)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -287,7 +321,7 @@ void PassReserveWithMarks(
     // but for the weights.
     CSerials listDetached;
     std::optional<CPassNetwork> forward;
-    ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward);
+    ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true);
     forward->Restart();
     SPassRecord recordForward;
     recordForward.m_linkSeq.assign(forward->m_links.size(), -1);
@@ -389,7 +423,7 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
 namespace {
 
 void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetwork>* pNetwork)
+                 std::optional<CPassNetwork>* pNetwork, bool bSkipErased)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
@@ -452,6 +486,11 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     }
     pNetwork->emplace(pRoot, pRoot, true);
     (*pNetwork)->KeepForRestart();
+    if (bSkipErased && IsAlignmentPassErased(**pNetwork, pRoot->m_timeStart)) {
+        if (pReport)
+            ++pReport->m_nAlignmentPassesLeftOut;
+        return;
+    }
     PassForward(**pNetwork, 0, pRoot->m_timeStart, pReport, bWeights);
 }
 

@@ -17,6 +17,7 @@ struct SPassReport {
     bool m_bCycle = false;
     QList<qint64> m_listUnplacedIds; // ids of the tasks the pass could not reach
     int m_nChainLimitHits = 0;       // no-delay chains whose alignment was cut short
+    int m_nAlignmentPassesLeftOut = 0; // alignment passes the early plan would have undone
 };
 
 // Modes of the passes: 0 keep the plan, only push what is violated; 1 re-place the unmarked

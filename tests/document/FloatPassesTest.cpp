@@ -6,7 +6,9 @@
 // commands, one bracket each; after every bracket each task's dates, earliest start, latest
 // finish, build mark, work fields and path weights, the pack dates, the link lists and the
 // project's bytes are equal. Some projects carry an incompatibility group of two tasks, and
-// some are shown in the network view, where a move's bracket keeps to the two passes.
+// some are shown in the network view, where a move's bracket keeps to the two passes. A second
+// series adds link creation and deletion to the commands and takes projects in planning too
+// (nothing begun, fixed or assigned), where the alignment's forward pass is left out.
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
@@ -20,6 +22,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -33,6 +36,8 @@ namespace
 
 constexpr int nKindMoveTask = 23236;
 constexpr int nKindSchedule = 23211;
+constexpr int nKindLinkCreate = 23244; // + link type
+constexpr int nKindLinkDelete = 23216; // + link type
 
 // The fixture pool with a part-time calendar 4 "Part" (Mon, Wed, Fri 08-12) added.
 std::unique_ptr<CResourceReference> LoadPoolWithPartTime()
@@ -65,7 +70,11 @@ std::unique_ptr<CResourceReference> LoadPoolWithPartTime()
 class CProject
 {
 public:
-    CProject(CDocumentFixture& fx, CResourceReference* pPool, unsigned nSeed, bool bGroup) : m_random(nSeed)
+    // bPlanning: nothing begun, fixed or assigned. bLinkCommands: commands also create and
+    // delete links.
+    CProject(CDocumentFixture& fx, CResourceReference* pPool, unsigned nSeed, bool bGroup, bool bPlanning = false,
+             bool bLinkCommands = false)
+        : m_bLinkCommands(bLinkCommands), m_random(nSeed)
     {
         CPack* pMain = fx.Main();
         pMain->SetReference(1, pPool);
@@ -73,6 +82,8 @@ public:
         pMain->m_timeStart = timeStart;
         pMain->m_timeFinish = July2024(31) + 17 * nHour;
         pMain->m_timeStatus = timeStart + Pick(3) * nDay;
+        // The document took the clock's time as its update time: both documents the same.
+        pMain->m_timeUpdate = timeStart;
         pMain->m_bFixTime = Pick(2);
         CPack* packs[] = {pMain, fx.model.AddPack(pMain, 2), fx.model.AddPack(pMain, 3)};
         const int nTasks = 14 + Pick(20);
@@ -80,13 +91,13 @@ public:
             const qint64 nDuration = Pick(8) == 0 ? 0 : (Pick(2) ? (1 + Pick(3)) * 8 * nHour : (1 + Pick(12)) * nHour);
             CTask* pTask = fx.model.AddTask(packs[Pick(3)], 10 + i, timeStart + Pick(4) * nDay, nDuration);
             pTask->m_nCalendarId = 1 + Pick(4);
-            pTask->m_bFixTime = Pick(8) == 0 ? 1 : 0;
+            pTask->m_bFixTime = Pick(8) == 0 && !bPlanning ? 1 : 0;
             const int nProgress = Pick(12);
-            if (nDuration > 0 && nProgress == 0)
+            if (nDuration > 0 && nProgress == 0 && !bPlanning)
                 pTask->SetPercent(0.5);
-            else if (nProgress == 1)
+            else if (nProgress == 1 && !bPlanning)
                 pTask->SetPercent(1.0);
-            if (nDuration > 0 && Pick(3) == 0)
+            if (nDuration > 0 && Pick(3) == 0 && !bPlanning)
                 AddTestAssignment(pTask, typeResourceEmployee, 1101 + Pick(2), nDuration);
             m_tasks.push_back(pTask);
             m_ids.push_back(pTask->m_nId);
@@ -160,8 +171,34 @@ public:
     {
         CPack* pMain = fx.Main();
         CTask* pTask = m_tasks[size_t(Pick(int(m_tasks.size())))];
-        const int nWhat = Pick(7);
-        const int nKind = Pick(2) ? nKindMoveTask : nKindSchedule;
+        int nWhat = Pick(m_bLinkCommands ? 9 : 7);
+        int nKind = Pick(2) ? nKindMoveTask : nKindSchedule;
+        // A new link runs from a task to one of the next few (never a cycle); a link that
+        // cannot be made becomes a move.
+        CTask* pSuccessor = nullptr;
+        CSerial* pGone = nullptr;
+        int nType = typeConnectSerial0FS;
+        if (nWhat == 7) {
+            const size_t nFrom = size_t(std::find(m_tasks.begin(), m_tasks.end(), pTask) - m_tasks.begin());
+            const size_t nTo = nFrom + 1 + size_t(Pick(8));
+            static const int arrTypes[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
+                                           typeConnectSerial4SF};
+            nType = arrTypes[Pick(4)];
+            SSerialCheckMessage reason;
+            if (nTo < m_tasks.size() && pMain->CheckNewSerial(pTask, m_tasks[nTo], nType, reason)) {
+                pSuccessor = m_tasks[nTo];
+                nKind = nKindLinkCreate + nType;
+            } else {
+                nWhat = 0;
+            }
+        } else if (nWhat == 8) {
+            if (m_links.empty()) {
+                nWhat = 0;
+            } else {
+                pGone = m_links[size_t(Pick(int(m_links.size())))];
+                nKind = nKindLinkDelete + pGone->m_nTypeLink;
+            }
+        }
         CPPUNIT_ASSERT(fx.doc.BeginCommand(nKind));
         std::string strName = "kind " + std::to_string(nKind) + " task " + std::to_string(pTask->m_nId);
         switch (nWhat) {
@@ -194,9 +231,21 @@ public:
             pMain->m_timeStatus += (Pick(2) ? 1 : -1) * nDay;
             strName += " status date";
             break;
-        default:
+        case 6:
             pMain->m_bFixTime = !pMain->m_bFixTime;
             strName += " frame";
+            break;
+        case 7: {
+            auto* pSerial = new CSerial(pTask, pSuccessor, nType);
+            SetDelay(pSerial);
+            pSerial->GetCommonPack()->AddSerial(pSerial);
+            strName += " linked to " + std::to_string(pSuccessor->m_nId);
+            break;
+        }
+        default:
+            strName += " link to " + std::to_string(pGone->m_pFinish->m_nId) + " deleted";
+            pGone->GetCommonPack()->RemoveSerial(pGone);
+            delete pGone;
             break;
         }
         BuildLeftTime(pMain, 0, pMain->m_timeStart);
@@ -224,6 +273,7 @@ public:
     std::vector<qint64> m_ids;
 
 private:
+    bool m_bLinkCommands;
     std::mt19937 m_random;
 };
 
@@ -283,6 +333,8 @@ class CFloatPassesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CFloatPassesTest);
     CPPUNIT_TEST(testFusedPassesLeaveWhatBothPassesLeave);
+    CPPUNIT_TEST(testLinkCommandsAndPlanningProjects);
+    CPPUNIT_TEST(testAlignmentPassLeftOutOnlyWhereUndone);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -333,6 +385,130 @@ public:
         CPPUNIT_ASSERT(nWeighed > 0);
         g_settings.Builder.bReserve = bSavedReserve;
         g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
+    }
+
+    // Link creation and deletion among the commands, on projects in planning (where the
+    // alignment's forward pass is mostly left out) and on mixed ones.
+    void testLinkCommandsAndPlanningProjects()
+    {
+        const bool bSavedReserve = g_settings.Builder.bReserve;
+        const qint64 nSavedSensitivity = g_settings.Editor.nCriticalPathSensitivity;
+        g_settings.Builder.bReserve = true;
+        const std::unique_ptr<CResourceReference> pPool = LoadPoolWithPartTime();
+        int nCreated = 0;
+        int nDeleted = 0;
+        for (unsigned nSeed = 101; nSeed <= 124; ++nSeed) {
+            g_settings.Editor.nCriticalPathSensitivity = nSeed % 3 == 0 ? 4 * nHour : 0;
+            const bool bPlanning = nSeed % 2 == 1;
+            const bool bGroup = nSeed % 12 == 0;
+            CDocumentFixture fxFused;
+            CDocumentFixture fxPlain;
+            fxPlain.doc.m_bFuseFloatPasses = false;
+            CProject fused(fxFused, pPool.get(), nSeed, bGroup, bPlanning, true);
+            CProject plain(fxPlain, pPool.get(), nSeed, bGroup, bPlanning, true);
+            CPPUNIT_ASSERT_MESSAGE("same bytes before", fxPlain.Bytes() == fxFused.Bytes());
+            for (int nCommand = 0; nCommand < 16; ++nCommand) {
+                const std::string strName = fused.Command(fxFused);
+                CPPUNIT_ASSERT_EQUAL(strName, plain.Command(fxPlain));
+                const std::string strWhere =
+                    "seed " + std::to_string(nSeed) + " command " + std::to_string(nCommand) + " (" + strName + ")";
+                nCreated += strName.find(" linked to ") != std::string::npos ? 1 : 0;
+                nDeleted += strName.find(" deleted") != std::string::npos ? 1 : 0;
+                CheckSame(fused, plain, fxFused, fxPlain, strWhere);
+            }
+        }
+        CPPUNIT_ASSERT(nCreated > 0);
+        CPPUNIT_ASSERT(nDeleted > 0);
+        g_settings.Builder.bReserve = bSavedReserve;
+        g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
+    }
+
+    // The walk leaves the alignment's forward pass out on a project in planning, and keeps it
+    // where that pass may move a task the early plan does not place anew; either way it
+    // leaves what the two passes leave.
+    void testAlignmentPassLeftOutOnlyWhereUndone()
+    {
+        const std::unique_ptr<CResourceReference> pPool = LoadPoolWithPartTime();
+        enum ECase {
+            casePlanning,
+            caseBegunWithPredecessor,
+            caseFixedWithPredecessor,
+            caseFixedBeforeStart,
+            caseAssigned,
+            caseFixedChainStart,
+            caseBegunBeforeFrame
+        };
+        // A begun task's links that its dates already break, after the alignment with the
+        // status date, are set aside for the walk: then the pass may be left out (-1: either).
+        const struct {
+            ECase nCase;
+            int nLeftOut;
+        } cases[] = {
+            {casePlanning, 1}, {caseBegunWithPredecessor, -1}, {caseFixedWithPredecessor, 0}, {caseFixedBeforeStart, 0},
+            {caseAssigned, 0}, {caseFixedChainStart, 0},       {caseBegunBeforeFrame, -1}};
+        for (const auto& c : cases) {
+            for (unsigned nSeed = 201; nSeed <= 206; ++nSeed) {
+                const std::string strWhere = "case " + std::to_string(int(c.nCase)) + " seed " + std::to_string(nSeed);
+                CDocumentFixture fxFused;
+                CDocumentFixture fxPlain;
+                CProject fused(fxFused, pPool.get(), nSeed, false, true);
+                CProject plain(fxPlain, pPool.get(), nSeed, false, true);
+                for (CProject* pProject : {&fused, &plain}) {
+                    CPack* pMain = pProject == &fused ? fxFused.Main() : fxPlain.Main();
+                    std::vector<CTask*>& tasks = pProject->m_tasks;
+                    // The first task with a predecessor, the first with none (links run from
+                    // lower to higher index, so the first task has none).
+                    CTask* pLinked = nullptr;
+                    for (CTask* pTask : tasks)
+                        if (!pLinked && pTask->m_serialsPrevious.GetCount() > 0 && pTask->GetDuration() > 0)
+                            pLinked = pTask;
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, pLinked != nullptr);
+                    switch (c.nCase) {
+                    case caseBegunWithPredecessor:
+                        pLinked->SetPercent(0.5);
+                        break;
+                    case caseFixedWithPredecessor: {
+                        // Its predecessor planned later than it could be: the alignment's
+                        // pass pushes the fixed task, the early plan does not place it anew.
+                        CTask* pBefore = pLinked->m_serialsPrevious.GetHead()->m_pStart;
+                        pBefore->m_timeStart += 5 * nDay;
+                        pBefore->m_timeFinish += 5 * nDay;
+                        pLinked->m_bFixTime = 1;
+                        break;
+                    }
+                    case caseFixedBeforeStart:
+                        // A status date before it, so that the alignment leaves it there.
+                        pMain->m_timeStatus = pMain->m_timeStart - 4 * nDay;
+                        tasks[0]->m_bFixTime = 1;
+                        tasks[0]->m_timeStart -= 2 * nDay;
+                        tasks[0]->m_timeFinish -= 2 * nDay;
+                        break;
+                    case caseAssigned:
+                        AddTestAssignment(pLinked, typeResourceEmployee, 1101, pLinked->GetDuration());
+                        break;
+                    case caseFixedChainStart:
+                        (pProject == &fused ? fxFused : fxPlain)
+                            .model.AddLink(tasks[0], tasks[1], typeConnectSerial1FSW);
+                        tasks[0]->m_bFixTime = 1;
+                        break;
+                    case caseBegunBeforeFrame:
+                        tasks[0]->SetPercent(0.5);
+                        tasks[0]->m_timeStart = pMain->m_timeStart - nDay;
+                        break;
+                    default:
+                        break;
+                    }
+                    pMain->ClearBuildMarks();
+                }
+                SPassReport report;
+                BuildCriticalPathAndReserveTime(fxFused.Main(), &report);
+                BuildCriticalPath(fxPlain.Main());
+                BuildReserveTime(fxPlain.Main(), fxPlain.Main()->m_timeStatus);
+                if (c.nLeftOut >= 0)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, c.nLeftOut, report.m_nAlignmentPassesLeftOut);
+                CheckSame(fused, plain, fxFused, fxPlain, strWhere);
+            }
+        }
     }
 };
 
