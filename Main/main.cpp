@@ -1,15 +1,30 @@
 // The program: the application object brings it up, the event loop runs it, and the
 // application takes it down and gives the exit code.
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/StartupValues.h"
 #include "Main/KalmoroApp.h"
+#include "Main/KalmoroView.h"
+#include "Main/StartupHooks.h"
 #include "Main/TerminationWatch.h"
+#include "Main/UpdateCheck.h"
+#include "foundation/CrashHandler.h"
 #include "platform/HugePageHeap.h"
 
 #include <QApplication>
+
+namespace
+{
+// Armed while static objects are built, so that a fault from the first line on is reported.
+CXCrashHandler g_crashHandler;
+} // namespace
 
 int main(int argc, char** argv)
 {
     CHugePageHeap::RestartIfUseful(argv);
     QApplication application(argc, argv);
+    CXCrashHandler::SetProgramValues(&g_nBuildNumber, &g_wVersionRevision, &g_nLanguageId, &g_nLastView);
+    CXCrashHandler::Prepare();
+    GetStartupHooks().CheckUpdate = OnCheckUpdate;
     CKalmoroApp app;
     int nCode = 0;
     if (app.InitInstance(application.arguments().mid(1))) {
