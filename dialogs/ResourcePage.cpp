@@ -496,7 +496,8 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
 
     std::vector<CSortHelper> arrSort;
     arrSort.reserve(size_t(m_nItemCount));
-    for (CXmlNode item : items) {
+    for (int nIndex = 0; nIndex < items.GetLength(); ++nIndex) {
+        const CXmlNode item = items.GetItem(nIndex);
         const int nId = GetAttributIntXML(item, u"id", 0);
         qint64 g = nId / nStep;
         qint64 i = nId % nStep;
@@ -508,6 +509,7 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
         CSortHelper helper;
         helper.m_nTag = CSortHelper::tagText;
         helper.m_nId = nId;
+        helper.m_nKey1 = nIndex;
         helper.m_strKey = GetSortKey(nSortColumn, item) + Pad9(g) + QLatin1Char('.') + Pad9(i);
         arrSort.push_back(std::move(helper));
     }
@@ -519,8 +521,9 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
     CXmlNode groupPrevious;
     int n = 0;
     for (const CSortHelper& helper : arrSort) {
-        const CXmlNode item = FindItemNode(QString::number(helper.m_nId));
-        if (item.IsNull()) {
+        // The node selected above, unless it has left the pool meanwhile.
+        const CXmlNode item = items.GetItem(helper.m_nKey1);
+        if (item.IsNull() || item.GetParentNode().IsNull()) {
             // The pool lost the item while the list was built: leave it out.
             theLogger.Log(6000, u"CResourcePage::ReloadItems: item %d of kind %d no longer in the pool",
                           int(helper.m_nId), m_nType);
@@ -529,13 +532,14 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
         }
         const CXmlNode group = item.GetParentNode();
         if (!groupPrevious.IsNull() && !(group == groupPrevious)) {
-            m_pList->AppendItem();
+            m_pList->InsertItem(m_pList->GetRowCount());
             ++m_nGroupCount;
         } else if (groupPrevious.IsNull()) {
             ++m_nGroupCount;
         }
         groupPrevious = group;
-        const int nRow = m_pList->AppendItem();
+        const int nRow = m_pList->GetRowCount();
+        m_pList->InsertItem(nRow);
         UpdateItem(nRow, -1, item, false);
         if (m_pProgress && m_nItemCount > 0)
             m_pProgress->SetPosition(int(qint64(n + 1) * 100 / m_nItemCount));
