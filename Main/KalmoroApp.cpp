@@ -144,7 +144,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         if (!bOpensFile)
             SendWindowMessage(pFrame, CMainFrame::nMsgRunTests);
     } else if (commandLine.m_nMcpPort <= 0) {
-        GetStartupHooks().RecoverAutoSaveFiles();
+        RecoverAutoSaveFiles();
     }
     CMcpServerControl::StartAtLaunch(commandLine.m_nMcpPort);
     if (g_settings.bCheckUpdate && commandLine.m_strFileName.isEmpty())

@@ -19,6 +19,7 @@
 #include "Main/KalmoroDocTemplate.h"
 #include "controls/VelmoraxImageList.h"
 #include "foundation/RecentFileAndURLList.h"
+#include "platform/NamedMutex.h"
 #include "platform/ui/CmdTarget.h"
 
 #include <QObject>
@@ -58,6 +59,11 @@ public:
     // Hands a document to a new process of the program (see above); false when the
     // process could not be started.
     bool StartNewInstance(const QString& strPath);
+    // The offer to recover auto-saved backups at start (KalmoroAppRecovery.cpp): only the
+    // instance that holds the recovery mutex asks, and only about backups no running
+    // instance holds; Yes opens them in turn (the last stays open), No deletes them.
+    void RecoverAutoSaveFiles();
+    static constexpr unsigned nIdsRecoverBackups = 25973;
     // Writes g_nSourceHandOver into the hand-over block, which stays open.
     bool WriteHandOver();
     // Reads the hand-over kind left by the instance that started this one into
@@ -91,6 +97,8 @@ private:
     CKalmoroDocManager m_docManager;
     std::unique_ptr<CRecentFileAndURLList> m_pRecentFileList;
     CMemMapFile m_handOver;
+    // Held from the recovery offer to the end of the process.
+    CNamedMutex m_recoveryMutex;
     // The application's step of the frame's command routing.
     std::unique_ptr<CKalmoroAppCommands> m_pCommands;
     const QEvent* m_pLastKey = nullptr;

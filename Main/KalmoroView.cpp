@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "Main/KalmoroViewAutoSave.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
 #include "Main/ViewEditKeyFilter.h"
@@ -84,6 +85,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
         return 0;
     });
     OnMessage(nMsgReloadCtrl, [this](quintptr, qintptr) { return OnReloadCtrl(); });
+    OnMessage(CMainFrame::nMsgAutoSave, [this](quintptr, qintptr) { return CKalmoroViewAutoSave::OnAutoSave(this); });
     OnMessage(nMsgUpdateCtrl, [this](quintptr, qintptr) { return OnUpdateCtrl(); });
     OnMessage(nMsgChangeHeightBottom, [this](quintptr wParam, qintptr) { return OnChangeHeightBottom(wParam); });
     OnMessage(nMsgChangeWidthLeft, [this](quintptr wParam, qintptr) { return OnChangeWidthLeft(wParam); });
@@ -244,6 +246,8 @@ void CKalmoroView::OnInitialUpdate()
     m_pBase = GetBase();
     if (m_pBase)
         ChangeControl(m_pBase->GetControl());
+    // A document loaded from an auto-save backup takes the path of its project file.
+    CKalmoroViewAutoSave::TakeRecoveredPath(this);
 }
 
 void CKalmoroView::ChangeControl(int nTypeControl)

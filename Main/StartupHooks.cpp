@@ -23,7 +23,9 @@ bool LoadPoolFileOfSettings()
 SStartupHooks& GetStartupHooks()
 {
     static SStartupHooks hooks{
-        LoadPoolFileOfSettings,   [] {}, [](CMainFrame*) { g_nTestResult = 1; }, [](CMainFrame*) {},
+        LoadPoolFileOfSettings,
+        [](CMainFrame*) { g_nTestResult = 1; },
+        [](CMainFrame*) {},
         [](CMainFrame*, bool) {},
     };
     return hooks;

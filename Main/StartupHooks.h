@@ -7,7 +7,6 @@
 //   LoadResourcePoolAtStart   the resource pool at start; false stops the start. Without
 //                             the pool subsystem's loader: the pool file of the settings
 //                             (g_strFileReference) when it exists, else the empty pool.
-//   RecoverAutoSaveFiles      the offer to recover auto-saved backups; nothing without it.
 //   RunSelfTests              message 1136: the self-test suites of the command line, run
 //                             to their end; without it the run reports failure.
 //   CheckUpdate               message 1141: the update check; nothing without it.
@@ -18,7 +17,6 @@ class CMainFrame;
 
 struct SStartupHooks {
     std::function<bool()> LoadResourcePoolAtStart;
-    std::function<void()> RecoverAutoSaveFiles;
     std::function<void(CMainFrame*)> RunSelfTests;
     std::function<void(CMainFrame*)> CheckUpdate;
     std::function<void(CMainFrame*, bool)> ReloadGlobalPortfolio;

@@ -1,6 +1,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/document/AutoSaveBackup.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
@@ -102,7 +103,7 @@ CKalmoroDoc::~CKalmoroDoc()
     m_pLock = nullptr;
     m_mapProjectLock.RemoveAllDelete();
     if (!m_strAutoSaveFile.isEmpty())
-        QFile::remove(m_strAutoSaveFile);
+        CAutoSaveBackup::Delete(m_strAutoSaveFile);
     m_arrDBDocument.RemoveAll();
 }
 

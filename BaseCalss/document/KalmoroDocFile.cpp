@@ -5,6 +5,7 @@
 // the old file.
 #include "BaseCalss/document/KalmoroDoc.h"
 
+#include "BaseCalss/document/AutoSaveBackup.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/DocumentFileDialogs.h"
@@ -642,17 +643,17 @@ bool CKalmoroDoc::StoreAutoRecoveryInformation(const QString& strPath)
             Serialize(ar);
             ar.Close();
         } catch (const CException& error) {
-            // Written as far as it went, like the backup of a project that cannot be stored.
+            // A half-written backup would replace a whole one: the earlier backup stays.
             theLogger.Log(1000, u"Auto-save %s stopped: %s", strPath, error.GetErrorMessage());
-            try {
-                ar.Close();
-            } catch (const CException&) {
-                ar.Abort();
-            }
+            ar.Abort();
+            return false;
         }
     }
-    if (!WriteFileReplacing(strPath, memory.GetData()))
+    QString strError;
+    if (!WriteFileReplacing(strPath, memory.GetData(), &strError)) {
+        theLogger.Log(1000, u"Auto-save %s not written: %s", strPath, strError);
         return false;
+    }
     m_strAutoSaveFile = strPath;
     return true;
 }
@@ -680,7 +681,7 @@ void CKalmoroDoc::OnCloseDocument()
     m_pLock->CLock::Unlock();
     m_mapProjectLock.RemoveAllDelete();
     if (!m_strAutoSaveFile.isEmpty()) {
-        QFile::remove(m_strAutoSaveFile);
+        CAutoSaveBackup::Delete(m_strAutoSaveFile);
         m_strAutoSaveFile.clear();
     }
 }

@@ -28,8 +28,15 @@
 //                                 stopping at the write's step STEP (0 opened, 1 half
 //                                 written, 2 written, 3 replaced) to be killed there
 //                                 -> "at STEP" | "unreadable" | "not stopped"
+//   autosave-loop SRC FOLDER      read SRC, then write its auto-save backup into FOLDER
+//                                 again and again, the project named "Version N" and its
+//                                 path switching between FOLDER/a.kpj and FOLDER/b.kpj
+//                                 -> "writing" (after the first backup) | "unreadable"
+//   autosave-hold SRC FOLDER      read SRC as FOLDER/a.kpj, write its backup into FOLDER
+//                                 and hold                  -> "written" | "unreadable"
 //   huge-page-heap                restart on the huge-page heap if useful, as the program
 //                                 does, and end                 -> "pid PID tunables VALUE|-"
+#include "BaseCalss/document/AutoSaveBackup.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/files/MemMapFile.h"
@@ -288,6 +295,37 @@ int Run(const QStringList& args)
         doc.OnSaveDocument(args[2]);
         Say(QStringLiteral("not stopped"));
         return 1;
+    }
+    if (strCommand == QLatin1String("autosave-hold") && args.size() == 3) {
+        CKalmoroDoc doc;
+        if (!ReadDocument(doc, args[1])) {
+            Say(QStringLiteral("unreadable"));
+            return 1;
+        }
+        const QString strFolder = args[2] + QLatin1Char('/');
+        doc.SetPathName(strFolder + QStringLiteral("a.kpj"), false);
+        Say(CAutoSaveBackup::Write(doc, strFolder) == CAutoSaveBackup::EWritten ? QStringLiteral("written")
+                                                                                : QStringLiteral("failed"));
+        Hold();
+        return 0;
+    }
+    if (strCommand == QLatin1String("autosave-loop") && args.size() == 3) {
+        CKalmoroDoc doc;
+        if (!ReadDocument(doc, args[1])) {
+            Say(QStringLiteral("unreadable"));
+            return 1;
+        }
+        const QString strFolder = args[2] + QLatin1Char('/');
+        for (int n = 0;; ++n) {
+            doc.SetPathName(strFolder + (n % 2 ? QStringLiteral("b.kpj") : QStringLiteral("a.kpj")), false);
+            doc.m_pBase->m_pMainPack->m_strName = QStringLiteral("Version %1").arg(n);
+            if (CAutoSaveBackup::Write(doc, strFolder) != CAutoSaveBackup::EWritten) {
+                Say(QStringLiteral("failed"));
+                return 1;
+            }
+            if (n == 0)
+                Say(QStringLiteral("writing"));
+        }
     }
     Say(QStringLiteral("usage"));
     return 2;
