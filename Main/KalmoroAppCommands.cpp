@@ -141,6 +141,9 @@ QString CKalmoroAppCommands::GetFilter(int nKind, bool bOpen)
     case 12:
         strFilter = QStringLiteral("Test Case (*.tcs)|*.tcs|");
         break;
+    case 13:
+        strFilter = QStringLiteral("XML (*.xml)|*.xml|");
+        break;
     default:
         break;
     }
@@ -155,6 +158,7 @@ QString CKalmoroAppCommands::GetDefaultExtension(int nKind)
         return QStringLiteral(".kpj");
     case 2:
     case 3:
+    case 13:
         return QStringLiteral(".xml");
     case 9:
         return QStringLiteral(".txt");

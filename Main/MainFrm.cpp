@@ -1,4 +1,6 @@
 #include "Main/MainFrm.h"
+
+#include "Main/CapacityReportCommand.h"
 #include "Main/MainFramePlacement.h"
 
 #include "BaseCalss/document/Base.h"
@@ -50,7 +52,7 @@ class CDocumentCommandTarget : public CCmdTarget
 {
 public:
     explicit CDocumentCommandTarget(CKalmoroDoc* pDocument)
-        : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument)
+        : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument), m_report(pDocument)
     {
     }
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override
@@ -58,13 +60,14 @@ public:
         if (!m_pDocument)
             return false;
         return m_pDocument->OnCmdMsg(nId, nCode, bProbe) || m_indicators.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
-               m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe);
+               m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe) || m_report.OnCmdMsg(nId, nCode, pExtra, bProbe);
     }
 
 private:
     CKalmoroDoc* m_pDocument;
     CMainStatusIndicators m_indicators;
     CDocumentFileCommands m_fileCommands;
+    CCapacityReportCommand m_report;
 };
 
 double ScreenScale()
