@@ -21,6 +21,13 @@ void CProgressCtrlEx::BeginDelayedShow(quint32 nDelayMs)
     m_timers.SetTimer(kShowTimerId, nDelayMs);
 }
 
+void CProgressCtrlEx::EndDelayedShow()
+{
+    m_nStartTick = 0;
+    m_timers.KillTimer(kShowTimerId);
+    hide();
+}
+
 int CProgressCtrlEx::SetPosition(int nPosition)
 {
     // Elapsed time as an unsigned difference stays right when the tick count wraps.

@@ -17,6 +17,8 @@ public:
 
     // Hides the bar and lets it appear after nDelayMs (the pool editor uses 500 ms).
     void BeginDelayedShow(quint32 nDelayMs);
+    // The operation ended: no appearance is pending any more and the bar hides.
+    void EndDelayedShow();
     // Sets the position, showing the bar first when its delay has passed; returns the
     // previous position.
     int SetPosition(int nPosition);

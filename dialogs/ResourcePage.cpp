@@ -562,7 +562,7 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
     }
     if (m_pProgress) {
         m_pProgress->SetPosition(100);
-        m_pProgress->hide();
+        m_pProgress->EndDelayedShow();
     }
     WriteCounter();
     UpdateButton();

@@ -188,7 +188,7 @@ void CSelectResourceDialog::ReloadItems()
         m_pList->StretchColumnToClient(3);
     if (m_pProgress) {
         m_pProgress->SetPosition(100);
-        m_pProgress->hide();
+        m_pProgress->EndDelayedShow();
     }
     WriteCount();
 }

@@ -4,6 +4,7 @@
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/FPSMiniCalendarCtrl.h"
+#include "controls/ProgressCtrlEx.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxTabCtrl.h"
@@ -304,6 +305,10 @@ public:
         CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("Mason,Mason,,Carpenter,,")),
                              S(CSheetFixture::Column(pPage, 1).join(QLatin1Char(','))));
         CPPUNIT_ASSERT_EQUAL(std::string("2/3"), S(pPage->m_strCount));
+        // The rebuild is over: the progress bar is hidden and will not come up later.
+        CPPUNIT_ASSERT(!pPage->GetProgress()->IsShowPending());
+        CPPUNIT_ASSERT(!pPage->GetProgress()->IsTimerActive(CProgressCtrlEx::kShowTimerId));
+        CPPUNIT_ASSERT(!pPage->GetProgress()->isVisible());
         CPPUNIT_ASSERT_EQUAL(std::string("2/3"),
                              S(dynamic_cast<QLabel*>(::GetDlgItem(pPage, CResourcePage::IDC_COUNT))->text()));
         // Main rows: the first row of each block.
