@@ -174,6 +174,8 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBlankRowAddsItemToGroupAbove);
     CPPUNIT_TEST(testGroupNameEditFillsTheBlock);
     CPPUNIT_TEST(testDeleteOnlyItemRemovesGroupAndBlankRow);
+    CPPUNIT_TEST(testDeleteGroupRemovesItsBlock);
+    CPPUNIT_TEST(testVanishedItemAndStrayRowAreSkipped);
     CPPUNIT_TEST(testDeleteAllRefusedWhileReferenced);
     CPPUNIT_TEST(testDeleteAllThenNewGroupId);
     CPPUNIT_TEST(testCellRulesOfMemberRows);
@@ -542,6 +544,50 @@ public:
         pPage->OnDelete();
         CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("11.002,,*")), S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
         CPPUNIT_ASSERT_EQUAL(1, pPage->m_nItemCount);
+    }
+
+    void testDeleteGroupRemovesItsBlock()
+    {
+        CSheetFixture fixture(strCalendars + strRecords);
+        CResourcePage* pPage = fixture.ShowKind(0);
+        pPage->GetList()->SetSelectedItem(1);
+        pPage->GetList()->m_nEditItem = 1;
+        pPage->OnDeleteGroup();
+        CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("12.001,,*")), S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
+        CPPUNIT_ASSERT(
+            fixture.m_pSheet->m_reference.GetNode(QStringLiteral("employee_roles/employee_role_group[ @id = '11000' ]"))
+                .IsNull());
+        CPPUNIT_ASSERT_EQUAL(1, pPage->m_nItemCount);
+        CPPUNIT_ASSERT_EQUAL(0, pPage->GetList()->GetSelectedItem());
+    }
+
+    // An item that left the pool while listed, and a row outside the list, are skipped: no
+    // exception ends the sheet and nothing else changes.
+    void testVanishedItemAndStrayRowAreSkipped()
+    {
+        CSheetFixture fixture(strCalendars + strRecords);
+        CResourcePage* pPage = fixture.ShowKind(0);
+        const CXmlNode item = fixture.m_pSheet->m_reference.GetNode(
+            QStringLiteral("employee_roles/employee_role_group/employee_role[ @id = '11002' ]"));
+        item.GetParentNode().RemoveChild(item);
+        pPage->GetList()->SetItemString(1, 1, QStringLiteral("Changed"));
+        pPage->GetList()->m_nEditItem = 1;
+        pPage->ResourceChange(false, 1);
+        CPPUNIT_ASSERT_EQUAL(std::string("Mason"),
+                             S(GetAttributStringXML(fixture.m_pSheet->m_reference.GetNode(QStringLiteral(
+                                                        "employee_roles/employee_role_group[ @id = '11000' ]")),
+                                                    u"name")));
+        pPage->GetList()->SetSelectedItem(1);
+        pPage->OnDelete();
+        for (const int nRow : {-1, 99}) {
+            pPage->GetList()->m_nEditItem = nRow;
+            pPage->ResourceChange(false, 1);
+            pPage->OnListResourceSelect(nRow);
+            CResourcePage::ResourceListEditModeCallback(*std::make_unique<int>(3), nRow, 1, pPage);
+        }
+        CPPUNIT_ASSERT_EQUAL(2, fixture.m_pSheet->m_reference
+                                    .GetNodeList(QStringLiteral("employee_roles/employee_role_group/employee_role"))
+                                    .GetLength());
     }
 
     void testDeleteAllRefusedWhileReferenced()
