@@ -13,6 +13,7 @@
 #include "Main/StartupHooks.h"
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/Logger.h"
@@ -134,6 +135,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
     CKalmoroViewCommands::SetSubprojectFileOpener(
         [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
+    CInfoPortfolioPage::s_openDocument = [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); };
     pFrame->repaint();
     InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)

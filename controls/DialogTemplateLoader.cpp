@@ -9,6 +9,7 @@
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxLink.h"
+#include "controls/VelmoraxRichEditCtrl.h"
 #include "controls/VelmoraxStatic.h"
 
 #include <QFile>
@@ -29,6 +30,8 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxLink(pParent);
     else if (strClassName == u"CAutoRichEditCtrl")
         pWidget = new CAutoRichEditCtrl(pParent);
+    else if (strClassName == u"CVelmoraxRichEditCtrl")
+        pWidget = new CVelmoraxRichEditCtrl(pParent);
     else if (strClassName == u"CVelmoraxDigitEdit")
         pWidget = new CVelmoraxDigitEdit(pParent);
     else if (strClassName == u"CVelmoraxEdit")

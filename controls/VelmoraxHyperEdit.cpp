@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QSyntaxHighlighter>
 #include <QUrl>
@@ -31,9 +32,17 @@ QString PrefixAt(const QString& strText, int nPos)
 
 bool DefaultShellOpen(const QString& strTarget)
 {
-    if (strTarget.size() >= 2 && strTarget.startsWith(QLatin1Char('"')) && strTarget.endsWith(QLatin1Char('"')))
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(strTarget.mid(1, strTarget.size() - 2)));
-    return QDesktopServices::openUrl(QUrl::fromUserInput(strTarget));
+    // Only an existing file or folder, or an address with a scheme; never a command line.
+    if (strTarget.size() >= 2 && strTarget.startsWith(QLatin1Char('"')) && strTarget.endsWith(QLatin1Char('"'))) {
+        const QString strPath = strTarget.mid(1, strTarget.size() - 2);
+        return QFileInfo::exists(strPath) && QDesktopServices::openUrl(QUrl::fromLocalFile(strPath));
+    }
+    const QUrl url(strTarget, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 } // namespace
 
@@ -71,10 +80,10 @@ CVelmoraxHyperEdit::~CVelmoraxHyperEdit() = default;
 const QStringList& CVelmoraxHyperEdit::GetLinkPrefixes()
 {
     static const QStringList prefixes = {
-        QStringLiteral("http://"),   QStringLiteral("https://"),  QStringLiteral("ftp://"),
-        QStringLiteral("mailto:"),   QStringLiteral("news://"),   QStringLiteral("file://"),
-        QStringLiteral("folder://"), QStringLiteral("telnet://"), QStringLiteral("gopher://"),
-        QStringLiteral("prospero://"), QStringLiteral("wais://"), QStringLiteral("nntp://"),
+        QStringLiteral("http://"),     QStringLiteral("https://"),  QStringLiteral("ftp://"),
+        QStringLiteral("mailto:"),     QStringLiteral("news://"),   QStringLiteral("file://"),
+        QStringLiteral("folder://"),   QStringLiteral("telnet://"), QStringLiteral("gopher://"),
+        QStringLiteral("prospero://"), QStringLiteral("wais://"),   QStringLiteral("nntp://"),
     };
     return prefixes;
 }

@@ -15,10 +15,24 @@
 #include "controls/FileDialog.h"
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDigitEdit.h"
+#include "controls/VelmoraxHyperEdit.h"
 #include "controls/VelmoraxPropertySheet.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/BasePage.h"
+#include "dialogs/ColorPage.h"
+#include "dialogs/FormatPage.h"
+#include "dialogs/IncompatiblPage.h"
+#include "dialogs/InfoConflictBalancePage.h"
+#include "dialogs/InfoConflictConsictecyPage.h"
+#include "dialogs/InfoConflictPercentPage.h"
+#include "dialogs/InfoConflictResourceLossPage.h"
+#include "dialogs/InfoConflictResourceOverloadPage.h"
+#include "dialogs/InfoExternalLinksPage.h"
+#include "dialogs/InfoGeneralPage.h"
+#include "dialogs/InfoPortfolioPage.h"
+#include "dialogs/NotesPage.h"
 #include "dialogs/PackGeneralPage.h"
+#include "dialogs/PackSignaturePage.h"
 #include "dialogs/SerialPage.h"
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/TaskLinksPage.h"
@@ -131,10 +145,27 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pPackGeneralPage = std::make_unique<CPackGeneralPage>();
     m_pSerialPage = std::make_unique<CSerialPage>();
     m_pUserFieldPage = std::make_unique<CUserFieldPage>();
-    for (CBasePage* pPage :
-         std::initializer_list<CBasePage*>{m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(),
-                                           m_pSerialPage.get(), m_pUserFieldPage.get()})
+    m_pPackSignaturePage = std::make_unique<CPackSignaturePage>();
+    m_pFormatPage = std::make_unique<CFormatPage>();
+    m_pColorPage = std::make_unique<CColorPage>();
+    m_pNotesPage = std::make_unique<CNotesPage>();
+    m_pConflictPages[0] = std::make_unique<CInfoConflictPercentPage>();
+    m_pConflictPages[1] = std::make_unique<CInfoConflictResourceOverloadPage>();
+    m_pConflictPages[2] = std::make_unique<CInfoConflictResourceLossPage>();
+    m_pConflictPages[3] = std::make_unique<CInfoConflictBalancePage>();
+    m_pConflictPages[4] = std::make_unique<CInfoConflictConsictecyPage>();
+    m_pInfoGeneralPage = std::make_unique<CInfoGeneralPage>();
+    m_pInfoPortfolioPage = std::make_unique<CInfoPortfolioPage>();
+    m_pInfoExternalLinksPage = std::make_unique<CInfoExternalLinksPage>();
+    m_pIncompatiblPage = std::make_unique<CIncompatiblPage>();
+    for (CBasePage* pPage : std::initializer_list<CBasePage*>{
+             m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
+             m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
+             m_pNotesPage.get(), m_pInfoGeneralPage.get(), m_pInfoPortfolioPage.get(), m_pInfoExternalLinksPage.get(),
+             m_pIncompatiblPage.get()})
         pPage->SetSuperDialog(this);
+    for (const auto& pConflict : m_pConflictPages)
+        pConflict->SetSuperDialog(this);
     g_pSuperDialog = this;
 }
 
@@ -428,21 +459,57 @@ void CSuperDialog::AddPagesOf(int nType)
         m_pSheet->AddPage(m_pTaskGeneralPage.get());
         if (pTask[8])
             m_pSheet->AddPage(m_pTaskLinksPage.get());
+        if (pTask[9])
+            m_pSheet->AddPage(m_pFormatPage.get());
         if (pTask[10])
             m_pSheet->AddPage(m_pUserFieldPage.get());
+        if (pTask[11])
+            m_pSheet->AddPage(m_pNotesPage.get());
         break;
     case 1:
-    case 2:
+    case 2: {
         m_pSheet->AddPage(m_pPackGeneralPage.get());
+        const CPack* pMain = GetRootPack();
+        if (nType == 1 && pPack[4] && pMain && !pMain->m_bPortfolio)
+            m_pSheet->AddPage(m_pPackSignaturePage.get());
+        if (pPack[5])
+            m_pSheet->AddPage(m_pFormatPage.get());
+        if (nType == 1 && pPack[5])
+            m_pSheet->AddPage(m_pColorPage.get());
         if (pPack[7])
             m_pSheet->AddPage(m_pUserFieldPage.get());
+        if (pPack[8])
+            m_pSheet->AddPage(m_pNotesPage.get());
         break;
+    }
     case 3:
+        m_pSheet->AddPage(m_pPackGeneralPage.get());
+        if (pPack[4])
+            m_pSheet->AddPage(m_pPackSignaturePage.get());
+        break;
     case 4:
         m_pSheet->AddPage(m_pPackGeneralPage.get());
         break;
+    case 5: {
+        if (!m_pMainPack)
+            break;
+        const bool* pConflict = g_settings.bShowDialogConflict;
+        for (int nKind = 1; nKind <= 5; ++nKind) {
+            if (pConflict[nKind])
+                m_pSheet->AddPage(m_pConflictPages[size_t(nKind - 1)].get());
+        }
+        if (!m_pMainPack->m_bPortfolio)
+            m_pSheet->AddPage(m_pInfoGeneralPage.get());
+        m_pSheet->AddPage(m_pInfoPortfolioPage.get());
+        if (m_nTypeSource != 6 && m_nTypeSource != 7)
+            m_pSheet->AddPage(m_pInfoExternalLinksPage.get());
+        break;
+    }
     case 8:
         m_pSheet->AddPage(m_pSerialPage.get());
+        break;
+    case 9:
+        m_pSheet->AddPage(m_pIncompatiblPage.get());
         break;
     default:
         break;
@@ -501,21 +568,21 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
         {"bevorzugte_teams", nullptr},
         {"gemeinsame_maschinenarten", nullptr},
         {"gemeinsamer_maschinenpark", nullptr},
-        {"kopf_und_fusszeile", nullptr},
-        {"farbe", nullptr},
-        {"format", nullptr},
+        {"kopf_und_fusszeile", m_pPackSignaturePage.get()},
+        {"farbe", m_pColorPage.get()},
+        {"format", m_pFormatPage.get()},
         {"benutzerfelder", m_pUserFieldPage.get()},
-        {"notizen", nullptr},
+        {"notizen", m_pNotesPage.get()},
         {"dokumente", nullptr},
-        {"verspaetete_vorgaenge", nullptr},
-        {"ueberlastete_ressourcen", nullptr},
-        {"ausgefallene_ressourcen", nullptr},
-        {"nicht_zugeordnete_ressourcen", nullptr},
-        {"teilweise_zugeordnete_ressourcen", nullptr},
-        {"projektueberblick", nullptr},
-        {"portfolioueberblick", nullptr},
+        {"verspaetete_vorgaenge", m_pConflictPages[0].get()},
+        {"ueberlastete_ressourcen", m_pConflictPages[1].get()},
+        {"ausgefallene_ressourcen", m_pConflictPages[2].get()},
+        {"nicht_zugeordnete_ressourcen", m_pConflictPages[3].get()},
+        {"teilweise_zugeordnete_ressourcen", m_pConflictPages[4].get()},
+        {"projektueberblick", m_pInfoGeneralPage.get()},
+        {"portfolioueberblick", m_pInfoPortfolioPage.get()},
         {"projektuebergreifende_verknuepfungen", nullptr},
-        {"externe_dokumente", nullptr},
+        {"externe_dokumente", m_pInfoExternalLinksPage.get()},
     };
     for (const auto& [pszKey, pPage] : arrTable) {
         keys.append(QString::fromLatin1(pszKey));
@@ -663,13 +730,17 @@ bool CSuperDialog::Save()
         if (CVelmoraxDigitEdit* pEffort = Edit(IDC_EFFORT);
             pEffort && !pEffort->IsEmpty() && task.GetLabourIntensityInUnits() != pEffort->GetDouble())
             task.SetLabourIntensityInUnits(pEffort->GetDouble());
-        order = {m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pUserFieldPage.get()};
+        order = {m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pFormatPage.get(), m_pUserFieldPage.get(),
+                 m_pNotesPage.get()};
     } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
         m_pPackCopy->m_strName = text(IDC_NAME);
         m_pPackCopy->m_strCode = text(IDC_CODE);
-        order = {m_pPackGeneralPage.get(), m_pUserFieldPage.get()};
+        order = {m_pPackGeneralPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(),
+                 m_pColorPage.get(),       m_pUserFieldPage.get(),     m_pNotesPage.get()};
     } else if (nType == 8) {
         order = {m_pSerialPage.get()};
+    } else if (nType == 9) {
+        order = {m_pIncompatiblPage.get()};
     }
     for (CBasePage* pPage : order) {
         if (m_pSheet->GetPageIndex(pPage) < 0 || !pPage->IsPageCreated() || pPage->IsLoadPending())
@@ -792,12 +863,27 @@ void CSuperDialog::SetTabImage()
                                                                                   : nullptr;
     for (int i = 0; i < GetPageCount(); ++i) {
         int nImage = nImageNone;
-        if (GetPage(i) == m_pUserFieldPage.get() && pWorking) {
+        const CBasePage* pPage = GetPage(i);
+        if (pPage == m_pUserFieldPage.get() && pWorking) {
             for (int n = 0; n < CShape::nUserFields; ++n) {
                 if (!pWorking->m_strUserField[n].isEmpty()) {
                     nImage = 1;
                     break;
                 }
+            }
+        } else if (pPage == m_pNotesPage.get() && pWorking && !pWorking->m_strNotes.isEmpty()) {
+            nImage = 1;
+        } else if (pPage == m_pConflictPages[0].get() && m_pMainPack) {
+            if (m_pMainPack->GetConflictState(1) == 1)
+                nImage = 2;
+        } else {
+            for (int nKind = 2; nKind <= 5 && m_pMainPack; ++nKind) {
+                if (pPage != m_pConflictPages[size_t(nKind - 1)].get())
+                    continue;
+                if (g_bConflictCheckSlow)
+                    nImage = 3;
+                else if (m_pMainPack->GetConflictState(nKind) == nKind)
+                    nImage = 2;
             }
         }
         m_tabImages.append(nImage);
@@ -1126,6 +1212,10 @@ bool CSuperDialog::RouteShortcutOverride(QKeyEvent* pKey)
     // to have are kept away from the control, so that the frame's key runs (and takes the
     // key) or, without one, the control gets it as usual.
     bool bFrame = false;
+    // The clipboard keys in the notes work on the note text.
+    const QWidget* pNotes = m_pNotesPage ? static_cast<const QWidget*>(m_pNotesPage->GetEditor()) : nullptr;
+    if ((IsPasteKey(pKey) || IsCutOrCopyKey(pKey)) && pNotes && QApplication::focusWidget() == pNotes)
+        return false;
     if (IsPasteKey(pKey))
         bFrame = ClipboardHoldsElements() && FrameTakesKey(pKey);
     else if (IsCutOrCopyKey(pKey))
@@ -1252,6 +1342,7 @@ void CSuperDialog::OnPortfolioAdd()
     Load();
     if (CMainFrameLink* pFrame = GetMainFrameLink())
         pFrame->ReloadGlobalPortfolio(false);
+    ReloadPortfolioPage();
     SendToMainView(nMsgReloadCtrl);
 }
 
@@ -1259,6 +1350,7 @@ void CSuperDialog::OnPortfolioReload()
 {
     if (CMainFrameLink* pFrame = GetMainFrameLink())
         pFrame->ReloadGlobalPortfolio(true);
+    ReloadPortfolioPage();
     SendToMainView(nMsgReloadCtrl);
 }
 
@@ -1267,7 +1359,39 @@ void CSuperDialog::OnPortfolioRemove()
     g_globalPortfolio = SGlobalPortfolio();
     Load();
     RemoveGlobalPortfolio();
+    ReloadPortfolioPage();
     SendToMainView(nMsgReloadCtrl);
+}
+
+void CSuperDialog::ReloadPortfolioPage()
+{
+    CInfoPortfolioPage* pPage = m_pInfoPortfolioPage.get();
+    if (pPage->IsPageCreated() && m_pSheet && m_pSheet->GetPageIndex(pPage) >= 0)
+        pPage->Load();
+    else
+        pPage->SetLoadPending(true);
+}
+
+CBaseInfoConflictPage* CSuperDialog::GetConflictPage(int nKind) const
+{
+    return nKind >= 1 && nKind <= 5 ? m_pConflictPages[size_t(nKind - 1)].get() : nullptr;
+}
+
+void CSuperDialog::SetPageTabImage(const CBasePage* pPage, int nImage)
+{
+    const int nTab = m_pSheet ? m_pSheet->GetPageIndex(pPage) : -1;
+    if (nTab < 0)
+        return;
+    while (m_tabImages.size() <= nTab)
+        m_tabImages.append(nImageNone);
+    m_tabImages[nTab] = nImage;
+    if (QTabBar* pTabs = m_pSheet->GetTabCtrl()) {
+        QIcon icon;
+        if (nImage != nImageNone && !m_imageTab.isNull())
+            icon = QIcon(m_imageTab.copy(nImage * nTabImageSize, 0, nTabImageSize, nTabImageSize));
+        pTabs->setTabIcon(nTab, icon);
+        pTabs->update();
+    }
 }
 
 QString CSuperDialog::GetPlanName() const

@@ -20,7 +20,16 @@
 #include <memory>
 
 class CBasePage;
+class CBaseInfoConflictPage;
+class CColorPage;
+class CFormatPage;
+class CIncompatiblPage;
+class CInfoExternalLinksPage;
+class CInfoGeneralPage;
+class CInfoPortfolioPage;
+class CNotesPage;
 class CPackGeneralPage;
+class CPackSignaturePage;
 class CSerialPage;
 class CTaskGeneralPage;
 class CTaskLinksPage;
@@ -171,6 +180,20 @@ public:
     CUserFieldPage* GetUserFieldPage() const { return m_pUserFieldPage.get(); }
     CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
     CPackGeneralPage* GetPackGeneralPage() const { return m_pPackGeneralPage.get(); }
+    CPackSignaturePage* GetPackSignaturePage() const { return m_pPackSignaturePage.get(); }
+    CFormatPage* GetFormatPage() const { return m_pFormatPage.get(); }
+    CColorPage* GetColorPage() const { return m_pColorPage.get(); }
+    CNotesPage* GetNotesPage() const { return m_pNotesPage.get(); }
+    CInfoGeneralPage* GetInfoGeneralPage() const { return m_pInfoGeneralPage.get(); }
+    CInfoPortfolioPage* GetInfoPortfolioPage() const { return m_pInfoPortfolioPage.get(); }
+    CInfoExternalLinksPage* GetInfoExternalLinksPage() const { return m_pInfoExternalLinksPage.get(); }
+    CIncompatiblPage* GetIncompatiblPage() const { return m_pIncompatiblPage.get(); }
+    // The conflict page of a kind 1-5 (late, overload, loss, balance, consistency).
+    CBaseInfoConflictPage* GetConflictPage(int nKind) const;
+    // Gives the tab of that page an image (999 none).
+    void SetPageTabImage(const CBasePage* pPage, int nImage);
+    // The portfolio overview page loads now when its window exists, else when it shows next.
+    void ReloadPortfolioPage();
 
     // Messages for the main view of the panel's document (not sent without one).
     void PostToMainView(int nMessage, quint64 wParam = 0, qint64 lParam = 0) const;
@@ -244,6 +267,15 @@ private:
     std::unique_ptr<CPackGeneralPage> m_pPackGeneralPage;
     std::unique_ptr<CSerialPage> m_pSerialPage;
     std::unique_ptr<CUserFieldPage> m_pUserFieldPage;
+    std::unique_ptr<CPackSignaturePage> m_pPackSignaturePage;
+    std::unique_ptr<CFormatPage> m_pFormatPage;
+    std::unique_ptr<CColorPage> m_pColorPage;
+    std::unique_ptr<CNotesPage> m_pNotesPage;
+    std::array<std::unique_ptr<CBaseInfoConflictPage>, 5> m_pConflictPages;
+    std::unique_ptr<CInfoGeneralPage> m_pInfoGeneralPage;
+    std::unique_ptr<CInfoPortfolioPage> m_pInfoPortfolioPage;
+    std::unique_ptr<CInfoExternalLinksPage> m_pInfoExternalLinksPage;
+    std::unique_ptr<CIncompatiblPage> m_pIncompatiblPage;
 };
 
 // The program's one panel while it exists (the self-test suites read its working copies).

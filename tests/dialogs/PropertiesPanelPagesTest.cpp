@@ -234,7 +234,7 @@ public:
                 p.pDoc->DialogTask(p.Task(0));
             else
                 p.pDoc->DialogPack(p.Root());
-            const int nPage = p.Panel()->GetPageCount() - 1;
+            const int nPage = p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetUserFieldPage());
             p.Panel()->SetActivePage(nPage);
             auto* pPage = dynamic_cast<CUserFieldPage*>(p.Panel()->GetActivePage());
             CPPUNIT_ASSERT(pPage != nullptr);
@@ -266,7 +266,7 @@ public:
             p.Task(0)->m_strUserField.Set(i, QStringLiteral("v%1").arg((i * 7) % 20, 2, 10, QLatin1Char('0')));
         p.fx.RetakePanel();
         p.pDoc->DialogTask(p.Task(0));
-        p.Panel()->SetActivePage(2);
+        p.Panel()->SetActivePage(p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetUserFieldPage()));
         auto* pPage = dynamic_cast<CUserFieldPage*>(p.Panel()->GetActivePage());
         auto* pList = p.Control<CVelmoraxListCtrlExt>(CUserFieldPage::IDC_LIST);
         pList->SortByColumn(2, true);

@@ -1,5 +1,6 @@
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "dialogs/TaskGeneralPage.h"
+#include "dialogs/UserFieldPage.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
@@ -164,16 +165,17 @@ public:
         CPanelProject p(1);
         p.pDoc->DialogTask(p.Task(0));
         CSuperDialog* pPanel = p.Panel();
-        CPPUNIT_ASSERT_EQUAL(3, pPanel->GetPageCount());
+        CPPUNIT_ASSERT_EQUAL(5, pPanel->GetPageCount());
         CBasePage* pFirst = pPanel->GetPage(0);
         CPPUNIT_ASSERT(pFirst->IsPageCreated());
-        pPanel->SetType(0, 0, 2);
-        CPPUNIT_ASSERT_EQUAL(2, pPanel->GetActiveIndex());
+        pPanel->SetType(0, 0, 3);
+        CPPUNIT_ASSERT_EQUAL(3, pPanel->GetActiveIndex());
         CPPUNIT_ASSERT_MESSAGE("no rebuild: the first page keeps its window", pFirst->IsPageCreated());
         CPPUNIT_ASSERT(pFirst == pPanel->GetPage(0));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("benutzerfelder"), pPanel->GetActivePageKey());
         pPanel->SetType(0, 0, 99);
-        CPPUNIT_ASSERT_EQUAL(2, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_EQUAL(4, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("notizen"), pPanel->GetActivePageKey());
         pPanel->SetType(0, 0, 1);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), pPanel->GetActivePageKey());
         // Another kind and back: the remembered page comes to the front again.
@@ -181,9 +183,10 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, pPanel->GetType());
         p.pDoc->DialogTask(p.Task(0));
         CPPUNIT_ASSERT_EQUAL(1, pPanel->GetActiveIndex());
-        CPPUNIT_ASSERT_EQUAL((QStringList{QStringLiteral("allgemein"), QStringLiteral("verknuepfungen"),
-                                          QStringLiteral("benutzerfelder")}),
-                             pPanel->GetVisiblePageKeys());
+        CPPUNIT_ASSERT_EQUAL(
+            (QStringList{QStringLiteral("allgemein"), QStringLiteral("verknuepfungen"), QStringLiteral("format"),
+                         QStringLiteral("benutzerfelder"), QStringLiteral("notizen")}),
+            pPanel->GetVisiblePageKeys());
     }
 
     // A kind above 28: no page and no header control.
@@ -211,9 +214,11 @@ public:
         p.Task(1)->m_strUserField.Set(4, QStringLiteral("Lot 7"));
         p.fx.RetakePanel();
         p.pDoc->DialogTask(p.Task(1));
-        pPanel->SetActivePage(2);
-        CPPUNIT_ASSERT(!pPanel->GetPage(2)->IsLoadPending());
-        CPPUNIT_ASSERT_EQUAL_MESSAGE("the user-field tab shows that fields are filled", 1, pPanel->GetTabImage(2));
+        const int nUserFields = pPanel->GetSheet()->GetPageIndex(pPanel->GetUserFieldPage());
+        pPanel->SetActivePage(nUserFields);
+        CPPUNIT_ASSERT(!pPanel->GetPage(nUserFields)->IsLoadPending());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("the user-field tab shows that fields are filled", 1,
+                                     pPanel->GetTabImage(nUserFields));
         CPPUNIT_ASSERT_EQUAL(999, pPanel->GetTabImage(0));
     }
 
