@@ -146,7 +146,7 @@ CPack* CBaseInfoConflictPage::CurrentPack(const CSuperDialog* pSuperDialog)
     if (!pSuperDialog)
         return nullptr;
     if (pSuperDialog->GetType() == 5 || !pSuperDialog->m_pPack)
-        return pSuperDialog->m_pMainPack;
+        return pSuperDialog->m_pMainPack ? pSuperDialog->GetLiveMainPack() : nullptr;
     return pSuperDialog->m_pPack;
 }
 

@@ -44,7 +44,8 @@ QString CInfoPortfolioPage::WholePercentText(double dFraction)
 
 bool CInfoPortfolioPage::IsFilePool() const
 {
-    const CResourceReference* pPool = GetPool();
+    const CPack* pMain = m_pSuperDialog ? m_pSuperDialog->GetLiveMainPack() : nullptr;
+    const CResourceReference* pPool = pMain ? pMain->GetReference() : nullptr;
     return !pPool || !pPool->IsDB();
 }
 
@@ -127,7 +128,7 @@ void CInfoPortfolioPage::Load()
     if (!pList)
         return;
     const QString strSuffix = QStringLiteral(" (") + LoadResourceString(nIdsMismatch) + u')';
-    const CPack* pRoot = m_pSuperDialog ? m_pSuperDialog->GetRootPack() : nullptr;
+    const CPack* pRoot = m_pSuperDialog ? m_pSuperDialog->GetLiveMainPack() : nullptr;
     m_bPortfolioDocument = pRoot && pRoot->m_bPortfolio;
     const bool bFilePool = IsFilePool();
     if (pList->GetColumnCountExt() != (bFilePool ? 11 : 10)) {

@@ -262,6 +262,13 @@ CPack* CSuperDialog::GetRootPack() const
     return m_pDoc && m_pDoc->m_pBase ? m_pDoc->m_pBase->m_pMainPack : nullptr;
 }
 
+CPack* CSuperDialog::GetLiveMainPack() const
+{
+    if (m_pDoc && m_pDoc->m_pBase && m_pDoc->m_pBase->m_pMainPack)
+        return m_pDoc->m_pBase->m_pMainPack;
+    return m_pMainPack;
+}
+
 QWidget* CSuperDialog::Control(int nId) const
 {
     return ::GetDlgItem(this, nId);
@@ -491,14 +498,15 @@ void CSuperDialog::AddPagesOf(int nType)
         m_pSheet->AddPage(m_pPackGeneralPage.get());
         break;
     case 5: {
-        if (!m_pMainPack)
+        const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr;
+        if (!pMain)
             break;
         const bool* pConflict = g_settings.bShowDialogConflict;
         for (int nKind = 1; nKind <= 5; ++nKind) {
             if (pConflict[nKind])
                 m_pSheet->AddPage(m_pConflictPages[size_t(nKind - 1)].get());
         }
-        if (!m_pMainPack->m_bPortfolio)
+        if (!pMain->m_bPortfolio)
             m_pSheet->AddPage(m_pInfoGeneralPage.get());
         m_pSheet->AddPage(m_pInfoPortfolioPage.get());
         if (m_nTypeSource != 6 && m_nTypeSource != 7)
@@ -858,6 +866,7 @@ void CSuperDialog::SetTabImage()
     QElapsedTimer timer;
     timer.start();
     m_tabImages.clear();
+    const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr;
     const CShape* pWorking = m_typeSuperDialog == 0 ? static_cast<const CShape*>(m_pTaskCopy)
                              : (m_typeSuperDialog >= 1 && m_typeSuperDialog <= 3) ? m_pPackCopy
                                                                                   : nullptr;
@@ -873,16 +882,16 @@ void CSuperDialog::SetTabImage()
             }
         } else if (pPage == m_pNotesPage.get() && pWorking && !pWorking->m_strNotes.isEmpty()) {
             nImage = 1;
-        } else if (pPage == m_pConflictPages[0].get() && m_pMainPack) {
-            if (m_pMainPack->GetConflictState(1) == 1)
+        } else if (pPage == m_pConflictPages[0].get() && pMain) {
+            if (pMain->GetConflictState(1) == 1)
                 nImage = 2;
         } else {
-            for (int nKind = 2; nKind <= 5 && m_pMainPack; ++nKind) {
+            for (int nKind = 2; nKind <= 5 && pMain; ++nKind) {
                 if (pPage != m_pConflictPages[size_t(nKind - 1)].get())
                     continue;
                 if (g_bConflictCheckSlow)
                     nImage = 3;
-                else if (m_pMainPack->GetConflictState(nKind) == nKind)
+                else if (pMain->GetConflictState(nKind) == nKind)
                     nImage = 2;
             }
         }

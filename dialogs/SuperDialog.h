@@ -172,6 +172,9 @@ public:
     const SPropertiesContext& GetContext() const { return m_context; }
     // The main pack handed over, else the document's (the link and group kinds hand none).
     CPack* GetRootPack() const;
+    // The document's main pack as it is now (an undo may have replaced the one handed over),
+    // else the one handed over.
+    CPack* GetLiveMainPack() const;
     int GetTypeSource() const { return m_nTypeSource; }
     QWidget* Control(int nId) const;
 

@@ -4,6 +4,7 @@
 
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
+#include "foundation/DateTimeText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,11 +46,11 @@ QList<SPlainCode> PlainCodes(const SPrintFieldContext& c)
         {QStringLiteral("%control_name%"), GetViewTypeText(c.nViewType)},
         {QStringLiteral("%project_name%"), c.pMainPack->m_strName},
         {QStringLiteral("%project_code%"), c.pMainPack->m_strCode},
-        {QStringLiteral("%update_date%"), QStringLiteral("14:05")},
-        {QStringLiteral("%print_time%"), QStringLiteral("03.07.24")},
-        {QStringLiteral("%print_date%"), QString::number(c.nPage)},
-        {QStringLiteral("%print_page%"), QString::number(c.nPages)},
-        {QStringLiteral("%print_all_page%"), QString()},
+        {QStringLiteral("%update_date%"), FormatDate(c.pMainPack->m_timeUpdate, u"%d.%m.%y")},
+        {QStringLiteral("%print_time%"), QStringLiteral("14:05")},
+        {QStringLiteral("%print_date%"), QStringLiteral("03.07.24")},
+        {QStringLiteral("%print_page%"), QString::number(c.nPage)},
+        {QStringLiteral("%print_all_page%"), QString::number(c.nPages)},
     };
 }
 
@@ -82,22 +83,23 @@ class CPrintFieldCodesTest : public CppUnit::TestFixture
 
 public:
     // Page 2 of 5 of the Gantt view of project "Alpha", code "X-1", printed on 3 July 2024 at
-    // 14:05. Each code gives the value of the entry after it: the print date is the page.
+    // 14:05, last updated on 1 July 2024. Each code gives the value its name says.
     void testWorkedValues()
     {
         SPacks packs;
         packs.project.m_strName = QStringLiteral("Alpha");
         packs.project.m_strCode = QStringLiteral("X-1");
+        packs.project.m_timeUpdate = 1719792000 + 9 * 3600;
         const SPrintFieldContext context = packs.Context(2, 5);
         const struct {
             const char* pszText;
             QString strExpected;
         } cases[] = {
-            {"%print_date% / %print_page%", QStringLiteral("2 / 5")},
-            {"Page %PRINT_DATE% of %Print_Page%", QStringLiteral("Page 2 of 5")},
-            {"x%print_all_page%y", QStringLiteral("xy")},
+            {"%print_page% / %print_all_page%", QStringLiteral("2 / 5")},
+            {"Page %PRINT_PAGE% of %Print_All_Page%", QStringLiteral("Page 2 of 5")},
+            {"x%print_all_page%y", QStringLiteral("x5y")},
             {"%project_name% (%project_code%)", QStringLiteral("Alpha (X-1)")},
-            {"%print_time% %update_date%", QStringLiteral("03.07.24 14:05")},
+            {"%print_date% %print_time% %update_date%", QStringLiteral("03.07.24 14:05 01.07.24")},
             {"%control_name%", GetViewTypeText(2)},
             {"%project_name%%project_name%", QStringLiteral("AlphaAlpha")},
             {"50 % off, %unknown% and %print_dat%", QStringLiteral("50 % off, %unknown% and %print_dat%")},
@@ -122,7 +124,7 @@ public:
             {"A %project_code%", "[A X]"},
             {"N %project_name%", "[N %project_name%]"},
             {"V %control_name%", "[V %control_name%]"},
-            {"on %print_date%", "[on 3]"},
+            {"on %print_page%", "[on 3]"},
         };
         for (const auto& c : cases) {
             packs.project.m_strName = QString::fromUtf8(c.pszName);
@@ -143,8 +145,8 @@ public:
         bold.setFontWeight(QFont::Bold);
         bold.setFontPointSize(14);
         cursor.insertText(QStringLiteral("Page "), plain);
-        cursor.insertText(QStringLiteral("%print_date%"), bold);
-        cursor.insertText(QStringLiteral(" of %print_page%"), plain);
+        cursor.insertText(QStringLiteral("%print_page%"), bold);
+        cursor.insertText(QStringLiteral(" of %print_all_page%"), plain);
         ImprovePrintFields(document, packs.Context(12, 40));
         CPPUNIT_ASSERT_EQUAL(std::string("Page 12 of 40"), document.toPlainText().toStdString());
         for (int nPosition = 1; nPosition <= document.characterCount() - 1; ++nPosition) {
