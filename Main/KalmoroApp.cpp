@@ -144,7 +144,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     const bool bOpensFile = commandLine.m_nShellCommand == CVelmCommandLineInfo::FileOpen;
     if (g_bTestMode) {
         if (!bOpensFile)
-            SendWindowMessage(pFrame, CMainFrame::nMsgRunTests);
+            PostWindowMessage(pFrame, CMainFrame::nMsgRunTests);
     } else if (commandLine.m_nMcpPort <= 0) {
         RecoverAutoSaveFiles();
     }

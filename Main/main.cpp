@@ -2,6 +2,7 @@
 // application takes it down and gives the exit code.
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
+#include "BaseTestCase/SelfTestWindowRun.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
 #include "Main/StartupHooks.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     CXCrashHandler::SetProgramValues(&g_nBuildNumber, &g_wVersionRevision, &g_nLanguageId, &g_nLastView);
     CXCrashHandler::Prepare();
     GetStartupHooks().CheckUpdate = OnCheckUpdate;
+    GetStartupHooks().RunSelfTests = RunSelfTestsInWindow;
     CKalmoroApp app;
     int nCode = 0;
     if (app.InitInstance(application.arguments().mid(1))) {
