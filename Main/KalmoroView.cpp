@@ -154,6 +154,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     RegisterSelectorCommands();
     RegisterTableCommands();
     RegisterZoomCommands();
+    RegisterPrintCommands();
     if (m_pDocument)
         m_pDocument->SetFirstView(this);
 }

@@ -12,9 +12,11 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/LinkValues.h"
 #include "platform/ui/MessageWnd.h"
+#include "platform/ui/PrintLoop.h"
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <initializer_list>
@@ -37,7 +39,11 @@ class CRibbonElement;
 // The effective view type of the last switch (the crash report prints it).
 extern quint16 g_nLastView;
 
-class CKalmoroView : public QWidget, public CMessageWnd, public CDocumentView
+class CDC;
+class CPrintDialog;
+class CPrintPreviewWnd;
+
+class CKalmoroView : public QWidget, public CMessageWnd, public CDocumentView, public CPrintClient
 {
 public:
     // Messages of the view (WM_USER + n).
@@ -356,12 +362,41 @@ public:
     // Routing: the view's own map.
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
 
+    // Printing and the print preview of the current view (KalmoroViewPrint.cpp).
+    static constexpr unsigned nIdFilePrint = 57607;
+    static constexpr unsigned nIdFilePrintDirect = 57608;
+    static constexpr unsigned nIdFilePrintPreview = 57609;
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(QPainter* pPainter, CPrintInfo* pInfo) override;
+    void OnPrint(QPainter* pPainter, CPrintInfo* pInfo) override;
+    void OnEndPrinting(QPainter* pPainter, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview();
+    // The print dialog, the printout, then the review prompt is posted.
+    void OnFilePrint();
+    // Prints on the device without a dialog; returns the pages printed.
+    unsigned PrintToDevice(QPagedPaintDevice& device, CPrintInfo& info);
+    // Opens the print preview (false when it has no page); the preview is a child window
+    // of the view until it is closed.
+    bool OnFilePrintPreview();
+    CPrintPreviewWnd* GetPrintPreview() const;
+    // The page size of the preview in pixels at its resolution, from the print settings.
+    static constexpr int nPreviewDpi = 300;
+    static QSize GetPreviewPageSize();
+    // A file the print dialog's printer writes to as PDF instead of printing (empty: the
+    // chosen printer).
+    QString m_strPrintOutputFile;
+
 protected:
     bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
+    void RegisterPrintCommands();
+    // Sets the printed mapping on the context for the page in device pixels.
+    void SetPrintMapping(CDC& dc, const CPrintInfo& info) const;
+    CPrintDialog* m_pPrintDialog = nullptr;
+    QPointer<CPrintPreviewWnd> m_pPreview;
     void RegisterSelectorCommands();
     void RegisterTableCommands();
     void RegisterZoomCommands();

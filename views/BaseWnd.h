@@ -21,6 +21,9 @@
 
 class CBase;
 class CBaseCtrl;
+class CDC;
+class CPrintInfo;
+struct SPrintGridInput;
 class CEmptyWnd;
 class CKalmoroDoc;
 class CMinCtrl;
@@ -135,6 +138,25 @@ public:
     // Print page counts across and down.
     int m_nPrintPagesX = 1;
     int m_nPrintPagesY = 1;
+    // The margins (left, top, right, bottom) as fractions of the page, then the header and
+    // footer heights as fractions of the drawing height, set by the print preparation.
+    double m_dPrintFraction[6] = {};
+
+    // Printing (BaseWndPrint.cpp). The context is mapped to printed units and
+    // pInfo->m_rectDraw is the drawing rectangle of the page in them.
+    virtual void PrintPage(CDC& dc, CPrintInfo* pInfo, int nRowHeight);
+    virtual void OnBeginPrinting(CDC& dc, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC& dc, CPrintInfo* pInfo);
+    // Renders the header and footer parts; with bMeasure only measures them and stores
+    // their height fractions.
+    void DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure);
+    void DrawPrintFrame(CDC& dc, CPrintInfo* pInfo);
+    void DrawPageNumbers(CDC& dc, CPrintInfo* pInfo);
+    void DrawPageMarkers(CDC& dc, CPrintInfo* pInfo);
+    // The printed timescale height of a pane kind (20: the chart's).
+    int GetPrintHeaderHeight(int nKind) const;
+    // The page grid of the current print job for a drawing rectangle W x H.
+    SPrintGridInput GetPrintGridInput(int nWidth, int nHeight, int nRowHeight) const;
 
 protected:
     // Whether the window has a fold button (the Gantt window).

@@ -1,4 +1,5 @@
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ZoomTableOverride.h"
 
 #include "foundation/CivilTime.h"
 #include "foundation/DateTimeText.h"
@@ -262,7 +263,9 @@ constexpr double g_arrSecondsPerPixel[22] = {262080, 196559, 131040, 86400, 6479
 
 double CConfig::GetSecondsPerPixel(int nLevel)
 {
-    return g_arrSecondsPerPixel[qBound(0, nLevel, 21)];
+    const int n = qBound(0, nLevel, 21);
+    const double dPrinting = CZoomTableOverride::Get(n);
+    return dPrinting > 0 ? dPrinting : g_arrSecondsPerPixel[n];
 }
 
 double CConfig::GetDisplayScale()
@@ -272,8 +275,7 @@ double CConfig::GetDisplayScale()
 
 int CConfig::GetFirstRowOffset(int nViewType)
 {
-    if ((nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 16 ||
-        nViewType == 17)
+    if ((nViewType >= 2 && nViewType <= 9) || nViewType == 12 || nViewType == 13 || nViewType == 16 || nViewType == 17)
         return 0;
     if (nViewType == 14)
         return g_settings.nGanttListRowHeight;
@@ -377,8 +379,7 @@ namespace
 {
 // Calendar unit that cuts the cells of a header row at a level: its start and the next
 // start. Empty where the cells have the fixed length of arrScaleStep.
-struct SCellUnit
-{
+struct SCellUnit {
     qint64 (*pfnStart)(qint64) = nullptr;
     qint64 (*pfnNextStart)(qint64) = nullptr;
 };

@@ -1,0 +1,657 @@
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/model/Pack.h"
+#include "controls/MultiEditListCtrlExt.h"
+#include "controls/PrintPreviewWnd.h"
+#include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "views/GanttBaseWnd.h"
+#include "views/GanttListCtrl.h"
+#include "views/PrintPageLayout.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QPaintEngine>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace
+{
+QString SmallProjectPath()
+{
+    return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/small.kpj");
+}
+
+// What a recorded page draws: its texts (with their device position) and its lines.
+struct SCaptured {
+    struct SText {
+        QPointF point;
+        QString strText;
+        // The clip the text was drawn in (device pixels, empty without one) and the
+        // middle of the text.
+        QRectF rectClip;
+        double dMiddle = 0;
+    };
+    QList<SText> m_texts;
+    QList<QLineF> m_lines; // the parts left inside their clip
+};
+
+class CCaptureEngine : public QPaintEngine, public SCaptured
+{
+public:
+    CCaptureEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& point, const QTextItem& item) override
+    {
+        QRectF rectClip;
+        if (QPainter* pPainter = painter(); pPainter && pPainter->hasClipping())
+            rectClip = pPainter->deviceTransform().mapRect(pPainter->clipBoundingRect());
+        m_texts.append(
+            {m_transform.map(point), item.text(), rectClip, m_transform.map(point + QPointF(item.width() / 2, 0)).x()});
+    }
+    void drawLines(const QLineF* pLines, int nCount) override
+    {
+        for (int i = 0; i < nCount; ++i)
+            AddLine(m_transform.map(pLines[i]));
+    }
+    void drawPolygon(const QPointF* pPoints, int nCount, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            return;
+        for (int i = 0; i + 1 < nCount; ++i)
+            AddLine(m_transform.map(QLineF(pPoints[i], pPoints[i + 1])));
+    }
+    void drawRects(const QRectF*, int) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    // Keeps a line whose ends stand inside the clip (the marks and frame lines are
+    // straight and short; anything cut by the clip is not what they are).
+    void AddLine(const QLineF& line)
+    {
+        if (QPainter* pPainter = painter(); pPainter && pPainter->hasClipping()) {
+            const QRectF rectClip =
+                pPainter->deviceTransform().mapRect(pPainter->clipBoundingRect()).adjusted(-1, -1, 1, 1);
+            if (!rectClip.contains(line.p1()) || !rectClip.contains(line.p2()))
+                return;
+        }
+        m_lines.append(line);
+    }
+    QTransform m_transform;
+};
+
+class CCaptureDevice : public QPaintDevice
+{
+public:
+    explicit CCaptureDevice(const QSize& size, int nDpi) : m_size(size), m_nDpi(nDpi) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return int(m_size.width() * 25.4 / m_nDpi);
+        case PdmHeightMM:
+            return int(m_size.height() * 25.4 / m_nDpi);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_nDpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+    mutable CCaptureEngine m_engine;
+
+private:
+    QSize m_size;
+    int m_nDpi;
+};
+
+// The fixture project in its Gantt view with every row open, printed on A4 landscape with
+// margins of 10 mm, page numbers and cut marks.
+class CPrintFixture
+{
+public:
+    CPrintFixture()
+    {
+        const QString strCopy = m_dir.filePath(QStringLiteral("small.kpj"));
+        CPPUNIT_ASSERT_MESSAGE("tests/data/views/small.kpj copied", QFile::copy(SmallProjectPath(), strCopy));
+        CPPUNIT_ASSERT_MESSAGE("small.kpj opens", fx.tmpl.OpenDocumentFile(strCopy, false) != nullptr);
+        fx.Frame()->resize(1000, 700);
+        fx.Frame()->show();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+        Settle();
+        CPPUNIT_ASSERT(Window() != nullptr);
+        CPPUNIT_ASSERT(fx.Doc()->SubprojectExpand(fx.Doc()->m_pBase->m_pMainPack, CKalmoroDoc::nExpandAll));
+        Settle();
+        auto& print = g_settings.Print;
+        print.nBorderLeft = print.nBorderRight = print.nBorderTop = print.nBorderBottom = 10;
+        print.bPageNumber = 1;
+        print.bPageBorderMarker = 1;
+        print.nPaperSize = 9;
+        print.nOrientation = 2;
+        g_settings.Editor.nMarker = 8;
+        g_pfnPrintBeep = &CountBeep;
+        s_nBeeps = 0;
+    }
+    ~CPrintFixture() { g_pfnPrintBeep = nullptr; }
+    // Lowers the print scale until the view needs at least two pages across and down.
+    void SpreadOverPages()
+    {
+        for (double dScale = 2.0; dScale > 0.3; dScale -= 0.1) {
+            Config()->m_dScalePrint = dScale;
+            Preview();
+            if (Window()->m_nPrintPagesX >= 2 && Window()->m_nPrintPagesY >= 2)
+                return;
+        }
+        CPPUNIT_FAIL("no print scale spreads the view over 2 x 2 pages");
+    }
+    // Fits the view, its list narrowed to 300, to 2 x 2 pages: the list and the chart's
+    // start on the first page column, the rest of the chart on the second.
+    void FitOnTwoByTwo()
+    {
+        Base()->GetControlConfig(false)->m_nWidthLeft = 300;
+        Base()->m_nPrintInt[0] = 1;
+        Base()->m_nPrintInt[1] = 2;
+        Base()->m_nPrintInt[2] = 2;
+        Preview();
+        CPPUNIT_ASSERT_EQUAL(2, Window()->m_nPrintPagesX);
+        CPPUNIT_ASSERT_EQUAL(2, Window()->m_nPrintPagesY);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    CGanttBaseWnd* Window() const { return dynamic_cast<CGanttBaseWnd*>(fx.View()->GetViewWindow()); }
+    CBase* Base() const { return fx.Doc()->m_pBase; }
+    CConfig* Config() const { return Base()->m_pMainPack->GetConfig(); }
+    // The pages as the preview records them.
+    QList<QPicture> Preview() const
+    {
+        CPrintInfo info;
+        return CPrintLoop::Preview(*fx.View(), CKalmoroView::GetPreviewPageSize(), CKalmoroView::nPreviewDpi, info);
+    }
+    static SCaptured Capture(const QPicture& picture)
+    {
+        // The pictures keep the page's pixels; played at the pictures' own resolution their
+        // fonts keep the size they were recorded with.
+        CCaptureDevice device(CKalmoroView::GetPreviewPageSize(), QPicture().logicalDpiX());
+        {
+            QPainter painter(&device);
+            const_cast<QPicture&>(picture).play(&painter);
+        }
+        return SCaptured(device.m_engine);
+    }
+    static int CountPdfPages(const QString& strPath)
+    {
+        QFile file(strPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression re(QStringLiteral("/Type\\s*/Page[^s]"));
+        return int(QString::fromLatin1(file.readAll()).count(re));
+    }
+    static void CountBeep() { ++s_nBeeps; }
+    static inline int s_nBeeps = 0;
+
+    QTemporaryDir m_dir;
+    CMainFixture fx;
+};
+
+// What a print must leave as it found it: every level of the zoom table, the list-header
+// factor the panes share, the time-scale level, each pane's size, scroll position and scale,
+// and the project's bytes.
+QByteArray SharedState(const CPrintFixture& f)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    for (int n = 0; n <= CConfig::GetScalePosTimeCount(); ++n)
+        out << CConfig::GetSecondsPerPixel(n);
+    out << g_settings.dPrintFactor << f.Config()->GetScalePosTime();
+    const CBaseWnd* pWnd = f.Window();
+    for (const CBaseCtrl* pPane : {pWnd->GetVisorCtrl(), pWnd->GetLeftCtrl(), pWnd->GetLowerLeftCtrl(),
+                                   pWnd->GetCalendarCtrl(), pWnd->GetChartCtrl(), pWnd->GetLowerChartCtrl()}) {
+        if (!pPane) {
+            out << -1;
+            continue;
+        }
+        out << pPane->m_nWidth << pPane->m_nHeight << pPane->GetScrollPosition() << pPane->GetScrollOrigin()
+            << pPane->GetScaleFactor();
+    }
+    out << CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false);
+    return bytes;
+}
+
+// A beep that puts the repeated list back on its first call, so the next layout pass beeps
+// again, and throws on that second call: a print that fails half way through its layout.
+struct SThrowingBeep {
+    static void Beep()
+    {
+        if (++s_nCalls == 1) {
+            g_settings.Print.bRetryTable = 1;
+            return;
+        }
+        throw std::runtime_error("printer gone");
+    }
+    static inline int s_nCalls = 0;
+};
+} // namespace
+
+class CMainViewPrintTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CMainViewPrintTest);
+    CPPUNIT_TEST(testPdfHasTheGridsPages);
+    CPPUNIT_TEST(testTwoByTwoPagesJoin);
+    CPPUNIT_TEST(testEveryRowOnExactlyOnePage);
+    CPPUNIT_TEST(testHeaderFooterCodesAndDefaults);
+    CPPUNIT_TEST(testPageNumbersAndMarksOnlyOnInnerEdges);
+    CPPUNIT_TEST(testOnePageHasNoNumbersOrMarks);
+    CPPUNIT_TEST(testFitToOnePageZoomsAboveOne);
+    CPPUNIT_TEST(testNarrowPageSwitchesRetryTableOff);
+    CPPUNIT_TEST(testPreviewOpensAndCloses);
+    CPPUNIT_TEST(testPrintLeavesSharedStateAsItWas);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // A small print scale spreads the view over several pages across and down; the PDF
+    // has exactly the grid's pages, and the time scale is as before.
+    void testPdfHasTheGridsPages()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        const int nLevel = f.Config()->GetScalePosTime();
+        const double dSeconds = CConfig::GetSecondsPerPixel(nLevel);
+        const QString strPdf = f.m_dir.filePath(QStringLiteral("grid.pdf"));
+        unsigned nPrinted = 0;
+        {
+            QPdfWriter writer(strPdf);
+            writer.setResolution(300);
+            CPrintInfo info;
+            info.m_bDirect = true;
+            nPrinted = f.fx.View()->PrintToDevice(writer, info);
+        }
+        const int X = f.Window()->m_nPrintPagesX;
+        const int Y = f.Window()->m_nPrintPagesY;
+        CPPUNIT_ASSERT_MESSAGE("more than one page across", X >= 2);
+        CPPUNIT_ASSERT_MESSAGE("more than one page down", Y >= 2);
+        CPPUNIT_ASSERT_EQUAL(unsigned(X * Y), nPrinted);
+        CPPUNIT_ASSERT_EQUAL(X * Y, CPrintFixture::CountPdfPages(strPdf));
+        CPPUNIT_ASSERT_EQUAL(X * Y, int(f.Preview().size()));
+        CPPUNIT_ASSERT_EQUAL(nLevel, f.Config()->GetScalePosTime());
+        CPPUNIT_ASSERT_EQUAL(dSeconds, CConfig::GetSecondsPerPixel(nLevel));
+    }
+
+    // Fitted on 2 x 2 pages, the chart's slices join on a day boundary: the last day cell of
+    // the first page column is whole and ends where its chart ends, the second page column
+    // starts with the next day, whole, where its chart starts. Down, the second page row
+    // goes on with the row after the first page row's last, and no row is left out or
+    // printed twice.
+    void testTwoByTwoPagesJoin()
+    {
+        CPrintFixture f;
+        f.FitOnTwoByTwo();
+        const QList<QPicture> pages = f.Preview();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(4), pages.size());
+        const QSize size = CKalmoroView::GetPreviewPageSize();
+        static const QRegularExpression reDay(QStringLiteral("^\\d\\d$"));
+        struct SSlice {
+            QList<SCaptured::SText> days; // by position
+            QRectF rectChart;             // the clip of the month above them
+        };
+        SSlice slices[2];
+        for (int c = 0; c < 2; ++c) {
+            const SCaptured capture = CPrintFixture::Capture(pages[c]);
+            SSlice& slice = slices[c];
+            for (const auto& text : capture.m_texts) {
+                if (reDay.match(text.strText).hasMatch() && text.point.y() < size.height() / 3.0 &&
+                    !text.rectClip.isEmpty())
+                    slice.days.append(text);
+            }
+            std::sort(slice.days.begin(), slice.days.end(),
+                      [](const auto& a, const auto& b) { return a.rectClip.left() < b.rectClip.left(); });
+            CPPUNIT_ASSERT_MESSAGE("days on both page columns", slice.days.size() >= 2);
+            const double dLeft = slice.days.first().rectClip.left();
+            const double dRight = slice.days.last().rectClip.right();
+            const double dTop = slice.days.first().rectClip.top();
+            for (const auto& text : capture.m_texts) {
+                if (!reDay.match(text.strText).hasMatch() && !text.rectClip.isEmpty() &&
+                    text.rectClip.bottom() <= dTop + 1 && text.rectClip.left() <= dLeft + 1 &&
+                    text.rectClip.right() >= dRight - 1)
+                    slice.rectChart = text.rectClip;
+            }
+            CPPUNIT_ASSERT_MESSAGE("a month over the days", !slice.rectChart.isEmpty());
+        }
+        // A whole day's width and its pitch (with the line between days), from inside the
+        // first slice; one pixel of the view in device pixels.
+        const double w = slices[0].days[1].rectClip.width();
+        const double dPitch = slices[0].days[2].rectClip.left() - slices[0].days[1].rectClip.left();
+        const double dPixel = size.width() / (297.0 * f.Config()->m_dScalePrint * f.Base()->m_dPrintScale[0]);
+        CPPUNIT_ASSERT(w > 4 && dPitch >= w);
+        for (int c = 0; c < 2; ++c) {
+            const auto& days = slices[c].days;
+            for (int i = 0; i < days.size(); ++i) {
+                const bool bEnd = (c == 0 && i == 0) || (c == 1 && i == days.size() - 1);
+                if (!bEnd)
+                    CPPUNIT_ASSERT_DOUBLES_EQUAL(w, days[i].rectClip.width(), 1.5);
+                if (i > 0) {
+                    CPPUNIT_ASSERT_EQUAL(days[i - 1].strText.toInt() + 1, days[i].strText.toInt());
+                    CPPUNIT_ASSERT_DOUBLES_EQUAL(dPitch, days[i].rectClip.left() - days[i - 1].rectClip.left(), 1.5);
+                }
+            }
+        }
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(slices[0].rectChart.right(), slices[0].days.last().rectClip.right(), dPixel + 1);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(slices[1].rectChart.left(), slices[1].days.first().rectClip.left(), dPixel + 1);
+        CPPUNIT_ASSERT_EQUAL(slices[0].days.last().strText.toInt() + 1, slices[1].days.first().strText.toInt());
+
+        // Down: the numbers of the rows on the first page column, page row 1 then 2, are the
+        // list's, in its order, once each, at one row's distance from each other.
+        CMultiEditListCtrlExt& list = f.Window()->GetGanttList()->GetList();
+        const int nColumn = list.GetColumnIndex(0);
+        QStringList expected;
+        for (int r = 0; r < list.GetRowCount(); ++r) {
+            const QString strNumber = list.GetItemText(r, nColumn).trimmed();
+            if (!strNumber.isEmpty() && strNumber != QLatin1String("*"))
+                expected << strNumber;
+        }
+        static const QRegularExpression reNumber(QStringLiteral("^1(\\.\\d+)?$"));
+        QStringList printed;
+        int nOnFirst = 0;
+        for (int p : {0, 2}) {
+            const SCaptured capture = CPrintFixture::Capture(pages[p]);
+            QList<SCaptured::SText> rows;
+            for (const auto& text : capture.m_texts) {
+                // The number column is the list's first, within its first 100 pixels.
+                if (reNumber.match(text.strText.trimmed()).hasMatch() &&
+                    text.point.x() < size.width() * f.Window()->m_dPrintFraction[0] + 100 * dPixel)
+                    rows.append(text);
+            }
+            std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.point.y() < b.point.y(); });
+            for (int i = 1; i + 1 < rows.size(); ++i) {
+                CPPUNIT_ASSERT_DOUBLES_EQUAL(rows[1].point.y() - rows[0].point.y(),
+                                             rows[i + 1].point.y() - rows[i].point.y(), 1.5);
+            }
+            for (const auto& text : rows)
+                printed << text.strText.trimmed();
+            if (p == 0)
+                nOnFirst = int(rows.size());
+        }
+        CPPUNIT_ASSERT_MESSAGE("rows on both page rows", nOnFirst > 0 && nOnFirst < printed.size());
+        CPPUNIT_ASSERT_EQUAL(expected.join(u' ').toStdString(), printed.join(u' ').toStdString());
+    }
+
+    // Every list row that has a text of its own is printed once on the list's page column:
+    // page rows neither skip nor repeat rows.
+    void testEveryRowOnExactlyOnePage()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        const QList<QPicture> pages = f.Preview();
+        const int X = f.Window()->m_nPrintPagesX;
+        const int Y = f.Window()->m_nPrintPagesY;
+        CPPUNIT_ASSERT(Y >= 2);
+        CMultiEditListCtrlExt& list = f.Window()->GetGanttList()->GetList();
+        // The cell texts of the shown columns; those that stand once in the whole list name
+        // their row.
+        QMap<QString, int> rows;
+        for (int nPosition = 0; nPosition < list.GetShownColumnCount(); ++nPosition) {
+            const int nColumn = list.GetColumnIndex(nPosition);
+            for (int r = 0; r < list.GetRowCount(); ++r)
+                ++rows[list.GetItemText(r, nColumn).trimmed()];
+        }
+        QMap<QString, int> printed;
+        for (int y = 0; y < Y; ++y) {
+            const SCaptured capture = CPrintFixture::Capture(pages[y * X]);
+            for (const auto& text : capture.m_texts)
+                ++printed[text.strText.trimmed()];
+        }
+        int nChecked = 0;
+        const QString strProject = f.Base()->m_pMainPack->GetName();
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            if (it.value() != 1 || it.key().isEmpty() || it.key() == QLatin1String("*") || it.key() == strProject)
+                continue;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(it.key().toStdString(), 1, printed.value(it.key()));
+            ++nChecked;
+        }
+        CPPUNIT_ASSERT(nChecked >= 3);
+    }
+
+    // The middle header part carries page codes; the empty side parts print the default
+    // texts (the project's name on the left, the date on the right); the empty middle
+    // footer part prints nothing.
+    void testHeaderFooterCodesAndDefaults()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        CPack* pPack = f.Base()->m_pPack ? f.Base()->m_pPack : f.Base()->m_pMainPack;
+        for (QString& strPart : pPack->m_strSignature)
+            strPart.clear();
+        pPack->m_strSignature[1] = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qc\\f0\\fs20 Page "
+                                                  "%PRINT_DATE% of %print_page%%print_all_page%\\par}");
+        const QList<QPicture> pages = f.Preview();
+        const int N = int(pages.size());
+        CPPUNIT_ASSERT(N >= 4);
+        const QString strDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+        for (int p = 1; p <= N; ++p) {
+            const SCaptured capture = CPrintFixture::Capture(pages[p - 1]);
+            QStringList texts;
+            for (const auto& text : capture.m_texts)
+                texts << text.strText;
+            const QString strAll = texts.join(u'|');
+            CPPUNIT_ASSERT_MESSAGE(strAll.toStdString(),
+                                   strAll.contains(QStringLiteral("Page %1 of %2").arg(p).arg(N)));
+            static const QRegularExpression reCode(QStringLiteral("%[a-z_]+%"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            CPPUNIT_ASSERT_MESSAGE(strAll.toStdString(), !reCode.match(strAll).hasMatch());
+            // Header and footer left: the project's name; right: the date (both repeated).
+            CPPUNIT_ASSERT(texts.count(f.Base()->m_pMainPack->GetName()) >= 2);
+            CPPUNIT_ASSERT(texts.count(strDate) >= 2);
+        }
+    }
+
+    // A 2 x 2 grid or larger: the page numbers " c-r " and the cut marks stand only at edges
+    // with a neighbouring page, two at each such edge.
+    void testPageNumbersAndMarksOnlyOnInnerEdges()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        const QList<QPicture> pages = f.Preview();
+        const int X = f.Window()->m_nPrintPagesX;
+        const int Y = f.Window()->m_nPrintPagesY;
+        CPPUNIT_ASSERT(X >= 2 && Y >= 2);
+        const QSize size = CKalmoroView::GetPreviewPageSize();
+        for (int p = 1; p <= X * Y; ++p) {
+            const int c = (p - 1) % X + 1;
+            const int r = (p - 1) / X + 1;
+            const int nEdges = (c > 1) + (c < X) + (r > 1) + (r < Y);
+            const SCaptured capture = CPrintFixture::Capture(pages[p - 1]);
+            const QString strNumber = QStringLiteral(" %1-%2 ").arg(c).arg(r);
+            QList<QPointF> numbers;
+            for (const auto& text : capture.m_texts) {
+                if (text.strText == strNumber)
+                    numbers << text.point;
+                CPPUNIT_ASSERT(!QRegularExpression(QStringLiteral("^ \\d+-\\d+ $")).match(text.strText).hasMatch() ||
+                               text.strText == strNumber);
+            }
+            CPPUNIT_ASSERT_EQUAL(2 * nEdges, int(numbers.size()));
+            // Each number stands in the margin beside its edge: above the drawing rectangle
+            // for the top edge, below it for the bottom edge, else left or right of it.
+            const double* pF = f.Window()->m_dPrintFraction;
+            const double l = size.width() * pF[0];
+            const double t = size.height() * pF[1];
+            const double rr = size.width() * (1 - pF[2]);
+            const double bb = size.height() * (1 - pF[3]);
+            int nLeft = 0, nRight = 0, nTop = 0, nBottom = 0;
+            for (const QPointF& point : numbers) {
+                if (point.y() < t)
+                    ++nTop;
+                else if (point.y() > bb)
+                    ++nBottom;
+                else if (point.x() < l)
+                    ++nLeft;
+                else if (point.x() > rr)
+                    ++nRight;
+            }
+            CPPUNIT_ASSERT_EQUAL(c > 1 ? 2 : 0, nLeft);
+            CPPUNIT_ASSERT_EQUAL(c < X ? 2 : 0, nRight);
+            CPPUNIT_ASSERT_EQUAL(r > 1 ? 2 : 0, nTop);
+            CPPUNIT_ASSERT_EQUAL(r < Y ? 2 : 0, nBottom);
+            // Cut marks: lines wholly in the margins, two per edge with a neighbour (what is
+            // drawn past the page is clipped away).
+            const QRectF rectPage(QPointF(0, 0), QSizeF(size));
+            int nMarks = 0;
+            for (const QLineF& line : capture.m_lines) {
+                if (!rectPage.contains(line.p1()) || !rectPage.contains(line.p2()))
+                    continue;
+                const bool bLeft = line.x1() < l - 1 && line.x2() < l - 1;
+                const bool bRight = line.x1() > rr + 1 && line.x2() > rr + 1;
+                const bool bAbove = line.y1() < t - 1 && line.y2() < t - 1;
+                const bool bBelow = line.y1() > bb + 1 && line.y2() > bb + 1;
+                nMarks += bLeft || bRight || bAbove || bBelow;
+            }
+            CPPUNIT_ASSERT_EQUAL(2 * nEdges, nMarks);
+        }
+    }
+
+    void testOnePageHasNoNumbersOrMarks()
+    {
+        CPrintFixture f;
+        f.Config()->m_dScalePrint = 40;
+        const QList<QPicture> pages = f.Preview();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pages.size());
+        const SCaptured capture = CPrintFixture::Capture(pages[0]);
+        for (const auto& text : capture.m_texts)
+            CPPUNIT_ASSERT(!QRegularExpression(QStringLiteral("^ \\d+-\\d+ $")).match(text.strText).hasMatch());
+    }
+
+    // Fit to 1 x 1 of a view that needs several pages at zoom 1: one page, print zoom above 1.
+    void testFitToOnePageZoomsAboveOne()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        f.Base()->m_nPrintInt[0] = 1;
+        f.Base()->m_nPrintInt[1] = 1;
+        f.Base()->m_nPrintInt[2] = 1;
+        const QList<QPicture> pages = f.Preview();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pages.size());
+        CPPUNIT_ASSERT(f.Base()->m_dPrintScale[0] > 1.0);
+    }
+
+    // A page narrower than the list switches the setting off once, with one beep.
+    void testNarrowPageSwitchesRetryTableOff()
+    {
+        CPrintFixture f;
+        g_settings.Print.bRetryTable = 1;
+        f.Base()->GetControlConfig(false)->m_nWidthLeft = 5000;
+        f.Preview();
+        CPPUNIT_ASSERT_EQUAL(0, g_settings.Print.bRetryTable);
+        CPPUNIT_ASSERT_EQUAL(1, CPrintFixture::s_nBeeps);
+        f.Preview();
+        CPPUNIT_ASSERT_EQUAL(1, CPrintFixture::s_nBeeps);
+    }
+
+    // The preview runs the same loop: its page count is the printout's, and it closes.
+    void testPreviewOpensAndCloses()
+    {
+        CPrintFixture f;
+        f.SpreadOverPages();
+        const int nLevel = f.Config()->GetScalePosTime();
+        const double dSeconds = CConfig::GetSecondsPerPixel(nLevel);
+        CPPUNIT_ASSERT(f.fx.View()->OnFilePrintPreview());
+        CPrintPreviewWnd* pPreview = f.fx.View()->GetPrintPreview();
+        CPPUNIT_ASSERT(pPreview != nullptr);
+        CPPUNIT_ASSERT_EQUAL(f.Window()->m_nPrintPagesX * f.Window()->m_nPrintPagesY, pPreview->GetPageCount());
+        CPPUNIT_ASSERT(pPreview->isVisible());
+        f.fx.View()->OnEndPrintPreview();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CPrintFixture::Settle();
+        CPPUNIT_ASSERT(f.fx.View()->GetPrintPreview() == nullptr);
+        CPPUNIT_ASSERT_EQUAL(dSeconds, CConfig::GetSecondsPerPixel(nLevel));
+    }
+
+    // Printing lays the view out at seconds per pixel and header sizes of its own; whatever
+    // way a print ends (done, refused by the device, without room on the page, or thrown
+    // out of half way through a layout with an analysis period), the zoom table, the panes
+    // and the project are as they were before, to the byte.
+    void testPrintLeavesSharedStateAsItWas()
+    {
+        enum { Preview, Pdf, PdfRefused, NoRoom, Period, Fit, Throws };
+        const struct {
+            int nKind;
+            const char* pszName;
+        } cases[] = {{Preview, "preview"},
+                     {Pdf, "printed to PDF"},
+                     {PdfRefused, "PDF refused"},
+                     {NoRoom, "margins past the page"},
+                     {Period, "analysis period"},
+                     {Fit, "fit to 1 x 1"},
+                     {Throws, "thrown out of the layout"}};
+        for (const auto& c : cases) {
+            CPrintFixture f;
+            f.Config()->m_dScalePrint = 1.0;
+            CBase* pBase = f.Base();
+            const qint64 tStart = pBase->m_pMainPack->m_timeStart;
+            if (c.nKind == Period || c.nKind == Throws) {
+                pBase->m_pSnippet[0] = tStart + 86400;
+                pBase->m_pSnippet[1] = tStart + 9 * 86400;
+            }
+            if (c.nKind == NoRoom)
+                g_settings.Print.nBorderLeft = g_settings.Print.nBorderRight = 400;
+            if (c.nKind == Fit)
+                pBase->m_nPrintInt[0] = 1;
+            if (c.nKind == Throws) {
+                pBase->GetControlConfig(false)->m_nWidthLeft = 5000;
+                g_settings.Print.bRetryTable = 1;
+                SThrowingBeep::s_nCalls = 0;
+                g_pfnPrintBeep = &SThrowingBeep::Beep;
+            }
+            const QByteArray before = SharedState(f);
+            switch (c.nKind) {
+            case Pdf:
+            case PdfRefused: {
+                const QString strPdf = c.nKind == Pdf ? f.m_dir.filePath(QStringLiteral("state.pdf"))
+                                                      : f.m_dir.filePath(QStringLiteral("missing/state.pdf"));
+                QPdfWriter writer(strPdf);
+                CPrintInfo info;
+                info.m_bDirect = true;
+                const unsigned nPrinted = f.fx.View()->PrintToDevice(writer, info);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nKind == Pdf, nPrinted > 0);
+                break;
+            }
+            case Throws:
+                CPPUNIT_ASSERT_THROW_MESSAGE(c.pszName, f.Preview(), std::runtime_error);
+                CPPUNIT_ASSERT_EQUAL(2, SThrowingBeep::s_nCalls);
+                break;
+            default:
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !f.Preview().isEmpty());
+                break;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, before == SharedState(f));
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMainViewPrintTest, "MainFrame");
