@@ -122,8 +122,8 @@ int main(int argc, char** argv)
         wholeCpu.push_back(CpuMs() - dCpu);
     }
     const CBaseWnd* pWnd = pView->GetViewWindow();
-    std::printf("print preview, %d tasks, every row open: %d pages (%d across, %d down)\n", nTasks, nPages,
-                pWnd->m_nPrintPagesX, pWnd->m_nPrintPagesY);
+    std::printf("print preview, %d tasks of the %s project, every row open: %d pages (%d across, %d down)\n", nTasks,
+                ProjectKindName(false), nPages, pWnd->m_nPrintPagesX, pWnd->m_nPrintPagesY);
     std::printf("first page      median %9.1f ms  (processor %9.1f ms)\n", Median(first), Median(firstCpu));
     std::printf("whole document  median %9.1f ms  (processor %9.1f ms)  %.2f ms per page\n", Median(whole),
                 Median(wholeCpu), Median(whole) / std::max(1, nPages));
