@@ -1,12 +1,12 @@
 #include "BaseCalss/pool/ResourceReference.h"
+#include "Main/MainFramePlacement.h"
 #include "controls/RibbonBar.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/MessageBox.h"
-#include "tests/RecordingMessageBoxPresenter.h"
-#include "Main/MainFramePlacement.h"
-#include "tests/main/MainFixture.h"
 #include "tests/QtGeometryTraits.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QFile>
@@ -65,6 +65,7 @@ class CFrameLayoutTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRestoreReturnsToSizeBeforeFirstRequest);
     CPPUNIT_TEST(testRestoreKeepsWhatTheUserChanged);
     CPPUNIT_TEST(testBarsOnlyKeepTheClientSize);
+    CPPUNIT_TEST(testMaximisedFollowsTheWorkArea);
     CPPUNIT_TEST(testClosingRestoresBeforeTheQuestion);
     CPPUNIT_TEST(testReloadReferenceTakesThePoolFile);
     CPPUNIT_TEST(testDefaultPlacementRect);
@@ -110,12 +111,10 @@ public:
             QCoreApplication::processEvents();
             const QRect rectWork = fx.Frame()->screen()->availableGeometry();
             CPPUNIT_ASSERT_MESSAGE(c.name, fx.Frame()->isMaximized());
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork),
-                                         fx.Frame()->normalGeometry());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork), fx.Frame()->normalGeometry());
             fx.Frame()->showNormal();
             QCoreApplication::processEvents();
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork),
-                                         fx.Frame()->geometry());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, GetDefaultMainFramePlacement(rectWork), fx.Frame()->geometry());
         }
         CMainFixture fx;
         fx.OpenNew();
@@ -200,6 +199,46 @@ public:
         f.Frame()->McpRestoreViewLayout();
         CPPUNIT_ASSERT(f.StatusBarShown());
         CPPUNIT_ASSERT(!f.Frame()->GetRibbonBar()->IsMinimized());
+    }
+
+    // Maximised, the window reports it and fills the offscreen work area; a size request
+    // restores it first and sizes it inside the work area; the restore at closing brings
+    // the maximised state back.
+    void testMaximisedFollowsTheWorkArea()
+    {
+        CShownFrame f;
+        const QRect rectWork = f.Frame()->screen()->availableGeometry();
+        f.Frame()->showMaximized();
+        QCoreApplication::processEvents();
+        SMainFrameLayoutInfo info;
+        f.Frame()->GetLayoutInfo(info);
+        CPPUNIT_ASSERT(info.bMaximized);
+        CPPUNIT_ASSERT_EQUAL(f.Frame()->size(), QSize(info.nClientWidth, info.nClientHeight));
+        CPPUNIT_ASSERT(rectWork.contains(f.Frame()->frameGeometry()));
+
+        QString strError;
+        CPPUNIT_ASSERT(f.Frame()->McpApplyWindowLayout(SizeRequest(520, 410), strError));
+        CPPUNIT_ASSERT(!f.Frame()->isMaximized());
+        CPPUNIT_ASSERT_EQUAL(QSize(520, 410), f.Client());
+        f.Frame()->GetLayoutInfo(info);
+        CPPUNIT_ASSERT(!info.bMaximized);
+        CPPUNIT_ASSERT_EQUAL(QSize(520, 410), QSize(info.nClientWidth, info.nClientHeight));
+        CPPUNIT_ASSERT(info.nWindowWidth >= 520 && info.nWindowHeight >= 410);
+        CPPUNIT_ASSERT(rectWork.contains(f.Frame()->frameGeometry()));
+
+        f.Frame()->McpRestoreViewLayout();
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT(f.Frame()->isMaximized());
+
+        // One pixel wider than the work area allows is refused and changes nothing.
+        f.Frame()->showNormal();
+        f.Frame()->resize(520, 410);
+        QCoreApplication::processEvents();
+        const int nBorder = f.Frame()->frameGeometry().width() - f.Frame()->width();
+        CPPUNIT_ASSERT(!f.Frame()->SetMcpClientSize(rectWork.width() - nBorder + 1, 410, strError));
+        CPPUNIT_ASSERT_EQUAL(QSize(520, 410), f.Client());
+        CPPUNIT_ASSERT(f.Frame()->SetMcpClientSize(rectWork.width() - nBorder, 410, strError));
+        CPPUNIT_ASSERT_EQUAL(QSize(rectWork.width() - nBorder, 410), f.Client());
     }
 
     // A request that only hides the properties bar keeps the client size.
