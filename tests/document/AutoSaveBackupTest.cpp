@@ -368,6 +368,9 @@ public:
             CPPUNIT_ASSERT_MESSAGE(strRun, other.Doc().OnOpenDocument(strBackup));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strRun, S(strProject), S(other.Doc().m_strRecoveredPath));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strRun, qint64(3 + tasks.size()), qint64(other.Main()->GetTaskCount()));
+            // The times of reading and of the last update are the opening document's own.
+            other.Main()->m_timeRead = pMain->m_timeRead;
+            other.Main()->m_timeUpdate = pMain->m_timeUpdate;
             const QByteArray bytesRecovered = CDocumentFileFixture::ProjectBytes(other.Main(), true);
             CPPUNIT_ASSERT_MESSAGE(strRun, bytesRecovered == bytesSaved);
             // The recovering document now owns the backup and removes it when it closes.
