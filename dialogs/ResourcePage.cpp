@@ -289,11 +289,6 @@ bool CResourcePage::event(QEvent* pEvent)
     return CVelmoraxPropertyPage::event(pEvent);
 }
 
-void CResourcePage::hideEvent(QHideEvent* pEvent)
-{
-    CVelmoraxPropertyPage::hideEvent(pEvent);
-}
-
 bool CResourcePage::OnSetActive()
 {
     PostWindowMessage(this, WM_RELOAD);
@@ -321,7 +316,6 @@ void CResourcePage::StoreListState()
 
 bool CResourcePage::OnApply()
 {
-    StoreListState();
     if ((m_nType == typeResourceTeam || m_nType == typeResourceEmployee) && GetReference())
         GetReference()->UpdateTeamValues();
     return true;

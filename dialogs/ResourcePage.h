@@ -130,6 +130,9 @@ public:
     void OnDeleteAll();
     bool CanDeleteAll();
 
+    // Keeps the width text, the sort column and its direction for the next sheet (the
+    // sheet's end).
+    void StoreListState();
     void OnReload();
     void OnListResourceSelect(int nRow);
     void OnListResourceChange();
@@ -154,7 +157,6 @@ public:
 protected:
     bool OnInitDialog() override;
     bool event(QEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
 
     QWidget* FindItem(int nId) const;
     // The id text of a row: column 0 without points.
@@ -165,7 +167,6 @@ protected:
     void PostTabTitles() const;
     CXmlNode FindItemNode(const QString& strId) const;
     CXmlNode GetRoot() const;
-    void StoreListState();
 
     CVelmoraxListCtrlExt* m_pList = nullptr;
     CProgressCtrlEx* m_pProgress = nullptr;

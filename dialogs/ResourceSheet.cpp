@@ -97,6 +97,8 @@ void CResourceSheet::done(int nResult)
     if (!m_bPlacementStored) {
         m_bPlacementStored = true;
         g_settings.Placement.ResourceSheet = GetWindowPlacementText(this);
+        for (const auto& pPage : m_pages)
+            pPage->StoreListState();
     }
     CVelmoraxPropertySheet::done(nResult);
 }

@@ -13,6 +13,7 @@
 #include "dialogs/ResourceSheetRunner.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/DialogItem.h"
@@ -461,6 +462,17 @@ public:
         pPage->ReloadItems(1, true);
         CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("12.001,,11.001,11.002,,*")),
                              S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
+        // A header click sorts through the page; the sheet's end keeps column and direction.
+        pPage->GetList()->OnHeaderItemClick(pPage->GetList()->GetDisplayIndex(1));
+        const bool bAscending = !pPage->GetList()->IsSortDescending();
+        CPPUNIT_ASSERT_EQUAL(
+            S(bAscending ? QStringLiteral("12.001,,11.001,11.002,,*") : QStringLiteral("11.001,11.002,,12.001,,*")),
+            S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
+        fixture.m_pSheet->reject();
+        CPPUNIT_ASSERT_EQUAL(1, g_settings.ColumnSort.ResourceEmployeeRolePage);
+        CPPUNIT_ASSERT_EQUAL(bAscending, g_settings.ColumnAsc.ResourceEmployeeRolePage);
+        g_settings.ColumnSort.ResourceEmployeeRolePage = 0;
+        g_settings.ColumnAsc.ResourceEmployeeRolePage = true;
     }
 
     void testNewRecordRowCreatesGroupAndItem()
