@@ -450,7 +450,7 @@ public:
         for (QString& strPart : pPack->m_strSignature)
             strPart.clear();
         pPack->m_strSignature[1] = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qc\\f0\\fs20 Page "
-                                                  "%PRINT_DATE% of %print_page%%print_all_page%\\par}");
+                                                  "%PRINT_PAGE% of %print_all_page%\\par}");
         const QList<QPicture> pages = f.Preview();
         const int N = int(pages.size());
         CPPUNIT_ASSERT(N >= 4);
