@@ -277,6 +277,13 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("/tmp/Work Folder"), CNotesPage::LastFolder());
         g_strPathDocuments = strDocuments;
         CNotesPage::LastFolder().clear();
+        // A link opens only as an address with a scheme or as an existing file or folder;
+        // anything else is refused before the desktop service sees it, never run.
+        const auto& shellOpen = CVelmoraxHyperEdit::ShellOpen();
+        for (const char* pszLink : {"file:///tmp/velm-none/plan%20a.pdf", "folder:///tmp/velm-none/dir"})
+            CPPUNIT_ASSERT_MESSAGE(pszLink, !CVelmoraxHyperEdit::OpenLink(QString::fromLatin1(pszLink)));
+        for (const char* pszTarget : {"calc.exe", "rm -rf /tmp/x", "\"/tmp/velm-none/x.txt\"", "cmd /c dir"})
+            CPPUNIT_ASSERT_MESSAGE(pszTarget, !shellOpen(QString::fromLatin1(pszTarget)));
     }
 
     // A task's empty texts stay empty (the defaults keep applying); the project edits its
