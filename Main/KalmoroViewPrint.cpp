@@ -395,6 +395,8 @@ bool CKalmoroView::OnFilePrintPreview()
         m_pPreview->close();
     auto* pPreview = new CPrintPreviewWnd(*this, GetPreviewPageSize(), nPreviewDpi, this);
     pPreview->setAttribute(Qt::WA_DeleteOnClose);
+    // The preview lies over the view's panes: it paints its whole area, bar included.
+    pPreview->setAutoFillBackground(true);
     pPreview->m_onPrint = [this] { OnFilePrint(); };
     if (!pPreview->Create()) {
         delete pPreview;

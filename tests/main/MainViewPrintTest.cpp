@@ -585,6 +585,8 @@ public:
         CPPUNIT_ASSERT(pPreview != nullptr);
         CPPUNIT_ASSERT_EQUAL(f.Window()->m_nPrintPagesX * f.Window()->m_nPrintPagesY, pPreview->GetPageCount());
         CPPUNIT_ASSERT(pPreview->isVisible());
+        // It hides the panes below it: nothing of the view shows through its bar.
+        CPPUNIT_ASSERT(pPreview->autoFillBackground() || pPreview->testAttribute(Qt::WA_OpaquePaintEvent));
         f.fx.View()->OnEndPrintPreview();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CPrintFixture::Settle();
