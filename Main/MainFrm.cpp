@@ -25,6 +25,9 @@
 #include "controls/VelmoraxStatusBar.h"
 #include "controls/VelmoraxThemeManager.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/DocumentCommandDialogsRunner.h"
+#include "dialogs/FilterDialogRunner.h"
+#include "dialogs/FindShapeDialogRunner.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFileAndURLList.h"
@@ -201,6 +204,12 @@ bool CMainFrame::OnCreate()
         return false;
     addDockWidget(Qt::BottomDockWidgetArea, m_pSupperBar);
     SetPropertiesPanel(m_pPanel);
+    static CFilterDialogRunner filterDialog;
+    SetFilterDialog(&filterDialog);
+    static CFindShapeDialogRunner findDialog;
+    SetFindShapeDialog(&findDialog);
+    static CDocumentCommandDialogsRunner commandDialogs;
+    SetDocumentCommandDialogs(&commandDialogs);
     m_pPanel->SetType(5, 0, -1);
 
     m_pView = new CKalmoroView(m_pDocument, this);
