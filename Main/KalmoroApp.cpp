@@ -133,6 +133,8 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_pCommands = std::make_unique<CKalmoroAppCommands>(
         &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
     pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
+    m_pServerDialogs = std::make_unique<CMainServerDocumentDialogs>(
+        pFrame, [this](const QString& strPath) { return StartNewInstance(strPath); });
     CKalmoroViewCommands::SetSubprojectFileOpener(
         [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
     CInfoPortfolioPage::s_openDocument = [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); };

@@ -17,6 +17,7 @@
 #include "BaseCalss/files/MemMapFile.h"
 #include "Main/KalmoroDocManager.h"
 #include "Main/KalmoroDocTemplate.h"
+#include "Main/MainFrmServerDialogs.h"
 #include "controls/VelmoraxImageList.h"
 #include "foundation/RecentFileAndURLList.h"
 #include "platform/NamedMutex.h"
@@ -101,6 +102,7 @@ private:
     CNamedMutex m_recoveryMutex;
     // The application's step of the frame's command routing.
     std::unique_ptr<CKalmoroAppCommands> m_pCommands;
+    std::unique_ptr<CMainServerDocumentDialogs> m_pServerDialogs;
     const QEvent* m_pLastKey = nullptr;
     QPointer<QWidget> m_pLastKeyReceiver;
 };

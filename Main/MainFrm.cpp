@@ -14,6 +14,7 @@
 #include "BaseMcp/McpServer.h"
 #include "Main/KalmoroAppCommandsFile.h"
 #include "Main/KalmoroView.h"
+#include "Main/MainFrmServerCommands.h"
 #include "Main/MainProgressBar.h"
 #include "Main/MainStatusIndicators.h"
 #include "Main/StartupHooks.h"
@@ -55,7 +56,8 @@ class CDocumentCommandTarget : public CCmdTarget
 {
 public:
     explicit CDocumentCommandTarget(CKalmoroDoc* pDocument)
-        : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument), m_report(pDocument)
+        : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument), m_report(pDocument),
+          m_serverCommands(pDocument)
     {
     }
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override
@@ -63,7 +65,8 @@ public:
         if (!m_pDocument)
             return false;
         return m_pDocument->OnCmdMsg(nId, nCode, bProbe) || m_indicators.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
-               m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe) || m_report.OnCmdMsg(nId, nCode, pExtra, bProbe);
+               m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe) || m_report.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
+               m_serverCommands.OnCmdMsg(nId, nCode, pExtra, bProbe);
     }
 
 private:
@@ -71,6 +74,7 @@ private:
     CMainStatusIndicators m_indicators;
     CDocumentFileCommands m_fileCommands;
     CCapacityReportCommand m_report;
+    CDocumentServerCommands m_serverCommands;
 };
 
 double ScreenScale()

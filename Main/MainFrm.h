@@ -185,7 +185,7 @@ public:
     // The pool reloaded from its file or its server client (MainFrmPool.cpp): without bForce
     // only when it changed outside and the user agrees; the new pool must pass the check of
     // what the project would lose. True when the pool in use was replaced.
-    bool ReloadResourcePoolFile(bool bForce);
+    bool ReloadResourcePoolFile(bool bForce) override;
     // WM_USER+128: the forced reload; the view takes the new pool when it was replaced.
     qintptr OnReloadReference();
 

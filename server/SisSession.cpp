@@ -3,6 +3,7 @@
 #include "server/ApiClient.h"
 #include "server/RestErrorReport.h"
 #include "server/RestV2Client.h"
+#include "server/SisServerDocumentClient.h"
 #include "server/SisServerLockClient.h"
 #include "server/SisServerPoolClient.h"
 
@@ -138,6 +139,8 @@ void DBInitClient()
     SetServerLockClient(&lockClient);
     static CSisServerPoolClient poolClient;
     SetServerPoolClient(&poolClient);
+    static CSisServerDocumentClient documentClient;
+    SetServerDocumentClient(&documentClient);
 }
 
 void DBShowServerInfo()

@@ -501,6 +501,91 @@ public:
     bool ReloadPortfolio(const QStringList& listProjects);
     bool SavePortfolio();
 
+    // --- server projects (KalmoroDocServerProject.cpp) ---
+    static constexpr int nTypeSourceServerTemplate = 7;
+    // Opens one version of a server project, or versions a and b side by side (read-only,
+    // time variance view, one baseline); nTypeSource 6 project, 7 template.
+    bool OnOpenDBProject(int nClientId, int nProjectId, int bLoadPlans, const QString& strName, int nVersionA,
+                         int nVersionB, int nTypeLock, int nTypeSource, int bNewFromTemplate, int bReadOnly,
+                         int bReplay);
+    // Loads the latest version of m_nClientId/m_nProjectId into the main pack (taking the
+    // server lock first when m_nTypeLock is 0); a download that fails leaves the project.
+    bool LoadDBProject(class CProgressPosition* pProgress, int nUnused, bool bNewFromTemplate, bool bKeepConfig);
+    // Reads one version into the pack; false when the server did not answer with it.
+    bool LoadProject(int nClientId, int nProjectId, int nVersionId, CPack* pPack, int& nVersionOut);
+    // The root element of a server project document into the pack; false when it carries no
+    // "version_id" (nVersionId is then -1).
+    static bool ReadServerProject(const class CXmlNode& root, CPack* pPack, int& nVersionId);
+    // Uploads the main pack and reloads it; strError receives the pre-save check's text.
+    bool SaveDBProjectCore(class CProgressPosition* pProgress, int nFolderId, int nProjectId, int nVersionId,
+                           const QString& strNotes, bool bTemplate, QString& strError);
+    // Uploads the pack; *pnProjectId (-1: a new project) takes the server's answer.
+    bool SaveDBProject(class CProgressPosition* pProgress, int nPercent, const QString& strNotes, int nClientId,
+                       int nFolderId, int nVersionId, bool bTemplate, int* pnProjectId, CPack* pPack);
+    // Groups the portfolio's project packs under containers of the summary projects they
+    // belong to; false only when the server's portfolio list cannot be read.
+    bool ReloadDBCombineProject();
+    // Save on the server (11503), as a new project (11506), as a template (11444).
+    void OnDBSave();
+    void OnDBSaveAsProject();
+    void OnDBSaveTemplate();
+
+    // --- server links, documents and client defaults (KalmoroDocServerLinks.cpp) ---
+    bool ReloadDBLinks();
+    // Uploads the confirmed links whose gap is larger than their delay.
+    bool SaveDBLinks(class CProgressPosition* pProgress);
+    bool ReloadDBDmsFolders(int nClientId);
+    bool ReloadDBClientPermissions(int nClientId);
+    bool ReloadDBDmsDocuments();
+    // Sends the differences of the edited list against the earlier one; stops at the
+    // first failure (messages 25834-25836, 25998).
+    bool UpdateDBDocuments(const CArrayDBDocument& arrEdited, const CArrayDBDocument& arrEarlier);
+    bool HasPermission(const QString& strName) const;
+    void OnProjectSISLinks();
+    void OnProjectSISDocuments();
+    void OnProjectSettingsSave();
+    void OnProjectSettingsLoad();
+    void OnProjectSISSettingSave();
+    void OnProjectSISSignatureSave();
+    void OnProjectSISFavoritSave();
+    // Enable rules of the server commands 10088, 10089, 10085, 10086, 10007-10009.
+    bool IsServerCommandEnabled(unsigned nId) const;
+
+    // --- server portfolios and configuration documents (KalmoroDocServerPortfolio.cpp) ---
+    bool OnOpenDBPortfolio(int nClientId, int nPortfolioId, int bLoadPlans, const QString& strName,
+                           const QList<quint32>& listProjectIds, const QList<quint32>& listReadOnlyIds, int nTypeLock,
+                           int nKind, int bLoadTestCase);
+    bool ReloadDBPortfolio(class CProgressPosition* pProgress, int nRange, bool bKeepDisplay);
+    bool SaveDBPortfolio(class CProgressPosition* pProgress, const QString& strNotes);
+    bool SaveDBPortfolioCore(class CProgressPosition* pProgress, const QString& strNotes);
+    // Projects whose pack carries the server's read-only flag join m_arrReadOnlyId.
+    void KeepReadOnly();
+    bool SaveClientConfig(CPack* pPack);
+    bool SaveClientFavorits(const class CArrFavorit& arrFavorit);
+    bool LoadPortfolioConfig(int nClientId, int nPortfolioId, CPack* pPack, QList<quint32>& listIds);
+    bool LoadPortfolioFavorits(int nClientId, int nPortfolioId, class CArrFavorit& arrFavorit);
+    bool SavePortfolioConfig(int nClientId, int nPortfolioId, CPack* pPack, const CMapProjectId& mapProjectId);
+    bool SavePortfolioSignatures(int nClientId, int nPortfolioId, CPack* pPack);
+    bool SavePortfolioFavorits(int nClientId, int nPortfolioId, const class CArrFavorit& arrFavorit);
+    // The ids in the order text first (each once, when in the list), then the rest in order.
+    static QList<quint32> OrderProjectIds(const QList<quint32>& listIds, const QString& strOrder);
+    // "portfolio_order_ids": the project ids of the sub-packs in outline order, the
+    // projects of a summary container in its own outline order.
+    static QString GetPortfolioOrderText(CPack* pPack, const CMapProjectId& mapProjectId);
+
+    // --- explode, implode and time sheets (KalmoroDocServerExplode.cpp) ---
+    // One stored document moved by explode or implode: the record and its downloaded file.
+    struct SMovedDocument {
+        const class CDmsDocument* pRecord = nullptr;
+        QString strFile;
+    };
+    void OnProjectSISExplode();
+    bool ProjectDBExplode(CPack* pProject);
+    void OnProjectSISImplode();
+    bool ProjectDBImplode(CPack* pPortfolio);
+    void OnProjectSISTimeSheet();
+    void ProjectDBTimeSheet(CPack* pPack);
+
     // --- test cases (KalmoroDocTestCase.cpp) ---
     bool SaveTestCase(const QString& strPath);
     bool LoadTestCase();
@@ -608,6 +693,20 @@ private:
     void RepairAfterLoad(unsigned nSchema);
     bool SaveTypedFile(const QString& strPath);
     void SaveWithKind(int nKind, int nReplace);
+    // The server branch of OnOpenDocument: a reference of kind project, template,
+    // portfolio or combine.
+    bool OpenServerReference(const QString& strPath);
+    // The last steps of explode and implode, once everything new is stored: the link
+    // records with an end in the scope deleted (those leading outside stored again after
+    // the projects), the moved documents, the projects and the portfolio (-1: none).
+    bool DeleteReplaced(CPack* pScope, const QList<SMovedDocument>& listMoved, const QList<int>& listProjectIds,
+                        int nPortfolioId);
+    // The server branch of DoSave.
+    bool DoSaveServer(int nReplace);
+    // A container pack of the summary project of the portfolio node, holding the packs.
+    void CombineProjects(const class CXmlNode& node, const QList<CPack*>& listPacks);
+    // The project ids whose stored documents the document shows.
+    QString GetDmsProjectIds() const;
     // A message by id with its arguments formatted; during an MCP tool call into the hints.
     qint64 ReportMessage(unsigned nTextId, quint32 nFlags, const QString& strText);
 };

@@ -289,8 +289,11 @@ bool CKalmoroDoc::OpenDocumentFile(const QString& strPath)
         bOpened = OnNewDocument();
     } else {
         bOpened = OnOpenDocument(strPath);
+        // A server document reference is no file path: it stays as it is.
+        const bool bServer =
+            m_pBase->m_typeSource == CBase::nTypeSourceFileDB || m_pBase->m_typeSource == nTypeSourceServerTemplate;
         if (bOpened)
-            SetPathName(QFileInfo(strPath).absoluteFilePath());
+            SetPathName(bServer ? strPath : QFileInfo(strPath).absoluteFilePath());
     }
     if (m_pBase->m_typeSource != CBase::nTypeSourceFileDB && m_pBase->m_typeSource != 7)
         m_pBase->m_typeSource = nTypeSourceProject;
@@ -306,10 +309,11 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
 
     bool bOpened = false;
     SOpenRoute route{EOpenLoader::Unknown, 0, false, -1};
-    // Server documents are opened by the server client; a reference reaching the file open
-    // cannot be served here.
+    // A server document reference: a project or template, or a portfolio.
     const bool bServerReference = g_reference.IsDB() && !g_strWebUrl.isEmpty() && strPath.startsWith(g_strWebUrl);
-    if (!bServerReference) {
+    if (bServerReference) {
+        bOpened = OpenServerReference(strPath);
+    } else {
         // The document object is reused for the next file: what the last one held goes.
         ReleaseFileState(*this);
         if (!QFileInfo::exists(strPath)) {
@@ -533,11 +537,8 @@ bool CKalmoroDoc::DoSave(const QString& strPath, int nReplace)
             SendViewMessage(CDocumentView::nMsgChangeControl, quint64(nView));
     }
     const int nSource = m_pBase->m_typeSource;
-    if (nSource == CBase::nTypeSourceFileDB || nSource == 7) {
-        // The server save belongs to the server client, which is not part of this build.
-        theLogger.Log(1000, u"CKalmoroDoc::DoSave: no server client for a server document");
-        return false;
-    }
+    if (nSource == CBase::nTypeSourceFileDB || nSource == nTypeSourceServerTemplate)
+        return DoSaveServer(nReplace);
     CPack* pMain = m_pBase->m_pMainPack;
     if (pMain->m_bPortfolio && nSource != nTypeSourceTestCase && nSource != nTypeSourceXml)
         return SavePortfolio();

@@ -51,6 +51,12 @@ public:
     // underlying view type under the new name, shown, and the frame redrawn.
     // Message 1120 posted to the frame: the status bar names the pool source in use.
     virtual void PostStartupPoolStatus() {}
+    // The pool in use is read again from its source (always when bForce, else when it changed).
+    virtual bool ReloadResourcePoolFile(bool bForce)
+    {
+        (void)bForce;
+        return true;
+    }
     // The program-wide portfolio is loaded again (without its check when bNoCheck).
     virtual void ReloadGlobalPortfolio(bool bNoCheck) { (void)bNoCheck; }
     virtual void FavoritContextRename(int nTypeControlBase, const QString& strName)

@@ -1,0 +1,33 @@
+#include "BaseCalss/document/ServerDocumentClient.h"
+
+#include "BaseCalss/document/ServerDocumentDialogs.h"
+
+namespace
+{
+CServerDocumentClient* g_pServerDocumentClient = nullptr;
+CServerDocumentDialogs* g_pServerDocumentDialogs = nullptr;
+} // namespace
+
+CServerDocumentClient* GetServerDocumentClient()
+{
+    return g_pServerDocumentClient;
+}
+
+CServerDocumentClient* SetServerDocumentClient(CServerDocumentClient* pClient)
+{
+    CServerDocumentClient* pPrevious = g_pServerDocumentClient;
+    g_pServerDocumentClient = pClient;
+    return pPrevious;
+}
+
+CServerDocumentDialogs* GetServerDocumentDialogs()
+{
+    return g_pServerDocumentDialogs;
+}
+
+CServerDocumentDialogs* SetServerDocumentDialogs(CServerDocumentDialogs* pDialogs)
+{
+    CServerDocumentDialogs* pPrevious = g_pServerDocumentDialogs;
+    g_pServerDocumentDialogs = pDialogs;
+    return pPrevious;
+}

@@ -1,0 +1,131 @@
+// Opening a server project against opening the same project from a file, on the realistic
+// 10,000-task project of the document benchmarks (BenchDocumentProject.h), with the stand-in
+// integration server on loopback: the file open (OnOpenDocument of the saved .kpj) and the
+// server open (OnOpenDBProject: lock, download, read, load preparation, links, documents,
+// folders and permissions). Target: the server open within 20 % of the file open. Pass the
+// task count and the run count as arguments (default 10000 5).
+#include "tests/server/SisStandInProcess.h"
+
+#include "server/ApiClient.h"
+#include "server/SisSession.h"
+
+#include "BaseCalss/document/ProgramState.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/XmlHelpers.h"
+
+#include "BenchDocumentProject.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class Work> double Time(Work work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return Milliseconds(t0, std::chrono::steady_clock::now());
+}
+
+int FirstFolder(int nClientId)
+{
+    const CXmlDocument folders = CXmlDocument::Create();
+    InitDocumentXML(folders, u"clients");
+    if (!g_apiClient.GetFolders(QStringLiteral("ProjectModify"), nClientId, folders))
+        return -1;
+    return GetAttributIntXML(folders.SelectSingleNode(u"//folder"), u"id", -1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_bSilent = true;
+    const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    QTemporaryDir folder;
+    CSisStandInProcess server;
+    if (!folder.isValid() || !server.IsRunning()) {
+        std::fprintf(stderr, "no temporary folder or stand-in server\n");
+        return 1;
+    }
+    g_strWebUrl = server.BaseUrl();
+    g_strUserName = QStringLiteral("tester");
+    g_strPassword = server.Password();
+    g_bServerInfoShown = true;
+    DBInitClient();
+    if (!DBLogin(false)) {
+        std::fprintf(stderr, "login failed\n");
+        return 1;
+    }
+    const CXmlDocument clients = CXmlDocument::Create();
+    InitDocumentXML(clients, u"clients");
+    g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
+    g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), u"id", -1);
+    const int nFolderId = FirstFolder(g_nClientId);
+
+    g_nSourceHandOver = 0;
+    auto pPool = MakePool(true);
+    g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
+    g_reference.BuildCaches();
+    const QString strPath = folder.filePath(QStringLiteral("bench.kpj"));
+    int nProjectId = -1;
+    {
+        CKalmoroDoc doc;
+        CPack* pMain = doc.m_pBase->m_pMainPack;
+        Generate(pMain, &g_reference, nTasks, true);
+        pMain->m_nId = 0;
+        pMain->InvalidateIndex();
+        pMain->RebuildTime(3, true);
+        doc.m_nClientId = g_nClientId;
+        if (!doc.OnSaveDocument(strPath) ||
+            !doc.SaveDBProject(nullptr, 50, QString(), g_nClientId, nFolderId, -1, false, &nProjectId, pMain)) {
+            std::fprintf(stderr, "saving the project failed\n");
+            return 1;
+        }
+        doc.OnCloseDocument();
+    }
+
+    std::vector<double> files;
+    std::vector<double> servers;
+    for (int nRun = 0; nRun < nRuns; ++nRun) {
+        {
+            CKalmoroDoc doc;
+            bool bOpened = false;
+            files.push_back(Time([&] { bOpened = doc.OnOpenDocument(strPath); }));
+            if (!bOpened || doc.m_pBase->m_pMainPack->GetTaskCount() != nTasks) {
+                std::fprintf(stderr, "file open failed\n");
+                return 1;
+            }
+            doc.OnCloseDocument();
+        }
+        {
+            CKalmoroDoc doc;
+            bool bOpened = false;
+            servers.push_back(Time(
+                [&] { bOpened = doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QString(), -1, -1, 0, 6, 0, 0, 0); }));
+            if (!bOpened || doc.m_pBase->m_pMainPack->GetTaskCount() != nTasks) {
+                std::fprintf(stderr, "server open failed\n");
+                return 1;
+            }
+            doc.OnCloseDocument();
+        }
+    }
+    const double dFile = Median(files);
+    const double dServer = Median(servers);
+    std::printf("realistic project, %d tasks, %d runs\n", nTasks, nRuns);
+    std::printf("open from file    median %9.1f ms  min %9.1f ms\n", dFile,
+                *std::min_element(files.begin(), files.end()));
+    std::printf("open from server  median %9.1f ms  min %9.1f ms\n", dServer,
+                *std::min_element(servers.begin(), servers.end()));
+    std::printf("server / file     %.2f (target at most 1.20)  %s\n", dServer / dFile,
+                dServer <= 1.2 * dFile ? "met" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,758 @@
+#include "SisStandInProcess.h"
+
+#include "server/ApiClient.h"
+#include "server/RestErrorReport.h"
+#include "server/RestV2Client.h"
+#include "server/SisSession.h"
+
+#include "BaseCalss/document/DBPortfolioProjects.h"
+#include "BaseCalss/document/ServerDocumentClient.h"
+#include "BaseCalss/document/ServerDocumentDialogs.h"
+#include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ResourceModule.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/ServerLockClient.h"
+#include "foundation/ServerPoolClient.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/SisDocumentReference.h"
+#include "foundation/XmlHelpers.h"
+#include "tests/PoolCacheFixture.h"
+#include "tests/document/DocumentFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+// Texts in the assertions.
+template <> struct CppUnit::assertion_traits<QString> {
+    static bool equal(const QString& x, const QString& y) { return x == y; }
+    static std::string toString(const QString& x) { return "\"" + x.toStdString() + "\""; }
+};
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+#include <functional>
+
+// Server projects, portfolios, links, documents, explode and implode of the document against
+// the stand-in integration server in its own process.
+namespace
+{
+
+// The server dialogs as a test answers them; each call is recorded by name.
+class CRecordingServerDialogs : public CServerDocumentDialogs
+{
+public:
+    CRecordingServerDialogs() : m_pPrevious(SetServerDocumentDialogs(this)) {}
+    ~CRecordingServerDialogs() override { SetServerDocumentDialogs(m_pPrevious); }
+
+    bool ShowSaveFolderDialog(int nMode, const QString&, SServerSaveTarget& target) override
+    {
+        m_listCalls.append(QStringLiteral("folder %1").arg(nMode));
+        if (!m_bFolderOk)
+            return false;
+        target = m_target;
+        return true;
+    }
+    bool ShowVersionNotesDialog(QString& strNotes) override
+    {
+        m_listCalls.append(QStringLiteral("notes"));
+        strNotes = m_strNotes;
+        return true;
+    }
+    bool ShowLinksDialog(CPack* pMainPack, CArrayLink&) override
+    {
+        m_listCalls.append(QStringLiteral("links"));
+        if (m_linksEdit)
+            m_linksEdit(pMainPack);
+        return m_bLinksOk;
+    }
+    bool ShowDocumentsDialog(CPack*, CArrayDBDocument&) override { return false; }
+    bool ShowExplodeDialog(CPack*, SExplodeList& list) override
+    {
+        m_listCalls.append(QStringLiteral("explode"));
+        for (SExplodeEntry& entry : list.listEntries) {
+            entry.nFolderId = m_target.nFolderId;
+            entry.strSubfolder = QStringLiteral("Split");
+        }
+        list.strPortfolioName = QStringLiteral("Split portfolio");
+        return m_bExplodeOk;
+    }
+    bool ShowImplodeFolderDialog(int& nFolderId) override
+    {
+        m_listCalls.append(QStringLiteral("implode"));
+        nFolderId = m_target.nFolderId;
+        return true;
+    }
+    void ShowTimeSheetDialog(CPack*) override { m_listCalls.append(QStringLiteral("timesheet")); }
+    void StartNewInstance(const QString& strReference) override { m_listOpened.append(strReference); }
+    void CloseMainWindow() override { m_listCalls.append(QStringLiteral("close")); }
+
+    SServerSaveTarget m_target;
+    bool m_bFolderOk = true;
+    bool m_bLinksOk = true;
+    bool m_bExplodeOk = true;
+    QString m_strNotes;
+    std::function<void(CPack*)> m_linksEdit;
+    QStringList m_listCalls;
+    QStringList m_listOpened;
+
+private:
+    CServerDocumentDialogs* m_pPrevious;
+};
+
+// Requests of the method whose path holds the text.
+int CountRequests(CSisStandInProcess& server, const char* pszMethod, const std::string& strPathPart)
+{
+    int nCount = 0;
+    for (const web::json::value& entry : server.Log()) {
+        if (entry.at("method").as_string() == pszMethod &&
+            entry.at("path").as_string().find(strPathPart) != std::string::npos)
+            ++nCount;
+    }
+    return nCount;
+}
+
+std::string LinkJson(const QString& strStart, const QString& strFinish, qint64 nDelay, bool bConfirmed)
+{
+    return "{\"startTaskUuid\":\"" + strStart.toStdString() + "\",\"finishTaskUuid\":\"" + strFinish.toStdString() +
+           "\",\"startDateTime\":\"2024-07-01T00:00:00\",\"finishDateTime\":\"2024-07-02T00:00:00\"," +
+           "\"typeLink\":0,\"typeDelay\":0,\"delayTime\":" + std::to_string(nDelay) +
+           ",\"delayRelative\":0,\"rgbColor\":0,\"bold\":false,\"confirmed\":" + (bConfirmed ? "true" : "false") + "}";
+}
+
+CTask* AddPlainTask(CDocumentFixture& fx, CPack* pParent, qint64 nId, qint64 timeStart, qint64 timeFinish)
+{
+    CTask* pTask = fx.model.AddTask(pParent, nId, timeStart, 0);
+    pTask->m_timeFinish = timeFinish;
+    return pTask;
+}
+
+} // namespace
+
+class CDocumentServerTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CDocumentServerTest);
+    CPPUNIT_TEST(testSaveOpenChangeSaveRisingVersion);
+    CPPUNIT_TEST(testLockedByOtherUserOpensReadOnly);
+    CPPUNIT_TEST(testUnreachableServerLeavesProject);
+    CPPUNIT_TEST(testTemplateSaveCancelledKeepsUuids);
+    CPPUNIT_TEST(testLinkCases);
+    CPPUNIT_TEST(testCancelledLinksDialogRestoresAndClearsUndo);
+    CPPUNIT_TEST(testSignatureUploads);
+    CPPUNIT_TEST(testPortfolioLoadOrderAndSave);
+    CPPUNIT_TEST(testCombinedProjectsGrouped);
+    CPPUNIT_TEST(testExplodeCreatesFirstDeletesLast);
+    CPPUNIT_TEST(testImplodeCreatesFirstDeletesLast);
+    CPPUNIT_TEST(testRandomProjectsRoundTrip);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        CPPUNIT_ASSERT(LoadResourceModule().IsOk());
+        m_pServer = std::make_unique<CSisStandInProcess>();
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+        g_strWebUrl = m_pServer->BaseUrl();
+        g_strUserName = QStringLiteral("tester");
+        g_strPassword = m_pServer->Password();
+        g_strJwtToken.clear();
+        g_nClientId = -1;
+        g_bServerInfoShown = true;
+        g_restClient.m_language = QStringLiteral("en");
+        g_bSuppressRestErrorBox = true;
+        m_bSavedAdjust = g_settings.bAdjustReference;
+        m_bSavedNotes = g_settings.bVersionNotes;
+        g_settings.bAdjustReference = false;
+        g_settings.bVersionNotes = false;
+        // The program's pool is the fixture pool the documents' projects are made with.
+        m_strSavedPool = g_reference.m_pXmlDocument.GetXml();
+        const std::unique_ptr<CResourceReference> pPool = LoadPoolCacheFixture();
+        g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
+        g_reference.BuildCaches();
+        DBInitClient();
+        CPPUNIT_ASSERT(DBLogin(false));
+        const CXmlDocument clients = CXmlDocument::Create();
+        InitDocumentXML(clients, u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients));
+        const CXmlNode client = clients.GetDocumentElement().SelectSingleNode(u"client[ @name = 'APITestCase' ]");
+        CPPUNIT_ASSERT(!client.IsNull());
+        g_nClientId = GetAttributIntXML(client, u"id", -1);
+        const CXmlDocument folders = CXmlDocument::Create();
+        InitDocumentXML(folders, u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectModify"), g_nClientId, folders));
+        const CXmlNode folder = folders.SelectSingleNode(u"//folder[ @name = 'Projekte' ]");
+        CPPUNIT_ASSERT(!folder.IsNull());
+        m_nFolderId = GetAttributIntXML(folder, u"id", -1);
+    }
+
+    void tearDown() override
+    {
+        if (m_strSavedPool.isEmpty()) {
+            g_reference.m_pXmlDocument = CXmlDocument::Create();
+            InitDocumentXML(g_reference.m_pXmlDocument);
+        } else {
+            g_reference.m_pXmlDocument.LoadXml(m_strSavedPool);
+        }
+        g_reference.BuildCaches();
+        g_bSuppressRestErrorBox = false;
+        g_settings.bAdjustReference = m_bSavedAdjust;
+        g_settings.bVersionNotes = m_bSavedNotes;
+        SetServerDocumentClient(nullptr);
+        SetServerLockClient(nullptr);
+        SetServerPoolClient(nullptr);
+        g_strWebUrl.clear();
+        g_strUserName.clear();
+        g_strPassword.clear();
+        g_strJwtToken.clear();
+        g_nClientId = -1;
+        m_pServer.reset();
+    }
+
+    // A new project goes to the chosen folder; each later save uploads a higher version and
+    // reloads the project as the server keeps it.
+    void testSaveOpenChangeSaveRisingVersion()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("folder 0")));
+        const int nProjectId = fx.doc.m_nProjectId;
+        const int nFirstVersion = fx.doc.m_nVersionId;
+        CPPUNIT_ASSERT(nProjectId > 0);
+        CPPUNIT_ASSERT(nFirstVersion > 0);
+        CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
+        CPPUNIT_ASSERT_EQUAL(0, fx.doc.m_bReadOnly);
+        CPPUNIT_ASSERT(fx.doc.m_pLock->m_bProjectLocked);
+        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        CPPUNIT_ASSERT_MESSAGE(fx.doc.GetPathName().toStdString(),
+                               fx.doc.GetPathName().startsWith(g_strWebUrl) &&
+                                   fx.doc.GetPathName().contains(QStringLiteral("/project/")));
+        CPPUNIT_ASSERT(fx.Task(12) != nullptr);
+
+        // Change, save: no folder asked, a new version.
+        dialogs.m_listCalls.clear();
+        CPPUNIT_ASSERT(fx.Run(23226, [&] { fx.Task(12)->m_strName = QStringLiteral("Renamed"); }));
+        CPPUNIT_ASSERT(fx.doc.IsModified());
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.filter(QStringLiteral("folder")).isEmpty());
+        CPPUNIT_ASSERT_EQUAL(nProjectId, fx.doc.m_nProjectId);
+        CPPUNIT_ASSERT(fx.doc.m_nVersionId > nFirstVersion);
+        CPPUNIT_ASSERT(!fx.doc.IsModified());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Renamed"), fx.Task(12)->m_strName);
+        CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject(g_nClientId, nProjectId, fx.doc.m_nVersionId));
+
+        // A second document opens the same project by its reference fields.
+        CDocumentFixture other;
+        CPPUNIT_ASSERT(
+            other.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Project"), -1, -1, 1, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(fx.doc.m_nVersionId, other.doc.m_nVersionId);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Renamed"), other.Task(12)->m_strName);
+        CPPUNIT_ASSERT_EQUAL(UploadXml(fx), UploadXml(other));
+
+        // Two versions side by side: read-only, one baseline holding the older version.
+        CDocumentFixture compare;
+        CPPUNIT_ASSERT(compare.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Project"),
+                                                   fx.doc.m_nVersionId, nFirstVersion, 0, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(1, compare.doc.m_bReadOnly);
+        CPPUNIT_ASSERT_EQUAL(-1, compare.doc.m_nVersionId);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), compare.Main()->m_plans.GetCount());
+        CPlan* pPlan = compare.Main()->m_plans.GetHead();
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(23913), pPlan->m_strName);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Renamed"), compare.Task(12)->m_strName);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Task 12"), pPlan->m_pack.GetTaskById(12)->m_strName);
+        CPPUNIT_ASSERT(compare.journal.From().contains(QStringLiteral("post 1025 3")));
+    }
+
+    // Another user's lock: the project opens read-only and the message names the holder.
+    void testLockedByOtherUserOpensReadOnly()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        dialogs.m_target.nTypeLock = 1;
+        fx.doc.OnDBSave();
+        const int nProjectId = fx.doc.m_nProjectId;
+        CPPUNIT_ASSERT(nProjectId > 0);
+        CPPUNIT_ASSERT(!fx.doc.m_pLock->m_bProjectLocked);
+
+        CRestV2Client second;
+        second.Init(m_pServer->BaseUrl(), QString());
+        second.Login(QStringLiteral("tester2"), m_pServer->Password2());
+        second.LockProjects(g_nClientId, std::to_string(nProjectId));
+
+        CDocumentFixture reader;
+        CPPUNIT_ASSERT(
+            reader.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QStringLiteral("Project"), -1, -1, 0, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(1, reader.doc.m_bReadOnly);
+        CPPUNIT_ASSERT(!reader.doc.m_pLock->m_bProjectLocked);
+        CPPUNIT_ASSERT(reader.Task(11) != nullptr);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), reader.boxes.m_requests.size());
+        const QString strText = reader.boxes.m_requests[0].strText;
+        CPPUNIT_ASSERT(strText.startsWith(LoadResourceString(26683).section(u'%', 0, 0)));
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(QStringLiteral("Second User")));
+        // A lock type without server lock opens writable with no lock request.
+        m_pServer->ClearLog();
+        CDocumentFixture unlocked;
+        CPPUNIT_ASSERT(unlocked.doc.OnOpenDBProject(g_nClientId, nProjectId, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(0, unlocked.doc.m_bReadOnly);
+        CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/projects/lock"));
+    }
+
+    // An unreachable server: the open and the save fail with the transport's message and
+    // the project, its modified flag and its undo list stay as they were.
+    void testUnreachableServerLeavesProject()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnDBSave();
+        const int nProjectId = fx.doc.m_nProjectId;
+        const int nVersionId = fx.doc.m_nVersionId;
+        CPPUNIT_ASSERT(fx.Run(23226, [&] { fx.Task(13)->m_strName = QStringLiteral("Local change"); }));
+        const QByteArray before = fx.Bytes();
+        const qsizetype nUndo = fx.UndoCount();
+        CPPUNIT_ASSERT(nUndo > 0);
+
+        g_bSuppressRestErrorBox = false;
+        g_restClient.Init(QStringLiteral("http://127.0.0.1:1/"), g_strJwtToken);
+        fx.boxes.m_requests.clear();
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT(!fx.boxes.m_requests.isEmpty());
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT(fx.doc.IsModified());
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(nProjectId, fx.doc.m_nProjectId);
+        CPPUNIT_ASSERT_EQUAL(nVersionId, fx.doc.m_nVersionId);
+        CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
+
+        fx.boxes.m_requests.clear();
+        CPPUNIT_ASSERT(!fx.doc.LoadDBProject(nullptr, -1, false, false));
+        CPPUNIT_ASSERT(!fx.boxes.m_requests.isEmpty());
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
+        g_restClient.Init(g_strWebUrl, g_strJwtToken);
+    }
+
+    // Cancelling the folder dialog of a template save leaves the identity and every UUID.
+    void testTemplateSaveCancelledKeepsUuids()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        fx.doc.OnDBSave();
+        const int nProjectId = fx.doc.m_nProjectId;
+        const QByteArray before = fx.Bytes();
+        const QString strUuid = fx.Task(11)->m_strUUID;
+        dialogs.m_bFolderOk = false;
+        fx.doc.OnDBSaveTemplate();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("folder 2")));
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(strUuid, fx.Task(11)->m_strUUID);
+        CPPUNIT_ASSERT(fx.Main()->GetTaskByUUID(strUuid) == fx.Task(11));
+        CPPUNIT_ASSERT_EQUAL(nProjectId, fx.doc.m_nProjectId);
+        CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
+        // Saved as a template it is a new server project with new UUIDs.
+        dialogs.m_bFolderOk = true;
+        fx.doc.OnDBSaveTemplate();
+        CPPUNIT_ASSERT(fx.doc.m_nProjectId != nProjectId);
+        CPPUNIT_ASSERT_EQUAL(7, fx.Base()->m_typeSource);
+        CPPUNIT_ASSERT(fx.Task(11)->m_strUUID != strUuid);
+        // Opened as a new project from the template: unsaved, modified, fresh UUIDs.
+        const QString strTemplateUuid = fx.Task(11)->m_strUUID;
+        CDocumentFixture fromTemplate;
+        CPPUNIT_ASSERT(
+            fromTemplate.doc.OnOpenDBProject(g_nClientId, fx.doc.m_nProjectId, 1, QString(), -1, -1, 1, 7, 1, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(-1, fromTemplate.doc.m_nProjectId);
+        CPPUNIT_ASSERT_EQUAL(6, fromTemplate.Base()->m_typeSource);
+        CPPUNIT_ASSERT(fromTemplate.doc.IsModified());
+        CPPUNIT_ASSERT(fromTemplate.Task(11)->m_strUUID != strTemplateUuid);
+        CPPUNIT_ASSERT(fromTemplate.Main()->m_plans.IsEmpty());
+    }
+
+    // The client's links as the server sends them: an unconfirmed 5-day link over a 2-day
+    // gap is attached with 2 days, a confirmed one keeps 5; a link whose end is gone is
+    // left out. Saving uploads only confirmed links whose gap exceeds their delay.
+    void testLinkCases()
+    {
+        CDocumentFixture fx;
+        CTask* pA = AddPlainTask(fx, fx.Main(), 11, July2024(1), July2024(2));
+        CTask* pB = AddPlainTask(fx, fx.Main(), 12, July2024(4), July2024(6));
+        CTask* pC = AddPlainTask(fx, fx.Main(), 13, July2024(12), July2024(13));
+        fx.doc.m_nClientId = g_nClientId;
+        const std::string strLinks =
+            "{\"details\":[" + LinkJson(pA->m_strUUID, pB->m_strUUID, 5 * nDay, false) + "," +
+            LinkJson(pA->m_strUUID, pB->m_strUUID, 5 * nDay, true) + "," +
+            LinkJson(pA->m_strUUID, QStringLiteral("b0000000-0000-4000-8000-000000000000"), nDay, true) + "," +
+            LinkJson(pB->m_strUUID, pC->m_strUUID, 6 * nDay, true) + "," +
+            LinkJson(pA->m_strUUID, pC->m_strUUID, 10 * nDay, true) + "]}";
+        m_pServer->NextAnswer(200, strLinks);
+        CPPUNIT_ASSERT(fx.doc.ReloadDBLinks());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(5), fx.doc.m_aDBLinks.GetSize());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(4), fx.Main()->m_sortSerials.GetCount());
+        QList<qint64> listDelays;
+        for (const CSerial* pLink : fx.Main()->m_sortSerials)
+            listDelays.append(pLink->m_nDelayTime);
+        std::sort(listDelays.begin(), listDelays.end());
+        CPPUNIT_ASSERT((listDelays == QList<qint64>{2 * nDay, 5 * nDay, 6 * nDay, 10 * nDay}));
+        // Gaps: A->B 2 days (confirmed 5: not sent), B->C 6 days (equal: not sent), A->C 10
+        // days (equal: not sent); move C one day later and both B->C and A->C are sent.
+        m_pServer->ClearLog();
+        CPPUNIT_ASSERT(fx.doc.SaveDBLinks(nullptr));
+        CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/links"));
+        pC->m_timeStart += nDay;
+        pC->m_timeFinish += nDay;
+        CPPUNIT_ASSERT(fx.doc.SaveDBLinks(nullptr));
+        CPPUNIT_ASSERT_EQUAL(2, CountRequests(*m_pServer, "POST", "/links"));
+        // The end deleted locally: the link leaves the tree at the next attach, no message.
+        fx.doc.m_aDBLinks.GetAt(0)->m_strFinishUuid = QStringLiteral("c0000000-0000-4000-8000-000000000000");
+        fx.boxes.m_requests.clear();
+        CPPUNIT_ASSERT(fx.doc.AddDBLinks(true));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(3), fx.Main()->m_sortSerials.GetCount());
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+    }
+
+    // Cancelling the links dialog after a change puts the links back and leaves no undo or
+    // redo step; OK uploads the changed links and reads them back from the server.
+    void testCancelledLinksDialogRestoresAndClearsUndo()
+    {
+        CDocumentFixture fx;
+        CTask* pA = AddPlainTask(fx, fx.Main(), 11, July2024(1), July2024(2));
+        CTask* pB = AddPlainTask(fx, fx.Main(), 12, July2024(4), July2024(6));
+        fx.doc.m_nClientId = g_nClientId;
+        m_pServer->NextAnswer(200, "{\"details\":[" + LinkJson(pA->m_strUUID, pB->m_strUUID, nDay, true) + "]}");
+        CPPUNIT_ASSERT(fx.doc.ReloadDBLinks());
+        CPPUNIT_ASSERT(fx.Run(23226, [&] { pA->m_strName = QStringLiteral("Changed"); }));
+        CPPUNIT_ASSERT(fx.UndoCount() > 0);
+        const QByteArray before = fx.Bytes();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_bLinksOk = false;
+        dialogs.m_linksEdit = [](CPack* pMain) { pMain->m_sortSerials.GetHead()->m_nDelayTime = 7 * nDay; };
+        fx.doc.OnProjectSISLinks();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("links")));
+        CPPUNIT_ASSERT(fx.Bytes() == before);
+        CPPUNIT_ASSERT_EQUAL(nDay, fx.Main()->m_sortSerials.GetHead()->m_nDelayTime);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.UndoCount());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.History()->m_listRedo.GetCount());
+
+        dialogs.m_bLinksOk = true;
+        m_pServer->ClearLog();
+        fx.doc.OnProjectSISLinks();
+        CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "POST", "/links"));
+        CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "GET", "/links"));
+    }
+
+    // The client's signatures always go as six uploads; a portfolio's only where not empty.
+    void testSignatureUploads()
+    {
+        CDocumentFixture fx;
+        for (int i = 0; i < 6; ++i)
+            fx.Main()->m_strSignature[i] = i == 1 || i == 4 ? QString() : QStringLiteral("Signature %1").arg(i);
+        m_pServer->ClearLog();
+        fx.doc.OnProjectSISSignatureSave();
+        CPPUNIT_ASSERT_EQUAL(6, CountRequests(*m_pServer, "POST", "/signatures/"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Signed"), QString());
+        CPPUNIT_ASSERT(nPortfolioId > 0);
+        m_pServer->ClearLog();
+        CPPUNIT_ASSERT(fx.doc.SavePortfolioSignatures(g_nClientId, nPortfolioId, fx.Main()));
+        CPPUNIT_ASSERT_EQUAL(4, CountRequests(*m_pServer, "POST", "/signatures/"));
+        QString strText;
+        CPPUNIT_ASSERT(g_apiClient.GetPortfolioSignature(g_nClientId, nPortfolioId, 5, strText));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Signature 5"), strText);
+    }
+
+    // A server portfolio of two saved projects: the configuration's order decides the load
+    // order, both are locked, the order text goes back on save, and an unchanged save sends
+    // an empty block.
+    void testPortfolioLoadOrderAndSave()
+    {
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Both"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Both"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        // The configuration lists the second project first.
+        {
+            CDocumentFixture fx;
+            CMapProjectId map;
+            CPack* pOne = fx.model.AddPack(fx.Main(), 10);
+            CPack* pTwo = fx.model.AddPack(fx.Main(), 20);
+            pOne->m_nWbsCode = 2;
+            pTwo->m_nWbsCode = 1;
+            map.SetAt(10, nFirst);
+            map.SetAt(20, nSecond);
+            CPPUNIT_ASSERT(fx.doc.SavePortfolioConfig(g_nClientId, nPortfolioId, fx.Main(), map));
+        }
+        QList<quint32> listIds;
+        CPPUNIT_ASSERT(CDBPortfolioProjects::LoadProjectId(g_nClientId, nPortfolioId, listIds));
+        CPPUNIT_ASSERT((listIds == QList<quint32>{quint32(nFirst), quint32(nSecond)}));
+
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(
+            fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Both"), listIds, {}, 0, 2, 0));
+        CPPUNIT_ASSERT((fx.doc.m_arrProjectId == QList<quint32>{quint32(nSecond), quint32(nFirst)}));
+        CPPUNIT_ASSERT(fx.Main()->m_bPortfolio);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.Main()->m_packs.GetCount());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Second"), fx.Main()->m_packs.GetHead()->m_strName);
+        CPPUNIT_ASSERT(fx.doc.m_pLock->m_bProjectLocked);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("portfolio"),
+                             GetSisDocumentReferencePart(g_strWebUrl, fx.doc.GetPathName(), 0));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("%1 %2").arg(nSecond).arg(nFirst),
+                             CKalmoroDoc::GetPortfolioOrderText(fx.Main(), fx.doc.m_mapProjectId));
+
+        m_pServer->ClearLog();
+        CPPUNIT_ASSERT(fx.doc.SaveDBPortfolio(nullptr, QString()));
+        int nBulk = 0;
+        for (const web::json::value& entry : m_pServer->Log()) {
+            const std::string strPath = entry.at("path").as_string();
+            if (entry.at("method").as_string() == "POST" && strPath.find("/projects") != std::string::npos &&
+                strPath.find("bulk") != std::string::npos) {
+                ++nBulk;
+                const std::string strBody = CSisStandInProcess::Body(entry);
+                CPPUNIT_ASSERT(strBody.find("<kalmoro") == std::string::npos);
+            }
+        }
+        CPPUNIT_ASSERT_EQUAL(1, nBulk);
+        // A change uploads the changed project only, with its loaded version.
+        CPack* pSecond = fx.Main()->m_packs.GetHead();
+        CPPUNIT_ASSERT(fx.Run(23226, [&] { pSecond->m_strName = QStringLiteral("Second changed"); }));
+        CPPUNIT_ASSERT(fx.doc.SaveDBPortfolioCore(nullptr, QString()));
+        CDocumentFixture check;
+        CPPUNIT_ASSERT(check.doc.OnOpenDBProject(g_nClientId, nSecond, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Second changed"), check.Main()->m_strName);
+    }
+
+    // Two projects of an open portfolio that belong to one summary project end below one new
+    // container named after it, numbered 1 and 2; the third stays where it was.
+    void testCombinedProjectsGrouped()
+    {
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nThird = SaveNewProject(QStringLiteral("Third"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("All"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("All"), false, QString(),
+                                                   QStringLiteral("%1 %2 %3").arg(nFirst).arg(nSecond).arg(nThird)));
+        const int nCombineId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Summary"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nCombineId, QStringLiteral("Summary"), true, QString(),
+                                                   QStringLiteral("%1 %2").arg(nSecond).arg(nFirst)));
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("All"),
+                                                {quint32(nFirst), quint32(nSecond), quint32(nThird)}, {}, 1, 2, 0));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.Main()->m_packs.GetCount());
+        CPack* pContainer = nullptr;
+        for (CPack* pPack : fx.Main()->m_packs) {
+            if (pPack->m_bCombine)
+                pContainer = pPack;
+        }
+        CPPUNIT_ASSERT(pContainer);
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Summary"), pContainer->m_strName);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), pContainer->m_packs.GetCount());
+        QStringList listNames;
+        QList<qint64> listCodes;
+        for (const CPack* pPack : pContainer->m_packs) {
+            listNames.append(pPack->m_strName);
+            listCodes.append(pPack->m_nWbsCode);
+        }
+        CPPUNIT_ASSERT((listNames == QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+        CPPUNIT_ASSERT((listCodes == QList<qint64>{1, 2}));
+        qint32 nMapped = -1;
+        CPPUNIT_ASSERT(fx.doc.m_mapPortfolioId.Lookup(pContainer->m_nId, nMapped));
+        CPPUNIT_ASSERT_EQUAL(nCombineId, nMapped);
+    }
+
+    // Explode: the new projects, the folder and the portfolio exist before anything old is
+    // deleted; the result opens in a new instance and the window closes.
+    void testExplodeCreatesFirstDeletesLast()
+    {
+        CDocumentFixture fx;
+        CPack* pOne = fx.model.AddPack(fx.Main(), 10, July2024(1), July2024(5));
+        CPack* pTwo = fx.model.AddPack(fx.Main(), 20, July2024(1), July2024(5));
+        CTask* pA = fx.model.AddTask(pOne, 11, July2024(1) + 8 * nHour, 8 * nHour);
+        CTask* pB = fx.model.AddTask(pTwo, 21, July2024(2) + 8 * nHour, 8 * nHour);
+        fx.model.AddLink(pA, pB);
+        fx.Main()->RehomeSerials();
+        fx.Main()->UpdateTimeFromChildren();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        dialogs.m_target.nTypeLock = 1;
+        fx.doc.OnDBSave();
+        const int nOldId = fx.doc.m_nProjectId;
+        CPPUNIT_ASSERT(nOldId > 0);
+        fx.boxes.m_answers = {IDNO};
+        m_pServer->ClearLog();
+        fx.doc.OnProjectSISExplode();
+        CPPUNIT_ASSERT(!dialogs.m_listCalls.contains(QStringLiteral("explode")));
+        CPPUNIT_ASSERT(m_pServer->Log().empty());
+
+        fx.boxes.m_answers = {IDYES};
+        fx.doc.OnProjectSISExplode();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("close")));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), dialogs.m_listOpened.size());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("combine"),
+                             GetSisDocumentReferencePart(g_strWebUrl, dialogs.m_listOpened[0], 0));
+        AssertCreatesBeforeDeletes();
+        // The old project is gone; the portfolio holds two new projects.
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        CPPUNIT_ASSERT(!g_apiClient.GetProject(g_nClientId, nOldId, -1, document));
+        const int nPortfolioId = GetSisDocumentReferenceNumber(g_strWebUrl, dialogs.m_listOpened[0], 2);
+        QList<quint32> listIds;
+        CPPUNIT_ASSERT(CDBPortfolioProjects::LoadProjectId(g_nClientId, nPortfolioId, listIds));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), listIds.size());
+    }
+
+    // Implode: the merged project is stored before the portfolio's projects and the
+    // portfolio are deleted.
+    void testImplodeCreatesFirstDeletesLast()
+    {
+        g_settings.bAdjustReference = true;
+        const int nFirst = SaveNewProject(QStringLiteral("First"));
+        const int nSecond = SaveNewProject(QStringLiteral("Second"));
+        const int nPortfolioId = g_apiClient.CreatePortfolio(g_nClientId, QStringLiteral("Merge"), QString());
+        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, QStringLiteral("Merge"), false, QString(),
+                                                   QStringLiteral("%1 %2").arg(nFirst).arg(nSecond)));
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.OnOpenDBPortfolio(g_nClientId, nPortfolioId, 1, QStringLiteral("Merge"),
+                                                {quint32(nFirst), quint32(nSecond)}, {}, 1, 2, 0));
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        m_pServer->ClearLog();
+        fx.doc.OnProjectSISImplode();
+        CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("close")));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), dialogs.m_listOpened.size());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("project"),
+                             GetSisDocumentReferencePart(g_strWebUrl, dialogs.m_listOpened[0], 0));
+        AssertCreatesBeforeDeletes();
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        CPPUNIT_ASSERT(!g_apiClient.GetProject(g_nClientId, nFirst, -1, document));
+        const int nMerged = GetSisDocumentReferenceNumber(g_strWebUrl, dialogs.m_listOpened[0], 2);
+        CDocumentFixture merged;
+        CPPUNIT_ASSERT(merged.doc.OnOpenDBProject(g_nClientId, nMerged, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), merged.Main()->m_packs.GetCount());
+    }
+
+    // Random projects saved to the server and opened again come back with the same upload
+    // form, and a second save and reload changes nothing.
+    void testRandomProjectsRoundTrip()
+    {
+        QRandomGenerator random(4711);
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        dialogs.m_target.nTypeLock = 1;
+        for (int nRound = 0; nRound < 6; ++nRound) {
+            CDocumentFixture fx;
+            BuildRandomProject(fx, random);
+            fx.doc.OnDBSave();
+            CPPUNIT_ASSERT(fx.doc.m_nProjectId > 0);
+            const QString strFirst = UploadXml(fx);
+            CDocumentFixture other;
+            CPPUNIT_ASSERT(
+                other.doc.OnOpenDBProject(g_nClientId, fx.doc.m_nProjectId, 1, QString(), -1, -1, 1, 6, 0, 0, 0));
+            CPPUNIT_ASSERT_EQUAL(strFirst, UploadXml(other));
+            other.doc.OnDBSave();
+            CPPUNIT_ASSERT(other.doc.m_nVersionId > fx.doc.m_nVersionId);
+            CPPUNIT_ASSERT_EQUAL(strFirst, UploadXml(other));
+        }
+    }
+
+private:
+    // The project as the server receives it: the upload form of the main pack once the
+    // save has taken the load baseline out, without the stamps of the last change and the
+    // last read, which follow the clock.
+    static QString UploadXml(CDocumentFixture& fx)
+    {
+        fx.doc.RestoryMainPlan();
+        const CXmlDocument document = fx.doc.BuildSisProjectXml(fx.Main(), 0);
+        const CXmlNode root = document.GetDocumentElement();
+        root.RemoveAttribute(u"update_datetime");
+        root.RemoveAttribute(u"read_datetime");
+        return document.GetXml();
+    }
+
+    int SaveNewProject(const QString& strName)
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        // The server names a new project after its root subproject, id 0.
+        fx.Main()->m_nId = 0;
+        fx.Main()->InvalidateIndex();
+        fx.Main()->m_strName = strName;
+        fx.Main()->RenewUUID();
+        CRecordingServerDialogs dialogs;
+        dialogs.m_target.nFolderId = m_nFolderId;
+        dialogs.m_target.nTypeLock = 1;
+        fx.doc.OnDBSave();
+        CPPUNIT_ASSERT(fx.doc.m_nProjectId > 0);
+        return fx.doc.m_nProjectId;
+    }
+
+    void AssertCreatesBeforeDeletes()
+    {
+        int nLastCreate = -1;
+        int nFirstDelete = -1;
+        int nIndex = 0;
+        for (const web::json::value& entry : m_pServer->Log()) {
+            const std::string strMethod = entry.at("method").as_string();
+            const std::string strPath = entry.at("path").as_string();
+            const bool bCreate =
+                strMethod == "POST" &&
+                (strPath.find("/projects") != std::string::npos || strPath.find("/portfolios") != std::string::npos ||
+                 strPath.find("/folders") != std::string::npos) &&
+                strPath.find("/lock") == std::string::npos;
+            if (bCreate)
+                nLastCreate = nIndex;
+            if (strMethod == "DELETE" && nFirstDelete < 0)
+                nFirstDelete = nIndex;
+            ++nIndex;
+        }
+        CPPUNIT_ASSERT(nLastCreate >= 0);
+        CPPUNIT_ASSERT(nFirstDelete > nLastCreate);
+    }
+
+    static void BuildRandomProject(CDocumentFixture& fx, QRandomGenerator& random)
+    {
+        CPack* pMain = fx.Main();
+        pMain->m_timeStart = July2024(1);
+        pMain->m_timeFinish = July2024(30);
+        pMain->m_timeStatus = July2024(1);
+        qint64 nId = 10;
+        QList<CTask*> listTasks;
+        const int nPacks = random.bounded(1, 4);
+        for (int p = 0; p < nPacks; ++p) {
+            CPack* pPack = fx.model.AddPack(pMain, nId++, July2024(1), July2024(20));
+            const int nTasks = random.bounded(1, 6);
+            for (int t = 0; t < nTasks; ++t) {
+                CTask* pTask = fx.model.AddTask(pPack, nId++, July2024(1 + random.bounded(0, 10)) + 8 * nHour,
+                                                nHour * (1 + random.bounded(0, 16)));
+                pTask->m_strName = QStringLiteral("Task %1 \u00e4\u00f6 <%2>").arg(nId).arg(random.bounded(100));
+                listTasks.append(pTask);
+            }
+        }
+        for (int l = 0; l + 1 < listTasks.size(); ++l) {
+            if (random.bounded(2) == 0)
+                fx.model.AddLink(listTasks[l], listTasks[l + 1]);
+        }
+        pMain->RehomeSerials();
+        pMain->UpdateTimeFromChildren();
+    }
+
+    std::unique_ptr<CSisStandInProcess> m_pServer;
+    QString m_strSavedPool;
+    int m_nFolderId = -1;
+    bool m_bSavedAdjust = false;
+    bool m_bSavedNotes = false;
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDocumentServerTest, "Server");
