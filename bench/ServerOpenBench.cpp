@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     }
     const double dFile = Median(files);
     const double dServer = Median(servers);
-    std::printf("realistic project, %d tasks, %d runs\n", nTasks, nRuns);
+    std::printf("%s project, %d tasks, %d runs\n", ProjectKindName(true), nTasks, nRuns);
     std::printf("open from file    median %9.1f ms  min %9.1f ms\n", dFile,
                 *std::min_element(files.begin(), files.end()));
     std::printf("open from server  median %9.1f ms  min %9.1f ms\n", dServer,
