@@ -85,9 +85,12 @@ int main(int argc, char** argv)
         pMain->InvalidateIndex();
         pMain->RebuildTime(3, true);
         doc.m_nClientId = g_nClientId;
-        if (!doc.OnSaveDocument(strPath) ||
-            !doc.SaveDBProject(nullptr, 50, QString(), g_nClientId, nFolderId, -1, false, &nProjectId, pMain)) {
-            std::fprintf(stderr, "saving the project failed\n");
+        if (!doc.OnSaveDocument(strPath)) {
+            std::fprintf(stderr, "saving the project file failed\n");
+            return 1;
+        }
+        if (!doc.SaveDBProject(nullptr, 50, QString(), g_nClientId, nFolderId, -1, false, &nProjectId, pMain)) {
+            std::fprintf(stderr, "uploading the project failed (client %d, folder %d)\n", g_nClientId, nFolderId);
             return 1;
         }
         doc.OnCloseDocument();
