@@ -56,6 +56,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no temporary folder or stand-in server\n");
         return 1;
     }
+    // The realistic project's upload form is larger than the stand-in's default limit.
+    server.Switch("limit=1073741824");
     g_strWebUrl = server.BaseUrl();
     g_strUserName = QStringLiteral("tester");
     g_strPassword = server.Password();
