@@ -97,7 +97,11 @@ CKalmoroDoc* CKalmoroAppCommands::GetDocument() const
 
 bool CKalmoroAppCommands::IsCurrentDocumentEmpty() const
 {
-    const CKalmoroDoc* pDoc = GetDocument();
+    return IsDocumentEmpty(GetDocument());
+}
+
+bool CKalmoroAppCommands::IsDocumentEmpty(const CKalmoroDoc* pDoc)
+{
     if (!pDoc || pDoc->IsModified())
         return false;
     switch (pDoc->m_pBase->m_typeSource) {

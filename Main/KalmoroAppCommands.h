@@ -48,6 +48,8 @@ public:
     // True when the document may be replaced in this window: unchanged, and either a file
     // project without a path or a server document without project and portfolio.
     bool IsCurrentDocumentEmpty() const;
+    // A new document nobody changed (false for none).
+    static bool IsDocumentEmpty(const CKalmoroDoc* pDoc);
     // The program's file dialog for a file kind (0 project, 1 template, 2 project XML, 3 MS
     // Project XML, 4 GAEB, 8 ARPS, 9 text, 11 portfolio, 12 test case): IDOK with the
     // chosen path in strPath, else IDCANCEL.

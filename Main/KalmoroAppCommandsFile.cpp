@@ -1,5 +1,6 @@
 #include "Main/KalmoroAppCommandsFile.h"
 
+#include "BaseCalss/document/DocumentPoolCommands.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "platform/ui/KeyState.h"
 
@@ -15,4 +16,9 @@ CDocumentFileCommands::CDocumentFileCommands(CKalmoroDoc* pDocument) : m_pDocume
     OnCommand(11313, [pDoc] { pDoc->OnFileSaveTestCase(); });
     OnCommand(11280, [pDoc] { pDoc->OnSaveTestCase(); });
     OnCommand(11294, [pDoc] { pDoc->OnFileExportXLS(IsKeyDown(VK_CONTROL)); });
+    OnCommand(10107, [pDoc] { CDocumentPoolCommands(*pDoc).OnBuildResourceGlobal(); });
+    OnCommand(10105, [pDoc] { CDocumentPoolCommands(*pDoc).OnBuildResourceLocal(); });
+    OnCommand(10922, [pDoc] { CDocumentPoolCommands(*pDoc).OnToolsEditReferenceLocal(); });
+    OnCommand(11088, [pDoc] { CDocumentPoolCommands(*pDoc).OnFileReload(); });
+    OnCommand(11315, [pDoc] { CDocumentPoolCommands(*pDoc).OnFileReload(); });
 }

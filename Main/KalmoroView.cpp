@@ -148,6 +148,7 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     RegisterMenuCommands();
     RegisterEditMessages();
     RegisterOutlineMessages();
+    RegisterNoticeMessages();
     MapDocumentCommands();
     InstallPanelHandlers();
     InstallUndoCommands();

@@ -346,6 +346,21 @@ public:
     // only): its employee roles and every record it uses selected, its employee times.
     // The filter's shape list is emptied. Always TRUE.
     qintptr OnMakeResource(CResourceFilter* pFilter);
+    // WM_USER+71 (KalmoroViewPool.cpp): the pool editor over a copy of the project's pool,
+    // on the page of kind nKind (0-5; 6 the calendars) with record nId as search text; OK
+    // makes the copy the project's own pool. Always TRUE.
+    static constexpr unsigned nMsgEditReference = 1095;
+    qintptr OnEditReference(int nKind, int nId);
+    // Notices and passed-on requests (KalmoroViewNotices.cpp): WM_USER+85 kinds 0-3,
+    // WM_USER+86, WM_USER+127 (TRUE when the replay succeeded) and WM_USER+119.
+    qintptr OnWarning(int nKind);
+    qintptr OnModified();
+    qintptr OnLoadTestCase();
+    qintptr OnCheckStructure();
+    // The string naming a step time (60 s to 3600 s), -1 for any other.
+    static int GetStepTimeNameId(qint64 nStepSeconds);
+    // The resource kind a view type lists (6: none).
+    static int GetExpectedResourceKind(int nViewType);
     // The document's build, insert and display-option commands (CKalmoroViewCommands).
     CKalmoroViewCommands* GetDocumentCommands() const { return m_pCommands.get(); }
 
@@ -423,6 +438,7 @@ private:
     // The outline requests of the document (KalmoroViewOutline.cpp): the resource table's
     // rows (1128-1133) and the scroll request after a change of the tree's levels (1102).
     void RegisterOutlineMessages();
+    void RegisterNoticeMessages();
     // Drops every pointer of the shared state into the shapes and the subtrees below them.
     void ForgetShapes(const CShapes& listGone);
     // F5: the computed and the expected capacity data of a loaded test case exchanged.

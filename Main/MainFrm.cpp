@@ -167,6 +167,7 @@ void CMainFrame::MapCommands()
     OnUpdateCommand(27180, unchanged);
     OnUpdateCommandRange(11140, 11159, unchanged);
     MapStatusBarCommands();
+    MapPoolCommands();
 }
 
 bool CMainFrame::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)

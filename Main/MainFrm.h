@@ -188,6 +188,9 @@ public:
     bool ReloadResourcePoolFile(bool bForce) override;
     // WM_USER+128: the forced reload; the view takes the new pool when it was replaced.
     qintptr OnReloadReference();
+    // WM_USER+71 (MainFrmPoolEdit.cpp): the pool editor over a working copy of the pool,
+    // on the page of resource kind nKind (0-5, else calendars) with record nId selected.
+    qintptr OnEditReference(int nKind, int nId);
 
     // The document's questions before the window or the session ends; false keeps it.
     bool QueryClose();
@@ -228,6 +231,7 @@ private:
     void MapMessages();
     void MapCommands();
     void MapStatusBarCommands();
+    void MapPoolCommands();
     qintptr OnStartupPoolStatus();
     qintptr OnShowMessageId(quintptr wParam, qintptr lParam);
     void ReleaseLocks();

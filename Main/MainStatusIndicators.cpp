@@ -3,6 +3,7 @@
 #include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/DocumentPoolCommands.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
@@ -164,4 +165,6 @@ void CMainStatusIndicators::MapEnableRules()
     rule({10608, 10609, 10610, 10611, 10612}, u"CKalmoroDoc::OnUpdateStartShow",
          [pDoc] { return pDoc->m_pBase->GetControl() != 0; });
     rule({10922}, u"CKalmoroDoc::OnUpdateToolsEditReferenceLocal", [this] { return GetPoolMode() == 0; });
+    rule({10107}, u"CKalmoroDoc::OnUpdateBuildResourceGlobal", [pDoc] { return CDocumentPoolCommands(*pDoc).CanBuildResourceGlobal(); });
+    rule({10105}, u"CKalmoroDoc::OnUpdateBuildResourceLocal", [pDoc] { return CDocumentPoolCommands(*pDoc).CanBuildResourceLocal(); });
 }

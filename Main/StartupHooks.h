@@ -4,13 +4,12 @@
 // replaceable function with the behaviour the program has without that subsystem; the
 // subsystem's owner sets its own at start-up (before CKalmoroApp::InitInstance).
 //
-//   LoadResourcePoolAtStart   the resource pool at start; false stops the start. Without
-//                             the pool subsystem's loader: the pool file of the settings
-//                             (g_strFileReference) when it exists, else the empty pool.
+//   LoadResourcePoolAtStart   the resource pool at start; false stops the start
+//                             (MainFrmPool.h: the server client's pool or the pool file).
 //   RunSelfTests              message 1136: the self-test suites of the command line, run
 //                             to their end; without it the run reports failure.
 //   CheckUpdate               message 1141: the update check; nothing without it.
-//   ReloadGlobalPortfolio     message 1121: the program-wide portfolio; nothing without it.
+//   ReloadGlobalPortfolio     message 1121: the program-wide portfolio (MainFrmPool.h).
 #include <functional>
 
 class CMainFrame;
@@ -24,5 +23,3 @@ struct SStartupHooks {
 
 // The program's hooks, filled with the defaults above.
 SStartupHooks& GetStartupHooks();
-// The default pool step: loads the pool file of the settings when it exists; true.
-bool LoadPoolFileOfSettings();

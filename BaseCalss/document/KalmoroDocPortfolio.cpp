@@ -87,6 +87,11 @@ bool WriteProjectFile(CPack* pPack, const QString& strPath)
 
 } // namespace
 
+std::unique_ptr<CPack> CPortfolioFile::ReadProject(const QString& strPath)
+{
+    return ReadProjectFile(strPath);
+}
+
 bool CKalmoroDoc::LoadPortfolio(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::LoadPortfolio");

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class CPack;
+
 class CPortfolioFile
 {
 public:
@@ -33,4 +37,6 @@ public:
     // The line as a path: absolute lines unchanged, relative ones below the base folder
     // (with "." and ".." resolved); unchanged without a base folder.
     static QString ResolveEntry(const QString& strLine, const QString& strBaseFolder);
+    // One project file read into a new pack (KalmoroDocPortfolio.cpp); null when unreadable.
+    static std::unique_ptr<CPack> ReadProject(const QString& strPath);
 };

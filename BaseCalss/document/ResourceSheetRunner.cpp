@@ -1,5 +1,7 @@
 #include "BaseCalss/document/ResourceSheetRunner.h"
 
+#include "BaseCalss/pool/PoolTexts.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/MessageBox.h"
 
 namespace
@@ -18,6 +20,19 @@ public:
 
 IResourceSheetRunner* s_pRunner = nullptr;
 } // namespace
+
+SResourceSheetRequest MakeResourceSheetRequest(int nCaptionId, int nKind, int nId, const CResourceReference& pool)
+{
+    SResourceSheetRequest request;
+    request.nCaptionId = nCaptionId;
+    const bool bKind = nKind >= 0 && nKind <= 5;
+    request.nStartPage = bKind ? nKind + 1 : 0;
+    if (bKind && nId != 0) {
+        request.nFilterKind = nKind;
+        request.strFilterText = FormatResourceId(nId, pool.m_nStep[nKind]);
+    }
+    return request;
+}
 
 IResourceSheetRunner& GetResourceSheetRunner()
 {

@@ -26,6 +26,10 @@ public:
     virtual bool RunResourceSheet(CResourceReference& pool, const SResourceSheetRequest& request) = 0;
 };
 
+// The request for a resource kind 0-5 (its page; with an id, that record's id text as the
+// page's search text) or any other kind (the calendar page, nothing selected).
+SResourceSheetRequest MakeResourceSheetRequest(int nCaptionId, int nKind, int nId, const CResourceReference& pool);
+
 // The registered runner (never null: the sheet-less runner while none is registered).
 IResourceSheetRunner& GetResourceSheetRunner();
 // Registers pRunner (not owned; nullptr for the sheet-less runner); returns the previous one

@@ -233,6 +233,11 @@ public:
         return m_nShellResult;
     }
     void WriteNextReviewTime(qint64 timeNext) override { m_timeNextReview = timeNext; }
+    bool ReloadResourcePoolFile(bool bForce) override
+    {
+        m_journal.Add(QStringLiteral("reload pool %1").arg(bForce ? QStringLiteral("forced") : QStringLiteral("asked")));
+        return false;
+    }
 
     int m_nReviewResult = nReviewLater;
     bool m_bFeedbackOk = false;

@@ -1,0 +1,58 @@
+// The main view's pool editor: the resource pool editor over a copy of the project's pool,
+// whose confirmed result becomes the project's own pool.
+#include "Main/KalmoroView.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/ResourceSheetRunner.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlError.h"
+#include "platform/ui/WindowMessage.h"
+
+namespace
+{
+constexpr int nIdsProjectPoolCaption = 25910;
+} // namespace
+
+qintptr CKalmoroView::OnEditReference(int nKind, int nId)
+{
+    CTraceScope trace(u"CKalmoroView::OnEditReference");
+    CBase* pBase = GetBase();
+    CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
+    CResourceReference* pProjectPool = pRoot ? pRoot->GetReference() : nullptr;
+    if (!pProjectPool)
+        return 1;
+
+    CResourceReference working;
+    try {
+        working.CopyFrom(*pProjectPool);
+        working.BuildCaches();
+    } catch (const CXmlError&) {
+        return 1;
+    }
+    const SResourceSheetRequest request =
+        MakeResourceSheetRequest(nIdsProjectPoolCaption, nKind == 6 ? -1 : nKind, nId, working);
+    if (!GetResourceSheetRunner().RunResourceSheet(working, request))
+        return 1;
+
+    std::unique_ptr<CDocumentProgress> pProgress;
+    if (CMainFrameLink* pFrame = GetMainFrameLink()) {
+        pProgress = pFrame->CreateProgressBar();
+        if (pProgress)
+            pProgress->SetPos(1);
+    }
+    SendWindowMessage(this, nMsgDialogInfo, 0, 0);
+    SendWindowMessage(this, nMsgResetSelectShape, 0, 0);
+    try {
+        pRoot->SetReference(0, &working);
+    } catch (const CXmlError&) {
+        // SetReference copies before it lets the old pool go: the project keeps its pool.
+    }
+    SendWindowMessage(this, nMsgChangeResource, 0, 0);
+    if (pProgress)
+        pProgress->Close();
+    return 1;
+}

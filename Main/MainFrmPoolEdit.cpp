@@ -1,0 +1,66 @@
+// The main frame's pool editor over the program's pool (g_reference).
+#include "Main/MainFrm.h"
+
+#include "BaseCalss/document/PoolConnection.h"
+#include "BaseCalss/document/ResourcePoolCheck.h"
+#include "BaseCalss/document/ResourceSheetRunner.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainFrmPool.h"
+#include "foundation/TraceScope.h"
+#include "foundation/XmlError.h"
+#include "platform/ui/KeyState.h"
+#include "platform/ui/WindowMessage.h"
+
+namespace
+{
+constexpr int nIdsResourcePoolCaption = 25915;
+} // namespace
+
+qintptr CMainFrame::OnEditReference(int nKind, int nId)
+{
+    CTraceScope trace(u"CMainFrame::OnEditReference");
+    if (ReloadResourcePoolFile(false) && m_pView)
+        SendWindowMessage(m_pView, CKalmoroView::nMsgChangeResource, 0, 0);
+
+    SResourceSheetRequest request = MakeResourceSheetRequest(nIdsResourcePoolCaption, nKind, nId, g_reference);
+    if (nKind == 6)
+        request.nCalendarId = nId;
+    request.bReadOnly = !CResourceReference::CheckWritable();
+
+    bool bApplied = false;
+    {
+        CResourceReference working;
+        bool bCopied = true;
+        try {
+            working.CopyFrom(g_reference);
+            working.BuildCaches();
+        } catch (const CXmlError&) {
+            bCopied = false;
+        }
+        if (bCopied && GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly &&
+            CheckResourcePoolChanges(m_pDocument, &working, nullptr)) {
+            if (m_pView) {
+                SendWindowMessage(m_pView, CKalmoroView::nMsgDialogInfo, 0, 0);
+                SendWindowMessage(m_pView, CKalmoroView::nMsgResetSelectShape, 0, 0);
+            }
+            try {
+                g_reference.CopyFrom(working);
+                if (IsKeyDown(VK_CONTROL))
+                    CResourceReference::AddParentIdAttributes(g_reference.m_pXmlDocument.GetDocumentElement());
+                g_reference.Save();
+                g_reference.Upgrade();
+                bApplied = true;
+            } catch (const CXmlError&) {
+                // The copy is made aside: the pool in use stays as it was.
+            }
+            g_reference.BuildCaches();
+        }
+    }
+    if (bApplied && m_pView)
+        SendWindowMessage(m_pView, CKalmoroView::nMsgChangeResource, 0, 0);
+
+    ReleaseResourcePoolLocks();
+    ReloadResourcePoolFile(false);
+    return 1;
+}
