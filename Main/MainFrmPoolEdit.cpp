@@ -38,8 +38,11 @@ qintptr CMainFrame::OnEditReference(int nKind, int nId)
         } catch (const CXmlError&) {
             bCopied = false;
         }
-        if (bCopied && GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly &&
-            CheckResourcePoolChanges(m_pDocument, &working, nullptr)) {
+        const bool bOk = bCopied && GetResourceSheetRunner().RunResourceSheet(working, request) && !request.bReadOnly;
+        // The sheet may hand its pool back without caches: the check reads them.
+        if (bOk)
+            working.BuildCaches();
+        if (bOk && CheckResourcePoolChanges(m_pDocument, &working, nullptr)) {
             if (m_pView) {
                 SendWindowMessage(m_pView, CKalmoroView::nMsgDialogInfo, 0, 0);
                 SendWindowMessage(m_pView, CKalmoroView::nMsgResetSelectShape, 0, 0);
