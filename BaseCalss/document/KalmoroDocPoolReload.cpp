@@ -33,8 +33,14 @@ void CDocumentPoolCommands::OnFileReload()
         pFrame->ReloadResourcePoolFile(true);
 
     CPack* pMain = m_doc.m_pBase->m_pMainPack;
-    if (pMain && pMain->m_bPortfolio && m_doc.m_pBase->m_typeSource != 6 && m_doc.m_pBase->m_typeSource != 7 &&
-        m_doc.BeginCommand(nKindReload)) {
+    const bool bServer = m_doc.m_pBase->m_typeSource == 6 || m_doc.m_pBase->m_typeSource == 7;
+    if (pMain && bServer) {
+        // The server operations bracket themselves.
+        if (pMain->m_bPortfolio)
+            m_doc.ReloadDBPortfolio(pProgress.get(), 100, true);
+        else
+            m_doc.LoadDBProject(pProgress.get(), 0, false, true);
+    } else if (pMain && pMain->m_bPortfolio && m_doc.BeginCommand(nKindReload)) {
         m_doc.SaveOpenItems();
         CControlConfig* pLayout = m_doc.m_pBase->GetControlConfig(false);
         const CStringListExt listOpenRows = pLayout ? pLayout->m_lstOpenItems : CStringListExt();
