@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "controls/PrintPreviewWnd.h"
+#include "foundation/UnattendedMode.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
@@ -274,6 +275,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNarrowPageSwitchesRetryTableOff);
     CPPUNIT_TEST(testPreviewOpensAndCloses);
     CPPUNIT_TEST(testPrintLeavesSharedStateAsItWas);
+    CPPUNIT_TEST(testReportCommandsPrintTheView);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -653,6 +655,36 @@ public:
             }
             CPPUNIT_ASSERT_MESSAGE(c.pszName, before == SharedState(f));
         }
+    }
+    // Any id of each report block prints the current view through the print dialog; the
+    // project stays as it was, and a cancelled dialog prints nothing.
+    void testReportCommandsPrintTheView()
+    {
+        const bool bSavedDialogs = g_bTestModeDialogs;
+        const int nSavedOk = g_nTestModeDialogOk;
+        const int nSavedDelay = g_nTestModeDialogDelayMs;
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogDelayMs = 0;
+        const struct {
+            unsigned nId;
+            bool bOk;
+        } cases[] = {{13200, true}, {13249, true}, {13263, true}, {13300, false}, {13399, true},
+                     {13400, true}, {13475, true}, {13549, true}, {13549, false}};
+        for (const auto& c : cases) {
+            CPrintFixture f;
+            const std::string strName = std::to_string(c.nId) + (c.bOk ? " OK" : " Cancel");
+            const QString strPdf = f.m_dir.filePath(QStringLiteral("report.pdf"));
+            f.fx.View()->m_strPrintOutputFile = strPdf;
+            g_nTestModeDialogOk = c.bOk ? 1 : 0;
+            const QByteArray before = CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false);
+            CPPUNIT_ASSERT_MESSAGE(strName, f.fx.View()->OnCmdMsg(c.nId, 0, nullptr, false));
+            CPrintFixture::Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bOk, CPrintFixture::CountPdfPages(strPdf) >= 1);
+            CPPUNIT_ASSERT_MESSAGE(strName, before == CDocumentFileFixture::ProjectBytes(f.Base()->m_pMainPack, false));
+        }
+        g_bTestModeDialogs = bSavedDialogs;
+        g_nTestModeDialogOk = nSavedOk;
+        g_nTestModeDialogDelayMs = nSavedDelay;
     }
 };
 
