@@ -22,6 +22,7 @@
 #include "foundation/Logger.h"
 #include "foundation/ResourceData.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/UnattendedMode.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/QtGeometryTraits.h"
@@ -706,11 +707,21 @@ public:
         CMainFixture fx;
         fx.OpenNew();
         CCommandRouter* pRouter = fx.Frame()->GetCommandRouter();
+        // The print dialog each report opens ends itself with Cancel.
+        const bool bSavedDialogs = g_bTestModeDialogs;
+        const int nSavedOk = g_nTestModeDialogOk;
+        const int nSavedDelay = g_nTestModeDialogDelayMs;
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogOk = 0;
+        g_nTestModeDialogDelayMs = 0;
         for (unsigned nId : {13200u, 13249u, 13250u, 13377u, 13549u}) {
             // The document's report handlers take the ids; the frame never sees them.
             CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), fx.View()->OnCmdMsg(nId, 0, nullptr, true));
             CPPUNIT_ASSERT_MESSAGE(std::to_string(nId), pRouter->Execute(nId));
         }
+        g_bTestModeDialogs = bSavedDialogs;
+        g_nTestModeDialogOk = nSavedOk;
+        g_nTestModeDialogDelayMs = nSavedDelay;
         CPPUNIT_ASSERT(!fx.View()->OnCmdMsg(13650, 0, nullptr, true));
         CPPUNIT_ASSERT(pRouter->Execute(13650));
     }
