@@ -61,24 +61,7 @@ int CKalmoroView::GetStepTimeNameId(qint64 nStepSeconds)
 
 int CKalmoroView::GetExpectedResourceKind(int nViewType)
 {
-    switch (nViewType) {
-    case 4:
-    case 12:
-        return 0;
-    case 5:
-        return 1;
-    case 6:
-        return 2;
-    case 7:
-        return 3;
-    case 8:
-    case 13:
-        return 4;
-    case 9:
-        return 5;
-    default:
-        return 6;
-    }
+    return CStructureHelper::GetViewResourceKind(nViewType);
 }
 
 void CKalmoroView::RegisterNoticeMessages()
