@@ -151,6 +151,17 @@ bool LoadResourcePoolAtStart()
         (strModule.contains(QStringLiteral("/WindowsApps/")) || strModule.contains(QStringLiteral("\\WindowsApps\\"))))
         CopyFolderTree(strData + QStringLiteral(".Apps/*.*"), strData);
 
+    // A first start on this machine: the settings name the data folder's pool and there is
+    // none yet. The empty pool is put there, as an installation would have.
+    const QString strDefaultPool = strData + QStringLiteral("/Kalmoro.xml");
+    if (g_strFileReference == strDefaultPool && !QFileInfo::exists(strDefaultPool)) {
+        const QByteArray bytes = LoadResourceData(u"XML", nIdPoolTemplate);
+        QDir().mkpath(strData);
+        QSaveFile file(strDefaultPool);
+        if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+    }
+
     for (;;) {
         g_nReferenceVersion = 0;
         const bool bLoaded = g_reference.LoadFile(g_strFileReference);

@@ -8,6 +8,7 @@
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/MessageBoxPresenter.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/UnattendedMode.h"
@@ -158,6 +159,7 @@ class CMainFramePoolTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMainFramePoolTest);
     CPPUNIT_TEST(testPoolVersionsAtStart);
     CPPUNIT_TEST(testNewerPoolAtStartOffersAnotherFile);
+    CPPUNIT_TEST(testFirstStartPutsTheEmptyPoolInPlace);
     CPPUNIT_TEST(testCommandsNeedAnEmptyDocument);
     CPPUNIT_TEST(testChosenFileThatDoesNotExistDoesNothing);
     CPPUNIT_TEST(testDamagedPoolFileLeavesPoolAndProject);
@@ -208,6 +210,38 @@ public:
                 CPPUNIT_ASSERT(after.contains("version=\"5\""));
                 CPPUNIT_ASSERT(ReadAll(pool.dir.filePath(pool.Backups().front())) == before);
             }
+        }
+    }
+
+    // The first start: the data folder's pool does not exist yet and is put in place from the
+    // empty-pool template without a question; any other missing file still asks 25690.
+    void testFirstStartPutsTheEmptyPoolInPlace()
+    {
+        CPoolFrameFixture pool;
+        const QString strDefault = GetProgramDataFolder() + QStringLiteral("/Kalmoro.xml");
+        QFile::remove(strDefault);
+        {
+            CScriptedBoxes boxes(IDCANCEL);
+            g_strFileReference = strDefault;
+            CPPUNIT_ASSERT(LoadResourcePoolAtStart());
+            CPPUNIT_ASSERT_EQUAL(Ids(QList<int>()), Ids(boxes.Ids()));
+            CPPUNIT_ASSERT(ReadAll(strDefault).contains("<kalmoro_reference version=\"5\">"));
+            CPPUNIT_ASSERT_EQUAL(5, g_nReferenceVersion);
+        }
+        {
+            // A pool there already is kept as it is.
+            WriteAll(strDefault, ReadAll(TestData(QStringLiteral("pool/version5.xml"))));
+            CScriptedBoxes boxes(IDCANCEL);
+            CPPUNIT_ASSERT(LoadResourcePoolAtStart());
+            CPPUNIT_ASSERT(ReadAll(strDefault) == ReadAll(TestData(QStringLiteral("pool/version5.xml"))));
+        }
+        QFile::remove(strDefault);
+        {
+            CScriptedBoxes boxes(IDCANCEL);
+            g_strFileReference = pool.dir.filePath(QStringLiteral("gone.xml"));
+            CPPUNIT_ASSERT(!LoadResourcePoolAtStart());
+            CPPUNIT_ASSERT_EQUAL(Ids({25690}), Ids(boxes.Ids()));
+            CPPUNIT_ASSERT(!QFileInfo::exists(g_strFileReference));
         }
     }
 
