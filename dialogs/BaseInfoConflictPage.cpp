@@ -272,11 +272,7 @@ bool CBaseInfoConflictPage::OnListNotify(int nCtrlId, int nCode)
 
 void CBaseInfoConflictPage::OnFrontTaskDblClick()
 {
-    auto* pList = Item<CVelmoraxListCtrlExt>(IDC_LIST);
-    const int nRow = pList ? pList->GetSelectedItem() : -1;
-    if (nRow < 0 || !m_pSuperDialog)
-        return;
-    m_pSuperDialog->GoToShape(qint64(pList->GetItemData(nRow)));
+    GoToSelected(IDC_LIST);
 }
 
 void CBaseInfoConflictPage::CellColour(COLORREF& colourBack, COLORREF&, bool, int nRow, int nColumn, void* pContext)

@@ -90,6 +90,15 @@ bool CBasePage::event(QEvent* pEvent)
     return CVelmoraxPropertyPage::event(pEvent);
 }
 
+void CBasePage::GoToSelected(int nListId)
+{
+    auto* pList = Item<CVelmoraxListCtrlExt>(nListId);
+    const int nRow = pList ? pList->GetSelectedItem() : -1;
+    if (nRow < 0 || !m_pSuperDialog)
+        return;
+    m_pSuperDialog->GoToShape(qint64(pList->GetItemData(nRow)));
+}
+
 bool CBasePage::OnListNotify(int, int nCode)
 {
     if (nCode == CVelmoraxListCtrlExt::LVEN_RETURN) {

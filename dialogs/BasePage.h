@@ -76,6 +76,8 @@ protected:
     CResourceReference* GetPool() const;
     // The main view of the panel's document takes the message (posted).
     void PostToView(int nMessage, quint64 wParam = 0) const;
+    // The panel shows the element whose id the list's selected row holds as its data.
+    void GoToSelected(int nListId);
 
     CSuperDialog* m_pSuperDialog = nullptr;
     bool m_bCreated = false;

@@ -67,9 +67,5 @@ bool CIncompatiblPage::OnListNotify(int nCtrlId, int nCode)
 
 void CIncompatiblPage::OnIncompatiblTaskDblClick()
 {
-    auto* pList = Item<CVelmoraxListCtrlExt>(IDC_LIST);
-    const int nRow = pList ? pList->GetSelectedItem() : -1;
-    if (nRow < 0 || !m_pSuperDialog)
-        return;
-    m_pSuperDialog->GoToShape(qint64(pList->GetItemData(nRow)));
+    GoToSelected(IDC_LIST);
 }

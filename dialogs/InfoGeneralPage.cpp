@@ -201,9 +201,5 @@ bool CInfoGeneralPage::OnListNotify(int nCtrlId, int nCode)
 
 void CInfoGeneralPage::OnFrontTaskDblClick()
 {
-    auto* pList = Item<CVelmoraxListCtrlExt>(IDC_LIST);
-    const int nRow = pList ? pList->GetSelectedItem() : -1;
-    if (nRow < 0 || !m_pSuperDialog)
-        return;
-    m_pSuperDialog->GoToShape(qint64(pList->GetItemData(nRow)));
+    GoToSelected(IDC_LIST);
 }

@@ -128,12 +128,3 @@ void CTaskLinksPage::OnIncompatiblTaskDblClick()
 {
     GoToSelected(IDC_INCOMPATIBLE);
 }
-
-void CTaskLinksPage::GoToSelected(int nListId)
-{
-    auto* pList = Item<CVelmoraxListCtrlExt>(nListId);
-    const int nRow = pList ? pList->GetSelectedItem() : -1;
-    if (nRow < 0 || !m_pSuperDialog)
-        return;
-    m_pSuperDialog->GoToShape(qint64(pList->GetItemData(nRow)));
-}

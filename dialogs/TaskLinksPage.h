@@ -30,7 +30,4 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnListNotify(int nCtrlId, int nCode) override;
-
-private:
-    void GoToSelected(int nListId);
 };

@@ -115,6 +115,22 @@ QPaintDevice* LayoutDevice()
     }();
     return &image;
 }
+
+struct SPageInGrid {
+    int nColumns;
+    int nRows;
+    int nColumn; // 1-based
+    int nRow;    // 1-based
+};
+
+// Where a page (1-based, row by row) lies in the grid of printed pages.
+SPageInGrid PageInGrid(int nPagesX, int nPagesY, unsigned nPage)
+{
+    const int nColumns = qMax(1, nPagesX);
+    const int p = int(nPage);
+    return {nColumns, qMax(1, nPagesY), (p - 1) % nColumns + 1, (p - 1) / nColumns + 1};
+}
+
 } // namespace
 
 void CBaseWnd::OnBeginPrinting(CDC&, CPrintInfo*) {}
@@ -285,11 +301,7 @@ void CBaseWnd::DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure)
 {
     if (!m_pBase || !pInfo)
         return;
-    const int Nc = qMax(1, m_nPrintPagesX);
-    const int Nr = qMax(1, m_nPrintPagesY);
-    const int p = int(pInfo->m_nCurPage);
-    const int c = (p - 1) % Nc + 1;
-    const int r = (p - 1) / Nc + 1;
+    const auto [Nc, Nr, c, r] = PageInGrid(m_nPrintPagesX, m_nPrintPagesY, pInfo->m_nCurPage);
     const bool bRetryHeader = g_settings.Print.bRetryHeader;
     const bool bRetryFooter = g_settings.Print.bRetryFooter;
     if (!bMeasure && r != 1 && r != Nr && !bRetryHeader && !bRetryFooter)
@@ -305,7 +317,7 @@ void CBaseWnd::DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure)
 
     const CPack* pPack = m_pBase->m_pPack ? m_pBase->m_pPack : m_pBase->m_pMainPack;
     SPrintFieldContext context;
-    context.nPage = p;
+    context.nPage = int(pInfo->m_nCurPage);
     context.nPages = Nc * Nr;
     context.nViewType = m_pBase->GetControl();
     context.pMainPack = m_pBase->m_pMainPack;
@@ -393,11 +405,7 @@ void CBaseWnd::DrawPrintFrame(CDC& dc, CPrintInfo* pInfo)
 {
     if (!m_pBase || !pInfo)
         return;
-    const int Nc = qMax(1, m_nPrintPagesX);
-    const int Nr = qMax(1, m_nPrintPagesY);
-    const int p = int(pInfo->m_nCurPage);
-    const int c = (p - 1) % Nc + 1;
-    const int r = (p - 1) / Nc + 1;
+    const auto [Nc, Nr, c, r] = PageInGrid(m_nPrintPagesX, m_nPrintPagesY, pInfo->m_nCurPage);
     const QRect rect = pInfo->m_rectDraw;
     const int H = rect.height();
     const int a = int(H * m_dPrintFraction[4]);
@@ -458,11 +466,7 @@ void CBaseWnd::DrawPageNumbers(CDC& dc, CPrintInfo* pInfo)
 {
     if (!m_pBase || !pInfo)
         return;
-    const int Nc = qMax(1, m_nPrintPagesX);
-    const int Nr = qMax(1, m_nPrintPagesY);
-    const int p = int(pInfo->m_nCurPage);
-    const int c = (p - 1) % Nc + 1;
-    const int r = (p - 1) / Nc + 1;
+    const auto [Nc, Nr, c, r] = PageInGrid(m_nPrintPagesX, m_nPrintPagesY, pInfo->m_nCurPage);
     const int nSaved = dc.SaveDC();
     const QRect rect = SetMarkerMapping(dc, pInfo->m_rectDraw, m_pBase->m_dPrintScale[0]);
     const int M = g_settings.Editor.nMarker;
@@ -502,11 +506,7 @@ void CBaseWnd::DrawPageMarkers(CDC& dc, CPrintInfo* pInfo)
 {
     if (!m_pBase || !pInfo)
         return;
-    const int Nc = qMax(1, m_nPrintPagesX);
-    const int Nr = qMax(1, m_nPrintPagesY);
-    const int p = int(pInfo->m_nCurPage);
-    const int c = (p - 1) % Nc + 1;
-    const int r = (p - 1) / Nc + 1;
+    const auto [Nc, Nr, c, r] = PageInGrid(m_nPrintPagesX, m_nPrintPagesY, pInfo->m_nCurPage);
     const int nSaved = dc.SaveDC();
     const QRect rect = SetMarkerMapping(dc, pInfo->m_rectDraw, m_pBase->m_dPrintScale[0]);
     dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, 0));
