@@ -2,9 +2,11 @@
 
 #include "BaseCalss/pool/CalendarEdit.h"
 #include "BaseCalss/pool/ImportTexts.h"
+#include "BaseCalss/pool/ResourceImport.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/FPSMiniCalendarCtrl.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/CalendarImportDialog.h"
 #include "dialogs/ResourceSheet.h"
 #include "foundation/ColorHls.h"
 #include "foundation/DC.h"
@@ -14,6 +16,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticTables.h"
+#include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/DialogItem.h"
@@ -36,6 +39,7 @@ constexpr COLORREF nColorRed = 0x0000FF;
 constexpr COLORREF nColorBlack = 0x000000;
 constexpr unsigned nIdsMonthFirst = 25000;
 constexpr unsigned nIdsDayCaption = 25970;
+constexpr int nIdsSourceNotLoaded = 25615;
 // Combo entries Monday to Saturday, then Sunday.
 constexpr unsigned arrDayweekNames[7] = {24069, 24070, 24071, 24072, 24073, 24074, 24068};
 constexpr int arrBestOrder[7] = {2, 3, 4, 5, 6, 7, 1};
@@ -322,6 +326,7 @@ bool CResourceCalendarPage::OnInitDialog()
             {IDC_NEW, &CResourceCalendarPage::OnNew},
             {IDC_DELETE, &CResourceCalendarPage::OnDelete},
             {IDC_DELETE_ALL_EXEPTIONS, &CResourceCalendarPage::OnDeleteAllExeption},
+            {IDC_IMPORT, &CResourceCalendarPage::OnImport},
         };
         for (const auto& [nId, pfn] : arrButtons) {
             if (auto* pButton = dynamic_cast<QAbstractButton*>(FindItem(nId)))
@@ -649,9 +654,6 @@ void CResourceCalendarPage::EnableCalendar(bool bEnable)
         if (QWidget* pItem = FindItem(nId))
             pItem->setEnabled(bEnable);
     }
-    // Holidays come in through their own import; until it exists the button stays off.
-    if (QWidget* pItem = FindItem(IDC_IMPORT))
-        pItem->setEnabled(false);
     if (m_pCalendar)
         m_pCalendar->setEnabled(bEnable);
     QList<int> arrIds;
@@ -880,4 +882,55 @@ void CResourceCalendarPage::OnDeleteAllExeption()
     GetReference()->ClearCaches();
     if (m_pCalendar)
         m_pCalendar->update();
+}
+
+void CResourceCalendarPage::OnImport()
+{
+    if (m_pCalendarNode.IsNull() || !GetReference())
+        return;
+    CCalendarImportDialog dialog;
+    const QString strLocation = CCalendarImportDialog::GetSourceLocation();
+    CXmlNode target = m_pCalendarNode;
+    // The calendar as it was: put back when the import fails part way.
+    const CXmlNode original = target.CloneNode(true);
+    try {
+        CXmlDocument document;
+        if (!CCalendarImportDialog::LoadSource(strLocation, document)) {
+            VelmMessageBoxId(nIdsSourceNotLoaded, MB_ICONEXCLAMATION, strLocation);
+            return;
+        }
+        dialog.m_pSourceDocument = document;
+        if (dialog.DoModal() != 1)
+            return;
+        QString strError;
+        const CXmlNode source =
+            FindCalendarInSourceDocument(document, QString::number(dialog.m_nSourceCalendarId), strError);
+        if (source.IsNull()) {
+            VelmMessageBox(strError, MB_ICONEXCLAMATION);
+        } else {
+            CResourceImportCallback callback;
+            CResourceImport import(GetReference(), &callback);
+            if (!import.ImportCalendarExeptionYears(target, source, nullptr, &dialog.m_arrayExcluded, nullptr,
+                                                    strError))
+                VelmMessageBox(strError, MB_ICONEXCLAMATION);
+        }
+    } catch (const CXmlError& error) {
+        RestoreCalendar(target, original);
+        VelmMessageBox(error.FormatLoadErrorText(strLocation), MB_ICONERROR);
+    } catch (const std::exception&) {
+        RestoreCalendar(target, original);
+        VelmMessageBox(CXmlError::FormatUnknownLoadErrorText(strLocation), MB_ICONERROR);
+    }
+    UpdateCalendar();
+}
+
+void CResourceCalendarPage::RestoreCalendar(const CXmlNode& target, const CXmlNode& original)
+{
+    const CXmlNode parent = target.GetParentNode();
+    if (parent.IsNull() || original.IsNull())
+        return;
+    parent.ReplaceChild(original, target);
+    if (m_pCalendarNode == target)
+        m_pCalendarNode = original;
+    GetReference()->InvalidateSearchIndex();
 }

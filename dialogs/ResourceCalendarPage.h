@@ -96,6 +96,8 @@ public:
     void OnCalendarClick();
     void OnCalendarDblClick();
     void OnDeleteAllExeption();
+    // Fills the current calendar with the ticked days of a holiday source, year by year.
+    void OnImport();
     // The colour chosen for a row: 0xFFFFFF stays, any other colour is lightened to
     // luminance 180 of 240.
     static COLORREF LightenColor(COLORREF colour);
@@ -123,6 +125,8 @@ private:
     void SelectRow(int nRow);
     void PostTabTitles() const;
     bool HasFocus(int nId) const;
+    // Puts the copy taken before an import back in place of the calendar.
+    void RestoreCalendar(const CXmlNode& target, const CXmlNode& original);
     // The single selected date of the mini calendar, invalid when none or a range.
     QDate SingleSelectedDay() const;
 

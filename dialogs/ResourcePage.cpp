@@ -232,6 +232,8 @@ bool CResourcePage::OnInitDialog()
             {IDC_DELETE_ALL, &CResourcePage::OnDeleteAll},
             {IDC_DELETE_GROUP, &CResourcePage::OnDeleteGroup},
             {IDC_DELETE, &CResourcePage::OnDelete},
+            {IDC_IMPORT, &CResourcePage::OnImport},
+            {IDC_EXPORT, &CResourcePage::OnExport},
         };
         for (const auto& [nId, pfn] : arrButtons) {
             if (auto* pButton = dynamic_cast<QAbstractButton*>(FindItem(nId)))
@@ -257,12 +259,6 @@ bool CResourcePage::OnInitDialog()
           std::pair{int(IDC_IMPORT), HasImport()}, std::pair{int(IDC_EXPORT), HasExport()}}) {
         if (QWidget* pItem = FindItem(nId))
             pItem->setVisible(bShow);
-    }
-    // Import and export of the kinds' texts come with their own commands; until then the
-    // buttons stay off rather than doing nothing.
-    for (int nId : {int(IDC_IMPORT), int(IDC_EXPORT)}) {
-        if (QWidget* pItem = FindItem(nId))
-            pItem->setEnabled(false);
     }
     if (QWidget* pPane = FindItem(IDC_PANE))
         pPane->hide();

@@ -130,6 +130,14 @@ public:
     void OnDeleteAll();
     bool CanDeleteAll();
 
+    // --- text import and export (ResourcePageText.cpp) ---
+    void OnExport();
+    void OnImport();
+    // Writes the listed records to the file; false when nothing was written (told here).
+    bool ExportRecords(const QString& strPath);
+    // Imports the file's lines into the working pool; false when it cannot be read.
+    bool ImportRecords(const QString& strPath);
+
     // Keeps the width text, the sort column and its direction for the next sheet (the
     // sheet's end).
     void StoreListState();
