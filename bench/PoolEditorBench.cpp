@@ -1,7 +1,8 @@
 // The pool editor on a pool of 10,000 employees: the time from constructing the sheet over a
 // copy of the pool until its employee page shows every employee, and the time a filter word
 // takes to refill that page (one word matching all employees, one matching a few). Targets:
-// opening under 1 s, a refill under 200 ms.
+// opening under 1 s, a refill under 200 ms. Also the time selecting a row takes until the
+// record pane shows that employee (target 50 ms), over rows spread through the list.
 //   velm_pool_editor_bench [EMPLOYEES [ROUNDS]]     (default 10000 5)
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/ResourcePage.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
         std::printf("resource module not found: the sheet runs without its templates\n");
     auto pPool = bench::MakeEmployeePool(nEmployees, 20, "08:00-12:00;13:00-17:00");
 
-    std::vector<double> arrOpen, arrAll, arrFew, arrClear;
+    std::vector<double> arrOpen, arrAll, arrFew, arrClear, arrSelect;
     int nRows = 0;
     for (int nRound = 0; nRound < nRounds; ++nRound) {
         QElapsedTimer timer;
@@ -55,6 +56,16 @@ int main(int argc, char** argv)
         arrOpen.push_back(double(timer.nsecsElapsed()) / 1e6);
         nRows = pPage->GetList()->GetRowCount();
 
+        // Selecting rows spread over the list fills the record pane.
+        CVelmoraxListCtrlExt* pList = pPage->GetList();
+        for (int i = 1; i <= 20; ++i) {
+            const int nRow = int(qint64(pList->GetRowCount() - 2) * i / 21);
+            timer.restart();
+            pList->SetSelectedItem(nRow);
+            QApplication::processEvents();
+            arrSelect.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
         for (auto [pszFilter, pArr] : {std::pair{"E", &arrAll}, std::pair{"123", &arrFew}, std::pair{"", &arrClear}}) {
             pPage->m_strFilter = QString::fromLatin1(pszFilter);
             timer.restart();
@@ -68,5 +79,6 @@ int main(int argc, char** argv)
     Report("filter \"E\" (every employee)", arrAll, 200);
     Report("filter \"123\" (a few)", arrFew, 200);
     Report("filter cleared", arrClear, 200);
+    Report("select a row, record pane filled", arrSelect, 50);
     return 0;
 }

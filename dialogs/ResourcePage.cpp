@@ -5,7 +5,9 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/SortHelper.h"
 #include "controls/ProgressCtrlEx.h"
+#include "dialogs/ResourceDialog.h"
 #include "dialogs/ResourceSheet.h"
+#include "dialogs/SelectResourceDialog.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -22,8 +24,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -103,6 +107,72 @@ CXmlNode CResourcePage::GetRoot() const
 CXmlNode CResourcePage::FindItemNode(const QString& strId) const
 {
     return GetReference()->GetNode(QStringLiteral("%1[ @id = '%2' ]").arg(g_strPoolItemXPaths[m_nType], strId));
+}
+
+CXmlNode CResourcePage::GetRowNode(int nRow) const
+{
+    if (!m_pList || !GetReference() || nRow < 0 || nRow >= m_pList->GetRowCount())
+        return CXmlNode();
+    const QString strId = GetRowIdText(nRow);
+    if (strId.isEmpty() || strId == u"*")
+        return CXmlNode();
+    bool bNumber = false;
+    strId.toInt(&bNumber);
+    return bNumber ? FindItemNode(strId) : CXmlNode();
+}
+
+void CResourcePage::ShowRowInPane(int nRow)
+{
+    if (m_pDialog)
+        m_pDialog->UpdateItem(GetRowNode(nRow), false);
+}
+
+QString CResourcePage::ReferenceText(int nKind, int nId) const
+{
+    CResourceReference* pPool = GetReference();
+    if (!pPool || nId <= 0 || pPool->GetNodeResource(nKind, nId).IsNull())
+        return QString();
+    return pPool->GetResourceName(nKind, nId, 1, 0);
+}
+
+CXmlNode CResourcePage::ResolveReferenceCell(int nRow, int nColumn, int nKind)
+{
+    CResourceReference* pPool = GetReference();
+    const QString strWord = GetFirstWord(m_pList->GetItemString(nRow, nColumn));
+    bool bNumber = false;
+    const int nId = strWord.toInt(&bNumber);
+    CXmlNode found;
+    if (pPool && bNumber && nId > 0) {
+        // Exactly one record of the kind must carry the id.
+        const CXmlNodeList nodes =
+            pPool->GetNodeList(QStringLiteral("%1[ @id='%2' ]").arg(g_strPoolItemXPaths[nKind]).arg(nId));
+        if (nodes.GetLength() == 1)
+            found = nodes.GetItem(0);
+    }
+    m_pList->SetItemString(nRow, nColumn, found.IsNull() ? QString() : pPool->GetResourceName(nKind, nId, 1, 0));
+    return found;
+}
+
+QStringList CResourcePage::CalendarChoices() const
+{
+    QStringList arrChoices{QString()};
+    if (CResourceReference* pPool = GetReference()) {
+        const CXmlNodeList calendars = pPool->GetNodeList(g_strPoolCalendarPath.toString());
+        for (int i = 0; i < calendars.GetLength(); ++i)
+            arrChoices.append(FormatCalendarText(calendars.GetItem(i)));
+    }
+    return arrChoices;
+}
+
+double CResourcePage::CellDouble(int nRow, int nColumn) const
+{
+    const CVelmoraxListCtrlExt::CColumn* pColumn = m_pList ? m_pList->GetColumn(nColumn) : nullptr;
+    return pColumn ? pColumn->TextToDouble(m_pList->GetItemString(nRow, nColumn)) : 0.0;
+}
+
+int CResourcePage::Scaled(int nWidth)
+{
+    return int(std::lround(nWidth * g_settings.dDpiFactor));
 }
 
 // --- columns ---
@@ -222,6 +292,8 @@ bool CResourcePage::OnInitDialog()
     m_pList->m_pColorContext = this;
     m_pList->m_pfnEditModeCallback = &ResourceListEditModeCallback;
     m_pList->m_pEditModeContext = this;
+    m_pList->m_pfnCustomEditCallback = &ResourceListCustomEditCallback;
+    m_pList->m_pCustomEditContext = this;
     if (m_pProgress)
         m_pProgress->setRange(0, 100);
     if (!m_bConnected) {
@@ -246,6 +318,13 @@ bool CResourcePage::OnInitDialog()
                     if (current.isValid())
                         OnListResourceSelect(current.row());
                 });
+        // No row selected: the pane shows nothing and nothing can be edited there.
+        connect(m_pList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            if (m_pList->GetSelectedItem() < 0) {
+                ShowRowInPane(-1);
+                UpdateButton();
+            }
+        });
     }
     UpdateButton();
     SetAnchor(IDC_PROGRESS, 0, 0, 1, 0);
@@ -260,8 +339,19 @@ bool CResourcePage::OnInitDialog()
         if (QWidget* pItem = FindItem(nId))
             pItem->setVisible(bShow);
     }
-    if (QWidget* pPane = FindItem(IDC_PANE))
-        pPane->hide();
+    if (QWidget* pPane = FindItem(IDC_PANE)) {
+        // The record pane fills the placeholder and follows its size.
+        if (m_pDialog && !m_pDialog->parentWidget()) {
+            auto* pLayout = new QVBoxLayout(pPane);
+            pLayout->setContentsMargins(0, 0, 0, 0);
+            if (m_pDialog->CreateEditor(pPane)) {
+                pLayout->addWidget(m_pDialog.get());
+                m_pDialog->show();
+                m_pDialog->UpdateItem(CXmlNode(), false);
+            }
+        }
+        pPane->setVisible(m_pDialog != nullptr);
+    }
     return true;
 }
 
@@ -460,6 +550,8 @@ void CResourcePage::ReloadItems(int nSortColumn, bool bAscending)
     m_pList->EndEdit(true);
     m_pList->DeleteAllItems();
     m_pList->SetItemCountEx(0);
+    if (m_pDialog)
+        m_pDialog->UpdateItem(CXmlNode(), false);
 
     if (m_bSearchStale && !m_strFilter.trimmed().isEmpty()) {
         // Records changed here since the search texts were built: build them again.
@@ -631,7 +723,13 @@ void CResourcePage::OnListResourceSelect(int nRow)
         theLogger.Log(6000, u"CResourcePage::OnListResourceSelect: row %d outside the list", nRow);
         return;
     }
+    ShowRowInPane(nRow);
     UpdateButton();
+}
+
+void CResourcePage::ResourceListCustomEditCallback(QString& strText, int nRow, int nColumn, void* pContext)
+{
+    CSelectResourceDialog::GetValue(strText, nRow, nColumn, static_cast<CResourcePage*>(pContext));
 }
 
 int CResourcePage::GetRowTypeProductivity(int nRow) const
@@ -719,7 +817,9 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
     CResourceReference* pPool = GetReference();
     if (!m_pList || !pPool)
         return;
-    const int nRow = m_pList->m_nEditItem;
+    int nRow = m_pList->m_nEditItem;
+    if (bFromPane && m_pList->GetSelectedItem() >= 0)
+        nRow = m_pList->GetSelectedItem();
     if (nRow < 0 || nRow >= m_pList->GetRowCount()) {
         theLogger.Log(6000, u"CResourcePage::ResourceChange: row %d outside the list", nRow);
         return;
@@ -734,9 +834,13 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
             return;
         }
         if (bFromPane) {
+            if (m_pDialog)
+                m_pDialog->UpdateItem(item, true);
             UpdateItem(nRow, -1, item, false);
         } else if (nColumn >= 0) {
             UpdateItem(nRow, nColumn, item, true);
+            if (m_pDialog)
+                m_pDialog->UpdateItem(item, false);
         }
         if (nColumn >= 0 && nColumn == GetTypeProductivityColumn()) {
             const int nType = CResourceReference::GetNodeTypeProductivity(item);
@@ -744,9 +848,11 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
                 double dProductivity = 0;
                 double dCost = 0;
                 pPool->CalcTeamValues(GetAttributIntXML(item, u"id", 0), nType, dProductivity, dCost);
-                UpdateAttributDoubleXML(item, u"productivity", dProductivity);
-                UpdateAttributDoubleXML(item, u"cost", dCost);
+                SetAttributDoubleXML(item, u"productivity", dProductivity);
+                SetAttributDoubleXML(item, u"cost", dCost);
             }
+            if (m_pDialog)
+                m_pDialog->UpdateItem(item, false);
             UpdateItem(nRow, -1, item, false);
         }
         m_pList->RedrawItems(nRow, nRow);
@@ -783,14 +889,19 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
         SetAttributIntXML(root, u"max_id", nS);
         SetAttributIntXML(group, u"id", nS);
         if (m_nType == typeResourceEmployee) {
-            const QString strText = nColumn >= 0 ? m_pList->GetItemString(nRow, nColumn) : QString();
+            QString strText = nColumn >= 0 ? m_pList->GetItemString(nRow, nColumn) : QString();
+            if (bFromPane && m_pDialog)
+                strText = m_pDialog->GetRootText();
             if (nColumn >= 0 && nColumn == GetFirstNameColumn())
                 SetAttributStringXML(group, u"first_name", strText);
             else if (nColumn >= 0 && nColumn == GetLastNameColumn())
                 SetAttributStringXML(group, u"last_name", strText);
         } else {
             const int nName = GetGroupNameColumn();
-            SetAttributStringXML(group, u"name", nName >= 0 ? m_pList->GetItemString(nRow, nName) : QString());
+            QString strName = nName >= 0 ? m_pList->GetItemString(nRow, nName) : QString();
+            if (bFromPane && m_pDialog)
+                strName = m_pDialog->GetRootText();
+            SetAttributStringXML(group, u"name", strName);
         }
         SetAttributIntXML(group, u"max_id", nS);
         m_pList->InsertItem(nRow + 1);
@@ -823,14 +934,27 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
             m_pList->SetItemString(nRow, GetFirstNameColumn(), GetAttributStringXML(group, u"first_name"));
         if (GetLastNameColumn() >= 0)
             m_pList->SetItemString(nRow, GetLastNameColumn(), GetAttributStringXML(group, u"last_name"));
-    } else if (GetGroupNameColumn() >= 0) {
-        m_pList->SetItemString(nRow, GetGroupNameColumn(), GetAttributStringXML(group, u"name"));
+        if (m_pDialog)
+            m_pDialog->SetRootText(GetAttributStringXML(group, u"first_name"));
+    } else {
+        if (GetGroupNameColumn() >= 0)
+            m_pList->SetItemString(nRow, GetGroupNameColumn(), GetAttributStringXML(group, u"name"));
+        if (m_pDialog)
+            m_pDialog->SetRootText(GetAttributStringXML(group, u"name"));
     }
     m_pList->InsertItem(nRow + 1);
     m_pList->SetItemCountEx(m_pList->GetRowCount());
-    if (nColumn >= 0 && !bFromPane) {
+    if (bFromPane) {
+        if (m_pDialog) {
+            m_pDialog->UpdateItem(item, true);
+            m_pDialog->UpdateItem(item, false);
+        }
+        UpdateItem(nRow, -1, item, false);
+    } else if (nColumn >= 0) {
         UpdateItem(nRow, nColumn, item, true);
         UpdateItem(nRow, nColumn, item, false);
+        if (m_pDialog)
+            m_pDialog->UpdateItem(item, false);
     } else {
         UpdateItem(nRow, -1, item, false);
     }
@@ -855,6 +979,8 @@ void CResourcePage::OnNew()
     m_pList->SetSelectedItem(nRow);
     m_pList->EnsureVisible(nRow, false);
     m_pList->EditCell(nRow, 2);
+    if (m_pDialog)
+        m_pDialog->SetRootFocus();
 }
 
 void CResourcePage::OnNewGroup()
@@ -866,6 +992,8 @@ void CResourcePage::OnNewGroup()
     m_pList->EnsureVisible(nRow, false);
     const int nColumn = m_nType == typeResourceEmployee ? GetFirstNameColumn() : GetGroupNameColumn();
     m_pList->EditCell(nRow, std::max(0, m_pList->GetDisplayIndex(std::max(0, nColumn))));
+    if (m_pDialog)
+        m_pDialog->SetRootFocus();
 }
 
 void CResourcePage::OnDelete()

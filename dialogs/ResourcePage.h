@@ -12,7 +12,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class CProgressCtrlEx;
+class CResourceDialog;
 class CResourceReference;
 class CResourceSheet;
 
@@ -158,6 +161,14 @@ public:
                                           int nColumn, void* pContext);
     static void ResourceListEditModeCallback(int& nEditMode, int nRow, int nColumn, void* pContext);
 
+    // The list's cell editor of the reference and period columns: a picker or a period editor.
+    static void ResourceListCustomEditCallback(QString& strText, int nRow, int nColumn, void* pContext);
+
+    // The record pane beside the list (none on pages without one).
+    CResourceDialog* GetDialog() const { return m_pDialog.get(); }
+    // The item node of a row: none for blank rows, the "*" row or an id no longer in the pool.
+    CXmlNode GetRowNode(int nRow) const;
+
     // The working pool of the sheet the page belongs to.
     CResourceReference* GetReference() const;
     void SetResourceSheet(CResourceSheet* pSheet) { m_pResourceSheet = pSheet; }
@@ -176,6 +187,22 @@ protected:
     CXmlNode FindItemNode(const QString& strId) const;
     CXmlNode GetRoot() const;
 
+    // Fills the pane from the node of a row (or empties it).
+    void ShowRowInPane(int nRow);
+    // The reference text of a record for a list cell, empty for none or an unknown id.
+    QString ReferenceText(int nKind, int nId) const;
+    // Resolves a typed reference of a cell: the first word (points removed) names exactly
+    // one record of the kind, whose reference text the cell then shows; otherwise the
+    // cell is emptied. Answers the record's node (none when emptied).
+    CXmlNode ResolveReferenceCell(int nRow, int nColumn, int nKind);
+    // The calendar choices of a column: the empty entry and every pool calendar's text.
+    QStringList CalendarChoices() const;
+    // A cell read as a number by its column (0 for a column that does not exist).
+    double CellDouble(int nRow, int nColumn) const;
+    // Column width at 96 dpi scaled by the program's factor.
+    static int Scaled(int nWidth);
+
+    std::unique_ptr<CResourceDialog> m_pDialog;
     CVelmoraxListCtrlExt* m_pList = nullptr;
     CProgressCtrlEx* m_pProgress = nullptr;
     CResourceSheet* m_pResourceSheet = nullptr;

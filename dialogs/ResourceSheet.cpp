@@ -1,10 +1,17 @@
 #include "dialogs/ResourceSheet.h"
 
+#include "BaseCalss/pool/TypeResource.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/ResourceCalendarPage.h"
+#include "dialogs/ResourceEmployeePage.h"
+#include "dialogs/ResourceEmployeeRolePage.h"
+#include "dialogs/ResourceMachinePage.h"
+#include "dialogs/ResourceMachineRolePage.h"
+#include "dialogs/ResourceMaterialPage.h"
 #include "dialogs/ResourcePage.h"
+#include "dialogs/ResourceTeamPage.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/StaticTables.h"
@@ -33,8 +40,7 @@ CResourceSheet::CResourceSheet(unsigned nCaptionId, int nSelectPage)
     m_pageCalendar = std::make_unique<CResourceCalendarPage>();
     m_pageCalendar->SetResourceSheet(this);
     for (int k = 0; k < 9; ++k) {
-        m_pages[size_t(k)] = std::make_unique<CResourcePage>(arrCaptionIds[k], arrHelpIds[k]);
-        m_pages[size_t(k)]->m_nType = k;
+        m_pages[size_t(k)] = CreatePage(k);
         m_pages[size_t(k)]->SetResourceSheet(this);
     }
     AddPage(m_pageCalendar.get());
@@ -48,6 +54,29 @@ CResourceSheet::~CResourceSheet()
     for (int k = 8; k >= 0; --k)
         m_pages[size_t(k)].reset();
     m_pageCalendar.reset();
+}
+
+std::unique_ptr<CResourcePage> CResourceSheet::CreatePage(int nKind)
+{
+    switch (nKind) {
+    case typeResourceEmployeeRole:
+        return std::make_unique<CResourceEmployeeRolePage>();
+    case typeResourceTeam:
+        return std::make_unique<CResourceTeamPage>();
+    case typeResourceEmployee:
+        return std::make_unique<CResourceEmployeePage>();
+    case typeResourceMaterial:
+        return std::make_unique<CResourceMaterialPage>();
+    case typeResourceMachineRole:
+        return std::make_unique<CResourceMachineRolePage>();
+    case typeResourceMachine:
+        return std::make_unique<CResourceMachinePage>();
+    default:
+        break;
+    }
+    auto pPage = std::make_unique<CResourcePage>(arrCaptionIds[nKind], arrHelpIds[nKind]);
+    pPage->m_nType = nKind;
+    return pPage;
 }
 
 CResourcePage* CResourceSheet::GetResourcePage(int nKind) const

@@ -28,6 +28,8 @@ public:
     CResourceSheet(unsigned nCaptionId, int nSelectPage);
     ~CResourceSheet() override;
 
+    // The list page of a kind 0-8 with its record pane.
+    static std::unique_ptr<CResourcePage> CreatePage(int nKind);
     // The list page of a kind 0-8, null for any other value.
     CResourcePage* GetResourcePage(int nKind) const;
     CResourceCalendarPage* GetCalendarPage() const { return m_pageCalendar.get(); }

@@ -551,16 +551,20 @@ public:
         CPPUNIT_ASSERT(
             fixture.m_pSheet->m_reference.GetNode(QStringLiteral("employee_roles/employee_role_group[ @id = '12000' ]"))
                 .IsNull());
-        // One of two items: only the item and its row go.
-        pPage->GetList()->SetSelectedItem(0);
+        // One of two items (the one no employee refers to): only the item and its row go.
+        pPage->GetList()->SetSelectedItem(1);
         pPage->OnDelete();
-        CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("11.002,,*")), S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
+        CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("11.001,,*")), S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
         CPPUNIT_ASSERT_EQUAL(1, pPage->m_nItemCount);
     }
 
     void testDeleteGroupRemovesItsBlock()
     {
         CSheetFixture fixture(strCalendars + strRecords);
+        // No employee refers to the roles any more, so the group may go.
+        SetAttributStringXML(
+            fixture.m_pSheet->m_reference.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '1101' ]")),
+            u"idref_employee_role", QString());
         CResourcePage* pPage = fixture.ShowKind(0);
         pPage->GetList()->SetSelectedItem(1);
         pPage->GetList()->m_nEditItem = 1;
@@ -648,10 +652,10 @@ public:
             bool bGrey;
         } arrCases[] = {
             {0, 0, 0, true},  // the id column
-            {0, 1, 3, false}, // group name on the main row
+            {0, 1, 2, false}, // group name on the main row
             {1, 1, 0, true},  // group name on a member row
-            {3, 1, 3, false}, // next block's main row
-            {5, 1, 3, false}, // the new-record row
+            {3, 1, 2, false}, // next block's main row
+            {5, 1, 2, false}, // the new-record row
         };
         for (const auto& c : arrCases) {
             int nMode = pPage->GetList()->GetColumn(c.nColumn)->m_nEditMode;
