@@ -13,6 +13,7 @@
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/WindowMessage.h"
 
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -109,6 +110,7 @@ bool CCalendarImportDialog::OnInitDialog()
         if (m_comboCalendar->count() > 0)
             m_comboCalendar->setCurrentIndex(0);
     }
+    m_listDays->viewport()->installEventFilter(this);
     connect(m_comboCalendar, &QComboBox::currentIndexChanged, this, [this] { OnCalendarSelect(); });
     ReloadItems();
     DoDataExchange(false);
@@ -220,6 +222,22 @@ bool CCalendarImportDialog::event(QEvent* pEvent)
         }
     }
     return CVelmoraxDialog::event(pEvent);
+}
+
+bool CCalendarImportDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (m_listDays && pWatched == m_listDays->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
+        const auto* pMouse = static_cast<const QMouseEvent*>(pEvent);
+        const QPoint point = pMouse->position().toPoint() + m_listDays->viewport()->geometry().topLeft();
+        const int nRow = pMouse->button() == Qt::LeftButton ? m_listDays->HitTreeImage(point) : -1;
+        if (nRow >= 0) {
+            m_listDays->SetSelectedItem(nRow);
+            SetStatus(nRow, m_listDays->GetItemValue(nRow, 0) == stateOn ? stateOff : stateOn);
+            m_listDays->setFocus();
+            return true;
+        }
+    }
+    return CVelmoraxDialog::eventFilter(pWatched, pEvent);
 }
 
 void CCalendarImportDialog::resizeEvent(QResizeEvent* pEvent)

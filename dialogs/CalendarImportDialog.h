@@ -63,6 +63,8 @@ protected:
     bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void done(int nResult) override;
+    // A click on a row's tick: ticks an unticked or partly ticked row, unticks a ticked one.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void OnDestroy();

@@ -199,6 +199,7 @@ class CCalendarImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTwoYearsAllTickedReplaceThoseYears);
     CPPUNIT_TEST(testRowsAndTicks);
     CPPUNIT_TEST(testUntickedDayAndYear);
+    CPPUNIT_TEST(testClicksOnTicks);
     CPPUNIT_TEST(testOtherSourceCalendarReloadsList);
     CPPUNIT_TEST(testCancelChangesNothing);
     CPPUNIT_TEST(testFailuresChangeNothing);
@@ -313,6 +314,34 @@ public:
             for (const QString& strDay : arrDays)
                 CPPUNIT_ASSERT_MESSAGE(S(strGone), !strDay.startsWith(strGone));
         }
+    }
+
+    void testClicksOnTicks()
+    {
+        CImportFixture fixture;
+        const int nY1 = CCustomDialog::CurrentYear() + 1;
+        WriteFile(fixture.m_strSourcePath,
+                  SourceXml({{Date(nY1, 1, 1), QStringLiteral("A")}, {Date(nY1, 4, 5), QStringLiteral("B")}}));
+        fixture.SelectCalendar(0);
+        QList<QList<int>> arrSteps;
+        fixture.ClickImport([&](CCalendarImportDialog* pDialog) {
+            CIconEditListCtrlExt* pList = pDialog->m_listDays;
+            const auto click = [&](int nRow) {
+                const QPoint point =
+                    pList->GetCellImageRect(nRow, 0).center() - pList->viewport()->geometry().topLeft();
+                QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+                arrSteps << Icons(pDialog);
+            };
+            click(2); // untick B: the year is partly ticked
+            click(0); // a partly ticked year ticks all
+            click(0); // a ticked year unticks all
+            click(1); // tick A
+            ClickDialogButton(pDialog, 2);
+        });
+        CPPUNIT_ASSERT(arrSteps.at(0) == QList<int>({2, 1, 0}));
+        CPPUNIT_ASSERT(arrSteps.at(1) == QList<int>({1, 1, 1}));
+        CPPUNIT_ASSERT(arrSteps.at(2) == QList<int>({0, 0, 0}));
+        CPPUNIT_ASSERT(arrSteps.at(3) == QList<int>({2, 1, 0}));
     }
 
     void testOtherSourceCalendarReloadsList()
