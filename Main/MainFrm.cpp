@@ -26,9 +26,16 @@
 #include "controls/VelmoraxStatusBar.h"
 #include "controls/VelmoraxThemeManager.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/BackStagePageCommand.h"
+#include "dialogs/BackStagePages.h"
 #include "dialogs/DocumentCommandDialogsRunner.h"
+#include "dialogs/EditCommandDialogsRunner.h"
+#include "dialogs/FeedbackDialog.h"
 #include "dialogs/FilterDialogRunner.h"
 #include "dialogs/FindShapeDialogRunner.h"
+#include "dialogs/OptionListDialog.h"
+#include "dialogs/ReviewDialog.h"
+#include "dialogs/StartPageDialog.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFileAndURLList.h"
@@ -38,11 +45,13 @@
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WaitCursor.h"
+#include "views/BaseListCtrl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QUrl>
 
@@ -99,6 +108,8 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (GetMainFrameLink() == this)
         SetMainFrameLink(nullptr);
+    if (m_pRecentFiles && CStartPageDialog::s_pRecentFiles == m_pRecentFiles.get())
+        CStartPageDialog::s_pRecentFiles = nullptr;
     if (CMcpHandOff::GetHost() == this)
         CMcpHandOff::Install(nullptr);
     CMcpServer::SetHost(nullptr);
@@ -194,8 +205,17 @@ bool CMainFrame::OnCreate()
 {
     CTraceScope trace(u"CMainFrame::OnCreate");
     m_pRouter = new CCommandRouter(this);
+    RegisterBackStagePages(&CMainFrame::RegisterBackstageForm);
+    CBackStagePageCommand::s_fnActiveView = [pFrame = QPointer<CMainFrame>(this)](int& nViewType, bool& bPortfolio) {
+        const CBase* pBase = pFrame && pFrame->m_pDocument ? pFrame->m_pDocument->m_pBase : nullptr;
+        if (!pBase)
+            return;
+        nViewType = pBase->m_typeControl;
+        bPortfolio = pBase->m_pMainPack && pBase->m_pMainPack->m_bPortfolio != 0;
+    };
     if (!CreateRibbonBar())
         return false;
+    CStartPageDialog::s_pRecentFiles = GetRecentFiles();
     if (!CreateStatusBar())
         return false;
 
@@ -215,6 +235,9 @@ bool CMainFrame::OnCreate()
     SetFindShapeDialog(&findDialog);
     static CDocumentCommandDialogsRunner commandDialogs;
     SetDocumentCommandDialogs(&commandDialogs);
+    static CEditCommandDialogsRunner editDialogs;
+    SetEditCommandDialogs(&editDialogs);
+    CBaseListCtrl::s_pfnColumnDialog = &COptionListDialog::Run;
     m_pPanel->SetType(5, 0, -1);
 
     m_pView = new CKalmoroView(m_pDocument, this);
@@ -516,12 +539,24 @@ std::unique_ptr<CDocumentProgress> CMainFrame::CreateProgressBar(const QString& 
 
 int CMainFrame::ShowReviewDialog()
 {
-    return nReviewLater;
+    CReviewDialog dialog(this);
+    const qint64 nAnswer = dialog.DoModal();
+    return nAnswer == nReviewRate || nAnswer == nReviewFeedback || nAnswer == nReviewLater ? int(nAnswer)
+                                                                                           : nReviewClosed;
 }
 
-bool CMainFrame::ShowFeedbackDialog(QString&, QString&, QString&)
+bool CMainFrame::ShowFeedbackDialog(QString& strName, QString& strEmail, QString& strNotes)
 {
-    return false;
+    CFeedbackDialog dialog(this);
+    dialog.m_strName = strName;
+    dialog.m_strEmail = strEmail;
+    dialog.m_strText = strNotes;
+    if (dialog.DoModal() != 1)
+        return false;
+    strName = dialog.m_strName;
+    strEmail = dialog.m_strEmail;
+    strNotes = dialog.m_strText;
+    return true;
 }
 
 qint64 CMainFrame::ShellOpen(const QString& strTarget)

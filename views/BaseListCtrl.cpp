@@ -4,9 +4,9 @@
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
-#include "foundation/DC.h"
 #include "controls/ImageList.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "foundation/DC.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 #include "views/BaseWnd.h"
@@ -17,6 +17,8 @@
 #include <QResizeEvent>
 
 #include <cmath>
+
+bool (*CBaseListCtrl::s_pfnColumnDialog)(CVelmoraxListCtrlExt* pList) = nullptr;
 
 CBaseListCtrl::CBaseListCtrl(int nTypeCtrl, QWidget* pParent)
     : CBaseCtrl(nTypeCtrl, pParent), m_pList(new CMultiEditListCtrlExt(this))
@@ -311,6 +313,16 @@ void CBaseListCtrl::OnItemChanged(int nRow)
 
 void CBaseListCtrl::OnColumnOptions()
 {
+    if (s_pfnColumnDialog) {
+        if (!s_pfnColumnDialog(m_pList))
+            return;
+        PostRelayout();
+        if (QObject* pMainView = GetMainViewObject()) {
+            PostWindowMessage(pMainView, WM_VIEW_RELOADCTRL, 0, 0);
+            PostWindowMessage(pMainView, WM_VIEW_MODIFIED, 0, 0);
+        }
+        return;
+    }
     // The hosted list's column menu lets the user show and hide the optional columns.
     const QList<CVelmoraxListCtrlExt::SColumnMenuEntry> arrEntries = m_pList->BuildColumnMenu();
     if (arrEntries.isEmpty() || !m_pList->m_fnTrackColumnMenu)

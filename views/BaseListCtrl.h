@@ -18,6 +18,7 @@ class CBaseWnd;
 class CControlConfig;
 class CImageList;
 class CMultiEditListCtrlExt;
+class CVelmoraxListCtrlExt;
 
 class CBaseListCtrl : public CBaseCtrl
 {
@@ -26,6 +27,10 @@ public:
     static constexpr int nIdColumnOptions = 11400;
     static constexpr int nHeaderMenuId = 22215;
     static constexpr unsigned nImageListId = 15208;
+
+    // The column dialog the column command opens (the window registers it; true on OK).
+    // Without one the command shows the column menu.
+    static bool (*s_pfnColumnDialog)(CVelmoraxListCtrlExt* pList);
 
     explicit CBaseListCtrl(int nTypeCtrl, QWidget* pParent = nullptr);
     ~CBaseListCtrl() override;

@@ -1,0 +1,252 @@
+#include "dialogs/BackStageListBox.h"
+
+#include "controls/ImageList.h"
+#include "dialogs/DialogBeep.h"
+#include "platform/ui/MessageWnd.h"
+#include "platform/ui/WindowMessage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+QObject* CBackStageListBox::s_pCommandWindow = nullptr;
+
+namespace
+{
+constexpr unsigned WM_CLOSE = 0x0010;
+
+enum {
+    roleDescription = Qt::UserRole + 1,
+    roleImage,
+    roleCommand,
+    roleEnabled,
+    roleCaption,
+};
+
+constexpr int nImageSize = 32;
+constexpr int nPadding = 6;
+
+// Paints captions as headings with a rule under them, items as image, bold title and the
+// description's lines; disabled items in the disabled text colour.
+class CBackStageItemDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CBackStageItemDelegate(CBackStageListBox* pList) : QStyledItemDelegate(pList), m_pList(pList) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QFontMetrics metrics(option.font);
+        const int nWidth = option.rect.width() > 0 ? option.rect.width() : 300;
+        if (index.data(roleCaption).toBool())
+            return {nWidth, metrics.height() * 2 + nPadding};
+        const int nLines = index.data(roleDescription).toString().isEmpty() ? 1 : 1 + m_nRows;
+        const int nText = metrics.height() * nLines + nPadding * 2;
+        return {nWidth, qMax(nImageSize + nPadding * 2, nText)};
+    }
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        pPainter->save();
+        const QPalette& palette = option.palette;
+        const QRect rect = option.rect;
+        QFont fontBold = option.font;
+        fontBold.setBold(true);
+        if (index.data(roleCaption).toBool()) {
+            QFont fontCaption = fontBold;
+            fontCaption.setPointSizeF(fontCaption.pointSizeF() * 1.2);
+            pPainter->setFont(fontCaption);
+            pPainter->setPen(palette.color(QPalette::WindowText));
+            const QRect rectText = rect.adjusted(nPadding, 0, -nPadding, -nPadding);
+            pPainter->drawText(
+                rectText, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                QFontMetrics(fontCaption)
+                    .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, rectText.width()));
+            pPainter->setPen(palette.color(QPalette::Mid));
+            pPainter->drawLine(rect.left() + nPadding, rect.bottom() - 2, rect.right() - nPadding, rect.bottom() - 2);
+            pPainter->restore();
+            return;
+        }
+        const bool bEnabled = index.data(roleEnabled).toBool();
+        if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
+            pPainter->fillRect(rect, palette.color(QPalette::Highlight).lighter(bEnabled ? 170 : 190));
+        const int nImage = index.data(roleImage).toInt();
+        const CImageList* pImages = m_pList->GetImageList();
+        int nTextLeft = rect.left() + nPadding;
+        if (pImages) {
+            const QPoint point(rect.left() + nPadding, rect.top() + (rect.height() - nImageSize) / 2);
+            if (bEnabled) {
+                pImages->Draw(pPainter, nImage, point);
+            } else {
+                pPainter->setOpacity(0.4);
+                pImages->Draw(pPainter, nImage, point);
+                pPainter->setOpacity(1.0);
+            }
+            nTextLeft += nImageSize + nPadding * 2;
+        }
+        const QColor colorText =
+            bEnabled ? palette.color(QPalette::Text) : palette.color(QPalette::Disabled, QPalette::Text);
+        const QFontMetrics metrics(option.font);
+        const int nTextWidth = rect.right() - nPadding - nTextLeft;
+        int y = rect.top() + nPadding;
+        pPainter->setFont(fontBold);
+        pPainter->setPen(colorText);
+        pPainter->drawText(
+            QRect(nTextLeft, y, nTextWidth, metrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+            QFontMetrics(fontBold).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nTextWidth));
+        y += metrics.height();
+        const QString strDescription = index.data(roleDescription).toString();
+        if (!strDescription.isEmpty() && m_nRows > 0) {
+            pPainter->setFont(option.font);
+            pPainter->setPen(bEnabled ? palette.color(QPalette::Text).lighter(140) : colorText);
+            const QRect rectDescription(nTextLeft, y, nTextWidth, metrics.height() * m_nRows);
+            // Word-wrapped into the rows; the last row is elided when the text runs on.
+            QString strShown = strDescription;
+            while (strShown.size() > 1 && metrics.boundingRect(rectDescription, Qt::TextWordWrap, strShown).height() >
+                                              rectDescription.height())
+                strShown.chop(qMax<qsizetype>(1, strShown.size() / 20));
+            if (strShown.size() < strDescription.size())
+                strShown = strShown.left(qMax<qsizetype>(0, strShown.size() - 1)) + QChar(0x2026);
+            pPainter->drawText(rectDescription, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strShown);
+        }
+        pPainter->restore();
+    }
+
+    int m_nRows = 0;
+
+private:
+    CBackStageListBox* m_pList;
+};
+} // namespace
+
+CBackStageListBox::CBackStageListBox(QWidget* pParent) : QListWidget(pParent)
+{
+    setItemDelegate(new CBackStageItemDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(false);
+    setAutoFillBackground(true);
+}
+
+CBackStageListBox::~CBackStageListBox() = default;
+
+void CBackStageListBox::SetDescriptionRows(int nRows)
+{
+    m_nDescriptionRows = nRows;
+    static_cast<CBackStageItemDelegate*>(itemDelegate())->m_nRows = nRows;
+    doItemsLayout();
+}
+
+int CBackStageListBox::AddCaption(const QString& strTitle)
+{
+    auto* pItem = new QListWidgetItem(strTitle, this);
+    pItem->setData(roleCaption, true);
+    pItem->setData(roleCommand, nNoCommand);
+    pItem->setData(roleEnabled, false);
+    pItem->setFlags(Qt::ItemIsEnabled);
+    return row(pItem);
+}
+
+int CBackStageListBox::AddEntry(const QString& strTitle, const QString& strDescription, int nImage, int nCommand,
+                                bool bEnabled)
+{
+    auto* pItem = new QListWidgetItem(strTitle, this);
+    pItem->setData(roleCaption, false);
+    pItem->setData(roleDescription, strDescription);
+    pItem->setData(roleImage, nImage);
+    pItem->setData(roleCommand, nCommand);
+    pItem->setData(roleEnabled, bEnabled);
+    pItem->setToolTip(strDescription);
+    pItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return row(pItem);
+}
+
+bool CBackStageListBox::IsCaption(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem && pItem->data(roleCaption).toBool();
+}
+
+bool CBackStageListBox::IsItemEnabled(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem && pItem->data(roleEnabled).toBool();
+}
+
+int CBackStageListBox::GetItemCommand(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem ? pItem->data(roleCommand).toInt() : nNoCommand;
+}
+
+int CBackStageListBox::GetItemImage(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem ? pItem->data(roleImage).toInt() : -1;
+}
+
+QString CBackStageListBox::GetItemTitle(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem ? pItem->text() : QString();
+}
+
+QString CBackStageListBox::GetItemDescription(int nIndex) const
+{
+    const QListWidgetItem* pItem = item(nIndex);
+    return pItem ? pItem->data(roleDescription).toString() : QString();
+}
+
+void CBackStageListBox::ClosePage()
+{
+    if (QWidget* pPage = parentWidget())
+        SendWindowMessage(pPage, WM_CLOSE);
+}
+
+void CBackStageListBox::SendCommand(int nCommand)
+{
+    QObject* pWindow = s_pCommandWindow ? s_pCommandWindow : static_cast<QObject*>(window());
+    SendWindowMessage(pWindow, WM_COMMAND, MakeWParam(unsigned(nCommand), 0), 0);
+}
+
+void CBackStageListBox::OnClickItem(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= count() || IsCaption(nIndex))
+        return;
+    if (GetItemCommand(nIndex) == nNoCommand || !IsItemEnabled(nIndex)) {
+        DialogBeep();
+        return;
+    }
+    const int nCommand = GetItemCommand(nIndex);
+    if (m_bCloseOnClick)
+        ClosePage();
+    SendCommand(nCommand);
+}
+
+void CBackStageListBox::OnReturnKey()
+{
+    OnClickItem(currentRow());
+}
+
+void CBackStageListBox::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        OnReturnKey();
+        return;
+    }
+    QListWidget::keyPressEvent(pEvent);
+}
+
+void CBackStageListBox::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QListWidget::mouseReleaseEvent(pEvent);
+    if (pEvent->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(pEvent->position().toPoint());
+    if (index.isValid())
+        OnClickItem(index.row());
+}
