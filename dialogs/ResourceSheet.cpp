@@ -11,6 +11,9 @@
 #include "dialogs/ResourceMachineRolePage.h"
 #include "dialogs/ResourceMaterialPage.h"
 #include "dialogs/ResourcePage.h"
+#include "dialogs/ResourceProjectCategoryPage.h"
+#include "dialogs/ResourceProjectCustomerPage.h"
+#include "dialogs/ResourceProjectStatusPage.h"
 #include "dialogs/ResourceTeamPage.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -58,6 +61,7 @@ CResourceSheet::~CResourceSheet()
 
 std::unique_ptr<CResourcePage> CResourceSheet::CreatePage(int nKind)
 {
+    std::unique_ptr<CResourcePage> pPage;
     switch (nKind) {
     case typeResourceEmployeeRole:
         return std::make_unique<CResourceEmployeeRolePage>();
@@ -71,10 +75,19 @@ std::unique_ptr<CResourcePage> CResourceSheet::CreatePage(int nKind)
         return std::make_unique<CResourceMachineRolePage>();
     case typeResourceMachine:
         return std::make_unique<CResourceMachinePage>();
-    default:
+    case typeProjectCategory:
+        pPage = std::make_unique<CResourceProjectCategoryPage>(arrCaptionIds[6], arrHelpIds[6]);
         break;
+    case typeProjectStatus:
+        pPage = std::make_unique<CResourceProjectStatusPage>(arrCaptionIds[7], arrHelpIds[7]);
+        break;
+    case typeProjectCustomer:
+        pPage = std::make_unique<CResourceProjectCustomerPage>(arrCaptionIds[8], arrHelpIds[8]);
+        break;
+    default:
+        return nullptr;
     }
-    auto pPage = std::make_unique<CResourcePage>(arrCaptionIds[nKind], arrHelpIds[nKind]);
+    // The category and status pages are one class: the kind set here tells them apart.
     pPage->m_nType = nKind;
     return pPage;
 }
