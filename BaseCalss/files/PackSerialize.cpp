@@ -163,6 +163,9 @@ void ReadSubPacks(CPack& pack, CArchive& ar, CMapShapes& mapShapes)
     const int nCount = ar.ReadInt32Count(16);
     for (int n = 0; n < nCount; ++n) {
         auto pChild = std::make_unique<CPack>();
+        // The parent is known before the record is read: its settings are read as a
+        // sub-pack's.
+        pChild->m_pParent = &pack;
         ReadPack(*pChild, &pack, ar, mapShapes, false, false);
         pack.m_packs.AddTail(pChild.release());
     }

@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Pack.h"
 
 #include "platform/Archive.h"
+#include "platform/MemFile.h"
 
 namespace {
 
@@ -34,6 +35,23 @@ int ReadInt32(CArchive& ar)
     qint32 nValue = 0;
     ar >> nValue;
     return nValue;
+}
+
+// The bytes a configuration is written as.
+QByteArray ConfigBytes(const CConfig& config)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    config.StoreArchive(ar);
+    ar.Close();
+    return file.GetData();
+}
+
+// Whether the configuration is written as the defaults are.
+bool IsDefaultConfig(const CConfig& config)
+{
+    static const QByteArray s_defaults = ConfigBytes(CLazyConfig::Defaults());
+    return ConfigBytes(config) == s_defaults;
 }
 
 } // namespace
@@ -122,6 +140,12 @@ void CPack::SerializeSettings(CArchive& ar)
             m_config.Reset();
         } else {
             m_config.Get().LoadArchive(ar);
+            // Only a root's configuration is used. A sub-pack whose file holds the defaults
+            // (every sub-pack that was never given one of its own) keeps none: it reads and
+            // is written back as the same bytes, and a large project carries no copy of the
+            // defaults for each of its packs.
+            if (m_pParent && IsDefaultConfig(m_config.Peek()))
+                m_config.Reset();
         }
     }
     if (nSchema >= 26)
