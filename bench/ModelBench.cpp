@@ -7,7 +7,8 @@
 // reader builds them with the id index, and loaded from their archive bytes with the
 // index. Google Benchmark prints the figures; "task_bytes" is the size of the task object,
 // "heap_per_task" the heap bytes in use per task once the project stands (tasks, links,
-// list nodes, texts and the index). Building a large project costs mostly the first touch
+// list nodes, texts and the index), "faults" the page faults of the build or load.
+// Building a large project costs mostly the first touch
 // of its memory (page faults and zeroed pages, several seconds per gigabyte on a virtual
 // machine), so its time follows the heap bytes per task far more than the work done per
 // task. Before each timed build or load the freed heap of the run before goes back to the
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QString>
 
@@ -290,17 +292,28 @@ double HeapInUse()
     return double(info.uordblks + info.hblkhd);
 }
 
+// Page faults of the process so far.
+double PageFaults()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
 void BM_BuildLargeProject(benchmark::State& state)
 {
     const int nTasks = int(state.range(0));
     qint64 nLinks = 0;
     double dHeapPerTask = 0.0;
+    double dFaults = 0.0;
     malloc_trim(0);
     for (auto _ : state) {
         const double dHeapBefore = HeapInUse();
+        const double dFaultsBefore = PageFaults();
         SProject project = BuildLargeProject(nTasks);
         benchmark::DoNotOptimize(project.pRoot.get());
         state.PauseTiming();
+        dFaults = PageFaults() - dFaultsBefore;
         dHeapPerTask = (HeapInUse() - dHeapBefore) / double(nTasks);
         nLinks = 0;
         for (const CTask* pTask : project.tasks)
@@ -315,6 +328,7 @@ void BM_BuildLargeProject(benchmark::State& state)
     state.counters["links"] = double(nLinks);
     state.counters["task_bytes"] = double(sizeof(CTask));
     state.counters["heap_per_task"] = dHeapPerTask;
+    state.counters["faults"] = dFaults;
 }
 BENCHMARK(BM_BuildLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -340,9 +354,11 @@ void BM_LoadLargeProject(benchmark::State& state)
     const int nTasks = int(state.range(0));
     const QByteArray& bytes = LargeArchive(nTasks);
     double dHeapPerTask = 0.0;
+    double dFaults = 0.0;
     malloc_trim(0);
     for (auto _ : state) {
         const double dHeapBefore = HeapInUse();
+        const double dFaultsBefore = PageFaults();
         auto pRoot = std::make_unique<CPack>();
         {
             CMemFile file(bytes);
@@ -354,6 +370,7 @@ void BM_LoadLargeProject(benchmark::State& state)
         pRoot->GetTaskById(0);
         benchmark::DoNotOptimize(pRoot.get());
         state.PauseTiming();
+        dFaults = PageFaults() - dFaultsBefore;
         dHeapPerTask = (HeapInUse() - dHeapBefore) / double(nTasks);
         pRoot.reset();
         malloc_trim(0);
@@ -362,6 +379,7 @@ void BM_LoadLargeProject(benchmark::State& state)
     state.counters["tasks"] = nTasks;
     state.counters["MB"] = double(bytes.size()) / 1e6;
     state.counters["heap_per_task"] = dHeapPerTask;
+    state.counters["faults"] = dFaults;
 }
 BENCHMARK(BM_LoadLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
