@@ -163,7 +163,10 @@ bool CVelmoraxListCtrlExt::EndEdit(bool bSave)
         } else
             setFocus();
         RedrawItems(nRow, nRow);
-        const bool bHadFocus = pColumn->GetEditorHost() && pColumn->GetEditorHost()->isAncestorOf(focusWidget());
+        // The list takes the focus back only from its own editor, not from a control the
+        // user clicked meanwhile.
+        const bool bHadFocus =
+            pColumn->GetEditorHost() && pColumn->GetEditorHost()->isAncestorOf(QApplication::focusWidget());
         pColumn->DestroyEditor();
         if (bHadFocus || !QApplication::focusWidget())
             setFocus();

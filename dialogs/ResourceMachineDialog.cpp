@@ -7,6 +7,8 @@
 #include "foundation/Settings.h"
 #include "foundation/XmlHelpers.h"
 
+#include <QLineEdit>
+
 CResourceMachineDialog::CResourceMachineDialog(CResourcePage* pPage) : CResourceDialog(pPage)
 {
     m_strCostUnit = FormatResourceString(nIdsCostPerHour, g_settings.Editor.strCostMetric);
@@ -21,6 +23,11 @@ bool CResourceMachineDialog::OnInitDialog()
         SetAnchor(nId, 0, 0, 1, 0);
     for (int nId : {int(IDC_TEAM_BUTTON), int(IDC_MACHINE_ROLE_BUTTON)})
         SetAnchor(nId, 1, 0, 1, 0);
+    // The references change only through their pickers.
+    for (int nId : {int(IDC_TEAM), int(IDC_MACHINE_ROLE)}) {
+        if (auto* pEdit = dynamic_cast<QLineEdit*>(Item(nId)))
+            pEdit->setReadOnly(true);
+    }
     return true;
 }
 

@@ -283,6 +283,7 @@ class CResourceEditorsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testNoRowAndNewRecordRowShowDefaults);
     CPPUNIT_TEST(testPaneTypingWritesRecordAndRow);
     CPPUNIT_TEST(testListEditReloadsThePane);
+    CPPUNIT_TEST(testPaneKeepsTheFocusFromAnOpenCell);
     CPPUNIT_TEST(testLoadingWritesNothing);
     CPPUNIT_TEST(testEfficiencyWorkedNumbers);
     CPPUNIT_TEST(testEfficiencyTextAgainstItsParse);
@@ -413,6 +414,31 @@ public:
             S(fx.Attribute(QStringLiteral("materials/material_group/material[@id='13001']"), u"name")));
         CEditorFixture::TypeIntoCell(pPage, nRow, 5, QStringLiteral("7.25"));
         CPPUNIT_ASSERT_EQUAL(std::string("7.25"), S(CEditorFixture::Text(pPage->GetDialog(), 17012)));
+    }
+
+    void testPaneKeepsTheFocusFromAnOpenCell()
+    {
+        CEditorFixture fx;
+        CResourcePage* pPage = fx.ShowKind(2);
+        const int nRow = CEditorFixture::RowOf(pPage, QStringLiteral("12.01"));
+        CEditorFixture::Select(pPage, nRow);
+        // A cell editor is open when the user clicks into the pane: the editor closes and
+        // the pane's field keeps the focus, so what is typed next lands there.
+        CVelmoraxListCtrlExt* pList = pPage->GetList();
+        pList->EditCell(nRow, pList->GetDisplayIndex(3));
+        CEditorFixture::Pump();
+        CPPUNIT_ASSERT(pList->GetEditingColumn());
+        QWidget* pEmail = ::GetDlgItem(pPage->GetDialog(), 17026);
+        QTest::mouseClick(pEmail, Qt::LeftButton);
+        pEmail->setFocus();
+        CEditorFixture::Pump();
+        CEditorFixture::Pump();
+        CPPUNIT_ASSERT(!pList->GetEditingColumn());
+        CPPUNIT_ASSERT(QApplication::focusWidget() == pEmail);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b@x"));
+        CEditorFixture::Pump();
+        CPPUNIT_ASSERT_EQUAL(std::string("b@x"),
+                             S(fx.Attribute(QStringLiteral("employees/employee_group[@id='1200']"), u"email")));
     }
 
     void testLoadingWritesNothing()
