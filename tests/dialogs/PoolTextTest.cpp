@@ -216,6 +216,7 @@ class CPoolTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExportAndImportButtons);
     CPPUNIT_TEST(testCodePageByLanguage);
     CPPUNIT_TEST(testWrongColumnCountPerLine);
+    CPPUNIT_TEST(testCustomerLineErrorsAskNothing);
     CPPUNIT_TEST(testCostExeptionQuestion);
     CPPUNIT_TEST(testUnreadableFiles);
     CPPUNIT_TEST(testGeneratedPoolsRoundTrip);
@@ -433,6 +434,21 @@ public:
                            (std::array<int, 4>{g_arrMessageBoxButtonStrings[0], g_arrMessageBoxButtonStrings[1],
                                                g_arrMessageBoxButtonStrings[2], g_arrMessageBoxButtonStrings[3]}));
         }
+    }
+
+    // Customer lines have no column message: a wrong line is passed over without a box.
+    void testCustomerLineErrorsAskNothing()
+    {
+        CTextFixture fixture(strRecords);
+        const QString strFile = fixture.File("customers.txt");
+        WriteBytes(strFile, QByteArrayLiteral("#Acme#C9\r\n#Acme#C8######DE#Al#al@acme.example#9#\r\n"));
+        CRecordingMessageBoxPresenter presenter(IDCANCEL);
+        CPPUNIT_ASSERT(fixture.m_pSheet->GetResourcePage(8)->ImportRecords(strFile));
+        CPPUNIT_ASSERT(presenter.m_requests.isEmpty());
+        QStringList arrCodes;
+        for (const CXmlNode customer : fixture.Pool().GetNodeList(QStringLiteral("customers/customer_group/customer")))
+            arrCodes << GetAttributStringXML(customer, u"code");
+        CPPUNIT_ASSERT_EQUAL(std::string("C,C8"), S(arrCodes.join(u',')));
     }
 
     void testCostExeptionQuestion()
