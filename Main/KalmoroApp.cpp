@@ -14,6 +14,7 @@
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/InfoPortfolioPage.h"
+#include "dialogs/PoolConnectDialogsRunner.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/Logger.h"
@@ -92,6 +93,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     }
     CMessageBoxDialog::RegisterPresenter();
     CResourceSheetRunner::Register();
+    CPoolConnectDialogsRunner::Register();
     CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 

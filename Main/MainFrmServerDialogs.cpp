@@ -1,6 +1,9 @@
 #include "Main/MainFrmServerDialogs.h"
 
+#include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "Main/MainFrm.h"
+#include "dialogs/DBDocumentDialog.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/XmlDocument.h"
@@ -121,9 +124,12 @@ bool CMainServerDocumentDialogs::ShowLinksDialog(CPack*, CArrayLink&)
     return false;
 }
 
-bool CMainServerDocumentDialogs::ShowDocumentsDialog(CPack*, CArrayDBDocument&)
+bool CMainServerDocumentDialogs::ShowDocumentsDialog(CPack* pMainPack, CArrayDBDocument& arrDocuments)
 {
-    return false;
+    const auto* pFrame = dynamic_cast<const CMainFrame*>(m_pParent);
+    const CKalmoroDoc* pDocument = pFrame ? pFrame->GetDocument() : nullptr;
+    CDBDocumentDialog dialog(&arrDocuments, pMainPack, pDocument ? pDocument->m_nProjectId : -1, -1, m_pParent);
+    return dialog.DoModal() == 1;
 }
 
 bool CMainServerDocumentDialogs::ShowExplodeDialog(CPack*, SExplodeList& list)

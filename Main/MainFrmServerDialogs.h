@@ -2,8 +2,9 @@
 
 // The window side of the document's server dialogs: a chooser over the client's server
 // folders (and their projects) for a save, an implode and the folders of an explode, the
-// version notes, and the hand-over of a result to a new instance. The links, documents and
-// time-sheet dialogs are not part of this window yet: they answer as cancelled.
+// version notes, the project's documents (CDBDocumentDialog) and the hand-over of a result
+// to a new instance. The links and time-sheet dialogs are not part of this window yet: they
+// answer as cancelled.
 #include "BaseCalss/document/ServerDocumentDialogs.h"
 
 #include <functional>

@@ -7,12 +7,41 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlNode.h"
 
+#include <QByteArrayView>
+
 #include <stdexcept>
 
 using web::json::value;
 
 namespace
 {
+// Whether the XML declaration of the text names UTF-8 or no encoding (or there is none).
+bool DeclaresUtf8(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (!bytes.startsWith("<?xml"))
+        return true;
+    const qsizetype nEnd = bytes.indexOf("?>");
+    if (nEnd < 0)
+        return false;
+    const QByteArrayView declaration = bytes.first(nEnd);
+    const qsizetype nEncoding = declaration.indexOf("encoding");
+    if (nEncoding < 0)
+        return true;
+    qsizetype n = nEncoding + 8;
+    while (n < declaration.size() && (declaration[n] == ' ' || declaration[n] == '=' || declaration[n] == '\t'))
+        ++n;
+    if (n >= declaration.size() || (declaration[n] != '"' && declaration[n] != '\''))
+        return false;
+    const char chQuote = declaration[n];
+    const qsizetype nClose = declaration.indexOf(chQuote, n + 1);
+    if (nClose < 0)
+        return false;
+    const QByteArray strName = declaration.sliced(n + 1, nClose - n - 1).toByteArray().toUpper();
+    return strName == "UTF-8" || strName == "UTF8";
+}
+
 QString ClientPath(int nClientId)
 {
     return QStringLiteral("/api/v2/clients/") + QString::number(nClientId);
@@ -103,7 +132,13 @@ void CRestV2Client::GetXmlInto(const QString& strPath, const QueryPairs& query, 
     std::vector<unsigned char> bytes;
     GetBody(strPath, query, bytes);
     // A text that does not parse leaves the document to show it; the caller reads it.
-    (void)document.LoadXml(bytes.empty() ? QString() : Utf8BytesToText(bytes));
+    const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    // Large answers (a project) are parsed from the bytes as they came, without the round
+    // trip through text, when they are UTF-8 as their declaration says.
+    if (!view.isEmpty() && view.isValidUtf8() && DeclaresUtf8(view))
+        (void)document.LoadBytes(QByteArray::fromRawData(view.data(), view.size()));
+    else
+        (void)document.LoadXml(bytes.empty() ? QString() : Utf8BytesToText(bytes));
 }
 
 void CRestV2Client::GetProject(int nClientId, int nProjectId, const CXmlDocument& document, const QueryPairs& query)
@@ -239,7 +274,8 @@ void CRestV2Client::DeletePortfolio(int nClientId, int nPortfolioId)
     DeleteJson(ClientPath(nClientId, "/portfolios/") + QString::number(nPortfolioId));
 }
 
-void CRestV2Client::PatchPortfolioProjectOrder(int nClientId, const std::string& strOldIds, const std::string& strNewIds)
+void CRestV2Client::PatchPortfolioProjectOrder(int nClientId, const std::string& strOldIds,
+                                               const std::string& strNewIds)
 {
     value body = value::object();
     body["projectIdsOld"] = value::string(strOldIds);
@@ -275,8 +311,8 @@ void CRestV2Client::PostPortfolioSignature(int nClientId, int nPortfolioId, int 
 
 void CRestV2Client::GetPortfolioFavorites(int nClientId, int nPortfolioId, const CXmlDocument& document)
 {
-    GetXmlInto(ClientPath(nClientId, "/portfolios/") + QString::number(nPortfolioId) + QStringLiteral("/favorites"),
-               {}, document);
+    GetXmlInto(ClientPath(nClientId, "/portfolios/") + QString::number(nPortfolioId) + QStringLiteral("/favorites"), {},
+               document);
 }
 
 void CRestV2Client::PostPortfolioFavorites(int nClientId, int nPortfolioId, const CXmlNode& node)

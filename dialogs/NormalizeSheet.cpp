@@ -1,0 +1,54 @@
+#include "dialogs/NormalizeSheet.h"
+
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "dialogs/NormalizePage.h"
+
+CNormalizeSheet::CNormalizeSheet(CResourceReference& pool, CPack* pMainPack, CListDiffId (&arrLists)[10],
+                                 QWidget* pParent)
+    : CVelmoraxPropertySheet(nCaptionId, pParent), m_pool(pool), m_pMainPack(pMainPack)
+{
+    SetWizardMode();
+    CResourceReference* pProjectPool = pMainPack ? pMainPack->GetReference() : nullptr;
+    if (!pProjectPool)
+        return;
+    m_mapping.Propose(pool, *pProjectPool, arrLists);
+    for (int nList = 0; nList < CNormalizeMapping::nListCount; ++nList) {
+        if (m_mapping.m_mapTargets[nList].isEmpty())
+            continue;
+        m_pages.push_back(std::make_unique<CNormalizePage>(nList, m_mapping, pool, *pProjectPool));
+        AddPage(m_pages.back().get());
+    }
+}
+
+CNormalizeSheet::~CNormalizeSheet()
+{
+    // The pages belong to the sheet object, not to its window.
+    for (int i = GetPageCount() - 1; i >= 0; --i)
+        RemovePage(i);
+}
+
+CNormalizePage* CNormalizeSheet::GetNormalizePage(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < int(m_pages.size()) ? m_pages[size_t(nIndex)].get() : nullptr;
+}
+
+void CNormalizeSheet::ApplyMapping()
+{
+    if (m_bApplied || !m_pMainPack || !m_pMainPack->GetReference())
+        return;
+    m_bApplied = true;
+    m_mapping.Apply(m_pool, *m_pMainPack->GetReference(), m_pMainPack);
+}
+
+int CNormalizeSheet::Run()
+{
+    if (!m_pMainPack || !m_pMainPack->GetReference())
+        return 2;
+    if (m_pages.empty()) {
+        ApplyMapping();
+        return 1;
+    }
+    const qint64 nResult = DoModal();
+    return nResult == ID_WIZFINISH && m_bApplied ? 1 : 2;
+}
