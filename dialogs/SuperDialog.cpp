@@ -36,6 +36,21 @@
 #include "dialogs/SerialPage.h"
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/TaskLinksPage.h"
+#include "dialogs/UseEmployeeCalendarPage.h"
+#include "dialogs/UseEmployeePage.h"
+#include "dialogs/UseEmployeeRolePage.h"
+#include "dialogs/UseEmployeeTeamPage.h"
+#include "dialogs/UseMachinePage.h"
+#include "dialogs/UseMachineRolePage.h"
+#include "dialogs/UseMachineTeamPage.h"
+#include "dialogs/UseMaterialPage.h"
+#include "dialogs/UseTasksEmployeePage.h"
+#include "dialogs/UseTasksEmployeeRolePage.h"
+#include "dialogs/UseTasksMachinePage.h"
+#include "dialogs/UseTasksMachineRolePage.h"
+#include "dialogs/UseTasksMaterialPage.h"
+#include "dialogs/UseTasksTeamPage.h"
+#include "dialogs/UseTeamPage.h"
 #include "dialogs/UserFieldPage.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/DefaultFolders.h"
@@ -61,6 +76,8 @@
 #include <QPainter>
 #include <QTabBar>
 #include <QWheelEvent>
+
+#include <vector>
 
 CSuperDialog* g_pSuperDialog = nullptr;
 bool g_bConflictCheckSlow = false;
@@ -158,6 +175,23 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pInfoPortfolioPage = std::make_unique<CInfoPortfolioPage>();
     m_pInfoExternalLinksPage = std::make_unique<CInfoExternalLinksPage>();
     m_pIncompatiblPage = std::make_unique<CIncompatiblPage>();
+    m_pUseTasksPages[0] = std::make_unique<CUseTasksEmployeeRolePage>();
+    m_pUseTasksPages[1] = std::make_unique<CUseTasksTeamPage>();
+    m_pUseTasksPages[2] = std::make_unique<CUseTasksEmployeePage>();
+    m_pUseTasksPages[3] = std::make_unique<CUseTasksMaterialPage>();
+    m_pUseTasksPages[4] = std::make_unique<CUseTasksMachineRolePage>();
+    m_pUseTasksPages[5] = std::make_unique<CUseTasksMachinePage>();
+    m_pUseTasksPages[6] = std::make_unique<CUseTasksPage>();
+    m_pUseResourcePages[useEmployeeRole] = std::make_unique<CUseEmployeeRolePage>();
+    m_pUseResourcePages[useTeam] = std::make_unique<CUseTeamPage>();
+    m_pUseResourcePages[useEmployee] = std::make_unique<CUseEmployeePage>();
+    m_pUseResourcePages[useEmployeeTeam] = std::make_unique<CUseEmployeeTeamPage>();
+    m_pUseResourcePages[useMaterial] = std::make_unique<CUseMaterialPage>();
+    m_pUseResourcePages[useMachineRole] = std::make_unique<CUseMachineRolePage>();
+    m_pUseResourcePages[useMachine] = std::make_unique<CUseMachinePage>();
+    m_pUseResourcePages[useMachineTeam] = std::make_unique<CUseMachineTeamPage>();
+    m_pUseEmployeeCalendarPage = std::make_unique<CUseEmployeeCalendarPage>();
+    m_pUseEmployeeCalendarPage->SetSuperDialog(this);
     for (CBasePage* pPage : std::initializer_list<CBasePage*>{
              m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
              m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
@@ -166,6 +200,10 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
         pPage->SetSuperDialog(this);
     for (const auto& pConflict : m_pConflictPages)
         pConflict->SetSuperDialog(this);
+    for (const auto& pUseTasks : m_pUseTasksPages)
+        pUseTasks->SetSuperDialog(this);
+    for (const auto& pUseResource : m_pUseResourcePages)
+        pUseResource->SetSuperDialog(this);
     g_pSuperDialog = this;
 }
 
@@ -398,6 +436,10 @@ void CSuperDialog::SetType(int nType, int nTypeSource, int nPage)
     m_nTypeSource = nTypeSource;
     m_nTimeMode = 0;
     TakeCopies(nType);
+    // The rows of the tasks pages name use items: they go with them.
+    for (const auto& pUseTasks : m_pUseTasksPages)
+        pUseTasks->ClearRows();
+    m_useItems.RemoveAll();
     if (!m_bWindow) {
         m_typeSuperDialog = nType;
         RecordLastDialog(nType);
@@ -519,9 +561,69 @@ void CSuperDialog::AddPagesOf(int nType)
     case 9:
         m_pSheet->AddPage(m_pIncompatiblPage.get());
         break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 23: {
+        if (CUseTasksPage* pUseTasks = GetUseTasksPage(m_typeResource))
+            m_pSheet->AddPage(pUseTasks);
+        static const std::vector<int> arrPages[] = {
+            {useEmployeeRole}, {useTeam, useEmployeeTeam}, {useEmployee, useEmployeeTeam},
+            {useMaterial},     {useMachineRole},           {useMachine, useMachineTeam}};
+        const int nKind = nType == 23 ? 2 : nType - 10;
+        for (const int nPage : arrPages[nKind]) {
+            m_pSheet->AddPage(m_pUseResourcePages[size_t(nPage)].get());
+            if (nPage == useEmployee)
+                m_pSheet->AddPage(m_pUseEmployeeCalendarPage.get());
+        }
+        break;
+    }
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28: {
+        static constexpr int arrPages[] = {useEmployeeRole, useTeam, useEmployee, useMachineRole, useMachine};
+        m_pSheet->AddPage(m_pUseResourcePages[size_t(arrPages[nType - 24])].get());
+        break;
+    }
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        m_pSheet->AddPage(m_pUseTasksPages[size_t(nType - 16)].get());
+        break;
+    case 22:
+        m_pSheet->AddPage(m_pUseTasksPages[6].get());
+        break;
     default:
         break;
     }
+}
+
+CUseTasksPage* CSuperDialog::GetUseTasksPage(int nKind) const
+{
+    return nKind >= 0 && nKind <= 6 ? m_pUseTasksPages[size_t(nKind)].get() : nullptr;
+}
+
+CUseResourcePage* CSuperDialog::GetUseResourcePage(int nPage) const
+{
+    return nPage >= 0 && nPage < useResourcePages ? m_pUseResourcePages[size_t(nPage)].get() : nullptr;
+}
+
+QList<SPropertiesUseItem> CSuperDialog::GetUseItems() const
+{
+    QList<SPropertiesUseItem> items;
+    for (const CUseTaskItem* pItem : m_useItems.m_items) {
+        if (pItem->m_pCopy)
+            items.append(SPropertiesUseItem{&pItem->m_pCopy->GetResource(), &pItem->m_pTask->GetResource()});
+    }
+    return items;
 }
 
 int CSuperDialog::GetPageCount() const
@@ -749,6 +851,8 @@ bool CSuperDialog::Save()
         order = {m_pSerialPage.get()};
     } else if (nType == 9) {
         order = {m_pIncompatiblPage.get()};
+    } else if ((nType >= 10 && nType <= 21) || nType == 23) {
+        order = {GetUseTasksPage(m_typeResource)};
     }
     for (CBasePage* pPage : order) {
         if (m_pSheet->GetPageIndex(pPage) < 0 || !pPage->IsPageCreated() || pPage->IsLoadPending())

@@ -6,6 +6,7 @@
 // copies the selected object into a working copy, the pages load from and save into that
 // copy, and OK asks the main view to apply it as one undoable command. Cancel drops it.
 // There is one panel for the program's life; it registers itself as the document's panel.
+#include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/model/Serial.h"
 #include "controls/VelmoraxDialog.h"
@@ -34,6 +35,9 @@ class CSerialPage;
 class CTaskGeneralPage;
 class CTaskLinksPage;
 class CUserFieldPage;
+class CUseTasksPage;
+class CUseResourcePage;
+class CUseEmployeeCalendarPage;
 class CVelmoraxComboBox;
 class CVelmoraxDigitEdit;
 class CVelmoraxPropertySheet;
@@ -111,7 +115,7 @@ public:
     const CPack* GetPackCopy() const override { return m_pPackCopy; }
     CPack* GetPackCopyForEdit() override { return m_pPackCopy; }
     const CSerial* GetSerialCopy() const override { return m_bSerialTaken ? &m_serial : nullptr; }
-    QList<SPropertiesUseItem> GetUseItems() const override { return {}; }
+    QList<SPropertiesUseItem> GetUseItems() const override;
     QList<const CTask*> GetTimeSheetTaskCopies() const override { return {}; }
     int GetResourceKind() const override { return m_typeResource; }
     void TakeTask(CTask* pTask) override;
@@ -181,6 +185,23 @@ public:
     CTaskGeneralPage* GetTaskGeneralPage() const { return m_pTaskGeneralPage.get(); }
     CTaskLinksPage* GetTaskLinksPage() const { return m_pTaskLinksPage.get(); }
     CUserFieldPage* GetUserFieldPage() const { return m_pUserFieldPage.get(); }
+    // The tasks page of a resource kind 0-5, or of pack tasks (6).
+    CUseTasksPage* GetUseTasksPage(int nKind) const;
+    // The resource pages: roles, teams, employees, the employee team, materials, machine
+    // roles, machines, the machine team.
+    enum EUseResourcePage {
+        useEmployeeRole,
+        useTeam,
+        useEmployee,
+        useEmployeeTeam,
+        useMaterial,
+        useMachineRole,
+        useMachine,
+        useMachineTeam,
+        useResourcePages
+    };
+    CUseResourcePage* GetUseResourcePage(int nPage) const;
+    CUseEmployeeCalendarPage* GetUseEmployeeCalendarPage() const { return m_pUseEmployeeCalendarPage.get(); }
     CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
     CPackGeneralPage* GetPackGeneralPage() const { return m_pPackGeneralPage.get(); }
     CPackSignaturePage* GetPackSignaturePage() const { return m_pPackSignaturePage.get(); }
@@ -224,6 +245,8 @@ public:
     // tasks of the group (kind 9).
     CTask* m_pTaskCopy = nullptr;
     CPack* m_pPackCopy = nullptr;
+    // The tasks the resource kinds offer, with their working copies.
+    CUseTaskItems m_useItems;
     CSerial m_serial;
     QList<CTask*> m_incompatiblTasks;
 
@@ -279,6 +302,9 @@ private:
     std::unique_ptr<CInfoPortfolioPage> m_pInfoPortfolioPage;
     std::unique_ptr<CInfoExternalLinksPage> m_pInfoExternalLinksPage;
     std::unique_ptr<CIncompatiblPage> m_pIncompatiblPage;
+    std::array<std::unique_ptr<CUseTasksPage>, 7> m_pUseTasksPages;
+    std::array<std::unique_ptr<CUseResourcePage>, useResourcePages> m_pUseResourcePages;
+    std::unique_ptr<CUseEmployeeCalendarPage> m_pUseEmployeeCalendarPage;
 };
 
 // The program's one panel while it exists (the self-test suites read its working copies).

@@ -1,0 +1,37 @@
+#include "dialogs/UseEmployeeRolePage.h"
+
+#include "BaseCalss/model/EnumTexts.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/SuperDialog.h"
+#include "foundation/NumberText.h"
+#include "foundation/Settings.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
+
+namespace
+{
+using L = CVelmoraxListCtrlExt;
+} // namespace
+
+void CUseEmployeeRolePage::AddColumns()
+{
+    CVelmoraxListCtrlExt* pList = Item<CVelmoraxListCtrlExt>(IDC_LIST);
+    pList->AddColumnStringId(24160, 0, 1, 60, L::kindId, 0, true, false, 255);
+    pList->AddColumnStringId(24232, 1, 0, 280, L::kindText, 0, true, false, 255);
+    pList->AddColumnStringId(24034, 2, 0, 60, L::kindText, 0, true, false, 255);
+    pList->AddColumnStringId(24345, 3, 0, 260, L::kindText, 0, true, false, 255);
+    pList->AddColumnDoubleId(24046, 4, 1, 70, L::kindDecimal2, 0, true, false, -1e18, 1e18);
+    pList->AddColumnStringId(24242, 5, 0, 200, L::kindText, 0, false, false, 255);
+}
+
+void CUseEmployeeRolePage::UpdateItem(int nRow, CResourceReference* pPool, const CXmlNode& node)
+{
+    const CXmlNode group = node.GetParentNode();
+    SetCell(nRow, 0, IdText(pPool, 0, node));
+    SetCell(nRow, 1, GetAttributStringXML(group, u"name"));
+    SetCell(nRow, 2, GetAttributStringXML(node, u"code"));
+    SetCell(nRow, 3, GetAttributStringXML(node, u"rang"));
+    SetCell(nRow, 4, CostText(node));
+    SetCell(nRow, 5, GetAttributStringXML(node, u"notes"));
+}

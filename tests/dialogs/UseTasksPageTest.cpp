@@ -1,0 +1,333 @@
+// The tasks of a resource in the properties panel: rows and states, assigning and removing
+// the resource and editing its figures on working copies, and saving them as one command.
+#include "dialogs/UseTasksPage.h"
+#include "BaseCalss/capacity/UseTaskItems.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "controls/IconEditListCtrlExt.h"
+#include "dialogs/ChangeUtilizationDialog.h"
+#include "foundation/Settings.h"
+#include "tests/AssignmentFixture.h"
+#include "tests/dialogs/PropertiesPanelFixture.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTimer>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+namespace
+{
+constexpr int nEmployee = 1101;
+constexpr int nTeam = 11001;
+constexpr int nColumnUtilization = 12;
+
+// The page flags of one kind for the length of a test.
+class CFlagsScope
+{
+public:
+    CFlagsScope() : m_useTask(g_settings.UseTask), m_useRolle(g_settings.UseRolle)
+    {
+        g_settings.UseTask.UseTasksEmployeePage = 0;
+        g_settings.UseTask.UseTasksTeamPage = 0;
+        g_settings.UseRolle.UseRollesEmployeePage = 0;
+    }
+    ~CFlagsScope()
+    {
+        g_settings.UseTask = m_useTask;
+        g_settings.UseRolle = m_useRolle;
+    }
+
+private:
+    decltype(g_settings.UseTask) m_useTask;
+    decltype(g_settings.UseRolle) m_useRolle;
+};
+
+// The panel shows the tasks of a resource.
+CUseTasksPage* OpenTasksOf(CPanelProject& p, int nKind, int nId)
+{
+    p.pDoc->DialogUseTasks(nKind, nId);
+    CPanelProject::Settle();
+    auto* pPage = dynamic_cast<CUseTasksPage*>(p.Panel()->GetActivePage());
+    CPPUNIT_ASSERT_MESSAGE("the tasks page is shown", pPage != nullptr);
+    CPPUNIT_ASSERT_EQUAL(nKind, pPage->GetTypeResource());
+    CPPUNIT_ASSERT(pPage->GetList() != nullptr);
+    return pPage;
+}
+
+// The list row of a task.
+int RowOf(CUseTasksPage* pPage, const CTask* pTask)
+{
+    CIconEditListCtrlExt* pList = pPage->GetList();
+    for (int r = 0; r < pList->GetRowCount(); ++r) {
+        if (pList->GetItemString(r, 1) == pTask->m_strName)
+            return r;
+    }
+    return -1;
+}
+
+// A click on the row's check image.
+void Toggle(CUseTasksPage* pPage, int nRow)
+{
+    CIconEditListCtrlExt* pList = pPage->GetList();
+    pList->SetSelectedItem(nRow);
+    pList->RequestOpenClose(nRow, -1);
+    CPanelProject::Settle();
+}
+
+// Types a value into a cell's editor and closes it.
+void EditCell(CUseTasksPage* pPage, int nRow, int nColumn, const QString& strText)
+{
+    CIconEditListCtrlExt* pList = pPage->GetList();
+    pList->SetSelectedItem(nRow);
+    pList->EditCell(nRow, pList->GetDisplayIndex(nColumn));
+    CVelmoraxListCtrlExt::CColumn* pColumn = pList->GetColumn(nColumn);
+    CPPUNIT_ASSERT_MESSAGE("the cell is open", pColumn->IsEditing());
+    auto* pEdit = qobject_cast<QLineEdit*>(pColumn->GetEditorWnd());
+    CPPUNIT_ASSERT(pEdit != nullptr);
+    pEdit->setText(strText);
+    pList->EndEdit(true);
+    CPanelProject::Settle();
+}
+
+void NameTasks(CPanelProject& p, int nTasks)
+{
+    for (int n = 0; n < nTasks; ++n)
+        p.Task(n)->m_strName = QStringLiteral("Task %1").arg(n + 1);
+}
+
+QSet<int> AssignedTasks(CPanelProject& p, int nTasks, int nKind, int nId)
+{
+    QSet<int> set;
+    for (int n = 0; n < nTasks; ++n) {
+        if (p.Task(n)->m_resource.FindResourceVirtual(nKind, nId))
+            set.insert(n);
+    }
+    return set;
+}
+} // namespace
+
+class CUseTasksPageTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CUseTasksPageTest);
+    CPPUNIT_TEST(testRowsAndStates);
+    CPPUNIT_TEST(testChangesSaveAsOneUndoStep);
+    CPPUNIT_TEST(testCancelLeavesEveryTask);
+    CPPUNIT_TEST(testPercentTexts);
+    CPPUNIT_TEST(testTeamAvailabilityAndFreeColours);
+    CPPUNIT_TEST(testUtilisationPeriodsThroughTheEditor);
+    CPPUNIT_TEST(testRandomEditsSaveAsOneStep);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testRowsAndStates()
+    {
+        CFlagsScope flags;
+        CPanelProject p(3);
+        NameTasks(p, 3);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600);
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        CIconEditListCtrlExt* pList = pPage->GetList();
+        CPPUNIT_ASSERT_EQUAL(3, pList->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusAssigned), pPage->GetStatus(RowOf(pPage, p.Task(0))));
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusFree), pPage->GetStatus(RowOf(pPage, p.Task(1))));
+        // Only tasks using the resource: the others leave the list.
+        g_settings.UseTask.UseTasksEmployeePage = 1;
+        pPage->ReloadItems();
+        CPPUNIT_ASSERT_EQUAL(1, pList->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(std::string("Task 1"), pList->GetItemString(0, 1).toStdString());
+        // A free row is not editable; an assigned one is.
+        g_settings.UseTask.UseTasksEmployeePage = 0;
+        pPage->ReloadItems();
+        const int nFree = RowOf(pPage, p.Task(1));
+        CPPUNIT_ASSERT_EQUAL(0, pList->GetCellEditMode(nFree, pList->GetDisplayIndex(nColumnUtilization)));
+        CPPUNIT_ASSERT(pList->GetCellEditMode(RowOf(pPage, p.Task(0)), pList->GetDisplayIndex(nColumnUtilization)) !=
+                       0);
+        // Assigning turns the row to 1 on a working copy; the task stays as it was.
+        Toggle(pPage, nFree);
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusAssigned), pPage->GetStatus(nFree));
+        CPPUNIT_ASSERT(!p.Task(1)->m_resource.FindResourceVirtual(2, nEmployee));
+        CPPUNIT_ASSERT(!pList->GetItemString(nFree, nColumnUtilization).isEmpty());
+        Toggle(pPage, nFree);
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusFree), pPage->GetStatus(nFree));
+        CPPUNIT_ASSERT(pList->GetItemString(nFree, nColumnUtilization).isEmpty());
+    }
+
+    void testChangesSaveAsOneUndoStep()
+    {
+        CFlagsScope flags;
+        CPanelProject p(4);
+        NameTasks(p, 4);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600);
+        p.fx.RetakePanel();
+        const QByteArray before = p.Bytes();
+        const int nUndo = p.UndoCount();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        Toggle(pPage, RowOf(pPage, p.Task(1)));
+        Toggle(pPage, RowOf(pPage, p.Task(2)));
+        Toggle(pPage, RowOf(pPage, p.Task(0)));
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+        CPPUNIT_ASSERT(AssignedTasks(p, 4, 2, nEmployee) == QSet<int>({1, 2}));
+        p.pDoc->OnEditUndo();
+        CPanelProject::Settle();
+        CPPUNIT_ASSERT(p.Bytes() == before);
+    }
+
+    void testCancelLeavesEveryTask()
+    {
+        CFlagsScope flags;
+        CPanelProject p(3);
+        NameTasks(p, 3);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600);
+        p.fx.RetakePanel();
+        const QByteArray before = p.Bytes();
+        const int nUndo = p.UndoCount();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        Toggle(pPage, RowOf(pPage, p.Task(1)));
+        EditCell(pPage, RowOf(pPage, p.Task(0)), nColumnUtilization, QStringLiteral("50"));
+        p.PressCancel();
+        CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
+        CPPUNIT_ASSERT(p.Bytes() == before);
+        CPPUNIT_ASSERT(AssignedTasks(p, 3, 2, nEmployee) == QSet<int>({0}));
+    }
+
+    void testPercentTexts()
+    {
+        const struct {
+            double dShare;
+            int nDecimals;
+            const char* pszText;
+        } arrCases[] = {
+            {0.55, 1, "55"},    {0.99996, 1, "99"}, {0.9996, 0, "99"}, {1.0, 0, "100"},
+            {0.125, 1, "12.5"}, {1.5, 0, "150"},    {-0.25, 0, "-25"},
+        };
+        for (const auto& c : arrCases)
+            CPPUNIT_ASSERT_EQUAL(std::string(c.pszText),
+                                 CUseTasksPage::PercentText(c.dShare, c.nDecimals).toStdString());
+        // The same on the employee page's utilisation cells.
+        CFlagsScope flags;
+        CPanelProject p(2);
+        NameTasks(p, 2);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600, 0.55);
+        AddTestAssignment(p.Task(1), 2, nEmployee, 8 * 3600, 0.99996);
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        CIconEditListCtrlExt* pList = pPage->GetList();
+        CPPUNIT_ASSERT_EQUAL(std::string("55"),
+                             pList->GetItemString(RowOf(pPage, p.Task(0)), nColumnUtilization).toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("99"),
+                             pList->GetItemString(RowOf(pPage, p.Task(1)), nColumnUtilization).toStdString());
+    }
+
+    void testTeamAvailabilityAndFreeColours()
+    {
+        CFlagsScope flags;
+        CPanelProject p(2);
+        NameTasks(p, 2);
+        AddTestAssignment(p.Task(0), 1, nTeam, 16 * 3600);
+        // The second task a week after the first.
+        p.Task(1)->ChangeStartTime(p.Task(0)->GetStartTime() + 7 * CPanelProject::nDaySeconds);
+        CPPUNIT_ASSERT(p.Task(1)->GetStartTime() >= p.Task(0)->GetFinishTime());
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 1, nTeam);
+        CIconEditListCtrlExt* pList = pPage->GetList();
+        const int nRow = RowOf(pPage, p.Task(0));
+        CPPUNIT_ASSERT_EQUAL(std::string("100"), pList->GetItemString(nRow, 7).toStdString());
+        const COLORREF nDefault = 0x123456;
+        COLORREF colourBack = nDefault, colourText = 0;
+        pList->m_pfnColorCallback(colourBack, colourText, false, nRow, 7, pList->m_pColorContext);
+        CPPUNIT_ASSERT_EQUAL(nDefault, colourBack);
+        // The team is fully loaded on its task: no free capacity, default colours; the other
+        // task has all of it, on the highlight colour.
+        CPPUNIT_ASSERT_EQUAL(std::string("0"), pList->GetItemString(nRow, 8).toStdString());
+        const int nOther = RowOf(pPage, p.Task(1));
+        CPPUNIT_ASSERT_EQUAL(std::string("100"), pList->GetItemString(nOther, 8).toStdString());
+        colourBack = nDefault;
+        pList->m_pfnColorCallback(colourBack, colourText, false, nOther, 8, pList->m_pColorContext);
+        CPPUNIT_ASSERT_EQUAL(g_settings.colorrefHighlight, colourBack);
+        // Assigning the team to the other task as well leaves it at 0 % free.
+        Toggle(pPage, nOther);
+        CPPUNIT_ASSERT_EQUAL(std::string("0"), pList->GetItemString(nOther, 8).toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("0"), pList->GetItemString(nRow, 8).toStdString());
+    }
+
+    void testUtilisationPeriodsThroughTheEditor()
+    {
+        CFlagsScope flags;
+        CPanelProject p(1);
+        NameTasks(p, 1);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 16 * 3600);
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        // Cancel leaves the cell's text, OK hands the editor's text back.
+        for (const bool bOk : {false, true}) {
+            QTimer::singleShot(0, [bOk] {
+                auto* pDialog = dynamic_cast<CChangeUtilizationDialog*>(QApplication::activeModalWidget());
+                CPPUNIT_ASSERT(pDialog != nullptr);
+                pDialog->m_strUtilization = QStringLiteral("04.03.24-06.03.24");
+                if (bOk)
+                    pDialog->accept();
+                else
+                    pDialog->reject();
+            });
+            QString strText = QStringLiteral("01.03.24");
+            pPage->OnCustomEdit(strText, RowOf(pPage, p.Task(0)));
+            CPPUNIT_ASSERT_EQUAL(std::string(bOk ? "04.03.24-06.03.24" : "01.03.24"), strText.toStdString());
+        }
+    }
+
+    // Random assigns, removals and utilisation edits on the employee page, then OK: exactly
+    // one undo step when anything changed, the tasks carry the employee exactly where a plain
+    // model of the clicks says, and the undo gives the bytes back.
+    void testRandomEditsSaveAsOneStep()
+    {
+        CFlagsScope flags;
+        QRandomGenerator random(6302);
+        constexpr int nTasks = 5;
+        for (int nRound = 0; nRound < 6; ++nRound) {
+            CPanelProject p(nTasks);
+            NameTasks(p, nTasks);
+            QSet<int> model;
+            for (int n = 0; n < nTasks; ++n) {
+                if (random.bounded(2)) {
+                    AddTestAssignment(p.Task(n), 2, nEmployee, 8 * 3600);
+                    model.insert(n);
+                }
+            }
+            p.fx.RetakePanel();
+            const QSet<int> initial = model;
+            const QByteArray before = p.Bytes();
+            const int nUndo = p.UndoCount();
+            CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+            bool bEdited = false;
+            for (int nStep = 0; nStep < 8; ++nStep) {
+                const int n = int(random.bounded(nTasks));
+                const int nRow = RowOf(pPage, p.Task(n));
+                if (random.bounded(3) == 0 && model.contains(n)) {
+                    EditCell(pPage, nRow, nColumnUtilization, QString::number(20 + random.bounded(70)));
+                    bEdited = true;
+                } else {
+                    Toggle(pPage, nRow);
+                    if (model.contains(n))
+                        model.remove(n);
+                    else
+                        model.insert(n);
+                }
+            }
+            CPPUNIT_ASSERT(p.Bytes() == before);
+            p.PressOk();
+            CPPUNIT_ASSERT(AssignedTasks(p, nTasks, 2, nEmployee) == model);
+            // Clicks that cancel out may still leave a recomputed copy to apply.
+            if (model == initial && !bEdited && p.UndoCount() == nUndo)
+                continue;
+            CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+            p.pDoc->OnEditUndo();
+            CPanelProject::Settle();
+            CPPUNIT_ASSERT(p.Bytes() == before);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CUseTasksPageTest, "PropertiesPanel");
