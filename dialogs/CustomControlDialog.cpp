@@ -12,8 +12,12 @@ CCustomControlDialog::~CCustomControlDialog() = default;
 bool CCustomControlDialog::OnInitDialog()
 {
     CVelmoraxDialog::OnInitDialog();
-    if (auto* pEdit = dynamic_cast<QLineEdit*>(GetDlgItem(IDC_NAME)))
+    if (auto* pEdit = dynamic_cast<QLineEdit*>(GetDlgItem(IDC_NAME))) {
         pEdit->setText(m_strName);
+        // Typing replaces the proposed name.
+        pEdit->selectAll();
+        pEdit->setFocus();
+    }
     return true;
 }
 

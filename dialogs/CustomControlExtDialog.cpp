@@ -13,8 +13,12 @@ CCustomControlExtDialog::~CCustomControlExtDialog() = default;
 bool CCustomControlExtDialog::OnInitDialog()
 {
     CVelmoraxDialog::OnInitDialog();
-    if (auto* pEdit = dynamic_cast<QLineEdit*>(GetDlgItem(IDC_NAME)))
+    if (auto* pEdit = dynamic_cast<QLineEdit*>(GetDlgItem(IDC_NAME))) {
         pEdit->setText(m_strName);
+        // Typing replaces the proposed name.
+        pEdit->selectAll();
+        pEdit->setFocus();
+    }
     if (auto* pUpdate = dynamic_cast<QAbstractButton*>(GetDlgItem(IDC_UPDATE)))
         pUpdate->setChecked(m_nChoice == 0);
     if (auto* pNew = dynamic_cast<QAbstractButton*>(GetDlgItem(IDC_NEW)))

@@ -26,9 +26,9 @@ bool CCustomControlManageDialog::OnInitDialog()
     if (!m_pList)
         return true;
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24217, 0, CListCtrl::LVCFMT_LEFT, 180, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pList->AddColumnStringId(24217, 0, CListCtrl::LVCFMT_LEFT, 180, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
-    m_pList->AddColumnStringId(24045, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pList->AddColumnStringId(24045, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
     for (int nId : {1, 2, int(IDC_RENAME), int(IDC_DELETE), int(IDC_UP), int(IDC_DOWN)})
         SetAnchor(nId, 1, 0, 1, 0);

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 namespace
 {
@@ -32,23 +33,23 @@ bool COptionListDialog::OnInitDialog()
     m_pRows = dynamic_cast<CIconEditListCtrlExt*>(GetDlgItem(IDC_LIST));
     if (!m_pRows || !m_pList)
         return false;
-    m_pRows->m_bTreeIndent = 0;
+    m_pRows->m_bTreeIndent = 1;
     if (!m_pImages) {
         m_pImages = new CImageList;
         m_pImages->Create(nImagesId, 16);
     }
     m_pRows->SetSmallImageList(m_pImages);
     m_pRows->DeleteAllColumns();
-    m_pRows->AddColumnStringId(24217, 0, CListCtrl::LVCFMT_LEFT, 180, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pRows->AddColumnStringId(24217, 0, CListCtrl::LVCFMT_LEFT, 180, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
-    m_pRows->AddColumnStringId(24214, 1, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindText, 0, false, false,
-                               0);
-    m_pRows->AddColumnStringId(24076, 2, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pRows->AddColumnStringId(24214, 1, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
+    m_pRows->AddColumnStringId(24076, 2, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
     for (int nId : {1, 2, int(IDC_UP), int(IDC_DOWN)})
         SetAnchor(nId, 1, 0, 1, 0);
     SetAnchor(IDC_HELP, 1, 1, 1, 1);
     SetAnchor(IDC_LIST, 0, 0, 1, 1);
+    m_pRows->viewport()->installEventFilter(this);
     QObject::connect(m_pRows->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this] { UpdateButtons(); });
     LoadItems(false);
@@ -150,6 +151,22 @@ bool COptionListDialog::event(QEvent* pEvent)
         }
     }
     return CVelmoraxDialog::event(pEvent);
+}
+
+bool COptionListDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // A click on a row's tick shows or hides its column, as Space does.
+    if (m_pRows && pWatched == m_pRows->viewport() && pEvent->type() == QEvent::MouseButtonPress) {
+        auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+        const QPoint point = pMouse->position().toPoint() + m_pRows->viewport()->pos();
+        const int nRow = m_pRows->HitTest(point);
+        if (pMouse->button() == Qt::LeftButton && nRow >= 0 && m_pRows->GetCellImageRect(nRow, 0).contains(point)) {
+            m_pRows->SetSelectedItem(nRow);
+            m_pRows->RequestOpenClose(nRow, -1);
+            return true;
+        }
+    }
+    return CVelmoraxDialog::eventFilter(pWatched, pEvent);
 }
 
 void COptionListDialog::OnOK()

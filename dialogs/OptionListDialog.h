@@ -35,6 +35,7 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     bool event(QEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void UpdateButtons();

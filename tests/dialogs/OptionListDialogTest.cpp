@@ -78,6 +78,7 @@ class COptionListDialogTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMovesAndOrderText);
     CPPUNIT_TEST(testNaturalOrderKeepsListStates);
     CPPUNIT_TEST(testCancelLeavesTheList);
+    CPPUNIT_TEST(testClickOnTheTick);
     CPPUNIT_TEST(testRandomMovesKeepEveryColumnOnce);
     CPPUNIT_TEST_SUITE_END();
 
@@ -91,6 +92,8 @@ public:
         QWidget* pItem = dialog.GetDlgItem(COptionListDialog::IDC_LIST);
         CPPUNIT_ASSERT_MESSAGE(pItem ? pItem->metaObject()->className() : "none", dialog.GetRows());
         CPPUNIT_ASSERT_EQUAL(std::string("A1,B1,C0,D1"), Titles(dialog).toStdString());
+        for (int c = 0; c < 3; ++c)
+            CPPUNIT_ASSERT(dialog.GetRows()->IsColumnShown(c));
         CPPUNIT_ASSERT_EQUAL(std::string("h"), dialog.GetRows()->GetItemString(1, 1).toStdString());
         CPPUNIT_ASSERT_EQUAL(std::string("Bee"), dialog.GetRows()->GetItemString(1, 2).toStdString());
         CPPUNIT_ASSERT_EQUAL(1, dialog.GetRows()->GetSelectedItem());
@@ -171,6 +174,30 @@ public:
         QTest::mouseClick(dynamic_cast<QAbstractButton*>(dialog.GetDlgItem(2)), Qt::LeftButton);
         CPPUNIT_ASSERT(!pList->GetColumn(2)->m_bVisible);
         CPPUNIT_ASSERT_EQUAL(strOrder.toStdString(), pList->GetColumnOrderText().toStdString());
+    }
+
+    void testClickOnTheTick()
+    {
+        SBeeps beeps;
+        auto pList = MakeList();
+        COptionListDialog dialog;
+        dialog.m_pList = pList.get();
+        dialog.Create();
+        dialog.resize(640, 400);
+        dialog.show();
+        CIconEditListCtrlExt* pRows = dialog.GetRows();
+        const auto clickTick = [pRows](int nRow) {
+            const QPoint point = pRows->GetCellImageRect(nRow, 0).center() - pRows->viewport()->pos();
+            QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, point);
+        };
+        clickTick(2);
+        clickTick(1);
+        CPPUNIT_ASSERT_EQUAL(std::string("A1,B0,C1,D1"), Titles(dialog).toStdString());
+        CPPUNIT_ASSERT_EQUAL(1, pRows->GetSelectedItem());
+        // The first row's tick beeps and stays.
+        clickTick(0);
+        CPPUNIT_ASSERT_EQUAL(1, g_nBeeps);
+        CPPUNIT_ASSERT_EQUAL(std::string("A1,B0,C1,D1"), Titles(dialog).toStdString());
     }
 
     // Random moves: row 0 stays A, every listed column appears once, and each refused move

@@ -193,6 +193,7 @@ public:
         CVelmoraxListCtrlExt* pList = dialog.GetList();
         CPPUNIT_ASSERT(pList);
         CPPUNIT_ASSERT_EQUAL(std::string("One,Two,Three"), Std(Names(*pList)));
+        CPPUNIT_ASSERT(pList->IsColumnShown(0) && pList->IsColumnShown(1));
         CPPUNIT_ASSERT_EQUAL(Std(GetViewTypeText(2)), Std(pList->GetItemString(0, 1)));
         CPPUNIT_ASSERT_EQUAL(Std(GetViewTypeText(3) + QLatin1Char(' ') + LoadResourceString(31609)),
                              Std(pList->GetItemString(2, 1)));

@@ -1,0 +1,89 @@
+// The shell dialogs run by the program's commands in the main window: the column chooser
+// of the view's list (OK reorders and hides, Cancel leaves the list as it was).
+#include "Main/KalmoroView.h"
+#include "Main/MainFrm.h"
+#include "controls/IconEditListCtrlExt.h"
+#include "controls/MultiEditListCtrlExt.h"
+#include "dialogs/OptionListDialog.h"
+#include "platform/ui/CommandRouter.h"
+#include "tests/main/MainFixture.h"
+#include "views/BaseListCtrl.h"
+#include "views/BaseWnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <functional>
+
+namespace
+{
+template <class T> void OnDialog(const std::function<void(T&)>& f)
+{
+    QTimer::singleShot(0, [f] {
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (auto* pDialog = dynamic_cast<T*>(pWidget); pDialog && pDialog->isVisible())
+                return f(*pDialog);
+    });
+}
+
+void Click(const CVelmoraxDialog& dialog, int nId)
+{
+    QTest::mouseClick(dynamic_cast<QAbstractButton*>(dialog.GetDlgItem(nId)), Qt::LeftButton);
+}
+} // namespace
+
+class CShellCommandsTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CShellCommandsTest);
+    CPPUNIT_TEST(testColumnChooserThroughTheCommand);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testColumnChooserThroughTheCommand()
+    {
+        for (const bool bOk : {false, true}) {
+            CMainFixture fx;
+            fx.OpenNew();
+            CKalmoroView* pView = fx.View();
+            CPPUNIT_ASSERT(pView && pView->GetViewWindow());
+            auto* pCtrl = dynamic_cast<CBaseListCtrl*>(pView->GetViewWindow()->GetListCtrl());
+            CPPUNIT_ASSERT(pCtrl);
+            CVelmoraxListCtrlExt& list = pCtrl->GetList();
+            const QString strBefore = list.GetColumnOrderText();
+            QList<int> rowsAfter;
+            bool bShown = false;
+            OnDialog<COptionListDialog>([&](COptionListDialog& d) {
+                bShown = true;
+                CIconEditListCtrlExt* pRows = d.GetRows();
+                CPPUNIT_ASSERT(pRows && pRows->GetRowCount() > 2);
+                // Row 2 up to row 1, then row 1 hidden.
+                pRows->SetSelectedItem(2);
+                Click(d, COptionListDialog::IDC_UP);
+                d.SetShown(0);
+                for (int r = 0; r < pRows->GetRowCount(); ++r)
+                    rowsAfter << int(pRows->GetItemData(r));
+                Click(d, bOk ? 1 : 2);
+            });
+            CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(11080));
+            CPPUNIT_ASSERT(bShown);
+            if (!bOk) {
+                CPPUNIT_ASSERT_EQUAL(strBefore.toStdString(), list.GetColumnOrderText().toStdString());
+                continue;
+            }
+            // The list takes the dialog's order; the moved column is hidden.
+            const QList<int> order = list.GetColumnOrderArray();
+            QList<int> shownOrder;
+            for (int nColumn : order)
+                if (rowsAfter.contains(nColumn))
+                    shownOrder << nColumn;
+            CPPUNIT_ASSERT(shownOrder == rowsAfter);
+            CPPUNIT_ASSERT(!list.GetColumn(rowsAfter[1])->m_bVisible);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CShellCommandsTest, "ShellDialogs");
