@@ -14,6 +14,7 @@
 #include "dialogs/ResourcePage.h"
 #include "dialogs/ResourceSheet.h"
 #include "dialogs/ResourceTeamDialog.h"
+#include "dialogs/SelectResourceDialog.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
@@ -21,8 +22,10 @@
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -293,6 +297,7 @@ class CResourceEditorsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTeamValuesAgainstPlainSum);
     CPPUNIT_TEST(testTypedReferencesResolve);
     CPPUNIT_TEST(testChosenRoleTakesCostOnlyWhenZero);
+    CPPUNIT_TEST(testPickedRoleKeepsTheCost);
     CPPUNIT_TEST(testDeletionRefusedWhileReferenced);
     CPPUNIT_TEST(testCostOutOfRangeWritesNothing);
     CPPUNIT_TEST(testLettersInNumberFields);
@@ -781,6 +786,48 @@ public:
         CPPUNIT_ASSERT_EQUAL(
             40.0, GetAttributDoubleXML(fx.Node(QStringLiteral("employees/employee_group/employee[@id='1201']")),
                                        u"cost", -1));
+    }
+
+    void testPickedRoleKeepsTheCost()
+    {
+        // Picked through the pane's button, a role is written as its id and the cost stays,
+        // also a cost of 0 (only the list's cell takes the role's cost).
+        CEditorFixture fx;
+        const struct {
+            int nKind;
+            const char* pszRow;
+            int nField;
+            int nButton;
+            const char* pszShown;
+            const char* pszXPath;
+            const char16_t* pszAttribute;
+            const char* pszStored;
+        } arrCases[] = {
+            {5, "11.001", 17045, 15295, "11.001 Crane - big", "machines/machine_group/machine[@id='11001']",
+             u"idref_machine_role", "11001"},
+            {2, "13.01", 17018, 15292, "11.002 Mason - B", "employees/employee_group/employee[@id='1301']",
+             u"idref_employee_role", "11002"},
+        };
+        for (const auto& c : arrCases) {
+            CResourcePage* pPage = fx.ShowKind(c.nKind);
+            CEditorFixture::Select(pPage, CEditorFixture::RowOf(pPage, QString::fromLatin1(c.pszRow)));
+            CResourceDialog* pDialog = pPage->GetDialog();
+            qobject_cast<QLineEdit*>(::GetDlgItem(pDialog, c.nField))->setText(QString::fromLatin1(c.pszShown));
+            // The picker opens with the shown record ticked; Enter in its list is OK.
+            QTimer::singleShot(0, [] {
+                auto* pPicker = dynamic_cast<CSelectResourceDialog*>(QApplication::activeModalWidget());
+                CPPUNIT_ASSERT(pPicker);
+                SendWindowMessage(pPicker, WM_COMMAND,
+                                  quintptr(CSelectResourceDialog::IDC_LIST) |
+                                      (quintptr(CVelmoraxListCtrlExt::LVEN_RETURN) << 16));
+            });
+            qobject_cast<QAbstractButton*>(::GetDlgItem(pDialog, c.nButton))->click();
+            CEditorFixture::Pump();
+            const CXmlNode node = fx.Node(QString::fromLatin1(c.pszXPath));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszXPath, std::string(c.pszStored),
+                                         S(GetAttributStringXML(node, c.pszAttribute)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszXPath, 0.0, GetAttributDoubleXML(node, u"cost", -1));
+        }
     }
 
     void testDeletionRefusedWhileReferenced()
