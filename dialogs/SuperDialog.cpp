@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/FileDialog.h"
 #include "controls/VelmoraxComboBox.h"
@@ -779,6 +780,13 @@ void CSuperDialog::Load()
         setText(IDC_NUMBER, m_pPack->GetNumberText());
         setText(IDC_NAME, m_pPack->m_strName);
         setText(IDC_CODE, m_pPack->m_strCode);
+    } else if (nType >= 10 && nType <= 28 && m_typeResource >= 0 && m_typeResource < 6 && m_nResourceId != 0 &&
+               m_pMainPack) {
+        if (CResourceReference* pPool = GetLiveMainPack()->GetReference()) {
+            setText(IDC_NUMBER, FormatResourceId(m_nResourceId, pPool->m_nStep[m_typeResource]));
+            setText(IDC_NAME, pPool->GetResourceName(m_typeResource, m_nResourceId, 0, 0));
+            setText(IDC_CODE, pPool->GetResourceCode(m_typeResource, m_nResourceId));
+        }
     }
     if (auto* pIcon = qobject_cast<QLabel*>(Control(IDC_KIND_ICON))) {
         pIcon->setPixmap(KindIcon(nType));

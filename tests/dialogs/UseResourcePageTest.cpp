@@ -84,6 +84,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringList({QStringLiteral("50.00"), QStringLiteral("70.00")}), Column(pList, 8));
         CPPUNIT_ASSERT_EQUAL(1, pList->GetSelectedItem());
         CPPUNIT_ASSERT_EQUAL(1102, pPage->GetLastId());
+        // The panel's header names the resource.
+        CPPUNIT_ASSERT_EQUAL(std::string("X, Y"), p.Control<QLineEdit>(CSuperDialog::IDC_NAME)->text().toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("E-2"), p.Control<QLineEdit>(CSuperDialog::IDC_CODE)->text().toStdString());
         const COLORREF nHighlight = g_settings.colorrefHighlight;
         CPPUNIT_ASSERT_EQUAL(CUseResourcePage::SelectedShade(nHighlight), Background(pList, 1));
         CPPUNIT_ASSERT_EQUAL(COLORREF(0x123456), Background(pList, 0));
