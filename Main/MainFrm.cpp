@@ -140,8 +140,12 @@ void CMainFrame::MapMessages()
         GetStartupHooks().ReloadGlobalPortfolio(this, true);
         return 0;
     });
-    OnMessage(nMsgStartupDone, [](quintptr, qintptr) -> qintptr {
+    OnMessage(nMsgStartupDone, [this](quintptr, qintptr) -> qintptr {
         QCoreApplication::processEvents();
+        // The start screen over the window, once the start-up steps are through.
+        CRibbonBackstageView* pBackstage = m_pRibbon ? m_pRibbon->GetBackstageView() : nullptr;
+        if (pBackstage && pBackstage->HasStartPage())
+            pBackstage->ShowStartPage();
         return 1;
     });
     OnMessage(nMsgRunTests, [this](quintptr, qintptr) -> qintptr {

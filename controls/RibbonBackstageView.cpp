@@ -213,7 +213,8 @@ void CRibbonBackstageView::OnItemClicked(int nItem)
 
 bool CRibbonBackstageView::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == parentWidget() && pEvent->type() == QEvent::Resize && isVisible())
+    // Also while the window itself is not shown yet (the start page opens before it is).
+    if (pWatched == parentWidget() && pEvent->type() == QEvent::Resize && !isHidden())
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(pWatched, pEvent);
 }

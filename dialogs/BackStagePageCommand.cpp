@@ -165,5 +165,5 @@ void CBackStagePageCommand::resizeEvent(QResizeEvent* pEvent)
     m_pList->setGeometry(m_rectList.adjusted(0, 0, qMax(-m_rectList.width() + 40, sizeChange.width()),
                                              qMax(-m_rectList.height() + 40, sizeChange.height())));
     for (const SFollower& follower : m_followers)
-        follower.pWidget->move(follower.rect.topLeft() + QPoint(qMax(0, sizeChange.width()), 0));
+        follower.pWidget->move(follower.rect.topLeft() + QPoint(qMax(40 - m_rectList.width(), sizeChange.width()), 0));
 }

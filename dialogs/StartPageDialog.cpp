@@ -380,12 +380,16 @@ void CStartPageDialog::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
     if (m_sizeTemplate.isEmpty())
         return;
-    const QSize sizeGrowth(qMax(0, width() - m_sizeTemplate.width()), qMax(0, height() - m_sizeTemplate.height()));
+    // Growth as the page's layout asks; a page smaller than its template shrinks the same
+    // controls, none below a small size, so that nothing is cut off at the right or bottom.
+    const QSize sizeGrowth(width() - m_sizeTemplate.width(), height() - m_sizeTemplate.height());
+    constexpr int nMinSize = 40;
     for (const SPlace& place : m_places) {
         QRect rect = place.rect;
         rect.translate(int(sizeGrowth.width() * place.fMoveX), int(sizeGrowth.height() * place.fMoveY));
-        rect.setWidth(rect.width() + int(sizeGrowth.width() * place.fGrowX));
-        rect.setHeight(rect.height() + int(sizeGrowth.height() * place.fGrowY));
+        rect.setWidth(qMax(nMinSize, rect.width() + int(sizeGrowth.width() * place.fGrowX)));
+        rect.setHeight(
+            qMax(qMin(nMinSize, place.rect.height()), rect.height() + int(sizeGrowth.height() * place.fGrowY)));
         place.pWidget->setGeometry(rect);
     }
 }
