@@ -32,13 +32,13 @@ bool CSearchShapeDialog::OnInitDialog()
     if (!m_pList)
         return false;
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_LEFT, 80, CVelmoraxListCtrlExt::kindId, 0, false, false, 0);
-    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 220, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_LEFT, 80, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
+    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 220, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                255);
-    m_pList->AddColumnStringId(24407, 2, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindDateTime, 0, false,
-                               false, 0);
-    m_pList->AddColumnStringId(24118, 3, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindDateTime, 0, false,
-                               false, 0);
+    m_pList->AddColumnStringId(24407, 2, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindDateTime, 0, true, false,
+                               0);
+    m_pList->AddColumnStringId(24118, 3, CListCtrl::LVCFMT_LEFT, 90, CVelmoraxListCtrlExt::kindDateTime, 0, true, false,
+                               0);
     m_pList->SortByColumn(0, false);
     SetAnchor(1, 0.5f, 1, 0.5f, 1);
     SetAnchor(2, 0.5f, 1, 0.5f, 1);

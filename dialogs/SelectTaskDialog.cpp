@@ -55,17 +55,16 @@ bool CSelectTaskDialog::OnInitDialog()
     }
     m_pList->SetSmallImageList(m_pImages);
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 100, CVelmoraxListCtrlExt::kindId, 0, false, false,
-                               0);
-    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 100, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
+    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                255);
-    m_pList->AddColumnStringId(24272, 2, CListCtrl::LVCFMT_RIGHT, 30, CVelmoraxListCtrlExt::kindInteger, 0, false,
+    m_pList->AddColumnStringId(24272, 2, CListCtrl::LVCFMT_RIGHT, 30, CVelmoraxListCtrlExt::kindInteger, 0, true, false,
+                               0);
+    m_pList->AddColumnStringId(24090, 3, CListCtrl::LVCFMT_RIGHT, 30, CVelmoraxListCtrlExt::kindDecimal, 0, true, false,
+                               0);
+    m_pList->AddColumnStringId(24407, 4, CListCtrl::LVCFMT_CENTER, 90, CVelmoraxListCtrlExt::kindDateTime, 0, true,
                                false, 0);
-    m_pList->AddColumnStringId(24090, 3, CListCtrl::LVCFMT_RIGHT, 30, CVelmoraxListCtrlExt::kindDecimal, 0, false,
-                               false, 0);
-    m_pList->AddColumnStringId(24407, 4, CListCtrl::LVCFMT_CENTER, 90, CVelmoraxListCtrlExt::kindDateTime, 0, false,
-                               false, 0);
-    m_pList->AddColumnStringId(24118, 5, CListCtrl::LVCFMT_CENTER, 90, CVelmoraxListCtrlExt::kindDateTime, 0, false,
+    m_pList->AddColumnStringId(24118, 5, CListCtrl::LVCFMT_CENTER, 90, CVelmoraxListCtrlExt::kindDateTime, 0, true,
                                false, 0);
     SetAnchor(IDC_HEADLINE, 0, 0, 1, 0);
     SetAnchor(IDC_LIST, 0, 0, 1, 1);

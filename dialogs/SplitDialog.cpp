@@ -99,10 +99,10 @@ bool CSplitDialog::OnInitDialog()
     if (!m_pList || !pType || !m_pTask || !m_pSplitUnits)
         return false;
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 45, CVelmoraxListCtrlExt::kindId, 0, false, false, 0);
+    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 45, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
     for (int nKind = 0; nKind < nKinds; ++nKind)
         m_pList->AddColumnStringId(arrColumnTitles[nKind], nKind + 1, CListCtrl::LVCFMT_RIGHT, 90,
-                                   CVelmoraxListCtrlExt::kindText, 0, false, false, 0);
+                                   CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
     {
         const QSignalBlocker block(pType);
         pType->clear();

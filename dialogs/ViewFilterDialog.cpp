@@ -172,13 +172,11 @@ bool CViewFilterDialog::OnInitDialog()
     }
     m_pList->SetSmallImageList(m_pImages);
     m_pList->DeleteAllColumns();
-    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 150, CVelmoraxListCtrlExt::kindId, 0, false, false,
+    m_pList->AddColumnStringId(24160, 0, CListCtrl::LVCFMT_RIGHT, 150, CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
+    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
-    m_pList->AddColumnStringId(24217, 1, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText, 0, false, false,
-                               0);
-    m_pList->AddColumnStringId(24034, 2, CListCtrl::LVCFMT_LEFT, 60, CVelmoraxListCtrlExt::kindText, 0, false, false,
-                               0);
-    m_pList->AddColumnStringId(24046, 3, CListCtrl::LVCFMT_RIGHT, 70, CVelmoraxListCtrlExt::kindText, 0, false, false,
+    m_pList->AddColumnStringId(24034, 2, CListCtrl::LVCFMT_LEFT, 60, CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
+    m_pList->AddColumnStringId(24046, 3, CListCtrl::LVCFMT_RIGHT, 70, CVelmoraxListCtrlExt::kindText, 0, true, false,
                                0);
     m_pList->m_pfnColorCallback = &RowColor;
     m_pList->m_pColorContext = this;

@@ -1,10 +1,12 @@
 // The shell dialogs run by the program's commands in the main window: the column chooser
-// of the view's list (OK reorders and hides, Cancel leaves the list as it was).
+// of the view's list (OK reorders and hides, Cancel leaves the list as it was); the search
+// dialog's list shows its columns.
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "dialogs/OptionListDialog.h"
+#include "dialogs/SearchShapeDialog.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/main/MainFixture.h"
 #include "views/BaseListCtrl.h"
@@ -40,6 +42,7 @@ class CShellCommandsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CShellCommandsTest);
     CPPUNIT_TEST(testColumnChooserThroughTheCommand);
+    CPPUNIT_TEST(testSearchListShowsItsColumns);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -83,6 +86,17 @@ public:
             CPPUNIT_ASSERT(shownOrder == rowsAfter);
             CPPUNIT_ASSERT(!list.GetColumn(rowsAfter[1])->m_bVisible);
         }
+    }
+
+    void testSearchListShowsItsColumns()
+    {
+        const QList<CTask*> tasks;
+        const QList<CPack*> packs;
+        CSearchShapeDialog dialog(25500, &tasks, &packs);
+        CPPUNIT_ASSERT(dialog.Create());
+        CPPUNIT_ASSERT(dialog.GetList());
+        for (int c = 0; c < 4; ++c)
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(c), dialog.GetList()->IsColumnShown(c));
     }
 };
 
