@@ -5,7 +5,9 @@
 #include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/MultiEditListCtrlExt.h"
+#include "dialogs/FeedbackDialog.h"
 #include "dialogs/OptionListDialog.h"
+#include "dialogs/ReviewDialog.h"
 #include "dialogs/SearchShapeDialog.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/main/MainFixture.h"
@@ -14,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +47,7 @@ class CShellCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CShellCommandsTest);
     CPPUNIT_TEST(testColumnChooserThroughTheCommand);
     CPPUNIT_TEST(testSearchListShowsItsColumns);
+    CPPUNIT_TEST(testReviewAndFeedbackThroughTheFrame);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -97,6 +102,37 @@ public:
         CPPUNIT_ASSERT(dialog.GetList());
         for (int c = 0; c < 4; ++c)
             CPPUNIT_ASSERT_MESSAGE(std::to_string(c), dialog.GetList()->IsColumnShown(c));
+    }
+
+    // The window's review prompt answers with the pressed button (closing it counts as 2),
+    // and its feedback dialog hands back what was typed, the address trimmed.
+    void testReviewAndFeedbackThroughTheFrame()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        for (const int nButton : {15355, 15356, 15357, 2}) {
+            OnDialog<CReviewDialog>([nButton](CReviewDialog& d) {
+                if (nButton == 2)
+                    d.reject();
+                else
+                    Click(d, nButton);
+            });
+            CPPUNIT_ASSERT_EQUAL(nButton, fx.Frame()->ShowReviewDialog());
+        }
+        OnDialog<CFeedbackDialog>([](CFeedbackDialog& d) {
+            dynamic_cast<QLineEdit*>(d.GetDlgItem(CFeedbackDialog::IDC_NAME))->setText(QStringLiteral("Bo"));
+            dynamic_cast<QLineEdit*>(d.GetDlgItem(CFeedbackDialog::IDC_EMAIL))->setText(QStringLiteral(" bo@x.org "));
+            dynamic_cast<QPlainTextEdit*>(d.GetDlgItem(CFeedbackDialog::IDC_TEXT))
+                ->setPlainText(QStringLiteral("Fine"));
+            Click(d, 1);
+        });
+        QString strName, strEmail, strText;
+        CPPUNIT_ASSERT(fx.Frame()->ShowFeedbackDialog(strName, strEmail, strText));
+        CPPUNIT_ASSERT_EQUAL(std::string("Bo|bo@x.org|Fine"),
+                             (strName + u'|' + strEmail + u'|' + strText).toStdString());
+        OnDialog<CFeedbackDialog>([](CFeedbackDialog& d) { Click(d, 2); });
+        QString strOther;
+        CPPUNIT_ASSERT(!fx.Frame()->ShowFeedbackDialog(strOther, strOther, strOther));
     }
 };
 
