@@ -24,6 +24,7 @@
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/TraceScope.h"
+#include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/MessageWnd.h"
 
@@ -104,6 +105,12 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_startup.ReadVersionValues();
     m_startup.ReadShortDateFormat(LocaleShortDateFormat());
     m_startup.ParseCommandLine(listArguments);
+    // A self-test start is unattended from its first step: a notice at start (a pool
+    // without a calendar, say) closes by itself instead of holding the run.
+    if (m_startup.m_commandLine.m_bTestMode) {
+        g_bTestModeDialogs = true;
+        g_bTestModeSheets = true;
+    }
     m_startup.DetectFirstStart();
     CVelmoraxImageList::CreateFromPng(g_imageList, nIdImageList, 16, 16);
 

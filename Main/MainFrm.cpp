@@ -1,6 +1,7 @@
 #include "Main/MainFrm.h"
 
 #include "Main/CapacityReportCommand.h"
+#include "Main/DevCommands.h"
 #include "Main/MainFramePlacement.h"
 
 #include "BaseCalss/document/Base.h"
@@ -25,6 +26,7 @@
 #include "controls/VelmoraxDockBar.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "controls/VelmoraxThemeManager.h"
+#include "controls/VelmoraxVisualTheme.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/BackStagePageCommand.h"
 #include "dialogs/BackStagePages.h"
@@ -66,7 +68,7 @@ class CDocumentCommandTarget : public CCmdTarget
 public:
     explicit CDocumentCommandTarget(CKalmoroDoc* pDocument)
         : m_pDocument(pDocument), m_indicators(pDocument), m_fileCommands(pDocument), m_report(pDocument),
-          m_serverCommands(pDocument)
+          m_serverCommands(pDocument), m_devCommands(pDocument)
     {
     }
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override
@@ -75,7 +77,8 @@ public:
             return false;
         return m_pDocument->OnCmdMsg(nId, nCode, bProbe) || m_indicators.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
                m_fileCommands.OnCmdMsg(nId, nCode, pExtra, bProbe) || m_report.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
-               m_serverCommands.OnCmdMsg(nId, nCode, pExtra, bProbe);
+               m_serverCommands.OnCmdMsg(nId, nCode, pExtra, bProbe) ||
+               m_devCommands.OnCmdMsg(nId, nCode, pExtra, bProbe);
     }
 
 private:
@@ -84,6 +87,7 @@ private:
     CDocumentFileCommands m_fileCommands;
     CCapacityReportCommand m_report;
     CDocumentServerCommands m_serverCommands;
+    CDevCommands m_devCommands;
 };
 
 double ScreenScale()
@@ -183,6 +187,7 @@ void CMainFrame::MapCommands()
     OnUpdateCommandRange(11140, 11159, unchanged);
     MapStatusBarCommands();
     MapPoolCommands();
+    MapOptionCommands();
 }
 
 bool CMainFrame::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
@@ -253,6 +258,7 @@ bool CMainFrame::OnCreate()
     m_pRouter->SetTarget(CCommandRouter::targetDocument, m_pDocumentTarget.get());
     m_pRouter->SetTarget(CCommandRouter::targetFrame, this);
     CVelmoraxThemeManager().Apply(this);
+    CVelmoraxVisualTheme::LoadAndApply();
 
     UpdateDpiZoomButton();
 

@@ -165,6 +165,15 @@ public:
     static QImage GetRibbonCommandImage(unsigned nId, double dScale = 0.0);
     // The toolbar, customisation and pinned files kept for the next start.
     void SaveRibbonState() const;
+    // The options sheet (MainFrmOptions.cpp), modal, starting on page nPage; after OK the
+    // default folders are saved and the view recomputes the critical path and is rebuilt.
+    // Returns the sheet's result. Command 10926 opens it on the general page; the ribbon's
+    // customise requests on the ribbon page (wParam non-zero) or the toolbar page, answering
+    // 1 so that the ribbon shows nothing of its own.
+    static constexpr unsigned nIdOptions = 10926;
+    int ShowOptions(unsigned nPage);
+    void OnOptions();
+    qintptr OnRibbonCustomize(quintptr wParam, qintptr lParam);
     CRecentFileAndURLList* GetRecentFiles() const { return m_pRecentFiles.get(); }
     // Writes an information text into pane 32892 and restarts timer 2.
     void SetInformationText(const QString& strText);
@@ -232,6 +241,7 @@ private:
     void MapCommands();
     void MapStatusBarCommands();
     void MapPoolCommands();
+    void MapOptionCommands();
     qintptr OnStartupPoolStatus();
     qintptr OnShowMessageId(quintptr wParam, qintptr lParam);
     void ReleaseLocks();

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     CXCrashHandler::Prepare();
     GetStartupHooks().CheckUpdate = OnCheckUpdate;
     GetStartupHooks().RunSelfTests = RunSelfTestsInWindow;
+    ApplySelfTestDelays();
     CKalmoroApp app;
     int nCode = 0;
     if (app.InitInstance(application.arguments().mid(1))) {

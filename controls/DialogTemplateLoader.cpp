@@ -3,11 +3,13 @@
 #include "controls/AutoRichEditCtrl.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/ProgressCtrlEx.h"
+#include "controls/VelmoraxBanner.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxColorButton.h"
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxDigitEdit.h"
+#include "controls/VelmoraxFontEdit.h"
 #include "controls/VelmoraxLink.h"
 #include "controls/VelmoraxRichEditCtrl.h"
 #include "controls/VelmoraxStatic.h"
@@ -48,6 +50,10 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CProgressCtrlEx(pParent);
     else if (strClassName == u"CIconEditListCtrlExt")
         pWidget = new CIconEditListCtrlExt(pParent);
+    else if (strClassName == u"CVelmoraxBanner")
+        pWidget = new CVelmoraxBanner(pParent);
+    else if (strClassName == u"CVelmoraxFontEdit")
+        pWidget = new CVelmoraxFontEdit(pParent);
     else
         return QUiLoader::createWidget(strClassName, pParent, strName);
     pWidget->setObjectName(strName);

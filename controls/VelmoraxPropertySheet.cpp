@@ -12,6 +12,7 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QFrame>
+#include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
 #include <QTimer>
@@ -94,10 +95,17 @@ void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
     // with, so that its tab shows the template's caption.
     if (m_bCreated && m_pTabCtrl && pPage->GetCaption().isEmpty())
         pPage->Create();
+    if (m_bCreated && m_pNavList && pPage->GetCaption().isEmpty())
+        pPage->Create();
     if (m_pTabCtrl) {
         // The owner chooses the page to show; a first tab must not show one on its own.
         m_bChangingTab = true;
         m_pTabCtrl->addTab(pPage->GetCaption());
+        m_bChangingTab = false;
+    }
+    if (m_pNavList) {
+        m_bChangingTab = true;
+        m_pNavList->addItem(pPage->GetCaption());
         m_bChangingTab = false;
     }
 }
@@ -117,6 +125,11 @@ void CVelmoraxPropertySheet::RemovePage(int nIndex)
         m_pTabCtrl->removeTab(nIndex);
         m_bChangingTab = false;
     }
+    if (m_pNavList) {
+        m_bChangingTab = true;
+        delete m_pNavList->takeItem(nIndex);
+        m_bChangingTab = false;
+    }
     if (!pPage)
         return;
     RemoveItem(pPage);
@@ -134,10 +147,11 @@ QRect CVelmoraxPropertySheet::GetPageRect() const
             return pPage->geometry();
     }
     // No page to take it from: below the tabs down to the buttons (or the bottom).
-    const int nTop = m_pTabCtrl ? m_pTabCtrl->geometry().bottom() + 1 : 0;
-    const int nLeft = m_bWizard ? 0 : kMargin;
+    const int nTop = m_pTabCtrl ? m_pTabCtrl->geometry().bottom() + 1 : (m_pNavList ? kMargin : 0);
+    const int nLeft = m_bWizard ? 0 : (m_pNavList ? m_pNavList->geometry().right() + 1 + kMargin : kMargin);
     int nBottom = height() - (m_bNoButtons ? kMargin : 2 * kMargin + kButtonHeight);
-    return QRect(nLeft, nTop, std::max(0, width() - 2 * nLeft), std::max(0, nBottom - nTop));
+    const int nRight = m_bWizard ? 0 : kMargin;
+    return QRect(nLeft, nTop, std::max(0, width() - nLeft - nRight), std::max(0, nBottom - nTop));
 }
 
 void CVelmoraxPropertySheet::ForgetPage(CVelmoraxPropertyPage* pPage)
@@ -197,7 +211,17 @@ void CVelmoraxPropertySheet::BuildLayout()
             sizePage = sizePage.expandedTo(pPage->size());
     }
     int nTop = m_bWizard ? 0 : kMargin;
-    if (!m_bWizard) {
+    int nLeft = m_bWizard ? 0 : kMargin;
+    if (!m_bWizard && m_nListWidth > 0) {
+        // The list look: the captions on the left, the pages beside them.
+        m_pNavList = new QListWidget(this);
+        ::SetDlgCtrlID(m_pNavList, kNavListId);
+        for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages)
+            m_pNavList->addItem(pPage ? pPage->GetCaption() : QString());
+        m_pNavList->setGeometry(kMargin, nTop, m_nListWidth, sizePage.height());
+        connect(m_pNavList, &QListWidget::currentRowChanged, this, [this](int nIndex) { OnTabChanged(nIndex); });
+        nLeft = kMargin + m_nListWidth + kMargin;
+    } else if (!m_bWizard) {
         m_pTabCtrl = new CVelmoraxTabCtrl(this);
         ::SetDlgCtrlID(m_pTabCtrl, kTabCtrlId);
         for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages)
@@ -206,7 +230,6 @@ void CVelmoraxPropertySheet::BuildLayout()
         connect(m_pTabCtrl, &QTabBar::currentChanged, this, [this](int nIndex) { OnTabChanged(nIndex); });
         nTop += kTabHeight;
     }
-    const int nLeft = m_bWizard ? 0 : kMargin;
     m_rectPage = QRect(QPoint(nLeft, nTop), sizePage);
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
         if (!pPage)
@@ -229,6 +252,8 @@ void CVelmoraxPropertySheet::BuildLayout()
     // Cancel and Help; a sheet OK, Cancel, Apply and Help.
     std::vector<int> shown = m_bWizard ? std::vector<int>{ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL, IDHELP}
                                        : std::vector<int>{IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+    if (m_bNoApply)
+        std::erase(shown, int(ID_APPLY_NOW));
     if (m_bNoButtons)
         shown.clear();
     const int nWidth = std::max(m_rectPage.right() + 1 + (m_bWizard ? 0 : kMargin),
@@ -252,7 +277,7 @@ void CVelmoraxPropertySheet::BuildLayout()
         m_pSeparator->setGeometry(0, m_pSeparator->y(), nWidth, 2);
     if (m_pTabCtrl)
         m_pTabCtrl->resize(nWidth - 2 * kMargin, kTabHeight);
-    m_rectPage.setWidth(nWidth - (m_bWizard ? 0 : 2 * kMargin));
+    m_rectPage.setWidth(nWidth - nLeft - (m_bWizard ? 0 : kMargin));
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
         if (pPage)
             pPage->setGeometry(m_rectPage);
@@ -268,6 +293,8 @@ void CVelmoraxPropertySheet::InitLayout()
         AddItem(pButton, pButton->geometry(), 1, 1, 1, 1);
     if (m_pTabCtrl)
         AddItem(m_pTabCtrl, m_pTabCtrl->geometry(), 0, 0, 1, 0);
+    if (m_pNavList)
+        AddItem(m_pNavList, m_pNavList->geometry(), 0, 0, 0, 1);
     if (m_pSeparator)
         AddItem(m_pSeparator, m_pSeparator->geometry(), 0, 1, 1, 1);
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
@@ -313,6 +340,11 @@ bool CVelmoraxPropertySheet::Activate(int nIndex, int nStep)
         if (m_pTabCtrl && m_pTabCtrl->currentIndex() != i) {
             m_bChangingTab = true;
             m_pTabCtrl->setCurrentIndex(i);
+            m_bChangingTab = false;
+        }
+        if (m_pNavList && m_pNavList->currentRow() != i) {
+            m_bChangingTab = true;
+            m_pNavList->setCurrentRow(i);
             m_bChangingTab = false;
         }
         // Every anchored control moves again for the page that now shows.
@@ -517,9 +549,12 @@ void CVelmoraxPropertySheet::OnTabChanged(int nIndex)
 {
     if (m_bChangingTab || nIndex == m_nActive)
         return;
-    if (!SetActivePage(nIndex) && m_pTabCtrl) {
+    if (!SetActivePage(nIndex)) {
         m_bChangingTab = true;
-        m_pTabCtrl->setCurrentIndex(m_nActive);
+        if (m_pTabCtrl)
+            m_pTabCtrl->setCurrentIndex(m_nActive);
+        if (m_pNavList)
+            m_pNavList->setCurrentRow(m_nActive);
         m_bChangingTab = false;
     }
 }

@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 class CVelmoraxButton;
 class CVelmoraxPropertyPage;
 class CVelmoraxTabCtrl;
 class QFrame;
+class QListWidget;
 class QMenu;
 
 // Base of every property sheet and wizard. The sheet shows one page at a time over the
@@ -36,6 +38,7 @@ public:
     static constexpr int kKitOffset = 10000;
     static constexpr int kTabCtrlId = 12320;
     static constexpr int kSeparatorId = 12326;
+    static constexpr int kNavListId = 12327;
     // Visible wizard buttons.
     static constexpr unsigned kButtonBack = 1;
     static constexpr unsigned kButtonNext = 2;
@@ -90,6 +93,14 @@ public:
     // Shows a page through the protocol (the current one is left first); false when the
     // current page or the new one refused.
     bool SetActivePage(int nIndex);
+
+    // The sheet without its Apply button (before Create).
+    void SetNoApply() { m_bNoApply = true; }
+    bool HasNoApply() const { return m_bNoApply; }
+    // The list look (before Create): the page captions in a list nWidth pixels wide on the
+    // left instead of the tabs above the pages.
+    void SetListNavigation(int nWidth) { m_nListWidth = std::max(0, nWidth); }
+    QListWidget* GetNavigationList() const { return m_pNavList; }
 
     void SetWizardMode() { m_bWizard = true; }
     bool IsWizard() const { return m_bWizard; }
@@ -153,6 +164,9 @@ private:
 
     std::vector<QPointer<CVelmoraxPropertyPage>> m_pages;
     CVelmoraxTabCtrl* m_pTabCtrl = nullptr;
+    QListWidget* m_pNavList = nullptr;
+    int m_nListWidth = 0;
+    bool m_bNoApply = false;
     QMenu* m_pSystemMenu = nullptr;
     QFrame* m_pSeparator = nullptr;
     std::vector<CVelmoraxButton*> m_buttons;
