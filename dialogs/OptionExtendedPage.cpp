@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstring>
 
@@ -128,9 +129,11 @@ bool COptionExtendedPage::OnSetActive()
 void COptionExtendedPage::resizeEvent(QResizeEvent* pEvent)
 {
     CVelmoraxPropertyPage::resizeEvent(pEvent);
-    // The list has followed the page: its column fills it again.
-    if (m_pList)
-        m_pList->StretchColumnToClient(0);
+    // Once the list has followed the page, its one column fills it again.
+    QTimer::singleShot(0, this, [this] {
+        if (m_pList && m_pList->viewport()->width() > 0)
+            m_pList->SetPositionWidth(0, m_pList->viewport()->width());
+    });
 }
 
 bool COptionExtendedPage::eventFilter(QObject* pWatched, QEvent* pEvent)
