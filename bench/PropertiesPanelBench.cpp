@@ -2,11 +2,18 @@
 // document's hand-over (context and kind) until the panel shows the new task's pages, with the
 // general page active (the case every selection in the Gantt list hits) and with the links
 // and user-field pages active. Target: under 50 ms per selection.
+// Then the employee page of a new task on a 10,000-employee pool: its enabled list on the first
+// load (the pool searched) and from the cache. Targets: 200 ms and 50 ms.
 //   velm_properties_panel_bench [TASKS [SELECTIONS]]     (default 5000 200)
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "controls/VelmoraxListCtrlExt.h"
+#include "controls/VelmoraxPropertySheet.h"
 #include "dialogs/SuperDialog.h"
+#include "dialogs/TaskLinksPage.h"
+#include "dialogs/TaskResourcePage.h"
+#include "dialogs/UserFieldPage.h"
 #include "foundation/ResourceModule.h"
 
 #include <QApplication>
@@ -66,7 +73,18 @@ int main(int argc, char** argv)
     panel.show();
     QCoreApplication::processEvents();
     std::mt19937 random(5000);
-    for (int nPage : {0, 1, 2}) {
+    {
+        SPropertiesContext context;
+        context.pMainPack = &root;
+        context.pTask = tasks.front();
+        panel.SetContext(context);
+        panel.SetType(0, 0, 0);
+    }
+    CVelmoraxPropertySheet* pSheet = panel.GetSheet();
+    const int arrPages[] = {0, pSheet->GetPageIndex(panel.GetTaskLinksPage()),
+                            pSheet->GetPageIndex(panel.GetUserFieldPage())};
+    for (int nCase = 0; nCase < 3; ++nCase) {
+        const int nPage = arrPages[nCase];
         std::vector<double> values;
         for (int i = 0; i < nSelections; ++i) {
             CTask* pTask = tasks[random() % tasks.size()];
@@ -82,9 +100,47 @@ int main(int argc, char** argv)
         }
         static const char* const arrNames[] = {"select task, general page", "select task, links page",
                                                "select task, user fields"};
-        Report(arrNames[nPage], values, 50);
+        Report(arrNames[nCase], values, 50);
     }
     panel.SetType(5, 0, -1);
     root.m_serials.RemoveAllDelete();
+
+    // The employee page of a new task on a large pool.
+    const int nEmployees = 10000;
+    auto pEmployees = bench::MakeEmployeePool(nEmployees, 20, "08:00-12:00,13:00-17:00");
+    CPack staffed;
+    bench::SetUpRoot(&staffed, pEmployees.get(), timeStart);
+    CTask* pNew = bench::AddTask(&staffed, 1, timeStart, timeStart + 2 * nDay, 16 * 3600);
+    CTaskResourcePage* pEmployeePage = panel.GetTaskResourcePage(2);
+    auto showEmployeePage = [&] {
+        SPropertiesContext context;
+        context.pMainPack = &staffed;
+        context.pTask = pNew;
+        panel.SetContext(context);
+        panel.SetType(0, 0, -1);
+        panel.SetActivePage(pSheet->GetPageIndex(pEmployeePage));
+        QCoreApplication::processEvents();
+    };
+    showEmployeePage();
+    const int nTrials = std::max(5, nSelections / 20);
+    std::vector<double> first;
+    std::vector<double> cached;
+    for (int i = 0; i < nTrials; ++i) {
+        panel.SetType(5, 0, -1);
+        panel.ClearResource();
+        QElapsedTimer timer;
+        timer.start();
+        showEmployeePage();
+        first.push_back(double(timer.nsecsElapsed()) / 1e6);
+        panel.SetType(5, 0, -1);
+        timer.restart();
+        showEmployeePage();
+        cached.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("employee page: %d of %d employees listed\n", pEmployeePage->GetEnableList()->GetRowCount(),
+                nEmployees);
+    Report("employee list, first load", first, 200);
+    Report("employee list, from cache", cached, 50);
+    panel.SetType(5, 0, -1);
     return 0;
 }

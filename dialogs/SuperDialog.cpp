@@ -17,10 +17,12 @@
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxHyperEdit.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxPropertySheet.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/BasePage.h"
 #include "dialogs/ColorPage.h"
+#include "dialogs/EnabledListCache.h"
 #include "dialogs/FormatPage.h"
 #include "dialogs/IncompatiblPage.h"
 #include "dialogs/InfoConflictBalancePage.h"
@@ -35,8 +37,14 @@
 #include "dialogs/PackGeneralPage.h"
 #include "dialogs/PackSignaturePage.h"
 #include "dialogs/SerialPage.h"
+#include "dialogs/TaskEmployeePage.h"
+#include "dialogs/TaskEmployeeRolePage.h"
 #include "dialogs/TaskGeneralPage.h"
 #include "dialogs/TaskLinksPage.h"
+#include "dialogs/TaskMachinePage.h"
+#include "dialogs/TaskMachineRolePage.h"
+#include "dialogs/TaskMaterialPage.h"
+#include "dialogs/TaskTeamPage.h"
 #include "dialogs/UseEmployeeCalendarPage.h"
 #include "dialogs/UseEmployeePage.h"
 #include "dialogs/UseEmployeeRolePage.h"
@@ -160,6 +168,12 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     setObjectName(QStringLiteral("CSuperDialog"));
     m_pTaskGeneralPage = std::make_unique<CTaskGeneralPage>();
     m_pTaskLinksPage = std::make_unique<CTaskLinksPage>();
+    m_pTaskResourcePages[0] = std::make_unique<CTaskEmployeeRolePage>();
+    m_pTaskResourcePages[1] = std::make_unique<CTaskTeamPage>();
+    m_pTaskResourcePages[2] = std::make_unique<CTaskEmployeePage>();
+    m_pTaskResourcePages[3] = std::make_unique<CTaskMaterialPage>();
+    m_pTaskResourcePages[4] = std::make_unique<CTaskMachineRolePage>();
+    m_pTaskResourcePages[5] = std::make_unique<CTaskMachinePage>();
     m_pPackGeneralPage = std::make_unique<CPackGeneralPage>();
     m_pSerialPage = std::make_unique<CSerialPage>();
     m_pUserFieldPage = std::make_unique<CUserFieldPage>();
@@ -205,6 +219,10 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
         pUseTasks->SetSuperDialog(this);
     for (const auto& pUseResource : m_pUseResourcePages)
         pUseResource->SetSuperDialog(this);
+    for (int nKind = 0; nKind < int(m_pTaskResourcePages.size()); ++nKind) {
+        m_pTaskResourcePages[size_t(nKind)]->SetSuperDialog(this);
+        m_pTaskResourcePages[size_t(nKind)]->SetTypeResource(nKind);
+    }
     g_pSuperDialog = this;
 }
 
@@ -507,6 +525,11 @@ void CSuperDialog::AddPagesOf(int nType)
     switch (nType) {
     case 0:
         m_pSheet->AddPage(m_pTaskGeneralPage.get());
+        // Switches T1-T3 and T5-T7: the assignment pages of kinds 0-2 and 3-5.
+        for (int nKind = 0; nKind < 6; ++nKind) {
+            if (pTask[nKind < 3 ? nKind + 1 : nKind + 2])
+                m_pSheet->AddPage(m_pTaskResourcePages[size_t(nKind)].get());
+        }
         if (pTask[8])
             m_pSheet->AddPage(m_pTaskLinksPage.get());
         if (pTask[9])
@@ -667,13 +690,13 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
     // The table's other pages are not part of this panel: their entries name no page.
     const std::pair<const char*, CBasePage*> arrTable[] = {
         {"allgemein", m_pTaskGeneralPage.get()},
-        {"rollen", nullptr},
-        {"teams", nullptr},
-        {"personal", nullptr},
+        {"rollen", m_pTaskResourcePages[0].get()},
+        {"teams", m_pTaskResourcePages[1].get()},
+        {"personal", m_pTaskResourcePages[2].get()},
         {"zeiterfassung", nullptr},
-        {"material", nullptr},
-        {"maschinenarten", nullptr},
-        {"maschinenpark", nullptr},
+        {"material", m_pTaskResourcePages[3].get()},
+        {"maschinenarten", m_pTaskResourcePages[4].get()},
+        {"maschinenpark", m_pTaskResourcePages[5].get()},
         {"verknuepfungen", m_pTaskLinksPage.get()},
         {"allgemein", m_pPackGeneralPage.get()},
         {"bevorzugte_teams", nullptr},
@@ -848,8 +871,10 @@ bool CSuperDialog::Save()
         if (CVelmoraxDigitEdit* pEffort = Edit(IDC_EFFORT);
             pEffort && !pEffort->IsEmpty() && task.GetLabourIntensityInUnits() != pEffort->GetDouble())
             task.SetLabourIntensityInUnits(pEffort->GetDouble());
-        order = {m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pFormatPage.get(), m_pUserFieldPage.get(),
-                 m_pNotesPage.get()};
+        order = {m_pTaskGeneralPage.get()};
+        for (const auto& pPage : m_pTaskResourcePages)
+            order.append(pPage.get());
+        order << m_pTaskLinksPage.get() << m_pFormatPage.get() << m_pUserFieldPage.get() << m_pNotesPage.get();
     } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
         m_pPackCopy->m_strName = text(IDC_NAME);
         m_pPackCopy->m_strCode = text(IDC_CODE);
@@ -875,7 +900,19 @@ bool CSuperDialog::Save()
 
 void CSuperDialog::ClearResource()
 {
-    // The assignment pages and their enabled-list caches are not part of this panel.
+    CEnabledListCache::ClearAll();
+    for (const auto& pPage : m_pTaskResourcePages) {
+        if (CVelmoraxListCtrlExt* pEnable = pPage->IsPageCreated() ? pPage->GetEnableList() : nullptr) {
+            pEnable->EndEdit(false);
+            pEnable->DeleteAllItems();
+            pEnable->SetItemCountEx(0);
+        }
+    }
+}
+
+CTaskResourcePage* CSuperDialog::GetTaskResourcePage(int nKind) const
+{
+    return nKind >= 0 && nKind < int(m_pTaskResourcePages.size()) ? m_pTaskResourcePages[size_t(nKind)].get() : nullptr;
 }
 
 // --- header ---
@@ -1036,6 +1073,18 @@ void CSuperDialog::UpdateResource(CBasePage* pCaller)
         SetPhysical();
     }
     SetTabImage();
+    if (m_typeSuperDialog == 0) {
+        // The personnel pages show effort and duration: the active one refills, the others reload.
+        for (int nKind = 0; nKind <= 2; ++nKind) {
+            CTaskResourcePage* pPage = m_pTaskResourcePages[size_t(nKind)].get();
+            if (m_pSheet->GetPageIndex(pPage) < 0)
+                continue;
+            if (GetActivePage() != pPage)
+                pPage->SetLoadPending(true);
+            else if (pPage != pCaller)
+                pPage->ReloadItemsSelected();
+        }
+    }
     if (m_typeSuperDialog == 0 && pCaller != m_pTaskGeneralPage.get()) {
         if (GetActivePage() == m_pTaskGeneralPage.get())
             m_pTaskGeneralPage->UpdateMilestone();

@@ -33,6 +33,7 @@ class CPackGeneralPage;
 class CPackSignaturePage;
 class CSerialPage;
 class CTaskGeneralPage;
+class CTaskResourcePage;
 class CTaskLinksPage;
 class CUserFieldPage;
 class CUseTasksPage;
@@ -202,6 +203,8 @@ public:
     };
     CUseResourcePage* GetUseResourcePage(int nPage) const;
     CUseEmployeeCalendarPage* GetUseEmployeeCalendarPage() const { return m_pUseEmployeeCalendarPage.get(); }
+    // The task's assignment page of a resource kind 0-5.
+    CTaskResourcePage* GetTaskResourcePage(int nKind) const;
     CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
     CPackGeneralPage* GetPackGeneralPage() const { return m_pPackGeneralPage.get(); }
     CPackSignaturePage* GetPackSignaturePage() const { return m_pPackSignaturePage.get(); }
@@ -290,6 +293,8 @@ private:
 
     std::unique_ptr<CTaskGeneralPage> m_pTaskGeneralPage;
     std::unique_ptr<CTaskLinksPage> m_pTaskLinksPage;
+    // By resource kind: employee role, team, employee, material, machine role, machine.
+    std::array<std::unique_ptr<CTaskResourcePage>, 6> m_pTaskResourcePages;
     std::unique_ptr<CPackGeneralPage> m_pPackGeneralPage;
     std::unique_ptr<CSerialPage> m_pSerialPage;
     std::unique_ptr<CUserFieldPage> m_pUserFieldPage;

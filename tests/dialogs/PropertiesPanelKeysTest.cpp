@@ -310,10 +310,10 @@ public:
         CPanelProject p(1);
         p.pDoc->DialogTask(p.Task(0));
         CSuperDialog* pPanel = p.Panel();
-        CPPUNIT_ASSERT_EQUAL(5, pPanel->GetPageCount());
+        CPPUNIT_ASSERT_EQUAL(11, pPanel->GetPageCount());
         QLineEdit* pEdit = FocusEdit(p, S::IDC_NAME);
         QList<int> seen;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 11; ++i) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pEdit, Qt::Key_Tab,
                             Qt::ControlModifier);
             p.Settle();
@@ -323,7 +323,8 @@ public:
                         Qt::ControlModifier | Qt::ShiftModifier);
         p.Settle();
         seen.append(pPanel->GetActiveIndex());
-        CPPUNIT_ASSERT_EQUAL((QList<qint64>{1, 2, 3, 4, 0, 4}), QList<qint64>(seen.begin(), seen.end()));
+        CPPUNIT_ASSERT_EQUAL((QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 10}),
+                             QList<qint64>(seen.begin(), seen.end()));
     }
 
     // Escape drops the working copy in every kind but the information, where it only hides

@@ -196,7 +196,7 @@ public:
         p.Root()->m_incompatibls.AddTail(pGroup);
         p.fx.RetakePanel();
         p.pDoc->DialogTask(p.Task(1));
-        p.Panel()->SetActivePage(1);
+        p.Panel()->SetActivePage(p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetTaskLinksPage()));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), p.Panel()->GetActivePageKey());
         auto* pPrevious = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_PREVIOUS);
         auto* pNext = p.Control<CVelmoraxListCtrlExt>(CTaskLinksPage::IDC_NEXT);

@@ -165,26 +165,28 @@ public:
         CPanelProject p(1);
         p.pDoc->DialogTask(p.Task(0));
         CSuperDialog* pPanel = p.Panel();
-        CPPUNIT_ASSERT_EQUAL(5, pPanel->GetPageCount());
+        CPPUNIT_ASSERT_EQUAL(11, pPanel->GetPageCount());
         CBasePage* pFirst = pPanel->GetPage(0);
         CPPUNIT_ASSERT(pFirst->IsPageCreated());
-        pPanel->SetType(0, 0, 3);
-        CPPUNIT_ASSERT_EQUAL(3, pPanel->GetActiveIndex());
+        pPanel->SetType(0, 0, 9);
+        CPPUNIT_ASSERT_EQUAL(9, pPanel->GetActiveIndex());
         CPPUNIT_ASSERT_MESSAGE("no rebuild: the first page keeps its window", pFirst->IsPageCreated());
         CPPUNIT_ASSERT(pFirst == pPanel->GetPage(0));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("benutzerfelder"), pPanel->GetActivePageKey());
         pPanel->SetType(0, 0, 99);
-        CPPUNIT_ASSERT_EQUAL(4, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_EQUAL(10, pPanel->GetActiveIndex());
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("notizen"), pPanel->GetActivePageKey());
-        pPanel->SetType(0, 0, 1);
+        pPanel->SetType(0, 0, 7);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("verknuepfungen"), pPanel->GetActivePageKey());
         // Another kind and back: the remembered page comes to the front again.
         p.pDoc->DialogPack(p.Root());
         CPPUNIT_ASSERT_EQUAL(1, pPanel->GetType());
         p.pDoc->DialogTask(p.Task(0));
-        CPPUNIT_ASSERT_EQUAL(1, pPanel->GetActiveIndex());
+        CPPUNIT_ASSERT_EQUAL(7, pPanel->GetActiveIndex());
         CPPUNIT_ASSERT_EQUAL(
-            (QStringList{QStringLiteral("allgemein"), QStringLiteral("verknuepfungen"), QStringLiteral("format"),
+            (QStringList{QStringLiteral("allgemein"), QStringLiteral("rollen"), QStringLiteral("teams"),
+                         QStringLiteral("personal"), QStringLiteral("material"), QStringLiteral("maschinenarten"),
+                         QStringLiteral("maschinenpark"), QStringLiteral("verknuepfungen"), QStringLiteral("format"),
                          QStringLiteral("benutzerfelder"), QStringLiteral("notizen")}),
             pPanel->GetVisiblePageKeys());
     }
