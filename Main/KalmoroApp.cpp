@@ -15,6 +15,7 @@
 #include "controls/WindowPlacement.h"
 #include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/PoolConnectDialogsRunner.h"
+#include "dialogs/PositionSheetRunner.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/Logger.h"
@@ -95,6 +96,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CMessageBoxDialog::RegisterPresenter();
     CResourceSheetRunner::Register();
     CPoolConnectDialogsRunner::Register();
+    CPositionSheetRunner::Register();
     CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 

@@ -119,11 +119,7 @@ void CInfoExternalLinksPage::OnExternalLinksDblClick()
 
 COLORREF CInfoExternalLinksPage::SelectedElementColor(COLORREF colour)
 {
-    quint8 nHue = 0;
-    quint8 nLuminance = 0;
-    quint8 nSaturation = 0;
-    RgbToHls(colour, nHue, nLuminance, nSaturation);
-    return HlsToRgb(nHue, std::clamp(int(nLuminance) - 46, 0, 160), nSaturation);
+    return SelectedRowColor(colour);
 }
 
 void CInfoExternalLinksPage::CellColour(COLORREF& colourBack, COLORREF&, bool, int nRow, int, void* pContext)

@@ -91,6 +91,15 @@ QList<double> CSplitDialog::ReadShares(const QString& strSplit, const CTask& tas
     return list;
 }
 
+void CSplitDialog::LoadTypeSplit(QComboBox* pCombo)
+{
+    const QSignalBlocker block(pCombo);
+    pCombo->clear();
+    for (const unsigned nText : arrKindTexts)
+        pCombo->addItem(LoadResourceString(nText));
+    pCombo->setCurrentIndex(std::clamp(g_settings.TypeSplit.SplitDialog, 0, nKinds - 1));
+}
+
 bool CSplitDialog::OnInitDialog()
 {
     CVelmoraxDialog::OnInitDialog();
@@ -103,13 +112,7 @@ bool CSplitDialog::OnInitDialog()
     for (int nKind = 0; nKind < nKinds; ++nKind)
         m_pList->AddColumnStringId(arrColumnTitles[nKind], nKind + 1, CListCtrl::LVCFMT_RIGHT, 90,
                                    CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
-    {
-        const QSignalBlocker block(pType);
-        pType->clear();
-        for (const unsigned nText : arrKindTexts)
-            pType->addItem(LoadResourceString(nText));
-        pType->setCurrentIndex(std::clamp(g_settings.TypeSplit.SplitDialog, 0, nKinds - 1));
-    }
+    LoadTypeSplit(pType);
     connect(pType, &QComboBox::currentIndexChanged, this, [this] { OnChangeTypeSplit(); });
     if (auto* pSplit = dynamic_cast<QLineEdit*>(GetDlgItem(IDC_SPLIT)))
         connect(pSplit, &QLineEdit::textChanged, this, [this] {

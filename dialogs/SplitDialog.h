@@ -10,6 +10,7 @@
 #include <QString>
 
 class CTask;
+class QComboBox;
 class CVelmoraxListCtrlExt;
 
 class CSplitDialog : public CVelmoraxDialog
@@ -45,6 +46,9 @@ public:
     // ends the reading, values not above 0 are skipped, a value that would pass the whole
     // task beeps and ends the reading; then the remainder when one is left.
     static QList<double> ReadShares(const QString& strSplit, const CTask& task, int nKind);
+
+    // Fills a combo box with the five split kinds and selects the program's current one.
+    static void LoadTypeSplit(QComboBox* pCombo);
 
     CVelmoraxListCtrlExt* GetList() const { return m_pList; }
     void OnChangeTypeSplit();

@@ -103,11 +103,7 @@ void TaskCalendarRowColour(COLORREF& colourBack, COLORREF&, bool, int nRow, int,
         colourBack = colour;
         return;
     }
-    quint8 nHue = 0;
-    quint8 nLuminance = 0;
-    quint8 nSaturation = 0;
-    RgbToHls(colour, nHue, nLuminance, nSaturation);
-    colourBack = HlsToRgb(nHue, std::clamp(int(nLuminance) - 46, 0, 160), nSaturation);
+    colourBack = SelectedRowColor(colour);
 }
 } // namespace
 

@@ -132,15 +132,7 @@ COLORREF CViewFilterDialog::HeaderColor(COLORREF colour, bool bSelected)
 {
     if (!bSelected)
         return colour;
-    quint8 nHue = 0;
-    quint8 nLuminance = 0;
-    quint8 nSaturation = 0;
-    RgbToHls(colour, nHue, nLuminance, nSaturation);
-    int nNew = int(nLuminance) - 46;
-    if (nNew <= 0)
-        nNew = 0;
-    nNew = std::min(nNew, 160);
-    return HlsToRgb(nHue, nNew, nSaturation);
+    return SelectedRowColor(colour);
 }
 
 void CViewFilterDialog::RowColor(COLORREF& colourBack, COLORREF&, bool, int nRow, int, void* pContext)

@@ -93,6 +93,15 @@ COLORREF LowerLuminance(COLORREF colour, int nAmount)
     return HlsToRgb(nHue, nLowered < 0 ? 0 : (nLowered > 240 ? 240 : nLowered), nSaturation);
 }
 
+COLORREF SelectedRowColor(COLORREF colour)
+{
+    quint8 nHue = 0;
+    quint8 nLuminance = 0;
+    quint8 nSaturation = 0;
+    RgbToHls(colour, nHue, nLuminance, nSaturation);
+    return HlsToRgb(nHue, std::clamp(int(nLuminance) - 46, 0, 160), nSaturation);
+}
+
 void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle)
 {
     quint8 nHue = 0;

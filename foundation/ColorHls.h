@@ -18,6 +18,10 @@ int HlsHueToValue(int nLow, int nHigh, int nHue);
 // saturation kept): the darker shades of the calendar painters.
 COLORREF LowerLuminance(COLORREF colour, int nAmount);
 
+// The background of a selected row painted in a colour: its luminance lowered by 46, not
+// below 0 and not above 160.
+COLORREF SelectedRowColor(COLORREF colour);
+
 // The two halo colours of a shaded line of the colour: light (luminance 230) and middle
 // (luminance 204) of the same hue and saturation; greys 244 and 216 for a grey colour.
 void ShadedLineColors(COLORREF colour, COLORREF& colourLight, COLORREF& colourMiddle);

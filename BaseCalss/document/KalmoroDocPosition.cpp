@@ -3,7 +3,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
-#include "BaseCalss/document/PositionSheet.h"
+#include "BaseCalss/document/PositionSheetRunner.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -17,7 +17,7 @@
 namespace
 {
 constexpr int nKindPosition = 23275;
-CPositionSheet* s_pPositionSheet = nullptr;
+IPositionSheetRunner* s_pPositionSheet = nullptr;
 
 bool IsPertPositionTaken(const CPack* pPack, int x, int y)
 {
@@ -65,12 +65,12 @@ CPack* PositionPack(CPack* pMain, CPack* pParent, qint64 j, const QString& strNa
 }
 } // namespace
 
-CPositionSheet* GetPositionSheet()
+IPositionSheetRunner* GetPositionSheetRunner()
 {
     return s_pPositionSheet;
 }
 
-CPositionSheet* SetPositionSheet(CPositionSheet* pSheet)
+IPositionSheetRunner* SetPositionSheetRunner(IPositionSheetRunner* pSheet)
 {
     return std::exchange(s_pPositionSheet, pSheet);
 }
@@ -81,8 +81,8 @@ void CKalmoroDoc::BuildPosition(CPack* pPack)
     if (!pPack || !BeginCommand(nKindPosition))
         return;
     SPositionResult result;
-    CPositionSheet* pSheet = GetPositionSheet();
-    const bool bFinished = pSheet && pSheet->DoModal(pPack, result) == CPositionSheet::nResultFinish;
+    IPositionSheetRunner* pSheet = GetPositionSheetRunner();
+    const bool bFinished = pSheet && pSheet->DoModal(pPack, result) == IPositionSheetRunner::nResultFinish;
     if (bFinished) {
         CPack* pMain = m_pBase->m_pMainPack;
         CTasks listTasks;

@@ -1,6 +1,6 @@
 #include "BaseCalss/document/AssistantSession.h"
 #include "BaseCalss/document/AssistantSheet.h"
-#include "BaseCalss/document/PositionSheet.h"
+#include "BaseCalss/document/PositionSheetRunner.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "tests/document/DocumentFixture.h"
@@ -98,14 +98,14 @@ QList<int> AssignedIds(CTask* pTask, int nType)
 }
 
 // Answers the positions it was given and the result.
-class CRecordingPositionSheet : public CPositionSheet
+class CRecordingPositionSheet : public IPositionSheetRunner
 {
 public:
     CRecordingPositionSheet(int nResult, SPositionResult answer)
-        : m_nResult(nResult), m_answer(std::move(answer)), m_pPrevious(SetPositionSheet(this))
+        : m_nResult(nResult), m_answer(std::move(answer)), m_pPrevious(SetPositionSheetRunner(this))
     {
     }
-    ~CRecordingPositionSheet() override { SetPositionSheet(m_pPrevious); }
+    ~CRecordingPositionSheet() override { SetPositionSheetRunner(m_pPrevious); }
     int DoModal(CPack*, SPositionResult& result) override
     {
         result = m_answer;
@@ -115,7 +115,7 @@ public:
 private:
     int m_nResult;
     SPositionResult m_answer;
-    CPositionSheet* m_pPrevious;
+    IPositionSheetRunner* m_pPrevious;
 };
 } // namespace
 
@@ -334,7 +334,7 @@ public:
         SPositionResult answer;
         answer.m_listNames = {QStringLiteral("East"), QStringLiteral("West")};
         answer.m_listShares = {{{11, 0.5}, {12, 0.5}}, {{11, 0.5}, {12, 0.5}}};
-        CRecordingPositionSheet sheet(CPositionSheet::nResultFinish, answer);
+        CRecordingPositionSheet sheet(IPositionSheetRunner::nResultFinish, answer);
         CPack* pPack = fx.Main()->GetPackById(10);
         fx.Base()->m_pPack = pPack;
         const qsizetype nUndo = fx.UndoCount();
