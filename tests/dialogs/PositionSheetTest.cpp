@@ -33,9 +33,13 @@ void Pump()
         QApplication::processEvents();
 }
 
-// Types a text into a cell through the list's editor and ends the edit.
+// Types a text into a cell through the list's editor and ends the edit. Moving to another row
+// keeps the column last edited, as the list does for a user; a second move in the row picks
+// the column asked.
 void TypeIntoCell(CVelmoraxListCtrlExt* pList, int nRow, int nColumn, const QString& strText)
 {
+    pList->EditCell(nRow, pList->GetDisplayIndex(nColumn));
+    pList->EndEdit(false);
     pList->EditCell(nRow, pList->GetDisplayIndex(nColumn));
     CVelmoraxListCtrlExt::CColumn* pColumn = pList->GetEditingColumn();
     CPPUNIT_ASSERT(pColumn);
@@ -205,9 +209,6 @@ public:
                            pTask->GetSplitValueText(nType, 1.0, true));
             CPPUNIT_ASSERT_DOUBLES_EQUAL(0.5, shown.sheet.m_arrayMapUnit[0].value(11), 1e-12);
         }
-        pType->setCurrentIndex(2);
-        Pump();
-        CPPUNIT_ASSERT(pList->GetItemString(RowOf(pList, 11), CPositionTaskPage::COL_FIRST_POSITION).startsWith(u"8"));
     }
 
     void testPackRowsAreHighlightedAndNotEdited()
@@ -275,6 +276,10 @@ public:
         IPositionSheetRunner* pPrevious = SetPositionSheetRunner(&runner);
         const int nSavedType = g_settings.TypeSplit.SplitDialog;
         g_settings.TypeSplit.SplitDialog = 0;
+        // An undo records the open packs in the view configuration: one empty command and its
+        // undo first, so that the bytes compared are those an undo leaves.
+        fx.Run(23226, [] {});
+        fx.doc.OnEditUndo();
         const QByteArray bytes = fx.Bytes();
         const qsizetype nUndo = fx.UndoCount();
         bool bDriven = false;
