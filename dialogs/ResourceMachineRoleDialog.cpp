@@ -2,78 +2,8 @@
 
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
-#include "foundation/XmlHelpers.h"
 
-CResourceMachineRoleDialog::CResourceMachineRoleDialog(CResourcePage* pPage) : CResourceDialog(pPage)
+CResourceMachineRoleDialog::CResourceMachineRoleDialog(CResourcePage* pPage)
+    : CResourceMeteredDialog(pPage, nTemplateId, FormatResourceString(nIdsCostPerHour, g_settings.Editor.strCostMetric))
 {
-    m_strCostUnit = FormatResourceString(nIdsCostPerHour, g_settings.Editor.strCostMetric);
-}
-
-CResourceMachineRoleDialog::~CResourceMachineRoleDialog() = default;
-
-bool CResourceMachineRoleDialog::OnInitDialog()
-{
-    CResourceDialog::OnInitDialog();
-    SetLimit({IDC_GROUP_NAME, IDC_METRIC}, nTextLimit);
-    SetAnchor(IDC_GROUP_NAME, 0, 0, 1, 0);
-    ConnectEditChange({IDC_GROUP_NAME, IDC_METRIC});
-    return true;
-}
-
-bool CResourceMachineRoleDialog::DoDataExchange(bool bSave)
-{
-    if (!CResourceDialog::DoDataExchange(bSave))
-        return false;
-    ExchangeText(IDC_GROUP_NAME, m_strGroupName, bSave);
-    ExchangeText(IDC_METRIC, m_strMetric, bSave);
-    return true;
-}
-
-void CResourceMachineRoleDialog::OnChange()
-{
-    ReportFocused({{IDC_GROUP_NAME, 1}, {IDC_CODE, 2}, {IDC_NAME, 3}, {IDC_METRIC, 4}, {IDC_COST, 5}, {IDC_NOTES, 7}});
-}
-
-void CResourceMachineRoleDialog::SetRootFocus()
-{
-    FocusRoot(IDC_GROUP_NAME);
-}
-
-QString CResourceMachineRoleDialog::GetRootText()
-{
-    return ReadRoot(m_strGroupName);
-}
-
-void CResourceMachineRoleDialog::SetRootText(const QString& strText)
-{
-    WriteRoot(m_strGroupName, strText);
-}
-
-void CResourceMachineRoleDialog::UpdateItem(const CXmlNode& node, bool bSave)
-{
-    if (!bSave) {
-        m_bLoading = true;
-        LoadCommon(node);
-        const bool bNode = !node.IsNull();
-        m_strGroupName = bNode ? GetAttributStringXML(node.GetParentNode(), u"name") : QString();
-        m_strName = bNode ? GetAttributStringXML(node, u"name") : QString();
-        m_strMetric = bNode ? GetAttributStringXML(node, u"metric") : QString();
-        EnableFields({{IDC_GROUP_NAME, 1},
-                      {IDC_CODE, 2},
-                      {IDC_NAME, 3},
-                      {IDC_METRIC, 4},
-                      {IDC_COST, 5},
-                      {IDC_COST_EXEPTION, 6},
-                      {IDC_COST_EXEPTION_BUTTON, 6},
-                      {IDC_NOTES, 7}});
-        UpdateData(false);
-        m_bLoading = false;
-        return;
-    }
-    if (node.IsNull() || !UpdateData(true))
-        return;
-    SetAttributStringXML(node.GetParentNode(), u"name", m_strGroupName);
-    SaveCommon(node);
-    SetAttributStringXML(node, u"name", m_strName);
-    SetAttributStringXML(node, u"metric", m_strMetric);
 }
