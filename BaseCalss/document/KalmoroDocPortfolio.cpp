@@ -5,6 +5,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/DetachedMember.h"
 #include "BaseCalss/document/DocumentFileDialogs.h"
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/PortfolioFile.h"
@@ -161,12 +162,11 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
             m_mapProjectFile.Lookup(pPair->key, strFile);
             const QString strLockPath = GetLockFilePath(QFileInfo(strFile).absoluteFilePath());
             if (pPair->value->IsHeldElsewhere())
-                strText += FormatResourceString(nIdsLocked, strFile, ReadFirstLineOfFile(strLockPath),
-                                                QStringLiteral("\n"));
+                strText +=
+                    FormatResourceString(nIdsLocked, strFile, ReadFirstLineOfFile(strLockPath), QStringLiteral("\n"));
             else
-                strText += FormatLockFailureText(nIdsLockUnmade, pPair->value->GetLockFailure(), strLockPath,
-                                                strFile) +
-                           u'\n';
+                strText +=
+                    FormatLockFailureText(nIdsLockUnmade, pPair->value->GetLockFailure(), strLockPath, strFile) + u'\n';
         }
         if (!strText.isEmpty())
             ReportMessage(nIdsLocked, MB_ICONWARNING, TruncateTextEllipsis(strText, nMaxLockedText));
@@ -197,22 +197,11 @@ bool CKalmoroDoc::SavePortfolio()
         if (!pPack || pPack == pMain || !m_mapProjectLock.Lookup(nPackId, pLock) || !pLock || !pLock->IsLocked())
             continue;
 
-        const qint64 nWbsCode = pPack->m_nWbsCode;
-        pPack->m_nWbsCode = 0;
-        pPack->m_pParent = nullptr;
-        pPack->m_nReferenceMode = 1;
-        pPack->m_nTypeReference = 1;
-        pPack->m_pReference = pMain->GetReference();
-        pPack->OffsetIds(-nPackId);
-        pPack->m_timeStatus = std::max(pPack->m_timeStart, pPack->m_timeStatus);
-        const bool bWritten = WriteProjectFile(pPack, pPair->value);
-        pPack->OffsetIds(nPackId);
-        pPack->m_nWbsCode = nWbsCode;
-        pPack->m_pParent = pMain;
-        pPack->m_nReferenceMode = 2;
-        pPack->m_nTypeReference = 2;
-        pPack->m_pReference = nullptr;
-        pMain->InvalidateIndex();
+        bool bWritten = false;
+        {
+            const CDetachedMember detached(pPack, pMain, pMain, nPackId);
+            bWritten = WriteProjectFile(pPack, pPair->value);
+        }
         if (bWritten)
             strWritten += pPair->value + u'\n';
     }

@@ -4,6 +4,8 @@
 // portfolio's view configuration, saved views and signatures.
 #include "BaseCalss/document/KalmoroDoc.h"
 
+#include "BaseCalss/document/DetachedMember.h"
+
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
@@ -423,42 +425,30 @@ bool CKalmoroDoc::SaveDBPortfolio(CProgressPosition* pProgress, const QString& s
         if (pPack->GetMD5() == strMD5 && !m_mapProjectChanged.Lookup(nPackId, nChanged))
             continue;
         CPack* pParent = pPack->m_pParent;
-        const qint64 nWbsCode = pPack->m_nWbsCode;
-        pPack->m_nWbsCode = 0;
-        pPack->m_pParent = nullptr;
-        pPack->m_nReferenceMode = 1;
-        pPack->m_nTypeReference = 1;
-        pPack->m_pReference = pMain->GetReference();
-        pPack->OffsetIds(-nPackId);
-        pPack->m_timeStatus = std::max(pPack->m_timeStart, pPack->m_timeStatus);
-        const CXmlNode element = block.AppendChild(document.CreateElement(u"kalmoro"));
-        SetAttributIntXML(element, u"version", 13);
-        SetAttributIntXML(element, u"project_id", nProjectId);
-        qint32 nVersionId = -1;
-        m_mapVersionId.Lookup(nProjectId, nVersionId);
-        SetAttributIntXML(element, u"version_id", nVersionId);
-        SetAttributStringXML(element, u"deadline_datetime", XmlDateTime(pPack->m_timeStatus));
-        SetAttributStringXML(element, u"update_datetime", XmlDateTime(pPack->m_timeUpdate));
-        SetAttributStringXML(element, u"read_datetime", XmlDateTime(pPack->m_timeRead));
-        pPack->SetViewOrderAll(0);
         bool bWritten = true;
-        try {
-            SaveProjectXml(pPack, element, true, nDepth);
-            for (const char16_t* pszPath :
-                 {u"subproject//time_sheet[ @confirmed = 1 ]", u"plans//time_sheet[ @confirmed = 0 ]"}) {
-                for (const CXmlNode node : element.SelectNodes(pszPath))
-                    node.GetParentNode().RemoveChild(node);
+        {
+            const CDetachedMember detached(pPack, pMain, pParent ? pParent : pMain, nPackId);
+            const CXmlNode element = block.AppendChild(document.CreateElement(u"kalmoro"));
+            SetAttributIntXML(element, u"version", 13);
+            SetAttributIntXML(element, u"project_id", nProjectId);
+            qint32 nVersionId = -1;
+            m_mapVersionId.Lookup(nProjectId, nVersionId);
+            SetAttributIntXML(element, u"version_id", nVersionId);
+            SetAttributStringXML(element, u"deadline_datetime", XmlDateTime(pPack->m_timeStatus));
+            SetAttributStringXML(element, u"update_datetime", XmlDateTime(pPack->m_timeUpdate));
+            SetAttributStringXML(element, u"read_datetime", XmlDateTime(pPack->m_timeRead));
+            pPack->SetViewOrderAll(0);
+            try {
+                SaveProjectXml(pPack, element, true, nDepth);
+                for (const char16_t* pszPath :
+                     {u"subproject//time_sheet[ @confirmed = 1 ]", u"plans//time_sheet[ @confirmed = 0 ]"}) {
+                    for (const CXmlNode node : element.SelectNodes(pszPath))
+                        node.GetParentNode().RemoveChild(node);
+                }
+            } catch (const CXmlError&) {
+                bWritten = false;
             }
-        } catch (const CXmlError&) {
-            bWritten = false;
         }
-        pPack->OffsetIds(nPackId);
-        pPack->m_nWbsCode = nWbsCode;
-        pPack->m_pParent = pParent ? pParent : pMain;
-        pPack->m_nReferenceMode = 2;
-        pPack->m_nTypeReference = 2;
-        pPack->m_pReference = nullptr;
-        pMain->InvalidateIndex();
         if (!bWritten)
             return false;
     }
