@@ -1,4 +1,5 @@
 #include "Main/DevCommands.h"
+#include "Main/DevServerCommands.h"
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -124,6 +125,15 @@ CDevCommands::CDevCommands(CKalmoroDoc* pDocument) : m_pDocument(pDocument)
     OnUpdateCommand(nIdRandomCrossLinks, enable);
     OnCommand(nIdTrailEndurance, [] { RunTrailEndurance(nTrailRuns); });
     OnCommand(nIdTextDump, [this] { OnTextDump(); });
+    // The server, portfolio and assignment runs.
+    using CServer = CDevServerCommands;
+    OnCommand(CServer::nIdServerPoolSequence, [this] { CServer(m_pDocument).RunServerPoolSequence(); });
+    OnCommand(CServer::nIdPortfolioEndurance, [this] { CServer(m_pDocument).RunPortfolioEndurance(); });
+    OnCommand(CServer::nIdRoleEmployees, [this] { CServer(m_pDocument).AssignRoleEmployees(); });
+    OnCommand(CServer::nIdRandomRoles, [this] { CServer(m_pDocument).AssignRandomRoles(); });
+    for (unsigned nId : {CServer::nIdServerPoolSequence, CServer::nIdPortfolioEndurance, CServer::nIdRoleEmployees,
+                         CServer::nIdRandomRoles})
+        OnUpdateCommand(nId, enable);
     for (unsigned nId : {nIdUpdateCtrl, nIdReloadCtrl, nIdStatusInfo, nIdMessageBoxes, nIdCriticalPath,
                          nIdCriticalPathBracket, nIdTrailEndurance, nIdTextDump})
         OnUpdateCommand(nId, enable);

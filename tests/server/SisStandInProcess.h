@@ -86,7 +86,8 @@ public:
         return entries.empty() ? web::json::value::null() : entries.back();
     }
     void ClearLog() { Control(web::http::methods::DEL, "/_standin/log"); }
-    // Sets a switch: "expire=1", "limit=N", "next_status=N", "fault=K".
+    // Sets a switch: "expire=1", "limit=N", "next_status=N", "fault=K", "fail_request=N" (the
+    // N-th authorised interface request from now is refused with 409).
     void Switch(const std::string& strQuery) { Control(web::http::methods::POST, "/_standin/switch?" + strQuery); }
 
     // The next request to the interface (the login included) is answered nStatus with

@@ -49,6 +49,7 @@ const SMessage kMessages[] = {
     {"too_large", "Die Datei ist zu groß: %1 MiB gesendet, der Integration Server nimmt höchstens %2 MiB an.",
      "The file is too large: %1 MiB sent, the integration server accepts at most %2 MiB."},
     {"bad_request", "Ungültige Anfrage: %1", "Bad request: %1"},
+    {"request_refused", "Die Anfrage %1 wurde abgelehnt.", "The request %1 was refused."},
     {"unknown_endpoint", "Unbekannter Endpunkt: %1", "Unknown endpoint: %1"},
 };
 
@@ -217,6 +218,8 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
         };
         return Error(request, 413, "too_large", mib(request.strBody.size()) + "\n" + mib(m_nLimit));
     }
+    if (m_nFailRequest > 0 && --m_nFailRequest == 0)
+        return Error(request, 409, "request_refused", request.strMethod);
     if (m_nNextStatus != 0) {
         const int nStatus = m_nNextStatus;
         m_nNextStatus = 0;
@@ -270,6 +273,8 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
                 m_nLimit = static_cast<size_t>(std::stoull(strValue));
             else if (strName == "next_status")
                 m_nNextStatus = std::stoi(strValue);
+            else if (strName == "fail_request")
+                m_nFailRequest = std::stoi(strValue);
             else if (strName == "seed_projects")
                 SeedProjects(std::stoi(strValue));
             else if (strName == "seed_folders")

@@ -114,6 +114,8 @@ private:
     int m_nLastId = 0;
     size_t m_nLimit = 15 * 1024 * 1024;
     int m_nNextStatus = 0;
+    // Authorised interface requests left until one is refused with 409 (0: none).
+    int m_nFailRequest = 0;
     bool m_bNextAnswer = false;
     SSisAnswer m_nextAnswer;
     std::string m_strFault;
