@@ -29,6 +29,7 @@
 #include "controls/VelmoraxVisualTheme.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/BackStagePageCommand.h"
+#include "dialogs/BackStagePagePrint.h"
 #include "dialogs/BackStagePages.h"
 #include "dialogs/DocumentCommandDialogsRunner.h"
 #include "dialogs/EditCommandDialogsRunner.h"
@@ -48,6 +49,7 @@
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WaitCursor.h"
 #include "views/BaseListCtrl.h"
+#include "views/BaseWnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -221,6 +223,24 @@ bool CMainFrame::OnCreate()
             return;
         nViewType = pBase->m_typeControl;
         bPortfolio = pBase->m_pMainPack && pBase->m_pMainPack->m_bPortfolio != 0;
+    };
+    CBackStagePagePrint::s_fnActiveView = [pFrame = QPointer<CMainFrame>(this)] {
+        CBackStagePagePrint::SPrintView view;
+        CKalmoroView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+        if (!pView || !pFrame->m_pDocument || !pFrame->m_pDocument->m_pBase)
+            return view;
+        view.pBase = pFrame->m_pDocument->m_pBase;
+        view.pClient = pView;
+        view.fnLayout = [pView = QPointer<CKalmoroView>(pView)] {
+            const CBaseWnd* pWnd = pView ? pView->GetViewWindow() : nullptr;
+            return pWnd ? QSize(pWnd->m_nPrintPagesX, pWnd->m_nPrintPagesY) : QSize(1, 1);
+        };
+        // A printout from the backstage is followed by the review check, as the print command is.
+        view.fnAfterPrint = [pView = QPointer<CKalmoroView>(pView)] {
+            if (pView)
+                PostWindowMessage(pView, CKalmoroView::nMsgReviewPrompt, 0, 0);
+        };
+        return view;
     };
     if (!CreateRibbonBar())
         return false;

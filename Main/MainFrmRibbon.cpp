@@ -5,6 +5,7 @@
 #include "Main/MainFrm.h"
 
 #include "BaseCalss/document/ProgramState.h"
+#include "Main/DevCommands.h"
 #include "Main/KalmoroView.h"
 #include "controls/Menu.h"
 #include "controls/RibbonBackstageView.h"
@@ -369,8 +370,12 @@ bool CMainFrame::CreateRibbonBar()
     pBackstage->AddRecentView(LoadResourceString(28032), m_pRecentFiles.get(), CRibbonBackstageView::kRecentPins);
     pBackstage->AddCommand(11315, LoadResourceString(28127));
     pBackstage->AddCommand(57603, LoadResourceString(28130));
-    if (theLogger.m_nLevel != 0)
+    if (theLogger.m_nLevel != 0) {
         pBackstage->AddCommand(11280, LoadResourceString(28135));
+        // The developers' way to the review and feedback prompt, which otherwise opens only
+        // for a Store installation.
+        pBackstage->AddCommand(CDevCommands::nIdReviewDialog, LoadResourceString(28136));
+    }
     page(28140, 20460, "CBackStagePageSaveAs");
     page(28230, 20460, "CBackStagePageReferenceGlobal");
     page(28320, 20461, "CBackStagePagePrint");

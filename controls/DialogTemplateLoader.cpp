@@ -3,6 +3,7 @@
 #include "controls/AutoRichEditCtrl.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/ProgressCtrlEx.h"
+#include "controls/SpinButtonCtrl.h"
 #include "controls/VelmoraxBanner.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxColorButton.h"
@@ -54,6 +55,8 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxBanner(pParent);
     else if (strClassName == u"CVelmoraxFontEdit")
         pWidget = new CVelmoraxFontEdit(pParent);
+    else if (strClassName == u"CSpinButtonCtrl")
+        pWidget = new CSpinButtonCtrl(pParent);
     else
         return QUiLoader::createWidget(strClassName, pParent, strName);
     pWidget->setObjectName(strName);

@@ -1,5 +1,6 @@
 #include "controls/VelmoraxPropertySheet.h"
 
+#include "controls/SheetScreenFit.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxDialog.h"
 #include "controls/VelmoraxPropertyPage.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
@@ -83,7 +85,12 @@ void CVelmoraxPropertySheet::AddPage(CVelmoraxPropertyPage* pPage)
     pPage->m_pSheet = this;
     pPage->m_bActivated = false;
     pPage->hide();
-    if (m_bCreated) {
+    if (QGridLayout* pGrid = m_bCreated ? CSheetScreenFit::GetPageGrid(*this) : nullptr) {
+        // The pages scroll: a new one joins them.
+        pPage->setParent(pGrid->parentWidget());
+        pGrid->addWidget(pPage, 0, 0);
+        pPage->hide();
+    } else if (m_bCreated) {
         const QRect rect = GetPageRect();
         pPage->setParent(this);
         pPage->setGeometry(rect);
@@ -612,6 +619,12 @@ bool CVelmoraxPropertySheet::event(QEvent* pEvent)
         default:
             break;
         }
+    }
+    if (pEvent->type() == QEvent::Show && !m_bEmbedded && isWindow()) {
+        // A sheet larger than its screen shrinks and scrolls its pages; all of it on the screen.
+        const bool bDone = QDialog::event(pEvent);
+        CSheetScreenFit::Fit(*this);
+        return bDone;
     }
     return QDialog::event(pEvent);
 }

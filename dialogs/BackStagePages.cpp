@@ -5,6 +5,7 @@
 #include "dialogs/BackStagePageInfo.h"
 #include "dialogs/BackStagePageNew.h"
 #include "dialogs/BackStagePageOpen.h"
+#include "dialogs/BackStagePagePrint.h"
 #include "dialogs/BackStagePageReferenceGlobal.h"
 #include "dialogs/BackStagePageSaveAs.h"
 #include "dialogs/StartPageDialog.h"
@@ -28,5 +29,6 @@ void RegisterBackStagePages(const FBackStageRegister& fnRegister)
     fnRegister(QStringLiteral("CBackStagePageExport"), &MakePage<CBackStagePageExport>);
     fnRegister(QStringLiteral("CBackStagePageReferenceGlobal"), &MakePage<CBackStagePageReferenceGlobal>);
     fnRegister(QStringLiteral("CBackStagePageInfo"), &MakePage<CBackStagePageInfo>);
+    fnRegister(QStringLiteral("CBackStagePagePrint"), &MakePage<CBackStagePagePrint>);
     fnRegister(QStringLiteral("CStartPageDialog"), &MakePage<CStartPageDialog>);
 }

@@ -566,7 +566,7 @@ public:
             QList<unsigned> commands; // ids of the items, 0 for a page
         } cases[] = {
             {0, {0, 0, 0, 11315, 57603, 0, 0, 0, 0, 0, 0, 10926, 11304}},
-            {3, {0, 0, 0, 11315, 57603, 11280, 0, 0, 0, 0, 0, 0, 10926, 11304}},
+            {3, {0, 0, 0, 11315, 57603, 11280, 10380, 0, 0, 0, 0, 0, 0, 10926, 11304}},
         };
         SGlobalsScope globals;
         for (const auto& c : cases) {

@@ -1,0 +1,207 @@
+// Property sheets on a small screen: the pool editor and the options sheet, larger than the
+// room their screen offers, shrink to it with their buttons inside and their pages scrolling;
+// the pool editor's tabs still switch pages on a click. A sheet that fits keeps its size;
+// one placed beyond the room is moved onto it.
+#include "controls/SheetScreenFit.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "controls/VelmoraxButton.h"
+#include "controls/VelmoraxPropertyPage.h"
+#include "controls/VelmoraxTabCtrl.h"
+#include "dialogs/OptionsSheet.h"
+#include "dialogs/ResourceSheet.h"
+#include "tests/main/MainFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <memory>
+
+namespace
+{
+const QString strPool = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kalmoro_reference version=\"5\">\n"
+    "<calendars max_id=\"1\">"
+    "<calendar id=\"1\" name=\"Standard\" code=\"STD\" notes=\"\" rgb_color=\"16777215\"><week>"
+    "<dayweek id=\"1\" shift=\"\"/><dayweek id=\"2\" shift=\"08:00-12:00;13:00-17:00\"/>"
+    "<dayweek id=\"3\" shift=\"08:00-12:00;13:00-17:00\"/><dayweek id=\"4\" shift=\"08:00-12:00;13:00-17:00\"/>"
+    "<dayweek id=\"5\" shift=\"08:00-12:00;13:00-17:00\"/><dayweek id=\"6\" shift=\"08:00-12:00;13:00-17:00\"/>"
+    "<dayweek id=\"7\" shift=\"\"/></week><exeption/></calendar></calendars>"
+    "</kalmoro_reference>\n");
+
+void Pump()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// Sets the room of every sheet while it lives.
+struct SRoom {
+    explicit SRoom(const QRect& rect)
+    {
+        CSheetScreenFit::s_fnAvailableGeometry = [rect](const QWidget*) { return rect; };
+    }
+    ~SRoom() { CSheetScreenFit::s_fnAvailableGeometry = nullptr; }
+};
+
+struct SPoolSheet {
+    SPoolSheet()
+    {
+        const QString strPath = dir.filePath(QStringLiteral("pool.xml"));
+        QFile file(strPath);
+        CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        file.write(strPool.toUtf8());
+        file.close();
+        pool.LoadFile(strPath);
+        pSheet = std::make_unique<CResourceSheet>(25915, 0);
+        pSheet->m_reference.CopyFrom(pool);
+        pSheet->m_reference.BuildCaches();
+        CPPUNIT_ASSERT(pSheet->Create());
+    }
+    ~SPoolSheet()
+    {
+        if (pSheet && pSheet->isVisible())
+            pSheet->reject();
+    }
+    QTemporaryDir dir;
+    CResourceReference pool;
+    std::unique_ptr<CResourceSheet> pSheet;
+};
+
+// The sheet's window lies in the room, and its OK and Cancel lie inside the window.
+void CheckFits(const CVelmoraxPropertySheet& sheet, const QRect& rectRoom, const std::string& name)
+{
+    CPPUNIT_ASSERT_MESSAGE(name, rectRoom.contains(sheet.frameGeometry()));
+    for (int nId : {1, 2}) {
+        const CVelmoraxButton* pButton = sheet.GetButton(nId + CVelmoraxPropertySheet::kKitOffset);
+        CPPUNIT_ASSERT_MESSAGE(name, pButton && pButton->isVisible());
+        CPPUNIT_ASSERT_MESSAGE(name, sheet.rect().contains(pButton->geometry()));
+    }
+}
+} // namespace
+
+class CSheetScreenFitTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CSheetScreenFitTest);
+    CPPUNIT_TEST(testPoolEditorShrinksAndScrollsOnSmallScreen);
+    CPPUNIT_TEST(testPoolEditorTabsTakeClicks);
+    CPPUNIT_TEST(testSheetThatFitsKeepsItsSize);
+    CPPUNIT_TEST(testSheetBeyondTheRoomIsMovedOntoIt);
+    CPPUNIT_TEST(testOptionsSheetShrinksOnSmallScreen);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testPoolEditorShrinksAndScrollsOnSmallScreen()
+    {
+        SPoolSheet pool;
+        const QSize sizeFull = pool.pSheet->size();
+        // 1600 x 900 at a scale of 1.5, less a panel: the sheet is taller than that.
+        const QRect rectRoom(0, 0, 1066, std::min(560, sizeFull.height() - 40));
+        SRoom room(rectRoom);
+        pool.pSheet->show();
+        Pump();
+        CheckFits(*pool.pSheet, rectRoom, "pool editor");
+        QScrollArea* pScroll = CSheetScreenFit::GetPageScrollArea(*pool.pSheet);
+        CPPUNIT_ASSERT(pScroll && pScroll->isVisible());
+        // The page area lies between the tabs and the buttons and scrolls over the full page.
+        const QRect rectScroll = pScroll->geometry();
+        CPPUNIT_ASSERT(rectScroll.top() > pool.pSheet->GetTabCtrl()->geometry().bottom());
+        CPPUNIT_ASSERT(rectScroll.bottom() < pool.pSheet->GetButton(1 + CVelmoraxPropertySheet::kKitOffset)->y());
+        CPPUNIT_ASSERT(pScroll->verticalScrollBar()->maximum() > 0);
+        CVelmoraxPropertyPage* pPage = pool.pSheet->GetActivePage();
+        CPPUNIT_ASSERT(pPage && pPage->isVisible());
+        CPPUNIT_ASSERT(pPage->height() >= pScroll->widget()->minimumHeight());
+        // Enlarged again, the page area grows with the sheet.
+        pool.pSheet->resize(pool.pSheet->width(), pool.pSheet->height() + 20);
+        Pump();
+        CPPUNIT_ASSERT_EQUAL(rectScroll.height() + 20, pScroll->height());
+    }
+
+    void testPoolEditorTabsTakeClicks()
+    {
+        for (const bool bSmall : {true, false}) {
+            SPoolSheet pool;
+            SRoom room(bSmall ? QRect(0, 0, 1066, 500) : QRect(0, 0, 3000, 3000));
+            pool.pSheet->show();
+            Pump();
+            CVelmoraxTabCtrl* pTabs = pool.pSheet->GetTabCtrl();
+            CPPUNIT_ASSERT(pTabs && pTabs->count() > 3);
+            for (int nTab : {3, 1, 0}) {
+                const QPoint pt = pTabs->tabRect(nTab).center();
+                CPPUNIT_ASSERT(pTabs->rect().contains(pt));
+                // Nothing lies over the tab where it is clicked.
+                CPPUNIT_ASSERT(pool.pSheet->childAt(pTabs->mapTo(pool.pSheet.get(), pt)) == pTabs);
+                QTest::mouseClick(pTabs, Qt::LeftButton, Qt::NoModifier, pt);
+                Pump();
+                CPPUNIT_ASSERT_EQUAL(nTab, pool.pSheet->GetActiveIndex());
+                CPPUNIT_ASSERT(pool.pSheet->GetActivePage()->isVisible());
+            }
+        }
+    }
+
+    void testSheetThatFitsKeepsItsSize()
+    {
+        SPoolSheet pool;
+        const QSize sizeFull = pool.pSheet->size();
+        SRoom room(QRect(0, 0, sizeFull.width() + 100, sizeFull.height() + 100));
+        pool.pSheet->move(10, 10);
+        pool.pSheet->show();
+        Pump();
+        CPPUNIT_ASSERT(sizeFull == pool.pSheet->size());
+        CPPUNIT_ASSERT(!CSheetScreenFit::GetPageScrollArea(*pool.pSheet));
+        CPPUNIT_ASSERT(pool.pSheet->GetActivePage()->parentWidget() == pool.pSheet.get());
+    }
+
+    void testSheetBeyondTheRoomIsMovedOntoIt()
+    {
+        const struct {
+            int x;
+            int y;
+        } cases[] = {{-300, 40}, {40, -50}, {2500, 1800}, {900, 20}};
+        for (const auto& c : cases) {
+            SPoolSheet pool;
+            const QSize sizeFull = pool.pSheet->size();
+            const QRect rectRoom(0, 0, sizeFull.width() + 200, sizeFull.height() + 60);
+            SRoom room(rectRoom);
+            pool.pSheet->move(c.x, c.y);
+            pool.pSheet->show();
+            Pump();
+            const std::string name = std::to_string(c.x) + "," + std::to_string(c.y);
+            CheckFits(*pool.pSheet, rectRoom, name);
+            CPPUNIT_ASSERT_MESSAGE(name, sizeFull == pool.pSheet->size());
+        }
+    }
+
+    void testOptionsSheetShrinksOnSmallScreen()
+    {
+        CMainFixture fixture;
+        fixture.OpenNew();
+        Pump();
+        auto pSheet =
+            std::make_unique<CMainOptionPropertySheet>(fixture.Frame()->GetRibbonBar(), 28330, fixture.Frame(), 0);
+        pSheet->SetNoApply();
+        pSheet->SetListNavigation(200);
+        CPPUNIT_ASSERT(pSheet->Create());
+        const QSize sizeFull = pSheet->size();
+        const QRect rectRoom(0, 0, sizeFull.width() - 50, sizeFull.height() - 80);
+        SRoom room(rectRoom);
+        pSheet->show();
+        Pump();
+        CheckFits(*pSheet, rectRoom, "options");
+        QScrollArea* pScroll = CSheetScreenFit::GetPageScrollArea(*pSheet);
+        CPPUNIT_ASSERT(pScroll);
+        // Another page chosen in the list shows inside the scrolling area.
+        CPPUNIT_ASSERT(pSheet->SetActivePage(1));
+        Pump();
+        CPPUNIT_ASSERT(pSheet->GetActivePage()->isVisible());
+        CPPUNIT_ASSERT(pScroll->widget()->isAncestorOf(pSheet->GetActivePage()));
+        pSheet->reject();
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSheetScreenFitTest, "ShellDialogs");
