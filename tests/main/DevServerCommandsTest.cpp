@@ -545,6 +545,9 @@ public:
             OpenSeededPortfolio(pDoc);
             const QStringList listNames = {pDoc->m_pBase->m_pMainPack->m_packs.GetHead()->m_strName,
                                            pDoc->m_pBase->m_pMainPack->m_packs.GetTail()->m_strName};
+            // The reloads keep the display state: the status date set here stays.
+            const qint64 timeStatus = pDoc->m_pBase->m_pMainPack->m_timeStatus + 9 * nDaySeconds;
+            pDoc->m_pBase->m_pMainPack->m_timeStatus = timeStatus;
             m_pServer->ClearLog();
             boxes.m_requests.clear();
             CDevServerCommands commands(pDoc);
@@ -561,6 +564,7 @@ public:
             // Reloaded: the same two projects.
             CPack* pMain = pDoc->m_pBase->m_pMainPack;
             CPPUNIT_ASSERT(pMain->m_bPortfolio);
+            CPPUNIT_ASSERT_EQUAL(timeStatus, pMain->m_timeStatus);
             CPPUNIT_ASSERT_EQUAL(qsizetype(2), pMain->m_packs.GetCount());
             CPPUNIT_ASSERT_EQUAL(
                 listNames.join(u',').toStdString(),
@@ -583,6 +587,7 @@ public:
             OpenSeededPortfolio(pDoc);
             const QByteArray before = ProjectBytes(pDoc);
             const qsizetype nUndo = UndoCount(pDoc);
+            const QString strPool = g_reference.m_pXmlDocument.GetXml();
             g_restClient.Init(QStringLiteral("http://127.0.0.1:1/"), g_strJwtToken);
             boxes.m_requests.clear();
             CDevServerCommands commands(pDoc);
@@ -593,6 +598,7 @@ public:
             CPPUNIT_ASSERT(!pDoc->IsModified());
             CPPUNIT_ASSERT(ProjectBytes(pDoc) == before);
             CPPUNIT_ASSERT_EQUAL(nUndo, UndoCount(pDoc));
+            CPPUNIT_ASSERT(g_reference.m_pXmlDocument.GetXml() == strPool);
         }
         g_settings.bAdjustReference = bAdjust;
     }
