@@ -1,5 +1,6 @@
 #include "Main/DevCommands.h"
 #include "Main/DevServerCommands.h"
+#include "Main/DevGenerators.h"
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -75,7 +76,8 @@ constexpr std::pair<const char*, quint32> g_arrBoxes[] = {
 };
 } // namespace
 
-CDevCommands::CDevCommands(CKalmoroDoc* pDocument) : m_pDocument(pDocument)
+CDevCommands::CDevCommands(CKalmoroDoc* pDocument)
+    : m_pDocument(pDocument), m_pGenerators(std::make_unique<CDevGenerators>(pDocument))
 {
     const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
     // Commands kept for their ids: accepted, no action.
@@ -140,6 +142,11 @@ CDevCommands::CDevCommands(CKalmoroDoc* pDocument) : m_pDocument(pDocument)
 }
 
 CDevCommands::~CDevCommands() = default;
+
+bool CDevCommands::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe)
+{
+    return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe) || m_pGenerators->OnCmdMsg(nId, nCode, pExtra, bProbe);
+}
 
 void CDevCommands::SendToView(unsigned nMessage) const
 {

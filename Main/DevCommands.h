@@ -11,8 +11,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
+class CDevGenerators;
 class CKalmoroDoc;
 class CMainFrame;
 
@@ -61,9 +63,13 @@ public:
     // the backward pass. Each in a bracket of kind 23211 with the temporary links of the
     // incompatibility groups, then the packs' times from their children.
     void OnSchedulePass(unsigned nId);
+    // The generators and unattended checks (10335-10343) come next in the routing.
+    bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
+    CDevGenerators* GetGenerators() const { return m_pGenerators.get(); }
 
 private:
     CMainFrame* GetFrame() const;
     void SendToView(unsigned nMessage) const;
     CKalmoroDoc* m_pDocument;
+    std::unique_ptr<CDevGenerators> m_pGenerators;
 };
