@@ -1,6 +1,6 @@
 #include "Main/DevCommands.h"
-#include "Main/DevServerCommands.h"
 #include "Main/DevGenerators.h"
+#include "Main/DevServerCommands.h"
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
