@@ -3,9 +3,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <memory>
+
 namespace
 {
 CVelmoraxTabCtrl::ELook g_defaultLook = CVelmoraxTabCtrl::lookFlat;
+
+// The event moved to the tabs' middle line at the same x, when it lies in the strip above or
+// below the tab rectangles; nullptr when it needs no move.
+std::unique_ptr<QMouseEvent> OnTabLine(const QTabBar& bar, const QMouseEvent& event)
+{
+    if (bar.count() == 0 || (bar.shape() != QTabBar::RoundedNorth && bar.shape() != QTabBar::TriangularNorth))
+        return nullptr;
+    const QPointF pos = event.position();
+    const QRect rectTab = bar.tabRect(0);
+    if (pos.y() < 0 || pos.y() >= bar.height() || (pos.y() >= rectTab.top() && pos.y() <= rectTab.bottom()))
+        return nullptr;
+    const QPointF delta(0, rectTab.center().y() - pos.y());
+    return std::make_unique<QMouseEvent>(event.type(), pos + delta, event.scenePosition() + delta,
+                                         event.globalPosition() + delta, event.button(), event.buttons(),
+                                         event.modifiers(), event.pointingDevice());
+}
 } // namespace
 
 CVelmoraxTabCtrl::CVelmoraxTabCtrl(QWidget* pParent) : QTabBar(pParent), m_look(g_defaultLook)
@@ -44,11 +62,33 @@ void CVelmoraxTabCtrl::SetHotTab(int nTab)
     update();
 }
 
+void CVelmoraxTabCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (std::unique_ptr<QMouseEvent> pMoved = OnTabLine(*this, *pEvent)) {
+        QTabBar::mousePressEvent(pMoved.get());
+        pEvent->setAccepted(pMoved->isAccepted());
+        return;
+    }
+    QTabBar::mousePressEvent(pEvent);
+}
+
+void CVelmoraxTabCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (std::unique_ptr<QMouseEvent> pMoved = OnTabLine(*this, *pEvent)) {
+        QTabBar::mouseReleaseEvent(pMoved.get());
+        pEvent->setAccepted(pMoved->isAccepted());
+        return;
+    }
+    QTabBar::mouseReleaseEvent(pEvent);
+}
+
 void CVelmoraxTabCtrl::mouseMoveEvent(QMouseEvent* pEvent)
 {
+    std::unique_ptr<QMouseEvent> pMoved = OnTabLine(*this, *pEvent);
+    QMouseEvent* pOnLine = pMoved ? pMoved.get() : pEvent;
     if (!(pEvent->buttons() & Qt::LeftButton))
-        SetHotTab(tabAt(pEvent->position().toPoint()));
-    QTabBar::mouseMoveEvent(pEvent);
+        SetHotTab(tabAt(pOnLine->position().toPoint()));
+    QTabBar::mouseMoveEvent(pOnLine);
 }
 
 void CVelmoraxTabCtrl::leaveEvent(QEvent* pEvent)
@@ -107,7 +147,8 @@ void CVelmoraxTabCtrl::DrawTabText(QPainter& painter, int nTab, const QRect& rec
         rectText.setLeft(rectText.left() + 16);
     }
     painter.setPen(bHighlight ? HighlightTextColour() : TextColour());
-    painter.drawText(rectText, Qt::TextSingleLine | Qt::AlignVCenter | (icon.isNull() ? Qt::AlignHCenter : Qt::AlignLeft),
+    painter.drawText(rectText,
+                     Qt::TextSingleLine | Qt::AlignVCenter | (icon.isNull() ? Qt::AlignHCenter : Qt::AlignLeft),
                      tabText(nTab).left(99));
 }
 

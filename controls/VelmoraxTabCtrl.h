@@ -15,6 +15,8 @@
 //   selected tab is a light face open into the page, the others show the background; the
 //   texts are in the bar text colour.
 // The look of new tab controls is the program's (SetDefaultLook); each may change its own.
+// As the tabs are painted down to the strip's bottom edge, a tab takes clicks over the whole
+// height of the strip, not only over its own (shorter) tab rectangle.
 class CVelmoraxTabCtrl : public QTabBar
 {
 public:
@@ -38,6 +40,8 @@ public:
     static QColor HighlightTextColour();
 
 protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;

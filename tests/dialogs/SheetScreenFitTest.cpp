@@ -1,4 +1,4 @@
-// Property sheets on a small screen: the pool editor and the options sheet, larger than the
+// Property sheets on a small screen and their tabs: the pool editor and the options sheet, larger than the
 // room their screen offers, shrink to it with their buttons inside and their pages scrolling;
 // the pool editor's tabs still switch pages on a click. A sheet that fits keeps its size;
 // one placed beyond the room is moved onto it.
@@ -93,6 +93,7 @@ class CSheetScreenFitTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSheetThatFitsKeepsItsSize);
     CPPUNIT_TEST(testSheetBeyondTheRoomIsMovedOntoIt);
     CPPUNIT_TEST(testOptionsSheetShrinksOnSmallScreen);
+    CPPUNIT_TEST(testTabsTakeClicksOverTheWholeStrip);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -177,6 +178,8 @@ public:
         }
     }
 
+    void testTabsTakeClicksOverTheWholeStrip();
+
     void testOptionsSheetShrinksOnSmallScreen()
     {
         CMainFixture fixture;
@@ -203,5 +206,34 @@ public:
         pSheet->reject();
     }
 };
+
+// Extends the suite: the pool editor's tab strip is higher than its tab rectangles (it paints
+// them down to its bottom edge); a click anywhere in a painted tab selects it.
+void CSheetScreenFitTest::testTabsTakeClicksOverTheWholeStrip()
+{
+    QWidget parent;
+    auto* pTabs = new CVelmoraxTabCtrl(&parent);
+    pTabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px 8px; }"));
+    for (const char* pszText : {"Calendars (1)", "Employee roles (0)", "Teams (0)", "Employees (2)"})
+        pTabs->addTab(QString::fromLatin1(pszText));
+    parent.resize(700, 80);
+    pTabs->setGeometry(7, 7, 600, 60);
+    parent.show();
+    Pump();
+    const int nTabBottom = pTabs->tabRect(0).bottom();
+    CPPUNIT_ASSERT(nTabBottom < pTabs->height() - 6);
+    const struct {
+        int nTab;
+        int y;
+    } clicks[] = {{2, pTabs->height() - 3}, {1, nTabBottom + 2}, {3, pTabs->height() - 1}, {0, 1}, {2, nTabBottom}};
+    for (const auto& click : clicks) {
+        const QPoint pt(pTabs->tabRect(click.nTab).center().x(), click.y);
+        QTest::mouseMove(pTabs, pt);
+        if (click.nTab != pTabs->currentIndex())
+            CPPUNIT_ASSERT_EQUAL(click.nTab, pTabs->GetHotTab());
+        QTest::mouseClick(pTabs, Qt::LeftButton, Qt::NoModifier, pt);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(click.y), click.nTab, pTabs->currentIndex());
+    }
+}
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSheetScreenFitTest, "ShellDialogs");
