@@ -1,5 +1,6 @@
 #include "Main/DevCommands.h"
 #include "Main/DevGenerators.h"
+#include "Main/DevRandom.h"
 #include "Main/DevServerCommands.h"
 
 #include "BaseCalss/document/Base.h"
@@ -50,21 +51,6 @@ int LeadingInteger(QStringView str)
     }
     return int(bNegative ? -nValue : nValue);
 }
-
-// The run time's 15-bit generator (0-32767), which the draws of the commands assume.
-class CDevRandom
-{
-public:
-    explicit CDevRandom(quint32 nSeed) : m_nState(nSeed) {}
-    int Next()
-    {
-        m_nState = m_nState * 214013u + 2531011u;
-        return int((m_nState >> 16) & 0x7FFF);
-    }
-
-private:
-    quint32 m_nState;
-};
 
 constexpr std::pair<const char*, quint32> g_arrBoxes[] = {
     {"MB_ICONERROR", MB_ICONERROR},
@@ -236,7 +222,7 @@ int CDevCommands::RandomCrossLinks(quint32 nSeed)
         return 0;
     const int bSuppressed = g_bSuppressMessageBoxes;
     g_bSuppressMessageBoxes = 1;
-    CDevRandom random(nSeed);
+    DevSrand(nSeed);
     CMainProgressBar progress;
     // The links of the project: the main pack's own and every link below each sub-pack.
     qsizetype nLinks = pMain->m_serials.GetCount();
@@ -270,8 +256,8 @@ int CDevCommands::RandomCrossLinks(quint32 nSeed)
         if (listProjects.isEmpty())
             continue;
         const qsizetype n = listProjects.size();
-        CPack* pFirst = listProjects[random.Next() % n];
-        CPack* pSecond = listProjects[random.Next() % n];
+        CPack* pFirst = listProjects[DevRand() % n];
+        CPack* pSecond = listProjects[DevRand() % n];
         // One project only, or a project without tasks: nothing to link this time.
         if (pFirst == pSecond)
             continue;
@@ -279,8 +265,8 @@ int CDevCommands::RandomCrossLinks(quint32 nSeed)
         const QList<CTask*> listSecond = tasksOf(pSecond);
         if (listFirst.isEmpty() || listSecond.isEmpty())
             continue;
-        CTask* pT = listFirst[random.Next() % listFirst.size()];
-        CTask* pU = listSecond[random.Next() % listSecond.size()];
+        CTask* pT = listFirst[DevRand() % listFirst.size()];
+        CTask* pU = listSecond[DevRand() % listSecond.size()];
         const bool bForward = pT->m_timeFinish < pU->m_timeStart;
         SendWindowMessage(pView, CKalmoroView::nMsgNewConnect, quintptr((bForward ? pT : pU)->m_nId),
                           qintptr((bForward ? pU : pT)->m_nId));

@@ -55,7 +55,8 @@ public:
 
     // 10354: about 5 % of the project's link count as random links between tasks of two
     // different projects of the portfolio, the earlier task first; questions are
-    // suppressed meanwhile. Returns the number of link requests made.
+    // suppressed meanwhile; the draws seed the program-wide generator (DevRand) with nSeed.
+    // Returns the number of link requests made.
     int RandomCrossLinks(quint32 nSeed);
     void OnTextDump();
     void OnCriticalPath(bool bBracket);
