@@ -11,6 +11,7 @@
 // lowered again on every way out, an exception included.
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/LinkValues.h"
+#include "BaseMcp/tools/McpViewWindow.h"
 #include "platform/ui/MessageWnd.h"
 #include "platform/ui/PrintLoop.h"
 
@@ -213,39 +214,7 @@ public:
     // has more than nine tasks and the stored review time has come. Answers TRUE.
     qintptr OnReviewPrompt();
     // An analysis view that an MCP client describes; every part says whether it was given.
-    struct SAnalysisView {
-        template <class T> struct SGiven {
-            bool bGiven = false;
-            T value{};
-            void Set(T v)
-            {
-                bGiven = true;
-                value = v;
-            }
-        };
-        SGiven<int> view; // the view type
-        bool bStructure = false;
-        int nStructure = 0;
-        int nCombination = -1;
-        bool bPeriod = false;
-        qint64 tStart = 0;
-        qint64 tFinish = 0;
-        SGiven<int> resourceView;
-        SGiven<int> controlAdd;
-        bool bChart = false;
-        int nChartCtrl = 20;
-        int nChartStructure = 103;
-        SGiven<int> showSumm, showItemTaskChart, showItemTaskValue, showItemCapacity, showCalendarCycle, groupTask,
-            groupItem;
-        bool bFilterReset = false;
-        SGiven<bool> problemResource, useResource, hideCompleted;
-        bool bResources = false;
-        QList<int> resources[6];
-        bool bCalendars = false;
-        QList<int> calendars;
-        bool AsksFilter() const;
-        bool AsksDisplay() const;
-    };
+    using SAnalysisView = SMcpAnalysisView;
     // Applies it in one undo step (kind 23291 when only the filter is asked for, else 23276),
     // then switches the view or rebuilds what changed; false when refused or rolled back.
     bool McpApplyAnalysisView(const SAnalysisView& request);

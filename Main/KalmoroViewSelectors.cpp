@@ -481,18 +481,6 @@ bool CKalmoroView::McpApplyTimeScale(int nPosition)
     return ChangeScaleTime(nPosition);
 }
 
-bool CKalmoroView::SAnalysisView::AsksFilter() const
-{
-    return bFilterReset || problemResource.bGiven || useResource.bGiven || hideCompleted.bGiven || bResources ||
-           bCalendars;
-}
-
-bool CKalmoroView::SAnalysisView::AsksDisplay() const
-{
-    return showSumm.bGiven || showItemTaskChart.bGiven || showItemTaskValue.bGiven || showItemCapacity.bGiven ||
-           showCalendarCycle.bGiven || groupTask.bGiven || groupItem.bGiven;
-}
-
 bool CKalmoroView::McpApplyAnalysisView(const SAnalysisView& request)
 {
     CTraceScope trace(u"CKalmoroView::McpApplyAnalysisView");

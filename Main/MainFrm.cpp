@@ -3,6 +3,7 @@
 #include "Main/CapacityReportCommand.h"
 #include "Main/DevCommands.h"
 #include "Main/MainFramePlacement.h"
+#include "Main/McpViewAdapter.h"
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -285,6 +286,7 @@ bool CMainFrame::OnCreate()
     SetMainFrameLink(this);
     CMcpServer::SetHost(this);
     CMcpHandOff::Install(this);
+    McpInstallViewAdapter();
 
     if (g_settings.Editor.nAutoSaveTime > 0)
         SetTimer(nTimerAutoSave, unsigned(g_settings.Editor.nAutoSaveTime) * 60000u);

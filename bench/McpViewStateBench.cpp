@@ -1,0 +1,139 @@
+// velmorax_view_state_apply with a regrouping of the employee capacity view: a generated
+// project of 10,000 tasks, each with an employee role and two employees of that role, out of
+// 500 employees and 50 roles, in a shown frame (offscreen) with the main view. Each call
+// names the view and one of two of its groupings in turn, so that every call regroups: the
+// handler (checks, the command bracket, the capacity data and the view window rebuilt for
+// the new structure) and the frame's pending view refreshes. Prints the median, minimum and
+// maximum per call against the target of 1 s.
+//   velm_mcp_view_state_bench [TASKS [CALLS]]        (default 10000 10)
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseMcp/McpJson.h"
+#include "BaseMcp/McpRequest.h"
+#include "Main/KalmoroDocTemplate.h"
+#include "Main/MainFrm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "BenchDocumentProject.h"
+
+void McpViewStateApply(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
+// The generated projects' pool without employees is not used here.
+[[maybe_unused]] static const auto s_pfnUnusedPool = &MakePool;
+void McpAnalysisOptionList(CKalmoroDoc* pDoc, SMcpRequest* pRequest);
+
+namespace
+{
+constexpr int nRoles = 50;
+constexpr int nEmployees = 500;
+
+void Assign(CTask* pTask, int nKind, int nId, qint64 nVolume)
+{
+    auto* pVirtual = new CResourceVirtual(nId);
+    pVirtual->SetQuantity(nKind == typeResourceEmployeeRole ? 2 : 1);
+    pVirtual->SetUtilization(1.0);
+    pVirtual->SetEfficiency(1.0);
+    pVirtual->SetProductivity(1.0);
+    pVirtual->SetVolume(nVolume);
+    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+}
+
+CMcpJson J(const char* pszJson)
+{
+    CMcpJson value;
+    McpJsonParse(pszJson, value);
+    return value;
+}
+
+bool Call(CKalmoroDoc* pDoc, CMainFrame* pFrame, void (*pfnHandler)(CKalmoroDoc*, SMcpRequest*),
+          const CMcpJson& arguments, SMcpRequest& request)
+{
+    request.arguments = arguments;
+    pfnHandler(pDoc, &request);
+    pFrame->FlushViewRefreshes(pDoc);
+    if (!request.strError.isEmpty())
+        std::fprintf(stderr, "refused: %s\n", qPrintable(request.strError));
+    return request.strError.isEmpty();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nCalls = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
+    g_nSourceHandOver = 0;
+    auto pPool = bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2060);
+    g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
+    g_reference.BuildCaches();
+    CKalmoroDocTemplate tmpl;
+    CKalmoroDoc* pDoc = tmpl.OpenDocumentFile(QString(), false);
+    if (!pDoc) {
+        std::fprintf(stderr, "no document\n");
+        return 1;
+    }
+    CPack* pRoot = pDoc->m_pBase->m_pMainPack;
+    const std::vector<CTask*> tasks = Generate(pRoot, &g_reference, nTasks, false);
+    std::mt19937 random(58);
+    for (CTask* pTask : tasks) {
+        const qint64 nVolume = pTask->m_resource.GetDuration();
+        const int nRole = int(random() % nRoles);
+        const int e1 = nRole + nRoles * int(random() % (nEmployees / nRoles));
+        const int e2 = (e1 + nRoles) % nEmployees;
+        Assign(pTask, typeResourceEmployeeRole, bench::RoleId(nRole), 2 * nVolume);
+        Assign(pTask, typeResourceEmployee, bench::EmployeeId(e1), nVolume);
+        Assign(pTask, typeResourceEmployee, bench::EmployeeId(e2), nVolume);
+    }
+    pRoot->RebuildTime(3, true);
+    CMainFrame* pFrame = tmpl.GetFrame();
+    pFrame->resize(1600, 900);
+    pFrame->show();
+    QCoreApplication::processEvents();
+
+    // The view shown first, and two of its groupings from the option catalogue.
+    SMcpRequest show;
+    if (!Call(pDoc, pFrame, McpViewStateApply, J(R"({"view":{"name":"employee_capacity"}})"), show))
+        return 1;
+    SMcpRequest options;
+    if (!Call(pDoc, pFrame, McpAnalysisOptionList, J(R"({"view":"employee_capacity"})"), options))
+        return 1;
+    const CMcpJson& groupings = options.result.at("views").at(0).at("groupings");
+    if (groupings.size() < 2) {
+        std::fprintf(stderr, "the view offers fewer than two groupings\n");
+        return 1;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < nCalls; ++i) {
+        CMcpJson arguments = J(R"({"view":{"name":"employee_capacity"}})");
+        arguments["view"]["grouping"] = groupings.at(size_t(i % 2));
+        SMcpRequest request;
+        QElapsedTimer clock;
+        clock.start();
+        if (!Call(pDoc, pFrame, McpViewStateApply, arguments, request))
+            return 1;
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double dMedian = times[times.size() / 2];
+    std::printf("view state apply with regrouping, employee capacity view, %d tasks (%s, with assignments), "
+                "%d employees, %d calls\n",
+                nTasks, ProjectKindName(false), nEmployees, nCalls);
+    std::printf("groupings %s / %s\n", groupings.at(0).serialize().c_str(), groupings.at(1).serialize().c_str());
+    std::printf("median %8.1f ms  min %8.1f ms  max %8.1f ms  target 1000 ms  %s\n", dMedian, times.front(),
+                times.back(), dMedian < 1000.0 ? "met" : "MISSED");
+    pFrame->hide();
+    tmpl.CloseAll();
+    return 0;
+}
