@@ -160,8 +160,29 @@ CRibbonBackstagePagePrint::STarget CBackStagePagePrint::GetTarget() const
 {
     STarget target;
     target.pClient = m_view.pBase ? m_view.pClient : nullptr;
-    target.fnAfterPrint = m_view.fnAfterPrint;
+    // The printer printed on is kept with its paper for the next run, as the print dialog
+    // keeps it; then what follows the view's printouts.
+    target.fnAfterPrint = [this, fnAfter = m_view.fnAfterPrint] {
+        StorePrinterSettings();
+        if (fnAfter)
+            fnAfter();
+    };
     return target;
+}
+
+void CBackStagePagePrint::StorePrinterSettings() const
+{
+    const QPrinter* pPrinter = GetPrinter();
+    if (!pPrinter)
+        return;
+    auto& print = g_settings.Print;
+    const QPageLayout layout = pPrinter->pageLayout();
+    print.strDeviceName = GetDeviceName();
+    print.nOrientation = layout.orientation() == QPageLayout::Portrait ? 1 : 2;
+    print.nPaperSize = CodeOfPageSize(layout.pageSize());
+    const QSizeF sizePaper = layout.pageSize().size(QPageSize::Millimeter);
+    print.nPaperWidth = int(std::lround(sizePaper.width() * 10));
+    print.nPaperLength = int(std::lround(sizePaper.height() * 10));
 }
 
 void CBackStagePagePrint::UpdatePrinterProperties(bool bUpdate)

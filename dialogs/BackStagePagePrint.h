@@ -89,6 +89,8 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
 
 private:
+    // The printer's name, orientation and paper into the print settings.
+    void StorePrinterSettings() const;
     // The active view's values taken again: page count, pages across and down, scale.
     void TakeViewLayout();
     QSize ViewLayout() const;

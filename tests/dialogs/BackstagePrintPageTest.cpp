@@ -182,6 +182,7 @@ class CBackstagePrintPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEditsAreStoredInStateAndSettings);
     CPPUNIT_TEST(testWithoutViewTheTimerWaits);
     CPPUNIT_TEST(testPrintsChosenPagesAndCopies);
+    CPPUNIT_TEST(testPrintoutKeepsPrinterAndPaper);
     CPPUNIT_TEST(testRefusedPrintSettings);
     CPPUNIT_TEST(testPrinterTakesPaperOfItsSettings);
     CPPUNIT_TEST(testPageListTable);
@@ -508,6 +509,39 @@ public:
             CPPUNIT_ASSERT_EQUAL(1, fx.client.m_nAfterPrint);
             CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
         }
+    }
+
+    // The paper chosen on the page goes into the settings with the printout, so the view's
+    // own printing and the next opening of the page use it.
+    void testPrintoutKeepsPrinterAndPaper()
+    {
+        SFixture fx;
+        QTemporaryDir dir;
+        g_settings.Print.strDeviceName = QStringLiteral("Another printer");
+        g_settings.Print.nPaperSize = 9;
+        g_settings.Print.nOrientation = 2;
+        auto pPage = fx.MakePage();
+        CPPUNIT_ASSERT(pPage->SelectPrinter(QString()));
+        auto* pOrientation = qobject_cast<QComboBox*>(GetDlgItem(pPage.get(), P::IDC_ORIENTATION));
+        auto* pPaper = qobject_cast<QComboBox*>(GetDlgItem(pPage.get(), P::IDC_PAPER));
+        pOrientation->setCurrentIndex(pOrientation->findData(int(QPageLayout::Portrait)));
+        pPaper->setCurrentIndex(pPaper->findData(11));
+        const QSize sizeA5 = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF())
+                                 .fullRectPixels(P::kPreviewDpi)
+                                 .size();
+        CPPUNIT_ASSERT(sizeA5 == pPage->GetPreviewPageSize());
+        // Choosing alone stores nothing.
+        CPPUNIT_ASSERT_EQUAL(9, g_settings.Print.nPaperSize);
+        pPage->SetOutputFile(dir.filePath(QStringLiteral("a5.pdf")));
+        CPPUNIT_ASSERT(pPage->Print() > 0);
+        const auto& print = g_settings.Print;
+        CPPUNIT_ASSERT(print.strDeviceName.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(std::string("11 1 1480 2100"), QStringLiteral("%1 %2 %3 %4")
+                                                                .arg(print.nPaperSize)
+                                                                .arg(print.nOrientation)
+                                                                .arg(print.nPaperWidth)
+                                                                .arg(print.nPaperLength)
+                                                                .toStdString());
     }
 
     // Refused copies or pages: the message, the field gets the focus, nothing printed.
