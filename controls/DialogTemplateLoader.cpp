@@ -2,6 +2,7 @@
 
 #include "controls/AutoRichEditCtrl.h"
 #include "controls/IconEditListCtrlExt.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "controls/ProgressCtrlEx.h"
 #include "controls/SpinButtonCtrl.h"
 #include "controls/VelmoraxBanner.h"
@@ -49,6 +50,8 @@ QWidget* CDialogTemplateLoader::createWidget(const QString& strClassName, QWidge
         pWidget = new CVelmoraxListCtrlExt(pParent);
     else if (strClassName == u"CProgressCtrlEx")
         pWidget = new CProgressCtrlEx(pParent);
+    else if (strClassName == u"CMultiEditListCtrlExt")
+        pWidget = new CMultiEditListCtrlExt(pParent);
     else if (strClassName == u"CIconEditListCtrlExt")
         pWidget = new CIconEditListCtrlExt(pParent);
     else if (strClassName == u"CVelmoraxBanner")

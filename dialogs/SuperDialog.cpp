@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
 #include "controls/FileDialog.h"
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDigitEdit.h"
@@ -35,7 +36,20 @@
 #include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/NotesPage.h"
 #include "dialogs/PackGeneralPage.h"
+#include "dialogs/PackMachinePage.h"
+#include "dialogs/PackMachineRolePage.h"
 #include "dialogs/PackSignaturePage.h"
+#include "dialogs/PackTeamPage.h"
+#include "dialogs/PlanCostPage.h"
+#include "dialogs/PlanGeneralPage.h"
+#include "dialogs/PlanPackMachinePage.h"
+#include "dialogs/PlanPackMachineRolePage.h"
+#include "dialogs/PlanTaskEmployeePage.h"
+#include "dialogs/PlanTaskEmployeeRolePage.h"
+#include "dialogs/PlanTaskMachinePage.h"
+#include "dialogs/PlanTaskMachineRolePage.h"
+#include "dialogs/PlanTaskMaterialPage.h"
+#include "dialogs/PlanTaskTeamPage.h"
 #include "dialogs/SerialPage.h"
 #include "dialogs/TaskEmployeePage.h"
 #include "dialogs/TaskEmployeeRolePage.h"
@@ -175,6 +189,12 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pTaskResourcePages[4] = std::make_unique<CTaskMachineRolePage>();
     m_pTaskResourcePages[5] = std::make_unique<CTaskMachinePage>();
     m_pPackGeneralPage = std::make_unique<CPackGeneralPage>();
+    m_pPackTeamPage = std::make_unique<CPackTeamPage>();
+    m_pPackTeamPage->SetTypeResource(1);
+    m_pPackMachineRolePage = std::make_unique<CPackMachineRolePage>();
+    m_pPackMachineRolePage->SetTypeResource(4);
+    m_pPackMachinePage = std::make_unique<CPackMachinePage>();
+    m_pPackMachinePage->SetTypeResource(5);
     m_pSerialPage = std::make_unique<CSerialPage>();
     m_pUserFieldPage = std::make_unique<CUserFieldPage>();
     m_pPackSignaturePage = std::make_unique<CPackSignaturePage>();
@@ -190,6 +210,16 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pInfoPortfolioPage = std::make_unique<CInfoPortfolioPage>();
     m_pInfoExternalLinksPage = std::make_unique<CInfoExternalLinksPage>();
     m_pIncompatiblPage = std::make_unique<CIncompatiblPage>();
+    m_pPlanGeneralPage = std::make_unique<CPlanGeneralPage>();
+    m_pPlanCostPage = std::make_unique<CPlanCostPage>();
+    m_pPlanTaskResourcePages[0] = std::make_unique<CPlanTaskEmployeeRolePage>();
+    m_pPlanTaskResourcePages[1] = std::make_unique<CPlanTaskTeamPage>();
+    m_pPlanTaskResourcePages[2] = std::make_unique<CPlanTaskEmployeePage>();
+    m_pPlanTaskResourcePages[3] = std::make_unique<CPlanTaskMaterialPage>();
+    m_pPlanTaskResourcePages[4] = std::make_unique<CPlanTaskMachineRolePage>();
+    m_pPlanTaskResourcePages[5] = std::make_unique<CPlanTaskMachinePage>();
+    m_pPlanPackResourcePages[0] = std::make_unique<CPlanPackMachineRolePage>();
+    m_pPlanPackResourcePages[1] = std::make_unique<CPlanPackMachinePage>();
     m_pUseTasksPages[0] = std::make_unique<CUseTasksEmployeeRolePage>();
     m_pUseTasksPages[1] = std::make_unique<CUseTasksTeamPage>();
     m_pUseTasksPages[2] = std::make_unique<CUseTasksEmployeePage>();
@@ -211,8 +241,13 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
              m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
              m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
              m_pNotesPage.get(), m_pInfoGeneralPage.get(), m_pInfoPortfolioPage.get(), m_pInfoExternalLinksPage.get(),
-             m_pIncompatiblPage.get()})
+             m_pIncompatiblPage.get(), m_pPackTeamPage.get(), m_pPackMachineRolePage.get(), m_pPackMachinePage.get(),
+             m_pPlanGeneralPage.get(), m_pPlanCostPage.get()})
         pPage->SetSuperDialog(this);
+    for (const auto& pPlanTask : m_pPlanTaskResourcePages)
+        pPlanTask->SetSuperDialog(this);
+    for (const auto& pPlanPack : m_pPlanPackResourcePages)
+        pPlanPack->SetSuperDialog(this);
     for (const auto& pConflict : m_pConflictPages)
         pConflict->SetSuperDialog(this);
     for (const auto& pUseTasks : m_pUseTasksPages)
@@ -542,6 +577,12 @@ void CSuperDialog::AddPagesOf(int nType)
     case 1:
     case 2: {
         m_pSheet->AddPage(m_pPackGeneralPage.get());
+        if (pPack[1])
+            m_pSheet->AddPage(m_pPackTeamPage.get());
+        if (pPack[2])
+            m_pSheet->AddPage(m_pPackMachineRolePage.get());
+        if (pPack[3])
+            m_pSheet->AddPage(m_pPackMachinePage.get());
         const CPack* pMain = GetRootPack();
         if (nType == 1 && pPack[4] && pMain && !pMain->m_bPortfolio)
             m_pSheet->AddPage(m_pPackSignaturePage.get());
@@ -579,6 +620,23 @@ void CSuperDialog::AddPagesOf(int nType)
             m_pSheet->AddPage(m_pInfoExternalLinksPage.get());
         break;
     }
+    case 6:
+        m_pSheet->AddPage(m_pPlanGeneralPage.get());
+        m_pSheet->AddPage(m_pPlanCostPage.get());
+        // Switches T1-T3 and T5-T7, as for the task's own pages.
+        for (int nKind = 0; nKind < 6; ++nKind) {
+            if (pTask[nKind < 3 ? nKind + 1 : nKind + 2])
+                m_pSheet->AddPage(m_pPlanTaskResourcePages[size_t(nKind)].get());
+        }
+        break;
+    case 7:
+        m_pSheet->AddPage(m_pPlanGeneralPage.get());
+        m_pSheet->AddPage(m_pPlanCostPage.get());
+        if (pPack[2])
+            m_pSheet->AddPage(m_pPlanPackResourcePages[0].get());
+        if (pPack[3])
+            m_pSheet->AddPage(m_pPlanPackResourcePages[1].get());
+        break;
     case 8:
         m_pSheet->AddPage(m_pSerialPage.get());
         break;
@@ -699,9 +757,9 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
         {"maschinenpark", m_pTaskResourcePages[5].get()},
         {"verknuepfungen", m_pTaskLinksPage.get()},
         {"allgemein", m_pPackGeneralPage.get()},
-        {"bevorzugte_teams", nullptr},
-        {"gemeinsame_maschinenarten", nullptr},
-        {"gemeinsamer_maschinenpark", nullptr},
+        {"bevorzugte_teams", m_pPackTeamPage.get()},
+        {"gemeinsame_maschinenarten", m_pPackMachineRolePage.get()},
+        {"gemeinsamer_maschinenpark", m_pPackMachinePage.get()},
         {"kopf_und_fusszeile", m_pPackSignaturePage.get()},
         {"farbe", m_pColorPage.get()},
         {"format", m_pFormatPage.get()},
@@ -878,8 +936,9 @@ bool CSuperDialog::Save()
     } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
         m_pPackCopy->m_strName = text(IDC_NAME);
         m_pPackCopy->m_strCode = text(IDC_CODE);
-        order = {m_pPackGeneralPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(),
-                 m_pColorPage.get(),       m_pUserFieldPage.get(),     m_pNotesPage.get()};
+        order = {m_pPackGeneralPage.get(), m_pPackMachineRolePage.get(), m_pPackMachinePage.get(),
+                 m_pPackTeamPage.get(),    m_pPackSignaturePage.get(),   m_pFormatPage.get(),
+                 m_pColorPage.get(),       m_pUserFieldPage.get(),       m_pNotesPage.get()};
     } else if (nType == 8) {
         order = {m_pSerialPage.get()};
     } else if (nType == 9) {
@@ -901,13 +960,41 @@ bool CSuperDialog::Save()
 void CSuperDialog::ClearResource()
 {
     CEnabledListCache::ClearAll();
-    for (const auto& pPage : m_pTaskResourcePages) {
+    QList<CBaseResourcePage*> pages;
+    for (const auto& pPage : m_pTaskResourcePages)
+        pages.append(pPage.get());
+    pages << m_pPackTeamPage.get() << m_pPackMachineRolePage.get() << m_pPackMachinePage.get();
+    for (CBaseResourcePage* pPage : pages) {
         if (CVelmoraxListCtrlExt* pEnable = pPage->IsPageCreated() ? pPage->GetEnableList() : nullptr) {
             pEnable->EndEdit(false);
             pEnable->DeleteAllItems();
             pEnable->SetItemCountEx(0);
         }
     }
+}
+
+CPackResourcePage* CSuperDialog::GetPackResourcePage(int nKind) const
+{
+    switch (nKind) {
+    case 1:
+        return m_pPackTeamPage.get();
+    case 4:
+        return m_pPackMachineRolePage.get();
+    case 5:
+        return m_pPackMachinePage.get();
+    default:
+        return nullptr;
+    }
+}
+
+CPlanTaskResourcePage* CSuperDialog::GetPlanTaskResourcePage(int nKind) const
+{
+    return nKind >= 0 && nKind < 6 ? m_pPlanTaskResourcePages[size_t(nKind)].get() : nullptr;
+}
+
+CPlanPackResourcePage* CSuperDialog::GetPlanPackResourcePage(int nKind) const
+{
+    return nKind == 4 || nKind == 5 ? m_pPlanPackResourcePages[size_t(nKind - 4)].get() : nullptr;
 }
 
 CTaskResourcePage* CSuperDialog::GetTaskResourcePage(int nKind) const
@@ -1010,6 +1097,36 @@ void CSuperDialog::ShowCtrl(int nKind)
     RefreshItemRects();
 }
 
+namespace
+{
+// The tab image of an assignment page of the kind: 1 when the kind leads its group (staff:
+// employee over team over role; machines: machine over machine role), 0 when the task has
+// assignments of the kind, none otherwise.
+int AssignmentTabImage(const CResource& resource, int nKind)
+{
+    auto has = [&resource](int n) { return !resource.GetResourceVirtuals(n).IsEmpty(); };
+    if (!has(nKind))
+        return 999;
+    if (nKind == 3)
+        return 1;
+    static constexpr int arrStaff[] = {2, 1, 0};
+    static constexpr int arrMachines[] = {5, 4};
+    int nLead = -1;
+    if (nKind <= 2) {
+        for (const int n : arrStaff) {
+            if (nLead < 0 && has(n))
+                nLead = n;
+        }
+    } else {
+        for (const int n : arrMachines) {
+            if (nLead < 0 && has(n))
+                nLead = n;
+        }
+    }
+    return nLead == nKind ? 1 : 0;
+}
+} // namespace
+
 void CSuperDialog::SetTabImage()
 {
     QElapsedTimer timer;
@@ -1031,6 +1148,20 @@ void CSuperDialog::SetTabImage()
             }
         } else if (pPage == m_pNotesPage.get() && pWorking && !pWorking->m_strNotes.isEmpty()) {
             nImage = 1;
+        } else if (pPage == m_pPackTeamPage.get() && m_pPackCopy) {
+            if (!m_pPackCopy->GetResourceShareds(1).IsEmpty())
+                nImage = 1;
+        } else if (pPage == m_pPackMachineRolePage.get() && m_pPackCopy) {
+            if (!m_pPackCopy->GetResourceShareds(4).IsEmpty())
+                nImage = m_pPackCopy->GetResourceShareds(5).IsEmpty() ? 1 : 0;
+        } else if (pPage == m_pPackMachinePage.get() && m_pPackCopy) {
+            if (!m_pPackCopy->GetResourceShareds(5).IsEmpty())
+                nImage = 1;
+        } else if (const CPlanTaskResourcePage* pPlanTask = dynamic_cast<const CPlanTaskResourcePage*>(pPage)) {
+            const CShape* pShape = m_pCurrentShape ? m_pCurrentShape : m_pPlanShape;
+            if (m_typeSuperDialog == 6 && pShape && !pShape->IsPack())
+                nImage =
+                    AssignmentTabImage(static_cast<const CTask*>(pShape)->GetResource(), pPlanTask->GetTypeResource());
         } else if (pPage == m_pConflictPages[0].get() && pMain) {
             if (pMain->GetConflictState(1) == 1)
                 nImage = 2;

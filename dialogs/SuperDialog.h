@@ -29,6 +29,11 @@ class CInfoExternalLinksPage;
 class CInfoGeneralPage;
 class CInfoPortfolioPage;
 class CNotesPage;
+class CPackResourcePage;
+class CPlanCostPage;
+class CPlanGeneralPage;
+class CPlanPackResourcePage;
+class CPlanTaskResourcePage;
 class CPackGeneralPage;
 class CPackSignaturePage;
 class CSerialPage;
@@ -208,6 +213,13 @@ public:
     CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
     CPackGeneralPage* GetPackGeneralPage() const { return m_pPackGeneralPage.get(); }
     CPackSignaturePage* GetPackSignaturePage() const { return m_pPackSignaturePage.get(); }
+    // The shared-resource pages of a pack by kind: teams (1), machine roles (4), machines (5).
+    CPackResourcePage* GetPackResourcePage(int nKind) const;
+    CPlanGeneralPage* GetPlanGeneralPage() const { return m_pPlanGeneralPage.get(); }
+    CPlanCostPage* GetPlanCostPage() const { return m_pPlanCostPage.get(); }
+    // The baseline comparison page of a task (kinds 0-5) or subproject (kinds 4, 5).
+    CPlanTaskResourcePage* GetPlanTaskResourcePage(int nKind) const;
+    CPlanPackResourcePage* GetPlanPackResourcePage(int nKind) const;
     CFormatPage* GetFormatPage() const { return m_pFormatPage.get(); }
     CColorPage* GetColorPage() const { return m_pColorPage.get(); }
     CNotesPage* GetNotesPage() const { return m_pNotesPage.get(); }
@@ -299,6 +311,15 @@ private:
     std::unique_ptr<CSerialPage> m_pSerialPage;
     std::unique_ptr<CUserFieldPage> m_pUserFieldPage;
     std::unique_ptr<CPackSignaturePage> m_pPackSignaturePage;
+    // Preferred teams, shared machine roles, shared machines.
+    std::unique_ptr<CPackResourcePage> m_pPackTeamPage;
+    std::unique_ptr<CPackResourcePage> m_pPackMachineRolePage;
+    std::unique_ptr<CPackResourcePage> m_pPackMachinePage;
+    std::unique_ptr<CPlanGeneralPage> m_pPlanGeneralPage;
+    std::unique_ptr<CPlanCostPage> m_pPlanCostPage;
+    std::array<std::unique_ptr<CPlanTaskResourcePage>, 6> m_pPlanTaskResourcePages;
+    // Machine roles and machines of a subproject.
+    std::array<std::unique_ptr<CPlanPackResourcePage>, 2> m_pPlanPackResourcePages;
     std::unique_ptr<CFormatPage> m_pFormatPage;
     std::unique_ptr<CColorPage> m_pColorPage;
     std::unique_ptr<CNotesPage> m_pNotesPage;
