@@ -471,6 +471,7 @@ public:
     {
         CSubprojectProject p;
         CPackResourcePage* pTeams = p.Open(p.Root(), 1);
+        CPPUNIT_ASSERT_EQUAL((QList<int>{1001, 1002, 1003}), EnabledIds(pTeams));
         AddById(pTeams, 1002);
         AddById(pTeams, 1001);
         AddById(pTeams, 1002);
