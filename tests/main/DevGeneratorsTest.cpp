@@ -176,6 +176,22 @@ private:
     int m_nDone = 0;
 };
 
+// Records the positions a generator reports.
+class CRecordingProgress : public CDocumentProgress
+{
+public:
+    int GetPos() const override { return m_list.isEmpty() ? 0 : m_list.last(); }
+    void SetPos(int nPos) override { m_list.append(nPos); }
+    void Close() override {}
+    QList<int> m_list;
+};
+
+std::vector<int> g_listHookPercents;
+void RecordHook(CMainProgressBar*, int nPercent)
+{
+    g_listHookPercents.push_back(nPercent);
+}
+
 // The days of the person's absences of kind "U", by the stored ranges.
 QList<qint64> AbsenceDays(const CXmlNode& person)
 {
@@ -206,6 +222,8 @@ class CDevGeneratorsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioFiles);
     CPPUNIT_TEST(testCommandsThroughTheRouting);
     CPPUNIT_TEST(testModelCommandThroughItsDialog);
+    CPPUNIT_TEST(testModelProgress);
+    CPPUNIT_TEST(testProgressChecksReport);
     CPPUNIT_TEST(testPortfolioCommandNeedsBothDialogs);
     CPPUNIT_TEST_SUITE_END();
 
@@ -639,6 +657,53 @@ public:
         g_nTestModeDialogOk = nOk;
         CPPUNIT_ASSERT_EQUAL(6, p.pDoc->m_pBase->GetControl());
         CPPUNIT_ASSERT(!p.pDoc->m_pBase->m_pCommandHistory->CanUndo());
+    }
+
+    // Every phase on: the progress goes 10, 20, ... 70 after the phases and ends at 100; the
+    // pool generators report one step per person up to 100.
+    void testModelProgress()
+    {
+        SGeneratorProject p;
+        CGenerateModelDialog dialog;
+        dialog.PresetModel();
+        dialog.m_nCount = 12;
+        dialog.m_nPackSize = 3;
+        dialog.m_bTestMode = 0;
+        CRecordingProgress progress;
+        CDevGenerators::Seed(17);
+        CPPUNIT_ASSERT(p.pGenerators->GenerateModel(dialog, &progress));
+        CPPUNIT_ASSERT(progress.m_list == QList<int>({10, 20, 30, 40, 50, 60, 70, 100}));
+        QTemporaryDir dir;
+        p.Root()->GetReference()->m_strFileName = dir.filePath(QStringLiteral("pool.xml"));
+        CRecordingProgress teams;
+        p.pGenerators->GenerateEmployeeTeam(&teams);
+        const int nPersons =
+            p.Root()->GetReference()->GetNodeList(QStringLiteral("employees/employee_group")).GetLength();
+        CPPUNIT_ASSERT_EQUAL(qsizetype(nPersons), teams.m_list.size());
+        for (int i = 0; i < nPersons; ++i)
+            CPPUNIT_ASSERT_EQUAL((i + 1) * 100 / nPersons, teams.m_list[i]);
+    }
+
+    // 10338 steps its display from 0 to 99; 10337 starts at 1 and steps by its timer.
+    void testProgressChecksReport()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        const CMainProgressBar::ProgressHook pPrevious = CMainProgressBar::SetProgressHook(&RecordHook);
+        g_listHookPercents.clear();
+        CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(CDevGenerators::nIdProgressShowDelay));
+        std::vector<int> expected;
+        for (int i = 0; i < 100; ++i)
+            expected.push_back(i);
+        const std::vector<int> listDelay = g_listHookPercents;
+        g_listHookPercents.clear();
+        CPPUNIT_ASSERT(fx.Frame()->GetCommandRouter()->Execute(CDevGenerators::nIdProgressStepTimer));
+        const std::vector<int> listTimer = g_listHookPercents;
+        CMainProgressBar::SetProgressHook(pPrevious);
+        CPPUNIT_ASSERT(expected == listDelay);
+        CPPUNIT_ASSERT(!listTimer.empty() && listTimer.front() == 1);
+        CPPUNIT_ASSERT(std::is_sorted(listTimer.begin(), listTimer.end()));
+        CPPUNIT_ASSERT(!CMainProgressBar::IsLongOperationOpen());
     }
 
     // Command 10340 with its dialog filled through the control ids: six tasks, two pack
