@@ -4,9 +4,11 @@
 # own (a temporary home whose settings hold a known key, the fixture pool as the user's pool
 # file), waits for the port, and runs tests/mcp/sdk/program.mjs (the official MCP TypeScript
 # SDK client) against it: a wrong key gets 401, the tools are listed, the project tree is
-# called and validated against its output schema, the pool's unit of work is opened. Then
-# the trace log must hold "CMcpServer::Start -> 127.0.0.1:PORT", and after SIGTERM the
-# program must end, the port be free and the pool's lock file be gone.
+# called and validated against its output schema, the pool's unit of work is opened, the
+# resource views' fixture project is opened and every view tool called and validated, and the answers it recorded are checked again by
+# python3-jsonschema against the tools' output schemas. Then the trace log must hold
+# "CMcpServer::Start -> 127.0.0.1:PORT", and after SIGTERM the program must end, the port be
+# free and the pool's lock file be gone.
 # Needs node and the SDK (npm install in tests/mcp/sdk); without them it exits with 77, which
 # CTest counts as skipped. Waits are bounded generously (a loaded machine is slow), and
 # nothing is timed.
@@ -50,6 +52,7 @@ pool_dir="$XDG_DATA_HOME/Velmorax Project"
 cp tests/data/model/resourcepool.xml "$pool_dir/Kalmoro.xml"
 lock_file="$pool_dir/~\$Kalmoro.xml"
 cp tests/data/views/small.kpj "$root/small.kpj"
+cp tests/data/views/resources.kpj "$root/resources.kpj"
 log_file="$pool_dir/Kalmoro.log"
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -69,7 +72,15 @@ for _ in $(seq 1 1200); do
 done
 port_open "$port" || fail "nothing listens on 127.0.0.1:$port"
 
-node "$sdk/program.mjs" "$port" "$key" "$lock_file" || fail "the SDK client's check"
+node "$sdk/program.mjs" "$port" "$key" "$lock_file" "" "$root/view-tools.json" "$root/resources.kpj" || fail "the SDK client's check"
+python3 - "$root/view-tools.json" <<'PY' || fail "the recorded view tool answers against their schemas"
+import json, sys
+import jsonschema
+records = json.load(open(sys.argv[1]))
+for record in records:
+    jsonschema.validate(record["result"], record["schema"])
+print(f"ok: {len(records)} recorded view tool answers match their output schemas")
+PY
 
 grep -q "CMcpServer::Start -> 127.0.0.1:$port" "$log_file" || fail "no start line in $log_file"
 echo "ok: the trace holds the start line"

@@ -3,13 +3,19 @@
 // tools, calls velmorax_project_tree_get on the project the program opened (the SDK checks
 // the answer against the tool's output schema, and so does Ajv here, on its own) and
 // opens the pool's unit of work, whose lock file must then exist. Ends the session with
-// DELETE. Usage: node program.mjs PORT KEY LOCKFILE [PROJECTNAME]. Exit 0 when every step holds.
+// DELETE. With RECORDS it first calls every view tool (view state, time scale, outline,
+// rows, columns, window layout, properties panel, favourites), validates each answer with
+// Ajv beside the SDK's own check, and writes the calls with their answers and output schemas
+// to RECORDS for a second validator; the views work on RESOURCEPROJECT, a project with
+// employee assignments opened for them. Usage: node program.mjs PORT KEY LOCKFILE
+// [PROJECTNAME [RECORDS RESOURCEPROJECT]]. Exit 0 when every step holds.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 import Ajv from "ajv";
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 
-const [port, key, lockFile, projectName] = process.argv.slice(2);
+const [port, key, lockFile, projectName, recordsFile, resourceProject] = process.argv.slice(2);
 const url = new URL(`http://127.0.0.1:${port}/mcp`);
 
 function check(condition, what) {
@@ -73,6 +79,57 @@ check(countElements(tree.structuredContent) >= 2, "the tree holds the project's 
 const unit = await client.callTool({ name: "velmorax_resource_pool_edit_open", arguments: {} });
 check(!unit.isError, `the pool's unit of work opened ${unit.isError ? unit.content?.[0]?.text : ""}`);
 check(existsSync(lockFile), "the pool's lock file is held");
+
+if (recordsFile) {
+  const ajv = new Ajv({ strict: false, allErrors: true });
+  const records = [];
+  const call = async (name, args = {}) => {
+    const answer = await client.callTool({ name, arguments: args });
+    check(!answer.isError, `${name} ${JSON.stringify(args)} answered ${answer.isError ? answer.content?.[0]?.text : ""}`);
+    const schema = byName.get(name).outputSchema;
+    const validateAnswer = ajv.compile(schema);
+    check(validateAnswer(answer.structuredContent),
+      `${name} matches its output schema ${JSON.stringify(validateAnswer.errors ?? [])}`);
+    records.push({ name, arguments: args, result: answer.structuredContent, schema });
+    return answer.structuredContent;
+  };
+  await call("velmorax_project_file_open", { path: resourceProject, discardChanges: true });
+  const before = await call("velmorax_view_state_get");
+  const options = await call("velmorax_analysis_option_list", { view: "employee" });
+  const grouping = options.views[0].groupings.find((levels) => levels.join() === "role,employee") ??
+    options.views[0].groupings.find((levels) => levels.length === 2);
+  check(grouping !== undefined, "the employee view offers a grouping of two levels");
+  await call("velmorax_view_state_apply", { view: { name: "employee", grouping, taskChart: true } });
+  await call("velmorax_timescale_apply", { unit: "day", subdivision: 2 });
+  await call("velmorax_outline_get");
+  const outline = await call("velmorax_outline_apply", { outline: "expanded" });
+  const row = outline.openRows[0];
+  check(row !== undefined, `the employee view has an open group row ${JSON.stringify(outline)}`);
+  await call("velmorax_row_selection_apply", { row });
+  await call("velmorax_row_selection_get");
+  await call("velmorax_outline_row_apply", { row, action: "collapse" });
+  const columns = await call("velmorax_view_columns_get");
+  await call("velmorax_view_columns_apply", { order: columns.order });
+  await call("velmorax_window_layout_get");
+  await call("velmorax_window_layout_apply", { statusBar: true, infoPanel: true });
+  await call("velmorax_property_panel_open", {});
+  await call("velmorax_property_panel_get");
+  await call("velmorax_property_panel_close");
+  await call("velmorax_view_favorite_create", { name: "SDK check" });
+  await call("velmorax_view_state_apply", { view: { name: "gantt" } });
+  const selected = await call("velmorax_view_favorite_select", { name: "SDK check" });
+  check(selected.current === "SDK check", "the favourite is shown");
+  await call("velmorax_view_favorite_list");
+  await call("velmorax_view_state_apply", { view: { name: before.view.name } });
+  await call("velmorax_view_favorite_delete", { name: "SDK check" });
+  const back = await call("velmorax_view_state_apply", before);
+  check(JSON.stringify(back.view) === JSON.stringify(before.view), "the view state read first is back");
+  writeFileSync(recordsFile, JSON.stringify(records));
+  // Back to the project the program opened, the changed one discarded, so that the end
+  // asks nothing.
+  await call("velmorax_project_file_open",
+    { path: join(dirname(resourceProject), "small.kpj"), discardChanges: true });
+}
 
 await transport.terminateSession();
 check(transport.sessionId === undefined, "session ended with DELETE");
