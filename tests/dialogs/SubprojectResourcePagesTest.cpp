@@ -307,6 +307,11 @@ public:
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("50"), pPage->GetSelectedList()->GetItemString(0, 5));
         EditCell(pPage, 0, CPackMachineRolePage::COL_SHARE, QStringLiteral("250"));
         CPPUNIT_ASSERT_MESSAGE("the share stays within 100 %", pEntry->GetUtilization() <= 1.0);
+        // Neither a negative share nor a count below one gets into the entry.
+        EditCell(pPage, 0, CPackMachineRolePage::COL_SHARE, QStringLiteral("-5"));
+        CPPUNIT_ASSERT_MESSAGE("no negative share", pEntry->GetUtilization() > 0.0);
+        EditCell(pPage, 0, CPackMachineRolePage::COL_COUNT, QStringLiteral("0"));
+        CPPUNIT_ASSERT_MESSAGE("at least one machine", pEntry->GetQuantity() >= 1);
         pPage->GetSelectedList()->ToggleColumnVisible(CPackMachineRolePage::COL_NOTES);
         EditCell(pPage, 0, CPackMachineRolePage::COL_NOTES, QStringLiteral("night shift"));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("night shift"), pEntry->GetNotes());
