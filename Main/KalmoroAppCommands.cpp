@@ -9,6 +9,7 @@
 #include "Main/KalmoroDocManager.h"
 #include "Main/KalmoroDocTemplate.h"
 #include "Main/MainFrm.h"
+#include "Main/MainFrmServerDialogs.h"
 #include "controls/FileDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
@@ -52,6 +53,8 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(11082, [this] {
         if (IsFilePool())
             OpenWithDialog(0, 0);
+        else
+            OpenServerDocument(CMainServerDocumentDialogs::nIdOpenProject);
     });
     OnCommand(11083, [this] {
         if (IsFilePool())
@@ -60,7 +63,11 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(11087, [this] {
         if (IsFilePool())
             OpenWithDialog(1, 1);
+        else
+            OpenServerDocument(CMainServerDocumentDialogs::nIdOpenNewFromTemplate);
     });
+    for (const unsigned nId : CMainServerDocumentDialogs::arrOpenCommands)
+        OnCommand(nId, [this, nId] { OpenServerDocument(nId); });
     OnCommand(11282, [this] { OpenWithDialog(1, 0); });
     OnCommand(11283, [this] { OpenWithDialog(1, 1); });
     OnCommand(11286, [this] { OpenWithDialog(11, 11); });
@@ -82,6 +89,8 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     for (unsigned i = 0; i < nHelpAddressCount; ++i)
         OnUpdateCommand(nIdFirstHelpAddress + i, enable);
     OnUpdateCommand(11286, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
+    for (const unsigned nId : CMainServerDocumentDialogs::arrOpenCommands)
+        OnUpdateCommand(nId, enable);
 }
 
 CKalmoroAppCommands::~CKalmoroAppCommands()
@@ -232,6 +241,22 @@ void CKalmoroAppCommands::OpenWithDialog(int nKind, int nHandOver)
             m_pDocManager->OpenDocumentFile(strPath);
     } else if (m_startNewInstance) {
         m_startNewInstance(strPath);
+    }
+}
+
+void CKalmoroAppCommands::OpenServerDocument(unsigned nCommand)
+{
+    CTraceScope trace(u"CKalmoroApp::OpenServerDocument");
+    CMainFrame* pFrame =
+        m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
+    const QString strReference = CMainServerDocumentDialogs::ChooseServerDocument(pFrame, nCommand);
+    if (strReference.isEmpty())
+        return;
+    if (IsCurrentDocumentEmpty()) {
+        if (m_pDocManager)
+            m_pDocManager->OpenDocumentFile(strReference);
+    } else if (m_startNewInstance) {
+        m_startNewInstance(strReference);
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // Asks for a file of the kind and opens it here or in a new process, with the
     // hand-over kind (13: the dialog's kind).
     void OpenWithDialog(int nKind, int nHandOver);
+    // The open commands of server documents: the server's folder dialog chooses the
+    // reference, opened here when the document is empty, else in a new instance.
+    void OpenServerDocument(unsigned nCommand);
 
     // The dialog's filter in the program's form, its default extension and its folder.
     static QString GetFilter(int nKind, bool bOpen);

@@ -1,54 +1,21 @@
 #include "Main/MainFrmServerDialogs.h"
 
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/ServerDocumentClient.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/MainFrm.h"
 #include "dialogs/DBDocumentDialog.h"
+#include "dialogs/DBFolderDialog.h"
+#include "dialogs/DBLinksDialog.h"
+#include "dialogs/TimeSheetDialog.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
+#include "foundation/SisDocumentReference.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
-#include "server/ApiClient.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
-namespace
-{
-
-constexpr int nRoleFolder = Qt::UserRole;
-constexpr int nRoleProject = Qt::UserRole + 1;
-constexpr int nRoleVersion = Qt::UserRole + 2;
-
-// The folders below the element (and their projects) as items below the parent.
-void AddFolderItems(const CXmlNode& element, QTreeWidgetItem* pParent, QTreeWidget* pTree, bool bProjects)
-{
-    for (CXmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (!child.IsElement())
-            continue;
-        const bool bFolder = child.GetNodeName() == u"folder";
-        const bool bProject = child.GetNodeName() == u"project";
-        if (!bFolder && !(bProject && bProjects))
-            continue;
-        auto* pItem = pParent ? new QTreeWidgetItem(pParent) : new QTreeWidgetItem(pTree);
-        pItem->setText(0, GetAttributStringXML(child, u"name", QString()));
-        if (bFolder) {
-            pItem->setData(0, nRoleFolder, GetAttributIntXML(child, u"id", -1));
-            pItem->setData(0, nRoleProject, -1);
-            AddFolderItems(child, pItem, pTree, bProjects);
-        } else {
-            pItem->setData(0, nRoleFolder, -1);
-            pItem->setData(0, nRoleProject, GetAttributIntXML(child, u"id", -1));
-            pItem->setData(0, nRoleVersion, GetAttributIntXML(child, u"version_id", -1));
-        }
-    }
-}
-
-} // namespace
 
 CMainServerDocumentDialogs::CMainServerDocumentDialogs(QWidget* pParent,
                                                        std::function<bool(const QString&)> startInstance)
@@ -61,52 +28,17 @@ CMainServerDocumentDialogs::~CMainServerDocumentDialogs()
     SetServerDocumentDialogs(m_pPrevious);
 }
 
-bool CMainServerDocumentDialogs::ChooseFolder(const QString& strTitle, bool bProjects, int& nFolderId, int& nProjectId,
-                                              int& nVersionId)
+bool CMainServerDocumentDialogs::ShowSaveFolderDialog(int nMode, const QString& strUuid, SServerSaveTarget& target)
 {
-    const CXmlDocument document = CXmlDocument::Create();
-    InitDocumentXML(document, u"clients");
-    if (!g_apiClient.GetFolders(QStringLiteral("ProjectModify"), g_nClientId, document, bProjects))
+    CDBFolderDialog dialog(false, nMode == nFolderNewProject, false, false, nMode == nFolderTemplate, false,
+                           std::nullopt, m_pParent);
+    dialog.m_strUuid = strUuid;
+    if (dialog.DoModal() != 1)
         return false;
-    QDialog dialog(m_pParent);
-    dialog.setWindowTitle(strTitle);
-    auto* pLayout = new QVBoxLayout(&dialog);
-    auto* pTree = new QTreeWidget(&dialog);
-    pTree->setHeaderHidden(true);
-    const CXmlNode root = document.GetDocumentElement();
-    for (CXmlNode client = root.GetFirstChild(); client; client = client.GetNextSibling()) {
-        if (client.IsElement())
-            AddFolderItems(client, nullptr, pTree, bProjects);
-    }
-    AddFolderItems(root, nullptr, pTree, bProjects);
-    pTree->expandAll();
-    pLayout->addWidget(pTree);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(pButtons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(pButtons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    pLayout->addWidget(pButtons);
-    if (dialog.exec() != QDialog::Accepted || !pTree->currentItem())
-        return false;
-    const QTreeWidgetItem* pItem = pTree->currentItem();
-    nFolderId = pItem->data(0, nRoleFolder).toInt();
-    nProjectId = pItem->data(0, nRoleProject).toInt();
-    nVersionId = nProjectId == -1 ? -1 : pItem->data(0, nRoleVersion).toInt();
-    return true;
-}
-
-bool CMainServerDocumentDialogs::ShowSaveFolderDialog(int nMode, const QString&, SServerSaveTarget& target)
-{
-    int nFolderId = -1;
-    int nProjectId = -1;
-    int nVersionId = -1;
-    if (!ChooseFolder(m_pParent ? m_pParent->windowTitle() : QString(), nMode == nFolderSave, nFolderId, nProjectId,
-                      nVersionId))
-        return false;
-    target.nFolderId = nFolderId;
-    target.nProjectId = nProjectId;
-    target.nVersionId = nVersionId;
+    target.nFolderId = dialog.GetFolderId();
+    target.nProjectId = dialog.GetProjectId();
+    target.nVersionId = dialog.GetVersionId();
     target.nTypeLock = g_settings.TypeLock.DBFolderDialog;
-    g_settings.FolderId.DBFolderDialog = nFolderId;
     return true;
 }
 
@@ -119,9 +51,13 @@ bool CMainServerDocumentDialogs::ShowVersionNotesDialog(QString& strNotes)
     return bOk;
 }
 
-bool CMainServerDocumentDialogs::ShowLinksDialog(CPack*, CArrayLink&)
+bool CMainServerDocumentDialogs::ShowLinksDialog(CPack* pMainPack, CArrayLink& arrLinks, CLinkStates& states)
 {
-    return false;
+    CDBLinksDialog dialog(m_pParent);
+    dialog.m_pMainPack = pMainPack;
+    dialog.m_pDBLinks = &arrLinks;
+    dialog.m_pStates = &states;
+    return dialog.DoModal() == 1;
 }
 
 bool CMainServerDocumentDialogs::ShowDocumentsDialog(CPack* pMainPack, CArrayDBDocument& arrDocuments)
@@ -134,10 +70,8 @@ bool CMainServerDocumentDialogs::ShowDocumentsDialog(CPack* pMainPack, CArrayDBD
 
 bool CMainServerDocumentDialogs::ShowExplodeDialog(CPack*, SExplodeList& list)
 {
-    int nFolderId = -1;
-    int nProjectId = -1;
-    int nVersionId = -1;
-    if (!ChooseFolder(list.strPortfolioName, false, nFolderId, nProjectId, nVersionId) || nFolderId == -1)
+    CDBFolderDialog dialog(false, false, true, false, false, false, list.strPortfolioName, m_pParent);
+    if (dialog.DoModal() != 1 || dialog.GetFolderId() == -1)
         return false;
     bool bOk = false;
     const QString strName =
@@ -146,18 +80,44 @@ bool CMainServerDocumentDialogs::ShowExplodeDialog(CPack*, SExplodeList& list)
         return false;
     list.strPortfolioName = strName;
     for (SExplodeEntry& entry : list.listEntries)
-        entry.nFolderId = nFolderId;
+        entry.nFolderId = dialog.GetFolderId();
     return true;
 }
 
 bool CMainServerDocumentDialogs::ShowImplodeFolderDialog(int& nFolderId)
 {
-    int nProjectId = -1;
-    int nVersionId = -1;
-    return ChooseFolder(QString(), false, nFolderId, nProjectId, nVersionId) && nFolderId != -1;
+    CDBFolderDialog dialog(false, false, true, false, false, false, std::nullopt, m_pParent);
+    if (dialog.DoModal() != 1 || dialog.GetFolderId() == -1)
+        return false;
+    nFolderId = dialog.GetFolderId();
+    return true;
 }
 
-void CMainServerDocumentDialogs::ShowTimeSheetDialog(CPack*) {}
+void CMainServerDocumentDialogs::ShowTimeSheetDialog(CPack* pPack)
+{
+    CTimeSheetDialog dialog(m_pParent);
+    dialog.m_pPack = pPack;
+    dialog.DoModal();
+}
+
+QString CMainServerDocumentDialogs::ChooseServerDocument(QWidget* pParent, unsigned nCommand)
+{
+    const bool bTemplates = nCommand == nIdOpenNewFromTemplate || nCommand == nIdOpenTemplate;
+    const bool bOption = nCommand == nIdOpenProject || nCommand == nIdOpenTemplate;
+    const bool bVersions = nCommand == nIdOpenProject;
+    if (CServerDocumentClient* pClient = GetServerDocumentClient();
+        !pClient || (!pClient->HasLogin() && !pClient->Login()))
+        return QString();
+    CDBFolderDialog dialog(true, false, false, bVersions, bTemplates, bOption, std::nullopt, pParent);
+    if (dialog.DoModal() != 1 || dialog.GetProjectId() == -1)
+        return QString();
+    const bool bNewFromTemplate = nCommand == nIdOpenNewFromTemplate;
+    return FormatSisDocumentReference(
+        g_strWebUrl, bTemplates ? SisKindTemplate : SisKindProject, g_nClientId, dialog.GetProjectId(),
+        dialog.GetName(), bNewFromTemplate ? 1 : g_settings.TypeLock.DBFolderDialog, g_settings.Plan.DBFolderDialog,
+        nCommand == nIdOpenWithTestCase ? 1 : 0, dialog.GetVersionA(), dialog.GetVersionB(), bNewFromTemplate ? 1 : 0,
+        nCommand == nIdOpenProject && dialog.GetReadOnly() ? 1 : 0);
+}
 
 void CMainServerDocumentDialogs::StartNewInstance(const QString& strReference)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-// The window side of the document's server dialogs: a chooser over the client's server
-// folders (and their projects) for a save, an implode and the folders of an explode, the
-// version notes, the project's documents (CDBDocumentDialog) and the hand-over of a result
-// to a new instance. The links and time-sheet dialogs are not part of this window yet: they
-// answer as cancelled.
+// The window side of the document's server dialogs: the server folder dialog
+// (CDBFolderDialog) for a save, an implode and the folder of an explode, the version notes,
+// the cross-project links (CDBLinksDialog), the project's documents (CDBDocumentDialog),
+// the time sheets (CTimeSheetDialog) and the hand-over of a result to a new instance. The
+// open commands of server projects and templates choose their document here too.
 #include "BaseCalss/document/ServerDocumentDialogs.h"
 
 #include <functional>
@@ -20,7 +20,7 @@ public:
 
     bool ShowSaveFolderDialog(int nMode, const QString& strUuid, SServerSaveTarget& target) override;
     bool ShowVersionNotesDialog(QString& strNotes) override;
-    bool ShowLinksDialog(CPack* pMainPack, CArrayLink& arrLinks) override;
+    bool ShowLinksDialog(CPack* pMainPack, CArrayLink& arrLinks, CLinkStates& states) override;
     bool ShowDocumentsDialog(CPack* pMainPack, CArrayDBDocument& arrDocuments) override;
     bool ShowExplodeDialog(CPack* pProject, SExplodeList& list) override;
     bool ShowImplodeFolderDialog(int& nFolderId) override;
@@ -28,9 +28,16 @@ public:
     void StartNewInstance(const QString& strReference) override;
     void CloseMainWindow() override;
 
-    // The folder (or, with bProjects, a project with its version) the user picks from the
-    // client's server folders; false when cancelled.
-    bool ChooseFolder(const QString& strTitle, bool bProjects, int& nFolderId, int& nProjectId, int& nVersionId);
+    // The open commands of server documents.
+    static constexpr unsigned nIdOpenProject = 11500;
+    static constexpr unsigned nIdOpenNewFromTemplate = 11440;
+    static constexpr unsigned nIdOpenTemplate = 11442;
+    static constexpr unsigned nIdOpenWithTestCase = 11317;
+    static constexpr unsigned arrOpenCommands[] = {nIdOpenProject, nIdOpenNewFromTemplate, nIdOpenTemplate,
+                                                   nIdOpenWithTestCase};
+    // The server document reference the folder dialog of the open command chooses (logging
+    // in first when needed); empty when cancelled.
+    static QString ChooseServerDocument(QWidget* pParent, unsigned nCommand);
 
 private:
     QWidget* m_pParent;

@@ -37,6 +37,11 @@ bool CSisServerDocumentClient::GetProjects(int nClientId, bool bPlan, const QStr
     return g_apiClient.GetProjects(nClientId, bPlan, strProjectIds, document);
 }
 
+bool CSisServerDocumentClient::IsUpdatedProject(int nClientId, int nProjectId, int nVersionId)
+{
+    return g_apiClient.IsUpdatedProject(nClientId, nProjectId, nVersionId);
+}
+
 bool CSisServerDocumentClient::SetProject(int nClientId, int nFolderId, int nVersionId, const QString& strNotes,
                                           bool bTemplate, int& nProjectId, const CXmlDocument& document)
 {

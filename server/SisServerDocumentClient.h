@@ -14,6 +14,7 @@ public:
 
     bool GetProject(int nClientId, int nProjectId, int nVersionId, const CXmlDocument& document) override;
     bool GetProjects(int nClientId, bool bPlan, const QString& strProjectIds, const CXmlDocument& document) override;
+    bool IsUpdatedProject(int nClientId, int nProjectId, int nVersionId) override;
     bool SetProject(int nClientId, int nFolderId, int nVersionId, const QString& strNotes, bool bTemplate,
                     int& nProjectId, const CXmlDocument& document) override;
     bool SetProjects(int nClientId, const QString& strNotes, const QString* pName,

@@ -338,6 +338,9 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
         pLoaded->EnsureUUIDs();
         if (pLoaded->m_config.Peek().CheckColumnWarning1() || pLoaded->m_config.Peek().CheckColumnWarning2())
             SendViewMessage(nMsgColumnWarning);
+        // A server load has run its own update (with its own command kind) already.
+        if (bServerReference)
+            return true;
         return UpdateDocument(route.bModified, route.bModified, route.nKind);
     }
     ResetToNewProject();

@@ -229,10 +229,20 @@ void CKalmoroDoc::OnProjectSISLinks()
         return;
     CPack* pMain = m_pBase->m_pMainPack;
     CServerDocumentDialogs* pDialogs = GetServerDocumentDialogs();
-    if (pDialogs && pDialogs->ShowLinksDialog(pMain, m_aDBLinks)) {
+    CLinkStates states;
+    if (pDialogs && pDialogs->ShowLinksDialog(pMain, m_aDBLinks, states)) {
+        // Only what the dialog changed goes to the server: a changed link is stored again, a
+        // deleted one removed; the confirmation is the server's and never sent.
         if (CServerDocumentClient* pClient = GetServerDocumentClient()) {
             for (const CSerial* pLink : pMain->m_sortSerials) {
-                if (pLink->m_nStoredFlag == 0 || !pLink->m_pStart || !pLink->m_pFinish)
+                const int nState = states.value(pLink, CServerDocumentDialogs::nLinkUnchanged);
+                if (nState == CServerDocumentDialogs::nLinkUnchanged)
+                    continue;
+                if (nState == CServerDocumentDialogs::nLinkDeleted) {
+                    pClient->DeleteLink(g_nClientId, pLink->m_strStartUuid, pLink->m_strFinishUuid);
+                    continue;
+                }
+                if (!pLink->m_pStart || !pLink->m_pFinish)
                     continue;
                 pClient->SetLink(g_nClientId, pLink->m_pStart->m_strUUID, pLink->m_pFinish->m_strUUID,
                                  pLink->GetStartAnchor(), pLink->GetFinishAnchor(), pLink->m_nTypeLink,

@@ -32,6 +32,8 @@ public:
     // Projects.
     virtual bool GetProject(int nClientId, int nProjectId, int nVersionId, const CXmlDocument& document) = 0;
     virtual bool GetProjects(int nClientId, bool bPlan, const QString& strProjectIds, const CXmlDocument& document) = 0;
+    // Whether the server holds a version of the project newer than nVersionId.
+    virtual bool IsUpdatedProject(int nClientId, int nProjectId, int nVersionId) = 0;
     virtual bool SetProject(int nClientId, int nFolderId, int nVersionId, const QString& strNotes, bool bTemplate,
                             int& nProjectId, const CXmlDocument& document) = 0;
     virtual bool SetProjects(int nClientId, const QString& strNotes, const QString* pName,

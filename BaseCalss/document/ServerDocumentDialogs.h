@@ -6,12 +6,18 @@
 // implements them and registers itself at start-up (SetServerDocumentDialogs); tests use a
 // recording implementation. Without a registered implementation every dialog counts as
 // cancelled.
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class CArrayDBDocument;
 class CArrayLink;
 class CPack;
+class CSerial;
+
+// The state of each cross-project link the links dialog touched (a link it did not touch
+// is unchanged); OK sends exactly these links to the server.
+using CLinkStates = QHash<const CSerial*, int>;
 
 // Where a server save goes, as the folder dialog answers it: a folder for a new project, or
 // an existing project (with the version the edit is based on); the lock type chosen.
@@ -44,14 +50,20 @@ public:
     static constexpr int nFolderNewProject = 1;
     static constexpr int nFolderTemplate = 2;
 
+    // States of a cross-project link in the links dialog.
+    static constexpr int nLinkUnchanged = 0;
+    static constexpr int nLinkChanged = 1;
+    static constexpr int nLinkDeleted = 2;
+
     virtual ~CServerDocumentDialogs() = default;
 
     // The server folder dialog in save mode for the project of the UUID; true on OK.
     virtual bool ShowSaveFolderDialog(int nMode, const QString& strUuid, SServerSaveTarget& target) = 0;
     // The version notes; false when cancelled (the notes then stay empty).
     virtual bool ShowVersionNotesDialog(QString& strNotes) = 0;
-    // The links dialog edits the main pack's cross-project links in place; true on OK.
-    virtual bool ShowLinksDialog(CPack* pMainPack, CArrayLink& arrLinks) = 0;
+    // The links dialog edits the main pack's cross-project links in place and records the
+    // state of each link it changed or deleted; true on OK.
+    virtual bool ShowLinksDialog(CPack* pMainPack, CArrayLink& arrLinks, CLinkStates& states) = 0;
     // The documents dialog edits the copy of the document list; true on OK.
     virtual bool ShowDocumentsDialog(CPack* pMainPack, CArrayDBDocument& arrDocuments) = 0;
     // The explode dialog fills the folders and the portfolio name; true on OK.

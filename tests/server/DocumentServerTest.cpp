@@ -64,11 +64,11 @@ public:
         strNotes = m_strNotes;
         return true;
     }
-    bool ShowLinksDialog(CPack* pMainPack, CArrayLink&) override
+    bool ShowLinksDialog(CPack* pMainPack, CArrayLink&, CLinkStates& states) override
     {
         m_listCalls.append(QStringLiteral("links"));
         if (m_linksEdit)
-            m_linksEdit(pMainPack);
+            m_linksEdit(pMainPack, states);
         return m_bLinksOk;
     }
     bool ShowDocumentsDialog(CPack*, CArrayDBDocument&) override { return false; }
@@ -97,7 +97,7 @@ public:
     bool m_bLinksOk = true;
     bool m_bExplodeOk = true;
     QString m_strNotes;
-    std::function<void(CPack*)> m_linksEdit;
+    std::function<void(CPack*, CLinkStates&)> m_linksEdit;
     QStringList m_listCalls;
     QStringList m_listOpened;
 
@@ -436,7 +436,9 @@ public:
         const QByteArray before = fx.Bytes();
         CRecordingServerDialogs dialogs;
         dialogs.m_bLinksOk = false;
-        dialogs.m_linksEdit = [](CPack* pMain) { pMain->m_sortSerials.GetHead()->m_nDelayTime = 7 * nDay; };
+        dialogs.m_linksEdit = [](CPack* pMain, CLinkStates&) {
+            pMain->m_sortSerials.GetHead()->m_nDelayTime = 7 * nDay;
+        };
         fx.doc.OnProjectSISLinks();
         CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("links")));
         CPPUNIT_ASSERT(fx.Bytes() == before);
@@ -444,7 +446,23 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.UndoCount());
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.History()->m_listRedo.GetCount());
 
+        // OK without a change sends nothing, though the link is confirmed; a changed link is
+        // sent once.
         dialogs.m_bLinksOk = true;
+        dialogs.m_linksEdit = nullptr;
+        m_pServer->ClearLog();
+        fx.doc.OnProjectSISLinks();
+        CPPUNIT_ASSERT_EQUAL(0, CountRequests(*m_pServer, "POST", "/links"));
+        CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "GET", "/links"));
+        // The cancelled command read the project back: its tasks are new objects.
+        m_pServer->NextAnswer(200, "{\"details\":[" +
+                                       LinkJson(fx.Task(11)->m_strUUID, fx.Task(12)->m_strUUID, nDay, true) + "]}");
+        CPPUNIT_ASSERT(fx.doc.ReloadDBLinks());
+        dialogs.m_linksEdit = [](CPack* pMain, CLinkStates& states) {
+            CSerial* pLink = pMain->m_sortSerials.GetHead();
+            pLink->m_nDelayTime = 7 * nDay;
+            states.insert(pLink, CServerDocumentDialogs::nLinkChanged);
+        };
         m_pServer->ClearLog();
         fx.doc.OnProjectSISLinks();
         CPPUNIT_ASSERT_EQUAL(1, CountRequests(*m_pServer, "POST", "/links"));

@@ -47,7 +47,17 @@ SSisAnswer CSisStandIn::RouteLinks(SSisRequest& request, SSisClient& client)
             return Error(request, 400, "bad_request", "startTaskUuid, finishTaskUuid");
         value link = body;
         link["confirmed"] = value::boolean(false);
-        client.links.push_back(link);
+        // A link is known by its two tasks: storing it again replaces it.
+        const std::string strStart = body.at("startTaskUuid").as_string();
+        const std::string strFinish = body.at("finishTaskUuid").as_string();
+        const auto it = std::find_if(client.links.begin(), client.links.end(), [&](const value& other) {
+            return other.at("startTaskUuid").as_string() == strStart &&
+                   other.at("finishTaskUuid").as_string() == strFinish;
+        });
+        if (it != client.links.end())
+            *it = link;
+        else
+            client.links.push_back(link);
         return Details(201, link);
     }
     if (segments.size() == 7 && strMethod == "DELETE") {
