@@ -114,7 +114,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the view offers fewer than two groupings\n");
         return 1;
     }
-    std::vector<double> times;
+    // Times per grouping asked for: index 0 and 1.
+    std::vector<double> times[2];
     for (int i = 0; i < nCalls; ++i) {
         CMcpJson arguments = J(R"({"view":{"name":"employee_capacity"}})");
         arguments["view"]["grouping"] = groupings.at(size_t(i % 2));
@@ -123,16 +124,23 @@ int main(int argc, char** argv)
         clock.start();
         if (!Call(pDoc, pFrame, McpViewStateApply, arguments, request))
             return 1;
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times[i % 2].push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    const double dMedian = times[times.size() / 2];
     std::printf("view state apply with regrouping, employee capacity view, %d tasks (%s, with assignments), "
                 "%d employees, %d calls\n",
                 nTasks, ProjectKindName(false), nEmployees, nCalls);
-    std::printf("groupings %s / %s\n", groupings.at(0).serialize().c_str(), groupings.at(1).serialize().c_str());
-    std::printf("median %8.1f ms  min %8.1f ms  max %8.1f ms  target 1000 ms  %s\n", dMedian, times.front(),
-                times.back(), dMedian < 1000.0 ? "met" : "MISSED");
+    std::vector<double> all;
+    for (int g = 0; g < 2; ++g) {
+        std::sort(times[g].begin(), times[g].end());
+        all.insert(all.end(), times[g].begin(), times[g].end());
+        std::printf("to %-24s median %8.1f ms  min %8.1f ms  max %8.1f ms\n",
+                    groupings.at(size_t(g)).serialize().c_str(), times[g][times[g].size() / 2], times[g].front(),
+                    times[g].back());
+    }
+    std::sort(all.begin(), all.end());
+    const double dMedian = all[all.size() / 2];
+    std::printf("all calls median %8.1f ms  min %8.1f ms  max %8.1f ms  target 1000 ms  %s\n", dMedian, all.front(),
+                all.back(), dMedian < 1000.0 ? "met" : "MISSED");
     pFrame->hide();
     tmpl.CloseAll();
     return 0;
