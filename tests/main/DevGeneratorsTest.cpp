@@ -223,6 +223,7 @@ class CDevGeneratorsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCommandsThroughTheRouting);
     CPPUNIT_TEST(testModelCommandThroughItsDialog);
     CPPUNIT_TEST(testModelProgress);
+    CPPUNIT_TEST(testEmployeeTimeCommandThroughItsDialog);
     CPPUNIT_TEST(testProgressChecksReport);
     CPPUNIT_TEST(testPortfolioCommandNeedsBothDialogs);
     CPPUNIT_TEST_SUITE_END();
@@ -657,6 +658,46 @@ public:
         g_nTestModeDialogOk = nOk;
         CPPUNIT_ASSERT_EQUAL(6, p.pDoc->m_pBase->GetControl());
         CPPUNIT_ASSERT(!p.pDoc->m_pBase->m_pCommandHistory->CanUndo());
+    }
+
+    // Command 10342 with 3 absence days in this year only and no work dates: every person
+    // gets 3 absence days of this year (or fewer where a day was drawn twice) in the written
+    // pool; Cancel writes nothing.
+    void testEmployeeTimeCommandThroughItsDialog()
+    {
+        SGeneratorProject p;
+        QTemporaryDir dir;
+        CResourceReference* pPool = p.Root()->GetReference();
+        pPool->m_strFileName = dir.filePath(QStringLiteral("pool.xml"));
+        {
+            CDialogFiller filler({{20002, {}, {}, false}});
+            CPPUNIT_ASSERT(p.fx.Frame()->GetCommandRouter()->Execute(10342));
+            CPPUNIT_ASSERT_EQUAL(1, filler.Done());
+            CPPUNIT_ASSERT(!QFile::exists(pPool->m_strFileName));
+        }
+        CDialogFiller filler({{20002,
+                               {{17101, QStringLiteral("3")},
+                                {17104, QStringLiteral("0")},
+                                {17105, QStringLiteral("0")},
+                                {17106, QStringLiteral("0")},
+                                {17109, QStringLiteral("0")}},
+                               {},
+                               true}});
+        CPPUNIT_ASSERT(p.fx.Frame()->GetCommandRouter()->Execute(10342));
+        CPPUNIT_ASSERT_EQUAL(1, filler.Done());
+        CResourceReference saved;
+        CPPUNIT_ASSERT(saved.LoadFile(pPool->m_strFileName));
+        const int nThisYear = QDateTime::currentDateTimeUtc().date().year();
+        const CXmlNodeList persons = saved.GetNodeList(QStringLiteral("employees/employee_group"));
+        CPPUNIT_ASSERT(persons.GetLength() >= 2);
+        for (const CXmlNode person : persons) {
+            const QList<qint64> days = AbsenceDays(person);
+            CPPUNIT_ASSERT(days.size() >= 1 && days.size() <= 3);
+            for (qint64 t : days)
+                CPPUNIT_ASSERT_EQUAL(nThisYear, QDateTime::fromSecsSinceEpoch(t, Qt::UTC).date().year());
+            CPPUNIT_ASSERT(person.GetAttribute(u"work_start_date").isEmpty());
+            CPPUNIT_ASSERT(person.GetAttribute(u"work_finish_date").isEmpty());
+        }
     }
 
     // Every phase on: the progress goes 10, 20, ... 70 after the phases and ends at 100; the
