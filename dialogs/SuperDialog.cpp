@@ -59,6 +59,7 @@
 #include "dialogs/TaskMachineRolePage.h"
 #include "dialogs/TaskMaterialPage.h"
 #include "dialogs/TaskTeamPage.h"
+#include "dialogs/TaskTimeSheetPage.h"
 #include "dialogs/UseEmployeeCalendarPage.h"
 #include "dialogs/UseEmployeePage.h"
 #include "dialogs/UseEmployeeRolePage.h"
@@ -74,6 +75,7 @@
 #include "dialogs/UseTasksMaterialPage.h"
 #include "dialogs/UseTasksTeamPage.h"
 #include "dialogs/UseTeamPage.h"
+#include "dialogs/UseTimeSheetPage.h"
 #include "dialogs/UserFieldPage.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/DefaultFolders.h"
@@ -185,6 +187,7 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pTaskResourcePages[0] = std::make_unique<CTaskEmployeeRolePage>();
     m_pTaskResourcePages[1] = std::make_unique<CTaskTeamPage>();
     m_pTaskResourcePages[2] = std::make_unique<CTaskEmployeePage>();
+    m_pTaskTimeSheetPage = std::make_unique<CTaskTimeSheetPage>();
     m_pTaskResourcePages[3] = std::make_unique<CTaskMaterialPage>();
     m_pTaskResourcePages[4] = std::make_unique<CTaskMachineRolePage>();
     m_pTaskResourcePages[5] = std::make_unique<CTaskMachinePage>();
@@ -237,6 +240,9 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pUseResourcePages[useMachineTeam] = std::make_unique<CUseMachineTeamPage>();
     m_pUseEmployeeCalendarPage = std::make_unique<CUseEmployeeCalendarPage>();
     m_pUseEmployeeCalendarPage->SetSuperDialog(this);
+    m_pUseTimeSheetPage = std::make_unique<CUseTimeSheetPage>();
+    m_pUseTimeSheetPage->SetSuperDialog(this);
+    m_pTaskTimeSheetPage->SetSuperDialog(this);
     for (CBasePage* pPage : std::initializer_list<CBasePage*>{
              m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
              m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
@@ -564,6 +570,9 @@ void CSuperDialog::AddPagesOf(int nType)
         for (int nKind = 0; nKind < 6; ++nKind) {
             if (pTask[nKind < 3 ? nKind + 1 : nKind + 2])
                 m_pSheet->AddPage(m_pTaskResourcePages[size_t(nKind)].get());
+            // Switch T4: the timesheet, for projects stored on the server.
+            if (nKind == 2 && pTask[4] && m_nTypeSource == 6)
+                m_pSheet->AddPage(m_pTaskTimeSheetPage.get());
         }
         if (pTask[8])
             m_pSheet->AddPage(m_pTaskLinksPage.get());
@@ -652,6 +661,8 @@ void CSuperDialog::AddPagesOf(int nType)
     case 23: {
         if (CUseTasksPage* pUseTasks = GetUseTasksPage(m_typeResource))
             m_pSheet->AddPage(pUseTasks);
+        if (nType == 23 && m_nTypeSource == 6)
+            m_pSheet->AddPage(m_pUseTimeSheetPage.get());
         static const std::vector<int> arrPages[] = {
             {useEmployeeRole}, {useTeam, useEmployeeTeam}, {useEmployee, useEmployeeTeam},
             {useMaterial},     {useMachineRole},           {useMachine, useMachineTeam}};
@@ -751,7 +762,7 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
         {"rollen", m_pTaskResourcePages[0].get()},
         {"teams", m_pTaskResourcePages[1].get()},
         {"personal", m_pTaskResourcePages[2].get()},
-        {"zeiterfassung", nullptr},
+        {"zeiterfassung", m_pTaskTimeSheetPage.get()},
         {"material", m_pTaskResourcePages[3].get()},
         {"maschinenarten", m_pTaskResourcePages[4].get()},
         {"maschinenpark", m_pTaskResourcePages[5].get()},
@@ -930,8 +941,11 @@ bool CSuperDialog::Save()
             pEffort && !pEffort->IsEmpty() && task.GetLabourIntensityInUnits() != pEffort->GetDouble())
             task.SetLabourIntensityInUnits(pEffort->GetDouble());
         order = {m_pTaskGeneralPage.get()};
-        for (const auto& pPage : m_pTaskResourcePages)
+        for (const auto& pPage : m_pTaskResourcePages) {
             order.append(pPage.get());
+            if (pPage == m_pTaskResourcePages[2])
+                order.append(m_pTaskTimeSheetPage.get());
+        }
         order << m_pTaskLinksPage.get() << m_pFormatPage.get() << m_pUserFieldPage.get() << m_pNotesPage.get();
     } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
         m_pPackCopy->m_strName = text(IDC_NAME);
@@ -945,6 +959,8 @@ bool CSuperDialog::Save()
         order = {m_pIncompatiblPage.get()};
     } else if ((nType >= 10 && nType <= 21) || nType == 23) {
         order = {GetUseTasksPage(m_typeResource)};
+        if (nType == 23)
+            order.append(m_pUseTimeSheetPage.get());
     }
     for (CBasePage* pPage : order) {
         if (m_pSheet->GetPageIndex(pPage) < 0 || !pPage->IsPageCreated() || pPage->IsLoadPending())
@@ -1216,6 +1232,8 @@ void CSuperDialog::UpdateResource(CBasePage* pCaller)
                 pPage->ReloadItemsSelected();
         }
     }
+    if (m_typeSuperDialog == 0)
+        m_pTaskTimeSheetPage->SetLoadPending(true);
     if (m_typeSuperDialog == 0 && pCaller != m_pTaskGeneralPage.get()) {
         if (GetActivePage() == m_pTaskGeneralPage.get())
             m_pTaskGeneralPage->UpdateMilestone();

@@ -44,6 +44,8 @@ class CUserFieldPage;
 class CUseTasksPage;
 class CUseResourcePage;
 class CUseEmployeeCalendarPage;
+class CTaskTimeSheetPage;
+class CUseTimeSheetPage;
 class CVelmoraxComboBox;
 class CVelmoraxDigitEdit;
 class CVelmoraxPropertySheet;
@@ -208,6 +210,8 @@ public:
     };
     CUseResourcePage* GetUseResourcePage(int nPage) const;
     CUseEmployeeCalendarPage* GetUseEmployeeCalendarPage() const { return m_pUseEmployeeCalendarPage.get(); }
+    CTaskTimeSheetPage* GetTaskTimeSheetPage() const { return m_pTaskTimeSheetPage.get(); }
+    CUseTimeSheetPage* GetUseTimeSheetPage() const { return m_pUseTimeSheetPage.get(); }
     // The task's assignment page of a resource kind 0-5.
     CTaskResourcePage* GetTaskResourcePage(int nKind) const;
     CSerialPage* GetSerialPage() const { return m_pSerialPage.get(); }
@@ -331,6 +335,8 @@ private:
     std::array<std::unique_ptr<CUseTasksPage>, 7> m_pUseTasksPages;
     std::array<std::unique_ptr<CUseResourcePage>, useResourcePages> m_pUseResourcePages;
     std::unique_ptr<CUseEmployeeCalendarPage> m_pUseEmployeeCalendarPage;
+    std::unique_ptr<CTaskTimeSheetPage> m_pTaskTimeSheetPage;
+    std::unique_ptr<CUseTimeSheetPage> m_pUseTimeSheetPage;
 };
 
 // The program's one panel while it exists (the self-test suites read its working copies).

@@ -1,4 +1,6 @@
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/TaskInfo.h"
+#include "foundation/Settings.h"
 #include "Main/MainFrm.h"
 #include "controls/SupperBar.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
@@ -195,6 +197,30 @@ QStringList CheckEveryKind()
     problems += CheckShownKind(p, QStringLiteral("subproject"));
     p.pDoc->DialogInfo(0);
     problems += CheckShownKind(p, QStringLiteral("information"));
+    // A server project: the task's timesheet page, and an employee with its tasks, pool
+    // records, calendars and timesheet.
+    const bool bShowTimeSheet = g_settings.bShowDialogTask[4];
+    g_settings.bShowDialogTask[4] = true;
+    p.pDoc->m_pBase->m_typeSource = 6;
+    p.fx.RetakePanel();
+    p.pDoc->DialogTask(p.Task(0));
+    problems += CheckShownKind(p, QStringLiteral("server task"));
+    CTaskInfos infos;
+    infos.AddTail(new CTaskInfo(p.Task(0)));
+    SPropertiesContext context;
+    context.pDocument = p.pDoc;
+    context.pMainPack = pRoot;
+    context.pPack = pRoot;
+    context.pTaskInfos = &infos;
+    context.nResourceKind = 2;
+    context.nValue = 1101;
+    pPanel->SetContext(context);
+    pPanel->SetType(23, 6, -1);
+    CPanelProject::Settle();
+    problems += CheckShownKind(p, QStringLiteral("employee"));
+    pPanel->SetType(5, 0, -1);
+    p.pDoc->m_pBase->m_typeSource = 0;
+    g_settings.bShowDialogTask[4] = bShowTimeSheet;
     return problems;
 }
 } // namespace
