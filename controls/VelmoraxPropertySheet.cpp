@@ -149,8 +149,10 @@ QRect CVelmoraxPropertySheet::GetPageRect() const
 {
     if (!m_bCreated)
         return m_rectPage;
+    // An embedded sheet takes its size from its owner: its page area follows the sheet, not a
+    // page that may still have its template's size.
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
-        if (pPage && pPage->parentWidget() == this)
+        if (!m_bEmbedded && pPage && pPage->parentWidget() == this)
             return pPage->geometry();
     }
     // No page to take it from: below the tabs down to the buttons (or the bottom).
@@ -304,9 +306,14 @@ void CVelmoraxPropertySheet::InitLayout()
         AddItem(m_pNavList, m_pNavList->geometry(), 0, 0, 0, 1);
     if (m_pSeparator)
         AddItem(m_pSeparator, m_pSeparator->geometry(), 0, 1, 1, 1);
+    if (m_bCreated && m_bEmbedded)
+        m_rectPage = GetPageRect();
     for (const QPointer<CVelmoraxPropertyPage>& pPage : m_pages) {
-        if (pPage)
-            AddItem(pPage, m_rectPage, 0, 0, 1, 1);
+        if (!pPage)
+            continue;
+        if (m_bEmbedded && pPage->parentWidget() == this)
+            pPage->setGeometry(m_rectPage);
+        AddItem(pPage, m_rectPage, 0, 0, 1, 1);
     }
 }
 
@@ -354,8 +361,9 @@ bool CVelmoraxPropertySheet::Activate(int nIndex, int nStep)
             m_pNavList->setCurrentRow(i);
             m_bChangingTab = false;
         }
-        // Every anchored control moves again for the page that now shows.
-        Resize(m_bWizard);
+        // Every anchored control moves again for the page that now shows; in an embedded
+        // sheet also a page that its template gave another size just now.
+        Resize(m_bWizard || m_bEmbedded);
         return true;
     }
     return false;

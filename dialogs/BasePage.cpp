@@ -68,11 +68,10 @@ bool CBasePage::OnSetActive()
 
 void CBasePage::resizeEvent(QResizeEvent* pEvent)
 {
-    // Before the window is initialised the controls stay where they are.
-    if (!m_bCreated) {
-        QWidget::resizeEvent(pEvent);
-        return;
-    }
+    // A page the panel added again still carries the anchors of its last showing: its
+    // controls follow every size change meanwhile, so that the size its next initialisation
+    // records is the one they are laid out for. Before the template is loaded nothing is
+    // anchored and nothing moves.
     CVelmoraxPropertyPage::resizeEvent(pEvent);
     update();
 }

@@ -9,6 +9,7 @@
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/StretchColumnOnResize.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
@@ -177,6 +178,7 @@ bool CBaseTimeSheetPage::OnInitDialog()
     if (!GetLowerColumnVisibles().isEmpty())
         pDays->SetColumnVisibilityText(GetLowerColumnVisibles());
     SetAnchor(IDC_LIST, 0, 0, 0.4f, 1);
+    CStretchColumnOnResize::Install(pList, 1);
     SetAnchor(IDC_LIST_TIMESHEET, 0.4f, 0, 1, 1);
     SetAnchor(IDC_VOLUME_LABEL, 0.4f, 1, 0.4f, 1);
     SetAnchor(IDC_VOLUME, 0.4f, 1, 0.4f, 1);

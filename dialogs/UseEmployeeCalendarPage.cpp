@@ -7,6 +7,7 @@
 #include "BaseCalss/model/TaskInfo.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/IconEditListCtrlExt.h"
+#include "dialogs/StretchColumnOnResize.h"
 #include "dialogs/SuperDialog.h"
 #include "dialogs/UseResourcePage.h"
 #include "foundation/DC.h"
@@ -27,6 +28,8 @@ using L = CVelmoraxListCtrlExt;
 
 constexpr unsigned nIdsWeekdayBase = 25129;
 constexpr unsigned nIdsSourceBase = 26005;
+// The hours columns, in template pixels.
+constexpr int nHoursWidth = 75;
 
 QString HoursText(qint64 nSeconds)
 {
@@ -102,17 +105,20 @@ bool CUseEmployeeCalendarPage::OnInitDialog()
     if (pCalendars->GetColumnCountExt() == 0) {
         pCalendars->AddColumnStringId(24160, 0, 0, 90, L::kindId, 0, true, false, 255);
         pCalendars->AddColumnStringId(24019, 1, 0, 90, L::kindText, 0, true, false, 255);
-        pCalendars->AddColumnStringId(24030, 2, 1, 40, L::kindText, 0, true, false, 255);
-        pCalendars->AddColumnStringId(24017, 3, 1, 40, L::kindText, 0, true, false, 255);
+        // Wide enough for "40 hours" and "7.75 hours".
+        pCalendars->AddColumnStringId(24030, 2, 1, nHoursWidth, L::kindText, 0, true, false, 255);
+        pCalendars->AddColumnStringId(24017, 3, 1, nHoursWidth, L::kindText, 0, true, false, 255);
         pCalendars->AddColumnStringId(24018, 4, 0, 50, L::kindText, 0, true, false, 255);
     }
     if (pWeekdays->GetColumnCountExt() == 0) {
         pWeekdays->AddColumnString(QString(), 0, 0, 100, L::kindText, 0, true, false, 255);
-        pWeekdays->AddColumnString(QString(), 1, 1, 40, L::kindText, 0, true, false, 255);
+        pWeekdays->AddColumnString(QString(), 1, 1, nHoursWidth, L::kindText, 0, true, false, 255);
         pWeekdays->AddColumnString(QString(), 2, 0, 200, L::kindText, 0, true, false, 255);
     }
     SetAnchor(IDC_CALENDARS, 0, 0, 0.5f, 1);
     SetAnchor(IDC_WEEKDAYS, 0.5f, 0, 1, 1);
+    CStretchColumnOnResize::Install(pCalendars, 1);
+    CStretchColumnOnResize::Install(pWeekdays, 2);
     if (!m_bConnected) {
         m_bConnected = true;
         connect(pCalendars->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -4,6 +4,7 @@
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/StretchColumnOnResize.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Logger.h"
@@ -106,6 +107,7 @@ bool CUseResourcePage::OnInitDialog()
     pList->m_pColorContext = this;
     SetAnchor(IDC_REFERENCE, 1, 0, 1, 0);
     SetAnchor(IDC_LIST, 0, 0, 1, 1);
+    CStretchColumnOnResize::Install(pList, 1);
     if (pList->GetColumnCountExt() == 0)
         AddColumns();
     if (!GetColumnWidths().isEmpty())

@@ -1,8 +1,8 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/TaskInfo.h"
-#include "foundation/Settings.h"
 #include "Main/MainFrm.h"
 #include "controls/SupperBar.h"
+#include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
 #include <QAbstractButton>
@@ -129,6 +129,18 @@ QStringList CheckShownKind(CPanelProject& p, const QString& strKind)
         CPanelProject::Settle();
         CBasePage* pPage = pPanel->GetPage(i);
         const QString strPage = QStringLiteral("%1 page %2 (%3)").arg(strKind).arg(i).arg(pPage->windowTitle());
+        // The page fills the sheet's page area, whatever size its template has.
+        if (pPage->geometry() != pPanel->GetSheet()->GetPageRect())
+            problems.append(strPage +
+                            QStringLiteral(": the page (%1,%2 %3x%4) does not fill the page area (%5,%6 %7x%8)")
+                                .arg(pPage->x())
+                                .arg(pPage->y())
+                                .arg(pPage->width())
+                                .arg(pPage->height())
+                                .arg(pPanel->GetSheet()->GetPageRect().x())
+                                .arg(pPanel->GetSheet()->GetPageRect().y())
+                                .arg(pPanel->GetSheet()->GetPageRect().width())
+                                .arg(pPanel->GetSheet()->GetPageRect().height()));
         // The page's whole template area shows inside the sheet.
         if (!pSheet->rect().contains(pPage->geometry()))
             problems.append(strPage + QStringLiteral(": the page (%1x%2) leaves the sheet (%3x%4)")

@@ -3,6 +3,7 @@
 // list empty instead of ending the panel.
 #include "dialogs/UseResourcePage.h"
 #include "BaseCalss/model/TaskInfo.h"
+#include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/UseEmployeeCalendarPage.h"
@@ -40,6 +41,23 @@ QStringList Column(const CVelmoraxListCtrlExt* pList, int nColumn)
     return list;
 }
 
+// The cells of those columns whose text is wider than the column.
+QStringList CutCells(const CVelmoraxListCtrlExt* pList, const QList<int>& columns)
+{
+    QStringList cut;
+    const QFontMetrics fm(pList->font());
+    for (int nColumn : columns) {
+        const int nWidth = pList->GetPositionWidth(pList->GetDisplayIndex(nColumn));
+        for (int r = 0; r < pList->GetRowCount(); ++r) {
+            const QString strText = pList->GetItemString(r, nColumn);
+            // The cell's text stands 4 pixels in from either side.
+            if (fm.horizontalAdvance(strText) + 8 > nWidth)
+                cut << QStringLiteral("row %1 column %2 \"%3\" in %4 px").arg(r).arg(nColumn).arg(strText).arg(nWidth);
+        }
+    }
+    return cut;
+}
+
 COLORREF Background(CVelmoraxListCtrlExt* pList, int nRow)
 {
     COLORREF colourBack = 0x123456, colourText = 0;
@@ -63,6 +81,7 @@ class CUseResourcePageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTeamMembersAndTeams);
     CPPUNIT_TEST(testFailingPoolQueryLeavesAnEmptyList);
     CPPUNIT_TEST(testEmployeeCalendars);
+    CPPUNIT_TEST(testListsFillTheirPages);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -217,6 +236,51 @@ public:
         CPPUNIT_ASSERT_EQUAL(g_settings.Calendar.colorrefWeekend, colourBack);
         pWeekdays->m_pfnColorCallback(colourBack, colourText, false, nMonday, 0, pWeekdays->m_pColorContext);
         CPPUNIT_ASSERT_EQUAL(COLORREF(0xFFFFFF), colourBack);
+        // The hours columns show their texts whole.
+        const QStringList cut = CutCells(pList, {2, 3}) + CutCells(pWeekdays, {1});
+        CPPUNIT_ASSERT_MESSAGE(cut.join(u'\n').toStdString(), cut.isEmpty());
+        p.Panel()->SetType(5, 0, -1);
+    }
+
+    // The lists of the employee's pages fill their pages, also after the panel grew.
+    void testListsFillTheirPages()
+    {
+        CPanelProject p(3);
+        CTaskInfos infos;
+        for (int n = 0; n < 3; ++n)
+            infos.AddTail(new CTaskInfo(p.Task(n)));
+        SPropertiesContext context;
+        context.pDocument = p.pDoc;
+        context.pMainPack = p.Root();
+        context.pPack = p.Root();
+        context.pTaskInfos = &infos;
+        context.nResourceKind = 2;
+        context.nValue = 1101;
+        p.Panel()->SetContext(context);
+        p.Panel()->SetType(23, 0, -1);
+        CPanelProject::Settle();
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            auto* pEmployee = FindPage<CUseEmployeePage>(p.Panel());
+            auto* pCalendar = FindPage<CUseEmployeeCalendarPage>(p.Panel());
+            CPPUNIT_ASSERT(pEmployee && pCalendar);
+            const std::pair<CVelmoraxListCtrlExt*, QWidget*> arrLists[] = {{pEmployee->GetList(), pEmployee},
+                                                                           {pCalendar->GetCalendarList(), pCalendar},
+                                                                           {pCalendar->GetWeekdayList(), pCalendar}};
+            for (const auto& [pList, pPage] : arrLists) {
+                const std::string strWhere =
+                    pPage->metaObject()->className() + std::string(" round ") + std::to_string(nRound);
+                // The list grows with its page (to its half at least) and its columns fill it.
+                const QRect rectList(pList->mapTo(pPage, QPoint(0, 0)), pList->size());
+                CPPUNIT_ASSERT_MESSAGE(strWhere, rectList.right() > pPage->width() * 45 / 100);
+                CPPUNIT_ASSERT_MESSAGE(strWhere + ": " + std::to_string(pList->GetTotalColumnWidth()) + " of " +
+                                           std::to_string(pList->viewport()->width()),
+                                       pList->GetTotalColumnWidth() >=
+                                           pList->viewport()->width() - g_settings.nScrollBarWidth);
+            }
+            // The panel grows by 300 pixels.
+            p.fx.Frame()->resize(p.fx.Frame()->width() + 300, p.fx.Frame()->height());
+            CPanelProject::Settle();
+        }
         p.Panel()->SetType(5, 0, -1);
     }
 };
