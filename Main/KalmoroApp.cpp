@@ -28,6 +28,7 @@
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/MessageWnd.h"
+#include "server/SisSession.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -79,13 +80,19 @@ void CKalmoroApp::LoadWindowPlacementDpi()
         g_dDpiScaleX = g_dDpiScaleY = nDpiX / 96.0;
 }
 
+void CKalmoroApp::LoadConnection(CStartupService& startup)
+{
+    startup.LoadConnectionAndFolders();
+    DBInitClient();
+}
+
 bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 {
     CTraceScope trace(u"CKalmoroApp::InitInstance");
     // The MCP tool table is complete before anything (the server, the self-test suites) can
     // reach it.
     CMcpServerControl::RegisterTools();
-    m_startup.LoadConnectionAndFolders();
+    LoadConnection(m_startup);
     m_startup.CountInstance();
 
     const CStatus module = LoadResourceModule();

@@ -25,8 +25,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -86,6 +86,9 @@ public:
     static void LoadWindowPlacementDpi();
     // The short date format of the user's locale ("dd.MM.yyyy" style).
     static QString LocaleShortDateFormat();
+    // The server connection, default folders and pool-file setting read, and the server
+    // client prepared from them: pool, document and lock requests reach the server after it.
+    static void LoadConnection(CStartupService& startup);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

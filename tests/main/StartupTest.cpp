@@ -7,7 +7,12 @@
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include "BaseCalss/document/ServerDocumentClient.h"
+#include "BaseCalss/document/StartupService.h"
 #include "BaseCalss/files/LockExt.h"
+#include "foundation/ServerLockClient.h"
+#include "foundation/ServerPoolClient.h"
+#include "foundation/SisConnectionSettings.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QFile>
@@ -56,6 +61,7 @@ class CStartupTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDocumentManagerNames);
     CPPUNIT_TEST(testEndOfSessionGivesLocksBack);
     CPPUNIT_TEST(testGlobalKeysPostToTheView);
+    CPPUNIT_TEST(testStartPreparesTheServerClient);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -174,6 +180,35 @@ public:
         CPPUNIT_ASSERT(!pDoc->m_pLock->IsLocked());
         CPPUNIT_ASSERT(!QFile::exists(strLockFile));
         app.GetTemplate().CloseAll();
+    }
+
+    // Reading the connection at start prepares the server client: without it a pool on the
+    // server was reported unreachable before any request was sent.
+    void testStartPreparesTheServerClient()
+    {
+        const QString strWebUrl = g_strWebUrl;
+        const QString strUserName = g_strUserName;
+        const QString strPassword = g_strPassword;
+        const int nClientId = g_nClientId;
+        SetServerPoolClient(nullptr);
+        SetServerDocumentClient(nullptr);
+        SetServerLockClient(nullptr);
+        CStartupService startup;
+        CKalmoroApp::LoadConnection(startup);
+        const bool bPool = GetServerPoolClient() != nullptr;
+        const bool bDocument = GetServerDocumentClient() != nullptr;
+        const bool bLock = GetServerLockClient() != nullptr;
+        SetServerPoolClient(nullptr);
+        SetServerDocumentClient(nullptr);
+        SetServerLockClient(nullptr);
+        CloseSisConnectionBlock();
+        g_strWebUrl = strWebUrl;
+        g_strUserName = strUserName;
+        g_strPassword = strPassword;
+        g_nClientId = nClientId;
+        CPPUNIT_ASSERT(bPool);
+        CPPUNIT_ASSERT(bDocument);
+        CPPUNIT_ASSERT(bLock);
     }
 
     // The application's keys reach the view as posted commands and messages.
