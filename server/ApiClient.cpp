@@ -231,6 +231,11 @@ bool CApiClient::DeleteFolder(int nClientId, int nFolderId)
     });
 }
 
+bool CApiClient::DeleteFolderCall(int nClientId, int nFolderId)
+{
+    return DeleteFolder(nClientId, nFolderId);
+}
+
 bool CApiClient::RenameFolder(int nClientId, int nFolderId, const QString& strName)
 {
     return Guarded(false, [&]() {
@@ -322,6 +327,11 @@ bool CApiClient::DeletePortfolio(int nClientId, int nPortfolioId)
     });
 }
 
+bool CApiClient::DeletePortfolioCall(int nClientId, int nPortfolioId)
+{
+    return DeletePortfolio(nClientId, nPortfolioId);
+}
+
 bool CApiClient::RenamePortfolio(int nClientId, int nPortfolioId, const QString& strName)
 {
     return Guarded(false, [&]() {
@@ -331,16 +341,16 @@ bool CApiClient::RenamePortfolio(int nClientId, int nPortfolioId, const QString&
 }
 
 bool CApiClient::ChangePortfolio(int nClientId, int nPortfolioId, const QString& strName, bool bCombine,
-                                 const QString& strFolderIds, const QString& strProjectIds)
+                                 const QString& strFolderIds, const QString& strProjectIds, bool bSendEmptyLists)
 {
     return Guarded(false, [&]() {
         value body = value::object();
         if (!strName.isEmpty())
             body["name"] = value::string(Utf8(strName));
         body["combine"] = value::boolean(bCombine);
-        if (!strFolderIds.isEmpty())
+        if (bSendEmptyLists || !strFolderIds.isEmpty())
             body["folderIds"] = value::string(CommaList(strFolderIds));
-        if (!strProjectIds.isEmpty())
+        if (bSendEmptyLists || !strProjectIds.isEmpty())
             body["projectIds"] = value::string(CommaList(strProjectIds));
         g_restClient.PatchPortfolio(nClientId, nPortfolioId, body);
         return true;
@@ -492,6 +502,11 @@ bool CApiClient::DeleteProject(int nClientId, int nProjectId)
         g_restClient.DeleteProject(nClientId, nProjectId);
         return true;
     });
+}
+
+bool CApiClient::DeleteProjectCall(int nClientId, int nProjectId)
+{
+    return DeleteProject(nClientId, nProjectId);
 }
 
 bool CApiClient::GetProjectHistory(int nClientId, int nProjectId, const CXmlDocument& document)

@@ -38,6 +38,8 @@ public:
     // The same with the arguments in the suites' order and a fallback of their choice.
     int CreateFolderCall(const QString& strName, int nClientId, int nParentId, int nFallback);
     bool DeleteFolder(int nClientId, int nFolderId);
+    // The deletes in the suites' and tools' form: the same request, the same failure report.
+    bool DeleteFolderCall(int nClientId, int nFolderId);
     bool RenameFolder(int nClientId, int nFolderId, const QString& strName);
     // The folder nFolderId moves; nTargetId is where it goes relative to.
     bool MoveFolderToFirstChildOf(int nClientId, int nTargetId, int nFolderId);
@@ -51,9 +53,12 @@ public:
     int CreatePortfolio(int nClientId, const QString& strName, const QString& strUuid);
     int CreatePortfolioCall(const QString& strName, const QString& strUuid, int nClientId, int nFallback);
     bool DeletePortfolio(int nClientId, int nPortfolioId);
+    bool DeletePortfolioCall(int nClientId, int nPortfolioId);
     bool RenamePortfolio(int nClientId, int nPortfolioId, const QString& strName);
+    // An empty id list is left out of the request (the server keeps its list), unless
+    // bSendEmptyLists: then both lists are sent, and an empty one clears the portfolio's.
     bool ChangePortfolio(int nClientId, int nPortfolioId, const QString& strName, bool bCombine,
-                         const QString& strFolderIds, const QString& strProjectIds);
+                         const QString& strFolderIds, const QString& strProjectIds, bool bSendEmptyLists = false);
     bool SetPortfolioProjectOrder(int nClientId, const QString& strOldOrder, const QString& strNewOrder);
     bool GetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlDocument& document);
     bool SetPortfolioConfig(int nClientId, int nPortfolioId, const CXmlDocument& document);
@@ -71,6 +76,7 @@ public:
     bool SetProjects(int nClientId, const QString& strNotes, const QString* pName, const CXmlDocument& document);
     bool IsUpdatedProject(int nClientId, int nProjectId, int nVersionId);
     bool DeleteProject(int nClientId, int nProjectId);
+    bool DeleteProjectCall(int nClientId, int nProjectId);
     bool GetProjectHistory(int nClientId, int nProjectId, const CXmlDocument& document);
     bool SetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file);
     bool GetAttachment(int nClientId, int nProjectId, int nPortfolioId, int nAttachment, CMemFile& file);

@@ -11,6 +11,7 @@
 
 QString g_strLastRestError;
 QString g_strMcpRestError;
+int g_nMcpRestStatus = 0;
 QString g_strRestErrorProject;
 int g_nRestErrorProjectTextId = 26690;
 bool g_bSuppressRestErrorBox = false;
@@ -31,6 +32,7 @@ void DBReportError(const QString& strText, bool bShow)
 {
     if (g_bMcpCallRunning) {
         g_strMcpRestError = strText;
+        g_nMcpRestStatus = 0;
         if (bShow && g_bMcpDialogsVisible)
             VelmMessageBoxText(strText, MB_OK | MB_ICONERROR);
         return;
@@ -44,6 +46,8 @@ void DBReportException(const std::exception& error, bool bShow)
 {
     if (g_bMcpCallRunning) {
         DBReportError(ErrorOwnText(error), bShow);
+        if (const CRestHttpError* pHttpError = dynamic_cast<const CRestHttpError*>(&error))
+            g_nMcpRestStatus = pHttpError->m_status;
         return;
     }
     QString strText;

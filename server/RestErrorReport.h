@@ -14,6 +14,9 @@
 extern QString g_strLastRestError;
 // The last server error text reported while an MCP tool call runs (the raw exception text).
 extern QString g_strMcpRestError;
+// The HTTP status of that failure, kept as the number the server answered; 0 when the
+// failure had none (transport, address, answer shape).
+extern int g_nMcpRestStatus;
 // Name of the project whose upload runs; empty otherwise.
 extern QString g_strRestErrorProject;
 // String id of the line that names that project (26690; 26697 during a bulk upload; 0 means 26690).

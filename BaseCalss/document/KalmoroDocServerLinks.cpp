@@ -217,7 +217,11 @@ bool CKalmoroDoc::HasPermission(const QString& strName) const
     const QString strLower = strName.toLower();
     if (strLower.contains(u'\''))
         return false;
-    return !root.SelectNodes(QStringLiteral("permission[ @name='%1' ]").arg(strLower)).IsEmpty();
+    // The server may spell the names in capitals, as the program does: compared without case.
+    return !root.SelectNodes(QStringLiteral("permission[ translate(@name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+                                            "'abcdefghijklmnopqrstuvwxyz')='%1' ]")
+                                 .arg(strLower))
+                .IsEmpty();
 }
 
 // --- commands ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
+#include "BaseMcp/tools/McpSisLink.h"
 #include "BaseMcp/tools/McpToolFrame.h"
 #include "foundation/McpText.h"
 
@@ -173,7 +174,7 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         return;
     if (IsCrossProject(main, *pStart, *pFinish)) {
         // A link between projects lives on the integration server; it is never created only
-        // in the open document.
+        // in the open document, and it comes into the document by the reload of the links.
         if (doc.m_pBase->m_typeSource != 6)
             request.strError = CMcpText::Load(34694);
         else if (nType == 1)
@@ -181,7 +182,8 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         else if (nDelayKind != 0)
             request.strError = CMcpText::Format(34696, strKind);
         else
-            request.strError = CMcpText::Load(34712);
+            McpSisCreateCrossProjectLink(doc, request, pStart, pFinish, nType, nKindLinkCreate + nType, nSeconds,
+                                         McpArgPresent(arguments, u"dependencyDistanceHours"));
         return;
     }
     SSerialCheckMessage reason;

@@ -121,6 +121,11 @@ public:
         CPPUNIT_ASSERT(fx.doc.HasPermission(QStringLiteral("ROLE_DMS_DOCUMENT_READ")));
         CPPUNIT_ASSERT(!fx.doc.HasPermission(QStringLiteral("ROLE_DMS_DOCUMENT_DELETE")));
         CPPUNIT_ASSERT(!fx.doc.HasPermission(QStringLiteral("role' or '1'='1")));
+        // A name the server spells in capitals counts as well.
+        const CXmlNode upper = root.AppendChild(fx.doc.m_pXMLPermissions.CreateElement(u"permission"));
+        SetAttributStringXML(upper, u"name", QStringLiteral("ROLE_DMS_DOCUMENT_DELETE"));
+        CPPUNIT_ASSERT(fx.doc.HasPermission(QStringLiteral("ROLE_DMS_DOCUMENT_DELETE")));
+        CPPUNIT_ASSERT(!fx.doc.HasPermission(QStringLiteral("ROLE_DMS_DOCUMENT_CREATE")));
     }
 
     void testEnableRules()

@@ -288,7 +288,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("finish_finish"), S(deleted.at("deleted")));
     }
 
-    // Links between projects of a portfolio are never created in the open document alone.
+    // Links between projects of a portfolio are never created in the open document alone; in
+    // a server portfolio they go through the server, which needs a configured address.
     void testCrossProjectLinkRefused()
     {
         CMcpProjectFixture fx;
@@ -307,7 +308,7 @@ public:
         fx.Refused("velmorax_task_dependency_create",
                    Args({{"predecessorUuid", str11}, {"successorUuid", str91}, {"dependencyDistanceType", "calendar"}}),
                    "rejected", CMcpText::Format(34696, u"calendar"));
-        fx.Refused("velmorax_task_dependency_create", strLink, "rejected", CMcpText::Load(34712));
+        fx.Refused("velmorax_task_dependency_create", strLink, "sis_not_configured", CMcpText::Format(34640));
     }
 
     void testSubprojectUpdate()

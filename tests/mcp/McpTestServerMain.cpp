@@ -7,6 +7,9 @@
 //       free loopback port, prints
 //       "PORT <port> KEY <key> TOOLS <count>" and serves until its standard input closes or
 //       60 seconds have passed;
+//       With --sis URL USER (the password in the environment variable VELM_SIS_PASSWORD, never
+//       on the command line) it logs in to that integration server first and chooses the
+//       client "MCPTestCase", so that the server tools run against it;
 //   velm_mcp_test_server --dump FILE       writes every catalogue row's schemas and exits.
 // It serves two tools of its own and the whole catalogue: the tools with a handler of their
 // own (BaseMcp/tools/McpToolHandlerList.h) run it on the document; every other catalogue tool gets a stub
@@ -27,6 +30,12 @@
 #include "BaseMcp/tools/McpToolHandlers.h"
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
+#include "server/ApiClient.h"
+#include "server/SisSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,6 +172,24 @@ int main(int argc, char** argv)
             strDocument = arguments.at(n + 1);
         if (arguments.at(n) == u"--pool")
             strPool = arguments.at(n + 1);
+        if (arguments.at(n) == u"--sis" && n + 2 < arguments.size()) {
+            g_strWebUrl = arguments.at(n + 1);
+            g_strUserName = arguments.at(n + 2);
+            g_strPassword = qEnvironmentVariable("VELM_SIS_PASSWORD");
+            ++n;
+        }
+    }
+    if (!g_strWebUrl.isEmpty()) {
+        g_bServerInfoShown = true;
+        DBInitClient();
+        if (!DBLogin(false)) {
+            std::fprintf(stderr, "cannot log in to %s\n", g_strWebUrl.toLocal8Bit().constData());
+            return 1;
+        }
+        const CXmlDocument clients = CXmlDocument::Create();
+        InitDocumentXML(clients, u"clients");
+        g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
+        g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'MCPTestCase' ]"), u"id", -1);
     }
     // The pool in use comes first: a new project takes its calendar from it.
     if (!strPool.isEmpty()) {

@@ -87,7 +87,9 @@ public:
     }
     void ClearLog() { Control(web::http::methods::DEL, "/_standin/log"); }
     // Sets a switch: "expire=1", "limit=N", "next_status=N", "fault=K", "fail_request=N" (the
-    // N-th authorised interface request from now is refused with 409).
+    // N-th authorised interface request from now is refused with 409),
+    // "fail_method=M&fail_path=P&fail_status=N" (the next request of method M whose path holds
+    // P is answered with status N).
     void Switch(const std::string& strQuery) { Control(web::http::methods::POST, "/_standin/switch?" + strQuery); }
 
     // The next request to the interface (the login included) is answered nStatus with

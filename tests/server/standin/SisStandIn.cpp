@@ -220,6 +220,19 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
     }
     if (m_nFailRequest > 0 && --m_nFailRequest == 0)
         return Error(request, 409, "request_refused", request.strMethod);
+    if (m_nFailStatus != 0 && request.strMethod == m_strFailMethod) {
+        std::string strPath;
+        for (const std::string& strSegment : segments)
+            strPath += "/" + strSegment;
+        if (strPath.find(m_strFailPath) != std::string::npos) {
+            value envelope = value::object();
+            envelope["status"] = value::string("error");
+            envelope["message"] = value::string("Refused by the test switch");
+            const int nStatus = m_nFailStatus;
+            m_nFailStatus = 0;
+            return Json(nStatus, envelope);
+        }
+    }
     if (m_nNextStatus != 0) {
         const int nStatus = m_nNextStatus;
         m_nNextStatus = 0;
@@ -279,6 +292,12 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
                 SeedProjects(std::stoi(strValue));
             else if (strName == "seed_folders")
                 SeedFolders(std::stoi(strValue));
+            else if (strName == "fail_method")
+                m_strFailMethod = strValue;
+            else if (strName == "fail_path")
+                m_strFailPath = strValue;
+            else if (strName == "fail_status")
+                m_nFailStatus = std::stoi(strValue);
             else if (strName == "fault")
                 m_strFault = strValue == "none" ? std::string() : strValue;
             else

@@ -119,4 +119,8 @@ private:
     bool m_bNextAnswer = false;
     SSisAnswer m_nextAnswer;
     std::string m_strFault;
+    // The next request of this method whose path holds the text is answered with the status.
+    std::string m_strFailMethod;
+    std::string m_strFailPath;
+    int m_nFailStatus = 0;
 };
