@@ -3,6 +3,7 @@
 // command bracket, no undo step.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpRequest.h"
@@ -136,8 +137,10 @@ bool IsOpenProject(const CKalmoroDoc& doc, int nProjectId)
 {
     if (!doc.m_pBase || doc.m_pBase->m_typeSource != 6 || g_nClientId != doc.m_nClientId)
         return false;
-    return nProjectId == doc.m_nProjectId ||
-           (nProjectId >= 0 && doc.m_arrProjectId.contains(static_cast<quint32>(nProjectId)));
+    // The loaded-project list counts only while a portfolio is open: a project opened later
+    // leaves the list of the former portfolio behind.
+    return nProjectId == doc.m_nProjectId || (doc.m_pBase->m_pMainPack->m_bPortfolio && nProjectId >= 0 &&
+                                              doc.m_arrProjectId.contains(static_cast<quint32>(nProjectId)));
 }
 } // namespace
 

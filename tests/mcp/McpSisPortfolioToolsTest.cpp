@@ -203,6 +203,13 @@ public:
         CPPUNIT_ASSERT_EQUAL(size_t(1), saved.at("saved").size());
         CPPUNIT_ASSERT_EQUAL(nSecond, saved.at("saved").at(0).at("projectId").as_integer());
         CPPUNIT_ASSERT(saved.at("saved").at(0).at("versionId").as_integer() != pSecond->at("versionId").as_integer());
+
+        // Once a single project replaces the portfolio, the former members can be deleted.
+        fx.mcp.Ok("velmorax_project_sis_open", Fmt(R"({"projectId":%d,"discardChanges":true})", nFirst));
+        fx.Code("velmorax_project_sis_delete", Fmt(R"({"projectId":%d})", nFirst), "sis_project_is_open");
+        fx.mcp.Ok("velmorax_portfolio_sis_delete", Fmt(R"({"portfolioId":%d})", nPortfolio));
+        CPPUNIT_ASSERT(
+            fx.mcp.Ok("velmorax_project_sis_delete", Fmt(R"({"projectId":%d})", nSecond)).at("deleted").as_bool());
     }
 
     // A dependency between two projects of a server portfolio goes through the server; when

@@ -47,7 +47,6 @@ check(family.length === 23, `the server family is published (${family.length} to
 const pools = await ok("velmorax_resource_pool_sis_list", {});
 const client_ = pools.clients.find((entry) => entry.name === "MCPTestCase");
 check(client_ && pools.server && pools.userName === "tester", "client list with the session block");
-await ok("velmorax_resource_pool_sis_select", { clientId: client_.clientId });
 
 const folders = await ok("velmorax_folder_sis_list", {});
 const root = folders.folders.find((folder) => folder.depth === 0);
@@ -92,6 +91,13 @@ await ok("velmorax_portfolio_sis_delete", { portfolioId: portfolio.portfolioId }
 await ok("velmorax_project_sis_delete", { projectId: copy.projectId });
 await ok("velmorax_folder_sis_delete", { folderId: sub.folderId });
 await ok("velmorax_folder_sis_delete", { folderId: made.folderId });
+
+// The pool switch last (the client's server pool replaces the file pool), on a new project.
+await refused("velmorax_resource_pool_sis_select", { clientId: client_.clientId }, "rejected");
+await client.callTool({ name: "velmorax_project_create", arguments: { discardChanges: true } });
+const selected = await ok("velmorax_resource_pool_sis_select", { clientId: client_.clientId });
+check(selected.versionId >= 1, "server pool selected");
+check((await ok("velmorax_resource_pool_sis_list", {})).selectedClientId === client_.clientId, "pool's client listed");
 
 const missing = family.filter((name) => !called.has(name));
 check(missing.length === 0, `every tool of the family called and validated ${missing.join(" ")}`);
