@@ -77,7 +77,7 @@ CBaseResourcePage::~CBaseResourcePage()
 
 CVelmoraxListCtrlExt* CBaseResourcePage::GetEnableList() const
 {
-    return Item<CVelmoraxListCtrlExt>(IDC_ENABLE);
+    return m_pListEnable ? m_pListEnable : Item<CVelmoraxListCtrlExt>(IDC_ENABLE);
 }
 
 CPack* CBaseResourcePage::GetMainPack() const
@@ -95,6 +95,7 @@ bool CBaseResourcePage::OnInitDialog()
     m_pComboStartFilter = Item<CVelmoraxComboBox>(IDC_START_FILTER);
     m_pListPrivate = Item<CIconEditListCtrlExt>(IDC_PRIVATE);
     m_pListSelected = Item<CIconEditListCtrlExt>(IDC_SELECTED);
+    m_pListEnable = Item<CVelmoraxListCtrlExt>(IDC_ENABLE);
     CVelmoraxListCtrlExt* pEnable = GetEnableList();
     if (!m_pImages) {
         m_pImages = new CImageList;

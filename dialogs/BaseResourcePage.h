@@ -146,6 +146,8 @@ protected:
     CVelmoraxComboBox* m_pComboStartFilter = nullptr;
     CIconEditListCtrlExt* m_pListPrivate = nullptr;
     CIconEditListCtrlExt* m_pListSelected = nullptr;
+    // Found once per window: the row fillers ask for it for every row.
+    CVelmoraxListCtrlExt* m_pListEnable = nullptr;
     int m_bTeamFilter = 0;
     unsigned m_nSelectedCaption = 0;
     bool m_bStretched = false;
