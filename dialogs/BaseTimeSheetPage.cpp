@@ -165,8 +165,8 @@ bool CBaseTimeSheetPage::OnInitDialog()
         pDays->AddColumnStringId(24217, columnName, 0, 120, L::kindText, 0, true, true, 255);
         pDays->AddColumnStringId(34802, columnFrom, 1, 50, L::kindText, 0, true, true, 255);
         pDays->AddColumnStringId(34803, columnTo, 1, 50, L::kindText, 0, true, true, 255);
-        pDays->AddColumnStringId(34804, columnPlanned, 1, 70, L::kindText, 0, true, false, 255);
-        pDays->AddColumnStringId(34805, columnBooked, 1, 70, L::kindText, 0, true, false, 255);
+        pDays->AddColumnStringId(34804, columnPlanned, 1, 100, L::kindText, 0, true, false, 255);
+        pDays->AddColumnStringId(34805, columnBooked, 1, 100, L::kindText, 0, true, false, 255);
     }
     pDays->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (!GetColumnWidths().isEmpty())
