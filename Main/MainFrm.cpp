@@ -139,6 +139,15 @@ bool CMainFrame::event(QEvent* pEvent)
 void CMainFrame::MapMessages()
 {
     OnMessage(nMsgAnswerOne, [](quintptr, qintptr) -> qintptr { return 1; });
+    // A command sent to the window (backstage, start page, menus) takes the same road as a
+    // ribbon command: view, document, frame, then the application.
+    OnMessage(WM_COMMAND, [this](quintptr wParam, qintptr) -> qintptr {
+        const unsigned nId = unsigned(wParam & 0xFFFFu);
+        const int nCode = int((wParam >> 16) & 0xFFFFu);
+        if (!m_pRouter)
+            return OnCmdMsg(nId, nCode, nullptr, false) ? 1 : 0;
+        return m_pRouter->Notify(nId, nCode) ? 1 : 0;
+    });
     OnMessage(nMsgShowMessageId, [this](quintptr wParam, qintptr lParam) { return OnShowMessageId(wParam, lParam); });
     OnMessage(nMsgStartupPoolStatus, [this](quintptr, qintptr) { return OnStartupPoolStatus(); });
     OnMessage(nMsgReloadReference, [this](quintptr, qintptr) { return OnReloadReference(); });

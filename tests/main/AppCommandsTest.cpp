@@ -10,6 +10,7 @@
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/RecordingDocumentUi.h"
 #include "tests/main/MainFixture.h"
@@ -92,6 +93,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSaveAsThenOpen);
     CPPUNIT_TEST(testOpenIntoNewProcessAfterAChange);
     CPPUNIT_TEST(testNewAlwaysStartsAProcess);
+    CPPUNIT_TEST(testCommandSentToTheWindowReachesTheApplication);
     CPPUNIT_TEST(testFileDialogByKind);
     CPPUNIT_TEST(testExportKeepsPath);
     CPPUNIT_TEST(testAboutAndExit);
@@ -187,6 +189,18 @@ public:
         CPPUNIT_ASSERT(app.listStarted.front().isEmpty());
         CCmdUI cmdUI(57600);
         CPPUNIT_ASSERT(cmdUI.DoUpdate(app.Router(), true) && *cmdUI.GetEnabled());
+    }
+
+    // The backstage and the start page send their commands to the window; those go the
+    // ribbon's road down to the application (before, the window's own handlers alone saw
+    // them and New, Open and the server opens did nothing).
+    void testCommandSentToTheWindowReachesTheApplication()
+    {
+        CAppFixture app;
+        CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(app.fx.Frame(), WM_COMMAND, MakeWParam(57600u, 0u), 0));
+        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
+        CPPUNIT_ASSERT_EQUAL(qintptr(0), SendWindowMessage(app.fx.Frame(), WM_COMMAND, MakeWParam(65000u, 0u), 0));
+        CPPUNIT_ASSERT_EQUAL(1, int(app.listStarted.size()));
     }
 
     // The dialog's answer by kind: the default extension added, the template kind starting
