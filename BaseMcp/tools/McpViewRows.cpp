@@ -143,8 +143,9 @@ bool McpParseRowCoordinates(const CMcpJson& value, SMcpGroupRow& row, SMcpReques
             row.strTaskUuid = member.is_string() ? McpQString(member.as_string()) : QString();
             continue;
         }
+        const std::string& strName = strKey;
         const auto it = std::find_if(std::begin(g_pszCoordinateKeys), std::end(g_pszCoordinateKeys),
-                                     [&](const char* pszKey) { return strKey == pszKey; });
+                                     [&strName](const char* pszKey) { return strName == pszKey; });
         if (it == std::end(g_pszCoordinateKeys)) {
             request.strError = CMcpText::Format(nIdsRowUnknownMember, McpQString(strKey));
             return false;
