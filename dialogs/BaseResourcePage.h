@@ -79,18 +79,21 @@ public:
     virtual void UpdateItemsEnable() {}
     // The family's enabled-list cache of the page's kind.
     virtual CEnabledListCache* GetEnableCache() const = 0;
-    virtual QString GetEnableColumnWidths() const = 0;
-    virtual void SetEnableColumnWidths(const QString& strText) = 0;
-    virtual QString GetSelectedColumnWidths() const = 0;
-    virtual void SetSelectedColumnWidths(const QString& strText) = 0;
-    virtual QString GetPrivateColumnWidths() const = 0;
-    virtual void SetPrivateColumnWidths(const QString& strText) = 0;
-    virtual QString GetEnableColumnVisibles() const = 0;
-    virtual void SetEnableColumnVisibles(const QString& strText) = 0;
-    virtual QString GetSelectedColumnVisibles() const = 0;
-    virtual void SetSelectedColumnVisibles(const QString& strText) = 0;
-    virtual QString GetPrivateColumnVisibles() const = 0;
-    virtual void SetPrivateColumnVisibles(const QString& strText) = 0;
+    // The column widths and visibilities of the page's three lists (0 enabled, 1 selected,
+    // 2 private), kept in the settings of the page's family and kind.
+    virtual QString& LayoutSetting(bool bWidths, int nList) const = 0;
+    QString GetEnableColumnWidths() const { return LayoutSetting(true, 0); }
+    void SetEnableColumnWidths(const QString& strText) { LayoutSetting(true, 0) = strText; }
+    QString GetSelectedColumnWidths() const { return LayoutSetting(true, 1); }
+    void SetSelectedColumnWidths(const QString& strText) { LayoutSetting(true, 1) = strText; }
+    QString GetPrivateColumnWidths() const { return LayoutSetting(true, 2); }
+    void SetPrivateColumnWidths(const QString& strText) { LayoutSetting(true, 2) = strText; }
+    QString GetEnableColumnVisibles() const { return LayoutSetting(false, 0); }
+    void SetEnableColumnVisibles(const QString& strText) { LayoutSetting(false, 0) = strText; }
+    QString GetSelectedColumnVisibles() const { return LayoutSetting(false, 1); }
+    void SetSelectedColumnVisibles(const QString& strText) { LayoutSetting(false, 1) = strText; }
+    QString GetPrivateColumnVisibles() const { return LayoutSetting(false, 2); }
+    void SetPrivateColumnVisibles(const QString& strText) { LayoutSetting(false, 2) = strText; }
     virtual QStringList& GetFilterHistory() = 0;
     virtual bool CanAddItem(int nId) = 0;
     virtual void AddColumns() = 0;

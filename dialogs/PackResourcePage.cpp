@@ -136,66 +136,6 @@ QString& CPackResourcePage::LayoutSetting(bool bWidths, int nList) const
     return bWidths ? *arrWidths[nList][nKind] : *arrVisibles[nList][nKind];
 }
 
-QString CPackResourcePage::GetEnableColumnWidths() const
-{
-    return LayoutSetting(true, 0);
-}
-
-void CPackResourcePage::SetEnableColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 0) = strText;
-}
-
-QString CPackResourcePage::GetSelectedColumnWidths() const
-{
-    return LayoutSetting(true, 1);
-}
-
-void CPackResourcePage::SetSelectedColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 1) = strText;
-}
-
-QString CPackResourcePage::GetPrivateColumnWidths() const
-{
-    return LayoutSetting(true, 2);
-}
-
-void CPackResourcePage::SetPrivateColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 2) = strText;
-}
-
-QString CPackResourcePage::GetEnableColumnVisibles() const
-{
-    return LayoutSetting(false, 0);
-}
-
-void CPackResourcePage::SetEnableColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 0) = strText;
-}
-
-QString CPackResourcePage::GetSelectedColumnVisibles() const
-{
-    return LayoutSetting(false, 1);
-}
-
-void CPackResourcePage::SetSelectedColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 1) = strText;
-}
-
-QString CPackResourcePage::GetPrivateColumnVisibles() const
-{
-    return LayoutSetting(false, 2);
-}
-
-void CPackResourcePage::SetPrivateColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 2) = strText;
-}
-
 QStringList& CPackResourcePage::GetFilterHistory()
 {
     auto& f = g_settings.Filter;

@@ -29,18 +29,7 @@ public:
     void ReloadItemsSelected() override;
 
     CEnabledListCache* GetEnableCache() const override;
-    QString GetEnableColumnWidths() const override;
-    void SetEnableColumnWidths(const QString& strText) override;
-    QString GetSelectedColumnWidths() const override;
-    void SetSelectedColumnWidths(const QString& strText) override;
-    QString GetPrivateColumnWidths() const override;
-    void SetPrivateColumnWidths(const QString& strText) override;
-    QString GetEnableColumnVisibles() const override;
-    void SetEnableColumnVisibles(const QString& strText) override;
-    QString GetSelectedColumnVisibles() const override;
-    void SetSelectedColumnVisibles(const QString& strText) override;
-    QString GetPrivateColumnVisibles() const override;
-    void SetPrivateColumnVisibles(const QString& strText) override;
+    QString& LayoutSetting(bool bWidths, int nList) const override;
     QStringList& GetFilterHistory() override;
 
     // Fills a selected row from its entry (nColumn -1, bEdit false), or writes the edited
@@ -90,7 +79,4 @@ protected:
     static void AddDecimal(CVelmoraxListCtrlExt* pList, unsigned nTitleId, int nWidth, bool bVisible, bool bOptional,
                            int nKind, int nEditMode, double dMin, double dMax);
     static void AddTasks(CVelmoraxListCtrlExt* pList, int nWidth);
-
-private:
-    QString& LayoutSetting(bool bWidths, int nList) const;
 };

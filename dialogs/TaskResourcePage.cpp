@@ -152,66 +152,6 @@ QString& CTaskResourcePage::LayoutSetting(bool bWidths, int nList) const
     return bWidths ? *arrWidths[nList][nKind] : *arrVisibles[nList][nKind];
 }
 
-QString CTaskResourcePage::GetEnableColumnWidths() const
-{
-    return LayoutSetting(true, 0);
-}
-
-void CTaskResourcePage::SetEnableColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 0) = strText;
-}
-
-QString CTaskResourcePage::GetSelectedColumnWidths() const
-{
-    return LayoutSetting(true, 1);
-}
-
-void CTaskResourcePage::SetSelectedColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 1) = strText;
-}
-
-QString CTaskResourcePage::GetPrivateColumnWidths() const
-{
-    return LayoutSetting(true, 2);
-}
-
-void CTaskResourcePage::SetPrivateColumnWidths(const QString& strText)
-{
-    LayoutSetting(true, 2) = strText;
-}
-
-QString CTaskResourcePage::GetEnableColumnVisibles() const
-{
-    return LayoutSetting(false, 0);
-}
-
-void CTaskResourcePage::SetEnableColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 0) = strText;
-}
-
-QString CTaskResourcePage::GetSelectedColumnVisibles() const
-{
-    return LayoutSetting(false, 1);
-}
-
-void CTaskResourcePage::SetSelectedColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 1) = strText;
-}
-
-QString CTaskResourcePage::GetPrivateColumnVisibles() const
-{
-    return LayoutSetting(false, 2);
-}
-
-void CTaskResourcePage::SetPrivateColumnVisibles(const QString& strText)
-{
-    LayoutSetting(false, 2) = strText;
-}
-
 QStringList& CTaskResourcePage::GetFilterHistory()
 {
     auto& f = g_settings.Filter;

@@ -41,18 +41,7 @@ public:
     void ReloadItemsSelected() override;
 
     CEnabledListCache* GetEnableCache() const override;
-    QString GetEnableColumnWidths() const override;
-    void SetEnableColumnWidths(const QString& strText) override;
-    QString GetSelectedColumnWidths() const override;
-    void SetSelectedColumnWidths(const QString& strText) override;
-    QString GetPrivateColumnWidths() const override;
-    void SetPrivateColumnWidths(const QString& strText) override;
-    QString GetEnableColumnVisibles() const override;
-    void SetEnableColumnVisibles(const QString& strText) override;
-    QString GetSelectedColumnVisibles() const override;
-    void SetSelectedColumnVisibles(const QString& strText) override;
-    QString GetPrivateColumnVisibles() const override;
-    void SetPrivateColumnVisibles(const QString& strText) override;
+    QString& LayoutSetting(bool bWidths, int nList) const override;
     QStringList& GetFilterHistory() override;
 
     // Column of each property on the page's lists; -1 where the page has none.
@@ -133,6 +122,5 @@ protected:
     int m_nRemovedId = -1;
 
 private:
-    QString& LayoutSetting(bool bWidths, int nList) const;
     QString AvailabilityTooltip(int nColumn, int nId, const QString& strCell) const;
 };
