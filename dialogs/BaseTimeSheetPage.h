@@ -52,14 +52,16 @@ public:
     ~CBaseTimeSheetPage() override;
 
     // Column layouts of the upper and the lower list, kept by the derived page.
-    virtual QString GetColumnWidths() const = 0;
-    virtual void SetColumnWidths(const QString& strText) = 0;
-    virtual QString GetColumnVisibles() const = 0;
-    virtual void SetColumnVisibles(const QString& strText) = 0;
-    virtual QString GetLowerColumnWidths() const = 0;
-    virtual void SetLowerColumnWidths(const QString& strText) = 0;
-    virtual QString GetLowerColumnVisibles() const = 0;
-    virtual void SetLowerColumnVisibles(const QString& strText) = 0;
+    // The column widths or visibilities of the upper or lower list, kept for the program's run.
+    virtual QString& LayoutSetting(bool bWidths, bool bLower) const = 0;
+    QString GetColumnWidths() const { return LayoutSetting(true, false); }
+    void SetColumnWidths(const QString& strText) { LayoutSetting(true, false) = strText; }
+    QString GetColumnVisibles() const { return LayoutSetting(false, false); }
+    void SetColumnVisibles(const QString& strText) { LayoutSetting(false, false) = strText; }
+    QString GetLowerColumnWidths() const { return LayoutSetting(true, true); }
+    void SetLowerColumnWidths(const QString& strText) { LayoutSetting(true, true) = strText; }
+    QString GetLowerColumnVisibles() const { return LayoutSetting(false, true); }
+    void SetLowerColumnVisibles(const QString& strText) { LayoutSetting(false, true) = strText; }
 
     // Takes a changed booked total over; false (after the message) for bad input.
     bool Save() override;

@@ -10,57 +10,15 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlNode.h"
 
-namespace
-{
-// Kept in memory only: they start empty with the program and are never written out.
-QString s_strColumnWidths;
-QString s_strColumnVisibles;
-QString s_strLowerColumnWidths;
-QString s_strLowerColumnVisibles;
-} // namespace
-
 CTaskTimeSheetPage::CTaskTimeSheetPage() : CBaseTimeSheetPage(nHelpId) {}
 
 CTaskTimeSheetPage::~CTaskTimeSheetPage() = default;
 
-QString CTaskTimeSheetPage::GetColumnWidths() const
+QString& CTaskTimeSheetPage::LayoutSetting(bool bWidths, bool bLower) const
 {
-    return s_strColumnWidths;
-}
-
-void CTaskTimeSheetPage::SetColumnWidths(const QString& strText)
-{
-    s_strColumnWidths = strText;
-}
-
-QString CTaskTimeSheetPage::GetColumnVisibles() const
-{
-    return s_strColumnVisibles;
-}
-
-void CTaskTimeSheetPage::SetColumnVisibles(const QString& strText)
-{
-    s_strColumnVisibles = strText;
-}
-
-QString CTaskTimeSheetPage::GetLowerColumnWidths() const
-{
-    return s_strLowerColumnWidths;
-}
-
-void CTaskTimeSheetPage::SetLowerColumnWidths(const QString& strText)
-{
-    s_strLowerColumnWidths = strText;
-}
-
-QString CTaskTimeSheetPage::GetLowerColumnVisibles() const
-{
-    return s_strLowerColumnVisibles;
-}
-
-void CTaskTimeSheetPage::SetLowerColumnVisibles(const QString& strText)
-{
-    s_strLowerColumnVisibles = strText;
+    // Kept in memory only: they start empty with the program and are never written out.
+    static QString s_arrLayout[2][2];
+    return s_arrLayout[bLower ? 1 : 0][bWidths ? 0 : 1];
 }
 
 void CTaskTimeSheetPage::Load()

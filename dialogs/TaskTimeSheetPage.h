@@ -20,12 +20,5 @@ public:
     bool IsBookingEditable() const override { return true; }
 
     // The layouts are shared by every task timesheet page while the program runs.
-    QString GetColumnWidths() const override;
-    void SetColumnWidths(const QString& strText) override;
-    QString GetColumnVisibles() const override;
-    void SetColumnVisibles(const QString& strText) override;
-    QString GetLowerColumnWidths() const override;
-    void SetLowerColumnWidths(const QString& strText) override;
-    QString GetLowerColumnVisibles() const override;
-    void SetLowerColumnVisibles(const QString& strText) override;
+    QString& LayoutSetting(bool bWidths, bool bLower) const override;
 };

@@ -9,57 +9,15 @@
 #include "dialogs/SuperDialog.h"
 #include "foundation/TraceScope.h"
 
-namespace
-{
-// Kept in memory only: they start empty with the program and are never written out.
-QString s_strColumnWidths;
-QString s_strColumnVisibles;
-QString s_strLowerColumnWidths;
-QString s_strLowerColumnVisibles;
-} // namespace
-
 CUseTimeSheetPage::CUseTimeSheetPage() : CBaseTimeSheetPage(nHelpId) {}
 
 CUseTimeSheetPage::~CUseTimeSheetPage() = default;
 
-QString CUseTimeSheetPage::GetColumnWidths() const
+QString& CUseTimeSheetPage::LayoutSetting(bool bWidths, bool bLower) const
 {
-    return s_strColumnWidths;
-}
-
-void CUseTimeSheetPage::SetColumnWidths(const QString& strText)
-{
-    s_strColumnWidths = strText;
-}
-
-QString CUseTimeSheetPage::GetColumnVisibles() const
-{
-    return s_strColumnVisibles;
-}
-
-void CUseTimeSheetPage::SetColumnVisibles(const QString& strText)
-{
-    s_strColumnVisibles = strText;
-}
-
-QString CUseTimeSheetPage::GetLowerColumnWidths() const
-{
-    return s_strLowerColumnWidths;
-}
-
-void CUseTimeSheetPage::SetLowerColumnWidths(const QString& strText)
-{
-    s_strLowerColumnWidths = strText;
-}
-
-QString CUseTimeSheetPage::GetLowerColumnVisibles() const
-{
-    return s_strLowerColumnVisibles;
-}
-
-void CUseTimeSheetPage::SetLowerColumnVisibles(const QString& strText)
-{
-    s_strLowerColumnVisibles = strText;
+    // Kept in memory only: they start empty with the program and are never written out.
+    static QString s_arrLayout[2][2];
+    return s_arrLayout[bLower ? 1 : 0][bWidths ? 0 : 1];
 }
 
 CResourceVirtual* CUseTimeSheetPage::FindAssignment(const CTask* pTask, int nEmployee, int nStep)

@@ -20,14 +20,7 @@ public:
     void Load() override;
     int GetTypeResource() const override { return 2; }
 
-    QString GetColumnWidths() const override;
-    void SetColumnWidths(const QString& strText) override;
-    QString GetColumnVisibles() const override;
-    void SetColumnVisibles(const QString& strText) override;
-    QString GetLowerColumnWidths() const override;
-    void SetLowerColumnWidths(const QString& strText) override;
-    QString GetLowerColumnVisibles() const override;
-    void SetLowerColumnVisibles(const QString& strText) override;
+    QString& LayoutSetting(bool bWidths, bool bLower) const override;
 
     // The employee's assignment on the task, else the first of another employment of the
     // same person (same pool group: id / step equal); null when the task has neither.
