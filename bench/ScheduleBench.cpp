@@ -10,7 +10,8 @@
 // unfixed tasks are put back to the project start before the timed passes.
 // Measured: the forward driver in mode 3 from the project start, the backward pass in mode
 // 2 and the critical path. Prints one line per size, span and project (plain without and
-// with delays, realistic); pass sizes as arguments (default 10000 100000 1000000).
+// with delays, realistic); pass sizes as arguments (default 10000 100000 1000000),
+// --years=N and --project=plain|delays|realistic to run one span or one project only.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -27,6 +28,7 @@
 #include <ctime>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BenchLinks.h"
@@ -164,8 +166,21 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     g_bSilent = true;
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    std::vector<int> spans = {1, 20};
+    std::vector<int> kinds = {0, 1, 2};
+    for (int i = 1; i < argc; ++i) {
+        const std::string strArg = argv[i];
+        if (strArg.rfind("--years=", 0) == 0)
+            spans = {std::atoi(argv[i] + 8)};
+        else if (strArg == "--project=plain")
+            kinds = {0};
+        else if (strArg == "--project=delays")
+            kinds = {1};
+        else if (strArg == "--project=realistic")
+            kinds = {2};
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {10000, 100000, 1000000};
 
@@ -174,8 +189,8 @@ int main(int argc, char** argv)
     std::printf("%10s %10s %6s %10s %10s %11s %11s %10s %8s %8s\n", "tasks", "links", "years", "project", "forward_s",
                 "backward_s", "critical_s", "total_s", "cpu_s", "span_y");
     for (int nTasks : sizes)
-        for (int nYears : {1, 20})
-            for (int nKind = 0; nKind < 3; ++nKind) {
+        for (int nYears : spans)
+            for (int nKind : kinds) {
                 SProject project = nKind == 2 ? GenerateRealistic(pRealisticPool.get(), nTasks, nYears)
                                               : Generate(pPool.get(), nTasks, nYears, nKind == 1);
                 const double dCpu0 = CpuSeconds();

@@ -1,11 +1,13 @@
 // Secondary dates of a placed plan: reserve (earliest start, latest finish), alignment with
 // the control time, and the critical path.
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
-#include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
 
@@ -16,7 +18,8 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 
@@ -42,21 +45,44 @@ void DeleteSerial(CSerial* pSerial)
 
 bool HasVirtuals(const CResource& resource);
 
+// The fields of an employee assignment that a move of a task without dynamic redistribution
+// writes (CTask::UpdateResourceTimes, CResource::RebuildVirtualVolumes).
+struct SMovedVolumes {
+    CResourceVirtual* m_pVirtual = nullptr;
+    qint64 m_nVolume = 0;
+    qint64 m_nVolumeOpen = 0;
+    qint64 m_nVolumeCompensator = 0;
+    double m_dUtilization = 0.0;
+    double m_dUtilizationAdd = 0.0;
+};
+
 // A task's dates and resource record as they were. A record without assignments is kept
-// as its plain fields (a move changes nothing else in it); one with assignments as a whole
-// copy, since moves refit their volumes.
+// as its plain fields (a move changes nothing else in it). With assignments, a move without
+// dynamic redistribution rewrites only the employee assignments' volumes and utilisations:
+// those are kept in place, in pVolumes; under dynamic redistribution the move refits the
+// assignments themselves and the record is kept as a whole copy.
 class CSavedTask
 {
 public:
-    void Save(const CTask* pTask)
+    void Save(const CTask* pTask, std::vector<SMovedVolumes>* pVolumes)
     {
         m_timeStart = pTask->m_timeStart;
         m_timeFinish = pTask->m_timeFinish;
+        m_pResource.reset();
         const CResource& resource = pTask->m_resource;
-        if (HasVirtuals(resource)) {
+        m_bVirtuals = HasVirtuals(resource);
+        if (m_bVirtuals && (pVolumes == nullptr || pTask->IsRedistributionDynamic())) {
             m_pResource = std::make_unique<CResource>();
             m_pResource->Copy(resource);
             return;
+        }
+        if (m_bVirtuals) {
+            m_nVolumesBegin = pVolumes->size();
+            for (CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee))
+                pVolumes->push_back({pVirtual, pVirtual->m_nVolume, pVirtual->m_nVolumeOpen,
+                                     pVirtual->m_nVolumeCompensator, pVirtual->m_dUtilization,
+                                     pVirtual->m_dUtilizationAdd});
+            m_nVolumesEnd = pVolumes->size();
         }
         m_strPhysicalMetric = resource.m_strPhysicalMetric;
         m_dPhysicalNorm = resource.m_dPhysicalNorm;
@@ -73,7 +99,7 @@ public:
         m_nRedistributionDynamic = resource.m_nRedistributionDynamic;
     }
 
-    void Restore(CTask* pTask)
+    void Restore(CTask* pTask, const std::vector<SMovedVolumes>* pVolumes)
     {
         CResource& resource = pTask->m_resource;
         if (m_pResource) {
@@ -92,7 +118,17 @@ public:
             resource.m_nArchiveReserve = m_nArchiveReserve;
             resource.m_nTypeFixed = m_nTypeFixed;
             resource.m_nRedistributionDynamic = m_nRedistributionDynamic;
-            if (HasVirtuals(resource)) {
+            if (m_bVirtuals) {
+                for (size_t i = m_nVolumesBegin; i < m_nVolumesEnd; ++i) {
+                    const SMovedVolumes& kept = (*pVolumes)[i];
+                    CResourceVirtual* pVirtual = kept.m_pVirtual;
+                    pVirtual->m_nVolume = kept.m_nVolume;
+                    pVirtual->m_nVolumeOpen = kept.m_nVolumeOpen;
+                    pVirtual->m_nVolumeCompensator = kept.m_nVolumeCompensator;
+                    pVirtual->m_dUtilization = kept.m_dUtilization;
+                    pVirtual->m_dUtilizationAdd = kept.m_dUtilizationAdd;
+                }
+            } else if (HasVirtuals(resource)) {
                 const CResourceVirtuals empty;
                 for (CResourceVirtuals& virtuals : resource.m_arrVirtuals)
                     virtuals.Copy(empty);
@@ -106,6 +142,9 @@ private:
     qint64 m_timeStart = 0;
     qint64 m_timeFinish = 0;
     std::unique_ptr<CResource> m_pResource;
+    bool m_bVirtuals = false;
+    size_t m_nVolumesBegin = 0; // this task's employee assignments in the shared volumes
+    size_t m_nVolumesEnd = 0;
     QString m_strPhysicalMetric;
     double m_dPhysicalNorm = 0.0;
     double m_dPhysicalVolume = 0.0;
@@ -119,6 +158,28 @@ private:
     int m_nArchiveReserve = 0;
     int m_nTypeFixed = 0;
     int m_nRedistributionDynamic = 0;
+};
+
+// The saved tasks of one pass over a tree, in PassTreeTasks' order.
+class CSavedTasks
+{
+public:
+    void Save(const std::vector<CTask*>& tasks)
+    {
+        m_saved.resize(tasks.size());
+        m_volumes.clear();
+        for (size_t i = 0; i < tasks.size(); ++i)
+            m_saved[i].Save(tasks[i], &m_volumes);
+    }
+    void Restore(const std::vector<CTask*>& tasks)
+    {
+        for (size_t i = 0; i < tasks.size(); ++i)
+            m_saved[i].Restore(tasks[i], &m_volumes);
+    }
+
+private:
+    std::vector<CSavedTask> m_saved;
+    std::vector<SMovedVolumes> m_volumes;
 };
 
 bool HasVirtuals(const CResource& resource)
@@ -161,7 +222,8 @@ bool IsAlignmentPassErased(const CPassNetwork& net, qint64 timeStart)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The reserve pass; with pDates, also each task's dates in the early and the late plan.
 void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<SReserveDates>* pDates)
@@ -170,10 +232,16 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     PassTreeTasks(pPack, tasks);
 
     // The passes below move the tasks; their dates and resource records come back after.
-    std::vector<CSavedTask> saved(tasks.size());
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        CTask* pTask = tasks[i];
-        saved[i].Save(pTask);
+    // The alignment's forward pass runs over the whole project: below the top, the tasks
+    // outside the pack come back too.
+    const bool bWholeTree = pPack->GetRootPack() == nullptr || pPack->GetRootPack() == pPack;
+    std::vector<CTask*> project;
+    if (!bWholeTree)
+        PassTreeTasks(pPack->GetRootPack(), project);
+    const std::vector<CTask*>& moved = bWholeTree ? tasks : project;
+    CSavedTasks saved;
+    saved.Save(moved);
+    for (CTask* pTask : tasks) {
         pTask->m_timeEarliestStart = timeMax;
         pTask->m_timeLatestFinish = 0;
     }
@@ -181,10 +249,10 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     CSerials listDetached;
     // The forward pass below writes the path weights of every task of the tree: the control
     // step's pass need not build them. Over a whole tree both forward passes see the same
-    // tasks, links and pack: the second one runs on the first one's network.
+    // tasks, links and pack: the second one runs on the first one's network, and the first is
+    // left out where the second would erase it.
     std::optional<CPassNetwork> network;
-    const bool bWholeTree = pPack->GetRootPack() == nullptr || pPack->GetRootPack() == pPack;
-    ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr);
+    ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr, bWholeTree);
     if (network) {
         network->Restart();
         PassForward(*network, 2, timeStatus, pReport, true);
@@ -232,8 +300,7 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     }
 
     pRoot->m_timeFinish = timeRootFinish;
-    for (size_t i = 0; i < tasks.size(); ++i)
-        saved[i].Restore(tasks[i]);
+    saved.Restore(moved);
     for (CSerial* pSerial : listDetached) {
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
@@ -309,10 +376,9 @@ void PassReserveWithMarks(
         return;
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
-    std::vector<CSavedTask> saved(tasks.size());
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        CTask* pTask = tasks[i];
-        saved[i].Save(pTask);
+    CSavedTasks saved;
+    saved.Save(tasks);
+    for (CTask* pTask : tasks) {
         pTask->m_timeEarliestStart = timeMax;
         pTask->m_timeLatestFinish = 0;
     }
@@ -342,9 +408,9 @@ void PassReserveWithMarks(
     if (pPack->m_bFixTime || tasks.empty())
         timeEarlyFinish = timeRootFinish;
     const bool bOneFrame = timeEarlyFinish == timeRootFinish;
-    std::vector<CSavedTask> early(bOneFrame ? 0 : tasks.size());
-    for (size_t i = 0; i < early.size(); ++i)
-        early[i].Save(tasks[i]);
+    CSavedTasks early;
+    if (!bOneFrame)
+        early.Save(tasks);
     pPack->m_timeFinish = timeEarlyFinish;
     std::optional<CPassNetwork> backward;
     SPassRecord recordBackward;
@@ -364,10 +430,9 @@ void PassReserveWithMarks(
     }
     pPack->m_timeFinish = timeRootFinish;
     if (!bOneFrame) {
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            early[i].Restore(tasks[i]);
-            tasks[i]->m_timeLatestFinish = tasks[i]->m_timeFinish;
-        }
+        early.Restore(tasks);
+        for (CTask* pTask : tasks)
+            pTask->m_timeLatestFinish = pTask->m_timeFinish;
         RecordedBackward(pPack, backward, recordBackward, pReport);
     }
     std::vector<SReserveFields> fields(tasks.size());
@@ -377,8 +442,7 @@ void PassReserveWithMarks(
                      pTask->m_nPassValue};
     }
 
-    for (size_t i = 0; i < tasks.size(); ++i)
-        saved[i].Restore(tasks[i]);
+    saved.Restore(tasks);
     for (CSerial* pSerial : listDetached) {
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
@@ -420,7 +484,8 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
     ControlTime(pPack, timeControl, pSerials, pReport, true, nullptr);
 }
 
-namespace {
+namespace
+{
 
 void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
                  std::optional<CPassNetwork>* pNetwork, bool bSkipErased)
@@ -465,10 +530,10 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
         if (pA == nullptr || pB == nullptr || pB->m_dPercent <= 0.0)
             continue;
         const int nType = pSerial->m_nTypeLink;
-        const qint64 timeA = (nType == typeConnectSerial2SS || nType == typeConnectSerial4SF) ? pA->m_timeStart
-                                                                                              : pA->m_timeFinish;
-        const qint64 timeB = (nType == typeConnectSerial3FF || nType == typeConnectSerial4SF) ? pB->m_timeFinish
-                                                                                              : pB->m_timeStart;
+        const qint64 timeA =
+            (nType == typeConnectSerial2SS || nType == typeConnectSerial4SF) ? pA->m_timeStart : pA->m_timeFinish;
+        const qint64 timeB =
+            (nType == typeConnectSerial3FF || nType == typeConnectSerial4SF) ? pB->m_timeFinish : pB->m_timeStart;
         if (timeB >= CSerialDelay(pSerial).After(timeA))
             continue;
         if (pSerials) {
