@@ -20,7 +20,31 @@ struct SPosition {
     qint64 timeStart = 0;
     qint64 timeFinish = 0;
     double dScore = 0.0;
+    size_t nOrder = 0; // when it was tried
 };
+
+bool IsEarlierTry(const SPosition& p1, const SPosition& p2)
+{
+    return p1.timeStart != p2.timeStart ? p1.timeStart < p2.timeStart : p1.nOrder < p2.nOrder;
+}
+
+// The places tried in order of their starts, places of one start in the order they were
+// tried (what a stable sort of all tries by start gives). The tries of a window come in
+// runs whose starts mostly ascend already (a later time gives a later place): ascending runs
+// are merged, anything else sorted.
+void SortByStart(const std::vector<SPosition>& firsts, std::vector<SPosition>& starts, std::vector<SPosition>& finishes,
+                 std::vector<SPosition>& sorted)
+{
+    const auto byStart = [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; };
+    if (!std::is_sorted(starts.begin(), starts.end(), byStart))
+        std::sort(starts.begin(), starts.end(), IsEarlierTry);
+    if (!std::is_sorted(finishes.begin(), finishes.end(), byStart))
+        std::sort(finishes.begin(), finishes.end(), IsEarlierTry);
+    sorted.resize(starts.size() + finishes.size());
+    std::merge(starts.begin(), starts.end(), finishes.begin(), finishes.end(), sorted.begin(), IsEarlierTry);
+    for (const SPosition& first : firsts)
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), first, IsEarlierTry), first);
+}
 
 void MoveStart(CTask* pTask, qint64 t)
 {
@@ -151,7 +175,21 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     const bool bRemember = IsMoveByTimeOnly(pTask);
     if (bRemember)
         load.BeginPlaces(pTask);
-    std::vector<SPosition> positions;
+    // The tries go to three lists: the first two, those that moved the start, those that
+    // moved the finish. Their storage is kept from call to call (calls do not nest).
+    thread_local std::vector<SPosition> firsts;
+    thread_local std::vector<SPosition> starts;
+    thread_local std::vector<SPosition> finishes;
+    thread_local std::vector<SPosition> positions;
+    thread_local std::vector<SPosition> kept;
+    thread_local std::vector<qint64> timesLoad;
+    thread_local std::vector<qint64> timesDemand;
+    thread_local std::vector<qint64> times;
+    firsts.clear();
+    starts.clear();
+    finishes.clear();
+    size_t nTries = 0;
+    std::vector<SPosition>* pTries = &firsts;
     const bool bChain = pTask->HasNoDelayLink();
     auto tryPlace = [&](qint64 c, bool bStart) {
         if (!bRemember) {
@@ -159,7 +197,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
                 MoveStart(pTask, c);
             else
                 MoveFinish(pTask, c);
-            positions.push_back({pTask->m_timeStart, pTask->m_timeFinish});
+            pTries->push_back({pTask->m_timeStart, pTask->m_timeFinish, 0.0, nTries++});
             return;
         }
         // The task's own move, then the chain's alignment from there.
@@ -188,7 +226,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
                 load.RememberAligned(own.timeStart, own.timeFinish, position.timeStart, position.timeFinish);
             }
         }
-        positions.push_back(position);
+        position.nOrder = nTries++;
+        pTries->push_back(position);
     };
     // The task ends at its chosen place, moved as the tries were.
     auto placeAt = [&](qint64 t) {
@@ -200,16 +239,16 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         }
     };
     tryPlace(timeTo, false);
-    const qint64 timeLate = positions.back().timeStart;
+    const qint64 timeLate = firsts.back().timeStart;
     tryPlace(timeFrom, true);
-    const qint64 timeEarly = positions.back().timeFinish;
+    const qint64 timeEarly = firsts.back().timeFinish;
 
     // Each list comes out in time order: merged, not sorted.
-    std::vector<qint64> timesLoad;
-    std::vector<qint64> timesDemand;
+    timesLoad.clear();
+    timesDemand.clear();
     AppendChangeTimes(load, load.FindPointAtOrBefore(timeFrom), timeFrom, timeTo, timesLoad);
     AppendChangeTimes(demand, demand.FindAtOrBefore(timeFrom), timeFrom, timeTo, timesDemand);
-    std::vector<qint64> times(timesLoad.size() + timesDemand.size());
+    times.resize(timesLoad.size() + timesDemand.size());
     std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     // With one resource the demand is zero exactly where the task cannot work: a start
@@ -221,16 +260,18 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         // c - 1 first: the cursor only moves forward.
         const bool bIdleBefore = bSkipIdle && cursorIdle.ValueAt(c - 1) == 0.0;
         const bool bIdleAt = bSkipIdle && cursorIdle.ValueAt(c) == 0.0;
-        if (timeFrom < c && c < timeLate && !bIdleAt)
+        if (timeFrom < c && c < timeLate && !bIdleAt) {
+            pTries = &starts;
             tryPlace(c, true);
-        if (timeEarly < c && c < timeTo && !bIdleBefore)
+        }
+        if (timeEarly < c && c < timeTo && !bIdleBefore) {
+            pTries = &finishes;
             tryPlace(c, false);
+        }
     }
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const SPosition& p1, const SPosition& p2) { return p1.timeStart < p2.timeStart; });
+    SortByStart(firsts, starts, finishes, positions);
 
-    std::vector<SPosition> kept;
-    kept.reserve(positions.size());
+    kept.clear();
     for (const SPosition& position : positions) {
         if (!kept.empty() && kept.back().timeStart == position.timeStart)
             continue;

@@ -1,10 +1,12 @@
 #include "BaseCalss/capacity/LevelQuantitys.h"
 
+#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
@@ -112,21 +114,26 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
 std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
 {
     // A curve that is let go returns to the pool with its storage, for the next one.
+    const size_t nPoints = size_t(demand.GetCount());
+    std::vector<std::unique_ptr<SCurve>>& pool = nPoints < nLongCurve ? m_pCurvePool->shorts : m_pCurvePool->longs;
     SCurve* pFree = nullptr;
-    if (!m_pCurvePool->empty()) {
-        pFree = m_pCurvePool->back().release();
-        m_pCurvePool->pop_back();
+    if (!pool.empty()) {
+        pFree = pool.back().release();
+        pool.pop_back();
         pFree->points.clear();
     } else {
         pFree = new SCurve;
     }
     std::shared_ptr<SCurve> pCurve(pFree, [pPool = m_pCurvePool](SCurve* pGone) {
-        if (pPool->size() < nCurvePoolSize)
-            pPool->emplace_back(pGone);
+        auto& kept = pGone->points.capacity() < nLongCurve ? pPool->shorts : pPool->longs;
+        if (kept.size() < nCurvePoolSize)
+            kept.emplace_back(pGone);
         else
             delete pGone;
     });
-    pCurve->points.reserve(size_t(demand.GetCount()));
+    // Some room to spare: the next curve of this storage may be a little longer.
+    if (pCurve->points.capacity() < nPoints)
+        pCurve->points.reserve(nPoints < nLongCurve ? nPoints : nPoints + nPoints / 8);
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
         pCurve->points.push_back({pPoint->m_nTime, pPoint->m_dValue});
     return pCurve;
@@ -268,6 +275,8 @@ void CLevelQuantitys::ClearCache()
     m_aligned.clear();
     m_memberPlaces.clear();
     m_moveClasses.clear();
+    m_calendarClasses.clear();
+    m_calendarKinds.clear();
     ForgetDemand();
 }
 
@@ -302,7 +311,23 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
     }
 }
 
-void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature)
+qint64 CLevelQuantitys::GetCalendarClass(const CCalendar* pCalendar) const
+{
+    if (!pCalendar)
+        return -1;
+    const auto it = m_calendarClasses.find(pCalendar);
+    if (it != m_calendarClasses.end())
+        return it->second;
+    qint64 nClass = 0;
+    while (size_t(nClass) < m_calendarKinds.size() && !pCalendar->SharesCacheWith(*m_calendarKinds[size_t(nClass)]))
+        ++nClass;
+    if (size_t(nClass) == m_calendarKinds.size())
+        m_calendarKinds.push_back(pCalendar);
+    m_calendarClasses.emplace(pCalendar, nClass);
+    return nClass;
+}
+
+void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature) const
 {
     signature.clear();
     signature.push_back(pTask->IsTrustedScheduling() ? 1 : 0);
@@ -322,7 +347,12 @@ void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& 
             signature.push_back(qint64(reinterpret_cast<quintptr>(pTask)));
             return;
         }
-        signature.push_back(pVirtual->GetId());
+        // The move reads the assignment's calendar, not who it is.
+        CResourceReference* pReference = pTask->GetReference();
+        signature.push_back(
+            GetCalendarClass(pReference ? pReference->GetCalendar(pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
+                                                                  nType, pVirtual->GetId())
+                                        : nullptr));
         signature.push_back(pVirtual->GetVolume());
         signature.push_back(std::bit_cast<qint64>(pVirtual->GetCapacityWeight(nType)));
     }
@@ -381,7 +411,7 @@ const CResourceQuantitys* CLevelQuantitys::FindDemand(const CTask* pTask, const 
     return &m_demand;
 }
 
-void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature)
+void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature) const
 {
     signature.clear();
     std::vector<CTask*> tasks;
@@ -593,24 +623,16 @@ void CLevelQuantitys::WriteCurve()
         RemoveAll();
         m_nLivePoints = 0;
         m_dirtyTimes.clear();
-        for (auto& [nTime, sum] : m_sums) {
+        for (auto& [nTime, sum] : m_sums)
             sum.pPoint = nullptr;
-            m_dirtyTimes.push_back(nTime);
-        }
     }
-    std::sort(m_dirtyTimes.begin(), m_dirtyTimes.end());
-    m_dirtyTimes.erase(std::unique(m_dirtyTimes.begin(), m_dirtyTimes.end()), m_dirtyTimes.end());
     // A point's value is the one before it plus its step, rounded: it changes only where a
     // step changed or the value before it did. Each walk starts at a changed time from the
     // point before it and stops at the first unchanged time whose value comes out as it was;
     // from there every value is the same as before, since it follows from the same inputs.
-    auto itNext = m_sums.begin();
-    for (const qint64 nDirty : m_dirtyTimes) {
-        if (itNext == m_sums.end())
-            break;
-        if (itNext->first > nDirty)
-            continue;
-        auto it = m_sums.lower_bound(nDirty);
+    // The changed times are those marked in this write (every time, when the curve is
+    // written anew): met in order along the sums when they are many among them, else sorted.
+    auto walk = [this, bKept](std::map<qint64, SSum>::iterator it) {
         double dValue = 0.0;
         CResourceQuantity* pBefore = nullptr;
         if (it != m_sums.begin()) {
@@ -619,7 +641,7 @@ void CLevelQuantitys::WriteCurve()
         }
         while (it != m_sums.end()) {
             SSum& sum = it->second;
-            const bool bChanged = sum.nMark == m_nWrite;
+            const bool bChanged = !bKept || sum.nMark == m_nWrite;
             if (sum.nCount == 0) {
                 if (sum.pPoint) {
                     RemovePoint(sum.pPoint);
@@ -645,7 +667,29 @@ void CLevelQuantitys::WriteCurve()
             pBefore = sum.pPoint;
             ++it;
         }
-        itNext = it;
+        return it;
+    };
+    if (!bKept) {
+        walk(m_sums.begin());
+    } else if (!m_dirtyTimes.empty() && m_dirtyTimes.size() * 8 >= m_sums.size()) {
+        const auto [itLow, itHigh] = std::minmax_element(m_dirtyTimes.begin(), m_dirtyTimes.end());
+        const qint64 nLast = *itHigh;
+        for (auto it = m_sums.lower_bound(*itLow); it != m_sums.end() && it->first <= nLast;) {
+            if (it->second.nMark != m_nWrite)
+                ++it;
+            else
+                it = walk(it);
+        }
+    } else {
+        std::sort(m_dirtyTimes.begin(), m_dirtyTimes.end());
+        auto itNext = m_sums.begin();
+        for (const qint64 nDirty : m_dirtyTimes) {
+            if (itNext == m_sums.end())
+                break;
+            if (itNext->first > nDirty)
+                continue;
+            itNext = walk(m_sums.lower_bound(nDirty));
+        }
     }
     m_dirtyTimes.clear();
     ++m_nWrite;

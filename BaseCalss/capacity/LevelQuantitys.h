@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CCalendar;
 class CResourceFilter;
 class CShape;
 class CTask;
@@ -196,8 +197,14 @@ private:
     std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
     // Curves let go, kept with their storage for the next ones (shared with the curves'
     // deleters, which may outlive this object's maps).
+    // Short curves (a shape's demand) and long ones (a spread over a float) are kept apart,
+    // so that a long curve finds storage of its size instead of growing a short one's.
     static constexpr size_t nCurvePoolSize = 256;
-    using CCurvePool = std::vector<std::unique_ptr<SCurve>>;
+    static constexpr size_t nLongCurve = 64;
+    struct CCurvePool {
+        std::vector<std::unique_ptr<SCurve>> shorts;
+        std::vector<std::unique_ptr<SCurve>> longs;
+    };
     std::shared_ptr<CCurvePool> m_pCurvePool = std::make_shared<CCurvePool>();
     // A demand curve made and copied into a contribution's curve, kept for its storage.
     CResourceQuantitys m_scratch;
@@ -226,12 +233,19 @@ private:
 
     // What a time-only move reads of a task besides the time: its project's switches and
     // step, pool, calendar id, primary flags, duration and the calendar-giving assignments
-    // (id, volume, weight). A task with calendar disables or substitutes on those
-    // assignments gets a class of its own (its address stands in the signature).
-    static void GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature);
+    // (the class of the calendar each works by, volume, weight). A task with calendar
+    // disables or substitutes on those assignments gets a class of its own (its address
+    // stands in the signature).
+    void GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature) const;
     // The same for a move of a chain member, which aligns the chain: the task itself, then
     // each member's signature and each link's delay.
-    static void GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature);
+    void GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature) const;
+    // The class of a resource calendar for the signatures: calendars that share their
+    // expanded days (CCalendar::SharesCacheWith) answer every time question alike, so the
+    // employees of one calendar share their tasks' places. -1 for none.
+    qint64 GetCalendarClass(const CCalendar* pCalendar) const;
+    mutable std::unordered_map<const CCalendar*, qint64> m_calendarClasses;
+    mutable std::vector<const CCalendar*> m_calendarKinds; // one calendar per class
     struct SPlace {
         qint64 t = 0;
         qint64 timeStart = 0;

@@ -2,12 +2,15 @@
 // the same things: every place it gives back for a task equals that task's own move, over
 // generated tasks that share employees, durations and flags (so that many share a class)
 // and some that must not share (calendar disables, other durations or flags).
+#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
@@ -75,6 +78,8 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
+    CPPUNIT_TEST(testEmployeesOfOneCalendarSharePlaces);
+    CPPUNIT_TEST(testBestPlaceAgainstEveryStep);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -438,6 +443,164 @@ public:
             for (const CResourceQuantity* pPoint = split.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
                 CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, 0.0, pPoint->m_dValue, 1e-9);
         }
+    }
+    // Tasks of different employees whose calendars expand every day alike (one shared day
+    // cache) share their places; an employee of another calendar gets none of them. 1301,
+    // 1401 and 1501 work by the pool's standard calendar; 1101 has absences and shift
+    // cycles, 1201 a calendar of its own. Then generated tasks on all five: every place
+    // found is the task's own move.
+    void testEmployeesOfOneCalendarSharePlaces()
+    {
+        CModelFixture fx;
+        CCalendar* p1301 = fx.Pool()->GetCalendar(1, 0, typeResourceEmployee, 1301);
+        for (const int nId : {1401, 1501})
+            CPPUNIT_ASSERT(fx.Pool()->GetCalendar(1, 0, typeResourceEmployee, nId)->SharesCacheWith(*p1301));
+        for (const int nId : {1101, 1201})
+            CPPUNIT_ASSERT(!fx.Pool()->GetCalendar(1, 0, typeResourceEmployee, nId)->SharesCacheWith(*p1301));
+        CPack* pPack = fx.AddPack(fx.Root(), 2);
+        const qint64 nDuration = 16 * nHour;
+        struct SCase {
+            int nEmployee;
+            qint64 nDuration;
+            bool bShares; // finds the places of the first task
+        };
+        const SCase arrCases[] = {{1401, nDuration, true},  {1501, nDuration, true},  {1101, nDuration, false},
+                                  {1201, nDuration, false}, {1301, 8 * nHour, false}, {1301, nDuration, true}};
+        CTask* pFirst = fx.AddTask(pPack, 10, July2024(1) + 8 * nHour, nDuration);
+        Assign(pFirst, 1301, nDuration);
+        std::vector<qint64> times;
+        for (int n = 0; n < 24; ++n)
+            times.push_back(July2024(1) + qint64(n) * 7 * 3600 + 1800);
+        CLevelQuantitys load;
+        load.BeginPlaces(pFirst);
+        for (const qint64 t : times) {
+            pFirst->ChangeStartTime(t);
+            load.RememberPlace(t, true, pFirst->m_timeStart, pFirst->m_timeFinish);
+        }
+        load.EndPlaces();
+        qint64 nId = 11;
+        for (const SCase& c : arrCases) {
+            CTask* pTask = fx.AddTask(pPack, nId++, July2024(1) + 8 * nHour, c.nDuration);
+            Assign(pTask, c.nEmployee, c.nDuration);
+            load.BeginPlaces(pTask);
+            for (const qint64 t : times) {
+                const std::string strCase = "employee " + std::to_string(c.nEmployee) + " duration " +
+                                            std::to_string(c.nDuration) + " at " + std::to_string(t);
+                qint64 timeStart = 0;
+                qint64 timeFinish = 0;
+                const bool bFound = load.FindPlace(t, true, timeStart, timeFinish);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.bShares, bFound);
+                pTask->ChangeStartTime(t);
+                if (bFound) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeStart, timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeFinish, timeFinish);
+                }
+            }
+            load.EndPlaces();
+        }
+
+        std::mt19937 random(77);
+        const int arrAll[] = {1101, 1201, 1301, 1401, 1501};
+        std::vector<CTask*> tasks;
+        for (int n = 0; n < 40; ++n) {
+            const qint64 nWork = qint64(8 + 8 * (random() % 2)) * nHour;
+            CTask* pTask = fx.AddTask(pPack, 100 + n, July2024(1) + 8 * nHour, nWork);
+            Assign(pTask, arrAll[random() % 5], nWork);
+            tasks.push_back(pTask);
+        }
+        times.clear();
+        for (int n = 0; n < 40; ++n)
+            times.push_back(July2024(1 + int(random() % 25)) + qint64(random() % 48) * 1800);
+        CLevelQuantitys shared;
+        int nFound = 0;
+        for (CTask* pTask : tasks) {
+            shared.BeginPlaces(pTask);
+            for (const qint64 t : TriedTimes(random, times)) {
+                for (const bool bStart : {true, false}) {
+                    if (bStart)
+                        pTask->ChangeStartTime(t);
+                    else
+                        pTask->ChangeFinishTime(t);
+                    qint64 timeStart = 0;
+                    qint64 timeFinish = 0;
+                    if (!shared.FindPlace(t, bStart, timeStart, timeFinish)) {
+                        shared.RememberPlace(t, bStart, pTask->m_timeStart, pTask->m_timeFinish);
+                        continue;
+                    }
+                    ++nFound;
+                    const std::string strCase = "task " + std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeStart, timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, pTask->m_timeFinish, timeFinish);
+                }
+            }
+            shared.EndPlaces();
+        }
+        CPPUNIT_ASSERT(nFound > 200);
+    }
+
+    // The best place of a task against a plain search that moves the task's start to every
+    // step of the window and scores each place by walking the load under the task's own
+    // demand at that place: the lowest peak is the same, and the task ends at a place that
+    // scores it. Random loads, tasks on three employees (one with a calendar of its own),
+    // calendar disables, day-start tasks and windows of one to three weeks.
+    void testBestPlaceAgainstEveryStep()
+    {
+        int nCompared = 0;
+        for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
+            std::mt19937 random(nSeed + 500);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            CResourceFilter filter;
+            for (const int nId : arrEmployees)
+                filter.AddResource(typeResourceEmployee, nId, 1);
+            CLevelQuantitys load;
+            for (qint64 t = July2024(1); t < July2024(31); t += qint64(1 + random() % 12) * 1800)
+                load.AddTail(t, random() % 5 == 0 ? 0.0 : 0.1 * double(random() % 30));
+            load.AddTail(July2024(31), 0.0);
+            // The highest load under the task's own demand where it stands.
+            const auto plainScore = [&](CTask* pTask) {
+                CResourceQuantitys demand;
+                pTask->GetQuantitys(demand, &filter, nullptr, 1.0, 1);
+                double dPeak = 0.0;
+                for (const CResourceQuantity* p = demand.GetFirst(); p && p->m_pNext; p = p->m_pNext) {
+                    if (p->m_dValue == 0.0)
+                        continue;
+                    const qint64 tFrom = std::max(p->m_nTime, pTask->m_timeStart);
+                    const qint64 tTo = std::min(p->m_pNext->m_nTime, pTask->m_timeFinish);
+                    const CResourceQuantity* pLoad = load.FindAtOrBefore(tFrom);
+                    if (pLoad && tFrom < tTo)
+                        dPeak = std::max(dPeak, pLoad->m_dValue);
+                    for (pLoad = pLoad ? pLoad->m_pNext : load.GetFirst(); pLoad && pLoad->m_nTime < tTo;
+                         pLoad = pLoad->m_pNext) {
+                        if (pLoad->m_nTime >= tFrom)
+                            dPeak = std::max(dPeak, pLoad->m_dValue);
+                    }
+                }
+                return dPeak;
+            };
+            for (CTask* pTask : tasks) {
+                const qint64 timeFrom = July2024(1 + int(random() % 5)) + qint64(random() % 48) * 1800;
+                const qint64 timeTo = timeFrom + qint64(7 + random() % 15) * 86400;
+                const qint64 nStep = std::max<qint64>(pTask->GetStepTime(), 1800);
+                double dPlain = -1.0;
+                for (qint64 t = timeFrom; t <= timeTo; t += nStep) {
+                    pTask->ChangeStartTime(t);
+                    if (pTask->m_timeStart < timeFrom || pTask->m_timeFinish > timeTo)
+                        continue;
+                    const double dScore = plainScore(pTask);
+                    dPlain = dPlain < 0.0 ? dScore : std::min(dPlain, dScore);
+                }
+                if (dPlain < 0.0)
+                    continue;
+                const double dBest = FindBestTaskPosition(pTask, timeFrom, timeTo, load, &filter);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " task " + std::to_string(pTask->m_nId);
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase, dPlain, dBest, 1e-9);
+                CPPUNIT_ASSERT_MESSAGE(strCase, pTask->m_timeStart >= timeFrom && pTask->m_timeFinish <= timeTo);
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strCase + " where it ends", dBest, plainScore(pTask), 1e-9);
+                ++nCompared;
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 60);
     }
 };
 
