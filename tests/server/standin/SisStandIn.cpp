@@ -10,21 +10,10 @@
 #include <string>
 #include <vector>
 
-using web::http::http_request;
-using web::http::http_response;
 using web::json::value;
 
 namespace
 {
-// A body given as bytes: cpprest's text and JSON bodies read their char buffer through a
-// stream of unsigned char, a call through the wrong type that the sanitizers stop at.
-void SetBodyBytes(http_response& response, const std::string& strBody, const std::string& strContentType)
-{
-    std::vector<unsigned char> bytes(strBody.begin(), strBody.end());
-    const auto nLength = bytes.size();
-    response.set_body(concurrency::streams::bytestream::open_istream(std::move(bytes)), nLength, strContentType);
-}
-
 struct SMessage {
     const char* pszKey;
     const char* pszGerman;
@@ -74,12 +63,6 @@ std::string RandomToken()
     return strToken;
 }
 
-std::string HeaderValue(const http_request& request, const char* pszName)
-{
-    const auto& headers = request.headers();
-    const auto it = headers.find(pszName);
-    return it == headers.end() ? std::string() : it->second;
-}
 } // namespace
 
 CSisStandIn::CSisStandIn()
@@ -89,28 +72,17 @@ CSisStandIn::CSisStandIn()
 
 int CSisStandIn::Open()
 {
-    std::random_device device;
-    std::uniform_int_distribution<int> ports(20000, 60999);
-    for (int nAttempt = 0; nAttempt < kOpenAttempts; ++nAttempt) {
-        const int nPort = ports(device);
-        auto pListener = std::make_unique<web::http::experimental::listener::http_listener>(
-            web::uri("http://127.0.0.1:" + std::to_string(nPort) + "/"));
-        pListener->support([this](http_request request) { Handle(std::move(request)); });
-        try {
-            pListener->open().wait();
-        } catch (const std::exception&) {
-            continue;
-        }
+    auto pListener = std::make_unique<CSisHttpServer>([this](SSisHttpRequest& request) { return Handle(request); });
+    const int nPort = pListener->Open();
+    if (nPort != 0)
         m_pListener = std::move(pListener);
-        return nPort;
-    }
-    return 0;
+    return nPort;
 }
 
 void CSisStandIn::Close()
 {
     if (m_pListener)
-        m_pListener->close().wait();
+        m_pListener->Close();
     m_pListener.reset();
 }
 
@@ -121,54 +93,45 @@ void CSisStandIn::AddUser(const std::string& strLogin, const std::string& strPas
     m_users.push_back({static_cast<int>(m_users.size()) + 1, strLogin, strPassword, strDisplayName});
 }
 
-void CSisStandIn::Handle(http_request request)
+SSisHttpAnswer CSisStandIn::Handle(SSisHttpRequest& request)
 {
-    request.extract_vector().then([this, request](pplx::task<std::vector<unsigned char>> bodyTask) mutable {
-        std::string strBody;
-        try {
-            const std::vector<unsigned char> bytes = bodyTask.get();
-            strBody.assign(bytes.begin(), bytes.end());
-        } catch (const std::exception&) {
-            request.reply(web::http::status_codes::BadRequest).wait();
-            return;
-        }
-        SSisRequest sisRequest;
-        sisRequest.strMethod = request.method();
-        for (const std::string& strSegment : web::uri::split_path(request.relative_uri().path()))
-            sisRequest.segments.push_back(web::uri::decode(strSegment));
-        for (const auto& [strKey, strValue] : web::uri::split_query(request.relative_uri().query()))
-            sisRequest.query[web::uri::decode(strKey)] = web::uri::decode(strValue);
-        sisRequest.strBody = std::move(strBody);
-        sisRequest.strContentType = HeaderValue(request, "Content-Type");
-        sisRequest.strLanguage = HeaderValue(request, "Accept-Language").rfind("de", 0) == 0 ? "de" : "en";
-        SSisAnswer answer;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (sisRequest.segments.empty() || sisRequest.segments.front() != "_standin")
-                Log(request, sisRequest.strBody);
-            answer = Dispatch(sisRequest, HeaderValue(request, "Authorization"));
-        }
-        http_response response(static_cast<web::http::status_code>(answer.nStatus));
-        if (!answer.strBody.empty() || !answer.strContentType.empty())
-            SetBodyBytes(response, answer.strBody, answer.strContentType);
-        request.reply(response).wait();
-    });
+    web::uri address;
+    try {
+        address = web::uri(request.strTarget);
+    } catch (const std::exception&) {
+        return {400, std::string(), std::string()};
+    }
+    SSisRequest sisRequest;
+    sisRequest.strMethod = request.strMethod;
+    for (const std::string& strSegment : web::uri::split_path(address.path()))
+        sisRequest.segments.push_back(web::uri::decode(strSegment));
+    for (const auto& [strKey, strValue] : web::uri::split_query(address.query()))
+        sisRequest.query[web::uri::decode(strKey)] = web::uri::decode(strValue);
+    sisRequest.strContentType = request.Header("Content-Type");
+    sisRequest.strLanguage = request.Header("Accept-Language").rfind("de", 0) == 0 ? "de" : "en";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (sisRequest.segments.empty() || sisRequest.segments.front() != "_standin")
+        Log(request, address.path(), address.query());
+    sisRequest.strBody = std::move(request.strBody);
+    return Dispatch(sisRequest, request.Header("Authorization"));
 }
 
-void CSisStandIn::Log(const http_request& request, const std::string& strBody)
+void CSisStandIn::Log(const SSisHttpRequest& request, const std::string& strPath, const std::string& strQuery)
 {
     value entry = value::object();
-    entry["method"] = value::string(request.method());
-    entry["path"] = value::string(request.relative_uri().path());
-    entry["query"] = value::string(request.relative_uri().query());
+    entry["method"] = value::string(request.strMethod);
+    entry["path"] = value::string(strPath);
+    entry["query"] = value::string(strQuery);
     for (const char* pszHeader : {"Authorization", "Accept-Language", "Content-Type", "User-Agent"}) {
-        if (request.headers().has(pszHeader))
-            entry[pszHeader] = value::string(HeaderValue(request, pszHeader));
+        if (request.HasHeader(pszHeader))
+            entry[pszHeader] = value::string(request.Header(pszHeader));
     }
+    const std::string& strBody = request.strBody;
     entry["bodySize"] = value::number(static_cast<uint64_t>(strBody.size()));
     // Large uploads are logged by size only.
     if (strBody.size() <= 1024 * 1024)
-        entry["body"] = value::string(utility::conversions::to_base64(std::vector<unsigned char>(strBody.begin(), strBody.end())));
+        entry["body"] =
+            value::string(utility::conversions::to_base64(std::vector<unsigned char>(strBody.begin(), strBody.end())));
     m_log.push_back(entry);
 }
 
@@ -188,7 +151,8 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
         if (errorCode || !body.is_object() || !body.has_string_field("username") || !body.has_string_field("password"))
             return Error(request, 400, "bad_request", "username, password");
         for (const SSisUser& user : m_users) {
-            if (user.strLogin == body.at("username").as_string() && user.strPassword == body.at("password").as_string()) {
+            if (user.strLogin == body.at("username").as_string() &&
+                user.strPassword == body.at("password").as_string()) {
                 const std::string strToken = RandomToken();
                 m_tokens[strToken] = user.nId;
                 value answer = value::object();
@@ -247,13 +211,13 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
     if (answer.nStatus >= 200 && answer.nStatus < 300 && !m_strFault.empty()) {
         if (m_strFault == "malformed_json") {
             answer.strContentType = "application/json";
-            answer.strBody = "{\"status\":\"success\",\"details\":[{\"id\":1,";
+            answer.SetBody("{\"status\":\"success\",\"details\":[{\"id\":1,");
         } else if (m_strFault == "details_object") {
             answer.strContentType = "application/json";
-            answer.strBody = "{\"details\":{},\"status\":\"success\"}";
+            answer.SetBody("{\"details\":{},\"status\":\"success\"}");
         } else if (m_strFault == "wrong_content_type") {
             answer.strContentType = "text/html";
-            answer.strBody = "<html><body>Maintenance</body></html>";
+            answer.SetBody("<html><body>Maintenance</body></html>");
         }
     }
     return answer;
@@ -390,8 +354,9 @@ void CSisStandIn::SeedProjects(int nCount)
         project.strUuid = "b0000000-0000-4000-8000-" + std::to_string(100000000000LL + project.nId);
         project.strCreatedAt = Now();
         project.nCreatedUserId = 1;
-        project.versions.push_back({NextId(), "<kalmoro><subproject id=\"0\" name=\"" + project.strName + "\"/></kalmoro>",
-                                    "seed", 1, project.strCreatedAt});
+        project.versions.push_back({NextId(),
+                                    "<kalmoro><subproject id=\"0\" name=\"" + project.strName + "\"/></kalmoro>",
+                                    "seed", 1, project.strCreatedAt, nullptr});
         m_projects[project.nId] = project;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SisHttpServer.h"
 #include "SisStandInData.h"
 
-#include <cpprest/http_listener.h>
 #include <cpprest/json.h>
 
 #include <map>
@@ -23,16 +23,13 @@ struct SSisRequest {
     int nUserId = 0;
 };
 
-struct SSisAnswer {
-    int nStatus = 200;
-    std::string strContentType;
-    std::string strBody;
-};
+using SSisAnswer = SSisHttpAnswer;
 
 // The stand-in integration server for the tests: the REST interface of the integration
-// server on cpprestsdk's listener, bound to 127.0.0.1 only. Users log in for bearer tokens;
+// server, bound to 127.0.0.1 only. Users log in for bearer tokens;
 // clients hold pools, folders (nested sets), projects with versions, history and locks,
-// portfolios, links, attachments and document management. Error messages follow
+// portfolios, links, attachments and document management. The requests come through the
+// stand-in's own HTTP/1.1 listener (CSisHttpServer). Error messages follow
 // Accept-Language (de, en). The control paths below "/_standin/" (not logged, no login)
 // give the request log and set the switches:
 //   expire=1        every token issued so far is refused from now on
@@ -50,19 +47,17 @@ class CSisStandIn
 {
 public:
     CSisStandIn();
-    // Opens the listener on 127.0.0.1 at a free port; returns it, or 0 after kOpenAttempts.
+    // Opens the listener on 127.0.0.1 at a free port; returns it, or 0 when none is free.
     int Open();
     void Close();
     void AddUser(const std::string& strLogin, const std::string& strPassword, const std::string& strDisplayName);
 
-    static constexpr int kOpenAttempts = 50;
-
 private:
-    void Handle(web::http::http_request request);
+    SSisHttpAnswer Handle(SSisHttpRequest& request);
     SSisAnswer Dispatch(SSisRequest& request, const std::string& strAuthorization);
     SSisAnswer Control(const SSisRequest& request);
     SSisAnswer Route(SSisRequest& request);
-    void Log(const web::http::http_request& request, const std::string& strBody);
+    void Log(const SSisHttpRequest& request, const std::string& strPath, const std::string& strQuery);
     void Seed();
     // Loads: plain projects spread over the first client's folders; folders placed at
     // random below its first folder.
@@ -73,6 +68,8 @@ private:
     static SSisAnswer Json(int nStatus, const web::json::value& body);
     static SSisAnswer Details(int nStatus, web::json::value details);
     static SSisAnswer Xml(const std::string& strXml);
+    // A stored version's XML as its download answer (with its "version_id"), made once.
+    static SSisAnswer VersionXml(SSisProjectVersion& version);
     SSisAnswer Error(const SSisRequest& request, int nStatus, const std::string& strKey,
                      const std::string& strArgument = std::string()) const;
     static SSisAnswer NoContent();
@@ -103,7 +100,7 @@ private:
     std::string Now() const;
     int NextId() { return ++m_nLastId; }
 
-    std::unique_ptr<web::http::experimental::listener::http_listener> m_pListener;
+    std::unique_ptr<CSisHttpServer> m_pListener;
     std::mutex m_mutex;
     std::vector<SSisUser> m_users;
     std::map<std::string, int> m_tokens; // token -> user id

@@ -3,6 +3,7 @@
 #include <cpprest/json.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct SSisProjectVersion {
     std::string strNotes;
     int nUserId = 0;
     std::string strCreatedAt;
+    // The download answer of this version, made at the first download (a version never
+    // changes) and shared by every answer that sends it.
+    std::shared_ptr<const std::string> pDownload;
 };
 
 struct SSisProject {

@@ -231,7 +231,7 @@ void CSisStandIn::Seed()
                                                    "7a5c0000-0000-4000-8000-00000000000" + std::to_string(nIndex),
                                                    "2026-10-0" + std::to_string(nIndex) + "T08:00:00",
                                                    "2026-10-0" + std::to_string(nIndex + 2) + "T17:00:00"),
-                                        "seed", 1, project.strCreatedAt});
+                                        "seed", 1, project.strCreatedAt, nullptr});
             m_projects[project.nId] = project;
         }
         m_clients[client.nId] = client;

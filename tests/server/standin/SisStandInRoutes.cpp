@@ -268,17 +268,17 @@ SSisAnswer CSisStandIn::RouteProjects(SSisRequest& request, SSisClient& client)
         return Error(request, 404, "project_not_found", strSub);
     SSisProject& project = m_projects[nProjectId];
     if (segments.size() == 6 && strMethod == "GET") {
-        const SSisProjectVersion* pVersion = &project.versions.back();
+        SSisProjectVersion* pVersion = &project.versions.back();
         if (request.query.count("version_id")) {
             pVersion = nullptr;
-            for (const SSisProjectVersion& version : project.versions) {
+            for (SSisProjectVersion& version : project.versions) {
                 if (std::to_string(version.nVersionId) == request.query["version_id"])
                     pVersion = &version;
             }
             if (!pVersion)
                 return Error(request, 404, "project_not_found", strSub + " / " + request.query["version_id"]);
         }
-        return Xml(WithRootAttribute(pVersion->strXml, "version_id", std::to_string(pVersion->nVersionId)));
+        return VersionXml(*pVersion);
     }
     if (segments.size() == 6 && strMethod == "DELETE") {
         if (project.nLockUserId >= 0 && project.nLockUserId != request.nUserId)
@@ -325,7 +325,7 @@ SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
         return Error(request, 400, "bad_request", "versionId");
     if (!field("folderId").empty() && !ParseId(field("folderId"), nFolderId))
         return Error(request, 400, "bad_request", "folderId");
-    const SSisProjectVersion version{NextId(), parts->strFileData, field("notes"), request.nUserId, Now()};
+    const SSisProjectVersion version{NextId(), parts->strFileData, field("notes"), request.nUserId, Now(), nullptr};
     if (nProjectId < 0) {
         if (!client.folders.count(nFolderId))
             return Error(request, 404, "folder_not_found", std::to_string(nFolderId));
@@ -391,7 +391,7 @@ SSisAnswer CSisStandIn::UploadProjectsBulk(SSisRequest& request, SSisClient& cli
         }
         child.RemoveAttribute(u"project_id");
         child.RemoveAttribute(u"version_id");
-        project.versions.push_back({NextId(), child.GetXml().toStdString(), parts->fields.count("notes") ? parts->fields.at("notes") : std::string(), request.nUserId, Now()});
+        project.versions.push_back({NextId(), child.GetXml().toStdString(), parts->fields.count("notes") ? parts->fields.at("notes") : std::string(), request.nUserId, Now(), nullptr});
         result["versionId"] = value::number(project.versions.back().nVersionId);
         successes[successes.size()] = result;
     }
@@ -475,4 +475,14 @@ SSisAnswer CSisStandIn::RouteReference(SSisRequest& request, SSisClient& client)
         return strMethod == "POST" ? Details(200, value::object()) : NoContent();
     }
     return Error(request, 404, "unknown_endpoint", "reference");
+}
+
+SSisAnswer CSisStandIn::VersionXml(SSisProjectVersion& version)
+{
+    if (!version.pDownload)
+        version.pDownload = std::make_shared<const std::string>(
+            WithRootAttribute(version.strXml, "version_id", std::to_string(version.nVersionId)));
+    SSisAnswer answer = Xml(std::string());
+    answer.pSharedBody = version.pDownload;
+    return answer;
 }

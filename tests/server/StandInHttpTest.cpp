@@ -1,0 +1,270 @@
+#include "SisStandInProcess.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr int kWaitMs = 30000;
+
+struct SRawAnswer {
+    int nStatus = 0;
+    std::map<std::string, std::string> headers; // names in lower case
+    std::string strBody;
+};
+
+// One connection to the stand-in, written and read byte for byte, to see its HTTP framing
+// as it is on the wire.
+class CRawConnection
+{
+public:
+    explicit CRawConnection(int nPort) : m_nSocket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(nPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_bConnected =
+            m_nSocket >= 0 && ::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~CRawConnection()
+    {
+        if (m_nSocket >= 0)
+            ::close(m_nSocket);
+    }
+    CRawConnection(const CRawConnection&) = delete;
+    CRawConnection& operator=(const CRawConnection&) = delete;
+
+    bool IsConnected() const { return m_bConnected; }
+
+    void Send(const std::string& strBytes)
+    {
+        for (size_t nSent = 0; nSent < strBytes.size();) {
+            pollfd descriptor{m_nSocket, POLLOUT, 0};
+            if (::poll(&descriptor, 1, kWaitMs) <= 0)
+                return;
+            const ssize_t nWritten = ::send(m_nSocket, strBytes.data() + nSent, strBytes.size() - nSent, MSG_NOSIGNAL);
+            if (nWritten <= 0)
+                return;
+            nSent += size_t(nWritten);
+        }
+    }
+
+    // One answer: status line, header and a body of the announced length (none: empty).
+    bool ReadAnswer(SRawAnswer& answer)
+    {
+        size_t nHeadEnd = 0;
+        while ((nHeadEnd = m_buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!Fill())
+                return false;
+        }
+        const std::string strHead = m_buffer.substr(0, nHeadEnd);
+        m_buffer.erase(0, nHeadEnd + 4);
+        if (strHead.rfind("HTTP/1.1 ", 0) != 0)
+            return false;
+        answer.nStatus = std::stoi(strHead.substr(9, 3));
+        size_t nLine = strHead.find("\r\n");
+        while (nLine != std::string::npos) {
+            const size_t nStart = nLine + 2;
+            nLine = strHead.find("\r\n", nStart);
+            const std::string strLine = strHead.substr(nStart, nLine == std::string::npos ? nLine : nLine - nStart);
+            const size_t nColon = strLine.find(':');
+            std::string strName = strLine.substr(0, nColon);
+            for (char& ch : strName)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            answer.headers[strName] = strLine.substr(nColon + 2);
+        }
+        const auto itLength = answer.headers.find("content-length");
+        const size_t nLength = itLength == answer.headers.end() ? 0 : std::stoul(itLength->second);
+        while (m_buffer.size() < nLength) {
+            if (!Fill())
+                return false;
+        }
+        answer.strBody = m_buffer.substr(0, nLength);
+        m_buffer.erase(0, nLength);
+        return true;
+    }
+
+    // True when the server closes the connection with nothing more to read.
+    bool EndsWithoutMore()
+    {
+        while (Fill()) {
+        }
+        return m_buffer.empty() && m_bClosed;
+    }
+
+private:
+    bool Fill()
+    {
+        pollfd descriptor{m_nSocket, POLLIN, 0};
+        if (::poll(&descriptor, 1, kWaitMs) <= 0)
+            return false;
+        char chunk[65536];
+        const ssize_t nRead = ::recv(m_nSocket, chunk, sizeof chunk, 0);
+        if (nRead <= 0) {
+            m_bClosed = true;
+            return false;
+        }
+        m_buffer.append(chunk, size_t(nRead));
+        return true;
+    }
+
+    int m_nSocket;
+    bool m_bConnected = false;
+    bool m_bClosed = false;
+    std::string m_buffer;
+};
+} // namespace
+
+namespace
+{
+std::string Hex(size_t nValue, bool bUpper)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof szText, bUpper ? "%zX" : "%zx", nValue);
+    return szText;
+}
+} // namespace
+
+// The stand-in's own HTTP/1.1 listener on the wire: request bodies in chunks, persistent
+// connections and their end, malformed requests and answers without a body.
+class CStandInHttpTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CStandInHttpTest);
+    CPPUNIT_TEST(testChunkedBodiesArriveWhole);
+    CPPUNIT_TEST(testConnectionEnds);
+    CPPUNIT_TEST(testPipelinedRequestsAnsweredInOrder);
+    CPPUNIT_TEST(testNoContentHasNoBody);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        m_pServer = std::make_unique<CSisStandInProcess>();
+        CPPUNIT_ASSERT(m_pServer->IsRunning());
+    }
+    void tearDown() override { m_pServer.reset(); }
+
+    // Generated bodies of any bytes, cut into chunks of random sizes (hex digits in either
+    // case, extensions, trailers): the stand-in takes in exactly the bytes sent, which its
+    // next answer hands back on the same connection.
+    void testChunkedBodiesArriveWhole()
+    {
+        std::mt19937 generator(5401);
+        CRawConnection connection(Port());
+        CPPUNIT_ASSERT(connection.IsConnected());
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            const size_t nSize = nCase == 0 ? 0 : generator() % (nCase % 5 == 0 ? 300000 : 3000);
+            std::string strBody(nSize, '\0');
+            for (char& ch : strBody)
+                ch = char(generator() % 256);
+            std::string strRequest = "POST /_standin/next_answer?status=200 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                     "Transfer-Encoding: chunked\r\n\r\n";
+            for (size_t nPos = 0; nPos < strBody.size();) {
+                const size_t nChunk = std::min(strBody.size() - nPos, size_t(1 + generator() % 20000));
+                strRequest += Hex(nChunk, generator() % 2 == 0);
+                if (generator() % 4 == 0)
+                    strRequest += ";name=value";
+                strRequest += "\r\n" + strBody.substr(nPos, nChunk) + "\r\n";
+                nPos += nChunk;
+            }
+            strRequest += generator() % 3 == 0 ? "0\r\nX-Trailer: 1\r\n\r\n" : "0\r\n\r\n";
+            connection.Send(strRequest);
+            SRawAnswer stored;
+            CPPUNIT_ASSERT(connection.ReadAnswer(stored));
+            CPPUNIT_ASSERT_EQUAL(204, stored.nStatus);
+            connection.Send("GET /api/v2/clients HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            SRawAnswer answer;
+            CPPUNIT_ASSERT(connection.ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL(200, answer.nStatus);
+            CPPUNIT_ASSERT_EQUAL(std::to_string(strBody.size()), answer.headers["content-length"]);
+            CPPUNIT_ASSERT(answer.strBody == strBody);
+        }
+    }
+
+    // Requests after which the server closes the connection, and what it answers first.
+    void testConnectionEnds()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszRequest;
+            int nStatus;
+        };
+        const SCase cases[] = {
+            {"close asked for", "GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n", 200},
+            {"HTTP/1.0 without keep-alive", "GET /_standin/log HTTP/1.0\r\n\r\n", 200},
+            {"malformed request line", "GARBAGE\r\n\r\n", 400},
+            {"header line without a colon", "GET /_standin/log HTTP/1.1\r\nno colon\r\n\r\n", 400},
+            {"unreadable length", "POST /_standin/log HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", 400},
+        };
+        for (const SCase& testCase : cases) {
+            CRawConnection connection(Port());
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.IsConnected());
+            connection.Send(testCase.pszRequest);
+            SRawAnswer answer;
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, testCase.nStatus, answer.nStatus);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, std::string("close"), answer.headers["connection"]);
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.EndsWithoutMore());
+        }
+    }
+
+    // Two requests written at once, the first with a body: each is answered, in order, and
+    // the body of the first does not leak into the second.
+    void testPipelinedRequestsAnsweredInOrder()
+    {
+        CRawConnection connection(Port());
+        CPPUNIT_ASSERT(connection.IsConnected());
+        const std::string strJson = "{\"details\":[\"GET /x HTTP/1.1\"]}";
+        connection.Send("POST /_standin/next_answer?status=207 HTTP/1.1\r\nContent-Length: " +
+                        std::to_string(strJson.size()) + "\r\n\r\n" + strJson + "GET /api/v2/clients HTTP/1.1\r\n\r\n");
+        SRawAnswer first;
+        SRawAnswer second;
+        CPPUNIT_ASSERT(connection.ReadAnswer(first));
+        CPPUNIT_ASSERT(connection.ReadAnswer(second));
+        CPPUNIT_ASSERT_EQUAL(204, first.nStatus);
+        CPPUNIT_ASSERT_EQUAL(207, second.nStatus);
+        CPPUNIT_ASSERT_EQUAL(strJson, second.strBody);
+        CPPUNIT_ASSERT_EQUAL(std::string("application/json"), second.headers["content-type"]);
+        CPPUNIT_ASSERT(second.headers.count("connection") == 0);
+    }
+
+    // A 204 carries neither a length nor a body, and the connection stays usable.
+    void testNoContentHasNoBody()
+    {
+        CRawConnection connection(Port());
+        CPPUNIT_ASSERT(connection.IsConnected());
+        connection.Send("DELETE /_standin/log HTTP/1.1\r\n\r\nGET /api/v2/clients HTTP/1.1\r\n\r\n");
+        SRawAnswer cleared;
+        SRawAnswer refused;
+        CPPUNIT_ASSERT(connection.ReadAnswer(cleared));
+        CPPUNIT_ASSERT_EQUAL(204, cleared.nStatus);
+        CPPUNIT_ASSERT(cleared.headers.count("content-length") == 0);
+        CPPUNIT_ASSERT(cleared.strBody.empty());
+        CPPUNIT_ASSERT(connection.ReadAnswer(refused));
+        // No bearer token: the interface refuses, in the JSON error envelope.
+        CPPUNIT_ASSERT_EQUAL(401, refused.nStatus);
+        CPPUNIT_ASSERT(refused.strBody.find("\"status\":\"error\"") != std::string::npos);
+    }
+
+private:
+    int Port() const { return QUrl(m_pServer->BaseUrl()).port(); }
+
+    std::unique_ptr<CSisStandInProcess> m_pServer;
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CStandInHttpTest, "Server");

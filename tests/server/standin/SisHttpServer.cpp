@@ -1,0 +1,360 @@
+#include "SisHttpServer.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+
+using boost::asio::ip::tcp;
+
+namespace
+{
+bool EqualNoCase(const std::string& strLeft, const char* pszRight)
+{
+    const size_t nLength = std::char_traits<char>::length(pszRight);
+    if (strLeft.size() != nLength)
+        return false;
+    for (size_t i = 0; i < nLength; ++i) {
+        if (std::tolower(static_cast<unsigned char>(strLeft[i])) !=
+            std::tolower(static_cast<unsigned char>(pszRight[i])))
+            return false;
+    }
+    return true;
+}
+
+bool ContainsNoCase(std::string strText, const char* pszWord)
+{
+    std::string strWord = pszWord;
+    for (char& ch : strText)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : strWord)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return strText.find(strWord) != std::string::npos;
+}
+
+std::string Trim(const std::string& strText)
+{
+    const size_t nFirst = strText.find_first_not_of(" \t");
+    if (nFirst == std::string::npos)
+        return std::string();
+    return strText.substr(nFirst, strText.find_last_not_of(" \t") - nFirst + 1);
+}
+
+// Reads a connection's bytes: lines up to a delimiter and blocks of a known length. Every
+// read blocks; a closed or shut down connection ends it with false.
+class CConnectionReader
+{
+public:
+    explicit CConnectionReader(tcp::socket& socket) : m_socket(socket) {}
+
+    // The bytes up to the delimiter (left out), at most nMax of them.
+    bool ReadUntil(const char* pszDelimiter, size_t nMax, std::string& strOut)
+    {
+        const size_t nDelimiter = std::char_traits<char>::length(pszDelimiter);
+        // Where the search goes on, counted from the first unread byte (Fill may move them).
+        size_t nSkip = 0;
+        for (;;) {
+            const size_t nFound = m_buffer.find(pszDelimiter, m_nPos + nSkip, nDelimiter);
+            if (nFound != std::string::npos) {
+                if (nFound - m_nPos > nMax)
+                    return false;
+                strOut.assign(m_buffer, m_nPos, nFound - m_nPos);
+                m_nPos = nFound + nDelimiter;
+                return true;
+            }
+            const size_t nUnread = m_buffer.size() - m_nPos;
+            if (nUnread > nMax + nDelimiter)
+                return false;
+            nSkip = nUnread >= nDelimiter ? nUnread - (nDelimiter - 1) : 0;
+            if (!Fill())
+                return false;
+        }
+    }
+
+    // Appends exactly nCount bytes; what is not buffered yet is read straight into the text.
+    bool ReadExactly(size_t nCount, std::string& strOut)
+    {
+        const size_t nBuffered = std::min(nCount, m_buffer.size() - m_nPos);
+        strOut.append(m_buffer, m_nPos, nBuffered);
+        m_nPos += nBuffered;
+        Compact();
+        const size_t nMissing = nCount - nBuffered;
+        if (nMissing == 0)
+            return true;
+        const size_t nOld = strOut.size();
+        strOut.resize(nOld + nMissing);
+        boost::system::error_code error;
+        boost::asio::read(m_socket, boost::asio::buffer(strOut.data() + nOld, nMissing), error);
+        return !error;
+    }
+
+private:
+    bool Fill()
+    {
+        Compact();
+        std::array<char, 64 * 1024> chunk;
+        boost::system::error_code error;
+        const size_t nRead = m_socket.read_some(boost::asio::buffer(chunk), error);
+        if (error || nRead == 0)
+            return false;
+        m_buffer.append(chunk.data(), nRead);
+        return true;
+    }
+
+    void Compact()
+    {
+        if (m_nPos > 0 && m_nPos == m_buffer.size()) {
+            m_buffer.clear();
+            m_nPos = 0;
+        } else if (m_nPos > 64 * 1024) {
+            m_buffer.erase(0, m_nPos);
+            m_nPos = 0;
+        }
+    }
+
+    tcp::socket& m_socket;
+    std::string m_buffer;
+    size_t m_nPos = 0;
+};
+
+enum class ERead { Request, Closed, Malformed, TooLarge };
+
+bool ReadChunkedBody(CConnectionReader& reader, std::string& strBody)
+{
+    for (;;) {
+        std::string strLine;
+        if (!reader.ReadUntil("\r\n", 1024, strLine))
+            return false;
+        char* pEnd = nullptr;
+        const unsigned long long nSize = std::strtoull(strLine.c_str(), &pEnd, 16);
+        if (pEnd == strLine.c_str() || strBody.size() + nSize > CSisHttpServer::kMaxBody)
+            return false;
+        if (nSize == 0) {
+            // Trailer fields up to the empty line.
+            do {
+                if (!reader.ReadUntil("\r\n", CSisHttpServer::kMaxHead, strLine))
+                    return false;
+            } while (!strLine.empty());
+            return true;
+        }
+        if (!reader.ReadExactly(static_cast<size_t>(nSize), strBody) || !reader.ReadUntil("\r\n", 0, strLine))
+            return false;
+    }
+}
+
+ERead ReadRequest(CConnectionReader& reader, SSisHttpRequest& request, bool& bKeepAlive)
+{
+    std::string strHead;
+    // A closed connection or a head beyond the limit: the connection ends without an answer.
+    if (!reader.ReadUntil("\r\n\r\n", CSisHttpServer::kMaxHead, strHead))
+        return ERead::Closed;
+    size_t nLineEnd = strHead.find("\r\n");
+    const std::string strRequestLine = strHead.substr(0, nLineEnd);
+    const size_t nFirstBlank = strRequestLine.find(' ');
+    const size_t nSecondBlank =
+        nFirstBlank == std::string::npos ? nFirstBlank : strRequestLine.find(' ', nFirstBlank + 1);
+    if (nSecondBlank == std::string::npos)
+        return ERead::Malformed;
+    request.strMethod = strRequestLine.substr(0, nFirstBlank);
+    request.strTarget = strRequestLine.substr(nFirstBlank + 1, nSecondBlank - nFirstBlank - 1);
+    const std::string strVersion = strRequestLine.substr(nSecondBlank + 1);
+    if (request.strMethod.empty() || request.strTarget.empty() || strVersion.rfind("HTTP/1.", 0) != 0)
+        return ERead::Malformed;
+    while (nLineEnd != std::string::npos) {
+        const size_t nStart = nLineEnd + 2;
+        nLineEnd = strHead.find("\r\n", nStart);
+        const std::string strLine =
+            strHead.substr(nStart, nLineEnd == std::string::npos ? nLineEnd : nLineEnd - nStart);
+        const size_t nColon = strLine.find(':');
+        if (nColon == std::string::npos || nColon == 0)
+            return ERead::Malformed;
+        request.headers.emplace_back(strLine.substr(0, nColon), Trim(strLine.substr(nColon + 1)));
+    }
+    const std::string strConnection = request.Header("Connection");
+    bKeepAlive = strVersion == "HTTP/1.1" ? !ContainsNoCase(strConnection, "close")
+                                          : ContainsNoCase(strConnection, "keep-alive");
+    if (ContainsNoCase(request.Header("Transfer-Encoding"), "chunked"))
+        return ReadChunkedBody(reader, request.strBody) ? ERead::Request : ERead::Malformed;
+    if (request.HasHeader("Content-Length")) {
+        const std::string strLength = request.Header("Content-Length");
+        char* pEnd = nullptr;
+        const unsigned long long nLength = std::strtoull(strLength.c_str(), &pEnd, 10);
+        if (strLength.empty() || *pEnd != '\0' || !std::isdigit(static_cast<unsigned char>(strLength[0])))
+            return ERead::Malformed;
+        if (nLength > CSisHttpServer::kMaxBody)
+            return ERead::TooLarge;
+        request.strBody.reserve(static_cast<size_t>(nLength));
+        if (!reader.ReadExactly(static_cast<size_t>(nLength), request.strBody))
+            return ERead::Closed;
+    }
+    return ERead::Request;
+}
+
+bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAlive)
+{
+    std::string strHead =
+        "HTTP/1.1 " + std::to_string(answer.nStatus) + " " + CSisHttpServer::ReasonPhrase(answer.nStatus) + "\r\n";
+    const bool bBodyless = answer.nStatus == 204 || answer.nStatus == 304 || answer.nStatus < 200;
+    if (!answer.strContentType.empty() && !bBodyless)
+        strHead += "Content-Type: " + answer.strContentType + "\r\n";
+    if (!bBodyless)
+        strHead += "Content-Length: " + std::to_string(answer.Body().size()) + "\r\n";
+    if (!bKeepAlive)
+        strHead += "Connection: close\r\n";
+    strHead += "\r\n";
+    const std::array<boost::asio::const_buffer, 2> buffers{
+        boost::asio::buffer(strHead), boost::asio::buffer(answer.Body().data(), bBodyless ? 0 : answer.Body().size())};
+    boost::system::error_code error;
+    boost::asio::write(socket, buffers, error);
+    return !error;
+}
+} // namespace
+
+std::string SSisHttpRequest::Header(const char* pszName) const
+{
+    for (const auto& [strName, strValue] : headers) {
+        if (EqualNoCase(strName, pszName))
+            return strValue;
+    }
+    return std::string();
+}
+
+bool SSisHttpRequest::HasHeader(const char* pszName) const
+{
+    return std::any_of(headers.begin(), headers.end(),
+                       [pszName](const auto& header) { return EqualNoCase(header.first, pszName); });
+}
+
+CSisHttpServer::CSisHttpServer(Handler handler) : m_handler(std::move(handler)), m_acceptor(m_context) {}
+
+CSisHttpServer::~CSisHttpServer()
+{
+    Close();
+}
+
+int CSisHttpServer::Open()
+{
+    boost::system::error_code error;
+    const tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
+    m_acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        m_acceptor.bind(endpoint, error);
+    if (!error)
+        m_acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error)
+        return 0;
+    const int nPort = m_acceptor.local_endpoint().port();
+    m_thread = std::thread([this]() { Serve(); });
+    return nPort;
+}
+
+void CSisHttpServer::Close()
+{
+    if (!m_thread.joinable())
+        return;
+    m_bStop = true;
+    // A blocked accept wakes only for a connection: make one.
+    boost::system::error_code error;
+    tcp::socket waker(m_context);
+    waker.connect(m_acceptor.local_endpoint(error), error);
+    m_thread.join();
+    waker.close(error);
+    m_acceptor.close(error);
+    std::vector<std::thread> connections;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionsMutex);
+        for (const int nSocket : m_openSockets)
+            ::shutdown(nSocket, SHUT_RDWR);
+        connections.swap(m_connections);
+    }
+    for (std::thread& connection : connections)
+        connection.join();
+}
+
+void CSisHttpServer::Serve()
+{
+    while (!m_bStop) {
+        auto pSocket = std::make_shared<tcp::socket>(m_context);
+        boost::system::error_code error;
+        m_acceptor.accept(*pSocket, error);
+        if (m_bStop)
+            return;
+        if (error)
+            continue;
+        pSocket->set_option(tcp::no_delay(true), error);
+        std::lock_guard<std::mutex> lock(m_connectionsMutex);
+        m_openSockets.insert(pSocket->native_handle());
+        m_connections.emplace_back([this, pSocket]() { Converse(pSocket); });
+    }
+}
+
+void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket)
+{
+    CConnectionReader reader(*pSocket);
+    bool bKeepAlive = true;
+    while (bKeepAlive && !m_bStop) {
+        SSisHttpRequest request;
+        const ERead read = ReadRequest(reader, request, bKeepAlive);
+        if (read == ERead::Closed)
+            break;
+        SSisHttpAnswer answer;
+        if (read == ERead::Malformed || read == ERead::TooLarge) {
+            answer.nStatus = read == ERead::Malformed ? 400 : 413;
+            bKeepAlive = false;
+        } else {
+            try {
+                answer = m_handler(request);
+            } catch (const std::exception&) {
+                answer = SSisHttpAnswer{500, std::string(), std::string()};
+            }
+        }
+        if (!WriteAnswer(*pSocket, answer, bKeepAlive))
+            break;
+    }
+    std::lock_guard<std::mutex> lock(m_connectionsMutex);
+    m_openSockets.erase(pSocket->native_handle());
+    boost::system::error_code error;
+    pSocket->shutdown(tcp::socket::shutdown_both, error);
+    pSocket->close(error);
+}
+
+const char* CSisHttpServer::ReasonPhrase(int nStatus)
+{
+    switch (nStatus) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 207:
+        return "Multi-Status";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
