@@ -2,8 +2,9 @@
 // 10,000-task project of the document benchmarks (BenchDocumentProject.h), with the stand-in
 // integration server on loopback: the file open (OnOpenDocument of the saved .kpj) and the
 // server open (OnOpenDBProject: lock, download, read, load preparation, links, documents,
-// folders and permissions). Target: the server open within 20 % of the file open. Pass the
-// task count and the run count as arguments (default 10000 5).
+// folders and permissions). Target: the server open within 20 % of the file open. Also
+// printed: the download with its parse alone, and the processor time of both processes. Pass
+// the task count and the run count as arguments (default 10000 5).
 #include "tests/server/SisStandInProcess.h"
 
 #include "server/ApiClient.h"
@@ -16,6 +17,8 @@
 #include "BenchDocumentProject.h"
 
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -51,7 +54,8 @@ int main(int argc, char** argv)
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     QTemporaryDir folder;
-    CSisStandInProcess server;
+    auto pServer = std::make_unique<CSisStandInProcess>();
+    CSisStandInProcess& server = *pServer;
     if (!folder.isValid() || !server.IsRunning()) {
         std::fprintf(stderr, "no temporary folder or stand-in server\n");
         return 1;
@@ -100,6 +104,7 @@ int main(int argc, char** argv)
 
     std::vector<double> files;
     std::vector<double> servers;
+    std::vector<double> downloads;
     for (int nRun = 0; nRun < nRuns; ++nRun) {
         {
             CKalmoroDoc doc;
@@ -122,6 +127,16 @@ int main(int argc, char** argv)
             }
             doc.OnCloseDocument();
         }
+        {
+            const CXmlDocument document = CXmlDocument::Create();
+            InitDocumentXML(document);
+            bool bRead = false;
+            downloads.push_back(Time([&] { bRead = g_apiClient.GetProject(g_nClientId, nProjectId, -1, document); }));
+            if (!bRead || document.GetDocumentElement().IsNull()) {
+                std::fprintf(stderr, "project download failed\n");
+                return 1;
+            }
+        }
     }
     const double dFile = Median(files);
     const double dServer = Median(servers);
@@ -130,7 +145,18 @@ int main(int argc, char** argv)
                 *std::min_element(files.begin(), files.end()));
     std::printf("open from server  median %9.1f ms  min %9.1f ms\n", dServer,
                 *std::min_element(servers.begin(), servers.end()));
+    std::printf("  of it download and parse  median %9.1f ms\n", Median(downloads));
     std::printf("server / file     %.2f (target at most 1.20)  %s\n", dServer / dFile,
                 dServer <= 1.2 * dFile ? "met" : "MISSED");
+    // Processor time of the whole run (the upload of the setup included): this process,
+    // and the stand-in server once it has ended.
+    pServer.reset();
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    std::printf("processor time    client %.2f s user %.2f s system, stand-in %.2f s user %.2f s system\n",
+                seconds(self.ru_utime), seconds(self.ru_stime), seconds(children.ru_utime), seconds(children.ru_stime));
     return 0;
 }

@@ -162,6 +162,13 @@ http_response ExchangeWithinLimits(web::http::client::http_client& client, http_
     return response;
 }
 
+std::vector<unsigned char> ReadAnswerBody(http_response& response)
+{
+    // The library's own extraction, called directly: its task would hand the vector over
+    // through another thread and copy it twice on the way.
+    return response._get_impl()->_extract_vector();
+}
+
 web::json::value ExtractJsonWithinLimits(http_response& response, const CRestLimits& limits)
 {
     std::vector<unsigned char> bytes = response.extract_vector().get();

@@ -4,6 +4,8 @@
 
 #include <cpprest/http_client.h>
 
+#include <vector>
+
 // One exchange of the REST client with the integration server under its limits: sends the
 // request through the client, waits on the calling thread for the answer's header and its
 // whole body, and hands back the answer with the body read (its extract calls no longer
@@ -20,6 +22,10 @@
 // Transport failures and the library's body errors pass through unchanged.
 web::http::http_response ExchangeWithinLimits(web::http::client::http_client& client, web::http::http_request& request,
                                               const CRestLimits& limits);
+
+// The whole body of an answer that ExchangeWithinLimits handed back, read once out of the
+// library's buffer (no hand-over to another thread, no further copies).
+std::vector<unsigned char> ReadAnswerBody(web::http::http_response& response);
 
 // Reads an answer's body (already complete) as JSON the way the library does (content type,
 // charset, parser), after checking that the estimated memory of its values stays within the

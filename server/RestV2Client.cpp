@@ -313,7 +313,7 @@ void CRestV2Client::GetBody(const QString& strPath, const QueryPairs& query, std
     });
     if (response.status_code() != web::http::status_codes::OK)
         ThrowPlainHttpError(response);
-    bytes = response.extract_vector().get();
+    bytes = ReadAnswerBody(response);
 }
 
 void CRestV2Client::GetText(const QString& strPath, QString& strText)
