@@ -56,130 +56,64 @@ struct SMovedVolumes {
     double m_dUtilizationAdd = 0.0;
 };
 
-// A task's dates and resource record as they were. A record without assignments is kept
-// as its plain fields (a move changes nothing else in it). With assignments, a move without
-// dynamic redistribution rewrites only the employee assignments' volumes and utilisations:
-// those are kept in place, in pVolumes; under dynamic redistribution the move refits the
-// assignments themselves and the record is kept as a whole copy.
-class CSavedTask
-{
-public:
-    void Save(const CTask* pTask, std::vector<SMovedVolumes>* pVolumes)
-    {
-        m_timeStart = pTask->m_timeStart;
-        m_timeFinish = pTask->m_timeFinish;
-        m_pResource.reset();
-        const CResource& resource = pTask->m_resource;
-        m_bVirtuals = HasVirtuals(resource);
-        if (m_bVirtuals && (pVolumes == nullptr || pTask->IsRedistributionDynamic())) {
-            m_pResource = std::make_unique<CResource>();
-            m_pResource->Copy(resource);
-            return;
-        }
-        if (m_bVirtuals) {
-            m_nVolumesBegin = pVolumes->size();
-            for (CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee))
-                pVolumes->push_back({pVirtual, pVirtual->m_nVolume, pVirtual->m_nVolumeOpen,
-                                     pVirtual->m_nVolumeCompensator, pVirtual->m_dUtilization,
-                                     pVirtual->m_dUtilizationAdd});
-            m_nVolumesEnd = pVolumes->size();
-        }
-        m_strPhysicalMetric = resource.m_strPhysicalMetric;
-        m_dPhysicalNorm = resource.m_dPhysicalNorm;
-        m_dPhysicalVolume = resource.m_dPhysicalVolume;
-        m_nLabourIntensity = resource.m_nLabourIntensity;
-        m_nDuration = resource.m_nDuration;
-        m_dExtraCost = resource.m_dExtraCost;
-        m_nTypeExtraCost = resource.m_nTypeExtraCost;
-        m_dPaymentCost = resource.m_dPaymentCost;
-        m_nPaymentDelay = resource.m_nPaymentDelay;
-        m_tPaymentDate = resource.m_tPaymentDate;
-        m_nArchiveReserve = resource.m_nArchiveReserve;
-        m_nTypeFixed = resource.m_nTypeFixed;
-        m_nRedistributionDynamic = resource.m_nRedistributionDynamic;
-    }
-
-    void Restore(CTask* pTask, const std::vector<SMovedVolumes>* pVolumes)
-    {
-        CResource& resource = pTask->m_resource;
-        if (m_pResource) {
-            resource.Copy(*m_pResource);
-        } else {
-            resource.m_strPhysicalMetric = m_strPhysicalMetric;
-            resource.m_dPhysicalNorm = m_dPhysicalNorm;
-            resource.m_dPhysicalVolume = m_dPhysicalVolume;
-            resource.m_nLabourIntensity = m_nLabourIntensity;
-            resource.m_nDuration = m_nDuration;
-            resource.m_dExtraCost = m_dExtraCost;
-            resource.m_nTypeExtraCost = m_nTypeExtraCost;
-            resource.m_dPaymentCost = m_dPaymentCost;
-            resource.m_nPaymentDelay = m_nPaymentDelay;
-            resource.m_tPaymentDate = m_tPaymentDate;
-            resource.m_nArchiveReserve = m_nArchiveReserve;
-            resource.m_nTypeFixed = m_nTypeFixed;
-            resource.m_nRedistributionDynamic = m_nRedistributionDynamic;
-            if (m_bVirtuals) {
-                for (size_t i = m_nVolumesBegin; i < m_nVolumesEnd; ++i) {
-                    const SMovedVolumes& kept = (*pVolumes)[i];
-                    CResourceVirtual* pVirtual = kept.m_pVirtual;
-                    pVirtual->m_nVolume = kept.m_nVolume;
-                    pVirtual->m_nVolumeOpen = kept.m_nVolumeOpen;
-                    pVirtual->m_nVolumeCompensator = kept.m_nVolumeCompensator;
-                    pVirtual->m_dUtilization = kept.m_dUtilization;
-                    pVirtual->m_dUtilizationAdd = kept.m_dUtilizationAdd;
-                }
-            } else if (HasVirtuals(resource)) {
-                const CResourceVirtuals empty;
-                for (CResourceVirtuals& virtuals : resource.m_arrVirtuals)
-                    virtuals.Copy(empty);
-            }
-        }
-        pTask->m_timeStart = m_timeStart;
-        pTask->m_timeFinish = m_timeFinish;
-    }
-
-private:
-    qint64 m_timeStart = 0;
-    qint64 m_timeFinish = 0;
-    std::unique_ptr<CResource> m_pResource;
-    bool m_bVirtuals = false;
-    size_t m_nVolumesBegin = 0; // this task's employee assignments in the shared volumes
-    size_t m_nVolumesEnd = 0;
-    QString m_strPhysicalMetric;
-    double m_dPhysicalNorm = 0.0;
-    double m_dPhysicalVolume = 0.0;
-    qint64 m_nLabourIntensity = 0;
-    qint64 m_nDuration = 0;
-    double m_dExtraCost = 0.0;
-    int m_nTypeExtraCost = 0;
-    double m_dPaymentCost = 0.0;
-    qint64 m_nPaymentDelay = 0;
-    qint64 m_tPaymentDate = 0;
-    int m_nArchiveReserve = 0;
-    int m_nTypeFixed = 0;
-    int m_nRedistributionDynamic = 0;
-};
-
-// The saved tasks of one pass over a tree, in PassTreeTasks' order.
+// The dates and resource records of the tasks of one pass over a tree, as they were. A move
+// of a task writes its dates; without dynamic redistribution the only other fields it writes
+// are the volumes and utilisations of its employee assignments, kept here by assignment
+// (a record without assignments has none to write). Under dynamic redistribution the move
+// refits the assignments and the duration: the record is kept as a whole copy.
 class CSavedTasks
 {
 public:
     void Save(const std::vector<CTask*>& tasks)
     {
-        m_saved.resize(tasks.size());
+        m_dates.resize(tasks.size());
         m_volumes.clear();
-        for (size_t i = 0; i < tasks.size(); ++i)
-            m_saved[i].Save(tasks[i], &m_volumes);
+        m_records.clear();
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const CTask* pTask = tasks[i];
+            m_dates[i] = {pTask->m_timeStart, pTask->m_timeFinish};
+            const CResource& resource = pTask->m_resource;
+            if (!HasVirtuals(resource))
+                continue;
+            if (pTask->IsRedistributionDynamic()) {
+                auto pRecord = std::make_unique<CResource>();
+                pRecord->Copy(resource);
+                m_records.emplace_back(i, std::move(pRecord));
+                continue;
+            }
+            for (CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee))
+                m_volumes.push_back({pVirtual, pVirtual->m_nVolume, pVirtual->m_nVolumeOpen,
+                                     pVirtual->m_nVolumeCompensator, pVirtual->m_dUtilization,
+                                     pVirtual->m_dUtilizationAdd});
+        }
     }
+
     void Restore(const std::vector<CTask*>& tasks)
     {
-        for (size_t i = 0; i < tasks.size(); ++i)
-            m_saved[i].Restore(tasks[i], &m_volumes);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            tasks[i]->m_timeStart = m_dates[i].m_timeStart;
+            tasks[i]->m_timeFinish = m_dates[i].m_timeFinish;
+        }
+        for (const SMovedVolumes& kept : m_volumes) {
+            CResourceVirtual* pVirtual = kept.m_pVirtual;
+            pVirtual->m_nVolume = kept.m_nVolume;
+            pVirtual->m_nVolumeOpen = kept.m_nVolumeOpen;
+            pVirtual->m_nVolumeCompensator = kept.m_nVolumeCompensator;
+            pVirtual->m_dUtilization = kept.m_dUtilization;
+            pVirtual->m_dUtilizationAdd = kept.m_dUtilizationAdd;
+        }
+        for (const auto& [nTask, pRecord] : m_records)
+            tasks[nTask]->m_resource.Copy(*pRecord);
     }
 
 private:
-    std::vector<CSavedTask> m_saved;
+    struct SDates {
+        qint64 m_timeStart = 0;
+        qint64 m_timeFinish = 0;
+    };
+    std::vector<SDates> m_dates; // by task
     std::vector<SMovedVolumes> m_volumes;
+    std::vector<std::pair<size_t, std::unique_ptr<CResource>>> m_records;
 };
 
 bool HasVirtuals(const CResource& resource)
@@ -493,8 +427,8 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
         return;
-    CTasks listTasks;
-    pPack->GetAllTasks(listTasks);
+    std::vector<CTask*> listTasks;
+    PassTreeTasks(pPack, listTasks);
 
     // Behind the control time: what should have begun by then starts at it.
     for (CTask* pTask : listTasks) {
@@ -519,11 +453,12 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
             pTask->MoveProgressToTime(timeControl);
     }
 
-    // Links that a begun successor already violates.
+    // Links that a begun successor already violates (a task's incoming links all end at it).
     std::vector<CSerial*> links;
     for (CTask* pTask : listTasks)
-        for (CSerial* pSerial : pTask->m_serialsPrevious)
-            links.push_back(pSerial);
+        if (pTask->m_dPercent > 0.0)
+            for (CSerial* pSerial : pTask->m_serialsPrevious)
+                links.push_back(pSerial);
     for (CSerial* pSerial : links) {
         CTask* pA = pSerial->m_pStart;
         CTask* pB = pSerial->m_pFinish;
