@@ -59,6 +59,8 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(11083, [this] {
         if (IsFilePool())
             OpenWithDialog(11, 11);
+        else
+            OpenServerDocument(CMainServerDocumentDialogs::nIdOpenPortfolio);
     });
     OnCommand(11087, [this] {
         if (IsFilePool())

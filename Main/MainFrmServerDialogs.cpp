@@ -5,8 +5,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "Main/MainFrm.h"
 #include "dialogs/DBDocumentDialog.h"
+#include "dialogs/DBExplodeDialog.h"
 #include "dialogs/DBFolderDialog.h"
 #include "dialogs/DBLinksDialog.h"
+#include "dialogs/DBPortfolioDialog.h"
+#include "dialogs/SuperDialog.h"
 #include "dialogs/TimeSheetDialog.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
@@ -15,16 +18,19 @@
 #include "foundation/XmlHelpers.h"
 
 #include <QInputDialog>
-#include <QLineEdit>
 
 CMainServerDocumentDialogs::CMainServerDocumentDialogs(QWidget* pParent,
                                                        std::function<bool(const QString&)> startInstance)
     : m_pParent(pParent), m_startInstance(std::move(startInstance)), m_pPrevious(SetServerDocumentDialogs(this))
 {
+    CSuperDialog::s_chooseServerPortfolio = [pParent](int& nPortfolioId, QString& strName) {
+        return ChooseServerPortfolio(pParent, nPortfolioId, strName);
+    };
 }
 
 CMainServerDocumentDialogs::~CMainServerDocumentDialogs()
 {
+    CSuperDialog::s_chooseServerPortfolio = nullptr;
     SetServerDocumentDialogs(m_pPrevious);
 }
 
@@ -70,18 +76,8 @@ bool CMainServerDocumentDialogs::ShowDocumentsDialog(CPack* pMainPack, CArrayDBD
 
 bool CMainServerDocumentDialogs::ShowExplodeDialog(CPack*, SExplodeList& list)
 {
-    CDBFolderDialog dialog(false, false, true, false, false, false, list.strPortfolioName, m_pParent);
-    if (dialog.DoModal() != 1 || dialog.GetFolderId() == -1)
-        return false;
-    bool bOk = false;
-    const QString strName =
-        QInputDialog::getText(m_pParent, QString(), QString(), QLineEdit::Normal, list.strPortfolioName, &bOk);
-    if (!bOk || strName.isEmpty())
-        return false;
-    list.strPortfolioName = strName;
-    for (SExplodeEntry& entry : list.listEntries)
-        entry.nFolderId = dialog.GetFolderId();
-    return true;
+    CDBExplodeDialog dialog(list, m_pParent);
+    return dialog.DoModal() == 1;
 }
 
 bool CMainServerDocumentDialogs::ShowImplodeFolderDialog(int& nFolderId)
@@ -102,6 +98,9 @@ void CMainServerDocumentDialogs::ShowTimeSheetDialog(CPack* pPack)
 
 QString CMainServerDocumentDialogs::ChooseServerDocument(QWidget* pParent, unsigned nCommand)
 {
+    if (nCommand == nIdOpenPortfolio || nCommand == nIdOpenCombine || nCommand == nIdOpenCombineOption ||
+        nCommand == nIdOpenPortfolioWithTestCase)
+        return ChooseServerPortfolioDocument(pParent, nCommand);
     const bool bTemplates = nCommand == nIdOpenNewFromTemplate || nCommand == nIdOpenTemplate;
     const bool bOption = nCommand == nIdOpenProject || nCommand == nIdOpenTemplate;
     const bool bVersions = nCommand == nIdOpenProject;
@@ -117,6 +116,33 @@ QString CMainServerDocumentDialogs::ChooseServerDocument(QWidget* pParent, unsig
         dialog.GetName(), bNewFromTemplate ? 1 : g_settings.TypeLock.DBFolderDialog, g_settings.Plan.DBFolderDialog,
         nCommand == nIdOpenWithTestCase ? 1 : 0, dialog.GetVersionA(), dialog.GetVersionB(), bNewFromTemplate ? 1 : 0,
         nCommand == nIdOpenProject && dialog.GetReadOnly() ? 1 : 0);
+}
+
+QString CMainServerDocumentDialogs::ChooseServerPortfolioDocument(QWidget* pParent, unsigned nCommand)
+{
+    const bool bCombine = nCommand == nIdOpenCombine || nCommand == nIdOpenCombineOption;
+    if (CServerDocumentClient* pClient = GetServerDocumentClient();
+        !pClient || (!pClient->HasLogin() && !pClient->Login()))
+        return QString();
+    CDBPortfolioDialog dialog(true, true, true,
+                              bCombine ? CDBPortfolioDialog::nFormCombine : CDBPortfolioDialog::nFormPortfolio,
+                              nCommand == nIdOpenCombineOption, pParent);
+    if (dialog.DoModal() != 1 || dialog.GetPortfolioId() == -1)
+        return QString();
+    return FormatSisDocumentReference(g_strWebUrl, bCombine ? SisKindCombine : SisKindPortfolio, g_nClientId,
+                                      dialog.GetPortfolioId(), dialog.GetName(), g_settings.TypeLock.DBPortfolioDialog,
+                                      dialog.GetPlans() ? 1 : 0, nCommand == nIdOpenPortfolioWithTestCase ? 1 : 0, -1,
+                                      -1, 0, 0);
+}
+
+bool CMainServerDocumentDialogs::ChooseServerPortfolio(QWidget* pParent, int& nPortfolioId, QString& strName)
+{
+    CDBPortfolioDialog dialog(false, false, false, CDBPortfolioDialog::nFormPortfolio, false, pParent);
+    if (dialog.DoModal() != 1 || dialog.GetPortfolioId() == -1)
+        return false;
+    nPortfolioId = dialog.GetPortfolioId();
+    strName = dialog.GetName();
+    return true;
 }
 
 void CMainServerDocumentDialogs::StartNewInstance(const QString& strReference)

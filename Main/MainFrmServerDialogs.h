@@ -1,10 +1,11 @@
 #pragma once
 
 // The window side of the document's server dialogs: the server folder dialog
-// (CDBFolderDialog) for a save, an implode and the folder of an explode, the version notes,
-// the cross-project links (CDBLinksDialog), the project's documents (CDBDocumentDialog),
-// the time sheets (CTimeSheetDialog) and the hand-over of a result to a new instance. The
-// open commands of server projects and templates choose their document here too.
+// (CDBFolderDialog) for a save and an implode, the explode list (CDBExplodeDialog), the
+// version notes, the cross-project links (CDBLinksDialog), the project's documents
+// (CDBDocumentDialog), the time sheets (CTimeSheetDialog) and the hand-over of a result to a
+// new instance. The open commands of server projects, templates and portfolios choose their
+// document here too, and the properties panel its global server portfolio.
 #include "BaseCalss/document/ServerDocumentDialogs.h"
 
 #include <functional>
@@ -33,13 +34,24 @@ public:
     static constexpr unsigned nIdOpenNewFromTemplate = 11440;
     static constexpr unsigned nIdOpenTemplate = 11442;
     static constexpr unsigned nIdOpenWithTestCase = 11317;
-    static constexpr unsigned arrOpenCommands[] = {nIdOpenProject, nIdOpenNewFromTemplate, nIdOpenTemplate,
-                                                   nIdOpenWithTestCase};
-    // The server document reference the folder dialog of the open command chooses (logging
-    // in first when needed); empty when cancelled.
+    static constexpr unsigned nIdOpenPortfolio = 11504;
+    static constexpr unsigned nIdOpenCombine = 11505;
+    static constexpr unsigned nIdOpenCombineOption = 11501;
+    static constexpr unsigned nIdOpenPortfolioWithTestCase = 11318;
+    static constexpr unsigned arrOpenCommands[] = {
+        nIdOpenProject,   nIdOpenNewFromTemplate, nIdOpenTemplate,      nIdOpenWithTestCase,
+        nIdOpenPortfolio, nIdOpenCombine,         nIdOpenCombineOption, nIdOpenPortfolioWithTestCase};
+    // The server document reference the folder dialog (projects, templates) or the portfolio
+    // dialog (portfolios, combinations) of the open command chooses, logging in first when
+    // needed; empty when cancelled.
     static QString ChooseServerDocument(QWidget* pParent, unsigned nCommand);
+    // The global portfolio's server portfolio: the portfolio dialog with every flag clear;
+    // false when cancelled.
+    static bool ChooseServerPortfolio(QWidget* pParent, int& nPortfolioId, QString& strName);
 
 private:
+    static QString ChooseServerPortfolioDocument(QWidget* pParent, unsigned nCommand);
+
     QWidget* m_pParent;
     std::function<bool(const QString&)> m_startInstance;
     CServerDocumentDialogs* m_pPrevious;

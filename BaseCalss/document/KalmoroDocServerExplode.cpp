@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 
 #include <memory>
 
@@ -134,6 +136,20 @@ bool UploadDocument(CServerDocumentClient* pClient, const SMovedDocument& moved,
     return bSent;
 }
 
+// The id of the folder's direct subfolder of exactly that name; -1 when it has none. The
+// name is compared as text, never put into a query.
+int FindSubfolder(const CXmlDocument& folders, int nFolderId, const QString& strName)
+{
+    const CXmlNode folder = folders.SelectSingleNode(QStringLiteral("//folder[ @id = %1 ]").arg(nFolderId));
+    for (CXmlNode child = folder.IsNull() ? CXmlNode() : folder.GetFirstChild(); child;
+         child = child.GetNextSibling()) {
+        if (child.IsElement() && child.GetNodeName() == u"folder" &&
+            GetAttributStringXML(child, u"name", QString()) == strName)
+            return GetAttributIntXML(child, u"id", -1);
+    }
+    return -1;
+}
+
 void SetProgress(CDocumentProgress* pProgress, int nPos)
 {
     if (pProgress)
@@ -206,21 +222,24 @@ bool CKalmoroDoc::ProjectDBExplode(CPack* pProject)
         const CXmlDocument folders = CXmlDocument::Create();
         InitDocumentXML(folders, u"clients");
         pClient->GetFolders(QStringLiteral("ProjectModify"), g_nClientId, folders);
+        QHash<QPair<int, QString>, int> mapMadeFolders;
         const qint64 timeStatus = std::max(GetProjectPack()->m_timeStatus, pProject->m_timeStart);
         for (qsizetype i = 0; i < list.listEntries.size(); ++i) {
             SExplodeEntry& entry = list.listEntries[i];
             entry.nResolvedFolderId = entry.nFolderId;
             if (!entry.strSubfolder.isEmpty()) {
-                QString strName = entry.strSubfolder;
-                const CXmlNode existing =
-                    strName.contains(u'\'')
-                        ? CXmlNode()
-                        : folders.SelectSingleNode(QStringLiteral("//folder[ @id = %1 ]/folder[ @name = '%2' ]")
-                                                       .arg(entry.nFolderId)
-                                                       .arg(strName));
-                entry.nResolvedFolderId = existing.IsNull()
-                                              ? pClient->CreateFolder(g_nClientId, entry.nFolderId, strName)
-                                              : GetAttributIntXML(existing, u"id", -1);
+                // Entries that name the same subfolder share the one folder made for the first.
+                const QPair<int, QString> key(entry.nFolderId, entry.strSubfolder);
+                auto itMade = mapMadeFolders.constFind(key);
+                if (itMade != mapMadeFolders.constEnd()) {
+                    entry.nResolvedFolderId = *itMade;
+                } else {
+                    entry.nResolvedFolderId = FindSubfolder(folders, entry.nFolderId, entry.strSubfolder);
+                    if (entry.nResolvedFolderId == -1)
+                        entry.nResolvedFolderId =
+                            pClient->CreateFolder(g_nClientId, entry.nFolderId, entry.strSubfolder);
+                    mapMadeFolders.insert(key, entry.nResolvedFolderId);
+                }
             }
             if (entry.nResolvedFolderId == -1)
                 return false;

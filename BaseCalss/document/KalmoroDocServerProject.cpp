@@ -6,9 +6,9 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
-#include "BaseCalss/document/DBPortfolioProjects.h"
 #include "BaseCalss/document/DocumentFileDialogs.h"
 #include "BaseCalss/document/DocumentView.h"
+#include "BaseCalss/document/GlobalPortfolio.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -559,11 +559,18 @@ bool CKalmoroDoc::OpenServerReference(const QString& strPath)
                                    arrIds[7], arrIds[8], arrIds[9]);
         case SisKindPortfolio:
         case SisKindCombine: {
+            // The ids the instance that chose the portfolio published, else the server's.
             QList<quint32> listIds;
-            if (!CDBPortfolioProjects::LoadProjectId(arrIds[1], arrIds[2], listIds))
+            QList<quint32> listFlags;
+            if (!CGlobalPortfolio::LoadProjectIdShared(arrIds[1], arrIds[2], listIds, listFlags))
                 return false;
-            return OnOpenDBPortfolio(arrIds[1], arrIds[2], arrIds[6], strName, listIds, QList<quint32>(), arrIds[5],
-                                     nKind, arrIds[9]);
+            QList<quint32> listReadOnly;
+            for (qsizetype i = 0; i < listIds.size(); ++i) {
+                if (listFlags.value(i) != 0)
+                    listReadOnly.append(listIds[i]);
+            }
+            return OnOpenDBPortfolio(arrIds[1], arrIds[2], arrIds[6], strName, listIds, listReadOnly, arrIds[5], nKind,
+                                     arrIds[9]);
         }
         default:
             return false;

@@ -63,6 +63,7 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testProjectListOpenSave);
     CPPUNIT_TEST(testProjectSaveAsAndDelete);
     CPPUNIT_TEST(testProjectListLimit);
+    CPPUNIT_TEST(testProjectListAnswerCap);
     CPPUNIT_TEST(testPoolListAndSelect);
     CPPUNIT_TEST_SUITE_END();
 
@@ -457,6 +458,33 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("rejected"), result.at("_meta").at("errorCode").as_string());
         CPPUNIT_ASSERT_EQUAL("errorCode: rejected\n" + CMcpText::Format(34651, 10001, 10000).toStdString(),
                              result.at("content").at(0).at("text").as_string());
+    }
+
+    // At the endpoint's default answer cap the listing of 10,000 projects is refused as too
+    // large, with its size, the cap and the hint to narrow the request by its arguments.
+    void testProjectListAnswerCap()
+    {
+        CMcpSisFixture fx;
+        CPPUNIT_ASSERT_EQUAL(900000, g_settings.Mcp.nMaxResponseBytes);
+        g_nClientId = fx.m_nOtherClientId;
+        fx.Server().Switch("seed_projects=9998");
+        for (const char* pszArguments : {"{}", R"({"permission":"project_modify"})"}) {
+            const CMcpJson result = fx.mcp.Call("velmorax_project_sis_list", pszArguments);
+            CPPUNIT_ASSERT(result.at("isError").as_bool());
+            CPPUNIT_ASSERT(!result.has_field("structuredContent") || result.at("structuredContent").is_null());
+            const CMcpJson& meta = result.at("_meta");
+            CPPUNIT_ASSERT_EQUAL(std::string("response_too_large"), meta.at("errorCode").as_string());
+            CPPUNIT_ASSERT_EQUAL(int64_t(900000), meta.at("limitBytes").as_number().to_int64());
+            const int64_t nBytes = meta.at("responseBytes").as_number().to_int64();
+            CPPUNIT_ASSERT(nBytes > 900000);
+            CPPUNIT_ASSERT_EQUAL("errorCode: response_too_large\n" +
+                                     CMcpText::Format(34700, QStringLiteral("velmorax_project_sis_list"),
+                                                      qint64(nBytes), qint64(900000), CMcpText::Load(34704))
+                                         .toStdString(),
+                                 result.at("content").at(0).at("text").as_string());
+        }
+        // The folder tree of the same client still fits.
+        CheckSession(fx.mcp.Ok("velmorax_folder_sis_list", "{}"), fx.m_nOtherClientId);
     }
 
     void testPoolListAndSelect()

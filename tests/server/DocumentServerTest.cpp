@@ -628,6 +628,14 @@ public:
         QList<quint32> listIds;
         CPPUNIT_ASSERT(CDBPortfolioProjects::LoadProjectId(g_nClientId, nPortfolioId, listIds));
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), listIds.size());
+        // Both subprojects named the subfolder "Split": it was made once and holds both.
+        const CXmlDocument folders = CXmlDocument::Create();
+        InitDocumentXML(folders, u"clients");
+        CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectModify"), g_nClientId, folders, true));
+        const CXmlNodeList split =
+            folders.SelectNodes(QStringLiteral("//folder[ @id = %1 ]/folder[ @name = 'Split' ]").arg(m_nFolderId));
+        CPPUNIT_ASSERT_EQUAL(1, int(split.GetLength()));
+        CPPUNIT_ASSERT_EQUAL(2, int(split.GetItem(0).SelectNodes(u"project").GetLength()));
     }
 
     // Implode: the merged project is stored before the portfolio's projects and the

@@ -195,6 +195,8 @@ value CSisStandIn::PortfolioJson(const SSisClient& client, const SSisPortfolio& 
         member["uuid"] = value::string(project.strUuid);
         member["name"] = value::string(project.strName);
         member["isReadOnly"] = value::boolean(false);
+        if (project.nLockUserId >= 0)
+            member["lockUserName"] = value::string(UserName(project.nLockUserId));
         projects[projects.size()] = member;
     }
     entry["projectCount"] = value::number(static_cast<int>(projects.size()));
