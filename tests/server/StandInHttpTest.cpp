@@ -1,5 +1,9 @@
 #include "SisStandInProcess.h"
 
+#include "server/RestV2Client.h"
+
+#include "foundation/XmlHelpers.h"
+
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QUrl>
@@ -149,6 +153,7 @@ class CStandInHttpTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testConnectionEnds);
     CPPUNIT_TEST(testPipelinedRequestsAnsweredInOrder);
     CPPUNIT_TEST(testNoContentHasNoBody);
+    CPPUNIT_TEST(testVersionsDownloadTheirOwnXml);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -259,6 +264,56 @@ public:
         // No bearer token: the interface refuses, in the JSON error envelope.
         CPPUNIT_ASSERT_EQUAL(401, refused.nStatus);
         CPPUNIT_ASSERT(refused.strBody.find("\"status\":\"error\"") != std::string::npos);
+    }
+
+    // Every stored version keeps its own download, made once: the latest and an older one,
+    // each with its own text and "version_id", the same bytes at every download.
+    void testVersionsDownloadTheirOwnXml()
+    {
+        CRestV2Client client;
+        client.Init(m_pServer->BaseUrl(), QString());
+        client.Login(QStringLiteral("tester"), m_pServer->Password());
+        const web::json::value projects = client.GetProjects(1, "ProjectRead");
+        const int nFolderId = projects.at("details").as_array().at(0).at("folderId").as_integer();
+        const auto upload = [&client](const char* pszMark, const CRestV2Client::FormFields& fields) {
+            const CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(
+                document.LoadXml(QStringLiteral("<kalmoro mark=\"%1\"><subproject id=\"0\" name=\"Versions\" "
+                                                "uuid=\"6e000000-0000-4000-8000-000000000001\"/></kalmoro>")
+                                     .arg(QLatin1String(pszMark))));
+            return client.PostProject(1, document.GetDocumentElement(), fields).at("details");
+        };
+        const web::json::value first = upload("A", {{"folderId", std::to_string(nFolderId)}});
+        const int nProjectId = first.at("projectId").as_integer();
+        const int nFirstVersion = first.at("versionId").as_integer();
+        const int nSecondVersion =
+            upload("B", {{"projectId", std::to_string(nProjectId)}}).at("versionId").as_integer();
+        CPPUNIT_ASSERT(nSecondVersion != nFirstVersion);
+        struct SCase {
+            CRestV2Client::QueryPairs query;
+            const char* pszMark;
+            int nVersionId;
+        };
+        const SCase cases[] = {
+            {{}, "B", nSecondVersion},
+            {{{"version_id", std::to_string(nFirstVersion)}}, "A", nFirstVersion},
+            {{}, "B", nSecondVersion},
+            {{{"version_id", std::to_string(nSecondVersion)}}, "B", nSecondVersion},
+            {{{"version_id", std::to_string(nFirstVersion)}}, "A", nFirstVersion},
+        };
+        QString strLatest;
+        for (const SCase& testCase : cases) {
+            const CXmlDocument document = CXmlDocument::Create();
+            client.GetProject(1, nProjectId, document, testCase.query);
+            const CXmlNode root = document.GetDocumentElement();
+            CPPUNIT_ASSERT_EQUAL(std::string(testCase.pszMark), GetAttributStringXML(root, u"mark").toStdString());
+            CPPUNIT_ASSERT_EQUAL(testCase.nVersionId, GetAttributIntXML(root, u"version_id", -1));
+            if (testCase.nVersionId == nSecondVersion) {
+                if (strLatest.isEmpty())
+                    strLatest = document.GetXml();
+                CPPUNIT_ASSERT(strLatest == document.GetXml());
+            }
+        }
     }
 
 private:

@@ -68,7 +68,9 @@ private:
     static SSisAnswer Json(int nStatus, const web::json::value& body);
     static SSisAnswer Details(int nStatus, web::json::value details);
     static SSisAnswer Xml(const std::string& strXml);
-    // A stored version's XML as its download answer (with its "version_id"), made once.
+    // A stored version's XML as its download answer (with its "version_id"): made when the
+    // version is uploaded (or at its first download), then sent as it is.
+    static void KeepDownload(SSisProjectVersion& version);
     static SSisAnswer VersionXml(SSisProjectVersion& version);
     SSisAnswer Error(const SSisRequest& request, int nStatus, const std::string& strKey,
                      const std::string& strArgument = std::string()) const;

@@ -22,8 +22,8 @@ struct SSisProjectVersion {
     std::string strNotes;
     int nUserId = 0;
     std::string strCreatedAt;
-    // The download answer of this version, made at the first download (a version never
-    // changes) and shared by every answer that sends it.
+    // The download answer of this version, made once (a version never changes) and shared
+    // by every answer that sends it.
     std::shared_ptr<const std::string> pDownload;
 };
 

@@ -309,7 +309,7 @@ SSisAnswer CSisStandIn::RouteProjects(SSisRequest& request, SSisClient& client)
 
 SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
 {
-    const auto parts = SSisMultipart::Parse(request.strContentType, request.strBody);
+    auto parts = SSisMultipart::Parse(request.strContentType, request.strBody);
     if (!parts || !parts->bHasFile)
         return Error(request, 400, "bad_request", "multipart");
     const auto field = [&parts](const char* pszName) {
@@ -325,7 +325,8 @@ SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
         return Error(request, 400, "bad_request", "versionId");
     if (!field("folderId").empty() && !ParseId(field("folderId"), nFolderId))
         return Error(request, 400, "bad_request", "folderId");
-    const SSisProjectVersion version{NextId(), parts->strFileData, field("notes"), request.nUserId, Now(), nullptr};
+    SSisProjectVersion version{NextId(), std::move(parts->strFileData), field("notes"), request.nUserId, Now(), nullptr};
+    const int nNewVersionId = version.nVersionId;
     if (nProjectId < 0) {
         if (!client.folders.count(nFolderId))
             return Error(request, 404, "folder_not_found", std::to_string(nFolderId));
@@ -338,9 +339,10 @@ SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
         project.bTemplate = field("template") == "true";
         project.strCreatedAt = version.strCreatedAt;
         project.nCreatedUserId = request.nUserId;
-        project.versions.push_back(version);
-        m_projects[project.nId] = project;
+        KeepDownload(version);
+        project.versions.push_back(std::move(version));
         nProjectId = project.nId;
+        m_projects[project.nId] = std::move(project);
     } else {
         const auto it = m_projects.find(nProjectId);
         if (it == m_projects.end() || it->second.nClientId != client.nId)
@@ -352,11 +354,12 @@ SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
             return Error(request, 409, "stale_version", std::to_string(nVersionId) + "\n" + project.strName);
         if (nFolderId >= 0 && client.folders.count(nFolderId))
             project.nFolderId = nFolderId;
-        project.versions.push_back(version);
+        KeepDownload(version);
+        project.versions.push_back(std::move(version));
     }
     value details = value::object();
     details["projectId"] = value::number(nProjectId);
-    details["versionId"] = value::number(version.nVersionId);
+    details["versionId"] = value::number(nNewVersionId);
     return Details(201, details);
 }
 
@@ -477,11 +480,16 @@ SSisAnswer CSisStandIn::RouteReference(SSisRequest& request, SSisClient& client)
     return Error(request, 404, "unknown_endpoint", "reference");
 }
 
-SSisAnswer CSisStandIn::VersionXml(SSisProjectVersion& version)
+void CSisStandIn::KeepDownload(SSisProjectVersion& version)
 {
     if (!version.pDownload)
         version.pDownload = std::make_shared<const std::string>(
             WithRootAttribute(version.strXml, "version_id", std::to_string(version.nVersionId)));
+}
+
+SSisAnswer CSisStandIn::VersionXml(SSisProjectVersion& version)
+{
+    KeepDownload(version);
     SSisAnswer answer = Xml(std::string());
     answer.pSharedBody = version.pDownload;
     return answer;
