@@ -10,12 +10,14 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
-#include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
+#include "foundation/Logger.h"
 #include "foundation/NumberText.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -122,13 +124,28 @@ constexpr QStringView strTraceBalanceFinish2 = u"CTask::GetCalendarBalanceFinish
 constexpr QStringView strTraceResourceStart = u"CResource::GetStartTime";
 constexpr QStringView strTraceResourceFinish = u"CResource::GetFinishTime";
 
+// The trace of an inner calendar step (levels 6000 and 7000). A move asks a dozen of them:
+// the scope is set up only when the trace reaches their level, so that otherwise a step
+// costs one comparison. The lines written are those of a CTraceScope of the step.
+class CStepTrace
+{
+public:
+    explicit CStepTrace(QStringView strName)
+    {
+        if (static_cast<unsigned>(theLogger.m_nLevel) >= 6)
+            m_scope.emplace(strName, 6000, 7000);
+    }
+
+private:
+    std::optional<CTraceScope> m_scope;
+};
+
 // What the calendar questions of a task ask of its surroundings, read once for a series of
 // questions about the same task (a move asks up to a dozen): the pool, the inherited
 // calendar id, the step, the project's switches. A record without employees and teams
 // answers on the task calendar alone; it is looked up once, with the working seconds of the
 // whole duration.
-struct STimeContext
-{
+struct STimeContext {
     explicit STimeContext(const CTask& task)
         : pReference(task.GetReference()), nCalendarId(task.GetCalendarId(true)), nStep(task.GetStepTime()),
           bDynamic(task.IsRedistributionDynamic()), bTaskCalendar(task.m_resource.GetCalendarType() < 0)
@@ -159,7 +176,7 @@ qint64 ResourceFinishTime(CTask& task, const STimeContext& c, qint64 tStart, int
     if (!c.bTaskCalendar)
         return task.m_resource.GetFinishTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, tStart,
                                              task.m_bPrimaryStart, c.nStep, bDynamic, bNoCheck, 1.0);
-    CTraceScope trace(strTraceResourceFinish, 6000, 7000);
+    CStepTrace trace(strTraceResourceFinish);
     return c.pCalendar ? c.pCalendar->GetFinishTime(nullptr, c.nWork, tStart, c.nStep,
                                                     bNoCheck ? typeTimeAlignRight : typeTimeAlignLeft)
                        : tStart + c.nWork;
@@ -170,7 +187,7 @@ qint64 ResourceStartTime(CTask& task, const STimeContext& c, qint64 tFinish, int
     if (!c.bTaskCalendar)
         return task.m_resource.GetStartTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, tFinish,
                                             task.m_bPrimaryStart, c.nStep, bDynamic, nCheck, 1.0);
-    CTraceScope trace(strTraceResourceStart, 6000, 7000);
+    CStepTrace trace(strTraceResourceStart);
     return c.pCalendar ? c.pCalendar->GetStartTime(nullptr, c.nWork, tFinish, c.nStep,
                                                    nCheck ? typeTimeAlignRight : typeTimeAlignLeft)
                        : tFinish - c.nWork;
@@ -180,8 +197,9 @@ qint64 ResourcePrimaryStartTime(CTask& task, const STimeContext& c, qint64 t, in
 {
     if (!c.bTaskCalendar)
         return task.m_resource.GetPrimaryStartTime(c.pReference, c.nCalendarId, task.m_bPrimaryCalendar, t, bEarliest);
-    return c.pCalendar ? c.pCalendar->GetPrimaryStartTime(nullptr, t, bEarliest ? typeTimeAlignRight : typeTimeAlignLeft)
-                       : t;
+    return c.pCalendar
+               ? c.pCalendar->GetPrimaryStartTime(nullptr, t, bEarliest ? typeTimeAlignRight : typeTimeAlignLeft)
+               : t;
 }
 
 qint64 ResourceCalendarStartTime(CTask& task, const STimeContext& c, qint64 t)
@@ -223,7 +241,7 @@ qint64 ValidFinishTime(CTask& task, const STimeContext& c, qint64 t)
 
 qint64 BalanceStartTime2(CTask& task, const STimeContext& c, qint64 tFinish, int nDirection)
 {
-    CTraceScope trace(strTraceBalanceStart2, 6000, 7000);
+    CStepTrace trace(strTraceBalanceStart2);
     const qint64 tStart = ResourceStartTime(task, c, tFinish, c.IsDynamic(task) ? 1 : 0, nDirection);
     if (task.m_bPrimaryStart)
         return ResourcePrimaryStartTime(task, c, tStart, nDirection);
@@ -232,7 +250,7 @@ qint64 BalanceStartTime2(CTask& task, const STimeContext& c, qint64 tFinish, int
 
 qint64 BalanceFinishTime2(CTask& task, const STimeContext& c, qint64 tStart, int nDirection)
 {
-    CTraceScope trace(strTraceBalanceFinish2, 6000, 7000);
+    CStepTrace trace(strTraceBalanceFinish2);
     if (task.m_bPrimaryStart)
         tStart = ResourcePrimaryStartTime(task, c, tStart, nDirection);
     return ResourceFinishTime(task, c, tStart, c.IsDynamic(task) ? 1 : 0, nDirection);
@@ -249,7 +267,7 @@ struct SBalanceWay {
 
 qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceWay* pWay = nullptr)
 {
-    CTraceScope trace(strTraceBalanceStart1, 6000, 7000);
+    CStepTrace trace(strTraceBalanceStart1);
     const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidStartTime(t) : ValidStartTime(task, c, t);
     const qint64 tFinish = BalanceFinishTime2(task, c, tValid, 1);
     if (pWay)
@@ -259,7 +277,7 @@ qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceW
 
 qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceWay* pWay = nullptr)
 {
-    CTraceScope trace(strTraceBalanceFinish1, 6000, 7000);
+    CStepTrace trace(strTraceBalanceFinish1);
     const qint64 tValid = task.IsTrustedScheduling() ? task.GetValidFinishTime(t) : ValidFinishTime(task, c, t);
     const qint64 tStart = BalanceStartTime2(task, c, tValid, 0);
     if (pWay)

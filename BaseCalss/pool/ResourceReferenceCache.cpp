@@ -12,6 +12,8 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
 
+#include <array>
+#include <atomic>
 #include <optional>
 
 namespace
@@ -74,6 +76,32 @@ template <class T, class F> T CachedValue(QHash<int, T>& map, int nId, T fallbac
         return fallback;
     map.insert(nId, *value);
     return *value;
+}
+
+// The calendars GetCalendar answered lately, by question: the moves of a pass ask for the
+// same few calendars a dozen times each, and an answer costs up to three hash lookups. Kept
+// per thread for whichever reference asked; an answer holds only while its reference's
+// caches do: ClearCaches starts a new generation, which drops every answer of every thread.
+// Only answers that the caches behind them keep are held (see GetCalendar).
+struct SCalendarAnswer {
+    const CResourceReference* pReference = nullptr;
+    quint64 nGeneration = 0;
+    int nCalendarId = 0;
+    int bExplicit = 0;
+    int nType = 0;
+    int nId = 0;
+    CCalendar* pCalendar = nullptr;
+};
+
+std::atomic<quint64> s_nCalendarGeneration{1};
+constexpr size_t nCalendarAnswers = 512;
+
+SCalendarAnswer& CalendarAnswerSlot(int nCalendarId, int bExplicit, int nType, int nId)
+{
+    thread_local std::array<SCalendarAnswer, nCalendarAnswers> s_answers;
+    const quint32 nKey = quint32(nId) * 0x9E3779B1u ^ quint32(nCalendarId) * 0x85EBCA77u ^
+                         quint32(nType) * 0xC2B2AE3Du ^ quint32(bExplicit);
+    return s_answers[(nKey ^ (nKey >> 15)) % nCalendarAnswers];
 }
 } // namespace
 
@@ -140,6 +168,7 @@ void CResourceReference::BuildCaches()
 
 void CResourceReference::ClearCaches()
 {
+    s_nCalendarGeneration.fetch_add(1, std::memory_order_relaxed);
     qDeleteAll(m_mapCalendarManager);
     m_mapCalendarManager.clear();
     m_mapMachineRoleId.clear();
@@ -553,16 +582,33 @@ int CResourceReference::GetResourceCalendarId(int nDefaultCalendarId, int nType,
 
 CCalendar* CResourceReference::GetCalendar(int nCalendarId, int bExplicit, int nType, int nId)
 {
+    SCalendarAnswer& answer = CalendarAnswerSlot(nCalendarId, bExplicit, nType, nId);
+    const quint64 nGeneration = s_nCalendarGeneration.load(std::memory_order_relaxed);
+    if (answer.pReference == this && answer.nGeneration == nGeneration && answer.nCalendarId == nCalendarId &&
+        answer.bExplicit == bExplicit && answer.nType == nType && answer.nId == nId)
+        return answer.pCalendar;
+    auto managed = [this](int nPoolCalendarId, int nKind, int nResourceId) -> CCalendar* {
+        CCalendarManager* pManager = m_mapCalendarManager.value(nPoolCalendarId);
+        return pManager ? pManager->GetCalendar(nKind, nResourceId) : nullptr;
+    };
+    CCalendar* pCalendar = nullptr;
     if (nType == typeProjectCategory) {
         CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
-        return pManager ? &pManager->m_calendar : nullptr;
-    }
-    if (!IsResourceKind(nType))
+        pCalendar = pManager ? &pManager->m_calendar : nullptr;
+    } else if (!IsResourceKind(nType)) {
         return nullptr;
-    if (!bExplicit)
-        nCalendarId = GetResourceCalendarId(nCalendarId, nType, nId);
-    CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
-    return pManager ? pManager->GetCalendar(nType, nId) : nullptr;
+    } else {
+        int nPoolCalendarId = nCalendarId;
+        if (!bExplicit) {
+            nPoolCalendarId = GetResourceCalendarId(nCalendarId, nType, nId);
+            // A record the pool does not hold yet is asked again next time.
+            if ((nType == typeResourceTeam || nType == typeResourceEmployee) && !m_mapCalendarId[nType].contains(nId))
+                return managed(nPoolCalendarId, nType, nId);
+        }
+        pCalendar = managed(nPoolCalendarId, nType, nId);
+    }
+    answer = {this, nGeneration, nCalendarId, bExplicit, nType, nId, pCalendar};
+    return pCalendar;
 }
 
 CMapPeriods* CResourceReference::BuildResourcePeriods(int nType, int nId, bool bCycles)
