@@ -35,6 +35,16 @@ qint64 RoundTimeUpToStep(qint64 t, qint64 nStep)
     return nRemainder > 0 ? t + nStep - nRemainder : t;
 }
 
+// Seconds rounded to whole seconds as a double (RoundDouble to no decimals): a count below
+// 2^49 seconds is whole already and comes back as it is.
+qint64 WholeSeconds(qint64 nSeconds)
+{
+    constexpr qint64 nExact = qint64(1) << 49;
+    if (nSeconds > -nExact && nSeconds < nExact)
+        return nSeconds;
+    return qint64(RoundDouble(double(nSeconds) * 1.0, 0));
+}
+
 TYPETIMEALIGN ToAlign(int nFlag)
 {
     return nFlag ? typeTimeAlignRight : typeTimeAlignLeft;
@@ -152,7 +162,7 @@ struct STimeContext {
     {
         if (bTaskCalendar) {
             pCalendar = CResource::GetTaskCalendar(pReference, nCalendarId);
-            nWork = RoundTimeUpToStep(qint64(RoundDouble(double(task.m_resource.GetDuration()) * 1.0, 0)), nStep);
+            nWork = RoundTimeUpToStep(WholeSeconds(task.m_resource.GetDuration()), nStep);
         }
     }
 

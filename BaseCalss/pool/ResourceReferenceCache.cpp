@@ -582,6 +582,13 @@ int CResourceReference::GetResourceCalendarId(int nDefaultCalendarId, int nType,
 
 CCalendar* CResourceReference::GetCalendar(int nCalendarId, int bExplicit, int nType, int nId)
 {
+    // A pool calendar is one lookup: asked directly.
+    if (nType == typeProjectCategory) {
+        CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
+        return pManager ? &pManager->m_calendar : nullptr;
+    }
+    if (!IsResourceKind(nType))
+        return nullptr;
     SCalendarAnswer& answer = CalendarAnswerSlot(nCalendarId, bExplicit, nType, nId);
     const quint64 nGeneration = s_nCalendarGeneration.load(std::memory_order_relaxed);
     if (answer.pReference == this && answer.nGeneration == nGeneration && answer.nCalendarId == nCalendarId &&
@@ -591,22 +598,14 @@ CCalendar* CResourceReference::GetCalendar(int nCalendarId, int bExplicit, int n
         CCalendarManager* pManager = m_mapCalendarManager.value(nPoolCalendarId);
         return pManager ? pManager->GetCalendar(nKind, nResourceId) : nullptr;
     };
-    CCalendar* pCalendar = nullptr;
-    if (nType == typeProjectCategory) {
-        CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
-        pCalendar = pManager ? &pManager->m_calendar : nullptr;
-    } else if (!IsResourceKind(nType)) {
-        return nullptr;
-    } else {
-        int nPoolCalendarId = nCalendarId;
-        if (!bExplicit) {
-            nPoolCalendarId = GetResourceCalendarId(nCalendarId, nType, nId);
-            // A record the pool does not hold yet is asked again next time.
-            if ((nType == typeResourceTeam || nType == typeResourceEmployee) && !m_mapCalendarId[nType].contains(nId))
-                return managed(nPoolCalendarId, nType, nId);
-        }
-        pCalendar = managed(nPoolCalendarId, nType, nId);
+    int nPoolCalendarId = nCalendarId;
+    if (!bExplicit) {
+        nPoolCalendarId = GetResourceCalendarId(nCalendarId, nType, nId);
+        // A record the pool does not hold yet is asked again next time.
+        if ((nType == typeResourceTeam || nType == typeResourceEmployee) && !m_mapCalendarId[nType].contains(nId))
+            return managed(nPoolCalendarId, nType, nId);
     }
+    CCalendar* pCalendar = managed(nPoolCalendarId, nType, nId);
     answer = {this, nGeneration, nCalendarId, bExplicit, nType, nId, pCalendar};
     return pCalendar;
 }

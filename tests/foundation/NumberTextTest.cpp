@@ -114,6 +114,16 @@ public:
             CPPUNIT_ASSERT_MESSAGE(std::to_string(x) + " " + std::to_string(nDecimals),
                                    dExpected == dActual || (std::isnan(dExpected) && std::isnan(dActual)));
         }
+        // A whole number of seconds below 2^49 either way rounds to itself with no decimals
+        // (the task moves take such a duration as it is).
+        constexpr qint64 nExact = qint64(1) << 49;
+        std::uniform_int_distribution<qint64> seconds(-nExact + 1, nExact - 1);
+        for (int n = 0; n < 20000; ++n) {
+            const qint64 nSeconds =
+                n < 4 ? (n % 2 ? 1 : -1) * (n < 2 ? nExact - 1 : qint64(0)) : seconds(random) >> (n % 48);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nSeconds), nSeconds,
+                                         qint64(RoundDouble(double(nSeconds) * 1.0, 0)));
+        }
     }
 
     void CheckNumberTexts()
