@@ -4,7 +4,8 @@
 // names the view and one of two of its groupings in turn, so that every call regroups: the
 // handler (checks, the command bracket, the capacity data and the view window rebuilt for
 // the new structure) and the frame's pending view refreshes. Prints the median, minimum and
-// maximum per call against the target of 1 s.
+// maximum per call against the target of 1 s, in elapsed time and in processor time (the
+// process's, which a busy machine inflates less).
 //   velm_mcp_view_state_bench [TASKS [CALLS]]        (default 10000 10)
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -54,6 +56,13 @@ CMcpJson J(const char* pszJson)
     CMcpJson value;
     McpJsonParse(pszJson, value);
     return value;
+}
+
+double ProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 bool Call(CKalmoroDoc* pDoc, CMainFrame* pFrame, void (*pfnHandler)(CKalmoroDoc*, SMcpRequest*),
@@ -116,15 +125,18 @@ int main(int argc, char** argv)
     }
     // Times per grouping asked for: index 0 and 1.
     std::vector<double> times[2];
+    std::vector<double> cpu[2];
     for (int i = 0; i < nCalls; ++i) {
         CMcpJson arguments = J(R"({"view":{"name":"employee_capacity"}})");
         arguments["view"]["grouping"] = groupings.at(size_t(i % 2));
         SMcpRequest request;
         QElapsedTimer clock;
         clock.start();
+        const double dCpu = ProcessorMs();
         if (!Call(pDoc, pFrame, McpViewStateApply, arguments, request))
             return 1;
         times[i % 2].push_back(double(clock.nsecsElapsed()) / 1e6);
+        cpu[i % 2].push_back(ProcessorMs() - dCpu);
     }
     std::printf("view state apply with regrouping, employee capacity view, %d tasks (%s, with assignments), "
                 "%d employees, %d calls\n",
@@ -132,10 +144,11 @@ int main(int argc, char** argv)
     std::vector<double> all;
     for (int g = 0; g < 2; ++g) {
         std::sort(times[g].begin(), times[g].end());
+        std::sort(cpu[g].begin(), cpu[g].end());
         all.insert(all.end(), times[g].begin(), times[g].end());
-        std::printf("to %-24s median %8.1f ms  min %8.1f ms  max %8.1f ms\n",
+        std::printf("to %-24s median %8.1f ms  min %8.1f ms  max %8.1f ms  processor median %8.1f ms  min %8.1f ms\n",
                     groupings.at(size_t(g)).serialize().c_str(), times[g][times[g].size() / 2], times[g].front(),
-                    times[g].back());
+                    times[g].back(), cpu[g][cpu[g].size() / 2], cpu[g].front());
     }
     std::sort(all.begin(), all.end());
     const double dMedian = all[all.size() / 2];

@@ -7,7 +7,7 @@
 #include <vector>
 
 CResourceQuantitysCache::CResourceQuantitysCache()
-    : m_mapStepVolume(17, 10), m_mapStepRate(17, 10), m_mapPointIndex(17, 10)
+    : m_mapStepVolume(17, 256), m_mapStepRate(17, 256), m_mapPointIndex(17, 256)
 {
 }
 

@@ -221,10 +221,19 @@ private:
     // Node-based: the cursors keep their addresses.
     std::unordered_map<CResourceQuantitysCache*, SCurveCursor> m_mapCursors;
     std::vector<SRecordRef> m_arrWork;
-    // Per row its task infos by start, with the position of the sweep and the active ones.
-    QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowTasks;
-    QHash<CResourceInfo*, size_t> m_mapRowNext;
-    QHash<CResourceInfo*, std::vector<SRowTask>> m_mapRowActive;
+    // Per row (by position) its task infos by start, with the position of the sweep and
+    // the active ones.
+    struct SRowSweep {
+        std::vector<SRowTask> all;
+        size_t nNext = 0;
+        std::vector<SRowTask> active;
+    };
+    std::vector<SRowSweep> m_arrRowSweeps;
+    // The blocks in id order (as the map), for the per-step passes.
+    std::vector<SBlock*> m_arrBlocks;
+    // What a block's demand is read with: the working filter without resources; per
+    // assignment only its member is selected.
+    std::unique_ptr<CResourceFilter> m_pDemandFilter;
     // Tasks of the list by the block of their member-kind assignments.
     QHash<int, std::vector<const CTask*>> m_mapBlockTasks;
     CResourceShareds m_shareds; // shared resources of the member kind (not owned)
@@ -252,16 +261,19 @@ void CDistribution::Run()
     }
     BuildListings();
     // Task infos of every row by start.
-    for (CResourceInfo* pInfo : m_infos) {
-        std::vector<SRowTask>& list = m_mapRowTasks[pInfo];
+    m_arrRowSweeps.resize(size_t(m_infos.GetSize()));
+    for (qsizetype nRow = 0; nRow < m_infos.GetSize(); ++nRow) {
+        const CResourceInfo* pInfo = m_infos[nRow];
+        std::vector<SRowTask>& list = m_arrRowSweeps[size_t(nRow)].all;
         for (const CTaskInfo* pTaskInfo : pInfo->m_taskInfos) {
             if (pTaskInfo->m_pTask)
                 list.push_back({pTaskInfo, pTaskInfo->m_pTask->GetStartTime(), pTaskInfo->m_pTask->GetFinishTime()});
         }
         std::stable_sort(list.begin(), list.end(),
                          [](const SRowTask& a, const SRowTask& b) { return a.tStart < b.tStart; });
-        m_mapRowNext[pInfo] = 0;
     }
+    for (auto& entry : m_mapBlocks)
+        m_arrBlocks.push_back(entry.second.get());
     const int pLoop = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
     const qint64 tFirst = steps.IsEmpty() ? 0 : steps[0].m_tStart;
     const qint64 nSpan = steps.IsEmpty() ? 1
@@ -271,6 +283,11 @@ void CDistribution::Run()
         const CStep& step = steps[i];
         DistributeStep(step, size_t(i));
         SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
+    }
+    // The records live for one step; the last step's go now.
+    if (!steps.IsEmpty()) {
+        for (CResourceInfo* pRow : m_infos)
+            pRow->m_mapCapacitys.RemoveAllDelete();
     }
     RebuildPointIndexes();
     // 8. Step rates for the queries.
@@ -369,10 +386,13 @@ SBlock* CDistribution::CreateBlock(int nBlock, int nMember)
     pBlock->nId = nBlock;
     m_pReference->GetResourceAvailability(pBlock->availability, m_nCalendarId, m_nKind, nMember, m_tFrom, m_tTo);
     // The demand of every member-kind assignment of the block, one resource at a time.
-    CResourceFilter filter;
-    filter = m_filter;
-    for (int k = 0; k < 6; ++k)
-        filter.GetMapResources(k).RemoveAll();
+    if (!m_pDemandFilter) {
+        m_pDemandFilter = std::make_unique<CResourceFilter>();
+        *m_pDemandFilter = m_filter;
+        for (int k = 0; k < 6; ++k)
+            m_pDemandFilter->GetMapResources(k).RemoveAll();
+    }
+    CResourceFilter& filter = *m_pDemandFilter;
     const STimeWindow window{m_in.tFrom, m_in.tTo};
     CCurveSum sum;
     for (const CTask* pTask : m_mapBlockTasks.value(nBlock)) {
@@ -480,8 +500,8 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     }
     // c. Listing.
     std::vector<SBlock*> listed;
-    for (auto& entry : m_mapBlocks) {
-        SBlock& block = *entry.second;
+    for (SBlock* pBlock : m_arrBlocks) {
+        SBlock& block = *pBlock;
         const double A = block.arrAvailability[nStep];
         const double D = block.arrDemand[nStep];
         if (!(A > 0 || D > 0))
@@ -495,10 +515,12 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         listed.push_back(&block);
     }
     // d. Direct contributions along the tasks.
-    for (CResourceInfo* pRow : m_infos) {
-        std::vector<SRowTask>& all = m_mapRowTasks[pRow];
-        size_t& nNext = m_mapRowNext[pRow];
-        std::vector<SRowTask>& active = m_mapRowActive[pRow];
+    for (qsizetype nRow = 0; nRow < m_infos.GetSize(); ++nRow) {
+        CResourceInfo* pRow = m_infos[nRow];
+        SRowSweep& sweep = m_arrRowSweeps[size_t(nRow)];
+        const std::vector<SRowTask>& all = sweep.all;
+        size_t& nNext = sweep.nNext;
+        std::vector<SRowTask>& active = sweep.active;
         while (nNext < all.size() && all[nNext].tStart < tEnd)
             active.push_back(all[nNext++]);
         active.erase(std::remove_if(active.begin(), active.end(), [s](const SRowTask& t) { return t.tFinish <= s; }),
@@ -540,9 +562,24 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         for (SBlock* pBlock : round.second)
             HandOut(*pBlock, round.first, step, nStep);
     }
-    // f. The records live for one step.
-    for (CResourceInfo* pRow : m_infos)
-        pRow->m_mapCapacitys.RemoveAllDelete();
+    // f. The records live for one step: the rows' own records (step b makes them again in
+    // every step) start the next step zeroed, the others go.
+    std::vector<int> arrGone;
+    for (CResourceInfo* pRow : m_infos) {
+        arrGone.clear();
+        for (auto& entry : pRow->m_mapCapacitys) {
+            const bool bOwn = m_in.bGrouping ? pRow->m_mapGroupedQuantitys.Find(entry.key) != nullptr
+                                             : entry.key == pRow->m_nResourceId;
+            if (bOwn) {
+                *entry.value = CResourceCapacity(entry.key);
+            } else {
+                delete entry.value;
+                arrGone.push_back(entry.key);
+            }
+        }
+        for (const int nKey : arrGone)
+            pRow->m_mapCapacitys.RemoveKey(nKey);
+    }
     for (SBlock* pBlock : listed)
         pBlock->lstRecords.clear();
 }
@@ -576,7 +613,9 @@ void CDistribution::AddOverStep(CResourceQuantitysCache& own, SCurveCursor& curs
 }
 
 // What step-wise additions leave in a member curve's point index: every step start of a
-// curve indexed before the loop (null while no point lies there) and every point's time.
+// curve indexed before the loop (null while no point lies there) and every point's time,
+// the step starts first in step order, then the other point times in point order. Each
+// key is inserted once, with the last point at its time.
 void CDistribution::RebuildPointIndexes()
 {
     const CSteps& steps = m_infos.m_steps;
@@ -586,14 +625,41 @@ void CDistribution::RebuildPointIndexes()
             CResourceQuantitysCache* pCurve = entry.value;
             const auto it = m_mapCursors.find(pCurve);
             const bool bIndexed = it != m_mapCursors.end() && it->second.bIndexed;
-            pCurve->m_mapPointIndex.RemoveAll();
-            pCurve->m_mapPointIndex.InitHashTable(bIndexed ? nTable : std::max(17, pCurve->GetCount()));
+            CMapPlus<qint64, CResourceQuantity*>& index = pCurve->m_mapPointIndex;
+            index.RemoveAll();
+            index.InitHashTable(bIndexed ? nTable : std::max(17, pCurve->GetCount()));
+            // The last of the points at a time.
+            const auto lastAt = [](CResourceQuantity* pPoint) {
+                while (pPoint->m_pNext && pPoint->m_pNext->m_nTime == pPoint->m_nTime)
+                    pPoint = pPoint->m_pNext;
+                return pPoint;
+            };
             if (bIndexed) {
-                for (const CStep& step : steps)
-                    pCurve->m_mapPointIndex[step.m_tStart] = nullptr;
+                CResourceQuantity* pPoint = pCurve->GetFirst();
+                qint64 tPrevious = 0;
+                for (qsizetype i = 0; i < steps.GetCount(); ++i) {
+                    const qint64 t = steps[i].m_tStart;
+                    if (i > 0 && t == tPrevious)
+                        continue;
+                    tPrevious = t;
+                    while (pPoint && pPoint->m_nTime < t)
+                        pPoint = pPoint->m_pNext;
+                    index[t] = pPoint && pPoint->m_nTime == t ? lastAt(pPoint) : nullptr;
+                }
             }
-            for (CResourceQuantity* pPoint = pCurve->GetFirst(); pPoint; pPoint = pPoint->m_pNext)
-                pCurve->m_mapPointIndex[pPoint->m_nTime] = pPoint;
+            // The point times that are no step start (steps and points both ascend).
+            qsizetype nStep = 0;
+            for (CResourceQuantity* pPoint = pCurve->GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
+                if (pPoint->m_pNext && pPoint->m_pNext->m_nTime == pPoint->m_nTime)
+                    continue;
+                if (bIndexed) {
+                    while (nStep < steps.GetCount() && steps[nStep].m_tStart < pPoint->m_nTime)
+                        ++nStep;
+                    if (nStep < steps.GetCount() && steps[nStep].m_tStart == pPoint->m_nTime)
+                        continue;
+                }
+                index[pPoint->m_nTime] = pPoint;
+            }
         }
     }
 }

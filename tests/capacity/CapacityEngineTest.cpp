@@ -18,8 +18,13 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QCryptographicHash>
+
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -86,6 +91,88 @@ double MemberVolume(const CResourceInfo& row, int nMember)
     return pCurve ? pCurve->GetVolume(0, INT64_MAX) : 0.0;
 }
 
+// The step rates of a curve as a plain walk finds them: per step start the value of the
+// last point at or before it, 0 before the first point.
+void CheckStepRates(const CResourceQuantitysCache& curve, const CSteps& steps)
+{
+    qsizetype nStarts = 0;
+    for (qsizetype i = 0; i < steps.GetCount(); ++i) {
+        const qint64 t = steps[i].m_tStart;
+        if (i > 0 && steps[i - 1].m_tStart == t)
+            continue;
+        ++nStarts;
+        double dExpected = 0.0;
+        for (const CResourceQuantity* p = curve.GetFirst(); p && p->m_nTime <= t; p = p->m_pNext)
+            dExpected = p->m_dValue;
+        double dRate = -1.0;
+        CPPUNIT_ASSERT(curve.m_mapStepRate.Lookup(t, dRate));
+        CPPUNIT_ASSERT_EQUAL(dExpected, dRate);
+    }
+    CPPUNIT_ASSERT_EQUAL(nStarts, curve.m_mapStepRate.GetCount());
+}
+
+// The entries of a point index in its iteration order.
+std::vector<std::pair<qint64, const CResourceQuantity*>> Entries(const CMapPlus<qint64, CResourceQuantity*>& index)
+{
+    std::vector<std::pair<qint64, const CResourceQuantity*>> entries;
+    for (const auto& entry : index)
+        entries.emplace_back(entry.key, entry.value);
+    return entries;
+}
+
+// A member curve's point index against the plain build: every step start (null) when the
+// curve was indexed at the steps, then every point at its time, one insertion after another.
+// One of the two forms (with and without the step starts) must match exactly, with its table
+// size.
+void CheckPointIndex(const CResourceQuantitysCache& curve, const CSteps& steps)
+{
+    const auto entries = Entries(curve.m_mapPointIndex);
+    bool bMatched = false;
+    for (const bool bIndexed : {true, false}) {
+        const int nTable = bIndexed ? int(std::max<qsizetype>(17, steps.GetCount())) : std::max(17, curve.GetCount());
+        CMapPlus<qint64, CResourceQuantity*> plain(nTable, 10);
+        if (bIndexed) {
+            for (const CStep& step : steps)
+                plain[step.m_tStart] = nullptr;
+        }
+        for (CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+            plain[p->m_nTime] = p;
+        bMatched = bMatched ||
+                   (plain.GetHashTableSize() == curve.m_mapPointIndex.GetHashTableSize() && Entries(plain) == entries);
+    }
+    CPPUNIT_ASSERT_MESSAGE("point index as the plain build", bMatched);
+}
+
+// Stored form of the rows plus what it leaves out: each member curve's step rates and point
+// index (key, time of the point), the blocks' step rates.
+QByteArray Fingerprint(CResourceInfos& infos)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        infos.SerializeInfos(ar, nullptr);
+        const auto rates = [&](const CResourceQuantitysCache& curve) {
+            for (const CStep& step : infos.m_steps) {
+                double d = -1.0;
+                curve.m_mapStepRate.Lookup(step.m_tStart, d);
+                ar << d;
+            }
+        };
+        for (const CResourceInfo* pInfo : infos) {
+            for (const int nId : pInfo->m_mapMemberQuantitys.GetSortedIds()) {
+                const CResourceQuantitysCache* pCurve = pInfo->m_mapMemberQuantitys.Find(nId);
+                rates(*pCurve);
+                for (const auto& entry : pCurve->m_mapPointIndex)
+                    ar << entry.key << qint64(entry.value ? entry.value->m_nTime : -1);
+            }
+        }
+        for (const int nId : infos.m_mapBlockQuantitys.GetSortedIds())
+            rates(*infos.m_mapBlockQuantitys.Find(nId));
+        ar.Close();
+    }
+    return file.Detach();
+}
+
 // Ben works T11 (Mon-Tue) and T12 (Mon), Cleo works T13 (Wed).
 struct SEmployeeProject {
     CModelFixture fx;
@@ -125,6 +212,7 @@ class CCapacityEngineTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStructureRows);
     CPPUNIT_TEST(testCapacityCellTexts);
     CPPUNIT_TEST(testRandomProjectsInvariants);
+    CPPUNIT_TEST(testRandomDistributionIndexes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -596,6 +684,67 @@ public:
             Build(again, fx, 12, roles);
             CPPUNIT_ASSERT(again.IsEqual(capacity));
         }
+    }
+
+    // Generated projects (two projects of a combined file, tasks with role and employee
+    // assignments of assorted utilization) in the employee capacity view by role, by role and
+    // project, and grouped: the step rates and point indexes of every curve are those of a
+    // plain build, no working record outlives the distribution, a second build stores the
+    // same bytes, and the whole matches the digest of the data as first built.
+    void testRandomDistributionIndexes()
+    {
+        std::mt19937 random(5858);
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (int nRound = 0; nRound < 10; ++nRound) {
+            CModelFixture fx;
+            fx.Root()->m_bCombine = 1;
+            CPack* packs[] = {fx.AddPack(fx.Root(), 10), fx.AddPack(fx.Root(), 20)};
+            const int nTasks = 6 + int(random() % 14);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask =
+                    fx.AddTask(packs[random() % 2], 100 + i, At(1 + int(random() % 10), 8 + int(random() % 9)),
+                               qint64(1 + random() % 30) * nHour);
+                const qint64 nDuration = pTask->m_resource.GetDuration();
+                if (random() % 3 != 0)
+                    Assign(pTask, typeResourceEmployeeRole, nEngineer, 0.25 * double(1 + random() % 4), nDuration,
+                           quint32(1 + random() % 2));
+                for (const int nEmployee : {nBen, nCleo, 1101, 1102}) {
+                    if (random() % 3 == 0)
+                        Assign(pTask, typeResourceEmployee, nEmployee, 0.5 * double(1 + random() % 2), nDuration);
+                }
+            }
+            for (CPack* pPack : {packs[0], packs[1], fx.Root()})
+                pPack->UpdateTimeFromChildren();
+            CResourceFilter roles;
+            roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
+            struct SLayout {
+                int nStructure;
+                bool bGrouping;
+            };
+            for (const SLayout& l : {SLayout{34, false}, SLayout{35, false}, SLayout{34, true}, SLayout{35, true}}) {
+                CControlConfig layout;
+                layout.m_typeStructure = l.nStructure;
+                layout.m_bGroupItem = l.bGrouping ? 1 : 0;
+                CResourceInfos infos;
+                Build(infos, fx, 12, roles, &layout);
+                for (const CResourceInfo* pInfo : infos) {
+                    CPPUNIT_ASSERT(pInfo->m_mapCapacitys.IsEmpty());
+                    for (const auto& entry : pInfo->m_mapMemberQuantitys) {
+                        CheckStepRates(*entry.value, infos.m_steps);
+                        CheckPointIndex(*entry.value, infos.m_steps);
+                    }
+                }
+                for (const auto& entry : infos.m_mapBlockQuantitys)
+                    CheckStepRates(*entry.value, infos.m_steps);
+                const QByteArray bytes = Fingerprint(infos);
+                CResourceInfos again;
+                Build(again, fx, 12, roles, &layout);
+                CPPUNIT_ASSERT(Fingerprint(again) == bytes);
+                digest.addData(bytes);
+            }
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string("fb99b72524cf5d97a2f08358918bffae7c94b74d"),
+                             digest.result().toHex().toStdString());
     }
 
 private:
