@@ -62,6 +62,11 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
         else
             OpenServerDocument(CMainServerDocumentDialogs::nIdOpenPortfolio);
     });
+    // A new portfolio: with the server's pool the server portfolio dialog, read-only marks offered.
+    OnCommand(11086, [this] {
+        if (!IsFilePool())
+            OpenServerDocument(CMainServerDocumentDialogs::nIdNewPortfolio);
+    });
     OnCommand(11087, [this] {
         if (IsFilePool())
             OpenWithDialog(1, 1);

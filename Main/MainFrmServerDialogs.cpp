@@ -99,7 +99,7 @@ void CMainServerDocumentDialogs::ShowTimeSheetDialog(CPack* pPack)
 QString CMainServerDocumentDialogs::ChooseServerDocument(QWidget* pParent, unsigned nCommand)
 {
     if (nCommand == nIdOpenPortfolio || nCommand == nIdOpenCombine || nCommand == nIdOpenCombineOption ||
-        nCommand == nIdOpenPortfolioWithTestCase)
+        nCommand == nIdOpenPortfolioWithTestCase || nCommand == nIdNewPortfolio)
         return ChooseServerPortfolioDocument(pParent, nCommand);
     const bool bTemplates = nCommand == nIdOpenNewFromTemplate || nCommand == nIdOpenTemplate;
     const bool bOption = nCommand == nIdOpenProject || nCommand == nIdOpenTemplate;
@@ -126,7 +126,7 @@ QString CMainServerDocumentDialogs::ChooseServerPortfolioDocument(QWidget* pPare
         return QString();
     CDBPortfolioDialog dialog(true, true, true,
                               bCombine ? CDBPortfolioDialog::nFormCombine : CDBPortfolioDialog::nFormPortfolio,
-                              nCommand == nIdOpenCombineOption, pParent);
+                              nCommand == nIdOpenCombineOption || nCommand == nIdNewPortfolio, pParent);
     if (dialog.DoModal() != 1 || dialog.GetPortfolioId() == -1)
         return QString();
     return FormatSisDocumentReference(g_strWebUrl, bCombine ? SisKindCombine : SisKindPortfolio, g_nClientId,

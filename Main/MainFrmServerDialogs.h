@@ -38,6 +38,8 @@ public:
     static constexpr unsigned nIdOpenCombine = 11505;
     static constexpr unsigned nIdOpenCombineOption = 11501;
     static constexpr unsigned nIdOpenPortfolioWithTestCase = 11318;
+    // The new portfolio command with the server's pool (not an open command of its own).
+    static constexpr unsigned nIdNewPortfolio = 11086;
     static constexpr unsigned arrOpenCommands[] = {
         nIdOpenProject,   nIdOpenNewFromTemplate, nIdOpenTemplate,      nIdOpenWithTestCase,
         nIdOpenPortfolio, nIdOpenCombine,         nIdOpenCombineOption, nIdOpenPortfolioWithTestCase};

@@ -323,6 +323,19 @@ public:
         reader.doc.m_pLock->Unlock();
         reader.doc.m_mapProjectLock.RemoveAllDelete();
 
+        // The new portfolio command offers every portfolio with the read-only marks.
+        QTimer::singleShot(0, [nCombine] {
+            auto* pDialog = dynamic_cast<CDBPortfolioDialog*>(QApplication::activeModalWidget());
+            CPPUNIT_ASSERT(pDialog);
+            CPPUNIT_ASSERT(pDialog->SelectPortfolio(nCombine));
+            CPPUNIT_ASSERT(pDialog->GetProjects()->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+            Click(pDialog->GetDlgItem(1));
+        });
+        const QString strNew =
+            CMainServerDocumentDialogs::ChooseServerDocument(nullptr, CMainServerDocumentDialogs::nIdNewPortfolio);
+        CPPUNIT_ASSERT_EQUAL(std::string("portfolio"), S(GetSisDocumentReferencePart(g_strWebUrl, strNew, 0)));
+        CPPUNIT_ASSERT_EQUAL(nCombine, GetSisDocumentReferenceNumber(g_strWebUrl, strNew, 2));
+
         // Cancel gives no reference.
         QTimer::singleShot(0, [] {
             auto* pDialog = dynamic_cast<CDBPortfolioDialog*>(QApplication::activeModalWidget());
