@@ -13,6 +13,7 @@
 #include "controls/ImageList.h"
 #include "controls/VelmoraxComboBox.h"
 #include "dialogs/EnabledListCache.h"
+#include "dialogs/StretchColumnOnResize.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -355,6 +356,7 @@ void CBaseResourcePage::ReloadItemsEnable()
         pCache->Store(*pEnable);
         m_nShownStamp = pCache->GetStamp();
     }
+    RefitStretchColumns();
     DoDataExchange(false);
 }
 
@@ -552,13 +554,34 @@ void CBaseResourcePage::StretchColumns()
     if (!m_bCreated || !isVisible())
         return;
     m_bStretched = true;
+    FitStretchColumns();
+}
+
+void CBaseResourcePage::RefitStretchColumns()
+{
+    if (m_bStretched && m_bCreated)
+        FitStretchColumns();
+}
+
+// Each list's stretch column fills the list, but is never narrower than its longest text,
+// and keeps filling the list when the panel is resized.
+void CBaseResourcePage::FitStretchColumns()
+{
+    CVelmoraxListCtrlExt* pEnable = GetEnableList();
     const std::pair<CVelmoraxListCtrlExt*, int> lists[] = {
-        {GetEnableList(), GetEnableStretchColumn()},
+        {pEnable, GetEnableStretchColumn()},
         {m_pListSelected, GetSelectedStretchColumn()},
         {m_pListPrivate, GetPrivateStretchColumn()},
     };
     for (const auto& [pList, nColumn] : lists) {
-        if (pList && nColumn != -1 && nColumn < pList->GetColumnCountExt())
-            pList->StretchColumnToClient(nColumn);
+        if (!pList || nColumn == -1 || nColumn >= pList->GetColumnCountExt())
+            continue;
+        // The enabled rows are measured once per search, through the cache they mirror.
+        const CEnabledListCache* pCache = pList == pEnable ? GetEnableCache() : nullptr;
+        const int nFloor = pCache && pCache->GetStamp() == m_nShownStamp
+                               ? pCache->GetWidestCell(nColumn)
+                               : CStretchColumnOnResize::WidestCell(*pList, nColumn);
+        CStretchColumnOnResize::Stretch(pList, nColumn, nFloor);
+        CStretchColumnOnResize::Install(pList, nColumn, nFloor);
     }
 }

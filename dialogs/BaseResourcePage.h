@@ -123,6 +123,8 @@ public:
     // Inserts the combo text at the head of the kind's history (see the class comment).
     void AddFilter();
     void StretchColumns();
+    // Once the page window has stretched its columns: again, for rows that came or went.
+    void RefitStretchColumns();
 
     // The resource id of a row: the first word of its first cell with the group dots removed.
     static int GetRowId(const CVelmoraxListCtrlExt& list, int nRow);
@@ -159,6 +161,7 @@ private:
     void Connect();
     void ApplyLayouts();
     void StoreLayouts();
+    void FitStretchColumns();
 
     CImageList* m_pImages = nullptr;
     QTimer* m_pFilterTimer = nullptr;

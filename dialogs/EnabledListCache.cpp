@@ -1,7 +1,11 @@
 #include "dialogs/EnabledListCache.h"
 
 #include "controls/VelmoraxListCtrlExt.h"
+#include "dialogs/StretchColumnOnResize.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <array>
 
 namespace
@@ -68,4 +72,23 @@ void CEnabledListCache::Restore(CVelmoraxListCtrlExt& list) const
             list.SetItemString(nRow, nColumn, row.cells[nColumn]);
     }
     list.SetItemCountEx(list.GetRowCount());
+}
+
+int CEnabledListCache::GetWidestCell(int nColumn) const
+{
+    const QFont font = CStretchColumnOnResize::CellFont();
+    const QString strFont = font.key();
+    if (m_nWidestStamp == m_nStamp && m_nWidestColumn == nColumn && m_strWidestFont == strFont)
+        return m_nWidest;
+    const QFontMetrics metrics(font);
+    int nWidest = 0;
+    for (const SRow& row : m_rows) {
+        if (nColumn >= 0 && nColumn < row.cells.size() && !row.cells[nColumn].isEmpty())
+            nWidest = std::max(nWidest, CStretchColumnOnResize::CellWidth(metrics, row.cells[nColumn]));
+    }
+    m_nWidestStamp = m_nStamp;
+    m_nWidestColumn = nColumn;
+    m_strWidestFont = strFont;
+    m_nWidest = nWidest;
+    return nWidest;
 }

@@ -36,10 +36,17 @@ public:
     void Store(const CVelmoraxListCtrlExt& list);
     // Replaces the list's rows by the cached ones; cells beyond the list's columns are dropped.
     void Restore(CVelmoraxListCtrlExt& list) const;
+    // The cell width that shows every text of the column whole in the list's cell font
+    // (CStretchColumnOnResize::CellWidth), measured once per store and font.
+    int GetWidestCell(int nColumn) const;
 
 private:
     static quint64 NextStamp();
 
     QList<SRow> m_rows;
     quint64 m_nStamp = 0;
+    mutable quint64 m_nWidestStamp = 0;
+    mutable int m_nWidestColumn = -1;
+    mutable QString m_strWidestFont;
+    mutable int m_nWidest = 0;
 };

@@ -262,6 +262,7 @@ void CPackResourcePage::ReloadItemsSelected()
     }
     m_pListSelected->setUpdatesEnabled(true);
     m_pListSelected->SetItemCountEx(m_pListSelected->GetRowCount());
+    RefitStretchColumns();
     DoDataExchange(false);
 }
 

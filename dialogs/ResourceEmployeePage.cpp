@@ -61,7 +61,9 @@ void CResourceEmployeePage::AddColumns()
     p->AddColumnBoolOrCustomId(24016, 9, nLeft, Scaled(70), L::kindCustom, 1, true, false);
     p->AddColumnBoolOrCustomId(24441, 10, nLeft, Scaled(60), L::kindCustom, 3, true, false);
     p->AddColumnBoolOrCustomId(24107, 11, nLeft, Scaled(90), L::kindCustom, 3, true, false);
-    p->AddColumnLong(24102, 12, nRight, Scaled(30), L::kindInteger, 2, true, false, 1, INT_MAX);
+    // Tenths of a percent show (75.5), so the editor takes them: an integer editor would
+    // refuse the cell's own text when it is left unchanged.
+    p->AddColumnDoubleId(24102, 12, nRight, Scaled(30), L::kindDecimal, 2, true, false, 1, INT_MAX);
     p->AddColumnDoubleId(24046, 13, nRight, Scaled(50), L::kindDecimal2, 2, true, false, 0, 2147483647.0);
     p->AddColumnBoolOrCustomId(24060, 14, nLeft, Scaled(50), L::kindCustom, 1, true, false);
     p->AddColumnStringId(24242, 15, nLeft, Scaled(20), L::kindText, 2, false, false, 255);

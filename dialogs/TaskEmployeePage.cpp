@@ -137,7 +137,9 @@ void CTaskEmployeePage::AddColumns()
         AddInteger(pSelected, 24139, 40, true, true, 0, 1);
         AddText(pSelected, 24441, 0, 30, false, true);
         AddText(pSelected, 24107, 0, 180, true, true);
-        AddInteger(pSelected, 24102, 40, true, false, 3, 1);
+        // The efficiency shows tenths of a percent (75.5), so its editor takes them: an
+        // integer editor would refuse the cell's own text when it is left unchanged.
+        AddDecimal(pSelected, 24102, 40, true, false, CVelmoraxListCtrlExt::kindDecimal, 3, 1, 2147483647);
         AddDecimal(pSelected, 24472, 55, true, false, CVelmoraxListCtrlExt::kindDecimal, 3, 0.01, 2147483647);
         AddText(pSelected, 24473, 1, 50, true, true);
         pSelected->AddColumnBoolOrCustomId(24476, pSelected->GetColumnCountExt(), 1, 45,

@@ -13,6 +13,7 @@
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxDigitEdit.h"
+#include "dialogs/StretchColumnOnResize.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/ColorHls.h"
 #include "foundation/NumberText.h"
@@ -511,5 +512,5 @@ void CTaskGeneralPage::LoadEmployeeCalendar()
         }
     }
     pList->setUpdatesEnabled(true);
-    pList->StretchColumnToClient(1);
+    CStretchColumnOnResize::Stretch(pList, 1, CStretchColumnOnResize::WidestCell(*pList, 1));
 }

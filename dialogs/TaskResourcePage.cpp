@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -346,6 +347,7 @@ void CTaskResourcePage::ReloadItemsSelected()
     }
     m_pListSelected->setUpdatesEnabled(true);
     m_pListSelected->SetItemCountEx(m_pListSelected->GetRowCount());
+    RefitStretchColumns();
     DoDataExchange(false);
 }
 
@@ -509,8 +511,9 @@ void CTaskResourcePage::OnSelectedChange()
         nProperty = CResource::propertyProductivity;
         dValue = pColumn->TextToDouble(strText);
     } else if (nColumn == GetEfficiencyColumn()) {
+        // Whole percents, as the assignment keeps a typed efficiency; tenths are rounded.
         nProperty = CResource::propertyEfficiency;
-        nValue = quint32(std::max(0, pColumn->TextToInt(strText)));
+        nValue = quint32(std::clamp(std::lround(pColumn->TextToDouble(strText)), 0L, 2147483647L));
     } else if (nColumn == GetUtilizationColumn()) {
         nProperty = CResource::propertyUtilization;
         dValue = pColumn->TextToDouble(strText);

@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -648,8 +649,9 @@ void CUseTasksPage::OnTaskChange()
         nProperty = CResource::propertyProductivity;
         dValue = pColumn->TextToDouble(strCell);
     } else if (nColumn == GetColumnEfficiency()) {
+        // Whole percents, as the assignment keeps a typed efficiency; tenths are rounded.
         nProperty = CResource::propertyEfficiency;
-        pList->GetItemLong(nRow, nColumn, &nValue);
+        nValue = qint32(std::clamp(std::lround(pColumn->TextToDouble(strCell)), 0L, 2147483647L));
     } else if (nColumn == GetColumnUtilization()) {
         nProperty = CResource::propertyUtilization;
         dValue = pColumn->TextToDouble(strCell);

@@ -49,6 +49,15 @@ std::string S(const QString& str)
     return str.toStdString();
 }
 
+// The ids of the boxes shown, "24560" or "24570,24570".
+QString MessageIdsOf(const CRecordingMessageBoxPresenter& presenter)
+{
+    QStringList ids;
+    for (const SMessageBoxRequest& request : presenter.m_requests)
+        ids.append(QString::number(request.nMessageId));
+    return ids.join(QLatin1Char(','));
+}
+
 const QString strCalendars = QStringLiteral(
     "<calendars max_id=\"2\">"
     "<calendar id=\"1\" name=\"Standard\" code=\"STD\" notes=\"\" rgb_color=\"16777215\"><week>"
@@ -291,6 +300,7 @@ class CResourceEditorsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLoadingWritesNothing);
     CPPUNIT_TEST(testEfficiencyWorkedNumbers);
     CPPUNIT_TEST(testEfficiencyTextAgainstItsParse);
+    CPPUNIT_TEST(testEfficiencyCellTakesTenths);
     CPPUNIT_TEST(testSharedPersonData);
     CPPUNIT_TEST(testWorkDates);
     CPPUNIT_TEST(testTeamTypesComputeAndLock);
@@ -986,6 +996,27 @@ public:
                 file.close();
             }
         }
+    }
+
+    // The list's efficiency cell shows tenths of a percent and takes them: leaving 75.5
+    // unchanged is no input error and keeps 0.755; 75.5 typed over 80 writes 0.755.
+    void testEfficiencyCellTakesTenths()
+    {
+        CEditorFixture fx;
+        CResourcePage* pPage = fx.ShowKind(2);
+        const QString strCora = QStringLiteral("employees/employee_group/employee[@id='1301']");
+        const QString strAnna = QStringLiteral("employees/employee_group/employee[@id='1101']");
+        const int nCora = CEditorFixture::RowOf(pPage, QStringLiteral("13.01"));
+        const int nAnna = CEditorFixture::RowOf(pPage, QStringLiteral("11.01"));
+        CRecordingMessageBoxPresenter presenter(IDOK);
+        CEditorFixture::TypeIntoCell(pPage, nCora, 12, QStringLiteral("75.5"));
+        CPPUNIT_ASSERT_EQUAL(std::string(), S(MessageIdsOf(presenter)));
+        CPPUNIT_ASSERT(!pPage->GetList()->GetEditingColumn());
+        CPPUNIT_ASSERT_EQUAL(0.755, GetAttributDoubleXML(fx.Node(strCora), u"efficiency", 0));
+        CEditorFixture::TypeIntoCell(pPage, nAnna, 12, QStringLiteral("75.5"));
+        CPPUNIT_ASSERT_EQUAL(std::string(), S(MessageIdsOf(presenter)));
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.755, GetAttributDoubleXML(fx.Node(strAnna), u"efficiency", 0), 1e-12);
+        CPPUNIT_ASSERT_EQUAL(std::string("75.5"), S(pPage->GetList()->GetItemString(nAnna, 12)));
     }
 };
 

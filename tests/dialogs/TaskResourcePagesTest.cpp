@@ -1,19 +1,26 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
+#include "Main/MainFrm.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxComboBox.h"
 #include "dialogs/EnabledListCache.h"
 #include "dialogs/TaskEmployeePage.h"
 #include "dialogs/TaskEmployeeRolePage.h"
+#include "dialogs/TaskGeneralPage.h"
 #include "dialogs/TaskMachinePage.h"
 #include "dialogs/TaskMachineRolePage.h"
 #include "dialogs/TaskMaterialPage.h"
 #include "dialogs/TaskTeamPage.h"
+#include "foundation/DC.h"
 #include "foundation/NumberText.h"
+#include "foundation/Settings.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -226,6 +233,32 @@ CResourceVirtual* AddDirect(CTask* pTask, int nKind, int nId, quint32 nQuantity,
     return pAssignment;
 }
 
+// The cells of the column whose text the list cannot draw whole: it draws a cell's text 4 px
+// in from either edge, in the program's font family at 12 px unless the font names a size.
+QStringList CutCells(const CVelmoraxListCtrlExt& list, int nColumn)
+{
+    const int nPixels = QApplication::font().pixelSize() > 0 ? QApplication::font().pixelSize() : 12;
+    const QFontMetrics metrics(CDC::ToQFont(CDC::MakeLogFont(QApplication::font().family(), -nPixels)));
+    QStringList cut;
+    for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
+        const QString strText = list.GetItemString(nRow, nColumn);
+        const int nNeed = metrics.horizontalAdvance(strText);
+        const int nHave = list.GetCellTextRect(nRow, list.GetDisplayIndex(nColumn)).width();
+        if (nNeed > nHave)
+            cut.append(QStringLiteral("\"%1\" needs %2 px, has %3").arg(strText).arg(nNeed).arg(nHave));
+    }
+    return cut;
+}
+
+QList<int> EnabledIds(const CTaskResourcePage* pPage)
+{
+    QList<int> ids;
+    const CVelmoraxListCtrlExt* pEnable = pPage->GetEnableList();
+    for (int nRow = 0; nRow < pEnable->GetRowCount(); ++nRow)
+        ids.append(int(qint64(pEnable->GetItemData(nRow))));
+    return ids;
+}
+
 QString DateText(qint64 t)
 {
     return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).date().toString(QStringLiteral("dd.MM.yy"));
@@ -253,6 +286,10 @@ class CTaskResourcePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRoleTickRestrictsTheEmployees);
     CPPUNIT_TEST(testFilterHistory);
     CPPUNIT_TEST(testRandomAddAndRemoveKeepOrderAndUndo);
+    CPPUNIT_TEST(testEmployeeNamesShowWhole);
+    CPPUNIT_TEST(testCalendarListShowsWholeNames);
+    CPPUNIT_TEST(testTeamsOfAFileWithItsOwnPool);
+    CPPUNIT_TEST(testEfficiencyCellKeepsItsTenths);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -674,6 +711,129 @@ public:
             p.pDoc->OnEditUndo();
             CPanelProject::Settle();
             CPPUNIT_ASSERT(before == p.Bytes());
+        }
+    }
+
+    // The employee page's name columns show whole names. Narrower than the sum of its
+    // columns, a list keeps its name column as wide as its longest name and scrolls; wider,
+    // the name column takes what the other columns leave, and again when the panel is
+    // resized.
+    void testEmployeeNamesShowWhole()
+    {
+        CAssignProject p(1);
+        for (int nId : {101, 201, 301})
+            AddDirect(p.Task(0), 2, nId, 1, 1.0);
+        CMainFrame* pFrame = p.fx.Frame();
+        pFrame->resize(1000, 800);
+        CPanelProject::Settle();
+        CTaskResourcePage* pPage = p.Open(0, 2);
+        pPage->StretchColumns();
+        CVelmoraxListCtrlExt* pEnable = pPage->GetEnableList();
+        CVelmoraxListCtrlExt* pSelected = pPage->GetSelectedList();
+        CPPUNIT_ASSERT_EQUAL(4, pEnable->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Conrad, Carl"), pSelected->GetItemString(2, 1));
+        const std::pair<const char*, CVelmoraxListCtrlExt*> lists[] = {{"enabled", pEnable}, {"selected", pSelected}};
+        for (const auto& [pszList, pList] : lists) {
+            CPPUNIT_ASSERT_MESSAGE(pszList, pList->GetTotalColumnWidth() > pList->viewport()->width());
+            const QStringList cut = CutCells(*pList, 1);
+            CPPUNIT_ASSERT_MESSAGE(std::string(pszList) + ": " + cut.join(u'\n').toStdString(), cut.isEmpty());
+        }
+        // Resized wider, then narrow again, without another page load.
+        for (const int nWidth : {2600, 1000}) {
+            pFrame->resize(nWidth, 800);
+            CPanelProject::Settle();
+            for (const auto& [pszList, pList] : lists) {
+                const std::string strCase = std::string(pszList) + " at " + std::to_string(nWidth);
+                const QStringList cut = CutCells(*pList, 1);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + cut.join(u'\n').toStdString(), cut.isEmpty());
+                const int nClient = pList->viewport()->width();
+                if (nWidth > 1000) {
+                    // Filling the list, with room kept for a vertical scroll bar.
+                    CPPUNIT_ASSERT_MESSAGE(strCase, pList->GetTotalColumnWidth() <= nClient);
+                    CPPUNIT_ASSERT_MESSAGE(strCase,
+                                           pList->GetTotalColumnWidth() >= nClient - g_settings.nScrollBarWidth);
+                } else {
+                    CPPUNIT_ASSERT_MESSAGE(strCase, pList->GetTotalColumnWidth() > nClient);
+                }
+            }
+        }
+    }
+
+    // The general page's list of the task's calendars shows the calendar's name and the
+    // employees' names whole, though the list is narrower than its columns.
+    void testCalendarListShowsWholeNames()
+    {
+        CAssignProject p(1);
+        for (int nId : {101, 201, 301})
+            AddDirect(p.Task(0), 2, nId, 1, 1.0);
+        p.fx.RetakePanel();
+        p.pDoc->DialogTask(p.Task(0));
+        CPanelProject::Settle();
+        p.Panel()->SetActivePage(0);
+        CPanelProject::Settle();
+        auto* pList = p.Control<CVelmoraxListCtrlExt>(CTaskGeneralPage::IDC_EMPLOYEE_CALENDARS);
+        CPPUNIT_ASSERT(pList);
+        CPPUNIT_ASSERT_EQUAL(4, pList->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Standard"), pList->GetItemString(0, 1));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("1.01 Adler, Anna"), pList->GetItemString(1, 1));
+        CPPUNIT_ASSERT(pList->GetTotalColumnWidth() > pList->viewport()->width());
+        const QStringList cut = CutCells(*pList, 1);
+        CPPUNIT_ASSERT_MESSAGE(cut.join(u'\n').toStdString(), cut.isEmpty());
+    }
+
+    // A file that brings its own pool of three teams, opened after the team page showed the
+    // two teams of the program's pool: the page lists the file's three teams.
+    void testTeamsOfAFileWithItsOwnPool()
+    {
+        CAssignProject p(1);
+        CPPUNIT_ASSERT_EQUAL(2, p.Open(0, 1)->GetEnableList()->GetRowCount());
+        CResourceReference own;
+        const QString strThird = QStringLiteral("<team id=\"1003\" code=\"T1003\" name=\"Team C\" email=\"\" "
+                                                "idref_calendar=\"1\" calendar_exeption=\"\" calendar_cycle=\"\" "
+                                                "type_productivity=\"0\" productivity=\"1\" cost=\"0\" notes=\"\"/>");
+        QString strPool = TestPool();
+        strPool.replace(QStringLiteral("max_id=\"1002\" name=\"Assembly\">"),
+                        QStringLiteral("max_id=\"1003\" name=\"Assembly\">"));
+        strPool.replace(QStringLiteral("</team_group></teams>"), strThird + QStringLiteral("</team_group></teams>"));
+        CPPUNIT_ASSERT(own.m_pXmlDocument.LoadXml(strPool));
+        own.BuildCaches();
+        p.Root()->SetReference(0, &own);
+        p.Root()->m_nTypeReference = 0;
+        QTemporaryDir folder;
+        const QString strPath = folder.filePath(QStringLiteral("own.kpj"));
+        CPPUNIT_ASSERT(p.pDoc->OnSaveDocument(strPath));
+        CKalmoroDoc* pOpened = p.fx.tmpl.OpenDocumentFile(strPath, false);
+        CPPUNIT_ASSERT(pOpened);
+        p.pDoc = pOpened;
+        CPPUNIT_ASSERT_EQUAL(0, p.Root()->GetRootReferenceMode());
+        CTaskResourcePage* pPage = p.Open(0, 1);
+        CPPUNIT_ASSERT_EQUAL((QList<int>{1001, 1002, 1003}), EnabledIds(pPage));
+    }
+
+    // An assignment's efficiency of 0.755 shows 75.5 on the employee page. Leaving the cell
+    // unchanged is no input error and keeps 0.755; a typed value is kept in whole percents.
+    void testEfficiencyCellKeepsItsTenths()
+    {
+        CAssignProject p(1);
+        AddDirect(p.Task(0), 2, 101, 1, 1.0)->SetEfficiency(0.755);
+        CTaskResourcePage* pPage = p.Open(0, 2);
+        CVelmoraxListCtrlExt* pSelected = pPage->GetSelectedList();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("75.5"), pSelected->GetItemString(0, 8));
+        static const struct {
+            const char* pszTyped;
+            double dEfficiency;
+            const char* pszShown;
+        } cases[] = {
+            {"75.5", 0.755, "75.5"}, {"80", 0.8, "80"}, {"80.4", 0.8, "80"}, {"99.6", 1.0, "100"}, {"120", 1.2, "120"},
+        };
+        for (const auto& c : cases) {
+            CRecordingMessageBoxPresenter boxes;
+            EditCell(pPage, 0, 8, QString::fromLatin1(c.pszTyped));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, QString(), MessageIds(boxes));
+            CPPUNIT_ASSERT_MESSAGE(c.pszTyped, pSelected->GetEditingColumn() == nullptr);
+            const CResourceVirtual* pAssignment = p.Copy()->GetResource().FindResourceVirtual(2, 101);
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszTyped, c.dEfficiency, pAssignment->GetEfficiency(), 1e-12);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, QString::fromLatin1(c.pszShown), pSelected->GetItemString(0, 8));
         }
     }
 };

@@ -20,6 +20,7 @@ namespace
 constexpr int nEmployee = 1101;
 constexpr int nTeam = 11001;
 constexpr int nColumnUtilization = 12;
+constexpr int nColumnEfficiency = 11;
 
 // The page flags of one kind for the length of a test.
 class CFlagsScope
@@ -116,6 +117,7 @@ class CUseTasksPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTeamAvailabilityAndFreeColours);
     CPPUNIT_TEST(testUtilisationPeriodsThroughTheEditor);
     CPPUNIT_TEST(testRandomEditsSaveAsOneStep);
+    CPPUNIT_TEST(testEfficiencyCellKeepsItsTenths);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -326,6 +328,37 @@ public:
             p.pDoc->OnEditUndo();
             CPanelProject::Settle();
             CPPUNIT_ASSERT(p.Bytes() == before);
+        }
+    }
+
+    // An efficiency of 0.755 shows 75.5 among the employee's tasks. Leaving the cell
+    // unchanged is no input error and OK keeps 0.755; a typed value is kept in whole percents.
+    void testEfficiencyCellKeepsItsTenths()
+    {
+        static const struct {
+            const char* pszTyped;
+            double dEfficiency;
+        } cases[] = {{"75.5", 0.755}, {"80", 0.8}, {"80.4", 0.8}, {"120", 1.2}};
+        for (const auto& c : cases) {
+            CFlagsScope flags;
+            CPanelProject p(1);
+            NameTasks(p, 1);
+            AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600);
+            p.Task(0)->m_resource.FindResourceVirtual(2, nEmployee)->SetEfficiency(0.755);
+            p.fx.RetakePanel();
+            CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+            const int nRow = RowOf(pPage, p.Task(0));
+            CIconEditListCtrlExt* pList = pPage->GetList();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, QStringLiteral("75.5"),
+                                         pList->GetItemString(nRow, nColumnEfficiency));
+            CRecordingMessageBoxPresenter boxes;
+            EditCell(pPage, nRow, nColumnEfficiency, QString::fromLatin1(c.pszTyped));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszTyped, QString(), MessageIds(boxes));
+            CPPUNIT_ASSERT_MESSAGE(c.pszTyped, !pList->GetColumn(nColumnEfficiency)->IsEditing());
+            p.PressOk();
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(
+                c.pszTyped, c.dEfficiency, p.Task(0)->m_resource.FindResourceVirtual(2, nEmployee)->GetEfficiency(),
+                1e-12);
         }
     }
 };
