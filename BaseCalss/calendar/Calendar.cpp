@@ -1,4 +1,5 @@
 #include "BaseCalss/calendar/Calendar.h"
+#include "BaseCalss/calendar/CalendarStamp.h"
 
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -10,6 +11,7 @@
 #include "foundation/XmlHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace
@@ -71,7 +73,20 @@ private:
 
 } // namespace
 
-CCalendar::CCalendar() : m_periodsCache(std::make_shared<CCalendarCache>()) {}
+namespace
+{
+std::atomic<quint64> g_nDefinitionStamp{1};
+}
+
+quint64 CalendarDefinitionStamp()
+{
+    return g_nDefinitionStamp.load(std::memory_order_relaxed);
+}
+
+CCalendar::CCalendar() : m_periodsCache(std::make_shared<CCalendarCache>())
+{
+    g_nDefinitionStamp.fetch_add(1, std::memory_order_relaxed);
+}
 
 CCalendar::~CCalendar()
 {
@@ -93,6 +108,7 @@ void CCalendar::RemoveAll()
 
 void CCalendar::DropCache()
 {
+    g_nDefinitionStamp.fetch_add(1, std::memory_order_relaxed);
     if (m_periodsCache.use_count() > 1)
         m_periodsCache = std::make_shared<CCalendarCache>();
     else
