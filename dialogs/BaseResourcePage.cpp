@@ -355,6 +355,9 @@ void CBaseResourcePage::ReloadItemsEnable()
     if (CEnabledListCache* pCache = GetEnableCache()) {
         pCache->Store(*pEnable);
         m_nShownStamp = pCache->GetStamp();
+        // Measured with the search, so that a page shown from the cache finds it done.
+        if (const int nStretch = GetEnableStretchColumn(); nStretch != -1)
+            pCache->GetWidestCell(nStretch);
     }
     RefitStretchColumns();
     DoDataExchange(false);
