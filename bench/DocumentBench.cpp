@@ -7,13 +7,10 @@
 // kind's date refresh runs while Builder.bReserve is on (the default), and without it; then
 // the end's refresh steps one by one (the critical path and the dates and floats, which the
 // bracket runs as one walk, both apart and as that walk). Each project prints its series and
-// phases, then both summaries follow. A first series runs without the task move memo that
-// the document keeps from bracket to bracket. Pass the task count and the run count as
-// arguments (default 10000 15).
+// phases, then both summaries follow. Pass the task count and the run count as arguments (default 10000 15).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
-#include "BaseCalss/document/KeptMoveMemo.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -62,7 +59,6 @@ namespace
 struct SProjectFigures {
     SSeries withFloats;
     SSeries withoutFloats;
-    SSeries fresh; // with the float pass, no move memo kept
 };
 
 SProjectFigures RunProject(bool bRealistic, int nTasks, int nRuns)
@@ -116,9 +112,6 @@ SProjectFigures RunProject(bool bRealistic, int nTasks, int nRuns)
         std::sort(cpus.begin(), cpus.end());
         return SSeries{totals[totals.size() / 2], totals.front(), cpus[cpus.size() / 2], cpus.front()};
     };
-    SetKeepMoveMemo(doc, false);
-    const auto fresh = series("command with the float pass, no move memo kept between brackets");
-    SetKeepMoveMemo(doc, true);
     const auto withFloats = series("command with the float pass (Builder.bReserve on, the default)");
     g_settings.Builder.bReserve = false;
     const auto withoutFloats = series("command without the float pass (Builder.bReserve off)");
@@ -161,7 +154,7 @@ SProjectFigures RunProject(bool bRealistic, int nTasks, int nRuns)
         CConflictFixTimeTasks list;
         doc.GetConflictFixTimeTasks(list);
     });
-    return SProjectFigures{withFloats, withoutFloats, fresh};
+    return SProjectFigures{withFloats, withoutFloats};
 }
 
 } // namespace
@@ -184,8 +177,6 @@ int main(int argc, char** argv)
         std::printf("%-9s processor time: median %.1f ms, best %.1f ms with floats; %.1f ms, best %.1f ms without\n",
                     ProjectKindName(bRealistic), f.withFloats.dCpuMedian, f.withFloats.dCpuBest,
                     f.withoutFloats.dCpuMedian, f.withoutFloats.dCpuBest);
-        std::printf("%-9s with floats, no move memo kept: median %.1f ms, processor median %.1f ms, best %.1f ms\n",
-                    ProjectKindName(bRealistic), f.fresh.dMedian, f.fresh.dCpuMedian, f.fresh.dCpuBest);
     }
     return 0;
 }

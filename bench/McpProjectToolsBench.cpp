@@ -2,11 +2,9 @@
 // benchmarks' project): the tree reader (handler alone and whole call over loopback;
 // target < 200 ms), a task update with its forward pass in its bracket (target < 100 ms),
 // and 1,000 dependency creations in a row over loopback (target < 20 s). Prints the medians
-// and the machine's load average; plain timing, no test. Arguments: tasks, links, and
-// "fresh" for a document that keeps no task move memo between brackets.
+// and the machine's load average; plain timing, no test.
 #include "BenchDocumentProject.h"
 
-#include "BaseCalss/document/KeptMoveMemo.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpServer.h"
@@ -15,8 +13,6 @@
 #include "platform/TcpSocket.h"
 
 #include <QFile>
-
-#include <sys/resource.h>
 
 #include <atomic>
 #include <string>
@@ -121,15 +117,6 @@ template <typename Work> void RunWithEventLoop(Work work)
     worker.join();
 }
 
-// Processor time of the whole process (server and client threads) in seconds.
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -151,8 +138,7 @@ double MeasureExecute(CKalmoroDoc& doc, const QString& strTool, const std::strin
         CMcpTools::ExecuteToolCall(&doc, request, nullptr);
         times.push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
         if (!request.strError.isEmpty()) {
-            std::fprintf(stderr, "%s failed: %s\n", strTool.toStdString().c_str(),
-                         request.strError.toStdString().c_str());
+            std::fprintf(stderr, "%s failed: %s\n", strTool.toStdString().c_str(), request.strError.toStdString().c_str());
             std::exit(1);
         }
     }
@@ -166,12 +152,9 @@ int main(int argc, char** argv)
     g_bSilent = true;
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nLinks = argc > 2 ? std::atoi(argv[2]) : 1000;
-    // A third argument "fresh": the document keeps no task move memo between brackets.
-    const bool bFresh = argc > 3 && std::string(argv[3]) == "fresh";
     McpRegisterToolFamilies();
     auto pPool = MakePool(false);
     CKalmoroDoc doc;
-    SetKeepMoveMemo(doc, !bFresh);
     CPack* pMain = doc.m_pBase->m_pMainPack;
     const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, false);
     std::vector<std::string> uuids;
@@ -180,9 +163,8 @@ int main(int argc, char** argv)
     doc.BeginCommand(nKindMoveTask);
     doc.EndCommand(nKindMoveTask, false);
     std::printf("load average before: %s\n", LoadAverage().c_str());
-    std::printf("project: %s, %d tasks, %lld undo steps kept, %s\n", ProjectKindName(false), nTasks,
-                static_cast<long long>(g_settings.Editor.nQuantityUndo),
-                bFresh ? "no move memo kept" : "move memo kept between brackets");
+    std::printf("project: %s, %d tasks, %lld undo steps kept\n", ProjectKindName(false), nTasks,
+                static_cast<long long>(g_settings.Editor.nQuantityUndo));
 
     const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
     std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
@@ -207,8 +189,6 @@ int main(int argc, char** argv)
     size_t nTreeBytes = 0;
     int nCreated = 0;
     double dLinks = 0.0;
-    double dLinksCpu0 = 0.0;
-    double dLinksCpu = 0.0;
     RunWithEventLoop([&] {
         CBenchClient client(nPort);
         for (int nRun = 0; nRun < 5; ++nRun) {
@@ -220,23 +200,21 @@ int main(int argc, char** argv)
             trees.push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
         }
         // Forward links from the first tasks to later ones: never a cycle.
-        dLinksCpu0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         for (int n = 0; n < nLinks; ++n) {
             const size_t nFrom = size_t(n) % size_t(nTasks / 2);
             const size_t nTo = nFrom + size_t(nTasks / 2);
-            nCreated += client.Call("velmorax_task_dependency_create", R"({"predecessorUuid":")" + uuids[nFrom] +
-                                                                           R"(","successorUuid":")" + uuids[nTo] +
-                                                                           R"(","dependencyDistanceHours":1})")
+            nCreated += client.Call("velmorax_task_dependency_create",
+                                    R"({"predecessorUuid":")" + uuids[nFrom] + R"(","successorUuid":")" + uuids[nTo] +
+                                        R"(","dependencyDistanceHours":1})")
                             ? 1
                             : 0;
         }
         dLinks = Milliseconds(t0, std::chrono::steady_clock::now());
-        dLinksCpu = ProcessCpuSeconds() - dLinksCpu0;
     });
     std::printf("velmorax_project_tree_get over loopback  median %8.1f ms, %zu bytes\n", Median(trees), nTreeBytes);
-    std::printf("velmorax_task_dependency_create x %d   %8.1f s (%d created, target 20 s), processor %.1f s\n", nLinks,
-                dLinks / 1000.0, nCreated, dLinksCpu);
+    std::printf("velmorax_task_dependency_create x %d   %8.1f s (%d created, target 20 s)\n", nLinks, dLinks / 1000.0,
+                nCreated);
     std::printf("load average after: %s\n", LoadAverage().c_str());
     CMcpServer::Stop();
     CMcpServer::SetHost(nullptr);

@@ -1,5 +1,4 @@
 #include "BaseCalss/calendar/Calendar.h"
-#include "BaseCalss/calendar/CalendarStamp.h"
 
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -11,7 +10,6 @@
 #include "foundation/XmlHelpers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 namespace
@@ -73,20 +71,7 @@ private:
 
 } // namespace
 
-namespace
-{
-std::atomic<quint64> g_nDefinitionStamp{1};
-}
-
-quint64 CalendarDefinitionStamp()
-{
-    return g_nDefinitionStamp.load(std::memory_order_relaxed);
-}
-
-CCalendar::CCalendar() : m_periodsCache(std::make_shared<CCalendarCache>())
-{
-    g_nDefinitionStamp.fetch_add(1, std::memory_order_relaxed);
-}
+CCalendar::CCalendar() : m_periodsCache(std::make_shared<CCalendarCache>()) {}
 
 CCalendar::~CCalendar()
 {
@@ -108,7 +93,6 @@ void CCalendar::RemoveAll()
 
 void CCalendar::DropCache()
 {
-    g_nDefinitionStamp.fetch_add(1, std::memory_order_relaxed);
     if (m_periodsCache.use_count() > 1)
         m_periodsCache = std::make_shared<CCalendarCache>();
     else

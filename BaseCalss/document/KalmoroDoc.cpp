@@ -4,7 +4,6 @@
 #include "BaseCalss/document/AutoSaveBackup.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
-#include "BaseCalss/document/KeptMoveMemo.h"
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/McpCall.h"
 #include "foundation/McpCallState.h"
@@ -96,7 +95,6 @@ CKalmoroDoc::CKalmoroDoc()
 CKalmoroDoc::~CKalmoroDoc()
 {
     CTraceScope trace(u"CKalmoroDoc::~CKalmoroDoc");
-    ForgetKeptMoveMemo(*this);
     if (m_pBase->m_pResourceInfos == m_pBase->m_pResourceInfosTestCaseExpect)
         m_pBase->m_pResourceInfos = m_pBase->m_pResourceInfosSave;
     delete m_pBase;

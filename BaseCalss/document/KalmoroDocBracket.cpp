@@ -2,7 +2,6 @@
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
-#include "BaseCalss/document/KeptMoveMemo.h"
 #include "BaseCalss/document/McpCall.h"
 #include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -14,7 +13,6 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskLists.h"
-#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
@@ -26,7 +24,6 @@
 #include "foundation/TraceScope.h"
 #include "platform/ArchiveException.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -386,10 +383,6 @@ bool CKalmoroDoc::CanFuseFloatPasses(int nKind) const
 void CKalmoroDoc::RunAfterColumns(int nKind)
 {
     CPack* pMain = m_pBase->m_pMainPack;
-    // The passes below place every task again, mostly where the last bracket's placed it.
-    std::optional<CTaskMoveMemo::CInScope> memo;
-    if (CTaskMoveMemo* pMemo = GetKeptMoveMemo(*this))
-        memo.emplace(*pMemo);
     const bool bFused = CanFuseFloatPasses(nKind);
     for (const int nColumn : CCommandKinds::arrAfterOrder) {
         if (!After(nKind, nColumn))

@@ -1,7 +1,5 @@
 #include "BaseCalss/model/TaskMoveMemo.h"
 
-#include "BaseCalss/calendar/CalendarStamp.h"
-#include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/Resource.h"
 
@@ -32,76 +30,7 @@ CTaskMoveMemo::CTaskMoveMemo() : m_pOuter(g_pActiveMoveMemo)
 
 CTaskMoveMemo::~CTaskMoveMemo()
 {
-    if (!m_bKept)
-        g_pActiveMoveMemo = m_pOuter;
-}
-
-CTaskMoveMemo::CTaskMoveMemo(SKept) : m_pOuter(nullptr), m_bKept(true) {}
-
-CTaskMoveMemo::CInScope::CInScope(CTaskMoveMemo& memo) : m_pOuter(g_pActiveMoveMemo)
-{
-    ++memo.m_nStretch;
-    g_pActiveMoveMemo = &memo;
-}
-
-CTaskMoveMemo::CInScope::~CInScope()
-{
     g_pActiveMoveMemo = m_pOuter;
-}
-
-void CTaskMoveMemo::Clear()
-{
-    m_index.clear();
-    m_nIndexed = 0;
-    m_memories.clear();
-    m_balances.clear();
-}
-
-bool CTaskMoveMemo::IsFull(const CTask& task) const
-{
-    return m_bKept && m_nIndexed >= nKeptTasks && !LookupEntry(task);
-}
-
-bool CTaskMoveMemo::Accepts(const CTask& task)
-{
-    if (!m_bKept)
-        return IsEligible(task);
-    // Without assignments a task is never under dynamic redistribution (it needs employees).
-    for (const CResourceVirtuals& virtuals : task.m_resource.m_arrVirtuals)
-        if (!virtuals.IsEmpty())
-            return false;
-    const quint64 nStamp = CalendarDefinitionStamp();
-    if (nStamp != m_nCalendarStamp) {
-        Clear();
-        m_nCalendarStamp = nStamp;
-    }
-    return true;
-}
-
-quint64 CTaskMoveMemo::FingerprintOf(const CTask& task) const
-{
-    const quint64 nHash = Fingerprint(task);
-    if (!m_bKept)
-        return nHash;
-    // The rest comes from the task's pack but for its own calendar id; a task without a
-    // pack reads it all itself.
-    const CPack* pPack = task.m_pParent;
-    if (!pPack) {
-        const quint64 nOwn = Mix(quint64(reinterpret_cast<quintptr>(task.GetReference())), quint64(task.GetStepTime()));
-        return Mix(Mix(Mix(nHash, nOwn), task.IsTrustedScheduling() ? 1 : 0),
-                   quint64(qint64(task.GetCalendarId(true))));
-    }
-    const size_t nSlot =
-        size_t((quint64(reinterpret_cast<quintptr>(pPack)) >> 4) * 0x9e3779b97f4a7c15ull >> 56) % nPackSettings;
-    SPackSetting& setting = m_packSettings[nSlot];
-    if (setting.pPack != pPack || setting.nStretch != m_nStretch) {
-        // The task asks its pack for each of these.
-        quint64 nPackHash = Mix(quint64(reinterpret_cast<quintptr>(task.GetReference())), quint64(task.GetStepTime()));
-        nPackHash = Mix(nPackHash, task.IsTrustedScheduling() ? 1 : 0);
-        setting = {pPack, m_nStretch, nPackHash, pPack->GetCalendarId(true)};
-    }
-    const int nCalendarId = task.m_nCalendarId != 0 ? task.m_nCalendarId : setting.nCalendarId;
-    return Mix(Mix(nHash, setting.nHash), quint64(qint64(nCalendarId)));
 }
 
 CTaskMoveMemo* CTaskMoveMemo::Active()
@@ -266,8 +195,6 @@ bool CTaskMoveMemo::Find(const CTask& task, qint64 t, bool bStart, quint64 nFing
 
 void CTaskMoveMemo::Remember(const CTask& task, qint64 t, bool bStart, quint64 nFingerprint, const SPlace& place)
 {
-    if (IsFull(task))
-        return;
     STaskMemory& memory = *MakeEntry(task).pMemory;
     memory.slots[memory.nNext] = {t, nFingerprint, place, bStart, true};
     memory.slotTimes[memory.nNext] = t;
@@ -313,7 +240,7 @@ void CTaskMoveMemo::RememberBalance(const CTask& task, qint64 t, EBalance nBalan
                                     quint64 nFingerprint, qint64 tAnswer)
 {
     const quint32 nKey = BalanceKey(nBalance, nDirection);
-    if (nKey == 0 || IsFull(task))
+    if (nKey == 0)
         return;
     SEntry& entry = MakeEntry(task);
     if (!entry.pBalances) {

@@ -36,42 +36,6 @@ class CTaskMoveMemo
 public:
     CTaskMoveMemo();
     ~CTaskMoveMemo();
-
-    // A memo kept from one command to the next (a document's): made out of scope, put in
-    // scope by CInScope for a stretch of work. Between its stretches anything may change,
-    // so it serves only tasks without assignments (whose moves read nothing of the pool
-    // but calendars), it knows a place also by the task's pool, inherited calendar id, step
-    // and scheduling kind, and it forgets everything once any calendar may answer
-    // differently (CalendarDefinitionStamp). A task deleted and another made at its
-    // address reads the same things for the same answers, so addresses may be reused.
-    // Inside one stretch the packs, their settings and the tree's packs stay as they are:
-    // what a task's pack gives it (pool, calendar id, step, scheduling kind) is read once
-    // per pack and stretch.
-    struct SKept {
-    };
-    explicit CTaskMoveMemo(SKept);
-    class CInScope
-    {
-    public:
-        explicit CInScope(CTaskMoveMemo& memo);
-        ~CInScope();
-        CInScope(const CInScope&) = delete;
-        CInScope& operator=(const CInScope&) = delete;
-
-    private:
-        CTaskMoveMemo* m_pOuter;
-    };
-    bool IsKept() const { return m_bKept; }
-    // Forgets every place and balance.
-    void Clear();
-    // The tasks the memo holds something of.
-    size_t GetIndexedCount() const { return m_nIndexed; }
-
-    // Whether the memo serves the task's moves now (IsEligible; for a kept memo also no
-    // assignments, and everything forgotten first when a calendar changed since).
-    bool Accepts(const CTask& task);
-    // Fingerprint, and for a kept memo what else it knows a place by (see SKept).
-    quint64 FingerprintOf(const CTask& task) const;
     CTaskMoveMemo(const CTaskMoveMemo&) = delete;
     CTaskMoveMemo& operator=(const CTaskMoveMemo&) = delete;
 
@@ -143,9 +107,6 @@ public:
     qint64 GetBalancesServedCount() const { return m_nBalancesServed; }
 
     static constexpr size_t nSlots = 8;
-    // A kept memo holds at most this many tasks (about 0.5 KB each, 1.5 KB with balances):
-    // in a larger project the tasks beyond them are moved as without a memo.
-    static constexpr size_t nKeptTasks = 50000;
     static constexpr size_t nBalanceWays = 3;
     static constexpr size_t nBalanceSets = 16;
     static constexpr size_t nBalanceSlots = nBalanceWays * nBalanceSets;
@@ -183,27 +144,12 @@ private:
     static size_t BalanceSet(qint64 t, quint32 nKey);
 
     struct SEntry;
-    // A kept memo that holds nKeptTasks tasks and nothing of this one.
-    bool IsFull(const CTask& task) const;
     // The task's memory, or null.
     STaskMemory* Lookup(const CTask& task) const;
     // The task's entry, made with its memory if need be; valid until the next one is made.
     SEntry& MakeEntry(const CTask& task);
 
     CTaskMoveMemo* m_pOuter;
-    bool m_bKept = false;
-    quint64 m_nCalendarStamp = 0; // of a kept memo: the calendars its answers are of
-    // What a pack gives its tasks' moves, read once per stretch of a kept memo: by the
-    // pack's address, direct-mapped, valid in the stretch of its number.
-    struct SPackSetting {
-        const void* pPack = nullptr;
-        quint64 nStretch = 0;
-        quint64 nHash = 0;   // pool, step, scheduling kind
-        int nCalendarId = 0; // inherited
-    };
-    static constexpr size_t nPackSettings = 256;
-    mutable std::array<SPackSetting, nPackSettings> m_packSettings{};
-    quint64 m_nStretch = 0;
     mutable qint64 m_nServed = 0;
     mutable qint64 m_nBalancesServed = 0;
     // Open addressing by the task's address, linear probing, at most half full; an entry

@@ -334,10 +334,10 @@ template <class Answer>
 qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
-    if (!pMemo || !pMemo->Accepts(task))
+    if (!pMemo || !CTaskMoveMemo::IsEligible(task))
         return answer();
     pMemo->FetchBalance(task, t, nBalance, nDirection);
-    const quint64 nFingerprint = pMemo->FingerprintOf(task);
+    const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
     qint64 tAnswer = 0;
     if (pMemo->FindBalance(task, t, nBalance, nDirection, nFingerprint, tAnswer))
         return tAnswer;
@@ -404,7 +404,7 @@ namespace
 template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
-    if (!pMemo || !pMemo->Accepts(task)) {
+    if (!pMemo || !CTaskMoveMemo::IsEligible(task)) {
         // A task with booked time stays where its bookings put it.
         if (!task.HasEmployeeTimeSheet())
             move();
@@ -413,7 +413,7 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bo
     // The fingerprint says whether the task has booked time: a remembered place is never
     // one of such a task.
     pMemo->FetchPlaces(task);
-    const quint64 nFingerprint = pMemo->FingerprintOf(task);
+    const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);
     CTaskMoveMemo::SPlace place;
     if (pMemo->Find(task, t, bStart, nFingerprint, place)) {
         task.SetStartTime(place.timeStart);

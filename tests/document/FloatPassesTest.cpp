@@ -8,15 +8,11 @@
 // project's bytes are equal. Some projects carry an incompatibility group of two tasks, and
 // some are shown in the network view, where a move's bracket keeps to the two passes. A second
 // series adds link creation and deletion to the commands and takes projects in planning too
-// (nothing begun, fixed or assigned), where the alignment's forward pass is left out. A third
-// runs a document that keeps its task move memo from bracket to bracket against one that
-// moves without it, with calendar changes of tasks and of the pool among the commands.
+// (nothing begun, fixed or assigned), where the alignment's forward pass is left out.
 #include "BaseCalss/document/CommandKinds.h"
-#include "BaseCalss/document/KeptMoveMemo.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
-#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "tests/AssignmentFixture.h"
@@ -43,8 +39,8 @@ constexpr int nKindSchedule = 23211;
 constexpr int nKindLinkCreate = 23244; // + link type
 constexpr int nKindLinkDelete = 23216; // + link type
 
-// The fixture pool's bytes with a part-time calendar 4 "Part" (Mon, Wed, Fri 08-12) added.
-QByteArray PoolBytesWithPartTime()
+// The fixture pool with a part-time calendar 4 "Part" (Mon, Wed, Fri 08-12) added.
+std::unique_ptr<CResourceReference> LoadPoolWithPartTime()
 {
     QFile file(PoolCacheDataPath());
     CPPUNIT_ASSERT_MESSAGE("fixture pool", file.open(QIODevice::ReadOnly));
@@ -64,34 +60,9 @@ QByteArray PoolBytesWithPartTime()
                             "    </calendar>";
     CPPUNIT_ASSERT(bytes.contains("<calendars max_id=\"3\">"));
     bytes.replace("<calendars max_id=\"3\">", part);
-    return bytes;
-}
-
-// The same with holidays inside the projects' month: 10 July on "Standard" instead of
-// 3 October, 11 July on "Part".
-QByteArray PoolBytesWithHolidays()
-{
-    QByteArray bytes = PoolBytesWithPartTime();
-    const QByteArray october = "<day date=\"2024-10-03\" shift=\"\" idref_dayweek=\"\"/>";
-    CPPUNIT_ASSERT(bytes.contains(october));
-    bytes.replace(october, "<day date=\"2024-07-10\" shift=\"\" idref_dayweek=\"\"/>");
-    const QByteArray partDays = "<exeption/>\n    </calendar>";
-    CPPUNIT_ASSERT(bytes.contains(partDays));
-    bytes.replace(bytes.indexOf(partDays), partDays.size(),
-                  "<exeption><day date=\"2024-07-11\" shift=\"\" idref_dayweek=\"\"/></exeption>\n    </calendar>");
-    return bytes;
-}
-
-void LoadPool(CResourceReference& pool, const QByteArray& bytes)
-{
-    CPPUNIT_ASSERT_MESSAGE("pool parses", pool.m_pXmlDocument.LoadBytes(bytes));
-    pool.BuildCaches();
-}
-
-std::unique_ptr<CResourceReference> LoadPoolWithPartTime()
-{
     auto pPool = std::make_unique<CResourceReference>();
-    LoadPool(*pPool, PoolBytesWithPartTime());
+    CPPUNIT_ASSERT_MESSAGE("pool parses", pPool->m_pXmlDocument.LoadBytes(bytes));
+    pPool->BuildCaches();
     return pPool;
 }
 
@@ -100,10 +71,10 @@ class CProject
 {
 public:
     // bPlanning: nothing begun, fixed or assigned. bLinkCommands: commands also create and
-    // delete links; bCalendarCommands: with them, commands also change a task's calendar.
+    // delete links.
     CProject(CDocumentFixture& fx, CResourceReference* pPool, unsigned nSeed, bool bGroup, bool bPlanning = false,
-             bool bLinkCommands = false, bool bCalendarCommands = false)
-        : m_bLinkCommands(bLinkCommands || bCalendarCommands), m_bCalendarCommands(bCalendarCommands), m_random(nSeed)
+             bool bLinkCommands = false)
+        : m_bLinkCommands(bLinkCommands), m_random(nSeed)
     {
         CPack* pMain = fx.Main();
         pMain->SetReference(1, pPool);
@@ -200,7 +171,7 @@ public:
     {
         CPack* pMain = fx.Main();
         CTask* pTask = m_tasks[size_t(Pick(int(m_tasks.size())))];
-        int nWhat = Pick(m_bCalendarCommands ? 10 : m_bLinkCommands ? 9 : 7);
+        int nWhat = Pick(m_bLinkCommands ? 9 : 7);
         int nKind = Pick(2) ? nKindMoveTask : nKindSchedule;
         // A new link runs from a task to one of the next few (never a cycle); a link that
         // cannot be made becomes a move.
@@ -264,11 +235,6 @@ public:
             pMain->m_bFixTime = !pMain->m_bFixTime;
             strName += " frame";
             break;
-        case 9:
-            pTask->m_nCalendarId = pTask->m_nCalendarId % 4 + 1;
-            pTask->ChangeStartTime(pTask->m_timeStart);
-            strName += " calendar";
-            break;
         case 7: {
             auto* pSerial = new CSerial(pTask, pSuccessor, nType);
             SetDelay(pSerial);
@@ -276,7 +242,7 @@ public:
             strName += " linked to " + std::to_string(pSuccessor->m_nId);
             break;
         }
-        case 8:
+        default:
             strName += " link to " + std::to_string(pGone->m_pFinish->m_nId) + " deleted";
             pGone->GetCommonPack()->RemoveSerial(pGone);
             delete pGone;
@@ -308,7 +274,6 @@ public:
 
 private:
     bool m_bLinkCommands;
-    bool m_bCalendarCommands;
     std::mt19937 m_random;
 };
 
@@ -370,7 +335,6 @@ class CFloatPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFusedPassesLeaveWhatBothPassesLeave);
     CPPUNIT_TEST(testLinkCommandsAndPlanningProjects);
     CPPUNIT_TEST(testAlignmentPassLeftOutOnlyWhereUndone);
-    CPPUNIT_TEST(testKeptMoveMemoLeavesWhatFreshMovesLeave);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -455,56 +419,6 @@ public:
         }
         CPPUNIT_ASSERT(nCreated > 0);
         CPPUNIT_ASSERT(nDeleted > 0);
-        g_settings.Builder.bReserve = bSavedReserve;
-        g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
-    }
-
-    // The memo a document keeps from bracket to bracket against moves that ask the calendars
-    // every time: the same random commands (moves, durations, percents, delays, status
-    // date, frame, links made and deleted, a task's calendar changed) on two documents, one
-    // with the memo and one without; every fourth command the shared pool is read again
-    // with or without holidays inside the month, so that remembered places go stale. After
-    // every bracket all dates, marks, weights and the bytes agree.
-    void testKeptMoveMemoLeavesWhatFreshMovesLeave()
-    {
-        const bool bSavedReserve = g_settings.Builder.bReserve;
-        const qint64 nSavedSensitivity = g_settings.Editor.nCriticalPathSensitivity;
-        g_settings.Builder.bReserve = true;
-        const std::unique_ptr<CResourceReference> pPool = LoadPoolWithPartTime();
-        const QByteArray plainBytes = PoolBytesWithPartTime();
-        const QByteArray holidayBytes = PoolBytesWithHolidays();
-        qint64 nServed = 0;
-        int nCalendarChanges = 0;
-        for (unsigned nSeed = 301; nSeed <= 324; ++nSeed) {
-            g_settings.Editor.nCriticalPathSensitivity = nSeed % 3 == 0 ? 4 * nHour : 0;
-            const bool bPlanning = nSeed % 2 == 1;
-            bool bHolidays = false;
-            LoadPool(*pPool, plainBytes);
-            CDocumentFixture fxKept;
-            CDocumentFixture fxFresh;
-            SetKeepMoveMemo(fxFresh.doc, false);
-            CPPUNIT_ASSERT(GetKeptMoveMemo(fxFresh.doc) == nullptr);
-            CProject kept(fxKept, pPool.get(), nSeed, false, bPlanning, true, true);
-            CProject fresh(fxFresh, pPool.get(), nSeed, false, bPlanning, true, true);
-            CPPUNIT_ASSERT_MESSAGE("same bytes before", fxFresh.Bytes() == fxKept.Bytes());
-            for (int nCommand = 0; nCommand < 24; ++nCommand) {
-                if (nCommand % 4 == 3) {
-                    bHolidays = !bHolidays;
-                    LoadPool(*pPool, bHolidays ? holidayBytes : plainBytes);
-                }
-                const std::string strName = kept.Command(fxKept);
-                CPPUNIT_ASSERT_EQUAL(strName, fresh.Command(fxFresh));
-                const std::string strWhere = "seed " + std::to_string(nSeed) + " command " + std::to_string(nCommand) +
-                                             (bHolidays ? " holidays" : "") + " (" + strName + ")";
-                nCalendarChanges += strName.find(" calendar") != std::string::npos ? 1 : 0;
-                CheckSame(kept, fresh, fxKept, fxFresh, strWhere);
-            }
-            nServed += GetKeptMoveMemo(fxKept.doc)->GetServedCount();
-        }
-        // The memo answered moves, and tasks changed their calendars in between.
-        CPPUNIT_ASSERT(nServed > 0);
-        CPPUNIT_ASSERT(nCalendarChanges > 0);
-        LoadPool(*pPool, plainBytes);
         g_settings.Builder.bReserve = bSavedReserve;
         g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
     }
