@@ -322,7 +322,7 @@ bool CDevGenerators::GenerateModel(const CGenerateModelDialog& dialog, CDocument
                 pRole->SetQuantity(quint32(q));
                 pRole->SetUtilization(1.0);
                 pRole->SetVolume(nDuration * q);
-                InsertById(resource.GetResourceVirtuals(typeResourceEmployeeRole), pRole);
+                InsertById(resource.EditResourceVirtuals(typeResourceEmployeeRole), pRole);
                 Log(QStringLiteral("Add EmployeeRole to Task:%1 Id:%2 Quantity:%3 Volume:%4")
                         .arg(pCopy->m_strName)
                         .arg(nRole)
@@ -480,7 +480,7 @@ bool CDevGenerators::GenerateModel(const CGenerateModelDialog& dialog, CDocument
                     continue;
                 CResourceVirtual* pMaterial = resource.NewResourceVirtual(typeResourceMaterial, nId, pPool, 0, 0);
                 pMaterial->SetAmount(dAmount);
-                InsertById(resource.GetResourceVirtuals(typeResourceMaterial), pMaterial);
+                InsertById(resource.EditResourceVirtuals(typeResourceMaterial), pMaterial);
                 Log(QStringLiteral("Add Material to Task:%1 Id:%2 Amount:%3")
                         .arg(pCopy->m_strName)
                         .arg(nId)
@@ -511,7 +511,7 @@ bool CDevGenerators::GenerateModel(const CGenerateModelDialog& dialog, CDocument
                 CResourceVirtual* pRole = resource.NewResourceVirtual(typeResourceMachineRole, nId, pPool, 0, 0);
                 pRole->SetQuantity(quint32(q));
                 pRole->SetUtilization(dUtilization);
-                InsertById(resource.GetResourceVirtuals(typeResourceMachineRole), pRole);
+                InsertById(resource.EditResourceVirtuals(typeResourceMachineRole), pRole);
                 Log(QStringLiteral("Add MachineRole to Task:%1 Id:%2 Quantity:%3 Utilization:%4")
                         .arg(pCopy->m_strName)
                         .arg(nId)
@@ -565,7 +565,7 @@ bool CDevGenerators::GenerateModel(const CGenerateModelDialog& dialog, CDocument
                     pEmployee->SetEfficiency(e);
                     pEmployee->SetUtilization(1.0);
                     pEmployee->SetVolume(nVolume);
-                    InsertById(resource.GetResourceVirtuals(typeResourceEmployee), pEmployee);
+                    InsertById(resource.EditResourceVirtuals(typeResourceEmployee), pEmployee);
                     Log(QStringLiteral("Add Employee to Task:%1 Id:%2 Efficiency:%3 Volume:%4")
                             .arg(pCopy->m_strName)
                             .arg(nId)

@@ -200,7 +200,7 @@ int CDevServerCommands::DrawRoleEmployees(CTask& task, CResourceReference* pRefe
             pEmployee->SetEfficiency(CResourceReference::GetNodeEfficiency(node));
             pEmployee->SetUtilization(1.0);
             pEmployee->SetVolume(nVolume);
-            resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pEmployee);
+            resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pEmployee);
             ++nDrawn;
             --nNew;
             ++nAdded;
@@ -255,7 +255,7 @@ void CDevServerCommands::AssignRandomRoles()
         CTask* pCopy = EditInPanel(pTask);
         if (!pCopy)
             continue;
-        CResourceVirtuals& roles = pCopy->GetResource().GetResourceVirtuals(typeResourceEmployeeRole);
+        CResourceVirtuals& roles = pCopy->GetResource().EditResourceVirtuals(typeResourceEmployeeRole);
         const int nCount = DevRand() % 5;
         for (int m = 0; m < nCount; ++m) {
             const int nQuantity = DevRand() % 3 + 1;

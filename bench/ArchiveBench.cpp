@@ -59,10 +59,10 @@ std::unique_ptr<CPack> BuildProject()
                 pTask->m_resource.SetLabourIntensity(8 * 3600);
                 auto* pEmployee = new CResourceVirtual(1101);
                 pEmployee->SetVolume(8 * 3600);
-                pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+                pTask->m_resource.EditResourceVirtuals(2).AddTail(pEmployee);
                 auto* pMaterial = new CResourceVirtual(11001);
                 pMaterial->SetAmount(2.0);
-                pTask->m_resource.GetResourceVirtuals(3).AddTail(pMaterial);
+                pTask->m_resource.EditResourceVirtuals(3).AddTail(pMaterial);
                 pPack->m_tasks.AddTail(pTask);
                 if (pPrevious)
                     pPack->m_serials.AddTail(new CSerial(pPrevious, pTask, 0));

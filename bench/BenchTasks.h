@@ -57,7 +57,7 @@ inline void AssignResource(CTask* pTask, int nKind, int nId, int nQuantity, qint
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetProductivity(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 }
 
 inline void AssignEmployee(CTask* pTask, int nId, qint64 nVolume)

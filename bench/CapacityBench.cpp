@@ -52,7 +52,7 @@ void Assign(CTask* pTask, int nKind, int nId, qint64 nVolume)
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetProductivity(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 }
 
 CPack* Generate(CResourceReference* pPool, int nTasks, int nYears)

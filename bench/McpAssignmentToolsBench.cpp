@@ -70,7 +70,7 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
         pRole->SetQuantity(nQuantity);
         pRole->SetUtilization(1.0);
         pRole->SetVolume(nDuration * nQuantity);
-        pTask->m_resource.GetResourceVirtuals(typeResourceEmployeeRole).AddTail(pRole);
+        pTask->m_resource.EditResourceVirtuals(typeResourceEmployeeRole).AddTail(pRole);
         pTask->m_pParent = pPack;
         pPack->m_tasks.AddTail(pTask);
         tasks.push_back(pTask);

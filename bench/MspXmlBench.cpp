@@ -121,12 +121,12 @@ CPack* Generate(CResourceReference* pPool, int nTasks)
             pVirtual->m_dUtilization = 1.0;
             pVirtual->m_dEfficiency = 1.0;
             pVirtual->SetVolume(nDuration);
-            pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+            pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
         }
         if (i % 10 == 0) {
             auto* pVirtual = new CResourceVirtual(11000 + pick(1, 5));
             pVirtual->m_dAmount = 2;
-            pTask->m_resource.GetResourceVirtuals(typeResourceMaterial).InsertSorted(pVirtual);
+            pTask->m_resource.EditResourceVirtuals(typeResourceMaterial).InsertSorted(pVirtual);
         }
         tasks.push_back(pTask);
     }

@@ -103,7 +103,7 @@ CPack* Generate(CResourceReference* pPool, int nTasks)
         pTask->m_dPercent = double(random() % 5) / 4;
         auto* pEmployee = new CResourceVirtual(1101 + int(random() % 50));
         pEmployee->SetVolume(8 * 3600);
-        pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        pTask->m_resource.EditResourceVirtuals(2).AddTail(pEmployee);
         tasks.push_back(pTask);
     }
     // Links to earlier tasks, most within the package.

@@ -78,7 +78,7 @@ struct SWorld {
                 pVirtual->SetEfficiency(1.0);
                 pVirtual->SetUtilization(k == 2 ? 0.5 : 1.0);
                 pVirtual->SetVolume((8 + (i + k) % 40) * H);
-                pRecord->GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+                pRecord->EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
             }
             pRecord->UpdateDurationFromVirtuals(nStep);
             arrRecords.push_back(std::move(pRecord));

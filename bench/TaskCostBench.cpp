@@ -100,11 +100,11 @@ struct SWorld {
                 pVirtual->SetEfficiency(1.0);
                 pVirtual->SetUtilization(1.0);
                 pVirtual->SetVolume(nDuration);
-                record.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+                record.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
             }
             auto* pMachine = new CResourceVirtual(1101 + i % nMachines);
             pMachine->SetUtilization(1.0);
-            record.GetResourceVirtuals(typeResourceMachine).AddTail(pMachine);
+            record.EditResourceVirtuals(typeResourceMachine).AddTail(pMachine);
             pTask->m_pParent = pRoot.get();
             pRoot->m_tasks.AddTail(pTask);
             pRoot->RegisterShape(pTask);

@@ -314,7 +314,7 @@ bool CTaskGeneralPage::Save()
         pTask->m_colorrefFill = pColour->GetColor() < 0 ? CShape::colorrefNone : COLORREF(pColour->GetColor());
 
     // Confirmed bookings of the employees widen the task at the kept end.
-    CResourceVirtuals& employees = pTask->GetResource().GetResourceVirtuals(2);
+    CResourceVirtuals& employees = pTask->GetResource().EditResourceVirtuals(2);
     qint64 tFirst = 0;
     qint64 tLast = 0;
     bool bBookings = false;
@@ -472,7 +472,7 @@ void CTaskGeneralPage::LoadEmployeeCalendar()
     CResourceReference* pPool = GetPool();
     const int nTaskCalendar = TaskCalendarId();
     int nKind = 2;
-    CResourceVirtuals* pAssignments = &pTask->GetResource().GetResourceVirtuals(2);
+    const CResourceVirtuals* pAssignments = &pTask->GetResource().GetResourceVirtuals(2);
     if (pAssignments->IsEmpty()) {
         nKind = 1;
         pAssignments = &pTask->GetResource().GetResourceVirtuals(1);

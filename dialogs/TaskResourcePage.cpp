@@ -414,7 +414,7 @@ void CTaskResourcePage::OnEnableDblClick()
     if (!pNew)
         return;
     // Ascending ids: after the tail when it is smaller, else before the first greater one.
-    CResourceVirtuals& list = resource.GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = resource.EditResourceVirtuals(nKind);
     if (list.IsEmpty() || list.GetTail()->GetId() < nId) {
         list.AddTail(pNew);
     } else {
@@ -460,7 +460,7 @@ void CTaskResourcePage::OnSelectedDblClick()
     if (!pRemoved)
         return;
     CResource& resource = pTask->GetResource();
-    CResourceVirtuals& list = resource.GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = resource.EditResourceVirtuals(nKind);
     const int nId = pRemoved->GetId();
     // The assignment standing in for the removed one goes with it.
     for (POSITION pos = list.GetHeadPosition(); pos;) {
@@ -576,7 +576,7 @@ bool CTaskResourcePage::Save()
     if (!pTask || nKind == 3)
         return true;
     CResourceReference* pPool = GetPool();
-    CResourceVirtuals& list = pTask->GetResource().GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = pTask->GetResource().EditResourceVirtuals(nKind);
     for (POSITION pos = list.GetTailPosition(); pos;) {
         const POSITION posThis = pos;
         CResourceVirtual* pAssignment = list.GetPrev(pos);

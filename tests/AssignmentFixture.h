@@ -14,6 +14,6 @@ inline CResourceVirtual* AddTestAssignment(CTask* pTask, int nKind, int nId, qin
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetProductivity(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
     return pVirtual;
 }

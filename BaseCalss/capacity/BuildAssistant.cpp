@@ -319,7 +319,7 @@ int CBuildAssistant::Assign(CTask* pTask, CResourceReference* pReference, int nT
     pVirtual->SetVolume(VolumePerUnit(pRole));
     if (nType == typeResourceEmployee && pReference)
         pVirtual->SetEfficiency(pReference->GetEmployeeEfficiency(nType, nId));
-    resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    resource.EditResourceVirtuals(nType).AddTail(pVirtual);
     theLogger.Log(5000, u" >%s", u"CBuildAssistant::Assign");
     return assignDone;
 }
@@ -329,7 +329,7 @@ bool CBuildAssistant::Unassign(CTask* pTask, int nType, int nId)
     CTraceScope trace(u"CBuildAssistant::Unassign");
     if (!pTask || nType < 0 || nType >= g_nResourceKindCount)
         return false;
-    CResourceVirtuals& list = pTask->GetResource().GetResourceVirtuals(nType);
+    CResourceVirtuals& list = pTask->GetResource().EditResourceVirtuals(nType);
     CResourceVirtual* pVirtual = list.Find(nId);
     return pVirtual && list.RemoveVirtual(pVirtual);
 }
@@ -351,7 +351,9 @@ void CBuildAssistant::RemoveResources(CTasks& tasks, const CResourceFilter& filt
         }
         CResource& resource = pTask->GetResource();
         for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
-            CResourceVirtuals& list = resource.GetResourceVirtuals(nKind);
+            if (resource.GetResourceVirtuals(nKind).IsEmpty())
+                continue;
+            CResourceVirtuals& list = resource.EditResourceVirtuals(nKind);
             std::vector<CResourceVirtual*> vecSelected;
             for (CResourceVirtual* pVirtual : list) {
                 if (filter.IsSelected(nKind, pVirtual->GetId()))

@@ -38,12 +38,12 @@ void CUseTaskItem::SetAssigned(int nKind, int nId, bool bAssign)
             CResourceReference* pReference = m_pTask->m_pParent ? m_pTask->m_pParent->GetReference() : nullptr;
             CResourceVirtual* pVirtual =
                 resource.NewResourceVirtual(nKind, nId, pReference, 0, m_pTask->IsTrustedScheduling() ? 1 : 0);
-            resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+            resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
         }
     } else {
         if (!m_pCopy)
             return;
-        CResourceVirtuals& list = m_pCopy->m_resource.GetResourceVirtuals(nKind);
+        CResourceVirtuals& list = m_pCopy->m_resource.EditResourceVirtuals(nKind);
         if (!m_pCopy->m_resource.FindResourceVirtual(nKind, nId))
             return;
         // The substitute of the removed assignment goes first, then the assignment itself.

@@ -26,7 +26,7 @@ QHash<int, int> SelectedIds(const CMapResources& map)
 
 void RemoveAssignment(CTask* pTask, int nKind, int nId)
 {
-    CResourceVirtuals& list = pTask->m_resource.GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = pTask->m_resource.EditResourceVirtuals(nKind);
     for (CResourceVirtual* pVirtual : list) {
         if (pVirtual->GetId() == nId) {
             list.RemoveVirtual(pVirtual);

@@ -81,7 +81,7 @@ QString StepName(qint64 nStep)
 
 void RemoveEmployeeAssignment(CTask* pTask, int nKind, int nId)
 {
-    CResourceVirtuals& list = pTask->m_resource.GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = pTask->m_resource.EditResourceVirtuals(nKind);
     for (CResourceVirtual* pVirtual : list) {
         if (pVirtual->GetId() == nId) {
             list.RemoveVirtual(pVirtual);

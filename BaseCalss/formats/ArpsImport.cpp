@@ -212,7 +212,7 @@ void ReadResourceLine(SArpsImport& state, const SArpsResourceLine& line)
         pVirtual->SetQuantity(1);
         pVirtual->SetUtilization(1.0);
     }
-    state.pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    state.pTask->m_resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 }
 
 void ReadLine(SArpsImport& state, const QString& strLine)

@@ -615,7 +615,7 @@ void ReadAssignments(SImportState& state, const CXmlNode& root)
         auto* pVirtual = new CResourceVirtual(state.mapResources.value(nResourceUid));
         SetAssignmentFields(*pVirtual, nKind, dUnits, nWork);
         CResource& resource = pTask->GetResource();
-        resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+        resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 
         resource.UpdateDurationFromVirtuals(state.nStep);
         for (int nLead : {typeResourceEmployee, typeResourceTeam, typeResourceEmployeeRole}) {

@@ -74,11 +74,11 @@ public:
     qint32 m_nCalendarId = 0;         // 0: inherited from the parent
     qint32 m_bFixTime = 0;
     qint32 m_bSubItem = 0; // sub item of the nearest preceding sibling that is none
+    COLORREF m_colorrefFill = colorrefNone;
     // Fields most shapes leave empty are allocated on their first write (CLazyArray).
     CLazyArray<QString, nUserFields> m_strUserField;
     CLazyArray<double, nUserFields> m_dUserField; // values of the formula fields
-    QString m_strUUID;                     // a new UUID from the constructor
-    COLORREF m_colorrefFill = colorrefNone;
+    QString m_strUUID;                            // a new UUID from the constructor
     CLazyArray<QString, nTextPositions> m_strTextPosition;
     // Import staging of the Microsoft Project XML import: predecessor references per link
     // type 0-4 and references to incompatible tasks.

@@ -41,15 +41,16 @@ public:
     qint32 m_bPrimaryCalendar = 0;
     // Starts align to the beginning of a working period (XML "primary_start").
     qint32 m_bPrimaryStart = 0;
+    // Visit flag of the scheduling passes (4: critical); not part of the XML element.
+    qint32 m_nBuildMark = 0;
     // Effort, duration, costs and the assignments of the task.
     CResource m_resource;
     // Working values of the scheduling passes (chain duration and volume before and after
-    // the task) and their visit flag; not part of the XML element.
+    // the task); not part of the XML element.
     double m_dDurationBefore = 0.0;
     double m_dDurationAfter = 0.0;
     double m_dVolumeBefore = 0.0;
     double m_dVolumeAfter = 0.0;
-    qint32 m_nBuildMark = 0;
 
     CResource& GetResource() { return m_resource; }
     const CResource& GetResource() const { return m_resource; }

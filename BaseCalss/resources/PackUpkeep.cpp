@@ -66,8 +66,10 @@ void CPack::RemapReferenceIds(int nKind, const QHash<int, int>& mapIds)
     } else if (IsAssignmentKind(nKind)) {
         for (CResourceShared* pShared : m_resourceShareds[nKind])
             RemapId(pShared->m_nId, mapIds);
-        for (CTask* pTask : m_tasks)
-            pTask->GetResource().GetResourceVirtuals(nKind).RemapIds(mapIds);
+        for (CTask* pTask : m_tasks) {
+            if (!pTask->GetResource().GetResourceVirtuals(nKind).IsEmpty())
+                pTask->GetResource().EditResourceVirtuals(nKind).RemapIds(mapIds);
+        }
     }
     for (CPack* pPack : m_packs)
         pPack->RemapReferenceIds(nKind, mapIds);
@@ -97,8 +99,10 @@ void CPack::ClearDeletedReferenceIds(int nKind, const QHash<int, int>& mapDelete
             }
         }
         // The assignments standing in for a deleted employee go with it.
-        for (CTask* pTask : m_tasks)
-            pTask->GetResource().GetResourceVirtuals(nKind).RemoveDeleted(mapDeleted);
+        for (CTask* pTask : m_tasks) {
+            if (!pTask->GetResource().GetResourceVirtuals(nKind).IsEmpty())
+                pTask->GetResource().EditResourceVirtuals(nKind).RemoveDeleted(mapDeleted);
+        }
     }
     for (CPack* pPack : m_packs)
         pPack->ClearDeletedReferenceIds(nKind, mapDeleted);

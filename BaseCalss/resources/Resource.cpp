@@ -83,8 +83,10 @@ bool CResource::IsEmpty() const
 
 void CResource::RemoveAllVirtuals()
 {
-    for (CResourceVirtuals& virtuals : m_arrVirtuals)
-        virtuals.DeleteAll();
+    if (!m_arrVirtuals.IsAllocated())
+        return;
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType)
+        m_arrVirtuals.Edit(nType).DeleteAll();
 }
 
 int CResource::GetLeadingType() const
@@ -122,8 +124,10 @@ void CResource::Copy(const CResource& other)
     m_nArchiveReserve = other.m_nArchiveReserve;
     m_nTypeFixed = other.m_nTypeFixed;
     m_nRedistributionDynamic = other.m_nRedistributionDynamic;
+    if (!m_arrVirtuals.IsAllocated() && !other.m_arrVirtuals.IsAllocated())
+        return;
     for (int nType = 0; nType < g_nResourceKindCount; ++nType)
-        m_arrVirtuals[nType].Copy(other.m_arrVirtuals[nType]);
+        m_arrVirtuals.Edit(nType).Copy(other.m_arrVirtuals[nType]);
 }
 
 bool CResource::IsEqual(const CResource& other) const
@@ -196,7 +200,11 @@ void CResource::LoadArchive(CArchive& ar)
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
         if (nType == typeResourceMachine && nSchema < 37)
             break;
-        m_arrVirtuals[nType].LoadArchive(ar);
+        // The smallest assignment of any schema: id, quantity, utilization, a 32-bit volume,
+        // efficiency and amount.
+        const int nCount = ar.ReadInt32Count(36);
+        if (nCount > 0)
+            m_arrVirtuals.Edit(nType).LoadArchiveItems(ar, nCount);
     }
 }
 
@@ -369,7 +377,7 @@ void CResource::LoadXML(const CXmlNode& element)
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
         for (const CXmlNode& item : itemsOfKind[nType]) {
             auto* pVirtual = new CResourceVirtual(GetAttributIntXML(item, u"id", 0));
-            m_arrVirtuals[nType].AddTail(pVirtual);
+            m_arrVirtuals.Edit(nType).AddTail(pVirtual);
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
                 pVirtual->SetQuantity(quint32(GetAttributIntXML(item, u"quantity", 0)));
             if (nType == typeResourceEmployee) {

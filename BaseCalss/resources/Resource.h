@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtualsArray.h"
 
 #include <QMap>
 #include <QString>
@@ -52,8 +52,10 @@ public:
     CResource& operator=(const CResource&) = delete;
 
     // --- record, copy, comparison, archive, XML (Resource.cpp) ---
-    CResourceVirtuals& GetResourceVirtuals(int nType) { return m_arrVirtuals[nType]; }
+    // The list of a kind to read; a record without assignments allocates nothing.
     const CResourceVirtuals& GetResourceVirtuals(int nType) const { return m_arrVirtuals[nType]; }
+    // The list of a kind to change (the record's lists are made on the first change).
+    CResourceVirtuals& EditResourceVirtuals(int nType) { return m_arrVirtuals.Edit(nType); }
     CResourceVirtual* FindResourceVirtual(int nType, int nId) const;
     // Whether no list holds an assignment.
     bool IsEmpty() const;
@@ -176,14 +178,14 @@ public:
     qint64 m_nLabourIntensity = 0;  // effort seconds
     qint64 m_nDuration = 0;         // working seconds
     double m_dExtraCost = 0.0;
-    int m_nTypeExtraCost = typeExtraCostFix;
     double m_dPaymentCost = 0.0;
     qint64 m_nPaymentDelay = 0; // seconds after the finish
     qint64 m_tPaymentDate = 0;  // model time, kept for a completed task
-    int m_nArchiveReserve = 0;  // carried unchanged
+    int m_nTypeExtraCost = typeExtraCostFix;
+    int m_nArchiveReserve = 0; // carried unchanged
     int m_nTypeFixed = typeFixedDuration;
     int m_nRedistributionDynamic = 0;
-    CResourceVirtuals m_arrVirtuals[g_nResourceKindCount];
+    CResourceVirtualsArray m_arrVirtuals;
 
     // --- rescost ---
     // Costs, balances and resource queries (ResourceCostCalc.cpp). Read-only. A filter of

@@ -94,7 +94,7 @@ void InitEmployeeRole(CResource& resource, CResourceVirtual& role)
 {
     role.SetQuantity(1);
     role.SetUtilization(1.0);
-    CResourceVirtuals& roles = resource.m_arrVirtuals[typeResourceEmployeeRole];
+    CResourceVirtuals& roles = resource.m_arrVirtuals.Edit(typeResourceEmployeeRole);
     const qint64 nEffort = resource.m_nLabourIntensity;
     const qint64 nDuration = resource.m_nDuration;
     switch (resource.m_nTypeFixed) {
@@ -127,7 +127,7 @@ void InitTeam(CResource& resource, CResourceVirtual& team, CResourceReference* p
         dProductivity = 1.0;
     team.SetProductivity(dProductivity);
     team.SetUtilization(1.0);
-    CResourceVirtuals& teams = resource.m_arrVirtuals[typeResourceTeam];
+    CResourceVirtuals& teams = resource.m_arrVirtuals.Edit(typeResourceTeam);
     const qint64 nEffort = resource.m_nLabourIntensity;
     switch (resource.m_nTypeFixed) {
     case typeFixedDuration:
@@ -171,7 +171,7 @@ CResourceVirtual* FindAbsentColleague(const CResource& resource, CResourceRefere
 // The employee without an assignment of its role on the task.
 void SizeEmployeeWithoutRole(CResource& resource, double dEfficiency, qint64& nVolume, double& dUtilization)
 {
-    CResourceVirtuals& employees = resource.m_arrVirtuals[typeResourceEmployee];
+    CResourceVirtuals& employees = resource.m_arrVirtuals.Edit(typeResourceEmployee);
     const qint64 nEffort = resource.m_nLabourIntensity;
     const qint64 nDuration = resource.m_nDuration;
     dUtilization = 1.0;
@@ -230,7 +230,7 @@ void SizeEmployeeWithRole(CResource& resource, CResourceReference* pReference, c
 // employee: the employees are raised by the largest such ratio.
 void RaiseEmployeesToRoles(CResource& resource, CResourceReference* pReference, int nNewRoleId, double& dNewUtilization)
 {
-    CResourceVirtuals& employees = resource.m_arrVirtuals[typeResourceEmployee];
+    CResourceVirtuals& employees = resource.m_arrVirtuals.Edit(typeResourceEmployee);
     double dRatio = 0.0;
     for (const CResourceVirtual* pRole : resource.m_arrVirtuals[typeResourceEmployeeRole]) {
         double dLargest = pRole->GetId() == nNewRoleId ? dNewUtilization : 0.0;
@@ -357,7 +357,7 @@ void CResource::DistributeByWeight(int nType, double dExtraWeight, qint64& nVolu
     dUtilization = 1.0;
     if (nType != typeResourceTeam && nType != typeResourceEmployee)
         return;
-    CResourceVirtuals& list = m_arrVirtuals[nType];
+    CResourceVirtuals& list = m_arrVirtuals.Edit(nType);
     const double dDuration = double(m_nDuration);
     double dFactors = 0.0;
     for (const CResourceVirtual* pVirtual : list)
@@ -382,7 +382,7 @@ void CResource::DistributeRemainingEvenly(int nType, CResourceVirtual* pVirtual,
 {
     if (nType < 0 || nType >= g_nResourceKindCount)
         return;
-    CResourceVirtuals& list = m_arrVirtuals[nType];
+    CResourceVirtuals& list = m_arrVirtuals.Edit(nType);
     const double dDuration = double(m_nDuration);
     if (pVirtual && m_nDuration != 0) {
         const double dFactor = pVirtual->GetFactor(nType);
@@ -463,7 +463,7 @@ bool CResource::ChangeResourceVirtual(int nType, int nProperty, CResourceVirtual
 {
     if (!pVirtual || nType < 0 || nType >= g_nResourceKindCount)
         return false;
-    CResourceVirtuals& list = m_arrVirtuals[nType];
+    CResourceVirtuals& list = m_arrVirtuals.Edit(nType);
     const qint64 nEffort = m_nLabourIntensity;
     const qint64 nDuration = m_nDuration;
     const double dDuration = double(nDuration);
@@ -609,7 +609,7 @@ void CResource::RebalanceAfterRemove(int nType)
 {
     if (!SharesEffort(nType))
         return;
-    CResourceVirtuals& list = m_arrVirtuals[nType];
+    CResourceVirtuals& list = m_arrVirtuals.Edit(nType);
     if (nType == typeResourceEmployee) {
         qint64 nDemanded = 0;
         for (const CResourceVirtual* pRole : m_arrVirtuals[typeResourceEmployeeRole])

@@ -99,7 +99,7 @@ void CResource::DistributeLabourIntensity(qint64 nStep)
     const int nLead = GetLeadingType();
     if (nLead < 0)
         return;
-    CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
+    const CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
     double dWeight = 0.0;
     for (const CResourceVirtual* pVirtual : virtuals)
         dWeight += pVirtual->GetCapacityWeight(nLead);
@@ -157,7 +157,7 @@ void CResource::RebuildDuration(CResourceReference* pReference, int nCalendarId,
     int nLead = GetLeadingType();
     if (nLead < 0)
         nLead = typeResourceEmployeeRole;
-    CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
+    const CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
     if (!virtuals.IsEmpty()) {
         const bool bOwnCalendars = IsTeamOrEmployee(nLead);
         if (!bDynamic && bOwnCalendars) {
@@ -184,7 +184,7 @@ bool CResource::ApplyDuration(CResourceReference* pReference, int nCalendarId, i
     const int nLead = GetLeadingType();
     if (nLead < 0)
         return true;
-    CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
+    const CResourceVirtuals& virtuals = m_arrVirtuals[nLead];
     if (!(bDynamic && nLead == typeResourceEmployee)) {
         for (CResourceVirtual* pVirtual : virtuals) {
             if (pVirtual->GetDuration(nLead, nStep) != m_nDuration)
@@ -229,7 +229,7 @@ bool CResource::ApplyDuration(CResourceReference* pReference, int nCalendarId, i
 void CResource::RebuildVirtualVolumes(CResourceReference* pReference, int nCalendarId, int bPrimary, qint64 tStart,
                                       qint64 tFinish)
 {
-    CResourceVirtuals& employees = m_arrVirtuals[typeResourceEmployee];
+    const CResourceVirtuals& employees = m_arrVirtuals[typeResourceEmployee];
     for (CResourceVirtual* pVirtual : employees) {
         if (pVirtual->IsSubstitute())
             continue;

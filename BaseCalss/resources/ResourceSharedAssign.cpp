@@ -17,7 +17,7 @@ CResourceShared* MakeResourceShared(const CTasks& tasks, int nType, int nId)
     quint32 nQuantity = 0;
     auto* pShared = new CResourceShared(nId, 0.0);
     for (CTask* pTask : tasks) {
-        CResourceVirtuals& list = pTask->GetResource().GetResourceVirtuals(nType);
+        CResourceVirtuals& list = pTask->GetResource().EditResourceVirtuals(nType);
         if (CResourceVirtual* pVirtual = list.Find(nId)) {
             dUtilization = qMax(dUtilization, pVirtual->GetUtilization());
             nQuantity = qMax(nQuantity, pVirtual->GetQuantity());
@@ -36,7 +36,7 @@ bool CResourceShared::MakeExclusive(CResourceShareds& listShared, CTask* pTask, 
 {
     if (!pTask || nType < 0 || nType >= g_nResourceKindCount || !ContainsTask(pTask))
         return false;
-    CResourceVirtuals& list = pTask->GetResource().GetResourceVirtuals(nType);
+    CResourceVirtuals& list = pTask->GetResource().EditResourceVirtuals(nType);
     if (CResourceVirtual* pVirtual = list.Find(m_nId)) {
         const quint32 nQuantity = quint32(qMax(0, m_nQuantity));
         pVirtual->SetQuantity(nType == typeResourceMachineRole ? pVirtual->GetQuantity() + nQuantity : nQuantity);

@@ -62,7 +62,11 @@ void CResourceVirtuals::LoadArchive(CArchive& ar)
 {
     // The smallest assignment of any schema: id, quantity, utilization, a 32-bit volume,
     // efficiency and amount.
-    const int nCount = ar.ReadInt32Count(36);
+    LoadArchiveItems(ar, ar.ReadInt32Count(36));
+}
+
+void CResourceVirtuals::LoadArchiveItems(CArchive& ar, int nCount)
+{
     for (int i = 0; i < nCount; ++i) {
         auto* pVirtual = new CResourceVirtual(0);
         try {

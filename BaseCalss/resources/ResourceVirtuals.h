@@ -39,6 +39,8 @@ public:
     // Archive form: 32-bit count, then the assignments. Read assignments are appended.
     void StoreArchive(CArchive& ar) const;
     void LoadArchive(CArchive& ar);
+    // The assignments after the count, which the caller has read.
+    void LoadArchiveItems(CArchive& ar, int nCount);
 
     // Replaces each resource id and each non-zero substitution id that the map holds by its
     // mapped value; others stay.

@@ -220,7 +220,7 @@ void CTask::RebuildRolesFromResources(int nKind)
     else
         return;
     CResourceReference* pReference = GetReference();
-    CResourceVirtuals& roles = m_resource.GetResourceVirtuals(nKind);
+    CResourceVirtuals& roles = m_resource.EditResourceVirtuals(nKind);
     roles.DeleteAll();
     for (const CResourceVirtual* pVirtual : m_resource.GetResourceVirtuals(nSourceKind)) {
         if (!pReference)

@@ -349,7 +349,7 @@ void CTask::SplitBooked(CTask* pSecond)
 
     // This task becomes the booked part: its employees keep their booked time, those
     // without bookings leave it.
-    CResourceVirtuals& employees = m_resource.GetResourceVirtuals(typeResourceEmployee);
+    CResourceVirtuals& employees = m_resource.EditResourceVirtuals(typeResourceEmployee);
     QList<CResourceVirtual*> listUnbooked;
     for (CResourceVirtual* pVirtual : employees) {
         if (pVirtual->HasTimeSheets())

@@ -95,7 +95,7 @@ void BuildTimeSheet(CPack* pPack, int& nTasks, int& nSerialsDeleted, int& nSeria
         if (pTask->m_nTimeSheet == 0)
             continue;
         ++nTasks;
-        CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+        const CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
         // Reported bookings become confirmed; the volume is what is booked plus what is open.
         for (CResourceVirtual* pVirtual : employees) {
             for (CPeriod* p = pVirtual->GetTimeSheets().GetHead(); p; p = p->m_pNext)

@@ -119,7 +119,7 @@ void McpSetTaskAssignment(CKalmoroDoc& doc, SMcpRequest& request, const SMcpAssi
     const QString strTool = QString::fromUtf16(kind.pszTool);
     if (!McpBeginCommand(doc, request, nKindChangeTask, strTool))
         return;
-    CResourceVirtuals& list = resource.GetResourceVirtuals(kind.nKind);
+    CResourceVirtuals& list = resource.EditResourceVirtuals(kind.nKind);
     CResourceVirtual* pVirtual = list.Find(int(nId));
     if (nQuantity == 0) {
         if (pVirtual)
@@ -237,7 +237,7 @@ void McpTaskMaterialAssignmentSet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     if (!McpBeginCommand(doc, request, nKindChangeTask, strTool))
         return;
     CResource& resource = pTask->GetResource();
-    CResourceVirtuals& list = resource.GetResourceVirtuals(3);
+    CResourceVirtuals& list = resource.EditResourceVirtuals(3);
     CResourceVirtual* pVirtual = list.Find(int(nId));
     if (dQuantity == 0.0) {
         if (pVirtual)

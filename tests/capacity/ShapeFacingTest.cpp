@@ -21,7 +21,7 @@ void Assign(CTask* pTask, int nId, qint64 nVolume)
     pVirtual->SetUtilization(1.0);
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
 }
 } // namespace
 

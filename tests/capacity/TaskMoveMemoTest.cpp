@@ -228,7 +228,7 @@ private:
         std::vector<qint64> answers;
         for (const SQuestion& question : questions) {
             CTask* pTask = tasks[question.nTask];
-            CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+            CResourceVirtuals& employees = pTask->m_resource.EditResourceVirtuals(typeResourceEmployee);
             qint64 tAnswer = 0;
             switch (question.nChange) {
             case 1:

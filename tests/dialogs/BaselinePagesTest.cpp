@@ -96,13 +96,13 @@ CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, double dUtilization, 
     pAssignment->SetEfficiency(1.0);
     pAssignment->SetAmount(1.0);
     pAssignment->SetVolume(nVolume);
-    pTask->GetResource().GetResourceVirtuals(nKind).InsertSorted(pAssignment);
+    pTask->GetResource().EditResourceVirtuals(nKind).InsertSorted(pAssignment);
     return pAssignment;
 }
 
 void Unassign(CTask* pTask, int nKind, int nId)
 {
-    CResourceVirtuals& list = pTask->GetResource().GetResourceVirtuals(nKind);
+    CResourceVirtuals& list = pTask->GetResource().EditResourceVirtuals(nKind);
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const POSITION posThis = pos;
         CResourceVirtual* pAssignment = list.GetNext(pos);

@@ -229,7 +229,7 @@ CResourceVirtual* AddDirect(CTask* pTask, int nKind, int nId, quint32 nQuantity,
     pAssignment->SetProductivity(1.0);
     pAssignment->SetEfficiency(1.0);
     pAssignment->SetAmount(1.0);
-    pTask->GetResource().GetResourceVirtuals(nKind).InsertSorted(pAssignment);
+    pTask->GetResource().EditResourceVirtuals(nKind).InsertSorted(pAssignment);
     return pAssignment;
 }
 
@@ -344,17 +344,19 @@ public:
             EditCell(pPage, 0, 4, QStringLiteral("2"));
             CPPUNIT_ASSERT_EQUAL(2u, p.Copy()->GetResource().FindResourceVirtual(4, 1001)->GetQuantity());
             CPPUNIT_ASSERT_EQUAL(QStringLiteral("2"), pPage->GetSelectedList()->GetItemString(0, 4));
-            const CResourceVirtuals& live = p.Task(1)->GetResource().GetResourceVirtuals(4);
-            CPPUNIT_ASSERT_MESSAGE("the live task waits for OK", live.IsEmpty());
+            CPPUNIT_ASSERT_MESSAGE("the live task waits for OK",
+                                   p.Task(1)->GetResource().GetResourceVirtuals(4).IsEmpty());
             if (bOk) {
                 p.PressOk();
                 CPPUNIT_ASSERT_EQUAL(nUndo + 1, p.UndoCount());
+                // The live record made its lists at OK: read them anew.
+                const CResourceVirtuals& live = p.Task(1)->GetResource().GetResourceVirtuals(4);
                 CPPUNIT_ASSERT_EQUAL((QList<int>{1001}), Ids(live));
                 CPPUNIT_ASSERT_EQUAL(2u, live.GetHead()->GetQuantity());
             } else {
                 p.PressCancel();
                 CPPUNIT_ASSERT_EQUAL(nUndo, p.UndoCount());
-                CPPUNIT_ASSERT(live.IsEmpty());
+                CPPUNIT_ASSERT(p.Task(1)->GetResource().GetResourceVirtuals(4).IsEmpty());
                 CPPUNIT_ASSERT(before == p.Bytes());
             }
         }

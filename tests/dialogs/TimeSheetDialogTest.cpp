@@ -44,7 +44,7 @@ void Click(QWidget* pWidget)
 
 CResourceVirtual* AddBooking(CTask* pTask, int nEmployee, qint64 tStart, qint64 tFinish, int nValue)
 {
-    CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+    CResourceVirtuals& employees = pTask->m_resource.EditResourceVirtuals(typeResourceEmployee);
     CResourceVirtual* pVirtual = nullptr;
     for (CResourceVirtual* pOther : employees) {
         if (pOther->GetId() == nEmployee)

@@ -461,7 +461,7 @@ public:
         QRandomGenerator random(2063);
         constexpr qint64 Q = 900;
         for (int nRound = 0; nRound < 60; ++nRound) {
-            pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).DeleteAll();
+            pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).DeleteAll();
             pTask->m_timeStart = Oct(1 + random.bounded(20), random.bounded(24), 15 * random.bounded(4));
             const qint64 nVolume = Q * (1 + random.bounded(200));
             const double dUtilization = 0.25 * (1 + random.bounded(4));

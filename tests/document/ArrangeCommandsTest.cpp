@@ -86,7 +86,7 @@ void AddDemand(CTask* pTask, int nType, int nRole)
     pRole->SetQuantity(1);
     pRole->SetUtilization(1.0);
     pRole->SetVolume(pTask->m_resource.GetDuration());
-    pTask->m_resource.GetResourceVirtuals(nType).AddTail(pRole);
+    pTask->m_resource.EditResourceVirtuals(nType).AddTail(pRole);
 }
 
 QList<int> AssignedIds(CTask* pTask, int nType)
@@ -303,7 +303,7 @@ public:
         pEmployee->SetUtilization(1.0);
         pEmployee->SetEfficiency(1.0);
         pEmployee->SetVolume(8 * nHour);
-        fx.Task(13)->m_resource.GetResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
+        fx.Task(13)->m_resource.EditResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
         CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [](CAssistantSession&) {});
         fx.doc.OnBuildAssistantKeepEmployeeRole();
         CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceEmployeeRole) == QList<int>{11001});

@@ -77,7 +77,7 @@ void Own(CTask* pTask, int nType, int nId)
     auto* pVirtual = new CResourceVirtual(nId);
     pVirtual->SetQuantity(1);
     pVirtual->SetUtilization(1.0);
-    pTask->m_resource.GetResourceVirtuals(nType).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nType).InsertSorted(pVirtual);
 }
 
 bool HasOwn(const CTask* pTask, int nType, int nId)

@@ -321,7 +321,7 @@ public:
             pMain->GetAllTasks(tasks);
             for (CTask* pTask : tasks) {
                 for (int nKind : {typeResourceEmployee, typeResourceTeam})
-                    pTask->m_resource.GetResourceVirtuals(nKind).DeleteAll();
+                    pTask->m_resource.EditResourceVirtuals(nKind).DeleteAll();
             }
             QSet<QPair<int, int>> used;
             for (CTask* pTask : tasks) {

@@ -116,10 +116,10 @@ public:
             auto* pVirtual = new CResourceVirtual(Pick(2) ? 1101 : 1102);
             pVirtual->SetUtilization(0.5 * (1 + Pick(2)));
             pVirtual->SetVolume(nDuration);
-            pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).AddTail(pVirtual);
+            pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).AddTail(pVirtual);
         }
         if (Pick(8) == 0)
-            pTask->m_resource.GetResourceVirtuals(typeResourceMachine).AddTail(new CResourceVirtual(1101));
+            pTask->m_resource.EditResourceVirtuals(typeResourceMachine).AddTail(new CResourceVirtual(1101));
         return pTask;
     }
 

@@ -147,17 +147,17 @@ public:
         pEmployee->SetVolume(8 * 3600);
         pEmployee->SetNotes(QStringLiteral("morning only"));
         pEmployee->GetCalendarDisables().AddPeriod(July2024(2), July2024(3), 0);
-        resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        resource.EditResourceVirtuals(2).AddTail(pEmployee);
         auto* pRole = new CResourceVirtual(11001);
         pRole->SetQuantity(2);
-        resource.GetResourceVirtuals(0).AddTail(pRole);
+        resource.EditResourceVirtuals(0).AddTail(pRole);
         auto* pMaterial = new CResourceVirtual(11001);
         pMaterial->SetAmount(12.0);
         pMaterial->SetTypeCalculate(typeCalculatePhysicalVolume);
-        resource.GetResourceVirtuals(3).AddTail(pMaterial);
+        resource.EditResourceVirtuals(3).AddTail(pMaterial);
         auto* pMachine = new CResourceVirtual(1101);
         pMachine->SetUtilizationAdd(0.25);
-        p30->m_resource.GetResourceVirtuals(5).AddTail(pMachine);
+        p30->m_resource.EditResourceVirtuals(5).AddTail(pMachine);
 
         // Links of every type, with the delay forms.
         fx.AddLink(p11, p12, 0)->m_nDelayTime = 3600;

@@ -72,9 +72,9 @@ void BuildProject(CModelFixture& fx)
     fx.Root()->m_nCategoryId = 1101;
     CPack* pPack = fx.AddPack(fx.Root(), 10);
     CTask* pTask = fx.AddTask(pPack, 11, July2024(1) + 8 * 3600, 8 * 3600);
-    pTask->m_resource.GetResourceVirtuals(2).AddTail(new CResourceVirtual(1201));
+    pTask->m_resource.EditResourceVirtuals(2).AddTail(new CResourceVirtual(1201));
     CTask* pOther = fx.AddTask(fx.Root(), 12, July2024(2) + 8 * 3600, 8 * 3600);
-    pOther->m_resource.GetResourceVirtuals(3).AddTail(new CResourceVirtual(11001));
+    pOther->m_resource.EditResourceVirtuals(3).AddTail(new CResourceVirtual(11001));
 }
 
 // Gives the root a private copy of the fixture pool (pool mode 0); the root owns it.

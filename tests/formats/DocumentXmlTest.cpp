@@ -309,7 +309,7 @@ public:
         pEmployee->SetVolume(16 * nHour);
         pEmployee->SetVolumeOpen(8 * nHour);
         pEmployee->GetTimeSheets().AddPeriod(July2024(1) + 8 * nHour, July2024(1) + 12 * nHour, 1);
-        pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        pTask->m_resource.EditResourceVirtuals(2).AddTail(pEmployee);
         CPPUNIT_ASSERT(fx.Main()->AddPlan(QStringLiteral("Baseline")) != nullptr);
         CPPUNIT_ASSERT(fx.doc.SaveXML(strPath));
 

@@ -30,7 +30,7 @@ CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, double dUtilization, 
     pVirtual->m_dProductivity = 1.0;
     pVirtual->m_nQuantity = 1;
     pVirtual->SetVolume(nVolume);
-    pTask->GetResource().GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->GetResource().EditResourceVirtuals(nKind).InsertSorted(pVirtual);
     return pVirtual;
 }
 

@@ -385,12 +385,12 @@ private:
                 pVirtual->m_dUtilization = 1.0;
                 pVirtual->m_dEfficiency = 1.0;
                 pVirtual->SetVolume(pTask->GetResource().GetDuration());
-                pTask->GetResource().GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+                pTask->GetResource().EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
             }
             if (pick(0, 3) == 0) {
                 auto* pVirtual = new CResourceVirtual(11001);
                 pVirtual->m_dAmount = pick(1, 5);
-                pTask->GetResource().GetResourceVirtuals(typeResourceMaterial).InsertSorted(pVirtual);
+                pTask->GetResource().EditResourceVirtuals(typeResourceMaterial).InsertSorted(pVirtual);
             }
         }
         for (size_t i = 1; i < tasks.size(); ++i) {

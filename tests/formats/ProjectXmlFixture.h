@@ -89,13 +89,13 @@ public:
         pEmployee->SetUtilization(0.5);
         pEmployee->SetVolume(8 * 3600);
         pEmployee->SetNotes(QStringLiteral("morning only"));
-        resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        resource.EditResourceVirtuals(2).AddTail(pEmployee);
         auto* pRole = new CResourceVirtual(11001);
         pRole->SetQuantity(2);
-        resource.GetResourceVirtuals(0).AddTail(pRole);
+        resource.EditResourceVirtuals(0).AddTail(pRole);
         auto* pMachine = new CResourceVirtual(1101);
         pMachine->SetUtilizationAdd(0.25);
-        p30->m_resource.GetResourceVirtuals(5).AddTail(pMachine);
+        p30->m_resource.EditResourceVirtuals(5).AddTail(pMachine);
 
         fx.AddLink(p11, p12, 0)->m_nDelayTime = 3600;
         CSerial* pRelative = fx.AddLink(p12, p21, 1);
@@ -148,7 +148,7 @@ inline void BuildRandomTree(CModelFixture& fx, std::mt19937& random, int nTasks)
         if (random() % 3 == 0) {
             auto* pEmployee = new CResourceVirtual(1101);
             pEmployee->SetVolume(qint64(1 + random() % 8) * 3600);
-            pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+            pTask->m_resource.EditResourceVirtuals(2).AddTail(pEmployee);
         }
         tasks.push_back(pTask);
     }

@@ -422,7 +422,7 @@ public:
         CModelFixture fx;
         CTask* pTask = fx.AddTask(fx.Root(), 2, July2024(1) + 8 * 3600, 3600);
         auto* pEmployee = new CResourceVirtual(1101);
-        pTask->m_resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        pTask->m_resource.EditResourceVirtuals(2).AddTail(pEmployee);
         fx.Root()->m_resourceColors.AddTail(new CResourceColor(2, 1101, 0x00AA55));
         fx.Root()->m_resourceColors.AddTail(new CResourceColor(2, 1102, 0x0055AA));
         const CXmlDocument written = WritePack(fx.Root());

@@ -746,7 +746,7 @@ public:
             pRole->SetQuantity(nQuantity);
             pRole->SetUtilization(1.0);
             pRole->SetVolume(nVolume);
-            pTask->GetResource().GetResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
+            pTask->GetResource().EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
         };
         addRole(1901, 2, 32 * nHourSeconds);
         addRole(2001, 3, 30 * nHourSeconds);
@@ -757,7 +757,7 @@ public:
         pHeld->SetUtilization(1.0);
         pHeld->SetEfficiency(1.0);
         pHeld->SetVolume(10 * nHourSeconds);
-        pTask->GetResource().GetResourceVirtuals(typeResourceEmployee).InsertSorted(pHeld);
+        pTask->GetResource().EditResourceVirtuals(typeResourceEmployee).InsertSorted(pHeld);
         CTask copy;
         copy.GetResource().Copy(pTask->GetResource());
         DevSrand(1);
@@ -828,7 +828,7 @@ public:
                     pRole->SetQuantity(nQuantity);
                     pRole->SetUtilization(1.0);
                     pRole->SetVolume(pTask->GetDuration() * nQuantity);
-                    pTask->GetResource().GetResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
+                    pTask->GetResource().EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
                 }
                 listTasks.emplace_back(pTask->m_nId, mapRoles);
             }
@@ -907,7 +907,7 @@ public:
                     pRole->SetQuantity(1);
                     pRole->SetUtilization(1.0);
                     pRole->SetVolume(pTask->GetDuration());
-                    pTask->GetResource().GetResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
+                    pTask->GetResource().EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
                     task.mapRoles[2801] = 1;
                 }
                 mapTasks[pTask->m_nId] = task;

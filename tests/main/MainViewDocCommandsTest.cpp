@@ -160,7 +160,7 @@ public:
         }
         // Timesheet data of an employee.
         pEmployee->GetTimeSheets().AddPeriod(p.pTask->m_timeStart, p.pTask->m_timeStart + 3600, 1);
-        p.pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pEmployee);
+        p.pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pEmployee);
         p.Select(p.pTask);
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nTimeSheet, p.Enabled(c.nId));

@@ -61,7 +61,7 @@ inline CResourceVirtual* McpFixtureAssign(CTask* pTask, CResourceReference* pPoo
 {
     CResource& resource = pTask->GetResource();
     CResourceVirtual* pVirtual = resource.NewResourceVirtual(nKind, nId, pPool, 1, 0);
-    resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
     if (nKind == 0 || nKind == 4)
         resource.ChangeResourceVirtual(nKind, CResource::propertyQuantity, pVirtual, {nId}, quint32(nQuantity), 0.0,
                                        0, QString(), pTask);

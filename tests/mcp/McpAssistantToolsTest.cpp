@@ -210,7 +210,7 @@ public:
             for (int k = next(4); k > 0; --k) {
                 const int nId = ids[next(5)];
                 if (!pTask->GetResource().FindResourceVirtual(5, nId))
-                    pTask->GetResource().GetResourceVirtuals(5).InsertSorted(new CResourceVirtual(nId));
+                    pTask->GetResource().EditResourceVirtuals(5).InsertSorted(new CResourceVirtual(nId));
             }
         }
         CTasks tasks;

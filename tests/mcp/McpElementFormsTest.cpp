@@ -120,15 +120,15 @@ public:
         auto* pRole = new CResourceVirtual(11001);
         pRole->SetQuantity(3);
         pRole->SetUtilization(0.5);
-        resource.GetResourceVirtuals(0).AddTail(pRole);
+        resource.EditResourceVirtuals(0).AddTail(pRole);
         auto* pEmployee = new CResourceVirtual(1101);
         pEmployee->SetQuantity(4);
         pEmployee->SetUtilization(1.0);
-        resource.GetResourceVirtuals(2).AddTail(pEmployee);
+        resource.EditResourceVirtuals(2).AddTail(pEmployee);
         auto* pMaterial = new CResourceVirtual(11001);
         pMaterial->SetAmount(2.5);
         pMaterial->SetTypeCalculate(1);
-        resource.GetResourceVirtuals(3).AddTail(pMaterial);
+        resource.EditResourceVirtuals(3).AddTail(pMaterial);
 
         const CMcpJson roles = McpAssignmentsJson(*pTask, fx.Pool(), 0);
         CPPUNIT_ASSERT_EQUAL(int64_t(11001), roles.at(0).at("roleId").as_number().to_int64());

@@ -202,7 +202,7 @@ public:
         pTask->SetPercent(0.0);
         auto* pEmployee = new CResourceVirtual(1101);
         pEmployee->GetTimeSheets().AddPeriod(pTask->m_timeStart, pTask->m_timeStart + nHour, 1);
-        pTask->GetResource().GetResourceVirtuals(2).AddTail(pEmployee);
+        pTask->GetResource().EditResourceVirtuals(2).AddTail(pEmployee);
         const CMcpJson booked = fx.Ok("velmorax_task_split_options_get", R"({"uuid":)" + strTask + "}");
         CPPUNIT_ASSERT(!booked.at("splittable").as_bool());
         CPPUNIT_ASSERT(booked.at("timeSheet").as_bool());

@@ -129,7 +129,7 @@ void BuildRandomProject(CDocumentFixture& fx, std::mt19937& random, std::vector<
             pTask->GetResource().SetPhysicalVolume(std::uniform_int_distribution<int>(0, 90)(random) / 9.0);
             for (int nKind = 0; nKind < 6; ++nKind) {
                 for (int nRecord = std::uniform_int_distribution<int>(0, 2)(random); nRecord > 0; --nRecord)
-                    pTask->GetResource().GetResourceVirtuals(nKind).AddTail(RandomRecord(random, nKind));
+                    pTask->GetResource().EditResourceVirtuals(nKind).AddTail(RandomRecord(random, nKind));
             }
             tasks.push_back(pTask);
             pShape = pTask;

@@ -234,7 +234,7 @@ public:
         CModelFixture fx;
         CTask* pTask = fx.AddTask(fx.Root(), 17, July2024(1) + 8 * 3600, 8 * 3600);
         for (const int nId : {1201, 1101})
-            pTask->GetResource().GetResourceVirtuals(2).InsertSorted(new CResourceVirtual(nId));
+            pTask->GetResource().EditResourceVirtuals(2).InsertSorted(new CResourceVirtual(nId));
         const QString strPath = QStringLiteral("employees/employee_group/employee");
         const QString strIds = BuildPoolSearchXPath(2, QStringLiteral(".."), QString(), fx.Root());
         const bool bKnownOrder = strIds == strPath + QStringLiteral("[ @id='1101' or @id='1201' ]") ||

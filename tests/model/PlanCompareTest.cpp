@@ -66,7 +66,7 @@ public:
                 if (random() % 3 == 0) {
                     auto* pEmployee = new CResourceVirtual(101 + int(random() % 3));
                     pEmployee->SetUtilization(0.5 * double(1 + random() % 2));
-                    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
+                    pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
                 }
                 if (random() % 10 == 0 && !tasks.empty())
                     pTask->SetUUID(tasks[random() % tasks.size()]->m_strUUID);
@@ -90,7 +90,7 @@ public:
                     pTask->m_resource.m_dExtraCost += 10.0;
                     break;
                 case 3: {
-                    CResourceVirtuals& employees = pTask->m_resource.GetResourceVirtuals(typeResourceEmployee);
+                    CResourceVirtuals& employees = pTask->m_resource.EditResourceVirtuals(typeResourceEmployee);
                     if (employees.IsEmpty())
                         employees.AddTail(new CResourceVirtual(102));
                     else

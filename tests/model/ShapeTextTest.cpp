@@ -59,7 +59,7 @@ void Assign(CTask* pTask, int nKind, int nId, quint32 nQuantity = 1)
 {
     auto* pVirtual = new CResourceVirtual(nId);
     pVirtual->SetQuantity(nQuantity);
-    pTask->GetResource().GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->GetResource().EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 }
 } // namespace
 

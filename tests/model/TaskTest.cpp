@@ -52,7 +52,7 @@ CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, quint32 nQuantity = 0
     auto* pVirtual = new CResourceVirtual(nId);
     pVirtual->SetQuantity(nQuantity);
     pVirtual->SetUtilization(1.0);
-    pTask->m_resource.GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
     return pVirtual;
 }
 

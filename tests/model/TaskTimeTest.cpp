@@ -117,7 +117,7 @@ CResourceVirtual* AddEmployee(CTask* pTask, int nId, qint64 nVolume)
     pVirtual->m_dUtilization = 1.0;
     pVirtual->m_dEfficiency = 1.0;
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
     return pVirtual;
 }
 } // namespace
@@ -444,7 +444,7 @@ public:
         // Only an employee role assigned: the project calendar counts.
         CTask* pRoleTask = project.AddTask(12, At(8, 8), At(9, 17), 16 * nHour);
         pRoleTask->m_nCalendarId = 3;
-        pRoleTask->m_resource.GetResourceVirtuals(typeResourceEmployeeRole).InsertSorted(new CResourceVirtual(11001));
+        pRoleTask->m_resource.EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(new CResourceVirtual(11001));
         CPPUNIT_ASSERT_EQUAL_MESSAGE("role only", qint64(21600), pRoleTask->GetWorkSecondsPerDay());
     }
 

@@ -44,7 +44,7 @@ CResourceVirtual* Add(CResource& resource, int nType, int nId, double dUtilizati
         pVirtual->SetProductivity(dFactor);
     else if (nType == typeResourceEmployee)
         pVirtual->SetEfficiency(dFactor);
-    resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    resource.EditResourceVirtuals(nType).AddTail(pVirtual);
     return pVirtual;
 }
 
@@ -60,7 +60,7 @@ CResourceVirtual* Assign(CResource& resource, int nType, int nId, CResourceRefer
                          int bRoleShare = 0)
 {
     CResourceVirtual* pVirtual = resource.NewResourceVirtual(nType, nId, pPool, bSubstitution, bRoleShare);
-    resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    resource.EditResourceVirtuals(nType).AddTail(pVirtual);
     return pVirtual;
 }
 
@@ -348,7 +348,7 @@ public:
             resource.NewResourceVirtual(typeResourceMachine, 1101, Pool(), 0, 0));
         CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("utilisation of its machine role", 0.4, pMachine->GetUtilization(),
                                              dEpsilon);
-        resource.GetResourceVirtuals(typeResourceMachineRole).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceMachineRole).DeleteAll();
         const std::unique_ptr<CResourceVirtual> pAlone(
             resource.NewResourceVirtual(typeResourceMachine, 1101, Pool(), 0, 0));
         CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("without its role", 1.0, pAlone->GetUtilization(), dEpsilon);
@@ -357,7 +357,7 @@ public:
     void testDistributeVolumeCarriesRemainder()
     {
         CResource resource;
-        CResourceVirtuals& roles = resource.GetResourceVirtuals(typeResourceEmployeeRole);
+        CResourceVirtuals& roles = resource.EditResourceVirtuals(typeResourceEmployeeRole);
         for (int i = 0; i < 3; ++i)
             Add(resource, typeResourceEmployeeRole, 11001 + i, 1.0, 0, 1);
         CPPUNIT_ASSERT_EQUAL(qint64(0), resource.DistributeVolume(roles, 100, typeResourceEmployeeRole, 0.0));
@@ -671,7 +671,7 @@ public:
             CResourceVirtual* pA = Add(resource, c.nType, 1401, 1.0, H, 1.0);
             CResourceVirtual* pB = Add(resource, c.nType, 1501, 0.5, H, 1.0);
             CResourceVirtual* pRemoved = Add(resource, c.nType, 1101, 1.0, 10 * H, 1.0);
-            resource.GetResourceVirtuals(c.nType).RemoveVirtual(pRemoved);
+            resource.EditResourceVirtuals(c.nType).RemoveVirtual(pRemoved);
             resource.RebalanceAfterRemove(c.nType);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeA, pA->GetVolume());
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dUtilizationA, pA->GetUtilization(), dEpsilon);
@@ -702,7 +702,7 @@ public:
             CResourceVirtual* pA = Add(resource, c.nType, 1101, 1.0, H);
             CResourceVirtual* pB = Add(resource, c.nType, 1102, 0.5, H);
             CResourceVirtual* pRemoved = Add(resource, c.nType, 1103, 1.0, 7 * H);
-            resource.GetResourceVirtuals(c.nType).RemoveVirtual(pRemoved);
+            resource.EditResourceVirtuals(c.nType).RemoveVirtual(pRemoved);
             resource.RebalanceAfterRemove(c.nType);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeA, pA->GetVolume());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeB, pB->GetVolume());
@@ -758,7 +758,7 @@ public:
         CPPUNIT_ASSERT(std::isfinite(pA->GetUtilization()) && std::isfinite(pB->GetUtilization()));
 
         // Without any weight the amount is split evenly and still adds up.
-        CPPUNIT_ASSERT_EQUAL(qint64(0), resource.DistributeVolume(resource.GetResourceVirtuals(typeResourceEmployee),
+        CPPUNIT_ASSERT_EQUAL(qint64(0), resource.DistributeVolume(resource.EditResourceVirtuals(typeResourceEmployee),
                                                                   8 * H + 1, typeResourceEmployee, 0.0));
         CPPUNIT_ASSERT_EQUAL(4 * H, pA->GetVolume());
         CPPUNIT_ASSERT_EQUAL(4 * H + 1, pB->GetVolume());
@@ -792,7 +792,7 @@ public:
     void testRemapAndRemoveInList()
     {
         CResource resource;
-        CResourceVirtuals& employees = resource.GetResourceVirtuals(typeResourceEmployee);
+        CResourceVirtuals& employees = resource.EditResourceVirtuals(typeResourceEmployee);
         Add(resource, typeResourceEmployee, 1401, 1.0, H);
         Add(resource, typeResourceEmployee, 1501, 1.0, H)->SetSubstitutionId(1401);
         Add(resource, typeResourceEmployee, 1101, 1.0, H);

@@ -79,7 +79,7 @@ public:
         pVirtual->SetEfficiency(dEfficiency);
         pVirtual->SetProductivity(nType == typeResourceTeam ? 2.0 : 0.0);
         pVirtual->SetVolume(nVolume);
-        pTask->m_resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+        pTask->m_resource.EditResourceVirtuals(nType).AddTail(pVirtual);
         return pVirtual;
     }
 

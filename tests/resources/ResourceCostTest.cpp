@@ -112,7 +112,7 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, resource.GetCost(project.Pool(), pTask, 0, 11001), 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(640.0, resource.GetCost(project.Pool(), pTask, 0, 11002), 1e-9);
 
-        resource.GetResourceVirtuals(typeResourceEmployee).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceEmployee).DeleteAll();
         CPPUNIT_ASSERT_DOUBLES_EQUAL(800.0, PeriodCostSum(pTask, project.Pool(), nullptr, 1), 1e-9);
         // The split form walks the role's demand over the task calendar: the same 16 hours.
         CPPUNIT_ASSERT_DOUBLES_EQUAL(800.0, PeriodCostSum(pTask, project.Pool(), nullptr, 0), 1e-9);
@@ -250,7 +250,7 @@ public:
         CPPUNIT_ASSERT_DOUBLES_EQUAL(640.0 + 3680.0, PeriodCostSum(pTask, project.Pool(), nullptr, 1), 1e-9);
 
         // Only the machine role: its rate over the work curve, whatever its quantity.
-        resource.GetResourceVirtuals(typeResourceMachine).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceMachine).DeleteAll();
         CPPUNIT_ASSERT_DOUBLES_EQUAL(1920.0, resource.GetCost(project.Pool(), pTask, 4, 11001), 1e-9);
 
         // A task without duration has no work curve and no machine cost.
@@ -266,10 +266,10 @@ public:
         auto* pBoard = new CResourceVirtual(11001);
         pBoard->SetAmount(10.0);
         pBoard->SetTypeCalculate(typeCalculateLabourIntensity);
-        first.GetResourceVirtuals(typeResourceMaterial).AddTail(pBoard);
+        first.EditResourceVirtuals(typeResourceMaterial).AddTail(pBoard);
         auto* pOther = new CResourceVirtual(11002);
         pOther->SetAmount(2.5);
-        first.GetResourceVirtuals(typeResourceMaterial).AddTail(pOther);
+        first.EditResourceVirtuals(typeResourceMaterial).AddTail(pOther);
 
         CResourceAmounts amounts;
         amounts.AddAmount(200, 1.0);
@@ -368,9 +368,9 @@ public:
         machinesOnly.AddResource(typeResourceMachine, 1101, 1);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, resource.GetMachineBalance(pTask, &machinesOnly), 1e-9);
 
-        resource.GetResourceVirtuals(typeResourceMachine).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceMachine).DeleteAll();
         CPPUNIT_ASSERT_DOUBLES_EQUAL(-48.0, resource.GetMachineBalance(pTask, nullptr), 1e-9);
-        resource.GetResourceVirtuals(typeResourceMachineRole).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceMachineRole).DeleteAll();
         CResourceCostProject::Assign(pTask, typeResourceMachine, 1101, 1.0, 0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, resource.GetMachineBalance(pTask, nullptr), 1e-9);
     }
@@ -392,7 +392,7 @@ public:
         CResourceCostProject::Assign(pTask, typeResourceMachine, 1102, 1.0, 0);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(-0.5, resource.GetMachineRoleBalance(project.Pool(), 11001), 1e-9);
         // Without the role's assignment each machine of the role counts as one.
-        resource.GetResourceVirtuals(typeResourceMachineRole).DeleteAll();
+        resource.EditResourceVirtuals(typeResourceMachineRole).DeleteAll();
         CPPUNIT_ASSERT_DOUBLES_EQUAL(2.0, resource.GetMachineRoleBalance(project.Pool(), 11001), 1e-9);
         CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, resource.GetMachineRoleBalance(project.Pool(), 99), 1e-9);
     }
@@ -493,7 +493,7 @@ public:
 
         // A machine's team counts for kind 1.
         CResourceCostProject::Assign(pTask, typeResourceMachine, 1101, 1.0, 0); // team 11001
-        pTask->GetResource().GetResourceVirtuals(typeResourceEmployee).DeleteAll();
+        pTask->GetResource().EditResourceVirtuals(typeResourceEmployee).DeleteAll();
         CResourceFilter team;
         team.AddResource(typeResourceTeam, 11001, 1);
         CPPUNIT_ASSERT(resource.IsFilterIntersect(project.Pool(), typeResourceTeam, team));

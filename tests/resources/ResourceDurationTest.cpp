@@ -49,7 +49,7 @@ CResourceVirtual* Add(CResource& resource, int nType, int nId, double dUtilizati
         pVirtual->SetProductivity(dFactor);
     else if (nType == typeResourceEmployee)
         pVirtual->SetEfficiency(dFactor);
-    resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    resource.EditResourceVirtuals(nType).AddTail(pVirtual);
     return pVirtual;
 }
 

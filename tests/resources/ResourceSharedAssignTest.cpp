@@ -15,7 +15,7 @@ CResourceVirtual* Own(CTask* pTask, int nType, int nId, quint32 nQuantity, doubl
     auto* pVirtual = new CResourceVirtual(nId);
     pVirtual->SetQuantity(nQuantity);
     pVirtual->SetUtilization(dUtilization);
-    pTask->m_resource.GetResourceVirtuals(nType).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nType).InsertSorted(pVirtual);
     return pVirtual;
 }
 

@@ -61,7 +61,7 @@ qint64 Read(const QByteArray& bytes, unsigned nSchema, const std::function<void(
 CResourceVirtual* AddVirtual(CResource& resource, int nType, int nId)
 {
     auto* pVirtual = new CResourceVirtual(nId);
-    resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    resource.EditResourceVirtuals(nType).AddTail(pVirtual);
     return pVirtual;
 }
 
@@ -245,7 +245,7 @@ public:
         AddVirtual(second, typeResourceEmployee, 2);
         AddVirtual(second, typeResourceEmployee, 1);
         CPPUNIT_ASSERT(!first.IsEqual(second));
-        second.GetResourceVirtuals(typeResourceEmployee).DeleteAll();
+        second.EditResourceVirtuals(typeResourceEmployee).DeleteAll();
         AddVirtual(second, typeResourceEmployee, 1);
         CPPUNIT_ASSERT_MESSAGE("lengths differ", !first.IsEqual(second));
     }

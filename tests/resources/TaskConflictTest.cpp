@@ -66,7 +66,7 @@ CResourceVirtual* AddVirtual(CTask* pTask, int nKind, int nId, qint64 nVolume, d
     pVirtual->SetEfficiency(1.0);
     pVirtual->SetQuantity(nQuantity);
     pVirtual->SetVolume(nVolume);
-    pTask->GetResource().GetResourceVirtuals(nKind).InsertSorted(pVirtual);
+    pTask->GetResource().EditResourceVirtuals(nKind).InsertSorted(pVirtual);
     return pVirtual;
 }
 } // namespace

@@ -47,7 +47,7 @@ std::vector<CTask*> Generate(CModelFixture& fx, unsigned nSeed, bool bForks = fa
         pVirtual->SetUtilization(1.0);
         pVirtual->SetEfficiency(1.0);
         pVirtual->SetVolume(nDuration);
-        pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+        pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
         if (random() % 15 == 0)
             pTask->m_bFixTime = 1;
         if (!tasks.empty() && random() % 4 != 0) {

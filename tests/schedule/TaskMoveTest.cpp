@@ -93,7 +93,7 @@ void Assign(CTask* pTask, int nType, int nId, qint64 nVolume)
     auto* pVirtual = new CResourceVirtual(nId);
     pVirtual->SetUtilization(1.0);
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(nType).AddTail(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(nType).AddTail(pVirtual);
 }
 
 // A generated project: packs on the calendars of the pool (and one the pool lacks: around

@@ -30,7 +30,7 @@ inline CResourceVirtual* AddEmployee(CTask* pTask, int nId, qint64 nVolume)
     pVirtual->m_dUtilization = 1.0;
     pVirtual->m_dEfficiency = 1.0;
     pVirtual->SetVolume(nVolume);
-    pTask->m_resource.GetResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+    pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
     return pVirtual;
 }
 
