@@ -1,6 +1,7 @@
 #include "dialogs/DBExplodeDialog.h"
 
 #include "BaseCalss/model/Pack.h"
+#include "dialogs/DBFolderTree.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/TraceScope.h"
@@ -85,62 +86,27 @@ void CDBExplodeDialog::LoadFolders()
         for (CXmlNode client = root.GetFirstChild(); client; client = client.GetNextSibling()) {
             if (client.IsElement() && client.GetNodeName() == u"client" &&
                 GetAttributIntXML(client, u"id", g_nClientId) == g_nClientId)
-                AddFolders(client, nullptr);
+                AddDBFolderItems(client, m_pFolders, nullptr);
         }
-        AddFolders(root, nullptr);
+        AddDBFolderItems(root, m_pFolders, nullptr);
     }
     m_pFolders->expandAll();
 }
 
-void CDBExplodeDialog::AddFolders(const CXmlNode& element, QTreeWidgetItem* pParent)
-{
-    for (CXmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (!child.IsElement() || child.GetNodeName() != u"folder")
-            continue;
-        auto* pItem = pParent ? new QTreeWidgetItem(pParent) : new QTreeWidgetItem(m_pFolders);
-        pItem->setText(0, GetAttributStringXML(child, u"name", QString()));
-        pItem->setData(0, nRoleId, GetAttributIntXML(child, u"id", -1));
-        AddFolders(child, pItem);
-    }
-}
-
-QTreeWidgetItem* CDBExplodeDialog::FindFolder(QTreeWidgetItem* pItem, int nFolderId) const
-{
-    if (pItem->data(0, nRoleId).toInt() == nFolderId)
-        return pItem;
-    for (int i = 0; i < pItem->childCount(); ++i) {
-        if (QTreeWidgetItem* pFound = FindFolder(pItem->child(i), nFolderId))
-            return pFound;
-    }
-    return nullptr;
-}
-
 bool CDBExplodeDialog::SelectFolder(int nFolderId)
 {
-    if (!m_pFolders || nFolderId == -1)
-        return false;
-    for (int i = 0; i < m_pFolders->topLevelItemCount(); ++i) {
-        if (QTreeWidgetItem* pItem = FindFolder(m_pFolders->topLevelItem(i), nFolderId)) {
-            m_pFolders->setCurrentItem(pItem);
-            return true;
-        }
-    }
-    return false;
+    return SelectDBFolderItem(m_pFolders, nFolderId);
 }
 
 QString CDBExplodeDialog::GetFolderPath(int nFolderId) const
 {
-    if (!m_pFolders || nFolderId == -1)
+    const QTreeWidgetItem* pItem = FindDBFolderItem(m_pFolders, nFolderId);
+    if (!pItem)
         return QString();
-    for (int i = 0; i < m_pFolders->topLevelItemCount(); ++i) {
-        if (const QTreeWidgetItem* pItem = FindFolder(m_pFolders->topLevelItem(i), nFolderId)) {
-            QString strPath = pItem->text(0);
-            for (pItem = pItem->parent(); pItem; pItem = pItem->parent())
-                strPath = pItem->text(0) + strPathSeparator + strPath;
-            return strPath;
-        }
-    }
-    return QString();
+    QString strPath = pItem->text(0);
+    for (pItem = pItem->parent(); pItem; pItem = pItem->parent())
+        strPath = pItem->text(0) + strPathSeparator + strPath;
+    return strPath;
 }
 
 void CDBExplodeDialog::ShowEntry(int nIndex)

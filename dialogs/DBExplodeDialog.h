@@ -50,8 +50,6 @@ private:
     };
 
     void LoadFolders();
-    void AddFolders(const CXmlNode& element, QTreeWidgetItem* pParent);
-    QTreeWidgetItem* FindFolder(QTreeWidgetItem* pItem, int nFolderId) const;
     void OnSelectEntries();
     void OnSelectFolder();
     void OnEditSubfolder();

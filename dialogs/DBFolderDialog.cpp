@@ -1,5 +1,6 @@
 #include "dialogs/DBFolderDialog.h"
 
+#include "dialogs/DBFolderTree.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
@@ -175,10 +176,7 @@ void CDBFolderDialog::AddFolders(const CXmlNode& element, QTreeWidgetItem* pPare
         if (!child.IsElement())
             continue;
         if (child.GetNodeName() == u"folder") {
-            auto* pItem = pParent ? new QTreeWidgetItem(pParent) : new QTreeWidgetItem(m_pFolders);
-            pItem->setText(0, GetAttributStringXML(child, u"name", QString()));
-            pItem->setData(0, nRoleId, GetAttributIntXML(child, u"id", -1));
-            AddFolders(child, pItem);
+            AddFolders(child, NewDBFolderItem(child, m_pFolders, pParent));
         } else if (child.GetNodeName() == u"project" && pParent) {
             // The folder's projects wait on the folder item until it is chosen.
             if (GetAttributBoolXML(child, u"is_template", false) != m_bTemplates)
@@ -196,28 +194,9 @@ void CDBFolderDialog::AddFolders(const CXmlNode& element, QTreeWidgetItem* pPare
     }
 }
 
-QTreeWidgetItem* CDBFolderDialog::FindFolder(QTreeWidgetItem* pItem, int nFolderId) const
-{
-    if (pItem->data(0, nRoleId).toInt() == nFolderId)
-        return pItem;
-    for (int i = 0; i < pItem->childCount(); ++i) {
-        if (QTreeWidgetItem* pFound = FindFolder(pItem->child(i), nFolderId))
-            return pFound;
-    }
-    return nullptr;
-}
-
 bool CDBFolderDialog::SelectFolder(int nFolderId)
 {
-    if (!m_pFolders || nFolderId == -1)
-        return false;
-    for (int i = 0; i < m_pFolders->topLevelItemCount(); ++i) {
-        if (QTreeWidgetItem* pItem = FindFolder(m_pFolders->topLevelItem(i), nFolderId)) {
-            m_pFolders->setCurrentItem(pItem);
-            return true;
-        }
-    }
-    return false;
+    return SelectDBFolderItem(m_pFolders, nFolderId);
 }
 
 bool CDBFolderDialog::SelectProject(int nProjectId)

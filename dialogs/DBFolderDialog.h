@@ -82,7 +82,6 @@ private:
     void OnSelectFolder();
     void OnSelectProject();
     void UpdateOk();
-    QTreeWidgetItem* FindFolder(QTreeWidgetItem* pItem, int nFolderId) const;
 
     bool m_bOpen;
     bool m_bNewProject;
