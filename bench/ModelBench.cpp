@@ -13,11 +13,15 @@
 // machine), so its time follows the heap bytes per task far more than the work done per
 // task. Before each timed build or load the freed heap of the run before goes back to the
 // system (malloc_trim), so that every run pays the first touch as a fresh process does.
+// The benchmark runs on the heap the program runs on: where the system hands out huge
+// pages on request it restarts itself with glibc's heap on them, as the program's start
+// does ("huge_page_heap" 1); VELM_HUGE_PAGE_HEAP=0 measures the ordinary heap.
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "platform/Archive.h"
+#include "platform/HugePageHeap.h"
 #include "platform/MemFile.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +32,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -292,6 +298,13 @@ double HeapInUse()
     return double(info.uordblks + info.hblkhd);
 }
 
+// 1 when glibc's heap is on transparent huge pages (the tunable is set), else 0.
+double HugePageHeap()
+{
+    const char* pszTunables = std::getenv("GLIBC_TUNABLES");
+    return pszTunables && std::strstr(pszTunables, "glibc.malloc.hugetlb=1") ? 1.0 : 0.0;
+}
+
 // Page faults of the process so far.
 double PageFaults()
 {
@@ -329,6 +342,7 @@ void BM_BuildLargeProject(benchmark::State& state)
     state.counters["task_bytes"] = double(sizeof(CTask));
     state.counters["heap_per_task"] = dHeapPerTask;
     state.counters["faults"] = dFaults;
+    state.counters["huge_page_heap"] = HugePageHeap();
 }
 BENCHMARK(BM_BuildLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -380,8 +394,18 @@ void BM_LoadLargeProject(benchmark::State& state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
     state.counters["heap_per_task"] = dHeapPerTask;
     state.counters["faults"] = dFaults;
+    state.counters["huge_page_heap"] = HugePageHeap();
 }
 BENCHMARK(BM_LoadLargeProject)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    CHugePageHeap::RestartIfUseful(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
