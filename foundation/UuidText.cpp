@@ -46,13 +46,18 @@ QString UuidTextFromBytes(const uint8_t* pBytes)
     return strText;
 }
 
-QString CreateUuidText()
+void CreateUuidBytes(uint8_t* pBytes)
 {
     thread_local CUuidRandomBytes random;
-    uint8_t bytes[16];
-    random.Take(bytes);
+    random.Take(pBytes);
     // Version 4, RFC 4122 variant: 122 random bits.
-    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
+    pBytes[6] = uint8_t((pBytes[6] & 0x0F) | 0x40);
+    pBytes[8] = uint8_t((pBytes[8] & 0x3F) | 0x80);
+}
+
+QString CreateUuidText()
+{
+    uint8_t bytes[16];
+    CreateUuidBytes(bytes);
     return UuidTextFromBytes(bytes);
 }

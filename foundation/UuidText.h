@@ -10,5 +10,8 @@
 // read in blocks for many UUIDs (each thread its own block).
 [[nodiscard]] QString CreateUuidText();
 
+// The 16 bytes of a new random (version 4) UUID, as CreateUuidText draws them.
+void CreateUuidBytes(uint8_t* pBytes);
+
 // The text form above of 16 bytes, in their order.
 [[nodiscard]] QString UuidTextFromBytes(const uint8_t* pBytes);

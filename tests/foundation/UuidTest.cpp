@@ -1,0 +1,194 @@
+// The compact uuid against its text: every stored text comes back unchanged, equality and
+// hashing follow the texts, and the usual forms allocate nothing.
+#include "foundation/Uuid.h"
+#include "foundation/UuidText.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QSet>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::string Std(const QString& strText)
+{
+    return strText.toStdString();
+}
+
+// Random texts near the uuid forms: random digits and case, braces, and now and then one
+// character changed, added or left out.
+QString RandomText(std::mt19937& random)
+{
+    static const QString strHex = QStringLiteral("0123456789abcdefABCDEF");
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    QString strText;
+    const int nCase = pick(3); // 0 lower, 1 upper, 2 mixed
+    for (int i = 0; i < 36; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            strText += u'-';
+            continue;
+        }
+        QChar ch = strHex[pick(16)];
+        if (nCase == 1 || (nCase == 2 && pick(2)))
+            ch = ch.toUpper();
+        strText += ch;
+    }
+    if (pick(4) == 0)
+        strText = u'{' + strText + u'}';
+    switch (pick(12)) {
+    case 0:
+        strText[pick(int(strText.size()))] = QChar(u"xg-{} 0Z\u00e4"[pick(9)]);
+        break;
+    case 1:
+        strText.insert(pick(int(strText.size()) + 1), u'0');
+        break;
+    case 2:
+        strText.remove(pick(int(strText.size())), 1);
+        break;
+    case 3:
+        strText = strText.left(pick(int(strText.size())));
+        break;
+    default:
+        break;
+    }
+    return strText;
+}
+} // namespace
+
+class CUuidTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CUuidTest);
+    CPPUNIT_TEST(testForms);
+    CPPUNIT_TEST(testRandomTextsAgainstPlainText);
+    CPPUNIT_TEST(testCopiesAndMoves);
+    CPPUNIT_TEST(testCreateRandom);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testForms()
+    {
+        static const struct {
+            const char* pszName;
+            const char16_t* pszText;
+            bool bCompact;
+        } cases[] = {
+            {"empty", u"", true},
+            {"lower", u"5c3a1f0e-0000-4000-8000-000000000002", true},
+            {"upper", u"5C3A1F0E-0000-4000-8000-00000000000A", true},
+            {"digits only", u"01234567-8901-2345-6789-012345678901", true},
+            {"braces lower", u"{5c3a1f0e-0000-4000-8000-000000000002}", true},
+            {"braces upper", u"{5C3A1F0E-0000-4000-8000-000000000002}", true},
+            {"mixed case", u"5c3A1f0e-0000-4000-8000-000000000002", false},
+            {"no dashes", u"5c3a1f0e000040008000000000000002", false},
+            {"dash moved", u"5c3a1f0-e0000-4000-8000-000000000002", false},
+            {"not hex", u"5c3a1f0g-0000-4000-8000-000000000002", false},
+            {"one brace", u"{5c3a1f0e-0000-4000-8000-000000000002", false},
+            {"braces inside", u"5c3a1f0e-{0000-4000-8000-0000000000}", false},
+            {"other text", u"uuid-17", false},
+            {"changed", u"changed", false},
+            {"blank", u" ", false},
+        };
+        for (const auto& test : cases) {
+            const QString strText = QString::fromUtf16(test.pszText);
+            const CUuid uuid(strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, Std(strText), Std(uuid.ToText()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, test.bCompact, uuid.IsCompact());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, strText.size(), uuid.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, strText.isEmpty(), uuid.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(test.pszName, uuid == strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, Std(strText.toUpper()), Std(uuid.toUpper()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, Std(strText.toLower()), Std(uuid.toLower()));
+        }
+        // Upper and lower case, with and without braces, are different texts.
+        const CUuid lower(QStringLiteral("5c3a1f0e-0000-4000-8000-00000000000a"));
+        CPPUNIT_ASSERT(!(lower == QStringLiteral("5C3A1F0E-0000-4000-8000-00000000000A")));
+        CPPUNIT_ASSERT(!(lower == QStringLiteral("{5c3a1f0e-0000-4000-8000-00000000000a}")));
+        CPPUNIT_ASSERT(!(lower == QString()));
+    }
+
+    // 10,000 texts: the uuid gives back each text, and two uuids are equal (and hash alike)
+    // exactly when their texts are equal.
+    void testRandomTextsAgainstPlainText()
+    {
+        std::mt19937 random(67);
+        std::vector<QString> texts;
+        for (int i = 0; i < 10000; ++i)
+            texts.push_back(RandomText(random));
+        // Some repeated, some differing from another only in case.
+        for (int i = 0; i < 500; ++i) {
+            const QString& strText = texts[random() % texts.size()];
+            texts.push_back(i % 2 ? strText : strText.toUpper());
+        }
+        std::vector<CUuid> uuids;
+        for (const QString& strText : texts) {
+            uuids.emplace_back(strText);
+            const CUuid& uuid = uuids.back();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(uuid.ToText()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(QString(uuid)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), strText.size(), uuid.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(CUuid(uuid.ToText()).ToText()));
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const size_t a = random() % texts.size();
+            const size_t b = i % 4 ? random() % texts.size() : a;
+            const bool bEqual = texts[a] == texts[b];
+            const std::string strCase = Std(texts[a]) + " / " + Std(texts[b]);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bEqual, uuids[a] == uuids[b]);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bEqual, uuids[a] == texts[b]);
+            if (bEqual)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, uuids[a].Hash(), uuids[b].Hash());
+        }
+        // Case-only differences never compare equal.
+        for (size_t i = 0; i < 2000; ++i) {
+            const QString strUpper = texts[i].toUpper();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(texts[i]), texts[i] == strUpper, uuids[i] == CUuid(strUpper));
+        }
+    }
+
+    void testCopiesAndMoves()
+    {
+        const QString strCompact = QStringLiteral("{5C3A1F0E-0000-4000-8000-000000000003}");
+        const QString strText = QStringLiteral("uuid-5");
+        for (const QString& strFirst : {strCompact, strText, QString()}) {
+            for (const QString& strSecond : {strCompact, strText, QString()}) {
+                const std::string strCase = Std(strFirst) + " <- " + Std(strSecond);
+                CUuid first(strFirst);
+                const CUuid second(strSecond);
+                CUuid copy(first);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strFirst), Std(copy.ToText()));
+                first = second;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strSecond), Std(first.ToText()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strFirst), Std(copy.ToText()));
+                CUuid moved(std::move(first));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strSecond), Std(moved.ToText()));
+                copy = std::move(moved);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strSecond), Std(copy.ToText()));
+                copy = strFirst;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Std(strFirst), Std(copy.ToText()));
+                copy.clear();
+                CPPUNIT_ASSERT_MESSAGE(strCase, copy.isEmpty());
+            }
+        }
+    }
+
+    void testCreateRandom()
+    {
+        QSet<QString> seen;
+        for (int i = 0; i < 1000; ++i) {
+            const CUuid uuid = CUuid::CreateRandom();
+            const QString strText = uuid.ToText();
+            CPPUNIT_ASSERT(uuid.IsCompact());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(36), strText.size());
+            CPPUNIT_ASSERT_EQUAL(Std(strText.toLower()), Std(strText));
+            CPPUNIT_ASSERT_MESSAGE(Std(strText), strText[14] == u'4');
+            seen.insert(strText);
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1000), seen.size());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CUuidTest, "Foundation");
