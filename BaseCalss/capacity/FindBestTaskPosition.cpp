@@ -216,13 +216,15 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
         if (bChain) {
             const SPosition own = position;
             if (!load.FindAligned(position.timeStart, position.timeFinish)) {
-                if (bFound) {
-                    pTask->SetStartTime(own.timeStart);
-                    pTask->SetFinishTime(own.timeFinish);
-                    pTask->UpdateResourceTimes();
+                if (!load.AlignByTimes(position.timeStart, position.timeFinish)) {
+                    if (bFound) {
+                        pTask->SetStartTime(own.timeStart);
+                        pTask->SetFinishTime(own.timeFinish);
+                        pTask->UpdateResourceTimes();
+                    }
+                    pTask->AlignNoDelayChainForOwnPlace();
+                    position = {pTask->m_timeStart, pTask->m_timeFinish};
                 }
-                pTask->AlignNoDelayChainForOwnPlace();
-                position = {pTask->m_timeStart, pTask->m_timeFinish};
                 load.RememberAligned(own.timeStart, own.timeFinish, position.timeStart, position.timeFinish);
             }
         }

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
@@ -273,6 +274,7 @@ void CLevelQuantitys::ClearCache()
     m_places.clear();
     m_moves.clear();
     m_aligned.clear();
+    m_memberMoves.clear();
     m_memberPlaces.clear();
     m_moveClasses.clear();
     m_calendarClasses.clear();
@@ -441,6 +443,7 @@ int CLevelQuantitys::GetPlaceClass(const std::vector<qint64>& signature) const
         m_places.resize(size_t(it->second) + 1);
         m_moves.resize(size_t(it->second) + 1);
         m_aligned.resize(size_t(it->second) + 1);
+        m_memberMoves.resize(size_t(it->second) + 1);
     }
     return it->second;
 }
@@ -459,6 +462,102 @@ void CLevelQuantitys::BeginPlaces(CTask* pTask) const
         list.nCursor = 0;
         list.added.clear();
     }
+    PrepareAlignByTimes(pTask);
+}
+
+void CLevelQuantitys::PrepareAlignByTimes(CTask* pTask) const
+{
+    m_bAlignByTimes = false;
+    m_alignMembers.clear();
+    m_alignDelays.clear();
+    if (!pTask->HasNoDelayLink())
+        return;
+    std::vector<CTask*> tasks;
+    GetChainTasks(pTask, tasks);
+    if (tasks.size() < 2 || !IsPlainChain(tasks))
+        return;
+    // A line from a first member without a no-delay link before it to a last one without
+    // one after it (a cycle of such links has neither).
+    const auto hasNoDelay = [](const CSerials& serials) {
+        for (const CSerial* pSerial : serials) {
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                return true;
+        }
+        return false;
+    };
+    if (hasNoDelay(tasks.front()->m_serialsPrevious) || hasNoDelay(tasks.back()->m_serialsNext))
+        return;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pMember = tasks[i];
+        // Moves that change the assignments or read booked time are not functions of the
+        // time alone.
+        if (pMember->IsRedistributionDynamic() || pMember->HasEmployeeTimeSheet()) {
+            m_alignMembers.clear();
+            m_alignDelays.clear();
+            return;
+        }
+        if (pMember == pTask)
+            m_nAlignIndex = i;
+        GetMoveSignature(pMember, m_signatureScratch);
+        m_alignMembers.push_back({pMember, GetPlaceClass(m_signatureScratch)});
+        if (i + 1 == tasks.size())
+            break;
+        const CSerial* pLink = nullptr;
+        for (const CSerial* pSerial : pMember->m_serialsNext) {
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW && pSerial->m_pFinish == tasks[i + 1])
+                pLink = pSerial;
+        }
+        if (!pLink) {
+            m_alignMembers.clear();
+            m_alignDelays.clear();
+            return;
+        }
+        m_alignDelays.emplace_back(pLink);
+    }
+    m_bAlignByTimes = true;
+}
+
+void CLevelQuantitys::MoveMemberByTime(size_t nMember, qint64 t, bool bStart) const
+{
+    const SAlignMember& member = m_alignMembers[nMember];
+    SPlace& place = m_alignPlaces[nMember];
+    const auto [it, bNew] = m_memberMoves[size_t(member.nClass)].try_emplace(MemberMoveKey(t, bStart));
+    if (bNew) {
+        // A place not known yet: the member's own move, times only.
+        const CTaskMoveMemo::CTimesOnly timesOnly;
+        if (bStart)
+            member.pTask->ChangeStartTime(t);
+        else
+            member.pTask->ChangeFinishTime(t);
+        it->second = {member.pTask->m_timeStart, member.pTask->m_timeFinish};
+    }
+    place.timeStart = it->second.first;
+    place.timeFinish = it->second.second;
+}
+
+bool CLevelQuantitys::AlignByTimes(qint64& timeStart, qint64& timeFinish) const
+{
+    if (!m_bAlignByTimes)
+        return false;
+    // The sweeps of CTask::AlignNoDelayChainForOwnPlace: forward from the task to the last
+    // member, the last member's finish, backward to the first member, its start, and
+    // forward again up to the task.
+    const size_t nLast = m_alignMembers.size() - 1;
+    const size_t k = m_nAlignIndex;
+    m_alignPlaces.resize(m_alignMembers.size());
+    m_alignPlaces[k].timeStart = timeStart;
+    m_alignPlaces[k].timeFinish = timeFinish;
+    for (size_t i = k + 1; i <= nLast; ++i)
+        MoveMemberByTime(i, m_alignDelays[i - 1].After(m_alignPlaces[i - 1].timeFinish), true);
+    MoveMemberByTime(nLast, m_alignPlaces[nLast].timeFinish, false);
+    for (size_t i = nLast; i-- > 0;)
+        MoveMemberByTime(i, m_alignDelays[i].Before(m_alignPlaces[i + 1].timeStart), false);
+    MoveMemberByTime(0, m_alignPlaces[0].timeStart, true);
+    for (size_t i = 1; i <= k; ++i)
+        MoveMemberByTime(i, m_alignDelays[i - 1].After(m_alignPlaces[i - 1].timeFinish), true);
+    timeStart = m_alignPlaces[k].timeStart;
+    timeFinish = m_alignPlaces[k].timeFinish;
+    return true;
 }
 
 bool CLevelQuantitys::FindAligned(qint64& timeStart, qint64& timeFinish) const
@@ -531,6 +630,9 @@ void CLevelQuantitys::EndPlaces() const
     m_nPlaceClass = -1;
     m_nChainClass = -1;
     m_pPlaceTask = nullptr;
+    m_bAlignByTimes = false;
+    m_alignMembers.clear();
+    m_alignDelays.clear();
 }
 
 void CLevelQuantitys::MoveRemembered(CTask* pTask, qint64 t, bool bStart) const

@@ -5,6 +5,7 @@
 // weight (0.1 for the resources not being levelled, 1.0 for the levelled ones), so the
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,12 @@ public:
     // The class is the task's own with its chain.
     bool FindAligned(qint64& timeStart, qint64& timeFinish) const;
     void RememberAligned(qint64 timeOwnStart, qint64 timeOwnFinish, qint64 timeStart, qint64 timeFinish) const;
+    // The same alignment worked out from the members' moves by time alone: the sweeps of
+    // CTask::AlignNoDelayChainForOwnPlace over the members' places, each member's move to a
+    // time taken from the places its class reached before (a member is moved, times only, for
+    // a place not known yet). For the task named by BeginPlaces in a plain chain without a
+    // cycle; false otherwise (the caller aligns the chain itself).
+    bool AlignByTimes(qint64& timeStart, qint64& timeFinish) const;
     // Moves the task named by BeginPlaces: its start (bStart) or finish to t, then aligns its
     // no-delay chain. A move made before in this run is given back from memory: every
     // member's place, and the assignments' times that follow from it.
@@ -276,6 +283,22 @@ private:
     mutable std::vector<std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>>> m_aligned;
     int GetPlaceClass(const std::vector<qint64>& signature) const;
     mutable int m_nPlaceClass = -1; // the task's own moves
+    // The chain of the task named by BeginPlaces when AlignByTimes serves it: the members in
+    // chain order with their move classes, the links' delays between them, the task's index.
+    struct SAlignMember {
+        CTask* pTask = nullptr;
+        int nClass = -1;
+    };
+    mutable std::vector<SAlignMember> m_alignMembers;
+    mutable std::vector<CSerialDelay> m_alignDelays; // m_alignDelays[i]: member i to i + 1
+    mutable size_t m_nAlignIndex = 0;
+    mutable bool m_bAlignByTimes = false;
+    mutable std::vector<SPlace> m_alignPlaces;
+    // By class: where a member's move to a time (start or finish, see MemberMoveKey) left it.
+    mutable std::vector<std::unordered_map<qint64, std::pair<qint64, qint64>>> m_memberMoves;
+    static qint64 MemberMoveKey(qint64 t, bool bStart) { return qint64(quint64(t) << 1) | (bStart ? 1 : 0); }
+    void MoveMemberByTime(size_t nMember, qint64 t, bool bStart) const;
+    void PrepareAlignByTimes(CTask* pTask) const;
     mutable int m_nChainClass = -1; // its moves with the chain (the own class without one)
     mutable const CTask* m_pPlaceTask = nullptr;
     std::map<CContributor, SContribution> m_contributions;

@@ -75,6 +75,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CLevelPlacesTest);
     CPPUNIT_TEST(testRememberedPlacesAreTheTasksOwn);
     CPPUNIT_TEST(testRememberedChainPlacesAreTheChainsOwn);
+    CPPUNIT_TEST(testChainAlignedByTimesAsByMoves);
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
@@ -229,6 +230,105 @@ public:
             CPPUNIT_ASSERT_MESSAGE("alignments were found again", nAligned > 100);
             CPPUNIT_ASSERT(nMoves > 0);
         }
+    }
+
+    // The chain's alignment worked out from the members' remembered moves by time against
+    // the alignment that moves the members: for every member of chains of two to five, from
+    // own places reached by moves to random times, with the chain scattered before each, the
+    // same place. Links with absolute (also negative), working-time and relative delays,
+    // members on other calendars, with calendar disables and day-start tasks; the members'
+    // moves are shared between chains of one make. A chain that forks or closes a cycle, and
+    // a task without a chain, are left to the moves.
+    void testChainAlignedByTimesAsByMoves()
+    {
+        int nCompared = 0;
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            std::mt19937 random(nSeed + 500);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            std::vector<std::vector<CTask*>> chains;
+            for (size_t n = 0; n + 6 <= 24; n += 6) {
+                const size_t nLength = 2 + random() % 4;
+                chains.emplace_back(tasks.begin() + std::ptrdiff_t(n), tasks.begin() + std::ptrdiff_t(n + nLength));
+                for (size_t i = 0; i + 1 < nLength; ++i) {
+                    CSerial* pSerial = fx.AddLink(tasks[n + i], tasks[n + i + 1], typeConnectSerial1FSW);
+                    switch (random() % 5) {
+                    case 0:
+                        pSerial->m_nDelayTime = qint64(random() % 3) * 4 * nHour;
+                        break;
+                    case 1:
+                        pSerial->m_nDelayTime = -2 * nHour;
+                        break;
+                    case 2:
+                        pSerial->m_nTypeDelay = typeDelayCalendar;
+                        pSerial->m_nDelayTime = 4 * nHour;
+                        break;
+                    case 3:
+                        pSerial->m_nTypeDelay = typeDelayRelative;
+                        pSerial->m_dDelayRelative = random() % 2 == 0 ? 0.5 : -0.25;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            // Tasks 24-29: a fork (24 -> 25, 24 -> 26) and a cycle (27 -> 28 -> 29 -> 27).
+            fx.AddLink(tasks[24], tasks[25], typeConnectSerial1FSW);
+            fx.AddLink(tasks[24], tasks[26], typeConnectSerial1FSW);
+            fx.AddLink(tasks[27], tasks[28], typeConnectSerial1FSW);
+            fx.AddLink(tasks[28], tasks[29], typeConnectSerial1FSW);
+            fx.AddLink(tasks[29], tasks[27], typeConnectSerial1FSW);
+            std::vector<qint64> times;
+            for (int n = 0; n < 30; ++n)
+                times.push_back(July2024(1 + int(random() % 20)) + qint64(random() % 48) * 1800);
+
+            CLevelQuantitys load;
+            for (int nRound = 0; nRound < 2; ++nRound) {
+                for (const std::vector<CTask*>& chain : chains) {
+                    const auto scatter = [&]() {
+                        for (CTask* pMember : chain) {
+                            if (random() % 2 == 0)
+                                pMember->ChangeStartTime(times[random() % times.size()]);
+                        }
+                    };
+                    for (CTask* pTask : chain) {
+                        load.BeginPlaces(pTask);
+                        for (const qint64 t : TriedTimes(random, times)) {
+                            const bool bStart = random() % 2 == 0;
+                            scatter();
+                            if (bStart)
+                                pTask->ChangeStartTime(t);
+                            else
+                                pTask->ChangeFinishTime(t);
+                            const qint64 timeOwnStart = pTask->m_timeStart;
+                            const qint64 timeOwnFinish = pTask->m_timeFinish;
+                            pTask->AlignNoDelayChainForOwnPlace();
+                            const qint64 timeStart = pTask->m_timeStart;
+                            const qint64 timeFinish = pTask->m_timeFinish;
+                            scatter();
+                            qint64 timeAlignedStart = timeOwnStart;
+                            qint64 timeAlignedFinish = timeOwnFinish;
+                            const std::string strCase = "seed " + std::to_string(nSeed) + " task " +
+                                                        std::to_string(pTask->m_nId) + " at " + std::to_string(t);
+                            CPPUNIT_ASSERT_MESSAGE(strCase, load.AlignByTimes(timeAlignedStart, timeAlignedFinish));
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeStart, timeAlignedStart);
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, timeFinish, timeAlignedFinish);
+                            ++nCompared;
+                        }
+                        load.EndPlaces();
+                    }
+                }
+            }
+            // Task 5 stands after every chain's last member (chains start every sixth task).
+            for (const size_t n : {size_t(24), size_t(25), size_t(26), size_t(27), size_t(28), size_t(29), size_t(5)}) {
+                load.BeginPlaces(tasks[n]);
+                qint64 timeStart = tasks[n]->m_timeStart;
+                qint64 timeFinish = tasks[n]->m_timeFinish;
+                CPPUNIT_ASSERT_MESSAGE("task " + std::to_string(n), !load.AlignByTimes(timeStart, timeFinish));
+                load.EndPlaces();
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 500);
     }
 
     // The best place of a task in windows inside its float, found with the task's demand
