@@ -188,10 +188,13 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
     bool bFits = nMode == 1 && pPack->CompareResource();
 
     const qint64 nPlanSelect = pPack->m_nPlanSelect;
-    // A project file that loading leaves as read (no pool adjustment, no time sheets, no
-    // server patch) has its baseline copied only if PrepareMainPack keeps it.
+    const bool bServerPatch = pServerXml && !pServerXml->SelectNodes(u"patch/*").IsEmpty();
+    // A project that loading leaves as read (no pool adjustment, no time sheets, no server
+    // patch) has its baseline copied only if PrepareMainPack keeps it. A server portfolio's
+    // projects are regrouped before that, so they keep their copies.
     const bool bJoinsPortfolio = pMain->m_bPortfolio && pPack != pMain;
-    const bool bDefer = m_bDeferLoadBaselines && !pServerXml && !pPack->HasTimeSheetTasks() &&
+    const bool bDefer = m_bDeferLoadBaselines && !bServerPatch && !(pServerXml && bJoinsPortfolio) &&
+                        !pPack->HasTimeSheetTasks() &&
                         !(!bFits && bAdjust && nMode == 1 && pPack->CanAdjustReference());
     std::shared_ptr<SLoadBaseline> pDeferred;
     qint64 nPlanTemp = 0;
@@ -230,7 +233,7 @@ bool CKalmoroDoc::PreparePack(const CXmlDocument* pServerXml, CPack* pPack, bool
         bTimeSheet = true;
     }
     bool bPatched = false;
-    if (pServerXml && !pServerXml->SelectNodes(u"patch/*").IsEmpty()) {
+    if (bServerPatch) {
         SExternPatchCounts counts;
         BuildExternPatch(*pServerXml, pPack, counts);
         results.nPatch[0] += counts.m_nTasksAdded;
