@@ -269,7 +269,24 @@ quint64 CArchive::ReadStringLength(bool& bWide)
 
 CArchive& CArchive::operator<<(const QString& strText)
 {
-    WriteStringLength(quint64(strText.size()), true);
+    // Most texts of a record are short: the wide mark, the one-byte length and the code
+    // units go into the buffer at once when it has room for them.
+    const qsizetype nLength = strText.size();
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        CheckStoring();
+        if (nLength < 0xFF && m_nEnd - m_nCurrent >= 4 + 2 * qint64(nLength)) {
+            char* pOut = m_buffer.data() + m_nCurrent;
+            pOut[0] = char(0xFF);
+            pOut[1] = char(0xFE);
+            pOut[2] = char(0xFF);
+            pOut[3] = char(quint8(nLength));
+            if (nLength > 0)
+                std::memcpy(pOut + 4, strText.utf16(), size_t(nLength) * 2);
+            m_nCurrent += 4 + 2 * qint64(nLength);
+            return *this;
+        }
+    }
+    WriteStringLength(quint64(nLength), true);
     if (strText.isEmpty())
         return *this;
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {

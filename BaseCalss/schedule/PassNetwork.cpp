@@ -399,14 +399,34 @@ void CPassNetwork::QueueFarLinks(const SPassTask& state)
         m_queue.push_back(i);
 }
 
+namespace {
+
+// Whether the task's work volume is nothing without reading it: no assignment of any kind in
+// its record (the machine terms are then the duration times no units) and no shared machine
+// or machine role in its parent packs.
+bool HasNoVolume(const CTask* pTask)
+{
+    for (const CResourceVirtuals& virtuals : pTask->m_resource.m_arrVirtuals)
+        if (!virtuals.IsEmpty())
+            return false;
+    for (const CPack* pPack = pTask->m_pParent; pPack; pPack = pPack->m_pParent)
+        if (!pPack->GetResourceShareds(typeResourceMachine).IsEmpty() ||
+            !pPack->GetResourceShareds(typeResourceMachineRole).IsEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
 const SPassValues& CPassNetwork::ReadValues(const SPassTask& state)
 {
     SPassValues& values = m_values[size_t(&state - m_tasks.data())];
     if (values.m_bRead)
         return values;
     values.m_bRead = true;
-    values.m_dDuration = double(state.m_pTask->GetDuration());
-    values.m_dVolume = double(state.m_pTask->GetWorkVolume(nullptr));
+    const CTask* pTask = state.m_pTask;
+    values.m_dDuration = double(pTask->GetDuration());
+    values.m_dVolume = HasNoVolume(pTask) ? 0.0 : double(pTask->GetWorkVolume(nullptr));
     return values;
 }
 

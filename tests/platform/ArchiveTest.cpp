@@ -15,6 +15,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -97,6 +99,7 @@ class CArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CArchiveTest);
     CPPUNIT_TEST(testByteLayouts);
     CPPUNIT_TEST(testTextLengthsRoundTrip);
+    CPPUNIT_TEST(testGeneratedTextsAgainstPlainEncoding);
     CPPUNIT_TEST(testNarrowTexts);
     CPPUNIT_TEST(testCountsAtTheirBorders);
     CPPUNIT_TEST(testNumbersRoundTrip);
@@ -179,6 +182,72 @@ public:
         QString strNull;
         ar >> strFilled >> strNull;
         CPPUNIT_ASSERT(strFilled.isEmpty() && !strFilled.isNull() && strNull.isEmpty() && !strNull.isNull());
+    }
+
+    // Random runs of texts and integers, written through buffers of every size from a few
+    // bytes (each text crosses a refill) to the default, against a plain encoding: the wide
+    // mark FF FE FF, the length (one byte below 0xFF, else FF and 16 bits, else FF FF FF and
+    // 32 bits), the UTF-16LE code units.
+    void testGeneratedTextsAgainstPlainEncoding()
+    {
+        std::mt19937 random(4242);
+        const auto plain = [](const QString& strText) {
+            QByteArray bytes("\xff\xfe\xff", 3);
+            const quint64 n = quint64(strText.size());
+            const auto put = [&bytes](quint64 nValue, int nBytes) {
+                for (int i = 0; i < nBytes; ++i)
+                    bytes.append(char(quint8(nValue >> (8 * i))));
+            };
+            if (n < 0xFF) {
+                put(n, 1);
+            } else if (n < 0xFFFE) {
+                put(0xFF, 1);
+                put(n, 2);
+            } else {
+                put(0xFFFFFF, 3);
+                put(n, 4);
+            }
+            for (const QChar ch : strText)
+                put(ch.unicode(), 2);
+            return bytes;
+        };
+        const int bufferSizes[] = {4, 5, 7, 16, 64, 517, 4096};
+        for (int nRun = 0; nRun < 200; ++nRun) {
+            std::vector<QString> texts;
+            QByteArray expected;
+            const int nTexts = 1 + int(random() % 40);
+            for (int i = 0; i < nTexts; ++i) {
+                const unsigned nShape = random() % 10;
+                const qsizetype nLength = nShape < 6   ? qsizetype(random() % 20)
+                                          : nShape < 9 ? qsizetype(240 + random() % 30)
+                                                       : qsizetype(random() % 70000);
+                QString strText(nLength, Qt::Uninitialized);
+                for (qsizetype k = 0; k < nLength; ++k)
+                    strText[k] = QChar(char16_t(random() % 0x10000));
+                texts.push_back(strText);
+                expected += plain(strText);
+                expected.append(char(nRun));
+            }
+            for (const int nBuffer : bufferSizes) {
+                const QByteArray bytes = Written(
+                    [&](CArchive& ar) {
+                        for (const QString& strText : texts)
+                            ar << strText << quint8(nRun);
+                    },
+                    nBuffer);
+                CPPUNIT_ASSERT_MESSAGE("run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer),
+                                       bytes == expected);
+                CMemFile file(bytes);
+                CArchive ar(&file, CArchive::load, nBuffer);
+                for (const QString& strText : texts) {
+                    QString strRead;
+                    quint8 nMark = 0;
+                    ar >> strRead >> nMark;
+                    CPPUNIT_ASSERT(strRead == strText);
+                    CPPUNIT_ASSERT_EQUAL(int(quint8(nRun)), int(nMark));
+                }
+            }
+        }
     }
 
     void testNarrowTexts()

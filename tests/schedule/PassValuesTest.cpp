@@ -1,0 +1,106 @@
+// The duration and work volume a pass network reads for the path weights against the task's
+// own answers, over generated trees: tasks without any assignment (read without asking the
+// record), with assignments of every kind, with emptied assignment lists, zero durations, and
+// shared machines and machine roles in packs at every depth, with and without the task.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/schedule/PassNetwork.h"
+#include "tests/AssignmentFixture.h"
+#include "tests/ModelFixture.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr qint64 nHour = 3600;
+
+quint64 Bits(double d)
+{
+    quint64 n = 0;
+    std::memcpy(&n, &d, sizeof n);
+    return n;
+}
+} // namespace
+
+class CPassValuesTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CPassValuesTest);
+    CPPUNIT_TEST(testValuesAgainstTheTasksOwnReads);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testValuesAgainstTheTasksOwnReads()
+    {
+        int nWithoutVolume = 0;
+        int nWithVolume = 0;
+        for (unsigned nSeed = 1; nSeed <= 60; ++nSeed) {
+            std::mt19937 random(nSeed);
+            const auto pick = [&random](unsigned n) { return unsigned(random() % n); };
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            pRoot->m_timeStart = July2024(1) + 8 * nHour;
+            pRoot->m_timeFinish = July2024(31) + 17 * nHour;
+            CPack* pA = fx.AddPack(pRoot, 2);
+            CPack* pB = fx.AddPack(pRoot, 3);
+            CPack* pDeep = fx.AddPack(pA, 4);
+            CPack* packs[] = {pRoot, pA, pB, pDeep};
+            std::vector<CTask*> tasks;
+            for (int n = 0; n < 40; ++n) {
+                const qint64 nDuration = pick(6) == 0 ? 0 : qint64(1 + pick(40)) * nHour;
+                CTask* pTask = fx.AddTask(packs[pick(4)], 10 + n, July2024(1 + pick(10)) + 8 * nHour, nDuration);
+                switch (pick(5)) {
+                case 0:
+                    break;
+                case 1: // lists made, then left empty
+                    pTask->m_resource.EditResourceVirtuals(int(pick(6)));
+                    break;
+                default:
+                    for (unsigned k = 1 + pick(3); k-- > 0;)
+                        AddTestAssignment(pTask, int(pick(6)), 1101 + int(pick(3)), qint64(pick(30)) * nHour,
+                                          0.25 * (1 + pick(4)), 1 + pick(2));
+                    break;
+                }
+                tasks.push_back(pTask);
+            }
+            // Shared machines and machine roles in some packs, with a few of the tasks.
+            for (CPack* pPack : packs) {
+                if (pick(3) != 0)
+                    continue;
+                const int nKind = pick(2) ? typeResourceMachine : typeResourceMachineRole;
+                auto* pShared = new CResourceShared(4001 + int(pick(3)), 1 + int(pick(2)), 0.5 * (1 + pick(2)));
+                for (CTask* pTask : tasks)
+                    if (pick(4) == 0)
+                        pShared->GetTasks().AddTail(pTask);
+                pPack->GetResourceShareds(nKind).AddTail(pShared);
+            }
+            pRoot->UpdateTimeFromChildren();
+
+            for (const bool bForward : {true, false}) {
+                CPassNetwork net(pRoot, pRoot, bForward);
+                for (const SPassTask& state : net.m_tasks) {
+                    const CTask* pTask = state.m_pTask;
+                    const std::string strWhere =
+                        "seed " + std::to_string(nSeed) + " task " + std::to_string(pTask->m_nId);
+                    const double dDuration = double(pTask->GetDuration());
+                    const double dVolume = double(pTask->GetWorkVolume(nullptr));
+                    const SPassValues& values = net.ReadValues(state);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " duration", Bits(dDuration), Bits(values.m_dDuration));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " volume", Bits(dVolume), Bits(values.m_dVolume));
+                    (dVolume == 0.0 ? nWithoutVolume : nWithVolume) += 1;
+                }
+            }
+        }
+        // Both kinds of task were seen.
+        CPPUNIT_ASSERT(nWithoutVolume > 0);
+        CPPUNIT_ASSERT(nWithVolume > 0);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPassValuesTest, "Model");
