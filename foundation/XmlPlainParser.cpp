@@ -99,8 +99,12 @@ void AppendUtf8(std::string& out, uint32_t nCode)
 struct STables {
     std::array<bool, 256> text{};
     std::array<bool, 256> value{};
+    // IsNameChar by table.
+    std::array<bool, 256> name{};
     STables()
     {
+        for (int ch = 0; ch < 256; ++ch)
+            name[size_t(ch)] = IsNameChar(static_cast<unsigned char>(ch));
         for (int ch = 0x20; ch < 0x80; ++ch) {
             text[size_t(ch)] = ch != '<' && ch != '&' && ch != ']';
             value[size_t(ch)] = ch != '<' && ch != '&' && ch != '"' && ch != '\'';
@@ -174,7 +178,7 @@ private:
         if (m_p >= m_pEnd || !IsNameStart(*m_p))
             return false;
         pName = m_p;
-        while (m_p < m_pEnd && IsNameChar(*m_p))
+        while (m_p < m_pEnd && g_tables.name[*m_p])
             ++m_p;
         nName = size_t(m_p - pName);
         return nName <= kMaxName;

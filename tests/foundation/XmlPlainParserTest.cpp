@@ -313,6 +313,7 @@ class CXmlPlainParserTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOtherFormsLeftToLibxml);
     CPPUNIT_TEST(testHeldBackAttributesUnderOtherAccess);
     CPPUNIT_TEST(testRepeatedAttributeFailsAsInLibxml);
+    CPPUNIT_TEST(testEveryByteInLongValuesAsInLibxml);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -349,6 +350,32 @@ public:
         }
         CPPUNIT_ASSERT(nPlain > 400);
         CPPUNIT_ASSERT(nHeld > 300);
+    }
+
+    // Each byte value at each place of a 24-byte value (both quotes, with a second attribute
+    // after it) gives libxml2's answer.
+    void testEveryByteInLongValuesAsInLibxml()
+    {
+        int nPlain = 0;
+        for (int nByte = 0; nByte < 256; ++nByte) {
+            for (int nAt = 0; nAt < 24; ++nAt) {
+                for (const char chQuote : {'"', '\''}) {
+                    QByteArray value(24, 'v');
+                    value[nAt] = char(nByte);
+                    const QByteArray bytes =
+                        "<a p=" + QByteArray(1, chQuote) + value + QByteArray(1, chQuote) + " q=\"0123456789\"/>";
+                    const SLoad reference = Load(bytes, true, false);
+                    const SLoad plain = Load(bytes, true, true);
+                    const std::string strCase = "byte " + std::to_string(nByte) + " at " + std::to_string(nAt);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.bOk, plain.bOk);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strTree, plain.strTree);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.nErrorCode, plain.nErrorCode);
+                    nPlain += plain.bPlain ? 1 : 0;
+                }
+            }
+        }
+        // Printable ASCII other than '<', '&' and the quote in use is read by the plain reader.
+        CPPUNIT_ASSERT(nPlain >= 24 * 2 * 90);
     }
 
     // The same documents with a byte changed, dropped or added: both ways agree on success,
