@@ -9,6 +9,7 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
@@ -295,6 +296,44 @@ qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t, SBalance
     return BalanceFinishTime2(task, c, tStart, 1);
 }
 
+// The question a move of the task to t asks of the answers shared between tasks, when its
+// place depends on nothing else (see CTaskMoveAnswers); false when it does, when no scope
+// lives, or when the trace shows the calendar steps (a shared answer takes none).
+bool SharedMoveQuestion(const CTask& task, const STimeContext& c, qint64 t, bool bStart,
+                        CTaskMoveAnswers::SQuestion& question)
+{
+    if (c.bDynamic || !c.bTaskCalendar || !CTaskMoveAnswers::IsActive() ||
+        static_cast<unsigned>(theLogger.m_nLevel) >= 6)
+        return false;
+    question.pContext = c.pCalendar;
+    question.nWork = c.nWork;
+    question.nStep = c.nStep;
+    question.t = t;
+    question.bStart = bStart;
+    question.bPrimaryStart = task.m_bPrimaryStart;
+    question.bDuration = task.GetDuration() != 0;
+    return true;
+}
+
+// The question of a move of a task without assignment lists (see CTaskMoveAnswers), asked
+// before anything else of the move; false as above, and while a move memo serves the moves.
+bool SharedTaskQuestion(const CTask& task, qint64 t, bool bStart, CTaskMoveAnswers::SQuestion& question)
+{
+    if (!task.m_pParent || task.m_resource.m_arrVirtuals.IsAllocated() || !CTaskMoveAnswers::IsActive() ||
+        CTaskMoveMemo::Active() || static_cast<unsigned>(theLogger.m_nLevel) >= 6)
+        return false;
+    question.pContext = task.m_pParent;
+    question.nWork = task.m_resource.GetDuration();
+    question.t = t;
+    question.nCalendarId = task.m_nCalendarId;
+    question.bTask = true;
+    question.bStart = bStart;
+    question.bPrimaryStart = task.m_bPrimaryStart != 0;
+    question.bPrimaryCalendar = task.m_bPrimaryCalendar != 0;
+    question.bDuration = question.nWork != 0;
+    return true;
+}
+
 } // namespace
 
 qint64 CTask::GetValidStartTime(qint64 t)
@@ -440,6 +479,18 @@ void CTask::CompleteMove()
 
 void CTask::ChangeStartTime(qint64 t)
 {
+    // Without assignments the move writes the dates alone: a place known is all it takes.
+    CTaskMoveAnswers::SQuestion asked;
+    const bool bAsked = SharedTaskQuestion(*this, t, true, asked);
+    if (bAsked) {
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
+        if (CTaskMoveAnswers::Find(asked, timeStart, timeFinish)) {
+            SetStartTime(timeStart);
+            SetFinishTime(timeFinish);
+            return;
+        }
+    }
     // Inside a stretch of tries the times alone move (under dynamic redistribution the move
     // itself changes the assignments: it stays whole).
     const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
@@ -452,6 +503,19 @@ void CTask::ChangeStartTime(qint64 t)
             // One reading of the surroundings for the whole move: a dynamic redistribution in
             // it changes the duration, so the context is read again after one.
             STimeContext context(*this);
+            CTaskMoveAnswers::SQuestion question;
+            const bool bShared = SharedMoveQuestion(*this, context, t, true, question);
+            if (bShared) {
+                qint64 timeStart = 0;
+                qint64 timeFinish = 0;
+                if (CTaskMoveAnswers::Find(question, timeStart, timeFinish)) {
+                    SetStartTime(timeStart);
+                    SetFinishTime(timeFinish);
+                    if (bRecords)
+                        UpdateResourceTimes();
+                    return;
+                }
+            }
             SBalanceWay way;
             t = BalanceStartTime1(*this, context, t, &way);
             SetStartTime(t);
@@ -464,6 +528,8 @@ void CTask::ChangeStartTime(qint64 t)
             SetFinishTime(!context.bDynamic && GetStartTime() == way.tValid
                               ? way.tThrough
                               : BalanceFinishTime2(*this, context, GetStartTime(), 1));
+            if (bShared)
+                CTaskMoveAnswers::Remember(question, GetStartTime(), GetFinishTime());
             if (context.bDynamic)
                 CompleteMove();
             else if (bRecords)
@@ -490,10 +556,23 @@ void CTask::ChangeStartTime(qint64 t)
             CompleteMove();
     };
     MoveRemembered(*this, t, true, bRecords, move);
+    if (bAsked)
+        CTaskMoveAnswers::Remember(asked, m_timeStart, m_timeFinish);
 }
 
 void CTask::ChangeFinishTime(qint64 t)
 {
+    CTaskMoveAnswers::SQuestion asked;
+    const bool bAsked = SharedTaskQuestion(*this, t, false, asked);
+    if (bAsked) {
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
+        if (CTaskMoveAnswers::Find(asked, timeStart, timeFinish)) {
+            SetFinishTime(timeFinish);
+            SetStartTime(timeStart);
+            return;
+        }
+    }
     const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
@@ -501,6 +580,19 @@ void CTask::ChangeFinishTime(qint64 t)
         const bool bTrusted = IsTrustedScheduling();
         if (!bTrusted) {
             STimeContext context(*this);
+            CTaskMoveAnswers::SQuestion question;
+            const bool bShared = SharedMoveQuestion(*this, context, t, false, question);
+            if (bShared) {
+                qint64 timeStart = 0;
+                qint64 timeFinish = 0;
+                if (CTaskMoveAnswers::Find(question, timeStart, timeFinish)) {
+                    SetFinishTime(timeFinish);
+                    SetStartTime(timeStart);
+                    if (bRecords)
+                        UpdateResourceTimes();
+                    return;
+                }
+            }
             SBalanceWay way;
             SetFinishTime(BalanceFinishTime1(*this, context, t, &way));
             if (context.bDynamic && IsRedistributionDynamic() && IsRedistributionNeeded(GetFinishTime(), 1))
@@ -510,6 +602,8 @@ void CTask::ChangeFinishTime(qint64 t)
             SetStartTime(!context.bDynamic && GetFinishTime() == way.tValid
                              ? way.tThrough
                              : BalanceStartTime2(*this, context, GetFinishTime(), 0));
+            if (bShared)
+                CTaskMoveAnswers::Remember(question, GetStartTime(), GetFinishTime());
             if (context.bDynamic)
                 CompleteMove();
             else if (bRecords)
@@ -531,6 +625,8 @@ void CTask::ChangeFinishTime(qint64 t)
             CompleteMove();
     };
     MoveRemembered(*this, t, false, bRecords, move);
+    if (bAsked)
+        CTaskMoveAnswers::Remember(asked, m_timeStart, m_timeFinish);
 }
 
 void CTask::RebuildDuration(qint64 tStart, qint64 tFinish)

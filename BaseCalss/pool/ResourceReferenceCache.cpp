@@ -582,18 +582,22 @@ int CResourceReference::GetResourceCalendarId(int nDefaultCalendarId, int nType,
 
 CCalendar* CResourceReference::GetCalendar(int nCalendarId, int bExplicit, int nType, int nId)
 {
-    // A pool calendar is one lookup: asked directly.
-    if (nType == typeProjectCategory) {
-        CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
-        return pManager ? &pManager->m_calendar : nullptr;
-    }
-    if (!IsResourceKind(nType))
+    if (nType != typeProjectCategory && !IsResourceKind(nType))
         return nullptr;
     SCalendarAnswer& answer = CalendarAnswerSlot(nCalendarId, bExplicit, nType, nId);
     const quint64 nGeneration = s_nCalendarGeneration.load(std::memory_order_relaxed);
     if (answer.pReference == this && answer.nGeneration == nGeneration && answer.nCalendarId == nCalendarId &&
         answer.bExplicit == bExplicit && answer.nType == nType && answer.nId == nId)
         return answer.pCalendar;
+    // A pool calendar is one lookup. Only a calendar found is kept: the managers are made
+    // after ClearCaches has begun the generation.
+    if (nType == typeProjectCategory) {
+        CCalendarManager* pManager = m_mapCalendarManager.value(nCalendarId);
+        if (!pManager)
+            return nullptr;
+        answer = {this, nGeneration, nCalendarId, bExplicit, nType, nId, &pManager->m_calendar};
+        return answer.pCalendar;
+    }
     auto managed = [this](int nPoolCalendarId, int nKind, int nResourceId) -> CCalendar* {
         CCalendarManager* pManager = m_mapCalendarManager.value(nPoolCalendarId);
         return pManager ? pManager->GetCalendar(nKind, nResourceId) : nullptr;

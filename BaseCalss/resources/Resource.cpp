@@ -91,6 +91,8 @@ void CResource::RemoveAllVirtuals()
 
 int CResource::GetLeadingType() const
 {
+    if (!m_arrVirtuals.IsAllocated())
+        return -1;
     for (const int nType : {typeResourceEmployee, typeResourceTeam, typeResourceEmployeeRole}) {
         if (!m_arrVirtuals[nType].IsEmpty())
             return nType;
@@ -100,6 +102,9 @@ int CResource::GetLeadingType() const
 
 int CResource::GetCalendarType() const
 {
+    // Asked by every calendar question of a task; most records have no assignments.
+    if (!m_arrVirtuals.IsAllocated())
+        return -1;
     for (const int nType : {typeResourceEmployee, typeResourceTeam}) {
         if (!m_arrVirtuals[nType].IsEmpty())
             return nType;

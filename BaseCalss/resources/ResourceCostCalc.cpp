@@ -260,6 +260,9 @@ double CResource::GetMaterialCosts(CResourceAmounts* pAmounts, qint64 t, const C
 
 qint64 CResource::GetWorkVolume(CResourceReference* pReference, const CResourceFilter* pFilter) const
 {
+    // A record without assignments has no work (the passes ask this of every task).
+    if (!m_arrVirtuals.IsAllocated())
+        return 0;
     qint64 nTotal = 0;
     const int nLead = GetLeadingType();
     if (nLead >= 0 && IsPersonnelCounted(pFilter, nLead)) {

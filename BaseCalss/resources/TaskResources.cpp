@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -109,7 +110,7 @@ double ComputeCost(const CTask* pTask, const CResourceFilter* pFilter, const STi
         // Shared resources are charged by share, whatever the window.
         QList<const CResourceShared*> listShareds;
         const int nKind = pTask->GetTaskShareds(listShareds);
-        for (const CResourceShared* pShared : listShareds) {
+        for (const CResourceShared* pShared : std::as_const(listShareds)) {
             if (IsSharedSelected(pFilter, nKind, pShared))
                 dCost += SharedCost(pTask, pReference, nKind, pShared);
         }
@@ -153,7 +154,7 @@ qint64 CTask::GetFilterVolume(const CResourceFilter* pFilter) const
     qint64 nVolume = m_resource.GetFilterVolume(GetReference(), pFilter);
     QList<const CResourceShared*> listShareds;
     const int nKind = GetTaskShareds(listShareds);
-    for (const CResourceShared* pShared : listShareds) {
+    for (const CResourceShared* pShared : std::as_const(listShareds)) {
         if (IsSharedSelected(pFilter, nKind, pShared))
             nVolume += pShared->GetTaskVolume(nKind, this);
     }
@@ -264,7 +265,7 @@ void CTask::CollectPeriodCosts(CPeriodCosts& list, const CResourceFilter* pFilte
     }
     const double dTotal =
         working.IsEmpty() ? 0.0 : working.GetVolume(working.GetFirst()->m_nTime, working.GetLast()->m_nTime);
-    for (const CResourceShared* pShared : listShareds) {
+    for (const CResourceShared* pShared : std::as_const(listShareds)) {
         if (!IsSharedSelected(pFilter, nKind, pShared) || dTotal <= 0.0)
             continue;
         const double dCost = SharedCost(this, pReference, nKind, pShared);

@@ -30,6 +30,9 @@ qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo)
 // Working seconds of the task from tFrom to tTo, negative when tTo lies before tFrom.
 qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo)
 {
+    // No time, no work (a primary start could move tFrom: asked).
+    if (tFrom == tTo && !pTask->m_bPrimaryStart)
+        return 0;
     return tTo >= tFrom ? ExactWork(pTask, tFrom, tTo) : -ExactWork(pTask, tTo, tFrom);
 }
 

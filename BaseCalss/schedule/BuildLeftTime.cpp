@@ -4,6 +4,7 @@
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
@@ -256,6 +257,8 @@ void CForwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::vec
 
 qint64 CForwardPass::Run(SPassReport* pReport)
 {
+    // Tasks moved to the same times on the same calendars share their places.
+    CTaskMoveAnswers answers;
     for (SPassTask& state : m_net.m_tasks) {
         SetUp(state);
         if (state.m_nCount != 0)

@@ -2,6 +2,7 @@
 // the control time, and the critical path.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
@@ -162,6 +163,8 @@ namespace
 // The reserve pass; with pDates, also each task's dates in the early and the late plan.
 void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<SReserveDates>* pDates)
 {
+    // No calendar changes in the passes below: they share the places of their moves.
+    CTaskMoveAnswers answers;
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
 
@@ -308,6 +311,7 @@ void PassReserveWithMarks(
     dates.clear();
     if (pPack == nullptr)
         return;
+    CTaskMoveAnswers answers; // no calendar changes in the passes below
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
     CSavedTasks saved;
@@ -427,6 +431,7 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
         return;
+    CTaskMoveAnswers answers;
     std::vector<CTask*> listTasks;
     PassTreeTasks(pPack, listTasks);
 

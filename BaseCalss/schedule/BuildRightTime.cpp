@@ -5,6 +5,7 @@
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
@@ -240,6 +241,8 @@ void CBackwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::ve
 
 qint64 CBackwardPass::Run(SPassReport* pReport)
 {
+    // Tasks moved to the same times on the same calendars share their places.
+    CTaskMoveAnswers answers;
     for (SPassTask& state : m_net.m_tasks) {
         SetUp(state, state.m_pTask->m_timeLatestFinish);
         if (state.m_nCount != 0)

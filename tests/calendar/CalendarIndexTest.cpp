@@ -130,6 +130,47 @@ qint64 PlainDuration(const std::vector<SPeriod>& periods, qint64 a, qint64 b)
     return nSum;
 }
 
+// Every search of the index at t and w against a scan of the periods.
+void CheckSearches(const CPeriodIndex& index, const CPeriods& periods, qint64 t, qint64 w, const std::string& strCase)
+{
+    std::vector<SPeriod> list;
+    std::vector<qint64> works; // work before each period, from the index's own base
+    qint64 nWork = index.IsEmpty() ? 0 : index.WorkBefore(0);
+    for (const CPeriod* p = periods.GetHead(); p; p = p->m_pNext) {
+        list.push_back({p->m_tStart, p->m_tFinish});
+        works.push_back(nWork);
+        nWork += p->m_tFinish - p->m_tStart;
+    }
+    const int n = int(list.size());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " count", n, index.GetCount());
+    int nFinishAfter = -1, nFinishAtOrAfter = -1, nStartBefore = -1, nStartAtOrBefore = -1;
+    int nReaching = -1, nBeginning = -1;
+    qint64 nWorkBefore = n > 0 ? works[0] : 0;
+    for (int i = 0; i < n; ++i) {
+        const SPeriod& p = list[size_t(i)];
+        if (nFinishAfter < 0 && p.tFinish > t)
+            nFinishAfter = i;
+        if (nFinishAtOrAfter < 0 && p.tFinish >= t)
+            nFinishAtOrAfter = i;
+        if (p.tStart < t)
+            nStartBefore = i;
+        if (p.tStart <= t)
+            nStartAtOrBefore = i;
+        if (nReaching < 0 && works[size_t(i)] + p.tFinish - p.tStart >= w)
+            nReaching = i;
+        if (works[size_t(i)] <= w)
+            nBeginning = i;
+        nWorkBefore += std::max<qint64>(0, std::min(t, p.tFinish) - p.tStart);
+    }
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish after", nFinishAfter, index.FirstFinishingAfter(t));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish at or after", nFinishAtOrAfter, index.FirstFinishingAtOrAfter(t));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start before", nStartBefore, index.LastStartingBefore(t));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start at or before", nStartAtOrBefore, index.LastStartingAtOrBefore(t));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " reaching", nReaching, index.FirstReaching(w));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " beginning", nBeginning, index.LastBeginningAtOrBefore(w));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " work before", nWorkBefore, index.WorkBeforeTime(t));
+}
+
 } // namespace
 
 class CCalendarIndexTest : public CppUnit::TestFixture
@@ -137,6 +178,7 @@ class CCalendarIndexTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CCalendarIndexTest);
     CPPUNIT_TEST(testRandomQueriesAgainstPlainWalk);
     CPPUNIT_TEST(testIndexSearchesAgainstScan);
+    CPPUNIT_TEST(testBucketedSearchesAfterGrowth);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -170,6 +212,72 @@ public:
                                          calendar.GetStartTime(&disabled, d, t, 60, align));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " duration, walked", calendar.GetDuration(nullptr, t, t2),
                                          calendar.GetDuration(&disabled, t, t2));
+        }
+    }
+
+    void testBucketedSearchesAfterGrowth()
+    {
+        // Working periods of a few hours with short and long gaps, now and then a far
+        // entry at either end (as the cache's sentinels lie); the index grows at the tail and
+        // at the head between rounds of queries, many of them on period ends and next to them.
+        std::mt19937_64 random(23);
+        auto pick = [&random](qint64 n) { return qint64(random() % quint64(n)); };
+        for (int nList = 0; nList < 40; ++nList) {
+            CPeriods periods;
+            CPeriodIndex index;
+            qint64 tHead = tFrom + pick(DAY);
+            qint64 tTail = tHead;
+            auto gap = [&]() {
+                const qint64 nKind = pick(20);
+                return nKind == 0 ? pick(200 * DAY) : nKind < 4 ? 0 : nKind < 8 ? pick(3 * DAY) : 1 + pick(16 * H);
+            };
+            auto addTail = [&](int nCount) {
+                for (int k = 0; k < nCount; ++k) {
+                    const qint64 nLength = 1 + pick(nList % 2 ? 8 * H : 90);
+                    periods.AddTail(tTail, tTail + nLength, 1);
+                    tTail += nLength + gap();
+                }
+                if (pick(4) == 0) {
+                    tTail += 1 + pick(300 * 365 * DAY);
+                    periods.AddTail(tTail, tTail + 365 * DAY, 1);
+                    tTail += 365 * DAY + 1;
+                }
+            };
+            auto addHead = [&](int nCount) {
+                for (int k = 0; k < nCount; ++k) {
+                    const qint64 nLength = 1 + pick(nList % 2 ? 8 * H : 90);
+                    tHead -= nLength + gap();
+                    periods.AddHead(tHead, tHead + nLength, 1);
+                }
+            };
+            addTail(int(1 + pick(300)));
+            index.Build(periods);
+            for (int nRound = 0; nRound < 6; ++nRound) {
+                std::vector<qint64> ends;
+                for (const CPeriod* p = periods.GetHead(); p; p = p->m_pNext) {
+                    ends.push_back(p->m_tStart);
+                    ends.push_back(p->m_tFinish);
+                }
+                const qint64 nWorkFirst = index.WorkBefore(0);
+                const qint64 nWorkLast = index.WorkAfter(index.GetCount() - 1);
+                for (int nQuery = 0; nQuery < 150; ++nQuery) {
+                    const qint64 t = pick(2) ? ends[size_t(pick(qint64(ends.size())))] + pick(3) - 1
+                                             : ends.front() - 20 + pick(ends.back() - ends.front() + 40);
+                    const qint64 w = nWorkFirst - 10 + pick(nWorkLast - nWorkFirst + 20);
+                    CheckSearches(index, periods, t, w,
+                                  "list " + std::to_string(nList) + " round " + std::to_string(nRound) + " query " +
+                                      std::to_string(nQuery) + " t=" + std::to_string(t) + " w=" + std::to_string(w));
+                }
+                // The periods starting from where the tail grows are kept (none is cut here).
+                if (pick(2)) {
+                    const qint64 tKeep = tTail;
+                    addTail(int(pick(120)));
+                    index.SyncAfterGrowth(periods, true, tKeep);
+                } else {
+                    addHead(int(pick(120)));
+                    index.SyncAfterGrowth(periods, false, 0);
+                }
+            }
         }
     }
 

@@ -1,0 +1,107 @@
+#include "BaseCalss/model/TaskMoveAnswers.h"
+
+#include <memory>
+
+namespace
+{
+
+// One filed place, one cache line: the question, the place and the scope it belongs to.
+struct alignas(64) SEntry {
+    const void* pContext = nullptr;
+    qint64 nWork = 0;
+    qint64 nStep = 0;
+    qint64 t = 0;
+    qint64 timeStart = 0;
+    qint64 timeFinish = 0;
+    quint64 nGeneration = 0; // 0: never filed
+    quint16 nFlags = 0;
+    qint32 nCalendarId = 0;
+};
+static_assert(sizeof(SEntry) == 64);
+
+constexpr size_t nEntries = 4096;
+
+struct STable {
+    std::unique_ptr<SEntry[]> pEntries;
+    quint64 nGeneration = 0; // of the outermost scope; 0 when none lives
+    quint64 nNextGeneration = 1;
+    qint64 nServed = 0;
+};
+
+thread_local STable g_table;
+
+quint16 Flags(const CTaskMoveAnswers::SQuestion& question)
+{
+    return quint16(question.bStart | question.bPrimaryStart << 1 | question.bDuration << 2 | question.bTask << 3 |
+                   question.bPrimaryCalendar << 4);
+}
+
+SEntry& Slot(const CTaskMoveAnswers::SQuestion& question)
+{
+    quint64 nHash = quint64(reinterpret_cast<quintptr>(question.pContext)) * 0x9E3779B97F4A7C15ull;
+    nHash ^= quint64(question.nWork) * 0xC2B2AE3D27D4EB4Full;
+    nHash ^= quint64(question.t) * 0x165667B19E3779F9ull;
+    nHash ^= (quint64(Flags(question)) << 32 ^ quint64(quint32(question.nCalendarId))) * 0x85EBCA77C2B2AE63ull;
+    nHash ^= nHash >> 29;
+    nHash *= 0xBF58476D1CE4E5B9ull;
+    nHash ^= nHash >> 32;
+    return g_table.pEntries[nHash % nEntries];
+}
+
+} // namespace
+
+CTaskMoveAnswers::CTaskMoveAnswers() : m_bOuter(g_table.nGeneration == 0)
+{
+    if (!m_bOuter)
+        return;
+    if (!g_table.pEntries)
+        g_table.pEntries = std::make_unique<SEntry[]>(nEntries);
+    g_table.nGeneration = g_table.nNextGeneration++;
+}
+
+CTaskMoveAnswers::~CTaskMoveAnswers()
+{
+    if (m_bOuter)
+        g_table.nGeneration = 0;
+}
+
+bool CTaskMoveAnswers::IsActive()
+{
+    return g_table.nGeneration != 0;
+}
+
+bool CTaskMoveAnswers::Find(const SQuestion& question, qint64& timeStart, qint64& timeFinish)
+{
+    if (g_table.nGeneration == 0)
+        return false;
+    const SEntry& entry = Slot(question);
+    if (entry.nGeneration != g_table.nGeneration || entry.pContext != question.pContext ||
+        entry.nWork != question.nWork || entry.nStep != question.nStep || entry.t != question.t ||
+        entry.nFlags != Flags(question) || entry.nCalendarId != question.nCalendarId)
+        return false;
+    timeStart = entry.timeStart;
+    timeFinish = entry.timeFinish;
+    ++g_table.nServed;
+    return true;
+}
+
+void CTaskMoveAnswers::Remember(const SQuestion& question, qint64 timeStart, qint64 timeFinish)
+{
+    if (g_table.nGeneration == 0)
+        return;
+    SEntry& entry = Slot(question);
+    entry.pContext = question.pContext;
+    entry.nWork = question.nWork;
+    entry.nStep = question.nStep;
+    entry.t = question.t;
+    entry.timeStart = timeStart;
+    entry.timeFinish = timeFinish;
+    entry.nGeneration = g_table.nGeneration;
+    entry.nFlags = Flags(question);
+    entry.nCalendarId = question.nCalendarId;
+}
+
+qint64 CTaskMoveAnswers::GetServedCount()
+{
+    return g_table.nServed;
+}

@@ -1,0 +1,232 @@
+// Task moves that share their places between tasks (CTaskMoveAnswers) against the same
+// moves asked of the calendars, over generated tasks: packs on several calendars, tasks on
+// their own calendar or the pack's, durations (some none), primary starts and calendars,
+// tasks without assignments (shared by their parent), with a role only (shared by their
+// calendar) or with an employee (never shared), deadline-driven projects, dynamic
+// redistribution, a move memo in scope; moved to a few repeated times.
+#include "tests/PoolCacheFixture.h"
+
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+
+#include <QFile>
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr qint64 nHour = 3600;
+
+std::unique_ptr<CResourceReference> LoadPool()
+{
+    auto pPool = std::make_unique<CResourceReference>();
+    QFile file(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/tasktime.xml"));
+    CPPUNIT_ASSERT_MESSAGE("task time pool", file.open(QIODevice::ReadOnly));
+    CPPUNIT_ASSERT_MESSAGE("task time pool parses", pPool->m_pXmlDocument.LoadBytes(file.readAll()));
+    pPool->BuildCaches();
+    return pPool;
+}
+
+// A root over its own pool with three packs on calendars 1, 2 and 3 and the generated tasks.
+class CProject
+{
+public:
+    CProject(unsigned nSeed, bool bTrusted, bool bDynamic) : m_pPool(LoadPool()), m_pRoot(new CPack)
+    {
+        m_pRoot->m_nId = 1;
+        m_pRoot->m_nReferenceMode = 1;
+        m_pRoot->m_pReference = m_pPool.get();
+        m_pRoot->m_nCalendarId = 1;
+        m_pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
+        m_pRoot->m_bRedistributionDynamic = bDynamic ? 1 : 0;
+        m_pRoot->m_config->m_nStepTime = nSeed % 2 ? nHour : 15 * 60;
+        std::mt19937 random(nSeed);
+        qint64 nId = 2;
+        std::vector<CPack*> packs;
+        for (int nCalendar = 1; nCalendar <= 3; ++nCalendar) {
+            CPack* pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_nReferenceMode = 2;
+            pPack->m_nCalendarId = nCalendar;
+            pPack->m_pParent = m_pRoot;
+            m_pRoot->m_packs.AddTail(pPack);
+            packs.push_back(pPack);
+        }
+        const qint64 durations[] = {0, 4 * nHour, 8 * nHour, 8 * nHour, 13 * nHour + 15 * 60, 40 * nHour};
+        for (int i = 0; i < 30; ++i) {
+            CPack* pPack = packs[random() % 3];
+            CTask* pTask = new CTask;
+            pTask->m_nId = nId++;
+            const qint64 nDuration = durations[random() % std::size(durations)];
+            pTask->m_timeStart = July2024(1) + 8 * nHour;
+            pTask->m_timeFinish = pTask->m_timeStart + nDuration;
+            pTask->m_resource.SetDuration(nDuration);
+            pTask->m_resource.SetLabourIntensity(nDuration);
+            pTask->m_bPrimaryStart = random() % 4 == 0 ? 1 : 0;
+            pTask->m_bPrimaryCalendar = random() % 4 == 0 ? 1 : 0;
+            pTask->m_nCalendarId = random() % 3 == 0 ? int(1 + random() % 3) : 0;
+            const unsigned nKind = random() % 5;
+            if (nKind == 1) {
+                auto* pRole = new CResourceVirtual(1);
+                pRole->SetVolume(nDuration);
+                pTask->m_resource.EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
+            } else if (nKind == 2) {
+                auto* pVirtual = new CResourceVirtual(1101 + 100 * int(random() % 4));
+                pVirtual->m_dUtilization = 1.0;
+                pVirtual->m_dEfficiency = 1.0;
+                pVirtual->SetVolume(nDuration);
+                pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
+            }
+            pTask->m_pParent = pPack;
+            pPack->m_tasks.AddTail(pTask);
+            m_tasks.push_back(pTask);
+        }
+        m_pRoot->InvalidateIndex();
+    }
+    ~CProject() { delete m_pRoot; }
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    const std::vector<CTask*>& Tasks() const { return m_tasks; }
+
+private:
+    std::unique_ptr<CResourceReference> m_pPool;
+    CPack* m_pRoot;
+    std::vector<CTask*> m_tasks;
+};
+
+} // namespace
+
+class CTaskMoveAnswersTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CTaskMoveAnswersTest);
+    CPPUNIT_TEST(testSharedPlacesAgainstAskedMoves);
+    CPPUNIT_TEST(testScopesNestAndBeginEmpty);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testSharedPlacesAgainstAskedMoves()
+    {
+        struct SMove {
+            size_t nTask;
+            qint64 t;
+            bool bStart;
+            bool bLonger; // the task's duration grows by two hours first
+        };
+        struct SPlace {
+            qint64 timeStart;
+            qint64 timeFinish;
+            qint64 nDuration;
+        };
+        for (unsigned nSeed = 1; nSeed <= 24; ++nSeed) {
+            const bool bTrusted = nSeed % 6 == 0;
+            const bool bDynamic = nSeed % 5 == 0;
+            // A few times of two weeks, on and off the step and the working hours.
+            std::mt19937 random(nSeed * 7919u);
+            std::vector<qint64> times;
+            for (int k = 0; k < 12; ++k)
+                times.push_back(July2024(1 + int(random() % 14)) + qint64(random() % 24) * nHour +
+                                qint64(random() % 4) * 15 * 60 + (random() % 3 == 0 ? 7 * 60 : 0));
+            std::vector<SMove> moves;
+            for (int nMove = 0; nMove < 400; ++nMove)
+                moves.push_back({random() % 30, times[random() % times.size()], random() % 2 == 0, nMove % 97 == 96});
+
+            auto run = [&](CProject& project, std::vector<SPlace>& places) {
+                for (const SMove& move : moves) {
+                    CTask* pTask = project.Tasks()[move.nTask];
+                    if (move.bLonger) {
+                        const qint64 nDuration = pTask->GetDuration() + 2 * nHour;
+                        pTask->m_resource.SetDuration(nDuration);
+                        pTask->m_resource.SetLabourIntensity(nDuration);
+                    }
+                    if (move.bStart)
+                        pTask->ChangeStartTime(move.t);
+                    else
+                        pTask->ChangeFinishTime(move.t);
+                    places.push_back({pTask->m_timeStart, pTask->m_timeFinish, pTask->GetDuration()});
+                }
+            };
+            CProject asked(nSeed, bTrusted, bDynamic);
+            std::vector<SPlace> placesAsked;
+            run(asked, placesAsked);
+
+            CProject shared(nSeed, bTrusted, bDynamic);
+            std::vector<SPlace> placesShared;
+            const qint64 nServedBefore = CTaskMoveAnswers::GetServedCount();
+            {
+                const CTaskMoveAnswers answers;
+                std::optional<CTaskMoveMemo> memo;
+                if (nSeed % 4 == 0)
+                    memo.emplace();
+                run(shared, placesShared);
+            }
+            const qint64 nServed = CTaskMoveAnswers::GetServedCount() - nServedBefore;
+
+            const std::string strSeed = "seed " + std::to_string(nSeed);
+            for (size_t k = 0; k < moves.size(); ++k) {
+                const std::string strMove = strSeed + " move " + std::to_string(k) + " task " +
+                                            std::to_string(moves[k].nTask) +
+                                            (moves[k].bStart ? " start " : " finish ") + std::to_string(moves[k].t);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strMove + ": start", placesAsked[k].timeStart, placesShared[k].timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strMove + ": finish", placesAsked[k].timeFinish,
+                                             placesShared[k].timeFinish);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strMove + ": duration", placesAsked[k].nDuration,
+                                             placesShared[k].nDuration);
+            }
+            // A deadline-driven project shares only the moves of tasks without assignments,
+            // and those not while a move memo serves.
+            if (bTrusted && nSeed % 4 == 0)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": nothing shared", qint64(0), nServed);
+            else
+                CPPUNIT_ASSERT_MESSAGE(strSeed + ": places were shared", nServed > 0);
+        }
+    }
+
+    // An inner scope keeps the outer one's places; a scope begun after the last one ended
+    // knows none of them.
+    void testScopesNestAndBeginEmpty()
+    {
+        CProject project(3, false, false);
+        CTask* pTask = nullptr;
+        for (CTask* pCandidate : project.Tasks())
+            if (pCandidate->GetDuration() > 0 && pCandidate->m_resource.GetCalendarType() < 0)
+                pTask = pCandidate;
+        CPPUNIT_ASSERT(pTask);
+        const qint64 t = July2024(3) + 9 * nHour;
+        CPPUNIT_ASSERT(!CTaskMoveAnswers::IsActive());
+        qint64 nServed = CTaskMoveAnswers::GetServedCount();
+        {
+            const CTaskMoveAnswers outer;
+            pTask->ChangeStartTime(t);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("first move asked", nServed, CTaskMoveAnswers::GetServedCount());
+            {
+                const CTaskMoveAnswers inner;
+                pTask->ChangeStartTime(t);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("inner scope shares", nServed + 1, CTaskMoveAnswers::GetServedCount());
+            }
+            CPPUNIT_ASSERT(CTaskMoveAnswers::IsActive());
+            pTask->ChangeStartTime(t);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("outer scope still shares", nServed + 2, CTaskMoveAnswers::GetServedCount());
+        }
+        CPPUNIT_ASSERT(!CTaskMoveAnswers::IsActive());
+        nServed = CTaskMoveAnswers::GetServedCount();
+        pTask->ChangeStartTime(t);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("no scope, nothing shared", nServed, CTaskMoveAnswers::GetServedCount());
+        const CTaskMoveAnswers next;
+        pTask->ChangeStartTime(t);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("a new scope begins empty", nServed, CTaskMoveAnswers::GetServedCount());
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CTaskMoveAnswersTest, "Model");
