@@ -510,6 +510,13 @@ size_t McpJsonNextEscape(std::string_view str, size_t nFrom)
     return str.size();
 }
 
+size_t McpJsonStringLength(std::string_view str)
+{
+    size_t nLength = str.size() + 2;
+    ForEachEscape(str, [&](size_t nAt) { nLength += g_escapedWidths[static_cast<unsigned char>(str[nAt])] - 1u; });
+    return nLength;
+}
+
 void McpJsonAppendString(std::string& strOut, std::string_view str)
 {
     strOut += '"';

@@ -73,5 +73,7 @@ std::string McpJsonWrite(const CMcpJson& value);
 void McpJsonAppend(std::string& strOut, const CMcpJson& value, std::span<const SMcpJsonSplice> splices = {});
 // The text as a JSON string, quotes included, escaped as the library escapes it.
 void McpJsonAppendString(std::string& strOut, std::string_view str);
+// The length McpJsonAppendString gives the text, without writing it.
+size_t McpJsonStringLength(std::string_view str);
 // A number held as a double, as the library writes it ("%.17g"; integral values as digits).
 void McpJsonAppendDouble(std::string& strOut, double dValue);

@@ -854,19 +854,24 @@ std::string CMcpServer::HandleToolsCall(const CMcpJson& id, const CMcpJson& para
         splices.push_back({&written["content"][0]["text"], strResult, true});
     if (!bFailed)
         splices.push_back({&written["structuredContent"], strResult, false});
+    const qint64 nLimit = g_settings.Mcp.nMaxResponseBytes;
+    if (pEntry->access != mcpAccessWrite && !bFailed && nLimit >= 1) {
+        // The answer's size without writing it: the envelope with its slots still null, and
+        // each splice's text in their place.
+        std::string strEnvelope;
+        McpJsonAppend(strEnvelope, envelope);
+        auto nBytes = qint64(strEnvelope.size());
+        for (const SMcpJsonSplice& splice : splices)
+            nBytes += qint64(splice.bAsString ? McpJsonStringLength(splice.strText) : splice.strText.size()) - 4;
+        if (nBytes > nLimit) {
+            // The overview reads a tree written as text by spans, without building the value.
+            return ToUtf8(McpJsonRpcResult(
+                id, McpResponseTooLarge(request, nBytes, nLimit, bWrittenAsText ? &strResult : nullptr)));
+        }
+    }
     // Room for the result twice, the second time escaped (longer by its quotes).
     std::string strAnswer;
     strAnswer.reserve(strResult.size() * 5 / 2 + 256);
     McpJsonAppend(strAnswer, envelope, splices);
-    const qint64 nLimit = g_settings.Mcp.nMaxResponseBytes;
-    if (pEntry->access != mcpAccessWrite && !bFailed && nLimit >= 1) {
-        const auto nBytes = qint64(strAnswer.size());
-        if (nBytes > nLimit) {
-            // The overview reads the tree as a value.
-            if (bWrittenAsText && !McpJsonParse(strResult, request.result))
-                throw std::runtime_error("the result written as text is no JSON");
-            return ToUtf8(McpJsonRpcResult(id, McpResponseTooLarge(request, nBytes, nLimit)));
-        }
-    }
     return strAnswer;
 }

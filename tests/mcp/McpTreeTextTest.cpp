@@ -6,6 +6,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseMcp/McpJsonTextWriter.h"
 #include "BaseMcp/McpRequest.h"
+#include "BaseMcp/McpResponseLimit.h"
 #include "BaseMcp/McpTools.h"
 #include "foundation/CivilTime.h"
 
@@ -308,6 +309,23 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strCase, text.strError.isEmpty() && text.strInternalError.isEmpty());
                 CPPUNIT_ASSERT_MESSAGE(strCase + ": the text did not pass its check", !text.strResultJson.empty());
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, LibraryText(value.result), text.strResultJson);
+                // The overview of an oversized answer read from the text by spans, against
+                // the same overview read from the text parsed into a value.
+                SMcpRequest parsed = text;
+                CPPUNIT_ASSERT(McpJsonParse(text.strResultJson, parsed.result));
+                QString strFromValue, strFromText;
+                CMcpJson fromValue = CMcpJson::null(), fromText = CMcpJson::null();
+                McpProjectTreeOverview(parsed, strFromValue, fromValue);
+                McpProjectTreeOverviewText(text, text.strResultJson, strFromText, fromText);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strFromValue.toStdString(), strFromText.toStdString());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, LibraryText(fromValue), LibraryText(fromText));
+                // A text cut anywhere is refused, never read in part.
+                const size_t nCut = std::uniform_int_distribution<size_t>(1, text.strResultJson.size() - 1)(random);
+                QString strCut;
+                CMcpJson cut = CMcpJson::null();
+                CPPUNIT_ASSERT_THROW(
+                    McpProjectTreeOverviewText(text, std::string_view(text.strResultJson).substr(0, nCut), strCut, cut),
+                    std::runtime_error);
             }
         }
     }
