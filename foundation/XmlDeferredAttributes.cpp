@@ -286,15 +286,30 @@ const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(con
 {
     auto* pEntry = static_cast<SElement*>(pElement->_private);
     const qsizetype nSize = strName.size();
-    // Reads mostly follow the writing order: the attribute after the one read last first.
-    if (SAttribute* pNext = pEntry->pCursor ? pEntry->pCursor->pNext : pEntry->pFirst;
-        pNext && pNext->nNameSize == size_t(nSize)) {
+    const auto isNamed = [&strName, nSize](const SAttribute* pAttr) {
+        if (pAttr->nNameSize != size_t(nSize))
+            return false;
         qsizetype i = 0;
-        while (i < nSize && strName[i].unicode() == pNext->pszName[i])
+        while (i < nSize && strName[i].unicode() == pAttr->pszName[i])
             ++i;
-        if (i == nSize) {
-            pEntry->pCursor = pNext;
-            return pNext;
+        return i == nSize;
+    };
+    // Reads mostly follow the writing order: the attribute after the one read last first,
+    // then the one read last (read again), then a few further on (some skipped). Names are
+    // distinct on an element, so the first one found is the one.
+    SAttribute* pNext = pEntry->pCursor ? pEntry->pCursor->pNext : pEntry->pFirst;
+    if (pNext && isNamed(pNext)) {
+        pEntry->pCursor = pNext;
+        return pNext;
+    }
+    if (pEntry->pCursor && isNamed(pEntry->pCursor))
+        return pEntry->pCursor;
+    constexpr int kLookAhead = 8;
+    SAttribute* pAhead = pNext ? pNext->pNext : nullptr;
+    for (int n = 0; pAhead && n < kLookAhead; ++n, pAhead = pAhead->pNext) {
+        if (isNamed(pAhead)) {
+            pEntry->pCursor = pAhead;
+            return pAhead;
         }
     }
     // Held names are plain, and libxml2's list of a holding element is empty: any other name

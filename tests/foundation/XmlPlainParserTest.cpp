@@ -78,7 +78,7 @@ void CollectElements(xmlNode* pNode, std::vector<xmlNode*>& elements)
 }
 
 // What the attribute reads answer for each element's names: in writing order, backwards,
-// every other one, and names it does not have.
+// every other one, forward in uneven steps, and names it does not have.
 std::string ReadAttributes(const xmlDoc* pDoc, const AttributeNames& names)
 {
     std::vector<xmlNode*> elements;
@@ -93,6 +93,12 @@ std::string ReadAttributes(const xmlDoc* pDoc, const AttributeNames& names)
             order.push_back(names[i][j]);
         for (size_t j = 0; j < names[i].size(); j += 2)
             order.push_back(names[i][j]);
+        // Forward in uneven steps of up to a dozen, some names read twice in a row.
+        for (size_t j = 0; j < names[i].size(); j += 1 + (j * 7 + i) % 12) {
+            order.push_back(names[i][j]);
+            if (j % 3 == 0)
+                order.push_back(names[i][j]);
+        }
         for (const char* pszAbsent : {"at999", "zz", "xml:lang", "xmlns", "p:at0", "at0 ", ""})
             order.push_back(QString::fromLatin1(pszAbsent));
         for (const QString& strName : order) {
