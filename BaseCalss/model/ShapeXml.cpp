@@ -164,6 +164,43 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
     }
 }
 
+namespace
+{
+
+// Texts one after another as the archive writes each; a run of empty ones (most user fields
+// and text positions) goes in as one block of their bytes.
+void WriteTexts(CArchive& ar, const QString* pBegin, const QString* pEnd)
+{
+    constexpr int nMaxRun = 32;
+    static const std::array<char, 4 * nMaxRun> s_empties = [] {
+        std::array<char, 4 * nMaxRun> bytes{};
+        for (int i = 0; i < nMaxRun; ++i) {
+            bytes[size_t(4 * i)] = char(0xFF); // the wide mark FF FE FF, then length 0
+            bytes[size_t(4 * i + 1)] = char(0xFE);
+            bytes[size_t(4 * i + 2)] = char(0xFF);
+        }
+        return bytes;
+    }();
+    int nRun = 0;
+    for (const QString* p = pBegin; p != pEnd; ++p) {
+        if (p->isEmpty()) {
+            if (++nRun == nMaxRun) {
+                ar.Write(s_empties.data(), 4 * nMaxRun);
+                nRun = 0;
+            }
+            continue;
+        }
+        if (nRun > 0)
+            ar.Write(s_empties.data(), 4 * nRun);
+        nRun = 0;
+        ar << *p;
+    }
+    if (nRun > 0)
+        ar.Write(s_empties.data(), 4 * nRun);
+}
+
+} // namespace
+
 void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
@@ -171,11 +208,9 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         ar << m_strName << m_nId << m_timeStart << m_timeFinish << m_strNotes << m_nWbsCode;
         ar << qint32(m_nCalendarId) << qint32(m_bFixTime) << qint32(m_bSubItem);
         ar << m_strCode << m_dPriority;
-        for (const QString& strField : m_strUserField)
-            ar << strField;
+        WriteTexts(ar, m_strUserField.begin(), m_strUserField.end());
         ar << qint32(m_colorrefFill);
-        for (const QString& strPosition : m_strTextPosition)
-            ar << strPosition;
+        WriteTexts(ar, m_strTextPosition.begin(), m_strTextPosition.end());
         ar << m_strUUID << m_nSortKey;
         return;
     }

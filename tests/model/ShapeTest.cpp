@@ -19,8 +19,11 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -100,6 +103,7 @@ class CShapeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlLoadRules);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testArchiveTextRunsAgainstPlainWrites);
     CPPUNIT_TEST(testArchiveOldSchemas);
     CPPUNIT_TEST_SUITE_END();
 
@@ -810,6 +814,58 @@ public:
         CMapShapes emptyMap;
         LoadRecord(rootBytes, 127, rootLoaded, &emptyMap);
         CPPUNIT_ASSERT(rootLoaded.m_pParent == nullptr);
+    }
+
+    // Shapes whose user fields and text positions are never set, set and cleared again, or
+    // partly set, through archives with small and default buffers: the record's bytes equal
+    // the fields written one text at a time in the record's order.
+    void testArchiveTextRunsAgainstPlainWrites()
+    {
+        std::mt19937 random(77);
+        const auto pick = [&random](unsigned n) { return unsigned(random() % n); };
+        CModelFixture fx;
+        CPack* pPack = fx.AddPack(fx.Root(), 10);
+        for (int nRun = 0; nRun < 300; ++nRun) {
+            CTask task;
+            task.m_pParent = pPack;
+            task.m_nId = 100 + nRun;
+            task.m_strName = pick(4) ? QStringLiteral("Task %1").arg(nRun) : QString();
+            task.m_strNotes = pick(3) ? QString() : QStringLiteral("n");
+            task.m_strCode = pick(2) ? QString() : QString(int(pick(300)), u'c');
+            task.m_colorrefFill = COLORREF(pick(1000));
+            const unsigned nFields = pick(4); // 0: never set, 1: set then cleared, else some set
+            for (int i = 0; i < CShape::nUserFields && nFields > 0; ++i)
+                task.m_strUserField[i] = nFields == 1 || pick(3) ? QString() : QStringLiteral("u%1").arg(pick(50));
+            const unsigned nPositions = pick(4);
+            for (int i = 0; i < CShape::nTextPositions && nPositions > 0; ++i)
+                task.m_strTextPosition[i] = nPositions == 1 || pick(2) ? QString() : QString(int(pick(4)), u'p');
+            task.SetUUID(QStringLiteral("00000000-0000-4000-8000-%1").arg(nRun, 12, 10, QLatin1Char('0')));
+            for (const int nBuffer : {8, 4096}) {
+                const auto written = [&](const std::function<void(CArchive&)>& fWrite) {
+                    CMemFile file;
+                    CArchive ar(&file, CArchive::store, nBuffer);
+                    fWrite(ar);
+                    ar.Close();
+                    return file.Detach();
+                };
+                const QByteArray record = written([&](CArchive& ar) { task.CShape::Serialize(ar, nullptr); });
+                const QByteArray plain = written([&](CArchive& ar) {
+                    ar << qint64(pPack->m_nId) << task.m_strName << task.m_nId << task.m_timeStart << task.m_timeFinish
+                       << task.m_strNotes << task.m_nWbsCode;
+                    ar << qint32(task.m_nCalendarId) << qint32(task.m_bFixTime) << qint32(task.m_bSubItem);
+                    ar << task.m_strCode << task.m_dPriority;
+                    for (int i = 0; i < CShape::nUserFields; ++i)
+                        ar << std::as_const(task.m_strUserField)[i];
+                    ar << qint32(task.m_colorrefFill);
+                    for (int i = 0; i < CShape::nTextPositions; ++i)
+                        ar << std::as_const(task.m_strTextPosition)[i];
+                    ar << task.GetUUID() << task.m_nSortKey;
+                });
+                CPPUNIT_ASSERT_MESSAGE("run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer),
+                                       record == plain);
+            }
+            task.m_pParent = nullptr;
+        }
     }
 
     void testArchiveOldSchemas()
