@@ -223,15 +223,33 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             if (a != b)
                 parents[size_t(a)] = b;
         }
+        // The links of each type counted, then placed by type in the order of types, each
+        // type's in list order.
         state.m_nFarBegin = int(m_links.size());
-        for (int nType : types)
-            for (size_t k = nBegin; k < nEnd; ++k)
-                if (reads[k].nType == nType && others[k] >= 0) {
-                    SPassLink link{serials[k], int(i), others[k], nType};
-                    link.m_bShift = reads[k].bShift;
-                    link.m_nShift = reads[k].nShift;
-                    m_links.push_back(link);
-                }
+        int counts[5] = {};
+        for (size_t k = nBegin; k < nEnd; ++k) {
+            const int nType = reads[k].nType;
+            if (others[k] >= 0 && nType >= 0 && nType < 5 && nType != typeConnectSerial1FSW)
+                ++counts[nType];
+        }
+        int places[5] = {};
+        int nPlace = state.m_nFarBegin;
+        for (int nType : types) {
+            places[nType] = nPlace;
+            nPlace += counts[nType];
+        }
+        if (nPlace == state.m_nFarBegin)
+            continue;
+        m_links.resize(size_t(nPlace));
+        for (size_t k = nBegin; k < nEnd; ++k) {
+            const int nType = reads[k].nType;
+            if (others[k] < 0 || nType < 0 || nType >= 5 || nType == typeConnectSerial1FSW)
+                continue;
+            SPassLink& link = m_links[size_t(places[nType]++)];
+            link = SPassLink{serials[k], int(i), others[k], nType};
+            link.m_bShift = reads[k].bShift;
+            link.m_nShift = reads[k].nShift;
+        }
     }
     m_queue.reserve(m_links.size());
     m_chainOf.assign(nTasks, -1);

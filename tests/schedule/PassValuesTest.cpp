@@ -1,8 +1,10 @@
-// The duration and work volume a pass network reads for the path weights against the task's
+// A pass network's far links against a plain grouping by type, and the duration and work
+// volume it reads for the path weights against the task's
 // own answers, over generated trees: tasks without any assignment (read without asking the
 // record), with assignments of every kind, with emptied assignment lists, zero durations, and
 // shared machines and machine roles in packs at every depth, with and without the task.
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceShared.h"
@@ -33,6 +35,7 @@ class CPassValuesTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPassValuesTest);
     CPPUNIT_TEST(testValuesAgainstTheTasksOwnReads);
+    CPPUNIT_TEST(testFarLinksAgainstAPlainGrouping);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -100,6 +103,67 @@ public:
         // Both kinds of task were seen.
         CPPUNIT_ASSERT(nWithoutVolume > 0);
         CPPUNIT_ASSERT(nWithVolume > 0);
+    }
+
+    // Generated link sets of every type (no-delay ones too, several links between the same
+    // tasks, links to tasks outside the walked pack): each task's far links in the network are
+    // its links of type 0, then 2, 3 and 4, each type in list order, to tasks of the network.
+    void testFarLinksAgainstAPlainGrouping()
+    {
+        int nLinks = 0;
+        for (unsigned nSeed = 1; nSeed <= 60; ++nSeed) {
+            std::mt19937 random(nSeed + 1000);
+            const auto pick = [&random](unsigned n) { return unsigned(random() % n); };
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            pRoot->m_timeStart = July2024(1) + 8 * nHour;
+            pRoot->m_timeFinish = July2024(31) + 17 * nHour;
+            CPack* packs[] = {pRoot, fx.AddPack(pRoot, 2), fx.AddPack(pRoot, 3)};
+            std::vector<CTask*> tasks;
+            for (int n = 0; n < 30; ++n)
+                tasks.push_back(fx.AddTask(packs[pick(3)], 10 + n, July2024(1) + 8 * nHour, 8 * nHour));
+            for (int n = 0; n < 70; ++n) {
+                const size_t a = pick(30);
+                const size_t b = pick(30);
+                if (a != b)
+                    fx.AddLink(tasks[a], tasks[b], int(pick(5)));
+            }
+            pRoot->UpdateTimeFromChildren();
+            for (const bool bForward : {true, false}) {
+                // Walked from the root, and from one sub-pack (the network holds the root's tree
+                // either way).
+                for (CPack* pInside : {pRoot, packs[1]}) {
+                    CPassNetwork net(pRoot, pInside, bForward);
+                    std::vector<const CSerial*> expected;
+                    std::vector<int> begins;
+                    for (const SPassTask& state : net.m_tasks) {
+                        begins.push_back(int(expected.size()));
+                        const CTask* pTask = state.m_pTask;
+                        const CSerials& listFar = bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
+                        for (const int nType :
+                             {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF, typeConnectSerial4SF})
+                            for (const CSerial* pSerial : listFar)
+                                if (pSerial->m_nTypeLink == nType)
+                                    expected.push_back(pSerial);
+                    }
+                    const std::string strWhere = "seed " + std::to_string(nSeed);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, expected.size(), net.m_links.size());
+                    for (size_t k = 0; k < expected.size(); ++k) {
+                        const SPassLink& link = net.m_links[k];
+                        CPPUNIT_ASSERT_MESSAGE(strWhere, link.m_pSerial == expected[k]);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, expected[k]->m_nTypeLink, link.m_nType);
+                        const CTask* pNear = bForward ? expected[k]->m_pStart : expected[k]->m_pFinish;
+                        const CTask* pFar = bForward ? expected[k]->m_pFinish : expected[k]->m_pStart;
+                        CPPUNIT_ASSERT(net.m_tasks[size_t(link.m_nNear)].m_pTask == pNear);
+                        CPPUNIT_ASSERT(net.m_tasks[size_t(link.m_nFar)].m_pTask == pFar);
+                    }
+                    for (size_t i = 0; i < net.m_tasks.size(); ++i)
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, begins[i], net.m_tasks[i].m_nFarBegin);
+                    nLinks += int(expected.size());
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nLinks > 0);
     }
 };
 
