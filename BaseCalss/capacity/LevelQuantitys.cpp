@@ -267,7 +267,7 @@ void CLevelQuantitys::ClearCache()
     m_buildKeys.clear();
     m_nMade = 0;
     m_sums.clear();
-    m_sumIndex.clear();
+    m_sumIndex.Clear();
     m_dirtyTimes.clear();
     m_lowered.clear();
     m_bCurveFromSums = false;
@@ -704,11 +704,10 @@ void CLevelQuantitys::EndBuild()
 
 CLevelQuantitys::SSum& CLevelQuantitys::FindSum(qint64 nTime)
 {
-    const auto it = m_sumIndex.find(nTime);
-    if (it != m_sumIndex.end())
-        return *it->second;
+    if (SSum* pFound = m_sumIndex.Find(nTime))
+        return *pFound;
     SSum* pSum = &m_sums.try_emplace(nTime).first->second;
-    m_sumIndex.emplace(nTime, pSum);
+    m_sumIndex.Insert(nTime, pSum);
     return *pSum;
 }
 
@@ -749,7 +748,7 @@ void CLevelQuantitys::WriteCurve()
                     RemovePoint(sum.pPoint);
                     --m_nLivePoints;
                 }
-                m_sumIndex.erase(it->first);
+                m_sumIndex.Erase(it->first);
                 it = m_sums.erase(it);
                 continue;
             }

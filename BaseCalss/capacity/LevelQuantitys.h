@@ -5,6 +5,7 @@
 // weight (0.1 for the resources not being levelled, 1.0 for the levelled ones), so the
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/capacity/TimeIndex.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 
 #include <algorithm>
@@ -322,7 +323,7 @@ private:
     // stay where they are). A time whose contributions are all gone (count 0, value 0) leaves
     // both at the next write.
     std::map<qint64, SSum> m_sums;
-    std::unordered_map<qint64, SSum*> m_sumIndex;
+    CTimeIndex<SSum> m_sumIndex;
     SSum& FindSum(qint64 nTime);
     // Writes the sums as the curve's points: only from each changed time on until the values
     // come out as they were (O(changed points + log D) per change).
