@@ -1,12 +1,15 @@
 // velmorax_view_state_apply with a regrouping of the employee capacity view: a generated
-// project of 10,000 tasks, each with an employee role and two employees of that role, out of
-// 500 employees and 50 roles, in a shown frame (offscreen) with the main view. Each call
-// names the view and one of two of its groupings in turn, so that every call regroups: the
-// handler (checks, the command bracket, the capacity data and the view window rebuilt for
-// the new structure) and the frame's pending view refreshes. Prints the median, minimum and
-// maximum per call against the target of 1 s, in elapsed time and in processor time (the
-// process's, which a busy machine inflates less).
-//   velm_mcp_view_state_bench [TASKS [CALLS]]        (default 10000 10)
+// project of 10,000 tasks in subprojects of 100, each task with an employee role and two
+// employees of that role, out of 500 employees and 50 roles, in a shown frame (offscreen)
+// with the main view. Each call names the view and one of two of its groupings in turn, so
+// that every call regroups: the handler (checks, the command bracket, the capacity data and
+// the view window rebuilt for the new structure) and the frame's pending view refreshes.
+// Prints per grouping the rows built and the median, minimum and maximum per call against
+// the target of 1 s, in elapsed time and in processor time (the process's, which a busy
+// machine inflates less). Under callgrind each call is dumped as a profile of its own.
+//   velm_mcp_view_state_bench [TASKS [CALLS]]        (default 10000 4: the grouping by role
+//   and project makes a row per role and subproject, thousands of rows, and takes long)
+#include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/model/Pack.h"
@@ -27,6 +30,13 @@
 #include <ctime>
 #include <random>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "BenchDocumentProject.h"
 
@@ -82,7 +92,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int nCalls = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
+    const int nCalls = argc > 2 ? std::max(2, std::atoi(argv[2])) : 4;
     g_nSourceHandOver = 0;
     auto pPool = bench::MakeEmployeePool(nEmployees, nRoles, "08:00-12:00;13:00-17:00", 2060);
     g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
@@ -95,6 +105,9 @@ int main(int argc, char** argv)
     }
     CPack* pRoot = pDoc->m_pBase->m_pMainPack;
     const std::vector<CTask*> tasks = Generate(pRoot, &g_reference, nTasks, false);
+    // The root combines its packs of 100 tasks as subprojects, so that a grouping by project
+    // has projects to group by.
+    pRoot->m_bCombine = true;
     std::mt19937 random(58);
     for (CTask* pTask : tasks) {
         const qint64 nVolume = pTask->m_resource.GetDuration();
@@ -126,6 +139,7 @@ int main(int argc, char** argv)
     // Times per grouping asked for: index 0 and 1.
     std::vector<double> times[2];
     std::vector<double> cpu[2];
+    qsizetype nRows[2] = {0, 0};
     for (int i = 0; i < nCalls; ++i) {
         CMcpJson arguments = J(R"({"view":{"name":"employee_capacity"}})");
         arguments["view"]["grouping"] = groupings.at(size_t(i % 2));
@@ -133,10 +147,14 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         const double dCpu = ProcessorMs();
+        CALLGRIND_ZERO_STATS;
         if (!Call(pDoc, pFrame, McpViewStateApply, arguments, request))
             return 1;
         times[i % 2].push_back(double(clock.nsecsElapsed()) / 1e6);
         cpu[i % 2].push_back(ProcessorMs() - dCpu);
+        nRows[i % 2] = pDoc->m_pBase->m_pResourceInfos ? pDoc->m_pBase->m_pResourceInfos->GetCount() : 0;
+        // Under callgrind, one profile per call, named by its grouping.
+        CALLGRIND_DUMP_STATS_AT(groupings.at(size_t(i % 2)).serialize().c_str());
     }
     std::printf("view state apply with regrouping, employee capacity view, %d tasks (%s, with assignments), "
                 "%d employees, %d calls\n",
@@ -146,9 +164,11 @@ int main(int argc, char** argv)
         std::sort(times[g].begin(), times[g].end());
         std::sort(cpu[g].begin(), cpu[g].end());
         all.insert(all.end(), times[g].begin(), times[g].end());
-        std::printf("to %-24s median %8.1f ms  min %8.1f ms  max %8.1f ms  processor median %8.1f ms  min %8.1f ms\n",
-                    groupings.at(size_t(g)).serialize().c_str(), times[g][times[g].size() / 2], times[g].front(),
-                    times[g].back(), cpu[g][cpu[g].size() / 2], cpu[g].front());
+        std::printf("to %-24s %5lld rows  median %8.1f ms  min %8.1f ms  max %8.1f ms  processor median %8.1f ms  "
+                    "min %8.1f ms\n",
+                    groupings.at(size_t(g)).serialize().c_str(), static_cast<long long>(nRows[g]),
+                    times[g][times[g].size() / 2], times[g].front(), times[g].back(), cpu[g][cpu[g].size() / 2],
+                    cpu[g].front());
     }
     std::sort(all.begin(), all.end());
     const double dMedian = all[all.size() / 2];

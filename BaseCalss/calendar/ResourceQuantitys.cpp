@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 CResourceQuantitys::CResourceQuantitys() = default;
 
@@ -451,31 +452,47 @@ void CResourceQuantitys::BuildScaleVolumes(const CScaleBoundaries& scale)
     m_mapVolume.RemoveAll();
     if (!m_pFirst)
         return;
+    // The cells are collected first, so that the table is sized to them: nothing iterates
+    // the cache, and lookups (the inserts' own among them) stay short.
+    struct SCell {
+        qint64 tStart;
+        qint64 tEnd;
+        double dVolume;
+    };
+    static thread_local std::vector<SCell> cells;
+    cells.clear();
     qint64 tStep = scale.GetPrevScaleTime(m_pFirst->m_nTime);
     qint64 tEnd = scale.GetNextScaleTime(tStep + 1);
     qint64 tCursor = tStep;
     double dSum = 0.0;
     double dValue = 0.0;
+    bool bAdvances = true;
     for (const CResourceQuantity* pPoint = m_pFirst; pPoint; pPoint = pPoint->m_pNext) {
         while (pPoint->m_nTime >= tEnd) {
-            m_mapVolume.SetAt(tStep, tEnd, dSum + double(tEnd - tCursor) * dValue);
+            cells.push_back(SCell{tStep, tEnd, dSum + double(tEnd - tCursor) * dValue});
             tStep = tEnd;
             tCursor = tEnd;
             const qint64 tNext = scale.GetNextScaleTime(tEnd + 1);
             // A scale that does not move on would never reach the point.
             if (tNext <= tEnd) {
                 VELM_ASSERT(!"CResourceQuantitys::BuildScaleVolumes: time scale does not advance");
-                return;
+                bAdvances = false;
+                break;
             }
             tEnd = tNext;
             dSum = 0.0;
         }
+        if (!bAdvances)
+            break;
         dSum += double(pPoint->m_nTime - tCursor) * dValue;
         tCursor = pPoint->m_nTime;
         dValue = pPoint->m_dValue;
     }
-    if (dSum != 0)
-        m_mapVolume.SetAt(tStep, tEnd, dSum);
+    if (bAdvances && dSum != 0)
+        cells.push_back(SCell{tStep, tEnd, dSum});
+    m_mapVolume.InitHashTable(int(std::clamp<size_t>(cells.size() | 1, 17, 1 << 24)));
+    for (const SCell& cell : cells)
+        m_mapVolume.SetAt(cell.tStart, cell.tEnd, cell.dVolume);
 }
 
 double CResourceQuantitys::GetOverloadVolume(const CResourceQuantitys& group) const

@@ -431,6 +431,9 @@ public:
             cached.Add(year);
             const CFixedScale scale(nStep);
             cached.BuildScaleVolumes(scale);
+            // One bucket or more per cached step: lookups stay short however long the curve.
+            CPPUNIT_ASSERT(cached.GetVolumeCache().GetCount() > 17);
+            CPPUNIT_ASSERT(cached.GetVolumeCache().GetHashTableSize() >= quint32(cached.GetVolumeCache().GetCount()));
             for (qint64 t = scale.GetPrevScaleTime(year.GetFirst()->m_nTime); t < year.GetLast()->m_nTime; t += nStep) {
                 double dCached = 0;
                 CPPUNIT_ASSERT(cached.GetVolumeCache().Lookup(t, t + nStep, dCached) ||
