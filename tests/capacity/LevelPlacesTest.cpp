@@ -237,15 +237,15 @@ public:
     // own places reached by moves to random times, with the chain scattered before each, the
     // same place. Links with absolute (also negative), working-time and relative delays,
     // members on other calendars, with calendar disables and day-start tasks; the members'
-    // moves are shared between chains of one make. A chain that forks or closes a cycle, and
-    // a task without a chain, are left to the moves.
+    // moves are shared between chains of one make; every third project deadline-driven. A
+    // chain that forks or closes a cycle, and a task without a chain, are left to the moves.
     void testChainAlignedByTimesAsByMoves()
     {
         int nCompared = 0;
         for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
             std::mt19937 random(nSeed + 500);
             CModelFixture fx;
-            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            const std::vector<CTask*> tasks = Generate(fx, random, nSeed % 3 == 0);
             std::vector<std::vector<CTask*>> chains;
             for (size_t n = 0; n + 6 <= 24; n += 6) {
                 const size_t nLength = 2 + random() % 4;
