@@ -1,5 +1,9 @@
 #include "BaseCalss/model/TaskMoveAnswers.h"
 
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+
+#include <deque>
 #include <memory>
 
 namespace
@@ -30,16 +34,39 @@ struct STable {
 
 thread_local STable g_table;
 
+// What a task's moves read of the packs above it: the pool, the calendar id it inherits,
+// the step and whether the project is deadline-driven. Each one met in a scope is kept
+// once, so that tasks of different packs alike share their places; each pack is looked up
+// in a small direct-mapped table.
+struct SContext {
+    const CResourceReference* pReference = nullptr;
+    int nCalendarId = 0;
+    qint64 nStep = 0;
+    bool bTrusted = false;
+};
+struct SPackContext {
+    const CPack* pPack = nullptr;
+    quint64 nGeneration = 0;
+    const SContext* pContext = nullptr;
+};
+constexpr size_t nPackEntries = 1024;
+struct SContexts {
+    std::deque<SContext> kept; // of the scope that lives
+    std::unique_ptr<SPackContext[]> pPacks;
+};
+thread_local SContexts g_contexts;
+
 quint16 Flags(const CTaskMoveAnswers::SQuestion& question)
 {
     return quint16(question.bStart | question.bPrimaryStart << 1 | question.bDuration << 2 | question.bTask << 3 |
-                   question.bPrimaryCalendar << 4);
+                   question.bPrimaryCalendar << 4 | question.bDelay << 5);
 }
 
 SEntry& Slot(const CTaskMoveAnswers::SQuestion& question)
 {
     quint64 nHash = quint64(reinterpret_cast<quintptr>(question.pContext)) * 0x9E3779B97F4A7C15ull;
     nHash ^= quint64(question.nWork) * 0xC2B2AE3D27D4EB4Full;
+    nHash ^= quint64(question.nStep) * 0xD6E8FEB86659FD93ull;
     nHash ^= quint64(question.t) * 0x165667B19E3779F9ull;
     nHash ^= (quint64(Flags(question)) << 32 ^ quint64(quint32(question.nCalendarId))) * 0x85EBCA77C2B2AE63ull;
     nHash ^= nHash >> 29;
@@ -57,6 +84,7 @@ CTaskMoveAnswers::CTaskMoveAnswers() : m_bOuter(g_table.nGeneration == 0)
     if (!g_table.pEntries)
         g_table.pEntries = std::make_unique<SEntry[]>(nEntries);
     g_table.nGeneration = g_table.nNextGeneration++;
+    g_contexts.kept.clear();
 }
 
 CTaskMoveAnswers::~CTaskMoveAnswers()
@@ -104,4 +132,38 @@ void CTaskMoveAnswers::Remember(const SQuestion& question, qint64 timeStart, qin
 qint64 CTaskMoveAnswers::GetServedCount()
 {
     return g_table.nServed;
+}
+
+const void* CTaskMoveAnswers::ContextOf(const CTask& task, int& nCalendarId)
+{
+    const CPack* pParent = task.m_pParent;
+    if (g_table.nGeneration == 0 || !pParent)
+        return nullptr;
+    if (!g_contexts.pPacks)
+        g_contexts.pPacks = std::make_unique<SPackContext[]>(nPackEntries);
+    const quint64 nKey = quint64(reinterpret_cast<quintptr>(pParent)) * 0x9E3779B97F4A7C15ull;
+    SPackContext& entry = g_contexts.pPacks[(nKey >> 40) % nPackEntries];
+    if (entry.pPack != pParent || entry.nGeneration != g_table.nGeneration) {
+        SContext context;
+        context.pReference = pParent->GetReference();
+        context.nCalendarId = pParent->GetCalendarId(true);
+        context.nStep = task.GetStepTime();
+        context.bTrusted = task.IsTrustedScheduling();
+        const SContext* pKept = nullptr;
+        for (const SContext& kept : g_contexts.kept)
+            if (kept.pReference == context.pReference && kept.nCalendarId == context.nCalendarId &&
+                kept.nStep == context.nStep && kept.bTrusted == context.bTrusted) {
+                pKept = &kept;
+                break;
+            }
+        if (!pKept) {
+            // Few projects, calendars and steps: a scope that meets many is asked directly.
+            if (g_contexts.kept.size() >= 64)
+                return nullptr;
+            pKept = &g_contexts.kept.emplace_back(context);
+        }
+        entry = {pParent, g_table.nGeneration, pKept};
+    }
+    nCalendarId = task.m_nCalendarId != 0 ? task.m_nCalendarId : entry.pContext->nCalendarId;
+    return entry.pContext;
 }

@@ -319,13 +319,14 @@ bool SharedMoveQuestion(const CTask& task, const STimeContext& c, qint64 t, bool
 // before anything else of the move; false as above, and while a move memo serves the moves.
 bool SharedTaskQuestion(const CTask& task, qint64 t, bool bStart, CTaskMoveAnswers::SQuestion& question)
 {
-    if (!task.m_pParent || task.m_resource.m_arrVirtuals.IsAllocated() || !CTaskMoveAnswers::IsActive() ||
-        CTaskMoveMemo::Active() || static_cast<unsigned>(theLogger.m_nLevel) >= 6)
+    if (task.m_resource.m_arrVirtuals.IsAllocated() || !CTaskMoveAnswers::IsActive() || CTaskMoveMemo::Active() ||
+        static_cast<unsigned>(theLogger.m_nLevel) >= 6)
         return false;
-    question.pContext = task.m_pParent;
+    question.pContext = CTaskMoveAnswers::ContextOf(task, question.nCalendarId);
+    if (!question.pContext)
+        return false;
     question.nWork = task.m_resource.GetDuration();
     question.t = t;
-    question.nCalendarId = task.m_nCalendarId;
     question.bTask = true;
     question.bStart = bStart;
     question.bPrimaryStart = task.m_bPrimaryStart != 0;

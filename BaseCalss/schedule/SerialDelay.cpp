@@ -3,13 +3,41 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveAnswers.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
+#include "foundation/Logger.h"
+
+#include <bit>
 
 namespace {
 
 // The pool's calendar table in CResourceReference::GetCalendar.
 constexpr int nKindPoolCalendar = 6;
+
+// The question of a working delay on a task without assignment lists, whose answer depends
+// on what the packs above it give, its own calendar id, its duration and flags, the share
+// and the time alone (see CTaskMoveAnswers); false when such answers are not kept now.
+bool SharedDelayQuestion(const CTask* pTask, qint64 t, double dShare, bool bBack,
+                         CTaskMoveAnswers::SQuestion& question)
+{
+    if (pTask->m_resource.m_arrVirtuals.IsAllocated() || !CTaskMoveAnswers::IsActive() ||
+        static_cast<unsigned>(theLogger.m_nLevel) >= 6)
+        return false;
+    question.pContext = CTaskMoveAnswers::ContextOf(*pTask, question.nCalendarId);
+    if (!question.pContext)
+        return false;
+    question.nWork = pTask->m_resource.GetDuration();
+    question.nStep = std::bit_cast<qint64>(dShare);
+    question.t = t;
+    question.bTask = true;
+    question.bDelay = true;
+    question.bStart = bBack;
+    question.bPrimaryStart = pTask->m_bPrimaryStart != 0;
+    question.bPrimaryCalendar = pTask->m_bPrimaryCalendar != 0;
+    question.bDuration = question.nWork != 0;
+    return true;
+}
 
 } // namespace
 
@@ -56,18 +84,36 @@ CSerialDelay::CSerialDelay(const CSerial* pSerial) : m_pTask(pSerial->m_pStart)
 qint64 CSerialDelay::WorkFinish(qint64 t, double dShare) const
 {
     CTask* pTask = m_pTask;
-    return pTask->m_resource.GetFinishTime(pTask->GetReference(), pTask->GetCalendarId(true),
-                                           pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
-                                           pTask->GetStepTime(), 0, 1, dShare);
+    CTaskMoveAnswers::SQuestion question;
+    const bool bShared = SharedDelayQuestion(pTask, t, dShare, false, question);
+    qint64 tAnswer = 0;
+    qint64 tUnused = 0;
+    if (bShared && CTaskMoveAnswers::Find(question, tAnswer, tUnused))
+        return tAnswer;
+    tAnswer = pTask->m_resource.GetFinishTime(pTask->GetReference(), pTask->GetCalendarId(true),
+                                              pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
+                                              pTask->GetStepTime(), 0, 1, dShare);
+    if (bShared)
+        CTaskMoveAnswers::Remember(question, tAnswer, 0);
+    return tAnswer;
 }
 
 // The start of dShare of the predecessor's work that ends at t.
 qint64 CSerialDelay::WorkStart(qint64 t, double dShare) const
 {
     CTask* pTask = m_pTask;
-    return pTask->m_resource.GetStartTime(pTask->GetReference(), pTask->GetCalendarId(true),
-                                          pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
-                                          pTask->GetStepTime(), 0, 0, dShare);
+    CTaskMoveAnswers::SQuestion question;
+    const bool bShared = SharedDelayQuestion(pTask, t, dShare, true, question);
+    qint64 tAnswer = 0;
+    qint64 tUnused = 0;
+    if (bShared && CTaskMoveAnswers::Find(question, tAnswer, tUnused))
+        return tAnswer;
+    tAnswer = pTask->m_resource.GetStartTime(pTask->GetReference(), pTask->GetCalendarId(true),
+                                             pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
+                                             pTask->GetStepTime(), 0, 0, dShare);
+    if (bShared)
+        CTaskMoveAnswers::Remember(question, tAnswer, 0);
+    return tAnswer;
 }
 
 qint64 CSerialDelay::CalendarFinish(qint64 t, qint64 nWork) const

@@ -3,16 +3,19 @@
 // their own calendar or the pack's, durations (some none), primary starts and calendars,
 // tasks without assignments (shared by their parent), with a role only (shared by their
 // calendar) or with an employee (never shared), deadline-driven projects, dynamic
-// redistribution, a move memo in scope; moved to a few repeated times.
+// redistribution, a move memo in scope; moved to a few repeated times. Likewise the
+// working delays of links out of such tasks.
 #include "tests/PoolCacheFixture.h"
 
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveAnswers.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/schedule/SerialDelay.h"
 
 #include <QFile>
 
@@ -100,6 +103,20 @@ public:
 
     const std::vector<CTask*>& Tasks() const { return m_tasks; }
 
+    // A finish_start link from task i to task j with a working delay: a share of the
+    // predecessor's duration (relative), or working seconds (calendar), either sign.
+    const CSerial* AddDelayLink(size_t i, size_t j, bool bRelative, double dValue)
+    {
+        CSerial* pSerial = new CSerial(m_tasks[i], m_tasks[j], typeConnectSerial0FS);
+        pSerial->m_nTypeDelay = bRelative ? typeDelayRelative : typeDelayCalendar;
+        if (bRelative)
+            pSerial->m_dDelayRelative = dValue;
+        else
+            pSerial->m_nDelayTime = qint64(dValue);
+        m_pRoot->m_serials.AddTail(pSerial);
+        return pSerial;
+    }
+
 private:
     std::unique_ptr<CResourceReference> m_pPool;
     CPack* m_pRoot;
@@ -113,6 +130,7 @@ class CTaskMoveAnswersTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CTaskMoveAnswersTest);
     CPPUNIT_TEST(testSharedPlacesAgainstAskedMoves);
     CPPUNIT_TEST(testScopesNestAndBeginEmpty);
+    CPPUNIT_TEST(testSharedDelaysAgainstAskedDelays);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -190,6 +208,62 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + ": nothing shared", qint64(0), nServed);
             else
                 CPPUNIT_ASSERT_MESSAGE(strSeed + ": places were shared", nServed > 0);
+        }
+    }
+
+    // Working delays counted forward and back from a few repeated times, on links out of
+    // every kind of task, asked with no scope and then inside one: the same ends.
+    void testSharedDelaysAgainstAskedDelays()
+    {
+        for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
+            const bool bTrusted = nSeed % 4 == 0;
+            CProject asked(nSeed, bTrusted, nSeed % 3 == 0);
+            CProject shared(nSeed, bTrusted, nSeed % 3 == 0);
+            std::mt19937 random(nSeed * 104729u);
+            const double values[] = {0.5, -0.25, 1.0, 0.125, 3 * 3600.0, -2 * 3600.0, 8 * 3600.0};
+            std::vector<const CSerial*> linksAsked;
+            std::vector<const CSerial*> linksShared;
+            for (int k = 0; k < 40; ++k) {
+                const size_t i = random() % 30;
+                const size_t j = (i + 1 + random() % 29) % 30;
+                const bool bRelative = random() % 2 == 0;
+                const double dValue = values[random() % std::size(values)];
+                linksAsked.push_back(asked.AddDelayLink(i, j, bRelative, dValue));
+                linksShared.push_back(shared.AddDelayLink(i, j, bRelative, dValue));
+            }
+            std::vector<qint64> times;
+            for (int k = 0; k < 10; ++k)
+                times.push_back(July2024(1 + int(random() % 14)) + qint64(random() % 24) * nHour +
+                                qint64(random() % 4) * 15 * 60);
+            struct SAsk {
+                size_t nLink;
+                qint64 t;
+                bool bAfter;
+            };
+            std::vector<SAsk> asks;
+            for (int k = 0; k < 600; ++k)
+                asks.push_back({random() % linksAsked.size(), times[random() % times.size()], random() % 2 == 0});
+            auto run = [&](const std::vector<const CSerial*>& links) {
+                std::vector<qint64> ends;
+                for (const SAsk& ask : asks) {
+                    const CSerialDelay delay(links[ask.nLink]);
+                    ends.push_back(ask.bAfter ? delay.After(ask.t) : delay.Before(ask.t));
+                }
+                return ends;
+            };
+            const std::vector<qint64> endsAsked = run(linksAsked);
+            const qint64 nServedBefore = CTaskMoveAnswers::GetServedCount();
+            std::vector<qint64> endsShared;
+            {
+                const CTaskMoveAnswers answers;
+                endsShared = run(linksShared);
+            }
+            for (size_t k = 0; k < asks.size(); ++k)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("seed " + std::to_string(nSeed) + " ask " + std::to_string(k) +
+                                                 (asks[k].bAfter ? " after " : " before ") + std::to_string(asks[k].t),
+                                             endsAsked[k], endsShared[k]);
+            CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed) + ": delays were shared",
+                                   CTaskMoveAnswers::GetServedCount() > nServedBefore);
         }
     }
 
