@@ -11,6 +11,7 @@
 #include "Main/MainFrm.h"
 #include "Main/MainFrmServerDialogs.h"
 #include "controls/FileDialog.h"
+#include "dialogs/PortfolioDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
@@ -62,11 +63,15 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
         else
             OpenServerDocument(CMainServerDocumentDialogs::nIdOpenPortfolio);
     });
-    // A new portfolio: with the server's pool the server portfolio dialog, read-only marks offered.
+    // A new portfolio: with a file pool the portfolio dialog; with the server's pool the
+    // server portfolio dialog, read-only marks offered.
     OnCommand(11086, [this] {
-        if (!IsFilePool())
+        if (IsFilePool())
+            OnPortfolioDialog();
+        else
             OpenServerDocument(CMainServerDocumentDialogs::nIdNewPortfolio);
     });
+    OnCommand(nIdPortfolioDialog, [this] { OnPortfolioDialog(); });
     OnCommand(11087, [this] {
         if (IsFilePool())
             OpenWithDialog(1, 1);
@@ -90,12 +95,13 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     for (unsigned i = 0; i < nHelpAddressCount; ++i)
         OnCommand(nIdFirstHelpAddress + i, [i] { OpenHelpAddress(i); });
     const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
-    for (unsigned nId : {nIdFileNew, nIdFileOpen, 11082u, 11083u, 11087u, 11282u, 11283u, 11314u, 11288u, 11287u,
-                         11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit, nIdResetSettings})
+    for (unsigned nId : {nIdFileNew, nIdFileOpen, 11082u, 11083u, 11086u, 11087u, 11282u, 11283u, 11314u, 11288u,
+                         11287u, 11289u, 11290u, 11297u, nIdAppAbout, nIdAppExit, nIdResetSettings})
         OnUpdateCommand(nId, enable);
     for (unsigned i = 0; i < nHelpAddressCount; ++i)
         OnUpdateCommand(nIdFirstHelpAddress + i, enable);
-    OnUpdateCommand(11286, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
+    for (unsigned nId : {11286u, nIdPortfolioDialog})
+        OnUpdateCommand(nId, [](CCmdUI* pCmdUI) { pCmdUI->Enable(IsFilePool()); });
     for (const unsigned nId : CMainServerDocumentDialogs::arrOpenCommands)
         OnUpdateCommand(nId, enable);
 }
@@ -279,7 +285,33 @@ bool CKalmoroAppCommands::ShowTemplateDialog(CPack* pMainPack)
 
 bool CKalmoroAppCommands::ShowPortfolioDialog(const QString& strPath, QStringList& listProjects)
 {
-    return m_pPrevious && m_pPrevious->ShowPortfolioDialog(strPath, listProjects);
+    CPortfolioDialog dialog(GetFrameWidget());
+    dialog.m_strFileName = strPath;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    listProjects = dialog.GetProjects();
+    return true;
+}
+
+void CKalmoroAppCommands::OnPortfolioDialog()
+{
+    CTraceScope trace(u"CKalmoroApp::OnPortfolioDialog");
+    CPortfolioDialog dialog(GetFrameWidget());
+    if (dialog.DoModal() != IDOK || dialog.GetProjects().isEmpty() || dialog.m_strFileName.isEmpty())
+        return;
+    // The document reads the projects from the file the dialog wrote.
+    g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
+    if (IsCurrentDocumentEmpty()) {
+        if (m_pDocManager)
+            m_pDocManager->OpenDocumentFile(dialog.m_strFileName);
+    } else if (m_startNewInstance) {
+        m_startNewInstance(dialog.m_strFileName);
+    }
+}
+
+QWidget* CKalmoroAppCommands::GetFrameWidget() const
+{
+    return m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
 }
 
 void CKalmoroAppCommands::OnAppAbout()

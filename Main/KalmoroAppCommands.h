@@ -18,6 +18,7 @@
 
 class CKalmoroDoc;
 class CKalmoroDocManager;
+class QWidget;
 
 class CKalmoroAppCommands : public CCmdTarget, public CDocumentFileDialogs
 {
@@ -27,6 +28,8 @@ public:
     static constexpr unsigned nIdAppAbout = 57664;
     static constexpr unsigned nIdAppExit = 57665;
     static constexpr unsigned nIdResetSettings = 11304;
+    // The portfolio dialog of a file pool: its projects opened as a portfolio.
+    static constexpr unsigned nIdPortfolioDialog = 11285;
     // The help and web addresses: commands 11298-11301 open the texts 24795-24798.
     static constexpr unsigned nIdFirstHelpAddress = 11298;
     static constexpr unsigned nIdsFirstHelpAddress = 24795;
@@ -68,14 +71,18 @@ public:
     // The project and portfolio folders chosen in this run are forgotten.
     static void ForgetFolders();
 
-    // CDocumentFileDialogs: the save dialog of the document's saves; the template and
-    // portfolio dialogs go to the dialogs registered before.
+    // CDocumentFileDialogs: the save dialog of the document's saves and the portfolio
+    // dialog; the template dialog goes to the dialogs registered before.
     bool PromptSaveFileName(int nKind, QString& strPath) override;
     bool ShowTemplateDialog(CPack* pMainPack) override;
     bool ShowPortfolioDialog(const QString& strPath, QStringList& listProjects) override;
 
 private:
     CKalmoroDoc* GetDocument() const;
+    QWidget* GetFrameWidget() const;
+    // 11285: the portfolio dialog for a new portfolio file; after OK with at least one
+    // project the file opens as a portfolio, here or in a new process.
+    void OnPortfolioDialog();
     void OnAppAbout();
     void OnAppExit();
     // Hands the help or web address nIndex (0-3) to the desktop through the frame.

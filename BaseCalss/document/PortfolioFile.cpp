@@ -20,8 +20,9 @@ void AppendOnce(QStringList* pList, const QString& strPath)
         pList->append(strPath);
 }
 
-// Every non-hidden "*kpj" file below the folder, breadth-first.
-void CollectProjectFiles(const QString& strFolder, QStringList* pProjects)
+} // namespace
+
+void CPortfolioFile::AppendProjectFiles(const QString& strFolder, QStringList* pProjects)
 {
     std::deque<QString> folders{strFolder};
     while (!folders.empty()) {
@@ -38,8 +39,6 @@ void CollectProjectFiles(const QString& strFolder, QStringList* pProjects)
         }
     }
 }
-
-} // namespace
 
 QString CPortfolioFile::GetBaseFolder()
 {
@@ -76,7 +75,7 @@ bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects
         const QFileInfo info(strEntry);
         if (info.isDir()) {
             AppendOnce(pFolders, strEntry);
-            CollectProjectFiles(strEntry, pProjects);
+            AppendProjectFiles(strEntry, pProjects);
         } else if (info.exists()) {
             AppendOnce(pProjects, strEntry);
         } else {

@@ -1,9 +1,14 @@
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/PortfolioFile.h"
+#include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroDocManager.h"
 #include "controls/UnattendedAnswers.h"
+#include "dialogs/PortfolioDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
@@ -16,9 +21,13 @@
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -99,7 +108,34 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAboutAndExit);
     CPPUNIT_TEST(testResetSettings);
     CPPUNIT_TEST(testHelpAddressesOpenThroughTheDesktop);
+    CPPUNIT_TEST(testPortfolioCommandsNeedAFilePool);
+    CPPUNIT_TEST(testPortfolioDialogOpensItsProjects);
+    CPPUNIT_TEST(testPortfolioFileOpenShowsTheDialog);
     CPPUNIT_TEST_SUITE_END();
+
+    // Two project files "First" and "Second" in the folder.
+    static void WriteTwoProjects(const QTemporaryDir& dir, QString& strFirst, QString& strSecond)
+    {
+        strFirst = dir.filePath(QStringLiteral("first.kpj"));
+        strSecond = dir.filePath(QStringLiteral("second.kpj"));
+        CAppFixture app;
+        for (const auto& [strPath, strName] :
+             {std::pair{strFirst, QStringLiteral("First")}, std::pair{strSecond, QStringLiteral("Second")}}) {
+            app.Doc()->m_pBase->m_pMainPack->m_strName = strName;
+            CPPUNIT_ASSERT(app.Doc()->OnSaveDocument(strPath));
+        }
+        app.Doc()->SetModifiedFlag(false);
+    }
+
+    static QString SamePath(const QString& strPath) { return QFileInfo(strPath).canonicalFilePath(); }
+
+    static QStringList ProjectNames(const CKalmoroDoc* pDoc)
+    {
+        QStringList listNames;
+        for (const CPack* pPack : pDoc->m_pBase->m_pMainPack->m_packs)
+            listNames << pPack->m_strName;
+        return listNames;
+    }
 
 public:
     void testCurrentDocumentEmpty()
@@ -373,6 +409,134 @@ public:
         QCoreApplication::sendPostedEvents(app.fx.Frame());
         CPPUNIT_ASSERT_EQUAL(1, nCloses);
         app.fx.Frame()->removeEventFilter(&filter);
+    }
+
+    // The portfolio dialog and the portfolio file open need a pool from a file; the new
+    // portfolio command is always there (with the server's pool it runs the server form).
+    void testPortfolioCommandsNeedAFilePool()
+    {
+        CAppFixture app;
+        const int nSavedClient = g_reference.m_nClientId;
+        const struct {
+            int nClientId;
+            unsigned nId;
+            bool bEnabled;
+        } cases[] = {{-1, 11285, true}, {-1, 11286, true}, {-1, 11086, true},
+                     {7, 11285, false}, {7, 11286, false}, {7, 11086, true}};
+        for (const auto& c : cases) {
+            g_reference.m_nClientId = c.nClientId;
+            CCmdUI cmdUI(c.nId);
+            const bool bHandled = cmdUI.DoUpdate(app.Router(), true);
+            g_reference.m_nClientId = nSavedClient;
+            const std::string strName = std::to_string(c.nId) + " client " + std::to_string(c.nClientId);
+            CPPUNIT_ASSERT_MESSAGE(strName, bHandled && cmdUI.GetEnabled());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, c.bEnabled, *cmdUI.GetEnabled());
+        }
+    }
+
+    // 11285 and, with a file pool, 11086: the dialog for a new portfolio asks for the file
+    // on OK, writes it and opens it as a portfolio of its projects, here while the window is
+    // empty, else in a new process with the hand-over of the portfolio dialog. Cancel and a
+    // portfolio without projects open nothing.
+    void testPortfolioDialogOpensItsProjects()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        const int nSavedHandOver = g_nSourceHandOver;
+        const struct {
+            const char* pszName;
+            unsigned nId;
+            bool bChanged;
+            int nAdded; // -1: Cancel
+            bool bOpened;
+        } cases[] = {{"here", 11285, false, 2, true},
+                     {"new portfolio here", 11086, false, 2, true},
+                     {"new process", 11285, true, 2, true},
+                     {"cancelled", 11285, false, -1, false},
+                     {"no projects", 11285, false, 0, false}};
+        for (const auto& c : cases) {
+            CAppFixture app;
+            g_bTestModeDialogs = false;
+            g_nSourceHandOver = -1;
+            if (c.bChanged)
+                app.Doc()->SetModifiedFlag(true);
+            const QString strKpp = app.dir.filePath(QStringLiteral("portfolios/both.kpp"));
+            bool bShown = false;
+            QTimer::singleShot(0, [&] {
+                auto* pDialog = dynamic_cast<CPortfolioDialog*>(QApplication::activeModalWidget());
+                if (!pDialog)
+                    return;
+                bShown = true;
+                if (c.nAdded < 0) {
+                    qobject_cast<QAbstractButton*>(pDialog->GetDlgItem(IDCANCEL))->click();
+                    return;
+                }
+                for (const QString& strPath : QStringList{strFirst, strSecond}.mid(0, c.nAdded))
+                    pDialog->AddProject(strPath);
+                // The save dialog for the new file.
+                QTimer::singleShot(0, [&] {
+                    if (auto* pFileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                        pFileDialog->selectFile(strKpp);
+                        static_cast<QDialog*>(pFileDialog)->accept(); // QFileDialog's own check of the answer
+                    }
+                });
+                qobject_cast<QAbstractButton*>(pDialog->GetDlgItem(IDOK))->click();
+            });
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(c.nId));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bShown);
+            QStringList listWritten;
+            CPortfolioFile::LoadFileName(strKpp, &listWritten, nullptr, nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.nAdded >= 0 ? c.nAdded : 0, int(listWritten.size()));
+            if (!c.bOpened) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.isEmpty());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Doc()->GetPathName().isEmpty());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, -1, g_nSourceHandOver);
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, int(CKalmoroDoc::nTypeSourcePortfolioDialog), g_nSourceHandOver);
+            if (c.bChanged) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, int(app.listStarted.size()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strKpp), SamePath(app.listStarted.front()));
+                app.Doc()->SetModifiedFlag(false);
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strKpp), SamePath(app.Doc()->GetPathName()));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Doc()->m_pBase->m_pMainPack->m_bPortfolio);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QStringLiteral("First|Second"), ProjectNames(app.Doc()).join(u'|'));
+            app.Doc()->SetModifiedFlag(false);
+        }
+        g_nSourceHandOver = nSavedHandOver;
+    }
+
+    // Opening a portfolio file without the dialog's hand-over shows the dialog with the
+    // file's projects (here answered by the unattended mode); its projects open.
+    void testPortfolioFileOpenShowsTheDialog()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        const QString strKpp = keep.filePath(QStringLiteral("pair.kpp"));
+        const QStringList listProjects{strSecond, strFirst};
+        CPPUNIT_ASSERT(CPortfolioFile::SaveFileName(strKpp, &listProjects));
+        {
+            CAppFixture app;
+            CUnattendedAnswers::PushPath(strKpp);
+            CPPUNIT_ASSERT(app.Run(11286));
+            CPPUNIT_ASSERT(app.listStarted.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(SamePath(strKpp), SamePath(app.Doc()->GetPathName()));
+            CPPUNIT_ASSERT_EQUAL(QStringLiteral("Second|First"), ProjectNames(app.Doc()).join(u'|'));
+            app.Doc()->SetModifiedFlag(false);
+        }
+        // Cancelled in the dialog: the open fails and the window stays empty.
+        CAppFixture other;
+        CUnattendedAnswers::PushPath(strKpp);
+        g_nTestModeDialogOk = 1; // the file dialog's OK only
+        CPPUNIT_ASSERT(other.Run(11286));
+        CPPUNIT_ASSERT(other.Doc()->GetPathName().isEmpty());
     }
 };
 
