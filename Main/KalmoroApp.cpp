@@ -145,11 +145,13 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     // A document is handed over only with its file on the command line.
     g_bFreshStart = commandLine.m_strFileName.isEmpty() && commandLine.m_nMcpPort <= 0;
     g_bSelfTestMode = g_bTestMode || commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive);
+    // The document's file dialogs answer before the command line's file opens: a portfolio
+    // file handed over without the portfolio dialog's kind shows that dialog.
+    m_pCommands = std::make_unique<CKalmoroAppCommands>(
+        &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
     if (!ProcessShellCommand(commandLine))
         return false;
     CMainFrame* pFrame = GetMainFrame();
-    m_pCommands = std::make_unique<CKalmoroAppCommands>(
-        &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
     pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
     m_pServerDialogs = std::make_unique<CMainServerDocumentDialogs>(
         pFrame, [this](const QString& strPath) { return StartNewInstance(strPath); });

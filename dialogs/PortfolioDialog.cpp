@@ -190,7 +190,7 @@ QString CPortfolioDialog::GetStartFolder() const
     const QFileInfo info(m_strFileName);
     if (!m_strFileName.isEmpty() && info.isAbsolute() && info.dir().exists())
         return info.absolutePath();
-    return g_strPathProjects;
+    return QFileInfo(g_strPathProjects).isDir() ? g_strPathProjects : QString();
 }
 
 void CPortfolioDialog::OnAddProject()
