@@ -59,7 +59,7 @@ thread_local SContexts g_contexts;
 quint16 Flags(const CTaskMoveAnswers::SQuestion& question)
 {
     return quint16(question.bStart | question.bPrimaryStart << 1 | question.bDuration << 2 | question.bTask << 3 |
-                   question.bPrimaryCalendar << 4 | question.bDelay << 5);
+                   question.bPrimaryCalendar << 4 | question.bDelay << 5 | question.bBalance << 6);
 }
 
 SEntry& Slot(const CTaskMoveAnswers::SQuestion& question)

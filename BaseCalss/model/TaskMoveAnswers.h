@@ -14,7 +14,8 @@
 // While a scope lives on the thread, CTask::ChangeStartTime and ChangeFinishTime look such
 // a move up here first and file its place after. The same holds for a share of the working
 // time of a task without assignment lists counted from a time (a link's working delay,
-// bDelay: the share's bits in nStep, the end reached in the place's start).
+// bDelay: the share's bits in nStep, the end reached in the place's start), and for the
+// task's calendar balances (CTask::GetCalendarBalanceStartTime2 and its kin, bBalance).
 // Scopes nest: the outermost one holds, and each outermost scope begins with nothing known.
 // The table is direct-mapped by a hash of the question: a question asked again finds its
 // place unless another took the slot since.
@@ -47,6 +48,7 @@ public:
         bool bPrimaryCalendar = false; // with bTask
         bool bDuration = false;        // the task has a duration (a milestone has none)
         bool bDelay = false;           // a share of working time, not a move (with bTask)
+        bool bBalance = false;         // a calendar balance, its kind in nStep (with bTask)
     };
     // The place filed for the question in the outermost scope; false when none is.
     static bool Find(const SQuestion& question, qint64& timeStart, qint64& timeFinish);

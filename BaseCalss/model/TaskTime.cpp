@@ -374,7 +374,23 @@ template <class Answer>
 qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
-    if (!pMemo || !CTaskMoveMemo::IsEligible(task))
+    if (!pMemo) {
+        // A task without assignments has the balances of every task alike (see
+        // CTaskMoveAnswers).
+        CTaskMoveAnswers::SQuestion asked;
+        if (!SharedTaskQuestion(task, t, false, asked))
+            return answer();
+        asked.bBalance = true;
+        asked.nStep = qint64(nBalance) * 2 + nDirection;
+        qint64 tAnswer = 0;
+        qint64 tUnused = 0;
+        if (CTaskMoveAnswers::Find(asked, tAnswer, tUnused))
+            return tAnswer;
+        tAnswer = answer();
+        CTaskMoveAnswers::Remember(asked, tAnswer, 0);
+        return tAnswer;
+    }
+    if (!CTaskMoveMemo::IsEligible(task))
         return answer();
     pMemo->FetchBalance(task, t, nBalance, nDirection);
     const quint64 nFingerprint = CTaskMoveMemo::Fingerprint(task);

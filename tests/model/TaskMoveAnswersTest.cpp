@@ -4,7 +4,7 @@
 // tasks without assignments (shared by their parent), with a role only (shared by their
 // calendar) or with an employee (never shared), deadline-driven projects, dynamic
 // redistribution, a move memo in scope; moved to a few repeated times. Likewise the
-// working delays of links out of such tasks.
+// working delays of links out of such tasks, and their calendar balances.
 #include "tests/PoolCacheFixture.h"
 
 #include "BaseCalss/model/Pack.h"
@@ -141,6 +141,7 @@ public:
             qint64 t;
             bool bStart;
             bool bLonger; // the task's duration grows by two hours first
+            int nBalance; // 0: a move; 1-4 a balance asked instead (start 1, finish 1, start 2, finish 2)
         };
         struct SPlace {
             qint64 timeStart;
@@ -158,7 +159,8 @@ public:
                                 qint64(random() % 4) * 15 * 60 + (random() % 3 == 0 ? 7 * 60 : 0));
             std::vector<SMove> moves;
             for (int nMove = 0; nMove < 400; ++nMove)
-                moves.push_back({random() % 30, times[random() % times.size()], random() % 2 == 0, nMove % 97 == 96});
+                moves.push_back({random() % 30, times[random() % times.size()], random() % 2 == 0, nMove % 97 == 96,
+                                 random() % 3 == 0 ? int(1 + random() % 4) : 0});
 
             auto run = [&](CProject& project, std::vector<SPlace>& places) {
                 for (const SMove& move : moves) {
@@ -167,6 +169,23 @@ public:
                         const qint64 nDuration = pTask->GetDuration() + 2 * nHour;
                         pTask->m_resource.SetDuration(nDuration);
                         pTask->m_resource.SetLabourIntensity(nDuration);
+                    }
+                    const int nDirection = move.bStart ? 1 : 0;
+                    switch (move.nBalance) {
+                    case 1:
+                        places.push_back({pTask->GetCalendarBalanceStartTime1(move.t), 0, 1});
+                        continue;
+                    case 2:
+                        places.push_back({pTask->GetCalendarBalanceFinishTime1(move.t), 0, 2});
+                        continue;
+                    case 3:
+                        places.push_back({pTask->GetCalendarBalanceStartTime2(move.t, nDirection), 0, 3});
+                        continue;
+                    case 4:
+                        places.push_back({pTask->GetCalendarBalanceFinishTime2(move.t, nDirection), 0, 4});
+                        continue;
+                    default:
+                        break;
                     }
                     if (move.bStart)
                         pTask->ChangeStartTime(move.t);
