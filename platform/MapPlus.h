@@ -177,6 +177,8 @@ public:
             while (pHead) {
                 CAssoc* pNext = pHead->pNext;
                 pHead->~CAssoc();
+                if (m_pool.IsSingle())
+                    m_pool.Release(pHead);
                 pHead = pNext;
             }
         }

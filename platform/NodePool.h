@@ -9,6 +9,10 @@
 // allocate. The pool hands out raw storage; the collection constructs and destroys the
 // node in it. Blocks are released only by FreeAll (when the collection is emptied). Each
 // block is one allocation whose first slot chains it to the block before.
+// A block size of 1 gives every node an allocation of its own, freed on release (a block
+// of one node and its chain slot would take twice the bytes): for the many short lists of
+// one or two elements. Such a pool does not know its nodes, so the collection releases
+// each node before it calls FreeAll.
 template <class TNode> class CNodePool
 {
 public:
@@ -17,8 +21,12 @@ public:
     CNodePool& operator=(const CNodePool&) = delete;
     ~CNodePool() { FreeAll(); }
 
+    bool IsSingle() const { return m_nBlockSize == 1; }
+
     void* Allocate()
     {
+        if (IsSingle())
+            return ::operator new(sizeof(TNode), std::align_val_t(alignof(TNode)));
         if (!m_pFree)
             AddBlock();
         CSlot* pSlot = m_pFree;
@@ -28,12 +36,17 @@ public:
 
     void Release(void* pStorage)
     {
+        if (IsSingle()) {
+            ::operator delete(pStorage, std::align_val_t(alignof(TNode)));
+            return;
+        }
         CSlot* pSlot = static_cast<CSlot*>(pStorage);
         pSlot->pNext = m_pFree;
         m_pFree = pSlot;
     }
 
-    // Frees every block; every node must have been destroyed.
+    // Frees every block; every node must have been destroyed (and, in a pool of single
+    // nodes, released).
     void FreeAll()
     {
         while (m_pBlocks) {

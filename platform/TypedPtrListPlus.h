@@ -10,9 +10,9 @@
 // The program's typed pointer list over the framework's pointer list: a doubly linked list
 // of pointers. It never deletes its elements; their owner does. A POSITION names one node
 // and stays valid until that node is removed, whatever else is inserted or removed.
-// Nodes come in blocks (10 unless given). GetVersion changes with every insertion, removal
-// and SetAt, so a caller can keep an index of the elements and know when it went stale;
-// writes through the element references (GetAt, GetNext, iterators) do not count.
+// Nodes come in blocks (10 unless given; 1: each node on its own, see CNodePool). GetVersion changes with every
+// insertion, removal and SetAt, so a caller can keep an index of the elements and know when it went stale; writes
+// through the element references (GetAt, GetNext, iterators) do not count.
 template <class TYPE> class CTypedPtrListPlus
 {
     static_assert(std::is_pointer_v<TYPE>, "CTypedPtrListPlus holds pointers");
@@ -74,6 +74,13 @@ public:
 
     void RemoveAll()
     {
+        if (m_pool.IsSingle()) {
+            for (CNode* pNode = m_pHead; pNode;) {
+                CNode* pNext = pNode->pNext;
+                m_pool.Release(pNode);
+                pNode = pNext;
+            }
+        }
         m_pHead = m_pTail = nullptr;
         m_nCount = 0;
         ++m_nVersion;

@@ -194,10 +194,11 @@ template <class TAccept> CShape* FindById(const CPack* pTop, qint64 nId, ESearch
 template <class TAccept>
 CShape* FindByUuid(const CPack* pTop, const QString& strUuid, ESearchOrder order, TAccept accept)
 {
-    const auto keyMatches = [&strUuid](const CShape* pShape) { return pShape->m_strUUID == strUuid; };
+    const CUuid uuid(strUuid);
+    const auto keyMatches = [&uuid](const CShape* pShape) { return pShape->m_strUUID == uuid; };
     for (int nTry = 0; nTry < 2; ++nTry) {
         SCandidatePicker<decltype(keyMatches), TAccept> picker{pTop, order, keyMatches, accept};
-        EnsureIndex(pTop).ForEachWithUuid(strUuid, [&picker](CShape* pShape) { picker(pShape); });
+        EnsureIndex(pTop).ForEachWithUuid(uuid, [&picker](CShape* pShape) { picker(pShape); });
         if (!picker.bStale)
             return picker.pBest;
         RebuildIndex(pTop);

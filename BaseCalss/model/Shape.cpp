@@ -6,12 +6,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/NumberText.h"
-#include "foundation/UuidText.h"
 
 #include <cmath>
 #include <vector>
 
-CShape::CShape() : m_strUUID(CreateUuidText())
+CShape::CShape() : m_strUUID(CUuid::CreateRandom())
 {
 }
 

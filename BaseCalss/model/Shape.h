@@ -5,6 +5,7 @@
 #include "BaseCalss/calendar/TimeWindow.h"
 #include "BaseCalss/model/LazyArray.h"
 #include "foundation/ColorHls.h"
+#include "foundation/Uuid.h"
 #include "foundation/WinRecords.h"
 #include "platform/MapPlus.h"
 
@@ -78,7 +79,7 @@ public:
     // Fields most shapes leave empty are allocated on their first write (CLazyArray).
     CLazyArray<QString, nUserFields> m_strUserField;
     CLazyArray<double, nUserFields> m_dUserField; // values of the formula fields
-    QString m_strUUID;                            // a new UUID from the constructor
+    CUuid m_strUUID; // a new UUID from the constructor; kept as 16 bytes, read as its text
     CLazyArray<QString, nTextPositions> m_strTextPosition;
     // Import staging of the Microsoft Project XML import: predecessor references per link
     // type 0-4 and references to incompatible tasks.

@@ -2,15 +2,8 @@
 
 #include "BaseCalss/model/Shape.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <utility>
-
-size_t CShapeIndex::HashUuid(const QString& strUuid)
-{
-    return Mix(quint64(qHash(QStringView(strUuid), 0)));
-}
 
 size_t CShapeIndex::FindShapeSlot(const CShape* pShape) const
 {
@@ -44,7 +37,7 @@ void CShapeIndex::PlaceRecord(quint32 nRecord)
     const SRecord& record = m_records[nRecord - 1];
     Place(m_slotsShape, HashShape(record.pShape), nRecord);
     Place(m_slotsId, HashId(record.nId), nRecord);
-    if (!record.strUuid.isEmpty())
+    if (!record.uuid.isEmpty())
         Place(m_slotsUuid, record.nUuidHash, nRecord);
 }
 
@@ -83,8 +76,8 @@ void CShapeIndex::Insert(CShape* pShape)
         Grow(std::max<size_t>(16, 2 * m_slotsShape.size()));
 
     SRecord record{pShape, pShape->m_nId, 0, pShape->m_strUUID};
-    if (!record.strUuid.isEmpty())
-        record.nUuidHash = HashUuid(record.strUuid);
+    if (!record.uuid.isEmpty())
+        record.nUuidHash = HashUuid(record.uuid);
     m_records.push_back(std::move(record));
     PlaceRecord(quint32(m_records.size()));
 }
@@ -116,7 +109,7 @@ void CShapeIndex::Erase(CShape* pShape)
         RemoveAt(m_slotsShape, nShapeSlot, [](const SRecord& entry) { return HashShape(entry.pShape); });
         RemoveAt(m_slotsId, FindSlot(m_slotsId, HashId(record.nId), nRecord),
                  [](const SRecord& entry) { return HashId(entry.nId); });
-        if (!record.strUuid.isEmpty())
+        if (!record.uuid.isEmpty())
             RemoveAt(m_slotsUuid, FindSlot(m_slotsUuid, record.nUuidHash, nRecord),
                      [](const SRecord& entry) { return entry.nUuidHash; });
     }
@@ -126,7 +119,7 @@ void CShapeIndex::Erase(CShape* pShape)
         const SRecord& last = m_records[nLast - 1];
         m_slotsShape[FindSlot(m_slotsShape, HashShape(last.pShape), nLast)] = nRecord;
         m_slotsId[FindSlot(m_slotsId, HashId(last.nId), nLast)] = nRecord;
-        if (!last.strUuid.isEmpty())
+        if (!last.uuid.isEmpty())
             m_slotsUuid[FindSlot(m_slotsUuid, last.nUuidHash, nLast)] = nRecord;
         m_records[nRecord - 1] = std::move(m_records[nLast - 1]);
     }

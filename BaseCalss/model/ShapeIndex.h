@@ -13,6 +13,8 @@
 // and no allocation per shape. Erasing shifts the following slots back (no tombstones) and
 // moves the last record into the hole. Costs: insert, erase and lookup O(1) on average;
 // the largest id is recomputed, O(n), only after the shape holding it was erased.
+#include "foundation/Uuid.h"
+
 #include <QString>
 
 #include <vector>
@@ -42,14 +44,14 @@ public:
                 visit(record.pShape);
         }
     }
-    template <class TVisit> void ForEachWithUuid(const QString& strUuid, TVisit visit) const
+    template <class TVisit> void ForEachWithUuid(const CUuid& uuid, TVisit visit) const
     {
-        if (m_records.empty() || strUuid.isEmpty())
+        if (m_records.empty() || uuid.isEmpty())
             return;
-        const size_t nHash = HashUuid(strUuid);
+        const size_t nHash = HashUuid(uuid);
         for (size_t i = nHash & m_nMask; m_slotsUuid[i]; i = (i + 1) & m_nMask) {
             const SRecord& record = m_records[m_slotsUuid[i] - 1];
-            if (record.nUuidHash == nHash && record.strUuid == strUuid)
+            if (record.nUuidHash == nHash && record.uuid == uuid)
                 visit(record.pShape);
         }
     }
@@ -60,12 +62,12 @@ private:
     static constexpr size_t nNone = ~size_t(0);
 
     // A registered shape and the keys it was entered under; an empty uuid is not entered
-    // in the uuid table. The text shares the shape's (no copy of the characters).
+    // in the uuid table.
     struct SRecord {
         CShape* pShape = nullptr;
         qint64 nId = 0;
         size_t nUuidHash = 0;
-        QString strUuid;
+        CUuid uuid;
     };
 
     static size_t Mix(quint64 n)
@@ -79,7 +81,7 @@ private:
     }
     static size_t HashShape(const CShape* pShape) { return Mix(quint64(reinterpret_cast<quintptr>(pShape))); }
     static size_t HashId(qint64 nId) { return Mix(quint64(nId)); }
-    static size_t HashUuid(const QString& strUuid);
+    static size_t HashUuid(const CUuid& uuid) { return Mix(quint64(uuid.Hash())); }
 
     size_t FindShapeSlot(const CShape* pShape) const;
     // The slot of the table that holds record number nRecord (1-based), probing from nHash.

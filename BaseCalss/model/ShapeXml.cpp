@@ -101,7 +101,7 @@ void CShape::SaveXML(const CXmlNode& element) const
     element.InsertBefore(notes, element.GetFirstChild());
 
     SetAttributInt64XML(element, u"id", m_nId);
-    SetAttributStringXML(element, u"uuid", m_strUUID);
+    SetAttributStringXML(element, u"uuid", m_strUUID.ToText());
     SetAttributInt64XML(element, u"wbs_code", m_nWbsCode);
     SetAttributStringXML(element, u"name", m_strName);
     SetAttributStringXML(element, u"code", m_strCode);
@@ -211,7 +211,7 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         WriteTexts(ar, m_strUserField.begin(), m_strUserField.end());
         ar << qint32(m_colorrefFill);
         WriteTexts(ar, m_strTextPosition.begin(), m_strTextPosition.end());
-        ar << m_strUUID << m_nSortKey;
+        ar << m_strUUID.ToText() << m_nSortKey;
         return;
     }
 

@@ -27,8 +27,8 @@ public:
 
     // Incoming links (this task is their finish task) and outgoing links (start task).
     // The links belong to the deepest pack holding both ends. Most tasks have one or two
-    // links on a side: the lists take their nodes two at a time.
-    static constexpr int nLinkBlock = 2;
+    // links on a side: each node of these lists is an allocation of its own.
+    static constexpr int nLinkBlock = 1;
     CSerials m_serialsPrevious{nLinkBlock};
     CSerials m_serialsNext{nLinkBlock};
     // The incompatibility group, or null; the group's own list agrees.

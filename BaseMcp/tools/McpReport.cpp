@@ -164,7 +164,7 @@ QString ReportProject(SMcpAnalysisWriter& writer, qint64 nPackId)
     if (!writer.setProjects.contains(nPackId)) {
         writer.setProjects.insert(nPackId);
         writer.strProjects += QStringLiteral("  - { uuid: %1, name: %2 }\n")
-                                  .arg(McpYamlScalar(pPack->m_strUUID), McpYamlScalar(pPack->m_strName));
+                                  .arg(McpYamlScalar(pPack->m_strUUID.ToText()), McpYamlScalar(pPack->m_strName));
     }
     return pPack->m_strUUID;
 }
@@ -373,9 +373,9 @@ void VarianceElements(SMcpVarianceWriter& writer, CShape& shape, bool bProject)
         const QString strType = bProject         ? QStringLiteral("project")
                                 : shape.IsPack() ? QStringLiteral("subproject")
                                                  : QStringLiteral("task");
-        QString strLine =
-            QStringLiteral("  - { uuid: %1, wbs: %2, name: %3, type: %4")
-                .arg(McpYamlScalar(shape.m_strUUID), McpYamlWbs(shape), McpYamlScalar(shape.m_strName), strType);
+        QString strLine = QStringLiteral("  - { uuid: %1, wbs: %2, name: %3, type: %4")
+                              .arg(McpYamlScalar(shape.m_strUUID.ToText()), McpYamlWbs(shape),
+                                   McpYamlScalar(shape.m_strName), strType);
         if (pBaseline) {
             strLine += QStringLiteral(", baseline: ") + ValueBlock(writer, *pBaseline, shape, false);
             strLine += QStringLiteral(", actual: ") + ValueBlock(writer, shape, shape, true);
@@ -414,7 +414,7 @@ QString CategoryKeyword(int nCategory)
 QString ConflictTaskRow(const CTask& task, int nCategory, qint64 nUnit)
 {
     QString strLine = QStringLiteral("  - { uuid: %1, wbs: %2, number: %3, name: %4, code: %5, conflictText: %6")
-                          .arg(McpYamlScalar(task.m_strUUID), McpYamlWbs(task))
+                          .arg(McpYamlScalar(task.m_strUUID.ToText()), McpYamlWbs(task))
                           .arg(task.GetId())
                           .arg(McpYamlScalar(task.m_strName), McpYamlScalar(task.m_strCode),
                                McpYamlScalar(task.GetConflictText(nCategory)));

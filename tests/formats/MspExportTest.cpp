@@ -180,7 +180,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName.toStdString(), QString::fromUtf8(c.pszText),
                                          ChildText(TaskElement(document, c.nUid), QString::fromUtf8(c.pszPath)));
         }
-        CPPUNIT_ASSERT_EQUAL(m_pA->m_strUUID,
+        CPPUNIT_ASSERT_EQUAL(m_pA->m_strUUID.ToText(),
                              ChildText(TaskElement(document, 11), u"msp:ExtendedAttribute[ msp:FieldID = '188744007' ]/msp:Value"));
         // A pack keeps the template's values where the export sets none.
         CPPUNIT_ASSERT_EQUAL(QStringLiteral(""),

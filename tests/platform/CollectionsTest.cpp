@@ -53,6 +53,8 @@ class CCollectionsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMapPlusIterationOrder);
     CPPUNIT_TEST(testMapPlusOperations);
     CPPUNIT_TEST(testListPositions);
+    CPPUNIT_TEST(testListsAgainstPlainList);
+    CPPUNIT_TEST(testMapOfSingleNodes);
     CPPUNIT_TEST(testSortedInsert);
     CPPUNIT_TEST(testQuickSort);
     CPPUNIT_TEST(testQuickSortRefusesFewerThanTwo);
@@ -247,6 +249,109 @@ public:
         CPPUNIT_ASSERT(list.IsEmpty());
         CPPUNIT_ASSERT(list.GetHeadPosition() == nullptr);
         CPPUNIT_ASSERT_EQUAL('e', e.chTag); // the elements live on: the list never deletes
+    }
+
+    // Lists of every node allocation (single nodes, blocks of two, blocks of ten) against a
+    // plain vector over random insertions and removals at kept positions, appends of the
+    // list to itself and emptying.
+    void testListsAgainstPlainList()
+    {
+        std::vector<SItem> items;
+        for (int i = 0; i < 26; ++i)
+            items.push_back({i, char('a' + i)});
+        for (const int nBlockSize : {1, 2, 10}) {
+            std::mt19937 random{unsigned(nBlockSize)};
+            auto pick = [&random](size_t n) { return size_t(random() % n); };
+            CTypedPtrListPlus<SItem*> list(nBlockSize);
+            // The plain model: the elements in order, each with the position the list gave it.
+            std::vector<std::pair<SItem*, POSITION>> plain;
+            for (int nStep = 0; nStep < 3000; ++nStep) {
+                SItem* pItem = &items[pick(items.size())];
+                const size_t nWhat = pick(plain.empty() ? 2 : 9);
+                const size_t nAt = plain.empty() ? 0 : pick(plain.size());
+                switch (nWhat) {
+                case 0:
+                    plain.insert(plain.begin(), {pItem, list.AddHead(pItem)});
+                    break;
+                case 1:
+                    plain.push_back({pItem, list.AddTail(pItem)});
+                    break;
+                case 2:
+                    plain.insert(plain.begin() + ptrdiff_t(nAt), {pItem, list.InsertBefore(plain[nAt].second, pItem)});
+                    break;
+                case 3:
+                    plain.insert(plain.begin() + ptrdiff_t(nAt) + 1,
+                                 {pItem, list.InsertAfter(plain[nAt].second, pItem)});
+                    break;
+                case 4:
+                case 5:
+                    list.RemoveAt(plain[nAt].second);
+                    plain.erase(plain.begin() + ptrdiff_t(nAt));
+                    break;
+                case 6:
+                    CPPUNIT_ASSERT(list.RemoveHead() == plain.front().first);
+                    plain.erase(plain.begin());
+                    break;
+                case 7:
+                    if (pick(40) == 0) {
+                        list.RemoveAll();
+                        plain.clear();
+                    } else {
+                        CPPUNIT_ASSERT(list.RemoveTail() == plain.back().first);
+                        plain.pop_back();
+                    }
+                    break;
+                default:
+                    if (plain.size() < 40) {
+                        // Appended to itself; the new nodes' positions are read from the list.
+                        list.AddTail(&list);
+                        const size_t nOld = plain.size();
+                        POSITION position = list.FindIndex(qsizetype(nOld));
+                        for (size_t i = 0; i < nOld; ++i) {
+                            const POSITION here = position;
+                            plain.push_back({list.GetNext(position), here});
+                        }
+                    }
+                    break;
+                }
+                std::string strExpected;
+                for (const auto& entry : plain)
+                    strExpected += entry.first->chTag;
+                const std::string strCase = "block " + std::to_string(nBlockSize) + " step " + std::to_string(nStep);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, strExpected, Tags(list));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(plain.size()), list.GetCount());
+                for (const auto& entry : plain)
+                    CPPUNIT_ASSERT_MESSAGE(strCase, list.GetAt(entry.second) == entry.first);
+            }
+        }
+    }
+
+    // A map whose nodes are allocations of their own works as one with blocks.
+    void testMapOfSingleNodes()
+    {
+        std::mt19937 random(5);
+        CMapPlus<int, int> mapSingle(17, 1);
+        CMapPlus<int, int> mapBlocks;
+        for (int nStep = 0; nStep < 5000; ++nStep) {
+            const int nKey = int(random() % 300);
+            if (random() % 3 == 0) {
+                CPPUNIT_ASSERT_EQUAL(mapBlocks.RemoveKey(nKey), mapSingle.RemoveKey(nKey));
+            } else {
+                mapSingle[nKey] = nStep;
+                mapBlocks[nKey] = nStep;
+            }
+            if (nStep % 1000 == 999) {
+                mapSingle.RemoveAll();
+                mapBlocks.RemoveAll();
+            }
+            CPPUNIT_ASSERT_EQUAL(mapBlocks.GetCount(), mapSingle.GetCount());
+        }
+        for (int nKey = 0; nKey < 300; ++nKey) {
+            int nSingle = -1;
+            int nBlocks = -1;
+            CPPUNIT_ASSERT_EQUAL(mapBlocks.Lookup(nKey, nBlocks), mapSingle.Lookup(nKey, nSingle));
+            CPPUNIT_ASSERT_EQUAL(nBlocks, nSingle);
+        }
     }
 
     void testSortedInsert()

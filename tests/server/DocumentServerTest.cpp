@@ -357,7 +357,7 @@ public:
         fx.doc.OnDBSaveTemplate();
         CPPUNIT_ASSERT(dialogs.m_listCalls.contains(QStringLiteral("folder 2")));
         CPPUNIT_ASSERT(fx.Bytes() == before);
-        CPPUNIT_ASSERT_EQUAL(strUuid, fx.Task(11)->m_strUUID);
+        CPPUNIT_ASSERT_EQUAL(strUuid, fx.Task(11)->m_strUUID.ToText());
         CPPUNIT_ASSERT(fx.Main()->GetTaskByUUID(strUuid) == fx.Task(11));
         CPPUNIT_ASSERT_EQUAL(nProjectId, fx.doc.m_nProjectId);
         CPPUNIT_ASSERT_EQUAL(6, fx.Base()->m_typeSource);
