@@ -22,8 +22,35 @@ void CResourceQuantitysCache::RemoveAll()
 {
     m_mapStepVolume.RemoveAll();
     m_mapStepRate.RemoveAll();
+    m_pRateStarts.reset();
     m_mapPointIndex.RemoveAll();
     CResourceQuantitys::RemoveAll();
+}
+
+void CResourceQuantitysCache::SetStepRateStarts(std::shared_ptr<const std::vector<qint64>> pStarts)
+{
+    m_mapStepRate.RemoveAll();
+    m_pRateStarts = std::move(pStarts);
+}
+
+const CMapPlus<qint64, double>& CResourceQuantitysCache::GetStepRates() const
+{
+    if (!m_pRateStarts)
+        return m_mapStepRate;
+    const std::vector<qint64>& starts = *m_pRateStarts;
+    m_mapStepRate.RemoveAll();
+    m_mapStepRate.InitHashTable(int(std::max<size_t>(17, std::min<size_t>(starts.size(), 1 << 24))));
+    const CResourceQuantity* pPoint = GetFirst(); // first point after the step start
+    double dValue = 0.0;                          // value in force at the step start
+    for (const qint64 t : starts) {
+        while (pPoint && pPoint->m_nTime <= t) {
+            dValue = pPoint->m_dValue;
+            pPoint = pPoint->m_pNext;
+        }
+        m_mapStepRate[t] = dValue;
+    }
+    m_pRateStarts.reset();
+    return m_mapStepRate;
 }
 
 void CResourceQuantitysCache::BuildStepVolumes(const SStepSpan* pSteps, qsizetype nCount)

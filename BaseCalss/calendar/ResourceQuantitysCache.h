@@ -3,6 +3,9 @@
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "platform/MapPlus.h"
 
+#include <memory>
+#include <vector>
+
 class CArchive;
 
 // One elementary step of the capacity engine's step list: [m_tStart, m_tStart + m_nLength).
@@ -12,10 +15,11 @@ struct SStepSpan {
 };
 
 // A quantity curve of the capacity engine: the curve plus its volume per engine step, its
-// rate at each step start (filled by the engine) and a point index that lets step-wise
-// additions start at the right point instead of at the head. Only the points, the step
-// volumes and the index times are stored in an archive; the index is valid only for the
-// points it was built for (AddStepwise renews it for the range it touches).
+// rate at each step start (filled on the first read after the engine set the step starts)
+// and a point index that lets step-wise additions start at the right point instead of at
+// the head. Only the points, the step volumes and the index times are stored in an
+// archive; the index is valid only for the points it was built for (AddStepwise renews it
+// for the range it touches).
 class CResourceQuantitysCache : public CResourceQuantitys
 {
 public:
@@ -49,7 +53,17 @@ public:
     // step rates and the point index are not compared.
     bool IsEqual(const CResourceQuantitysCache& other) const;
 
+    // The rates are due at these step starts: the map is emptied and filled on the next
+    // GetStepRates from the points as they are then (null: no rates).
+    void SetStepRateStarts(std::shared_ptr<const std::vector<qint64>> pStarts);
+    // Step start -> value in force at the start (0 before the first point), its hash table
+    // sized to the number of steps; empty when no step starts were set.
+    const CMapPlus<qint64, double>& GetStepRates() const;
+
     CMapPlus<qint64, double> m_mapStepVolume;             // step start -> volume over the step
-    CMapPlus<qint64, double> m_mapStepRate;               // step start -> rate at the step start
+    mutable CMapPlus<qint64, double> m_mapStepRate;       // read through GetStepRates
     CMapPlus<qint64, CResourceQuantity*> m_mapPointIndex; // time -> point where an addition starts
+
+private:
+    mutable std::shared_ptr<const std::vector<qint64>> m_pRateStarts; // rates still to fill
 };

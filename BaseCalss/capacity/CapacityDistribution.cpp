@@ -290,10 +290,14 @@ void CDistribution::Run()
             pRow->m_mapCapacitys.RemoveAllDelete();
     }
     RebuildPointIndexes();
-    // 8. Step rates for the queries.
-    m_infos.m_mapBlockQuantitys.BuildStepIndex(steps);
+    // 8. Step rates for the queries, filled when a curve's rates are first read.
+    auto pStarts = std::make_shared<std::vector<qint64>>();
+    pStarts->reserve(size_t(steps.GetCount()));
+    for (const CStep& step : steps)
+        pStarts->push_back(step.m_tStart);
+    m_infos.m_mapBlockQuantitys.SetStepRateStarts(pStarts);
     for (CResourceInfo* pInfo : m_infos)
-        pInfo->m_mapMemberQuantitys.BuildStepIndex(steps);
+        pInfo->m_mapMemberQuantitys.SetStepRateStarts(pStarts);
     m_shareds.RemoveAll();
 }
 

@@ -46,7 +46,7 @@ void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps, bool bPointIn
             pCurve->m_mapPointIndex.RemoveAll();
             pCurve->m_mapPointIndex.InitHashTable(nTable);
         } else {
-            pCurve->m_mapStepRate.RemoveAll();
+            pCurve->SetStepRateStarts(nullptr);
             pCurve->m_mapStepRate.InitHashTable(nTable);
         }
         CResourceQuantity* pPoint = pCurve->GetFirst(); // first point after the step start
@@ -68,12 +68,18 @@ void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps, bool bPointIn
     }
 }
 
+void CMapResourceId2Quantitys::SetStepRateStarts(const std::shared_ptr<const std::vector<qint64>>& pStarts)
+{
+    for (auto& entry : *this)
+        entry.value->SetStepRateStarts(pStarts);
+}
+
 double CMapResourceId2Quantitys::GetStepValue(qint64 tStepStart) const
 {
     double dSum = 0.0;
     for (const auto& entry : *this) {
         double dRate = 0.0;
-        if (entry.value->m_mapStepRate.Lookup(tStepStart, dRate))
+        if (entry.value->GetStepRates().Lookup(tStepStart, dRate))
             dSum += dRate;
     }
     return dSum;

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <memory>
+#include <vector>
+
 class CArchive;
 class CSteps;
 struct SItemValueSource;
@@ -33,6 +36,9 @@ public:
     // point index: per step start the last point before it, the first point when none lies
     // before (null for an empty curve). One pass over each curve's points.
     void BuildStepIndex(const CSteps& steps, bool bPointIndex = false);
+    // Every curve's step rates as BuildStepIndex gives them, filled on the curve's first
+    // GetStepRates (the distribution leaves most of them unread).
+    void SetStepRateStarts(const std::shared_ptr<const std::vector<qint64>>& pStarts);
 
     // Sum over the curves of their step rate at the step start (0 for a curve without one).
     double GetStepValue(qint64 tStepStart) const;

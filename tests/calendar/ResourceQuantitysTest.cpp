@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ class CResourceQuantitysTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOverloadVolume);
     CPPUNIT_TEST(testLimitKeepsDuration);
     CPPUNIT_TEST(testStepVolumesAndStepwiseAdd);
+    CPPUNIT_TEST(testStepRatesFilledOnRead);
     CPPUNIT_TEST(testArchiveRoundTrip);
     CPPUNIT_TEST(testArchiveRefusesBadData);
     CPPUNIT_TEST_SUITE_END();
@@ -629,6 +631,38 @@ public:
         CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(50, pIndexed) && pIndexed && pIndexed->m_nTime == 50);
         CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(60, pIndexed) && pIndexed && pIndexed->m_nTime == 60);
         CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(100, pIndexed) && pIndexed == own.GetLast());
+    }
+
+    // Step rates set as due are filled on the first read from the points as they are then;
+    // emptying the curve or setting no starts leaves none.
+    void testStepRatesFilledOnRead()
+    {
+        CResourceQuantitysCache cache;
+        Fill(cache, {{10, 2, 1}, {20, 0.5, 1}, {30, 0, 1}});
+        const auto pStarts = std::make_shared<const std::vector<qint64>>(std::vector<qint64>{0, 10, 15, 20, 30, 40});
+        cache.SetStepRateStarts(pStarts);
+        CPPUNIT_ASSERT(cache.m_mapStepRate.IsEmpty());
+        const std::pair<qint64, double> expected[] = {{0, 0}, {10, 2}, {15, 2}, {20, 0.5}, {30, 0}, {40, 0}};
+        for (const auto& [t, dRate] : expected) {
+            double d = -1.0;
+            CPPUNIT_ASSERT(cache.GetStepRates().Lookup(t, d));
+            CPPUNIT_ASSERT_EQUAL(dRate, d);
+        }
+        CPPUNIT_ASSERT_EQUAL(qsizetype(6), qsizetype(cache.GetStepRates().GetCount()));
+        CPPUNIT_ASSERT_EQUAL(17, int(cache.GetStepRates().GetHashTableSize()));
+        // Filled once: a later point change does not reach the rates.
+        cache.GetFirst()->m_dValue = 7;
+        double d = -1.0;
+        CPPUNIT_ASSERT(cache.GetStepRates().Lookup(15, d) && d == 2);
+        // Due again: the points as they are at the read.
+        cache.SetStepRateStarts(pStarts);
+        CPPUNIT_ASSERT(cache.GetStepRates().Lookup(15, d) && d == 7);
+        cache.SetStepRateStarts(pStarts);
+        cache.RemoveAll();
+        CPPUNIT_ASSERT(cache.GetStepRates().IsEmpty());
+        Fill(cache, {{10, 2, 1}});
+        cache.SetStepRateStarts(nullptr);
+        CPPUNIT_ASSERT(cache.GetStepRates().IsEmpty());
     }
 
     void testArchiveRoundTrip()

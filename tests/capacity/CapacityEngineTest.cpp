@@ -105,10 +105,10 @@ void CheckStepRates(const CResourceQuantitysCache& curve, const CSteps& steps)
         for (const CResourceQuantity* p = curve.GetFirst(); p && p->m_nTime <= t; p = p->m_pNext)
             dExpected = p->m_dValue;
         double dRate = -1.0;
-        CPPUNIT_ASSERT(curve.m_mapStepRate.Lookup(t, dRate));
+        CPPUNIT_ASSERT(curve.GetStepRates().Lookup(t, dRate));
         CPPUNIT_ASSERT_EQUAL(dExpected, dRate);
     }
-    CPPUNIT_ASSERT_EQUAL(nStarts, curve.m_mapStepRate.GetCount());
+    CPPUNIT_ASSERT_EQUAL(nStarts, curve.GetStepRates().GetCount());
 }
 
 // The entries of a point index in its iteration order.
@@ -154,7 +154,7 @@ QByteArray Fingerprint(CResourceInfos& infos)
         const auto rates = [&](const CResourceQuantitysCache& curve) {
             for (const CStep& step : infos.m_steps) {
                 double d = -1.0;
-                curve.m_mapStepRate.Lookup(step.m_tStart, d);
+                curve.GetStepRates().Lookup(step.m_tStart, d);
                 ar << d;
             }
         };
@@ -213,6 +213,7 @@ class CCapacityEngineTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCapacityCellTexts);
     CPPUNIT_TEST(testRandomProjectsInvariants);
     CPPUNIT_TEST(testRandomDistributionIndexes);
+    CPPUNIT_TEST(testRandomStepRatesAsEagerIndex);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -745,6 +746,77 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(std::string("fb99b72524cf5d97a2f08358918bffae7c94b74d"),
                              digest.result().toHex().toStdString());
+    }
+
+    // Generated projects with two subprojects, by role, by role and project, by project and
+    // role, each with and without grouping: the step rates the curves fill when first read
+    // are, entry for entry and in table order, those of the eager index over the same steps,
+    // and the peaks read through them are the same.
+    void testRandomStepRatesAsEagerIndex()
+    {
+        using SRates = std::vector<std::pair<qint64, double>>;
+        const auto ratesOf = [](const CResourceInfos& infos) {
+            std::vector<std::pair<int, SRates>> all;
+            const auto add = [&](const CMapResourceId2Quantitys& map) {
+                for (const int nId : map.GetSortedIds()) {
+                    const CMapPlus<qint64, double>& rates = map.Find(nId)->GetStepRates();
+                    SRates entries;
+                    for (const auto& entry : rates)
+                        entries.emplace_back(entry.key, entry.value);
+                    entries.emplace_back(rates.GetHashTableSize(), 0.0);
+                    all.emplace_back(nId, std::move(entries));
+                }
+            };
+            for (const CResourceInfo* pInfo : infos)
+                add(pInfo->m_mapMemberQuantitys);
+            add(infos.m_mapBlockQuantitys);
+            return all;
+        };
+        std::mt19937 random(6161);
+        for (int nRound = 0; nRound < 8; ++nRound) {
+            CModelFixture fx;
+            fx.Root()->m_bCombine = 1;
+            CPack* packs[] = {fx.AddPack(fx.Root(), 10), fx.AddPack(fx.Root(), 20)};
+            const int nTasks = 4 + int(random() % 16);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask =
+                    fx.AddTask(packs[random() % 2], 100 + i, At(1 + int(random() % 10), 8 + int(random() % 9)),
+                               qint64(1 + random() % 40) * nHour);
+                const qint64 nDuration = pTask->m_resource.GetDuration();
+                if (random() % 2 != 0)
+                    Assign(pTask, typeResourceEmployeeRole, nEngineer, 0.25 * double(1 + random() % 4), nDuration,
+                           quint32(1 + random() % 2));
+                for (const int nEmployee : {nBen, nCleo, 1101, 1102}) {
+                    if (random() % 3 == 0)
+                        Assign(pTask, typeResourceEmployee, nEmployee, 0.5 * double(1 + random() % 2), nDuration);
+                }
+            }
+            for (CPack* pPack : {packs[0], packs[1], fx.Root()})
+                pPack->UpdateTimeFromChildren();
+            CResourceFilter roles;
+            roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
+            for (const int nStructure : {34, 35, 36}) {
+                for (const bool bGrouping : {false, true}) {
+                    CControlConfig layout;
+                    layout.m_typeStructure = nStructure;
+                    layout.m_bGroupItem = bGrouping ? 1 : 0;
+                    CResourceInfos infos;
+                    Build(infos, fx, 12, roles, &layout);
+                    const double dPeak = infos.GetPeakCapacity();
+                    QList<CResourceInfo*> rows;
+                    for (CResourceInfo* pInfo : infos)
+                        rows.append(pInfo);
+                    const double dLoad = infos.GetPeakLoad(rows, 0, INT64_MAX);
+                    const auto lazy = ratesOf(infos);
+                    for (CResourceInfo* pInfo : infos)
+                        pInfo->m_mapMemberQuantitys.BuildStepIndex(infos.m_steps);
+                    infos.m_mapBlockQuantitys.BuildStepIndex(infos.m_steps);
+                    CPPUNIT_ASSERT(lazy == ratesOf(infos));
+                    CPPUNIT_ASSERT_EQUAL(dPeak, infos.GetPeakCapacity());
+                    CPPUNIT_ASSERT_EQUAL(dLoad, infos.GetPeakLoad(rows, 0, INT64_MAX));
+                }
+            }
+        }
     }
 
 private:
