@@ -12,6 +12,7 @@
 #include "Main/MainFrmServerDialogs.h"
 #include "controls/FileDialog.h"
 #include "dialogs/PortfolioDialog.h"
+#include "dialogs/QPTDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
@@ -280,7 +281,8 @@ bool CKalmoroAppCommands::PromptSaveFileName(int nKind, QString& strPath)
 
 bool CKalmoroAppCommands::ShowTemplateDialog(CPack* pMainPack)
 {
-    return m_pPrevious && m_pPrevious->ShowTemplateDialog(pMainPack);
+    CQPTDialog dialog(pMainPack, GetFrameWidget());
+    return dialog.DoModal() == IDOK;
 }
 
 bool CKalmoroAppCommands::ShowPortfolioDialog(const QString& strPath, QStringList& listProjects)

@@ -71,8 +71,8 @@ public:
     // The project and portfolio folders chosen in this run are forgotten.
     static void ForgetFolders();
 
-    // CDocumentFileDialogs: the save dialog of the document's saves and the portfolio
-    // dialog; the template dialog goes to the dialogs registered before.
+    // CDocumentFileDialogs: the save dialog of the document's saves, the template dialog
+    // (CQPTDialog) of a project read from a template file and the portfolio dialog.
     bool PromptSaveFileName(int nKind, QString& strPath) override;
     bool ShowTemplateDialog(CPack* pMainPack) override;
     bool ShowPortfolioDialog(const QString& strPath, QStringList& listProjects) override;

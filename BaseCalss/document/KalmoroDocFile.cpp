@@ -667,6 +667,10 @@ bool CKalmoroDoc::LoadQPT(const QString& strPath)
     CTraceScope trace(u"CKalmoroDoc::LoadQPT");
     if (!ReadArchiveFile(strPath))
         return false;
+    // The views and the panel let go of the tree the read replaced before the dialog's
+    // loop repaints them.
+    SendViewMessage(CDocumentView::nMsgReloadCtrl);
+    DialogInfo(1);
     CDocumentFileDialogs* pDialogs = GetDocumentFileDialogs();
     if (!pDialogs || !pDialogs->ShowTemplateDialog(m_pBase->m_pMainPack))
         return false;

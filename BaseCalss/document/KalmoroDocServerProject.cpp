@@ -249,6 +249,10 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
         ReloadDBClientPermissions(-1);
 
         if (m_pBase->m_typeSource == nTypeSourceServerTemplate && bNewFromTemplate) {
+            // The views and the panel let go of the replaced tree before the dialog's loop
+            // repaints them.
+            SendViewMessage(CDocumentView::nMsgReloadCtrl);
+            DialogInfo(1);
             if (CDocumentFileDialogs* pDialogs = GetDocumentFileDialogs())
                 pDialogs->ShowTemplateDialog(pMain);
             m_nProjectId = -1;

@@ -4,11 +4,13 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroDocManager.h"
 #include "controls/UnattendedAnswers.h"
 #include "dialogs/PortfolioDialog.h"
+#include "dialogs/QPTDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
@@ -26,11 +28,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -93,6 +98,49 @@ private:
     QString m_strSavedTemplates;
     QString m_strSavedPortfolios;
 };
+
+// Answers the template dialog when it shows: with its OK button or with Escape; keeps
+// what it showed.
+class CTemplateDialogAnswer : public QObject
+{
+public:
+    explicit CTemplateDialogAnswer(bool bOk) : m_bOk(bOk) { qApp->installEventFilter(this); }
+    ~CTemplateDialogAnswer() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        auto* pDialog = pEvent->type() == QEvent::Show ? dynamic_cast<CQPTDialog*>(pObject) : nullptr;
+        if (!pDialog || m_nShown++ > 0)
+            return false;
+        pDialog->KillTimer(CVelmoraxDialog::kTestModeTimerId); // answered here, not by the unattended mode
+        const auto text = [pDialog](int nId) {
+            auto* pLabel = qobject_cast<QLabel*>(pDialog->GetDlgItem(nId));
+            return pLabel ? pLabel->text() : QStringLiteral("<none>");
+        };
+        m_strShown = text(CQPTDialog::IDC_NAME) + u'|' + text(CQPTDialog::IDC_TASKS);
+        QTimer::singleShot(0, pDialog, [this, pDialog] {
+            if (m_bOk)
+                QTest::mouseClick(pDialog->GetDlgItem(IDOK), Qt::LeftButton);
+            else
+                QTest::keyClick(pDialog, Qt::Key_Escape);
+        });
+        return false;
+    }
+
+    int m_nShown = 0;
+    QString m_strShown;
+
+private:
+    bool m_bOk;
+};
+
+void CollectUUIDs(const CPack* pPack, std::set<QString>& uuids)
+{
+    uuids.insert(pPack->GetUUID());
+    for (const CTask* pTask : pPack->m_tasks)
+        uuids.insert(pTask->GetUUID());
+    for (const CPack* pChild : pPack->m_packs)
+        CollectUUIDs(pChild, uuids);
+}
 } // namespace
 
 class CAppCommandsTest : public CppUnit::TestFixture
@@ -111,6 +159,7 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioCommandsNeedAFilePool);
     CPPUNIT_TEST(testPortfolioDialogOpensItsProjects);
     CPPUNIT_TEST(testPortfolioFileOpenShowsTheDialog);
+    CPPUNIT_TEST(testNewFromTemplateShowsTheTemplateDialog);
     CPPUNIT_TEST_SUITE_END();
 
     // Two project files "First" and "Second" in the folder.
@@ -537,6 +586,85 @@ public:
         g_nTestModeDialogOk = 1; // the file dialog's OK only
         CPPUNIT_ASSERT(other.Run(11286));
         CPPUNIT_ASSERT(other.Doc()->GetPathName().isEmpty());
+    }
+
+    // 11283 (new project from a template): the file chosen in the templates folder is read
+    // and shown in the template dialog. OK gives a new, modified project without the
+    // template's baselines and with new UUIDs throughout; Escape leaves the window empty. A
+    // window holding a changed project hands the template to a new process instead.
+    void testNewFromTemplateShowsTheTemplateDialog()
+    {
+        const int nSavedHandOver = g_nSourceHandOver;
+        QTemporaryDir keep;
+        const QString strCopy = keep.filePath(QStringLiteral("small.kpj"));
+        CPPUNIT_ASSERT(
+            QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/small.kpj"), strCopy));
+        const QString strTemplate = keep.filePath(QStringLiteral("templates/office.kpj"));
+        QDir().mkpath(keep.filePath(QStringLiteral("templates")));
+        std::set<QString> fileUUIDs;
+        qsizetype nFileTasks = 0;
+        QString strFileName;
+        {
+            CAppFixture app;
+            g_nSourceHandOver = -1;
+            CPPUNIT_ASSERT(app.Doc()->OnOpenDocument(strCopy));
+            CPack* pMain = app.Doc()->m_pBase->m_pMainPack;
+            CPPUNIT_ASSERT(pMain->AddPlan(QStringLiteral("Agreed")));
+            CPPUNIT_ASSERT(app.Doc()->OnSaveDocument(strTemplate));
+            CollectUUIDs(pMain, fileUUIDs);
+            nFileTasks = pMain->GetTaskCount();
+            strFileName = pMain->m_strName;
+            app.Doc()->SetModifiedFlag(false);
+            app.Doc()->OnCloseDocument();
+        }
+        CPPUNIT_ASSERT(nFileTasks > 0);
+        const struct {
+            const char* pszName;
+            bool bChanged;
+            bool bOk;
+        } cases[] = {{"OK", false, true}, {"Escape", false, false}, {"new process", true, true}};
+        for (const auto& c : cases) {
+            CAppFixture app;
+            g_nSourceHandOver = -1;
+            if (c.bChanged)
+                app.Doc()->SetModifiedFlag(true);
+            CUnattendedAnswers::PushPath(strTemplate);
+            CTemplateDialogAnswer answer(c.bOk);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Run(11283));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, int(CKalmoroDoc::nTypeSourceTemplate), g_nSourceHandOver);
+            if (c.bChanged) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, answer.m_nShown);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, int(app.listStarted.size()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strTemplate), SamePath(app.listStarted.front()));
+                app.Doc()->SetModifiedFlag(false);
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, answer.m_nShown);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, (strFileName + u'|' + QString::number(nFileTasks)).toStdString(),
+                                         answer.m_strShown.toStdString());
+            const CPack* pMain = app.Doc()->m_pBase->m_pMainPack;
+            if (!c.bOk) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Doc()->GetPathName().isEmpty());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !app.Doc()->IsModified());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), pMain->GetTaskCount());
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.Doc()->IsModified());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, strFileName.toStdString(), pMain->m_strName.toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nFileTasks, pMain->GetTaskCount());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(0), pMain->m_plans.GetCount());
+            // Opened through the document template, the project is afterwards saved as a
+            // project file.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, app.Doc()->m_pBase->m_typeSource);
+            std::set<QString> newUUIDs;
+            CollectUUIDs(pMain, newUUIDs);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, fileUUIDs.size(), newUUIDs.size());
+            for (const QString& strUUID : newUUIDs)
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !strUUID.isEmpty() && !fileUUIDs.count(strUUID));
+            app.Doc()->SetModifiedFlag(false);
+        }
+        g_nSourceHandOver = nSavedHandOver;
     }
 };
 
