@@ -455,6 +455,24 @@ qint64 CTask::GetWorkDuration(qint64 tFrom, qint64 tTo)
 namespace
 {
 
+// Gives the task the place shared for the question, if one is known: the dates in the order
+// the move writes them (the start first for a start move).
+bool TakeSharedPlace(CTask& task, const CTaskMoveAnswers::SQuestion& question, bool bStart)
+{
+    qint64 timeStart = 0;
+    qint64 timeFinish = 0;
+    if (!CTaskMoveAnswers::Find(question, timeStart, timeFinish))
+        return false;
+    if (bStart) {
+        task.SetStartTime(timeStart);
+        task.SetFinishTime(timeFinish);
+    } else {
+        task.SetFinishTime(timeFinish);
+        task.SetStartTime(timeStart);
+    }
+    return true;
+}
+
 // Runs a move, or gives back the place the memo in scope remembers for it (refreshing the
 // assignments after it when bRecords).
 template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
@@ -499,15 +517,8 @@ void CTask::ChangeStartTime(qint64 t)
     // Without assignments the move writes the dates alone: a place known is all it takes.
     CTaskMoveAnswers::SQuestion asked;
     const bool bAsked = SharedTaskQuestion(*this, t, true, asked);
-    if (bAsked) {
-        qint64 timeStart = 0;
-        qint64 timeFinish = 0;
-        if (CTaskMoveAnswers::Find(asked, timeStart, timeFinish)) {
-            SetStartTime(timeStart);
-            SetFinishTime(timeFinish);
-            return;
-        }
-    }
+    if (bAsked && TakeSharedPlace(*this, asked, true))
+        return;
     // Inside a stretch of tries the times alone move (under dynamic redistribution the move
     // itself changes the assignments: it stays whole).
     const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
@@ -522,16 +533,10 @@ void CTask::ChangeStartTime(qint64 t)
             STimeContext context(*this);
             CTaskMoveAnswers::SQuestion question;
             const bool bShared = SharedMoveQuestion(*this, context, t, true, question);
-            if (bShared) {
-                qint64 timeStart = 0;
-                qint64 timeFinish = 0;
-                if (CTaskMoveAnswers::Find(question, timeStart, timeFinish)) {
-                    SetStartTime(timeStart);
-                    SetFinishTime(timeFinish);
-                    if (bRecords)
-                        UpdateResourceTimes();
-                    return;
-                }
+            if (bShared && TakeSharedPlace(*this, question, true)) {
+                if (bRecords)
+                    UpdateResourceTimes();
+                return;
             }
             SBalanceWay way;
             t = BalanceStartTime1(*this, context, t, &way);
@@ -581,15 +586,8 @@ void CTask::ChangeFinishTime(qint64 t)
 {
     CTaskMoveAnswers::SQuestion asked;
     const bool bAsked = SharedTaskQuestion(*this, t, false, asked);
-    if (bAsked) {
-        qint64 timeStart = 0;
-        qint64 timeFinish = 0;
-        if (CTaskMoveAnswers::Find(asked, timeStart, timeFinish)) {
-            SetFinishTime(timeFinish);
-            SetStartTime(timeStart);
-            return;
-        }
-    }
+    if (bAsked && TakeSharedPlace(*this, asked, false))
+        return;
     const bool bRecords = !CTaskMoveMemo::CTimesOnly::IsActive() || IsRedistributionDynamic();
     const qint64 nStep = GetStepTime();
     t = RoundTimeUpToStep(t, nStep);
@@ -599,16 +597,10 @@ void CTask::ChangeFinishTime(qint64 t)
             STimeContext context(*this);
             CTaskMoveAnswers::SQuestion question;
             const bool bShared = SharedMoveQuestion(*this, context, t, false, question);
-            if (bShared) {
-                qint64 timeStart = 0;
-                qint64 timeFinish = 0;
-                if (CTaskMoveAnswers::Find(question, timeStart, timeFinish)) {
-                    SetFinishTime(timeFinish);
-                    SetStartTime(timeStart);
-                    if (bRecords)
-                        UpdateResourceTimes();
-                    return;
-                }
+            if (bShared && TakeSharedPlace(*this, question, false)) {
+                if (bRecords)
+                    UpdateResourceTimes();
+                return;
             }
             SBalanceWay way;
             SetFinishTime(BalanceFinishTime1(*this, context, t, &way));
