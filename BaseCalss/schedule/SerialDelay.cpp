@@ -10,7 +10,8 @@
 
 #include <bit>
 
-namespace {
+namespace
+{
 
 // The pool's calendar table in CResourceReference::GetCalendar.
 constexpr int nKindPoolCalendar = 6;
@@ -18,8 +19,7 @@ constexpr int nKindPoolCalendar = 6;
 // The question of a working delay on a task without assignment lists, whose answer depends
 // on what the packs above it give, its own calendar id, its duration and flags, the share
 // and the time alone (see CTaskMoveAnswers); false when such answers are not kept now.
-bool SharedDelayQuestion(const CTask* pTask, qint64 t, double dShare, bool bBack,
-                         CTaskMoveAnswers::SQuestion& question)
+bool SharedDelayQuestion(const CTask* pTask, qint64 t, double dShare, bool bBack, CTaskMoveAnswers::SQuestion& question)
 {
     if (pTask->m_resource.m_arrVirtuals.IsAllocated() || !CTaskMoveAnswers::IsActive() ||
         static_cast<unsigned>(theLogger.m_nLevel) >= 6)
@@ -37,6 +37,22 @@ bool SharedDelayQuestion(const CTask* pTask, qint64 t, double dShare, bool bBack
     question.bPrimaryCalendar = pTask->m_bPrimaryCalendar != 0;
     question.bDuration = question.nWork != 0;
     return true;
+}
+
+// The answer shared for the question where one applies, else the one asked of the calendars
+// (and then shared).
+template <class Ask> qint64 SharedDelayAnswer(const CTask* pTask, qint64 t, double dShare, bool bBack, Ask ask)
+{
+    CTaskMoveAnswers::SQuestion question;
+    const bool bShared = SharedDelayQuestion(pTask, t, dShare, bBack, question);
+    qint64 tAnswer = 0;
+    qint64 tUnused = 0;
+    if (bShared && CTaskMoveAnswers::Find(question, tAnswer, tUnused))
+        return tAnswer;
+    tAnswer = ask();
+    if (bShared)
+        CTaskMoveAnswers::Remember(question, tAnswer, 0);
+    return tAnswer;
 }
 
 } // namespace
@@ -58,8 +74,8 @@ CSerialDelay::CSerialDelay(const CSerial* pSerial) : m_pTask(pSerial->m_pStart)
         }
         // A milestone has no work profile: the delay counts on its calendar.
         CResourceReference* pReference = m_pTask->GetReference();
-        m_pCalendar = pReference ? pReference->GetCalendar(m_pTask->GetCalendarId(true), 0, nKindPoolCalendar, 0)
-                                 : nullptr;
+        m_pCalendar =
+            pReference ? pReference->GetCalendar(m_pTask->GetCalendarId(true), 0, nKindPoolCalendar, 0) : nullptr;
         if (!m_pCalendar) {
             m_nShift = pSerial->m_nDelayTime;
             return;
@@ -84,36 +100,22 @@ CSerialDelay::CSerialDelay(const CSerial* pSerial) : m_pTask(pSerial->m_pStart)
 qint64 CSerialDelay::WorkFinish(qint64 t, double dShare) const
 {
     CTask* pTask = m_pTask;
-    CTaskMoveAnswers::SQuestion question;
-    const bool bShared = SharedDelayQuestion(pTask, t, dShare, false, question);
-    qint64 tAnswer = 0;
-    qint64 tUnused = 0;
-    if (bShared && CTaskMoveAnswers::Find(question, tAnswer, tUnused))
-        return tAnswer;
-    tAnswer = pTask->m_resource.GetFinishTime(pTask->GetReference(), pTask->GetCalendarId(true),
-                                              pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
-                                              pTask->GetStepTime(), 0, 1, dShare);
-    if (bShared)
-        CTaskMoveAnswers::Remember(question, tAnswer, 0);
-    return tAnswer;
+    return SharedDelayAnswer(pTask, t, dShare, false, [&] {
+        return pTask->m_resource.GetFinishTime(pTask->GetReference(), pTask->GetCalendarId(true),
+                                               pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
+                                               pTask->GetStepTime(), 0, 1, dShare);
+    });
 }
 
 // The start of dShare of the predecessor's work that ends at t.
 qint64 CSerialDelay::WorkStart(qint64 t, double dShare) const
 {
     CTask* pTask = m_pTask;
-    CTaskMoveAnswers::SQuestion question;
-    const bool bShared = SharedDelayQuestion(pTask, t, dShare, true, question);
-    qint64 tAnswer = 0;
-    qint64 tUnused = 0;
-    if (bShared && CTaskMoveAnswers::Find(question, tAnswer, tUnused))
-        return tAnswer;
-    tAnswer = pTask->m_resource.GetStartTime(pTask->GetReference(), pTask->GetCalendarId(true),
-                                             pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
-                                             pTask->GetStepTime(), 0, 0, dShare);
-    if (bShared)
-        CTaskMoveAnswers::Remember(question, tAnswer, 0);
-    return tAnswer;
+    return SharedDelayAnswer(pTask, t, dShare, true, [&] {
+        return pTask->m_resource.GetStartTime(pTask->GetReference(), pTask->GetCalendarId(true),
+                                              pTask->m_bPrimaryCalendar, t, pTask->m_bPrimaryStart,
+                                              pTask->GetStepTime(), 0, 0, dShare);
+    });
 }
 
 qint64 CSerialDelay::CalendarFinish(qint64 t, qint64 nWork) const

@@ -46,6 +46,38 @@ CResourceVirtual* Assign(CTask* pTask, int nKind, int nId, double dUtilization, 
     return AddTestAssignment(pTask, nKind, nId, nVolume, dUtilization, nQuantity);
 }
 
+// The shape of a generated combined project: at least nMinTasks tasks plus up to nMoreTasks,
+// durations of 1 to nMaxHours hours, a role assignment on all but one task in nRoleOneIn.
+struct SCombinedShape {
+    int nMinTasks;
+    int nMoreTasks;
+    int nMaxHours;
+    int nRoleOneIn;
+};
+
+// Two projects of a combined file, tasks with role and employee assignments of assorted
+// utilization, rolled up.
+void BuildCombinedProject(CModelFixture& fx, std::mt19937& random, const SCombinedShape& shape)
+{
+    fx.Root()->m_bCombine = 1;
+    CPack* packs[] = {fx.AddPack(fx.Root(), 10), fx.AddPack(fx.Root(), 20)};
+    const int nTasks = shape.nMinTasks + int(random() % unsigned(shape.nMoreTasks));
+    for (int i = 0; i < nTasks; ++i) {
+        CTask* pTask = fx.AddTask(packs[random() % 2], 100 + i, At(1 + int(random() % 10), 8 + int(random() % 9)),
+                                  qint64(1 + random() % unsigned(shape.nMaxHours)) * nHour);
+        const qint64 nDuration = pTask->m_resource.GetDuration();
+        if (random() % unsigned(shape.nRoleOneIn) != 0)
+            Assign(pTask, typeResourceEmployeeRole, nEngineer, 0.25 * double(1 + random() % 4), nDuration,
+                   quint32(1 + random() % 2));
+        for (const int nEmployee : {nBen, nCleo, 1101, 1102}) {
+            if (random() % 3 == 0)
+                Assign(pTask, typeResourceEmployee, nEmployee, 0.5 * double(1 + random() % 2), nDuration);
+        }
+    }
+    for (CPack* pPack : {packs[0], packs[1], fx.Root()})
+        pPack->UpdateTimeFromChildren();
+}
+
 class CRecordingProgress : public CProgressPosition
 {
 public:
@@ -698,24 +730,7 @@ public:
         QCryptographicHash digest(QCryptographicHash::Sha1);
         for (int nRound = 0; nRound < 10; ++nRound) {
             CModelFixture fx;
-            fx.Root()->m_bCombine = 1;
-            CPack* packs[] = {fx.AddPack(fx.Root(), 10), fx.AddPack(fx.Root(), 20)};
-            const int nTasks = 6 + int(random() % 14);
-            for (int i = 0; i < nTasks; ++i) {
-                CTask* pTask =
-                    fx.AddTask(packs[random() % 2], 100 + i, At(1 + int(random() % 10), 8 + int(random() % 9)),
-                               qint64(1 + random() % 30) * nHour);
-                const qint64 nDuration = pTask->m_resource.GetDuration();
-                if (random() % 3 != 0)
-                    Assign(pTask, typeResourceEmployeeRole, nEngineer, 0.25 * double(1 + random() % 4), nDuration,
-                           quint32(1 + random() % 2));
-                for (const int nEmployee : {nBen, nCleo, 1101, 1102}) {
-                    if (random() % 3 == 0)
-                        Assign(pTask, typeResourceEmployee, nEmployee, 0.5 * double(1 + random() % 2), nDuration);
-                }
-            }
-            for (CPack* pPack : {packs[0], packs[1], fx.Root()})
-                pPack->UpdateTimeFromChildren();
+            BuildCombinedProject(fx, random, {6, 14, 30, 3});
             CResourceFilter roles;
             roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
             struct SLayout {
@@ -775,24 +790,7 @@ public:
         std::mt19937 random(6161);
         for (int nRound = 0; nRound < 8; ++nRound) {
             CModelFixture fx;
-            fx.Root()->m_bCombine = 1;
-            CPack* packs[] = {fx.AddPack(fx.Root(), 10), fx.AddPack(fx.Root(), 20)};
-            const int nTasks = 4 + int(random() % 16);
-            for (int i = 0; i < nTasks; ++i) {
-                CTask* pTask =
-                    fx.AddTask(packs[random() % 2], 100 + i, At(1 + int(random() % 10), 8 + int(random() % 9)),
-                               qint64(1 + random() % 40) * nHour);
-                const qint64 nDuration = pTask->m_resource.GetDuration();
-                if (random() % 2 != 0)
-                    Assign(pTask, typeResourceEmployeeRole, nEngineer, 0.25 * double(1 + random() % 4), nDuration,
-                           quint32(1 + random() % 2));
-                for (const int nEmployee : {nBen, nCleo, 1101, 1102}) {
-                    if (random() % 3 == 0)
-                        Assign(pTask, typeResourceEmployee, nEmployee, 0.5 * double(1 + random() % 2), nDuration);
-                }
-            }
-            for (CPack* pPack : {packs[0], packs[1], fx.Root()})
-                pPack->UpdateTimeFromChildren();
+            BuildCombinedProject(fx, random, {4, 16, 40, 2});
             CResourceFilter roles;
             roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
             for (const int nStructure : {34, 35, 36}) {
