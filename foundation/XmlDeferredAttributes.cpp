@@ -103,41 +103,20 @@ CXmlDeferredAttributes::CChunk::~CChunk()
     std::free(m_pData);
 }
 
-void* CXmlDeferredAttributes::Allocate(size_t nSize)
+void* CXmlDeferredAttributes::AllocateChunk(size_t nSize)
 {
-    nSize = (nSize + 7) & ~size_t(7);
-    if (nSize > m_nFree) {
-        if (nSize > kFirstChunk / 4) {
-            // A large value gets a chunk of its own; the current one stays in use.
-            m_chunks.push_back(std::make_unique<CChunk>(nSize));
-            return m_chunks.back()->Data();
-        }
-        // Chunks grow from small (most documents hold few attributes) to large.
-        const size_t nChunk = m_chunks.empty() ? kFirstChunk : std::min(m_nChunk * 4, kLastChunk);
-        m_chunks.push_back(std::make_unique<CChunk>(nChunk));
-        m_nChunk = nChunk;
-        m_pFree = m_chunks.back()->Data();
-        m_nFree = nChunk;
+    if (nSize > kFirstChunk / 4) {
+        // A large value gets a chunk of its own; the current one stays in use.
+        m_chunks.push_back(std::make_unique<CChunk>(nSize));
+        return m_chunks.back()->Data();
     }
-    void* p = m_pFree;
-    m_pFree += nSize;
-    m_nFree -= nSize;
-    return p;
-}
-
-CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::NewAttribute(const xmlChar* pszName, size_t nNameSize,
-                                                                         const char* pValue, size_t nSize)
-{
-    static_assert(sizeof(SAttribute) % 8 == 0 && alignof(SAttribute) <= 8);
-    auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute) + nSize + 1));
-    pAttr->pNext = nullptr;
-    pAttr->pszName = pszName;
-    pAttr->nSize = uint32_t(nSize);
-    pAttr->nNameSize = uint32_t(nNameSize);
-    if (nSize != 0)
-        std::memcpy(pAttr->Value(), pValue, nSize);
-    pAttr->Value()[nSize] = 0;
-    return pAttr;
+    // Chunks grow from small (most documents hold few attributes) to large.
+    const size_t nChunk = m_chunks.empty() ? kFirstChunk : std::min(m_nChunk * 4, kLastChunk);
+    m_chunks.push_back(std::make_unique<CChunk>(nChunk));
+    m_nChunk = nChunk;
+    m_pFree = m_chunks.back()->Data() + nSize;
+    m_nFree = nChunk - nSize;
+    return m_chunks.back()->Data();
 }
 
 // The entry of an element that holds no attribute yet.
@@ -148,16 +127,6 @@ CXmlDeferredAttributes::SElement* CXmlDeferredAttributes::NewEntry(xmlNode* pEle
     pElement->_private = pEntry;
     ++m_nHolding;
     return pEntry;
-}
-
-void CXmlDeferredAttributes::Append(SElement& entry, SAttribute* pAttr)
-{
-    if (entry.pLast)
-        entry.pLast->pNext = pAttr;
-    else
-        entry.pFirst = pAttr;
-    entry.pLast = pAttr;
-    ++entry.nCount;
 }
 
 // Puts a new copy of an attribute in the place of the old one.
@@ -270,15 +239,6 @@ bool CXmlDeferredAttributes::Store(xmlNode* pElement, QStringView strName, const
             AddToTable(pTable->slots, pAttr);
     }
     return true;
-}
-
-void CXmlDeferredAttributes::AddParsed(xmlNode* pElement, const xmlChar* pszName, size_t nNameSize, const char* pValue,
-                                       size_t nSize)
-{
-    auto* pEntry = static_cast<SElement*>(pElement->_private);
-    if (!pEntry)
-        pEntry = NewEntry(pElement);
-    Append(*pEntry, NewAttribute(pszName, nNameSize, pValue, nSize));
 }
 
 const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(const xmlNode* pElement,

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -63,7 +64,13 @@ public:
     const xmlChar* InternName(xmlDict* pDict, QStringView strName);
     // Appends an attribute that a parser read: the name is in the document's dictionary, a
     // plain name without prefix that the element does not have yet.
-    void AddParsed(xmlNode* pElement, const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize);
+    void AddParsed(xmlNode* pElement, const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize)
+    {
+        auto* pEntry = static_cast<SElement*>(pElement->_private);
+        if (!pEntry)
+            pEntry = NewEntry(pElement);
+        Append(*pEntry, NewAttribute(pszName, nNameSize, pValue, nSize));
+    }
     // The held-back attribute of that name of an element that holds some, tried first after
     // the one read last; null when the element has no attribute of that name (its libxml2
     // list is empty while it holds).
@@ -113,11 +120,42 @@ private:
     STable* TableFor(const SElement& entry, bool bBuild);
     static void BuildTable(STable& table, const SElement& entry);
     static void AddToTable(std::vector<SAttribute*>& table, SAttribute* pAttr);
-    void* Allocate(size_t nSize);
+    void* Allocate(size_t nSize)
+    {
+        nSize = (nSize + 7) & ~size_t(7);
+        if (nSize > m_nFree)
+            return AllocateChunk(nSize);
+        void* p = m_pFree;
+        m_pFree += nSize;
+        m_nFree -= nSize;
+        return p;
+    }
+    // Allocate when the current chunk has no room.
+    void* AllocateChunk(size_t nSize);
     void Release();
-    SAttribute* NewAttribute(const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize);
+    SAttribute* NewAttribute(const xmlChar* pszName, size_t nNameSize, const char* pValue, size_t nSize)
+    {
+        static_assert(sizeof(SAttribute) % 8 == 0 && alignof(SAttribute) <= 8);
+        auto* pAttr = static_cast<SAttribute*>(Allocate(sizeof(SAttribute) + nSize + 1));
+        pAttr->pNext = nullptr;
+        pAttr->pszName = pszName;
+        pAttr->nSize = uint32_t(nSize);
+        pAttr->nNameSize = uint32_t(nNameSize);
+        if (nSize != 0)
+            std::memcpy(pAttr->Value(), pValue, nSize);
+        pAttr->Value()[nSize] = 0;
+        return pAttr;
+    }
     SElement* NewEntry(xmlNode* pElement);
-    static void Append(SElement& entry, SAttribute* pAttr);
+    static void Append(SElement& entry, SAttribute* pAttr)
+    {
+        if (entry.pLast)
+            entry.pLast->pNext = pAttr;
+        else
+            entry.pFirst = pAttr;
+        entry.pLast = pAttr;
+        ++entry.nCount;
+    }
     void Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew);
 
     std::deque<SElement> m_elements;

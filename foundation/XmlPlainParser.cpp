@@ -98,7 +98,9 @@ void AppendUtf8(std::string& out, uint32_t nCode)
 // and everything outside printable ASCII).
 struct STables {
     std::array<bool, 256> text{};
-    std::array<bool, 256> value{};
+    // In a value quoted by '"' and by '\'': the value bytes and the other quote.
+    std::array<bool, 256> valueInDouble{};
+    std::array<bool, 256> valueInSingle{};
     // IsNameChar by table.
     std::array<bool, 256> name{};
     STables()
@@ -107,7 +109,9 @@ struct STables {
             name[size_t(ch)] = IsNameChar(static_cast<unsigned char>(ch));
         for (int ch = 0x20; ch < 0x80; ++ch) {
             text[size_t(ch)] = ch != '<' && ch != '&' && ch != ']';
-            value[size_t(ch)] = ch != '<' && ch != '&' && ch != '"' && ch != '\'';
+            const bool bValue = ch != '<' && ch != '&' && ch != '"' && ch != '\'';
+            valueInDouble[size_t(ch)] = bValue || ch == '\'';
+            valueInSingle[size_t(ch)] = bValue || ch == '"';
         }
         text[0x09] = true;
     }
@@ -167,21 +171,40 @@ private:
 
     void SkipBlanks()
     {
-        while (m_p < m_pEnd && IsBlank(*m_p)) {
-            m_nLine += *m_p == '\n' ? 1 : 0;
-            ++m_p;
+        const unsigned char* p = m_p;
+        const unsigned char* const pEnd = m_pEnd;
+        unsigned nLine = m_nLine;
+        while (p < pEnd && IsBlank(*p)) {
+            nLine += *p == '\n' ? 1 : 0;
+            ++p;
         }
+        m_p = p;
+        m_nLine = nLine;
     }
 
     bool Name(const unsigned char*& pName, size_t& nName)
     {
-        if (m_p >= m_pEnd || !IsNameStart(*m_p))
+        const unsigned char* p = m_p;
+        const unsigned char* const pEnd = m_pEnd;
+        if (p >= pEnd || !IsNameStart(*p))
             return false;
-        pName = m_p;
-        while (m_p < m_pEnd && g_tables.name[*m_p])
-            ++m_p;
-        nName = size_t(m_p - pName);
+        pName = p;
+        while (p < pEnd && g_tables.name[*p])
+            ++p;
+        m_p = p;
+        nName = size_t(p - pName);
         return nName <= kMaxName;
+    }
+
+    // The name at m_p when it is the expected one (a name this parser took before), stepped
+    // over; else false with m_p where it was.
+    bool ExpectedName(const SName& expected)
+    {
+        const size_t nName = expected.nSize;
+        if (size_t(m_pEnd - m_p) <= nName || std::memcmp(m_p, expected.psz, nName) != 0 || g_tables.name[m_p[nName]])
+            return false;
+        m_p += nName;
+        return true;
     }
 
     void Link(xmlNode* pParent, xmlNode* pChild)
@@ -371,10 +394,19 @@ private:
             }
             if (m_p == pBefore)
                 return false;
-            const unsigned char* pAttrName;
-            size_t nAttrName;
-            if (!Name(pAttrName, nAttrName) || (nAttrName == 5 && std::memcmp(pAttrName, "xmlns", 5) == 0))
-                return false;
+            // The name the last element of this name had here is tried first, in place.
+            const size_t nIndex = m_names.size();
+            const xmlChar* pszAttrName = nullptr;
+            const unsigned char* pAttrName = m_p;
+            size_t nAttrName = 0;
+            if (bPredicted && nIndex < predicted.size() && ExpectedName(predicted[nIndex])) {
+                pszAttrName = predicted[nIndex].psz;
+                nAttrName = predicted[nIndex].nSize;
+            } else {
+                bPredicted = false;
+                if (!Name(pAttrName, nAttrName) || (nAttrName == 5 && std::memcmp(pAttrName, "xmlns", 5) == 0))
+                    return false;
+            }
             SkipBlanks();
             if (m_p >= m_pEnd || *m_p != '=')
                 return false;
@@ -383,17 +415,19 @@ private:
             if (m_p >= m_pEnd || (*m_p != '"' && *m_p != '\''))
                 return false;
             const unsigned char chQuote = *m_p++;
+            const std::array<bool, 256>& plain = chQuote == '"' ? g_tables.valueInDouble : g_tables.valueInSingle;
             SValueScan scan = BeginValue();
             for (;;) {
-                if (m_p >= m_pEnd)
+                const unsigned char* p = m_p;
+                const unsigned char* const pEnd = m_pEnd;
+                while (p < pEnd && plain[*p])
+                    ++p;
+                m_p = p;
+                if (p >= pEnd)
                     return false;
-                const unsigned char ch = *m_p;
-                if (g_tables.value[ch]) {
-                    ++m_p;
-                } else if (ch == chQuote) {
+                const unsigned char ch = *p;
+                if (ch == chQuote) {
                     break;
-                } else if (ch == '"' || ch == '\'') {
-                    ++m_p;
                 } else if (ch == '\t' || ch == '\n' || ch == '\r') {
                     // Each white space character, CR LF as one, reads as a space.
                     CopyRun(scan);
@@ -418,13 +452,7 @@ private:
                 return false;
             ++m_p;
 
-            const size_t nIndex = m_names.size();
-            const xmlChar* pszAttrName = nullptr;
-            if (bPredicted && nIndex < predicted.size() && predicted[nIndex].nSize == nAttrName &&
-                std::memcmp(predicted[nIndex].psz, pAttrName, nAttrName) == 0) {
-                pszAttrName = predicted[nIndex].psz;
-            } else {
-                bPredicted = false;
+            if (!pszAttrName) {
                 pszAttrName = xmlDictLookup(m_pDict, pAttrName, int(nAttrName));
                 if (!pszAttrName)
                     return false;
@@ -558,12 +586,15 @@ private:
             return false;
         SValueScan scan = BeginValue();
         for (;;) {
-            if (m_p >= m_pEnd)
+            const unsigned char* p = m_p;
+            const unsigned char* const pEnd = m_pEnd;
+            while (p < pEnd && g_tables.text[*p])
+                ++p;
+            m_p = p;
+            if (p >= pEnd)
                 return false;
-            const unsigned char ch = *m_p;
-            if (g_tables.text[ch]) {
-                ++m_p;
-            } else if (ch == '<') {
+            const unsigned char ch = *p;
+            if (ch == '<') {
                 break;
             } else if (ch == '\n') {
                 ++m_nLine;

@@ -320,6 +320,7 @@ class CXmlPlainParserTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testHeldBackAttributesUnderOtherAccess);
     CPPUNIT_TEST(testRepeatedAttributeFailsAsInLibxml);
     CPPUNIT_TEST(testEveryByteInLongValuesAsInLibxml);
+    CPPUNIT_TEST(testRepeatedElementsWithOtherNamesAsInLibxml);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -527,6 +528,52 @@ public:
         }
         // The last step read every attribute through XPath: nothing is held any more.
         CPPUNIT_ASSERT(held.GetData()->m_deferred.IsEmpty());
+    }
+
+    // An element repeating the one before under other attribute names: longer and shorter
+    // names sharing the start of the earlier ones, names ending at blanks, at "=" and at the
+    // end of the bytes, in another order, with fewer and more attributes.
+    void testRepeatedElementsWithOtherNamesAsInLibxml()
+    {
+        // The second element, and whether the plain reader takes the document.
+        static const struct {
+            const char* pszSecond;
+            bool bPlain;
+        } kCases[] = {{"<e ab=\"1\" a=\"2\"/>", true},
+                      {"<e a=\"1\" abc=\"2\"/>", true},
+                      {"<e a.b=\"1\" a=\"2\"/>", true},
+                      {"<e a-=\"1\" ab=\"2\"/>", true},
+                      {"<e a =\"1\" ab\t=\"2\"/>", true},
+                      {"<e a\r\n=\"1\" ab=\"2\"/>", true},
+                      {"<e a=\"1\"/>", true},
+                      {"<e a=\"1\" ab=\"2\" b=\"3\"/>", true},
+                      {"<e ab=\"1\" a=\"2\" b=\"3\"/>", true},
+                      {"<e A=\"1\" ab=\"2\"/>", true},
+                      {"<e ab=\"x'y\" a='x\"y'/>", true},
+                      {"<e a=\"1\" a=\"2\"/>", false},
+                      {"<e a=\"1\" ab=\"2\" ab=\"3\"/>", false},
+                      {"<e a=\"1\"ab=\"2\"/>", false},
+                      {"<e a=\"1\" a\xC3\xA9=\"2\"/>", false},
+                      {"<e a", false},
+                      {"<e ab", false},
+                      {"<e a=", false},
+                      {"<e a=\"1\" ab=\"2\"", false},
+                      {"<e a:b=\"1\"/>", false},
+                      {"<e xmlns=\"u\"/>", false}};
+        for (const auto& entry : kCases) {
+            for (const char* pszFirst : {"<e a=\"0\" ab=\"0\"/>", "<e ab=\"0\" a=\"0\" b=\"0\"/>"}) {
+                const QByteArray second(entry.pszSecond);
+                const QByteArray bytes = "<r>" + QByteArray(pszFirst) + second + (second.endsWith(">") ? "</r>" : "");
+                const SLoad plain = Load(bytes, true, true);
+                const SLoad reference = Load(bytes, true, false);
+                const std::string strCase = bytes.toStdString();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, entry.bPlain, plain.bPlain);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.bOk, plain.bOk);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strTree, plain.strTree);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.nErrorCode, plain.nErrorCode);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.nLine, plain.nLine);
+            }
+        }
     }
 
     // Two attributes of one name: the plain reader gives up, libxml2 reports the error.
