@@ -142,20 +142,32 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const 
 
 void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
 {
+    // The step at each point is its value less the one before.
     double dPrevious = 0.0;
-    for (const SStep& point : curve.points) {
-        // The step at this point: its value less the one before.
-        const double dDelta = point.dDelta - dPrevious;
-        dPrevious = point.dDelta;
-        SSum& sum = FindSum(point.nTime);
-        if (sum.nMark != m_nWrite) {
-            sum.nMark = m_nWrite;
-            m_dirtyTimes.push_back(point.nTime);
-        }
-        if (dSign > 0.0) {
+    const quint64 nWrite = m_nWrite;
+    if (dSign > 0.0) {
+        for (const SStep& point : curve.points) {
+            const double dDelta = point.dDelta - dPrevious;
+            dPrevious = point.dDelta;
+            SSum& sum = m_sums.Get(point.nTime);
+            if (sum.nMark != nWrite) {
+                sum.nMark = nWrite;
+                m_dirtyTimes.push_back(point.nTime);
+            }
             sum.dValue += dDelta;
             ++sum.nCount;
-        } else if (--sum.nCount <= 0) {
+        }
+        return;
+    }
+    for (const SStep& point : curve.points) {
+        const double dDelta = point.dDelta - dPrevious;
+        dPrevious = point.dDelta;
+        SSum& sum = m_sums.Get(point.nTime);
+        if (sum.nMark != nWrite) {
+            sum.nMark = nWrite;
+            m_dirtyTimes.push_back(point.nTime);
+        }
+        if (--sum.nCount <= 0) {
             // Every contribution at this time is gone: its sum is exactly 0.
             sum.nCount = 0;
             sum.dValue = 0.0;
@@ -266,8 +278,7 @@ void CLevelQuantitys::ClearCache()
     m_filterMemberCurves.clear();
     m_buildKeys.clear();
     m_nMade = 0;
-    m_sums.clear();
-    m_sumIndex.Clear();
+    m_sums.Clear();
     m_dirtyTimes.clear();
     m_lowered.clear();
     m_bCurveFromSums = false;
@@ -702,15 +713,6 @@ void CLevelQuantitys::EndBuild()
     WriteCurve();
 }
 
-CLevelQuantitys::SSum& CLevelQuantitys::FindSum(qint64 nTime)
-{
-    if (SSum* pFound = m_sumIndex.Find(nTime))
-        return *pFound;
-    SSum* pSum = &m_sums.try_emplace(nTime).first->second;
-    m_sumIndex.Insert(nTime, pSum);
-    return *pSum;
-}
-
 void CLevelQuantitys::WriteCurve()
 {
     // The values SubtractSpreadDemand lowered since the last write come back first, the
@@ -724,8 +726,8 @@ void CLevelQuantitys::WriteCurve()
         RemoveAll();
         m_nLivePoints = 0;
         m_dirtyTimes.clear();
-        for (auto& [nTime, sum] : m_sums)
-            sum.pPoint = nullptr;
+        for (auto it = m_sums.begin(); it != m_sums.end(); ++it)
+            it.Value().pPoint = nullptr;
     }
     // A point's value is the one before it plus its step, rounded: it changes only where a
     // step changed or the value before it did. Each walk starts at a changed time from the
@@ -733,30 +735,30 @@ void CLevelQuantitys::WriteCurve()
     // from there every value is the same as before, since it follows from the same inputs.
     // The changed times are those marked in this write (every time, when the curve is
     // written anew): met in order along the sums when they are many among them, else sorted.
-    auto walk = [this, bKept](std::map<qint64, SSum>::iterator it) {
+    const auto itEnd = m_sums.end();
+    auto walk = [this, bKept, &itEnd](CTimeSums<SSum>::iterator it) {
         double dValue = 0.0;
         CResourceQuantity* pBefore = nullptr;
-        if (it != m_sums.begin()) {
-            pBefore = std::prev(it)->second.pPoint;
+        if (const auto itBefore = m_sums.Before(it); itBefore != itEnd) {
+            pBefore = itBefore.Value().pPoint;
             dValue = pBefore->m_dValue;
         }
-        while (it != m_sums.end()) {
-            SSum& sum = it->second;
+        while (it != itEnd) {
+            SSum& sum = it.Value();
             const bool bChanged = !bKept || sum.nMark == m_nWrite;
             if (sum.nCount == 0) {
                 if (sum.pPoint) {
                     RemovePoint(sum.pPoint);
                     --m_nLivePoints;
                 }
-                m_sumIndex.Erase(it->first);
-                it = m_sums.erase(it);
+                it = m_sums.Erase(it);
                 continue;
             }
             dValue += sum.dValue;
             // Sums of many steps leave rounding residue where the load returns to a level.
             dValue = std::round(dValue * 1e9) / 1e9;
             if (!sum.pPoint) {
-                sum.pPoint = InsertBefore(pBefore ? pBefore->m_pNext : GetFirst(), it->first, dValue, sum.nCount);
+                sum.pPoint = InsertBefore(pBefore ? pBefore->m_pNext : GetFirst(), it.Time(), dValue, sum.nCount);
                 ++m_nLivePoints;
             } else if (!bChanged && sum.pPoint->m_nCount == sum.nCount &&
                        std::bit_cast<quint64>(sum.pPoint->m_dValue) == std::bit_cast<quint64>(dValue)) {
@@ -772,11 +774,11 @@ void CLevelQuantitys::WriteCurve()
     };
     if (!bKept) {
         walk(m_sums.begin());
-    } else if (!m_dirtyTimes.empty() && m_dirtyTimes.size() * 8 >= m_sums.size()) {
+    } else if (!m_dirtyTimes.empty() && m_dirtyTimes.size() * 8 >= m_sums.Size()) {
         const auto [itLow, itHigh] = std::minmax_element(m_dirtyTimes.begin(), m_dirtyTimes.end());
         const qint64 nLast = *itHigh;
-        for (auto it = m_sums.lower_bound(*itLow); it != m_sums.end() && it->first <= nLast;) {
-            if (it->second.nMark != m_nWrite)
+        for (auto it = m_sums.LowerBound(*itLow); it != itEnd && it.Time() <= nLast;) {
+            if (it.Value().nMark != m_nWrite)
                 ++it;
             else
                 it = walk(it);
@@ -785,11 +787,11 @@ void CLevelQuantitys::WriteCurve()
         std::sort(m_dirtyTimes.begin(), m_dirtyTimes.end());
         auto itNext = m_sums.begin();
         for (const qint64 nDirty : m_dirtyTimes) {
-            if (itNext == m_sums.end())
+            if (itNext == itEnd)
                 break;
-            if (itNext->first > nDirty)
+            if (itNext.Time() > nDirty)
                 continue;
-            itNext = walk(m_sums.lower_bound(nDirty));
+            itNext = walk(m_sums.LowerBound(nDirty));
         }
     }
     m_dirtyTimes.clear();
@@ -801,10 +803,8 @@ CResourceQuantity* CLevelQuantitys::FindPointAtOrBefore(qint64 t) const
 {
     if (!m_bCurveFromSums || !m_dirtyTimes.empty() || GetCount() != m_nLivePoints)
         return FindAtOrBefore(t);
-    auto it = m_sums.upper_bound(t);
-    if (it == m_sums.begin())
-        return nullptr;
-    return std::prev(it)->second.pPoint;
+    const SSum* pSum = m_sums.FindAtOrBefore(t);
+    return pSum ? pSum->pPoint : nullptr;
 }
 
 void CLevelQuantitys::AddShapeDemand(const CShape* pShape, const CResourceFilter* pFilter, double dWeight)

@@ -5,7 +5,7 @@
 // weight (0.1 for the resources not being levelled, 1.0 for the levelled ones), so the
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
-#include "BaseCalss/capacity/TimeIndex.h"
+#include "BaseCalss/capacity/TimeSums.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 
 #include <algorithm>
@@ -68,9 +68,11 @@ public:
     // The summed steps the curve is written from, in time order: visit(time, sum, count).
     template <class Visit> void ForEachSum(Visit visit) const
     {
-        for (const auto& [nTime, sum] : m_sums)
-            visit(nTime, sum.dValue, sum.nCount);
+        m_sums.ForEach([&visit](qint64 nTime, const SSum& sum) { visit(nTime, sum.dValue, sum.nCount); });
     }
+    // The sums kept in an ordered map from the next ClearCache on, as when their times do
+    // not fit a flat grid (tests compare the two).
+    void SetPlainSums(bool bPlain) { m_sums.SetPlainAlways(bPlain); }
     // Forgets the contributions made with the filter (its selection is about to change).
     void ForgetFilter(const CResourceFilter* pFilter);
 
@@ -319,12 +321,9 @@ private:
     std::unordered_map<const CResourceFilter*, std::vector<CContributor>> m_filterMemberCurves;
     CContributionIt FindContribution(const CContributor& who);
     CContributionIt EraseContribution(CContributionIt it);
-    // The summed steps by time in order, and by hash for the steps' lookups (the map's entries
-    // stay where they are). A time whose contributions are all gone (count 0, value 0) leaves
-    // both at the next write.
-    std::map<qint64, SSum> m_sums;
-    CTimeIndex<SSum> m_sumIndex;
-    SSum& FindSum(qint64 nTime);
+    // The summed steps by time in order. A time whose contributions are all gone (count 0,
+    // value 0) leaves them at the next write.
+    CTimeSums<SSum> m_sums;
     // Writes the sums as the curve's points: only from each changed time on until the values
     // come out as they were (O(changed points + log D) per change).
     void WriteCurve();

@@ -405,6 +405,9 @@ public:
             filterMore.AddResource(typeResourceEmployee, arrEmployees[1], 1);
             filterMore.AddResource(typeResourceEmployee, arrEmployees[2], 1);
             CLevelQuantitys kept;
+            // The same load with its sums in the ordered map instead of the flat grid.
+            CLevelQuantitys keptPlain;
+            keptPlain.SetPlainSums(true);
             std::vector<char> made(tasks.size(), 1);
             for (int nCycle = 0; nCycle < 10; ++nCycle) {
                 if (nCycle > 0) {
@@ -429,12 +432,16 @@ public:
                         }
                         made[i] = random() % 6 == 0 ? 0 : 1;
                     }
-                    if (random() % 3 == 0)
+                    if (random() % 3 == 0) {
                         kept.ForgetFilter(&filterMore);
+                        keptPlain.ForgetFilter(&filterMore);
+                    }
                     // As a placement does: some spread demands taken out of the last load.
                     for (size_t i = 0; i < tasks.size(); ++i) {
-                        if (made[i] && random() % 5 == 0 && tasks[i]->m_timeEarliestStart != tasks[i]->m_timeStart)
+                        if (made[i] && random() % 5 == 0 && tasks[i]->m_timeEarliestStart != tasks[i]->m_timeStart) {
                             kept.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                            keptPlain.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                        }
                     }
                 }
                 const auto build = [&](CLevelQuantitys& load) {
@@ -454,9 +461,22 @@ public:
                     load.EndBuild();
                 };
                 build(kept);
+                build(keptPlain);
                 CLevelQuantitys fresh;
                 build(fresh);
                 const std::string strCase = "seed " + std::to_string(nSeed) + " cycle " + std::to_string(nCycle);
+                // The grid and the map give the same points, bit for bit.
+                {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": plain", keptPlain.GetCount(), kept.GetCount());
+                    const CResourceQuantity* pPlain = keptPlain.GetFirst();
+                    for (const CResourceQuantity* pPoint = kept.GetFirst(); pPoint;
+                         pPoint = pPoint->m_pNext, pPlain = pPlain->m_pNext) {
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": plain", pPlain->m_nTime, pPoint->m_nTime);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": plain", pPlain->m_nCount, pPoint->m_nCount);
+                        CPPUNIT_ASSERT_MESSAGE(strCase + ": plain value", std::bit_cast<quint64>(pPlain->m_dValue) ==
+                                                                              std::bit_cast<quint64>(pPoint->m_dValue));
+                    }
+                }
                 // The points written only where the sums changed are those of a walk over every
                 // sum, bit for bit: each value the one before plus the sum, rounded to 1e-9.
                 {
