@@ -30,6 +30,16 @@
 namespace
 {
 
+// Each task of the tree in the order of CPack::GetAllTasks, without building the list (the
+// bracket looks at every task twice per command).
+template <class F> void ForEachTask(const CPack* pPack, const F& f)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        f(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        ForEachTask(pChild, f);
+}
+
 constexpr int nConflictLines = 10;
 
 // Seconds per pixel of the time-scaled panes at each time-scale level 0-21.
@@ -198,25 +208,21 @@ bool CKalmoroDoc::RefusePortfolioCommand(int nKind)
 void CKalmoroDoc::UpdateMapFixTime()
 {
     m_mapFixTime.RemoveAll();
-    CTasks tasks;
-    m_pBase->m_pMainPack->GetAllTasks(tasks);
-    for (const CTask* pTask : tasks) {
+    ForEachTask(m_pBase->m_pMainPack, [this](const CTask* pTask) {
         if (pTask->m_bFixTime)
             m_mapFixTime.SetAt(pTask->m_nId, pTask->m_timeStart);
-    }
+    });
 }
 
 void CKalmoroDoc::GetConflictFixTimeTasks(CConflictFixTimeTasks& list) const
 {
-    CTasks tasks;
-    m_pBase->m_pMainPack->GetAllTasks(tasks);
-    for (CTask* pTask : tasks) {
+    ForEachTask(m_pBase->m_pMainPack, [this, &list](CTask* pTask) {
         if (!pTask->m_bFixTime || pTask == m_pBase->m_pEditTask || m_pBase->m_pSelectShapes->Contains(pTask))
-            continue;
+            return;
         qint64 timeRecorded = 0;
         if (m_mapFixTime.Lookup(pTask->m_nId, timeRecorded) && timeRecorded != pTask->m_timeStart)
             list.append({pTask, timeRecorded});
-    }
+    });
 }
 
 // --- EndCommand -----------------------------------------------------------------------------

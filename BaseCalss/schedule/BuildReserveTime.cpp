@@ -284,6 +284,15 @@ struct SReserveFields {
     qint64 m_nPassValue = 0;
 };
 
+// An empty record of the order in which a pass over the network applies its links (the
+// weights are replayed from it; the units are not needed).
+void StartRecord(SPassRecord& record, const CPassNetwork& net)
+{
+    record = SPassRecord();
+    record.m_bUnits = false;
+    record.m_linkSeq.assign(net.m_links.size(), -1);
+}
+
 // A backward pass in mode 2 recording the order in which it adds the path weights; a
 // second one restarts the network of the first.
 void RecordedBackward(CPack* pPack, std::optional<CPassNetwork>& network, SPassRecord& record, SPassReport* pReport)
@@ -294,8 +303,7 @@ void RecordedBackward(CPack* pPack, std::optional<CPassNetwork>& network, SPassR
         network.emplace(pPack, pPack, false);
         network->KeepForRestart();
     }
-    record = SPassRecord();
-    record.m_linkSeq.assign(network->m_links.size(), -1);
+    StartRecord(record, *network);
     network->m_pRecord = &record;
     PassBackward(*network, 2, pReport);
     network->m_pRecord = nullptr;
@@ -328,7 +336,7 @@ void PassReserveWithMarks(
     ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true);
     forward->Restart();
     SPassRecord recordForward;
-    recordForward.m_linkSeq.assign(forward->m_links.size(), -1);
+    StartRecord(recordForward, *forward);
     forward->m_pRecord = &recordForward;
     PassForward(*forward, 2, timeStatus, pReport, true);
     forward->m_pRecord = nullptr;

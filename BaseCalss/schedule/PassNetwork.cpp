@@ -209,11 +209,17 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     for (size_t i = 0; i < nTasks; ++i) {
         SPassTask& state = m_tasks[i];
         const size_t nBegin = size_t(serialBegin[i]), nEnd = size_t(serialBegin[i + 1]);
+        // The types present among the links that join two tasks of the pass.
+        unsigned nTypes = 0;
         for (size_t k = nBegin; k < nEnd; ++k) {
-            if (reads[k].nType != typeConnectSerial1FSW)
-                continue;
-            ++state.m_nNoDelayFar;
+            const int nType = reads[k].nType;
             const int j = others[k];
+            if (nType != typeConnectSerial1FSW) {
+                if (j >= 0 && nType >= 0 && nType < 5)
+                    nTypes |= 1u << nType;
+                continue;
+            }
+            ++state.m_nNoDelayFar;
             if (j < 0)
                 continue;
             ++m_tasks[size_t(j)].m_nNoDelayNear;
@@ -223,32 +229,18 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             if (a != b)
                 parents[size_t(a)] = b;
         }
-        // The links of each type counted, then placed by type in the order of types, each
-        // type's in list order.
+        // The links placed by type in the order of types, each type's in list order.
         state.m_nFarBegin = int(m_links.size());
-        int counts[5] = {};
-        for (size_t k = nBegin; k < nEnd; ++k) {
-            const int nType = reads[k].nType;
-            if (others[k] >= 0 && nType >= 0 && nType < 5 && nType != typeConnectSerial1FSW)
-                ++counts[nType];
-        }
-        int places[5] = {};
-        int nPlace = state.m_nFarBegin;
-        for (int nType : types) {
-            places[nType] = nPlace;
-            nPlace += counts[nType];
-        }
-        if (nPlace == state.m_nFarBegin)
-            continue;
-        m_links.resize(size_t(nPlace));
-        for (size_t k = nBegin; k < nEnd; ++k) {
-            const int nType = reads[k].nType;
-            if (others[k] < 0 || nType < 0 || nType >= 5 || nType == typeConnectSerial1FSW)
+        for (const int nType : types) {
+            if ((nTypes & (1u << nType)) == 0)
                 continue;
-            SPassLink& link = m_links[size_t(places[nType]++)];
-            link = SPassLink{serials[k], int(i), others[k], nType};
-            link.m_bShift = reads[k].bShift;
-            link.m_nShift = reads[k].nShift;
+            for (size_t k = nBegin; k < nEnd; ++k) {
+                if (reads[k].nType != nType || others[k] < 0)
+                    continue;
+                SPassLink& link = m_links.emplace_back(SPassLink{serials[k], int(i), others[k], nType});
+                link.m_bShift = reads[k].bShift;
+                link.m_nShift = reads[k].nShift;
+            }
         }
     }
     m_queue.reserve(m_links.size());
@@ -505,7 +497,7 @@ const SPassChain& CPassNetwork::ChainOf(int nIndex)
 
 void CPassNetwork::RecordChain(const SPassChain& chain)
 {
-    if (!m_pRecord)
+    if (!m_pRecord || !m_pRecord->m_bUnits)
         return;
     m_pRecord->m_unitBegin.push_back(int(m_pRecord->m_unitTasks.size()));
     for (const CTask* pTask : chain.m_tasks)

@@ -81,6 +81,7 @@ struct SPassRecord {
     std::vector<const SPassChain*> m_unitChain; // by unit: the chain placed, null for a task
     std::vector<int> m_linkSeq;                // by link: order of application, -1 never applied
     int m_nApplied = 0;
+    bool m_bUnits = true; // the units recorded too, not only the links
 };
 
 class CPassNetwork
@@ -175,7 +176,7 @@ public:
     SPassRecord* m_pRecord = nullptr;
     void RecordTask(const SPassTask& state)
     {
-        if (!m_pRecord)
+        if (!m_pRecord || !m_pRecord->m_bUnits)
             return;
         m_pRecord->m_unitBegin.push_back(int(m_pRecord->m_unitTasks.size()));
         m_pRecord->m_unitTasks.push_back(int(&state - m_tasks.data()));

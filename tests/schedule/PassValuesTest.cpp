@@ -125,8 +125,12 @@ public:
             for (int n = 0; n < 70; ++n) {
                 const size_t a = pick(30);
                 const size_t b = pick(30);
-                if (a != b)
-                    fx.AddLink(tasks[a], tasks[b], int(pick(5)));
+                if (a == b)
+                    continue;
+                CSerial* pLink = fx.AddLink(tasks[a], tasks[b], int(pick(5)));
+                static const int kinds[] = {typeDelayAbsolute, typeDelayCalendar, typeDelayRelative};
+                pLink->m_nTypeDelay = kinds[pick(3)];
+                pLink->m_nDelayTime = qint64(pick(4)) * nHour;
             }
             pRoot->UpdateTimeFromChildren();
             for (const bool bForward : {true, false}) {
@@ -156,9 +160,23 @@ public:
                         const CTask* pFar = bForward ? expected[k]->m_pFinish : expected[k]->m_pStart;
                         CPPUNIT_ASSERT(net.m_tasks[size_t(link.m_nNear)].m_pTask == pNear);
                         CPPUNIT_ASSERT(net.m_tasks[size_t(link.m_nFar)].m_pTask == pFar);
+                        const bool bShift = expected[k]->m_nTypeDelay == typeDelayAbsolute;
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, bShift, link.m_bShift);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, expected[k]->m_nDelayTime, link.m_nShift);
                     }
                     for (size_t i = 0; i < net.m_tasks.size(); ++i)
                         CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, begins[i], net.m_tasks[i].m_nFarBegin);
+                    // No-delay links: counted on the far side of each task, and on the near
+                    // side of the task at their other end.
+                    for (const SPassTask& state : net.m_tasks) {
+                        const CTask* pTask = state.m_pTask;
+                        const CSerials& listFar = bForward ? pTask->m_serialsNext : pTask->m_serialsPrevious;
+                        const CSerials& listNear = bForward ? pTask->m_serialsPrevious : pTask->m_serialsNext;
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, PassCountLinks(listFar, typeConnectSerial1FSW),
+                                                     state.m_nNoDelayFar);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, PassCountLinks(listNear, typeConnectSerial1FSW),
+                                                     state.m_nNoDelayNear);
+                    }
                     nLinks += int(expected.size());
                 }
             }
