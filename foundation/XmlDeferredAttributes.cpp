@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Elements with more attributes than this find names through a table.
@@ -34,6 +38,32 @@ bool IsPlainName(QStringView strName)
         if (!IsNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
             return false;
     }
+    return true;
+}
+
+// True when the UTF-16 name and the n bytes of a held name (ASCII) are the same characters.
+// The last characters first: names of one element mostly differ at the end ("user_field_1",
+// "user_field_2").
+bool SameName(const char16_t* pName, const xmlChar* pszHeld, size_t n)
+{
+    if (n == 0)
+        return true;
+    if (pName[n - 1] != pszHeld[n - 1])
+        return false;
+    size_t i = 0;
+#ifdef __SSE2__
+    // Eight at a time: the bytes widened to 16 bits against the characters.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pszHeld + i));
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pName + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_unpacklo_epi8(bytes, zero), chars)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (pName[i] != pszHeld[i])
+            return false;
     return true;
 }
 } // namespace
@@ -246,13 +276,9 @@ const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(con
 {
     auto* pEntry = static_cast<SElement*>(pElement->_private);
     const qsizetype nSize = strName.size();
-    const auto isNamed = [&strName, nSize](const SAttribute* pAttr) {
-        if (pAttr->nNameSize != size_t(nSize))
-            return false;
-        qsizetype i = 0;
-        while (i < nSize && strName[i].unicode() == pAttr->pszName[i])
-            ++i;
-        return i == nSize;
+    const char16_t* pName = strName.utf16();
+    const auto isNamed = [pName, nSize](const SAttribute* pAttr) {
+        return pAttr->nNameSize == size_t(nSize) && SameName(pName, pAttr->pszName, size_t(nSize));
     };
     // Reads mostly follow the writing order: the attribute after the one read last first,
     // then the one read last (read again), then a few further on (some skipped). Names are

@@ -37,7 +37,10 @@
 #include <QPair>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <system_error>
 
 namespace
 {
@@ -94,6 +97,24 @@ qint64 TimeSheetDepth(CServerDocumentClient* pClient)
     while (nEnd < strDays.size() && strDays[nEnd].isDigit())
         ++nEnd;
     return strDays.left(nEnd).toLongLong() * 86400;
+}
+
+// Drops a downloaded project's tree on a thread of its own: nothing reads it once the open
+// has read and prepared the project, and freeing its nodes costs as much as a tenth of the
+// open. One release runs at a time; the next one (and the program's end) waits for it.
+void ReleaseDownload(CXmlDocument&& document)
+{
+    static std::mutex s_mutex;
+    static std::future<void> s_release;
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_release.valid())
+        s_release.wait();
+    try {
+        s_release =
+            std::async(std::launch::async, [released = std::move(document)]() mutable { released = CXmlDocument(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the caller's handle goes as usual.
+    }
 }
 
 } // namespace
@@ -192,7 +213,7 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
     const qint64 nPackId = m_pBase->m_pPack ? m_pBase->m_pPack->m_nId : m_pBase->m_pMainPack->m_nId;
     CArrFavorit arrFavorit;
     arrFavorit.Copy(m_pBase->m_pMainPack->m_arrFavorit);
-    const CXmlDocument document = CXmlDocument::Create();
+    CXmlDocument document = CXmlDocument::Create();
     InitDocumentXML(document);
 
     m_pLock->Unlock();
@@ -263,6 +284,7 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
         }
         return UpdateDocument(true, bNewFromTemplate, nKindLoad);
     }();
+    ReleaseDownload(std::move(document));
 
     SetProgress(pProgress, 100);
     if (!strRefusal.isEmpty()) {

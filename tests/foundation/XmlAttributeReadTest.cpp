@@ -19,6 +19,7 @@ class CXmlAttributeReadTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedReadsAgainstPlainWalk);
     CPPUNIT_TEST(testElementNamesAgainstPlainTest);
     CPPUNIT_TEST(testXPathNumberAgainstXPath);
+    CPPUNIT_TEST(testLongNamesDifferingAnywhere);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -94,6 +95,56 @@ public:
                     }
                 }
             }
+        }
+    }
+
+    // Held-back attributes whose names, 1 to 24 characters long, differ from one another in
+    // one place, read by name (present ones in writing order and backwards, absent ones
+    // differing in one place too) against the same document in libxml2's lists.
+    void testLongNamesDifferingAnywhere()
+    {
+        for (int nLength = 1; nLength <= 24; ++nLength) {
+            const std::string strBase = std::string("user_field_name_position").substr(0, size_t(nLength));
+            std::vector<std::string> present;
+            std::vector<std::string> absent;
+            for (int nAt = 0; nAt < nLength; ++nAt) {
+                for (const char ch : {'x', 'Z'}) {
+                    std::string strName = strBase;
+                    if (nAt == 0 && ch == 'Z')
+                        continue;
+                    strName[size_t(nAt)] = ch;
+                    (ch == 'x' ? present : absent).push_back(strName);
+                }
+            }
+            present.push_back(strBase);
+            absent.push_back(strBase + "_");
+            absent.push_back(strBase.substr(0, strBase.size() - 1));
+            QByteArray bytes = "<e";
+            for (size_t i = 0; i < present.size(); ++i)
+                bytes += " " + QByteArray::fromStdString(present[i]) + "=\"v" + QByteArray::number(qsizetype(i)) + "\"";
+            bytes += "/>";
+            std::vector<std::string> reads = present;
+            reads.insert(reads.end(), present.rbegin(), present.rend());
+            reads.insert(reads.end(), absent.begin(), absent.end());
+            std::string strHeld;
+            std::string strLists;
+            for (bool bPlainParser : {true, false}) {
+                CXmlDocument document = CXmlDocument::Create();
+                document.GetData()->m_bPlainParser = bPlainParser;
+                CPPUNIT_ASSERT(document.LoadBytes(bytes));
+                CPPUNIT_ASSERT_EQUAL(bPlainParser, document.GetData()->m_bReadPlain);
+                const CXmlNode element = document.GetDocumentElement();
+                std::string& out = bPlainParser ? strHeld : strLists;
+                for (const std::string& strName : reads)
+                    out += strName + "=" +
+                           GetAttributStringXML(element, QString::fromStdString(strName), QStringLiteral("-"))
+                               .toStdString() +
+                           " ";
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strBase, strLists, strHeld);
+            // Every present name read its own value.
+            CPPUNIT_ASSERT_MESSAGE(strBase, strHeld.find(present[0] + "=v0 ") == 0);
+            CPPUNIT_ASSERT_MESSAGE(strBase, strHeld.find(absent.back() + "=- ") != std::string::npos);
         }
     }
 
