@@ -203,8 +203,8 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     std::iota(parents.begin(), parents.end(), 0);
     std::vector<char>& bLinked = arrays.bLinked;
     bLinked.assign(nTasks, 0);
-    static const int types[] = {typeConnectSerial0FS, typeConnectSerial2SS, typeConnectSerial3FF,
-                                typeConnectSerial4SF};
+    static_assert(typeConnectSerial0FS < typeConnectSerial2SS && typeConnectSerial2SS < typeConnectSerial3FF &&
+                  typeConnectSerial3FF < typeConnectSerial4SF);
     m_links.reserve(serials.size());
     for (size_t i = 0; i < nTasks; ++i) {
         SPassTask& state = m_tasks[i];
@@ -229,11 +229,11 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             if (a != b)
                 parents[size_t(a)] = b;
         }
-        // The links placed by type in the order of types, each type's in list order.
+        // The links placed by type in the order of types (the order of their bits, the
+        // no-delay type's never set), each type's in list order.
         state.m_nFarBegin = int(m_links.size());
-        for (const int nType : types) {
-            if ((nTypes & (1u << nType)) == 0)
-                continue;
+        for (unsigned nLeft = nTypes; nLeft != 0; nLeft &= nLeft - 1) {
+            const int nType = __builtin_ctz(nLeft);
             for (size_t k = nBegin; k < nEnd; ++k) {
                 if (reads[k].nType != nType || others[k] < 0)
                     continue;
