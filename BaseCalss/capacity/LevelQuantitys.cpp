@@ -119,8 +119,14 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const 
     std::vector<std::unique_ptr<SCurve>>& pool = nPoints < nLongCurve ? m_pCurvePool->shorts : m_pCurvePool->longs;
     SCurve* pFree = nullptr;
     if (!pool.empty()) {
-        pFree = pool.back().release();
-        pool.pop_back();
+        // The last storage let go that holds the points, so that curves rarely grow theirs
+        // (a grown one is fresh memory, written cold).
+        auto it = pool.end();
+        while (it != pool.begin() && (*std::prev(it))->points.capacity() < nPoints)
+            --it;
+        it = it == pool.begin() ? std::prev(pool.end()) : std::prev(it);
+        pFree = it->release();
+        pool.erase(it);
         pFree->points.clear();
     } else {
         pFree = new SCurve;
@@ -532,18 +538,20 @@ void CLevelQuantitys::MoveMemberByTime(size_t nMember, qint64 t, bool bStart) co
 {
     const SAlignMember& member = m_alignMembers[nMember];
     SPlace& place = m_alignPlaces[nMember];
-    const auto [it, bNew] = m_memberMoves[size_t(member.nClass)].try_emplace(MemberMoveKey(t, bStart));
-    if (bNew) {
+    CTimeMap<std::pair<qint64, qint64>>& moves = m_memberMoves[size_t(member.nClass)];
+    const qint64 nKey = MemberMoveKey(t, bStart);
+    const std::pair<qint64, qint64>* pPlace = moves.Find(nKey);
+    if (!pPlace) {
         // A place not known yet: the member's own move, times only.
         const CTaskMoveMemo::CTimesOnly timesOnly;
         if (bStart)
             member.pTask->ChangeStartTime(t);
         else
             member.pTask->ChangeFinishTime(t);
-        it->second = {member.pTask->m_timeStart, member.pTask->m_timeFinish};
+        pPlace = &moves.Insert(nKey, {member.pTask->m_timeStart, member.pTask->m_timeFinish});
     }
-    place.timeStart = it->second.first;
-    place.timeFinish = it->second.second;
+    place.timeStart = pPlace->first;
+    place.timeFinish = pPlace->second;
 }
 
 bool CLevelQuantitys::AlignByTimes(qint64& timeStart, qint64& timeFinish) const

@@ -5,6 +5,7 @@
 // weight (0.1 for the resources not being levelled, 1.0 for the levelled ones), so the
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/capacity/TimeMap.h"
 #include "BaseCalss/capacity/TimeSums.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 
@@ -298,7 +299,7 @@ private:
     mutable bool m_bAlignByTimes = false;
     mutable std::vector<SPlace> m_alignPlaces;
     // By class: where a member's move to a time (start or finish, see MemberMoveKey) left it.
-    mutable std::vector<std::unordered_map<qint64, std::pair<qint64, qint64>>> m_memberMoves;
+    mutable std::vector<CTimeMap<std::pair<qint64, qint64>>> m_memberMoves;
     static qint64 MemberMoveKey(qint64 t, bool bStart) { return qint64(quint64(t) << 1) | (bStart ? 1 : 0); }
     void MoveMemberByTime(size_t nMember, qint64 t, bool bStart) const;
     void PrepareAlignByTimes(CTask* pTask) const;
