@@ -9,24 +9,29 @@
 // roles and machines on most tasks, links and delays of every kind, over the mixed pool; its
 // unfixed tasks are put back to the project start before the timed passes.
 // Measured: the forward driver in mode 3 from the project start, the backward pass in mode
-// 2 and the critical path. Prints one line per size, span and project (plain without and
-// with delays, realistic); pass sizes as arguments (default 10000 100000 1000000),
+// 2 and the critical path, in one CPassNetworkScope so that they share their pass networks.
+// Prints one line per size, span and project (plain without and with delays, realistic);
+// pass sizes as arguments (default 10000 100000 1000000),
 // --years=N and --project=plain|delays|realistic to run one span or one project only.
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/SilentMode.h"
+#include "platform/HugePageHeap.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +168,8 @@ double CpuSeconds()
 
 int main(int argc, char** argv)
 {
+    // The heap the program runs on (Main/main.cpp); VELM_HUGE_PAGE_HEAP=0 measures the ordinary one.
+    CHugePageHeap::RestartIfUseful(argv);
     QCoreApplication app(argc, argv);
     g_bSilent = true;
     std::vector<int> sizes;
@@ -186,6 +193,8 @@ int main(int argc, char** argv)
 
     auto pPool = MakePool();
     auto pRealisticPool = bench::MakeRealisticPool(2060);
+    const char* pszTunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("huge_page_heap %d\n", pszTunables && std::strstr(pszTunables, "glibc.malloc.hugetlb=1") ? 1 : 0);
     std::printf("%10s %10s %6s %10s %10s %11s %11s %10s %8s %8s\n", "tasks", "links", "years", "project", "forward_s",
                 "backward_s", "critical_s", "total_s", "cpu_s", "span_y");
     for (int nTasks : sizes)
@@ -196,11 +205,14 @@ int main(int argc, char** argv)
                 const double dCpu0 = CpuSeconds();
                 const auto t0 = std::chrono::steady_clock::now();
                 SPassReport report;
+                // The passes of one reschedule share their networks.
+                std::optional<CPassNetworkScope> scope(std::in_place);
                 project.pRoot->RebuildTime(3, true, &report);
                 const auto t1 = std::chrono::steady_clock::now();
                 BuildRightTime(project.pRoot, 2, &report);
                 const auto t2 = std::chrono::steady_clock::now();
                 BuildCriticalPath(project.pRoot, &report);
+                scope.reset();
                 const auto t3 = std::chrono::steady_clock::now();
                 const double dCpu = CpuSeconds() - dCpu0;
                 const double dYears = double(project.pRoot->m_timeFinish - timeProjectStart) / (365.25 * 86400);

@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/model/LinkEdits.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -170,6 +171,7 @@ CSerial::CSerial() = default;
 CSerial::CSerial(CTask* pStart, CTask* pFinish, int nTypeLink)
     : m_pStart(pStart), m_pFinish(pFinish), m_nTypeLink(nTypeLink)
 {
+    CLinkEdits::Add();
     if (m_pStart)
         m_pStart->m_serialsNext.AddTail(this);
     if (m_pFinish)
@@ -180,6 +182,7 @@ CSerial::~CSerial()
 {
     if (!IsTaskListLink())
         return;
+    CLinkEdits::Add();
     if (m_pStart)
         m_pStart->m_serialsNext.Remove(this);
     if (m_pFinish)
@@ -212,6 +215,7 @@ void CSerial::Detach()
     const POSITION posPrevious = m_pFinish->m_serialsPrevious.Find(this);
     if (!posNext || !posPrevious)
         return;
+    CLinkEdits::Add();
     m_pStart->m_serialsNext.RemoveAt(posNext);
     m_pFinish->m_serialsPrevious.RemoveAt(posPrevious);
 }

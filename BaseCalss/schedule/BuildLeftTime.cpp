@@ -329,8 +329,8 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
     CTraceScope scope(u"BuildLeftTime");
     if (pPack == nullptr)
         return 0;
-    CPassNetwork net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, true);
-    return CForwardPass(net, nMode, timeStart, bWeights).Run(pReport);
+    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, true);
+    return CForwardPass(*net, nMode, timeStart, bWeights).Run(pReport);
 }
 
 qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights)

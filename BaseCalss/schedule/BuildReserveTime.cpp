@@ -1,5 +1,6 @@
 // Secondary dates of a placed plan: reserve (earliest start, latest finish), alignment with
 // the control time, and the critical path.
+#include "BaseCalss/model/LinkEdits.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveAnswers.h"
@@ -29,7 +30,7 @@ constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 // bSkipErased the caller places the early plan on that network next: the forward pass is
 // left out where it could leave no trace in that plan (see IsAlignmentPassErased).
 void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetwork>* pNetwork, bool bSkipErased = false);
+                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased = false);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -188,11 +189,11 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     // step's pass need not build them. Over a whole tree both forward passes see the same
     // tasks, links and pack: the second one runs on the first one's network, and the first is
     // left out where the second would erase it.
-    std::optional<CPassNetwork> network;
+    std::optional<CPassNetworkLease> network;
     ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr, bWholeTree);
     if (network) {
-        network->Restart();
-        PassForward(*network, 2, timeStatus, pReport, true);
+        (*network)->Restart();
+        PassForward(**network, 2, timeStatus, pReport, true);
         network.reset();
     } else {
         BuildLeftTime(pPack, 2, timeStatus, pReport);
@@ -239,6 +240,7 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     pRoot->m_timeFinish = timeRootFinish;
     saved.Restore(moved);
     for (CSerial* pSerial : listDetached) {
+        CLinkEdits::Add();
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
     }
@@ -295,18 +297,20 @@ void StartRecord(SPassRecord& record, const CPassNetwork& net)
 
 // A backward pass in mode 2 recording the order in which it adds the path weights; a
 // second one restarts the network of the first.
-void RecordedBackward(CPack* pPack, std::optional<CPassNetwork>& network, SPassRecord& record, SPassReport* pReport)
+void RecordedBackward(CPack* pPack, std::optional<CPassNetworkLease>& network, SPassRecord& record,
+                      SPassReport* pReport)
 {
     if (network) {
-        network->Restart();
+        (*network)->Restart();
     } else {
         network.emplace(pPack, pPack, false);
-        network->KeepForRestart();
+        (*network)->KeepForRestart();
     }
-    StartRecord(record, *network);
-    network->m_pRecord = &record;
-    PassBackward(*network, 2, pReport);
-    network->m_pRecord = nullptr;
+    CPassNetwork& net = **network;
+    StartRecord(record, net);
+    net.m_pRecord = &record;
+    PassBackward(net, 2, pReport);
+    net.m_pRecord = nullptr;
 }
 
 } // namespace
@@ -332,14 +336,15 @@ void PassReserveWithMarks(
     // The early plan, shared: neither the alignment nor the forward pass reads build marks
     // but for the weights.
     CSerials listDetached;
-    std::optional<CPassNetwork> forward;
+    std::optional<CPassNetworkLease> forward;
     ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true);
-    forward->Restart();
+    CPassNetwork& forwardNet = **forward;
+    forwardNet.Restart();
     SPassRecord recordForward;
-    StartRecord(recordForward, *forward);
-    forward->m_pRecord = &recordForward;
-    PassForward(*forward, 2, timeStatus, pReport, true);
-    forward->m_pRecord = nullptr;
+    StartRecord(recordForward, forwardNet);
+    forwardNet.m_pRecord = &recordForward;
+    PassForward(forwardNet, 2, timeStatus, pReport, true);
+    forwardNet.m_pRecord = nullptr;
 
     // The critical path frames the late plan by the early plan's finish, the reserve pass by
     // the pack's own: one backward pass when both are the same, else two from the early plan.
@@ -358,7 +363,7 @@ void PassReserveWithMarks(
     if (!bOneFrame)
         early.Save(tasks);
     pPack->m_timeFinish = timeEarlyFinish;
-    std::optional<CPassNetwork> backward;
+    std::optional<CPassNetworkLease> backward;
     SPassRecord recordBackward;
     RecordedBackward(pPack, backward, recordBackward, pReport);
     for (size_t i = 0; i < tasks.size(); ++i) {
@@ -390,13 +395,14 @@ void PassReserveWithMarks(
 
     saved.Restore(tasks);
     for (CSerial* pSerial : listDetached) {
+        CLinkEdits::Add();
         pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
     }
 
     setMarks(tasks, dates);
-    ReplayWeights(*forward, recordForward, true);
-    ReplayWeights(*backward, recordBackward, false);
+    ReplayWeights(forwardNet, recordForward, true);
+    ReplayWeights(**backward, recordBackward, false);
     for (size_t i = 0; i < tasks.size(); ++i) {
         CTask* pTask = tasks[i];
         const SReserveFields& kept = fields[i];
@@ -434,7 +440,7 @@ namespace
 {
 
 void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetwork>* pNetwork, bool bSkipErased)
+                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
@@ -498,13 +504,14 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
         return;
     }
     pNetwork->emplace(pRoot, pRoot, true);
-    (*pNetwork)->KeepForRestart();
-    if (bSkipErased && IsAlignmentPassErased(**pNetwork, pRoot->m_timeStart)) {
+    CPassNetwork& net = *pNetwork->value();
+    net.KeepForRestart();
+    if (bSkipErased && IsAlignmentPassErased(net, pRoot->m_timeStart)) {
         if (pReport)
             ++pReport->m_nAlignmentPassesLeftOut;
         return;
     }
-    PassForward(**pNetwork, 0, pRoot->m_timeStart, pReport, bWeights);
+    PassForward(net, 0, pRoot->m_timeStart, pReport, bWeights);
 }
 
 } // namespace

@@ -307,8 +307,8 @@ qint64 BuildRightTime(CPack* pPack, int nMode, SPassReport* pReport)
     CTraceScope scope(u"BuildRightTime");
     if (pPack == nullptr)
         return timeMax;
-    CPassNetwork net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, false);
-    return CBackwardPass(net, nMode).Run(pReport);
+    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, false);
+    return CBackwardPass(*net, nMode).Run(pReport);
 }
 
 qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport)

@@ -1,5 +1,6 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 
+#include "BaseCalss/model/LinkEdits.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
@@ -7,6 +8,7 @@
 #include "foundation/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -637,4 +639,170 @@ qint64 PassPredecessorFinishLimit(const CSerial* pSerial, qint64 timeStart, qint
     default:
         return delay.Before(timeStart);
     }
+}
+
+bool CPassNetwork::IsBuiltAs(CPassNetwork& other) const
+{
+    if (m_bForward != other.m_bForward || m_pRoot != other.m_pRoot || m_tasks.size() != other.m_tasks.size() ||
+        m_links.size() != other.m_links.size() || m_components != other.m_components)
+        return false;
+    // The no-delay counts as built: kept apart by KeepForRestart, else still in the states.
+    auto noDelayFar = [](const CPassNetwork& net, size_t i) {
+        return i < net.m_noDelayFar.size() ? net.m_noDelayFar[i] : net.m_tasks[i].m_nNoDelayFar;
+    };
+    auto noDelayNear = [](const CPassNetwork& net, size_t i) {
+        return i < net.m_noDelayNear.size() ? net.m_noDelayNear[i] : net.m_tasks[i].m_nNoDelayNear;
+    };
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        const SPassTask& a = m_tasks[i];
+        const SPassTask& b = other.m_tasks[i];
+        if (a.m_pTask != b.m_pTask || a.m_bInside != b.m_bInside || a.m_nFarBegin != b.m_nFarBegin ||
+            a.m_nFarAll != b.m_nFarAll || a.m_nComponent != b.m_nComponent ||
+            noDelayFar(*this, i) != noDelayFar(other, i) || noDelayNear(*this, i) != noDelayNear(other, i))
+            return false;
+    }
+    for (size_t k = 0; k < m_links.size(); ++k) {
+        const SPassLink& a = m_links[k];
+        const SPassLink& b = other.m_links[k];
+        if (a.m_pSerial != b.m_pSerial || a.m_nNear != b.m_nNear || a.m_nFar != b.m_nFar || a.m_nType != b.m_nType ||
+            a.m_bShift != b.m_bShift || a.m_nShift != b.m_nShift)
+            return false;
+    }
+    // The no-delay chains read so far, read again by the other.
+    for (size_t i = 0; i < m_chainOf.size(); ++i) {
+        if (m_chainOf[i] < 0)
+            continue;
+        const SPassChain& chain = m_chains[size_t(m_chainOf[i])];
+        const SPassChain& read = other.ChainOf(int(i));
+        if (chain.m_links != read.m_links || chain.m_tasks != read.m_tasks)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// A network kept by the open scope, with what it was built for.
+struct SKeptNetwork {
+    CPack* m_pRoot = nullptr;
+    CPack* m_pPack = nullptr;
+    bool m_bForward = false;
+    quint64 m_nLinkEdits = 0;
+    bool m_bLeased = false;
+    std::unique_ptr<CPassNetwork> m_pNetwork;
+};
+
+struct SKeeping {
+    std::vector<SKeptNetwork> m_kept;
+};
+
+thread_local SKeeping* s_pKeeping = nullptr;
+thread_local qint64 s_nReused = 0;
+std::atomic<bool> s_bCheckKept{false};
+std::atomic<int> s_nCheckFailures{0};
+
+} // namespace
+
+CPassNetworkScope::CPassNetworkScope() : m_bOuter(s_pKeeping == nullptr)
+{
+    if (m_bOuter)
+        s_pKeeping = new SKeeping;
+}
+
+CPassNetworkScope::~CPassNetworkScope()
+{
+    if (!m_bOuter)
+        return;
+    // Latest first: each network's end gives its arrays back to the thread's spares.
+    SKeeping* pKeeping = s_pKeeping;
+    s_pKeeping = nullptr;
+    while (!pKeeping->m_kept.empty())
+        pKeeping->m_kept.pop_back();
+    delete pKeeping;
+}
+
+void CPassNetworkScope::SetCheck(bool bCheck)
+{
+    s_bCheckKept = bCheck;
+}
+
+int CPassNetworkScope::GetCheckFailures()
+{
+    return s_nCheckFailures;
+}
+
+qint64 CPassNetworkScope::GetReused()
+{
+    return s_nReused;
+}
+
+CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward)
+{
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping) {
+        m_pOwned = std::make_unique<CPassNetwork>(pRoot, pPack, bForward);
+        m_pNetwork = m_pOwned.get();
+        return;
+    }
+    const quint64 nLinkEdits = CLinkEdits::Count();
+    SKeptNetwork* pSlot = nullptr;
+    for (SKeptNetwork& kept : pKeeping->m_kept)
+        if (kept.m_pRoot == pRoot && kept.m_pPack == pPack && kept.m_bForward == bForward && !kept.m_bLeased) {
+            pSlot = &kept;
+            break;
+        }
+    if (pSlot && pSlot->m_nLinkEdits == nLinkEdits) {
+        if (s_bCheckKept) {
+            bool bSame = false;
+            {
+                CPassNetwork fresh(pRoot, pPack, bForward);
+                bSame = pSlot->m_pNetwork->IsBuiltAs(fresh);
+            }
+            if (!bSame) {
+                ++s_nCheckFailures;
+                pSlot->m_pNetwork.reset();
+            }
+        }
+        if (pSlot->m_pNetwork) {
+            pSlot->m_pNetwork->Restart();
+            pSlot->m_bLeased = true;
+            m_pNetwork = pSlot->m_pNetwork.get();
+            m_bKept = true;
+            ++s_nReused;
+            return;
+        }
+    }
+    if (!pSlot) {
+        // Another lease holds the one kept for this tree, pack and direction: a network of
+        // its own for this one.
+        for (const SKeptNetwork& kept : pKeeping->m_kept)
+            if (kept.m_pRoot == pRoot && kept.m_pPack == pPack && kept.m_bForward == bForward) {
+                m_pOwned = std::make_unique<CPassNetwork>(pRoot, pPack, bForward);
+                m_pNetwork = m_pOwned.get();
+                return;
+            }
+        pSlot = &pKeeping->m_kept.emplace_back();
+    }
+    // The stale network goes before the new one points the tasks at its states (its end
+    // clears them).
+    pSlot->m_pNetwork.reset();
+    pSlot->m_pRoot = pRoot;
+    pSlot->m_pPack = pPack;
+    pSlot->m_bForward = bForward;
+    pSlot->m_nLinkEdits = nLinkEdits;
+    pSlot->m_pNetwork = std::make_unique<CPassNetwork>(pRoot, pPack, bForward);
+    pSlot->m_pNetwork->KeepForRestart();
+    pSlot->m_bLeased = true;
+    m_pNetwork = pSlot->m_pNetwork.get();
+    m_bKept = true;
+}
+
+CPassNetworkLease::~CPassNetworkLease()
+{
+    if (!m_bKept || !s_pKeeping)
+        return;
+    for (SKeptNetwork& kept : s_pKeeping->m_kept)
+        if (kept.m_pNetwork.get() == m_pNetwork)
+            kept.m_bLeased = false;
 }

@@ -196,6 +196,9 @@ public:
     {
         return nIndex + 1 < m_tasks.size() ? m_tasks[nIndex + 1].m_nFarBegin : int(m_links.size());
     }
+    // Whether the two networks were built alike: the same tasks, sides, links and groups, and
+    // the same no-delay chains where this one has read them (the other reads them too).
+    bool IsBuiltAs(CPassNetwork& other) const;
 
 private:
     void AddCandidate(int nSeq);
@@ -223,6 +226,51 @@ private:
     // The arrays' owner while the network lives: given back to the thread's spares at its
     // end (PassNetwork.cpp).
     std::unique_ptr<SPassArrays> m_pArrays;
+};
+
+// While one is open on a thread, the pass networks built there are kept when their passes end
+// and restarted for a later pass over the same tree, pack and direction instead of built
+// anew (a build walks every task and link of the tree). Whoever opens one promises that the
+// tree and the links' ends, types and delays stay as they are while it is open; links
+// entered into or taken out of the tasks' lists (CLinkEdits) drop what was kept, so the
+// passes' own temporary and detached links are safe. Scopes nest: the outermost keeps.
+class CPassNetworkScope
+{
+public:
+    CPassNetworkScope();
+    ~CPassNetworkScope();
+    CPassNetworkScope(const CPassNetworkScope&) = delete;
+    CPassNetworkScope& operator=(const CPassNetworkScope&) = delete;
+
+    // Checking: every kept network is compared with a fresh build before it is restarted;
+    // a difference is counted (GetCheckFailures) and the fresh build is used.
+    static void SetCheck(bool bCheck);
+    static int GetCheckFailures();
+    // Networks restarted from the keeping on this thread so far.
+    static qint64 GetReused();
+
+private:
+    bool m_bOuter;
+};
+
+// The network of one pass: restarted from the open scope when it keeps one of the same tree,
+// pack and direction built since the links last changed, else built anew (and kept when a
+// scope is open).
+class CPassNetworkLease
+{
+public:
+    CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward);
+    ~CPassNetworkLease();
+    CPassNetworkLease(const CPassNetworkLease&) = delete;
+    CPassNetworkLease& operator=(const CPassNetworkLease&) = delete;
+
+    CPassNetwork& operator*() const { return *m_pNetwork; }
+    CPassNetwork* operator->() const { return m_pNetwork; }
+
+private:
+    CPassNetwork* m_pNetwork = nullptr;
+    std::unique_ptr<CPassNetwork> m_pOwned; // built outside the keeping
+    bool m_bKept = false;
 };
 
 // BuildLeftTime; without bWeights the path weights are neither built nor written (the
