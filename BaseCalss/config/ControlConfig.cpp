@@ -6,6 +6,7 @@
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 
 #include <array>
 #include <initializer_list>
@@ -493,16 +494,24 @@ void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
 
 void CControlConfig::StoreArchive(CArchive& ar) const
 {
-    ar << qint32(m_nWidthLeft) << qint32(m_nHeightBottom);
-    ar << m_strColumnWidths << m_strColumnVisibles << m_strColumnOrders;
-    ar << qint32(m_typeControl) << qint32(m_typeControlAdd);
-    ar << qint32(m_bGroupItem) << qint32(m_bGroupTask) << qint32(m_bShowItemTaskChart) << qint32(m_bShowItemTaskValue)
-       << qint32(m_bShowItemCapacity) << qint32(m_bShowSumm);
-    ar << qint32(m_bAnalysisCompleted) << qint32(m_bShowCalendarCycle) << qint32(m_nAnalysisView);
-    ar << qint32(m_nResourceView) << qint32(m_typeChartCtrl);
-    for (int nSort : m_arrSortItem)
-        ar << qint32(nSort);
-    ar << qint32(m_typeStructure) << qint32(m_nStructureCombination);
+    {
+        // 2 + 2 + 6 + 3 + 2 + the sort items + 2 integers of 32 bits, and three texts.
+        constexpr qint64 nIntegerBytes = qint64(17 + nSortItems) * qint64(sizeof(qint32));
+        CArchiveSpan out(nIntegerBytes + CArchiveSpan::WideTextBytes(quint64(m_strColumnWidths.size())) +
+                         CArchiveSpan::WideTextBytes(quint64(m_strColumnVisibles.size())) +
+                         CArchiveSpan::WideTextBytes(quint64(m_strColumnOrders.size())));
+        out << qint32(m_nWidthLeft) << qint32(m_nHeightBottom);
+        out << m_strColumnWidths << m_strColumnVisibles << m_strColumnOrders;
+        out << qint32(m_typeControl) << qint32(m_typeControlAdd);
+        out << qint32(m_bGroupItem) << qint32(m_bGroupTask) << qint32(m_bShowItemTaskChart)
+            << qint32(m_bShowItemTaskValue) << qint32(m_bShowItemCapacity) << qint32(m_bShowSumm);
+        out << qint32(m_bAnalysisCompleted) << qint32(m_bShowCalendarCycle) << qint32(m_nAnalysisView);
+        out << qint32(m_nResourceView) << qint32(m_typeChartCtrl);
+        for (int nSort : m_arrSortItem)
+            out << qint32(nSort);
+        out << qint32(m_typeStructure) << qint32(m_nStructureCombination);
+        out.WriteTo(ar);
+    }
     ar.WriteInt32Count(m_lstOpenItems.GetCount());
     for (const QString& strItem : m_lstOpenItems)
         ar << strItem;

@@ -19,6 +19,7 @@
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 
 #include <QColor>
 #include <QList>
@@ -609,14 +610,16 @@ CSerial* CSerial::ReadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 void CSerial::Serialize(CArchive& ar, const CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
-        ar << qint64(m_pStart ? m_pStart->m_nId : 0);
-        ar << qint64(m_pFinish ? m_pFinish->m_nId : 0);
-        ar << qint32(m_nTypeLink);
-        ar << qint64(m_nDelayTime);
-        ar << m_dDelayRelative;
-        ar << qint32(m_nTypeDelay);
-        ar << qint32(m_colorref);
-        ar << qint32(m_bBold);
+        CArchiveSpan out(3 * sizeof(qint64) + sizeof(double) + 4 * sizeof(qint32));
+        out << qint64(m_pStart ? m_pStart->m_nId : 0);
+        out << qint64(m_pFinish ? m_pFinish->m_nId : 0);
+        out << qint32(m_nTypeLink);
+        out << qint64(m_nDelayTime);
+        out << double(m_dDelayRelative);
+        out << qint32(m_nTypeDelay);
+        out << qint32(m_colorref);
+        out << qint32(m_bBold);
+        out.WriteTo(ar);
         return;
     }
     const unsigned nSchema = ar.GetSchema();

@@ -9,6 +9,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 
 #include <array>
 #include <utility>
@@ -164,54 +165,30 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
     }
 }
 
-namespace
-{
-
-// Texts one after another as the archive writes each; a run of empty ones (most user fields
-// and text positions) goes in as one block of their bytes.
-void WriteTexts(CArchive& ar, const QString* pBegin, const QString* pEnd)
-{
-    constexpr int nMaxRun = 32;
-    static const std::array<char, 4 * nMaxRun> s_empties = [] {
-        std::array<char, 4 * nMaxRun> bytes{};
-        for (int i = 0; i < nMaxRun; ++i) {
-            bytes[size_t(4 * i)] = char(0xFF); // the wide mark FF FE FF, then length 0
-            bytes[size_t(4 * i + 1)] = char(0xFE);
-            bytes[size_t(4 * i + 2)] = char(0xFF);
-        }
-        return bytes;
-    }();
-    int nRun = 0;
-    for (const QString* p = pBegin; p != pEnd; ++p) {
-        if (p->isEmpty()) {
-            if (++nRun == nMaxRun) {
-                ar.Write(s_empties.data(), 4 * nMaxRun);
-                nRun = 0;
-            }
-            continue;
-        }
-        if (nRun > 0)
-            ar.Write(s_empties.data(), 4 * nRun);
-        nRun = 0;
-        ar << *p;
-    }
-    if (nRun > 0)
-        ar.Write(s_empties.data(), 4 * nRun);
-}
-
-} // namespace
-
 void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
-        ar << qint64(m_pParent ? m_pParent->m_nId : 0);
-        ar << m_strName << m_nId << m_timeStart << m_timeFinish << m_strNotes << m_nWbsCode;
-        ar << qint32(m_nCalendarId) << qint32(m_bFixTime) << qint32(m_bSubItem);
-        ar << m_strCode << m_dPriority;
-        WriteTexts(ar, m_strUserField.begin(), m_strUserField.end());
-        ar << qint32(m_colorrefFill);
-        WriteTexts(ar, m_strTextPosition.begin(), m_strTextPosition.end());
-        ar << m_strUUID.ToText() << m_nSortKey;
+        // The record goes into the archive in one piece.
+        const QString strUuid = m_strUUID.ToText();
+        const qint64 nBytes =
+            qint64(sizeof(qint64) + sizeof(m_nId) + sizeof(m_timeStart) + sizeof(m_timeFinish) + sizeof(m_nWbsCode) +
+                   3 * sizeof(qint32) + sizeof(m_dPriority) + sizeof(qint32) + sizeof(m_nSortKey)) +
+            CArchiveSpan::WideTextBytes(quint64(m_strName.size())) +
+            CArchiveSpan::WideTextBytes(quint64(m_strNotes.size())) +
+            CArchiveSpan::WideTextBytes(quint64(m_strCode.size())) +
+            CArchiveSpan::TextsBytes(m_strUserField.begin(), m_strUserField.end()) +
+            CArchiveSpan::TextsBytes(m_strTextPosition.begin(), m_strTextPosition.end()) +
+            CArchiveSpan::WideTextBytes(quint64(strUuid.size()));
+        CArchiveSpan out(nBytes);
+        out << qint64(m_pParent ? m_pParent->m_nId : 0);
+        out << m_strName << m_nId << m_timeStart << m_timeFinish << m_strNotes << m_nWbsCode;
+        out << qint32(m_nCalendarId) << qint32(m_bFixTime) << qint32(m_bSubItem);
+        out << m_strCode << m_dPriority;
+        out.PutTexts(m_strUserField.begin(), m_strUserField.end());
+        out << qint32(m_colorrefFill);
+        out.PutTexts(m_strTextPosition.begin(), m_strTextPosition.end());
+        out << strUuid << m_nSortKey;
+        out.WriteTo(ar);
         return;
     }
 

@@ -12,6 +12,7 @@
 #include "foundation/XmlNode.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 
 #include <vector>
 
@@ -154,21 +155,33 @@ bool CResource::IsEqual(const CResource& other) const
 
 void CResource::StoreArchive(CArchive& ar) const
 {
-    ar << m_strPhysicalMetric;
-    ar << m_dPhysicalNorm;
-    ar << m_dPhysicalVolume;
-    ar << qint64(m_nLabourIntensity);
-    ar << qint64(m_nDuration);
-    ar << m_dExtraCost;
-    ar << qint32(m_nTypeExtraCost);
-    ar << m_dPaymentCost;
-    ar << qint64(m_nPaymentDelay);
-    ar << qint64(m_tPaymentDate);
-    ar << qint32(m_nArchiveReserve);
-    ar << qint32(m_nTypeFixed);
-    ar << qint32(m_nRedistributionDynamic);
-    for (const CResourceVirtuals& virtuals : m_arrVirtuals)
+    // The fixed fields and the counts of the assignment lists go in as one piece; the
+    // assignments of a list that has some are written after it.
+    constexpr qint64 nFixedBytes = 4 * sizeof(double) + 4 * sizeof(qint64) + 4 * sizeof(qint32);
+    CArchiveSpan out(nFixedBytes + CArchiveSpan::WideTextBytes(quint64(m_strPhysicalMetric.size())) +
+                     g_nResourceKindCount * qint64(sizeof(qint32)));
+    out << m_strPhysicalMetric;
+    out << m_dPhysicalNorm;
+    out << m_dPhysicalVolume;
+    out << qint64(m_nLabourIntensity);
+    out << qint64(m_nDuration);
+    out << m_dExtraCost;
+    out << qint32(m_nTypeExtraCost);
+    out << m_dPaymentCost;
+    out << qint64(m_nPaymentDelay);
+    out << qint64(m_tPaymentDate);
+    out << qint32(m_nArchiveReserve);
+    out << qint32(m_nTypeFixed);
+    out << qint32(m_nRedistributionDynamic);
+    for (const CResourceVirtuals& virtuals : m_arrVirtuals) {
+        if (virtuals.IsEmpty()) {
+            out << qint32(0);
+            continue;
+        }
+        out.WriteTo(ar);
         virtuals.StoreArchive(ar);
+    }
+    out.WriteTo(ar);
 }
 
 void CResource::LoadArchive(CArchive& ar)

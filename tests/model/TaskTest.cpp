@@ -23,8 +23,10 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace
@@ -92,6 +94,7 @@ class CTaskTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlWithoutResource);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testGeneratedRecordsAgainstPlainWrites);
     CPPUNIT_TEST(testArchiveSchema8);
     CPPUNIT_TEST(testArchiveSchema60);
     CPPUNIT_TEST(testIdsAndNumbersText);
@@ -629,6 +632,143 @@ public:
         loaded.m_nRow = pTask->m_nRow;
         CPPUNIT_ASSERT(loaded.IsEqual(*pTask));
         loaded.ClearContents();
+    }
+
+    // 300 generated tasks and their links: the records the model writes (each in one piece)
+    // against the same fields written one by one, with the archive's buffer smaller and
+    // larger than a record; and the record read back writes the same bytes again.
+    void testGeneratedRecordsAgainstPlainWrites()
+    {
+        std::mt19937 random(5150);
+        const auto pick = [&random](unsigned n) { return unsigned(random() % n); };
+        const auto text = [&pick](QChar ch) {
+            const unsigned nShape = pick(10);
+            const int nLength = nShape < 5   ? 0
+                                : nShape < 8 ? int(pick(12))
+                                : nShape < 9 ? int(250 + pick(10))
+                                             : int(pick(70000));
+            return QString(nLength, ch);
+        };
+        const QString uuidForms[] = {QStringLiteral("5c3a1f0e-0000-4000-8000-00000000%1"),
+                                     QStringLiteral("5C3A1F0E-0000-4000-8000-00000000%1"),
+                                     QStringLiteral("{5c3a1f0e-0000-4000-8000-00000000%1}"),
+                                     QStringLiteral("{5C3A1F0E-0000-4000-8000-00000000%1}"),
+                                     QStringLiteral("kept as text %1"),
+                                     QStringLiteral("5c3A1f0e-0000-4000-8000-00000000%1")};
+        CModelFixture fx;
+        CPack* pPack = fx.AddPack(fx.Root(), 10);
+        const auto written = [](int nBuffer, const std::function<void(CArchive&)>& fWrite) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store, nBuffer);
+            fWrite(ar);
+            ar.Close();
+            return file.Detach();
+        };
+        for (int nRun = 0; nRun < 300; ++nRun) {
+            CTask* pTask =
+                fx.AddTask(pPack, 100 + nRun, July2024(1) + qint64(pick(100)) * nHour, qint64(pick(50)) * nHour);
+            CTask* pOther = fx.AddTask(pPack, 1000 + nRun, July2024(1), nHour);
+            CTask& task = *pTask;
+            task.m_strName = text(u'n');
+            task.m_strNotes = text(u'\u00e4');
+            task.m_strCode = text(u'c');
+            task.m_dPriority = double(pick(1000)) / 7.0;
+            task.m_nCalendarId = qint32(pick(5));
+            task.m_bFixTime = qint32(pick(2));
+            task.m_bSubItem = qint32(pick(2));
+            task.m_nSortKey = qint64(random()) - qint64(random());
+            task.m_colorrefFill = COLORREF(random());
+            const unsigned nFields = pick(3); // 0: never set, 1: set then cleared, 2: some set
+            for (int i = 0; i < CShape::nUserFields && nFields > 0; ++i)
+                task.m_strUserField[i] = nFields == 1 || pick(3) ? QString() : text(u'u');
+            for (int i = 0; i < CShape::nTextPositions && pick(2); ++i)
+                task.m_strTextPosition[i] = text(u'p');
+            const unsigned nUuidForm = pick(7);
+            task.SetUUID(nUuidForm == 6 ? QString() : uuidForms[nUuidForm].arg(nRun, 4, 10, QLatin1Char('0')));
+            task.m_dPercent = double(pick(101)) / 100.0;
+            task.m_nTimeSheet = qint32(pick(3));
+            task.m_bPrimaryCalendar = qint32(pick(2));
+            task.m_bPrimaryStart = qint32(pick(2));
+            CResource& resource = task.m_resource;
+            resource.SetPhysicalMetric(text(u'm'));
+            resource.SetPhysicalNorm(double(random()) / 3.0);
+            resource.SetPhysicalVolume(-double(random()) / 9.0);
+            resource.SetLabourIntensity(qint64(random()) * 1000);
+            resource.SetExtraCost(double(pick(10000)) / 4.0);
+            resource.SetTypeExtraCost(int(pick(3)));
+            resource.SetPaymentCost(double(pick(10000)) / 8.0);
+            resource.SetPaymentDelay(qint64(pick(100000)));
+            resource.SetPaymentDate(qint64(random()));
+            resource.SetTypeFixed(int(pick(3)));
+            resource.SetRedistributionDynamic(int(pick(2)));
+            for (int i = int(pick(4)); i > 0; --i)
+                Assign(pTask, int(pick(unsigned(g_nResourceKindCount))), 11000 + int(pick(50)), pick(4));
+            auto* pLink = new CSerial(pOther, pTask, int(pick(5)));
+            pLink->m_nDelayTime = qint64(pick(100000)) - 50000;
+            pLink->m_dDelayRelative = double(pick(100)) / 3.0;
+            pLink->m_nTypeDelay = int(pick(3));
+            pLink->m_colorref = COLORREF(random());
+            pLink->m_bBold = int(pick(2));
+            pPack->m_serials.AddTail(pLink);
+
+            const auto plainShape = [&](CArchive& ar) {
+                ar << qint64(pPack->m_nId) << task.m_strName << task.m_nId << task.m_timeStart << task.m_timeFinish
+                   << task.m_strNotes << task.m_nWbsCode;
+                ar << qint32(task.m_nCalendarId) << qint32(task.m_bFixTime) << qint32(task.m_bSubItem);
+                ar << task.m_strCode << task.m_dPriority;
+                for (int i = 0; i < CShape::nUserFields; ++i)
+                    ar << std::as_const(task.m_strUserField)[i];
+                ar << qint32(task.m_colorrefFill);
+                for (int i = 0; i < CShape::nTextPositions; ++i)
+                    ar << std::as_const(task.m_strTextPosition)[i];
+                ar << task.m_strUUID.ToText() << task.m_nSortKey;
+            };
+            const auto plainTask = [&](CArchive& ar) {
+                plainShape(ar);
+                ar << task.m_dPercent << task.m_nTimeSheet << task.m_bPrimaryCalendar << task.m_bPrimaryStart;
+                ar << resource.GetPhysicalMetric() << resource.GetPhysicalNorm() << resource.GetPhysicalVolume()
+                   << qint64(resource.GetLabourIntensity()) << qint64(resource.GetDuration()) << resource.GetExtraCost()
+                   << qint32(resource.GetTypeExtraCost()) << resource.GetPaymentCost()
+                   << qint64(resource.GetPaymentDelay()) << qint64(resource.m_tPaymentDate)
+                   << qint32(resource.m_nArchiveReserve) << qint32(resource.GetTypeFixed())
+                   << qint32(resource.GetRedistributionDynamic());
+                for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+                    const CResourceVirtuals& virtuals = std::as_const(resource.m_arrVirtuals)[nKind];
+                    ar << qint32(virtuals.GetCount());
+                    for (const CResourceVirtual* pVirtual : virtuals)
+                        pVirtual->StoreArchive(ar);
+                }
+            };
+            const auto plainLink = [&](CArchive& ar) {
+                ar << qint64(pOther->m_nId) << qint64(pTask->m_nId) << qint32(pLink->m_nTypeLink)
+                   << qint64(pLink->m_nDelayTime) << pLink->m_dDelayRelative << qint32(pLink->m_nTypeDelay)
+                   << qint32(pLink->m_colorref) << qint32(pLink->m_bBold);
+            };
+            const std::string strRun = "run " + std::to_string(nRun);
+            for (const int nBuffer : {8, 4096}) {
+                const QByteArray record = written(nBuffer, [&](CArchive& ar) {
+                    task.Serialize(ar, nullptr);
+                    pLink->Serialize(ar, nullptr);
+                    task.CShape::Serialize(ar, nullptr);
+                });
+                const QByteArray plain = written(nBuffer, [&](CArchive& ar) {
+                    plainTask(ar);
+                    plainLink(ar);
+                    plainShape(ar);
+                });
+                CPPUNIT_ASSERT_MESSAGE(strRun, record == plain);
+            }
+            // Read back, the task writes the same bytes.
+            const QByteArray bytes = StoreTask(task);
+            CMemFile file(bytes);
+            CArchive ar(&file, CArchive::load);
+            CMapShapes map;
+            CTask loaded(CShape::SUuidFromReader{});
+            loaded.Serialize(ar, &map);
+            loaded.m_pParent = pPack;
+            CPPUNIT_ASSERT_MESSAGE(strRun, StoreTask(loaded) == bytes);
+            loaded.ClearContents();
+        }
     }
 
     void testArchiveSchema8()

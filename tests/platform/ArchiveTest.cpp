@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
+#include "platform/ArchiveSpan.h"
 #include "platform/DiskFile.h"
 #include "platform/FileException.h"
 #include "platform/MemFile.h"
@@ -100,6 +101,7 @@ class CArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testByteLayouts);
     CPPUNIT_TEST(testTextLengthsRoundTrip);
     CPPUNIT_TEST(testGeneratedTextsAgainstPlainEncoding);
+    CPPUNIT_TEST(testGeneratedSpansAgainstPlainWrites);
     CPPUNIT_TEST(testNarrowTexts);
     CPPUNIT_TEST(testCountsAtTheirBorders);
     CPPUNIT_TEST(testNumbersRoundTrip);
@@ -248,6 +250,157 @@ public:
                 }
             }
         }
+    }
+
+    // Records of random values written through spans, between values written one by one,
+    // give the bytes of the same values all written one by one, whatever the buffer's size
+    // and whether a record fits the span's own memory; the size from WideTextBytes is the
+    // size of each text as written.
+    void testGeneratedSpansAgainstPlainWrites()
+    {
+        std::mt19937_64 random(2407);
+        struct SValue {
+            int nKind = 0; // 0-3 integers of 1, 2, 4, 8 bytes, 4 double, 5 float, 6 text, 7 texts
+            quint64 nBits = 0;
+            std::vector<QString> texts;
+        };
+        const auto randomText = [&random]() {
+            const unsigned nShape = unsigned(random() % 40);
+            const qsizetype nLength = nShape < 20   ? 0
+                                      : nShape < 32 ? qsizetype(random() % 20)
+                                      : nShape < 38 ? qsizetype(250 + random() % 10)
+                                      : nShape < 39 ? qsizetype(0xFFFC + random() % 5)
+                                                    : qsizetype(random() % 70000);
+            QString strText(nLength, QChar(char16_t(random() % 0x10000)));
+            for (int k = 0; k < 8 && nLength > 0; ++k)
+                strText[qsizetype(random() % quint64(nLength))] = QChar(char16_t(random() % 0x10000));
+            return strText;
+        };
+        const auto putPlain = [](CArchive& ar, const SValue& value) {
+            switch (value.nKind) {
+            case 0:
+                ar << quint8(value.nBits);
+                break;
+            case 1:
+                ar << qint16(value.nBits);
+                break;
+            case 2:
+                ar << quint32(value.nBits);
+                break;
+            case 3:
+                ar << qint64(value.nBits);
+                break;
+            case 4:
+                ar << std::bit_cast<double>(value.nBits);
+                break;
+            case 5:
+                ar << std::bit_cast<float>(quint32(value.nBits));
+                break;
+            default:
+                for (const QString& strText : value.texts)
+                    ar << strText;
+                break;
+            }
+        };
+        const auto putSpan = [](CArchiveSpan& out, const SValue& value) {
+            switch (value.nKind) {
+            case 0:
+                out << quint8(value.nBits);
+                break;
+            case 1:
+                out << qint16(value.nBits);
+                break;
+            case 2:
+                out << quint32(value.nBits);
+                break;
+            case 3:
+                out << qint64(value.nBits);
+                break;
+            case 4:
+                out << std::bit_cast<double>(value.nBits);
+                break;
+            case 5:
+                out << std::bit_cast<float>(quint32(value.nBits));
+                break;
+            case 6:
+                out << value.texts.front();
+                break;
+            default:
+                out.PutTexts(value.texts.data(), value.texts.data() + value.texts.size());
+                break;
+            }
+        };
+        const auto bytesOf = [](const SValue& value) -> qint64 {
+            static const qint64 sizes[] = {1, 2, 4, 8, 8, 4};
+            if (value.nKind < 6)
+                return sizes[value.nKind];
+            return CArchiveSpan::TextsBytes(value.texts.data(), value.texts.data() + value.texts.size());
+        };
+        for (int nRun = 0; nRun < 150; ++nRun) {
+            // Records; a record of one value is written one by one when it is not a span.
+            std::vector<std::pair<bool, std::vector<SValue>>> records(size_t(1 + random() % 12));
+            for (auto& [bSpan, values] : records) {
+                bSpan = random() % 3 != 0;
+                values.resize(size_t(1 + random() % 30));
+                for (SValue& value : values) {
+                    value.nKind = int(random() % 8);
+                    value.nBits = random();
+                    if (value.nKind == 6)
+                        value.texts.push_back(randomText());
+                    if (value.nKind == 7)
+                        for (int i = int(random() % 22); i > 0; --i)
+                            value.texts.push_back(randomText());
+                }
+            }
+            for (const int nBuffer : {16, 64, 4096}) {
+                const QByteArray expected = Written(
+                    [&](CArchive& ar) {
+                        for (const auto& record : records)
+                            for (const SValue& value : record.second)
+                                putPlain(ar, value);
+                    },
+                    nBuffer);
+                const QByteArray bytes = Written(
+                    [&](CArchive& ar) {
+                        for (const auto& [bSpan, values] : records) {
+                            if (!bSpan) {
+                                for (const SValue& value : values)
+                                    putPlain(ar, value);
+                                continue;
+                            }
+                            qint64 nBytes = 0;
+                            for (const SValue& value : values)
+                                nBytes += bytesOf(value);
+                            CArchiveSpan out(nBytes);
+                            for (const SValue& value : values)
+                                putSpan(out, value);
+                            CPPUNIT_ASSERT_EQUAL(nBytes, out.GetCount());
+                            out.WriteTo(ar);
+                        }
+                    },
+                    nBuffer);
+                CPPUNIT_ASSERT_MESSAGE("run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer),
+                                       bytes == expected);
+            }
+            for (const auto& record : records) {
+                for (const SValue& value : record.second) {
+                    for (const QString& strText : value.texts) {
+                        const qint64 nWritten = Written([&](CArchive& ar) { ar << strText; }).size();
+                        CPPUNIT_ASSERT_EQUAL(nWritten, CArchiveSpan::WideTextBytes(quint64(strText.size())));
+                    }
+                }
+            }
+        }
+        // The length forms at their borders.
+        const std::pair<quint64, qint64> borders[] = {{0, 4},
+                                                      {0xFE, 4 + 0x1FC},
+                                                      {0xFF, 6 + 0x1FE},
+                                                      {0xFFFD, 6 + 0x1FFFA},
+                                                      {0xFFFE, 10 + 0x1FFFC},
+                                                      {0xFFFFFFFEull, 10 + 0x1FFFFFFFCll},
+                                                      {0xFFFFFFFFull, 18 + 0x1FFFFFFFEll}};
+        for (const auto& [nLength, nBytes] : borders)
+            CPPUNIT_ASSERT_EQUAL(nBytes, CArchiveSpan::WideTextBytes(nLength));
     }
 
     void testNarrowTexts()
