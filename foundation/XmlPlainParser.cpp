@@ -201,7 +201,7 @@ private:
     bool ExpectedName(const SName& expected)
     {
         const size_t nName = expected.nSize;
-        if (size_t(m_pEnd - m_p) <= nName || std::memcmp(m_p, expected.psz, nName) != 0 || g_tables.name[m_p[nName]])
+        if (size_t(m_pEnd - m_p) <= nName || !SameBytes(m_p, expected.psz, nName) || g_tables.name[m_p[nName]])
             return false;
         m_p += nName;
         return true;
@@ -383,6 +383,11 @@ private:
         m_names.clear();
         xmlAttr* pLast = nullptr;
         for (;;) {
+            // The usual attribute first: one space, the expected name, "=", a double-quoted
+            // value of plain bytes. Anything else goes the general way below.
+            if (bPredicted && m_names.size() < predicted.size() && m_pHeld &&
+                QuickAttribute(pElement, predicted[m_names.size()]))
+                continue;
             const unsigned char* pBefore = m_p;
             SkipBlanks();
             if (m_p >= m_pEnd)
@@ -497,6 +502,49 @@ private:
             m_open.push_back(SOpen{pElement, pName, nName});
         }
         return true;
+    }
+
+    // Reads ' name="value"' at m_p when name is the expected one and the value holds only
+    // bytes that stand for themselves, into the held-back attributes of the element being
+    // read; else false with nothing changed.
+    bool QuickAttribute(xmlNode* pElement, const SName& expected)
+    {
+        const unsigned char* p = m_p;
+        const unsigned char* const pEnd = m_pEnd;
+        const size_t nName = expected.nSize;
+        if (size_t(pEnd - p) <= nName + 3 || *p != ' ' || !SameBytes(p + 1, expected.psz, nName) ||
+            p[nName + 1] != '=' || p[nName + 2] != '"')
+            return false;
+        const unsigned char* const pValue = p + nName + 3;
+        const unsigned char* q = pValue;
+        while (q < pEnd && g_tables.valueInDouble[*q])
+            ++q;
+        if (q >= pEnd || *q != '"' || size_t(q - pValue) > kMaxText)
+            return false;
+        m_names.push_back(expected);
+        m_pHeld->AddParsed(pElement, expected.psz, nName, reinterpret_cast<const char*>(pValue), size_t(q - pValue));
+        m_p = q + 1;
+        return true;
+    }
+
+    // n bytes alike; both have n bytes to read.
+    static bool SameBytes(const unsigned char* a, const unsigned char* b, size_t n)
+    {
+        const auto load8 = [](const unsigned char* p) {
+            uint64_t n8;
+            std::memcpy(&n8, p, 8);
+            return n8;
+        };
+        const auto load4 = [](const unsigned char* p) {
+            uint32_t n4;
+            std::memcpy(&n4, p, 4);
+            return n4;
+        };
+        if (n >= 8 && n <= 16)
+            return load8(a) == load8(b) && load8(a + n - 8) == load8(b + n - 8);
+        if (n >= 4 && n < 8)
+            return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+        return std::memcmp(a, b, n) == 0;
     }
 
     bool HasRepeatedName()

@@ -559,9 +559,25 @@ public:
                       {"<e a=", false},
                       {"<e a=\"1\" ab=\"2\"", false},
                       {"<e a:b=\"1\"/>", false},
-                      {"<e xmlns=\"u\"/>", false}};
+                      {"<e xmlns=\"u\"/>", false},
+                      {"<e a=\"1&amp;2\" ab=\"x\"/>", true},
+                      {"<e a=\"1\t2\" ab=\"2\"/>", true},
+                      {"<e a=\"1\n2\" ab=\"2\"/>", true},
+                      {"<e  a=\"1\" ab=\"2\"/>", true},
+                      {"<e\na=\"1\"\nab=\"2\"/>", true},
+                      {"<e a=\"\" ab=\"\"/>", true},
+                      {"<e a=\"\xC3\xA9\" ab=\"2\"/>", true},
+                      {"<e a='1' ab=\"2\"/>", true},
+                      {"<e a=\"1<\" ab=\"2\"/>", false},
+                      {"<e a=\"1", false},
+                      {"<e user_field_1=\"1\" text_default_position_0_1=\"2\"/>", true},
+                      {"<e user_field_11=\"1\" text_default_position_0_2=\"2\"/>", true},
+                      {"<e user_field_10=\"1\" text_default_position_0_1=\"2\"/>", true},
+                      {"<e user_field_10=\"1\" text_default_position_0_10=\"2\"/>", true},
+                      {"<e user_fielD_10=\"1\" text_default_position_0_1=\"2\"/>", true}};
         for (const auto& entry : kCases) {
-            for (const char* pszFirst : {"<e a=\"0\" ab=\"0\"/>", "<e ab=\"0\" a=\"0\" b=\"0\"/>"}) {
+            for (const char* pszFirst : {"<e a=\"0\" ab=\"0\"/>", "<e ab=\"0\" a=\"0\" b=\"0\"/>",
+                                         "<e user_field_10=\"0\" text_default_position_0_1=\"0\"/>"}) {
                 const QByteArray second(entry.pszSecond);
                 const QByteArray bytes = "<r>" + QByteArray(pszFirst) + second + (second.endsWith(">") ? "</r>" : "");
                 const SLoad plain = Load(bytes, true, true);
