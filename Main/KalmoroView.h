@@ -241,8 +241,9 @@ public:
     // The selection without nested shapes into the pack, in one bracket; a single moved shape
     // is shown in the panel afterwards (network and Gantt views).
     qintptr OnMoveInPack(CPack* pTarget);
-    // A new task or pack (the context's insertion mode 0 or 6) at the click (network views)
-    // or below the selection or insertion row, in one bracket; it becomes the selection.
+    // A new task or pack (the context's insertion mode 0 or 6), or a project from a file or
+    // the server as tasks or a subproject (2-5), at the click (network views) or below the
+    // selection or insertion row, in one bracket; it becomes the selection.
     qintptr OnNewShape(int x, int y);
     // Panel requests: each switches the properties panel (its objects in CBase cleared
     // first) and returns true.
@@ -417,8 +418,12 @@ private:
     // The replayed button events (compared only, never read).
     const QEvent* m_pReplayPress = nullptr;
     const QEvent* m_pReplayRelease = nullptr;
-    // Context reset, selection and the filters' shape lists after an insertion.
-    static void ShowNewShape(CBase* pBase, CShape* pShape);
+    // Context reset, selection and the filters' shape lists after an insertion; bJoin: the
+    // shape joins the selection, the context stays.
+    static void ShowNewShape(CBase* pBase, CShape* pShape, bool bJoin = false);
+    // Insertion modes 2-5 of OnNewShape: a project file or server project into pTarget.
+    qintptr InsertProject(int nMode, CPack* pTarget, qint64 nWbsCode, QPoint point, qint64 tStart);
+    bool ReadInsertProject(int nMode, CPack* pInsert);
     CSerial* SerialInTree(quintptr nSerial) const;
     class CIncompatibl* GroupInTree(quintptr nGroup) const;
     // The chart context menu's commands (KalmoroViewMenu.cpp).

@@ -21,6 +21,8 @@ namespace
 {
 constexpr unsigned nIdsPortfolioInsert = 25865;
 constexpr int nModeTask = 0;
+constexpr int nModeFileTask = 2;
+constexpr int nModeDBPack = 5;
 constexpr int nModePack = 6;
 constexpr int nMsgShowPanel = 1080; // +56
 
@@ -53,11 +55,13 @@ qint64 NextChildCode(const CPack* pPack)
 }
 } // namespace
 
-void CKalmoroView::ShowNewShape(CBase* pBase, CShape* pShape)
+void CKalmoroView::ShowNewShape(CBase* pBase, CShape* pShape, bool bJoin)
 {
-    pBase->ResetInteraction();
+    if (!bJoin)
+        pBase->ResetInteraction();
     if (pBase->m_pSelectShapes) {
-        pBase->m_pSelectShapes->RemoveAll();
+        if (!bJoin)
+            pBase->m_pSelectShapes->RemoveAll();
         pBase->m_pSelectShapes->AddTail(pShape);
     }
     for (CResourceFilter* pFilter :
@@ -76,7 +80,8 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
     // The insertion mode the document's insert commands set (a new task unless one chose
     // otherwise); the panes leave it alone.
     const int nMode = pBase->m_typeNewShape;
-    if (nMode != nModeTask && nMode != nModePack)
+    const bool bProject = nMode >= nModeFileTask && nMode <= nModeDBPack;
+    if (nMode != nModeTask && nMode != nModePack && !bProject)
         return 0;
     qint64& tStart = pBase->m_nInteractionWord[1];
     qint64& tFinish = pBase->m_nInteractionWord[2];
@@ -112,7 +117,10 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
             point.ry() += g_settings.Editor.nStepShapePRTV;
     }
 
-    pTarget->SetExpanded(true);
+    // An inserted project opens its target inside the bracket, so that a refusal leaves the
+    // project as it was.
+    if (!bProject)
+        pTarget->SetExpanded(true);
     if (tStart != 0 && tFinish != 0 && tFinish < tStart)
         std::swap(tStart, tFinish);
     const CConfig* pConfig = pRoot->GetConfig();
@@ -126,7 +134,10 @@ qintptr CKalmoroView::OnNewShape(int x, int y)
         return 0;
     }
 
-    if (nMode == nModeTask) {
+    if (bProject) {
+        if (!InsertProject(nMode, pTarget, nCode, point, tStart))
+            return 0;
+    } else if (nMode == nModeTask) {
         if (!m_pDocument->BeginCommand(nCommandKindNewTask))
             return 0;
         const bool bMilestone = tStart != 0 && tFinish != 0 && tStart == tFinish;

@@ -17,7 +17,7 @@ class CDocumentEditCommands
 {
 public:
     static constexpr unsigned nIdsPastePoolDiffers = 25770;
-    static constexpr unsigned nIdsPasteUnreadable = 25771;
+    static constexpr unsigned nIdsPasteUnreadable = 25776;
     static constexpr unsigned nIdsPastePortfolio = 25865;
     static constexpr unsigned nIdsFindPrompt = 25490;
     static constexpr unsigned nIdsFindTaskPrompt = 25495;
@@ -30,7 +30,7 @@ public:
     // keys and the insertion row and time are set. Cut copies, then deletes the elements in
     // the bracket 23210. Paste reads the payload in the bracket 23251 and adds its elements
     // with new ids and UUIDs after the insertion point; a portfolio target (25865), a pool
-    // that differs (25770) or an unreadable payload (25771) changes nothing.
+    // that differs (25770) or an unreadable payload (25776) changes nothing.
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();

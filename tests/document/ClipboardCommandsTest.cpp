@@ -395,7 +395,7 @@ public:
             const QByteArray bytesBefore = fx.Bytes();
             const qsizetype nJournal = fx.journal.Size();
             CDocumentEditCommands(fx.doc).OnEditPaste();
-            CPPUNIT_ASSERT_MESSAGE(test.name, fx.journal.From(nJournal).contains(QStringLiteral("box 25771")));
+            CPPUNIT_ASSERT_MESSAGE(test.name, fx.journal.From(nJournal).contains(QStringLiteral("box 25776")));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.name, nUndo, fx.UndoCount());
             CPPUNIT_ASSERT_MESSAGE(test.name, bytesBefore == fx.Bytes());
             CPPUNIT_ASSERT_MESSAGE(test.name, !fx.doc.IsCommandOpen());
