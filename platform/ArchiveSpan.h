@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstring>
@@ -46,58 +47,42 @@ public:
         return nBytes;
     }
 
-    template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, wchar_t>) CArchiveSpan& operator<<(T value)
+    // Values one after another. The place of the next byte stays in a register while they
+    // go in: put the values of a record with one call.
+    template <class... TValues> void Put(const TValues&... values)
     {
-        const auto bits = qToLittleEndian(static_cast<std::make_unsigned_t<T>>(value));
-        std::memcpy(m_pOut, &bits, sizeof(T));
-        m_pOut += sizeof(T);
-        return *this;
+        char* p = m_pOut;
+        (PutValue(p, values), ...);
+        m_pOut = p;
     }
-    CArchiveSpan& operator<<(bool) = delete;
-    CArchiveSpan& operator<<(float value) { return *this << std::bit_cast<quint32>(value); }
-    CArchiveSpan& operator<<(double value) { return *this << std::bit_cast<quint64>(value); }
-    CArchiveSpan& operator<<(const QString& strText)
+    template <class T> CArchiveSpan& operator<<(const T& value)
     {
-        PutText(strText);
+        Put(value);
         return *this;
     }
 
-    // A text in the wide form.
-    void PutText(const QString& strText)
-    {
-        const qsizetype nLength = strText.size();
-        const auto nUnits = quint64(nLength);
-        *this << quint8(0xFF) << quint16(0xFFFE);
-        if (nUnits < 0xFF) {
-            *this << quint8(nUnits);
-        } else if (nUnits < 0xFFFE) {
-            *this << quint8(0xFF) << quint16(nUnits);
-        } else if (nUnits < 0xFFFFFFFF) {
-            *this << quint8(0xFF) << quint16(0xFFFF) << quint32(nUnits);
-        } else {
-            *this << quint8(0xFF) << quint16(0xFFFF) << quint32(0xFFFFFFFF) << nUnits;
-        }
-        if (nLength == 0)
-            return;
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-            std::memcpy(m_pOut, strText.constData(), size_t(nLength) * 2);
-        else
-            qToLittleEndian<quint16>(strText.constData(), nLength, m_pOut);
-        m_pOut += 2 * nLength;
-    }
     // Texts one after another; an empty one (most user fields and text positions) is a
     // store of its four bytes.
     void PutTexts(const QString* pBegin, const QString* pEnd)
     {
-        static constexpr char s_empty[4] = {char(0xFF), char(0xFE), char(0xFF), 0};
-        for (const QString* p = pBegin; p != pEnd; ++p) {
-            if (p->isEmpty()) {
-                std::memcpy(m_pOut, s_empty, 4);
-                m_pOut += 4;
+        char* p = m_pOut;
+        for (const QString* pText = pBegin; pText != pEnd; ++pText) {
+            if (pText->isEmpty()) {
+                std::memcpy(p, s_empties.data(), 4);
+                p += 4;
             } else {
-                PutText(*p);
+                PutValue(p, *pText);
             }
+        }
+        m_pOut = p;
+    }
+    // nCount empty texts.
+    void PutEmptyTexts(int nCount)
+    {
+        for (; nCount > 0; nCount -= nEmptiesRun) {
+            const int nRun = nCount < nEmptiesRun ? nCount : nEmptiesRun;
+            std::memcpy(m_pOut, s_empties.data(), size_t(4 * nRun));
+            m_pOut += 4 * nRun;
         }
     }
 
@@ -112,6 +97,65 @@ public:
     }
 
 private:
+    static constexpr int nEmptiesRun = 32;
+    // The wide mark FF FE FF and the length 0, nEmptiesRun times.
+    static constexpr auto s_empties = [] {
+        std::array<char, 4 * nEmptiesRun> bytes{};
+        for (int i = 0; i < nEmptiesRun; ++i) {
+            bytes[size_t(4 * i)] = char(0xFF);
+            bytes[size_t(4 * i + 1)] = char(0xFE);
+            bytes[size_t(4 * i + 2)] = char(0xFF);
+        }
+        return bytes;
+    }();
+
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, wchar_t>) static void PutValue(char*& p, T value)
+    {
+        const auto bits = qToLittleEndian(static_cast<std::make_unsigned_t<T>>(value));
+        std::memcpy(p, &bits, sizeof(T));
+        p += sizeof(T);
+    }
+    static void PutValue(char*& p, bool) = delete;
+    static void PutValue(char*& p, float value) { PutValue(p, std::bit_cast<quint32>(value)); }
+    static void PutValue(char*& p, double value) { PutValue(p, std::bit_cast<quint64>(value)); }
+    // A text in the wide form.
+    static void PutValue(char*& p, const QString& strText)
+    {
+        const qsizetype nLength = strText.size();
+        const auto nUnits = quint64(nLength);
+        if (nUnits < 0xFF) {
+            const char prefix[4] = {char(0xFF), char(0xFE), char(0xFF), char(quint8(nUnits))};
+            std::memcpy(p, prefix, 4);
+            p += 4;
+        } else if (nUnits < 0xFFFE) {
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(0xFFFE));
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(nUnits));
+        } else if (nUnits < 0xFFFFFFFF) {
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(0xFFFE));
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(0xFFFF));
+            PutValue(p, quint32(nUnits));
+        } else {
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(0xFFFE));
+            PutValue(p, quint8(0xFF));
+            PutValue(p, quint16(0xFFFF));
+            PutValue(p, quint32(0xFFFFFFFF));
+            PutValue(p, nUnits);
+        }
+        if (nLength == 0)
+            return;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            std::memcpy(p, strText.constData(), size_t(nLength) * 2);
+        else
+            qToLittleEndian<quint16>(strText.constData(), nLength, p);
+        p += 2 * nLength;
+    }
+
     // Most records fit here; larger ones (long notes) take the heap.
     char m_local[1024];
     std::unique_ptr<char[]> m_pHeap;

@@ -500,16 +500,15 @@ void CControlConfig::StoreArchive(CArchive& ar) const
         CArchiveSpan out(nIntegerBytes + CArchiveSpan::WideTextBytes(quint64(m_strColumnWidths.size())) +
                          CArchiveSpan::WideTextBytes(quint64(m_strColumnVisibles.size())) +
                          CArchiveSpan::WideTextBytes(quint64(m_strColumnOrders.size())));
-        out << qint32(m_nWidthLeft) << qint32(m_nHeightBottom);
-        out << m_strColumnWidths << m_strColumnVisibles << m_strColumnOrders;
-        out << qint32(m_typeControl) << qint32(m_typeControlAdd);
-        out << qint32(m_bGroupItem) << qint32(m_bGroupTask) << qint32(m_bShowItemTaskChart)
-            << qint32(m_bShowItemTaskValue) << qint32(m_bShowItemCapacity) << qint32(m_bShowSumm);
-        out << qint32(m_bAnalysisCompleted) << qint32(m_bShowCalendarCycle) << qint32(m_nAnalysisView);
-        out << qint32(m_nResourceView) << qint32(m_typeChartCtrl);
+        out.Put(qint32(m_nWidthLeft), qint32(m_nHeightBottom), m_strColumnWidths, m_strColumnVisibles,
+                m_strColumnOrders, qint32(m_typeControl), qint32(m_typeControlAdd), qint32(m_bGroupItem),
+                qint32(m_bGroupTask), qint32(m_bShowItemTaskChart), qint32(m_bShowItemTaskValue),
+                qint32(m_bShowItemCapacity), qint32(m_bShowSumm), qint32(m_bAnalysisCompleted),
+                qint32(m_bShowCalendarCycle), qint32(m_nAnalysisView), qint32(m_nResourceView),
+                qint32(m_typeChartCtrl));
         for (int nSort : m_arrSortItem)
-            out << qint32(nSort);
-        out << qint32(m_typeStructure) << qint32(m_nStructureCombination);
+            out.Put(qint32(nSort));
+        out.Put(qint32(m_typeStructure), qint32(m_nStructureCombination));
         out.WriteTo(ar);
     }
     ar.WriteInt32Count(m_lstOpenItems.GetCount());

@@ -611,14 +611,9 @@ void CSerial::Serialize(CArchive& ar, const CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
         CArchiveSpan out(3 * sizeof(qint64) + sizeof(double) + 4 * sizeof(qint32));
-        out << qint64(m_pStart ? m_pStart->m_nId : 0);
-        out << qint64(m_pFinish ? m_pFinish->m_nId : 0);
-        out << qint32(m_nTypeLink);
-        out << qint64(m_nDelayTime);
-        out << double(m_dDelayRelative);
-        out << qint32(m_nTypeDelay);
-        out << qint32(m_colorref);
-        out << qint32(m_bBold);
+        out.Put(qint64(m_pStart ? m_pStart->m_nId : 0), qint64(m_pFinish ? m_pFinish->m_nId : 0), qint32(m_nTypeLink),
+                qint64(m_nDelayTime), double(m_dDelayRelative), qint32(m_nTypeDelay), qint32(m_colorref),
+                qint32(m_bBold));
         out.WriteTo(ar);
         return;
     }

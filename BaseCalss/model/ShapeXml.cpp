@@ -168,26 +168,33 @@ void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
 void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
-        // The record goes into the archive in one piece.
+        // The record goes into the archive in one piece. User fields and text positions
+        // never written are all empty.
+        const auto textsBytes = [](const auto& texts) {
+            return texts.IsAllocated() ? CArchiveSpan::TextsBytes(texts.begin(), texts.end())
+                                       : qint64(texts.size()) * CArchiveSpan::WideTextBytes(0);
+        };
+        const auto putTexts = [](CArchiveSpan& out, const auto& texts) {
+            if (texts.IsAllocated())
+                out.PutTexts(texts.begin(), texts.end());
+            else
+                out.PutEmptyTexts(texts.size());
+        };
         const QString strUuid = m_strUUID.ToText();
         const qint64 nBytes =
             qint64(sizeof(qint64) + sizeof(m_nId) + sizeof(m_timeStart) + sizeof(m_timeFinish) + sizeof(m_nWbsCode) +
                    3 * sizeof(qint32) + sizeof(m_dPriority) + sizeof(qint32) + sizeof(m_nSortKey)) +
             CArchiveSpan::WideTextBytes(quint64(m_strName.size())) +
             CArchiveSpan::WideTextBytes(quint64(m_strNotes.size())) +
-            CArchiveSpan::WideTextBytes(quint64(m_strCode.size())) +
-            CArchiveSpan::TextsBytes(m_strUserField.begin(), m_strUserField.end()) +
-            CArchiveSpan::TextsBytes(m_strTextPosition.begin(), m_strTextPosition.end()) +
-            CArchiveSpan::WideTextBytes(quint64(strUuid.size()));
+            CArchiveSpan::WideTextBytes(quint64(m_strCode.size())) + textsBytes(m_strUserField) +
+            textsBytes(m_strTextPosition) + CArchiveSpan::WideTextBytes(quint64(strUuid.size()));
         CArchiveSpan out(nBytes);
-        out << qint64(m_pParent ? m_pParent->m_nId : 0);
-        out << m_strName << m_nId << m_timeStart << m_timeFinish << m_strNotes << m_nWbsCode;
-        out << qint32(m_nCalendarId) << qint32(m_bFixTime) << qint32(m_bSubItem);
-        out << m_strCode << m_dPriority;
-        out.PutTexts(m_strUserField.begin(), m_strUserField.end());
-        out << qint32(m_colorrefFill);
-        out.PutTexts(m_strTextPosition.begin(), m_strTextPosition.end());
-        out << strUuid << m_nSortKey;
+        out.Put(qint64(m_pParent ? m_pParent->m_nId : 0), m_strName, m_nId, m_timeStart, m_timeFinish, m_strNotes,
+                m_nWbsCode, qint32(m_nCalendarId), qint32(m_bFixTime), qint32(m_bSubItem), m_strCode, m_dPriority);
+        putTexts(out, m_strUserField);
+        out.Put(qint32(m_colorrefFill));
+        putTexts(out, m_strTextPosition);
+        out.Put(strUuid, m_nSortKey);
         out.WriteTo(ar);
         return;
     }

@@ -160,19 +160,9 @@ void CResource::StoreArchive(CArchive& ar) const
     constexpr qint64 nFixedBytes = 4 * sizeof(double) + 4 * sizeof(qint64) + 4 * sizeof(qint32);
     CArchiveSpan out(nFixedBytes + CArchiveSpan::WideTextBytes(quint64(m_strPhysicalMetric.size())) +
                      g_nResourceKindCount * qint64(sizeof(qint32)));
-    out << m_strPhysicalMetric;
-    out << m_dPhysicalNorm;
-    out << m_dPhysicalVolume;
-    out << qint64(m_nLabourIntensity);
-    out << qint64(m_nDuration);
-    out << m_dExtraCost;
-    out << qint32(m_nTypeExtraCost);
-    out << m_dPaymentCost;
-    out << qint64(m_nPaymentDelay);
-    out << qint64(m_tPaymentDate);
-    out << qint32(m_nArchiveReserve);
-    out << qint32(m_nTypeFixed);
-    out << qint32(m_nRedistributionDynamic);
+    out.Put(m_strPhysicalMetric, m_dPhysicalNorm, m_dPhysicalVolume, qint64(m_nLabourIntensity), qint64(m_nDuration),
+            m_dExtraCost, qint32(m_nTypeExtraCost), m_dPaymentCost, qint64(m_nPaymentDelay), qint64(m_tPaymentDate),
+            qint32(m_nArchiveReserve), qint32(m_nTypeFixed), qint32(m_nRedistributionDynamic));
     for (const CResourceVirtuals& virtuals : m_arrVirtuals) {
         if (virtuals.IsEmpty()) {
             out << qint32(0);
