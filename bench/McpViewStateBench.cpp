@@ -7,8 +7,10 @@
 // Prints per grouping the rows built and the median, minimum and maximum per call against
 // the target of 1 s, in elapsed time and in processor time (the process's, which a busy
 // machine inflates less). Under callgrind each call is dumped as a profile of its own.
-//   velm_mcp_view_state_bench [TASKS [CALLS]]        (default 10000 4: the grouping by role
-//   and project makes a row per role and subproject, thousands of rows, and takes long)
+//   velm_mcp_view_state_bench [TASKS [CALLS [FIRST SECOND]]]   (default 10000 4 0 1: the
+//   grouping by role and project makes a row per role and subproject, thousands of rows;
+//   FIRST and SECOND pick other groupings of the catalogue, such as 0 2 for the grouping by
+//   role against the one by project alone)
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgramState.h"
@@ -131,11 +133,16 @@ int main(int argc, char** argv)
     SMcpRequest options;
     if (!Call(pDoc, pFrame, McpAnalysisOptionList, J(R"({"view":"employee_capacity"})"), options))
         return 1;
-    const CMcpJson& groupings = options.result.at("views").at(0).at("groupings");
-    if (groupings.size() < 2) {
-        std::fprintf(stderr, "the view offers fewer than two groupings\n");
+    const CMcpJson& catalogue = options.result.at("views").at(0).at("groupings");
+    const size_t nFirst = argc > 4 ? size_t(std::max(0, std::atoi(argv[3]))) : 0;
+    const size_t nSecond = argc > 4 ? size_t(std::max(0, std::atoi(argv[4]))) : 1;
+    if (catalogue.size() <= std::max(nFirst, nSecond) || nFirst == nSecond) {
+        std::fprintf(stderr, "the view offers %zu groupings; two different ones are needed\n", catalogue.size());
         return 1;
     }
+    CMcpJson groupings = CMcpJson::array();
+    groupings[0] = catalogue.at(nFirst);
+    groupings[1] = catalogue.at(nSecond);
     // Times per grouping asked for: index 0 and 1.
     std::vector<double> times[2];
     std::vector<double> cpu[2];

@@ -25,6 +25,8 @@
 
 namespace
 {
+bool s_bLookupsEveryStep = false;
+
 qint64 FloorTo(qint64 t, qint64 nStep)
 {
     if (nStep <= 0)
@@ -113,6 +115,8 @@ struct SListing {
     double dRoleEfficiency = 1.0; // of the person in the role (employees), else 1
     bool bAnyTeamAllowed = true;  // the row's group allows the team of one of the members
     std::vector<SGiver> givers;   // members of the role whose team the row allows
+    // The row's record for the role, once the records are fixed (null: the row has none).
+    CResourceCapacity* pRecord = nullptr;
 };
 
 // A listed record of the current step.
@@ -204,6 +208,7 @@ private:
                      size_t nStep);
     void RebuildPointIndexes();
     void BuildListings();
+    void FixRecords();
     void AddOverStep(CResourceQuantitysCache& own, SCurveCursor& cursor, CResourceQuantity* pOther, double k,
                      const CStep& step, size_t nStep);
 
@@ -229,6 +234,15 @@ private:
         std::vector<SRowTask> active;
     };
     std::vector<SRowSweep> m_arrRowSweeps;
+    // After the first step a row holds only its own records, the same ones in every step
+    // (the others live for one step): per row (by position) each own record with the curve
+    // whose step volume is its demand.
+    struct SOwnRecord {
+        CResourceCapacity* pRecord;
+        const CResourceQuantitysCache* pDemand;
+    };
+    std::vector<std::vector<SOwnRecord>> m_arrOwnRecords;
+    bool m_bRecordsFixed = false;
     // The blocks in id order (as the map), for the per-step passes.
     std::vector<SBlock*> m_arrBlocks;
     // What a block's demand is read with: the working filter without resources; per
@@ -494,7 +508,13 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     const qint64 tEnd = s + step.m_nLength;
     QSet<const CResourceShared*> setCounted;
     // b. Row demand.
+    for (qsizetype nRow = 0; m_bRecordsFixed && nRow < m_infos.GetSize(); ++nRow) {
+        for (const SOwnRecord& own : m_arrOwnRecords[size_t(nRow)])
+            own.pRecord->m_dDemand += own.pDemand->GetStepVolume(s);
+    }
     for (CResourceInfo* pRow : m_infos) {
+        if (m_bRecordsFixed)
+            break;
         if (!m_in.bGrouping) {
             pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand += pRow->m_quantitysDemand.GetStepVolume(s);
             continue;
@@ -511,7 +531,8 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         if (!(A > 0 || D > 0))
             continue;
         for (const SListing& listing : block.arrListings) {
-            if (CResourceCapacity* pRecord = listing.pRow->m_mapCapacitys.Find(listing.nRole))
+            if (CResourceCapacity* pRecord =
+                    m_bRecordsFixed ? listing.pRecord : listing.pRow->m_mapCapacitys.Find(listing.nRole))
                 block.lstRecords.push_back({pRecord, &listing});
         }
         for (const SRecordRef& item : block.lstRecords)
@@ -569,7 +590,14 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     // f. The records live for one step: the rows' own records (step b makes them again in
     // every step) start the next step zeroed, the others go.
     std::vector<int> arrGone;
-    for (CResourceInfo* pRow : m_infos) {
+    for (qsizetype nRow = 0; nRow < m_infos.GetSize(); ++nRow) {
+        CResourceInfo* pRow = m_infos[nRow];
+        if (m_bRecordsFixed && pRow->m_mapCapacitys.GetCount() == qsizetype(m_arrOwnRecords[size_t(nRow)].size())) {
+            // Only the own records: zeroed in place.
+            for (const SOwnRecord& own : m_arrOwnRecords[size_t(nRow)])
+                *own.pRecord = CResourceCapacity(own.pRecord->m_nRoleId);
+            continue;
+        }
         arrGone.clear();
         for (auto& entry : pRow->m_mapCapacitys) {
             const bool bOwn = m_in.bGrouping ? pRow->m_mapGroupedQuantitys.Find(entry.key) != nullptr
@@ -586,6 +614,30 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     }
     for (SBlock* pBlock : listed)
         pBlock->lstRecords.clear();
+    if (!m_bRecordsFixed && !s_bLookupsEveryStep)
+        FixRecords();
+}
+
+// After the first step's cleanup every row holds exactly its own records, which later steps
+// zero in place: their addresses are kept for the row demand, the listing and the cleanup.
+void CDistribution::FixRecords()
+{
+    m_arrOwnRecords.assign(size_t(m_infos.GetSize()), {});
+    for (qsizetype nRow = 0; nRow < m_infos.GetSize(); ++nRow) {
+        CResourceInfo* pRow = m_infos[nRow];
+        std::vector<SOwnRecord>& own = m_arrOwnRecords[size_t(nRow)];
+        if (!m_in.bGrouping) {
+            own.push_back({pRow->m_mapCapacitys.Find(pRow->m_nResourceId), &pRow->m_quantitysDemand});
+        } else {
+            for (auto& entry : pRow->m_mapGroupedQuantitys)
+                own.push_back({pRow->m_mapCapacitys.Find(entry.key), entry.value});
+        }
+    }
+    for (SBlock* pBlock : m_arrBlocks) {
+        for (SListing& listing : pBlock->arrListings)
+            listing.pRecord = listing.pRow->m_mapCapacitys.Find(listing.nRole);
+    }
+    m_bRecordsFixed = true;
 }
 
 void CDistribution::AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
@@ -785,4 +837,9 @@ void DistributeCapacity(const SCapacityDistributionInput& input)
         return;
     CDistribution distribution(input);
     distribution.Run();
+}
+
+void SetCapacityDistributionLookups(bool bEveryStep)
+{
+    s_bLookupsEveryStep = bEveryStep;
 }

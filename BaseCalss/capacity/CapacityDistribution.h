@@ -37,3 +37,7 @@ struct SCapacityDistributionInput {
 // computed once; additions within a step start from the curves' point indexes; the tasks
 // of a row are swept by start, so a step touches only the tasks that overlap it.
 void DistributeCapacity(const SCapacityDistributionInput& input);
+
+// The distribution keeps the addresses of the rows' working records from its second step on;
+// with this set it looks them up in every step instead (the tests compare the two).
+void SetCapacityDistributionLookups(bool bEveryStep);

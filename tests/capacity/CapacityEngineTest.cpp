@@ -2,6 +2,7 @@
 // Mon-Fri 08-12 and 13-17; 1 July 2024 is a Monday). Employees Ben (1401) and Cleo (1501)
 // hold the role Engineer (11002) in team Crew (11003), cost rates 40 and 60 per hour.
 #include "BaseCalss/capacity/BuildResourceInfos.h"
+#include "BaseCalss/capacity/CapacityDistribution.h"
 #include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
@@ -246,6 +247,7 @@ class CCapacityEngineTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomProjectsInvariants);
     CPPUNIT_TEST(testRandomDistributionIndexes);
     CPPUNIT_TEST(testRandomStepRatesAsEagerIndex);
+    CPPUNIT_TEST(testRandomDistributionKeptRecords);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -815,6 +817,40 @@ public:
                 }
             }
         }
+    }
+
+    // Generated projects with two subprojects by role and project and by project and role,
+    // with and without grouping: a distribution that keeps its working records from one step
+    // to the next stores the same bytes, indexes and rates as one that looks them up in every
+    // step.
+    void testRandomDistributionKeptRecords()
+    {
+        std::mt19937 random(5859);
+        int nRowsSeen = 0;
+        for (int nRound = 0; nRound < 12; ++nRound) {
+            CModelFixture fx;
+            BuildCombinedProject(fx, random, {8, 24, 30, 2 + nRound % 3});
+            CResourceFilter roles;
+            roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
+            for (const int nStructure : {35, 36}) {
+                for (const bool bGrouping : {false, true}) {
+                    CControlConfig layout;
+                    layout.m_typeStructure = nStructure;
+                    layout.m_bGroupItem = bGrouping ? 1 : 0;
+                    CResourceInfos kept;
+                    Build(kept, fx, 12, roles, &layout);
+                    SetCapacityDistributionLookups(true);
+                    CResourceInfos looked;
+                    Build(looked, fx, 12, roles, &layout);
+                    SetCapacityDistributionLookups(false);
+                    CPPUNIT_ASSERT(!kept.m_steps.IsEmpty());
+                    CPPUNIT_ASSERT(Fingerprint(kept) == Fingerprint(looked));
+                    nRowsSeen = std::max(nRowsSeen, int(kept.GetSize()));
+                }
+            }
+        }
+        // Rows of one role in both subprojects share the role's members.
+        CPPUNIT_ASSERT(nRowsSeen >= 2);
     }
 
 private:
