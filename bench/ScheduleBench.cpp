@@ -12,7 +12,8 @@
 // 2 and the critical path, in one CPassNetworkScope so that they share their pass networks.
 // Prints one line per size, span and project (plain without and with delays, realistic);
 // pass sizes as arguments (default 10000 100000 1000000),
-// --years=N and --project=plain|delays|realistic to run one span or one project only.
+// --years=N and --project=plain|delays|realistic to run one span or one project only,
+// --fresh-networks to build every pass network anew (no scope).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
     std::vector<int> sizes;
     std::vector<int> spans = {1, 20};
     std::vector<int> kinds = {0, 1, 2};
+    bool bScope = true;
     for (int i = 1; i < argc; ++i) {
         const std::string strArg = argv[i];
         if (strArg.rfind("--years=", 0) == 0)
@@ -185,6 +187,8 @@ int main(int argc, char** argv)
             kinds = {1};
         else if (strArg == "--project=realistic")
             kinds = {2};
+        else if (strArg == "--fresh-networks")
+            bScope = false;
         else
             sizes.push_back(std::atoi(argv[i]));
     }
@@ -206,7 +210,9 @@ int main(int argc, char** argv)
                 const auto t0 = std::chrono::steady_clock::now();
                 SPassReport report;
                 // The passes of one reschedule share their networks.
-                std::optional<CPassNetworkScope> scope(std::in_place);
+                std::optional<CPassNetworkScope> scope;
+                if (bScope)
+                    scope.emplace();
                 project.pRoot->RebuildTime(3, true, &report);
                 const auto t1 = std::chrono::steady_clock::now();
                 BuildRightTime(project.pRoot, 2, &report);

@@ -25,7 +25,8 @@ struct SPassRead {
 // one of the thread (the document's passes run one after another on its thread): a pass over
 // a large project then fills pages it has used before instead of taking fresh ones from the
 // system and faulting each in. Only capacity is kept, never content. A few sets are kept, as
-// many as networks live at once in the passes (the reserve and the repeated passes hold two).
+// many as networks live at once in the passes (the reserve and the repeated passes hold two,
+// a scope keeps two).
 struct SPassArrays {
     std::vector<SPassTask> tasks;
     std::vector<SPassValues> values;
@@ -38,7 +39,12 @@ struct SPassArrays {
     std::vector<int> chainOf;
     std::vector<int> noDelayFar;
     std::vector<int> noDelayNear;
-    // Construction only.
+};
+
+// The arrays only a construction uses: one set per thread, whichever network it builds
+// (constructions never overlap on a thread), so that a network built while others live
+// reuses the pages of the last construction.
+struct SPassBuildArrays {
     std::vector<CSerial*> serials;
     std::vector<int> serialBegin;
     std::vector<SPassRead> reads;
@@ -105,6 +111,12 @@ std::vector<std::unique_ptr<SPassArrays>>& SpareArrays()
     return s_spare;
 }
 
+SPassBuildArrays& BuildArrays()
+{
+    thread_local SPassBuildArrays s_build;
+    return s_build;
+}
+
 std::unique_ptr<SPassArrays> TakeArrays()
 {
     std::vector<std::unique_ptr<SPassArrays>>& spare = SpareArrays();
@@ -163,8 +175,9 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     // no-delay links (union-find), so that a counter change revisits only the waiting tasks
     // whose chain it can affect. The links and their other tasks lie anywhere in memory: the
     // walk reads them in stages, each fetching ahead what the next one reads.
-    std::vector<CSerial*>& serials = arrays.serials;
-    std::vector<int>& serialBegin = arrays.serialBegin;
+    SPassBuildArrays& build = BuildArrays();
+    std::vector<CSerial*>& serials = build.serials;
+    std::vector<int>& serialBegin = build.serialBegin;
     serials.clear();
     serialBegin.clear();
     serials.reserve(nTasks * 2);
@@ -176,7 +189,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     m_anchors.assign(m_tasks.size(), 0);
 
     constexpr size_t nAhead = 16;
-    std::vector<SPassRead>& reads = arrays.reads;
+    std::vector<SPassRead>& reads = build.reads;
     reads.clear();
     reads.reserve(serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
@@ -187,7 +200,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         reads.push_back({bComplete ? (bForward ? pSerial->m_pFinish : pSerial->m_pStart) : nullptr,
                          pSerial->m_nTypeLink, pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime});
     }
-    std::vector<int>& others = arrays.others;
+    std::vector<int>& others = build.others;
     others.assign(serials.size(), -1);
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size() && reads[k + nAhead].pOther)
@@ -200,10 +213,10 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             others[k] = int(j);
     }
 
-    std::vector<int>& parents = arrays.parents;
+    std::vector<int>& parents = build.parents;
     parents.resize(nTasks);
     std::iota(parents.begin(), parents.end(), 0);
-    std::vector<char>& bLinked = arrays.bLinked;
+    std::vector<char>& bLinked = build.bLinked;
     bLinked.assign(nTasks, 0);
     static_assert(typeConnectSerial0FS < typeConnectSerial2SS && typeConnectSerial2SS < typeConnectSerial3FF &&
                   typeConnectSerial3FF < typeConnectSerial4SF);
@@ -248,7 +261,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     m_queue.reserve(m_links.size());
     m_chainOf.assign(nTasks, -1);
 
-    std::vector<int>& componentOfRoot = arrays.componentOfRoot;
+    std::vector<int>& componentOfRoot = build.componentOfRoot;
     componentOfRoot.assign(m_tasks.size(), -1);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         if (!bLinked[i])
