@@ -635,15 +635,23 @@ void CLevelQuantitys::EndPlaces() const
         if (list.added.empty())
             continue;
         std::stable_sort(list.added.begin(), list.added.end(), byTime);
-        std::vector<SPlace> merged;
-        merged.reserve(list.places.size() + list.added.size());
-        std::merge(list.places.begin(), list.places.end(), list.added.begin(), list.added.end(),
-                   std::back_inserter(merged), byTime);
+        // Merged in place from the back: the list keeps its storage, and of equal times the
+        // one filed before comes first.
+        std::vector<SPlace>& places = list.places;
+        const std::vector<SPlace>& added = list.added;
+        size_t i = places.size();
+        size_t j = added.size();
+        places.resize(i + j);
+        for (size_t k = places.size(); j > 0;) {
+            if (i > 0 && places[i - 1].t > added[j - 1].t)
+                places[--k] = places[--i];
+            else
+                places[--k] = added[--j];
+        }
         // A time found twice keeps its first place (both are the same).
-        merged.erase(
-            std::unique(merged.begin(), merged.end(), [](const SPlace& a, const SPlace& b) { return a.t == b.t; }),
-            merged.end());
-        list.places.swap(merged);
+        places.erase(
+            std::unique(places.begin(), places.end(), [](const SPlace& a, const SPlace& b) { return a.t == b.t; }),
+            places.end());
         list.added.clear();
     }
     m_nPlaceClass = -1;
