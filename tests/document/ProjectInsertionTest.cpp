@@ -8,6 +8,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/ResourceShared.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <QFile>
@@ -282,8 +283,8 @@ public:
     // P's tasks 7 (outline 2), 9 (1) and, in sub-pack 5 (3), tasks 8 (1) and 6 (2); links 9 -> 8
     // across the sub-pack and 8 -> 6 inside it, and a group of 7 and 6. Inserted as tasks
     // into pack 10 at outline number 2 (task 11 at 1, task 12 at 2; largest id 13): 9, 7, 8,
-    // 6 become 14, 15, 16, 17 with the outline numbers 2 to 5; task 12 moves to 6; both links
-    // and the group now belong to pack 10.
+    // 6 become 14, 15, 16, 17 with the outline numbers 2 to 5; task 12 moves to 6; both links,
+    // the group and the sub-pack's shared machine role now belong to pack 10.
     void testTasksIdsOutlineLinksAndGroups()
     {
         CApplicationPoolScope pool;
@@ -301,6 +302,11 @@ public:
         pGroup->AddTask(p7);
         pGroup->AddTask(p6);
         source.Root()->m_incompatibls.AddTail(pGroup);
+        // Machine role 1 shared by 8 and 6 in the sub-pack.
+        auto* pShared = new CResourceShared(1, 2, 0.5);
+        pShared->m_tasks.AddTail(p8);
+        pShared->m_tasks.AddTail(p6);
+        pSub->m_resourceShareds[4].AddTail(pShared);
         pSub->UpdateTimeFromChildren();
         const QString strPath = dir.filePath(QStringLiteral("tasks.kpj"));
         source.Write(strPath);
@@ -343,6 +349,12 @@ public:
         CPPUNIT_ASSERT_EQUAL(1, int(pTarget->m_incompatibls.GetCount()));
         CPPUNIT_ASSERT(pTarget->m_incompatibls.GetHead()->m_tasks.Contains(byOldId[7]));
         CPPUNIT_ASSERT(byOldId[6]->m_serialsPrevious.GetHead()->m_pStart == byOldId[8]);
+        // The shared machine role went along with its tasks.
+        CPPUNIT_ASSERT_EQUAL(1, int(pTarget->m_resourceShareds[4].GetCount()));
+        const CResourceShared* pMoved = pTarget->m_resourceShareds[4].GetHead();
+        CPPUNIT_ASSERT_EQUAL(1, pMoved->GetId());
+        CPPUNIT_ASSERT_EQUAL(2, int(pMoved->m_tasks.GetCount()));
+        CPPUNIT_ASSERT(pMoved->ContainsTask(byOldId[8]) && pMoved->ContainsTask(byOldId[6]));
         CPPUNIT_ASSERT_EQUAL(6, int(pTarget->m_tasks.GetCount()));
         CPPUNIT_ASSERT(pTarget->m_packs.IsEmpty());
         CheckTree(pMain, "tasks");
