@@ -772,7 +772,7 @@ void CLevelQuantitys::WriteCurve()
             }
             dValue += sum.dValue;
             // Sums of many steps leave rounding residue where the load returns to a level.
-            dValue = std::round(dValue * 1e9) / 1e9;
+            dValue = RoundHalfAway(dValue * 1e9) / 1e9;
             if (!sum.pPoint) {
                 sum.pPoint = InsertBefore(pBefore ? pBefore->m_pNext : GetFirst(), it.Time(), dValue, sum.nCount);
                 ++m_nLivePoints;

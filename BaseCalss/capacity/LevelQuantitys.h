@@ -41,6 +41,13 @@ public:
     }
     static bool IsLowerScore(double d1, double d2) { return d1 < d2 && !IsSameScore(d1, d2); }
     static bool IsScoreAtMost(double d1, double d2) { return !IsLowerScore(d2, d1); }
+    // std::round (halves away from zero) without the library call, for the load's values: the
+    // truncation is exact, and so is the distance to it below 2^52 (above, x is whole).
+    static double RoundHalfAway(double x)
+    {
+        const double dWhole = std::trunc(x);
+        return std::abs(x - dWhole) >= 0.5 ? dWhole + std::copysign(1.0, x) : dWhole;
+    }
 
     // The load of consecutive levelling cycles, kept up to date instead of rebuilt. Between
     // BeginBuild and EndBuild the caller adds every demand of the cycle; each demand is a

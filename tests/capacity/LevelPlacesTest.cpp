@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +83,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
     CPPUNIT_TEST(testEmployeesOfOneCalendarSharePlaces);
     CPPUNIT_TEST(testBestPlaceAgainstEveryStep);
+    CPPUNIT_TEST(testRoundHalfAwayAsLibraryRound);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -721,6 +724,72 @@ public:
             }
         }
         CPPUNIT_ASSERT(nCompared > 60);
+    }
+
+    // The load's rounding against std::round, bit for bit: a table of halves, neighbours of
+    // halves, zeros, the ends of the exact range and the non-finite values, then random bit
+    // patterns, near-halves and scaled load values.
+    void testRoundHalfAwayAsLibraryRound()
+    {
+        const auto same = [](double x) {
+            const double dExpected = std::round(x);
+            const double dGot = CLevelQuantitys::RoundHalfAway(x);
+            if (std::isnan(dExpected))
+                return std::isnan(dGot);
+            return std::bit_cast<quint64>(dExpected) == std::bit_cast<quint64>(dGot);
+        };
+        const double dHalfBelow = std::nextafter(0.5, 0.0);
+        const double d52 = 4503599627370496.0;
+        const double table[] = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                -2.5,
+                                dHalfBelow,
+                                -dHalfBelow,
+                                std::nextafter(1.5, 2.0),
+                                std::nextafter(-2.5, 0.0),
+                                0.3,
+                                -0.3,
+                                d52 - 0.5,
+                                -(d52 - 0.5),
+                                d52,
+                                d52 + 1.0,
+                                2.0 * d52 + 2.0,
+                                1e300,
+                                -1e300,
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+        for (const double x : table)
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(x), same(x));
+        std::mt19937_64 random(37);
+        for (int n = 0; n < 200000; ++n) {
+            double x = 0.0;
+            switch (n % 4) {
+            case 0: {
+                const quint64 nBits = random();
+                std::memcpy(&x, &nBits, sizeof x);
+                break;
+            }
+            case 1:
+                x = std::nextafter(double(qint64(random() % 2000000) - 1000000) + 0.5, (random() % 2) ? 1e9 : -1e9);
+                break;
+            case 2:
+                x = double(qint64(random() % 2000000) - 1000000) / 2.0;
+                break;
+            default:
+                // A load value of weighted rates, scaled as the curve's write scales it.
+                x = (double(random() % 1000) * 0.1 + double(random() % 100) / 3.0 - 20.0) * 1e9;
+                break;
+            }
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(x), same(x));
+        }
     }
 };
 
