@@ -227,6 +227,9 @@ public:
             CPPUNIT_ASSERT_EQUAL(Ids(QList<int>()), Ids(boxes.Ids()));
             CPPUNIT_ASSERT(ReadAll(strDefault).contains("<kalmoro_reference version=\"5\">"));
             CPPUNIT_ASSERT_EQUAL(5, g_nReferenceVersion);
+            // It brings a working-week calendar, so a blank project can be started at once.
+            CPPUNIT_ASSERT(pool.fx.Doc()->OnNewDocument());
+            CPPUNIT_ASSERT_EQUAL(Ids(QList<int>()), Ids(boxes.Ids()));
         }
         {
             // A pool there already is kept as it is.
