@@ -51,9 +51,23 @@ QString CFileDialog::GetFileExt() const
     return QFileInfo(GetPathName()).suffix();
 }
 
+QString CFileDialog::ExistingFolder(const QString& strFolder)
+{
+    QString strExisting = strFolder;
+    while (!strExisting.isEmpty() && !QFileInfo(strExisting).isDir()) {
+        const QString strParent = QFileInfo(strExisting).path();
+        if (strParent == strExisting)
+            break;
+        strExisting = strParent;
+    }
+    return strExisting;
+}
+
 QDialog* CFileDialog::MakeDialog(QWidget* pParent)
 {
-    auto* pDialog = new QFileDialog(pParent, m_strTitle, m_strFolder);
+    // A folder not made yet (the templates folder before the first template) opens at its
+    // nearest existing parent; Qt would type the missing name into the file name instead.
+    auto* pDialog = new QFileDialog(pParent, m_strTitle, ExistingFolder(m_strFolder));
     pDialog->setOption(QFileDialog::DontUseNativeDialog, true);
     pDialog->setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (m_bOpen)

@@ -35,6 +35,8 @@ public:
     static QStringList ConvertFilter(const QString& strFilter);
     // The name with the default extension added when it has none (save dialogs).
     static QString WithDefaultExtension(const QString& strPath, const QString& strDefExt);
+    // The folder when it exists, else its nearest existing parent (empty stays empty).
+    static QString ExistingFolder(const QString& strFolder);
 
 protected:
     QDialog* MakeDialog(QWidget* pParent) override;

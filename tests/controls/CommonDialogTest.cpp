@@ -8,7 +8,12 @@
 #include "platform/ui/PrintInfo.h"
 #include "tests/QtGeometryTraits.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -17,6 +22,7 @@ class CCommonDialogTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CCommonDialogTest);
     CPPUNIT_TEST(testFilterConversion);
     CPPUNIT_TEST(testUnattendedFileDialogs);
+    CPPUNIT_TEST(testMissingFolderOpensNearestParent);
     CPPUNIT_TEST(testUnattendedFontColourPrint);
     CPPUNIT_TEST(testFontRecordRoundTrip);
     CPPUNIT_TEST_SUITE_END();
@@ -77,6 +83,46 @@ public:
         CPPUNIT_ASSERT_EQUAL(IDCANCEL, dialog.DoModal());
         CPPUNIT_ASSERT(dialog.GetPathName().isEmpty());
         CPPUNIT_ASSERT_EQUAL(-1, g_nTestModeDialogOk);
+    }
+
+    // A folder not made yet opens the dialog at its nearest existing parent with no name typed
+    // in, not with the missing folder's name in the file name field.
+    void testMissingFolderOpensNearestParent()
+    {
+        struct COpenedFileDialog : CFileDialog {
+            using CFileDialog::CFileDialog;
+            using CFileDialog::MakeDialog;
+        };
+        QTemporaryDir dir;
+        const QString strRoot = QDir(dir.path()).canonicalPath();
+        QDir(strRoot).mkpath(QStringLiteral("data"));
+        const struct {
+            QString strAsked;
+            QString strExpected;
+        } cases[] = {
+            {strRoot + QStringLiteral("/data"), strRoot + QStringLiteral("/data")},
+            {strRoot + QStringLiteral("/data/Templates"), strRoot + QStringLiteral("/data")},
+            {strRoot + QStringLiteral("/data/a/b/c"), strRoot + QStringLiteral("/data")},
+            {strRoot + QStringLiteral("/data/file.kpj/x"), strRoot + QStringLiteral("/data")},
+            {QString(), QString()},
+        };
+        QFile file(strRoot + QStringLiteral("/data/file.kpj"));
+        CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+        file.close();
+        for (const auto& c : cases) {
+            CPPUNIT_ASSERT_EQUAL(c.strExpected.toStdString(), CFileDialog::ExistingFolder(c.strAsked).toStdString());
+            if (c.strAsked.isEmpty())
+                continue;
+            COpenedFileDialog dialog(true, QStringLiteral(".kpj"), QString(), CFileDialog::OFN_FILEMUSTEXIST,
+                                     QStringLiteral("Velmorax Project (*.kpj)|*.kpj||"));
+            dialog.SetInitialFolder(c.strAsked);
+            std::unique_ptr<QDialog> pDialog(dialog.MakeDialog(nullptr));
+            auto* pFileDialog = qobject_cast<QFileDialog*>(pDialog.get());
+            CPPUNIT_ASSERT(pFileDialog);
+            CPPUNIT_ASSERT_EQUAL(c.strExpected.toStdString(), pFileDialog->directory().absolutePath().toStdString());
+            CPPUNIT_ASSERT(pFileDialog->selectedFiles().isEmpty() ||
+                           QFileInfo(pFileDialog->selectedFiles().front()).isDir());
+        }
     }
 
     void testUnattendedFontColourPrint()
