@@ -85,9 +85,15 @@ private:
     qsizetype m_nBytesLength = 0;
 };
 
+// The common head and tail are most of a snapshot: compared in long runs first (the
+// library's wide compare), then in blocks and bytes within the run that differs.
+constexpr qsizetype nRun = 4096;
+
 qsizetype CommonHead(const char* pA, const char* pB, qsizetype nMax)
 {
     qsizetype n = 0;
+    while (n + nRun <= nMax && std::memcmp(pA + n, pB + n, size_t(nRun)) == 0)
+        n += nRun;
     while (n + nBlock <= nMax && std::memcmp(pA + n, pB + n, size_t(nBlock)) == 0)
         n += nBlock;
     while (n < nMax && pA[n] == pB[n])
@@ -98,6 +104,8 @@ qsizetype CommonHead(const char* pA, const char* pB, qsizetype nMax)
 qsizetype CommonTail(const char* pA, qsizetype nA, const char* pB, qsizetype nB, qsizetype nMax)
 {
     qsizetype n = 0;
+    while (n + nRun <= nMax && std::memcmp(pA + nA - n - nRun, pB + nB - n - nRun, size_t(nRun)) == 0)
+        n += nRun;
     while (n + nBlock <= nMax && std::memcmp(pA + nA - n - nBlock, pB + nB - n - nBlock, size_t(nBlock)) == 0)
         n += nBlock;
     while (n < nMax && pA[nA - n - 1] == pB[nB - n - 1])

@@ -2,6 +2,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -52,6 +54,7 @@ class CByteDeltaTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CByteDeltaTest);
     CPPUNIT_TEST(testGeneratedEditsRoundTrip);
     CPPUNIT_TEST(testSmallChangeGivesSmallDelta);
+    CPPUNIT_TEST(testOneChangedByteSplitsExactly);
     CPPUNIT_TEST(testBadDeltaRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -90,6 +93,59 @@ public:
         QByteArray result;
         CPPUNIT_ASSERT(CByteDelta::Apply(base, delta, result));
         CPPUNIT_ASSERT(result == target);
+    }
+
+    // One byte changed anywhere in archives of many sizes (around the lengths the head and
+    // tail are compared in): the delta is a copy of exactly the bytes before it, that byte,
+    // and a copy of exactly the bytes after it.
+    void testOneChangedByteSplitsExactly()
+    {
+        std::mt19937 random(40);
+        const auto piece = [](const QByteArray& delta, qsizetype& nAt, char& chOp, qint64& nFirst, qint64& nSecond) {
+            chOp = delta[nAt++];
+            std::memcpy(&nFirst, delta.constData() + nAt, sizeof nFirst);
+            nAt += qsizetype(sizeof nFirst);
+            nSecond = 0;
+            if (chOp == 'C') {
+                std::memcpy(&nSecond, delta.constData() + nAt, sizeof nSecond);
+                nAt += qsizetype(sizeof nSecond);
+            } else {
+                nAt += qsizetype(nFirst);
+            }
+        };
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            const qsizetype nSize = qsizetype(1 + random() % 20000);
+            QByteArray base(nSize, Qt::Uninitialized);
+            for (char& ch : base)
+                ch = char('a' + random() % 3);
+            qsizetype nChanged = qsizetype(random() % quint32(nSize));
+            if (nCase % 3 == 0) // next to a multiple of the long compare's length, either side
+                nChanged = std::min(nSize - 1, qsizetype(4096 * (1 + random() % 4)) - 1 + qsizetype(random() % 3));
+            QByteArray target = base;
+            target[nChanged] = char(base[nChanged] + 5);
+            const QByteArray delta = CByteDelta::Make(base, target);
+            const std::string strName = "case " + std::to_string(nCase) + ", size " + std::to_string(nSize) +
+                                        ", changed " + std::to_string(nChanged);
+            qsizetype nAt = 0;
+            char chOp = 0;
+            qint64 nFirst = 0, nSecond = 0;
+            if (nChanged > 0) {
+                piece(delta, nAt, chOp, nFirst, nSecond);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, 'C', chOp);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(0), nFirst);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(nChanged), nSecond);
+            }
+            piece(delta, nAt, chOp, nFirst, nSecond);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, 'B', chOp);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(1), nFirst);
+            if (nChanged + 1 < nSize) {
+                piece(delta, nAt, chOp, nFirst, nSecond);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, 'C', chOp);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(nChanged + 1), nFirst);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(nSize - nChanged - 1), nSecond);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, delta.size(), nAt);
+        }
     }
 
     void testBadDeltaRefused()
