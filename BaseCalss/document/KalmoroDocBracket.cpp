@@ -16,6 +16,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
@@ -307,6 +308,9 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
         }
     }
     RunAfterColumns(nKind);
+    // The caller may keep the pass networks of its change for the passes above; the idle
+    // work may change the tree.
+    CPassNetworkScope::EndKeeping();
     m_bCommandOpen = false;
     ThawView();
     RunIdleWork();
@@ -316,6 +320,8 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
 bool CKalmoroDoc::RollBack(bool bFailed, const QString& strWorkText, const QString& strChangedText)
 {
     CTraceScope trace(u"CKalmoroDoc::RollBack");
+    // The undo step replaces the tree: no pass network kept over the old one may outlive it.
+    CPassNetworkScope::EndKeeping();
     SaveOpenItems();
     if (m_pView)
         m_pView->PumpOneMessage();

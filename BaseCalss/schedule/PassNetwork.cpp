@@ -5,6 +5,7 @@
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/Assert.h"
 #include "foundation/Logger.h"
 
 #include <algorithm>
@@ -708,6 +709,7 @@ struct SKeptNetwork {
 
 struct SKeeping {
     std::vector<SKeptNetwork> m_kept;
+    bool m_bEnded = false; // EndKeeping: nothing more is kept
 };
 
 thread_local SKeeping* s_pKeeping = nullptr;
@@ -750,10 +752,24 @@ qint64 CPassNetworkScope::GetReused()
     return s_nReused;
 }
 
+void CPassNetworkScope::EndKeeping()
+{
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping)
+        return;
+    pKeeping->m_bEnded = true;
+    // Latest first, as at the scope's end; a leased one (a caller's fault) stays to its lease.
+    for (auto it = pKeeping->m_kept.rbegin(); it != pKeeping->m_kept.rend(); ++it) {
+        VELM_ASSERT(!it->m_bLeased);
+        if (!it->m_bLeased)
+            it->m_pNetwork.reset();
+    }
+}
+
 CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward)
 {
     SKeeping* pKeeping = s_pKeeping;
-    if (!pKeeping) {
+    if (!pKeeping || pKeeping->m_bEnded) {
         m_pOwned = std::make_unique<CPassNetwork>(pRoot, pPack, bForward);
         m_pNetwork = m_pOwned.get();
         return;

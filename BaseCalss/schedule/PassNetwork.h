@@ -248,6 +248,11 @@ public:
     static int GetCheckFailures();
     // Networks restarted from the keeping on this thread so far.
     static qint64 GetReused();
+    // Ends the keeping of the scope open on this thread (none open: nothing): the kept
+    // networks go now, and until the scope closes every pass builds a network of its own. For
+    // work inside the scope that may replace or delete the tree (a roll-back, idle work): a
+    // network's end writes to its tasks. No lease may be open.
+    static void EndKeeping();
 
 private:
     bool m_bOuter;

@@ -8,6 +8,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
@@ -202,6 +203,9 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     else
         pSerial->m_nDelayTime = RoundedDelay(nSeconds, pStart->GetConfig()->m_nStepTime);
     pSerial->GetCommonPack()->AddSerial(pSerial);
+    // The forward pass's network serves the bracket end's passes over the same tree (the
+    // bracket ends the keeping before a roll-back or its idle work).
+    CPassNetworkScope networks;
     main.RebuildTime(0, true);
     CMcpJson answer = CMcpJson::object();
     answer["predecessorUuid"] = McpJsonString(pStart->GetUUID());

@@ -8,12 +8,15 @@
 // project's bytes are equal. Some projects carry an incompatibility group of two tasks, and
 // some are shown in the network view, where a move's bracket keeps to the two passes. A second
 // series adds link creation and deletion to the commands and takes projects in planning too
-// (nothing begun, fixed or assigned), where the alignment's forward pass is left out.
+// (nothing begun, fixed or assigned), where the alignment's forward pass is left out. A third
+// keeps the pass networks from the command's own forward pass through the bracket's end (as
+// the link tool does) in one document and not in the other.
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
@@ -27,6 +30,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -248,9 +252,14 @@ public:
             delete pGone;
             break;
         }
+        // Kept: the pass below builds the networks the bracket's end restarts.
+        std::optional<CPassNetworkScope> networks;
+        if (m_bKeepNetworks)
+            networks.emplace();
         BuildLeftTime(pMain, 0, pMain->m_timeStart);
         if (!fx.doc.EndCommand(nKind, false))
             strName += " rolled back";
+        networks.reset();
         Refresh(fx);
         return strName;
     }
@@ -271,6 +280,7 @@ public:
     std::vector<CTask*> m_tasks;
     std::vector<CSerial*> m_links;
     std::vector<qint64> m_ids;
+    bool m_bKeepNetworks = false;
 
 private:
     bool m_bLinkCommands;
@@ -335,6 +345,7 @@ class CFloatPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFusedPassesLeaveWhatBothPassesLeave);
     CPPUNIT_TEST(testLinkCommandsAndPlanningProjects);
     CPPUNIT_TEST(testAlignmentPassLeftOutOnlyWhereUndone);
+    CPPUNIT_TEST(testNetworksKeptThroughTheBracket);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -421,6 +432,42 @@ public:
         CPPUNIT_ASSERT(nDeleted > 0);
         g_settings.Builder.bReserve = bSavedReserve;
         g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
+    }
+
+    // The command's forward pass and the bracket end's passes in one network scope, rolled-back
+    // brackets among them: every restarted network is built as a fresh one would be (checking
+    // mode) and the project ends as without the scope.
+    void testNetworksKeptThroughTheBracket()
+    {
+        const bool bSavedReserve = g_settings.Builder.bReserve;
+        g_settings.Builder.bReserve = true;
+        CPassNetworkScope::SetCheck(true);
+        const std::unique_ptr<CResourceReference> pPool = LoadPoolWithPartTime();
+        const qint64 nReusedBefore = CPassNetworkScope::GetReused();
+        const int nFailuresBefore = CPassNetworkScope::GetCheckFailures();
+        int nRolledBack = 0;
+        for (unsigned nSeed = 301; nSeed <= 320; ++nSeed) {
+            const bool bPlanning = nSeed % 2 == 1;
+            const bool bGroup = nSeed % 5 == 0;
+            CDocumentFixture fxKept;
+            CDocumentFixture fxPlain;
+            CProject kept(fxKept, pPool.get(), nSeed, bGroup, bPlanning, true);
+            CProject plain(fxPlain, pPool.get(), nSeed, bGroup, bPlanning, true);
+            kept.m_bKeepNetworks = true;
+            for (int nCommand = 0; nCommand < 16; ++nCommand) {
+                const std::string strName = kept.Command(fxKept);
+                CPPUNIT_ASSERT_EQUAL(strName, plain.Command(fxPlain));
+                const std::string strWhere =
+                    "seed " + std::to_string(nSeed) + " command " + std::to_string(nCommand) + " (" + strName + ")";
+                nRolledBack += strName.find(" rolled back") != std::string::npos ? 1 : 0;
+                CheckSame(kept, plain, fxKept, fxPlain, strWhere);
+            }
+        }
+        CPassNetworkScope::SetCheck(false);
+        CPPUNIT_ASSERT_EQUAL(nFailuresBefore, CPassNetworkScope::GetCheckFailures());
+        CPPUNIT_ASSERT(CPassNetworkScope::GetReused() > nReusedBefore);
+        CPPUNIT_ASSERT(nRolledBack > 0);
+        g_settings.Builder.bReserve = bSavedReserve;
     }
 
     // The walk leaves the alignment's forward pass out on a project in planning, and keeps it
