@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -33,16 +34,22 @@ private:
 
 QString UuidTextFromBytes(const uint8_t* pBytes)
 {
-    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    // The two digits of each byte value, as they lie in memory (a snapshot writes every
+    // shape's uuid: one table look-up per byte, no branch).
+    static constexpr auto kDigits = [] {
+        constexpr char16_t kHex[] = u"0123456789abcdef";
+        std::array<std::array<char16_t, 2>, 256> digits{};
+        for (size_t n = 0; n < 256; ++n)
+            digits[n] = {kHex[n >> 4], kHex[n & 0x0F]};
+        return digits;
+    }();
+    // Where each byte's digits go among the 36 characters (dashes at 8, 13, 18 and 23).
+    static constexpr int kAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     QString strText(36, Qt::Uninitialized);
     char16_t* pOut = reinterpret_cast<char16_t*>(strText.data());
-    int nOut = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            pOut[nOut++] = u'-';
-        pOut[nOut++] = kHex[pBytes[i] >> 4];
-        pOut[nOut++] = kHex[pBytes[i] & 0x0F];
-    }
+    for (int i = 0; i < 16; ++i)
+        std::memcpy(pOut + kAt[i], kDigits[pBytes[i]].data(), 2 * sizeof(char16_t));
+    pOut[8] = pOut[13] = pOut[18] = pOut[23] = u'-';
     return strText;
 }
 
