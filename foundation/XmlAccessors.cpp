@@ -34,21 +34,23 @@ template <typename CharAt> int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt,
     return nValue > uint64_t(nMax) ? nMax : static_cast<int64_t>(nValue);
 }
 
-int64_t ReadInteger(const char* psz, int64_t nMin, int64_t nMax)
+} // namespace
+
+int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax)
 {
     return ReadIntegerAt(
         static_cast<qsizetype>(std::strlen(psz)), [psz](qsizetype i) { return static_cast<unsigned char>(psz[i]); },
         nMin, nMax);
 }
 
-int ReadInt32(const char* psz)
+int XmlReadInt32(const char* psz)
 {
-    return static_cast<int>(ReadInteger(psz, INT32_MIN, INT32_MAX));
+    return static_cast<int>(XmlReadInteger(psz, INT32_MIN, INT32_MAX));
 }
 
 // The C run-time's text-to-double reading in the C locale: white space, the longest number
 // that starts the text, 0 when none does.
-double ReadDouble(const char* psz)
+double XmlReadDouble(const char* psz)
 {
     while (*psz == ' ' || (*psz >= '\t' && *psz <= '\r'))
         ++psz;
@@ -78,7 +80,7 @@ double ReadDouble(const char* psz)
 // One text (an attribute's value, an element's text) without its trailing blanks and then
 // line breaks: cut on the bytes, which is the same since blanks and line breaks are never
 // part of a longer UTF-8 sequence.
-QString TrimmedText(const char* psz, size_t n)
+QString XmlTrimmedText(const char* psz, size_t n)
 {
     while (n > 0 && psz[n - 1] == ' ')
         --n;
@@ -87,6 +89,8 @@ QString TrimmedText(const char* psz, size_t n)
     return QString::fromUtf8(psz, qsizetype(n));
 }
 
+namespace
+{
 // Composed node text: the children's composed texts joined by CR LF, each time cutting
 // trailing blanks and then trailing line breaks of the whole text.
 QString ComposedText(const xmlNode* pNode)
@@ -94,7 +98,7 @@ QString ComposedText(const xmlNode* pNode)
     const xmlNode* pOnly = pNode->children;
     if (pOnly && !pOnly->next && (pOnly->type == XML_TEXT_NODE || pOnly->type == XML_CDATA_SECTION_NODE)) {
         const char* psz = reinterpret_cast<const char*>(pOnly->content ? pOnly->content : BAD_CAST "");
-        return TrimmedText(psz, std::strlen(psz));
+        return XmlTrimmedText(psz, std::strlen(psz));
     }
     if (!pNode->children)
         return QString::fromUtf8(CXmlNodeText(pNode).Get());
@@ -126,7 +130,7 @@ struct SAttributeValue {
 // The attribute's text as GetNodeStringXML reads it from its node.
 QString ComposedAttributeText(const SAttributeValue& value)
 {
-    return value.pHeld ? TrimmedText(value.pHeld->Value(), value.pHeld->nSize) : ComposedText(value.node.GetRaw());
+    return value.pHeld ? XmlTrimmedText(value.pHeld->Value(), value.pHeld->nSize) : ComposedText(value.node.GetRaw());
 }
 
 // The attribute's value as read from its node with CXmlNodeText.
@@ -193,7 +197,7 @@ QString GetNodeStringXML(const CXmlNode& node, const QString& strDefault)
 
 int GetNodeIntXML(const CXmlNode& node, int nDefault)
 {
-    return node.IsNull() ? nDefault : ReadInt32(CXmlNodeText(node.GetRaw()).Get());
+    return node.IsNull() ? nDefault : XmlReadInt32(CXmlNodeText(node.GetRaw()).Get());
 }
 
 int GetNodeIntOrZeroXML(const CXmlNode& node)
@@ -203,17 +207,17 @@ int GetNodeIntOrZeroXML(const CXmlNode& node)
 
 int64_t GetNodeInt64XML(const CXmlNode& node, int64_t nDefault)
 {
-    return node.IsNull() ? nDefault : ReadInteger(CXmlNodeText(node.GetRaw()).Get(), INT64_MIN, INT64_MAX);
+    return node.IsNull() ? nDefault : XmlReadInteger(CXmlNodeText(node.GetRaw()).Get(), INT64_MIN, INT64_MAX);
 }
 
 bool GetNodeBoolXML(const CXmlNode& node, bool bDefault)
 {
-    return node.IsNull() ? bDefault : ReadInt32(CXmlNodeText(node.GetRaw()).Get()) != 0;
+    return node.IsNull() ? bDefault : XmlReadInt32(CXmlNodeText(node.GetRaw()).Get()) != 0;
 }
 
 double GetNodeDoubleXML(const CXmlNode& node, double dDefault)
 {
-    return node.IsNull() ? dDefault : ReadDouble(CXmlNodeText(node.GetRaw()).Get());
+    return node.IsNull() ? dDefault : XmlReadDouble(CXmlNodeText(node.GetRaw()).Get());
 }
 
 int64_t GetNodeDateXML(const CXmlNode& node, int64_t tDefault)
@@ -249,7 +253,7 @@ QString GetAttributStringXML(const CXmlNode& element, QStringView strName, const
 int GetAttributIntXML(const CXmlNode& element, QStringView strName, int nDefault)
 {
     const SAttributeValue value(element, strName);
-    return value.IsNull() ? nDefault : ReadAttributeText(value, ReadInt32);
+    return value.IsNull() ? nDefault : ReadAttributeText(value, XmlReadInt32);
 }
 
 int64_t GetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_t nDefault)
@@ -257,19 +261,19 @@ int64_t GetAttributInt64XML(const CXmlNode& element, QStringView strName, int64_
     const SAttributeValue value(element, strName);
     return value.IsNull()
                ? nDefault
-               : ReadAttributeText(value, [](const char* psz) { return ReadInteger(psz, INT64_MIN, INT64_MAX); });
+               : ReadAttributeText(value, [](const char* psz) { return XmlReadInteger(psz, INT64_MIN, INT64_MAX); });
 }
 
 bool GetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bDefault)
 {
     const SAttributeValue value(element, strName);
-    return value.IsNull() ? bDefault : ReadAttributeText(value, ReadInt32) != 0;
+    return value.IsNull() ? bDefault : ReadAttributeText(value, XmlReadInt32) != 0;
 }
 
 double GetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dDefault)
 {
     const SAttributeValue value(element, strName);
-    return value.IsNull() ? dDefault : ReadAttributeText(value, ReadDouble);
+    return value.IsNull() ? dDefault : ReadAttributeText(value, XmlReadDouble);
 }
 
 int64_t GetAttributDateXML(const CXmlNode& element, QStringView strName, int64_t tDefault)

@@ -205,4 +205,12 @@ class CXmlNode;
 const CXmlDeferredAttributes::SAttribute* XmlReadAttribute(const CXmlNode& element, QStringView strName,
                                                            CXmlNode& node);
 
+// The typed readers' conversions of a value (UTF-8 with a NUL after it): integers as the C
+// run-time reads them, saturating; doubles in the C locale; texts without trailing blanks and
+// then line breaks.
+int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax);
+int XmlReadInt32(const char* psz);
+double XmlReadDouble(const char* psz);
+QString XmlTrimmedText(const char* psz, size_t n);
+
 [[noreturn]] void ThrowXmlDomError(uint32_t nCode, const QString& strDescription);

@@ -15,6 +15,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -569,14 +570,15 @@ void CSerial::SaveXML(const CXmlNode& parent) const
 
 void CSerial::LoadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 {
-    auto findTask = [&mapShapes, &element](QStringView strName) -> CTask* {
-        if (!HasAttributXML(element, strName))
+    CXmlAttributeReader reader(element);
+    auto findTask = [&mapShapes, &reader](QLatin1StringView strName) -> CTask* {
+        if (!reader.Has(strName))
             return nullptr;
-        CShape* pShape = mapShapes.FindShape(GetAttributInt64XML(element, strName, 0));
+        CShape* pShape = mapShapes.FindShape(reader.GetInt64(strName, 0));
         return pShape && !pShape->IsPack() ? static_cast<CTask*>(pShape) : nullptr;
     };
-    CTask* pStart = findTask(u"start_task_id");
-    CTask* pFinish = findTask(u"finish_task_id");
+    CTask* pStart = findTask(QLatin1StringView("start_task_id"));
+    CTask* pFinish = findTask(QLatin1StringView("finish_task_id"));
     if (pStart) {
         m_pStart = pStart;
         if (IsTaskListLink())
@@ -587,12 +589,12 @@ void CSerial::LoadXML(const CXmlNode& element, const CMapShapes& mapShapes)
         if (IsTaskListLink())
             pFinish->m_serialsPrevious.AddTail(this);
     }
-    m_nTypeLink = GetAttributIntXML(element, u"type_link", m_nTypeLink);
-    m_nTypeDelay = GetAttributIntXML(element, u"type_delay", 0);
-    m_nDelayTime = GetAttributInt64XML(element, u"delay_time", 0);
-    m_dDelayRelative = GetAttributDoubleXML(element, u"delay_relative", 0.0);
-    m_colorref = quint32(GetAttributIntXML(element, u"rgb_color", int(m_colorref)));
-    m_bBold = GetAttributBoolXML(element, u"bold", false) ? 1 : 0;
+    m_nTypeLink = reader.GetInt(QLatin1StringView("type_link"), m_nTypeLink);
+    m_nTypeDelay = reader.GetInt(QLatin1StringView("type_delay"), 0);
+    m_nDelayTime = reader.GetInt64(QLatin1StringView("delay_time"), 0);
+    m_dDelayRelative = reader.GetDouble(QLatin1StringView("delay_relative"), 0.0);
+    m_colorref = quint32(reader.GetInt(QLatin1StringView("rgb_color"), int(m_colorref)));
+    m_bBold = reader.GetBool(QLatin1StringView("bold"), false) ? 1 : 0;
 }
 
 CSerial* CSerial::ReadXML(const CXmlNode& element, const CMapShapes& mapShapes)

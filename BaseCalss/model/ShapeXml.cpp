@@ -4,9 +4,11 @@
 
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/ShapeXmlRead.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/NumberText.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
@@ -81,6 +83,29 @@ const QString& TextPositionName(int i)
     return names[size_t(i)];
 }
 
+// The same names as Latin-1, for the attribute reader.
+QLatin1StringView UserFieldLatin1Name(int i)
+{
+    static const auto names = [] {
+        std::array<QByteArray, CShape::nUserFields> result;
+        for (int n = 0; n < CShape::nUserFields; ++n)
+            result[size_t(n)] = "user_field_" + QByteArray::number(n);
+        return result;
+    }();
+    return QLatin1StringView(names[size_t(i)]);
+}
+
+QLatin1StringView TextPositionLatin1Name(int i)
+{
+    static const auto names = [] {
+        std::array<QByteArray, CShape::nTextPositions> result;
+        for (int n = 0; n < CShape::nTextPositions; ++n)
+            result[size_t(n)] = "text_position_" + QByteArray::number(n);
+        return result;
+    }();
+    return QLatin1StringView(names[size_t(i)]);
+}
+
 // Ids, times and WBS codes: 64-bit from schema 47, 32-bit zero-extended before.
 qint64 ReadWide(CArchive& ar)
 {
@@ -130,38 +155,45 @@ void CShape::SaveXML(const CXmlNode& element) const
 
 void CShape::LoadXML(const CXmlNode& element, CMapShapes& mapShapes)
 {
-    SetId(GetAttributInt64XML(element, u"id", -1));
-    SetUUID(GetAttributStringXML(element, u"uuid"));
-    m_nWbsCode = GetAttributInt64XML(element, u"wbs_code", -1);
-    m_strName = GetAttributStringXML(element, u"name");
-    m_strCode = GetAttributStringXML(element, u"code");
-    m_dPriority = GetAttributDoubleXML(element, u"priority", 1.0);
-    m_timeStart = GetAttributDateTimeXML(element, u"start_datetime", 0);
-    m_timeFinish = GetAttributDateTimeXML(element, u"finish_datetime", 0);
-    m_bFixTime = GetAttributBoolXML(element, u"fix_time", false) ? 1 : 0;
-    m_bSubItem = GetAttributBoolXML(element, u"sub_item", false) ? 1 : 0;
-    m_nCalendarId = GetAttributIntXML(element, u"idref_calendar", 0);
-    m_colorrefFill = COLORREF(GetAttributInt64XML(element, u"rgb_color", colorrefNone));
-    for (int i = 0; i < nUserFields; ++i)
-        m_strUserField.Set(i, WithoutTrailingBreaks(GetAttributStringXML(element, UserFieldName(i))));
-    for (int i = 0; i < nTextPositions; ++i)
-        m_strTextPosition.Set(i, WithoutTrailingBreaks(GetAttributStringXML(element, TextPositionName(i))));
+    CXmlAttributeReader reader(element);
+    LoadShapeXml(*this, element, reader, mapShapes);
+}
 
-    if (!GetAttributStringXML(element, u"idref_subproject").isEmpty()) {
-        const qint64 nParentId = GetAttributInt64XML(element, u"idref_subproject", 0);
+void LoadShapeXml(CShape& shape, const CXmlNode& element, CXmlAttributeReader& reader, CMapShapes& mapShapes)
+{
+    // In the order the writer puts the attributes.
+    shape.SetId(reader.GetInt64(QLatin1StringView("id"), -1));
+    shape.SetUUID(reader.GetString(QLatin1StringView("uuid")));
+    shape.m_nWbsCode = reader.GetInt64(QLatin1StringView("wbs_code"), -1);
+    shape.m_strName = reader.GetString(QLatin1StringView("name"));
+    shape.m_strCode = reader.GetString(QLatin1StringView("code"));
+    shape.m_dPriority = reader.GetDouble(QLatin1StringView("priority"), 1.0);
+    shape.m_timeStart = reader.GetDateTime(QLatin1StringView("start_datetime"), 0);
+    shape.m_timeFinish = reader.GetDateTime(QLatin1StringView("finish_datetime"), 0);
+    shape.m_bFixTime = reader.GetBool(QLatin1StringView("fix_time"), false) ? 1 : 0;
+    shape.m_bSubItem = reader.GetBool(QLatin1StringView("sub_item"), false) ? 1 : 0;
+    shape.m_nCalendarId = reader.GetInt(QLatin1StringView("idref_calendar"), 0);
+    shape.m_colorrefFill = COLORREF(reader.GetInt64(QLatin1StringView("rgb_color"), CShape::colorrefNone));
+    for (int i = 0; i < CShape::nUserFields; ++i)
+        shape.m_strUserField.Set(i, WithoutTrailingBreaks(reader.GetString(UserFieldLatin1Name(i))));
+    for (int i = 0; i < CShape::nTextPositions; ++i)
+        shape.m_strTextPosition.Set(i, WithoutTrailingBreaks(reader.GetString(TextPositionLatin1Name(i))));
+
+    if (!reader.GetString(QLatin1StringView("idref_subproject")).isEmpty()) {
+        const qint64 nParentId = reader.GetInt64(QLatin1StringView("idref_subproject"), 0);
         if (const auto* pEntry = mapShapes.PLookup(nParentId)) {
             CShape* pParent = pEntry->value;
-            m_pParent = pParent && pParent->IsPack() ? static_cast<CPack*>(pParent) : nullptr;
+            shape.m_pParent = pParent && pParent->IsPack() ? static_cast<CPack*>(pParent) : nullptr;
         }
     }
-    if (m_nWbsCode != -1)
-        mapShapes.SetAt(m_nId, this);
+    if (shape.m_nWbsCode != -1)
+        mapShapes.SetAt(shape.m_nId, &shape);
 
     const CXmlNode notes = element.GetFirstChildElement(u"notes");
     if (notes && notes.HasChildNodes()) {
         const CXmlNode first = notes.GetFirstChild();
         if (first.GetNodeType() == EXmlNodeType::CData)
-            m_strNotes = NormalizedLineEnds(GetCDataTextXML(first));
+            shape.m_strNotes = NormalizedLineEnds(GetCDataTextXML(first));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "BaseCalss/model/Task.h"
 
+#include "BaseCalss/model/ShapeXmlRead.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -18,12 +20,14 @@ CXmlNode CTask::SaveXML(const CXmlNode& parent, qint64 nHorizon)
 
 void CTask::LoadXML(const CXmlNode& node, CMapShapes& mapShapes)
 {
-    CShape::LoadXML(node, mapShapes);
+    // One reader for the common attributes and the task's own, which follow them.
+    CXmlAttributeReader reader(node);
+    LoadShapeXml(*this, node, reader, mapShapes);
     // Stored as read: neither clamped nor subject to the payment-date rule of SetPercent.
-    m_dPercent = GetAttributDoubleXML(node, u"percent", 0.0);
-    m_nTimeSheet = GetAttributIntXML(node, u"time_sheet", 0);
-    m_bPrimaryCalendar = GetAttributBoolXML(node, u"primary_calendar", false) ? 1 : 0;
-    m_bPrimaryStart = GetAttributBoolXML(node, u"primary_start", false) ? 1 : 0;
+    m_dPercent = reader.GetDouble(QLatin1StringView("percent"), 0.0);
+    m_nTimeSheet = reader.GetInt(QLatin1StringView("time_sheet"), 0);
+    m_bPrimaryCalendar = reader.GetBool(QLatin1StringView("primary_calendar"), false) ? 1 : 0;
+    m_bPrimaryStart = reader.GetBool(QLatin1StringView("primary_start"), false) ? 1 : 0;
     const CXmlNode resource = node.GetFirstChildElement(u"resource");
     if (!resource.IsNull())
         m_resource.LoadXML(resource);

@@ -7,6 +7,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/Settings.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -357,18 +358,19 @@ void CResource::SaveXML(const CXmlNode& taskElement, CResourceReference* pRefere
 
 void CResource::LoadXML(const CXmlNode& element)
 {
-    m_strPhysicalMetric = GetAttributStringXML(element, u"physical_metric");
-    m_dPhysicalNorm = GetAttributDoubleXML(element, u"physical_norm", 0.0);
-    m_dPhysicalVolume = GetAttributDoubleXML(element, u"physical_volume", 0.0);
-    m_nLabourIntensity = GetAttributInt64XML(element, u"labour_intensity", 0);
-    m_nDuration = GetAttributInt64XML(element, u"duration", 0);
-    m_dExtraCost = GetAttributDoubleXML(element, u"extracost", 0.0);
-    m_nTypeExtraCost = GetAttributIntXML(element, u"type_extracost", m_nTypeExtraCost);
-    m_dPaymentCost = GetAttributDoubleXML(element, u"payment_cost", 0.0);
-    m_nPaymentDelay = GetAttributInt64XML(element, u"payment_delay", 0);
-    m_tPaymentDate = GetAttributDateXML(element, u"payment_date", 0);
-    m_nTypeFixed = GetAttributIntXML(element, u"type_fixed", g_settings.Default.nTypeResourceFixed);
-    m_nRedistributionDynamic = GetAttributIntXML(element, u"redistribution_dynamic", 0);
+    CXmlAttributeReader reader(element);
+    m_strPhysicalMetric = reader.GetString(QLatin1StringView("physical_metric"));
+    m_dPhysicalNorm = reader.GetDouble(QLatin1StringView("physical_norm"), 0.0);
+    m_dPhysicalVolume = reader.GetDouble(QLatin1StringView("physical_volume"), 0.0);
+    m_nLabourIntensity = reader.GetInt64(QLatin1StringView("labour_intensity"), 0);
+    m_nDuration = reader.GetInt64(QLatin1StringView("duration"), 0);
+    m_dExtraCost = reader.GetDouble(QLatin1StringView("extracost"), 0.0);
+    m_nTypeExtraCost = reader.GetInt(QLatin1StringView("type_extracost"), m_nTypeExtraCost);
+    m_dPaymentCost = reader.GetDouble(QLatin1StringView("payment_cost"), 0.0);
+    m_nPaymentDelay = reader.GetInt64(QLatin1StringView("payment_delay"), 0);
+    m_tPaymentDate = reader.GetDate(QLatin1StringView("payment_date"), 0);
+    m_nTypeFixed = reader.GetInt(QLatin1StringView("type_fixed"), g_settings.Default.nTypeResourceFixed);
+    m_nRedistributionDynamic = reader.GetInt(QLatin1StringView("redistribution_dynamic"), 0);
 
     // The items of every list element, per kind in document order: one pass over the children.
     std::vector<CXmlNode> itemsOfKind[g_nResourceKindCount];
@@ -384,17 +386,19 @@ void CResource::LoadXML(const CXmlNode& element)
     }
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
         for (const CXmlNode& item : itemsOfKind[nType]) {
-            auto* pVirtual = new CResourceVirtual(GetAttributIntXML(item, u"id", 0));
+            CXmlAttributeReader itemReader(item);
+            auto* pVirtual = new CResourceVirtual(itemReader.GetInt(QLatin1StringView("id"), 0));
             m_arrVirtuals.Edit(nType).AddTail(pVirtual);
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
-                pVirtual->SetQuantity(quint32(GetAttributIntXML(item, u"quantity", 0)));
+                pVirtual->SetQuantity(quint32(itemReader.GetInt(QLatin1StringView("quantity"), 0)));
             if (nType == typeResourceEmployee) {
                 for (CXmlNode disables = item.GetFirstChildElement(u"calendar_disables"); disables;
                      disables = disables.GetNextSiblingElement(u"calendar_disables")) {
                     for (CXmlNode disable = disables.GetFirstChildElement(u"calendar_disable"); disable;
                          disable = disable.GetNextSiblingElement(u"calendar_disable")) {
-                        const qint64 tStart = GetAttributDateTimeXML(disable, u"start_datetime", 0);
-                        const qint64 tFinish = GetAttributDateTimeXML(disable, u"finish_datetime", 0);
+                        CXmlAttributeReader disableReader(disable);
+                        const qint64 tStart = disableReader.GetDateTime(QLatin1StringView("start_datetime"), 0);
+                        const qint64 tFinish = disableReader.GetDateTime(QLatin1StringView("finish_datetime"), 0);
                         // A reversed or empty period would break the order of the list.
                         if (tStart < tFinish)
                             pVirtual->GetCalendarDisables().AddTail(tStart, tFinish, 1);
@@ -405,34 +409,36 @@ void CResource::LoadXML(const CXmlNode& element)
                      sheets = sheets.GetNextSiblingElement(u"time_sheets")) {
                     for (CXmlNode sheet = sheets.GetFirstChildElement(u"time_sheet"); sheet;
                          sheet = sheet.GetNextSiblingElement(u"time_sheet")) {
-                        if (!(GetAttributXPathNumberXML(sheet, u"confirmed") > 0))
+                        CXmlAttributeReader sheetReader(sheet);
+                        if (!(sheetReader.GetXPathNumber(QLatin1StringView("confirmed")) > 0))
                             continue;
-                        pVirtual->GetTimeSheets().AddPeriod(GetAttributDateTimeXML(sheet, u"start_datetime", 0),
-                                                            GetAttributDateTimeXML(sheet, u"finish_datetime", 0),
-                                                            GetAttributIntXML(sheet, u"confirmed", 0));
+                        pVirtual->GetTimeSheets().AddPeriod(
+                            sheetReader.GetDateTime(QLatin1StringView("start_datetime"), 0),
+                            sheetReader.GetDateTime(QLatin1StringView("finish_datetime"), 0),
+                            sheetReader.GetInt(QLatin1StringView("confirmed"), 0));
                     }
                 }
-                pVirtual->SetTimeSheetNotes(ToCrLf(GetAttributStringXML(item, u"time_sheet_notes")));
+                pVirtual->SetTimeSheetNotes(ToCrLf(itemReader.GetString(QLatin1StringView("time_sheet_notes"))));
             }
             if (nType != typeResourceMaterial)
-                pVirtual->SetUtilization(GetAttributDoubleXML(item, u"utilization", 0.0));
+                pVirtual->SetUtilization(itemReader.GetDouble(QLatin1StringView("utilization"), 0.0));
             if (nType == typeResourceEmployee)
-                pVirtual->SetUtilizationAdd(GetAttributDoubleXML(item, u"utilization_add", 0.0));
+                pVirtual->SetUtilizationAdd(itemReader.GetDouble(QLatin1StringView("utilization_add"), 0.0));
             if (nType <= typeResourceEmployee)
-                pVirtual->SetVolume(GetAttributInt64XML(item, u"volume", 0));
+                pVirtual->SetVolume(itemReader.GetInt64(QLatin1StringView("volume"), 0));
             if (nType == typeResourceEmployee) {
-                pVirtual->SetVolumeOpen(GetAttributInt64XML(item, u"volume_open", 0));
-                pVirtual->SetVolumeCompensator(GetAttributInt64XML(item, u"volume_compensator", 0));
-                pVirtual->SetSubstitutionId(GetAttributIntXML(item, u"substitution_id", 0));
-                pVirtual->SetEfficiency(GetAttributDoubleXML(item, u"efficiency", 0.0));
-                pVirtual->SetOwner(GetAttributBoolXML(item, u"owner", false) ? 1 : 0);
+                pVirtual->SetVolumeOpen(itemReader.GetInt64(QLatin1StringView("volume_open"), 0));
+                pVirtual->SetVolumeCompensator(itemReader.GetInt64(QLatin1StringView("volume_compensator"), 0));
+                pVirtual->SetSubstitutionId(itemReader.GetInt(QLatin1StringView("substitution_id"), 0));
+                pVirtual->SetEfficiency(itemReader.GetDouble(QLatin1StringView("efficiency"), 0.0));
+                pVirtual->SetOwner(itemReader.GetBool(QLatin1StringView("owner"), false) ? 1 : 0);
             }
             if (nType == typeResourceTeam)
-                pVirtual->SetProductivity(GetAttributDoubleXML(item, u"productivity", 0.0));
+                pVirtual->SetProductivity(itemReader.GetDouble(QLatin1StringView("productivity"), 0.0));
             if (nType == typeResourceMaterial)
-                pVirtual->SetAmount(GetAttributDoubleXML(item, u"amount", 0.0));
-            pVirtual->SetTypeCalculate(GetAttributIntXML(item, u"type_calculate", 0));
-            pVirtual->SetNotes(GetAttributStringXML(item, u"notes"));
+                pVirtual->SetAmount(itemReader.GetDouble(QLatin1StringView("amount"), 0.0));
+            pVirtual->SetTypeCalculate(itemReader.GetInt(QLatin1StringView("type_calculate"), 0));
+            pVirtual->SetNotes(itemReader.GetString(QLatin1StringView("notes")));
         }
     }
 }

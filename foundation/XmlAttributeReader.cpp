@@ -1,0 +1,163 @@
+#include "foundation/XmlAttributeReader.h"
+
+#include "foundation/DateTimeText.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlPrivate.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+using SAttribute = CXmlDeferredAttributes::SAttribute;
+
+bool IsNamed(const SAttribute* pAttr, QLatin1StringView strName)
+{
+    const size_t n = size_t(strName.size());
+    if (pAttr->nNameSize != n)
+        return false;
+    const auto* a = reinterpret_cast<const unsigned char*>(pAttr->pszName);
+    const auto* b = reinterpret_cast<const unsigned char*>(strName.data());
+    // Most names are 8 to 16 bytes: two overlapping words.
+    if (n >= 8 && n <= 16) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return a0 == b0 && a1 == b1;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+} // namespace
+
+CXmlAttributeReader::CWideName::CWideName(QLatin1StringView strName)
+{
+    if (strName.size() <= qsizetype(std::size(m_buffer))) {
+        for (qsizetype i = 0; i < strName.size(); ++i)
+            m_buffer[i] = char16_t(static_cast<unsigned char>(strName.data()[i]));
+        m_str = QStringView(m_buffer, strName.size());
+    } else {
+        m_heap = QString(strName);
+        m_str = m_heap;
+    }
+}
+
+CXmlAttributeReader::CXmlAttributeReader(const CXmlNode& element) : m_element(element)
+{
+    // As the typed readers decide: an element of a document that holds attributes back.
+    xmlNode* pElement = element.GetRaw();
+    if (pElement && CXmlDocumentData::Of(pElement) && CXmlDeferredAttributes::Holds(pElement)) {
+        m_pFirst = CXmlDeferredAttributes::First(pElement);
+        m_pNext = m_pFirst;
+    }
+}
+
+const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
+{
+    // Names are distinct on an element: the first one found is the one. The one after the
+    // one read last first, then that one (read again), then all.
+    const auto* pFound = static_cast<const SAttribute*>(m_pNext);
+    if (!pFound || !IsNamed(pFound, strName)) {
+        pFound = static_cast<const SAttribute*>(m_pLast);
+        if (!pFound || !IsNamed(pFound, strName)) {
+            pFound = static_cast<const SAttribute*>(m_pFirst);
+            while (pFound && !IsNamed(pFound, strName))
+                pFound = pFound->pNext;
+            if (!pFound)
+                return nullptr;
+        }
+    }
+    m_pLast = pFound;
+    m_pNext = pFound->pNext;
+    nSize = pFound->nSize;
+    return pFound->Value();
+}
+
+bool CXmlAttributeReader::Has(QLatin1StringView strName)
+{
+    if (!IsHeld())
+        return HasAttributXML(m_element, CWideName(strName).Get());
+    size_t nSize = 0;
+    return Find(strName, nSize) != nullptr;
+}
+
+QString CXmlAttributeReader::GetString(QLatin1StringView strName, const QString& strDefault)
+{
+    if (!IsHeld())
+        return GetAttributStringXML(m_element, CWideName(strName).Get(), strDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? XmlTrimmedText(psz, nSize) : strDefault;
+}
+
+int CXmlAttributeReader::GetInt(QLatin1StringView strName, int nDefault)
+{
+    if (!IsHeld())
+        return GetAttributIntXML(m_element, CWideName(strName).Get(), nDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? XmlReadInt32(psz) : nDefault;
+}
+
+int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefault)
+{
+    if (!IsHeld())
+        return GetAttributInt64XML(m_element, CWideName(strName).Get(), nDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? XmlReadInteger(psz, INT64_MIN, INT64_MAX) : nDefault;
+}
+
+bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
+{
+    if (!IsHeld())
+        return GetAttributBoolXML(m_element, CWideName(strName).Get(), bDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? XmlReadInt32(psz) != 0 : bDefault;
+}
+
+double CXmlAttributeReader::GetDouble(QLatin1StringView strName, double dDefault)
+{
+    if (!IsHeld())
+        return GetAttributDoubleXML(m_element, CWideName(strName).Get(), dDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? XmlReadDouble(psz) : dDefault;
+}
+
+int64_t CXmlAttributeReader::GetDate(QLatin1StringView strName, int64_t tDefault)
+{
+    if (!IsHeld())
+        return GetAttributDateXML(m_element, CWideName(strName).Get(), tDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    if (!psz)
+        return tDefault;
+    const QString strText = XmlTrimmedText(psz, nSize);
+    return strText.isEmpty() ? tDefault : ParseIsoDate(strText);
+}
+
+int64_t CXmlAttributeReader::GetDateTime(QLatin1StringView strName, int64_t tDefault)
+{
+    if (!IsHeld())
+        return GetAttributDateTimeXML(m_element, CWideName(strName).Get(), tDefault);
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    if (!psz)
+        return tDefault;
+    const QString strText = XmlTrimmedText(psz, nSize);
+    return strText.isEmpty() ? tDefault : ParseIsoDateTime(strText);
+}
+
+double CXmlAttributeReader::GetXPathNumber(QLatin1StringView strName)
+{
+    if (!IsHeld())
+        return GetAttributXPathNumberXML(m_element, CWideName(strName).Get());
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    return psz ? xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(psz))
+               : std::numeric_limits<double>::quiet_NaN();
+}

@@ -1,0 +1,222 @@
+// The attribute reader against the typed readers of XmlHelpers.h on generated elements: held
+// back by the plain parser, held back by writing, and in libxml2's lists; every getter, in
+// runs along the writing order with skips, steps back, repeats and absent names.
+#include "foundation/XmlAttributeReader.h"
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlPrivate.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CXmlAttributeReaderTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CXmlAttributeReaderTest);
+    CPPUNIT_TEST(testGeneratedReadsAgainstTypedReaders);
+    CPPUNIT_TEST_SUITE_END();
+
+    // The value text of the attribute: written as it stands in the document and the text a
+    // writer gives SetAttributStringXML.
+    struct SValue {
+        const char* pszXml;
+        const char16_t* pszText;
+    };
+
+    // What a read gave, comparable across both ways: the value, or the exception's text.
+    template <class T> static std::string Outcome(const std::function<T()>& read)
+    {
+        try {
+            const T value = read();
+            if constexpr (std::is_same_v<T, QString>)
+                return "s:" + std::string(value.isNull() ? "null" : "") + value.toStdString();
+            else if constexpr (std::is_same_v<T, double>) {
+                if (std::isnan(value))
+                    return "nan";
+                uint64_t nBits = 0;
+                std::memcpy(&nBits, &value, sizeof nBits);
+                return "d:" + std::to_string(nBits);
+            } else
+                return "n:" + std::to_string(value);
+        } catch (const std::exception& error) {
+            return std::string("throw:") + error.what();
+        }
+    }
+
+public:
+    void testGeneratedReadsAgainstTypedReaders()
+    {
+        // Some alike in their length and first or last eight bytes.
+        static const char* const kNames[] = {"id",
+                                             "uuid",
+                                             "name",
+                                             "start_datetime",
+                                             "user_field_0",
+                                             "user_field_1",
+                                             "user_field_10",
+                                             "percent",
+                                             "payment_date",
+                                             "confirmed",
+                                             "a",
+                                             "text_position_5",
+                                             "text_position_6",
+                                             "a_name_of_twenty_chars",
+                                             "b_name_of_twenty_chars",
+                                             "a_start_time",
+                                             "b_start_time"};
+        static const SValue kValues[] = {
+            {"", u""},
+            {"0", u"0"},
+            {"-1", u"-1"},
+            {" 42 ", u" 42 "},
+            {"3.5", u"3.5"},
+            {"1e400", u"1e400"},
+            {"-7e-400", u"-7e-400"},
+            {"99999999999999999999", u"99999999999999999999"},
+            {"-2147483649", u"-2147483649"},
+            {"abc", u"abc"},
+            {"2025-01-02T08:00:00", u"2025-01-02T08:00:00"},
+            {"2025-01-02", u"2025-01-02"},
+            {"2025-13-40T25:00:00", u"2025-13-40T25:00:00"},
+            {"text  ", u"text  "},
+            {"line&#13;&#10;", u"line\r\n"},
+            {"&lt;x&gt; &amp;", u"<x> &"},
+            {"\xC3\xA4\xE2\x82\xAC", u"\u00E4\u20AC"},
+            {"+17abc", u"+17abc"},
+        };
+        constexpr int nNames = int(std::size(kNames));
+        constexpr int nValues = int(std::size(kValues));
+        std::mt19937 random(9371);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            // Elements with distinct names in a random order and random values.
+            QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>";
+            std::vector<std::vector<std::pair<int, int>>> written;
+            const int nElements = 1 + pick(6);
+            for (int nElement = 0; nElement < nElements; ++nElement) {
+                std::vector<int> order(nNames);
+                for (int i = 0; i < nNames; ++i)
+                    order[size_t(i)] = i;
+                std::shuffle(order.begin(), order.end(), random);
+                order.resize(size_t(pick(nNames + 1)));
+                std::vector<std::pair<int, int>> attributes;
+                bytes += "<e";
+                for (const int nName : order) {
+                    const int nValue = pick(nValues);
+                    attributes.emplace_back(nName, nValue);
+                    bytes += QByteArray(" ") + kNames[nName] + "=\"" + kValues[nValue].pszXml + "\"";
+                }
+                bytes += "/>";
+                written.push_back(attributes);
+            }
+            bytes += "</root>";
+
+            for (int nKind = 0; nKind < 3; ++nKind) {
+                // 0: parsed and held back, 1: parsed into libxml2's lists, 2: written.
+                CXmlDocument document = CXmlDocument::Create();
+                std::vector<CXmlNode> elements;
+                if (nKind < 2) {
+                    document.GetData()->m_bPlainParser = nKind == 0;
+                    CPPUNIT_ASSERT(document.LoadBytes(bytes));
+                    for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
+                         element = element.GetNextSiblingElement(u"e"))
+                        elements.push_back(element);
+                } else {
+                    InitDocumentXML(document, u"root");
+                    const CXmlNode root = document.GetDocumentElement();
+                    for (const auto& attributes : written) {
+                        const CXmlNode element = root.AppendChild(document.CreateElement(u"e"));
+                        for (const auto& [nName, nValue] : attributes)
+                            SetAttributStringXML(element, QString::fromLatin1(kNames[nName]),
+                                                 QStringView(kValues[nValue].pszText));
+                        elements.push_back(element);
+                    }
+                }
+                CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
+                for (size_t nElement = 0; nElement < elements.size(); ++nElement)
+                    CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind);
+            }
+        }
+    }
+
+private:
+    template <class PICK>
+    static void CheckReads(const CXmlNode& element, const std::vector<std::pair<int, int>>& attributes,
+                           const char* const* pNames, int nNames, PICK& pick, int nKind)
+    {
+        for (int nPass = 0; nPass < 4; ++nPass) {
+            CXmlAttributeReader reader(element);
+            size_t nAt = 0;
+            const int nReads = 1 + pick(40);
+            for (int nRead = 0; nRead < nReads; ++nRead) {
+                // Mostly the next one written, else a skip, a step back, a repeat or any name.
+                int nName = 0;
+                const int nWay = pick(10);
+                if (attributes.empty() || nWay == 0) {
+                    nName = pick(nNames);
+                } else {
+                    if (nWay == 1)
+                        nAt += 1 + size_t(pick(3));
+                    else if (nWay == 2)
+                        nAt = nAt >= 2 ? nAt - 2 : 0;
+                    nName = attributes[nAt % attributes.size()].first;
+                    if (nWay != 3)
+                        ++nAt;
+                }
+                const QLatin1StringView name(pNames[nName]);
+                const QString strName = QString::fromLatin1(pNames[nName]);
+                const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
+                const int nGetter = pick(9);
+                std::string strExpected;
+                std::string strActual;
+                switch (nGetter) {
+                case 0:
+                    strExpected = Outcome<QString>([&] { return GetAttributStringXML(element, strName, u"-"_qs); });
+                    strActual = Outcome<QString>([&] { return reader.GetString(name, u"-"_qs); });
+                    break;
+                case 1:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributIntXML(element, strName, -5); });
+                    strActual = Outcome<int64_t>([&] { return reader.GetInt(name, -5); });
+                    break;
+                case 2:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributInt64XML(element, strName, -6); });
+                    strActual = Outcome<int64_t>([&] { return reader.GetInt64(name, -6); });
+                    break;
+                case 3:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributBoolXML(element, strName, true); });
+                    strActual = Outcome<int64_t>([&] { return reader.GetBool(name, true); });
+                    break;
+                case 4:
+                    strExpected = Outcome<double>([&] { return GetAttributDoubleXML(element, strName, 2.5); });
+                    strActual = Outcome<double>([&] { return reader.GetDouble(name, 2.5); });
+                    break;
+                case 5:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributDateXML(element, strName, -7); });
+                    strActual = Outcome<int64_t>([&] { return reader.GetDate(name, -7); });
+                    break;
+                case 6:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributDateTimeXML(element, strName, -8); });
+                    strActual = Outcome<int64_t>([&] { return reader.GetDateTime(name, -8); });
+                    break;
+                case 7:
+                    strExpected = Outcome<double>([&] { return GetAttributXPathNumberXML(element, strName); });
+                    strActual = Outcome<double>([&] { return reader.GetXPathNumber(name); });
+                    break;
+                default:
+                    strExpected = Outcome<int64_t>([&] { return HasAttributXML(element, strName); });
+                    strActual = Outcome<int64_t>([&] { return reader.Has(name); });
+                    break;
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + std::to_string(nGetter), strExpected, strActual);
+            }
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CXmlAttributeReaderTest, "Foundation");
