@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Below libxml2's own limits (depth 256, texts of 10 MB, names of 50,000 bytes without
@@ -516,15 +520,38 @@ private:
             p[nName + 1] != '=' || p[nName + 2] != '"')
             return false;
         const unsigned char* const pValue = p + nName + 3;
-        const unsigned char* q = pValue;
-        while (q < pEnd && g_tables.valueInDouble[*q])
-            ++q;
+        const unsigned char* q = SkipPlainInDouble(pValue, pEnd);
         if (q >= pEnd || *q != '"' || size_t(q - pValue) > kMaxText)
             return false;
         m_names.push_back(expected);
         m_pHeld->AddParsed(pElement, expected.psz, nName, reinterpret_cast<const char*>(pValue), size_t(q - pValue));
         m_p = q + 1;
         return true;
+    }
+
+    // The first byte from p on that does not stand for itself in a double-quoted value
+    // (g_tables.valueInDouble), or pEnd.
+    static const unsigned char* SkipPlainInDouble(const unsigned char* p, const unsigned char* pEnd)
+    {
+#ifdef __SSE2__
+        // Sixteen at a time: '"', '<', '&', and below 0x20 or from 0x80 on (negative as signed).
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i less = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i space = _mm_set1_epi8(0x20);
+        while (pEnd - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, less)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, amp), _mm_cmplt_epi8(bytes, space)));
+            const int nMask = _mm_movemask_epi8(stop);
+            if (nMask != 0)
+                return p + __builtin_ctz(unsigned(nMask));
+            p += 16;
+        }
+#endif
+        while (p < pEnd && g_tables.valueInDouble[*p])
+            ++p;
+        return p;
     }
 
     // n bytes alike; both have n bytes to read.

@@ -320,6 +320,7 @@ class CXmlPlainParserTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testHeldBackAttributesUnderOtherAccess);
     CPPUNIT_TEST(testRepeatedAttributeFailsAsInLibxml);
     CPPUNIT_TEST(testEveryByteInLongValuesAsInLibxml);
+    CPPUNIT_TEST(testEveryByteInValuesOfRepeatedElementsAsInLibxml);
     CPPUNIT_TEST(testRepeatedElementsWithOtherNamesAsInLibxml);
     CPPUNIT_TEST_SUITE_END();
 
@@ -383,6 +384,37 @@ public:
         }
         // Printable ASCII other than '<', '&' and the quote in use is read by the plain reader.
         CPPUNIT_ASSERT(nPlain >= 24 * 2 * 90);
+    }
+
+    // Each byte value at each place of values of 1 to 40 bytes in the second of two elements
+    // alike, whose names the plain reader expects (its quick way through a value), at the end of
+    // the document or with more after it: libxml2's answer.
+    void testEveryByteInValuesOfRepeatedElementsAsInLibxml()
+    {
+        int nPlain = 0;
+        int nCases = 0;
+        for (int nLength = 1; nLength <= 40; ++nLength) {
+            for (int nAt = 0; nAt < nLength; ++nAt) {
+                for (int nByte = 0; nByte < 256; ++nByte) {
+                    QByteArray value(nLength, 'v');
+                    value[nAt] = char(nByte);
+                    const QByteArray element = "<a p=\"" + value + "\" q=\"0123456789abcdef\"/>";
+                    const QByteArray tail = nByte % 2 ? QByteArray("</r>") : QByteArray("<b/>\n</r>");
+                    const QByteArray bytes = "<r><a p=\"x\" q=\"y\"/>" + element + tail;
+                    const SLoad reference = Load(bytes, true, false);
+                    const SLoad plain = Load(bytes, true, true);
+                    const std::string strCase = "byte " + std::to_string(nByte) + " at " + std::to_string(nAt) +
+                                                " of " + std::to_string(nLength);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.bOk, plain.bOk);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.strTree, plain.strTree);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, reference.nErrorCode, plain.nErrorCode);
+                    nPlain += plain.bPlain ? 1 : 0;
+                    ++nCases;
+                }
+            }
+        }
+        // Printable ASCII other than '<', '&' and '"' is read by the plain reader.
+        CPPUNIT_ASSERT(nPlain >= nCases / 256 * 90);
     }
 
     // The same documents with a byte changed, dropped or added: both ways agree on success,
