@@ -63,7 +63,7 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
     const CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     std::vector<SReserveDates> dates;
-    PassReserveDates(pPack, pRoot->m_timeStatus, dates, pReport);
+    PassReserveDates(pPack, pRoot->m_timeStatus, tasks, dates, pReport);
 
     // A complete task has nothing left that could delay the project.
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;

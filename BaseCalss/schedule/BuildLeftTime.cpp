@@ -259,7 +259,9 @@ qint64 CForwardPass::Run(SPassReport* pReport)
 {
     // Tasks moved to the same times on the same calendars share their places.
     CTaskMoveAnswers answers;
-    for (SPassTask& state : m_net.m_tasks) {
+    for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
+        m_net.FetchAhead(i);
+        SPassTask& state = m_net.m_tasks[i];
         SetUp(state);
         if (state.m_nCount != 0)
             continue;
@@ -301,7 +303,9 @@ qint64 CForwardPass::Run(SPassReport* pReport)
 
     m_net.ReportUnplaced(pReport, u"BuildLeftTime");
     qint64 timeLast = 0;
-    for (SPassTask& state : m_net.m_tasks) {
+    for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
+        m_net.FetchAhead(i);
+        const SPassTask& state = m_net.m_tasks[i];
         CTask* pTask = state.m_pTask;
         pTask->m_nViewOrder = state.m_nWaitSeq >= 0 ? 1 : 0;
         pTask->m_nScheduleMark = state.m_nLimit;

@@ -28,9 +28,12 @@ constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 // BuildControlTime; without bWeights its forward pass leaves the path weights alone. Given
 // pNetwork, that pass's network is built there and kept for another forward pass. With
 // bSkipErased the caller places the early plan on that network next: the forward pass is
-// left out where it could leave no trace in that plan (see IsAlignmentPassErased).
-void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased = false);
+// left out where it could leave no trace in that plan (see IsAlignmentPassErased). pTasks,
+// when given, holds the tasks of the pack's tree (PassTreeTasks). Returns whether the forward
+// pass ran: a network given back without it is as its construction or restart left it.
+bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
+                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased = false,
+                 const std::vector<CTask*>* pTasks = nullptr);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -162,12 +165,12 @@ namespace
 {
 
 // The reserve pass; with pDates, also each task's dates in the early and the late plan.
-void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<SReserveDates>* pDates)
+// tasks: those of the pack's tree (PassTreeTasks).
+void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<SReserveDates>* pDates,
+             const std::vector<CTask*>& tasks)
 {
     // No calendar changes in the passes below: they share the places of their moves.
     CTaskMoveAnswers answers;
-    std::vector<CTask*> tasks;
-    PassTreeTasks(pPack, tasks);
 
     // The passes below move the tasks; their dates and resource records come back after.
     // The alignment's forward pass runs over the whole project: below the top, the tasks
@@ -190,9 +193,11 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     // tasks, links and pack: the second one runs on the first one's network, and the first is
     // left out where the second would erase it.
     std::optional<CPassNetworkLease> network;
-    ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr, bWholeTree);
+    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false,
+                                      bWholeTree ? &network : nullptr, bWholeTree, &tasks);
     if (network) {
-        (*network)->Restart();
+        if (bAligned)
+            (*network)->Restart();
         PassForward(**network, 2, timeStatus, pReport, true);
         network.reset();
     } else {
@@ -209,12 +214,11 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
             (*pDates)[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
         }
         if (!pRoot->m_bFixTime) {
-            std::vector<CTask*> all;
-            PassTreeTasks(pRoot, all);
+            // The tasks moved are those of the root's tree.
             qint64 timeFinish = 0;
-            for (const CTask* pTask : all)
+            for (const CTask* pTask : moved)
                 timeFinish = std::max(timeFinish, pTask->m_timeFinish);
-            if (!all.empty())
+            if (!moved.empty())
                 pRoot->m_timeFinish = timeFinish;
         }
     }
@@ -337,9 +341,10 @@ void PassReserveWithMarks(
     // but for the weights.
     CSerials listDetached;
     std::optional<CPassNetworkLease> forward;
-    ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true);
+    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true, &tasks);
     CPassNetwork& forwardNet = **forward;
-    forwardNet.Restart();
+    if (bAligned)
+        forwardNet.Restart();
     SPassRecord recordForward;
     StartRecord(recordForward, forwardNet);
     forwardNet.m_pRecord = &recordForward;
@@ -420,15 +425,18 @@ void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     CTraceScope scope(u"BuildReserveTime");
     if (pPack == nullptr)
         return;
-    Reserve(pPack, timeStatus, pReport, nullptr);
+    std::vector<CTask*> tasks;
+    PassTreeTasks(pPack, tasks);
+    Reserve(pPack, timeStatus, pReport, nullptr, tasks);
 }
 
-void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport)
+void PassReserveDates(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& tasks,
+                      std::vector<SReserveDates>& dates, SPassReport* pReport)
 {
     dates.clear();
     if (pPack == nullptr)
         return;
-    Reserve(pPack, timeStatus, pReport, &dates);
+    Reserve(pPack, timeStatus, pReport, &dates, tasks);
 }
 
 void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport)
@@ -439,15 +447,19 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
 namespace
 {
 
-void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased)
+bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
+                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased, const std::vector<CTask*>* pTasks)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
-        return;
+        return false;
     CTaskMoveAnswers answers;
-    std::vector<CTask*> listTasks;
-    PassTreeTasks(pPack, listTasks);
+    std::vector<CTask*> ownTasks;
+    if (!pTasks) {
+        PassTreeTasks(pPack, ownTasks);
+        pTasks = &ownTasks;
+    }
+    const std::vector<CTask*>& listTasks = *pTasks;
 
     // Behind the control time: what should have begun by then starts at it.
     for (CTask* pTask : listTasks) {
@@ -501,7 +513,7 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     if (!pNetwork) {
         PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
-        return;
+        return true;
     }
     pNetwork->emplace(pRoot, pRoot, true);
     CPassNetwork& net = *pNetwork->value();
@@ -509,9 +521,10 @@ void ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     if (bSkipErased && IsAlignmentPassErased(net, pRoot->m_timeStart)) {
         if (pReport)
             ++pReport->m_nAlignmentPassesLeftOut;
-        return;
+        return false;
     }
     PassForward(net, 0, pRoot->m_timeStart, pReport, bWeights);
+    return true;
 }
 
 } // namespace

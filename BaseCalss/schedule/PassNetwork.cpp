@@ -305,6 +305,7 @@ void CPassNetwork::Restart()
 {
     ResetPackFields(m_pRoot);
     for (size_t i = 0; i < m_tasks.size(); ++i) {
+        FetchAhead(i);
         SPassTask& state = m_tasks[i];
         CTask* pTask = state.m_pTask;
         pTask->m_nViewOrder = 0;

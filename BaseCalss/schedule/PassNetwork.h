@@ -26,6 +26,22 @@ void PassChainTasks(const CSerials& chain, std::vector<CTask*>& tasks);
 // Appends the tasks of the pack's tree: its own, then each sub-pack's, depth first.
 void PassTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks);
 
+// Fetches ahead the parts of a task object that the passes read and write: dates, parent
+// and calendar, work fields, link lists, progress and marks, duration, assignments and path
+// weights. The object spans about ten cache lines and the tasks lie anywhere in memory, so
+// a walk over them waits on each line it has not asked for in time.
+inline void PassFetchTask(const CTask* pTask)
+{
+    __builtin_prefetch(&pTask->m_timeStart);
+    __builtin_prefetch(&pTask->m_pParent);
+    __builtin_prefetch(&pTask->m_nViewOrder);
+    __builtin_prefetch(&pTask->m_serialsPrevious);
+    __builtin_prefetch(&pTask->m_serialsNext);
+    __builtin_prefetch(&pTask->m_dPercent);
+    __builtin_prefetch(&pTask->m_resource.m_nDuration);
+    __builtin_prefetch(&pTask->m_dDurationBefore);
+}
+
 // A no-delay chain as CTask::GetNoDelayChain gives it from one of its tasks: the links in
 // that order and the tasks they join (see PassChainTasks). Links never change while a
 // network lives, so neither does the chain.
@@ -131,10 +147,19 @@ public:
             __builtin_prefetch(&m_tasks[size_t(m_links[size_t(m_queue[nHead + nFetchState])].m_nFar)]);
         if (nHead + nFetchTask < m_queue.size()) {
             const SPassLink& ahead = m_links[size_t(m_queue[nHead + nFetchTask])];
-            __builtin_prefetch(&m_tasks[size_t(ahead.m_nFar)].m_pTask->m_timeStart);
-            __builtin_prefetch(&m_tasks[size_t(ahead.m_nNear)].m_pTask->m_timeStart);
+            PassFetchTask(m_tasks[size_t(ahead.m_nFar)].m_pTask);
+            const CTask* pNear = m_tasks[size_t(ahead.m_nNear)].m_pTask;
+            __builtin_prefetch(&pNear->m_timeStart);
+            __builtin_prefetch(&pNear->m_resource.m_nDuration); // a working delay's share
+            __builtin_prefetch(ahead.m_pSerial);
         }
         return m_links[size_t(m_queue[nHead])];
+    }
+    // A walk over the states in index order at nIndex fetches the task a little further on.
+    void FetchAhead(size_t nIndex) const
+    {
+        if (nIndex + nFetchWalk < m_tasks.size())
+            PassFetchTask(m_tasks[nIndex + nFetchWalk].m_pTask);
     }
     // The duration and work volume of a task, read once per pass.
     const SPassValues& ReadValues(const SPassTask& state);
@@ -205,6 +230,7 @@ private:
 
     static constexpr size_t nFetchState = 16;
     static constexpr size_t nFetchTask = 8;
+    static constexpr size_t nFetchWalk = 6;
 
     bool m_bForward;
     std::vector<int> m_queue;
@@ -308,8 +334,9 @@ struct SReserveDates {
     bool m_bMoved = false; // re-placed by the passes
 };
 // The reserve pass over the pack's tree (BuildReserveTime) giving the dates of each task of
-// PassTreeTasks' order; the plan is kept.
-void PassReserveDates(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, SPassReport* pReport);
+// PassTreeTasks' order (tasks: that list); the plan is kept.
+void PassReserveDates(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& tasks,
+                      std::vector<SReserveDates>& dates, SPassReport* pReport);
 // PassReserveDates and BuildReserveTime of a topmost pack in one walk, for the critical
 // path followed by the reserve pass: the control-time alignment and the forward pass are
 // shared (they read no build mark but for the path weights), and so is the backward pass
