@@ -69,14 +69,20 @@ struct SMovedVolumes {
 class CSavedTasks
 {
 public:
-    void Save(const std::vector<CTask*>& tasks)
+    // With bClearBounds each task's earliest start and latest finish are then set up for the
+    // reserve pass in the same walk.
+    void Save(const std::vector<CTask*>& tasks, bool bClearBounds = false)
     {
         m_dates.resize(tasks.size());
         m_volumes.clear();
         m_records.clear();
         for (size_t i = 0; i < tasks.size(); ++i) {
-            const CTask* pTask = tasks[i];
+            CTask* pTask = tasks[i];
             m_dates[i] = {pTask->m_timeStart, pTask->m_timeFinish};
+            if (bClearBounds) {
+                pTask->m_timeEarliestStart = std::numeric_limits<qint64>::max();
+                pTask->m_timeLatestFinish = 0;
+            }
             const CResource& resource = pTask->m_resource;
             if (!HasVirtuals(resource))
                 continue;
@@ -181,11 +187,12 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
         PassTreeTasks(pPack->GetRootPack(), project);
     const std::vector<CTask*>& moved = bWholeTree ? tasks : project;
     CSavedTasks saved;
-    saved.Save(moved);
-    for (CTask* pTask : tasks) {
-        pTask->m_timeEarliestStart = timeMax;
-        pTask->m_timeLatestFinish = 0;
-    }
+    saved.Save(moved, bWholeTree);
+    if (!bWholeTree)
+        for (CTask* pTask : tasks) {
+            pTask->m_timeEarliestStart = timeMax;
+            pTask->m_timeLatestFinish = 0;
+        }
 
     CSerials listDetached;
     // The forward pass below writes the path weights of every task of the tree: the control
@@ -209,15 +216,20 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     const qint64 timeRootFinish = pRoot->m_timeFinish;
     if (pDates) {
         pDates->resize(tasks.size());
+        qint64 timeFinish = 0;
         for (size_t i = 0; i < tasks.size(); ++i) {
             (*pDates)[i].m_timeEarlyStart = tasks[i]->m_timeStart;
             (*pDates)[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
+            timeFinish = std::max(timeFinish, tasks[i]->m_timeFinish);
         }
         if (!pRoot->m_bFixTime) {
-            // The tasks moved are those of the root's tree.
-            qint64 timeFinish = 0;
-            for (const CTask* pTask : moved)
-                timeFinish = std::max(timeFinish, pTask->m_timeFinish);
+            // The latest finish of the tasks moved, those of the root's tree: over a whole
+            // tree, the tasks just read.
+            if (!bWholeTree) {
+                timeFinish = 0;
+                for (const CTask* pTask : moved)
+                    timeFinish = std::max(timeFinish, pTask->m_timeFinish);
+            }
             if (!moved.empty())
                 pRoot->m_timeFinish = timeFinish;
         }

@@ -138,13 +138,20 @@ public:
 
     SPassTask& At(int nIndex) { return m_tasks[size_t(nIndex)]; }
     bool IsQueueEmpty() const { return m_nQueueHead == m_queue.size(); }
-    // The next link of the queue. The states and tasks that the links a little further on
-    // will read lie anywhere in memory: they are fetched ahead.
+    // The next link of the queue. The links a little further on, then the states and tasks
+    // they will read, lie anywhere in memory: they are fetched ahead in stages.
     const SPassLink& PopQueue()
     {
         const size_t nHead = m_nQueueHead++;
-        if (nHead + nFetchState < m_queue.size())
-            __builtin_prefetch(&m_tasks[size_t(m_links[size_t(m_queue[nHead + nFetchState])].m_nFar)]);
+        if (nHead + nFetchLink < m_queue.size())
+            __builtin_prefetch(&m_links[size_t(m_queue[nHead + nFetchLink])]);
+        if (nHead + nFetchState < m_queue.size()) {
+            const SPassLink& ahead = m_links[size_t(m_queue[nHead + nFetchState])];
+            const SPassTask* pFar = &m_tasks[size_t(ahead.m_nFar)];
+            __builtin_prefetch(pFar);
+            __builtin_prefetch(pFar + 1); // where its far links end (FarEnd)
+            __builtin_prefetch(&m_values[size_t(ahead.m_nNear)]);
+        }
         if (nHead + nFetchTask < m_queue.size()) {
             const SPassLink& ahead = m_links[size_t(m_queue[nHead + nFetchTask])];
             PassFetchTask(m_tasks[size_t(ahead.m_nFar)].m_pTask);
@@ -228,9 +235,10 @@ public:
 private:
     void AddCandidate(int nSeq);
 
+    static constexpr size_t nFetchLink = 32;
     static constexpr size_t nFetchState = 16;
     static constexpr size_t nFetchTask = 8;
-    static constexpr size_t nFetchWalk = 6;
+    static constexpr size_t nFetchWalk = 12;
 
     bool m_bForward;
     std::vector<int> m_queue;
