@@ -294,8 +294,7 @@ void CLevelQuantitys::ClearCache()
     m_memberMoves.clear();
     m_memberPlaces.clear();
     m_moveClasses.clear();
-    m_calendarClasses.clear();
-    m_calendarKinds.clear();
+    m_taskMoveClasses.Clear();
     ForgetDemand();
 }
 
@@ -327,53 +326,6 @@ void CLevelQuantitys::ForgetFilter(const CResourceFilter* pFilter)
         for (const CContributor& who : itCurves->second)
             m_memberCurves.erase(who);
         m_filterMemberCurves.erase(itCurves);
-    }
-}
-
-qint64 CLevelQuantitys::GetCalendarClass(const CCalendar* pCalendar) const
-{
-    if (!pCalendar)
-        return -1;
-    const auto it = m_calendarClasses.find(pCalendar);
-    if (it != m_calendarClasses.end())
-        return it->second;
-    qint64 nClass = 0;
-    while (size_t(nClass) < m_calendarKinds.size() && !pCalendar->SharesCacheWith(*m_calendarKinds[size_t(nClass)]))
-        ++nClass;
-    if (size_t(nClass) == m_calendarKinds.size())
-        m_calendarKinds.push_back(pCalendar);
-    m_calendarClasses.emplace(pCalendar, nClass);
-    return nClass;
-}
-
-void CLevelQuantitys::GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature) const
-{
-    signature.clear();
-    signature.push_back(pTask->IsTrustedScheduling() ? 1 : 0);
-    signature.push_back(pTask->GetStepTime());
-    signature.push_back(qint64(reinterpret_cast<quintptr>(pTask->GetReference())));
-    signature.push_back(pTask->GetCalendarId(true));
-    signature.push_back(pTask->m_bPrimaryCalendar);
-    signature.push_back(pTask->m_bPrimaryStart);
-    signature.push_back(pTask->GetDuration());
-    const int nType = pTask->m_resource.GetCalendarType();
-    signature.push_back(nType);
-    if (nType < 0)
-        return;
-    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nType)) {
-        if (!pVirtual->GetCalendarDisables().IsEmpty() || pVirtual->IsSubstitute()) {
-            signature.push_back(-1);
-            signature.push_back(qint64(reinterpret_cast<quintptr>(pTask)));
-            return;
-        }
-        // The move reads the assignment's calendar, not who it is.
-        CResourceReference* pReference = pTask->GetReference();
-        signature.push_back(
-            GetCalendarClass(pReference ? pReference->GetCalendar(pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar,
-                                                                  nType, pVirtual->GetId())
-                                        : nullptr));
-        signature.push_back(pVirtual->GetVolume());
-        signature.push_back(std::bit_cast<qint64>(pVirtual->GetCapacityWeight(nType)));
     }
 }
 
@@ -439,7 +391,7 @@ void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& s
     signature.push_back(qint64(reinterpret_cast<quintptr>(pTask)));
     std::vector<qint64> member;
     for (const CTask* pMember : tasks) {
-        GetMoveSignature(pMember, member);
+        m_taskMoveClasses.GetSignature(pMember, member);
         signature.push_back(qint64(reinterpret_cast<quintptr>(pMember)));
         signature.push_back(qint64(member.size()));
         signature.insert(signature.end(), member.begin(), member.end());
@@ -467,7 +419,7 @@ int CLevelQuantitys::GetPlaceClass(const std::vector<qint64>& signature) const
 
 void CLevelQuantitys::BeginPlaces(CTask* pTask) const
 {
-    GetMoveSignature(pTask, m_signatureScratch);
+    m_taskMoveClasses.GetSignature(pTask, m_signatureScratch);
     m_nPlaceClass = GetPlaceClass(m_signatureScratch);
     m_nChainClass = m_nPlaceClass;
     if (pTask->HasNoDelayLink()) {
@@ -515,7 +467,7 @@ void CLevelQuantitys::PrepareAlignByTimes(CTask* pTask) const
         }
         if (pMember == pTask)
             m_nAlignIndex = i;
-        GetMoveSignature(pMember, m_signatureScratch);
+        m_taskMoveClasses.GetSignature(pMember, m_signatureScratch);
         m_alignMembers.push_back({pMember, GetPlaceClass(m_signatureScratch)});
         if (i + 1 == tasks.size())
             break;

@@ -7,6 +7,7 @@
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/capacity/TimeMap.h"
 #include "BaseCalss/capacity/TimeSums.h"
+#include "BaseCalss/model/TaskMoveClasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 
 #include <algorithm>
@@ -249,21 +250,11 @@ private:
     quint64 m_nGeneration = 0;
     size_t m_nMade = 0; // contributions made in this generation
 
-    // What a time-only move reads of a task besides the time: its project's switches and
-    // step, pool, calendar id, primary flags, duration and the calendar-giving assignments
-    // (the class of the calendar each works by, volume, weight). A task with calendar
-    // disables or substitutes on those assignments gets a class of its own (its address
-    // stands in the signature).
-    void GetMoveSignature(const CTask* pTask, std::vector<qint64>& signature) const;
+    // What a time-only move reads of a task besides the time (CTaskMoveClasses).
+    CTaskMoveClasses m_taskMoveClasses;
     // The same for a move of a chain member, which aligns the chain: the task itself, then
     // each member's signature and each link's delay.
     void GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature) const;
-    // The class of a resource calendar for the signatures: calendars that share their
-    // expanded days (CCalendar::SharesCacheWith) answer every time question alike, so the
-    // employees of one calendar share their tasks' places. -1 for none.
-    qint64 GetCalendarClass(const CCalendar* pCalendar) const;
-    mutable std::unordered_map<const CCalendar*, qint64> m_calendarClasses;
-    mutable std::vector<const CCalendar*> m_calendarKinds; // one calendar per class
     struct SPlace {
         qint64 t = 0;
         qint64 timeStart = 0;

@@ -4,7 +4,9 @@
 // of every type with absolute, negative, working-time and relative delays, no-delay chains
 // that fork and join, fixed tasks, milestones, employees, a tight or a loose finish) go
 // through both, over the whole project or over one pack with tasks and chains outside it;
-// every task's dates, sort key, counter and group and the returned time are equal.
+// every task's dates, sort key, counter and group and the returned time are equal. A second
+// set of projects has tasks of a few durations worked by employees of several calendars, so
+// that the moves the pass shares within a move class are checked too.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Serials.h"
@@ -305,8 +307,14 @@ struct SProject {
 
 // Three packs (one inside another) of 60 tasks; no-delay links leave one of the last few
 // tasks and now and then join a chain a second time, so chains fork, join and cross packs.
-SProject Generate(CModelFixture& fx, unsigned nSeed)
+// With bClasses every task but the milestones lasts one, two or three days and is worked by
+// one of six employees of three calendars (two of a group calendar with exceptions and cycles,
+// three of the standard one, one of an early calendar with a work start date), so that many
+// tasks share a move class; otherwise tasks last 2 to 24 hours and two thirds of them are
+// worked by one of the first two.
+SProject Generate(CModelFixture& fx, unsigned nSeed, bool bClasses = false)
 {
+    static const int employees[] = {1101, 1102, 1201, 1301, 1401, 1501};
     std::mt19937 random(nSeed);
     CPack* pRoot = fx.Root();
     pRoot->m_timeStart = July2024(1) + 8 * nHour;
@@ -317,11 +325,13 @@ SProject Generate(CModelFixture& fx, unsigned nSeed)
     std::vector<CTask*> tasks;
     for (int n = 0; n < 60; ++n) {
         const bool bMilestone = random() % 10 == 0;
-        const qint64 nDuration = bMilestone ? 0 : qint64(2 + random() % 23) * nHour;
+        const qint64 nDuration = bMilestone ? 0
+                                 : bClasses ? qint64(8 * (1 + random() % 3)) * nHour
+                                            : qint64(2 + random() % 23) * nHour;
         const qint64 timeStart = July2024(1 + int(random() % 5)) + 8 * nHour;
         CTask* pTask = fx.AddTask(packs[random() % 3], 10 + n, timeStart, nDuration);
-        if (!bMilestone && random() % 3 != 0) {
-            auto* pVirtual = new CResourceVirtual(1101 + int(random() % 2));
+        if (!bMilestone && (bClasses || random() % 3 != 0)) {
+            auto* pVirtual = new CResourceVirtual(bClasses ? employees[random() % 6] : 1101 + int(random() % 2));
             pVirtual->SetQuantity(1);
             pVirtual->SetUtilization(1.0);
             pVirtual->SetEfficiency(1.0);
@@ -382,6 +392,7 @@ class CFinishTimePassTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CFinishTimePassTest);
     CPPUNIT_TEST(testAgainstPlainPass);
+    CPPUNIT_TEST(testAgainstPlainPassSharedMoves);
     CPPUNIT_TEST(testParsingKeepsListOrder);
     CPPUNIT_TEST_SUITE_END();
 
@@ -394,14 +405,29 @@ public:
         std::vector<unsigned> seeds{1128, 1154};
         for (unsigned nSeed = 1; nSeed <= 48; ++nSeed)
             seeds.push_back(nSeed);
+        CompareWithPlainPass(seeds, false);
+    }
+
+    // Tasks of one move class walk along the same finishes: the pass gives a move made for
+    // one of them back to the others, with the dates every move of its own gives.
+    void testAgainstPlainPassSharedMoves()
+    {
+        std::vector<unsigned> seeds;
+        for (unsigned nSeed = 1; nSeed <= 48; ++nSeed)
+            seeds.push_back(nSeed);
+        CompareWithPlainPass(seeds, true);
+    }
+
+    static void CompareWithPlainPass(const std::vector<unsigned>& seeds, bool bClasses)
+    {
         for (const unsigned nSeed : seeds) {
             CModelFixture fxPlain;
             CModelFixture fxFast;
-            const SProject plain = Generate(fxPlain, nSeed);
-            const SProject fast = Generate(fxFast, nSeed);
+            const SProject plain = Generate(fxPlain, nSeed, bClasses);
+            const SProject fast = Generate(fxFast, nSeed, bClasses);
             const qint64 timePlain = PlainBuildFinishTime(plain.pPack, plain.timeStatus);
             const qint64 timeFast = BuildFinishTime(fast.pPack, fast.timeStatus);
-            const std::string strSeed = "seed " + std::to_string(nSeed);
+            const std::string strSeed = (bClasses ? "classes, seed " : "seed ") + std::to_string(nSeed);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed, timePlain, timeFast);
             for (size_t i = 0; i < plain.tasks.size(); ++i) {
                 const CTask* pA = plain.tasks[i];
