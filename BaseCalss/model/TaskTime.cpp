@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/TaskMoveAnswers.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
+#include "BaseCalss/model/TaskMoveShare.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
 #include "foundation/Logger.h"
@@ -335,33 +336,55 @@ bool SharedTaskQuestion(const CTask& task, qint64 t, bool bStart, CTaskMoveAnswe
     return true;
 }
 
+// Gives back what a task of the same move class was answered for the question in the share
+// scope in force (CTaskMoveShare), or asks it and files the answer there.
+template <class Answer> qint64 ShareAnswered(const CTask& task, int nKind, int nDirection, qint64 t, Answer answer)
+{
+    CTaskMoveShare* pShare = CTaskMoveShare::Active();
+    const int nClass = pShare ? pShare->ClassOf(task) : -1;
+    if (nClass < 0)
+        return answer();
+    const CTaskMoveShare::SQuestion question{nClass, nKind, nDirection, t};
+    qint64 tAnswer = 0;
+    qint64 tUnused = 0;
+    if (pShare->Find(question, tAnswer, tUnused))
+        return tAnswer;
+    tAnswer = answer();
+    pShare->Remember(question, tAnswer, 0);
+    return tAnswer;
+}
+
 } // namespace
 
 qint64 CTask::GetValidStartTime(qint64 t)
 {
-    if (IsTrustedScheduling()) {
-        if (m_bPrimaryStart)
-            return CalendarPrimaryStartTime(t, 1);
-        if (GetDuration() == 0 && CalendarFinishTime(t) == t)
-            return t;
-        return CalendarStartTime(t);
-    }
-    return ValidStartTime(*this, STimeContext(*this), t);
+    return ShareAnswered(*this, CTaskMoveShare::questionValidStart, 0, t, [this, t] {
+        if (IsTrustedScheduling()) {
+            if (m_bPrimaryStart)
+                return CalendarPrimaryStartTime(t, 1);
+            if (GetDuration() == 0 && CalendarFinishTime(t) == t)
+                return t;
+            return CalendarStartTime(t);
+        }
+        return ValidStartTime(*this, STimeContext(*this), t);
+    });
 }
 
 qint64 CTask::GetValidFinishTime(qint64 t)
 {
-    const qint64 nDuration = GetDuration();
-    if (IsTrustedScheduling()) {
-        if (!m_bPrimaryStart)
-            return CalendarFinishTime(t);
-        // The finish that a primary-aligned start gives.
-        const qint64 nStep = GetStepTime();
-        qint64 tStart = CalendarStartOfDuration(nDuration, t, nStep, 0);
-        tStart = CalendarPrimaryStartTime(tStart, 0);
-        return CalendarFinishOfDuration(nDuration, tStart, nStep, 0);
-    }
-    return ValidFinishTime(*this, STimeContext(*this), t);
+    return ShareAnswered(*this, CTaskMoveShare::questionValidFinish, 0, t, [this, t] {
+        const qint64 nDuration = GetDuration();
+        if (IsTrustedScheduling()) {
+            if (!m_bPrimaryStart)
+                return CalendarFinishTime(t);
+            // The finish that a primary-aligned start gives.
+            const qint64 nStep = GetStepTime();
+            qint64 tStart = CalendarStartOfDuration(nDuration, t, nStep, 0);
+            tStart = CalendarPrimaryStartTime(tStart, 0);
+            return CalendarFinishOfDuration(nDuration, tStart, nStep, 0);
+        }
+        return ValidFinishTime(*this, STimeContext(*this), t);
+    });
 }
 
 // --- balances -----------------------------------------------------------------------
@@ -371,7 +394,7 @@ namespace
 
 // Asks a balance, or gives back the answer the memo in scope remembers for it.
 template <class Answer>
-qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
+qint64 BalanceRememberedByTask(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
     if (!pMemo) {
@@ -400,6 +423,14 @@ qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance
     tAnswer = answer();
     pMemo->RememberBalance(task, t, nBalance, nDirection, nFingerprint, tAnswer);
     return tAnswer;
+}
+
+// The same, or the answer a task of the same move class was given in the share scope in force.
+template <class Answer>
+qint64 BalanceRemembered(CTask& task, qint64 t, CTaskMoveMemo::EBalance nBalance, int nDirection, Answer answer)
+{
+    return ShareAnswered(task, CTaskMoveShare::questionBalance + int(nBalance), nDirection, t,
+                         [&] { return BalanceRememberedByTask(task, t, nBalance, nDirection, answer); });
 }
 
 } // namespace
@@ -475,7 +506,7 @@ bool TakeSharedPlace(CTask& task, const CTaskMoveAnswers::SQuestion& question, b
 
 // Runs a move, or gives back the place the memo in scope remembers for it (refreshing the
 // assignments after it when bRecords).
-template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
+template <class Move> void MoveRememberedByTask(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
 {
     CTaskMoveMemo* pMemo = CTaskMoveMemo::Active();
     if (!pMemo || !CTaskMoveMemo::IsEligible(task)) {
@@ -501,6 +532,30 @@ template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bo
         return;
     move();
     pMemo->Remember(task, t, bStart, nFingerprint, {task.m_timeStart, task.m_timeFinish});
+}
+
+// The same, or the place a task of the same move class reached in the share scope in force.
+template <class Move> void MoveRemembered(CTask& task, qint64 t, bool bStart, bool bRecords, Move move)
+{
+    CTaskMoveShare* pShare = CTaskMoveShare::Active();
+    const int nClass = pShare ? pShare->ClassOf(task) : -1;
+    if (nClass < 0) {
+        MoveRememberedByTask(task, t, bStart, bRecords, move);
+        return;
+    }
+    const CTaskMoveShare::SQuestion question{
+        nClass, bStart ? CTaskMoveShare::questionMoveStart : CTaskMoveShare::questionMoveFinish, 0, t};
+    qint64 timeStart = 0;
+    qint64 timeFinish = 0;
+    if (pShare->Find(question, timeStart, timeFinish)) {
+        task.SetStartTime(timeStart);
+        task.SetFinishTime(timeFinish);
+        if (bRecords)
+            task.UpdateResourceTimes();
+        return;
+    }
+    MoveRememberedByTask(task, t, bStart, bRecords, move);
+    pShare->Remember(question, task.m_timeStart, task.m_timeFinish);
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 // an index over their times, so that the last placed task a task would overlap is found in
 // about O(log n); the waiting tasks are kept in the same order, and a waiting task is looked
 // at again only when a counter in its no-delay chain changed. A pass over n tasks costs
-// O(n log n) besides the moves themselves; a move of a task to a time that a task of the same
-// move class made before in the pass is given back from memory.
+// O(n log n) besides the moves themselves. Placing a task walks it along the finishes of the
+// tasks placed before, the same times for every task of its move class: the placements share
+// their moves, balances and valid times by class (CTaskMoveShare).
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
-#include "BaseCalss/model/TaskMoveClasses.h"
+#include "BaseCalss/model/TaskMoveShare.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/TraceScope.h"
@@ -355,73 +356,17 @@ void QueueOutgoing(const CTask* pTask, std::vector<CSerial*>& queue)
                 queue.push_back(pSerial);
 }
 
-// Places of start moves shared by the tasks of one move class (CTaskMoveClasses) over one
-// pass: placing a task walks it along the finishes of the tasks placed before, the same times
-// for every task of its class. Only for tasks whose moves depend on the time alone and whose
-// calendar an assignment gives; the others move as always.
-class CSharedStarts
-{
-public:
-    // pTask->ChangeStartTime(t), or the place a task of its class reached for t before.
-    void MoveStart(CTask* pTask, qint64 t);
-
-private:
-    // The task's class; -1 when its moves are not shared.
-    int ClassOf(const CTask* pTask);
-
-    CTaskMoveClasses m_classes;
-    std::map<std::vector<qint64>, int> m_classIds;
-    std::unordered_map<const CTask*, int> m_taskClasses;
-    // By class: the time asked -> start and finish.
-    std::vector<std::unordered_map<qint64, std::pair<qint64, qint64>>> m_places;
-    std::vector<qint64> m_signature;
-};
-
-int CSharedStarts::ClassOf(const CTask* pTask)
-{
-    const auto [it, bNew] = m_taskClasses.try_emplace(pTask, -1);
-    if (!bNew)
-        return it->second;
-    if (pTask->IsRedistributionDynamic() || pTask->HasEmployeeTimeSheet() || pTask->m_resource.GetCalendarType() < 0)
-        return -1;
-    m_classes.GetSignature(pTask, m_signature);
-    const int nClass = m_classIds.try_emplace(m_signature, int(m_classIds.size())).first->second;
-    if (m_places.size() <= size_t(nClass))
-        m_places.resize(size_t(nClass) + 1);
-    it->second = nClass;
-    return nClass;
-}
-
-void CSharedStarts::MoveStart(CTask* pTask, qint64 t)
-{
-    const int nClass = ClassOf(pTask);
-    if (nClass < 0) {
-        pTask->ChangeStartTime(t);
-        return;
-    }
-    auto& places = m_places[size_t(nClass)];
-    if (const auto it = places.find(t); it != places.end()) {
-        // What the move writes: the dates, then the assignments' times.
-        pTask->SetStartTime(it->second.first);
-        pTask->SetFinishTime(it->second.second);
-        pTask->UpdateResourceTimes();
-        return;
-    }
-    pTask->ChangeStartTime(t);
-    places.emplace(t, std::make_pair(pTask->m_timeStart, pTask->m_timeFinish));
-}
-
 // Places one chosen task: from its earliest start, after every placed task it would
 // overlap, but never past its latest finish. Each round moves it behind the last placed
 // task in list order that it overlapped; the placed tasks its chain moved are read again.
-void PlaceTask(CTask* pTask, CPlacedTasks& placed, CChainCache& chains, CSharedStarts& starts)
+void PlaceTask(CTask* pTask, CPlacedTasks& placed, CChainCache& chains)
 {
     auto refresh = [&placed](const CTask* pMoved) { placed.Refresh(pMoved); };
     qint64 e = pTask->m_timeEarliestStart;
     // Bounded by the number of placed tasks.
     const qsizetype nRounds = placed.Count() + 2;
     for (qsizetype nRound = 0; nRound < nRounds; ++nRound) {
-        starts.MoveStart(pTask, BuildMinStartTime(pTask, e));
+        pTask->ChangeStartTime(BuildMinStartTime(pTask, e));
         if (pTask->m_timeFinish > pTask->m_timeLatestFinish) {
             pTask->ChangeFinishTime(pTask->m_timeLatestFinish);
             pTask->AlignNoDelayChain(0);
@@ -499,8 +444,7 @@ private:
     qint64 m_nNextSeq = 0;
 };
 
-void PlaceGroup(const std::vector<CTask*>& listTasks, CPlacedTasks& placed, CChainCache& chains, CSharedStarts& starts,
-                qint64 nGroup)
+void PlaceGroup(const std::vector<CTask*>& listTasks, CPlacedTasks& placed, CChainCache& chains, qint64 nGroup)
 {
     CTraceScope scope(u"ParsingFinishTime");
     CWaitingTasks waiting;
@@ -518,7 +462,7 @@ void PlaceGroup(const std::vector<CTask*>& listTasks, CPlacedTasks& placed, CCha
                 continue;
             waiting.Remove(pTask);
             bAny = true;
-            PlaceTask(pTask, placed, chains, starts);
+            PlaceTask(pTask, placed, chains);
             if (!placed.Contains(pTask))
                 placed.Insert(pTask);
             QueueOutgoing(pTask, queue);
@@ -536,7 +480,7 @@ void PlaceGroup(const std::vector<CTask*>& listTasks, CPlacedTasks& placed, CCha
             if (!bAny && !waiting.IsEmpty()) {
                 // No chain can become ready any more: place the rest in order.
                 for (CTask* pTask : waiting.TakeAll()) {
-                    PlaceTask(pTask, placed, chains, starts);
+                    PlaceTask(pTask, placed, chains);
                     if (!placed.Contains(pTask))
                         placed.Insert(pTask);
                 }
@@ -567,8 +511,8 @@ void ParsingFinishTime(CTasks& listTasks, CTasks& listPlaced, qint64 nGroup, SPa
     for (CTask* pTask : listTasks)
         tasks.push_back(pTask);
     CChainCache chains;
-    CSharedStarts starts;
-    PlaceGroup(tasks, placed, chains, starts, nGroup);
+    const CTaskMoveShare share;
+    PlaceGroup(tasks, placed, chains, nGroup);
     listPlaced.RemoveAll();
     for (CTask* pTask : placed.InListOrder())
         listPlaced.AddTail(pTask);
@@ -644,7 +588,7 @@ qint64 BuildFinishTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
     // Anchors: the grouped tasks, placed where they are.
     CPlacedTasks placed;
     CChainCache chains;
-    CSharedStarts starts;
+    const CTaskMoveShare share;
     for (CTask* pTask : listTasks)
         if (pTask->m_nViewOrder != 0 && !placed.Contains(pTask))
             placed.Insert(pTask);
@@ -692,7 +636,7 @@ qint64 BuildFinishTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
         }
         if (!group.empty()) {
             std::stable_sort(group.begin(), group.end(), IsBefore);
-            PlaceGroup(group, placed, chains, starts, nGroup);
+            PlaceGroup(group, placed, chains, nGroup);
         }
         ++nGroup;
     }
@@ -702,7 +646,7 @@ qint64 BuildFinishTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
         if (pTask->m_nViewOrder == 0)
             rest.push_back(pTask);
     std::stable_sort(rest.begin(), rest.end(), IsBefore);
-    PlaceGroup(rest, placed, chains, starts, 0);
+    PlaceGroup(rest, placed, chains, 0);
 
     qint64 timeLast = timeStatus;
     for (const CTask* pTask : listTasks)
