@@ -1,5 +1,6 @@
 // The drivers around the scheduling passes.
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
@@ -18,13 +19,18 @@ CPack* RootOf(CPack* pPack)
 
 void CPack::RebuildTime(int nMode, bool bFromStart, SPassReport* pReport)
 {
-    CPack* pRoot = RootOf(this);
+    PassRebuildTime(this, nMode, bFromStart, true, pReport);
+}
+
+void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport)
+{
+    CPack* pRoot = RootOf(pPack);
     pRoot->ClearBuildMarks();
     pRoot->BuildIncompatiblSerials();
-    UpdateTimeFromChildren();
-    BuildLeftTime(this, nMode, bFromStart ? m_timeStart : pRoot->m_timeStatus, pReport);
+    pPack->UpdateTimeFromChildren();
+    PassForward(pPack, nMode, bFromStart ? pPack->m_timeStart : pRoot->m_timeStatus, pReport, bWeights);
     pRoot->ClearIncompatiblSerials();
-    UpdateTimeFromChildren();
+    pPack->UpdateTimeFromChildren();
 }
 
 void CPack::RebuildTimeBackward(SPassReport* pReport)

@@ -316,6 +316,10 @@ private:
 // durations and volumes before each task stay as they were), for a pass whose weights the
 // next forward pass over the same tree writes anyway.
 qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
+// CPack::RebuildTime; without bWeights its forward pass leaves the path weights as they were,
+// for a command whose bracket end writes every task's weights anew (the fused float walk,
+// CKalmoroDoc::CanFuseFloatPasses).
+void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport = nullptr);
 // The same over a forward network built before (fresh or restarted).
 qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
 // BuildRightTime over a backward network built before (fresh or restarted).

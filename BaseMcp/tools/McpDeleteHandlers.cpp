@@ -204,9 +204,10 @@ void McpTaskDependencyCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         pSerial->m_nDelayTime = RoundedDelay(nSeconds, pStart->GetConfig()->m_nStepTime);
     pSerial->GetCommonPack()->AddSerial(pSerial);
     // The forward pass's network serves the bracket end's passes over the same tree (the
-    // bracket ends the keeping before a roll-back or its idle work).
+    // bracket ends the keeping before a roll-back or its idle work); where the bracket end's
+    // walk writes every task's path weights, the pass leaves them.
     CPassNetworkScope networks;
-    main.RebuildTime(0, true);
+    PassRebuildTime(&main, 0, true, !doc.CanFuseFloatPasses(nKind));
     CMcpJson answer = CMcpJson::object();
     answer["predecessorUuid"] = McpJsonString(pStart->GetUUID());
     answer["successorUuid"] = McpJsonString(pFinish->GetUUID());

@@ -10,7 +10,8 @@
 // series adds link creation and deletion to the commands and takes projects in planning too
 // (nothing begun, fixed or assigned), where the alignment's forward pass is left out. A third
 // keeps the pass networks from the command's own forward pass through the bracket's end (as
-// the link tool does) in one document and not in the other.
+// the link tool does), that pass leaving the path weights where the walk writes them, in one
+// document and not in the other.
 #include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
@@ -252,11 +253,15 @@ public:
             delete pGone;
             break;
         }
-        // Kept: the pass below builds the networks the bracket's end restarts.
+        // Kept: the pass below builds the networks the bracket's end restarts, and leaves the
+        // path weights to the bracket's end where its walk writes them.
         std::optional<CPassNetworkScope> networks;
-        if (m_bKeepNetworks)
+        if (m_bKeepNetworks) {
             networks.emplace();
-        BuildLeftTime(pMain, 0, pMain->m_timeStart);
+            PassForward(pMain, 0, pMain->m_timeStart, nullptr, !fx.doc.CanFuseFloatPasses(nKind));
+        } else {
+            BuildLeftTime(pMain, 0, pMain->m_timeStart);
+        }
         if (!fx.doc.EndCommand(nKind, false))
             strName += " rolled back";
         networks.reset();
@@ -435,8 +440,9 @@ public:
     }
 
     // The command's forward pass and the bracket end's passes in one network scope, rolled-back
-    // brackets among them: every restarted network is built as a fresh one would be (checking
-    // mode) and the project ends as without the scope.
+    // brackets among them, the command's pass without path weights where the fused walk
+    // follows: every restarted network is built as a fresh one would be (checking mode) and the
+    // project ends as without the scope, to the last bit of every weight.
     void testNetworksKeptThroughTheBracket()
     {
         const bool bSavedReserve = g_settings.Builder.bReserve;
