@@ -62,13 +62,14 @@ quint16 Flags(const CTaskMoveAnswers::SQuestion& question)
                    question.bPrimaryCalendar << 4 | question.bDelay << 5 | question.bBalance << 6);
 }
 
-SEntry& Slot(const CTaskMoveAnswers::SQuestion& question)
+// nFlags: Flags(question), worked out once per look-up.
+SEntry& Slot(const CTaskMoveAnswers::SQuestion& question, quint16 nFlags)
 {
     quint64 nHash = quint64(reinterpret_cast<quintptr>(question.pContext)) * 0x9E3779B97F4A7C15ull;
     nHash ^= quint64(question.nWork) * 0xC2B2AE3D27D4EB4Full;
     nHash ^= quint64(question.nStep) * 0xD6E8FEB86659FD93ull;
     nHash ^= quint64(question.t) * 0x165667B19E3779F9ull;
-    nHash ^= (quint64(Flags(question)) << 32 ^ quint64(quint32(question.nCalendarId))) * 0x85EBCA77C2B2AE63ull;
+    nHash ^= (quint64(nFlags) << 32 ^ quint64(quint32(question.nCalendarId))) * 0x85EBCA77C2B2AE63ull;
     nHash ^= nHash >> 29;
     nHash *= 0xBF58476D1CE4E5B9ull;
     nHash ^= nHash >> 32;
@@ -102,10 +103,11 @@ bool CTaskMoveAnswers::Find(const SQuestion& question, qint64& timeStart, qint64
 {
     if (g_table.nGeneration == 0)
         return false;
-    const SEntry& entry = Slot(question);
+    const quint16 nFlags = Flags(question);
+    const SEntry& entry = Slot(question, nFlags);
     if (entry.nGeneration != g_table.nGeneration || entry.pContext != question.pContext ||
         entry.nWork != question.nWork || entry.nStep != question.nStep || entry.t != question.t ||
-        entry.nFlags != Flags(question) || entry.nCalendarId != question.nCalendarId)
+        entry.nFlags != nFlags || entry.nCalendarId != question.nCalendarId)
         return false;
     timeStart = entry.timeStart;
     timeFinish = entry.timeFinish;
@@ -117,7 +119,8 @@ void CTaskMoveAnswers::Remember(const SQuestion& question, qint64 timeStart, qin
 {
     if (g_table.nGeneration == 0)
         return;
-    SEntry& entry = Slot(question);
+    const quint16 nFlags = Flags(question);
+    SEntry& entry = Slot(question, nFlags);
     entry.pContext = question.pContext;
     entry.nWork = question.nWork;
     entry.nStep = question.nStep;
@@ -125,7 +128,7 @@ void CTaskMoveAnswers::Remember(const SQuestion& question, qint64 timeStart, qin
     entry.timeStart = timeStart;
     entry.timeFinish = timeFinish;
     entry.nGeneration = g_table.nGeneration;
-    entry.nFlags = Flags(question);
+    entry.nFlags = nFlags;
     entry.nCalendarId = question.nCalendarId;
 }
 
