@@ -36,12 +36,6 @@ qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo)
     return tTo >= tFrom ? ExactWork(pTask, tFrom, tTo) : -ExactWork(pTask, tTo, tFrom);
 }
 
-// The reserve pass's work fields and dates that the critical path must leave as they were.
-struct SKeptFields {
-    qint64 m_timeEarliestStart = 0;
-    qint64 m_timeLatestFinish = 0;
-};
-
 // Total float: the task's working time from its early finish to its late finish.
 qint64 CriticalFloat(CTask* pTask, const SReserveDates& dates)
 {
@@ -57,9 +51,6 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
         return;
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
-    std::vector<SKeptFields> kept(tasks.size());
-    for (size_t i = 0; i < tasks.size(); ++i)
-        kept[i] = {tasks[i]->m_timeEarliestStart, tasks[i]->m_timeLatestFinish};
 
     const CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     std::vector<SReserveDates> dates;
@@ -74,8 +65,9 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
         pTask->m_nScheduleMark = nFloat;
         pTask->m_nBuildMark = pTask->m_dPercent < 1.0 && nFloat <= nSensitivity ? 4 : 0;
         pTask->m_pPassLink = nullptr;
-        pTask->m_timeEarliestStart = kept[i].m_timeEarliestStart;
-        pTask->m_timeLatestFinish = kept[i].m_timeLatestFinish;
+        // The reserve pass's bounds go; the task's own come back.
+        pTask->m_timeEarliestStart = dates[i].m_timeEarliestBefore;
+        pTask->m_timeLatestFinish = dates[i].m_timeLatestBefore;
     }
 }
 

@@ -70,8 +70,9 @@ class CSavedTasks
 {
 public:
     // With bClearBounds each task's earliest start and latest finish are then set up for the
-    // reserve pass in the same walk.
-    void Save(const std::vector<CTask*>& tasks, bool bClearBounds = false)
+    // reserve pass in the same walk, after pBounds (when given, by task) took them.
+    void Save(const std::vector<CTask*>& tasks, bool bClearBounds = false,
+              std::vector<SReserveDates>* pBounds = nullptr)
     {
         m_dates.resize(tasks.size());
         m_volumes.clear();
@@ -80,6 +81,10 @@ public:
             CTask* pTask = tasks[i];
             m_dates[i] = {pTask->m_timeStart, pTask->m_timeFinish};
             if (bClearBounds) {
+                if (pBounds) {
+                    (*pBounds)[i].m_timeEarliestBefore = pTask->m_timeEarliestStart;
+                    (*pBounds)[i].m_timeLatestBefore = pTask->m_timeLatestFinish;
+                }
                 pTask->m_timeEarliestStart = std::numeric_limits<qint64>::max();
                 pTask->m_timeLatestFinish = 0;
             }
@@ -186,10 +191,17 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     if (!bWholeTree)
         PassTreeTasks(pPack->GetRootPack(), project);
     const std::vector<CTask*>& moved = bWholeTree ? tasks : project;
+    if (pDates)
+        pDates->assign(tasks.size(), SReserveDates());
     CSavedTasks saved;
-    saved.Save(moved, bWholeTree);
+    saved.Save(moved, bWholeTree, pDates);
     if (!bWholeTree)
-        for (CTask* pTask : tasks) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            CTask* pTask = tasks[i];
+            if (pDates) {
+                (*pDates)[i].m_timeEarliestBefore = pTask->m_timeEarliestStart;
+                (*pDates)[i].m_timeLatestBefore = pTask->m_timeLatestFinish;
+            }
             pTask->m_timeEarliestStart = timeMax;
             pTask->m_timeLatestFinish = 0;
         }

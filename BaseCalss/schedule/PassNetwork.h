@@ -344,6 +344,10 @@ struct SReserveDates {
     qint64 m_timeLateStart = 0;
     qint64 m_timeLateFinish = 0;
     bool m_bMoved = false; // re-placed by the passes
+    // The task's earliest start and latest finish as they were before the pass (the reserve
+    // pass of PassReserveDates writes its own).
+    qint64 m_timeEarliestBefore = 0;
+    qint64 m_timeLatestBefore = 0;
 };
 // The reserve pass over the pack's tree (BuildReserveTime) giving the dates of each task of
 // PassTreeTasks' order (tasks: that list); the plan is kept.
