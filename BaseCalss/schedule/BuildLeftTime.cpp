@@ -259,8 +259,11 @@ qint64 CForwardPass::Run(SPassReport* pReport)
 {
     // Tasks moved to the same times on the same calendars share their places.
     CTaskMoveAnswers answers;
+    const bool bRestart = m_net.TakeRestartPending();
     for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
         m_net.FetchAhead(i);
+        if (bRestart)
+            m_net.RestartTask(i);
         SPassTask& state = m_net.m_tasks[i];
         SetUp(state);
         if (state.m_nCount != 0)
@@ -333,7 +336,7 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
     CTraceScope scope(u"BuildLeftTime");
     if (pPack == nullptr)
         return 0;
-    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, true);
+    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, true, true);
     return CForwardPass(*net, nMode, timeStart, bWeights).Run(pReport);
 }
 

@@ -243,8 +243,11 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
 {
     // Tasks moved to the same times on the same calendars share their places.
     CTaskMoveAnswers answers;
+    const bool bRestart = m_net.TakeRestartPending();
     for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
         m_net.FetchAhead(i);
+        if (bRestart)
+            m_net.RestartTask(i);
         SPassTask& state = m_net.m_tasks[i];
         SetUp(state, state.m_pTask->m_timeLatestFinish);
         if (state.m_nCount != 0)
@@ -311,7 +314,7 @@ qint64 BuildRightTime(CPack* pPack, int nMode, SPassReport* pReport)
     CTraceScope scope(u"BuildRightTime");
     if (pPack == nullptr)
         return timeMax;
-    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, false);
+    const CPassNetworkLease net(pPack->GetRootPack() ? pPack->GetRootPack() : pPack, pPack, false, true);
     return CBackwardPass(*net, nMode).Run(pReport);
 }
 

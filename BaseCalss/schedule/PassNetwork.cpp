@@ -303,26 +303,30 @@ void CPassNetwork::KeepForRestart()
 
 void CPassNetwork::Restart()
 {
-    ResetPackFields(m_pRoot);
+    RestartShared();
     for (size_t i = 0; i < m_tasks.size(); ++i) {
         FetchAhead(i);
-        SPassTask& state = m_tasks[i];
-        CTask* pTask = state.m_pTask;
-        pTask->m_nViewOrder = 0;
-        pTask->m_nScheduleMark = 0;
-        pTask->m_nPassValue = 0;
-        pTask->m_pPassLink = &state;
-        state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
-        state.m_nLimit = 0;
-        state.m_dWeightDuration = 0.0;
-        state.m_dWeightVolume = 0.0;
-        state.m_nCount = 0;
-        state.m_nNoDelayFar = m_noDelayFar[i];
-        state.m_nNoDelayNear = m_noDelayNear[i];
-        state.m_nWaitSeq = -1;
-        state.m_bDone = false;
-        m_values[i] = SPassValues();
+        RestartTask(i);
     }
+}
+
+void CPassNetwork::RestartInPass()
+{
+    RestartShared();
+    m_bRestartPending = true;
+}
+
+bool CPassNetwork::TakeRestartPending()
+{
+    const bool bPending = m_bRestartPending;
+    m_bRestartPending = false;
+    return bPending;
+}
+
+void CPassNetwork::RestartShared()
+{
+    m_bRestartPending = false;
+    ResetPackFields(m_pRoot);
     m_queue.clear();
     m_nQueueHead = 0;
     m_waiting.clear();
@@ -330,6 +334,26 @@ void CPassNetwork::Restart()
     m_candidates.clear();
     m_bCandidate.clear();
     m_nNextSeq = 0;
+}
+
+void CPassNetwork::RestartTask(size_t nIndex)
+{
+    SPassTask& state = m_tasks[nIndex];
+    CTask* pTask = state.m_pTask;
+    pTask->m_nViewOrder = 0;
+    pTask->m_nScheduleMark = 0;
+    pTask->m_nPassValue = 0;
+    pTask->m_pPassLink = &state;
+    state.m_bWeighed = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+    state.m_nLimit = 0;
+    state.m_dWeightDuration = 0.0;
+    state.m_dWeightVolume = 0.0;
+    state.m_nCount = 0;
+    state.m_nNoDelayFar = m_noDelayFar[nIndex];
+    state.m_nNoDelayNear = m_noDelayNear[nIndex];
+    state.m_nWaitSeq = -1;
+    state.m_bDone = false;
+    m_values[nIndex] = SPassValues();
 }
 
 CPassNetwork::~CPassNetwork()
@@ -767,7 +791,7 @@ void CPassNetworkScope::EndKeeping()
     }
 }
 
-CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward)
+CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward, bool bRestartInPass)
 {
     SKeeping* pKeeping = s_pKeeping;
     if (!pKeeping || pKeeping->m_bEnded) {
@@ -795,7 +819,10 @@ CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward)
             }
         }
         if (pSlot->m_pNetwork) {
-            pSlot->m_pNetwork->Restart();
+            if (bRestartInPass)
+                pSlot->m_pNetwork->RestartInPass();
+            else
+                pSlot->m_pNetwork->Restart();
             pSlot->m_bLeased = true;
             m_pNetwork = pSlot->m_pNetwork.get();
             m_bKept = true;

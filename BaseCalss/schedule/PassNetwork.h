@@ -122,6 +122,12 @@ public:
     // Restart needs.
     void KeepForRestart();
     void Restart();
+    // Restart for a pass that walks the states in index order first: what is not per task
+    // now, and each task's part (RestartTask) left to that walk, which asks TakeRestartPending
+    // as it begins. Until then the states are not to be read.
+    void RestartInPass();
+    bool TakeRestartPending();
+    void RestartTask(size_t nIndex);
 
     std::vector<SPassTask> m_tasks;
     std::vector<SPassValues> m_values; // by task index
@@ -234,6 +240,7 @@ public:
 
 private:
     void AddCandidate(int nSeq);
+    void RestartShared();
 
     static constexpr size_t nFetchLink = 32;
     static constexpr size_t nFetchState = 16;
@@ -241,6 +248,7 @@ private:
     static constexpr size_t nFetchWalk = 12;
 
     bool m_bForward;
+    bool m_bRestartPending = false; // RestartInPass
     std::vector<int> m_queue;
     size_t m_nQueueHead = 0;
     std::vector<SPassTask*> m_waiting; // by entry; null once removed
@@ -298,7 +306,9 @@ private:
 class CPassNetworkLease
 {
 public:
-    CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward);
+    // bRestartInPass: the lease goes straight to a pass's Run, which restarts a kept network
+    // in its first walk (CPassNetwork::RestartInPass).
+    CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward, bool bRestartInPass = false);
     ~CPassNetworkLease();
     CPassNetworkLease(const CPassNetworkLease&) = delete;
     CPassNetworkLease& operator=(const CPassNetworkLease&) = delete;
