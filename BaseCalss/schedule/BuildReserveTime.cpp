@@ -30,7 +30,8 @@ constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 // bSkipErased the caller places the early plan on that network next: the forward pass is
 // left out where it could leave no trace in that plan (see IsAlignmentPassErased). pTasks,
 // when given, holds the tasks of the pack's tree (PassTreeTasks). Returns whether the forward
-// pass ran: a network given back without it is as its construction or restart left it.
+// pass ran: a network given back without it is as its construction left it, or restarts in
+// the first walk of the pass run on it next (CPassNetwork::RestartInPass).
 bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
                  std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased = false,
                  const std::vector<CTask*>* pTasks = nullptr);
@@ -539,9 +540,12 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
         PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
         return true;
     }
-    pNetwork->emplace(pRoot, pRoot, true);
+    // A kept network restarts in the first walk of the pass that runs on it next (this one's
+    // or the caller's); the check below reads no state but the tasks and their side.
+    pNetwork->emplace(pRoot, pRoot, true, true);
     CPassNetwork& net = *pNetwork->value();
-    net.KeepForRestart();
+    if (!net.IsRestartPending())
+        net.KeepForRestart();
     if (bSkipErased && IsAlignmentPassErased(net, pRoot->m_timeStart)) {
         if (pReport)
             ++pReport->m_nAlignmentPassesLeftOut;

@@ -127,6 +127,7 @@ public:
     // as it begins. Until then the states are not to be read.
     void RestartInPass();
     bool TakeRestartPending();
+    bool IsRestartPending() const { return m_bRestartPending; }
     void RestartTask(size_t nIndex);
 
     std::vector<SPassTask> m_tasks;
