@@ -25,6 +25,15 @@ constexpr int nWarningColumns1 = 1;
 constexpr int nWarningColumns2 = 2;
 constexpr int nWarningStepTime = 3;
 
+// Each task of the tree, without building a list (the bracket looks at every task per command).
+template <class F> void ForEachTask(const CPack* pPack, const F& f)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        f(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        ForEachTask(pChild, f);
+}
+
 } // namespace
 
 void CKalmoroDoc::UpdateTime()
@@ -111,14 +120,12 @@ void CKalmoroDoc::UpdateDBSerial()
         }
     }
 
-    CTasks tasks;
-    pMain->GetAllTasks(tasks);
-    for (CTask* pTask : tasks) {
+    ForEachTask(pMain, [](CTask* pTask) {
         pTask->m_bDBPreviousMissing = 0;
         pTask->m_bDBNextMissing = 0;
         pTask->m_timeDBReserveBefore = CShape::timeNoDate;
         pTask->m_timeDBReserveAfter = CShape::timeNoDate;
-    }
+    });
 
     // The slack each server record leaves to its loaded ends.
     for (qsizetype i = 0; i < m_aDBLinks.GetSize(); ++i) {

@@ -25,6 +25,29 @@
 
 namespace {
 
+// The employee assignments of the tree's tasks (CPack::GetAllTasks order) outside their work
+// dates, appended to pList; false once one is found without a list (nothing more to look at).
+// A walk of the tree, not a task list: the bracket looks at every task per command.
+bool AddEmployeesOutsideWorkDates(const CPack* pPack, CResourceReference* pReference,
+                                  QList<CPack::SResourceUseRecord>* pList)
+{
+    for (CTask* pTask : pPack->m_tasks) {
+        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+            const int nId = pVirtual->GetId();
+            if (pTask->m_timeStart >= pReference->GetWorkStartDate(typeResourceEmployee, nId) &&
+                pReference->GetWorkFinishDate(typeResourceEmployee, nId) >= pTask->m_timeFinish)
+                continue;
+            if (!pList)
+                return false;
+            pList->append(CPack::SResourceUseRecord{pTask, typeResourceEmployee, nId});
+        }
+    }
+    for (const CPack* pChild : pPack->m_packs)
+        if (!AddEmployeesOutsideWorkDates(pChild, pReference, pList))
+            return false;
+    return true;
+}
+
 const CPack* RootOf(const CPack* pPack)
 {
     while (pPack->m_pParent)
@@ -213,19 +236,8 @@ bool CPack::GetEmployeesOutsideWorkDates(QList<SResourceUseRecord>* pList)
     CResourceReference* pReference = GetReference();
     if (!pReference)
         return false;
-    CTasks tasks;
-    GetAllTasks(tasks);
-    for (CTask* pTask : tasks) {
-        for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
-            const int nId = pVirtual->GetId();
-            if (pTask->m_timeStart >= pReference->GetWorkStartDate(typeResourceEmployee, nId) &&
-                pReference->GetWorkFinishDate(typeResourceEmployee, nId) >= pTask->m_timeFinish)
-                continue;
-            if (!pList)
-                return true;
-            pList->append(SResourceUseRecord{pTask, typeResourceEmployee, nId});
-        }
-    }
+    if (!AddEmployeesOutsideWorkDates(this, pReference, pList))
+        return true;
     return pList && !pList->isEmpty();
 }
 

@@ -17,6 +17,10 @@
 
 #include <QFile>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace
 {
 constexpr qint64 nHour = 3600;
@@ -86,6 +90,7 @@ class CPackReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCompareResourceDifferentCalendar);
     CPPUNIT_TEST(testMissingRecordForbidsAdjusting);
     CPPUNIT_TEST(testEmployeesOutsideWorkDates);
+    CPPUNIT_TEST(testEmployeesOutsideWorkDatesGenerated);
     CPPUNIT_TEST(testAdjustStepTime);
     CPPUNIT_TEST(testResourceLoad);
     CPPUNIT_TEST(testResourceLoadOfGroup);
@@ -230,6 +235,54 @@ public:
             CPPUNIT_ASSERT_EQUAL(nEmployeeAnna, record.nId);
         }
         CPPUNIT_ASSERT(list[0].pTask != list[1].pTask);
+    }
+
+    // Generated trees of nested packs, tasks on either side of the work dates with one or two
+    // employees: the records are those of a plain look at every task of the task list, in its
+    // order; without a list, whether there is one.
+    void testEmployeesOutsideWorkDatesGenerated()
+    {
+        std::mt19937 random(40);
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            qint64 nId = 10;
+            const int nPacks = int(random() % 6);
+            for (int n = 0; n < nPacks; ++n)
+                packs.push_back(fx.AddPack(packs[random() % packs.size()], ++nId));
+            const int nTasks = 1 + int(random() % 12);
+            for (int n = 0; n < nTasks; ++n) {
+                const int nDayStart = 1 + int(random() % 5);
+                CTask* pTask = fx.AddTask(packs[random() % packs.size()], ++nId, July2024(nDayStart), 8 * nHour);
+                pTask->m_timeFinish = July2024(nDayStart + 1 + int(random() % 10));
+                if (random() % 4 != 0)
+                    Assign(pTask, typeResourceEmployee, nEmployeeAnna, 1.0, 8 * nHour);
+                if (random() % 2 == 0)
+                    Assign(pTask, typeResourceEmployee, nEmployeeBen, 1.0, 8 * nHour);
+            }
+            CPack* pRoot = fx.Root();
+            CResourceReference* pReference = pRoot->GetReference();
+            std::vector<std::pair<CTask*, int>> expected;
+            CTasks tasks;
+            pRoot->GetAllTasks(tasks);
+            for (CTask* pTask : tasks)
+                for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+                    const int nEmployee = pVirtual->GetId();
+                    if (pTask->m_timeStart < pReference->GetWorkStartDate(typeResourceEmployee, nEmployee) ||
+                        pReference->GetWorkFinishDate(typeResourceEmployee, nEmployee) < pTask->m_timeFinish)
+                        expected.emplace_back(pTask, nEmployee);
+                }
+            const std::string strCase = "case " + std::to_string(nCase);
+            QList<CPack::SResourceUseRecord> list;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, !expected.empty(), pRoot->GetEmployeesOutsideWorkDates(&list));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, !expected.empty(), pRoot->GetEmployeesOutsideWorkDates(nullptr));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(expected.size()), list.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                CPPUNIT_ASSERT_MESSAGE(strCase, list[qsizetype(i)].pTask == expected[i].first);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(typeResourceEmployee), list[qsizetype(i)].nKind);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[i].second, list[qsizetype(i)].nId);
+            }
+        }
     }
 
     // The fixture pool's finest step is a quarter of an hour (calendar "Quarter" starts 07:45).
