@@ -19,8 +19,9 @@ constexpr int nChainRounds = 1000;
 class CForwardPass
 {
 public:
-    CForwardPass(CPassNetwork& net, int nMode, qint64 timeStart, bool bWeights)
-        : m_nMode(nMode), m_timeStart(timeStart), m_bWeights(bWeights), m_net(net)
+    CForwardPass(CPassNetwork& net, int nMode, qint64 timeStart, bool bWeights,
+                 std::vector<SReserveDates>* pEarly = nullptr)
+        : m_nMode(nMode), m_timeStart(timeStart), m_bWeights(bWeights), m_net(net), m_pEarly(pEarly)
     {
     }
 
@@ -45,6 +46,7 @@ private:
     qint64 m_timeStart;
     bool m_bWeights; // path weights built and written
     CPassNetwork& m_net;
+    std::vector<SReserveDates>* m_pEarly; // see PassForward
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
 };
 
@@ -319,6 +321,10 @@ qint64 CForwardPass::Run(SPassReport* pReport)
         }
         pTask->m_timeEarliestStart = pTask->m_timeStart;
         pTask->m_timeLatestFinish = pTask->m_timeFinish;
+        if (m_pEarly) {
+            (*m_pEarly)[i].m_timeEarlyStart = pTask->m_timeStart;
+            (*m_pEarly)[i].m_timeEarlyFinish = pTask->m_timeFinish;
+        }
         timeLast = std::max(timeLast, pTask->m_timeFinish);
     }
     return timeLast;
@@ -340,10 +346,11 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
     return CForwardPass(*net, nMode, timeStart, bWeights).Run(pReport);
 }
 
-qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights)
+qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights,
+                   std::vector<SReserveDates>* pEarly)
 {
     CTraceScope scope(u"BuildLeftTime");
-    return CForwardPass(net, nMode, timeStart, bWeights).Run(pReport);
+    return CForwardPass(net, nMode, timeStart, bWeights, pEarly).Run(pReport);
 }
 
 void PassForwardUnit(CPassNetwork& net, int nMode, qint64 timeStart, const SPassRecord& record, int nUnit,

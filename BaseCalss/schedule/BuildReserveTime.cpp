@@ -215,10 +215,15 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     std::optional<CPassNetworkLease> network;
     const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false,
                                       bWholeTree ? &network : nullptr, bWholeTree, &tasks);
+    // Over a whole tree the network's tasks are the tree's in the same order: its pass's last
+    // walk takes the early dates, and its latest finish is the one over those tasks.
+    qint64 timeEarlyLast = 0;
+    bool bEarlyTaken = false;
     if (network) {
         if (bAligned)
             (*network)->Restart();
-        PassForward(**network, 2, timeStatus, pReport, true);
+        timeEarlyLast = PassForward(**network, 2, timeStatus, pReport, true, pDates);
+        bEarlyTaken = pDates != nullptr;
         network.reset();
     } else {
         BuildLeftTime(pPack, 2, timeStatus, pReport);
@@ -228,12 +233,13 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     const qint64 timeRootFinish = pRoot->m_timeFinish;
     if (pDates) {
-        pDates->resize(tasks.size());
-        qint64 timeFinish = 0;
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            (*pDates)[i].m_timeEarlyStart = tasks[i]->m_timeStart;
-            (*pDates)[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
-            timeFinish = std::max(timeFinish, tasks[i]->m_timeFinish);
+        qint64 timeFinish = timeEarlyLast;
+        if (!bEarlyTaken) {
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                (*pDates)[i].m_timeEarlyStart = tasks[i]->m_timeStart;
+                (*pDates)[i].m_timeEarlyFinish = tasks[i]->m_timeFinish;
+                timeFinish = std::max(timeFinish, tasks[i]->m_timeFinish);
+            }
         }
         if (!pRoot->m_bFixTime) {
             // The latest finish of the tasks moved, those of the root's tree: over a whole

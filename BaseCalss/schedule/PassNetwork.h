@@ -18,6 +18,7 @@
 class CPack;
 struct SPassArrays;
 struct SPassReport;
+struct SReserveDates;
 
 // The tasks of a no-delay chain in order: the start task of the first link, then the finish
 // task of every link.
@@ -331,8 +332,11 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
 // for a command whose bracket end writes every task's weights anew (the fused float walk,
 // CKalmoroDoc::CanFuseFloatPasses).
 void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport = nullptr);
-// The same over a forward network built before (fresh or restarted).
-qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights);
+// The same over a forward network built before (fresh or restarted). pEarly, when given (one
+// entry per task of the network, in its order), takes each task's dates as the pass leaves
+// them as the early start and finish, in the walk that ends the pass.
+qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* pReport, bool bWeights,
+                   std::vector<SReserveDates>* pEarly = nullptr);
 // BuildRightTime over a backward network built before (fresh or restarted).
 qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport);
 
