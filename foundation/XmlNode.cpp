@@ -458,42 +458,31 @@ CXmlNodeList CXmlNode::GetChildNodes() const
 
 namespace
 {
-// True when the element's name is the ASCII name, compared without a conversion.
-bool HasAsciiName(const xmlNode* pNode, QStringView strName)
-{
-    const auto* pszName = reinterpret_cast<const unsigned char*>(pNode->name);
-    const qsizetype nSize = strName.size();
-    for (qsizetype i = 0; i < nSize; ++i)
-        if (pszName[i] != strName[i].unicode())
-            return false;
-    return pszName[nSize] == 0;
-}
-
-bool IsAscii(QStringView strName)
-{
-    for (const QChar ch : strName)
-        if (ch.unicode() == 0 || ch.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-// An element in no namespace with that name; bAscii: the name is ASCII without NUL, which is
-// compared as it stands.
-bool IsNamedElement(const xmlNode* pNode, QStringView strName, bool bAscii)
+// An element in no namespace with that name. The name's characters are compared with the
+// element's bytes while they are ASCII: a difference there decides (the name's UTF-8 has the
+// same bytes up to it); a name with another character (or NUL) is compared as UTF-8.
+bool IsNamedElement(const xmlNode* pNode, QStringView strName)
 {
     if (pNode->type != XML_ELEMENT_NODE || pNode->ns || !pNode->name)
         return false;
-    if (bAscii)
-        return HasAsciiName(pNode, strName);
-    const CXmlAttributeName name(strName);
-    return name.IsValid() && std::strcmp(reinterpret_cast<const char*>(pNode->name), name.Get()) == 0;
+    const auto* pszName = reinterpret_cast<const unsigned char*>(pNode->name);
+    const qsizetype nSize = strName.size();
+    for (qsizetype i = 0; i < nSize; ++i) {
+        const char16_t ch = strName[i].unicode();
+        if (ch == 0 || ch >= 0x80) {
+            const CXmlAttributeName name(strName);
+            return name.IsValid() && std::strcmp(reinterpret_cast<const char*>(pszName), name.Get()) == 0;
+        }
+        if (pszName[i] != ch)
+            return false;
+    }
+    return pszName[nSize] == 0;
 }
 
 xmlNode* ElementFrom(xmlNode* pNode, QStringView strName)
 {
-    const bool bAscii = IsAscii(strName);
     for (; pNode; pNode = pNode->next) {
-        if (IsNamedElement(pNode, strName, bAscii))
+        if (IsNamedElement(pNode, strName))
             return pNode;
     }
     return nullptr;
@@ -502,7 +491,7 @@ xmlNode* ElementFrom(xmlNode* pNode, QStringView strName)
 
 bool CXmlNode::IsElementNamed(QStringView strName) const
 {
-    return IsNamedElement(Required(), strName, IsAscii(strName));
+    return IsNamedElement(Required(), strName);
 }
 
 CXmlNode CXmlNode::GetFirstChildElement(QStringView strLocalName) const

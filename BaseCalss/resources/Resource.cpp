@@ -21,10 +21,10 @@ namespace
 {
 
 // Element names of the six assignment lists and of their items, by kind.
-constexpr const char16_t* s_arrListNames[g_nResourceKindCount] = {u"employee_roles", u"teams",         u"employees",
-                                                                  u"materials",      u"machine_roles", u"machines"};
-constexpr const char16_t* s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
-                                                                  u"material",      u"machine_role", u"machine"};
+constexpr QStringView s_arrListNames[g_nResourceKindCount] = {u"employee_roles", u"teams",         u"employees",
+                                                              u"materials",      u"machine_roles", u"machines"};
+constexpr QStringView s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
+                                                              u"material",      u"machine_role", u"machine"};
 
 qint64 ReadInt64OrU32(CArchive& ar, bool bWide)
 {

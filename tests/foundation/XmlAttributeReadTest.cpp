@@ -154,8 +154,12 @@ public:
     void testElementNamesAgainstPlainTest()
     {
         std::mt19937 random(77);
-        const char* const kNames[] = {"a", "ab", "b", "\xC3\xA9t\xC3\xA9", "p:a", "a.b"};
-        const char* const kQueries[] = {"a", "ab", "b", "\xC3\xA9t\xC3\xA9", "p:a", "a.b", "", "A"};
+        // Also names alike up to a character outside ASCII, and "\u00C3\u00A9", whose characters
+        // are the bytes of "\u00E9" in UTF-8.
+        const char* const kNames[] = {"a", "ab", "b", "\xC3\xA9t\xC3\xA9", "p:a", "a.b", "\xC3\xA9", "a\xC3\xA9"};
+        const char* const kQueries[] = {
+            "a",        "ab",        "b",          "\xC3\xA9t\xC3\xA9", "p:a",       "a.b",       "", "A",
+            "\xC3\xA9", "a\xC3\xA9", "a\xC3\xA9x", "\xC3\x83\xC2\xA9",  "\xC3\xA9t", "ab\xC3\xA9"};
         for (int nRound = 0; nRound < 50; ++nRound) {
             QByteArray bytes = "<root xmlns:p=\"urn:p\">";
             for (int i = 0; i < 12; ++i) {
@@ -167,7 +171,7 @@ public:
                     bytes += "<c xmlns=\"urn:d\"/>";
                     break;
                 default:
-                    bytes += "<" + QByteArray(kNames[random() % 6]) + "/>";
+                    bytes += "<" + QByteArray(kNames[random() % std::size(kNames)]) + "/>";
                     break;
                 }
             }
@@ -187,6 +191,12 @@ public:
                         pFirst = pNode;
                 }
                 CPPUNIT_ASSERT(pFirst == root.GetFirstChildElement(strQuery).GetRaw());
+            }
+            // Names no element can have: with a NUL, with a lone surrogate.
+            for (const QString& strQuery : {QStringLiteral("a") + QChar(0), QStringLiteral("a") + QChar(0xD800)}) {
+                for (xmlNode* pNode = root.GetRaw()->children; pNode; pNode = pNode->next)
+                    CPPUNIT_ASSERT(!CXmlNode(pNode).IsElementNamed(strQuery));
+                CPPUNIT_ASSERT(root.GetFirstChildElement(strQuery).IsNull());
             }
         }
     }
