@@ -30,6 +30,25 @@ bool IsNamed(const SAttribute* pAttr, QLatin1StringView strName)
     }
     return std::memcmp(a, b, n) == 0;
 }
+
+// A value of 1 to 15 digits after an optional '-' (nothing else), as libxml2's XPath number
+// reading computes it: digit by digit, the sign applied last (so "-0" is -0.0); false for
+// any other value.
+bool ReadPlainInteger(const char* psz, size_t nSize, double& dNumber)
+{
+    const bool bNegative = nSize != 0 && psz[0] == '-';
+    const size_t nFirst = bNegative ? 1 : 0;
+    if (nSize <= nFirst || nSize - nFirst > 15)
+        return false;
+    double dValue = 0.0;
+    for (size_t i = nFirst; i < nSize; ++i) {
+        if (psz[i] < '0' || psz[i] > '9')
+            return false;
+        dValue = dValue * 10 + double(psz[i] - '0');
+    }
+    dNumber = bNegative ? -dValue : dValue;
+    return true;
+}
 } // namespace
 
 CXmlAttributeReader::CWideName::CWideName(QLatin1StringView strName)
@@ -158,6 +177,9 @@ double CXmlAttributeReader::GetXPathNumber(QLatin1StringView strName)
         return GetAttributXPathNumberXML(m_element, CWideName(strName).Get());
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    return psz ? xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(psz))
-               : std::numeric_limits<double>::quiet_NaN();
+    if (!psz)
+        return std::numeric_limits<double>::quiet_NaN();
+    double dNumber = 0.0;
+    return ReadPlainInteger(psz, nSize, dNumber) ? dNumber
+                                                 : xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(psz));
 }

@@ -89,6 +89,12 @@ public:
             {"&lt;x&gt; &amp;", u"<x> &"},
             {"\xC3\xA4\xE2\x82\xAC", u"\u00E4\u20AC"},
             {"+17abc", u"+17abc"},
+            {"-0", u"-0"},
+            {"007", u"007"},
+            {"-", u"-"},
+            {"123456789012345", u"123456789012345"},
+            {"-1234567890123456", u"-1234567890123456"},
+            {"12.5", u"12.5"},
         };
         constexpr int nNames = int(std::size(kNames));
         constexpr int nValues = int(std::size(kValues));
