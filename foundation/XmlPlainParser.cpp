@@ -382,16 +382,18 @@ private:
 
         // Attribute names come from the names the last element of that name had, in the same
         // order, while they match; those were distinct, so only other names need the check.
+        // The names read are listed in m_names only from the first one not expected on.
         std::vector<SName>& predicted = *cached.pPredicted;
         bool bPredicted = true;
-        m_names.clear();
+        size_t nCount = 0;
         xmlAttr* pLast = nullptr;
         for (;;) {
             // The usual attribute first: one space, the expected name, "=", a double-quoted
             // value of plain bytes. Anything else goes the general way below.
-            if (bPredicted && m_names.size() < predicted.size() && m_pHeld &&
-                QuickAttribute(pElement, predicted[m_names.size()]))
+            if (bPredicted && nCount < predicted.size() && m_pHeld && QuickAttribute(pElement, predicted[nCount])) {
+                ++nCount;
                 continue;
+            }
             const unsigned char* pBefore = m_p;
             SkipBlanks();
             if (m_p >= m_pEnd)
@@ -404,7 +406,7 @@ private:
             if (m_p == pBefore)
                 return false;
             // The name the last element of this name had here is tried first, in place.
-            const size_t nIndex = m_names.size();
+            const size_t nIndex = nCount;
             const xmlChar* pszAttrName = nullptr;
             const unsigned char* pAttrName = m_p;
             size_t nAttrName = 0;
@@ -412,6 +414,8 @@ private:
                 pszAttrName = predicted[nIndex].psz;
                 nAttrName = predicted[nIndex].nSize;
             } else {
+                if (bPredicted)
+                    m_names.assign(predicted.begin(), predicted.begin() + std::ptrdiff_t(nIndex));
                 bPredicted = false;
                 if (!Name(pAttrName, nAttrName) || (nAttrName == 5 && std::memcmp(pAttrName, "xmlns", 5) == 0))
                     return false;
@@ -466,7 +470,9 @@ private:
                 if (!pszAttrName)
                     return false;
             }
-            m_names.push_back(SName{pszAttrName, nAttrName});
+            if (!bPredicted)
+                m_names.push_back(SName{pszAttrName, nAttrName});
+            ++nCount;
             if (m_pHeld) {
                 m_pHeld->AddParsed(pElement, pszAttrName, nAttrName, reinterpret_cast<const char*>(pText), nText);
                 continue;
@@ -523,7 +529,6 @@ private:
         const unsigned char* q = SkipPlainInDouble(pValue, pEnd);
         if (q >= pEnd || *q != '"' || size_t(q - pValue) > kMaxText)
             return false;
-        m_names.push_back(expected);
         m_pHeld->AddParsed(pElement, expected.psz, nName, reinterpret_cast<const char*>(pValue), size_t(q - pValue));
         m_p = q + 1;
         return true;
