@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -167,6 +168,25 @@ std::vector<unsigned char> ReadAnswerBody(http_response& response)
     // The library's own extraction, called directly: its task would hand the vector over
     // through another thread and copy it twice on the way.
     return response._get_impl()->_extract_vector();
+}
+
+QByteArray ReadAnswerBytes(http_response& response)
+{
+    // As the library's extraction: everything the buffer holds, read in one call that cannot
+    // block since the body is complete; its error when the answer has no stream.
+    const auto& pImpl = response._get_impl();
+    if (!pImpl->instream()) {
+        (void)pImpl->_extract_vector();
+        return QByteArray();
+    }
+    auto buffer = pImpl->instream().streambuf();
+    const size_t nSize = buffer.in_avail();
+    QByteArray bytes(qsizetype(nSize), Qt::Uninitialized);
+    auto* pBytes = reinterpret_cast<unsigned char*>(bytes.data());
+    const size_t nRead = nSize != 0 ? buffer.getn(pBytes, nSize).get() : 0;
+    if (nRead < nSize)
+        std::memset(pBytes + nRead, 0, nSize - nRead);
+    return bytes;
 }
 
 web::json::value ExtractJsonWithinLimits(http_response& response, const CRestLimits& limits)

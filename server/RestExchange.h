@@ -4,6 +4,8 @@
 
 #include <cpprest/http_client.h>
 
+#include <QByteArray>
+
 #include <vector>
 
 // One exchange of the REST client with the integration server under its limits: sends the
@@ -26,6 +28,8 @@ web::http::http_response ExchangeWithinLimits(web::http::client::http_client& cl
 // The whole body of an answer that ExchangeWithinLimits handed back, read once out of the
 // library's buffer (no hand-over to another thread, no further copies).
 std::vector<unsigned char> ReadAnswerBody(web::http::http_response& response);
+// The same bytes without first filling the array with zeros, for large answers.
+QByteArray ReadAnswerBytes(web::http::http_response& response);
 
 // Reads an answer's body (already complete) as JSON the way the library does (content type,
 // charset, parser), after checking that the estimated memory of its values stays within the

@@ -303,7 +303,7 @@ web::json::value CRestV2Client::UploadFile(const QString& strPath, CFile* pFile,
         strBoundary);
 }
 
-void CRestV2Client::GetBody(const QString& strPath, const QueryPairs& query, std::vector<unsigned char>& bytes)
+http_response CRestV2Client::GetOk(const QString& strPath, const QueryPairs& query)
 {
     const web::uri address = MakeRequestUri(strPath, query);
     http_response response = PrepareRequest([&]() {
@@ -313,6 +313,12 @@ void CRestV2Client::GetBody(const QString& strPath, const QueryPairs& query, std
     });
     if (response.status_code() != web::http::status_codes::OK)
         ThrowPlainHttpError(response);
+    return response;
+}
+
+void CRestV2Client::GetBody(const QString& strPath, const QueryPairs& query, std::vector<unsigned char>& bytes)
+{
+    http_response response = GetOk(strPath, query);
     bytes = ReadAnswerBody(response);
 }
 

@@ -166,6 +166,8 @@ private:
     web::json::value SendForJson(const web::http::method& method, const QString& strPath, const QueryPairs& query,
                                  const web::json::value* pBody, std::initializer_list<uint16_t> acceptedCodes,
                                  const std::vector<uint16_t>& arrExtraCodes, const char* pszOperation);
+    // The answer to a GET that must be 200 OK.
+    web::http::http_response GetOk(const QString& strPath, const QueryPairs& query);
     void GetBody(const QString& strPath, const QueryPairs& query, std::vector<unsigned char>& bytes);
     void GetXmlInto(const QString& strPath, const QueryPairs& query, const CXmlDocument& document);
     std::string GetDetailsString(const QString& strPath, const std::string& strDefault, const std::string& strMember,

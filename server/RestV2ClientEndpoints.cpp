@@ -2,6 +2,7 @@
 // address, query and body and calling one verb. Nothing is caught here.
 #include "server/RestV2Client.h"
 
+#include "server/RestExchange.h"
 #include "server/RestText.h"
 
 #include "foundation/XmlDocument.h"
@@ -129,16 +130,16 @@ value CRestV2Client::GetProjects(int nClientId, const std::string& strPermission
 
 void CRestV2Client::GetXmlInto(const QString& strPath, const QueryPairs& query, const CXmlDocument& document)
 {
-    std::vector<unsigned char> bytes;
-    GetBody(strPath, query, bytes);
+    web::http::http_response response = GetOk(strPath, query);
+    const QByteArray bytes = ReadAnswerBytes(response);
     // A text that does not parse leaves the document to show it; the caller reads it.
-    const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     // Large answers (a project) are parsed from the bytes as they came, without the round
     // trip through text, when they are UTF-8 as their declaration says.
-    if (!view.isEmpty() && view.isValidUtf8() && DeclaresUtf8(view))
-        (void)document.LoadBytes(QByteArray::fromRawData(view.data(), view.size()));
+    if (!bytes.isEmpty() && QByteArrayView(bytes).isValidUtf8() && DeclaresUtf8(bytes))
+        (void)document.LoadBytes(bytes);
     else
-        (void)document.LoadXml(bytes.empty() ? QString() : Utf8BytesToText(bytes));
+        (void)document.LoadXml(
+            bytes.isEmpty() ? QString() : Utf8BytesToText(std::vector<unsigned char>(bytes.begin(), bytes.end())));
 }
 
 void CRestV2Client::GetProject(int nClientId, int nProjectId, const CXmlDocument& document, const QueryPairs& query)
