@@ -10,37 +10,25 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
-template <typename CharAt> int64_t ReadIntegerAt(qsizetype nSize, CharAt charAt, int64_t nMin, int64_t nMax)
+int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax)
 {
     // The C run-time's integer reading: white space, one sign, digits up to the first other
-    // character; out-of-range values saturate.
-    qsizetype i = 0;
-    while (i < nSize && (charAt(i) == ' ' || (charAt(i) >= '\t' && charAt(i) <= '\r')))
-        ++i;
+    // character (the NUL at the latest); out-of-range values saturate.
+    const auto* p = reinterpret_cast<const unsigned char*>(psz);
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
     bool bNegative = false;
-    if (i < nSize && (charAt(i) == '+' || charAt(i) == '-')) {
-        bNegative = charAt(i) == '-';
-        ++i;
+    if (*p == '+' || *p == '-') {
+        bNegative = *p == '-';
+        ++p;
     }
     constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
     uint64_t nValue = 0;
-    for (; i < nSize && charAt(i) >= '0' && charAt(i) <= '9'; ++i)
-        nValue =
-            nValue > kLimit / 10 ? kLimit + 1 : std::min<uint64_t>(nValue * 10 + uint64_t(charAt(i) - '0'), kLimit + 1);
+    for (; *p >= '0' && *p <= '9'; ++p)
+        nValue = nValue > kLimit / 10 ? kLimit + 1 : std::min<uint64_t>(nValue * 10 + uint64_t(*p - '0'), kLimit + 1);
     if (bNegative)
         return nValue >= kLimit ? nMin : std::max<int64_t>(-static_cast<int64_t>(nValue), nMin);
     return nValue > uint64_t(nMax) ? nMax : static_cast<int64_t>(nValue);
-}
-
-} // namespace
-
-int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax)
-{
-    return ReadIntegerAt(
-        static_cast<qsizetype>(std::strlen(psz)), [psz](qsizetype i) { return static_cast<unsigned char>(psz[i]); },
-        nMin, nMax);
 }
 
 int XmlReadInt32(const char* psz)

@@ -8,7 +8,10 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -20,6 +23,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CXmlAttributeReaderTest);
     CPPUNIT_TEST(testGeneratedReadsAgainstTypedReaders);
+    CPPUNIT_TEST(testIntegerTextsAgainstStrtoll);
     CPPUNIT_TEST_SUITE_END();
 
     // The value text of the attribute: written as it stands in the document and the text a
@@ -147,6 +151,42 @@ public:
                 CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
                 for (size_t nElement = 0; nElement < elements.size(); ++nElement)
                     CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind);
+            }
+        }
+    }
+
+    // The integer reading of every typed reader against the C run-time's strtoll, clamped to
+    // the reader's range, on generated texts: white space, signs, digit runs around the 64-bit
+    // limits, other characters after them.
+    void testIntegerTextsAgainstStrtoll()
+    {
+        std::mt19937 random(2207);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        static const char kBlanks[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+        static const char* const kSigns[] = {"", "", "-", "+", "--", "+-", "-+"};
+        static const char* const kLimits[] = {"9223372036854775807", "9223372036854775808", "2147483647", "2147483648",
+                                              "18446744073709551616"};
+        static const char* const kTails[] = {"", "", "x", " 5", ".5", "e3", "\x01"};
+        static const std::pair<int64_t, int64_t> kRanges[] = {
+            {INT64_MIN, INT64_MAX}, {INT32_MIN, INT32_MAX}, {-1000, 1000}};
+        for (int nCase = 0; nCase < 20000; ++nCase) {
+            std::string strText;
+            for (int n = pick(3); n > 0; --n)
+                strText += kBlanks[pick(6)];
+            strText += kSigns[pick(7)];
+            if (pick(4) == 0) {
+                strText += kLimits[pick(5)];
+            } else {
+                for (int n = pick(26); n > 0; --n)
+                    strText += char('0' + pick(10));
+            }
+            strText += kTails[pick(7)];
+            errno = 0;
+            const long long nRead = std::strtoll(strText.c_str(), nullptr, 10);
+            for (const auto& [nMin, nMax] : kRanges) {
+                const int64_t nExpected = std::clamp<int64_t>(nRead, nMin, nMax);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("\"" + strText + "\"", nExpected,
+                                             XmlReadInteger(strText.c_str(), nMin, nMax));
             }
         }
     }
