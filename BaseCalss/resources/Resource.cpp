@@ -373,11 +373,16 @@ void CResource::LoadXML(const CXmlNode& element)
     m_nRedistributionDynamic = reader.GetInt(QLatin1StringView("redistribution_dynamic"), 0);
 
     // The items of every list element, per kind in document order: one pass over the children.
+    // The lists' names differ; they are tried from the kind after the last list found on,
+    // which is the next one in the order the writer keeps.
     std::vector<CXmlNode> itemsOfKind[g_nResourceKindCount];
+    int nNext = 0;
     for (CXmlNode list = element.GetFirstChild(); list; list = list.GetNextSibling()) {
-        for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        for (int nTry = 0; nTry < g_nResourceKindCount; ++nTry) {
+            const int nType = (nNext + nTry) % g_nResourceKindCount;
             if (!list.IsElementNamed(s_arrListNames[nType]))
                 continue;
+            nNext = nType + 1;
             for (CXmlNode item = list.GetFirstChildElement(s_arrItemNames[nType]); item;
                  item = item.GetNextSiblingElement(s_arrItemNames[nType]))
                 itemsOfKind[nType].push_back(item);
