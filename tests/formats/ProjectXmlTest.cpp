@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/XmlHelpers.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -135,6 +137,7 @@ class CProjectXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPackPatch);
     CPPUNIT_TEST(testReformattedFileSavesLikeTheOriginal);
     CPPUNIT_TEST(testGeneratedTreesRoundTrip);
+    CPPUNIT_TEST(testTaskResourceListsInAnyOrder);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -523,6 +526,48 @@ public:
             for (CPack* pPack : packs) {
                 for (CSerial* pSerial : pPack->m_serials)
                     CPPUNIT_ASSERT(pSerial->GetCommonPack() == pPack);
+            }
+        }
+    }
+
+    // A task's resource lists in any order, some twice, with other elements and text between:
+    // each kind's assignments are its lists' items in document order (a plain walk of the
+    // generated lists).
+    void testTaskResourceListsInAnyOrder()
+    {
+        static const char* const kLists[] = {"employee_roles", "teams",         "employees",
+                                             "materials",      "machine_roles", "machines"};
+        static const char* const kItems[] = {"employee_role", "team",         "employee",
+                                             "material",      "machine_role", "machine"};
+        std::mt19937 random(6113);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        for (int nRound = 0; nRound < 300; ++nRound) {
+            QString strXml = QStringLiteral("<resource duration=\"0\">");
+            std::vector<int> expected[6];
+            int nId = 1;
+            for (int nList = pick(9); nList > 0; --nList) {
+                if (pick(4) == 0)
+                    strXml += pick(2) ? QStringLiteral("<other/>") : QStringLiteral("text");
+                const int nKind = pick(6);
+                strXml += QStringLiteral("<%1>").arg(QLatin1StringView(kLists[nKind]));
+                for (int nItem = pick(4); nItem > 0; --nItem) {
+                    if (pick(5) == 0)
+                        strXml += QStringLiteral("<%1 id=\"999\"/>").arg(QLatin1StringView(kItems[(nKind + 1) % 6]));
+                    strXml += QStringLiteral("<%1 id=\"%2\"/>").arg(QLatin1StringView(kItems[nKind])).arg(nId);
+                    expected[nKind].push_back(nId++);
+                }
+                strXml += QStringLiteral("</%1>").arg(QLatin1StringView(kLists[nKind]));
+            }
+            strXml += QStringLiteral("</resource>");
+            CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(document.LoadXml(strXml));
+            CResource resource;
+            resource.LoadXML(document.GetDocumentElement());
+            for (int nKind = 0; nKind < 6; ++nKind) {
+                std::vector<int> read;
+                for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nKind))
+                    read.push_back(pVirtual->GetId());
+                CPPUNIT_ASSERT_MESSAGE(Std(strXml) + " kind " + std::to_string(nKind), read == expected[nKind]);
             }
         }
     }
