@@ -11,7 +11,6 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
-#include "BaseCalss/model/TaskMoveShare.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -645,10 +644,8 @@ ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const
     if (!pPack)
         return ELevelResult::levelDone;
     // Calendars, assignments and durations stay fixed while levelling: the passes and the
-    // placements move the same tasks to the same times over and over, and tasks of one move
-    // class to the times the others were moved to.
+    // placements move the same tasks to the same times over and over.
     CTaskMoveMemo memo;
-    const CTaskMoveShare share;
     CLevelRun run(pProgress, pPack, listResources, timeStatus, observer, ePasses);
     return run.Run();
 }
