@@ -4,6 +4,9 @@
 #include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/resources/Resource.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace
 {
 thread_local CTaskMoveShare* g_pActiveMoveShare = nullptr;
@@ -46,27 +49,62 @@ int CTaskMoveShare::ClassOf(const CTask& task)
     return nClass;
 }
 
-size_t CTaskMoveShare::SQuestionHash::operator()(const SQuestion& question) const
+size_t CTaskMoveShare::Home(const SQuestion& question) const
 {
     quint64 n = quint64(question.t) * 0x9e3779b97f4a7c15ull;
-    n ^= (quint64(quint32(question.nClass)) << 16 | quint64(quint32(question.nKind)) << 8 |
+    n ^= (quint64(quint32(question.nClass)) << 16 | quint64(quint8(question.nKind)) << 8 |
           quint64(quint8(question.nDirection))) *
          0xbf58476d1ce4e5b9ull;
-    return size_t(n ^ (n >> 29));
+    n *= 0x94d049bb133111ebull;
+    return size_t(n >> m_nShift);
 }
 
 bool CTaskMoveShare::Find(const SQuestion& question, qint64& tFirst, qint64& tSecond) const
 {
-    const auto it = m_answers.find(question);
-    if (it == m_answers.end())
+    if (m_nCount == 0)
         return false;
-    ++m_nServed;
-    tFirst = it->second.first;
-    tSecond = it->second.second;
-    return true;
+    const size_t nMask = m_slots.size() - 1;
+    for (size_t i = Home(question);; i = (i + 1) & nMask) {
+        const SSlot& slot = m_slots[i];
+        if (slot.question.nClass < 0)
+            return false;
+        if (slot.question == question) {
+            ++m_nServed;
+            tFirst = slot.tFirst;
+            tSecond = slot.tSecond;
+            return true;
+        }
+    }
 }
 
 void CTaskMoveShare::Remember(const SQuestion& question, qint64 tFirst, qint64 tSecond)
 {
-    m_answers.emplace(question, std::make_pair(tFirst, tSecond));
+    if ((m_nCount + 1) * 2 > m_slots.size())
+        Grow();
+    const size_t nMask = m_slots.size() - 1;
+    size_t i = Home(question);
+    for (; m_slots[i].question.nClass >= 0; i = (i + 1) & nMask) {
+        if (m_slots[i].question == question)
+            return; // filed before: the first answer stays
+    }
+    m_slots[i] = {question, tFirst, tSecond};
+    ++m_nCount;
+}
+
+void CTaskMoveShare::Grow()
+{
+    std::vector<SSlot> old;
+    old.swap(m_slots);
+    const size_t nSize = std::max<size_t>(1024, old.size() * 2);
+    m_slots.assign(nSize, SSlot());
+    m_nShift = 64 - std::countr_zero(nSize);
+    const size_t nMask = nSize - 1;
+    for (const SSlot& slot : old) {
+        if (slot.question.nClass < 0)
+            continue;
+        size_t i = Home(slot.question);
+        while (m_slots[i].question.nClass >= 0)
+            i = (i + 1) & nMask;
+        m_slots[i] = slot;
+    }
 }

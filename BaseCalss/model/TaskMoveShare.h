@@ -56,9 +56,15 @@ public:
     qint64 GetServedCount() const { return m_nServed; }
 
 private:
-    struct SQuestionHash {
-        size_t operator()(const SQuestion& question) const;
+    // The answers by question: open addressing with linear probing in one flat array, at
+    // most half full (a look-up mostly reads one slot); a slot of class -1 is empty.
+    struct SSlot {
+        SQuestion question;
+        qint64 tFirst = 0;
+        qint64 tSecond = 0;
     };
+    size_t Home(const SQuestion& question) const;
+    void Grow();
 
     CTaskMoveShare* m_pOuter;
     CTaskMoveClasses m_classes;
@@ -69,6 +75,8 @@ private:
     };
     std::unordered_map<const CTask*, STaskClass> m_taskClasses;
     std::vector<qint64> m_signature;
-    std::unordered_map<SQuestion, std::pair<qint64, qint64>, SQuestionHash> m_answers;
+    std::vector<SSlot> m_slots;
+    size_t m_nCount = 0;
+    int m_nShift = 64;
     mutable qint64 m_nServed = 0;
 };
