@@ -147,25 +147,36 @@ bool HasVirtuals(const CResource& resource)
 // the task stands; a move of such a task without assignments or dynamic redistribution
 // changes its dates and nothing else. So the pass matters only where it may move another
 // task: one that a link or a no-delay chain reaches, or that starts before its own limit.
+// The test splits by task: one that the early plan places anew (IsPlacedTaskErased), one it
+// keeps where it stands (IsKeptTaskErased).
+bool IsPlacedTask(const CTask* pTask)
+{
+    return pTask->m_dPercent == 0.0 && !pTask->m_bFixTime;
+}
+
+bool IsPlacedTaskErased(const CTask* pTask)
+{
+    return !HasVirtuals(pTask->m_resource) && !pTask->IsRedistributionDynamic();
+}
+
+bool IsKeptTaskErased(const CTask* pTask, qint64 timeStart)
+{
+    if (pTask->m_serialsPrevious.GetCount() > 0)
+        return false;
+    for (const CSerial* pSerial : pTask->m_serialsNext)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return false;
+    const qint64 timeLimit = std::max(PassFrameStart(pTask), pTask->m_dPercent == 0.0 ? timeStart : pTask->m_timeStart);
+    return pTask->m_timeStart >= timeLimit;
+}
+
 bool IsAlignmentPassErased(const CPassNetwork& net, qint64 timeStart)
 {
     for (const SPassTask& state : net.m_tasks) {
         const CTask* pTask = state.m_pTask;
         if (!state.m_bInside)
             return false;
-        if (pTask->m_dPercent == 0.0 && !pTask->m_bFixTime) {
-            if (HasVirtuals(pTask->m_resource) || pTask->IsRedistributionDynamic())
-                return false;
-            continue;
-        }
-        if (pTask->m_serialsPrevious.GetCount() > 0)
-            return false;
-        for (const CSerial* pSerial : pTask->m_serialsNext)
-            if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
-                return false;
-        const qint64 timeLimit =
-            std::max(PassFrameStart(pTask), pTask->m_dPercent == 0.0 ? timeStart : pTask->m_timeStart);
-        if (pTask->m_timeStart < timeLimit)
+        if (IsPlacedTask(pTask) ? !IsPlacedTaskErased(pTask) : !IsKeptTaskErased(pTask, timeStart))
             return false;
     }
     return true;
@@ -516,11 +527,25 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     }
 
     // Links that a begun successor already violates (a task's incoming links all end at it).
+    // Where the caller may leave the forward pass out over the pack's own tree (every task of
+    // it inside that pass), the same walk takes the tasks placed anew through the test that
+    // the repair of the links cannot change, and keeps the others for the rest of it.
+    CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
+    const bool bErasedInWalk = bSkipErased && pNetwork && pRoot == pPack;
+    bool bPlacedErased = true;
+    std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
-    for (CTask* pTask : listTasks)
+    for (CTask* pTask : listTasks) {
         if (pTask->m_dPercent > 0.0)
             for (CSerial* pSerial : pTask->m_serialsPrevious)
                 links.push_back(pSerial);
+        if (!bErasedInWalk)
+            continue;
+        if (!IsPlacedTask(pTask))
+            kept.push_back(pTask);
+        else if (bPlacedErased && !IsPlacedTaskErased(pTask))
+            bPlacedErased = false;
+    }
     for (CSerial* pSerial : links) {
         CTask* pA = pSerial->m_pStart;
         CTask* pB = pSerial->m_pFinish;
@@ -541,7 +566,6 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
         }
     }
 
-    CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     if (!pNetwork) {
         PassForward(pRoot, 0, pRoot->m_timeStart, pReport, bWeights);
         return true;
@@ -552,7 +576,17 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     CPassNetwork& net = *pNetwork->value();
     if (!net.IsRestartPending())
         net.KeepForRestart();
-    if (bSkipErased && IsAlignmentPassErased(net, pRoot->m_timeStart)) {
+    const auto isErased = [&] {
+        if (!bErasedInWalk)
+            return IsAlignmentPassErased(net, pRoot->m_timeStart);
+        if (!bPlacedErased)
+            return false;
+        for (const CTask* pTask : kept)
+            if (!IsKeptTaskErased(pTask, pRoot->m_timeStart))
+                return false;
+        return true;
+    };
+    if (bSkipErased && isErased()) {
         if (pReport)
             ++pReport->m_nAlignmentPassesLeftOut;
         return false;
