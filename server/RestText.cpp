@@ -5,6 +5,10 @@
 
 #include <QByteArrayView>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 QString DecodeStrict(const char* pData, qsizetype nSize)
@@ -19,6 +23,21 @@ QString DecodeStrict(const char* pData, qsizetype nSize)
 QString Utf8ToText(const std::string& strUtf8)
 {
     return DecodeStrict(strUtf8.data(), static_cast<qsizetype>(strUtf8.size()));
+}
+
+bool IsValidUtf8Bytes(QByteArrayView bytes)
+{
+    // ASCII sixteen bytes at a time; from the first block with another byte on, the library's
+    // check (the end of a run of ASCII is a character boundary).
+    qsizetype nAscii = 0;
+#ifdef __SSE2__
+    const char* pData = bytes.data();
+    const qsizetype nSize = bytes.size();
+    while (nAscii + 16 <= nSize &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + nAscii))) == 0)
+        nAscii += 16;
+#endif
+    return bytes.sliced(nAscii).isValidUtf8();
 }
 
 QString Utf8BytesToText(const std::vector<unsigned char>& bytes)

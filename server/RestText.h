@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <string>
@@ -21,6 +22,8 @@ class value;
 // a partly converted one.
 QString Utf8ToText(const std::string& strUtf8);
 QString Utf8BytesToText(const std::vector<unsigned char>& bytes);
+// QByteArrayView::isValidUtf8, quicker over long runs of ASCII (a large answer).
+bool IsValidUtf8Bytes(QByteArrayView bytes);
 std::string TextToUtf8(const QString& strText);
 // Lenient UTF-8 decoding for texts shown to the user (server messages, error texts): every
 // byte sequence that is not valid UTF-8 becomes U+FFFD, the rest is kept.

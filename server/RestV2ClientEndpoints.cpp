@@ -135,7 +135,7 @@ void CRestV2Client::GetXmlInto(const QString& strPath, const QueryPairs& query, 
     // A text that does not parse leaves the document to show it; the caller reads it.
     // Large answers (a project) are parsed from the bytes as they came, without the round
     // trip through text, when they are UTF-8 as their declaration says.
-    if (!bytes.isEmpty() && QByteArrayView(bytes).isValidUtf8() && DeclaresUtf8(bytes))
+    if (!bytes.isEmpty() && IsValidUtf8Bytes(bytes) && DeclaresUtf8(bytes))
         (void)document.LoadBytes(bytes);
     else
         (void)document.LoadXml(

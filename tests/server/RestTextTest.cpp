@@ -13,6 +13,7 @@ class CRestTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRestTextTest);
     CPPUNIT_TEST(testUtf8Conversions);
     CPPUNIT_TEST(testStrictDecodingAgainstRoundTrip);
+    CPPUNIT_TEST(testUtf8CheckAgainstTheLibrary);
     CPPUNIT_TEST(testBoundary);
     CPPUNIT_TEST(testMultipartBody);
     CPPUNIT_TEST(testMultipartWithoutFile);
@@ -72,6 +73,29 @@ public:
             CPPUNIT_ASSERT_EQUAL(strBytes, TextToUtf8(strText));
         }
         CPPUNIT_ASSERT(nValid > 100);
+    }
+
+    // Long runs of ASCII (NUL included) with a byte of another kind (a valid sequence, a lone
+    // lead or continuation byte, a cut sequence) anywhere: the library's answer.
+    void testUtf8CheckAgainstTheLibrary()
+    {
+        std::mt19937 generator(1297);
+        const auto pick = [&](int n) { return int(generator() % unsigned(n)); };
+        static const char* const kOthers[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\x80",
+                                              "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF",         "\xFF"};
+        int nValid = 0;
+        for (int nRound = 0; nRound < 4000; ++nRound) {
+            QByteArray bytes;
+            const int nLength = pick(80);
+            for (int i = 0; i < nLength; ++i)
+                bytes += char(pick(4) == 0 ? pick(128) : 'a' + pick(26));
+            for (int n = pick(3); n > 0; --n)
+                bytes.insert(pick(int(bytes.size()) + 1), kOthers[pick(9)]);
+            const bool bExpected = QByteArrayView(bytes).isValidUtf8();
+            nValid += bExpected ? 1 : 0;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(bytes.toHex().toStdString(), bExpected, IsValidUtf8Bytes(bytes));
+        }
+        CPPUNIT_ASSERT(nValid > 1000 && nValid < 3900);
     }
 
     void testBoundary()
