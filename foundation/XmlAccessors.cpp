@@ -74,6 +74,11 @@ QString XmlTrimmedText(const char* psz, size_t n)
         --n;
     while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
         --n;
+    if (n == 0) {
+        // The empty text the conversion gives, made once (most values read are empty).
+        static const QString s_strEmpty = QString::fromUtf8("", 0);
+        return s_strEmpty;
+    }
     return QString::fromUtf8(psz, qsizetype(n));
 }
 

@@ -24,6 +24,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CXmlAttributeReaderTest);
     CPPUNIT_TEST(testGeneratedReadsAgainstTypedReaders);
     CPPUNIT_TEST(testIntegerTextsAgainstStrtoll);
+    CPPUNIT_TEST(testEmptyTextsAsTheConversionGivesThem);
     CPPUNIT_TEST_SUITE_END();
 
     // The value text of the attribute: written as it stands in the document and the text a
@@ -187,6 +188,28 @@ public:
                 const int64_t nExpected = std::clamp<int64_t>(nRead, nMin, nMax);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE("\"" + strText + "\"", nExpected,
                                              XmlReadInteger(strText.c_str(), nMin, nMax));
+            }
+        }
+    }
+
+    // A value that is empty, or empty once trimmed, reads as the UTF-8 conversion of no bytes
+    // gives it (empty, and null exactly when that is null), held back or not.
+    void testEmptyTextsAsTheConversionGivesThem()
+    {
+        const QString strConverted = QString::fromUtf8("x", 0);
+        for (const bool bPlainParser : {true, false}) {
+            CXmlDocument document = CXmlDocument::Create();
+            document.GetData()->m_bPlainParser = bPlainParser;
+            CPPUNIT_ASSERT(document.LoadBytes("<e a=\"\" b=\"&#13;&#10;  \" c=\"x\"/>"));
+            const CXmlNode element = document.GetDocumentElement();
+            CXmlAttributeReader reader(element);
+            for (const char* pszName : {"a", "b"}) {
+                const QString strTyped = GetAttributStringXML(element, QString::fromLatin1(pszName));
+                const QString strRead = reader.GetString(QLatin1StringView(pszName));
+                for (const QString& str : {strTyped, strRead}) {
+                    CPPUNIT_ASSERT(str.isEmpty());
+                    CPPUNIT_ASSERT_EQUAL(strConverted.isNull(), str.isNull());
+                }
             }
         }
     }
