@@ -291,6 +291,7 @@ void CLevelQuantitys::ClearCache()
     m_places.clear();
     m_moves.clear();
     m_aligned.clear();
+    m_alignedEntries.clear();
     m_memberMoves.clear();
     m_memberPlaces.clear();
     m_moveClasses.clear();
@@ -535,21 +536,36 @@ bool CLevelQuantitys::FindAligned(qint64& timeStart, qint64& timeFinish) const
 {
     if (m_nChainClass < 0)
         return false;
-    const auto& aligned = m_aligned[size_t(m_nChainClass)];
-    const auto it = aligned.find({timeStart, timeFinish});
-    if (it == aligned.end())
-        return false;
-    timeStart = it->second.first;
-    timeFinish = it->second.second;
-    return true;
+    const qint64* pFirst = m_aligned[size_t(m_nChainClass)].Find(timeStart);
+    for (qint64 n = pFirst ? *pFirst : -1; n >= 0; n = m_alignedEntries[size_t(n)].nNext) {
+        const SAligned& entry = m_alignedEntries[size_t(n)];
+        if (entry.timeOwnFinish != timeFinish)
+            continue;
+        timeStart = entry.timeStart;
+        timeFinish = entry.timeFinish;
+        return true;
+    }
+    return false;
 }
 
 void CLevelQuantitys::RememberAligned(qint64 timeOwnStart, qint64 timeOwnFinish, qint64 timeStart,
                                       qint64 timeFinish) const
 {
-    if (m_nChainClass >= 0)
-        m_aligned[size_t(m_nChainClass)].emplace(std::make_pair(timeOwnStart, timeOwnFinish),
-                                                 std::make_pair(timeStart, timeFinish));
+    if (m_nChainClass < 0)
+        return;
+    CTimeMap<qint64>& aligned = m_aligned[size_t(m_nChainClass)];
+    qint64* pFirst = aligned.Find(timeOwnStart);
+    // A place filed before keeps its first answer.
+    for (qint64 n = pFirst ? *pFirst : -1; n >= 0; n = m_alignedEntries[size_t(n)].nNext) {
+        if (m_alignedEntries[size_t(n)].timeOwnFinish == timeOwnFinish)
+            return;
+    }
+    const qint64 nEntry = qint64(m_alignedEntries.size());
+    m_alignedEntries.push_back({timeOwnFinish, timeStart, timeFinish, pFirst ? *pFirst : -1});
+    if (pFirst)
+        *pFirst = nEntry;
+    else
+        aligned.Insert(timeOwnStart, nEntry);
 }
 
 bool CLevelQuantitys::FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64& timeFinish) const

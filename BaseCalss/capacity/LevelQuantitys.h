@@ -281,8 +281,17 @@ private:
     // m_memberPlaces (the members in chain order; the task alone without a chain).
     mutable std::vector<std::map<std::pair<qint64, bool>, size_t>> m_moves;
     mutable std::vector<SPlace> m_memberPlaces;
-    // By class: own place of a chain member -> its place with the chain aligned.
-    mutable std::vector<std::map<std::pair<qint64, qint64>, std::pair<qint64, qint64>>> m_aligned;
+    // By class: own place of a chain member -> its place with the chain aligned. The own
+    // start finds, in a flat map, the first entry of the places with that start; the entries
+    // of one start are linked (mostly one: a start mostly has one finish).
+    struct SAligned {
+        qint64 timeOwnFinish = 0;
+        qint64 timeStart = 0;
+        qint64 timeFinish = 0;
+        qint64 nNext = -1; // the next entry of the same own start
+    };
+    mutable std::vector<CTimeMap<qint64>> m_aligned;
+    mutable std::vector<SAligned> m_alignedEntries;
     int GetPlaceClass(const std::vector<qint64>& signature) const;
     mutable int m_nPlaceClass = -1; // the task's own moves
     // The chain of the task named by BeginPlaces when AlignByTimes serves it: the members in
