@@ -3,17 +3,20 @@
 // begun and complete tasks, employee assignments with substitutes, shortfalls and added
 // utilisations that a move rewrites, with and without dynamic redistribution and trusted
 // scheduling, the topmost pack fixed and free) each task's dates and whole resource record
-// are afterwards what they were before.
+// are afterwards what they were before. The critical path also leaves each task's own earliest
+// start and latest finish as they were, over the whole tree and over a sub-pack.
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -54,6 +57,33 @@ void CheckKept(const std::vector<CTask*>& tasks, const std::vector<STaskState>& 
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", states[i].timeFinish, tasks[i]->m_timeFinish);
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " percent", states[i].dPercent, tasks[i]->m_dPercent);
         CPPUNIT_ASSERT_MESSAGE(strTask + " resource record", states[i].pResource->IsEqual(tasks[i]->m_resource));
+    }
+}
+
+// Gives every task of the list bounds of its own, apart from its dates and from every other
+// task's, and returns them by task.
+std::map<const CTask*, std::pair<qint64, qint64>> SetOwnBounds(const std::vector<CTask*>& tasks)
+{
+    std::map<const CTask*, std::pair<qint64, qint64>> bounds;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        tasks[i]->m_timeEarliestStart = tasks[i]->m_timeStart - qint64(i + 1) * H;
+        tasks[i]->m_timeLatestFinish = tasks[i]->m_timeFinish + qint64(i + 1) * H;
+        bounds[tasks[i]] = {tasks[i]->m_timeEarliestStart, tasks[i]->m_timeLatestFinish};
+    }
+    return bounds;
+}
+
+// The bounds of the tasks of pPack's tree are those given.
+void CheckBounds(CPack* pPack, const std::map<const CTask*, std::pair<qint64, qint64>>& bounds,
+                 const std::string& strWhere)
+{
+    std::vector<CTask*> inside;
+    PassTreeTasks(pPack, inside);
+    CPPUNIT_ASSERT_MESSAGE(strWhere + ": tasks to check", !inside.empty());
+    for (const CTask* pTask : inside) {
+        const std::string strTask = strWhere + ", task " + std::to_string(pTask->m_nId);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " earliest start", bounds.at(pTask).first, pTask->m_timeEarliestStart);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " latest finish", bounds.at(pTask).second, pTask->m_timeLatestFinish);
     }
 }
 
@@ -175,6 +205,16 @@ public:
             CheckKept(tasks, states, strSeed + ", both in one walk");
             BuildReserveTime(fx.Root()->m_packs.GetHead(), pRoot->m_timeStatus);
             CheckKept(tasks, states, strSeed + ", reserve pass of a sub-pack");
+
+            // The passes write bounds of their own into every task they run over; the
+            // critical path gives the tasks of its pack theirs back.
+            std::map<const CTask*, std::pair<qint64, qint64>> bounds = SetOwnBounds(tasks);
+            BuildCriticalPath(pRoot);
+            CheckBounds(pRoot, bounds, strSeed + ", critical path");
+            bounds = SetOwnBounds(tasks);
+            BuildCriticalPath(fx.Root()->m_packs.GetHead());
+            CheckBounds(fx.Root()->m_packs.GetHead(), bounds, strSeed + ", critical path of a sub-pack");
+            CheckKept(tasks, states, strSeed + ", critical path of a sub-pack");
 
             // The records the passes gave back are ones a move does rewrite.
             for (size_t i = 0; i < tasks.size(); ++i) {
