@@ -574,11 +574,16 @@ bool CLevelQuantitys::FindPlace(qint64 t, bool bStart, qint64& timeStart, qint64
         return false;
     SPlaceList& list = m_places[size_t(m_nPlaceClass)][bStart ? 1 : 0];
     const std::vector<SPlace>& places = list.places;
-    // Times come in ascending order; one that does not is searched for.
+    // Times come in ascending order, mostly a few places apart; one that does not, or one far
+    // ahead (the first of a placement walks from the list's start), is searched for.
+    const auto byTime = [](const SPlace& place, qint64 tPlace) { return place.t < tPlace; };
+    constexpr size_t nNear = 16;
     if (list.nCursor > 0 && list.nCursor <= places.size() && places[list.nCursor - 1].t >= t)
-        list.nCursor = size_t(std::lower_bound(places.begin(), places.end(), t,
-                                               [](const SPlace& place, qint64 tPlace) { return place.t < tPlace; }) -
-                              places.begin());
+        list.nCursor = size_t(std::lower_bound(places.begin(), places.end(), t, byTime) - places.begin());
+    else if (list.nCursor + nNear < places.size() && places[list.nCursor + nNear].t < t)
+        list.nCursor =
+            size_t(std::lower_bound(places.begin() + std::ptrdiff_t(list.nCursor + nNear), places.end(), t, byTime) -
+                   places.begin());
     while (list.nCursor < places.size() && places[list.nCursor].t < t)
         ++list.nCursor;
     if (list.nCursor == places.size() || places[list.nCursor].t != t)
