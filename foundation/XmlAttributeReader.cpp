@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -48,6 +49,33 @@ bool ReadPlainInteger(const char* psz, size_t nSize, double& dNumber)
     }
     dNumber = bNegative ? -dValue : dValue;
     return true;
+}
+
+// The date parser on the value's trimmed text (XmlTrimmedText), tDefault for an empty one.
+// A short ASCII text goes to the parser from the stack, widened byte by byte as its UTF-8
+// conversion would; any other through that conversion.
+int64_t ParseTrimmed(const char* psz, size_t nSize, int64_t tDefault, qint64 (*parse)(QStringView))
+{
+    size_t n = nSize;
+    while (n > 0 && psz[n - 1] == ' ')
+        --n;
+    while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
+        --n;
+    if (n == 0)
+        return tDefault;
+    char16_t buffer[32];
+    if (n <= std::size(buffer)) {
+        bool bAscii = true;
+        for (size_t i = 0; i < n; ++i) {
+            const auto ch = static_cast<unsigned char>(psz[i]);
+            bAscii = bAscii && ch < 0x80;
+            buffer[i] = char16_t(ch);
+        }
+        if (bAscii)
+            return parse(QStringView(buffer, qsizetype(n)));
+    }
+    const QString strText = XmlTrimmedText(psz, nSize);
+    return strText.isEmpty() ? tDefault : parse(strText);
 }
 } // namespace
 
@@ -155,8 +183,7 @@ int64_t CXmlAttributeReader::GetDate(QLatin1StringView strName, int64_t tDefault
     const char* psz = Find(strName, nSize);
     if (!psz)
         return tDefault;
-    const QString strText = XmlTrimmedText(psz, nSize);
-    return strText.isEmpty() ? tDefault : ParseIsoDate(strText);
+    return ParseTrimmed(psz, nSize, tDefault, ParseIsoDate);
 }
 
 int64_t CXmlAttributeReader::GetDateTime(QLatin1StringView strName, int64_t tDefault)
@@ -167,8 +194,7 @@ int64_t CXmlAttributeReader::GetDateTime(QLatin1StringView strName, int64_t tDef
     const char* psz = Find(strName, nSize);
     if (!psz)
         return tDefault;
-    const QString strText = XmlTrimmedText(psz, nSize);
-    return strText.isEmpty() ? tDefault : ParseIsoDateTime(strText);
+    return ParseTrimmed(psz, nSize, tDefault, ParseIsoDateTime);
 }
 
 double CXmlAttributeReader::GetXPathNumber(QLatin1StringView strName)
