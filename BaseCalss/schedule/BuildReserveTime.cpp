@@ -514,28 +514,24 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
         else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01)
             pTask->MoveProgressToTime(timeControl);
     }
-    // Ahead of the control time: reported progress beyond it comes back to it.
-    for (CTask* pTask : listTasks) {
-        if (pTask->m_dPercent == 0.0 || pTask->HasEmployeeTimeSheet())
-            continue;
-        if (pTask->GetProgressTime() <= timeControl)
-            continue;
-        if (pTask->m_dPercent == 1.0)
-            pTask->ChangeFinishTime(timeControl);
-        else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01)
-            pTask->MoveProgressToTime(timeControl);
-    }
-
-    // Links that a begun successor already violates (a task's incoming links all end at it).
-    // Where the caller may leave the forward pass out over the pack's own tree (every task of
-    // it inside that pass), the same walk takes the tasks placed anew through the test that
-    // the repair of the links cannot change, and keeps the others for the rest of it.
+    // Ahead of the control time: reported progress beyond it comes back to it. A task's move
+    // changes no other task, so the same walk gathers the links into it that a begun
+    // successor already violates (a task's incoming links all end at it). Where the caller
+    // may leave the forward pass out over the pack's own tree (every task of it inside that
+    // pass), the walk also takes the tasks placed anew through the test that the repair of
+    // the links cannot change, and keeps the others for the rest of it.
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
     const bool bErasedInWalk = bSkipErased && pNetwork && pRoot == pPack;
     bool bPlacedErased = true;
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
     for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent != 0.0 && !pTask->HasEmployeeTimeSheet() && pTask->GetProgressTime() > timeControl) {
+            if (pTask->m_dPercent == 1.0)
+                pTask->ChangeFinishTime(timeControl);
+            else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01)
+                pTask->MoveProgressToTime(timeControl);
+        }
         if (pTask->m_dPercent > 0.0)
             for (CSerial* pSerial : pTask->m_serialsPrevious)
                 links.push_back(pSerial);
