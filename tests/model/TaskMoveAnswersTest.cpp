@@ -5,7 +5,7 @@
 // calendar) or with an employee (never shared), deadline-driven projects, dynamic
 // redistribution, a move memo in scope; moved to a few repeated times. Likewise the
 // working delays of links out of such tasks, and their calendar balances.
-#include "tests/PoolCacheFixture.h"
+#include "tests/model/MoveTestProject.h"
 
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -31,96 +31,18 @@ namespace
 {
 constexpr qint64 nHour = 3600;
 
-std::unique_ptr<CResourceReference> LoadPool()
-{
-    auto pPool = std::make_unique<CResourceReference>();
-    QFile file(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/tasktime.xml"));
-    CPPUNIT_ASSERT_MESSAGE("task time pool", file.open(QIODevice::ReadOnly));
-    CPPUNIT_ASSERT_MESSAGE("task time pool parses", pPool->m_pXmlDocument.LoadBytes(file.readAll()));
-    pPool->BuildCaches();
-    return pPool;
-}
-
-// A root over its own pool with three packs on calendars 1, 2 and 3 and the generated tasks.
-class CProject
+// Thirty tasks of six durations (some none): one in four keeps its start or its calendar, one
+// in three has a calendar of its own; a role only, one employee or nothing.
+class CProject : public CMoveTestProject
 {
 public:
-    CProject(unsigned nSeed, bool bTrusted, bool bDynamic) : m_pPool(LoadPool()), m_pRoot(new CPack)
-    {
-        m_pRoot->m_nId = 1;
-        m_pRoot->m_nReferenceMode = 1;
-        m_pRoot->m_pReference = m_pPool.get();
-        m_pRoot->m_nCalendarId = 1;
-        m_pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
-        m_pRoot->m_bRedistributionDynamic = bDynamic ? 1 : 0;
-        m_pRoot->m_config->m_nStepTime = nSeed % 2 ? nHour : 15 * 60;
-        std::mt19937 random(nSeed);
-        qint64 nId = 2;
-        std::vector<CPack*> packs;
-        for (int nCalendar = 1; nCalendar <= 3; ++nCalendar) {
-            CPack* pPack = new CPack;
-            pPack->m_nId = nId++;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_nCalendarId = nCalendar;
-            pPack->m_pParent = m_pRoot;
-            m_pRoot->m_packs.AddTail(pPack);
-            packs.push_back(pPack);
-        }
-        const qint64 durations[] = {0, 4 * nHour, 8 * nHour, 8 * nHour, 13 * nHour + 15 * 60, 40 * nHour};
-        for (int i = 0; i < 30; ++i) {
-            CPack* pPack = packs[random() % 3];
-            CTask* pTask = new CTask;
-            pTask->m_nId = nId++;
-            const qint64 nDuration = durations[random() % std::size(durations)];
-            pTask->m_timeStart = July2024(1) + 8 * nHour;
-            pTask->m_timeFinish = pTask->m_timeStart + nDuration;
-            pTask->m_resource.SetDuration(nDuration);
-            pTask->m_resource.SetLabourIntensity(nDuration);
-            pTask->m_bPrimaryStart = random() % 4 == 0 ? 1 : 0;
-            pTask->m_bPrimaryCalendar = random() % 4 == 0 ? 1 : 0;
-            pTask->m_nCalendarId = random() % 3 == 0 ? int(1 + random() % 3) : 0;
-            const unsigned nKind = random() % 5;
-            if (nKind == 1) {
-                auto* pRole = new CResourceVirtual(1);
-                pRole->SetVolume(nDuration);
-                pTask->m_resource.EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
-            } else if (nKind == 2) {
-                auto* pVirtual = new CResourceVirtual(1101 + 100 * int(random() % 4));
-                pVirtual->m_dUtilization = 1.0;
-                pVirtual->m_dEfficiency = 1.0;
-                pVirtual->SetVolume(nDuration);
-                pTask->m_resource.EditResourceVirtuals(typeResourceEmployee).InsertSorted(pVirtual);
-            }
-            pTask->m_pParent = pPack;
-            pPack->m_tasks.AddTail(pTask);
-            m_tasks.push_back(pTask);
-        }
-        m_pRoot->InvalidateIndex();
-    }
-    ~CProject() { delete m_pRoot; }
-    CProject(const CProject&) = delete;
-    CProject& operator=(const CProject&) = delete;
-
-    const std::vector<CTask*>& Tasks() const { return m_tasks; }
-
-    // A finish_start link from task i to task j with a working delay: a share of the
-    // predecessor's duration (relative), or working seconds (calendar), either sign.
-    const CSerial* AddDelayLink(size_t i, size_t j, bool bRelative, double dValue)
-    {
-        CSerial* pSerial = new CSerial(m_tasks[i], m_tasks[j], typeConnectSerial0FS);
-        pSerial->m_nTypeDelay = bRelative ? typeDelayRelative : typeDelayCalendar;
-        if (bRelative)
-            pSerial->m_dDelayRelative = dValue;
-        else
-            pSerial->m_nDelayTime = qint64(dValue);
-        m_pRoot->m_serials.AddTail(pSerial);
-        return pSerial;
-    }
+    CProject(unsigned nSeed, bool bTrusted, bool bDynamic) : CMoveTestProject(Draws(), nSeed, bTrusted, bDynamic) {}
 
 private:
-    std::unique_ptr<CResourceReference> m_pPool;
-    CPack* m_pRoot;
-    std::vector<CTask*> m_tasks;
+    static SMoveTestDraws Draws()
+    {
+        return {{0, 4 * nHour, 8 * nHour, 8 * nHour, 13 * nHour + 15 * 60, 40 * nHour}, 30, 4, 3, 5, 1, false};
+    }
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 // calendars, a role only or nothing, deadline-driven projects, dynamic redistribution, a move
 // memo in scope; moved, balanced and validated at a few repeated times, now and then after
 // their duration grew. Every answer is the one asked of the calendars, and answers were shared.
-#include "tests/PoolCacheFixture.h"
+#include "tests/model/MoveTestProject.h"
 
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -28,94 +28,18 @@ namespace
 {
 constexpr qint64 nHour = 3600;
 
-std::unique_ptr<CResourceReference> LoadPool()
-{
-    auto pPool = std::make_unique<CResourceReference>();
-    QFile file(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/tasktime.xml"));
-    CPPUNIT_ASSERT_MESSAGE("task time pool", file.open(QIODevice::ReadOnly));
-    CPPUNIT_ASSERT_MESSAGE("task time pool parses", pPool->m_pXmlDocument.LoadBytes(file.readAll()));
-    pPool->BuildCaches();
-    return pPool;
-}
-
-CResourceVirtual* NewEmployee(int nId, qint64 nDuration)
-{
-    auto* pVirtual = new CResourceVirtual(nId);
-    pVirtual->m_dUtilization = 1.0;
-    pVirtual->m_dEfficiency = 1.0;
-    pVirtual->SetVolume(nDuration);
-    return pVirtual;
-}
-
-// A root over its own pool with three packs on calendars 1, 2 and 3 and 40 generated tasks.
-class CProject
+// Forty tasks of five durations (some none): one in five keeps its start or its calendar, one
+// in four has a calendar of its own; a role only, one or two employees or nothing.
+class CProject : public CMoveTestProject
 {
 public:
-    CProject(unsigned nSeed, bool bTrusted, bool bDynamic) : m_pPool(LoadPool()), m_pRoot(new CPack)
-    {
-        m_pRoot->m_nId = 1;
-        m_pRoot->m_nReferenceMode = 1;
-        m_pRoot->m_pReference = m_pPool.get();
-        m_pRoot->m_nCalendarId = 1;
-        m_pRoot->m_bTrustedScheduling = bTrusted ? 1 : 0;
-        m_pRoot->m_bRedistributionDynamic = bDynamic ? 1 : 0;
-        m_pRoot->m_config->m_nStepTime = nSeed % 2 ? nHour : 15 * 60;
-        std::mt19937 random(nSeed);
-        qint64 nId = 2;
-        std::vector<CPack*> packs;
-        for (int nCalendar = 1; nCalendar <= 3; ++nCalendar) {
-            CPack* pPack = new CPack;
-            pPack->m_nId = nId++;
-            pPack->m_nReferenceMode = 2;
-            pPack->m_nCalendarId = nCalendar;
-            pPack->m_pParent = m_pRoot;
-            m_pRoot->m_packs.AddTail(pPack);
-            packs.push_back(pPack);
-        }
-        const qint64 durations[] = {0, 8 * nHour, 8 * nHour, 16 * nHour, 13 * nHour + 15 * 60};
-        for (int i = 0; i < 40; ++i) {
-            CPack* pPack = packs[random() % 3];
-            CTask* pTask = new CTask;
-            pTask->m_nId = nId++;
-            const qint64 nDuration = durations[random() % std::size(durations)];
-            pTask->m_timeStart = July2024(1) + 8 * nHour;
-            pTask->m_timeFinish = pTask->m_timeStart + nDuration;
-            pTask->m_resource.SetDuration(nDuration);
-            pTask->m_resource.SetLabourIntensity(nDuration);
-            pTask->m_bPrimaryStart = random() % 5 == 0 ? 1 : 0;
-            pTask->m_bPrimaryCalendar = random() % 5 == 0 ? 1 : 0;
-            pTask->m_nCalendarId = random() % 4 == 0 ? int(1 + random() % 3) : 0;
-            const unsigned nKind = random() % 6;
-            if (nKind == 1) {
-                auto* pRole = new CResourceVirtual(1);
-                pRole->SetVolume(nDuration);
-                pTask->m_resource.EditResourceVirtuals(typeResourceEmployeeRole).InsertSorted(pRole);
-            } else if (nKind >= 2) {
-                const int nFirst = 1101 + 100 * int(random() % 4);
-                pTask->m_resource.EditResourceVirtuals(typeResourceEmployee)
-                    .InsertSorted(NewEmployee(nFirst, nDuration));
-                if (nKind == 5) {
-                    const int nSecond = 1101 + 100 * int((nFirst / 100 - 10) % 4);
-                    pTask->m_resource.EditResourceVirtuals(typeResourceEmployee)
-                        .InsertSorted(NewEmployee(nSecond, nDuration / 2));
-                }
-            }
-            pTask->m_pParent = pPack;
-            pPack->m_tasks.AddTail(pTask);
-            m_tasks.push_back(pTask);
-        }
-        m_pRoot->InvalidateIndex();
-    }
-    ~CProject() { delete m_pRoot; }
-    CProject(const CProject&) = delete;
-    CProject& operator=(const CProject&) = delete;
-
-    const std::vector<CTask*>& Tasks() const { return m_tasks; }
+    CProject(unsigned nSeed, bool bTrusted, bool bDynamic) : CMoveTestProject(Draws(), nSeed, bTrusted, bDynamic) {}
 
 private:
-    std::unique_ptr<CResourceReference> m_pPool;
-    CPack* m_pRoot;
-    std::vector<CTask*> m_tasks;
+    static SMoveTestDraws Draws()
+    {
+        return {{0, 8 * nHour, 8 * nHour, 16 * nHour, 13 * nHour + 15 * 60}, 40, 5, 4, 6, 4, true};
+    }
 };
 
 } // namespace
