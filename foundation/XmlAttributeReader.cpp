@@ -98,20 +98,28 @@ CXmlAttributeReader::CXmlAttributeReader(const CXmlNode& element) : m_element(el
     if (pElement && CXmlDocumentData::Of(pElement) && CXmlDeferredAttributes::Holds(pElement)) {
         m_pFirst = CXmlDeferredAttributes::First(pElement);
         m_pNext = m_pFirst;
+        // Past about a hundred attributes a walk costs more than the look-up.
+        m_bLong = CXmlDeferredAttributes::Count(pElement) > 128;
     }
 }
 
 const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
 {
     // Names are distinct on an element: the first one found is the one. The one after the
-    // one read last first, then that one (read again), then all.
+    // one read last first, then that one (read again), then all: by a walk, or on a long
+    // element by the document's look-up (a table for such elements).
     const auto* pFound = static_cast<const SAttribute*>(m_pNext);
     if (!pFound || !IsNamed(pFound, strName)) {
         pFound = static_cast<const SAttribute*>(m_pLast);
         if (!pFound || !IsNamed(pFound, strName)) {
-            pFound = static_cast<const SAttribute*>(m_pFirst);
-            while (pFound && !IsNamed(pFound, strName))
-                pFound = pFound->pNext;
+            if (m_bLong) {
+                xmlNode* pElement = m_element.GetRaw();
+                pFound = CXmlDocumentData::Of(pElement)->m_deferred.FindToRead(pElement, CWideName(strName).Get());
+            } else {
+                pFound = static_cast<const SAttribute*>(m_pFirst);
+                while (pFound && !IsNamed(pFound, strName))
+                    pFound = pFound->pNext;
+            }
             if (!pFound)
                 return nullptr;
         }

@@ -58,4 +58,7 @@ private:
     const void* m_pFirst = nullptr;
     const void* m_pLast = nullptr;
     const void* m_pNext = nullptr;
+    // Whether the element holds so many attributes that a name not found next to the one read
+    // last is looked up by the document instead of walked to.
+    bool m_bLong = false;
 };

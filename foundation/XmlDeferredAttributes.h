@@ -79,6 +79,8 @@ public:
     {
         return pElement->type == XML_ELEMENT_NODE && pElement->_private != nullptr;
     }
+    // The number of held-back attributes of an element that holds some.
+    static size_t Count(const xmlNode* pElement) { return static_cast<const SElement*>(pElement->_private)->nCount; }
     // Appends the element's held-back attributes to libxml2's list; false when it held none.
     bool Materialize(xmlNode* pElement);
     // Materializes every element of the document and frees the store.

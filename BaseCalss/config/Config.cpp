@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 CConfig g_configDefault;
 
@@ -103,7 +104,16 @@ QString RecordSuffixReg(int n, bool bAdd)
 
 QString RecordSuffixXML(int n, bool bAdd)
 {
-    return bAdd ? FormatText(u"_%d_add", n) : FormatText(u"_%d", n);
+    // Made once: every pack of a project reads and writes them.
+    static const std::vector<std::array<QString, 2>> s_suffixes = [] {
+        std::vector<std::array<QString, 2>> suffixes(size_t(CConfig::nControls));
+        for (int i = 0; i < CConfig::nControls; ++i)
+            suffixes[size_t(i)] = {FormatText(u"_%d", i), FormatText(u"_%d_add", i)};
+        return suffixes;
+    }();
+    if (n < 0 || n >= CConfig::nControls)
+        return bAdd ? FormatText(u"_%d_add", n) : FormatText(u"_%d", n);
+    return s_suffixes[size_t(n)][bAdd ? 1 : 0];
 }
 
 // Records of the view types that have no stored layout of their own.

@@ -4,10 +4,12 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/TextSplit.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -126,6 +128,11 @@ QString SortItemName(const QString& strSuffix, int k)
     return strName;
 }
 
+bool IsAscii(QStringView str)
+{
+    return std::all_of(str.begin(), str.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+}
+
 // The attribute names of the records with one suffix, made once per suffix and thread: a
 // project writes them for every pack.
 struct SRecordNames {
@@ -146,13 +153,56 @@ struct SRecordNames {
     {
         for (int k = 0; k < CControlConfig::nSortItems; ++k)
             sortItems[size_t(k)] = SortItemName(strSuffix, k);
+        latin1 = {strWidthLeft.toLatin1(),         strHeightBottom.toLatin1(),      strColumnWidths.toLatin1(),
+                  strColumnVisibles.toLatin1(),    strColumnOrders.toLatin1(),      strControl.toLatin1(),
+                  strControlAdd.toLatin1(),        strStructure.toLatin1(),         strStructureCombination.toLatin1(),
+                  strGroupItem.toLatin1(),         strGroupTask.toLatin1(),         strShowItemTaskChart.toLatin1(),
+                  strShowItemTaskValue.toLatin1(), strShowItemCapacity.toLatin1(),  strShowSumm.toLatin1(),
+                  strShowCalendarCycle.toLatin1(), strAnalysisCompleted.toLatin1(), strAnalysisView.toLatin1(),
+                  strResourceView.toLatin1(),      strChartCtrl.toLatin1(),         strOpenItems.toLatin1()};
+        for (int k = 0; k < CControlConfig::nSortItems; ++k)
+            latin1Sort[size_t(k)] = sortItems[size_t(k)].toLatin1();
+        bAscii = IsAscii(strSuffix);
     }
+
+    // The names as Latin-1 bytes for the attribute reader, in the order a record writes them
+    // (SaveXML), the sort items apart.
+    enum ELatin1 {
+        nWidthLeft,
+        nHeightBottom,
+        nColumnWidths,
+        nColumnVisibles,
+        nColumnOrders,
+        nControl,
+        nControlAdd,
+        nStructure,
+        nStructureCombination,
+        nGroupItem,
+        nGroupTask,
+        nShowItemTaskChart,
+        nShowItemTaskValue,
+        nShowItemCapacity,
+        nShowSumm,
+        nShowCalendarCycle,
+        nAnalysisCompleted,
+        nAnalysisView,
+        nResourceView,
+        nChartCtrl,
+        nOpenItems,
+        nLatin1Names
+    };
+    QLatin1StringView Latin1(ELatin1 n) const { return QLatin1StringView(latin1[size_t(n)]); }
+    QLatin1StringView Latin1Sort(int k) const { return QLatin1StringView(latin1Sort[size_t(k)]); }
 
     QString strWidthLeft, strHeightBottom, strColumnWidths, strColumnVisibles, strColumnOrders, strControl,
         strControlAdd, strStructure, strStructureCombination, strGroupItem, strGroupTask, strShowItemTaskChart,
         strShowItemTaskValue, strShowItemCapacity, strShowSumm, strShowCalendarCycle, strAnalysisCompleted,
         strAnalysisView, strResourceView, strChartCtrl, strOpenItems;
     std::array<QString, CControlConfig::nSortItems> sortItems;
+    std::array<QByteArray, nLatin1Names> latin1;
+    std::array<QByteArray, CControlConfig::nSortItems> latin1Sort;
+    // Whether the names are ASCII, as the reader takes them.
+    bool bAscii = false;
 };
 
 const SRecordNames& RecordNames(const QString& strSuffix)
@@ -183,6 +233,71 @@ void SkipInt32(CArchive& ar, int nCount = 1)
         qint32 n = 0;
         ar >> n;
     }
+}
+
+// A record's fields but its open items through the typed readers (names that are not ASCII).
+void ReadRecordTyped(CControlConfig& config, const CXmlNode& element, const SRecordNames& names)
+{
+    config.m_nWidthLeft = GetAttributIntXML(element, names.strWidthLeft, config.m_nWidthLeft);
+    config.m_nHeightBottom = GetAttributIntXML(element, names.strHeightBottom, config.m_nHeightBottom);
+    config.m_strColumnWidths = GetAttributStringXML(element, names.strColumnWidths, config.m_strColumnWidths);
+    config.m_strColumnVisibles = GetAttributStringXML(element, names.strColumnVisibles, config.m_strColumnVisibles);
+    config.m_strColumnOrders = GetAttributStringXML(element, names.strColumnOrders, config.m_strColumnOrders);
+    config.m_typeControl = GetAttributIntXML(element, names.strControl, config.m_typeControl);
+    config.m_typeControlAdd = GetAttributIntXML(element, names.strControlAdd, config.m_typeControlAdd);
+    config.m_typeStructure = GetAttributIntXML(element, names.strStructure, config.m_typeStructure);
+    config.m_nStructureCombination =
+        GetAttributIntXML(element, names.strStructureCombination, config.m_nStructureCombination);
+    ReadFlagXML(element, names.strGroupItem, config.m_bGroupItem);
+    ReadFlagXML(element, names.strGroupTask, config.m_bGroupTask);
+    ReadFlagXML(element, names.strShowItemTaskChart, config.m_bShowItemTaskChart);
+    ReadFlagXML(element, names.strShowItemTaskValue, config.m_bShowItemTaskValue);
+    ReadFlagXML(element, names.strShowItemCapacity, config.m_bShowItemCapacity);
+    ReadFlagXML(element, names.strShowSumm, config.m_bShowSumm);
+    ReadFlagXML(element, names.strShowCalendarCycle, config.m_bShowCalendarCycle);
+    ReadFlagXML(element, names.strAnalysisCompleted, config.m_bAnalysisCompleted);
+    config.m_nAnalysisView = GetAttributIntXML(element, names.strAnalysisView, config.m_nAnalysisView);
+    config.m_nResourceView = GetAttributIntXML(element, names.strResourceView, config.m_nResourceView);
+    config.m_typeChartCtrl = GetAttributIntXML(element, names.strChartCtrl, config.m_typeChartCtrl);
+    for (int k = 0; k < CControlConfig::nSortItems; ++k)
+        config.m_arrSortItem[k] = GetAttributIntXML(element, names.sortItems[size_t(k)], config.m_arrSortItem[k]);
+}
+
+// The same reads through the attribute reader, in the order a record writes them (each read
+// sets its own field): the open items' text before the sort items. Returns that text.
+QString ReadRecord(CControlConfig& config, const CXmlNode& element, const SRecordNames& names)
+{
+    using N = SRecordNames;
+    CXmlAttributeReader reader(element);
+    const auto readFlag = [&reader](QLatin1StringView strName, int& bField) {
+        if (reader.Has(strName))
+            bField = reader.GetBool(strName, bField != 0) ? 1 : 0;
+    };
+    config.m_nWidthLeft = reader.GetInt(names.Latin1(N::nWidthLeft), config.m_nWidthLeft);
+    config.m_nHeightBottom = reader.GetInt(names.Latin1(N::nHeightBottom), config.m_nHeightBottom);
+    config.m_strColumnWidths = reader.GetString(names.Latin1(N::nColumnWidths), config.m_strColumnWidths);
+    config.m_strColumnVisibles = reader.GetString(names.Latin1(N::nColumnVisibles), config.m_strColumnVisibles);
+    config.m_strColumnOrders = reader.GetString(names.Latin1(N::nColumnOrders), config.m_strColumnOrders);
+    config.m_typeControl = reader.GetInt(names.Latin1(N::nControl), config.m_typeControl);
+    config.m_typeControlAdd = reader.GetInt(names.Latin1(N::nControlAdd), config.m_typeControlAdd);
+    config.m_typeStructure = reader.GetInt(names.Latin1(N::nStructure), config.m_typeStructure);
+    config.m_nStructureCombination =
+        reader.GetInt(names.Latin1(N::nStructureCombination), config.m_nStructureCombination);
+    readFlag(names.Latin1(N::nGroupItem), config.m_bGroupItem);
+    readFlag(names.Latin1(N::nGroupTask), config.m_bGroupTask);
+    readFlag(names.Latin1(N::nShowItemTaskChart), config.m_bShowItemTaskChart);
+    readFlag(names.Latin1(N::nShowItemTaskValue), config.m_bShowItemTaskValue);
+    readFlag(names.Latin1(N::nShowItemCapacity), config.m_bShowItemCapacity);
+    readFlag(names.Latin1(N::nShowSumm), config.m_bShowSumm);
+    readFlag(names.Latin1(N::nShowCalendarCycle), config.m_bShowCalendarCycle);
+    readFlag(names.Latin1(N::nAnalysisCompleted), config.m_bAnalysisCompleted);
+    config.m_nAnalysisView = reader.GetInt(names.Latin1(N::nAnalysisView), config.m_nAnalysisView);
+    config.m_nResourceView = reader.GetInt(names.Latin1(N::nResourceView), config.m_nResourceView);
+    config.m_typeChartCtrl = reader.GetInt(names.Latin1(N::nChartCtrl), config.m_typeChartCtrl);
+    QString strOpenItems = reader.GetString(names.Latin1(N::nOpenItems));
+    for (int k = 0; k < CControlConfig::nSortItems; ++k)
+        config.m_arrSortItem[k] = reader.GetInt(names.Latin1Sort(k), config.m_arrSortItem[k]);
+    return strOpenItems;
 }
 
 bool IsViewTypeOrNone(int nType)
@@ -462,30 +577,14 @@ void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
 {
     CTraceScope scope(u"CControlConfig::LoadXML");
     const SRecordNames& names = RecordNames(strSuffix);
-    m_nWidthLeft = GetAttributIntXML(element, names.strWidthLeft, m_nWidthLeft);
-    m_nHeightBottom = GetAttributIntXML(element, names.strHeightBottom, m_nHeightBottom);
-    m_strColumnWidths = GetAttributStringXML(element, names.strColumnWidths, m_strColumnWidths);
-    m_strColumnVisibles = GetAttributStringXML(element, names.strColumnVisibles, m_strColumnVisibles);
-    m_strColumnOrders = GetAttributStringXML(element, names.strColumnOrders, m_strColumnOrders);
-    m_typeControl = GetAttributIntXML(element, names.strControl, m_typeControl);
-    m_typeControlAdd = GetAttributIntXML(element, names.strControlAdd, m_typeControlAdd);
-    m_typeStructure = GetAttributIntXML(element, names.strStructure, m_typeStructure);
-    m_nStructureCombination = GetAttributIntXML(element, names.strStructureCombination, m_nStructureCombination);
-    ReadFlagXML(element, names.strGroupItem, m_bGroupItem);
-    ReadFlagXML(element, names.strGroupTask, m_bGroupTask);
-    ReadFlagXML(element, names.strShowItemTaskChart, m_bShowItemTaskChart);
-    ReadFlagXML(element, names.strShowItemTaskValue, m_bShowItemTaskValue);
-    ReadFlagXML(element, names.strShowItemCapacity, m_bShowItemCapacity);
-    ReadFlagXML(element, names.strShowSumm, m_bShowSumm);
-    ReadFlagXML(element, names.strShowCalendarCycle, m_bShowCalendarCycle);
-    ReadFlagXML(element, names.strAnalysisCompleted, m_bAnalysisCompleted);
-    m_nAnalysisView = GetAttributIntXML(element, names.strAnalysisView, m_nAnalysisView);
-    m_nResourceView = GetAttributIntXML(element, names.strResourceView, m_nResourceView);
-    m_typeChartCtrl = GetAttributIntXML(element, names.strChartCtrl, m_typeChartCtrl);
-    for (int k = 0; k < nSortItems; ++k)
-        m_arrSortItem[k] = GetAttributIntXML(element, names.sortItems[size_t(k)], m_arrSortItem[k]);
+    QString strOpenItems;
+    if (!names.bAscii) {
+        ReadRecordTyped(*this, element, names);
+        strOpenItems = GetAttributStringXML(element, names.strOpenItems);
+    } else {
+        strOpenItems = ReadRecord(*this, element, names);
+    }
     // Open items are added to what the record holds, each key once.
-    const QString strOpenItems = GetAttributStringXML(element, names.strOpenItems);
     if (!strOpenItems.isEmpty()) {
         for (const QString& strItem : strOpenItems.split(u' '))
             AddOpenItem(strItem);

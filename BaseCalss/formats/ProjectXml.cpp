@@ -17,6 +17,7 @@
 #include "foundation/Format.h"
 #include "foundation/XmlHelpers.h"
 
+#include <array>
 #include <memory>
 
 namespace
@@ -110,6 +111,27 @@ QString SignatureText(const CXmlNode& signature)
     return strText;
 }
 
+// The names of the user field and text position attributes, made once (every pack reads them).
+struct SPackAttributeNames {
+    SPackAttributeNames()
+    {
+        for (int i = 0; i < 20; ++i)
+            userFields[size_t(i)] = FormatText(u"user_field_name_%d", i);
+        for (int nSet = 0; nSet < 2; ++nSet) {
+            for (int i = 0; i < 7; ++i)
+                textPositions[size_t(nSet)][size_t(i)] = FormatText(u"text_default_position_%d_%d", nSet, i);
+        }
+    }
+    std::array<QString, 20> userFields;
+    std::array<std::array<QString, 7>, 2> textPositions;
+};
+
+const SPackAttributeNames& PackAttributeNames()
+{
+    static const SPackAttributeNames s_names;
+    return s_names;
+}
+
 void SavePackAttributes(const CPack& pack, const CXmlNode& element)
 {
     SetAttributInt64XML(element, u"step_time", pack.GetConfig()->m_nStepTime);
@@ -118,11 +140,12 @@ void SavePackAttributes(const CPack& pack, const CXmlNode& element)
     SetAttributBoolXML(element, u"primary_color", pack.m_bPrimaryColor != 0);
     SetAttributBoolXML(element, u"trusted_scheduling", pack.m_bTrustedScheduling != 0);
     SetAttributBoolXML(element, u"redistribution_dynamic", pack.m_bRedistributionDynamic != 0);
+    const SPackAttributeNames& names = PackAttributeNames();
     for (int i = 0; i < 20; ++i)
-        SetAttributStringXML(element, FormatText(u"user_field_name_%d", i), pack.m_strUserFieldName[i]);
+        SetAttributStringXML(element, names.userFields[size_t(i)], pack.m_strUserFieldName[i]);
     for (int nSet = 0; nSet < 2; ++nSet) {
         for (int i = 0; i < 7; ++i)
-            SetAttributStringXML(element, FormatText(u"text_default_position_%d_%d", nSet, i),
+            SetAttributStringXML(element, names.textPositions[size_t(nSet)][size_t(i)],
                                  pack.m_strTextDefaultPosition[nSet][i]);
     }
     SetAttributIntOrEmptyXML(element, u"idref_category", pack.m_nCategoryId, true);
@@ -132,18 +155,18 @@ void SavePackAttributes(const CPack& pack, const CXmlNode& element)
 
 void LoadPackAttributes(CPack& pack, const CXmlNode& element)
 {
+    const SPackAttributeNames& names = PackAttributeNames();
     pack.m_nPlanSelect = GetAttributInt64XML(element, u"plan_select", 0);
     pack.m_nTypeReference = GetAttributIntXML(element, u"type_reference", 1);
     pack.m_bPrimaryColor = GetAttributBoolXML(element, u"primary_color", false) ? 1 : 0;
     pack.m_bTrustedScheduling = GetAttributBoolXML(element, u"trusted_scheduling", false) ? 1 : 0;
     pack.m_bRedistributionDynamic = GetAttributBoolXML(element, u"redistribution_dynamic", false) ? 1 : 0;
     for (int i = 0; i < 20; ++i)
-        pack.m_strUserFieldName[i] = GetAttributStringXML(element, FormatText(u"user_field_name_%d", i));
+        pack.m_strUserFieldName[i] = GetAttributStringXML(element, names.userFields[size_t(i)]);
     for (int nSet = 0; nSet < 2; ++nSet) {
         for (int i = 0; i < 7; ++i)
-            pack.m_strTextDefaultPosition[nSet][i] =
-                GetAttributStringXML(element, FormatText(u"text_default_position_%d_%d", nSet, i),
-                                     pack.m_strTextDefaultPosition[nSet][i]);
+            pack.m_strTextDefaultPosition[nSet][i] = GetAttributStringXML(
+                element, names.textPositions[size_t(nSet)][size_t(i)], pack.m_strTextDefaultPosition[nSet][i]);
     }
     pack.m_nCategoryId = GetAttributIntXML(element, u"idref_category", 0);
     pack.m_nStatusId = GetAttributIntXML(element, u"idref_status", 0);

@@ -7,15 +7,19 @@
 #include "foundation/Settings.h"
 #include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlNodeList.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/MemFile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -297,6 +301,7 @@ class CConfigTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRegistryOlderStepAndSkippedRecords);
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlSkipsRecordsAndMergesOpenItems);
+    CPPUNIT_TEST(testXmlRecordsAgainstTypedReads);
     CPPUNIT_TEST(testArchiveRoundTrip);
     CPPUNIT_TEST(testDefaultsAreNormal);
     CPPUNIT_TEST(testArchiveSchema112);
@@ -1049,6 +1054,141 @@ public:
         bare.m_arrControlConfig[4].m_nHeightBottom = 2;
         bare.LoadXML(CXmlNode());
         CPPUNIT_ASSERT_EQUAL(200, bare.m_arrControlConfig[4].m_nHeightBottom);
+    }
+
+    // Records read from generated elements against reads of each field by the typed readers:
+    // values of every form, fields missing, unknown attributes, sort items 10 and 11, the
+    // writing order or any order, long elements, a suffix that is not ASCII; parsed (held back
+    // or moved into libxml2's lists by an XPath) and written.
+    void testXmlRecordsAgainstTypedReads()
+    {
+        static const char* const kInts[] = {"width_left",  "height_bottom", "control",
+                                            "control_add", "structure",     "structure_combination"};
+        static const char* const kTexts[] = {"column_widths", "column_visibles", "column_orders"};
+        static const char* const kFlags[] = {"group_item",           "group_task",         "show_item_task_chart",
+                                             "show_item_task_value", "show_item_capacity", "show_summ",
+                                             "show_calendar_cycle",  "analysis_completed"};
+        static const char* const kLastInts[] = {"analysis_view", "resource_view", "chart_ctrl"};
+        static const char16_t* const kIntValues[] = {u"0", u"5", u"-12", u"300", u" 42 ", u"abc", u"2147483648", u""};
+        static const char16_t* const kTextValues[] = {u"", u"a b a", u"10,20,30", u" x ", u"k1  k2", u"\u00E4 B b"};
+        static const char16_t* const kFlagValues[] = {u"0", u"1", u"-1", u"7", u"", u"x"};
+        std::mt19937 random(4409);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            QStringList suffixes = {QStringLiteral("_0"), QStringLiteral("_0_add"), QStringLiteral("_7"),
+                                    QStringLiteral("_7_add"), QStringLiteral("_13")};
+            if (nRound % 4 == 3)
+                suffixes.append(QStringLiteral("_\u00E9"));
+            std::vector<std::pair<QString, QString>> attributes;
+            const auto add = [&](const QString& strName, const char16_t* pszValue) {
+                if (pick(8) != 0)
+                    attributes.emplace_back(strName, QString::fromUtf16(pszValue));
+            };
+            for (const QString& strSuffix : suffixes) {
+                for (const char* pszName : kInts)
+                    add(QLatin1String(pszName) + strSuffix, kIntValues[pick(8)]);
+                for (const char* pszName : kTexts)
+                    add(QLatin1String(pszName) + strSuffix, kTextValues[pick(6)]);
+                for (const char* pszName : kFlags)
+                    add(QLatin1String(pszName) + strSuffix, kFlagValues[pick(6)]);
+                for (const char* pszName : kLastInts)
+                    add(QLatin1String(pszName) + strSuffix, kIntValues[pick(8)]);
+                add(QStringLiteral("open_items") + strSuffix, kTextValues[pick(6)]);
+                for (int k = 0; k < CControlConfig::nSortItems; ++k)
+                    add(QStringLiteral("sort_item%1_%2").arg(strSuffix).arg(k), kIntValues[pick(8)]);
+            }
+            for (int n = pick(3) * 300; n > 0; --n)
+                attributes.emplace_back(QStringLiteral("other_%1").arg(n), QStringLiteral("1"));
+            if (pick(2) == 0)
+                std::shuffle(attributes.begin(), attributes.end(), random);
+
+            // The records' values before the read.
+            std::vector<CControlConfig> before(size_t(suffixes.size()));
+            for (CControlConfig& record : before) {
+                record.m_nWidthLeft = pick(500);
+                record.m_nHeightBottom = pick(500);
+                record.m_strColumnWidths = QString::number(pick(100));
+                record.m_typeControl = pick(20);
+                record.m_bGroupTask = pick(2);
+                record.m_bShowSumm = pick(2);
+                record.m_nResourceView = pick(9);
+                for (int& nSort : record.m_arrSortItem)
+                    nSort = pick(5);
+                if (pick(2) == 0)
+                    record.m_lstOpenItems.AddTail(QStringLiteral("B"));
+            }
+
+            QString strXml = QStringLiteral("<configuration");
+            for (const auto& [strName, strValue] : attributes)
+                strXml +=
+                    QLatin1Char(' ') + strName + QStringLiteral("=\"") + strValue.toHtmlEscaped() + QLatin1Char('"');
+            strXml += QStringLiteral("/>");
+            for (int nKind = 0; nKind < 3; ++nKind) {
+                CXmlDocument document = CXmlDocument::Create();
+                CXmlNode element;
+                if (nKind < 2) {
+                    CPPUNIT_ASSERT(document.LoadXml(strXml));
+                    element = document.GetDocumentElement();
+                    // An XPath over the attributes moves them into libxml2's list.
+                    if (nKind == 1)
+                        CPPUNIT_ASSERT_EQUAL(int(attributes.size()), element.SelectNodes(u"@*").GetLength());
+                } else {
+                    element = NewElement(document);
+                    for (const auto& [strName, strValue] : attributes)
+                        SetAttributStringXML(element, strName, strValue);
+                }
+                for (qsizetype nSuffix = 0; nSuffix < suffixes.size(); ++nSuffix) {
+                    const QString& strSuffix = suffixes[nSuffix];
+                    CControlConfig expected = before[size_t(nSuffix)];
+                    const auto name = [&strSuffix](const char* pszName) { return QLatin1String(pszName) + strSuffix; };
+                    const auto readInt = [&](const char* pszName, int& nField) {
+                        nField = GetAttributIntXML(element, name(pszName), nField);
+                    };
+                    const auto readFlag = [&](const char* pszName, int& bField) {
+                        if (HasAttributXML(element, name(pszName)))
+                            bField = GetAttributBoolXML(element, name(pszName), bField != 0) ? 1 : 0;
+                    };
+                    readInt("width_left", expected.m_nWidthLeft);
+                    readInt("height_bottom", expected.m_nHeightBottom);
+                    readInt("control", expected.m_typeControl);
+                    readInt("control_add", expected.m_typeControlAdd);
+                    readInt("structure", expected.m_typeStructure);
+                    readInt("structure_combination", expected.m_nStructureCombination);
+                    readInt("analysis_view", expected.m_nAnalysisView);
+                    readInt("resource_view", expected.m_nResourceView);
+                    readInt("chart_ctrl", expected.m_typeChartCtrl);
+                    expected.m_strColumnWidths =
+                        GetAttributStringXML(element, name("column_widths"), expected.m_strColumnWidths);
+                    expected.m_strColumnVisibles =
+                        GetAttributStringXML(element, name("column_visibles"), expected.m_strColumnVisibles);
+                    expected.m_strColumnOrders =
+                        GetAttributStringXML(element, name("column_orders"), expected.m_strColumnOrders);
+                    readFlag("group_item", expected.m_bGroupItem);
+                    readFlag("group_task", expected.m_bGroupTask);
+                    readFlag("show_item_task_chart", expected.m_bShowItemTaskChart);
+                    readFlag("show_item_task_value", expected.m_bShowItemTaskValue);
+                    readFlag("show_item_capacity", expected.m_bShowItemCapacity);
+                    readFlag("show_summ", expected.m_bShowSumm);
+                    readFlag("show_calendar_cycle", expected.m_bShowCalendarCycle);
+                    readFlag("analysis_completed", expected.m_bAnalysisCompleted);
+                    for (int k = 0; k < CControlConfig::nSortItems; ++k)
+                        expected.m_arrSortItem[k] = GetAttributIntXML(
+                            element, QStringLiteral("sort_item%1_%2").arg(strSuffix).arg(k), expected.m_arrSortItem[k]);
+                    const QString strOpen = GetAttributStringXML(element, name("open_items"));
+                    if (!strOpen.isEmpty()) {
+                        for (const QString& strItem : strOpen.split(u' '))
+                            if (expected.m_lstOpenItems.Find(strItem) < 0)
+                                expected.m_lstOpenItems.AddTail(strItem);
+                    }
+
+                    CControlConfig actual = before[size_t(nSuffix)];
+                    actual.LoadXML(element, strSuffix);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE("round " + std::to_string(nRound) + ", kind " + std::to_string(nKind) +
+                                                     ", " + strSuffix.toStdString(),
+                                                 RecordText(expected), RecordText(actual));
+                }
+            }
+        }
     }
 
     // Files whose configurations are not trusted get the defaults without a second

@@ -23,6 +23,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CXmlAttributeReaderTest);
     CPPUNIT_TEST(testGeneratedReadsAgainstTypedReaders);
+    CPPUNIT_TEST(testLongElementsAgainstTypedReaders);
     CPPUNIT_TEST(testIntegerTextsAgainstStrtoll);
     CPPUNIT_TEST(testEmptyTextsAsTheConversionGivesThem);
     CPPUNIT_TEST_SUITE_END();
@@ -158,6 +159,56 @@ public:
                 CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
                 for (size_t nElement = 0; nElement < elements.size(); ++nElement)
                     CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind);
+            }
+        }
+    }
+
+    // Elements of hundreds of attributes (a view layout's element holds about a thousand),
+    // where a name not found near the one read last is looked up by the document: every
+    // getter in random runs, with names the element lacks and names no element has.
+    void testLongElementsAgainstTypedReaders()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 400; ++i)
+            names.push_back((i % 3 == 0 ? "sort_item_" : i % 3 == 1 ? "width_left_" : "w_") + std::to_string(i));
+        std::vector<const char*> pNames;
+        for (const std::string& strName : names)
+            pNames.push_back(strName.c_str());
+        static const char* const kValues[] = {"0", "17", "-3", "abc", "2025-01-02T08:00:00", "3.5", "", " 9 "};
+        std::mt19937 random(5113);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        for (int nRound = 0; nRound < 12; ++nRound) {
+            // The last hundred names are on no element.
+            std::vector<int> order(300);
+            for (int i = 0; i < 300; ++i)
+                order[size_t(i)] = i;
+            std::shuffle(order.begin(), order.end(), random);
+            order.resize(size_t(60 + pick(241)));
+            std::vector<std::pair<int, int>> attributes;
+            QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><e";
+            for (const int nName : order) {
+                const int nValue = pick(int(std::size(kValues)));
+                attributes.emplace_back(nName, nValue);
+                bytes += QByteArray(" ") + pNames[size_t(nName)] + "=\"" + kValues[nValue] + "\"";
+            }
+            bytes += "/></root>";
+            for (int nKind = 0; nKind < 3; ++nKind) {
+                CXmlDocument document = CXmlDocument::Create();
+                CXmlNode element;
+                if (nKind < 2) {
+                    document.GetData()->m_bPlainParser = nKind == 0;
+                    CPPUNIT_ASSERT(document.LoadBytes(bytes));
+                    element = document.GetDocumentElement().GetFirstChildElement(u"e");
+                } else {
+                    InitDocumentXML(document, u"root");
+                    element = document.GetDocumentElement().AppendChild(document.CreateElement(u"e"));
+                    for (const auto& [nName, nValue] : attributes)
+                        SetAttributStringXML(element, QString::fromLatin1(pNames[size_t(nName)]),
+                                             QString::fromLatin1(kValues[nValue]));
+                }
+                CPPUNIT_ASSERT(!element.IsNull());
+                for (int nRun = 0; nRun < 8; ++nRun)
+                    CheckReads(element, attributes, pNames.data(), int(pNames.size()), pick, nKind);
             }
         }
     }
