@@ -2,6 +2,7 @@
 // in working time of the task's own calendars. Delays of every kind are applied by the
 // passes where they lie on the calendar (an absolute delay across a weekend, a working
 // delay from the end it is measured from), so the marks agree with the dates the plan shows.
+#include "BaseCalss/calendar/WorkPositions.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/PassNetwork.h"
@@ -9,37 +10,45 @@
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 // Working seconds of the task on its calendars from tFrom to tTo, not rounded up to the
 // project's step as a duration is: on a calendar whose day begins at a quarter hour a float
-// of a quarter hour is a quarter hour, not a step.
-qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo)
+// of a quarter hour is a quarter hour, not a step. A task on its own calendar alone is
+// answered through positions (the same seconds, found faster over many tasks).
+qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positions)
 {
     if (pTask->IsTrustedScheduling())
         return pTask->GetWorkDuration(tFrom, tTo);
     CResourceReference* pReference = pTask->GetReference();
     const int nCalendarId = pTask->GetCalendarId(true);
+    if (!pTask->m_bPrimaryStart && pTask->m_resource.GetCalendarType() < 0) {
+        CCalendar* pCalendar = CResource::GetTaskCalendar(pReference, nCalendarId);
+        if (!pCalendar)
+            return std::max<qint64>(0, tTo - tFrom);
+        return positions.Duration(pCalendar, tFrom, tTo);
+    }
     if (pTask->m_bPrimaryStart)
         tFrom = pTask->m_resource.GetPrimaryStartTime(pReference, nCalendarId, pTask->m_bPrimaryCalendar, tFrom, 1);
     return pTask->m_resource.GetCalendarDuration(pReference, nCalendarId, pTask->m_bPrimaryCalendar, tFrom, tTo, 0);
 }
 
 // Working seconds of the task from tFrom to tTo, negative when tTo lies before tFrom.
-qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo)
+qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positions)
 {
     // No time, no work (a primary start could move tFrom: asked).
     if (tFrom == tTo && !pTask->m_bPrimaryStart)
         return 0;
-    return tTo >= tFrom ? ExactWork(pTask, tFrom, tTo) : -ExactWork(pTask, tTo, tFrom);
+    return tTo >= tFrom ? ExactWork(pTask, tFrom, tTo, positions) : -ExactWork(pTask, tTo, tFrom, positions);
 }
 
 // Total float: the task's working time from its early finish to its late finish.
-qint64 CriticalFloat(CTask* pTask, const SReserveDates& dates)
+qint64 CriticalFloat(CTask* pTask, const SReserveDates& dates, CWorkPositions& positions)
 {
-    return SignedWork(pTask, dates.m_timeEarlyFinish, dates.m_timeLateFinish);
+    return SignedWork(pTask, dates.m_timeEarlyFinish, dates.m_timeLateFinish, positions);
 }
 
 } // namespace
@@ -58,9 +67,10 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
     // A complete task has nothing left that could delay the project.
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
+    CWorkPositions positions;
     for (size_t i = 0; i < tasks.size(); ++i) {
         CTask* pTask = tasks[i];
-        const qint64 nFloat = CriticalFloat(pTask, dates[i]);
+        const qint64 nFloat = CriticalFloat(pTask, dates[i], positions);
         pTask->m_nViewOrder = dates[i].m_timeEarlyFinish;
         pTask->m_nScheduleMark = nFloat;
         pTask->m_nBuildMark = pTask->m_dPercent < 1.0 && nFloat <= nSensitivity ? 4 : 0;
@@ -86,9 +96,10 @@ void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport)
     PassReserveWithMarks(
         pPack, pPack->m_timeStatus, dates,
         [nSensitivity](const std::vector<CTask*>& tasks, const std::vector<SReserveDates>& reserve) {
+            CWorkPositions positions;
             for (size_t i = 0; i < tasks.size(); ++i) {
                 CTask* pTask = tasks[i];
-                const qint64 nFloat = CriticalFloat(pTask, reserve[i]);
+                const qint64 nFloat = CriticalFloat(pTask, reserve[i], positions);
                 pTask->m_nBuildMark = pTask->m_dPercent < 1.0 && nFloat <= nSensitivity ? 4 : 0;
             }
         },
