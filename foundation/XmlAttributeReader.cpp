@@ -114,7 +114,8 @@ const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
         if (!pFound || !IsNamed(pFound, strName)) {
             if (m_bLong) {
                 xmlNode* pElement = m_element.GetRaw();
-                pFound = CXmlDocumentData::Of(pElement)->m_deferred.FindToRead(pElement, CWideName(strName).Get());
+                pFound = CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
+                                                                                    size_t(strName.size()));
             } else {
                 pFound = static_cast<const SAttribute*>(m_pFirst);
                 while (pFound && !IsNamed(pFound, strName))

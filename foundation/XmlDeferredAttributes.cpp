@@ -317,6 +317,23 @@ const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(con
     return pAttr;
 }
 
+const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindBytesToRead(const xmlNode* pElement,
+                                                                                  const char* pszName, size_t nSize)
+{
+    auto* pEntry = static_cast<SElement*>(pElement->_private);
+    // Every held name is in the document's dictionary: a name missing there is on no element.
+    xmlDict* pDict = pElement->doc ? pElement->doc->dict : nullptr;
+    if (!pDict || nSize > 1000)
+        return nullptr;
+    const xmlChar* pszInterned = xmlDictExists(pDict, reinterpret_cast<const xmlChar*>(pszName), int(nSize));
+    if (!pszInterned)
+        return nullptr;
+    SAttribute* pAttr = Find(*pEntry, pszInterned);
+    if (pAttr)
+        pEntry->pCursor = pAttr;
+    return pAttr;
+}
+
 bool CXmlDeferredAttributes::Materialize(xmlNode* pElement)
 {
     if (!Holds(pElement))

@@ -75,6 +75,9 @@ public:
     // the one read last; null when the element has no attribute of that name (its libxml2
     // list is empty while it holds).
     const SAttribute* FindToRead(const xmlNode* pElement, QStringView strName);
+    // The same for a name given as its ASCII bytes, by the document's dictionary and the
+    // element's table alone.
+    const SAttribute* FindBytesToRead(const xmlNode* pElement, const char* pszName, size_t nSize);
     static bool Holds(const xmlNode* pElement)
     {
         return pElement->type == XML_ELEMENT_NODE && pElement->_private != nullptr;
