@@ -178,37 +178,50 @@ public:
         std::mt19937 random(5113);
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
         for (int nRound = 0; nRound < 12; ++nRound) {
-            // The last hundred names are on no element.
-            std::vector<int> order(300);
-            for (int i = 0; i < 300; ++i)
-                order[size_t(i)] = i;
-            std::shuffle(order.begin(), order.end(), random);
-            order.resize(size_t(60 + pick(241)));
-            std::vector<std::pair<int, int>> attributes;
-            QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><e";
-            for (const int nName : order) {
-                const int nValue = pick(int(std::size(kValues)));
-                attributes.emplace_back(nName, nValue);
-                bytes += QByteArray(" ") + pNames[size_t(nName)] + "=\"" + kValues[nValue] + "\"";
+            // Two elements with names of their own and names of both; the last hundred names
+            // are on neither.
+            std::vector<std::vector<std::pair<int, int>>> written(2);
+            QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>";
+            for (auto& attributes : written) {
+                std::vector<int> order(300);
+                for (int i = 0; i < 300; ++i)
+                    order[size_t(i)] = i;
+                std::shuffle(order.begin(), order.end(), random);
+                order.resize(size_t(60 + pick(241)));
+                bytes += "<e";
+                for (const int nName : order) {
+                    const int nValue = pick(int(std::size(kValues)));
+                    attributes.emplace_back(nName, nValue);
+                    bytes += QByteArray(" ") + pNames[size_t(nName)] + "=\"" + kValues[nValue] + "\"";
+                }
+                bytes += "/>";
             }
-            bytes += "/></root>";
+            bytes += "</root>";
             for (int nKind = 0; nKind < 3; ++nKind) {
                 CXmlDocument document = CXmlDocument::Create();
-                CXmlNode element;
+                std::vector<CXmlNode> elements;
                 if (nKind < 2) {
                     document.GetData()->m_bPlainParser = nKind == 0;
                     CPPUNIT_ASSERT(document.LoadBytes(bytes));
-                    element = document.GetDocumentElement().GetFirstChildElement(u"e");
+                    for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
+                         element = element.GetNextSiblingElement(u"e"))
+                        elements.push_back(element);
                 } else {
                     InitDocumentXML(document, u"root");
-                    element = document.GetDocumentElement().AppendChild(document.CreateElement(u"e"));
-                    for (const auto& [nName, nValue] : attributes)
-                        SetAttributStringXML(element, QString::fromLatin1(pNames[size_t(nName)]),
-                                             QString::fromLatin1(kValues[nValue]));
+                    for (const auto& attributes : written) {
+                        const CXmlNode element =
+                            document.GetDocumentElement().AppendChild(document.CreateElement(u"e"));
+                        for (const auto& [nName, nValue] : attributes)
+                            SetAttributStringXML(element, QString::fromLatin1(pNames[size_t(nName)]),
+                                                 QString::fromLatin1(kValues[nValue]));
+                        elements.push_back(element);
+                    }
                 }
-                CPPUNIT_ASSERT(!element.IsNull());
-                for (int nRun = 0; nRun < 8; ++nRun)
-                    CheckReads(element, attributes, pNames.data(), int(pNames.size()), pick, nKind);
+                CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
+                // The elements in turns.
+                for (int nRun = 0; nRun < 16; ++nRun)
+                    CheckReads(elements[size_t(nRun % 2)], written[size_t(nRun % 2)], pNames.data(), int(pNames.size()),
+                               pick, nKind);
             }
         }
     }
