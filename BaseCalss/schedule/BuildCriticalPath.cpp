@@ -11,15 +11,47 @@
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
+
+// The position tables of the calendars the tasks of a pass are on, one per calendar (the
+// tasks take their calendars in any order). A table costs a walk over its calendar's days, so
+// a calendar is answered through one only from its s_nTableAfter-th question on.
+int s_nTableAfter = 256;
+
+struct SCalendarPositions {
+    struct SEntry {
+        CCalendar* pCalendar = nullptr;
+        int nAsked = 0;
+        std::unique_ptr<CWorkPositions> pPositions;
+    };
+    std::vector<SEntry> entries;
+    size_t nLast = 0;
+
+    // The calendar's table, null while it was asked too few times for one.
+    CWorkPositions* For(CCalendar* pCalendar)
+    {
+        if (nLast >= entries.size() || entries[nLast].pCalendar != pCalendar) {
+            nLast = 0;
+            while (nLast < entries.size() && entries[nLast].pCalendar != pCalendar)
+                ++nLast;
+            if (nLast == entries.size())
+                entries.push_back({pCalendar, 0, nullptr});
+        }
+        SEntry& entry = entries[nLast];
+        if (!entry.pPositions && ++entry.nAsked >= s_nTableAfter)
+            entry.pPositions = std::make_unique<CWorkPositions>();
+        return entry.pPositions.get();
+    }
+};
 
 // Working seconds of the task on its calendars from tFrom to tTo, not rounded up to the
 // project's step as a duration is: on a calendar whose day begins at a quarter hour a float
 // of a quarter hour is a quarter hour, not a step. A task on its own calendar alone is
 // answered through positions (the same seconds, found faster over many tasks).
-qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positions)
+qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo, SCalendarPositions& positions)
 {
     if (pTask->IsTrustedScheduling())
         return pTask->GetWorkDuration(tFrom, tTo);
@@ -29,7 +61,8 @@ qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positio
         CCalendar* pCalendar = CResource::GetTaskCalendar(pReference, nCalendarId);
         if (!pCalendar)
             return std::max<qint64>(0, tTo - tFrom);
-        return positions.Duration(pCalendar, tFrom, tTo);
+        if (CWorkPositions* pPositions = positions.For(pCalendar))
+            return pPositions->Duration(pCalendar, tFrom, tTo);
     }
     if (pTask->m_bPrimaryStart)
         tFrom = pTask->m_resource.GetPrimaryStartTime(pReference, nCalendarId, pTask->m_bPrimaryCalendar, tFrom, 1);
@@ -37,7 +70,7 @@ qint64 ExactWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positio
 }
 
 // Working seconds of the task from tFrom to tTo, negative when tTo lies before tFrom.
-qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positions)
+qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo, SCalendarPositions& positions)
 {
     // No time, no work (a primary start could move tFrom: asked).
     if (tFrom == tTo && !pTask->m_bPrimaryStart)
@@ -46,12 +79,17 @@ qint64 SignedWork(CTask* pTask, qint64 tFrom, qint64 tTo, CWorkPositions& positi
 }
 
 // Total float: the task's working time from its early finish to its late finish.
-qint64 CriticalFloat(CTask* pTask, const SReserveDates& dates, CWorkPositions& positions)
+qint64 CriticalFloat(CTask* pTask, const SReserveDates& dates, SCalendarPositions& positions)
 {
     return SignedWork(pTask, dates.m_timeEarlyFinish, dates.m_timeLateFinish, positions);
 }
 
 } // namespace
+
+void SetCriticalPathTableAfter(int nQuestions)
+{
+    s_nTableAfter = nQuestions;
+}
 
 void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 {
@@ -67,7 +105,7 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
     // A complete task has nothing left that could delay the project.
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
-    CWorkPositions positions;
+    SCalendarPositions positions;
     for (size_t i = 0; i < tasks.size(); ++i) {
         CTask* pTask = tasks[i];
         const qint64 nFloat = CriticalFloat(pTask, dates[i], positions);
@@ -96,7 +134,7 @@ void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport)
     PassReserveWithMarks(
         pPack, pPack->m_timeStatus, dates,
         [nSensitivity](const std::vector<CTask*>& tasks, const std::vector<SReserveDates>& reserve) {
-            CWorkPositions positions;
+            SCalendarPositions positions;
             for (size_t i = 0; i < tasks.size(); ++i) {
                 CTask* pTask = tasks[i];
                 const qint64 nFloat = CriticalFloat(pTask, reserve[i], positions);

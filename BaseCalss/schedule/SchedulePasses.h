@@ -46,6 +46,9 @@ void BuildControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPas
 // the latest its successors allow); it is left in the schedule limit field, the early
 // finish in the view order field. The plan, earliest starts and latest finishes are kept.
 void BuildCriticalPath(CPack* pPack, SPassReport* pReport = nullptr);
+// The questions to one calendar after which the critical path answers that calendar's tasks
+// through a table by day (the same working seconds); 256 unless a test sets it.
+void SetCriticalPathTableAfter(int nQuestions);
 // BuildCriticalPath, then BuildReserveTime from the pack's status date, as one walk over
 // the network where the pack is topmost (see PassReserveWithMarks); the same results.
 void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport = nullptr);

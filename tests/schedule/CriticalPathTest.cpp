@@ -282,7 +282,11 @@ class CCriticalPathTest : public CppUnit::TestFixture
 
 public:
     void setUp() override { m_nSensitivity = g_settings.Editor.nCriticalPathSensitivity; }
-    void tearDown() override { g_settings.Editor.nCriticalPathSensitivity = m_nSensitivity; }
+    void tearDown() override
+    {
+        g_settings.Editor.nCriticalPathSensitivity = m_nSensitivity;
+        SetCriticalPathTableAfter(256);
+    }
 
     // Mon-Fri 08-12, 13-17 from Monday 4 January 2027; A -> B finish_start with an absolute
     // delay of one day. 1: A of 4 days ends Thursday, B runs Monday and ends the project; A
@@ -405,6 +409,8 @@ public:
         int nCritical = 0;
         int nTotal = 0;
         for (int nNetwork = 0; nNetwork < 400; ++nNetwork) {
+            // Every other network takes the calendars' tables from the first question on.
+            SetCriticalPathTableAfter(nNetwork % 2 ? 1 : 256);
             CModelFixture fx;
             CPack* pRoot = fx.Root();
             pRoot->m_pReference = pPool.get();
