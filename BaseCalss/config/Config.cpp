@@ -106,7 +106,7 @@ QString RecordSuffixXML(int n, bool bAdd)
 {
     // Made once: every pack of a project reads and writes them.
     static const std::vector<std::array<QString, 2>> s_suffixes = [] {
-        std::vector<std::array<QString, 2>> suffixes(size_t(CConfig::nControls));
+        std::vector<std::array<QString, 2>> suffixes(static_cast<size_t>(CConfig::nControls));
         for (int i = 0; i < CConfig::nControls; ++i)
             suffixes[size_t(i)] = {FormatText(u"_%d", i), FormatText(u"_%d_add", i)};
         return suffixes;
