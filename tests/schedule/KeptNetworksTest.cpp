@@ -12,6 +12,7 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "tests/ModelFixture.h"
+#include "tests/schedule/RandomLinkDelay.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -78,23 +79,7 @@ public:
         CSerial* pLink = m_fx.AddLink(m_tasks[a], m_tasks[b], nTypes[Pick(5)]);
         if (pLink->m_nTypeLink == typeConnectSerial1FSW)
             return pLink;
-        const qint64 nSign = Pick(4) == 0 ? -1 : 1;
-        switch (Pick(4)) {
-        case 1:
-            pLink->m_nTypeDelay = typeDelayAbsolute;
-            pLink->m_nDelayTime = nSign * (Pick(2) ? (1 + Pick(3)) * D : (1 + Pick(20)) * H);
-            break;
-        case 2:
-            pLink->m_nTypeDelay = typeDelayCalendar;
-            pLink->m_nDelayTime = nSign * (1 + Pick(16)) * H;
-            break;
-        case 3:
-            pLink->m_nTypeDelay = typeDelayRelative;
-            pLink->m_dDelayRelative = double(nSign) * 0.25 * (1 + Pick(4));
-            break;
-        default:
-            break;
-        }
+        SetRandomLinkDelay(pLink, [this](int n) { return Pick(n); });
         return pLink;
     }
 
