@@ -58,11 +58,14 @@ TYPETIMEALIGN ToAlign(int nFlag)
 
 bool CTask::IsTrustedScheduling() const
 {
-    if (!m_pParent)
+    // Asked by every move: the project (CShape::GetProject) found without its virtual calls,
+    // every shape above a task being a pack.
+    const CPack* pPack = m_pParent;
+    if (!pPack)
         return false;
-    const CShape* pProject = m_pParent->GetProject();
-    const CPack* pPack = static_cast<const CPack*>(pProject);
-    return pPack && pPack->m_bTrustedScheduling != 0;
+    while (pPack->m_pParent && !pPack->m_pParent->m_bPortfolio && !pPack->m_pParent->m_bCombine)
+        pPack = pPack->m_pParent;
+    return pPack->m_bTrustedScheduling != 0;
 }
 
 qint64 CTask::GetStepTime() const

@@ -107,10 +107,10 @@ int CResource::GetCalendarType() const
     // Asked by every calendar question of a task; most records have no assignments.
     if (!m_arrVirtuals.IsAllocated())
         return -1;
-    for (const int nType : {typeResourceEmployee, typeResourceTeam}) {
-        if (!m_arrVirtuals[nType].IsEmpty())
-            return nType;
-    }
+    if (!m_arrVirtuals[typeResourceEmployee].IsEmpty())
+        return typeResourceEmployee;
+    if (!m_arrVirtuals[typeResourceTeam].IsEmpty())
+        return typeResourceTeam;
     return -1;
 }
 

@@ -147,6 +147,7 @@ class CTaskTimeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAlignProgressTimeOfBookedTaskEnds);
     CPPUNIT_TEST(testLoadPatchXML);
     CPPUNIT_TEST(testTimeOnlyMovesAgainstWholeMoves);
+    CPPUNIT_TEST(testTrustedSchedulingAndCalendarKindOverGeneratedTrees);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -745,6 +746,71 @@ public:
                                              pB->GetUtilizationAdd());
             }
         }
+    }
+
+    // Generated trees of packs under portfolios and combinations, with tasks anywhere and
+    // random assignment lists: whether a task schedules trusted is its project's switch (the
+    // shape's own project and a plain walk agree), and the kind that gives a record its
+    // calendars is employees before teams, no other kind counting.
+    void testTrustedSchedulingAndCalendarKindOverGeneratedTrees()
+    {
+        std::mt19937 random(2026);
+        for (int nTree = 0; nTree < 60; ++nTree) {
+            auto pRoot = std::make_unique<CPack>();
+            std::vector<CPack*> packs{pRoot.get()};
+            std::vector<CTask*> tasks;
+            const auto flags = [&random](CPack* pPack) {
+                pPack->m_bPortfolio = random() % 4 == 0 ? 1 : 0;
+                pPack->m_bCombine = random() % 5 == 0 ? 1 : 0;
+                pPack->m_bTrustedScheduling = random() % 2 ? 1 : 0;
+            };
+            flags(pRoot.get());
+            const int nShapes = 20 + int(random() % 60);
+            for (int n = 0; n < nShapes; ++n) {
+                CPack* pParent = packs[random() % packs.size()];
+                if (random() % 3 == 0) {
+                    CPack* pPack = new CPack;
+                    flags(pPack);
+                    pPack->m_pParent = pParent;
+                    pParent->m_packs.AddTail(pPack);
+                    packs.push_back(pPack);
+                    continue;
+                }
+                CTask* pTask = new CTask;
+                pTask->m_pParent = pParent;
+                pParent->m_tasks.AddTail(pTask);
+                for (const int nType : {typeResourceEmployeeRole, typeResourceTeam, typeResourceEmployee,
+                                        typeResourceMaterial, typeResourceMachineRole, typeResourceMachine}) {
+                    const int nDraw = int(random() % 4);
+                    if (nDraw == 0)
+                        continue;
+                    CResourceVirtuals& list = pTask->m_resource.EditResourceVirtuals(nType);
+                    for (int k = 1; k < nDraw; ++k)
+                        list.InsertSorted(new CResourceVirtual(100 * nType + k));
+                }
+                tasks.push_back(pTask);
+            }
+            for (const CTask* pTask : tasks) {
+                // The project: the nearest pack above the task whose parent is none, a
+                // portfolio or a combination.
+                const CPack* pProject = pTask->m_pParent;
+                while (pProject->m_pParent && !pProject->m_pParent->m_bPortfolio && !pProject->m_pParent->m_bCombine)
+                    pProject = pProject->m_pParent;
+                CPPUNIT_ASSERT(pProject == pTask->m_pParent->GetProject());
+                CPPUNIT_ASSERT_EQUAL(pProject->m_bTrustedScheduling != 0, pTask->IsTrustedScheduling());
+
+                const CResource& resource = pTask->m_resource;
+                int nKind = -1;
+                if (resource.GetResourceVirtuals(typeResourceEmployee).GetCount() > 0)
+                    nKind = typeResourceEmployee;
+                else if (resource.GetResourceVirtuals(typeResourceTeam).GetCount() > 0)
+                    nKind = typeResourceTeam;
+                CPPUNIT_ASSERT_EQUAL(nKind, resource.GetCalendarType());
+            }
+        }
+        CTask orphan;
+        CPPUNIT_ASSERT(!orphan.IsTrustedScheduling());
+        CPPUNIT_ASSERT_EQUAL(-1, orphan.m_resource.GetCalendarType());
     }
 };
 
