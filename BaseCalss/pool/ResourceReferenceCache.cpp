@@ -94,7 +94,9 @@ struct SCalendarAnswer {
 };
 
 std::atomic<quint64> s_nCalendarGeneration{1};
-constexpr size_t nCalendarAnswers = 512;
+// Room for the calendars of a few hundred employees in every kind and scope that asks them
+// (a float walk asks each assignment's calendar at every move).
+constexpr size_t nCalendarAnswers = 4096;
 
 SCalendarAnswer& CalendarAnswerSlot(int nCalendarId, int bExplicit, int nType, int nId)
 {

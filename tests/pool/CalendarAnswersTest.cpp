@@ -60,8 +60,8 @@ public:
         std::map<CQuestion, std::vector<qint64>> behaviour; // of the first answer ever
         int nCalendars = 0;
         size_t nMostAnswers = 0;
-        for (int nRound = 0; nRound < 12000; ++nRound) {
-            if (nRound % 3000 == 2999) {
+        for (int nRound = 0; nRound < 60000; ++nRound) {
+            if (nRound % 15000 == 14999) {
                 nMostAnswers = std::max(nMostAnswers, answers.size());
                 pPool->ClearCaches();
                 // Emptied caches hold no calendar: no answer of theirs is given any more.
@@ -89,7 +89,7 @@ public:
             if (pCalendar)
                 ++nCalendars;
         }
-        CPPUNIT_ASSERT_MESSAGE("more questions than answers remembered at once", nMostAnswers > 512);
+        CPPUNIT_ASSERT_MESSAGE("more questions than answers remembered at once", nMostAnswers > 4096);
         CPPUNIT_ASSERT(nCalendars > 0);
     }
 };
