@@ -97,6 +97,17 @@ public:
 
     const std::vector<CTask*>& Tasks() const { return m_tasks; }
 
+    // n times in the first two weeks of July 2024, on and off the quarter hours and the
+    // working hours (a third of them seven minutes past).
+    static std::vector<qint64> DrawTimes(std::mt19937& random, int n)
+    {
+        std::vector<qint64> times;
+        for (int k = 0; k < n; ++k)
+            times.push_back(July2024(1 + int(random() % 14)) + qint64(random() % 24) * nHour +
+                            qint64(random() % 4) * 15 * 60 + (random() % 3 == 0 ? 7 * 60 : 0));
+        return times;
+    }
+
     // A finish_start link from task i to task j with a working delay: a share of the
     // predecessor's duration (relative), or working seconds (calendar), either sign.
     const CSerial* AddDelayLink(size_t i, size_t j, bool bRelative, double dValue)

@@ -75,10 +75,7 @@ public:
             const bool bDynamic = nSeed % 5 == 0;
             // A few times of two weeks, on and off the step and the working hours.
             std::mt19937 random(nSeed * 7919u);
-            std::vector<qint64> times;
-            for (int k = 0; k < 12; ++k)
-                times.push_back(July2024(1 + int(random() % 14)) + qint64(random() % 24) * nHour +
-                                qint64(random() % 4) * 15 * 60 + (random() % 3 == 0 ? 7 * 60 : 0));
+            const std::vector<qint64> times = CMoveTestProject::DrawTimes(random, 12);
             std::vector<SMove> moves;
             for (int nMove = 0; nMove < 400; ++nMove)
                 moves.push_back({random() % 30, times[random() % times.size()], random() % 2 == 0, nMove % 97 == 96,

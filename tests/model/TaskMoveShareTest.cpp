@@ -69,10 +69,7 @@ public:
             const bool bDynamic = nSeed % 5 == 0;
             // A few times of two weeks, on and off the step and the working hours.
             std::mt19937 random(nSeed * 6007u);
-            std::vector<qint64> times;
-            for (int k = 0; k < 6; ++k)
-                times.push_back(July2024(1 + int(random() % 14)) + qint64(random() % 24) * nHour +
-                                qint64(random() % 4) * 15 * 60 + (random() % 3 == 0 ? 7 * 60 : 0));
+            const std::vector<qint64> times = CMoveTestProject::DrawTimes(random, 6);
             std::vector<SQuestion> questions;
             for (int n = 0; n < 600; ++n)
                 questions.push_back({random() % 40, times[random() % times.size()], int(random() % 8),
