@@ -13,7 +13,8 @@ namespace
 {
 using SAttribute = CXmlDeferredAttributes::SAttribute;
 
-bool IsNamed(const SAttribute* pAttr, QLatin1StringView strName)
+// Asked for every attribute read, mostly of the attribute right after the one read last.
+[[gnu::always_inline]] inline bool IsNamed(const SAttribute* pAttr, QLatin1StringView strName)
 {
     const size_t n = size_t(strName.size());
     if (pAttr->nNameSize != n)
@@ -106,29 +107,36 @@ CXmlAttributeReader::CXmlAttributeReader(const CXmlNode& element) : m_element(el
 const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
 {
     // Names are distinct on an element: the first one found is the one. The one after the
-    // one read last first, then that one (read again), then all: by a walk, or on a long
-    // element by the document's look-up (a table for such elements).
+    // one read last first (inline: a reader in the writer's order finds almost every name
+    // there), then the rest.
     const auto* pFound = static_cast<const SAttribute*>(m_pNext);
     if (!pFound || !IsNamed(pFound, strName)) {
-        pFound = static_cast<const SAttribute*>(m_pLast);
-        if (!pFound || !IsNamed(pFound, strName)) {
-            if (m_bLong) {
-                xmlNode* pElement = m_element.GetRaw();
-                pFound = CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
-                                                                                    size_t(strName.size()));
-            } else {
-                pFound = static_cast<const SAttribute*>(m_pFirst);
-                while (pFound && !IsNamed(pFound, strName))
-                    pFound = pFound->pNext;
-            }
-            if (!pFound)
-                return nullptr;
-        }
+        pFound = static_cast<const SAttribute*>(FindAway(strName));
+        if (!pFound)
+            return nullptr;
     }
     m_pLast = pFound;
     m_pNext = pFound->pNext;
     nSize = pFound->nSize;
     return pFound->Value();
+}
+
+const void* CXmlAttributeReader::FindAway(QLatin1StringView strName) const
+{
+    // The one read last (read again), then all: by a walk, or on a long element by the
+    // document's look-up (a table for such elements).
+    const auto* pFound = static_cast<const SAttribute*>(m_pLast);
+    if (pFound && IsNamed(pFound, strName))
+        return pFound;
+    if (m_bLong) {
+        xmlNode* pElement = m_element.GetRaw();
+        return CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
+                                                                         size_t(strName.size()));
+    }
+    pFound = static_cast<const SAttribute*>(m_pFirst);
+    while (pFound && !IsNamed(pFound, strName))
+        pFound = pFound->pNext;
+    return pFound;
 }
 
 bool CXmlAttributeReader::Has(QLatin1StringView strName)
@@ -137,6 +145,22 @@ bool CXmlAttributeReader::Has(QLatin1StringView strName)
         return HasAttributXML(m_element, CWideName(strName).Get());
     size_t nSize = 0;
     return Find(strName, nSize) != nullptr;
+}
+
+bool CXmlAttributeReader::IsBlank(QLatin1StringView strName)
+{
+    if (!IsHeld())
+        return GetAttributStringXML(m_element, CWideName(strName).Get()).isEmpty();
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    if (!psz)
+        return true;
+    // XmlTrimmedText's cut: trailing blanks, then trailing line breaks.
+    while (nSize > 0 && psz[nSize - 1] == ' ')
+        --nSize;
+    while (nSize > 0 && (psz[nSize - 1] == '\r' || psz[nSize - 1] == '\n'))
+        --nSize;
+    return nSize == 0;
 }
 
 QString CXmlAttributeReader::GetString(QLatin1StringView strName, const QString& strDefault)
@@ -181,7 +205,11 @@ double CXmlAttributeReader::GetDouble(QLatin1StringView strName, double dDefault
         return GetAttributDoubleXML(m_element, CWideName(strName).Get(), dDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    return psz ? XmlReadDouble(psz) : dDefault;
+    if (!psz)
+        return dDefault;
+    // Most values are whole numbers ("0", "100"), which need no text-to-double reading.
+    double dNumber = 0.0;
+    return ReadPlainInteger(psz, nSize, dNumber) ? dNumber : XmlReadDouble(psz);
 }
 
 int64_t CXmlAttributeReader::GetDate(QLatin1StringView strName, int64_t tDefault)

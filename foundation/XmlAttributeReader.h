@@ -23,6 +23,8 @@ public:
     // HasAttributXML.
     bool Has(QLatin1StringView strName);
     QString GetString(QLatin1StringView strName, const QString& strDefault = QString());
+    // Whether GetString(strName) gives an empty text, without making it.
+    bool IsBlank(QLatin1StringView strName);
     int GetInt(QLatin1StringView strName, int nDefault);
     int64_t GetInt64(QLatin1StringView strName, int64_t nDefault);
     bool GetBool(QLatin1StringView strName, bool bDefault);
@@ -49,6 +51,8 @@ private:
 
     // The held-back value of that name; null when the element has none of that name.
     const char* Find(QLatin1StringView strName, size_t& nSize);
+    // Find's search past the attribute after the one read last.
+    const void* FindAway(QLatin1StringView strName) const;
     // Whether values are read from the held-back store (else through the typed readers).
     bool IsHeld() const { return m_pFirst != nullptr; }
 

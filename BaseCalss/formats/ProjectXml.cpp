@@ -41,8 +41,14 @@ CXmlNode AppendElement(const CXmlNode& parent, QStringView strName)
     return parent.AppendChild(parent.GetOwnerDocument().CreateElement(strName));
 }
 
+// An element whose qualified name is strName. Most elements have no namespace: their names
+// are compared in place, without making the name's text.
 bool IsElementNamed(const CXmlNode& node, QStringView strName)
 {
+    if (node.IsElementNamed(strName))
+        return true;
+    if (node.GetNamespaceUri().isEmpty())
+        return false;
     return node.GetNodeType() == EXmlNodeType::Element && node.GetNodeName() == strName;
 }
 

@@ -174,10 +174,17 @@ void LoadShapeXml(CShape& shape, const CXmlNode& element, CXmlAttributeReader& r
     shape.m_bSubItem = reader.GetBool(QLatin1StringView("sub_item"), false) ? 1 : 0;
     shape.m_nCalendarId = reader.GetInt(QLatin1StringView("idref_calendar"), 0);
     shape.m_colorrefFill = COLORREF(reader.GetInt64(QLatin1StringView("rgb_color"), CShape::colorrefNone));
-    for (int i = 0; i < CShape::nUserFields; ++i)
+    // Most of them are empty: an empty one leaves a shape without any of them as it is.
+    for (int i = 0; i < CShape::nUserFields; ++i) {
+        if (!shape.m_strUserField.IsAllocated() && reader.IsBlank(UserFieldLatin1Name(i)))
+            continue;
         shape.m_strUserField.Set(i, WithoutTrailingBreaks(reader.GetString(UserFieldLatin1Name(i))));
-    for (int i = 0; i < CShape::nTextPositions; ++i)
+    }
+    for (int i = 0; i < CShape::nTextPositions; ++i) {
+        if (!shape.m_strTextPosition.IsAllocated() && reader.IsBlank(TextPositionLatin1Name(i)))
+            continue;
         shape.m_strTextPosition.Set(i, WithoutTrailingBreaks(reader.GetString(TextPositionLatin1Name(i))));
+    }
 
     if (!reader.GetString(QLatin1StringView("idref_subproject")).isEmpty()) {
         const qint64 nParentId = reader.GetInt64(QLatin1StringView("idref_subproject"), 0);

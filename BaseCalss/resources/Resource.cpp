@@ -25,6 +25,11 @@ constexpr QStringView s_arrListNames[g_nResourceKindCount] = {u"employee_roles",
                                                               u"materials",      u"machine_roles", u"machines"};
 constexpr QStringView s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
                                                               u"material",      u"machine_role", u"machine"};
+// The employee's own lists, sized once (a name from a literal is measured where it is used).
+constexpr QStringView s_strCalendarDisables = u"calendar_disables";
+constexpr QStringView s_strCalendarDisable = u"calendar_disable";
+constexpr QStringView s_strTimeSheets = u"time_sheets";
+constexpr QStringView s_strTimeSheet = u"time_sheet";
 
 qint64 ReadInt64OrU32(CArchive& ar, bool bWide)
 {
@@ -397,10 +402,10 @@ void CResource::LoadXML(const CXmlNode& element)
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
                 pVirtual->SetQuantity(quint32(itemReader.GetInt(QLatin1StringView("quantity"), 0)));
             if (nType == typeResourceEmployee) {
-                for (CXmlNode disables = item.GetFirstChildElement(u"calendar_disables"); disables;
-                     disables = disables.GetNextSiblingElement(u"calendar_disables")) {
-                    for (CXmlNode disable = disables.GetFirstChildElement(u"calendar_disable"); disable;
-                         disable = disable.GetNextSiblingElement(u"calendar_disable")) {
+                for (CXmlNode disables = item.GetFirstChildElement(s_strCalendarDisables); disables;
+                     disables = disables.GetNextSiblingElement(s_strCalendarDisables)) {
+                    for (CXmlNode disable = disables.GetFirstChildElement(s_strCalendarDisable); disable;
+                         disable = disable.GetNextSiblingElement(s_strCalendarDisable)) {
                         CXmlAttributeReader disableReader(disable);
                         const qint64 tStart = disableReader.GetDateTime(QLatin1StringView("start_datetime"), 0);
                         const qint64 tFinish = disableReader.GetDateTime(QLatin1StringView("finish_datetime"), 0);
@@ -410,10 +415,10 @@ void CResource::LoadXML(const CXmlNode& element)
                     }
                 }
                 // The confirmed sheets, "time_sheets/time_sheet[@confirmed > 0]" without XPath.
-                for (CXmlNode sheets = item.GetFirstChildElement(u"time_sheets"); sheets;
-                     sheets = sheets.GetNextSiblingElement(u"time_sheets")) {
-                    for (CXmlNode sheet = sheets.GetFirstChildElement(u"time_sheet"); sheet;
-                         sheet = sheet.GetNextSiblingElement(u"time_sheet")) {
+                for (CXmlNode sheets = item.GetFirstChildElement(s_strTimeSheets); sheets;
+                     sheets = sheets.GetNextSiblingElement(s_strTimeSheets)) {
+                    for (CXmlNode sheet = sheets.GetFirstChildElement(s_strTimeSheet); sheet;
+                         sheet = sheet.GetNextSiblingElement(s_strTimeSheet)) {
                         CXmlAttributeReader sheetReader(sheet);
                         if (!(sheetReader.GetXPathNumber(QLatin1StringView("confirmed")) > 0))
                             continue;

@@ -26,6 +26,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLongElementsAgainstTypedReaders);
     CPPUNIT_TEST(testIntegerTextsAgainstStrtoll);
     CPPUNIT_TEST(testEmptyTextsAsTheConversionGivesThem);
+    CPPUNIT_TEST(testNumberTextsAgainstTypedReading);
     CPPUNIT_TEST_SUITE_END();
 
     // The value text of the attribute: written as it stands in the document and the text a
@@ -284,6 +285,47 @@ public:
         }
     }
 
+    // The double reading of held-back values, which takes whole numbers itself, against the
+    // text-to-double reading of the typed readers, bit for bit, on generated texts: whole
+    // numbers of 1 to 18 digits (leading zeros, signs), and such numbers with a fraction, an
+    // exponent, blanks or other characters around them.
+    void testNumberTextsAgainstTypedReading()
+    {
+        std::mt19937 random(6151);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        static const char* const kSigns[] = {"", "", "", "-", "+", "--"};
+        static const char* const kHeads[] = {"", "", "", "", " ", "0", "00"};
+        static const char* const kTails[] = {"", "", "", "", ".5", ".", "e3", "e-2", " ", "x", "0"};
+        std::vector<std::string> texts;
+        for (int nCase = 0; nCase < 4000; ++nCase) {
+            std::string strText = std::string(kHeads[pick(7)]) + kSigns[pick(6)];
+            const int nDigits = 1 + pick(18);
+            for (int n = 0; n < nDigits; ++n)
+                strText += char('0' + (n == 0 && pick(3) == 0 ? 9 : pick(10)));
+            strText += kTails[pick(11)];
+            texts.push_back(strText);
+        }
+        // One element per hundred texts, read back in the order they were written.
+        for (size_t nFirst = 0; nFirst < texts.size(); nFirst += 100) {
+            QByteArray bytes = "<e";
+            for (size_t i = nFirst; i < nFirst + 100; ++i)
+                bytes += " a" + QByteArray::number(qulonglong(i)) + "=\"" + QByteArray::fromStdString(texts[i]) + "\"";
+            bytes += "/>";
+            CXmlDocument document = CXmlDocument::Create();
+            document.GetData()->m_bPlainParser = true;
+            CPPUNIT_ASSERT(document.LoadBytes(bytes));
+            CXmlAttributeReader reader(document.GetDocumentElement());
+            for (size_t i = nFirst; i < nFirst + 100; ++i) {
+                const QByteArray name = "a" + QByteArray::number(qulonglong(i));
+                const double dExpected = XmlReadDouble(texts[i].c_str());
+                const double dRead = reader.GetDouble(QLatin1StringView(name), -1.0);
+                const std::function<double()> expected = [&] { return dExpected; };
+                const std::function<double()> read = [&] { return dRead; };
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("\"" + texts[i] + "\"", Outcome<double>(expected), Outcome<double>(read));
+            }
+        }
+    }
+
 private:
     template <class PICK>
     static void CheckReads(const CXmlNode& element, const std::vector<std::pair<int, int>>& attributes,
@@ -311,7 +353,7 @@ private:
                 const QLatin1StringView name(pNames[nName]);
                 const QString strName = QString::fromLatin1(pNames[nName]);
                 const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
-                const int nGetter = pick(9);
+                const int nGetter = pick(10);
                 std::string strExpected;
                 std::string strActual;
                 switch (nGetter) {
@@ -346,6 +388,10 @@ private:
                 case 7:
                     strExpected = Outcome<double>([&] { return GetAttributXPathNumberXML(element, strName); });
                     strActual = Outcome<double>([&] { return reader.GetXPathNumber(name); });
+                    break;
+                case 8:
+                    strExpected = Outcome<int64_t>([&] { return GetAttributStringXML(element, strName).isEmpty(); });
+                    strActual = Outcome<int64_t>([&] { return reader.IsBlank(name); });
                     break;
                 default:
                     strExpected = Outcome<int64_t>([&] { return HasAttributXML(element, strName); });
