@@ -15,6 +15,7 @@
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/TaskCostMemo.h"
 #include "foundation/Format.h"
+#include "foundation/XmlElementName.h"
 #include "foundation/XmlHelpers.h"
 
 #include <array>
@@ -41,43 +42,71 @@ CXmlNode AppendElement(const CXmlNode& parent, QStringView strName)
     return parent.AppendChild(parent.GetOwnerDocument().CreateElement(strName));
 }
 
-// An element whose qualified name is strName. Most elements have no namespace: their names
-// are compared in place, without making the name's text.
-bool IsElementNamed(const CXmlNode& node, QStringView strName)
+// An element whose qualified name is the name, compared without making texts.
+bool IsElementNamed(const CXmlNode& node, const CXmlElementName& name)
 {
-    if (node.IsElementNamed(strName))
-        return true;
-    if (node.GetNamespaceUri().isEmpty())
-        return false;
-    return node.GetNodeType() == EXmlNodeType::Element && node.GetNodeName() == strName;
+    return name.IsQualified(node);
 }
 
 // The first child element of that name, or an empty handle.
-CXmlNode FirstChildElement(const CXmlNode& node, QStringView strName)
+CXmlNode FirstChildElement(const CXmlNode& node, const CXmlElementName& name)
 {
     for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (IsElementNamed(child, strName))
+        if (IsElementNamed(child, name))
             return child;
     }
     return CXmlNode();
 }
 
 // Calls fn for every child element of that name, in document order.
-template <class FN> void ForEachChildElement(const CXmlNode& node, QStringView strName, FN fn)
+template <class FN> void ForEachChildElement(const CXmlNode& node, const CXmlElementName& name, FN fn)
 {
     if (node.IsNull())
         return;
     for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (IsElementNamed(child, strName))
+        if (IsElementNamed(child, name))
             fn(child);
     }
 }
 
 // Element children "a/b" of node.
-template <class FN> void ForEachPathElement(const CXmlNode& node, QStringView strGroup, QStringView strItem, FN fn)
+template <class FN>
+void ForEachPathElement(const CXmlNode& node, const CXmlElementName& group, const CXmlElementName& item, FN fn)
 {
-    ForEachChildElement(node, strGroup, [&](const CXmlNode& group) { ForEachChildElement(group, strItem, fn); });
+    ForEachChildElement(node, group, [&](const CXmlNode& element) { ForEachChildElement(element, item, fn); });
 }
+
+// The element names the reader looks for.
+constexpr CXmlElementName g_nameNotes(QLatin1StringView("notes"));
+constexpr CXmlElementName g_nameSharedResource(QLatin1StringView("shared_resource"));
+constexpr CXmlElementName g_nameSubprojects(QLatin1StringView("subprojects"));
+constexpr CXmlElementName g_nameSubproject(QLatin1StringView("subproject"));
+constexpr CXmlElementName g_nameTasks(QLatin1StringView("tasks"));
+constexpr CXmlElementName g_nameTask(QLatin1StringView("task"));
+constexpr CXmlElementName g_nameLinks(QLatin1StringView("links"));
+constexpr CXmlElementName g_nameLink(QLatin1StringView("link"));
+constexpr CXmlElementName g_nameIncompatibles(QLatin1StringView("incompatibles"));
+constexpr CXmlElementName g_nameIncompatible(QLatin1StringView("incompatible"));
+constexpr CXmlElementName g_nameColors(QLatin1StringView("colors"));
+constexpr CXmlElementName g_nameColor(QLatin1StringView("color"));
+constexpr CXmlElementName g_namePrint(QLatin1StringView("print"));
+constexpr CXmlElementName g_nameSignature(QLatin1StringView("signature"));
+constexpr CXmlElementName g_nameConfig(QLatin1StringView("config"));
+constexpr CXmlElementName g_nameFavorits(QLatin1StringView("favorits"));
+constexpr CXmlElementName g_namePlans(QLatin1StringView("plans"));
+constexpr CXmlElementName g_namePlan(QLatin1StringView("plan"));
+constexpr CXmlElementName g_nameReference(QLatin1StringView("reference"));
+// Group and item element of the shared resources, by resource kind 0-5.
+constexpr CXmlElementName g_nameSharedGroups[6] = {
+    CXmlElementName(QLatin1StringView("employee_roles")), CXmlElementName(QLatin1StringView("teams")),
+    CXmlElementName(QLatin1StringView("employees")),      CXmlElementName(QLatin1StringView("materials")),
+    CXmlElementName(QLatin1StringView("machine_roles")),  CXmlElementName(QLatin1StringView("machines")),
+};
+constexpr CXmlElementName g_nameSharedItems[6] = {
+    CXmlElementName(QLatin1StringView("employee_role")), CXmlElementName(QLatin1StringView("team")),
+    CXmlElementName(QLatin1StringView("employee")),      CXmlElementName(QLatin1StringView("material")),
+    CXmlElementName(QLatin1StringView("machine_role")),  CXmlElementName(QLatin1StringView("machine")),
+};
 
 // A text as CDATA; a text holding "]]>" becomes adjacent sections that read back whole.
 void AppendCDataText(const CXmlNode& parent, const QString& strText)
@@ -202,11 +231,11 @@ void SaveSharedResources(const CPack& pack, const CXmlNode& sharedResource)
 
 void LoadSharedResources(CPack& pack, const CXmlNode& element, const CMapShapes& mapShapes)
 {
-    const CXmlNode sharedResource = FirstChildElement(element, u"shared_resource");
+    const CXmlNode sharedResource = FirstChildElement(element, g_nameSharedResource);
     if (sharedResource.IsNull())
         return;
     for (int nKind = 0; nKind < 6; ++nKind) {
-        ForEachPathElement(sharedResource, g_sharedGroups[nKind].pszGroup, g_sharedGroups[nKind].pszItem,
+        ForEachPathElement(sharedResource, g_nameSharedGroups[nKind], g_nameSharedItems[nKind],
                            [&](const CXmlNode& item) {
                                auto* pShared = new CResourceShared(GetAttributIntXML(item, u"id", 0), 0, 0.0);
                                pack.m_resourceShareds[nKind].AddTail(pShared);
@@ -254,7 +283,7 @@ CXmlNode OwnPlansElement(const CXmlNode& node)
     for (CXmlNode next = node.GetNextSibling(); next; next = next.GetNextSibling()) {
         const EXmlNodeType type = next.GetNodeType();
         if (type == EXmlNodeType::Element)
-            return next.GetNodeName() == u"plans" ? next : CXmlNode();
+            return g_namePlans.IsQualified(next) ? next : CXmlNode();
         if (type != EXmlNodeType::Text && type != EXmlNodeType::Comment)
             return CXmlNode();
     }
@@ -266,10 +295,10 @@ CXmlNode OwnPlansElement(const CXmlNode& node)
 void CollectTreeElements(const CXmlNode& subproject, std::vector<CXmlNode>& links,
                          std::vector<CXmlNode>& incompatibles)
 {
-    ForEachPathElement(subproject, u"links", u"link", [&](const CXmlNode& link) { links.push_back(link); });
-    ForEachPathElement(subproject, u"incompatibles", u"incompatible",
+    ForEachPathElement(subproject, g_nameLinks, g_nameLink, [&](const CXmlNode& link) { links.push_back(link); });
+    ForEachPathElement(subproject, g_nameIncompatibles, g_nameIncompatible,
                        [&](const CXmlNode& group) { incompatibles.push_back(group); });
-    ForEachPathElement(subproject, u"subprojects", u"subproject",
+    ForEachPathElement(subproject, g_nameSubprojects, g_nameSubproject,
                        [&](const CXmlNode& child) { CollectTreeElements(child, links, incompatibles); });
 }
 
@@ -331,7 +360,7 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
 
     // The common attributes; their "notes" child goes after the nine containers.
     pPack->CShape::SaveXML(element);
-    const CXmlNode notes = FirstChildElement(element, u"notes");
+    const CXmlNode notes = FirstChildElement(element, g_nameNotes);
     if (notes)
         element.AppendChild(notes);
 
@@ -378,14 +407,14 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
         pPack->GetConfig()->m_nStepTime = GetAttributInt64XML(node, u"step_time", 3600);
     LoadPackAttributes(*pPack, node);
 
-    ForEachPathElement(node, u"subprojects", u"subproject", [&](const CXmlNode& child) {
+    ForEachPathElement(node, g_nameSubprojects, g_nameSubproject, [&](const CXmlNode& child) {
         auto* pSub = new CPack;
         pSub->m_pParent = pPack;
         pPack->m_packs.AddTail(pSub);
         LoadProjectXml(pSub, child, pMapShapes);
         pSub->m_pParent = pPack;
     });
-    ForEachPathElement(node, u"tasks", u"task", [&](const CXmlNode& child) {
+    ForEachPathElement(node, g_nameTasks, g_nameTask, [&](const CXmlNode& child) {
         auto* pTask = new CTask;
         pTask->m_pParent = pPack;
         pPack->m_tasks.AddTail(pTask);
@@ -394,25 +423,25 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     });
 
     LoadSharedResources(*pPack, node, *pMapShapes);
-    ForEachPathElement(node, u"colors", u"color", [&](const CXmlNode& color) {
+    ForEachPathElement(node, g_nameColors, g_nameColor, [&](const CXmlNode& color) {
         pPack->m_resourceColors.AddTail(new CResourceColor(GetAttributIntXML(color, u"type_resource", 0),
                                                            GetAttributIntXML(color, u"idref_resource", 0),
                                                            int(GetAttributInt64XML(color, u"rgb_color", 0))));
     });
 
-    if (const CXmlNode print = FirstChildElement(node, u"print")) {
+    if (const CXmlNode print = FirstChildElement(node, g_namePrint)) {
         int nIndex = 0;
-        ForEachChildElement(print, u"signature", [&](const CXmlNode& signature) {
+        ForEachChildElement(print, g_nameSignature, [&](const CXmlNode& signature) {
             if (nIndex < 6)
                 pPack->m_strSignature[nIndex++] = SignatureText(signature);
         });
     }
-    if (const CXmlNode config = FirstChildElement(node, u"config"))
+    if (const CXmlNode config = FirstChildElement(node, g_nameConfig))
         pPack->m_config.Get().LoadXML(config);
-    if (const CXmlNode favorits = FirstChildElement(node, u"favorits"))
+    if (const CXmlNode favorits = FirstChildElement(node, g_nameFavorits))
         pPack->m_arrFavorit.LoadXML(favorits);
 
-    ForEachChildElement(OwnPlansElement(node), u"plan", [&](const CXmlNode& element) {
+    ForEachChildElement(OwnPlansElement(node), g_namePlan, [&](const CXmlNode& element) {
         auto* pPlan = new CPlan;
         pPack->m_plans.AddTail(pPlan);
         pPlan->LoadXML(element);
@@ -422,5 +451,5 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
         return;
     pPack->InvalidateIndex();
     LoadTreeLinks(pPack, node, *pMapShapes);
-    LoadProjectPoolXML(*pPack, FirstChildElement(node, u"reference"));
+    LoadProjectPoolXML(*pPack, FirstChildElement(node, g_nameReference));
 }

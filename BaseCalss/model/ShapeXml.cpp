@@ -9,11 +9,13 @@
 #include "foundation/Format.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributeReader.h"
+#include "foundation/XmlElementName.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -84,26 +86,30 @@ const QString& TextPositionName(int i)
 }
 
 // The same names as Latin-1, for the attribute reader.
+constexpr QLatin1StringView g_userFieldNames[] = {
+    QLatin1StringView("user_field_0"),  QLatin1StringView("user_field_1"),  QLatin1StringView("user_field_2"),
+    QLatin1StringView("user_field_3"),  QLatin1StringView("user_field_4"),  QLatin1StringView("user_field_5"),
+    QLatin1StringView("user_field_6"),  QLatin1StringView("user_field_7"),  QLatin1StringView("user_field_8"),
+    QLatin1StringView("user_field_9"),  QLatin1StringView("user_field_10"), QLatin1StringView("user_field_11"),
+    QLatin1StringView("user_field_12"), QLatin1StringView("user_field_13"), QLatin1StringView("user_field_14"),
+    QLatin1StringView("user_field_15"), QLatin1StringView("user_field_16"), QLatin1StringView("user_field_17"),
+    QLatin1StringView("user_field_18"), QLatin1StringView("user_field_19")};
+static_assert(std::size(g_userFieldNames) == size_t(CShape::nUserFields));
+
+constexpr QLatin1StringView g_textPositionNames[] = {
+    QLatin1StringView("text_position_0"), QLatin1StringView("text_position_1"), QLatin1StringView("text_position_2"),
+    QLatin1StringView("text_position_3"), QLatin1StringView("text_position_4"), QLatin1StringView("text_position_5"),
+    QLatin1StringView("text_position_6")};
+static_assert(std::size(g_textPositionNames) == size_t(CShape::nTextPositions));
+
 QLatin1StringView UserFieldLatin1Name(int i)
 {
-    static const auto names = [] {
-        std::array<QByteArray, CShape::nUserFields> result;
-        for (int n = 0; n < CShape::nUserFields; ++n)
-            result[size_t(n)] = "user_field_" + QByteArray::number(n);
-        return result;
-    }();
-    return QLatin1StringView(names[size_t(i)]);
+    return g_userFieldNames[size_t(i)];
 }
 
 QLatin1StringView TextPositionLatin1Name(int i)
 {
-    static const auto names = [] {
-        std::array<QByteArray, CShape::nTextPositions> result;
-        for (int n = 0; n < CShape::nTextPositions; ++n)
-            result[size_t(n)] = "text_position_" + QByteArray::number(n);
-        return result;
-    }();
-    return QLatin1StringView(names[size_t(i)]);
+    return g_textPositionNames[size_t(i)];
 }
 
 // Ids, times and WBS codes: 64-bit from schema 47, 32-bit zero-extended before.
@@ -196,7 +202,8 @@ void LoadShapeXml(CShape& shape, const CXmlNode& element, CXmlAttributeReader& r
     if (shape.m_nWbsCode != -1)
         mapShapes.SetAt(shape.m_nId, &shape);
 
-    const CXmlNode notes = element.GetFirstChildElement(u"notes");
+    static constexpr CXmlElementName s_notes(QLatin1StringView("notes"));
+    const CXmlNode notes = s_notes.FirstIn(element);
     if (notes && notes.HasChildNodes()) {
         const CXmlNode first = notes.GetFirstChild();
         if (first.GetNodeType() == EXmlNodeType::CData)

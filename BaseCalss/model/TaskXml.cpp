@@ -3,6 +3,7 @@
 #include "BaseCalss/model/ShapeXmlRead.h"
 #include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlDocument.h"
+#include "foundation/XmlElementName.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
 
@@ -28,7 +29,8 @@ void CTask::LoadXML(const CXmlNode& node, CMapShapes& mapShapes)
     m_nTimeSheet = reader.GetInt(QLatin1StringView("time_sheet"), 0);
     m_bPrimaryCalendar = reader.GetBool(QLatin1StringView("primary_calendar"), false) ? 1 : 0;
     m_bPrimaryStart = reader.GetBool(QLatin1StringView("primary_start"), false) ? 1 : 0;
-    const CXmlNode resource = node.GetFirstChildElement(u"resource");
+    static constexpr CXmlElementName s_resource(QLatin1StringView("resource"));
+    const CXmlNode resource = s_resource.FirstIn(node);
     if (!resource.IsNull())
         m_resource.LoadXML(resource);
 }

@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlDocument.h"
+#include "foundation/XmlElementName.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
 #include "foundation/XmlNodeList.h"
@@ -25,11 +26,19 @@ constexpr QStringView s_arrListNames[g_nResourceKindCount] = {u"employee_roles",
                                                               u"materials",      u"machine_roles", u"machines"};
 constexpr QStringView s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
                                                               u"material",      u"machine_role", u"machine"};
-// The employee's own lists, sized once (a name from a literal is measured where it is used).
-constexpr QStringView s_strCalendarDisables = u"calendar_disables";
-constexpr QStringView s_strCalendarDisable = u"calendar_disable";
-constexpr QStringView s_strTimeSheets = u"time_sheets";
-constexpr QStringView s_strTimeSheet = u"time_sheet";
+// The same names for the reader, and the employee's own lists.
+constexpr CXmlElementName s_arrListElements[g_nResourceKindCount] = {
+    CXmlElementName(QLatin1StringView("employee_roles")), CXmlElementName(QLatin1StringView("teams")),
+    CXmlElementName(QLatin1StringView("employees")),      CXmlElementName(QLatin1StringView("materials")),
+    CXmlElementName(QLatin1StringView("machine_roles")),  CXmlElementName(QLatin1StringView("machines"))};
+constexpr CXmlElementName s_arrItemElements[g_nResourceKindCount] = {
+    CXmlElementName(QLatin1StringView("employee_role")), CXmlElementName(QLatin1StringView("team")),
+    CXmlElementName(QLatin1StringView("employee")),      CXmlElementName(QLatin1StringView("material")),
+    CXmlElementName(QLatin1StringView("machine_role")),  CXmlElementName(QLatin1StringView("machine"))};
+constexpr CXmlElementName s_calendarDisables(QLatin1StringView("calendar_disables"));
+constexpr CXmlElementName s_calendarDisable(QLatin1StringView("calendar_disable"));
+constexpr CXmlElementName s_timeSheets(QLatin1StringView("time_sheets"));
+constexpr CXmlElementName s_timeSheet(QLatin1StringView("time_sheet"));
 
 qint64 ReadInt64OrU32(CArchive& ar, bool bWide)
 {
@@ -385,11 +394,11 @@ void CResource::LoadXML(const CXmlNode& element)
     for (CXmlNode list = element.GetFirstChild(); list; list = list.GetNextSibling()) {
         for (int nTry = 0; nTry < g_nResourceKindCount; ++nTry) {
             const int nType = (nNext + nTry) % g_nResourceKindCount;
-            if (!list.IsElementNamed(s_arrListNames[nType]))
+            if (!s_arrListElements[nType].Is(list))
                 continue;
             nNext = nType + 1;
-            for (CXmlNode item = list.GetFirstChildElement(s_arrItemNames[nType]); item;
-                 item = item.GetNextSiblingElement(s_arrItemNames[nType]))
+            for (CXmlNode item = s_arrItemElements[nType].FirstIn(list); item;
+                 item = s_arrItemElements[nType].NextAfter(item))
                 itemsOfKind[nType].push_back(item);
             break;
         }
@@ -402,10 +411,10 @@ void CResource::LoadXML(const CXmlNode& element)
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
                 pVirtual->SetQuantity(quint32(itemReader.GetInt(QLatin1StringView("quantity"), 0)));
             if (nType == typeResourceEmployee) {
-                for (CXmlNode disables = item.GetFirstChildElement(s_strCalendarDisables); disables;
-                     disables = disables.GetNextSiblingElement(s_strCalendarDisables)) {
-                    for (CXmlNode disable = disables.GetFirstChildElement(s_strCalendarDisable); disable;
-                         disable = disable.GetNextSiblingElement(s_strCalendarDisable)) {
+                for (CXmlNode disables = s_calendarDisables.FirstIn(item); disables;
+                     disables = s_calendarDisables.NextAfter(disables)) {
+                    for (CXmlNode disable = s_calendarDisable.FirstIn(disables); disable;
+                         disable = s_calendarDisable.NextAfter(disable)) {
                         CXmlAttributeReader disableReader(disable);
                         const qint64 tStart = disableReader.GetDateTime(QLatin1StringView("start_datetime"), 0);
                         const qint64 tFinish = disableReader.GetDateTime(QLatin1StringView("finish_datetime"), 0);
@@ -415,10 +424,8 @@ void CResource::LoadXML(const CXmlNode& element)
                     }
                 }
                 // The confirmed sheets, "time_sheets/time_sheet[@confirmed > 0]" without XPath.
-                for (CXmlNode sheets = item.GetFirstChildElement(s_strTimeSheets); sheets;
-                     sheets = sheets.GetNextSiblingElement(s_strTimeSheets)) {
-                    for (CXmlNode sheet = sheets.GetFirstChildElement(s_strTimeSheet); sheet;
-                         sheet = sheet.GetNextSiblingElement(s_strTimeSheet)) {
+                for (CXmlNode sheets = s_timeSheets.FirstIn(item); sheets; sheets = s_timeSheets.NextAfter(sheets)) {
+                    for (CXmlNode sheet = s_timeSheet.FirstIn(sheets); sheet; sheet = s_timeSheet.NextAfter(sheet)) {
                         CXmlAttributeReader sheetReader(sheet);
                         if (!(sheetReader.GetXPathNumber(QLatin1StringView("confirmed")) > 0))
                             continue;
