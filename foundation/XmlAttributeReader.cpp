@@ -4,6 +4,7 @@
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -49,6 +50,26 @@ bool ReadPlainInteger(const char* psz, size_t nSize, double& dNumber)
         dValue = dValue * 10 + double(psz[i] - '0');
     }
     dNumber = bNegative ? -dValue : dValue;
+    return true;
+}
+
+// A value of 1 to 18 digits after an optional '-' (nothing else), as XmlReadInteger reads it
+// into [nMin, nMax] (nMin <= 0 <= nMax); false for any other value.
+[[gnu::always_inline]] inline bool ReadPlainInteger(const char* psz, size_t nSize, int64_t nMin, int64_t nMax,
+                                                    int64_t& nNumber)
+{
+    const bool bNegative = nSize != 0 && psz[0] == '-';
+    const size_t nFirst = bNegative ? 1 : 0;
+    if (nSize <= nFirst || nSize - nFirst > 18)
+        return false;
+    int64_t nValue = 0;
+    for (size_t i = nFirst; i < nSize; ++i) {
+        const unsigned nDigit = unsigned(static_cast<unsigned char>(psz[i])) - unsigned('0');
+        if (nDigit > 9)
+            return false;
+        nValue = nValue * 10 + int64_t(nDigit);
+    }
+    nNumber = bNegative ? std::max(-nValue, nMin) : std::min(nValue, nMax);
     return true;
 }
 
@@ -123,8 +144,10 @@ const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
 
 const void* CXmlAttributeReader::FindAway(QLatin1StringView strName) const
 {
-    // The one read last (read again), then all: by a walk, or on a long element by the
-    // document's look-up (a table for such elements).
+    // The one read last (read again), then all: on a long element by the document's look-up
+    // (a table for such elements), else by a walk on from the one after the one read last
+    // (Find has asked that one) to the end and then from the first up to it, so that
+    // attributes left unread cost one step each.
     const auto* pFound = static_cast<const SAttribute*>(m_pLast);
     if (pFound && IsNamed(pFound, strName))
         return pFound;
@@ -133,10 +156,16 @@ const void* CXmlAttributeReader::FindAway(QLatin1StringView strName) const
         return CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
                                                                          size_t(strName.size()));
     }
-    pFound = static_cast<const SAttribute*>(m_pFirst);
-    while (pFound && !IsNamed(pFound, strName))
-        pFound = pFound->pNext;
-    return pFound;
+    const auto* pNext = static_cast<const SAttribute*>(m_pNext);
+    for (pFound = pNext ? pNext->pNext : nullptr; pFound; pFound = pFound->pNext) {
+        if (IsNamed(pFound, strName))
+            return pFound;
+    }
+    for (pFound = static_cast<const SAttribute*>(m_pFirst); pFound && pFound != pNext; pFound = pFound->pNext) {
+        if (IsNamed(pFound, strName))
+            return pFound;
+    }
+    return nullptr;
 }
 
 bool CXmlAttributeReader::Has(QLatin1StringView strName)
@@ -178,7 +207,10 @@ int CXmlAttributeReader::GetInt(QLatin1StringView strName, int nDefault)
         return GetAttributIntXML(m_element, CWideName(strName).Get(), nDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    return psz ? XmlReadInt32(psz) : nDefault;
+    if (!psz)
+        return nDefault;
+    int64_t nNumber = 0;
+    return ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz);
 }
 
 int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefault)
@@ -187,7 +219,11 @@ int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefaul
         return GetAttributInt64XML(m_element, CWideName(strName).Get(), nDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    return psz ? XmlReadInteger(psz, INT64_MIN, INT64_MAX) : nDefault;
+    if (!psz)
+        return nDefault;
+    int64_t nNumber = 0;
+    return ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
+                                                                        : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
 }
 
 bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
@@ -196,7 +232,10 @@ bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
         return GetAttributBoolXML(m_element, CWideName(strName).Get(), bDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    return psz ? XmlReadInt32(psz) != 0 : bDefault;
+    if (!psz)
+        return bDefault;
+    int64_t nNumber = 0;
+    return (ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz)) != 0;
 }
 
 double CXmlAttributeReader::GetDouble(QLatin1StringView strName, double dDefault)

@@ -192,7 +192,7 @@ void LoadShapeXml(CShape& shape, const CXmlNode& element, CXmlAttributeReader& r
         shape.m_strTextPosition.Set(i, WithoutTrailingBreaks(reader.GetString(TextPositionLatin1Name(i))));
     }
 
-    if (!reader.GetString(QLatin1StringView("idref_subproject")).isEmpty()) {
+    if (!reader.IsBlank(QLatin1StringView("idref_subproject"))) {
         const qint64 nParentId = reader.GetInt64(QLatin1StringView("idref_subproject"), 0);
         if (const auto* pEntry = mapShapes.PLookup(nParentId)) {
             CShape* pParent = pEntry->value;

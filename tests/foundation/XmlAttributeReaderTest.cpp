@@ -26,7 +26,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLongElementsAgainstTypedReaders);
     CPPUNIT_TEST(testIntegerTextsAgainstStrtoll);
     CPPUNIT_TEST(testEmptyTextsAsTheConversionGivesThem);
-    CPPUNIT_TEST(testNumberTextsAgainstTypedReading);
+    CPPUNIT_TEST(testNumberTextsAgainstTypedReadings);
     CPPUNIT_TEST_SUITE_END();
 
     // The value text of the attribute: written as it stands in the document and the text a
@@ -285,11 +285,12 @@ public:
         }
     }
 
-    // The double reading of held-back values, which takes whole numbers itself, against the
-    // text-to-double reading of the typed readers, bit for bit, on generated texts: whole
-    // numbers of 1 to 18 digits (leading zeros, signs), and such numbers with a fraction, an
-    // exponent, blanks or other characters around them.
-    void testNumberTextsAgainstTypedReading()
+    // The number readings of held-back values, which take whole numbers themselves, against
+    // the text-to-number readings of the typed readers (doubles bit for bit) on generated
+    // texts: whole numbers of 1 to 20 digits (leading zeros, signs, past the 32- and 64-bit
+    // limits), and such numbers with a fraction, an exponent, blanks or other characters
+    // around them.
+    void testNumberTextsAgainstTypedReadings()
     {
         std::mt19937 random(6151);
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
@@ -299,7 +300,7 @@ public:
         std::vector<std::string> texts;
         for (int nCase = 0; nCase < 4000; ++nCase) {
             std::string strText = std::string(kHeads[pick(7)]) + kSigns[pick(6)];
-            const int nDigits = 1 + pick(18);
+            const int nDigits = 1 + pick(20);
             for (int n = 0; n < nDigits; ++n)
                 strText += char('0' + (n == 0 && pick(3) == 0 ? 9 : pick(10)));
             strText += kTails[pick(11)];
@@ -321,7 +322,13 @@ public:
                 const double dRead = reader.GetDouble(QLatin1StringView(name), -1.0);
                 const std::function<double()> expected = [&] { return dExpected; };
                 const std::function<double()> read = [&] { return dRead; };
-                CPPUNIT_ASSERT_EQUAL_MESSAGE("\"" + texts[i] + "\"", Outcome<double>(expected), Outcome<double>(read));
+                const std::string strCase = "\"" + texts[i] + "\"";
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Outcome<double>(expected), Outcome<double>(read));
+                const QLatin1StringView latin1(name);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInt32(texts[i].c_str()), reader.GetInt(latin1, -1));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInteger(texts[i].c_str(), INT64_MIN, INT64_MAX),
+                                             int64_t(reader.GetInt64(latin1, -1)));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInt32(texts[i].c_str()) != 0, reader.GetBool(latin1, false));
             }
         }
     }
