@@ -154,7 +154,7 @@ const void* CXmlAttributeReader::FindAway(QLatin1StringView strName) const
     if (m_bLong) {
         xmlNode* pElement = m_element.GetRaw();
         return CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
-                                                                         size_t(strName.size()));
+                                                                          size_t(strName.size()));
     }
     const auto* pNext = static_cast<const SAttribute*>(m_pNext);
     for (pFound = pNext ? pNext->pNext : nullptr; pFound; pFound = pFound->pNext) {
@@ -223,7 +223,7 @@ int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefaul
         return nDefault;
     int64_t nNumber = 0;
     return ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
-                                                                        : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
+                                                                       : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
 }
 
 bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)

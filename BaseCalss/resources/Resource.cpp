@@ -2,8 +2,8 @@
 
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
-#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/Settings.h"

@@ -328,7 +328,8 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInt32(texts[i].c_str()), reader.GetInt(latin1, -1));
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInteger(texts[i].c_str(), INT64_MIN, INT64_MAX),
                                              int64_t(reader.GetInt64(latin1, -1)));
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInt32(texts[i].c_str()) != 0, reader.GetBool(latin1, false));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, XmlReadInt32(texts[i].c_str()) != 0,
+                                             reader.GetBool(latin1, false));
             }
         }
     }

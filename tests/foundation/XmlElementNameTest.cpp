@@ -1,8 +1,8 @@
 // Element names against CXmlNode's own look-ups on generated trees: children of many names,
 // some alike in their first bytes or length, some in a namespace with or without a prefix,
 // with text, comments and CDATA between them; parsed and written.
-#include "foundation/XmlDocument.h"
 #include "foundation/XmlElementName.h"
+#include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
 
@@ -21,10 +21,11 @@ class CXmlElementNameTest : public CppUnit::TestFixture
 public:
     void testGeneratedChildrenAgainstNodeLookups()
     {
-        static const char* const kNames[] = {"task", "tasks", "tas", "t", "notes", "note", "time_sheet",
-                                             "time_sheets", "time_sheeT", "resource", "x:task", "y:tasks"};
-        static const char* const kWanted[] = {"task", "tasks", "tas", "notes", "time_sheet", "time_sheets",
-                                              "resource", "other", "x:task"};
+        static const char* const kNames[] = {"task",       "tasks",    "tas",        "t",
+                                             "notes",      "note",     "time_sheet", "time_sheets",
+                                             "time_sheeT", "resource", "x:task",     "y:tasks"};
+        static const char* const kWanted[] = {"task",        "tasks",    "tas",   "notes", "time_sheet",
+                                              "time_sheets", "resource", "other", "x:task"};
         std::mt19937 random(4421);
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
         for (int nRound = 0; nRound < 200; ++nRound) {
