@@ -125,7 +125,7 @@ CXmlAttributeReader::CXmlAttributeReader(const CXmlNode& element) : m_element(el
     }
 }
 
-const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
+[[gnu::always_inline]] inline const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)
 {
     // Names are distinct on an element: the first one found is the one. The one after the
     // one read last first (inline: a reader in the writer's order finds almost every name
@@ -176,10 +176,8 @@ bool CXmlAttributeReader::Has(QLatin1StringView strName)
     return Find(strName, nSize) != nullptr;
 }
 
-bool CXmlAttributeReader::IsBlank(QLatin1StringView strName)
+[[gnu::always_inline]] inline bool CXmlAttributeReader::IsHeldBlank(QLatin1StringView strName)
 {
-    if (!IsHeld())
-        return GetAttributStringXML(m_element, CWideName(strName).Get()).isEmpty();
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
     if (!psz)
@@ -190,6 +188,27 @@ bool CXmlAttributeReader::IsBlank(QLatin1StringView strName)
     while (nSize > 0 && (psz[nSize - 1] == '\r' || psz[nSize - 1] == '\n'))
         --nSize;
     return nSize == 0;
+}
+
+bool CXmlAttributeReader::IsBlank(QLatin1StringView strName)
+{
+    if (!IsHeld())
+        return GetAttributStringXML(m_element, CWideName(strName).Get()).isEmpty();
+    return IsHeldBlank(strName);
+}
+
+int CXmlAttributeReader::CountBlank(const QLatin1StringView* pNames, int nCount)
+{
+    // One call for a run of names, most of them empty (a shape's user fields).
+    int nBlank = 0;
+    if (!IsHeld()) {
+        while (nBlank < nCount && GetAttributStringXML(m_element, CWideName(pNames[nBlank]).Get()).isEmpty())
+            ++nBlank;
+        return nBlank;
+    }
+    while (nBlank < nCount && IsHeldBlank(pNames[nBlank]))
+        ++nBlank;
+    return nBlank;
 }
 
 QString CXmlAttributeReader::GetString(QLatin1StringView strName, const QString& strDefault)

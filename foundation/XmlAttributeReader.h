@@ -25,6 +25,8 @@ public:
     QString GetString(QLatin1StringView strName, const QString& strDefault = QString());
     // Whether GetString(strName) gives an empty text, without making it.
     bool IsBlank(QLatin1StringView strName);
+    // How many of the names, from the first on, are blank (IsBlank) before one that is not.
+    int CountBlank(const QLatin1StringView* pNames, int nCount);
     int GetInt(QLatin1StringView strName, int nDefault);
     int64_t GetInt64(QLatin1StringView strName, int64_t nDefault);
     bool GetBool(QLatin1StringView strName, bool bDefault);
@@ -51,6 +53,8 @@ private:
 
     // The held-back value of that name; null when the element has none of that name.
     const char* Find(QLatin1StringView strName, size_t& nSize);
+    // IsBlank on the held-back store.
+    bool IsHeldBlank(QLatin1StringView strName);
     // Find's search past the attribute after the one read last.
     const void* FindAway(QLatin1StringView strName) const;
     // Whether values are read from the held-back store (else through the typed readers).

@@ -180,15 +180,21 @@ void LoadShapeXml(CShape& shape, const CXmlNode& element, CXmlAttributeReader& r
     shape.m_bSubItem = reader.GetBool(QLatin1StringView("sub_item"), false) ? 1 : 0;
     shape.m_nCalendarId = reader.GetInt(QLatin1StringView("idref_calendar"), 0);
     shape.m_colorrefFill = COLORREF(reader.GetInt64(QLatin1StringView("rgb_color"), CShape::colorrefNone));
-    // Most of them are empty: an empty one leaves a shape without any of them as it is.
+    // Most of them are empty: empty ones leave a shape without any of them as it is.
     for (int i = 0; i < CShape::nUserFields; ++i) {
-        if (!shape.m_strUserField.IsAllocated() && reader.IsBlank(UserFieldLatin1Name(i)))
-            continue;
+        if (!shape.m_strUserField.IsAllocated()) {
+            i += reader.CountBlank(&g_userFieldNames[size_t(i)], CShape::nUserFields - i);
+            if (i == CShape::nUserFields)
+                break;
+        }
         shape.m_strUserField.Set(i, WithoutTrailingBreaks(reader.GetString(UserFieldLatin1Name(i))));
     }
     for (int i = 0; i < CShape::nTextPositions; ++i) {
-        if (!shape.m_strTextPosition.IsAllocated() && reader.IsBlank(TextPositionLatin1Name(i)))
-            continue;
+        if (!shape.m_strTextPosition.IsAllocated()) {
+            i += reader.CountBlank(&g_textPositionNames[size_t(i)], CShape::nTextPositions - i);
+            if (i == CShape::nTextPositions)
+                break;
+        }
         shape.m_strTextPosition.Set(i, WithoutTrailingBreaks(reader.GetString(TextPositionLatin1Name(i))));
     }
 

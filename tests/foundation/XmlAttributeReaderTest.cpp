@@ -361,7 +361,7 @@ private:
                 const QLatin1StringView name(pNames[nName]);
                 const QString strName = QString::fromLatin1(pNames[nName]);
                 const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
-                const int nGetter = pick(10);
+                const int nGetter = pick(11);
                 std::string strExpected;
                 std::string strActual;
                 switch (nGetter) {
@@ -401,6 +401,21 @@ private:
                     strExpected = Outcome<int64_t>([&] { return GetAttributStringXML(element, strName).isEmpty(); });
                     strActual = Outcome<int64_t>([&] { return reader.IsBlank(name); });
                     break;
+                case 9: {
+                    // A run of up to four names from this one on in the writing order.
+                    std::vector<QLatin1StringView> run{name};
+                    for (size_t n = 1 + size_t(pick(4)); run.size() < n && !attributes.empty();)
+                        run.emplace_back(pNames[attributes[(nAt + run.size()) % attributes.size()].first]);
+                    strExpected = Outcome<int64_t>([&] {
+                        int64_t nBlank = 0;
+                        while (nBlank < int64_t(run.size()) &&
+                               GetAttributStringXML(element, QString(run[size_t(nBlank)])).isEmpty())
+                            ++nBlank;
+                        return nBlank;
+                    });
+                    strActual = Outcome<int64_t>([&] { return reader.CountBlank(run.data(), int(run.size())); });
+                    break;
+                }
                 default:
                     strExpected = Outcome<int64_t>([&] { return HasAttributXML(element, strName); });
                     strActual = Outcome<int64_t>([&] { return reader.Has(name); });
