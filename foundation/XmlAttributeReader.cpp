@@ -22,13 +22,25 @@ using SAttribute = CXmlDeferredAttributes::SAttribute;
         return false;
     const auto* a = reinterpret_cast<const unsigned char*>(pAttr->pszName);
     const auto* b = reinterpret_cast<const unsigned char*>(strName.data());
-    // Most names are 8 to 16 bytes: two overlapping words.
-    if (n >= 8 && n <= 16) {
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&a1, a + n - 8, 8);
-        std::memcpy(&b1, b + n - 8, 8);
+    // Most names are 8 to 16 bytes: two overlapping words; up to 32 bytes four, 4 to 7 bytes
+    // two overlapping halves.
+    const auto word = [](const unsigned char* p) {
+        uint64_t nWord;
+        std::memcpy(&nWord, p, 8);
+        return nWord;
+    };
+    if (n >= 8 && n <= 16)
+        return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    if (n > 16 && n <= 32) {
+        return word(a) == word(b) && word(a + 8) == word(b + 8) && word(a + n - 16) == word(b + n - 16) &&
+               word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4 && n < 8) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b1, b + n - 4, 4);
         return a0 == b0 && a1 == b1;
     }
     return std::memcmp(a, b, n) == 0;
@@ -37,7 +49,7 @@ using SAttribute = CXmlDeferredAttributes::SAttribute;
 // A value of 1 to 15 digits after an optional '-' (nothing else), as libxml2's XPath number
 // reading computes it: digit by digit, the sign applied last (so "-0" is -0.0); false for
 // any other value.
-bool ReadPlainInteger(const char* psz, size_t nSize, double& dNumber)
+[[gnu::always_inline]] inline bool ReadPlainInteger(const char* psz, size_t nSize, double& dNumber)
 {
     const bool bNegative = nSize != 0 && psz[0] == '-';
     const size_t nFirst = bNegative ? 1 : 0;

@@ -59,7 +59,7 @@ class CXmlAttributeReaderTest : public CppUnit::TestFixture
 public:
     void testGeneratedReadsAgainstTypedReaders()
     {
-        // Some alike in their length and first or last eight bytes.
+        // Some alike in their length and first or last bytes, or in all but a middle one.
         static const char* const kNames[] = {"id",
                                              "uuid",
                                              "name",
@@ -76,7 +76,14 @@ public:
                                              "a_name_of_twenty_chars",
                                              "b_name_of_twenty_chars",
                                              "a_start_time",
-                                             "b_start_time"};
+                                             "b_start_time",
+                                             "ab_cd",
+                                             "ab_ce",
+                                             "abxcd",
+                                             "abcdefghij_x_klmnopqrst",
+                                             "abcdefghij_y_klmnopqrst",
+                                             "abcdefghijklmnopq_x_rstuvwxyz_0",
+                                             "abcdefghijklmnopq_y_rstuvwxyz_0"};
         static const SValue kValues[] = {
             {"", u""},
             {"0", u"0"},
