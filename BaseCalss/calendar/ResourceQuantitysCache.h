@@ -20,9 +20,19 @@ struct SStepSpan {
 // the head. Only the points, the step volumes and the index times are stored in an
 // archive; the index is valid only for the points it was built for (AddStepwise renews it
 // for the range it touches).
+//
+// The engine keeps a curve per row and member for thousands of steps, so the step volumes
+// and the point index also have a compact form that costs no hash entry per step: the step
+// volumes as an array by step number over a step-start list shared by the curves, the point
+// index as a rule over the points (SetPointIndexByRule). Either form is turned into the
+// hash map on the first edit through the map; Store writes both forms as the map they stand
+// for, with the same entries in the same order (the map's order is a function of its table
+// size and the order of insertion, both of which the compact forms keep).
 class CResourceQuantitysCache : public CResourceQuantitys
 {
 public:
+    using CPointIndex = CMapPlus<qint64, CResourceQuantity*>;
+
     CResourceQuantitysCache();
     ~CResourceQuantitysCache() override;
 
@@ -30,12 +40,35 @@ public:
     // the point index.
     void RemoveAll() override;
 
-    // Fills the step volumes (the map is expected empty) in one pass over the points: each
-    // step gets the integral over it; a point exactly at a step's end is consumed by that
-    // step; the part of a step after the last point does not count; later steps get 0.
-    void BuildStepVolumes(const SStepSpan* pSteps, qsizetype nCount);
-    // The step volume; 0 for a step that is not in the map.
+    // Fills the step volumes (emptied first; a step start given twice keeps the volume of
+    // its last step) in one pass over the points: each step gets the integral over it; a
+    // point exactly at a step's end is consumed by that step; the part of a step after the
+    // last point does not count; later steps get 0. With pStarts (the nCount step starts,
+    // shared with other curves) in the compact form, otherwise in the map.
+    void BuildStepVolumes(const SStepSpan* pSteps, qsizetype nCount,
+                          std::shared_ptr<const std::vector<qint64>> pStarts = nullptr);
+    // The step volume; 0 for a step that has none.
     double GetStepVolume(qint64 tStepStart) const;
+    // The same for step number nStep of the compact form's steps (tStepStart is its start);
+    // O(1) in the compact form.
+    double GetStepVolumeAt(qsizetype nStep, qint64 tStepStart) const
+    {
+        return m_pVolumeStarts ? m_arrStepVolume[size_t(nStep)] : GetStepVolume(tStepStart);
+    }
+    // Number of step volumes (distinct step starts); sets one in the map form.
+    qsizetype GetStepVolumeCount() const;
+    void SetStepVolume(qint64 tStepStart, double dVolume);
+    // Empties the step volumes; the map keeps its table size.
+    void RemoveStepVolumes();
+
+    // The point index by rule: every step start of pStarts (null: none; equal neighbours
+    // once), then every point time that is no step start, each with the last point at its
+    // time (null when no point lies there), in a map of nTable buckets filled in that order.
+    // Costs nothing until the map is asked for.
+    void SetPointIndexByRule(std::shared_ptr<const std::vector<qint64>> pStarts, int nTable);
+    // The point index as a map (a rule-form index is filled in first).
+    const CPointIndex& GetPointIndex() const;
+    CPointIndex& EditPointIndex();
 
     // Add from the index points at tFrom of both curves, then indexes this curve's points at
     // or after tFrom by their own times. Nothing when the other curve has no index entry at
@@ -60,10 +93,25 @@ public:
     // sized to the number of steps; empty when no step starts were set.
     const CMapPlus<qint64, double>& GetStepRates() const;
 
-    CMapPlus<qint64, double> m_mapStepVolume;             // step start -> volume over the step
-    mutable CMapPlus<qint64, double> m_mapStepRate;       // read through GetStepRates
-    CMapPlus<qint64, CResourceQuantity*> m_mapPointIndex; // time -> point where an addition starts
+    mutable CMapPlus<qint64, double> m_mapStepRate; // read through GetStepRates
 
 private:
+    // The step volumes in the map form (a compact form moved into it).
+    CMapPlus<qint64, double>& StepVolumeMap();
+    // The compact step volumes as the map form would hold them.
+    void FillStepVolumeMap(CMapPlus<qint64, double>& map) const;
+    // The rule-form point index as a map.
+    void FillPointIndex(CPointIndex& index) const;
+
+    // Step volumes: the map (in the compact form empty, its table size the one the map form
+    // would have), or by step number over m_pVolumeStarts.
+    CMapPlus<qint64, double> m_mapStepVolume;
+    std::shared_ptr<const std::vector<qint64>> m_pVolumeStarts;
+    std::vector<double> m_arrStepVolume;
+    // Point index: the map, or the rule (m_bIndexByRule) over m_pIndexStarts.
+    mutable CPointIndex m_mapPointIndex;
+    mutable bool m_bIndexByRule = false;
+    std::shared_ptr<const std::vector<qint64>> m_pIndexStarts;
+    int m_nIndexTable = 17;
     mutable std::shared_ptr<const std::vector<qint64>> m_pRateStarts; // rates still to fill
 };

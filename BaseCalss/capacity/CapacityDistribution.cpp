@@ -251,6 +251,7 @@ private:
     // Tasks of the list by the block of their member-kind assignments.
     QHash<int, std::vector<const CTask*>> m_mapBlockTasks;
     CResourceShareds m_shareds; // shared resources of the member kind (not owned)
+    std::shared_ptr<const std::vector<qint64>> m_pStarts; // the step starts in step order
 };
 
 void CDistribution::Run()
@@ -259,13 +260,20 @@ void CDistribution::Run()
     m_nCalendarId = m_in.pPack->GetCalendarId(true);
     BuildRange();
     BuildSteps();
+    const CSteps& steps = m_infos.m_steps;
+    // The step starts, shared by the rows' step volumes, the member curves' point indexes
+    // and the step rates.
+    auto pStarts = std::make_shared<std::vector<qint64>>();
+    pStarts->reserve(size_t(steps.GetCount()));
+    for (const CStep& step : steps)
+        pStarts->push_back(step.m_tStart);
+    m_pStarts = pStarts;
     const int p = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
     BuildRowStepVolumes(p);
     ListRoles();
     BuildMembers();
     // The member curves that exist now are indexed at every step start (their point
     // indexes are rebuilt from the cursors at the end).
-    const CSteps& steps = m_infos.m_steps;
     qsizetype nRows = 0;
     for (CResourceInfo* pInfo : m_infos) {
         for (auto& entry : pInfo->m_mapMemberQuantitys)
@@ -305,10 +313,6 @@ void CDistribution::Run()
     }
     RebuildPointIndexes();
     // 8. Step rates for the queries, filled when a curve's rates are first read.
-    auto pStarts = std::make_shared<std::vector<qint64>>();
-    pStarts->reserve(size_t(steps.GetCount()));
-    for (const CStep& step : steps)
-        pStarts->push_back(step.m_tStart);
     m_infos.m_mapBlockQuantitys.SetStepRateStarts(pStarts);
     for (CResourceInfo* pInfo : m_infos)
         pInfo->m_mapMemberQuantitys.SetStepRateStarts(pStarts);
@@ -366,13 +370,11 @@ void CDistribution::BuildRowStepVolumes(int nFrom)
     for (CResourceInfo* pInfo : m_infos) {
         for (CResourceQuantitysCache* pCurve :
              {&pInfo->m_quantitysDemand, &pInfo->m_quantitysAssignedCount, &pInfo->m_quantitysAssignedUnits}) {
-            pCurve->m_mapStepVolume.RemoveAll();
-            pCurve->BuildStepVolumes(steps.GetData(), steps.GetCount());
+            pCurve->BuildStepVolumes(steps.GetData(), steps.GetCount(), m_pStarts);
         }
         if (m_in.bGrouping) {
             for (auto& entry : pInfo->m_mapGroupedQuantitys) {
-                entry.value->m_mapStepVolume.RemoveAll();
-                entry.value->BuildStepVolumes(steps.GetData(), steps.GetCount());
+                entry.value->BuildStepVolumes(steps.GetData(), steps.GetCount(), m_pStarts);
             }
         }
         ++nDone;
@@ -510,17 +512,17 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     // b. Row demand.
     for (qsizetype nRow = 0; m_bRecordsFixed && nRow < m_infos.GetSize(); ++nRow) {
         for (const SOwnRecord& own : m_arrOwnRecords[size_t(nRow)])
-            own.pRecord->m_dDemand += own.pDemand->GetStepVolume(s);
+            own.pRecord->m_dDemand += own.pDemand->GetStepVolumeAt(qsizetype(nStep), s);
     }
     for (CResourceInfo* pRow : m_infos) {
         if (m_bRecordsFixed)
             break;
         if (!m_in.bGrouping) {
-            pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand += pRow->m_quantitysDemand.GetStepVolume(s);
+            pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand += pRow->m_quantitysDemand.GetStepVolumeAt(qsizetype(nStep), s);
             continue;
         }
         for (auto& entry : pRow->m_mapGroupedQuantitys)
-            pRow->m_mapCapacitys.Get(entry.key)->m_dDemand += entry.value->GetStepVolume(s);
+            pRow->m_mapCapacitys.Get(entry.key)->m_dDemand += entry.value->GetStepVolumeAt(qsizetype(nStep), s);
     }
     // c. Listing.
     std::vector<SBlock*> listed;
@@ -671,7 +673,8 @@ void CDistribution::AddOverStep(CResourceQuantitysCache& own, SCurveCursor& curs
 // What step-wise additions leave in a member curve's point index: every step start of a
 // curve indexed before the loop (null while no point lies there) and every point's time,
 // the step starts first in step order, then the other point times in point order. Each
-// key is inserted once, with the last point at its time.
+// key is inserted once, with the last point at its time. Kept as that rule: a map entry per
+// step and curve would cost more than the curves.
 void CDistribution::RebuildPointIndexes()
 {
     const CSteps& steps = m_infos.m_steps;
@@ -681,41 +684,10 @@ void CDistribution::RebuildPointIndexes()
             CResourceQuantitysCache* pCurve = entry.value;
             const auto it = m_mapCursors.find(pCurve);
             const bool bIndexed = it != m_mapCursors.end() && it->second.bIndexed;
-            CMapPlus<qint64, CResourceQuantity*>& index = pCurve->m_mapPointIndex;
-            index.RemoveAll();
-            index.InitHashTable(bIndexed ? nTable : std::max(17, pCurve->GetCount()));
-            // The last of the points at a time.
-            const auto lastAt = [](CResourceQuantity* pPoint) {
-                while (pPoint->m_pNext && pPoint->m_pNext->m_nTime == pPoint->m_nTime)
-                    pPoint = pPoint->m_pNext;
-                return pPoint;
-            };
-            if (bIndexed) {
-                CResourceQuantity* pPoint = pCurve->GetFirst();
-                qint64 tPrevious = 0;
-                for (qsizetype i = 0; i < steps.GetCount(); ++i) {
-                    const qint64 t = steps[i].m_tStart;
-                    if (i > 0 && t == tPrevious)
-                        continue;
-                    tPrevious = t;
-                    while (pPoint && pPoint->m_nTime < t)
-                        pPoint = pPoint->m_pNext;
-                    index[t] = pPoint && pPoint->m_nTime == t ? lastAt(pPoint) : nullptr;
-                }
-            }
-            // The point times that are no step start (steps and points both ascend).
-            qsizetype nStep = 0;
-            for (CResourceQuantity* pPoint = pCurve->GetFirst(); pPoint; pPoint = pPoint->m_pNext) {
-                if (pPoint->m_pNext && pPoint->m_pNext->m_nTime == pPoint->m_nTime)
-                    continue;
-                if (bIndexed) {
-                    while (nStep < steps.GetCount() && steps[nStep].m_tStart < pPoint->m_nTime)
-                        ++nStep;
-                    if (nStep < steps.GetCount() && steps[nStep].m_tStart == pPoint->m_nTime)
-                        continue;
-                }
-                index[pPoint->m_nTime] = pPoint;
-            }
+            if (bIndexed)
+                pCurve->SetPointIndexByRule(m_pStarts, nTable);
+            else
+                pCurve->SetPointIndexByRule(nullptr, std::max(17, pCurve->GetCount()));
         }
     }
 }

@@ -43,8 +43,8 @@ void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps, bool bPointIn
     for (auto& entry : *this) {
         CResourceQuantitysCache* pCurve = entry.value;
         if (bPointIndex) {
-            pCurve->m_mapPointIndex.RemoveAll();
-            pCurve->m_mapPointIndex.InitHashTable(nTable);
+            pCurve->EditPointIndex().RemoveAll();
+            pCurve->EditPointIndex().InitHashTable(nTable);
         } else {
             pCurve->SetStepRateStarts(nullptr);
             pCurve->m_mapStepRate.InitHashTable(nTable);
@@ -60,7 +60,7 @@ void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps, bool bPointIn
                 CResourceQuantity* pIndex = pPoint ? pPoint->m_pPrev : pCurve->GetLast();
                 if (pIndex && pIndex->m_nTime == step.m_tStart)
                     pIndex = pIndex->m_pPrev;
-                pCurve->m_mapPointIndex[step.m_tStart] = pIndex ? pIndex : pCurve->GetFirst();
+                pCurve->EditPointIndex()[step.m_tStart] = pIndex ? pIndex : pCurve->GetFirst();
             } else {
                 pCurve->m_mapStepRate[step.m_tStart] = dValue;
             }

@@ -30,6 +30,6 @@ private:
 // A cache's step volumes for the step list (its map emptied first).
 inline void BuildStepVolumes(CResourceQuantitysCache& curve, const CSteps& steps)
 {
-    curve.m_mapStepVolume.RemoveAll();
+    curve.RemoveStepVolumes();
     curve.BuildStepVolumes(steps.GetData(), steps.GetCount());
 }

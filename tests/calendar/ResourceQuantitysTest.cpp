@@ -619,18 +619,18 @@ public:
 
         CResourceQuantitysCache own;
         Fill(own, {{0, 1, 1}, {100, 0, 1}});
-        own.m_mapPointIndex[50] = own.GetFirst();
+        own.EditPointIndex()[50] = own.GetFirst();
         CResourceQuantitysCache other;
         Fill(other, {{0, 2, 1}, {100, 0, 1}});
         other.AddStepwise(own, 1, 70, 80); // own has no index at 70: nothing
         CPPUNIT_ASSERT_EQUAL(2, other.GetCount());
-        other.m_mapPointIndex[50] = other.GetFirst();
+        other.EditPointIndex()[50] = other.GetFirst();
         own.AddStepwise(other, 1, 50, 60);
         CPPUNIT_ASSERT_EQUAL(Show(CPoints{{0, 1, 1}, {50, 3, 1}, {60, 1, 1}, {100, 0, 1}}), Show(own));
         CResourceQuantity* pIndexed = nullptr;
-        CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(50, pIndexed) && pIndexed && pIndexed->m_nTime == 50);
-        CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(60, pIndexed) && pIndexed && pIndexed->m_nTime == 60);
-        CPPUNIT_ASSERT(own.m_mapPointIndex.Lookup(100, pIndexed) && pIndexed == own.GetLast());
+        CPPUNIT_ASSERT(own.GetPointIndex().Lookup(50, pIndexed) && pIndexed && pIndexed->m_nTime == 50);
+        CPPUNIT_ASSERT(own.GetPointIndex().Lookup(60, pIndexed) && pIndexed && pIndexed->m_nTime == 60);
+        CPPUNIT_ASSERT(own.GetPointIndex().Lookup(100, pIndexed) && pIndexed == own.GetLast());
     }
 
     // Step rates set as due are filled on the first read from the points as they are then;
@@ -673,7 +673,7 @@ public:
         cache.BuildStepVolumes(steps, 3);
         cache.m_mapStepRate[10] = 1.0; // not stored
         for (const qint64 t : {-100000, 5, 20, 30, 35})
-            cache.m_mapPointIndex[t] = nullptr;
+            cache.EditPointIndex()[t] = nullptr;
 
         CResourceQuantitysCache loaded;
         CPPUNIT_ASSERT_EQUAL(-1, LoadCause(Stored(cache), loaded));
@@ -696,7 +696,7 @@ public:
         };
         for (const SBinding& b : bindings) {
             CResourceQuantity* pPoint = nullptr;
-            CPPUNIT_ASSERT_MESSAGE(b.pszName, loaded.m_mapPointIndex.Lookup(b.nTime, pPoint));
+            CPPUNIT_ASSERT_MESSAGE(b.pszName, loaded.GetPointIndex().Lookup(b.nTime, pPoint));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(b.pszName, b.nBoundTime, pPoint ? pPoint->m_nTime : qint64(-1));
         }
 
@@ -705,16 +705,16 @@ public:
         changed.GetFirst()->m_pNext->m_dValue = 1.0000001;
         CPPUNIT_ASSERT(!changed.IsEqual(cache));
         LoadCause(Stored(cache), changed);
-        changed.m_mapStepVolume[10] = 11;
+        changed.SetStepVolume(10, 11);
         CPPUNIT_ASSERT(!changed.IsEqual(cache));
         LoadCause(Stored(cache), changed);
-        changed.m_mapStepVolume[50] = 0;
+        changed.SetStepVolume(50, 0);
         CPPUNIT_ASSERT(!changed.IsEqual(cache));
 
         // Loading replaces what the cache held.
         CResourceQuantitysCache empty;
         CPPUNIT_ASSERT_EQUAL(-1, LoadCause(Stored(empty), loaded));
-        CPPUNIT_ASSERT(loaded.IsEmpty() && loaded.m_mapStepVolume.IsEmpty() && loaded.m_mapPointIndex.IsEmpty());
+        CPPUNIT_ASSERT(loaded.IsEmpty() && loaded.GetStepVolumeCount() == 0 && loaded.GetPointIndex().IsEmpty());
     }
 
     void testArchiveRefusesBadData()
@@ -723,7 +723,7 @@ public:
         Fill(cache, {{10, 1, 1}, {20, 0, 1}});
         const SStepSpan steps[] = {{0, 10}, {10, 10}};
         cache.BuildStepVolumes(steps, 2);
-        cache.m_mapPointIndex[10] = nullptr;
+        cache.EditPointIndex()[10] = nullptr;
         const QByteArray bytes = Stored(cache);
         for (qsizetype nLength = 0; nLength < bytes.size(); ++nLength) {
             CResourceQuantitysCache loaded;

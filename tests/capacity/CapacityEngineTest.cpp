@@ -159,7 +159,7 @@ std::vector<std::pair<qint64, const CResourceQuantity*>> Entries(const CMapPlus<
 // size.
 void CheckPointIndex(const CResourceQuantitysCache& curve, const CSteps& steps)
 {
-    const auto entries = Entries(curve.m_mapPointIndex);
+    const auto entries = Entries(curve.GetPointIndex());
     bool bMatched = false;
     for (const bool bIndexed : {true, false}) {
         const int nTable = bIndexed ? int(std::max<qsizetype>(17, steps.GetCount())) : std::max(17, curve.GetCount());
@@ -171,7 +171,7 @@ void CheckPointIndex(const CResourceQuantitysCache& curve, const CSteps& steps)
         for (CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
             plain[p->m_nTime] = p;
         bMatched = bMatched ||
-                   (plain.GetHashTableSize() == curve.m_mapPointIndex.GetHashTableSize() && Entries(plain) == entries);
+                   (plain.GetHashTableSize() == curve.GetPointIndex().GetHashTableSize() && Entries(plain) == entries);
     }
     CPPUNIT_ASSERT_MESSAGE("point index as the plain build", bMatched);
 }
@@ -195,7 +195,7 @@ QByteArray Fingerprint(CResourceInfos& infos)
             for (const int nId : pInfo->m_mapMemberQuantitys.GetSortedIds()) {
                 const CResourceQuantitysCache* pCurve = pInfo->m_mapMemberQuantitys.Find(nId);
                 rates(*pCurve);
-                for (const auto& entry : pCurve->m_mapPointIndex)
+                for (const auto& entry : pCurve->GetPointIndex())
                     ar << entry.key << qint64(entry.value ? entry.value->m_nTime : -1);
             }
         }
