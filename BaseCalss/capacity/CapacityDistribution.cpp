@@ -92,20 +92,30 @@ std::vector<CResourceQuantity*> PointIndex(const CResourceQuantitys& curve, cons
     return arrIndex;
 }
 
-// Where the additions of the current step start on a member curve: the curve's point at
-// the step start, null (append) while it has none.
+// A member curve of the distribution (numbered in order of first use) and where the
+// additions of the current step start on it: the curve's point at the step start, null
+// (append) while it has none.
 struct SCurveCursor {
     qsizetype nStep = -1;
     CResourceQuantity* pAtStart = nullptr;
     bool bIndexed = false; // the curve existed when the steps were indexed
+    CResourceQuantitysCache* pCurve = nullptr;
+    int nCurve = -1;
 };
 
-// A member that hands capacity to a listed row: its efficiency, its curve in the row and
-// the curve's cursor.
+// An addition own += k x other over step nStep, from the other's point pOther, to member
+// curve nCurve: the step loop only decides them; they are applied later curve by curve.
+struct SPendingAdd {
+    const CResourceQuantity* pOther;
+    double k;
+    int nCurve;
+    int nStep;
+};
+
+// A member that hands capacity to a listed row: its efficiency and its curve in the row.
 struct SGiver {
     double g = 1.0;
-    CResourceQuantitysCache* pCurve = nullptr;
-    SCurveCursor* pCursor = nullptr;
+    int nCurve = -1;
 };
 
 // A (row, role) a person can serve, in listing order, with what never changes per step.
@@ -203,14 +213,22 @@ private:
     void DistributeStep(const CStep& step, size_t nStep);
     void AddDirect(CResourceInfo& row, int nMember, int nRole, double u, double f, const CStep& step, size_t nStep);
     void HandOut(SBlock& block, int n, const CStep& step, size_t nStep);
-    // own += k x other over the step, from the cursor of own and the other's index point.
-    void AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
-                     size_t nStep);
+    SCurveCursor& CursorOf(CResourceQuantitysCache* pCurve);
+    // own += k x other over the step from the other's index point: noted, applied by
+    // ApplyPendingAdds.
+    void AddOverStep(int nCurve, const CResourceQuantity* pOther, double k, size_t nStep)
+    {
+        if (pOther)
+            m_arrPending.push_back({pOther, k, nCurve, int(nStep)});
+    }
+    // The noted additions, each curve's in the order noted. The step loop never reads the
+    // member curves, so applying them later gives the same curves; curve by curve, a curve
+    // and its newest points stay in the cache for all of its additions.
+    void ApplyPendingAdds();
+    void ApplyAdd(SCurveCursor& cursor, const SPendingAdd& add);
     void RebuildPointIndexes();
     void BuildListings();
     void FixRecords();
-    void AddOverStep(CResourceQuantitysCache& own, SCurveCursor& cursor, CResourceQuantity* pOther, double k,
-                     const CStep& step, size_t nStep);
 
     const SCapacityDistributionInput& m_in;
     CResourceInfos& m_infos;
@@ -225,6 +243,11 @@ private:
     QHash<int, SMember> m_mapMembers;
     // Node-based: the cursors keep their addresses.
     std::unordered_map<CResourceQuantitysCache*, SCurveCursor> m_mapCursors;
+    std::vector<SCurveCursor*> m_arrCursors; // by curve number
+    // The additions noted and not yet applied; their sorting by curve.
+    std::vector<SPendingAdd> m_arrPending;
+    std::vector<SPendingAdd> m_arrPendingSorted;
+    std::vector<qsizetype> m_arrPendingEnd;
     std::vector<SRecordRef> m_arrWork;
     // Per row (by position) its task infos by start, with the position of the sweep and
     // the active ones.
@@ -277,7 +300,7 @@ void CDistribution::Run()
     qsizetype nRows = 0;
     for (CResourceInfo* pInfo : m_infos) {
         for (auto& entry : pInfo->m_mapMemberQuantitys)
-            m_mapCursors[entry.value].bIndexed = true;
+            CursorOf(entry.value).bIndexed = true;
         ++nRows;
         SetProgress(p + int((qint64((95 - p) / 10) * nRows) / std::max<qsizetype>(1, m_infos.GetSize())));
     }
@@ -304,8 +327,11 @@ void CDistribution::Run()
     for (qsizetype i = 0; i < steps.GetCount(); ++i) {
         const CStep& step = steps[i];
         DistributeStep(step, size_t(i));
+        if (m_arrPending.size() >= (size_t(1) << 20))
+            ApplyPendingAdds();
         SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
     }
+    ApplyPendingAdds();
     // The records live for one step; the last step's go now.
     if (!steps.IsEmpty()) {
         for (CResourceInfo* pRow : m_infos)
@@ -499,7 +525,8 @@ void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double
     if (q > 0) {
         if (!row.m_arrMembers.contains(nMember))
             row.m_arrMembers.append(nMember);
-        AddOverStep(*row.m_mapMemberQuantitys.Get(nMember), block.arrDemandIndex[nStep], u / q * f, step, nStep);
+        AddOverStep(CursorOf(row.m_mapMemberQuantitys.Get(nMember)).nCurve, block.arrDemandIndex[nStep], u / q * f,
+                    nStep);
     }
     row.m_mapCapacitys.Get(nRole)->AddCapacity(u * a * f);
 }
@@ -642,26 +669,52 @@ void CDistribution::FixRecords()
     m_bRecordsFixed = true;
 }
 
-void CDistribution::AddOverStep(CResourceQuantitysCache& own, CResourceQuantity* pOther, double k, const CStep& step,
-                                size_t nStep)
+SCurveCursor& CDistribution::CursorOf(CResourceQuantitysCache* pCurve)
 {
-    if (!pOther)
-        return;
-    AddOverStep(own, m_mapCursors[&own], pOther, k, step, nStep);
+    SCurveCursor& cursor = m_mapCursors[pCurve];
+    if (cursor.nCurve < 0) {
+        cursor.nCurve = int(m_arrCursors.size());
+        cursor.pCurve = pCurve;
+        m_arrCursors.push_back(&cursor);
+    }
+    return cursor;
 }
 
-void CDistribution::AddOverStep(CResourceQuantitysCache& own, SCurveCursor& cursor, CResourceQuantity* pOther, double k,
-                                const CStep& step, size_t nStep)
+void CDistribution::ApplyPendingAdds()
 {
-    if (!pOther)
-        return;
+    // A stable counting sort by curve.
+    m_arrPendingEnd.assign(m_arrCursors.size(), 0);
+    for (const SPendingAdd& add : m_arrPending)
+        ++m_arrPendingEnd[size_t(add.nCurve)];
+    qsizetype nStart = 0;
+    for (qsizetype& nEnd : m_arrPendingEnd) {
+        const qsizetype nCount = nEnd;
+        nEnd = nStart;
+        nStart += nCount;
+    }
+    m_arrPendingSorted.resize(m_arrPending.size());
+    for (const SPendingAdd& add : m_arrPending)
+        m_arrPendingSorted[size_t(m_arrPendingEnd[size_t(add.nCurve)]++)] = add;
+    nStart = 0;
+    for (size_t nCurve = 0; nCurve < m_arrCursors.size(); ++nCurve) {
+        for (qsizetype i = nStart; i < m_arrPendingEnd[nCurve]; ++i)
+            ApplyAdd(*m_arrCursors[nCurve], m_arrPendingSorted[size_t(i)]);
+        nStart = m_arrPendingEnd[nCurve];
+    }
+    m_arrPending.clear();
+}
+
+void CDistribution::ApplyAdd(SCurveCursor& cursor, const SPendingAdd& add)
+{
+    CResourceQuantitysCache& own = *cursor.pCurve;
+    const CStep& step = m_infos.m_steps[add.nStep];
     const qint64 s = step.m_tStart;
-    if (cursor.nStep != qsizetype(nStep)) {
+    if (cursor.nStep != add.nStep) {
         // Additions run in step order: no point lies after the step start yet.
-        cursor.nStep = qsizetype(nStep);
+        cursor.nStep = add.nStep;
         cursor.pAtStart = own.GetLast() && own.GetLast()->m_nTime == s ? own.GetLast() : nullptr;
     }
-    own.Add(cursor.pAtStart, pOther, k, s, s + step.m_nLength);
+    own.Add(cursor.pAtStart, add.pOther, add.k, s, s + step.m_nLength);
     if (!cursor.pAtStart) {
         CResourceQuantity* pPoint = own.GetLast();
         while (pPoint && pPoint->m_nTime > s)
@@ -725,7 +778,7 @@ void CDistribution::BuildListings()
                     if (!pRow->m_arrMembers.contains(nGiver))
                         pRow->m_arrMembers.append(nGiver);
                     CResourceQuantitysCache* pCurve = pRow->m_mapMemberQuantitys.Get(nGiver);
-                    listing.givers.push_back({giver.dEfficiency, pCurve, &m_mapCursors[pCurve]});
+                    listing.givers.push_back({giver.dEfficiency, CursorOf(pCurve).nCurve});
                 }
                 arrOrder.push_back(std::move(listing));
             }
@@ -785,8 +838,7 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nSte
             for (const SGiver& giver : item.pListing->givers) {
                 item.pRecord->AddCapacity(dShare * F);
                 if (A != 0.0)
-                    AddOverStep(*giver.pCurve, *giver.pCursor, block.arrAvailabilityIndex[nStep],
-                                F / A * dShare * giver.g, step, nStep);
+                    AddOverStep(giver.nCurve, block.arrAvailabilityIndex[nStep], F / A * dShare * giver.g, nStep);
             }
         };
         if (nChosen >= 0) {
