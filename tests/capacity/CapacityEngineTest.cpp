@@ -176,6 +176,66 @@ void CheckPointIndex(const CResourceQuantitysCache& curve, const CSteps& steps)
     CPPUNIT_ASSERT_MESSAGE("point index as the plain build", bMatched);
 }
 
+// The stored form of one curve.
+QByteArray StoredCurve(const CResourceQuantitysCache& curve)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        curve.Store(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+// What a plain build writes for a curve of the distribution, from its points and the steps
+// alone: with bVolumes each step's integral (segment by segment, the part after the last
+// point left out) in a map filled in step order; with nIndexTable > 0 the point index in a
+// map of that many buckets, every step start first when bIndexed (null), then every point
+// at its time.
+QByteArray PlainStoredCurve(const CResourceQuantitysCache& curve, const CSteps& steps, bool bVolumes, int nIndexTable,
+                            bool bIndexed)
+{
+    const qsizetype nSteps = steps.GetCount();
+    CMapPlus<qint64, double> volumes(nSteps > 17 ? int(std::min<qsizetype>(nSteps, 1 << 24)) : 17, 10);
+    for (qsizetype i = 0; bVolumes && i < nSteps; ++i) {
+        const qint64 s = steps[i].m_tStart;
+        const qint64 e = s + steps[i].m_nLength;
+        double dVolume = 0.0;
+        for (const CResourceQuantity* p = curve.GetFirst(); p && p->m_pNext; p = p->m_pNext) {
+            const qint64 tFrom = std::max(p->m_nTime, s);
+            const qint64 tTo = std::min(p->m_pNext->m_nTime, e);
+            if (tFrom < tTo)
+                dVolume += double(tTo - tFrom) * p->m_dValue;
+        }
+        volumes[s] = dVolume;
+    }
+    CMapPlus<qint64, CResourceQuantity*> index(std::max(17, nIndexTable), 10);
+    if (nIndexTable > 0) {
+        if (bIndexed) {
+            for (const CStep& step : steps)
+                index[step.m_tStart] = nullptr;
+        }
+        for (CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+            index[p->m_nTime] = p;
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteInt32Count(curve.GetCount());
+        for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext)
+            ar << qint64(p->m_nTime) << p->m_dValue << qint32(p->m_nCount);
+        ar.WriteInt32Count(volumes.GetCount());
+        for (const auto& entry : volumes)
+            ar << qint64(entry.key) << entry.value;
+        ar.WriteInt32Count(index.GetCount());
+        for (const auto& entry : index)
+            ar << qint64(entry.key);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
 // Stored form of the rows plus what it leaves out: each member curve's step rates and point
 // index (key, time of the point), the blocks' step rates.
 QByteArray Fingerprint(CResourceInfos& infos)
@@ -248,6 +308,7 @@ class CCapacityEngineTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRandomDistributionIndexes);
     CPPUNIT_TEST(testRandomStepRatesAsEagerIndex);
     CPPUNIT_TEST(testRandomDistributionKeptRecords);
+    CPPUNIT_TEST(testRandomStoredCurvesAsPlainMaps);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -851,6 +912,73 @@ public:
         }
         // Rows of one role in both subprojects share the role's members.
         CPPUNIT_ASSERT(nRowsSeen >= 2);
+    }
+
+    // Generated projects by role, by role and project, with and without grouping: every row
+    // curve (demand, assigned counts and units, grouped demand) and member curve stores the
+    // bytes a plain build of its step volumes and point index writes from its points and
+    // the steps; a loaded copy equals it both ways, and the step volumes read by start are
+    // the plain ones.
+    void testRandomStoredCurvesAsPlainMaps()
+    {
+        std::mt19937 random(5859);
+        for (int nRound = 0; nRound < 6; ++nRound) {
+            CModelFixture fx;
+            BuildCombinedProject(fx, random, {6, 14, 30, 3});
+            CResourceFilter roles;
+            roles.AddResource(typeResourceEmployeeRole, nEngineer, 1);
+            for (const int nStructure : {34, 35}) {
+                for (const bool bGrouping : {false, true}) {
+                    CControlConfig layout;
+                    layout.m_typeStructure = nStructure;
+                    layout.m_bGroupItem = bGrouping ? 1 : 0;
+                    CResourceInfos infos;
+                    Build(infos, fx, 12, roles, &layout);
+                    const CSteps& steps = infos.m_steps;
+                    CPPUNIT_ASSERT(steps.GetCount() > 17);
+                    const auto checkLoaded = [&](const CResourceQuantitysCache& curve, const QByteArray& bytes) {
+                        CResourceQuantitysCache loaded;
+                        CMemFile file(bytes);
+                        CArchive ar(&file, CArchive::load);
+                        loaded.Load(ar);
+                        CPPUNIT_ASSERT(loaded.IsEqual(curve) && curve.IsEqual(loaded));
+                    };
+                    qsizetype nRowCurves = 0;
+                    for (const CResourceInfo* pInfo : infos) {
+                        std::vector<const CResourceQuantitysCache*> rowCurves = {
+                            &pInfo->m_quantitysDemand, &pInfo->m_quantitysAssignedCount,
+                            &pInfo->m_quantitysAssignedUnits};
+                        for (const auto& entry : pInfo->m_mapGroupedQuantitys)
+                            rowCurves.push_back(entry.value);
+                        for (const CResourceQuantitysCache* pCurve : rowCurves) {
+                            const QByteArray bytes = StoredCurve(*pCurve);
+                            CPPUNIT_ASSERT(bytes == PlainStoredCurve(*pCurve, steps, true, 0, false));
+                            checkLoaded(*pCurve, bytes);
+                            CResourceQuantitysCache loaded;
+                            CMemFile file(bytes);
+                            CArchive ar(&file, CArchive::load);
+                            loaded.Load(ar);
+                            for (const CStep& step : steps) {
+                                CPPUNIT_ASSERT_EQUAL(loaded.GetStepVolume(step.m_tStart),
+                                                     pCurve->GetStepVolume(step.m_tStart));
+                                CPPUNIT_ASSERT_EQUAL(0.0, pCurve->GetStepVolume(step.m_tStart + 1));
+                            }
+                            ++nRowCurves;
+                        }
+                        for (const auto& entry : pInfo->m_mapMemberQuantitys) {
+                            const CResourceQuantitysCache& curve = *entry.value;
+                            const QByteArray bytes = StoredCurve(curve);
+                            const int nIndexed = int(std::max<qsizetype>(17, steps.GetCount()));
+                            CPPUNIT_ASSERT(bytes == PlainStoredCurve(curve, steps, false, nIndexed, true) ||
+                                           bytes == PlainStoredCurve(curve, steps, false,
+                                                                     std::max(17, curve.GetCount()), false));
+                            checkLoaded(curve, bytes);
+                        }
+                    }
+                    CPPUNIT_ASSERT(nRowCurves >= 3 * infos.GetSize());
+                }
+            }
+        }
     }
 
 private:
