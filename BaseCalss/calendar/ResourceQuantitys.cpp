@@ -452,13 +452,8 @@ void CResourceQuantitys::BuildScaleVolumes(const CScaleBoundaries& scale)
     m_mapVolume.RemoveAll();
     if (!m_pFirst)
         return;
-    // The cells are collected first, so that the table is sized to them: nothing iterates
-    // the cache, and lookups (the inserts' own among them) stay short.
-    struct SCell {
-        qint64 tStart;
-        qint64 tEnd;
-        double dVolume;
-    };
+    // The cells are collected first, so that the cache is allocated once to their number.
+    using SCell = CMapTime2Volume2D::SRange;
     static thread_local std::vector<SCell> cells;
     cells.clear();
     qint64 tStep = scale.GetPrevScaleTime(m_pFirst->m_nTime);
@@ -490,9 +485,7 @@ void CResourceQuantitys::BuildScaleVolumes(const CScaleBoundaries& scale)
     }
     if (bAdvances && dSum != 0)
         cells.push_back(SCell{tStep, tEnd, dSum});
-    m_mapVolume.InitHashTable(int(std::clamp<size_t>(cells.size() | 1, 17, 1 << 24)));
-    for (const SCell& cell : cells)
-        m_mapVolume.SetAt(cell.tStart, cell.tEnd, cell.dVolume);
+    m_mapVolume.Assign(cells);
 }
 
 double CResourceQuantitys::GetOverloadVolume(const CResourceQuantitys& group) const

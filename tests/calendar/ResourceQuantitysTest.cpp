@@ -433,9 +433,12 @@ public:
             cached.Add(year);
             const CFixedScale scale(nStep);
             cached.BuildScaleVolumes(scale);
-            // One bucket or more per cached step: lookups stay short however long the curve.
+            // A cell per step; a range that is no step is not answered from the cache.
             CPPUNIT_ASSERT(cached.GetVolumeCache().GetCount() > 17);
-            CPPUNIT_ASSERT(cached.GetVolumeCache().GetHashTableSize() >= quint32(cached.GetVolumeCache().GetCount()));
+            const qint64 tFirstStep = scale.GetPrevScaleTime(year.GetFirst()->m_nTime);
+            double dNone = 0;
+            CPPUNIT_ASSERT(!cached.GetVolumeCache().Lookup(tFirstStep, tFirstStep + nStep + 1, dNone));
+            CPPUNIT_ASSERT(!cached.GetVolumeCache().Lookup(tFirstStep + 1, tFirstStep + nStep, dNone));
             for (qint64 t = scale.GetPrevScaleTime(year.GetFirst()->m_nTime); t < year.GetLast()->m_nTime; t += nStep) {
                 double dCached = 0;
                 CPPUNIT_ASSERT(cached.GetVolumeCache().Lookup(t, t + nStep, dCached) ||
