@@ -55,6 +55,8 @@ public:
     {
         return m_pVolumeStarts ? m_arrStepVolume[size_t(nStep)] : GetStepVolume(tStepStart);
     }
+    // The compact form's volumes by step number; null in the map form.
+    const double* GetStepVolumes() const { return m_pVolumeStarts ? m_arrStepVolume.data() : nullptr; }
     // Number of step volumes (distinct step starts); sets one in the map form.
     qsizetype GetStepVolumeCount() const;
     void SetStepVolume(qint64 tStepStart, double dVolume);

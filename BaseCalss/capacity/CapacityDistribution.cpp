@@ -124,6 +124,7 @@ struct SListing {
     int nRole = 0;
     double dRoleEfficiency = 1.0; // of the person in the role (employees), else 1
     bool bAnyTeamAllowed = true;  // the row's group allows the team of one of the members
+    double dPriority = 1.0;       // the row's (its project group's; fixed while distributing)
     std::vector<SGiver> givers;   // members of the role whose team the row allows
     // The row's record for the role, once the records are fixed (null: the row has none).
     CResourceCapacity* pRecord = nullptr;
@@ -138,10 +139,12 @@ struct SRecordRef {
 // One person (employee block) or machine group during the distribution.
 struct SBlock {
     int nId = 0;
+    size_t nPosition = 0; // in the distribution's block list
     CResourceQuantitysCache availability;
     CResourceQuantitysCache demand;
-    // Step volumes of both curves by step number, and the points from which an addition
-    // over a step starts (the last point before the step, else the first point).
+    // Step volumes of both curves by step number (moved into the distribution's supply
+    // table before the step loop), and the points from which an addition over a step
+    // starts (the last point before the step, else the first point).
     std::vector<double> arrAvailability;
     std::vector<double> arrDemand;
     std::vector<CResourceQuantity*> arrAvailabilityIndex;
@@ -263,11 +266,23 @@ private:
     struct SOwnRecord {
         CResourceCapacity* pRecord;
         const CResourceQuantitysCache* pDemand;
+        const double* pVolumes; // the demand's step volumes by step number, if compact
     };
     std::vector<std::vector<SOwnRecord>> m_arrOwnRecords;
     bool m_bRecordsFixed = false;
     // The blocks in id order (as the map), for the per-step passes.
     std::vector<SBlock*> m_arrBlocks;
+    // Per step, then per block (its position), the block's availability and demand over the
+    // step: what each step reads of every block, side by side.
+    struct SSupply {
+        double A;
+        double D;
+    };
+    std::vector<SSupply> m_arrSupply;
+    const SSupply& SupplyOf(const SBlock& block, size_t nStep) const
+    {
+        return m_arrSupply[nStep * m_arrBlocks.size() + block.nPosition];
+    }
     // What a block's demand is read with: the working filter without resources; per
     // assignment only its member is selected.
     std::unique_ptr<CResourceFilter> m_pDemandFilter;
@@ -317,8 +332,17 @@ void CDistribution::Run()
         std::stable_sort(list.begin(), list.end(),
                          [](const SRowTask& a, const SRowTask& b) { return a.tStart < b.tStart; });
     }
-    for (auto& entry : m_mapBlocks)
+    for (auto& entry : m_mapBlocks) {
+        entry.second->nPosition = m_arrBlocks.size();
         m_arrBlocks.push_back(entry.second.get());
+    }
+    m_arrSupply.resize(size_t(steps.GetCount()) * m_arrBlocks.size());
+    for (SBlock* pBlock : m_arrBlocks) {
+        for (size_t i = 0; i < size_t(steps.GetCount()); ++i)
+            m_arrSupply[i * m_arrBlocks.size() + pBlock->nPosition] = {pBlock->arrAvailability[i], pBlock->arrDemand[i]};
+        std::vector<double>().swap(pBlock->arrAvailability);
+        std::vector<double>().swap(pBlock->arrDemand);
+    }
     const int pLoop = m_in.pProgress ? m_in.pProgress->GetPos() : 0;
     const qint64 tFirst = steps.IsEmpty() ? 0 : steps[0].m_tStart;
     const qint64 nSpan = steps.IsEmpty() ? 1
@@ -520,7 +544,7 @@ void CDistribution::AddDirect(CResourceInfo& row, int nMember, int nRole, double
     if (it == m_mapBlocks.end())
         return;
     SBlock& block = *it->second;
-    const double a = block.arrAvailability[nStep];
+    const double a = SupplyOf(block, nStep).A;
     const double q = block.demand.GetPeak(step.m_tStart, step.m_tStart + step.m_nLength);
     if (q > 0) {
         if (!row.m_arrMembers.contains(nMember))
@@ -539,7 +563,8 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     // b. Row demand.
     for (qsizetype nRow = 0; m_bRecordsFixed && nRow < m_infos.GetSize(); ++nRow) {
         for (const SOwnRecord& own : m_arrOwnRecords[size_t(nRow)])
-            own.pRecord->m_dDemand += own.pDemand->GetStepVolumeAt(qsizetype(nStep), s);
+            own.pRecord->m_dDemand +=
+                own.pVolumes ? own.pVolumes[nStep] : own.pDemand->GetStepVolumeAt(qsizetype(nStep), s);
     }
     for (CResourceInfo* pRow : m_infos) {
         if (m_bRecordsFixed)
@@ -555,8 +580,8 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     std::vector<SBlock*> listed;
     for (SBlock* pBlock : m_arrBlocks) {
         SBlock& block = *pBlock;
-        const double A = block.arrAvailability[nStep];
-        const double D = block.arrDemand[nStep];
+        const double A = SupplyOf(block, nStep).A;
+        const double D = SupplyOf(block, nStep).D;
         if (!(A > 0 || D > 0))
             continue;
         for (const SListing& listing : block.arrListings) {
@@ -656,10 +681,11 @@ void CDistribution::FixRecords()
         CResourceInfo* pRow = m_infos[nRow];
         std::vector<SOwnRecord>& own = m_arrOwnRecords[size_t(nRow)];
         if (!m_in.bGrouping) {
-            own.push_back({pRow->m_mapCapacitys.Find(pRow->m_nResourceId), &pRow->m_quantitysDemand});
+            own.push_back({pRow->m_mapCapacitys.Find(pRow->m_nResourceId), &pRow->m_quantitysDemand,
+                           pRow->m_quantitysDemand.GetStepVolumes()});
         } else {
             for (auto& entry : pRow->m_mapGroupedQuantitys)
-                own.push_back({pRow->m_mapCapacitys.Find(entry.key), entry.value});
+                own.push_back({pRow->m_mapCapacitys.Find(entry.key), entry.value, entry.value->GetStepVolumes()});
         }
     }
     for (SBlock* pBlock : m_arrBlocks) {
@@ -771,6 +797,7 @@ void CDistribution::BuildListings()
                 listing.dRoleEfficiency =
                     bEmployee ? m_pReference->GetEmployeeRoleEfficiency(block.nId, member.nRole) : 1.0;
                 listing.bAnyTeamAllowed = pRow->IsAnyTeamAllowed(m_pReference, m_nKind, block.lstMembers);
+                listing.dPriority = pRow->GetPriority();
                 for (const int nGiver : block.lstMembers) {
                     const SMember& giver = MemberOf(nGiver);
                     if (giver.nRole != member.nRole || !pRow->IsTeamAllowed(giver.nTeam))
@@ -789,8 +816,8 @@ void CDistribution::BuildListings()
 
 void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nStep)
 {
-    const double A = block.arrAvailability[nStep];
-    double D = block.arrDemand[nStep];
+    const double A = SupplyOf(block, nStep).A;
+    double D = SupplyOf(block, nStep).D;
     std::vector<SRecordRef>& R = m_arrWork;
     R = block.lstRecords;
     for (const SRecordRef& item : R)
@@ -807,7 +834,7 @@ void CDistribution::HandOut(SBlock& block, int n, const CStep& step, size_t nSte
             if (!(pRecord->m_dDemand > 0))
                 continue;
             const double P = pRecord->m_dDemand > pRecord->m_dOffered && R[i].pListing->bAnyTeamAllowed
-                                 ? R[i].pListing->pRow->GetPriority()
+                                 ? R[i].pListing->dPriority
                                  : 0.0;
             const double dDenominator = A + pRecord->m_dOffered;
             const double dNeed = dDenominator != 0.0 ? pRecord->m_dDemand / dDenominator : 0.0;
