@@ -351,7 +351,9 @@ void CDistribution::Run()
     for (qsizetype i = 0; i < steps.GetCount(); ++i) {
         const CStep& step = steps[i];
         DistributeStep(step, size_t(i));
-        if (m_arrPending.size() >= (size_t(1) << 20))
+        // Applied in batches of some 4 M additions (about 100 MB with their sorting): a
+        // curve gets dozens of additions per batch at the largest views.
+        if (m_arrPending.size() >= (size_t(1) << 22))
             ApplyPendingAdds();
         SetProgress(pLoop + int(double(95 - pLoop) * double(step.m_tStart + step.m_nLength - tFirst) / double(nSpan)));
     }
