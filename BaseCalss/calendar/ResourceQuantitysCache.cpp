@@ -58,8 +58,8 @@ const CMapPlus<qint64, double>& CResourceQuantitysCache::GetStepRates() const
 namespace
 {
 // Calls fnVolume(i, volume) for each step in one pass over the points.
-template <class TFunction> void ForEachStepVolume(const CResourceQuantity* pPoint, const SStepSpan* pSteps,
-                                                  qsizetype nCount, TFunction fnVolume)
+template <class TFunction>
+void ForEachStepVolume(const CResourceQuantity* pPoint, const SStepSpan* pSteps, qsizetype nCount, TFunction fnVolume)
 {
     qint64 tPreviousEnd = 0;
     double dValue = 0.0;

@@ -288,7 +288,7 @@ private:
     std::unique_ptr<CResourceFilter> m_pDemandFilter;
     // Tasks of the list by the block of their member-kind assignments.
     QHash<int, std::vector<const CTask*>> m_mapBlockTasks;
-    CResourceShareds m_shareds; // shared resources of the member kind (not owned)
+    CResourceShareds m_shareds;                           // shared resources of the member kind (not owned)
     std::shared_ptr<const std::vector<qint64>> m_pStarts; // the step starts in step order
 };
 
@@ -339,7 +339,8 @@ void CDistribution::Run()
     m_arrSupply.resize(size_t(steps.GetCount()) * m_arrBlocks.size());
     for (SBlock* pBlock : m_arrBlocks) {
         for (size_t i = 0; i < size_t(steps.GetCount()); ++i)
-            m_arrSupply[i * m_arrBlocks.size() + pBlock->nPosition] = {pBlock->arrAvailability[i], pBlock->arrDemand[i]};
+            m_arrSupply[i * m_arrBlocks.size() + pBlock->nPosition] = {pBlock->arrAvailability[i],
+                                                                       pBlock->arrDemand[i]};
         std::vector<double>().swap(pBlock->arrAvailability);
         std::vector<double>().swap(pBlock->arrDemand);
     }
@@ -572,7 +573,8 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
         if (m_bRecordsFixed)
             break;
         if (!m_in.bGrouping) {
-            pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand += pRow->m_quantitysDemand.GetStepVolumeAt(qsizetype(nStep), s);
+            pRow->m_mapCapacitys.Get(pRow->m_nResourceId)->m_dDemand +=
+                pRow->m_quantitysDemand.GetStepVolumeAt(qsizetype(nStep), s);
             continue;
         }
         for (auto& entry : pRow->m_mapGroupedQuantitys)

@@ -945,9 +945,9 @@ public:
                     };
                     qsizetype nRowCurves = 0;
                     for (const CResourceInfo* pInfo : infos) {
-                        std::vector<const CResourceQuantitysCache*> rowCurves = {
-                            &pInfo->m_quantitysDemand, &pInfo->m_quantitysAssignedCount,
-                            &pInfo->m_quantitysAssignedUnits};
+                        std::vector<const CResourceQuantitysCache*> rowCurves = {&pInfo->m_quantitysDemand,
+                                                                                 &pInfo->m_quantitysAssignedCount,
+                                                                                 &pInfo->m_quantitysAssignedUnits};
                         for (const auto& entry : pInfo->m_mapGroupedQuantitys)
                             rowCurves.push_back(entry.value);
                         for (const CResourceQuantitysCache* pCurve : rowCurves) {
@@ -969,9 +969,9 @@ public:
                             const CResourceQuantitysCache& curve = *entry.value;
                             const QByteArray bytes = StoredCurve(curve);
                             const int nIndexed = int(std::max<qsizetype>(17, steps.GetCount()));
-                            CPPUNIT_ASSERT(bytes == PlainStoredCurve(curve, steps, false, nIndexed, true) ||
-                                           bytes == PlainStoredCurve(curve, steps, false,
-                                                                     std::max(17, curve.GetCount()), false));
+                            CPPUNIT_ASSERT(
+                                bytes == PlainStoredCurve(curve, steps, false, nIndexed, true) ||
+                                bytes == PlainStoredCurve(curve, steps, false, std::max(17, curve.GetCount()), false));
                             checkLoaded(curve, bytes);
                         }
                     }
