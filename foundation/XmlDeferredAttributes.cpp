@@ -389,12 +389,32 @@ void CXmlDeferredAttributes::MaterializeAll()
     for (SElement& entry : m_elements)
         if (entry.pElement)
             MoveToTree(entry.pElement);
+    for (const auto& pElements : m_adopted)
+        for (SElement& entry : *pElements)
+            if (entry.pElement)
+                MoveToTree(entry.pElement);
     Release();
+}
+
+void CXmlDeferredAttributes::Adopt(CXmlDeferredAttributes& other)
+{
+    // A deque moved keeps its entries where they are.
+    m_adopted.reserve(m_adopted.size() + other.m_adopted.size() + 1);
+    m_adopted.push_back(std::make_unique<std::deque<SElement>>(std::move(other.m_elements)));
+    for (auto& pElements : other.m_adopted)
+        m_adopted.push_back(std::move(pElements));
+    m_chunks.reserve(m_chunks.size() + other.m_chunks.size());
+    for (auto& pChunk : other.m_chunks)
+        m_chunks.push_back(std::move(pChunk));
+    m_nHolding += other.m_nHolding;
+    other.m_elements.clear();
+    other.Release();
 }
 
 void CXmlDeferredAttributes::Release()
 {
     m_elements.clear();
+    m_adopted.clear();
     m_nHolding = 0;
     m_tables.fill(STable{});
     m_chunks.clear();
@@ -406,6 +426,7 @@ void CXmlDeferredAttributes::Release()
 void CXmlDeferredAttributes::Swap(CXmlDeferredAttributes& other) noexcept
 {
     std::swap(m_elements, other.m_elements);
+    std::swap(m_adopted, other.m_adopted);
     std::swap(m_nHolding, other.m_nHolding);
     std::swap(m_tables, other.m_tables);
     std::swap(m_nTableUse, other.m_nTableUse);

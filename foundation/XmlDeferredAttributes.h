@@ -93,6 +93,9 @@ public:
     void Clear();
     // Exchanges the contents with another store (one filled while its tree was built).
     void Swap(CXmlDeferredAttributes& other) noexcept;
+    // Takes over the elements and attributes of another store of the same document (one
+    // filled while a part of the tree was built), leaving it empty.
+    void Adopt(CXmlDeferredAttributes& other);
 
 private:
     struct SElement {
@@ -164,6 +167,8 @@ private:
     void Replace(SElement& entry, SAttribute* pOld, SAttribute* pNew);
 
     std::deque<SElement> m_elements;
+    // The entries of adopted stores, where their elements point.
+    std::vector<std::unique_ptr<std::deque<SElement>>> m_adopted;
     // Elements that hold attributes now.
     size_t m_nHolding = 0;
     std::array<STable, 4> m_tables;

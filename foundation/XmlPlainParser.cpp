@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <latch>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -122,40 +128,173 @@ struct STables {
 };
 const STables g_tables;
 
+// Builds the tree, or part of it, from a place in the bytes. Several builders may work on one
+// document at once, each on its own part: then the document's dictionary is entered under a
+// lock shared by them, and each holds back attributes in a store of its own.
 class CBuilder
 {
 public:
     CBuilder(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
-             CXmlDeferredAttributes* pHeld)
+             CXmlDeferredAttributes* pHeld, std::mutex* pDictLock = nullptr)
         : m_pDoc(pDoc), m_pDict(pDoc->dict), m_pHeld(pHeld), m_p(reinterpret_cast<const unsigned char*>(pData) + nRoot),
-          m_pEnd(reinterpret_cast<const unsigned char*>(pData) + nSize), m_bKeepBlanks(bKeepBlanks)
+          m_pEnd(reinterpret_cast<const unsigned char*>(pData) + nSize), m_bKeepBlanks(bKeepBlanks),
+          m_pDictLock(pDictLock)
     {
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pData); p < m_p; ++p)
-            m_nLine += *p == '\n' ? 1 : 0;
+        m_nLine += CountLines(reinterpret_cast<const unsigned char*>(pData), m_p);
+    }
+
+    // A builder of a part of the document from pStart (a start tag) on line nLine, to be
+    // joined to what is open where the part before it ends: its nodes go below stand-ins
+    // for the elements open there, one for each run between end tags of those elements.
+    CBuilder(xmlDoc* pDoc, const char* pStart, const char* pEnd, unsigned nLine, bool bKeepBlanks,
+             CXmlDeferredAttributes* pHeld, std::mutex* pDictLock)
+        : m_pDoc(pDoc), m_pDict(pDoc->dict), m_pHeld(pHeld), m_p(reinterpret_cast<const unsigned char*>(pStart)),
+          m_pEnd(reinterpret_cast<const unsigned char*>(pEnd)), m_bKeepBlanks(bKeepBlanks), m_nLine(nLine),
+          m_pDictLock(pDictLock), m_bPart(true)
+    {
+        m_open.push_back(SOpen{NewStandIn(), nullptr, 0});
+    }
+
+    // The '\n' bytes in [p, pEnd).
+    static unsigned CountLines(const unsigned char* p, const unsigned char* pEnd)
+    {
+        unsigned nLines = 0;
+        while (p < pEnd) {
+            const void* pFound = std::memchr(p, '\n', size_t(pEnd - p));
+            if (!pFound)
+                break;
+            ++nLines;
+            p = static_cast<const unsigned char*>(pFound) + 1;
+        }
+        return nLines;
     }
 
     bool Run()
     {
         if (!m_pDict || m_p >= m_pEnd || *m_p != '<' || !StartTag())
             return false;
-        while (!m_open.empty()) {
-            if (m_p >= m_pEnd)
+        return Finish();
+    }
+
+    // Reads on until the root element is closed, and the blanks after it to the end.
+    bool Finish()
+    {
+        while (!m_open.empty())
+            if (!Step())
                 return false;
-            if (*m_p == '<') {
-                const unsigned char ch = m_p + 1 < m_pEnd ? m_p[1] : 0;
-                const bool bOk = ch == '/' ? EndTag() : ch == '!' ? CData() : StartTag();
-                if (!bOk)
-                    return false;
-            } else if (!Text()) {
-                return false;
-            }
-        }
         while (m_p < m_pEnd && IsBlank(*m_p))
             ++m_p;
         return m_p == m_pEnd;
     }
 
+    // From the root's start tag up to pStop, which must fall between two nodes inside it.
+    bool RunTo(const unsigned char* pStop)
+    {
+        if (!m_pDict || m_p >= m_pEnd || *m_p != '<' || !StartTag())
+            return false;
+        while (m_p < pStop)
+            if (m_open.empty() || !Step())
+                return false;
+        return m_p == pStop && !m_open.empty();
+    }
+
+    // A part's nodes up to pStop, which must fall between two nodes.
+    bool RunPart(const unsigned char* pStop)
+    {
+        while (m_p < pStop)
+            if (!Step())
+                return false;
+        return m_p == pStop;
+    }
+
+    // Joins the nodes of the part read next (by part) to the elements open here, as the
+    // serial build would have linked them, and goes on with what is open at its end: false
+    // when its end tags do not close the elements open here, or it opens too many.
+    bool Join(CBuilder& part)
+    {
+        if (m_open.size() + size_t(std::max(part.m_nDeepest, 0)) >= kMaxDepth || part.m_closed.size() >= m_open.size())
+            return false;
+        for (size_t i = 0; i < part.m_standIns.size(); ++i) {
+            MoveChildren(&part.m_standIns[i], m_open.back().pElement);
+            if (i == part.m_closed.size())
+                break;
+            const SName& name = part.m_closed[i];
+            const SOpen& open = m_open.back();
+            if (name.nSize != open.nName || std::memcmp(name.psz, open.pName, open.nName) != 0)
+                return false;
+            m_open.pop_back();
+        }
+        m_open.insert(m_open.end(), part.m_open.begin() + 1, part.m_open.end());
+        if (m_pHeld)
+            m_pHeld->Adopt(*part.m_pHeld);
+        return true;
+    }
+
+    // Goes on from p on line nLine, after the parts joined.
+    void MoveTo(const unsigned char* p, unsigned nLine)
+    {
+        m_p = p;
+        m_nLine = nLine;
+    }
+
+    // The nodes of a part that was not joined.
+    void FreeStandIns()
+    {
+        for (xmlNode& standIn : m_standIns) {
+            if (standIn.children)
+                xmlFreeNodeList(standIn.children);
+            standIn.children = standIn.last = nullptr;
+        }
+    }
+
+    static void MoveChildren(xmlNode* pFrom, xmlNode* pTo)
+    {
+        xmlNode* pFirst = pFrom->children;
+        if (!pFirst)
+            return;
+        for (xmlNode* pNode = pFirst; pNode; pNode = pNode->next)
+            pNode->parent = pTo;
+        if (pTo->last) {
+            pTo->last->next = pFirst;
+            pFirst->prev = pTo->last;
+        } else {
+            pTo->children = pFirst;
+        }
+        pTo->last = pFrom->last;
+        pFrom->children = pFrom->last = nullptr;
+    }
+
 private:
+    bool Step()
+    {
+        if (m_p >= m_pEnd)
+            return false;
+        if (*m_p == '<') {
+            const unsigned char ch = m_p + 1 < m_pEnd ? m_p[1] : 0;
+            return ch == '/' ? EndTag() : ch == '!' ? CData() : StartTag();
+        }
+        return Text();
+    }
+
+    // The name from the document's dictionary; under the shared lock, each name once.
+    const xmlChar* Intern(const unsigned char* pName, size_t nName)
+    {
+        if (!m_pDictLock)
+            return xmlDictLookup(m_pDict, pName, int(nName));
+        const std::string_view key(reinterpret_cast<const char*>(pName), nName);
+        const auto it = m_interned.find(key);
+        if (it != m_interned.end())
+            return it->second;
+        const xmlChar* pszName;
+        {
+            const std::lock_guard<std::mutex> lock(*m_pDictLock);
+            pszName = xmlDictLookup(m_pDict, pName, int(nName));
+        }
+        if (pszName)
+            m_interned.emplace(key, pszName);
+        return pszName;
+    }
+
     struct SName {
         const xmlChar* psz;
         size_t nSize;
@@ -363,11 +502,12 @@ private:
         size_t nName;
         if (!Name(pName, nName) || m_open.size() >= kMaxDepth)
             return false;
+        m_nDeepest = std::max(m_nDeepest, m_nDepth);
         // Element names repeat: the last one of each length and first character is tried
         // before the dictionary, with its predicted attribute names.
         SElementName& cached = m_elementNames[(nName * 31 + pName[0]) % m_elementNames.size()];
         if (cached.nSize != nName || !cached.psz || std::memcmp(cached.psz, pName, nName) != 0) {
-            cached.psz = xmlDictLookup(m_pDict, pName, int(nName));
+            cached.psz = Intern(pName, nName);
             cached.nSize = nName;
             cached.pPredicted = cached.psz ? &m_predicted[cached.psz] : nullptr;
         }
@@ -466,7 +606,7 @@ private:
             ++m_p;
 
             if (!pszAttrName) {
-                pszAttrName = xmlDictLookup(m_pDict, pAttrName, int(nAttrName));
+                pszAttrName = Intern(pAttrName, nAttrName);
                 if (!pszAttrName)
                     return false;
             }
@@ -510,6 +650,7 @@ private:
         } else {
             ++m_p;
             m_open.push_back(SOpen{pElement, pName, nName});
+            ++m_nDepth;
         }
         return true;
     }
@@ -598,6 +739,8 @@ private:
     bool EndTag()
     {
         m_p += 2;
+        if (m_bPart && m_open.size() == 1)
+            return OuterEndTag();
         const SOpen& open = m_open.back();
         if (size_t(m_pEnd - m_p) < open.nName || std::memcmp(m_p, open.pName, open.nName) != 0)
             return false;
@@ -609,7 +752,34 @@ private:
             return false;
         ++m_p;
         m_open.pop_back();
+        --m_nDepth;
         return true;
+    }
+
+    // In a part, the end tag of an element open before it: its name is checked when the part
+    // is joined; what follows goes below a new stand-in, for that element's parent.
+    bool OuterEndTag()
+    {
+        const unsigned char* pName;
+        size_t nName;
+        if (!Name(pName, nName))
+            return false;
+        SkipBlanks();
+        if (m_p >= m_pEnd || *m_p != '>')
+            return false;
+        ++m_p;
+        m_closed.push_back(SName{pName, nName});
+        m_open.back().pElement = NewStandIn();
+        --m_nDepth;
+        return true;
+    }
+
+    xmlNode* NewStandIn()
+    {
+        xmlNode& standIn = m_standIns.emplace_back();
+        std::memset(&standIn, 0, sizeof standIn);
+        standIn.type = XML_ELEMENT_NODE;
+        return &standIn;
     }
 
     bool CData()
@@ -714,6 +884,15 @@ private:
     const unsigned char* m_pEnd;
     bool m_bKeepBlanks;
     unsigned m_nLine = 1;
+    std::mutex* m_pDictLock;
+    // A part: its nodes below stand-ins, the end tags of elements open before it, and the
+    // elements open, counted from its start (less those closed), at its deepest start tag.
+    bool m_bPart = false;
+    std::deque<xmlNode> m_standIns;
+    std::vector<SName> m_closed;
+    int m_nDepth = 0;
+    int m_nDeepest = 0;
+    std::unordered_map<std::string_view, const xmlChar*> m_interned;
     std::vector<SOpen> m_open;
     std::string m_value;
     std::vector<SName> m_names;
@@ -721,6 +900,170 @@ private:
     std::unordered_map<const xmlChar*, std::vector<SName>> m_predicted;
     std::array<SElementName, 64> m_elementNames{};
 };
+
+// Documents from this size on are built on several threads, in at most this many parts (0:
+// one for each processor, up to kMostParts).
+std::atomic<size_t> g_nParallelSize{size_t(1) << 20};
+std::atomic<size_t> g_nParallelParts{0};
+std::atomic<size_t> g_nParallelBuilds{0};
+constexpr size_t kMostParts = 4;
+
+size_t PartCount()
+{
+    static const size_t s_nProcessors = std::thread::hardware_concurrency();
+    const size_t nParts = g_nParallelParts.load();
+    return nParts != 0 ? nParts : std::clamp<size_t>(s_nProcessors, 1, kMostParts);
+}
+
+// The CDATA section that p is likely in: one opening in the 64 kB before p, not closed before
+// p; else null.
+const unsigned char* OpenCData(const unsigned char* pFrom, const unsigned char* p, const unsigned char* pEnd)
+{
+    static const char kOpen[] = "<![CDATA[";
+    constexpr size_t nOpen = sizeof kOpen - 1;
+    const unsigned char* const pLimit = std::max(pFrom, p - std::min<ptrdiff_t>(p - pFrom, 65536));
+    for (const unsigned char* q = p; q > pLimit;) {
+        const void* pLess = memrchr(pLimit, '<', size_t(q - pLimit));
+        if (!pLess)
+            return nullptr;
+        q = static_cast<const unsigned char*>(pLess);
+        if (size_t(pEnd - q) >= nOpen && std::memcmp(q, kOpen, nOpen) == 0)
+            return q + nOpen < p && memmem(q + nOpen, size_t(p - q - nOpen), "]]>", 3) ? nullptr : q + nOpen;
+    }
+    return nullptr;
+}
+
+// Where the parts after the first start: the first start tag from each equal share of the
+// bytes between the root's start tag and its end tag (pRootEnd) on; fewer when shares hold
+// none. A share that starts inside a CDATA section gives a wrong guess, which the joining
+// finds.
+std::vector<const unsigned char*> PartStarts(const unsigned char* pRoot, const unsigned char* pRootEnd, size_t nParts)
+{
+    std::vector<const unsigned char*> starts;
+    const size_t nBytes = size_t(pRootEnd - pRoot);
+    const unsigned char* p = pRoot + 1;
+    for (size_t i = 1; i < nParts; ++i) {
+        const unsigned char* pShare = pRoot + nBytes / nParts * i;
+        if (pShare > p) {
+            p = pShare;
+            if (const unsigned char* pSection = OpenCData(pRoot, p, pRootEnd)) {
+                const void* pClose = memmem(pSection, size_t(pRootEnd - pSection), "]]>", 3);
+                p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : pRootEnd;
+            }
+        }
+        while (p < pRootEnd) {
+            const void* pFound = std::memchr(p, '<', size_t(pRootEnd - p));
+            if (!pFound)
+                return starts;
+            p = static_cast<const unsigned char*>(pFound);
+            if (IsNameStart(p[1]))
+                break;
+            // A CDATA section's '<' bytes are no markup.
+            const void* pClose = p[1] == '!' ? memmem(p, size_t(pRootEnd - p), "]]>", 3) : nullptr;
+            p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : p + 1;
+        }
+        if (p >= pRootEnd)
+            break;
+        starts.push_back(p++);
+    }
+    return starts;
+}
+
+// The tree built in parts on several threads: the calling thread reads from the root's start
+// tag to the second part, a thread each the further parts up to the root's end tag, and the
+// calling thread joins them in order and reads the root's end tag. Each part counts its line
+// breaks first, for the lines of the parts after it. False, with parts of the tree left in
+// pDoc, when the parts do not join as the serial build reads the bytes; it then decides.
+bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                     CXmlDeferredAttributes* pHeld, size_t nParts)
+{
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(pData);
+    // The root's end tag: the last markup.
+    const void* pLast = memrchr(pData, '<', nSize);
+    const auto* pRootEnd = static_cast<const unsigned char*>(pLast);
+    if (!pRootEnd || pRootEnd + 1 >= pBytes + nSize || pRootEnd[1] != '/' || pRootEnd <= pBytes + nRoot)
+        return false;
+    const std::vector<const unsigned char*> starts = PartStarts(pBytes + nRoot, pRootEnd, nParts);
+    if (starts.empty())
+        return false;
+    // The bounds of the parts: from the document's start, each part's start, the root's end tag.
+    std::vector<const unsigned char*> bounds{pBytes};
+    bounds.insert(bounds.end(), starts.begin(), starts.end());
+    bounds.push_back(pRootEnd);
+    const size_t nCount = starts.size() + 1;
+    std::vector<unsigned> lines(nCount, 0);
+    std::vector<std::unique_ptr<CXmlDeferredAttributes>> stores(nCount);
+    std::vector<std::unique_ptr<CBuilder>> parts(nCount);
+    std::vector<char> built(nCount, 0);
+    std::mutex dictLock;
+    std::latch counted{std::ptrdiff_t(nCount)};
+    const auto lineAt = [&](size_t nPart) {
+        counted.wait();
+        unsigned nLine = 1;
+        for (size_t i = 0; i < nPart; ++i)
+            nLine += lines[i];
+        return nLine;
+    };
+    const auto buildPart = [&](size_t nPart) {
+        lines[nPart] = CBuilder::CountLines(bounds[nPart], bounds[nPart + 1]);
+        counted.count_down();
+        const unsigned nLine = lineAt(nPart);
+        try {
+            parts[nPart] = std::make_unique<CBuilder>(pDoc, reinterpret_cast<const char*>(bounds[nPart]), pData + nSize,
+                                                      nLine, bKeepBlanks, stores[nPart].get(), &dictLock);
+            built[nPart] = parts[nPart]->RunPart(bounds[nPart + 1]);
+        } catch (...) {
+            built[nPart] = 0;
+        }
+    };
+    for (size_t i = 1; i < nCount; ++i)
+        if (pHeld)
+            stores[i] = std::make_unique<CXmlDeferredAttributes>();
+    CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, &dictLock);
+    std::vector<std::thread> threads;
+    threads.reserve(nCount - 1);
+    bool bBuilt = true;
+    try {
+        for (size_t i = 1; i < nCount; ++i)
+            threads.emplace_back(buildPart, i);
+    } catch (...) {
+        // The parts without a thread count as not built; their counts are given for them.
+        for (size_t i = threads.size() + 1; i < nCount; ++i)
+            counted.count_down();
+        bBuilt = false;
+    }
+    lines[0] = CBuilder::CountLines(bounds[0], bounds[1]);
+    counted.count_down();
+    try {
+        bBuilt = builder.RunTo(bounds[1]) && bBuilt;
+    } catch (...) {
+        bBuilt = false;
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    try {
+        for (size_t i = 1; i < nCount && bBuilt; ++i)
+            bBuilt = built[i] && builder.Join(*parts[i]);
+        if (bBuilt) {
+            builder.MoveTo(pRootEnd, lineAt(nCount));
+            bBuilt = builder.Finish();
+        }
+    } catch (...) {
+        bBuilt = false;
+    }
+    for (const auto& pPart : parts)
+        if (pPart)
+            pPart->FreeStandIns();
+    return bBuilt;
+}
+
+void FreeTree(xmlDoc* pDoc)
+{
+    xmlNode* pChild = pDoc->children;
+    pDoc->children = pDoc->last = nullptr;
+    if (pChild)
+        xmlFreeNodeList(pChild);
+}
 
 bool StartsWith(const char* p, const char* pEnd, const char* psz)
 {
@@ -796,6 +1139,21 @@ bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_
 {
     if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset || (pHeld && !pHeld->IsEmpty()))
         return false;
+    if (nSize >= g_nParallelSize.load() && pDoc->dict && PartCount() > 1) {
+        bool bBuilt = false;
+        try {
+            bBuilt = BuildInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, PartCount());
+        } catch (...) {
+            bBuilt = false;
+        }
+        if (bBuilt) {
+            ++g_nParallelBuilds;
+            return true;
+        }
+        FreeTree(pDoc);
+        if (pHeld)
+            pHeld->Clear();
+    }
     CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld);
     bool bBuilt = false;
     try {
@@ -806,9 +1164,17 @@ bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_
     }
     if (bBuilt)
         return true;
-    xmlNode* pChild = pDoc->children;
-    pDoc->children = pDoc->last = nullptr;
-    if (pChild)
-        xmlFreeNodeList(pChild);
+    FreeTree(pDoc);
     return false;
+}
+
+void CXmlPlainParser::SetParallel(size_t nMinSize, size_t nParts)
+{
+    g_nParallelSize = nMinSize;
+    g_nParallelParts = nParts;
+}
+
+size_t CXmlPlainParser::ParallelBuilds()
+{
+    return g_nParallelBuilds.load();
 }

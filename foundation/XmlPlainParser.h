@@ -29,6 +29,17 @@ public:
     // space between elements is kept as text. pHeld: the elements' attributes go there, held
     // back (empty, for the new tree), instead of into libxml2's lists. False, with pDoc left
     // empty (and pHeld to be discarded), when the bytes are not in the plain form.
+    // A document of 1 MB or more is built on several threads: cut at start tags into parts
+    // of about equal size, each read on a thread of its own below stand-ins for the elements
+    // open where it starts, then joined in order where its end tags close them. The tree,
+    // dictionary names, lines and held-back attributes are those the serial build makes; a
+    // document the serial build would give up on is given to it.
     static bool Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
                       CXmlDeferredAttributes* pHeld = nullptr);
+
+    // Documents of nMinSize bytes or more are built in up to nParts parts (0: one for each
+    // processor, up to four; 1: serially). For tests, which compare with the serial build.
+    static void SetParallel(size_t nMinSize, size_t nParts);
+    // How many documents were built on several threads so far.
+    static size_t ParallelBuilds();
 };
