@@ -80,7 +80,7 @@ void CResourceQuantitys::RemoveAll()
     PointsChanged();
 }
 
-CResourceQuantity* CResourceQuantitys::LinkBefore(CResourceQuantity* pBefore, CResourceQuantity* pNew)
+inline CResourceQuantity* CResourceQuantitys::LinkBefore(CResourceQuantity* pBefore, CResourceQuantity* pNew)
 {
     if (pBefore) {
         pNew->m_pNext = pBefore;
