@@ -171,16 +171,16 @@ int main(int argc, char** argv)
         std::sort(times[g].begin(), times[g].end());
         std::sort(cpu[g].begin(), cpu[g].end());
         all.insert(all.end(), times[g].begin(), times[g].end());
+        const double dGroupMedian = times[g][times[g].size() / 2];
         std::printf("to %-24s %5lld rows  median %8.1f ms  min %8.1f ms  max %8.1f ms  processor median %8.1f ms  "
-                    "min %8.1f ms\n",
-                    groupings.at(size_t(g)).serialize().c_str(), static_cast<long long>(nRows[g]),
-                    times[g][times[g].size() / 2], times[g].front(), times[g].back(), cpu[g][cpu[g].size() / 2],
-                    cpu[g].front());
+                    "min %8.1f ms  target 1000 ms  %s\n",
+                    groupings.at(size_t(g)).serialize().c_str(), static_cast<long long>(nRows[g]), dGroupMedian,
+                    times[g].front(), times[g].back(), cpu[g][cpu[g].size() / 2], cpu[g].front(),
+                    dGroupMedian < 1000.0 ? "met" : "MISSED");
     }
     std::sort(all.begin(), all.end());
     const double dMedian = all[all.size() / 2];
-    std::printf("all calls median %8.1f ms  min %8.1f ms  max %8.1f ms  target 1000 ms  %s\n", dMedian, all.front(),
-                all.back(), dMedian < 1000.0 ? "met" : "MISSED");
+    std::printf("all calls median %8.1f ms  min %8.1f ms  max %8.1f ms\n", dMedian, all.front(), all.back());
     pFrame->hide();
     tmpl.CloseAll();
     return 0;
