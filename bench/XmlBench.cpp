@@ -3,8 +3,10 @@
 // document: the first run (with whatever the first query sets up) and the steady time, the
 // select repeated until the last five runs lie within 10% of their median (at most 200 runs
 // or 20 seconds a select). Then Google Benchmark measures load, XPath selection, the typed
-// attribute readers and save and prints its figures.
+// attribute readers and save and prints its figures; the load also with the tree built
+// serially and in parts.
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlPlainParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,25 @@ void BM_Load(benchmark::State& state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// The load alone (BM_Load also frees each tree), with the tree built serially and in 2, 4
+// and 8 parts (BM_Load: one for each processor, at most four).
+void BM_LoadInParts(benchmark::State& state)
+{
+    CXmlPlainParser::SetParallel(state.range(0) == 1 ? size_t(-1) : 0, size_t(state.range(0)));
+    const QByteArray& bytes = DocumentBytes();
+    for (auto _ : state) {
+        CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        benchmark::DoNotOptimize(document.LoadBytes(bytes));
+        state.PauseTiming();
+        document = CXmlDocument();
+        state.ResumeTiming();
+    }
+    CXmlPlainParser::SetParallel(size_t(1) << 20, 0);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_LoadInParts)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SelectPredicate(benchmark::State& state)
 {

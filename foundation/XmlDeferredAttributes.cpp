@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -122,15 +123,61 @@ const xmlChar* CXmlDeferredAttributes::InternByText(xmlDict* pDict, QStringView 
     return pszName;
 }
 
-CXmlDeferredAttributes::CChunk::CChunk(size_t nSize) : m_pData(static_cast<char*>(std::malloc(nSize)))
+namespace
 {
+// The largest chunks of stores freed lately, kept for the stores of the next documents: a
+// large load fills tens of them, and memory given back and asked again has its pages mapped
+// anew, one fault each, which costs a load more than reading its bytes. At most kKept
+// (32 MB), for any thread.
+class CChunkPool
+{
+public:
+    char* Take()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_chunks.empty())
+            return nullptr;
+        char* pData = m_chunks.back();
+        m_chunks.pop_back();
+        return pData;
+    }
+    bool Keep(char* pData)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_chunks.size() >= kKept)
+            return false;
+        m_chunks.push_back(pData);
+        return true;
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    std::mutex m_mutex;
+    std::vector<char*> m_chunks;
+};
+
+// Never destroyed: stores may be freed while the program ends.
+CChunkPool& ChunkPool()
+{
+    static CChunkPool* s_pPool = new CChunkPool;
+    return *s_pPool;
+}
+} // namespace
+
+CXmlDeferredAttributes::CChunk::CChunk(size_t nSize) : m_pData(nullptr), m_nSize(nSize)
+{
+    if (nSize == kLastChunk)
+        m_pData = ChunkPool().Take();
+    if (!m_pData)
+        m_pData = static_cast<char*>(std::malloc(nSize));
     if (!m_pData)
         ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while setting an attribute"));
 }
 
 CXmlDeferredAttributes::CChunk::~CChunk()
 {
-    std::free(m_pData);
+    if (m_nSize != kLastChunk || !ChunkPool().Keep(m_pData))
+        std::free(m_pData);
 }
 
 void* CXmlDeferredAttributes::AllocateChunk(size_t nSize)

@@ -185,6 +185,7 @@ private:
 
     private:
         char* m_pData;
+        size_t m_nSize;
     };
     static constexpr size_t kFirstChunk = size_t(32) << 10;
     static constexpr size_t kLastChunk = size_t(2) << 20;

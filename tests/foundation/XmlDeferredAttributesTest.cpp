@@ -71,6 +71,7 @@ class CXmlDeferredAttributesTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CXmlDeferredAttributesTest);
     CPPUNIT_TEST(testGeneratedTreesAgainstPlainPath);
     CPPUNIT_TEST(testReadsAfterWritesSeeEveryAttribute);
+    CPPUNIT_TEST(testLargeStoresOneAfterAnother);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -261,6 +262,50 @@ public:
             const QByteArray bytes = document.SaveToBytes();
             CPPUNIT_ASSERT(bytes.contains("<task name=\"\xe4&#8364;\"/>"));
         }
+    }
+
+    // Stores of megabytes (their blocks kept for the next stores when freed) loaded, read and
+    // freed in overlapping turns, some read on: every value is the one its document holds.
+    void testLargeStoresOneAfterAnother()
+    {
+        const auto bytesOf = [](int nDocument) {
+            QByteArray bytes = "<r>";
+            for (int i = 0; i < 20000; ++i)
+                bytes += "<e a=\"" + QByteArray::number(nDocument) + "-" + QByteArray::number(i) + "\" b=\"" +
+                         QByteArray(64 + (i * 7 + nDocument) % 100, char('a' + nDocument % 26)) + "\"/>";
+            return bytes + "</r>";
+        };
+        const auto check = [](const CXmlDocument& document, int nDocument) {
+            int i = 0;
+            for (CXmlNode element = document.GetDocumentElement().GetFirstChild(); !element.IsNull();
+                 element = element.GetNextSibling(), ++i) {
+                const QString strA = QString::number(nDocument) + QStringLiteral("-") + QString::number(i);
+                const QString strB(64 + (i * 7 + nDocument) % 100, QChar(u'a' + nDocument % 26));
+                if (element.GetAttribute(u"a") != strA || GetAttributStringXML(element, u"b", QString()) != strB)
+                    return false;
+            }
+            return i == 20000;
+        };
+        std::vector<CXmlDocument> documents;
+        for (int nDocument = 0; nDocument < 12; ++nDocument) {
+            CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(document.LoadBytes(bytesOf(nDocument)));
+            CPPUNIT_ASSERT(!document.GetData()->m_deferred.IsEmpty());
+            documents.push_back(document);
+            // Every third document freed at once, the others two turns later.
+            if (nDocument % 3 == 0)
+                documents.pop_back();
+            else if (documents.size() > 2)
+                documents.erase(documents.begin());
+            for (const CXmlDocument& kept : documents)
+                CPPUNIT_ASSERT(!kept.GetData()->m_deferred.IsEmpty());
+        }
+        for (int nDocument = 12; nDocument < 14; ++nDocument) {
+            CXmlDocument document = CXmlDocument::Create();
+            CPPUNIT_ASSERT(document.LoadBytes(bytesOf(nDocument)));
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nDocument), check(document, nDocument));
+        }
+        CPPUNIT_ASSERT(check(documents[0], 10) && check(documents[1], 11));
     }
 };
 
