@@ -198,11 +198,12 @@ public:
         return m_p == pStop && !m_open.empty();
     }
 
-    // A part's nodes up to pStop, which must fall between two nodes.
-    bool RunPart(const unsigned char* pStop)
+    // A part's nodes up to pStop, which must fall between two nodes; false at once when
+    // another part has given up (bGiveUp).
+    bool RunPart(const unsigned char* pStop, const std::atomic<bool>& bGiveUp)
     {
         while (m_p < pStop)
-            if (!Step())
+            if (!Step() || bGiveUp.load(std::memory_order_relaxed))
                 return false;
         return m_p == pStop;
     }
@@ -997,6 +998,8 @@ bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot
     std::vector<char> built(nCount, 0);
     std::mutex dictLock;
     std::latch counted{std::ptrdiff_t(nCount)};
+    // Set by the first part that fails, which fails them all.
+    std::atomic<bool> bGiveUp{false};
     const auto lineAt = [&](size_t nPart) {
         counted.wait();
         unsigned nLine = 1;
@@ -1011,10 +1014,12 @@ bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot
         try {
             parts[nPart] = std::make_unique<CBuilder>(pDoc, reinterpret_cast<const char*>(bounds[nPart]), pData + nSize,
                                                       nLine, bKeepBlanks, stores[nPart].get(), &dictLock);
-            built[nPart] = parts[nPart]->RunPart(bounds[nPart + 1]);
+            built[nPart] = parts[nPart]->RunPart(bounds[nPart + 1], bGiveUp);
         } catch (...) {
             built[nPart] = 0;
         }
+        if (!built[nPart])
+            bGiveUp = true;
     };
     for (size_t i = 1; i < nCount; ++i)
         if (pHeld)
@@ -1039,6 +1044,8 @@ bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot
     } catch (...) {
         bBuilt = false;
     }
+    if (!bBuilt)
+        bGiveUp = true;
     for (std::thread& thread : threads)
         thread.join();
     try {

@@ -356,6 +356,7 @@ class CXmlParallelBuildTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDepthLimitInAPartAsSerial);
     CPPUNIT_TEST(testCutsInCDataSectionsAsSerial);
     CPPUNIT_TEST(testWrongEndTagsAsSerial);
+    CPPUNIT_TEST(testOtherFormsAsSerial);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -567,6 +568,39 @@ public:
         }
         // All but "e " for an element e's end tag break the document.
         CPPUNIT_ASSERT(nFailed >= nCase * 4 / 5);
+    }
+
+    // Documents outside the plain form, found so at the start, in one part or at the end: the
+    // same tree from libxml2 (or the same error) as after the serial build gives up.
+    void testOtherFormsAsSerial()
+    {
+        QByteArray list;
+        for (int i = 0; i < 200; ++i)
+            list += "<e n=\"" + QByteArray::number(i) + "\"><f>x</f></e>";
+        const QByteArray cases[] = {
+            "<r xmlns=\"urn:x\">" + list + "</r>",
+            "<r>" + list.left(3000) + "<!-- note -->" + list.mid(3000) + "</r>",
+            "<r>" + list.left(5000) + "<p:e xmlns:p=\"urn:p\"/>" + list.mid(5000) + "</r>",
+            "<r>" + list + "</r><!-- end -->",
+            "<r>" + list + "</r>x",
+            "<!DOCTYPE r><r>" + list + "</r>",
+        };
+        for (const QByteArray& bytes : cases) {
+            SLoad serial;
+            {
+                const CParallelSwitch serialOnly(size_t(-1), 1);
+                serial = Load(bytes, true, nullptr);
+            }
+            for (const size_t nParts : {2, 5, 13}) {
+                const std::string strCase = bytes.left(40).toStdString() + " parts " + std::to_string(nParts);
+                const CParallelSwitch smallParts(0, nParts);
+                const SLoad parallel = Load(bytes, true, nullptr);
+                CPPUNIT_ASSERT_MESSAGE(strCase, !serial.bPlain && !parallel.bPlain);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.bOk, parallel.bOk);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strError, parallel.strError);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strTree, parallel.strTree);
+            }
+        }
     }
 };
 
