@@ -1,5 +1,6 @@
 #include "server/RestExchange.h"
 
+#include "server/RestAnswerBuffer.h"
 #include "server/RestAnswerTooLarge.h"
 #include "server/RestJsonSize.h"
 #include "server/RestRedirectError.h"
@@ -129,6 +130,8 @@ http_response ExchangeWithinLimits(web::http::client::http_client& client, http_
     auto pProgress = std::make_shared<SExchangeProgress>();
     pProgress->tStart = Clock::now();
     WatchProgress(request, pProgress, limits.m_nMaxAnswerBytes);
+    const auto pBody = std::make_shared<CRestAnswerBuffer>();
+    request.set_response_stream(concurrency::streams::streambuf<uint8_t>(pBody).create_ostream());
     pplx::cancellation_token_source cancel;
     const pplx::task<http_response> headerTask = client.request(request, cancel.get_token());
     const std::shared_ptr<bool> pHeaderEnded = WhenEnded(headerTask, pProgress);
@@ -155,11 +158,14 @@ http_response ExchangeWithinLimits(web::http::client::http_client& client, http_
         Abandon(cancel, pBodyEnded, pProgress);
         throw CRestAnswerTooLarge(CRestAnswerTooLarge::EWhat::Body, nAnnounced, limits.m_nMaxAnswerBytes);
     }
+    pBody->Reserve(size_t(nAnnounced));
     if (!WaitWithinDeadlines(pBodyEnded, pProgress, limits)) {
         Abandon(cancel, pBodyEnded, pProgress);
         ThrowTimedOut();
     }
     bodyTask.get();
+    // Read from here on like the library's own buffer.
+    response._get_impl()->set_instream(concurrency::streams::streambuf<uint8_t>(pBody).create_istream());
     return response;
 }
 
@@ -172,9 +178,13 @@ std::vector<unsigned char> ReadAnswerBody(http_response& response)
 
 QByteArray ReadAnswerBytes(http_response& response)
 {
+    const auto& pImpl = response._get_impl();
+    if (pImpl->instream()) {
+        if (const auto pBody = std::dynamic_pointer_cast<CRestAnswerBuffer>(pImpl->instream().streambuf().get_base()))
+            return pBody->TakeBytes();
+    }
     // As the library's extraction: everything the buffer holds, read in one call that cannot
     // block since the body is complete; its error when the answer has no stream.
-    const auto& pImpl = response._get_impl();
     if (!pImpl->instream()) {
         (void)pImpl->_extract_vector();
         return QByteArray();
