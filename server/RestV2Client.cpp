@@ -8,6 +8,7 @@
 #include "platform/MemFile.h"
 
 #include <cpprest/uri_builder.h>
+#include <pplx/threadpool.h>
 
 #include <algorithm>
 #include <random>
@@ -19,6 +20,28 @@ using web::http::http_response;
 using web::http::methods;
 using web::http::client::http_client;
 using web::http::client::http_client_config;
+
+namespace
+{
+// The library's network threads. Its default pool has 40; each block of an answer's body
+// is handed between them, and with fewer idle ones to wake a large download arrives in about
+// half the time. The client's waits are on the calling threads, never on these.
+constexpr size_t kNetworkThreads = 2;
+
+bool SizeNetworkThreads()
+{
+    try {
+        crossplat::threadpool::initialize_with_threads(kNetworkThreads);
+        return true;
+    } catch (const std::runtime_error&) {
+        // A client made before this one has started the pool: it stays as it is.
+        return false;
+    }
+}
+
+// Before the program-wide client below, whose construction starts the pool.
+[[maybe_unused]] const bool s_bNetworkThreadsSized = SizeNetworkThreads();
+} // namespace
 
 CRestV2Client g_restClient;
 
