@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -29,8 +30,13 @@ CRestAnswerBuffer::CRestAnswerBuffer() : streambuf_state_manager<uint8_t>(std::i
 void CRestAnswerBuffer::Reserve(size_t nBytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (nBytes > size_t(m_bytes.capacity()))
+    if (nBytes <= size_t(m_bytes.capacity()))
+        return;
+    try {
         m_bytes.reserve(qsizetype(nBytes));
+    } catch (const std::bad_alloc&) {
+        // Only a hint: a length the memory cannot hold at once is taken as it arrives.
+    }
 }
 
 QByteArray CRestAnswerBuffer::TakeBytes()
