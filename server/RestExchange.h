@@ -10,8 +10,9 @@
 
 // One exchange of the REST client with the integration server under its limits: sends the
 // request through the client, waits on the calling thread for the answer's header and its
-// whole body, and hands back the answer with the body read (its extract calls no longer
-// wait). What the library alone would wait for or take without bound is refused:
+// whole body, and hands back the answer with the body read into a CRestAnswerBuffer (its
+// extract calls no longer wait). What the library alone would wait for or take without bound
+// is refused:
 // - time-outs (CRestLimits): the request head must be on its way within the connect
 //   time-out, the answer's header complete within the first-byte time-out after the
 //   request went out, and the body must advance by a read block or end within every idle
@@ -25,10 +26,11 @@
 web::http::http_response ExchangeWithinLimits(web::http::client::http_client& client, web::http::http_request& request,
                                               const CRestLimits& limits);
 
-// The whole body of an answer that ExchangeWithinLimits handed back, read once out of the
-// library's buffer (no hand-over to another thread, no further copies).
+// The whole body of an answer that ExchangeWithinLimits handed back, read once out of its
+// buffer (no hand-over to another thread, no further copies).
 std::vector<unsigned char> ReadAnswerBody(web::http::http_response& response);
-// The same bytes without first filling the array with zeros, for large answers.
+// The same bytes without first filling the array with zeros, for large answers; an answer
+// that ExchangeWithinLimits received hands its array over without a copy.
 QByteArray ReadAnswerBytes(web::http::http_response& response);
 
 // Reads an answer's body (already complete) as JSON the way the library does (content type,
