@@ -4,31 +4,51 @@
 
 #include <QHash>
 
+#include <array>
 #include <cstring>
 #include <utility>
 
 namespace
 {
-// Offsets of the four "-" in the 36-character text.
-bool IsDashAt(qsizetype i)
+// Per ASCII character: the value of a hexadecimal digit, with kLower or kUpper for a letter
+// of that case; kNotHex for any other character.
+enum : quint8 { kLower = 0x10, kUpper = 0x20, kNotHex = 0x40 };
+
+constexpr auto kHexClass = [] {
+    std::array<quint8, 128> table{};
+    for (size_t c = 0; c < table.size(); ++c) {
+        if (c >= '0' && c <= '9')
+            table[c] = quint8(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            table[c] = quint8((c - 'a' + 10) | kLower);
+        else if (c >= 'A' && c <= 'F')
+            table[c] = quint8((c - 'A' + 10) | kUpper);
+        else
+            table[c] = kNotHex;
+    }
+    return table;
+}();
+
+// Where each byte's two digits stand among the 36 characters (dashes at 8, 13, 18 and 23).
+constexpr int kDigitsAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+quint8 HexClass(char16_t c)
 {
-    return i == 8 || i == 13 || i == 18 || i == 23;
+    return c < 128 ? kHexClass[c] : quint8(kNotHex);
 }
 
-// The value of a hexadecimal digit, or -1; bLower and bUpper note the case of letters.
-int HexValue(char16_t c, bool& bLower, bool& bUpper)
+// The 16 bytes of 36 characters in the 8-4-4-4-12 form; the classes of all digits or'ed
+// (kNotHex when the text is not of that form).
+quint8 ReadUuidCore(const char16_t* p, quint8* pBytes)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f') {
-        bLower = true;
-        return c - u'a' + 10;
+    quint8 nClasses = (p[8] == u'-' && p[13] == u'-' && p[18] == u'-' && p[23] == u'-') ? 0 : quint8(kNotHex);
+    for (int i = 0; i < 16; ++i) {
+        const quint8 nHigh = HexClass(p[kDigitsAt[i]]);
+        const quint8 nLow = HexClass(p[kDigitsAt[i] + 1]);
+        nClasses |= nHigh | nLow;
+        pBytes[i] = quint8((nHigh & 0x0F) << 4 | (nLow & 0x0F));
     }
-    if (c >= u'A' && c <= u'F') {
-        bUpper = true;
-        return c - u'A' + 10;
-    }
-    return -1;
+    return nClasses;
 }
 } // namespace
 
@@ -37,29 +57,16 @@ CUuid::CUuid(QStringView strText)
     if (strText.isEmpty())
         return;
     const bool bBraces = strText.size() == 38 && strText.front() == u'{' && strText.back() == u'}';
-    const QStringView strCore = bBraces ? strText.mid(1, 36) : strText;
-    bool bLower = false;
-    bool bUpper = false;
-    bool bUuid = strCore.size() == 36;
-    quint8 bytes[16] = {};
-    int nNibble = 0;
-    for (qsizetype i = 0; bUuid && i < 36; ++i) {
-        if (IsDashAt(i)) {
-            bUuid = strCore[i] == u'-';
-            continue;
-        }
-        const int nValue = HexValue(strCore[i].unicode(), bLower, bUpper);
-        bUuid = nValue >= 0;
-        if (bUuid) {
-            bytes[nNibble / 2] = quint8(bytes[nNibble / 2] | (nNibble % 2 ? nValue : nValue << 4));
-            ++nNibble;
-        }
-    }
-    if (!bUuid || (bLower && bUpper)) {
+    quint8 nClasses = kNotHex;
+    quint8 bytes[16];
+    if (strText.size() == 36 || bBraces)
+        nClasses = ReadUuidCore(reinterpret_cast<const char16_t*>(strText.utf16()) + (bBraces ? 1 : 0), bytes);
+    if ((nClasses & kNotHex) || (nClasses & (kLower | kUpper)) == (kLower | kUpper)) {
         m_pText = new QString(strText.toString());
         m_nForm = formText;
         return;
     }
+    const bool bUpper = nClasses & kUpper;
     std::memcpy(m_bytes, bytes, sizeof(m_bytes));
     if (bBraces)
         m_nForm = bUpper ? formUpperBraces : formLowerBraces;

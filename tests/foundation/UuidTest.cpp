@@ -6,7 +6,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QSet>
+#include <QUuid>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -57,6 +59,33 @@ QString RandomText(std::mt19937& random)
     }
     return strText;
 }
+
+// The usual forms, checked the plain way: 36 characters with "-" at 8, 13, 18 and 23 and
+// hexadecimal digits elsewhere, optionally in braces, letters of one case.
+bool IsUsualForm(const QString& strText)
+{
+    const bool bBraces = strText.size() == 38 && strText.startsWith(u'{') && strText.endsWith(u'}');
+    const QString strCore = bBraces ? strText.mid(1, 36) : strText;
+    if (strCore.size() != 36)
+        return false;
+    bool bLower = false;
+    bool bUpper = false;
+    for (int i = 0; i < 36; ++i) {
+        const char16_t c = strCore[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+            continue;
+        }
+        if (c >= u'a' && c <= u'f')
+            bLower = true;
+        else if (c >= u'A' && c <= u'F')
+            bUpper = true;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return !(bLower && bUpper);
+}
 } // namespace
 
 class CUuidTest : public CppUnit::TestFixture
@@ -64,6 +93,7 @@ class CUuidTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CUuidTest);
     CPPUNIT_TEST(testForms);
     CPPUNIT_TEST(testRandomTextsAgainstPlainText);
+    CPPUNIT_TEST(testFormAgainstPlainRule);
     CPPUNIT_TEST(testCopiesAndMoves);
     CPPUNIT_TEST(testCreateRandom);
     CPPUNIT_TEST_SUITE_END();
@@ -146,6 +176,35 @@ public:
         for (size_t i = 0; i < 2000; ++i) {
             const QString strUpper = texts[i].toUpper();
             CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(texts[i]), texts[i] == strUpper, uuids[i] == CUuid(strUpper));
+        }
+    }
+
+    // Generated texts, some with characters beyond ASCII whose low byte is a digit, a letter,
+    // "-" or a brace: kept as bytes exactly when the plain rule says so, and then the same
+    // value as QUuid reads.
+    void testFormAgainstPlainRule()
+    {
+        static const char16_t s_aliases[] = {u'\u0130', u'\u0161', u'\u0146', u'\u012D', u'\u017B',
+                                             u'\u017D', u'\uFF10', u'\uFF41', u'\u0000', u'\u007F'};
+        std::mt19937 random(71);
+        for (int i = 0; i < 20000; ++i) {
+            QString strText = RandomText(random);
+            if (i % 3 == 0 && !strText.isEmpty()) {
+                const int nAt = int(random() % unsigned(strText.size()));
+                strText[nAt] = QChar(s_aliases[random() % std::size(s_aliases)]);
+            }
+            const CUuid uuid(strText);
+            const bool bUsual = IsUsualForm(strText);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), bUsual || strText.isEmpty(), uuid.IsCompact());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(uuid.ToText()));
+            if (!bUsual)
+                continue;
+            const QUuid quuid = QUuid::fromString(strText);
+            const QString strCore = strText.size() == 38 ? strText.mid(1, 36) : strText;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(quuid.toString(QUuid::WithoutBraces)),
+                                         Std(strCore.toLower()));
+            const QString strQt = quuid.toString(QUuid::WithoutBraces);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), strText == strQt, uuid == CUuid(strQt));
         }
     }
 
