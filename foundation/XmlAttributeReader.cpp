@@ -257,6 +257,24 @@ int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefaul
                                                                        : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
 }
 
+bool CXmlAttributeReader::TryGetInt64(QLatin1StringView strName, int64_t& nValue)
+{
+    if (!IsHeld()) {
+        if (!Has(strName))
+            return false;
+        nValue = GetInt64(strName, 0);
+        return true;
+    }
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    if (!psz)
+        return false;
+    int64_t nNumber = 0;
+    nValue = ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
+                                                                         : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
+    return true;
+}
+
 bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
 {
     if (!IsHeld())
@@ -315,4 +333,15 @@ double CXmlAttributeReader::GetXPathNumber(QLatin1StringView strName)
     double dNumber = 0.0;
     return ReadPlainInteger(psz, nSize, dNumber) ? dNumber
                                                  : xmlXPathStringEvalNumber(reinterpret_cast<const xmlChar*>(psz));
+}
+
+bool CXmlAttributeReader::MayHaveName(bool (*isMatch)(const char* pszName, size_t nSize)) const
+{
+    if (!IsHeld())
+        return true;
+    for (const auto* pAttr = static_cast<const SAttribute*>(m_pFirst); pAttr; pAttr = pAttr->pNext) {
+        if (isMatch(reinterpret_cast<const char*>(pAttr->pszName), pAttr->nNameSize))
+            return true;
+    }
+    return false;
 }

@@ -29,12 +29,19 @@ public:
     int CountBlank(const QLatin1StringView* pNames, int nCount);
     int GetInt(QLatin1StringView strName, int nDefault);
     int64_t GetInt64(QLatin1StringView strName, int64_t nDefault);
+    // Has(strName), and then GetInt64(strName, 0) into nValue.
+    bool TryGetInt64(QLatin1StringView strName, int64_t& nValue);
     bool GetBool(QLatin1StringView strName, bool bDefault);
     double GetDouble(QLatin1StringView strName, double dDefault);
     int64_t GetDate(QLatin1StringView strName, int64_t tDefault);
     int64_t GetDateTime(QLatin1StringView strName, int64_t tDefault);
     // GetAttributXPathNumberXML: NaN when the element has no such attribute.
     double GetXPathNumber(QLatin1StringView strName);
+    // False only when no attribute of the element has a name for which isMatch (name bytes,
+    // size) holds; true when one has, or when the element's attributes are not held back (not
+    // walked). One step per attribute: for a reader that would otherwise look for names that
+    // are seldom there on a long element.
+    bool MayHaveName(bool (*isMatch)(const char* pszName, size_t nSize)) const;
 
 private:
     // The name as UTF-16 for the typed readers, which take elements that hold no attributes

@@ -1,4 +1,5 @@
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfigXml.h"
 #include "BaseCalss/config/ZoomTableOverride.h"
 
 #include "foundation/CivilTime.h"
@@ -579,12 +580,19 @@ void CConfig::LoadXML(const CXmlNode& element)
         m_nStepTime = GetAttributInt64XML(element, u"step_time", m_nStepTime);
         ReadFlagXML(element, u"edit_physical_volume", m_bEditPhysicalVolume);
         ReadFlagXML(element, u"edit_labour_intensity", m_bEditLabourIntensity);
+        // In the order SaveXML writes them.
+        std::array<CControlConfig*, 2 * nControls> records;
+        std::array<QString, 2 * nControls> suffixes;
+        int nRecords = 0;
         for (int n = 0; n < nControls; ++n) {
             if (IsUnstoredViewType(n))
                 continue;
-            m_arrControlConfig[n].LoadXML(element, RecordSuffixXML(n, false));
-            m_arrControlConfigAdd[n].LoadXML(element, RecordSuffixXML(n, true));
+            records[size_t(nRecords)] = &m_arrControlConfig[n];
+            suffixes[size_t(nRecords++)] = RecordSuffixXML(n, false);
+            records[size_t(nRecords)] = &m_arrControlConfigAdd[n];
+            suffixes[size_t(nRecords++)] = RecordSuffixXML(n, true);
         }
+        LoadControlConfigsXML(element, records.data(), suffixes.data(), nRecords);
     }
     Normalize();
 }

@@ -1,4 +1,5 @@
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/config/ControlConfigXml.h"
 
 #include "foundation/Format.h"
 #include "foundation/RegistryKey.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 
@@ -263,12 +265,22 @@ void ReadRecordTyped(CControlConfig& config, const CXmlNode& element, const SRec
         config.m_arrSortItem[k] = GetAttributIntXML(element, names.sortItems[size_t(k)], config.m_arrSortItem[k]);
 }
 
+// Whether a name may be one of the sort items no record writes (modes 10 and 11):
+// "sort_item", the suffix, "_10" or "_11".
+bool IsUnwrittenSortItemName(const char* pszName, size_t nSize)
+{
+    return nSize > 12 && pszName[nSize - 3] == '_' && pszName[nSize - 2] == '1' &&
+           (pszName[nSize - 1] == '0' || pszName[nSize - 1] == '1') && std::memcmp(pszName, "sort_item", 9) == 0;
+}
+
 // The same reads through the attribute reader, in the order a record writes them (each read
-// sets its own field): the open items' text before the sort items. Returns that text.
-QString ReadRecord(CControlConfig& config, const CXmlNode& element, const SRecordNames& names)
+// sets its own field): the open items' text before the sort items. Returns that text. The
+// sort items no record writes are asked for only when bUnwrittenSortItems (an absent one
+// leaves its field as it is).
+QString ReadRecord(CControlConfig& config, CXmlAttributeReader& reader, const SRecordNames& names,
+                   bool bUnwrittenSortItems)
 {
     using N = SRecordNames;
-    CXmlAttributeReader reader(element);
     const auto readFlag = [&reader](QLatin1StringView strName, int& bField) {
         if (reader.Has(strName))
             bField = reader.GetBool(strName, bField != 0) ? 1 : 0;
@@ -295,7 +307,8 @@ QString ReadRecord(CControlConfig& config, const CXmlNode& element, const SRecor
     config.m_nResourceView = reader.GetInt(names.Latin1(N::nResourceView), config.m_nResourceView);
     config.m_typeChartCtrl = reader.GetInt(names.Latin1(N::nChartCtrl), config.m_typeChartCtrl);
     QString strOpenItems = reader.GetString(names.Latin1(N::nOpenItems));
-    for (int k = 0; k < CControlConfig::nSortItems; ++k)
+    const int nSorts = bUnwrittenSortItems ? CControlConfig::nSortItems : 10;
+    for (int k = 0; k < nSorts; ++k)
         config.m_arrSortItem[k] = reader.GetInt(names.Latin1Sort(k), config.m_arrSortItem[k]);
     return strOpenItems;
 }
@@ -468,8 +481,7 @@ bool CControlConfig::IsGroupingAllowed(int nViewType, const StructureTypesFn& ge
     if (nViewType != 6 && nViewType != 9)
         return true;
     const StructureTypesFn& getTypes = getStructureTypes ? getStructureTypes : StructureTypesProvider();
-    const QList<int> lstKinds =
-        getTypes ? getTypes(nViewType, m_typeStructure, m_nStructureCombination) : QList<int>();
+    const QList<int> lstKinds = getTypes ? getTypes(nViewType, m_typeStructure, m_nStructureCombination) : QList<int>();
     return IsGroupingAllowedForLevels(nViewType, lstKinds);
 }
 
@@ -575,19 +587,35 @@ void CControlConfig::SaveXML(const CXmlNode& element, const QString& strSuffix) 
 
 void CControlConfig::LoadXML(const CXmlNode& element, const QString& strSuffix)
 {
-    CTraceScope scope(u"CControlConfig::LoadXML");
-    const SRecordNames& names = RecordNames(strSuffix);
-    QString strOpenItems;
-    if (!names.bAscii) {
-        ReadRecordTyped(*this, element, names);
-        strOpenItems = GetAttributStringXML(element, names.strOpenItems);
-    } else {
-        strOpenItems = ReadRecord(*this, element, names);
-    }
-    // Open items are added to what the record holds, each key once.
-    if (!strOpenItems.isEmpty()) {
-        for (const QString& strItem : strOpenItems.split(u' '))
-            AddOpenItem(strItem);
+    CControlConfig* pRecord = this;
+    LoadControlConfigsXML(element, &pRecord, &strSuffix, 1);
+}
+
+void LoadControlConfigsXML(const CXmlNode& element, CControlConfig* const* ppRecords, const QString* pSuffixes,
+                           int nCount)
+{
+    // A pack's configuration element holds about 1300 attributes, where a name looked for
+    // and not there costs a table look-up.
+    CXmlAttributeReader reader(element);
+    const bool bUnwrittenSortItems = reader.MayHaveName(IsUnwrittenSortItemName);
+    for (int i = 0; i < nCount; ++i) {
+        CTraceScope scope(u"CControlConfig::LoadXML");
+        CControlConfig& record = *ppRecords[i];
+        const SRecordNames& names = RecordNames(pSuffixes[i]);
+        QString strOpenItems;
+        if (!names.bAscii) {
+            ReadRecordTyped(record, element, names);
+            strOpenItems = GetAttributStringXML(element, names.strOpenItems);
+        } else {
+            strOpenItems = ReadRecord(record, reader, names, bUnwrittenSortItems);
+        }
+        // Open items are added to what the record holds, each key once (AddOpenItem).
+        if (!strOpenItems.isEmpty()) {
+            for (const QString& strItem : strOpenItems.split(u' ')) {
+                if (record.m_lstOpenItems.Find(strItem) < 0)
+                    record.m_lstOpenItems.AddTail(strItem);
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/config/ControlConfigXml.h"
 #include "BaseCalss/config/LazyConfig.h"
 
 #include "foundation/CivilTime.h"
@@ -1094,8 +1095,11 @@ public:
                 for (const char* pszName : kLastInts)
                     add(QLatin1String(pszName) + strSuffix, kIntValues[pick(8)]);
                 add(QStringLiteral("open_items") + strSuffix, kTextValues[pick(6)]);
-                for (int k = 0; k < CControlConfig::nSortItems; ++k)
-                    add(QStringLiteral("sort_item%1_%2").arg(strSuffix).arg(k), kIntValues[pick(8)]);
+                for (int k = 0; k < CControlConfig::nSortItems; ++k) {
+                    // Sort items 10 and 11 (which no record writes) in every other round only.
+                    if (k < 10 || nRound % 2 == 0)
+                        add(QStringLiteral("sort_item%1_%2").arg(strSuffix).arg(k), kIntValues[pick(8)]);
+                }
             }
             for (int n = pick(3) * 300; n > 0; --n)
                 attributes.emplace_back(QStringLiteral("other_%1").arg(n), QStringLiteral("1"));
@@ -1137,6 +1141,7 @@ public:
                     for (const auto& [strName, strValue] : attributes)
                         SetAttributStringXML(element, strName, strValue);
                 }
+                std::vector<std::string> expectedAll;
                 for (qsizetype nSuffix = 0; nSuffix < suffixes.size(); ++nSuffix) {
                     const QString& strSuffix = suffixes[nSuffix];
                     CControlConfig expected = before[size_t(nSuffix)];
@@ -1183,10 +1188,21 @@ public:
 
                     CControlConfig actual = before[size_t(nSuffix)];
                     actual.LoadXML(element, strSuffix);
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE("round " + std::to_string(nRound) + ", kind " + std::to_string(nKind) +
-                                                     ", " + strSuffix.toStdString(),
-                                                 RecordText(expected), RecordText(actual));
+                    const std::string strCase = "round " + std::to_string(nRound) + ", kind " + std::to_string(nKind) +
+                                                ", " + strSuffix.toStdString();
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, RecordText(expected), RecordText(actual));
+                    expectedAll.push_back(RecordText(expected));
                 }
+                // All records through one reader, in the order of the suffixes.
+                std::vector<CControlConfig> all = before;
+                std::vector<CControlConfig*> records;
+                for (CControlConfig& record : all)
+                    records.push_back(&record);
+                LoadControlConfigsXML(element, records.data(), suffixes.constData(), int(records.size()));
+                for (size_t i = 0; i < all.size(); ++i)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE("round " + std::to_string(nRound) + ", kind " + std::to_string(nKind) +
+                                                     ", all, " + suffixes[qsizetype(i)].toStdString(),
+                                                 expectedAll[i], RecordText(all[i]));
             }
         }
     }

@@ -368,7 +368,7 @@ private:
                 const QLatin1StringView name(pNames[nName]);
                 const QString strName = QString::fromLatin1(pNames[nName]);
                 const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
-                const int nGetter = pick(11);
+                const int nGetter = pick(12);
                 std::string strExpected;
                 std::string strActual;
                 switch (nGetter) {
@@ -423,14 +423,37 @@ private:
                     strActual = Outcome<int64_t>([&] { return reader.CountBlank(run.data(), int(run.size())); });
                     break;
                 }
-                default:
+                case 10:
                     strExpected = Outcome<int64_t>([&] { return HasAttributXML(element, strName); });
                     strActual = Outcome<int64_t>([&] { return reader.Has(name); });
+                    break;
+                default:
+                    strExpected = Outcome<int64_t>([&] {
+                        return HasAttributXML(element, strName) ? GetAttributInt64XML(element, strName, -9) : -10;
+                    });
+                    strActual = Outcome<int64_t>([&] {
+                        int64_t nValue = -11;
+                        return reader.TryGetInt64(name, nValue) ? nValue : -10;
+                    });
                     break;
                 }
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + std::to_string(nGetter), strExpected, strActual);
             }
         }
+        // A name test over all attributes: names ending in "0" (held back: exactly when one
+        // is written; else a "may"). Most elements parsed by the plain parser are held back.
+        const auto isMatch = [](const char* pszName, size_t nSize) { return nSize > 0 && pszName[nSize - 1] == '0'; };
+        bool bWritten = false;
+        for (const auto& attribute : attributes) {
+            const std::string strName = pNames[attribute.first];
+            bWritten = bWritten || isMatch(strName.data(), strName.size());
+        }
+        const bool bMay = CXmlAttributeReader(element).MayHaveName(isMatch);
+        if (CXmlDeferredAttributes::Holds(element.GetRaw()))
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("kind " + std::to_string(nKind) + ", held, a name ending in 0", bWritten,
+                                         bMay);
+        else
+            CPPUNIT_ASSERT_MESSAGE("kind " + std::to_string(nKind) + ", a name ending in 0", bMay || !bWritten);
     }
 };
 
