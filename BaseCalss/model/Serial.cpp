@@ -572,9 +572,10 @@ void CSerial::LoadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 {
     CXmlAttributeReader reader(element);
     auto findTask = [&mapShapes, &reader](QLatin1StringView strName) -> CTask* {
-        if (!reader.Has(strName))
+        int64_t nId = 0;
+        if (!reader.TryGetInt64(strName, nId))
             return nullptr;
-        CShape* pShape = mapShapes.FindShape(reader.GetInt64(strName, 0));
+        CShape* pShape = mapShapes.FindShape(nId);
         return pShape && !pShape->IsPack() ? static_cast<CTask*>(pShape) : nullptr;
     };
     CTask* pStart = findTask(QLatin1StringView("start_task_id"));
