@@ -295,17 +295,62 @@ std::optional<qint64> TryParseIsoTimeOfDay(QStringView strText)
     return TimeOfDaySeconds(nValues[0], nValues[1], nValues[2]);
 }
 
+unsigned CharCode(char16_t ch)
+{
+    return ch;
+}
+
+unsigned CharCode(char ch)
+{
+    return static_cast<unsigned char>(ch);
+}
+
+// The nWidth digits at p as a number; -1 when one is not a digit.
+template <class Char> int FixedDigits(const Char* p, int nWidth)
+{
+    int nValue = 0;
+    bool bDigits = true;
+    for (int i = 0; i < nWidth; ++i) {
+        const unsigned nDigit = CharCode(p[i]) - unsigned('0');
+        bDigits = bDigits && nDigit <= 9;
+        nValue = nValue * 10 + int(nDigit);
+    }
+    return bDigits ? nValue : -1;
+}
+
+// "YYYY-MM-DD" at p, n characters.
+template <class Char> std::optional<qint64> IsoDate(const Char* p, qsizetype n)
+{
+    if (n != 10 || CharCode(p[4]) != '-' || CharCode(p[7]) != '-')
+        return std::nullopt;
+    const int nYear = FixedDigits(p, 4);
+    const int nMonth = FixedDigits(p + 5, 2);
+    const int nDay = FixedDigits(p + 8, 2);
+    // Year 0000 has no ISO text to be written back in (FormatIsoDate takes 1 to 9999).
+    if (nYear < 1 || nMonth < 0 || nDay < 0)
+        return std::nullopt;
+    return DateMidnight(nYear, nMonth, nDay);
+}
+
+// "YYYY-MM-DDTHH:MM:SS" or with a blank for the "T" at p, n characters; 0 when invalid.
+template <class Char> qint64 IsoDateTime(const Char* p, qsizetype n)
+{
+    if (n != 19 || (CharCode(p[10]) != 'T' && CharCode(p[10]) != ' ') || CharCode(p[13]) != ':' ||
+        CharCode(p[16]) != ':')
+        return 0;
+    const std::optional<qint64> tDate = IsoDate(p, 10);
+    // A time of that day: two digits each, at most 23:59:59.
+    const int nHour = FixedDigits(p + 11, 2);
+    const int nMinute = FixedDigits(p + 14, 2);
+    const int nSecond = FixedDigits(p + 17, 2);
+    if (!tDate || nHour < 0 || nMinute < 0 || nSecond < 0 || nHour > 23 || nMinute > 59 || nSecond > 59)
+        return 0;
+    return *tDate + nHour * 3600 + nMinute * 60 + nSecond;
+}
+
 std::optional<qint64> TryParseIsoDate(QStringView strText)
 {
-    if (strText.size() != 10 || strText[4] != u'-' || strText[7] != u'-')
-        return std::nullopt;
-    const std::optional<int> nYear = ReadDigits(strText, 0, 4);
-    const std::optional<int> nMonth = ReadDigits(strText, 5, 2);
-    const std::optional<int> nDay = ReadDigits(strText, 8, 2);
-    // Year 0000 has no ISO text to be written back in (FormatIsoDate takes 1 to 9999).
-    if (!nYear || !nMonth || !nDay || *nYear < 1)
-        return std::nullopt;
-    return DateMidnight(*nYear, *nMonth, *nDay);
+    return IsoDate(strText.utf16(), strText.size());
 }
 
 // A year field of the import mask: two or four digits.
@@ -572,17 +617,17 @@ qint64 ParseIsoDate(QStringView strText)
 
 qint64 ParseIsoDateTime(QStringView strText)
 {
-    if (strText.size() != 19 || (strText[10] != u'T' && strText[10] != u' ') || strText[13] != u':' ||
-        strText[16] != u':')
-        return 0;
-    const std::optional<qint64> tDate = TryParseIsoDate(strText.left(10));
-    // A time of that day: two digits each, at most 23:59:59.
-    const std::optional<int> nHour = ReadDigits(strText, 11, 2);
-    const std::optional<int> nMinute = ReadDigits(strText, 14, 2);
-    const std::optional<int> nSecond = ReadDigits(strText, 17, 2);
-    if (!tDate || !nHour || !nMinute || !nSecond || *nHour > 23 || *nMinute > 59 || *nSecond > 59)
-        return 0;
-    return *tDate + *nHour * 3600 + *nMinute * 60 + *nSecond;
+    return IsoDateTime(strText.utf16(), strText.size());
+}
+
+qint64 ParseIsoDate(QLatin1StringView strText)
+{
+    return IsoDate(strText.data(), strText.size()).value_or(0);
+}
+
+qint64 ParseIsoDateTime(QLatin1StringView strText)
+{
+    return IsoDateTime(strText.data(), strText.size());
 }
 
 qint64 OleDateToTime(const QDateTime& dateTime)

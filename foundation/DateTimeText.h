@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -58,6 +59,10 @@ std::optional<qint64> TryParseDateTimeTextLoose(QStringView strText);
 qint64 ParseIsoDate(QStringView strText);
 // "YYYY-MM-DDTHH:MM:SS" (or with a blank for the "T"); 0 when invalid.
 qint64 ParseIsoDateTime(QStringView strText);
+// The same on the bytes of a text (an XML value as stored): a text of other characters than
+// ASCII is no such date in any encoding, and gives 0.
+qint64 ParseIsoDate(QLatin1StringView strText);
+qint64 ParseIsoDateTime(QLatin1StringView strText);
 // Day, month, year, hours and minutes as the date-time holds them (seconds dropped); a
 // year before 1970 is moved 100 years later. 0 for an invalid date-time.
 qint64 OleDateToTime(const QDateTime& dateTime);

@@ -86,9 +86,9 @@ using SAttribute = CXmlDeferredAttributes::SAttribute;
 }
 
 // The date parser on the value's trimmed text (XmlTrimmedText), tDefault for an empty one.
-// A short ASCII text goes to the parser from the stack, widened byte by byte as its UTF-8
-// conversion would; any other through that conversion.
-int64_t ParseTrimmed(const char* psz, size_t nSize, int64_t tDefault, qint64 (*parse)(QStringView))
+// The parser takes the bytes: a date text is ASCII, and any other text is none in either
+// encoding.
+int64_t ParseTrimmed(const char* psz, size_t nSize, int64_t tDefault, qint64 (*parse)(QLatin1StringView))
 {
     size_t n = nSize;
     while (n > 0 && psz[n - 1] == ' ')
@@ -97,19 +97,7 @@ int64_t ParseTrimmed(const char* psz, size_t nSize, int64_t tDefault, qint64 (*p
         --n;
     if (n == 0)
         return tDefault;
-    char16_t buffer[32];
-    if (n <= std::size(buffer)) {
-        bool bAscii = true;
-        for (size_t i = 0; i < n; ++i) {
-            const auto ch = static_cast<unsigned char>(psz[i]);
-            bAscii = bAscii && ch < 0x80;
-            buffer[i] = char16_t(ch);
-        }
-        if (bAscii)
-            return parse(QStringView(buffer, qsizetype(n)));
-    }
-    const QString strText = XmlTrimmedText(psz, nSize);
-    return strText.isEmpty() ? tDefault : parse(strText);
+    return parse(QLatin1StringView(psz, qsizetype(n)));
 }
 } // namespace
 
@@ -163,12 +151,20 @@ const void* CXmlAttributeReader::FindAway(QLatin1StringView strName) const
     const auto* pFound = static_cast<const SAttribute*>(m_pLast);
     if (pFound && IsNamed(pFound, strName))
         return pFound;
+    const auto* pNext = static_cast<const SAttribute*>(m_pNext);
     if (m_bLong) {
+        // A few steps on first: a reader that skips a group of names (records it leaves
+        // unread) finds the next name there, and the first look-up builds the document's
+        // table for the element, which costs as much as some hundred steps.
+        pFound = pNext ? pNext->pNext : nullptr;
+        for (int nSteps = 0; pFound && nSteps < 128; pFound = pFound->pNext, ++nSteps) {
+            if (IsNamed(pFound, strName))
+                return pFound;
+        }
         xmlNode* pElement = m_element.GetRaw();
         return CXmlDocumentData::Of(pElement)->m_deferred.FindBytesToRead(pElement, strName.data(),
                                                                           size_t(strName.size()));
     }
-    const auto* pNext = static_cast<const SAttribute*>(m_pNext);
     for (pFound = pNext ? pNext->pNext : nullptr; pFound; pFound = pFound->pNext) {
         if (IsNamed(pFound, strName))
             return pFound;

@@ -3,6 +3,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QDate>
+
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,6 +17,7 @@ class CIsoDateTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CIsoDateTextTest);
     CPPUNIT_TEST(testEqualsGeneralFormatter);
     CPPUNIT_TEST(testRangeEnds);
+    CPPUNIT_TEST(testParsersAgainstPlainReading);
     CPPUNIT_TEST_SUITE_END();
 
     static qint64 First() { return DaysFromCivil(1, 1, 1) * SECONDS_PER_DAY; }
@@ -40,6 +44,71 @@ public:
         }
         for (const qint64 t : {First(), First() + 59, End() - 1, qint64(0), qint64(-1), qint64(951782400)})
             Check(t);
+    }
+
+    // Generated texts near the two forms (digits and separators changed, days past the month's
+    // end, leap days, year 0, hours 24, characters beyond ASCII, other lengths) read by the
+    // parsers, from UTF-16 and from UTF-8 bytes, against a plain reading with QDate.
+    void testParsersAgainstPlainReading()
+    {
+        std::mt19937 random(1531);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        static const char16_t kOdd[] = {u'/', u'+',      u' ',      u'x',      u'T',     u':',
+                                        u'-', u'\u0660', u'\uFF11', u'\u00E4', u'\u0130'};
+        for (int i = 0; i < 40000; ++i) {
+            QString strText = QStringLiteral("%1-%2-%3T%4:%5:%6")
+                                  .arg(pick(4) == 0 ? pick(10000) : 1900 + pick(200), 4, 10, QLatin1Char('0'))
+                                  .arg(pick(14), 2, 10, QLatin1Char('0'))
+                                  .arg(pick(33), 2, 10, QLatin1Char('0'))
+                                  .arg(pick(26), 2, 10, QLatin1Char('0'))
+                                  .arg(pick(62), 2, 10, QLatin1Char('0'))
+                                  .arg(pick(62), 2, 10, QLatin1Char('0'));
+            if (pick(3) == 0)
+                strText[10] = u' ';
+            for (int n = pick(4) == 0 ? 1 + pick(2) : 0; n > 0; --n)
+                strText[pick(19)] = QChar(kOdd[pick(int(std::size(kOdd)))]);
+            if (pick(10) == 0)
+                strText.insert(pick(20), QChar(u'0' + pick(10)));
+            if (pick(10) == 0)
+                strText.remove(pick(19), 1);
+            const bool bDateOnly = pick(3) == 0;
+            if (bDateOnly)
+                strText.truncate(pick(5) == 0 ? pick(12) : 10);
+            const QByteArray bytes = strText.toUtf8();
+            const QLatin1StringView strBytes(bytes.constData(), bytes.size());
+            const std::string strCase = bytes.toStdString();
+            if (bDateOnly) {
+                const qint64 tExpected = PlainDateTime(strText + QStringLiteral("T00:00:00"));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDate(QStringView(strText)));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDate(strBytes));
+            } else {
+                const qint64 tExpected = PlainDateTime(strText);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDateTime(QStringView(strText)));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, tExpected, ParseIsoDateTime(strBytes));
+            }
+        }
+    }
+
+    // "YYYY-MM-DDTHH:MM:SS" (or a blank for the "T"), years from 1, read field by field.
+    static qint64 PlainDateTime(const QString& strText)
+    {
+        if (strText.size() != 19)
+            return 0;
+        for (int i = 0; i < 19; ++i) {
+            const char16_t c = strText[i].unicode();
+            const bool bOk = i == 4 || i == 7     ? c == u'-'
+                             : i == 10            ? c == u'T' || c == u' '
+                             : i == 13 || i == 16 ? c == u':'
+                                                  : c >= u'0' && c <= u'9';
+            if (!bOk)
+                return 0;
+        }
+        const auto field = [&strText](int nAt, int nWidth) { return strText.mid(nAt, nWidth).toInt(); };
+        const QDate date(field(0, 4), field(5, 2), field(8, 2));
+        if (field(0, 4) < 1 || !date.isValid() || field(11, 2) > 23 || field(14, 2) > 59 || field(17, 2) > 59)
+            return 0;
+        return (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 + field(11, 2) * 3600 +
+               field(14, 2) * 60 + field(17, 2);
     }
 
     void testRangeEnds()
