@@ -283,6 +283,23 @@ bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
     return (ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz)) != 0;
 }
 
+bool CXmlAttributeReader::TryGetBool(QLatin1StringView strName, bool& bValue)
+{
+    if (!IsHeld()) {
+        if (!Has(strName))
+            return false;
+        bValue = GetBool(strName, false);
+        return true;
+    }
+    size_t nSize = 0;
+    const char* psz = Find(strName, nSize);
+    if (!psz)
+        return false;
+    int64_t nNumber = 0;
+    bValue = (ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz)) != 0;
+    return true;
+}
+
 double CXmlAttributeReader::GetDouble(QLatin1StringView strName, double dDefault)
 {
     if (!IsHeld())

@@ -32,6 +32,8 @@ public:
     // Has(strName), and then GetInt64(strName, 0) into nValue.
     bool TryGetInt64(QLatin1StringView strName, int64_t& nValue);
     bool GetBool(QLatin1StringView strName, bool bDefault);
+    // Has(strName), and then GetBool(strName, false) into bValue.
+    bool TryGetBool(QLatin1StringView strName, bool& bValue);
     double GetDouble(QLatin1StringView strName, double dDefault);
     int64_t GetDate(QLatin1StringView strName, int64_t tDefault);
     int64_t GetDateTime(QLatin1StringView strName, int64_t tDefault);

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
-#include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -209,7 +209,9 @@ struct SRecordNames {
 
 const SRecordNames& RecordNames(const QString& strSuffix)
 {
-    thread_local std::map<QString, SRecordNames> cache;
+    // Hashed: a project's packs each ask for some thirty suffixes (node-based, so the names
+    // stay where they are while new ones are added).
+    thread_local std::unordered_map<QString, SRecordNames> cache;
     auto it = cache.find(strSuffix);
     if (it == cache.end())
         it = cache.try_emplace(strSuffix, strSuffix).first;
@@ -282,8 +284,9 @@ QString ReadRecord(CControlConfig& config, CXmlAttributeReader& reader, const SR
 {
     using N = SRecordNames;
     const auto readFlag = [&reader](QLatin1StringView strName, int& bField) {
-        if (reader.Has(strName))
-            bField = reader.GetBool(strName, bField != 0) ? 1 : 0;
+        bool bValue = false;
+        if (reader.TryGetBool(strName, bValue))
+            bField = bValue ? 1 : 0;
     };
     config.m_nWidthLeft = reader.GetInt(names.Latin1(N::nWidthLeft), config.m_nWidthLeft);
     config.m_nHeightBottom = reader.GetInt(names.Latin1(N::nHeightBottom), config.m_nHeightBottom);

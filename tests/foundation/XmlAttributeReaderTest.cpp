@@ -368,7 +368,7 @@ private:
                 const QLatin1StringView name(pNames[nName]);
                 const QString strName = QString::fromLatin1(pNames[nName]);
                 const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
-                const int nGetter = pick(12);
+                const int nGetter = pick(13);
                 std::string strExpected;
                 std::string strActual;
                 switch (nGetter) {
@@ -426,6 +426,16 @@ private:
                 case 10:
                     strExpected = Outcome<int64_t>([&] { return HasAttributXML(element, strName); });
                     strActual = Outcome<int64_t>([&] { return reader.Has(name); });
+                    break;
+                case 11:
+                    strExpected = Outcome<int64_t>([&] {
+                        return HasAttributXML(element, strName) ? int64_t(GetAttributBoolXML(element, strName, true))
+                                                                : -10;
+                    });
+                    strActual = Outcome<int64_t>([&] {
+                        bool bValue = true;
+                        return reader.TryGetBool(name, bValue) ? int64_t(bValue) : -10;
+                    });
                     break;
                 default:
                     strExpected = Outcome<int64_t>([&] {
