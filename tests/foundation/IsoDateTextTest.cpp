@@ -56,10 +56,16 @@ public:
         static const char16_t kOdd[] = {u'/', u'+',      u' ',      u'x',      u'T',     u':',
                                         u'-', u'\u0660', u'\uFF11', u'\u00E4', u'\u0130'};
         for (int i = 0; i < 40000; ++i) {
+            // Month ends and leap days of century years are asked for often.
+            static const int kEdgeYears[] = {1, 4, 100, 400, 1600, 1700, 1900, 2000, 2100, 2400, 9996, 9999};
+            const int nWay = pick(8);
+            const int nYear = nWay == 0   ? pick(10000)
+                              : nWay == 1 ? kEdgeYears[pick(int(std::size(kEdgeYears)))]
+                                          : 1900 + pick(200);
             QString strText = QStringLiteral("%1-%2-%3T%4:%5:%6")
-                                  .arg(pick(4) == 0 ? pick(10000) : 1900 + pick(200), 4, 10, QLatin1Char('0'))
+                                  .arg(nYear, 4, 10, QLatin1Char('0'))
                                   .arg(pick(14), 2, 10, QLatin1Char('0'))
-                                  .arg(pick(33), 2, 10, QLatin1Char('0'))
+                                  .arg(pick(2) == 0 ? 28 + pick(4) : pick(33), 2, 10, QLatin1Char('0'))
                                   .arg(pick(26), 2, 10, QLatin1Char('0'))
                                   .arg(pick(62), 2, 10, QLatin1Char('0'))
                                   .arg(pick(62), 2, 10, QLatin1Char('0'));
