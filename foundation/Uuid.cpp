@@ -32,23 +32,34 @@ constexpr auto kHexClass = [] {
 // Where each byte's two digits stand among the 36 characters (dashes at 8, 13, 18 and 23).
 constexpr int kDigitsAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
+// Without a branch: DEL (127) is no digit either.
 quint8 HexClass(char16_t c)
 {
-    return c < 128 ? kHexClass[c] : quint8(kNotHex);
+    return kHexClass[c < 128 ? c : 127];
+}
+
+// The byte of the two digits at p; their classes or'ed.
+quint8 ReadByte(const char16_t* p, quint8& nByte)
+{
+    const quint8 nHigh = HexClass(p[0]);
+    const quint8 nLow = HexClass(p[1]);
+    nByte = quint8((nHigh & 0x0F) << 4 | (nLow & 0x0F));
+    return quint8(nHigh | nLow);
+}
+
+template <size_t... I> quint8 ReadBytes(const char16_t* p, quint8* pBytes, std::index_sequence<I...>)
+{
+    quint8 nClasses = 0;
+    ((nClasses |= ReadByte(p + kDigitsAt[I], pBytes[I])), ...);
+    return nClasses;
 }
 
 // The 16 bytes of 36 characters in the 8-4-4-4-12 form; the classes of all digits or'ed
 // (kNotHex when the text is not of that form).
 quint8 ReadUuidCore(const char16_t* p, quint8* pBytes)
 {
-    quint8 nClasses = (p[8] == u'-' && p[13] == u'-' && p[18] == u'-' && p[23] == u'-') ? 0 : quint8(kNotHex);
-    for (int i = 0; i < 16; ++i) {
-        const quint8 nHigh = HexClass(p[kDigitsAt[i]]);
-        const quint8 nLow = HexClass(p[kDigitsAt[i] + 1]);
-        nClasses |= nHigh | nLow;
-        pBytes[i] = quint8((nHigh & 0x0F) << 4 | (nLow & 0x0F));
-    }
-    return nClasses;
+    const quint8 nDashes = (p[8] == u'-' && p[13] == u'-' && p[18] == u'-' && p[23] == u'-') ? 0 : quint8(kNotHex);
+    return quint8(nDashes | ReadBytes(p, pBytes, std::make_index_sequence<16>()));
 }
 } // namespace
 
