@@ -7,6 +7,7 @@
 #include "foundation/XmlNode.h"
 #include "foundation/XmlNodeList.h"
 #include "foundation/XmlPrivate.h"
+#include "tests/foundation/XmlTestSupport.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -216,41 +217,7 @@ private:
     // Characters of texts and values: plain, multi-byte, references, line ends, quotes.
     QByteArray Piece(bool bValue)
     {
-        static const char* const kPieces[] = {"plain",
-                                              "x",
-                                              " ",
-                                              "\t",
-                                              "\n",
-                                              "\r\n",
-                                              "\r",
-                                              "&amp;",
-                                              "&lt;",
-                                              "&gt;",
-                                              "&quot;",
-                                              "&apos;",
-                                              "&#65;",
-                                              "&#x20AC;",
-                                              "&#10;",
-                                              "&#13;",
-                                              "&#9;",
-                                              "&#38;",
-                                              "&#x1D11E;",
-                                              "\xC3\xA9",
-                                              "\xE2\x82\xAC",
-                                              "\xF0\x9D\x84\x9E",
-                                              "> ",
-                                              "]x",
-                                              "] ]",
-                                              "'",
-                                              "\"",
-                                              "0123456789abcdef",
-                                              "a long text that needs its own allocation"};
-        for (;;) {
-            const QByteArray piece = kPieces[Next(int(sizeof kPieces / sizeof *kPieces))];
-            if (bValue && (piece == "'" || piece == "\""))
-                continue;
-            return piece;
-        }
+        return GeneratedXmlPiece([this](int n) { return Next(n); }, bValue);
     }
 
     QByteArray Text(bool bValue)

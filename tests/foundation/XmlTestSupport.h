@@ -8,6 +8,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QByteArray>
+
+#include <iterator>
 #include <string>
 
 // The textbook lookup: the first attribute whose qualified name is the name.
@@ -44,4 +47,46 @@ inline std::string LibxmlText(const CXmlDocument& document)
     std::string strText(reinterpret_cast<const char*>(xmlBufferContent(pBuffer)), size_t(xmlBufferLength(pBuffer)));
     xmlBufferFree(pBuffer);
     return strText;
+}
+
+// A piece of a generated document's text or attribute value (bValue: no quote): plain,
+// multi-byte, references, line ends and markup characters that text may carry. next(n)
+// draws from [0, n).
+template <class Next> QByteArray GeneratedXmlPiece(Next next, bool bValue)
+{
+    static const char* const kPieces[] = {"plain",
+                                          "x",
+                                          " ",
+                                          "\t",
+                                          "\n",
+                                          "\r\n",
+                                          "\r",
+                                          "&amp;",
+                                          "&lt;",
+                                          "&gt;",
+                                          "&quot;",
+                                          "&apos;",
+                                          "&#65;",
+                                          "&#x20AC;",
+                                          "&#10;",
+                                          "&#13;",
+                                          "&#9;",
+                                          "&#38;",
+                                          "&#x1D11E;",
+                                          "\xC3\xA9",
+                                          "\xE2\x82\xAC",
+                                          "\xF0\x9D\x84\x9E",
+                                          "> ",
+                                          "]x",
+                                          "] ]",
+                                          "'",
+                                          "\"",
+                                          "/>",
+                                          "0123456789abcdef",
+                                          "a long text that needs its own allocation"};
+    for (;;) {
+        const QByteArray piece = kPieces[next(int(std::size(kPieces)))];
+        if (!bValue || (piece != "'" && piece != "\""))
+            return piece;
+    }
 }
