@@ -4,19 +4,11 @@
 // UTF-8 check and the parse; then the client's whole GetProject, and as the floor the same
 // request over a plain blocking socket read into one buffer of the announced length. Pass
 // the task count and the run count as arguments (default 10000 9).
-#include "tests/server/SisStandInProcess.h"
-
-#include "server/ApiClient.h"
 #include "server/RestAnswerBuffer.h"
 #include "server/RestExchange.h"
 #include "server/RestV2Client.h"
-#include "server/SisSession.h"
 
-#include "BaseCalss/document/ProgramState.h"
-#include "foundation/SisConnectionSettings.h"
-#include "foundation/XmlHelpers.h"
-
-#include "BenchDocumentProject.h"
+#include "BenchStandInServer.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -35,15 +27,6 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-int FirstFolder(int nClientId)
-{
-    const CXmlDocument folders = CXmlDocument::Create();
-    InitDocumentXML(folders, u"clients");
-    if (!g_apiClient.GetFolders(QStringLiteral("ProjectModify"), nClientId, folders))
-        return -1;
-    return GetAttributIntXML(folders.SelectSingleNode(u"//folder"), u"id", -1);
 }
 
 struct SPhases {
@@ -139,40 +122,11 @@ int main(int argc, char** argv)
         return 1;
     }
     server.Switch("limit=1073741824");
-    g_strWebUrl = server.BaseUrl();
-    g_strUserName = QStringLiteral("tester");
-    g_strPassword = server.Password();
-    g_bServerInfoShown = true;
-    DBInitClient();
-    if (!DBLogin(false)) {
-        std::fprintf(stderr, "login failed\n");
+    if (!LogInToStandIn(server))
         return 1;
-    }
-    const CXmlDocument clients = CXmlDocument::Create();
-    InitDocumentXML(clients, u"clients");
-    g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
-    g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), u"id", -1);
-    const int nFolderId = FirstFolder(g_nClientId);
-
-    g_nSourceHandOver = 0;
-    auto pPool = MakePool(true);
-    g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
-    g_reference.BuildCaches();
-    int nProjectId = -1;
-    {
-        CKalmoroDoc doc;
-        CPack* pMain = doc.m_pBase->m_pMainPack;
-        Generate(pMain, &g_reference, nTasks, true);
-        pMain->m_nId = 0;
-        pMain->InvalidateIndex();
-        pMain->RebuildTime(3, true);
-        doc.m_nClientId = g_nClientId;
-        if (!doc.SaveDBProject(nullptr, 50, QString(), g_nClientId, nFolderId, -1, false, &nProjectId, pMain)) {
-            std::fprintf(stderr, "uploading the project failed\n");
-            return 1;
-        }
-        doc.OnCloseDocument();
-    }
+    const int nProjectId = UploadRealisticProject(nTasks);
+    if (nProjectId < 0)
+        return 1;
     const std::string strPath =
         "/api/v2/clients/" + std::to_string(g_nClientId) + "/projects/" + std::to_string(nProjectId);
     const std::string strToken = TextToUtf8(g_restClient.m_token);

@@ -5,16 +5,7 @@
 // folders and permissions). Target: the server open within 20 % of the file open. Also
 // printed: the download with its parse alone, and the processor time of both processes. Pass
 // the task count and the run count as arguments (default 10000 5).
-#include "tests/server/SisStandInProcess.h"
-
-#include "server/ApiClient.h"
-#include "server/SisSession.h"
-
-#include "BaseCalss/document/ProgramState.h"
-#include "foundation/SisConnectionSettings.h"
-#include "foundation/XmlHelpers.h"
-
-#include "BenchDocumentProject.h"
+#include "BenchStandInServer.h"
 
 #include <QTemporaryDir>
 
@@ -36,15 +27,6 @@ template <class Work> double Time(Work work)
     return Milliseconds(t0, std::chrono::steady_clock::now());
 }
 
-int FirstFolder(int nClientId)
-{
-    const CXmlDocument folders = CXmlDocument::Create();
-    InitDocumentXML(folders, u"clients");
-    if (!g_apiClient.GetFolders(QStringLiteral("ProjectModify"), nClientId, folders))
-        return -1;
-    return GetAttributIntXML(folders.SelectSingleNode(u"//folder"), u"id", -1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,45 +44,12 @@ int main(int argc, char** argv)
     }
     // The realistic project's upload form is larger than the stand-in's default limit.
     server.Switch("limit=1073741824");
-    g_strWebUrl = server.BaseUrl();
-    g_strUserName = QStringLiteral("tester");
-    g_strPassword = server.Password();
-    g_bServerInfoShown = true;
-    DBInitClient();
-    if (!DBLogin(false)) {
-        std::fprintf(stderr, "login failed\n");
+    if (!LogInToStandIn(server))
         return 1;
-    }
-    const CXmlDocument clients = CXmlDocument::Create();
-    InitDocumentXML(clients, u"clients");
-    g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
-    g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), u"id", -1);
-    const int nFolderId = FirstFolder(g_nClientId);
-
-    g_nSourceHandOver = 0;
-    auto pPool = MakePool(true);
-    g_reference.m_pXmlDocument.LoadXml(pPool->m_pXmlDocument.GetXml());
-    g_reference.BuildCaches();
     const QString strPath = folder.filePath(QStringLiteral("bench.kpj"));
-    int nProjectId = -1;
-    {
-        CKalmoroDoc doc;
-        CPack* pMain = doc.m_pBase->m_pMainPack;
-        Generate(pMain, &g_reference, nTasks, true);
-        pMain->m_nId = 0;
-        pMain->InvalidateIndex();
-        pMain->RebuildTime(3, true);
-        doc.m_nClientId = g_nClientId;
-        if (!doc.OnSaveDocument(strPath)) {
-            std::fprintf(stderr, "saving the project file failed\n");
-            return 1;
-        }
-        if (!doc.SaveDBProject(nullptr, 50, QString(), g_nClientId, nFolderId, -1, false, &nProjectId, pMain)) {
-            std::fprintf(stderr, "uploading the project failed (client %d, folder %d)\n", g_nClientId, nFolderId);
-            return 1;
-        }
-        doc.OnCloseDocument();
-    }
+    const int nProjectId = UploadRealisticProject(nTasks, strPath);
+    if (nProjectId < 0)
+        return 1;
 
     std::vector<double> files;
     std::vector<double> servers;
