@@ -53,6 +53,9 @@ void Fill(CCalendar& calendar, std::mt19937_64& random, int nMostPeriods)
         calendar.m_arrWeek[i] = randomDay();
     for (int n = 0; n < 400; ++n) {
         const qint64 tDay = tFrom - 2 * 365 * DAY + pick(44 * 365) * DAY;
+        CPeriods* pOld = nullptr;
+        if (calendar.m_mapExeptions.Lookup(tDay, pOld))
+            delete pOld;
         calendar.m_mapExeptions.SetAt(tDay, pick(2) ? new CPeriods : randomDay());
     }
     calendar.ClearCache();

@@ -8,6 +8,8 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+
 #include <random>
 
 namespace
@@ -209,7 +211,10 @@ public:
                     for (CShape* pShape : packs)
                         if (pShape->IsTextMatch(strText))
                             expected.append(pShape);
-                    CPPUNIT_ASSERT(expected == controller.GetRows());
+                    // Compared element by element: Qt's list comparison hands two empty
+                    // lists' null data to memcmp.
+                    const QList<CShape*> rows = controller.GetRows();
+                    CPPUNIT_ASSERT(std::equal(expected.begin(), expected.end(), rows.begin(), rows.end()));
                 }
             }
         }
