@@ -7,7 +7,7 @@
 namespace
 {
 // Runs every task it is given at once, on the thread that hands it over.
-class CImmediateScheduler : public pplx::scheduler_interface
+class CImmediateScheduler final : public pplx::scheduler_interface
 {
 public:
     void schedule(pplx::TaskProc_t proc, void* pParameter) override { proc(pParameter); }
