@@ -8,12 +8,15 @@ packages=(
   libxml2-dev libssl-dev libcppunit-dev libcpprest-dev libmuparser-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation tzdata
   python3 python3-olefile python3-xlrd python3-yaml python3-jsonschema libxml2-utils
+  nodejs
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's npm package; a nodejs from elsewhere brings its own npm and conflicts with it.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""

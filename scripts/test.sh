@@ -3,6 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+# The official MCP SDK client the McpProgram test drives, as its lock file pins it.
+if [ ! -d tests/mcp/sdk/node_modules/@modelcontextprotocol/sdk ]; then
+  (cd tests/mcp/sdk && npm ci --no-audit --no-fund --silent)
+fi
 build_dir=${VELM_BUILD_DIR:-build}
 cd "$build_dir"
 if ! ctest --output-on-failure --parallel "$(nproc)"; then
