@@ -146,24 +146,11 @@ public:
             for (int nKind = 0; nKind < 3; ++nKind) {
                 // 0: parsed and held back, 1: parsed into libxml2's lists, 2: written.
                 CXmlDocument document = CXmlDocument::Create();
-                std::vector<CXmlNode> elements;
-                if (nKind < 2) {
-                    document.GetData()->m_bPlainParser = nKind == 0;
-                    CPPUNIT_ASSERT(document.LoadBytes(bytes));
-                    for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
-                         element = element.GetNextSiblingElement(u"e"))
-                        elements.push_back(element);
-                } else {
-                    InitDocumentXML(document, u"root");
-                    const CXmlNode root = document.GetDocumentElement();
-                    for (const auto& attributes : written) {
-                        const CXmlNode element = root.AppendChild(document.CreateElement(u"e"));
-                        for (const auto& [nName, nValue] : attributes)
-                            SetAttributStringXML(element, QString::fromLatin1(kNames[nName]),
-                                                 QStringView(kValues[nValue].pszText));
-                        elements.push_back(element);
-                    }
-                }
+                const std::vector<CXmlNode> elements =
+                    Elements(document, nKind, bytes, written, [&](const CXmlNode& element, int nName, int nValue) {
+                        SetAttributStringXML(element, QString::fromLatin1(kNames[nName]),
+                                             QStringView(kValues[nValue].pszText));
+                    });
                 CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
                 for (size_t nElement = 0; nElement < elements.size(); ++nElement)
                     CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind);
@@ -207,24 +194,11 @@ public:
             bytes += "</root>";
             for (int nKind = 0; nKind < 3; ++nKind) {
                 CXmlDocument document = CXmlDocument::Create();
-                std::vector<CXmlNode> elements;
-                if (nKind < 2) {
-                    document.GetData()->m_bPlainParser = nKind == 0;
-                    CPPUNIT_ASSERT(document.LoadBytes(bytes));
-                    for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
-                         element = element.GetNextSiblingElement(u"e"))
-                        elements.push_back(element);
-                } else {
-                    InitDocumentXML(document, u"root");
-                    for (const auto& attributes : written) {
-                        const CXmlNode element =
-                            document.GetDocumentElement().AppendChild(document.CreateElement(u"e"));
-                        for (const auto& [nName, nValue] : attributes)
-                            SetAttributStringXML(element, QString::fromLatin1(pNames[size_t(nName)]),
-                                                 QString::fromLatin1(kValues[nValue]));
-                        elements.push_back(element);
-                    }
-                }
+                const std::vector<CXmlNode> elements =
+                    Elements(document, nKind, bytes, written, [&](const CXmlNode& element, int nName, int nValue) {
+                        SetAttributStringXML(element, QString::fromLatin1(pNames[size_t(nName)]),
+                                             QString::fromLatin1(kValues[nValue]));
+                    });
                 CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
                 // The elements in turns.
                 for (int nRun = 0; nRun < 16; ++nRun)
@@ -342,6 +316,32 @@ public:
     }
 
 private:
+    // The elements "e" of a document of one origin: 0 parsed with attributes held back, 1
+    // parsed into libxml2's lists, 2 written, each element with its (name, value) pairs set.
+    static std::vector<CXmlNode> Elements(CXmlDocument& document, int nKind, const QByteArray& bytes,
+                                          const std::vector<std::vector<std::pair<int, int>>>& written,
+                                          const std::function<void(const CXmlNode&, int, int)>& setAttribute)
+    {
+        std::vector<CXmlNode> elements;
+        if (nKind < 2) {
+            document.GetData()->m_bPlainParser = nKind == 0;
+            CPPUNIT_ASSERT(document.LoadBytes(bytes));
+            for (CXmlNode element = document.GetDocumentElement().GetFirstChildElement(u"e"); element;
+                 element = element.GetNextSiblingElement(u"e"))
+                elements.push_back(element);
+            return elements;
+        }
+        InitDocumentXML(document, u"root");
+        const CXmlNode root = document.GetDocumentElement();
+        for (const auto& attributes : written) {
+            const CXmlNode element = root.AppendChild(document.CreateElement(u"e"));
+            for (const auto& [nName, nValue] : attributes)
+                setAttribute(element, nName, nValue);
+            elements.push_back(element);
+        }
+        return elements;
+    }
+
     template <class PICK>
     static void CheckReads(const CXmlNode& element, const std::vector<std::pair<int, int>>& attributes,
                            const char* const* pNames, int nNames, PICK& pick, int nKind)
