@@ -1040,7 +1040,7 @@ bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot
     lines[0] = CBuilder::CountLines(bounds[0], bounds[1]);
     counted.count_down();
     try {
-        bBuilt = builder.RunTo(bounds[1]) && bBuilt;
+        bBuilt = bBuilt && builder.RunTo(bounds[1]);
     } catch (...) {
         bBuilt = false;
     }
@@ -1146,10 +1146,11 @@ bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_
 {
     if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset || (pHeld && !pHeld->IsEmpty()))
         return false;
-    if (nSize >= g_nParallelSize.load() && pDoc->dict && PartCount() > 1) {
+    const size_t nParts = PartCount();
+    if (nSize >= g_nParallelSize.load() && pDoc->dict && nParts > 1) {
         bool bBuilt = false;
         try {
-            bBuilt = BuildInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, PartCount());
+            bBuilt = BuildInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts);
         } catch (...) {
             bBuilt = false;
         }

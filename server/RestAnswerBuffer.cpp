@@ -43,7 +43,6 @@ QByteArray CRestAnswerBuffer::TakeBytes()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     QByteArray bytes = std::move(m_bytes);
-    m_bytes = QByteArray();
     if (m_nRead > 0)
         bytes.remove(0, m_nRead);
     m_nRead = 0;
