@@ -1,6 +1,7 @@
 #include "foundation/XmlAttributeReader.h"
 
 #include "foundation/DateTimeText.h"
+#include "foundation/XmlConcurrentReads.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
 
@@ -123,6 +124,24 @@ CXmlAttributeReader::CXmlAttributeReader(const CXmlNode& element) : m_element(el
         // Past about a hundred attributes a walk costs more than the look-up.
         m_bLong = CXmlDeferredAttributes::Count(pElement) > 128;
     }
+    if (CXmlConcurrentReads::IsActive())
+        BeginConcurrentRead(pElement);
+}
+
+void CXmlAttributeReader::BeginConcurrentRead(const xmlNode* pElement)
+{
+    // The document's look-up tables are shared: a long element is walked instead.
+    m_bLong = false;
+    if (IsHeld())
+        return;
+    // A plain element without any attributes answers as the typed readers would; any other
+    // element is left to a read without the scope.
+    if (!pElement || pElement->type != XML_ELEMENT_NODE || pElement->properties || pElement->nsDef)
+        CXmlConcurrentReads::Refuse();
+    // A name no attribute has: every read finds nothing.
+    static const SAttribute s_none{nullptr, reinterpret_cast<const xmlChar*>(""), 0, 0};
+    m_pFirst = &s_none;
+    m_pNext = m_pFirst;
 }
 
 [[gnu::always_inline]] inline const char* CXmlAttributeReader::Find(QLatin1StringView strName, size_t& nSize)

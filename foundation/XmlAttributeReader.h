@@ -60,6 +60,8 @@ private:
         QStringView m_str;
     };
 
+    // Reading under CXmlConcurrentReads: nothing shared of the document.
+    void BeginConcurrentRead(const _xmlNode* pElement);
     // The held-back value of that name; null when the element has none of that name.
     const char* Find(QLatin1StringView strName, size_t& nSize);
     // IsBlank on the held-back store.

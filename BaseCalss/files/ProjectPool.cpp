@@ -137,3 +137,30 @@ void LoadProjectPoolXML(CPack& pack, const CXmlNode& reference)
         pPool->LoadXML(reference);
     AdoptPool(pack, std::move(pPool));
 }
+
+SProjectPoolRead ReadProjectPoolXML(const CXmlNode& reference)
+{
+    SProjectPoolRead read;
+    const int nVersion = g_nReferenceVersion;
+    try {
+        read.pPool = std::make_unique<CResourceReference>();
+        if (reference.IsNull())
+            read.pPool->BuildCaches();
+        else
+            read.pPool->LoadXML(reference);
+    } catch (...) {
+        read.pPool.reset();
+        read.pError = std::current_exception();
+    }
+    read.nVersion = g_nReferenceVersion;
+    g_nReferenceVersion = nVersion;
+    return read;
+}
+
+void AdoptProjectPoolXML(CPack& pack, SProjectPoolRead&& read)
+{
+    if (read.pError)
+        std::rethrow_exception(read.pError);
+    g_nReferenceVersion = read.nVersion;
+    AdoptPool(pack, std::move(read.pPool));
+}

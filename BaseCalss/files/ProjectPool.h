@@ -11,6 +11,7 @@
 // completed by CResourceFilter::AddReferencedEntries), both without "search" attributes.
 // Readers build the new pool apart and make it the pack's private pool (mode 0) only when
 // it is complete: a refused pool leaves the pack and its pool as they were.
+#include <exception>
 #include <memory>
 
 class CArchive;
@@ -39,3 +40,14 @@ void LoadProjectPool(CArchive& ar, CPack& pack);
 // it. A null element gives the pack a private empty pool.
 void SaveProjectPoolXML(const CPack& pack, const CXmlNode& packElement);
 void LoadProjectPoolXML(CPack& pack, const CXmlNode& reference);
+
+// LoadProjectPoolXML in two steps, for a reader that reads the pool while it reads the rest
+// of the tree: the pool read apart, with its error or the pool version its read set (the
+// application's version stays as it was), then given to the pack (the error raised there).
+struct SProjectPoolRead {
+    std::unique_ptr<CResourceReference> pPool;
+    int nVersion = 0;
+    std::exception_ptr pError;
+};
+SProjectPoolRead ReadProjectPoolXML(const CXmlNode& reference);
+void AdoptProjectPoolXML(CPack& pack, SProjectPoolRead&& read);

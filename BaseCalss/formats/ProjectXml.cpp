@@ -1,6 +1,8 @@
 // The "subproject" element of the project XML: writer and reader of one pack and its tree.
 #include "BaseCalss/formats/ProjectXml.h"
 
+#include "BaseCalss/formats/TaskReadAhead.h"
+
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/files/ArrFavorit.h"
 #include "BaseCalss/files/ProjectPool.h"
@@ -12,6 +14,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/TaskCostMemo.h"
 #include "foundation/Format.h"
@@ -391,17 +394,43 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
         SaveViewCalendarXml(pPack, element);
 }
 
+namespace
+{
+
+void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CTaskReadAhead* pReadAhead, bool bTop);
+
+} // namespace
+
 void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
 {
-    std::unique_ptr<CMapShapes> pOwnMap;
-    const bool bTop = pMapShapes == nullptr;
-    if (bTop) {
-        // A table sized for large projects: the map is looked up for every task, link and
-        // shared resource.
-        pOwnMap = std::make_unique<CMapShapes>(16411, 10);
-        pMapShapes = pOwnMap.get();
+    if (pMapShapes) {
+        LoadProjectTree(pPack, node, pMapShapes, nullptr, false);
+        return;
     }
+    // A table sized for large projects: the map is looked up for every task, link and
+    // shared resource.
+    CMapShapes mapShapes(16411, 10);
+    const CXmlNode reference = FirstChildElement(node, g_nameReference);
+    // The pool copy reads only its own element: while the tasks are read ahead, it is read on
+    // this thread, and given to the pack where it would have been read.
+    SProjectPoolRead pool;
+    CTaskReadAhead readAhead;
+    const bool bPoolRead = readAhead.Read(node, [&] { pool = ReadProjectPoolXML(reference); });
+    LoadProjectTree(pPack, node, &mapShapes, &readAhead, true);
+    pPack->InvalidateIndex();
+    LoadTreeLinks(pPack, node, mapShapes);
+    if (bPoolRead)
+        AdoptProjectPoolXML(*pPack, std::move(pool));
+    else
+        LoadProjectPoolXML(*pPack, reference);
+}
 
+namespace
+{
+
+// The pack's tree with its tasks, those read ahead taken as they are met.
+void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CTaskReadAhead* pReadAhead, bool bTop)
+{
     pPack->CShape::LoadXML(node, *pMapShapes);
     if (bTop)
         pPack->GetConfig()->m_nStepTime = GetAttributInt64XML(node, u"step_time", 3600);
@@ -411,10 +440,18 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
         auto* pSub = new CPack;
         pSub->m_pParent = pPack;
         pPack->m_packs.AddTail(pSub);
-        LoadProjectXml(pSub, child, pMapShapes);
+        LoadProjectTree(pSub, child, pMapShapes, pReadAhead, false);
         pSub->m_pParent = pPack;
     });
     ForEachPathElement(node, g_nameTasks, g_nameTask, [&](const CXmlNode& child) {
+        if (CTask* pRead = pReadAhead ? pReadAhead->Take(child) : nullptr) {
+            // What its read does in the map: registered under its id when it has a WBS code.
+            pRead->m_pParent = pPack;
+            pPack->m_tasks.AddTail(pRead);
+            if (pRead->m_nWbsCode != -1)
+                pMapShapes->SetAt(pRead->m_nId, pRead);
+            return;
+        }
         auto* pTask = new CTask;
         pTask->m_pParent = pPack;
         pPack->m_tasks.AddTail(pTask);
@@ -446,10 +483,6 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
         pPack->m_plans.AddTail(pPlan);
         pPlan->LoadXML(element);
     });
-
-    if (!bTop)
-        return;
-    pPack->InvalidateIndex();
-    LoadTreeLinks(pPack, node, *pMapShapes);
-    LoadProjectPoolXML(*pPack, FirstChildElement(node, g_nameReference));
 }
+
+} // namespace

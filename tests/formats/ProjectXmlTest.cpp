@@ -4,6 +4,7 @@
 // unused resources; the pack patch; generated trees.
 #include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/formats/ProjectXml.h"
+#include "BaseCalss/formats/TaskReadAhead.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Plan.h"
@@ -138,6 +139,7 @@ class CProjectXmlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReformattedFileSavesLikeTheOriginal);
     CPPUNIT_TEST(testGeneratedTreesRoundTrip);
     CPPUNIT_TEST(testTaskResourceListsInAnyOrder);
+    CPPUNIT_TEST(testReadAheadAgainstWalk);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -569,6 +571,52 @@ public:
                     read.push_back(pVirtual->GetId());
                 CPPUNIT_ASSERT_MESSAGE(Std(strXml) + " kind " + std::to_string(nKind), read == expected[nKind]);
             }
+        }
+    }
+
+    // The tasks read ahead on several threads against the plain walk over generated trees and
+    // the full project (a baseline's tree included): the same saved bytes and links, also when
+    // some elements' attributes were moved into libxml2's list, which the read-ahead leaves to
+    // the walk.
+    void testReadAheadAgainstWalk()
+    {
+        struct SRestore {
+            ~SRestore() { CTaskReadAhead::SetParallel(2000, 0); }
+        } restore;
+        const auto readBack = [](CPack* pRoot, size_t nThreads, unsigned nMaterialize) {
+            CTaskReadAhead::SetParallel(1, nThreads);
+            const CXmlDocument document = WritePack(pRoot, true, 1814400);
+            if (nMaterialize != 0) {
+                std::mt19937 random(nMaterialize);
+                std::vector<CXmlNode> stack = {document.GetDocumentElement()};
+                while (!stack.empty()) {
+                    const CXmlNode node = stack.back();
+                    stack.pop_back();
+                    if (random() % 3 == 0)
+                        (void)node.GetAttributes();
+                    for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling())
+                        if (child.IsElement())
+                            stack.push_back(child);
+                }
+            }
+            std::unique_ptr<CPack> pPack = ReadPack(document);
+            return std::make_pair(Std(WritePack(pPack.get(), true, 1814400).SaveToBytes()), LinkTexts(*pPack));
+        };
+        const auto compare = [&](CPack* pRoot, size_t nThreads, unsigned nMaterialize) {
+            const auto walked = readBack(pRoot, 1, nMaterialize);
+            const size_t nTaken = CTaskReadAhead::TasksTaken();
+            const auto ahead = readBack(pRoot, nThreads, nMaterialize);
+            CPPUNIT_ASSERT(CTaskReadAhead::TasksTaken() > nTaken);
+            CPPUNIT_ASSERT_EQUAL(walked.first, ahead.first);
+            CPPUNIT_ASSERT(walked.second == ahead.second);
+        };
+        CFullXmlProject project;
+        compare(project.fx.Root(), 3, 0);
+        std::mt19937 random(4242);
+        for (unsigned nRound = 0; nRound < 16; ++nRound) {
+            CModelFixture fx;
+            BuildRandomTree(fx, random, 30 + int(random() % 120));
+            compare(fx.Root(), 2 + nRound % 4, nRound % 2 == 1 ? nRound : 0);
         }
     }
 };

@@ -1,7 +1,10 @@
 // The attribute reader against the typed readers of XmlHelpers.h on generated elements: held
 // back by the plain parser, held back by writing, and in libxml2's lists; every getter, in
-// runs along the writing order with skips, steps back, repeats and absent names.
+// runs along the writing order with skips, steps back, repeats and absent names; also as
+// readers of several threads read (CXmlConcurrentReads), which leave elements whose
+// attributes are in libxml2's lists to a read without the scope.
 #include "foundation/XmlAttributeReader.h"
+#include "foundation/XmlConcurrentReads.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlPrivate.h"
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -152,8 +156,10 @@ public:
                                              QStringView(kValues[nValue].pszText));
                     });
                 CPPUNIT_ASSERT_EQUAL(written.size(), elements.size());
-                for (size_t nElement = 0; nElement < elements.size(); ++nElement)
-                    CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind);
+                for (size_t nElement = 0; nElement < elements.size(); ++nElement) {
+                    for (const bool bConcurrent : {false, true})
+                        CheckReads(elements[nElement], written[nElement], kNames, nNames, pick, nKind, bConcurrent);
+                }
             }
         }
     }
@@ -203,7 +209,7 @@ public:
                 // The elements in turns.
                 for (int nRun = 0; nRun < 16; ++nRun)
                     CheckReads(elements[size_t(nRun % 2)], written[size_t(nRun % 2)], pNames.data(), int(pNames.size()),
-                               pick, nKind);
+                               pick, nKind, nRun >= 8);
             }
         }
     }
@@ -344,8 +350,14 @@ private:
 
     template <class PICK>
     static void CheckReads(const CXmlNode& element, const std::vector<std::pair<int, int>>& attributes,
-                           const char* const* pNames, int nNames, PICK& pick, int nKind)
+                           const char* const* pNames, int nNames, PICK& pick, int nKind, bool bConcurrent)
     {
+        // Under the scope an element is read alone when it holds its attributes back or has
+        // none; any other is refused, and its reads are not compared.
+        std::optional<CXmlConcurrentReads> scope;
+        if (bConcurrent)
+            scope.emplace();
+        const bool bAlone = CXmlDeferredAttributes::Holds(element.GetRaw()) || !element.GetRaw()->properties;
         for (int nPass = 0; nPass < 4; ++nPass) {
             CXmlAttributeReader reader(element);
             size_t nAt = 0;
@@ -367,7 +379,8 @@ private:
                 }
                 const QLatin1StringView name(pNames[nName]);
                 const QString strName = QString::fromLatin1(pNames[nName]);
-                const std::string strCase = "kind " + std::to_string(nKind) + ", " + pNames[nName] + ", getter ";
+                const std::string strCase = "kind " + std::to_string(nKind) + (bConcurrent ? ", concurrent, " : ", ") +
+                                            pNames[nName] + ", getter ";
                 const int nGetter = pick(13);
                 std::string strExpected;
                 std::string strActual;
@@ -447,8 +460,13 @@ private:
                     });
                     break;
                 }
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + std::to_string(nGetter), strExpected, strActual);
+                if (bAlone)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + std::to_string(nGetter), strExpected, strActual);
             }
+        }
+        if (scope) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("kind " + std::to_string(nKind) + ", refused", !bAlone, scope->TakeRefused());
+            scope.reset();
         }
         // A name test over all attributes: names ending in "0" (held back: exactly when one
         // is written; else a "may"). Most elements parsed by the plain parser are held back.

@@ -1,0 +1,142 @@
+#include "BaseCalss/formats/TaskReadAhead.h"
+
+#include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Task.h"
+#include "foundation/XmlConcurrentReads.h"
+#include "foundation/XmlElementName.h"
+#include "foundation/XmlNode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace
+{
+
+std::atomic<size_t> g_nMinTasks{2000};
+std::atomic<size_t> g_nThreads{0};
+std::atomic<size_t> g_nTaken{0};
+constexpr size_t kMostThreads = 4;
+
+constexpr CXmlElementName g_nameSubprojects(QLatin1StringView("subprojects"));
+constexpr CXmlElementName g_nameSubproject(QLatin1StringView("subproject"));
+constexpr CXmlElementName g_nameTasks(QLatin1StringView("tasks"));
+constexpr CXmlElementName g_nameTask(QLatin1StringView("task"));
+
+size_t ThreadCount()
+{
+    static const size_t s_nProcessors = std::thread::hardware_concurrency();
+    const size_t nThreads = g_nThreads.load();
+    return nThreads != 0 ? nThreads : std::clamp<size_t>(s_nProcessors, 1, kMostThreads);
+}
+
+// Calls fn for the element children of that name ("a/b" with two names).
+template <class Fn> void ForEachChild(const CXmlNode& node, const CXmlElementName& name, Fn fn)
+{
+    for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling())
+        if (name.IsQualified(child))
+            fn(child);
+}
+
+void CollectTasks(const CXmlNode& project, std::vector<_xmlNode*>& elements)
+{
+    ForEachChild(project, g_nameSubprojects, [&](const CXmlNode& group) {
+        ForEachChild(group, g_nameSubproject, [&](const CXmlNode& sub) { CollectTasks(sub, elements); });
+    });
+    ForEachChild(project, g_nameTasks, [&](const CXmlNode& group) {
+        ForEachChild(group, g_nameTask, [&](const CXmlNode& task) { elements.push_back(task.GetRaw()); });
+    });
+}
+
+// Reads the elements [nFirst, nLast) into tasks; the ones that cannot be read alone stay null.
+void ReadRange(const std::vector<_xmlNode*>& elements, std::vector<std::unique_ptr<CTask>>& tasks, size_t nFirst,
+               size_t nLast)
+{
+    CXmlConcurrentReads scope;
+    // The read registers the task under its id: in a map of this range's own, dropped.
+    CMapShapes mapShapes(1021, 64);
+    for (size_t i = nFirst; i < nLast; ++i) {
+        try {
+            auto pTask = std::make_unique<CTask>();
+            pTask->LoadXML(CXmlNode(elements[i]), mapShapes);
+            if (scope.TakeRefused())
+                continue;
+            pTask->m_pParent = nullptr;
+            tasks[i] = std::move(pTask);
+        } catch (...) {
+            scope.TakeRefused();
+        }
+    }
+}
+
+} // namespace
+
+CTaskReadAhead::~CTaskReadAhead() = default;
+
+size_t CTaskReadAhead::TasksTaken()
+{
+    return g_nTaken.load();
+}
+
+void CTaskReadAhead::SetParallel(size_t nMinTasks, size_t nThreads)
+{
+    g_nMinTasks = nMinTasks;
+    g_nThreads = nThreads;
+}
+
+bool CTaskReadAhead::Read(const CXmlNode& project, const std::function<void()>& alongside)
+{
+    const size_t nThreads = ThreadCount();
+    if (nThreads < 2)
+        return false;
+    CollectTasks(project, m_elements);
+    if (m_elements.size() < std::max<size_t>(g_nMinTasks.load(), 2)) {
+        m_elements.clear();
+        return false;
+    }
+    m_tasks.resize(m_elements.size());
+    const size_t nCount = m_elements.size();
+    const size_t nParts = std::min(nThreads, nCount);
+    std::vector<std::thread> threads;
+    threads.reserve(nParts);
+    // A range whose thread cannot start is read by no one here: the walk reads it.
+    for (size_t nPart = 0; nPart < nParts; ++nPart) {
+        try {
+            threads.emplace_back(ReadRange, std::cref(m_elements), std::ref(m_tasks), nCount * nPart / nParts,
+                                 nCount * (nPart + 1) / nParts);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    const auto joinAll = [&threads] {
+        for (std::thread& thread : threads)
+            thread.join();
+    };
+    try {
+        alongside();
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    joinAll();
+    m_index.reserve(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        if (m_tasks[i])
+            m_index.emplace(m_elements[i], i);
+    return true;
+}
+
+CTask* CTaskReadAhead::Take(const CXmlNode& element)
+{
+    if (m_index.empty())
+        return nullptr;
+    const auto it = m_index.find(element.GetRaw());
+    if (it == m_index.end())
+        return nullptr;
+    CTask* pTask = m_tasks[it->second].release();
+    m_index.erase(it);
+    ++g_nTaken;
+    return pTask;
+}
