@@ -70,10 +70,7 @@ double XmlReadDouble(const char* psz)
 // part of a longer UTF-8 sequence.
 QString XmlTrimmedText(const char* psz, size_t n)
 {
-    while (n > 0 && psz[n - 1] == ' ')
-        --n;
-    while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
-        --n;
+    n = XmlTrimmedSize(psz, n);
     if (n == 0) {
         // The empty text the conversion gives, made once (most values read are empty).
         static const QString s_strEmpty = QString::fromUtf8("", 0);

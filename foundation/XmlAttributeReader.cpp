@@ -86,16 +86,26 @@ using SAttribute = CXmlDeferredAttributes::SAttribute;
     return true;
 }
 
+// A held value as the typed readers read it, plain digits directly.
+[[gnu::always_inline]] inline int ReadHeldInt32(const char* psz, size_t nSize)
+{
+    int64_t nNumber = 0;
+    return ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz);
+}
+
+[[gnu::always_inline]] inline int64_t ReadHeldInt64(const char* psz, size_t nSize)
+{
+    int64_t nNumber = 0;
+    return ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
+                                                                       : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
+}
+
 // The date parser on the value's trimmed text (XmlTrimmedText), tDefault for an empty one.
 // The parser takes the bytes: a date text is ASCII, and any other text is none in either
 // encoding.
 int64_t ParseTrimmed(const char* psz, size_t nSize, int64_t tDefault, qint64 (*parse)(QLatin1StringView))
 {
-    size_t n = nSize;
-    while (n > 0 && psz[n - 1] == ' ')
-        --n;
-    while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
-        --n;
+    const size_t n = XmlTrimmedSize(psz, nSize);
     if (n == 0)
         return tDefault;
     return parse(QLatin1StringView(psz, qsizetype(n)));
@@ -207,14 +217,7 @@ bool CXmlAttributeReader::Has(QLatin1StringView strName)
 {
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    if (!psz)
-        return true;
-    // XmlTrimmedText's cut: trailing blanks, then trailing line breaks.
-    while (nSize > 0 && psz[nSize - 1] == ' ')
-        --nSize;
-    while (nSize > 0 && (psz[nSize - 1] == '\r' || psz[nSize - 1] == '\n'))
-        --nSize;
-    return nSize == 0;
+    return !psz || XmlTrimmedSize(psz, nSize) == 0;
 }
 
 bool CXmlAttributeReader::IsBlank(QLatin1StringView strName)
@@ -253,10 +256,7 @@ int CXmlAttributeReader::GetInt(QLatin1StringView strName, int nDefault)
         return GetAttributIntXML(m_element, CWideName(strName).Get(), nDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    if (!psz)
-        return nDefault;
-    int64_t nNumber = 0;
-    return ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz);
+    return psz ? ReadHeldInt32(psz, nSize) : nDefault;
 }
 
 int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefault)
@@ -265,11 +265,7 @@ int64_t CXmlAttributeReader::GetInt64(QLatin1StringView strName, int64_t nDefaul
         return GetAttributInt64XML(m_element, CWideName(strName).Get(), nDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    if (!psz)
-        return nDefault;
-    int64_t nNumber = 0;
-    return ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
-                                                                       : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
+    return psz ? ReadHeldInt64(psz, nSize) : nDefault;
 }
 
 bool CXmlAttributeReader::TryGetInt64(QLatin1StringView strName, int64_t& nValue)
@@ -284,9 +280,7 @@ bool CXmlAttributeReader::TryGetInt64(QLatin1StringView strName, int64_t& nValue
     const char* psz = Find(strName, nSize);
     if (!psz)
         return false;
-    int64_t nNumber = 0;
-    nValue = ReadPlainInteger(psz, nSize, INT64_MIN, INT64_MAX, nNumber) ? nNumber
-                                                                         : XmlReadInteger(psz, INT64_MIN, INT64_MAX);
+    nValue = ReadHeldInt64(psz, nSize);
     return true;
 }
 
@@ -296,10 +290,7 @@ bool CXmlAttributeReader::GetBool(QLatin1StringView strName, bool bDefault)
         return GetAttributBoolXML(m_element, CWideName(strName).Get(), bDefault);
     size_t nSize = 0;
     const char* psz = Find(strName, nSize);
-    if (!psz)
-        return bDefault;
-    int64_t nNumber = 0;
-    return (ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz)) != 0;
+    return psz ? ReadHeldInt32(psz, nSize) != 0 : bDefault;
 }
 
 bool CXmlAttributeReader::TryGetBool(QLatin1StringView strName, bool& bValue)
@@ -314,8 +305,7 @@ bool CXmlAttributeReader::TryGetBool(QLatin1StringView strName, bool& bValue)
     const char* psz = Find(strName, nSize);
     if (!psz)
         return false;
-    int64_t nNumber = 0;
-    bValue = (ReadPlainInteger(psz, nSize, INT32_MIN, INT32_MAX, nNumber) ? int(nNumber) : XmlReadInt32(psz)) != 0;
+    bValue = ReadHeldInt32(psz, nSize) != 0;
     return true;
 }
 

@@ -352,16 +352,7 @@ const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindToRead(con
     char buffer[1024];
     for (qsizetype i = 0; i < nSize; ++i)
         buffer[i] = char(strName[i].unicode());
-    // Every held name is in the document's dictionary: a name missing there is on no element.
-    xmlDict* pDict = pElement->doc ? pElement->doc->dict : nullptr;
-    const xmlChar* pszName =
-        pDict ? xmlDictExists(pDict, reinterpret_cast<const xmlChar*>(buffer), int(nSize)) : nullptr;
-    if (!pszName)
-        return nullptr;
-    SAttribute* pAttr = Find(*pEntry, pszName);
-    if (pAttr)
-        pEntry->pCursor = pAttr;
-    return pAttr;
+    return FindBytesToRead(pElement, buffer, size_t(nSize));
 }
 
 const CXmlDeferredAttributes::SAttribute* CXmlDeferredAttributes::FindBytesToRead(const xmlNode* pElement,

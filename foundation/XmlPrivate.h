@@ -212,5 +212,14 @@ int64_t XmlReadInteger(const char* psz, int64_t nMin, int64_t nMax);
 int XmlReadInt32(const char* psz);
 double XmlReadDouble(const char* psz);
 QString XmlTrimmedText(const char* psz, size_t n);
+// The size of the value that XmlTrimmedText keeps.
+inline size_t XmlTrimmedSize(const char* psz, size_t n)
+{
+    while (n > 0 && psz[n - 1] == ' ')
+        --n;
+    while (n > 0 && (psz[n - 1] == '\r' || psz[n - 1] == '\n'))
+        --n;
+    return n;
+}
 
 [[noreturn]] void ThrowXmlDomError(uint32_t nCode, const QString& strDescription);

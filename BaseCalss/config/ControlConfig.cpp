@@ -194,6 +194,8 @@ struct SRecordNames {
         nLatin1Names
     };
     QLatin1StringView Latin1(ELatin1 n) const { return QLatin1StringView(latin1[size_t(n)]); }
+    // The same name as text, for the typed readers.
+    const QString& Text(ELatin1 n) const;
     QLatin1StringView Latin1Sort(int k) const { return QLatin1StringView(latin1Sort[size_t(k)]); }
 
     QString strWidthLeft, strHeightBottom, strColumnWidths, strColumnVisibles, strColumnOrders, strControl,
@@ -206,6 +208,20 @@ struct SRecordNames {
     // Whether the names are ASCII, as the reader takes them.
     bool bAscii = false;
 };
+
+const QString& SRecordNames::Text(ELatin1 n) const
+{
+    using N = SRecordNames;
+    static constexpr QString N::*kTexts[nLatin1Names] = {
+        &N::strWidthLeft,         &N::strHeightBottom,      &N::strColumnWidths,
+        &N::strColumnVisibles,    &N::strColumnOrders,      &N::strControl,
+        &N::strControlAdd,        &N::strStructure,         &N::strStructureCombination,
+        &N::strGroupItem,         &N::strGroupTask,         &N::strShowItemTaskChart,
+        &N::strShowItemTaskValue, &N::strShowItemCapacity,  &N::strShowSumm,
+        &N::strShowCalendarCycle, &N::strAnalysisCompleted, &N::strAnalysisView,
+        &N::strResourceView,      &N::strChartCtrl,         &N::strOpenItems};
+    return this->*kTexts[size_t(n)];
+}
 
 const SRecordNames& RecordNames(const QString& strSuffix)
 {
@@ -239,34 +255,6 @@ void SkipInt32(CArchive& ar, int nCount = 1)
     }
 }
 
-// A record's fields but its open items through the typed readers (names that are not ASCII).
-void ReadRecordTyped(CControlConfig& config, const CXmlNode& element, const SRecordNames& names)
-{
-    config.m_nWidthLeft = GetAttributIntXML(element, names.strWidthLeft, config.m_nWidthLeft);
-    config.m_nHeightBottom = GetAttributIntXML(element, names.strHeightBottom, config.m_nHeightBottom);
-    config.m_strColumnWidths = GetAttributStringXML(element, names.strColumnWidths, config.m_strColumnWidths);
-    config.m_strColumnVisibles = GetAttributStringXML(element, names.strColumnVisibles, config.m_strColumnVisibles);
-    config.m_strColumnOrders = GetAttributStringXML(element, names.strColumnOrders, config.m_strColumnOrders);
-    config.m_typeControl = GetAttributIntXML(element, names.strControl, config.m_typeControl);
-    config.m_typeControlAdd = GetAttributIntXML(element, names.strControlAdd, config.m_typeControlAdd);
-    config.m_typeStructure = GetAttributIntXML(element, names.strStructure, config.m_typeStructure);
-    config.m_nStructureCombination =
-        GetAttributIntXML(element, names.strStructureCombination, config.m_nStructureCombination);
-    ReadFlagXML(element, names.strGroupItem, config.m_bGroupItem);
-    ReadFlagXML(element, names.strGroupTask, config.m_bGroupTask);
-    ReadFlagXML(element, names.strShowItemTaskChart, config.m_bShowItemTaskChart);
-    ReadFlagXML(element, names.strShowItemTaskValue, config.m_bShowItemTaskValue);
-    ReadFlagXML(element, names.strShowItemCapacity, config.m_bShowItemCapacity);
-    ReadFlagXML(element, names.strShowSumm, config.m_bShowSumm);
-    ReadFlagXML(element, names.strShowCalendarCycle, config.m_bShowCalendarCycle);
-    ReadFlagXML(element, names.strAnalysisCompleted, config.m_bAnalysisCompleted);
-    config.m_nAnalysisView = GetAttributIntXML(element, names.strAnalysisView, config.m_nAnalysisView);
-    config.m_nResourceView = GetAttributIntXML(element, names.strResourceView, config.m_nResourceView);
-    config.m_typeChartCtrl = GetAttributIntXML(element, names.strChartCtrl, config.m_typeChartCtrl);
-    for (int k = 0; k < CControlConfig::nSortItems; ++k)
-        config.m_arrSortItem[k] = GetAttributIntXML(element, names.sortItems[size_t(k)], config.m_arrSortItem[k]);
-}
-
 // Whether a name may be one of the sort items no record writes (modes 10 and 11):
 // "sort_item", the suffix, "_10" or "_11".
 bool IsUnwrittenSortItemName(const char* pszName, size_t nSize)
@@ -275,44 +263,82 @@ bool IsUnwrittenSortItemName(const char* pszName, size_t nSize)
            (pszName[nSize - 1] == '0' || pszName[nSize - 1] == '1') && std::memcmp(pszName, "sort_item", 9) == 0;
 }
 
-// The same reads through the attribute reader, in the order a record writes them (each read
-// sets its own field): the open items' text before the sort items. Returns that text. The
-// sort items no record writes are asked for only when bUnwrittenSortItems (an absent one
-// leaves its field as it is).
-QString ReadRecord(CControlConfig& config, CXmlAttributeReader& reader, const SRecordNames& names,
-                   bool bUnwrittenSortItems)
+// A record's names read through the attribute reader (ASCII names, read in the order a record
+// writes them).
+class CReaderRecordSource
+{
+public:
+    CReaderRecordSource(CXmlAttributeReader& reader, const SRecordNames& names) : m_reader(reader), m_names(names) {}
+    int GetInt(SRecordNames::ELatin1 n, int nDefault) { return m_reader.GetInt(m_names.Latin1(n), nDefault); }
+    QString GetString(SRecordNames::ELatin1 n, const QString& strDefault)
+    {
+        return m_reader.GetString(m_names.Latin1(n), strDefault);
+    }
+    void ReadFlag(SRecordNames::ELatin1 n, int& bField)
+    {
+        bool bValue = false;
+        if (m_reader.TryGetBool(m_names.Latin1(n), bValue))
+            bField = bValue ? 1 : 0;
+    }
+    int GetSortItem(int k, int nDefault) { return m_reader.GetInt(m_names.Latin1Sort(k), nDefault); }
+
+private:
+    CXmlAttributeReader& m_reader;
+    const SRecordNames& m_names;
+};
+
+// The same through the typed readers, for names that are not ASCII.
+class CTypedRecordSource
+{
+public:
+    CTypedRecordSource(const CXmlNode& element, const SRecordNames& names) : m_element(element), m_names(names) {}
+    int GetInt(SRecordNames::ELatin1 n, int nDefault) { return GetAttributIntXML(m_element, Name(n), nDefault); }
+    QString GetString(SRecordNames::ELatin1 n, const QString& strDefault)
+    {
+        return GetAttributStringXML(m_element, Name(n), strDefault);
+    }
+    void ReadFlag(SRecordNames::ELatin1 n, int& bField) { ReadFlagXML(m_element, Name(n), bField); }
+    int GetSortItem(int k, int nDefault)
+    {
+        return GetAttributIntXML(m_element, m_names.sortItems[size_t(k)], nDefault);
+    }
+
+private:
+    const QString& Name(SRecordNames::ELatin1 n) const { return m_names.Text(n); }
+
+    const CXmlNode& m_element;
+    const SRecordNames& m_names;
+};
+
+// A record's fields, each read setting its own field, in the order a record writes them
+// (SaveXML): the open items' text before the sort items. Returns that text. Of the sort items
+// the first nSorts are asked for (an absent one leaves its field as it is).
+template <class Source> QString ReadRecord(CControlConfig& config, Source& source, int nSorts)
 {
     using N = SRecordNames;
-    const auto readFlag = [&reader](QLatin1StringView strName, int& bField) {
-        bool bValue = false;
-        if (reader.TryGetBool(strName, bValue))
-            bField = bValue ? 1 : 0;
-    };
-    config.m_nWidthLeft = reader.GetInt(names.Latin1(N::nWidthLeft), config.m_nWidthLeft);
-    config.m_nHeightBottom = reader.GetInt(names.Latin1(N::nHeightBottom), config.m_nHeightBottom);
-    config.m_strColumnWidths = reader.GetString(names.Latin1(N::nColumnWidths), config.m_strColumnWidths);
-    config.m_strColumnVisibles = reader.GetString(names.Latin1(N::nColumnVisibles), config.m_strColumnVisibles);
-    config.m_strColumnOrders = reader.GetString(names.Latin1(N::nColumnOrders), config.m_strColumnOrders);
-    config.m_typeControl = reader.GetInt(names.Latin1(N::nControl), config.m_typeControl);
-    config.m_typeControlAdd = reader.GetInt(names.Latin1(N::nControlAdd), config.m_typeControlAdd);
-    config.m_typeStructure = reader.GetInt(names.Latin1(N::nStructure), config.m_typeStructure);
-    config.m_nStructureCombination =
-        reader.GetInt(names.Latin1(N::nStructureCombination), config.m_nStructureCombination);
-    readFlag(names.Latin1(N::nGroupItem), config.m_bGroupItem);
-    readFlag(names.Latin1(N::nGroupTask), config.m_bGroupTask);
-    readFlag(names.Latin1(N::nShowItemTaskChart), config.m_bShowItemTaskChart);
-    readFlag(names.Latin1(N::nShowItemTaskValue), config.m_bShowItemTaskValue);
-    readFlag(names.Latin1(N::nShowItemCapacity), config.m_bShowItemCapacity);
-    readFlag(names.Latin1(N::nShowSumm), config.m_bShowSumm);
-    readFlag(names.Latin1(N::nShowCalendarCycle), config.m_bShowCalendarCycle);
-    readFlag(names.Latin1(N::nAnalysisCompleted), config.m_bAnalysisCompleted);
-    config.m_nAnalysisView = reader.GetInt(names.Latin1(N::nAnalysisView), config.m_nAnalysisView);
-    config.m_nResourceView = reader.GetInt(names.Latin1(N::nResourceView), config.m_nResourceView);
-    config.m_typeChartCtrl = reader.GetInt(names.Latin1(N::nChartCtrl), config.m_typeChartCtrl);
-    QString strOpenItems = reader.GetString(names.Latin1(N::nOpenItems));
-    const int nSorts = bUnwrittenSortItems ? CControlConfig::nSortItems : 10;
+    config.m_nWidthLeft = source.GetInt(N::nWidthLeft, config.m_nWidthLeft);
+    config.m_nHeightBottom = source.GetInt(N::nHeightBottom, config.m_nHeightBottom);
+    config.m_strColumnWidths = source.GetString(N::nColumnWidths, config.m_strColumnWidths);
+    config.m_strColumnVisibles = source.GetString(N::nColumnVisibles, config.m_strColumnVisibles);
+    config.m_strColumnOrders = source.GetString(N::nColumnOrders, config.m_strColumnOrders);
+    config.m_typeControl = source.GetInt(N::nControl, config.m_typeControl);
+    config.m_typeControlAdd = source.GetInt(N::nControlAdd, config.m_typeControlAdd);
+    config.m_typeStructure = source.GetInt(N::nStructure, config.m_typeStructure);
+    config.m_nStructureCombination = source.GetInt(N::nStructureCombination, config.m_nStructureCombination);
+    source.ReadFlag(N::nGroupItem, config.m_bGroupItem);
+    source.ReadFlag(N::nGroupTask, config.m_bGroupTask);
+    source.ReadFlag(N::nShowItemTaskChart, config.m_bShowItemTaskChart);
+    source.ReadFlag(N::nShowItemTaskValue, config.m_bShowItemTaskValue);
+    source.ReadFlag(N::nShowItemCapacity, config.m_bShowItemCapacity);
+    source.ReadFlag(N::nShowSumm, config.m_bShowSumm);
+    source.ReadFlag(N::nShowCalendarCycle, config.m_bShowCalendarCycle);
+    source.ReadFlag(N::nAnalysisCompleted, config.m_bAnalysisCompleted);
+    config.m_nAnalysisView = source.GetInt(N::nAnalysisView, config.m_nAnalysisView);
+    config.m_nResourceView = source.GetInt(N::nResourceView, config.m_nResourceView);
+    config.m_typeChartCtrl = source.GetInt(N::nChartCtrl, config.m_typeChartCtrl);
+    QString strOpenItems = source.GetString(N::nOpenItems, QString());
     for (int k = 0; k < nSorts; ++k)
-        config.m_arrSortItem[k] = reader.GetInt(names.Latin1Sort(k), config.m_arrSortItem[k]);
+        config.m_arrSortItem[k] = source.GetSortItem(k, config.m_arrSortItem[k]);
     return strOpenItems;
 }
 
@@ -607,10 +633,11 @@ void LoadControlConfigsXML(const CXmlNode& element, CControlConfig* const* ppRec
         const SRecordNames& names = RecordNames(pSuffixes[i]);
         QString strOpenItems;
         if (!names.bAscii) {
-            ReadRecordTyped(record, element, names);
-            strOpenItems = GetAttributStringXML(element, names.strOpenItems);
+            CTypedRecordSource source(element, names);
+            strOpenItems = ReadRecord(record, source, CControlConfig::nSortItems);
         } else {
-            strOpenItems = ReadRecord(record, reader, names, bUnwrittenSortItems);
+            CReaderRecordSource source(reader, names);
+            strOpenItems = ReadRecord(record, source, bUnwrittenSortItems ? CControlConfig::nSortItems : 10);
         }
         // Open items are added to what the record holds, each key once (AddOpenItem).
         if (!strOpenItems.isEmpty()) {
