@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -399,6 +400,15 @@ namespace
 
 void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CTaskReadAhead* pReadAhead, bool bTop);
 
+// The task elements of the tree in the order the walk meets them.
+void CollectTasks(const CXmlNode& node, std::vector<_xmlNode*>& elements)
+{
+    ForEachPathElement(node, g_nameSubprojects, g_nameSubproject,
+                       [&](const CXmlNode& child) { CollectTasks(child, elements); });
+    ForEachPathElement(node, g_nameTasks, g_nameTask,
+                       [&](const CXmlNode& child) { elements.push_back(child.GetRaw()); });
+}
+
 } // namespace
 
 void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
@@ -415,7 +425,9 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     // this thread, and given to the pack where it would have been read.
     SProjectPoolRead pool;
     CTaskReadAhead readAhead;
-    const bool bPoolRead = readAhead.Read(node, [&] { pool = ReadProjectPoolXML(reference); });
+    std::vector<_xmlNode*> tasks;
+    CollectTasks(node, tasks);
+    const bool bPoolRead = readAhead.Read(std::move(tasks), [&] { pool = ReadProjectPoolXML(reference); });
     LoadProjectTree(pPack, node, &mapShapes, &readAhead, true);
     pPack->InvalidateIndex();
     LoadTreeLinks(pPack, node, mapShapes);

@@ -3,7 +3,6 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/XmlConcurrentReads.h"
-#include "foundation/XmlElementName.h"
 #include "foundation/XmlNode.h"
 
 #include <algorithm>
@@ -20,34 +19,11 @@ std::atomic<size_t> g_nThreads{0};
 std::atomic<size_t> g_nTaken{0};
 constexpr size_t kMostThreads = 4;
 
-constexpr CXmlElementName g_nameSubprojects(QLatin1StringView("subprojects"));
-constexpr CXmlElementName g_nameSubproject(QLatin1StringView("subproject"));
-constexpr CXmlElementName g_nameTasks(QLatin1StringView("tasks"));
-constexpr CXmlElementName g_nameTask(QLatin1StringView("task"));
-
 size_t ThreadCount()
 {
     static const size_t s_nProcessors = std::thread::hardware_concurrency();
     const size_t nThreads = g_nThreads.load();
     return nThreads != 0 ? nThreads : std::clamp<size_t>(s_nProcessors, 1, kMostThreads);
-}
-
-// Calls fn for the element children of that name ("a/b" with two names).
-template <class Fn> void ForEachChild(const CXmlNode& node, const CXmlElementName& name, Fn fn)
-{
-    for (CXmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling())
-        if (name.IsQualified(child))
-            fn(child);
-}
-
-void CollectTasks(const CXmlNode& project, std::vector<_xmlNode*>& elements)
-{
-    ForEachChild(project, g_nameSubprojects, [&](const CXmlNode& group) {
-        ForEachChild(group, g_nameSubproject, [&](const CXmlNode& sub) { CollectTasks(sub, elements); });
-    });
-    ForEachChild(project, g_nameTasks, [&](const CXmlNode& group) {
-        ForEachChild(group, g_nameTask, [&](const CXmlNode& task) { elements.push_back(task.GetRaw()); });
-    });
 }
 
 // Reads the elements [nFirst, nLast) into tasks; the ones that cannot be read alone stay null.
@@ -86,16 +62,12 @@ void CTaskReadAhead::SetParallel(size_t nMinTasks, size_t nThreads)
     g_nThreads = nThreads;
 }
 
-bool CTaskReadAhead::Read(const CXmlNode& project, const std::function<void()>& alongside)
+bool CTaskReadAhead::Read(std::vector<_xmlNode*>&& elements, const std::function<void()>& alongside)
 {
     const size_t nThreads = ThreadCount();
-    if (nThreads < 2)
+    if (nThreads < 2 || elements.size() < std::max<size_t>(g_nMinTasks.load(), 2))
         return false;
-    CollectTasks(project, m_elements);
-    if (m_elements.size() < std::max<size_t>(g_nMinTasks.load(), 2)) {
-        m_elements.clear();
-        return false;
-    }
+    m_elements = std::move(elements);
     m_tasks.resize(m_elements.size());
     const size_t nCount = m_elements.size();
     const size_t nParts = std::min(nThreads, nCount);

@@ -26,10 +26,9 @@ public:
     CTaskReadAhead(const CTaskReadAhead&) = delete;
     CTaskReadAhead& operator=(const CTaskReadAhead&) = delete;
 
-    // Reads the task elements of the tree below a "subproject" element ("tasks/task" of it and
-    // of its "subprojects/subproject" elements, at any depth) when there are enough of them,
-    // and runs alongside on the calling thread meanwhile; else does nothing and returns false.
-    bool Read(const CXmlNode& project, const std::function<void()>& alongside);
+    // Reads the task elements when there are enough of them, and runs alongside on the
+    // calling thread meanwhile; else does nothing and returns false.
+    bool Read(std::vector<_xmlNode*>&& elements, const std::function<void()>& alongside);
     // The task read for that element, now the caller's; null when there is none.
     CTask* Take(const CXmlNode& element);
 
