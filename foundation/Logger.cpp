@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <mutex>
+
 namespace
 {
 constexpr qsizetype nMaxMessage = 4096;
@@ -24,6 +26,9 @@ QString CLogger::GetLogFilePath()
 
 void CLogger::WriteLine(unsigned nLevel, QStringView strFormat, std::span<const CFormatArg> args)
 {
+    // Lines may come from several threads (a project read on several threads traces).
+    static std::mutex s_mutex;
+    const std::lock_guard<std::mutex> lock(s_mutex);
     QString strMessage = FormatTextV(strFormat, args);
     if (strMessage.size() > nMaxMessage)
         strMessage.truncate(nMaxMessage);

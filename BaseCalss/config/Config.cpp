@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextSplit.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlAttributeReader.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 
@@ -121,12 +122,6 @@ QString RecordSuffixXML(int n, bool bAdd)
 bool IsUnstoredViewType(int n)
 {
     return n == 10 || n == 11 || n == 14 || n == 15;
-}
-
-void ReadFlagXML(const CXmlNode& element, QStringView strName, int& bField)
-{
-    if (HasAttributXML(element, strName))
-        bField = GetAttributBoolXML(element, strName, bField != 0) ? 1 : 0;
 }
 
 void SkipInt32(CArchive& ar, int nCount = 1)
@@ -573,13 +568,19 @@ void CConfig::LoadXML(const CXmlNode& element)
 {
     CTraceScope scope(u"CConfig::LoadXML");
     if (!element.IsNull()) {
-        m_nScalePosDuration = GetAttributIntXML(element, u"scale_pos_duration", m_nScalePosDuration);
-        m_nScalePosVolume = GetAttributIntXML(element, u"scale_pos_volume", m_nScalePosVolume);
-        m_nScalePosTime = GetAttributIntXML(element, u"scale_pos_time", m_nScalePosTime);
-        m_dScalePrint = GetAttributDoubleXML(element, u"scale_print", m_dScalePrint);
-        m_nStepTime = GetAttributInt64XML(element, u"step_time", m_nStepTime);
-        ReadFlagXML(element, u"edit_physical_volume", m_bEditPhysicalVolume);
-        ReadFlagXML(element, u"edit_labour_intensity", m_bEditLabourIntensity);
+        CXmlAttributeReader reader(element);
+        m_nScalePosDuration = reader.GetInt(QLatin1StringView("scale_pos_duration"), m_nScalePosDuration);
+        m_nScalePosVolume = reader.GetInt(QLatin1StringView("scale_pos_volume"), m_nScalePosVolume);
+        m_nScalePosTime = reader.GetInt(QLatin1StringView("scale_pos_time"), m_nScalePosTime);
+        m_dScalePrint = reader.GetDouble(QLatin1StringView("scale_print"), m_dScalePrint);
+        m_nStepTime = reader.GetInt64(QLatin1StringView("step_time"), m_nStepTime);
+        const auto readFlag = [&reader](QLatin1StringView strName, int& bField) {
+            bool bValue = false;
+            if (reader.TryGetBool(strName, bValue))
+                bField = bValue ? 1 : 0;
+        };
+        readFlag(QLatin1StringView("edit_physical_volume"), m_bEditPhysicalVolume);
+        readFlag(QLatin1StringView("edit_labour_intensity"), m_bEditLabourIntensity);
         // In the order SaveXML writes them.
         std::array<CControlConfig*, 2 * nControls> records;
         std::array<QString, 2 * nControls> suffixes;

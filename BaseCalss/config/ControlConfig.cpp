@@ -6,6 +6,7 @@
 #include "foundation/TextSplit.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlAttributeReader.h"
+#include "foundation/XmlConcurrentReads.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
@@ -633,6 +634,11 @@ void LoadControlConfigsXML(const CXmlNode& element, CControlConfig* const* ppRec
         const SRecordNames& names = RecordNames(pSuffixes[i]);
         QString strOpenItems;
         if (!names.bAscii) {
+            // Readers of several threads at once use the attribute reader alone.
+            if (CXmlConcurrentReads::IsActive()) {
+                CXmlConcurrentReads::Refuse();
+                continue;
+            }
             CTypedRecordSource source(element, names);
             strOpenItems = ReadRecord(record, source, CControlConfig::nSortItems);
         } else {

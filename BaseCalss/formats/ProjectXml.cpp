@@ -1,7 +1,7 @@
 // The "subproject" element of the project XML: writer and reader of one pack and its tree.
 #include "BaseCalss/formats/ProjectXml.h"
 
-#include "BaseCalss/formats/TaskReadAhead.h"
+#include "BaseCalss/formats/ProjectReadAhead.h"
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/files/ArrFavorit.h"
@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/SerialXml.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -306,13 +308,15 @@ void CollectTreeElements(const CXmlNode& subproject, std::vector<CXmlNode>& link
                        [&](const CXmlNode& child) { CollectTreeElements(child, links, incompatibles); });
 }
 
-void LoadTreeLinks(CPack* pPack, const CXmlNode& node, const CMapShapes& mapShapes)
+// The links and groups collected by CollectTreeElements; read holds the links' values read
+// before (by index, or none).
+void LoadTreeLinks(CPack* pPack, const std::vector<CXmlNode>& links, const std::vector<CXmlNode>& incompatibles,
+                   const CMapShapes& mapShapes, const std::vector<std::optional<SSerialXml>>& read)
 {
-    std::vector<CXmlNode> links;
-    std::vector<CXmlNode> incompatibles;
-    CollectTreeElements(node, links, incompatibles);
-    for (const CXmlNode& element : links) {
-        CSerial* pSerial = CSerial::ReadXML(element, mapShapes);
+    for (size_t i = 0; i < links.size(); ++i) {
+        const CXmlNode& element = links[i];
+        const SSerialXml* pRead = i < read.size() && read[i] ? &*read[i] : nullptr;
+        CSerial* pSerial = NewSerialFromXml(element, pRead, mapShapes);
         if (!pSerial)
             continue;
         // A task-list link goes straight to the pack the rehoming below would move it to,
@@ -398,15 +402,19 @@ void SaveProjectXml(CPack* pPack, const CXmlNode& parent, bool bReference, qint6
 namespace
 {
 
-void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CTaskReadAhead* pReadAhead, bool bTop);
+void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CProjectReadAhead* pReadAhead,
+                     bool bTop);
 
-// The task elements of the tree in the order the walk meets them.
-void CollectTasks(const CXmlNode& node, std::vector<_xmlNode*>& elements)
+// What the walk reads that can be read ahead: the task elements, and the view configurations
+// of the packs below the top, which the walk reads into configurations not made yet.
+void CollectReadAhead(const CXmlNode& node, bool bTop, CProjectReadAhead::SElements& elements)
 {
     ForEachPathElement(node, g_nameSubprojects, g_nameSubproject,
-                       [&](const CXmlNode& child) { CollectTasks(child, elements); });
+                       [&](const CXmlNode& child) { CollectReadAhead(child, false, elements); });
     ForEachPathElement(node, g_nameTasks, g_nameTask,
-                       [&](const CXmlNode& child) { elements.push_back(child.GetRaw()); });
+                       [&](const CXmlNode& child) { elements.tasks.push_back(child.GetRaw()); });
+    if (const CXmlNode config = FirstChildElement(node, g_nameConfig); config && !bTop)
+        elements.configs.push_back(config.GetRaw());
 }
 
 } // namespace
@@ -424,13 +432,18 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     // The pool copy reads only its own element: while the tasks are read ahead, it is read on
     // this thread, and given to the pack where it would have been read.
     SProjectPoolRead pool;
-    CTaskReadAhead readAhead;
-    std::vector<_xmlNode*> tasks;
-    CollectTasks(node, tasks);
-    const bool bPoolRead = readAhead.Read(std::move(tasks), [&] { pool = ReadProjectPoolXML(reference); });
+    CProjectReadAhead readAhead;
+    std::vector<CXmlNode> links;
+    std::vector<CXmlNode> incompatibles;
+    CollectTreeElements(node, links, incompatibles);
+    CProjectReadAhead::SElements elements;
+    CollectReadAhead(node, true, elements);
+    for (const CXmlNode& link : links)
+        elements.links.push_back(link.GetRaw());
+    const bool bPoolRead = readAhead.Read(std::move(elements), [&] { pool = ReadProjectPoolXML(reference); });
     LoadProjectTree(pPack, node, &mapShapes, &readAhead, true);
     pPack->InvalidateIndex();
-    LoadTreeLinks(pPack, node, mapShapes);
+    LoadTreeLinks(pPack, links, incompatibles, mapShapes, readAhead.GetLinks());
     if (bPoolRead)
         AdoptProjectPoolXML(*pPack, std::move(pool));
     else
@@ -441,7 +454,8 @@ namespace
 {
 
 // The pack's tree with its tasks, those read ahead taken as they are met.
-void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CTaskReadAhead* pReadAhead, bool bTop)
+void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes, CProjectReadAhead* pReadAhead,
+                     bool bTop)
 {
     pPack->CShape::LoadXML(node, *pMapShapes);
     if (bTop)
@@ -456,7 +470,7 @@ void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes,
         pSub->m_pParent = pPack;
     });
     ForEachPathElement(node, g_nameTasks, g_nameTask, [&](const CXmlNode& child) {
-        if (CTask* pRead = pReadAhead ? pReadAhead->Take(child) : nullptr) {
+        if (CTask* pRead = pReadAhead ? pReadAhead->TakeTask(child) : nullptr) {
             // What its read does in the map: registered under its id when it has a WBS code.
             pRead->m_pParent = pPack;
             pPack->m_tasks.AddTail(pRead);
@@ -485,8 +499,10 @@ void LoadProjectTree(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes,
                 pPack->m_strSignature[nIndex++] = SignatureText(signature);
         });
     }
-    if (const CXmlNode config = FirstChildElement(node, g_nameConfig))
-        pPack->m_config.Get().LoadXML(config);
+    if (const CXmlNode config = FirstChildElement(node, g_nameConfig)) {
+        if (!pReadAhead || !pReadAhead->TakeConfig(config, pPack->m_config))
+            pPack->m_config.Get().LoadXML(config);
+    }
     if (const CXmlNode favorits = FirstChildElement(node, g_nameFavorits))
         pPack->m_arrFavorit.LoadXML(favorits);
 

@@ -5,10 +5,11 @@
 #include "BaseCalss/model/LinkEdits.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/schedule/SerialReach.h"
+#include "BaseCalss/model/SerialXml.h"
 #include "BaseCalss/model/Serials.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/SerialReach.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Geometry.h"
 #include "foundation/Logger.h"
@@ -570,44 +571,12 @@ void CSerial::SaveXML(const CXmlNode& parent) const
 
 void CSerial::LoadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 {
-    CXmlAttributeReader reader(element);
-    auto findTask = [&mapShapes, &reader](QLatin1StringView strName) -> CTask* {
-        int64_t nId = 0;
-        if (!reader.TryGetInt64(strName, nId))
-            return nullptr;
-        CShape* pShape = mapShapes.FindShape(nId);
-        return pShape && !pShape->IsPack() ? static_cast<CTask*>(pShape) : nullptr;
-    };
-    CTask* pStart = findTask(QLatin1StringView("start_task_id"));
-    CTask* pFinish = findTask(QLatin1StringView("finish_task_id"));
-    if (pStart) {
-        m_pStart = pStart;
-        if (IsTaskListLink())
-            pStart->m_serialsNext.AddTail(this);
-    }
-    if (pFinish) {
-        m_pFinish = pFinish;
-        if (IsTaskListLink())
-            pFinish->m_serialsPrevious.AddTail(this);
-    }
-    m_nTypeLink = reader.GetInt(QLatin1StringView("type_link"), m_nTypeLink);
-    m_nTypeDelay = reader.GetInt(QLatin1StringView("type_delay"), 0);
-    m_nDelayTime = reader.GetInt64(QLatin1StringView("delay_time"), 0);
-    m_dDelayRelative = reader.GetDouble(QLatin1StringView("delay_relative"), 0.0);
-    m_colorref = quint32(reader.GetInt(QLatin1StringView("rgb_color"), int(m_colorref)));
-    m_bBold = reader.GetBool(QLatin1StringView("bold"), false) ? 1 : 0;
+    SSerialXml::Read(element).ApplyTo(*this, mapShapes);
 }
 
 CSerial* CSerial::ReadXML(const CXmlNode& element, const CMapShapes& mapShapes)
 {
-    auto* pSerial = new CSerial;
-    pSerial->LoadXML(element, mapShapes);
-    if (pSerial->HasBothEnds())
-        return pSerial;
-    theLogger.Log(1, u"CSerial::ReadXML: link %s -> %s dropped, an end does not resolve",
-                  GetAttributStringXML(element, u"start_task_id"), GetAttributStringXML(element, u"finish_task_id"));
-    delete pSerial;
-    return nullptr;
+    return NewSerialFromXml(element, nullptr, mapShapes);
 }
 
 void CSerial::Serialize(CArchive& ar, const CMapShapes* pMapShapes)

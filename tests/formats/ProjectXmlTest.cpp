@@ -2,9 +2,10 @@
 // that uses every field; the containers of an empty pack; id texts; signatures; step time;
 // links found at any depth; baselines with their trees and only their own; colours of
 // unused resources; the pack patch; generated trees.
-#include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/formats/ProjectXml.h"
-#include "BaseCalss/formats/TaskReadAhead.h"
+#include "BaseCalss/config/Config.h"
+#include "BaseCalss/files/Favorit.h"
+#include "BaseCalss/formats/ProjectReadAhead.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Plan.h"
@@ -17,6 +18,7 @@
 #include "tests/ModelFixture.h"
 #include "tests/formats/ProjectXmlFixture.h"
 
+#include <QRegularExpression>
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <memory>
@@ -352,6 +354,9 @@ public:
         std::unique_ptr<CPack> pPack = ReadPackText(strXml);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(pPack->m_serials.GetCount()));
         CPPUNIT_ASSERT_EQUAL(2, pPack->m_serials.GetHead()->m_nTypeLink);
+        // Absent values: a new link's colour, no delay.
+        CPPUNIT_ASSERT_EQUAL(quint32(0xFFFFFF), pPack->m_serials.GetHead()->m_colorref);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), pPack->m_serials.GetHead()->m_nDelayTime);
         CPPUNIT_ASSERT(pPack->m_packs.GetHead()->m_serials.IsEmpty());
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), qsizetype(pPack->m_incompatibls.GetCount()));
         CPPUNIT_ASSERT(FindTask(*pPack, 6)->m_pIncompatibl == pPack->m_incompatibls.GetHead());
@@ -581,11 +586,30 @@ public:
     void testReadAheadAgainstWalk()
     {
         struct SRestore {
-            ~SRestore() { CTaskReadAhead::SetParallel(2000, 0); }
+            ~SRestore() { CProjectReadAhead::SetParallel(2000, 0); }
         } restore;
-        const auto readBack = [](CPack* pRoot, size_t nThreads, unsigned nMaterialize) {
-            CTaskReadAhead::SetParallel(1, nThreads);
-            const CXmlDocument document = WritePack(pRoot, true, 1814400);
+        // nMaterialize: moves random elements' attributes into libxml2's list; nDropped: the
+        // document parsed from its text with random link attributes left out (their defaults
+        // apply), seeded by it.
+        const auto readBack = [](CPack* pRoot, size_t nThreads, unsigned nMaterialize, unsigned nDropped) {
+            CProjectReadAhead::SetParallel(1, nThreads);
+            CXmlDocument document = WritePack(pRoot, true, 1814400);
+            if (nDropped != 0) {
+                std::mt19937 random(nDropped);
+                QString strText = document.GetXml();
+                static const QRegularExpression s_linkAttribute(
+                    QStringLiteral("(<link [^>]*?) (type_link|rgb_color|bold|delay_time)=\"[^\"]*\""));
+                for (qsizetype nFrom = 0;;) {
+                    const QRegularExpressionMatch match = s_linkAttribute.match(strText, nFrom);
+                    if (!match.hasMatch())
+                        break;
+                    nFrom = match.capturedEnd(1);
+                    if (random() % 2 == 0)
+                        strText.replace(match.capturedStart(), match.capturedLength(), match.captured(1));
+                }
+                document = CXmlDocument::Create();
+                CPPUNIT_ASSERT(document.LoadBytes(strText.toUtf8()));
+            }
             if (nMaterialize != 0) {
                 std::mt19937 random(nMaterialize);
                 std::vector<CXmlNode> stack = {document.GetDocumentElement()};
@@ -602,21 +626,42 @@ public:
             std::unique_ptr<CPack> pPack = ReadPack(document);
             return std::make_pair(Std(WritePack(pPack.get(), true, 1814400).SaveToBytes()), LinkTexts(*pPack));
         };
-        const auto compare = [&](CPack* pRoot, size_t nThreads, unsigned nMaterialize) {
-            const auto walked = readBack(pRoot, 1, nMaterialize);
-            const size_t nTaken = CTaskReadAhead::TasksTaken();
-            const auto ahead = readBack(pRoot, nThreads, nMaterialize);
-            CPPUNIT_ASSERT(CTaskReadAhead::TasksTaken() > nTaken);
+        const auto compare = [&](CPack* pRoot, size_t nThreads, unsigned nMaterialize, unsigned nDropped) {
+            const auto walked = readBack(pRoot, 1, nMaterialize, nDropped);
+            const size_t nTaken = CProjectReadAhead::Taken();
+            const auto ahead = readBack(pRoot, nThreads, nMaterialize, nDropped);
+            CPPUNIT_ASSERT(CProjectReadAhead::Taken() > nTaken);
             CPPUNIT_ASSERT_EQUAL(walked.first, ahead.first);
             CPPUNIT_ASSERT(walked.second == ahead.second);
         };
         CFullXmlProject project;
-        compare(project.fx.Root(), 3, 0);
+        compare(project.fx.Root(), 3, 0, 0);
         std::mt19937 random(4242);
         for (unsigned nRound = 0; nRound < 16; ++nRound) {
             CModelFixture fx;
             BuildRandomTree(fx, random, 30 + int(random() % 120));
-            compare(fx.Root(), 2 + nRound % 4, nRound % 2 == 1 ? nRound : 0);
+            // Packs with view configurations of their own.
+            CPacks packs;
+            fx.Root()->GetAllPacks(packs);
+            for (CPack* pPack : packs) {
+                if (random() % 2 == 0)
+                    continue;
+                CConfig& config = pPack->m_config.Get();
+                config.m_nScalePosTime = int(random() % 5);
+                CControlConfig& record = config.m_arrControlConfig[random() % 3];
+                record.m_nWidthLeft = int(100 + random() % 400);
+                record.m_strColumnWidths = QStringLiteral("%1,%2").arg(random() % 90).arg(random() % 90);
+                record.m_arrSortItem[random() % 4] = int(random() % 7);
+                record.m_lstOpenItems.AddTail(QStringLiteral("k%1").arg(random() % 50));
+            }
+            // Coloured and bold links.
+            CSerials serials;
+            fx.Root()->GetAllSerials(serials, 6, false);
+            for (CSerial* pSerial : serials) {
+                pSerial->m_colorref = quint32(random() % 0x1000000);
+                pSerial->m_bBold = int(random() % 2);
+            }
+            compare(fx.Root(), 2 + nRound % 4, nRound % 2 == 1 ? nRound : 0, nRound % 4 == 2 ? nRound : 0);
         }
     }
 };
