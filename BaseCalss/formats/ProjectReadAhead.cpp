@@ -52,10 +52,17 @@ void ReadPart(const CProjectReadAhead::SElements& elements, std::vector<std::uni
               size_t nPart, size_t nParts)
 {
     CXmlConcurrentReads scope;
-    // A task's read registers it under its id: in a map of this part's own, dropped.
-    CMapShapes mapShapes(1021, 64);
+    // A task's read registers it under its id, for the reads after it: here in a map of this
+    // part's own, left again right after the read (the task may be dropped), so that no read
+    // finds another task of the part.
+    CMapShapes mapShapes(17, 10);
     ReadRange(elements.tasks, tasks, nPart, nParts, scope, [&mapShapes](const CXmlNode& element) {
         auto pTask = std::make_unique<CTask>();
+        struct SLeave {
+            CMapShapes& mapShapes;
+            const CTask& task;
+            ~SLeave() { mapShapes.RemoveKey(task.m_nId); }
+        } leave{mapShapes, *pTask};
         pTask->LoadXML(element, mapShapes);
         pTask->m_pParent = nullptr;
         return pTask;

@@ -428,11 +428,6 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     // A table sized for large projects: the map is looked up for every task, link and
     // shared resource.
     CMapShapes mapShapes(16411, 10);
-    const CXmlNode reference = FirstChildElement(node, g_nameReference);
-    // The pool copy reads only its own element: while the tasks are read ahead, it is read on
-    // this thread, and given to the pack where it would have been read.
-    SProjectPoolRead pool;
-    CProjectReadAhead readAhead;
     std::vector<CXmlNode> links;
     std::vector<CXmlNode> incompatibles;
     CollectTreeElements(node, links, incompatibles);
@@ -440,6 +435,11 @@ void LoadProjectXml(CPack* pPack, const CXmlNode& node, CMapShapes* pMapShapes)
     CollectReadAhead(node, true, elements);
     for (const CXmlNode& link : links)
         elements.links.push_back(link.GetRaw());
+    // The pool copy reads only its own element: while the rest is read ahead, it is read on
+    // this thread, and given to the pack where it would have been read.
+    const CXmlNode reference = FirstChildElement(node, g_nameReference);
+    SProjectPoolRead pool;
+    CProjectReadAhead readAhead;
     const bool bPoolRead = readAhead.Read(std::move(elements), [&] { pool = ReadProjectPoolXML(reference); });
     LoadProjectTree(pPack, node, &mapShapes, &readAhead, true);
     pPack->InvalidateIndex();
