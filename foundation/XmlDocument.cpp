@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include "foundation/Format.h"
+#include "foundation/XmlArrival.h"
 #include "foundation/XmlPlainParser.h"
 #include "foundation/XmlPrivate.h"
 #include "foundation/XmlWriter.h"
@@ -883,15 +884,11 @@ XmlDocPtr ReadTree(const char* pData, size_t nSize, const QByteArray& url, bool 
     return pDoc;
 }
 
-// The tree of a document in the plain form that CXmlPlainParser reads, or null. libxml2
-// makes the document itself from the bytes before the root, followed by a stand-in root.
-XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDecodedText, bool bKeepBlanks,
-                        CXmlDeferredAttributes* pHeld)
+// The document without its root that libxml2 makes from the bytes before the root at
+// nRoot, followed by a stand-in root; null when they are not that.
+XmlDocPtr ReadProlog(const char* pData, size_t nRoot, const QByteArray& url, bool bDecodedText, bool bKeepBlanks)
 {
-    size_t nRoot = 0;
-    if (!CXmlPlainParser::FindRoot(bytes.constData(), size_t(bytes.size()), bDecodedText, nRoot))
-        return nullptr;
-    const QByteArray prolog = bytes.left(qsizetype(nRoot)) + "<a/>";
+    const QByteArray prolog = QByteArray(pData, qsizetype(nRoot)) + "<a/>";
     SParseErrors errors;
     bool bWellFormed = false;
     XmlDocPtr pDoc = ReadTree(prolog.constData(), size_t(prolog.size()), url, bDecodedText, bKeepBlanks, errors,
@@ -902,9 +899,63 @@ XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDe
         return nullptr;
     xmlUnlinkNode(pRoot);
     xmlFreeNode(pRoot);
-    if (!CXmlPlainParser::Build(pDoc.get(), bytes.constData(), size_t(bytes.size()), nRoot, bKeepBlanks, pHeld))
+    return pDoc;
+}
+
+// The tree of a document in the plain form that CXmlPlainParser reads, or null. libxml2
+// makes the document itself from the bytes before the root, followed by a stand-in root.
+XmlDocPtr ReadPlainTree(const QByteArray& bytes, const QByteArray& url, bool bDecodedText, bool bKeepBlanks,
+                        CXmlDeferredAttributes* pHeld)
+{
+    size_t nRoot = 0;
+    if (!CXmlPlainParser::FindRoot(bytes.constData(), size_t(bytes.size()), bDecodedText, nRoot))
+        return nullptr;
+    XmlDocPtr pDoc = ReadProlog(bytes.constData(), nRoot, url, bDecodedText, bKeepBlanks);
+    if (!pDoc ||
+        !CXmlPlainParser::Build(pDoc.get(), bytes.constData(), size_t(bytes.size()), nRoot, bKeepBlanks, pHeld))
         return nullptr;
     return pDoc;
+}
+
+// The same while the bytes still arrive; the root is looked for in their first 64 KiB.
+XmlDocPtr ReadArrivingPlainTree(const char* pData, size_t nSize, bool bKeepBlanks, CXmlDeferredAttributes* pHeld,
+                                const SXmlArrival& arrival)
+{
+    const size_t nProlog = std::min<size_t>(nSize, 64 * 1024);
+    size_t nRoot = 0;
+    if (!arrival.wait || !arrival.wait(nProlog) || !CXmlPlainParser::FindRoot(pData, nProlog, false, nRoot))
+        return nullptr;
+    XmlDocPtr pDoc = ReadProlog(pData, nRoot, QByteArray(), false, bKeepBlanks);
+    if (!pDoc || !CXmlPlainParser::BuildArriving(pDoc.get(), pData, nSize, nRoot, bKeepBlanks, pHeld, arrival))
+        return nullptr;
+    return pDoc;
+}
+} // namespace
+
+namespace
+{
+// The XML declaration of the bytes, as the processing instruction "xml" first among the
+// document's children.
+void AddDeclaration(xmlDoc* pDoc, const char* pData, size_t nSize)
+{
+    QByteArray declaration;
+    bool bDeclaration = FindDeclaration(pData, nSize, declaration);
+    if (!bDeclaration && IsUtf16Declaration(pData, nSize)) {
+        declaration = DeclarationFromDoc(pDoc);
+        bDeclaration = true;
+    }
+    if (!bDeclaration)
+        return;
+    xmlNode* pPi = xmlNewDocPI(pDoc, BAD_CAST "xml", XmlBytes(declaration));
+    if (!pPi)
+        ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
+    pPi->parent = reinterpret_cast<xmlNode*>(pDoc);
+    pPi->next = pDoc->children;
+    if (pDoc->children)
+        pDoc->children->prev = pPi;
+    else
+        pDoc->last = pPi;
+    pDoc->children = pPi;
 }
 } // namespace
 
@@ -941,27 +992,30 @@ bool CXmlDocumentData::Parse(const QByteArray& bytes, const QString& strUrl, boo
         ReplaceTree(pDoc.release());
         return false;
     }
-    QByteArray declaration;
-    bool bDeclaration = FindDeclaration(bytes.constData(), static_cast<size_t>(bytes.size()), declaration);
-    if (!bDeclaration && IsUtf16Declaration(bytes.constData(), static_cast<size_t>(bytes.size()))) {
-        declaration = DeclarationFromDoc(pDoc.get());
-        bDeclaration = true;
-    }
-    if (bDeclaration) {
-        xmlNode* pPi = xmlNewDocPI(pDoc.get(), BAD_CAST "xml", XmlBytes(declaration));
-        if (!pPi)
-            ThrowXmlDomError(Com::E_OUTOFMEMORY, QStringLiteral("Out of memory while loading"));
-        pPi->parent = reinterpret_cast<xmlNode*>(pDoc.get());
-        pPi->next = pDoc->children;
-        if (pDoc->children)
-            pDoc->children->prev = pPi;
-        else
-            pDoc->last = pPi;
-        pDoc->children = pPi;
-    }
+    AddDeclaration(pDoc.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
     ReplaceTree(pDoc.release());
     if (m_bReadPlain)
         m_deferred.Swap(held);
+    return true;
+}
+
+bool CXmlDocument::LoadArrivingBytes(const char* pData, size_t nSize, const SXmlArrival& arrival) const
+{
+    CXmlDocumentData& data = Required();
+    if (!data.m_bPlainParser)
+        return false;
+    PrepareLibrary();
+    CXmlDeferredAttributes held;
+    XmlDocPtr pDoc = ReadArrivingPlainTree(pData, nSize, data.m_bPreserveWhiteSpace,
+                                           data.m_bHoldBackAttributes ? &held : nullptr, arrival);
+    if (!pDoc)
+        return false;
+    // As Parse after a plain read of the same bytes.
+    data.m_bReadPlain = true;
+    data.m_parseError = CXmlParseError();
+    AddDeclaration(pDoc.get(), pData, nSize);
+    data.ReplaceTree(pDoc.release());
+    data.m_deferred.Swap(held);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class CXmlDocumentData;
 class CXmlParseError;
+struct SXmlArrival;
 
 // An XML DOM document over libxml2 with XPath 1.0 selection. A counted handle: copies share
 // one document, which lives until the last handle goes; an empty handle (the default)
@@ -56,6 +57,11 @@ public:
     bool Load(const QString& strPath) const;
     bool LoadXml(QStringView strXml) const;
     bool LoadBytes(const QByteArray& bytes, const QString& strUrl = QString()) const;
+    // LoadBytes of a UTF-8 document of nSize bytes while they still arrive at pData, read in
+    // parts as they come (see SXmlArrival). True with the document loaded as LoadBytes would
+    // load the complete bytes; false, with the document as it was, when that is not sure:
+    // the caller then loads the complete bytes as usual.
+    bool LoadArrivingBytes(const char* pData, size_t nSize, const SXmlArrival& arrival) const;
     const CXmlParseError& GetParseError() const;
     // Writes the document to the file as it stands (no indentation added).
     void Save(const QString& strPath) const;

@@ -1,5 +1,6 @@
 #include "foundation/XmlPlainParser.h"
 
+#include "foundation/XmlArrival.h"
 #include "foundation/XmlDeferredAttributes.h"
 
 #include <libxml/dict.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <latch>
@@ -231,11 +233,12 @@ public:
         return true;
     }
 
-    // Goes on from p on line nLine, after the parts joined.
-    void MoveTo(const unsigned char* p, unsigned nLine)
+    // Goes on from p on line nLine, after the parts joined, reading up to pEnd.
+    void MoveTo(const unsigned char* p, unsigned nLine, const unsigned char* pEnd)
     {
         m_p = p;
         m_nLine = nLine;
+        m_pEnd = pEnd;
     }
 
     // The nodes of a part that was not joined.
@@ -907,13 +910,17 @@ private:
 std::atomic<size_t> g_nParallelSize{size_t(1) << 20};
 std::atomic<size_t> g_nParallelParts{0};
 std::atomic<size_t> g_nParallelBuilds{0};
+std::atomic<size_t> g_nArrivingBuilds{0};
 constexpr size_t kMostParts = 4;
+// Parts of a document that arrives start one after the other as their bytes come, so only
+// a few read at once however many there are; more of them leave less for after the last byte.
+constexpr size_t kMostArrivingParts = 8;
 
-size_t PartCount()
+size_t PartCount(size_t nMost = kMostParts)
 {
     static const size_t s_nProcessors = std::thread::hardware_concurrency();
     const size_t nParts = g_nParallelParts.load();
-    return nParts != 0 ? nParts : std::clamp<size_t>(s_nProcessors, 1, kMostParts);
+    return nParts != 0 ? nParts : std::clamp<size_t>(s_nProcessors, 1, nMost);
 }
 
 // The CDATA section that p is likely in: one opening in the 64 kB before p, not closed before
@@ -1052,8 +1059,303 @@ bool BuildInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot
         for (size_t i = 1; i < nCount && bBuilt; ++i)
             bBuilt = built[i] && builder.Join(*parts[i]);
         if (bBuilt) {
-            builder.MoveTo(pRootEnd, lineAt(nCount));
+            builder.MoveTo(pRootEnd, lineAt(nCount), pBytes + nSize);
             bBuilt = builder.Finish();
+        }
+    } catch (...) {
+        bBuilt = false;
+    }
+    for (const auto& pPart : parts)
+        if (pPart)
+            pPart->FreeStandIns();
+    return bBuilt;
+}
+
+// The parallel build of a document whose bytes still arrive (see BuildInParallel): part k's
+// start is found by its own thread, after part k - 1's, as soon as the bytes around its
+// share have come; the part reads when all its bytes are there. Its line is part k - 1's
+// plus that part's line breaks. The calling thread reads the first part and joins the others
+// in order as they end; the root's end tag waits for the whole document. A part that fails,
+// bytes that never come or are not accepted fail the build.
+class CArrivingBuild
+{
+public:
+    CArrivingBuild(const char* pData, size_t nSize, size_t nRoot, size_t nParts, const SXmlArrival& arrival)
+        : m_pBytes(reinterpret_cast<const unsigned char*>(pData)), m_nSize(nSize), m_pRoot(m_pBytes + nRoot),
+          m_nParts(nParts), m_arrival(arrival), m_starts(nParts + 1, nullptr), m_startKnown(nParts + 1, 0),
+          m_lines(nParts + 1, 1), m_lineKnown(nParts + 1, 0)
+    {
+        m_starts[0] = m_pBytes;
+        m_startKnown[0] = 1;
+        m_startKnown[nParts] = 1;
+        m_lineKnown[0] = 1;
+    }
+
+    const unsigned char* End() const { return m_pBytes + m_nSize; }
+    bool GivenUp() const { return m_bGiveUp.load(); }
+    const std::atomic<bool>& GiveUpFlag() const { return m_bGiveUp; }
+
+    void GiveUp()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bGiveUp = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits for the first nBytes; gives up when they do not come.
+    bool Arrived(size_t nBytes)
+    {
+        if (!GivenUp() && m_arrival.wait(std::min(nBytes, m_nSize)))
+            return true;
+        GiveUp();
+        return false;
+    }
+
+    bool Accepted(const unsigned char* p, const unsigned char* pEnd)
+    {
+        if (!m_arrival.accept || m_arrival.accept(reinterpret_cast<const char*>(p), size_t(pEnd - p)))
+            return true;
+        GiveUp();
+        return false;
+    }
+
+    // Part nPart's start once known (null: no such part); false when the build gave up.
+    bool Start(size_t nPart, const unsigned char*& pStart)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&]() { return m_bGiveUp.load() || m_startKnown[nPart]; });
+        pStart = m_starts[nPart];
+        return !m_bGiveUp.load();
+    }
+
+    // The line part nPart starts on once known; false when the build gave up.
+    bool Line(size_t nPart, unsigned& nLine)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&]() { return m_bGiveUp.load() || m_lineKnown[nPart]; });
+        nLine = m_lines[nPart];
+        return !m_bGiveUp.load();
+    }
+
+    void SetLine(size_t nPart, unsigned nLine)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines[nPart] = nLine;
+            m_lineKnown[nPart] = 1;
+        }
+        m_changed.notify_all();
+    }
+
+    // Finds part nPart's start (1 <= nPart < the part count) as PartStarts does: the first
+    // start tag from its share on, past the part before's start; null when none follows.
+    void FindStart(size_t nPart)
+    {
+        const unsigned char* p = nullptr;
+        if (!Start(nPart - 1, p))
+            return;
+        if (p) {
+            const unsigned char* const pShare = m_pRoot + (m_nSize - size_t(m_pRoot - m_pBytes)) / m_nParts * nPart;
+            p = std::max(p + 1, m_pRoot + 1);
+            const unsigned char* pBound = p;
+            if (!Grow(std::max(p, pShare), pBound))
+                return;
+            if (pShare > p) {
+                p = pShare;
+                if (const unsigned char* pSection = OpenCData(m_pRoot, p, pBound)) {
+                    const void* pClose;
+                    while (!(pClose = memmem(pSection, size_t(pBound - pSection), "]]>", 3)) && pBound < End())
+                        if (!Grow(pBound, pBound))
+                            return;
+                    p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : End();
+                }
+            }
+            while (!NextStartTag(p, pBound))
+                if (!Grow(pBound, pBound))
+                    return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_starts[nPart] = p;
+            m_startKnown[nPart] = 1;
+        }
+        m_changed.notify_all();
+    }
+
+    // The root's end tag, once the whole document is there: the last markup; null when it
+    // is no end tag after the root's start tag.
+    const unsigned char* RootEnd()
+    {
+        if (!Arrived(m_nSize))
+            return nullptr;
+        const auto* pRootEnd = static_cast<const unsigned char*>(memrchr(m_pBytes, '<', m_nSize));
+        if (!pRootEnd || pRootEnd + 1 >= End() || pRootEnd[1] != '/' || pRootEnd <= m_pRoot)
+            return nullptr;
+        return pRootEnd;
+    }
+
+    // Where a part ending at pStop may read up to: a few bytes past it, for the look at the
+    // markup there; waited for.
+    const unsigned char* ReadEnd(const unsigned char* pStop)
+    {
+        const size_t nEnd = std::min(m_nSize, size_t(pStop - m_pBytes) + 16);
+        return Arrived(nEnd) ? m_pBytes + nEnd : nullptr;
+    }
+
+private:
+    // Waits for the bytes from pFrom on a step further than pBound (to the end at most).
+    bool Grow(const unsigned char* pFrom, const unsigned char*& pBound)
+    {
+        constexpr size_t kStep = 64 * 1024;
+        const size_t nWant = std::min(m_nSize, size_t(std::max(pFrom, pBound) - m_pBytes) + kStep);
+        if (!Arrived(nWant))
+            return false;
+        pBound = m_pBytes + nWant;
+        return true;
+    }
+
+    // From p on, the next start tag before pBound that is not in a CDATA section: true with p
+    // at it (or, when pBound is the end and none is there, at the end); false when it needs
+    // bytes from pBound on, with p where to go on from.
+    bool NextStartTag(const unsigned char*& p, const unsigned char* pBound) const
+    {
+        const bool bAll = pBound == End();
+        while (p < pBound) {
+            const void* pFound = std::memchr(p, '<', size_t(pBound - p));
+            if (!pFound) {
+                p = pBound;
+                break;
+            }
+            p = static_cast<const unsigned char*>(pFound);
+            if (p + 1 >= pBound)
+                break;
+            if (IsNameStart(p[1]))
+                return true;
+            // A CDATA section's '<' bytes are no markup.
+            const void* pClose = p[1] == '!' ? memmem(p, size_t(pBound - p), "]]>", 3) : nullptr;
+            if (!pClose && p[1] == '!' && !bAll)
+                return false;
+            p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : p + 1;
+        }
+        if (!bAll)
+            return false;
+        p = nullptr;
+        return true;
+    }
+
+    const unsigned char* const m_pBytes;
+    const size_t m_nSize;
+    const unsigned char* const m_pRoot;
+    const size_t m_nParts;
+    const SXmlArrival& m_arrival;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<bool> m_bGiveUp{false};
+    // Each part's start (0: the document's start; the part count: none) and line, once known.
+    std::vector<const unsigned char*> m_starts;
+    std::vector<char> m_startKnown;
+    std::vector<unsigned> m_lines;
+    std::vector<char> m_lineKnown;
+};
+
+bool BuildArrivingInParallel(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                             CXmlDeferredAttributes* pHeld, size_t nParts, const SXmlArrival& arrival)
+{
+    CArrivingBuild build(pData, nSize, nRoot, nParts, arrival);
+    std::vector<std::unique_ptr<CXmlDeferredAttributes>> stores(nParts);
+    std::vector<std::unique_ptr<CBuilder>> parts(nParts);
+    // Per part: 0 failed, 1 built, 2 no such part.
+    std::vector<char> built(nParts, 0);
+    std::mutex dictLock;
+    // Part nPart's start, lines and reading, up to the next part's start or the root's end.
+    const auto readPart = [&](size_t nPart) {
+        build.FindStart(nPart);
+        const unsigned char* pStart = nullptr;
+        const unsigned char* pNext = nullptr;
+        if (!build.Start(nPart, pStart) || !pStart) {
+            built[nPart] = 2;
+            return false;
+        }
+        if (!build.Start(nPart + 1, pNext))
+            return false;
+        const unsigned char* pStop = pNext ? pNext : build.RootEnd();
+        const unsigned char* pEnd = pNext ? build.ReadEnd(pNext) : build.End();
+        unsigned nLine = 1;
+        if (!pStop || pStop <= pStart || !pEnd || !build.Line(nPart, nLine))
+            return false;
+        build.SetLine(nPart + 1, nLine + CBuilder::CountLines(pStart, pStop));
+        if (!build.Accepted(pStart, pStop))
+            return false;
+        parts[nPart] =
+            std::make_unique<CBuilder>(pDoc, reinterpret_cast<const char*>(pStart), reinterpret_cast<const char*>(pEnd),
+                                       nLine, bKeepBlanks, stores[nPart].get(), &dictLock);
+        return parts[nPart]->RunPart(pStop, build.GiveUpFlag());
+    };
+    const auto runPart = [&](size_t nPart) {
+        bool bBuilt = false;
+        try {
+            bBuilt = readPart(nPart);
+        } catch (...) {
+            bBuilt = false;
+        }
+        if (built[nPart] == 2)
+            return;
+        built[nPart] = bBuilt ? 1 : 0;
+        if (!bBuilt)
+            build.GiveUp();
+    };
+    for (size_t i = 1; i < nParts; ++i)
+        if (pHeld)
+            stores[i] = std::make_unique<CXmlDeferredAttributes>();
+    std::vector<std::thread> threads;
+    threads.reserve(nParts - 1);
+    try {
+        for (size_t i = 1; i < nParts; ++i)
+            threads.emplace_back(runPart, i);
+    } catch (...) {
+        build.GiveUp();
+    }
+    bool bBuilt = false;
+    std::unique_ptr<CBuilder> pBuilder;
+    try {
+        const unsigned char* pNext = nullptr;
+        const unsigned char* pEnd = nullptr;
+        if (build.Start(1, pNext) && pNext && (pEnd = build.ReadEnd(pNext))) {
+            build.SetLine(1, 1 + CBuilder::CountLines(reinterpret_cast<const unsigned char*>(pData), pNext));
+            pBuilder =
+                std::make_unique<CBuilder>(pDoc, pData, size_t(pEnd - reinterpret_cast<const unsigned char*>(pData)),
+                                           nRoot, bKeepBlanks, pHeld, &dictLock);
+            bBuilt = build.Accepted(reinterpret_cast<const unsigned char*>(pData), pNext) && pBuilder->RunTo(pNext);
+        }
+    } catch (...) {
+        bBuilt = false;
+    }
+    if (!bBuilt)
+        build.GiveUp();
+    // Each part joined once its thread has ended, while the later ones still read.
+    size_t nCount = 1;
+    for (size_t i = 1; i <= threads.size(); ++i) {
+        threads[i - 1].join();
+        if (!bBuilt || built[i] == 2)
+            continue;
+        try {
+            bBuilt = built[i] == 1 && pBuilder->Join(*parts[i]);
+        } catch (...) {
+            bBuilt = false;
+        }
+        if (!bBuilt)
+            build.GiveUp();
+        ++nCount;
+    }
+    try {
+        const unsigned char* pRootEnd = bBuilt ? build.RootEnd() : nullptr;
+        unsigned nLine = 1;
+        bBuilt = pRootEnd && build.Line(nCount, nLine) && build.Accepted(pRootEnd, build.End());
+        if (bBuilt) {
+            pBuilder->MoveTo(pRootEnd, nLine, build.End());
+            bBuilt = pBuilder->Finish();
         }
     } catch (...) {
         bBuilt = false;
@@ -1174,6 +1476,36 @@ bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_
         return true;
     FreeTree(pDoc);
     return false;
+}
+
+bool CXmlPlainParser::BuildArriving(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                                    CXmlDeferredAttributes* pHeld, const SXmlArrival& arrival)
+{
+    if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset || (pHeld && !pHeld->IsEmpty()) || !pDoc->dict ||
+        !arrival.wait || nRoot >= nSize)
+        return false;
+    const size_t nParts = PartCount(kMostArrivingParts);
+    if (nSize < g_nParallelSize.load() || nParts < 2)
+        return false;
+    bool bBuilt = false;
+    try {
+        bBuilt = BuildArrivingInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts, arrival);
+    } catch (...) {
+        bBuilt = false;
+    }
+    if (bBuilt) {
+        ++g_nArrivingBuilds;
+        return true;
+    }
+    FreeTree(pDoc);
+    if (pHeld)
+        pHeld->Clear();
+    return false;
+}
+
+size_t CXmlPlainParser::ArrivingBuilds()
+{
+    return g_nArrivingBuilds.load();
 }
 
 void CXmlPlainParser::SetParallel(size_t nMinSize, size_t nParts)

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 class CXmlDeferredAttributes;
+struct SXmlArrival;
 
 // Builds the tree of a document that keeps to a plain form of XML in one pass over its
 // bytes: UTF-8 (a declaration may name only UTF-8), elements and attributes without
@@ -37,9 +38,21 @@ public:
     static bool Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
                       CXmlDeferredAttributes* pHeld = nullptr);
 
+    // Build's parallel build while the bytes still arrive at pData (room for nSize, filled
+    // from the front; the bytes before nRoot are there): each part reads, on a thread of its
+    // own, once its bytes have come and arrival.accept took them, so that after the last
+    // byte only the last part, the joining and the root's end tag remain. Every byte is
+    // given to accept once, in ranges cut before '<'. False, with pDoc left empty (and pHeld
+    // to be discarded), whenever it does not end as the parallel build of the complete bytes
+    // (the bytes or their acceptance fail, a part does not join, a document too small to be
+    // built in parts): the caller then reads the complete bytes as usual.
+    static bool BuildArriving(xmlDoc* pDoc, const char* pData, size_t nSize, size_t nRoot, bool bKeepBlanks,
+                              CXmlDeferredAttributes* pHeld, const SXmlArrival& arrival);
+
     // Documents of nMinSize bytes or more are built in up to nParts parts (0: one for each
-    // processor, up to four; 1: serially). For tests, which compare with the serial build.
+    // processor, up to four, or eight when they arrive; 1: serially). For tests, which compare with the serial build.
     static void SetParallel(size_t nMinSize, size_t nParts);
-    // How many documents were built on several threads so far.
+    // How many documents were built on several threads so far (BuildArriving's apart).
     static size_t ParallelBuilds();
+    static size_t ArrivingBuilds();
 };

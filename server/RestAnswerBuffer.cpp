@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -49,6 +50,45 @@ QByteArray CRestAnswerBuffer::TakeBytes()
     return bytes;
 }
 
+bool CRestAnswerBuffer::Pin(size_t nBytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nBytes == 0 || m_pPinned || !m_bytes.isEmpty() || size_t(m_bytes.capacity()) < nBytes)
+        return false;
+    m_pPinned = m_bytes.constData();
+    m_nPinned = nBytes;
+    return true;
+}
+
+bool CRestAnswerBuffer::WaitFor(size_t nBytes)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto bDecided = [&]() {
+        return m_bFailed || m_bEnded || (nBytes < m_nPinned && size_t(m_bytes.size()) >= nBytes);
+    };
+    m_arrived.wait(lock, bDecided);
+    return !m_bFailed && size_t(m_bytes.size()) >= nBytes;
+}
+
+void CRestAnswerBuffer::End(bool bFailed)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bEnded = true;
+        m_bFailed = m_bFailed || bFailed || (m_pPinned && size_t(m_bytes.size()) != m_nPinned);
+    }
+    m_arrived.notify_all();
+}
+
+void CRestAnswerBuffer::Unpin()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pPinned = nullptr;
+    m_nPinned = 0;
+    if (!m_aside.isEmpty())
+        m_bytes.append(std::exchange(m_aside, QByteArray()));
+}
+
 size_t CRestAnswerBuffer::in_avail() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -64,16 +104,33 @@ bool CRestAnswerBuffer::acquire(uint8_t*& ptr, size_t& count)
 
 pplx::task<CRestAnswerBuffer::int_type> CRestAnswerBuffer::_putc(uint8_t ch)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bytes.append(char(ch));
+    (void)Write(reinterpret_cast<const char*>(&ch), 1);
     return Done<int_type>(ch);
 }
 
 pplx::task<size_t> CRestAnswerBuffer::_putn(const uint8_t* ptr, size_t count)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bytes.append(reinterpret_cast<const char*>(ptr), qsizetype(count));
-    return Done<size_t>(count);
+    return Done<size_t>(Write(reinterpret_cast<const char*>(ptr), count));
+}
+
+size_t CRestAnswerBuffer::Write(const char* pBytes, size_t nCount)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_pPinned) {
+            m_bytes.append(pBytes, qsizetype(nCount));
+            return nCount;
+        }
+        // Pinned: what does not fit the room in place waits aside; the readers give up.
+        if (!m_aside.isEmpty() || size_t(m_bytes.size()) + nCount > m_nPinned) {
+            m_aside.append(pBytes, qsizetype(nCount));
+            m_bFailed = true;
+        } else {
+            m_bytes.append(pBytes, qsizetype(nCount));
+        }
+    }
+    m_arrived.notify_all();
+    return nCount;
 }
 
 size_t CRestAnswerBuffer::Read(uint8_t* pTarget, size_t nCount, bool bPeek)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <condition_variable>
 #include <mutex>
 
 // Where the library writes an answer's body: one growing byte array, read afterwards through
@@ -11,8 +12,13 @@
 // it returns, and its task says so with a scheduler that runs continuations at once: the
 // library's next read of the body is started on its own network thread instead of being
 // handed to another thread of its pool for every block of 64 KiB.
-// Not seekable; reads never wait (the exchange reads only a complete body). The bytes are
-// guarded by a mutex: Reserve may come from the waiting thread while the library writes.
+// Not seekable; reads through the stream never wait (the exchange reads only a complete body).
+// The bytes are guarded by a mutex: Reserve may come from the waiting thread while the
+// library writes.
+// Early readers: once Pin holds the announced length in place, the bytes that have arrived
+// may be read at Pinned() without the mutex, after WaitFor said they are there; they never
+// move and are never written again. A write past the pinned room goes aside (joined to the
+// bytes by Unpin) and fails the early readers, as do Fail and an end short of the length.
 class CRestAnswerBuffer : public concurrency::streams::details::streambuf_state_manager<uint8_t>
 {
 public:
@@ -23,6 +29,20 @@ public:
     void Reserve(size_t nBytes);
     // The unread bytes; the buffer is empty afterwards.
     QByteArray TakeBytes();
+
+    // Pins room for nBytes (the announced length, more than 0) before the first write: true
+    // when the buffer holds it, so early readers may start.
+    bool Pin(size_t nBytes);
+    // The pinned bytes; valid while the buffer lives.
+    const char* Pinned() const { return m_pPinned; }
+    // Blocks until the first nBytes have arrived: true. The whole pinned length counts as
+    // arrived only once End confirmed it. False once the early read failed or the body ended
+    // without them.
+    bool WaitFor(size_t nBytes);
+    // The body is complete (or, bFailed, the exchange failed); wakes the early readers.
+    void End(bool bFailed);
+    // After the early readers have gone: the bytes written aside join the others.
+    void Unpin();
 
     bool can_seek() const override { return false; }
     bool has_size() const override { return false; }
@@ -57,8 +77,17 @@ private:
     // Reads up to nCount bytes (nullptr: skips them); advances unless bPeek.
     size_t Read(uint8_t* pTarget, size_t nCount, bool bPeek);
     int_type ReadOne(bool bAdvance);
+    // Appends the bytes (aside when they do not fit the pinned room).
+    size_t Write(const char* pBytes, size_t nCount);
 
     mutable std::mutex m_mutex;
     QByteArray m_bytes;
     qsizetype m_nRead = 0; // bytes of m_bytes already read
+    // Early readers: the pinned room, the bytes past it, and how the body went.
+    std::condition_variable m_arrived;
+    const char* m_pPinned = nullptr;
+    size_t m_nPinned = 0;
+    QByteArray m_aside;
+    bool m_bEnded = false;
+    bool m_bFailed = false;
 };

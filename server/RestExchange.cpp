@@ -122,10 +122,52 @@ std::string HeaderValue(const http_response& response, const char* pszName)
     const auto it = response.headers().find(pszName);
     return it == response.headers().end() ? std::string() : it->second;
 }
+// Ends an early read of the body on every way out of the exchange: the buffer learns how
+// the body ended, then the reader is waited for.
+class CEarlyReadScope
+{
+public:
+    CEarlyReadScope(const SRestEarlyReader* pEarly, std::shared_ptr<CRestAnswerBuffer> pBody)
+        : m_pEarly(pEarly), m_pBody(std::move(pBody))
+    {
+    }
+    ~CEarlyReadScope() { Stop(false); }
+    CEarlyReadScope(const CEarlyReadScope&) = delete;
+    CEarlyReadScope& operator=(const CEarlyReadScope&) = delete;
+
+    void Start(size_t nAnnounced)
+    {
+        if (!m_pEarly || nAnnounced < SRestEarlyReader::kMinSize || !m_pBody->Pin(nAnnounced))
+            return;
+        m_bStarted = true;
+        try {
+            m_pEarly->start(m_pBody, nAnnounced);
+        } catch (...) {
+            Stop(false);
+            throw;
+        }
+    }
+
+    // bComplete: the body arrived whole.
+    void Stop(bool bComplete)
+    {
+        if (!m_bStarted)
+            return;
+        m_bStarted = false;
+        m_pBody->End(!bComplete);
+        m_pEarly->stop();
+        m_pBody->Unpin();
+    }
+
+private:
+    const SRestEarlyReader* m_pEarly;
+    std::shared_ptr<CRestAnswerBuffer> m_pBody;
+    bool m_bStarted = false;
+};
 } // namespace
 
 http_response ExchangeWithinLimits(web::http::client::http_client& client, http_request& request,
-                                   const CRestLimits& limits)
+                                   const CRestLimits& limits, const SRestEarlyReader* pEarly)
 {
     auto pProgress = std::make_shared<SExchangeProgress>();
     pProgress->tStart = Clock::now();
@@ -159,11 +201,15 @@ http_response ExchangeWithinLimits(web::http::client::http_client& client, http_
         throw CRestAnswerTooLarge(CRestAnswerTooLarge::EWhat::Body, nAnnounced, limits.m_nMaxAnswerBytes);
     }
     pBody->Reserve(size_t(nAnnounced));
+    CEarlyReadScope early(pEarly, pBody);
+    if (nStatus == web::http::status_codes::OK && nAnnounced > 0)
+        early.Start(size_t(nAnnounced));
     if (!WaitWithinDeadlines(pBodyEnded, pProgress, limits)) {
         Abandon(cancel, pBodyEnded, pProgress);
         ThrowTimedOut();
     }
     bodyTask.get();
+    early.Stop(true);
     // Read from here on like the library's own buffer.
     response._get_impl()->set_instream(concurrency::streams::streambuf<uint8_t>(pBody).create_istream());
     return response;

@@ -6,7 +6,22 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class CRestAnswerBuffer;
+
+// Reads an answer's body while it still arrives. Started by ExchangeWithinLimits on its
+// calling thread when a 200 answer announces a length (of at least kMinSize bytes) that the
+// buffer pins in place; stopped on that thread, after the buffer was told how the body
+// ended (End), before the exchange returns or throws: stop must wait until nothing reads
+// the buffer any more.
+struct SRestEarlyReader {
+    static constexpr size_t kMinSize = size_t(1) << 20;
+    std::function<void(const std::shared_ptr<CRestAnswerBuffer>& pBody, size_t nSize)> start;
+    std::function<void()> stop;
+};
 
 // One exchange of the REST client with the integration server under its limits: sends the
 // request through the client, waits on the calling thread for the answer's header and its
@@ -23,8 +38,9 @@
 // - redirects: the client's configuration follows none; a 3xx answer throws
 //   CRestRedirectError naming its target, and its body is not read.
 // Transport failures and the library's body errors pass through unchanged.
+// pEarly: a reader of the body while it arrives (see SRestEarlyReader).
 web::http::http_response ExchangeWithinLimits(web::http::client::http_client& client, web::http::http_request& request,
-                                              const CRestLimits& limits);
+                                              const CRestLimits& limits, const SRestEarlyReader* pEarly = nullptr);
 
 // The whole body of an answer that ExchangeWithinLimits handed back, read once out of its
 // buffer (no hand-over to another thread, no further copies).

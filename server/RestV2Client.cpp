@@ -165,14 +165,14 @@ void CRestV2Client::SetBearer(http_request& request)
     request.headers()["Authorization"] = "Bearer " + strToken;
 }
 
-http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
+http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder, const SRestEarlyReader* pEarly)
 {
     if (!m_bInitialized)
         throw std::runtime_error("CRestV2Client ist nicht initialisiert. Bitte Init(baseUrl, token) aufrufen.");
     http_request request = builder();
     SetAcceptLanguage(request);
     SetBearer(request);
-    http_response response = ExchangeWithinLimits(m_client, request, m_limits);
+    http_response response = ExchangeWithinLimits(m_client, request, m_limits, pEarly);
     if (response.status_code() != web::http::status_codes::Unauthorized || !m_reloginHandler)
         return response;
     if (!m_reloginHandler())
@@ -182,7 +182,7 @@ http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder)
     http_request resend = builder();
     SetAcceptLanguage(resend);
     SetBearer(resend);
-    return ExchangeWithinLimits(m_client, resend, m_limits);
+    return ExchangeWithinLimits(m_client, resend, m_limits, pEarly);
 }
 
 std::string CRestV2Client::MakeBoundary()
@@ -326,14 +326,16 @@ web::json::value CRestV2Client::UploadFile(const QString& strPath, CFile* pFile,
         strBoundary);
 }
 
-http_response CRestV2Client::GetOk(const QString& strPath, const QueryPairs& query)
+http_response CRestV2Client::GetOk(const QString& strPath, const QueryPairs& query, const SRestEarlyReader* pEarly)
 {
     const web::uri address = MakeRequestUri(strPath, query);
-    http_response response = PrepareRequest([&]() {
-        http_request request(methods::GET);
-        request.set_request_uri(address);
-        return request;
-    });
+    http_response response = PrepareRequest(
+        [&]() {
+            http_request request(methods::GET);
+            request.set_request_uri(address);
+            return request;
+        },
+        pEarly);
     if (response.status_code() != web::http::status_codes::OK)
         ThrowPlainHttpError(response);
     return response;

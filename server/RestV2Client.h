@@ -18,6 +18,7 @@ class CFile;
 class CMemFile;
 class CXmlDocument;
 class CXmlNode;
+struct SRestEarlyReader;
 
 // The client of the integration server's REST interface. Builds each HTTP request with the
 // bearer token and the language header, sends it through cpprestsdk, waits for the answer
@@ -59,8 +60,9 @@ public:
     // std::runtime_error instead.
     void SetBearer(web::http::http_request& request);
     // Sends a request built by the builder (language and bearer added here), with one
-    // resend of a freshly built request after a successful re-login on 401.
-    web::http::http_response PrepareRequest(const RequestBuilder& builder);
+    // resend of a freshly built request after a successful re-login on 401. pEarly reads a
+    // 200 answer's body while it arrives (see ExchangeWithinLimits).
+    web::http::http_response PrepareRequest(const RequestBuilder& builder, const SRestEarlyReader* pEarly = nullptr);
     // "----CppRestBoundary" and 24 random letters and digits: 43 characters.
     static std::string MakeBoundary();
     // The request address: the path, then the query pairs percent-encoded in key order.
@@ -167,7 +169,8 @@ private:
                                  const web::json::value* pBody, std::initializer_list<uint16_t> acceptedCodes,
                                  const std::vector<uint16_t>& arrExtraCodes, const char* pszOperation);
     // The answer to a GET that must be 200 OK.
-    web::http::http_response GetOk(const QString& strPath, const QueryPairs& query);
+    web::http::http_response GetOk(const QString& strPath, const QueryPairs& query,
+                                   const SRestEarlyReader* pEarly = nullptr);
     void GetBody(const QString& strPath, const QueryPairs& query, std::vector<unsigned char>& bytes);
     void GetXmlInto(const QString& strPath, const QueryPairs& query, const CXmlDocument& document);
     std::string GetDetailsString(const QString& strPath, const std::string& strDefault, const std::string& strMember,

@@ -2,15 +2,18 @@
 // address, query and body and calling one verb. Nothing is caught here.
 #include "server/RestV2Client.h"
 
+#include "server/RestAnswerBuffer.h"
 #include "server/RestExchange.h"
 #include "server/RestText.h"
 
+#include "foundation/XmlArrival.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlNode.h"
 
 #include <QByteArrayView>
 
 #include <stdexcept>
+#include <thread>
 
 using web::json::value;
 
@@ -42,6 +45,58 @@ bool DeclaresUtf8(QByteArrayView bytes)
     const QByteArray strName = declaration.sliced(n + 1, nClose - n - 1).toByteArray().toUpper();
     return strName == "UTF-8" || strName == "UTF8";
 }
+
+// Loads an XML answer of the exchange into the document while its body still arrives, on a
+// thread of its own, when the body is UTF-8 as its declaration says; Loaded() tells after
+// the exchange whether the document holds it. Lives on the stack of the request it serves.
+class CEarlyXmlLoad final
+{
+public:
+    explicit CEarlyXmlLoad(const CXmlDocument& document) : m_document(document)
+    {
+        m_reader.start = [this](const std::shared_ptr<CRestAnswerBuffer>& pBody, size_t nSize) { Start(pBody, nSize); };
+        m_reader.stop = [this]() { Join(); };
+    }
+    ~CEarlyXmlLoad() { Join(); }
+    CEarlyXmlLoad(const CEarlyXmlLoad&) = delete;
+    CEarlyXmlLoad& operator=(const CEarlyXmlLoad&) = delete;
+
+    const SRestEarlyReader* Reader() const { return &m_reader; }
+    bool Loaded() const { return m_bLoaded; }
+
+private:
+    void Start(const std::shared_ptr<CRestAnswerBuffer>& pBody, size_t nSize)
+    {
+        Join();
+        m_bLoaded = false;
+        m_thread = std::thread([this, pBody, nSize]() {
+            const char* const pData = pBody->Pinned();
+            SXmlArrival arrival;
+            arrival.wait = [&pBody](size_t nBytes) { return pBody->WaitFor(nBytes); };
+            arrival.accept = [pData](const char* p, size_t nBytes) {
+                const QByteArrayView bytes(p, qsizetype(nBytes));
+                return IsValidUtf8Bytes(bytes) && (p != pData || DeclaresUtf8(bytes));
+            };
+            try {
+                m_bLoaded = m_document.LoadArrivingBytes(pData, nSize, arrival);
+            } catch (...) {
+                // Loaded from the complete bytes instead, which reports it.
+                m_bLoaded = false;
+            }
+        });
+    }
+
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    const CXmlDocument& m_document;
+    SRestEarlyReader m_reader;
+    std::thread m_thread;
+    bool m_bLoaded = false;
+};
 
 QString ClientPath(int nClientId)
 {
@@ -130,7 +185,11 @@ value CRestV2Client::GetProjects(int nClientId, const std::string& strPermission
 
 void CRestV2Client::GetXmlInto(const QString& strPath, const QueryPairs& query, const CXmlDocument& document)
 {
-    web::http::http_response response = GetOk(strPath, query);
+    // A large answer is read while it arrives, when it can be; else from its complete bytes.
+    CEarlyXmlLoad early(document);
+    web::http::http_response response = GetOk(strPath, query, early.Reader());
+    if (early.Loaded())
+        return;
     const QByteArray bytes = ReadAnswerBytes(response);
     // A text that does not parse leaves the document to show it; the caller reads it.
     // Large answers (a project) are parsed from the bytes as they came, without the round

@@ -2,6 +2,7 @@
 // one: generated documents, whole and damaged, cut into many small parts, load into the same
 // tree with the same held-back attributes, names, lines and saved bytes, or fail with the
 // same error and line.
+#include "foundation/XmlArrival.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
@@ -14,9 +15,14 @@
 #include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -107,12 +113,14 @@ struct SLoad {
 
 // pNames: the attribute names of each element, read through the public accessors (with two
 // names no element has) before anything moves the held-back attributes.
-SLoad Load(const QByteArray& bytes, bool bKeepBlanks, const std::vector<std::vector<QString>>* pNames)
+// loadInto: how the document is loaded (LoadBytes with a file name when not given).
+SLoad Load(const QByteArray& bytes, bool bKeepBlanks, const std::vector<std::vector<QString>>* pNames,
+           const std::function<bool(const CXmlDocument&)>& loadInto = {})
 {
     const CXmlDocument document = CXmlDocument::Create();
     document.SetPreserveWhiteSpace(bKeepBlanks);
     SLoad load;
-    load.bOk = document.LoadBytes(bytes, QStringLiteral("t.xml"));
+    load.bOk = loadInto ? loadInto(document) : document.LoadBytes(bytes, QStringLiteral("t.xml"));
     load.bPlain = document.GetData()->m_bReadPlain;
     load.bHeld = !document.GetData()->m_deferred.IsEmpty();
     if (pNames) {
@@ -315,6 +323,147 @@ private:
 
     std::mt19937 m_random;
 };
+
+// Whether the bytes are UTF-8 of characters (no overlong forms, no surrogates, nothing past
+// U+10FFFF): decoded the long way.
+bool IsUtf8(const char* p, size_t nSize)
+{
+    const auto* q = reinterpret_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < nSize;) {
+        const unsigned ch = q[i];
+        const size_t nLength = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 0;
+        if (nLength == 0 || i + nLength > nSize)
+            return false;
+        uint32_t nCode = nLength == 1 ? ch : ch & (0x7Fu >> nLength);
+        for (size_t j = 1; j < nLength; ++j) {
+            if ((q[i + j] & 0xC0) != 0x80)
+                return false;
+            nCode = (nCode << 6) | (q[i + j] & 0x3F);
+        }
+        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (nCode < kLeast[nLength] || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF))
+            return false;
+        i += nLength;
+    }
+    return true;
+}
+
+// The bytes of a document arriving in blocks of random sizes into room for all of them, as
+// a download fills its buffer: handed over by the readers' own waits (each wait that needs
+// more bytes brings the next blocks, so the order of arrival is the test's, not the
+// clock's), or by a writer thread of the test that pauses between blocks. Bytes not yet
+// arrived read as markup and broken UTF-8, so that a read of them shows. The arrival may
+// stop at nStop bytes (a body cut short), and the whole may be refused at the end (a body
+// found longer than announced). Every accepted range is noted, with its UTF-8 checked.
+class CArrivingBytes
+{
+public:
+    CArrivingBytes(const QByteArray& bytes, unsigned nSeed, bool bWriter, size_t nStop, bool bFinal)
+        : m_bytes(bytes), m_room(bytes.size(), '\0'), m_random(nSeed), m_nStop(std::min(nStop, size_t(bytes.size()))),
+          m_bFinal(bFinal)
+    {
+        for (qsizetype i = 0; i < m_room.size(); ++i)
+            m_room[i] = i % 2 ? '<' : '\xFF';
+        if (bWriter)
+            m_writer = std::thread([this]() { Write(); });
+    }
+    ~CArrivingBytes()
+    {
+        if (m_writer.joinable())
+            m_writer.join();
+    }
+    CArrivingBytes(const CArrivingBytes&) = delete;
+    CArrivingBytes& operator=(const CArrivingBytes&) = delete;
+
+    const char* Data() const { return m_room.constData(); }
+    size_t Size() const { return size_t(m_room.size()); }
+
+    SXmlArrival Arrival()
+    {
+        SXmlArrival arrival;
+        arrival.wait = [this](size_t nBytes) { return Wait(nBytes); };
+        arrival.accept = [this](const char* p, size_t nBytes) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            const size_t nFrom = size_t(p - m_room.constData());
+            m_accepted.emplace_back(nFrom, nBytes);
+            m_bOutside = m_bOutside || nFrom + nBytes > m_nArrived;
+            return IsUtf8(p, nBytes);
+        };
+        return arrival;
+    }
+
+    // What went wrong with the accepted ranges, or empty: read beyond the arrival, not
+    // cut before '<', not covering the bytes once each in order (bWhole: all of them).
+    std::string AcceptedFault(bool bWhole)
+    {
+        if (m_writer.joinable())
+            m_writer.join();
+        if (m_bOutside)
+            return "accepted before arrival";
+        std::sort(m_accepted.begin(), m_accepted.end());
+        size_t nAt = 0;
+        for (const auto& [nFrom, nBytes] : m_accepted) {
+            if (nFrom != nAt)
+                return "gap or overlap at " + std::to_string(nAt);
+            if (nFrom != 0 && m_bytes[qsizetype(nFrom)] != '<')
+                return "cut inside at " + std::to_string(nFrom);
+            nAt += nBytes;
+        }
+        return !bWhole || nAt == Size() ? std::string() : "not all accepted";
+    }
+
+private:
+    // The next block arrives; under the lock.
+    void Arrive()
+    {
+        const size_t nBlock = std::min(m_nStop - m_nArrived, size_t(1 + m_random() % (m_random() % 4 ? 60000 : 700)));
+        std::memcpy(m_room.data() + m_nArrived, m_bytes.constData() + m_nArrived, nBlock);
+        m_nArrived += nBlock;
+    }
+
+    bool Wait(size_t nBytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_writer.joinable())
+            m_arrived.wait(lock, [&]() { return m_nArrived >= nBytes || m_nArrived == m_nStop; });
+        else
+            while (m_nArrived < nBytes && m_nArrived < m_nStop)
+                Arrive();
+        return m_nArrived >= nBytes && (nBytes < Size() || m_bFinal);
+    }
+
+    void Write()
+    {
+        for (;;) {
+            unsigned nPause;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_nArrived == m_nStop)
+                    break;
+                Arrive();
+                nPause = m_random() % 4;
+            }
+            m_arrived.notify_all();
+            if (nPause == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            else
+                std::this_thread::yield();
+        }
+        m_arrived.notify_all();
+    }
+
+    const QByteArray m_bytes;
+    QByteArray m_room;
+    std::mt19937 m_random;
+    const size_t m_nStop;
+    const bool m_bFinal;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    size_t m_nArrived = 0;
+    std::vector<std::pair<size_t, size_t>> m_accepted;
+    bool m_bOutside = false;
+    std::thread m_writer;
+};
 } // namespace
 
 class CXmlParallelBuildTest : public CppUnit::TestFixture
@@ -327,6 +476,9 @@ class CXmlParallelBuildTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCutsInCDataSectionsAsSerial);
     CPPUNIT_TEST(testWrongEndTagsAsSerial);
     CPPUNIT_TEST(testOtherFormsAsSerial);
+    CPPUNIT_TEST(testArrivingDocumentsAsSerial);
+    CPPUNIT_TEST(testArrivalCutOrRefusedLeavesTheDocument);
+    CPPUNIT_TEST(testBrokenUtf8InAnArrivingPart);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -570,6 +722,110 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strError, parallel.strError);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strTree, parallel.strTree);
             }
+        }
+    }
+    // Generated and damaged documents whose bytes arrive in random blocks, handed over by the
+    // readers' waits or by a writer with pauses, read in 2 to 16 parts: read early exactly
+    // when the serial build reads them, then to the same tree, held-back attributes, saved
+    // bytes and (after the complete bytes were loaded instead) the same error; every byte
+    // accepted once, after it arrived.
+    void testArrivingDocumentsAsSerial()
+    {
+        CGenerator gen(5454);
+        size_t nEarly = 0;
+        for (int nCase = 0; nCase < 240; ++nCase) {
+            QByteArray bytes = gen.Document();
+            const bool bDamaged = nCase % 3 == 2;
+            if (bDamaged) {
+                static const char kBytes[] = {'<', '>', '&', '"', '/', ']', ' ', '\n', '\0', '\x80'};
+                bytes[gen.Next(int(bytes.size()))] = kBytes[gen.Next(int(sizeof kBytes))];
+            }
+            const size_t nParts = size_t(2 + gen.Next(15));
+            const bool bKeepBlanks = gen.Next(4) != 0;
+            const bool bWriter = gen.Next(3) == 0;
+            const std::string strCase = "case " + std::to_string(nCase) + " parts " + std::to_string(nParts) +
+                                        (bWriter ? " writer" : "") + (bKeepBlanks ? " kept: " : ": ") +
+                                        bytes.left(200).toStdString();
+            const std::vector<std::vector<QString>> names = AttributeNames(bytes, bKeepBlanks);
+            const auto loadBytes = [&bytes](const CXmlDocument& document) { return document.LoadBytes(bytes); };
+            SLoad serial;
+            {
+                const CParallelSwitch serialOnly(size_t(-1), 1);
+                serial = Load(bytes, bKeepBlanks, &names, loadBytes);
+            }
+            CArrivingBytes arriving(bytes, unsigned(nCase), bWriter, size_t(-1), true);
+            const SXmlArrival arrival = arriving.Arrival();
+            bool bEarly = false;
+            const size_t nBefore = CXmlPlainParser::ArrivingBuilds();
+            SLoad early;
+            {
+                const CParallelSwitch smallParts(0, nParts);
+                early = Load(bytes, bKeepBlanks, &names, [&](const CXmlDocument& document) {
+                    bEarly = document.LoadArrivingBytes(arriving.Data(), arriving.Size(), arrival);
+                    return bEarly || document.LoadBytes(bytes);
+                });
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.bOk && serial.bPlain, bEarly);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nBefore + (bEarly ? 1 : 0), CXmlPlainParser::ArrivingBuilds());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.bOk, early.bOk);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.bPlain, early.bPlain);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.bHeld, early.bHeld);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strReads, early.strReads);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strSaved, early.strSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strTree, early.strTree);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strError, early.strError);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string(), arriving.AcceptedFault(bEarly));
+            nEarly += bEarly ? 1 : 0;
+        }
+        CPPUNIT_ASSERT(nEarly >= 100);
+    }
+
+    // A document already loaded stays as it was when the bytes stop arriving anywhere (a body
+    // cut short) or when the whole is not confirmed at the end (a body longer than announced).
+    void testArrivalCutOrRefusedLeavesTheDocument()
+    {
+        CGenerator gen(5455);
+        const QByteArray before = "<?xml version=\"1.0\"?><kept a=\"1\"><x/></kept>";
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            const QByteArray bytes = gen.Document();
+            const bool bCut = nCase % 2 == 0;
+            const size_t nStop = bCut ? size_t(gen.Next(int(bytes.size()))) : size_t(-1);
+            const std::string strCase =
+                "case " + std::to_string(nCase) + (bCut ? " cut at " : " refused ") + std::to_string(bCut ? nStop : 0);
+            const CParallelSwitch smallParts(0, size_t(2 + gen.Next(15)));
+            const CXmlDocument document = CXmlDocument::Create();
+            document.SetPreserveWhiteSpace(true);
+            CPPUNIT_ASSERT(document.LoadBytes(before));
+            const QByteArray saved = document.SaveToBytes();
+            CArrivingBytes arriving(bytes, unsigned(nCase), nCase % 3 == 0, nStop, false);
+            CPPUNIT_ASSERT_MESSAGE(strCase,
+                                   !document.LoadArrivingBytes(arriving.Data(), arriving.Size(), arriving.Arrival()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, saved.toStdString(), document.SaveToBytes().toStdString());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string(), arriving.AcceptedFault(false));
+        }
+    }
+
+    // A byte that breaks UTF-8 (alone, or as a character's first byte) in text or a value of
+    // any part: refused by the acceptance, or by the reader, before the document changes.
+    void testBrokenUtf8InAnArrivingPart()
+    {
+        CGenerator gen(5456);
+        static const char* const kBroken[] = {"\xFF", "\xC0\x80", "\xED\xA0\x80", "\xF5\x80\x80\x80", "\xE2\x82"};
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            QByteArray bytes = gen.Document();
+            qsizetype nAt = bytes.indexOf('>', gen.Next(int(bytes.size())));
+            if (nAt < 0 || nAt + 1 >= bytes.size() || bytes[nAt + 1] == '<')
+                nAt = bytes.indexOf("=\"") + 1;
+            bytes.insert(nAt + 1, kBroken[nCase % 5]);
+            const std::string strCase = "case " + std::to_string(nCase) + " at " + std::to_string(nAt);
+            const CParallelSwitch smallParts(0, size_t(2 + gen.Next(15)));
+            const CXmlDocument document = CXmlDocument::Create();
+            const QByteArray saved = document.SaveToBytes();
+            CArrivingBytes arriving(bytes, unsigned(nCase), false, size_t(-1), true);
+            CPPUNIT_ASSERT_MESSAGE(strCase,
+                                   !document.LoadArrivingBytes(arriving.Data(), arriving.Size(), arriving.Arrival()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, saved.toStdString(), document.SaveToBytes().toStdString());
+            CPPUNIT_ASSERT_MESSAGE(strCase, !IsUtf8(bytes.constData(), size_t(bytes.size())));
         }
     }
 };

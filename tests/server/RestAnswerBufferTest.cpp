@@ -22,6 +22,7 @@ class CRestAnswerBufferTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedBodiesReadBackWhole);
     CPPUNIT_TEST(testReadsAgainstAPlainPosition);
     CPPUNIT_TEST(testWriteContinuesOnTheWritingThread);
+    CPPUNIT_TEST(testEarlyReaderSeesArrivedBytesInPlace);
     CPPUNIT_TEST_SUITE_END();
 
     using Bytes = std::vector<unsigned char>;
@@ -148,6 +149,57 @@ public:
         });
         CPPUNIT_ASSERT(bContinued);
         CPPUNIT_ASSERT(continued == std::this_thread::get_id());
+    }
+    // A reader waiting for ever more bytes while a writer thread fills the pinned room in
+    // random blocks: each wait returns with the bytes in place and unchanged; the whole counts
+    // only after End. A body that ends short, goes past the room, or whose exchange fails
+    // fails the reader, and the pinned bytes never move; Unpin hands every byte over.
+    void testEarlyReaderSeesArrivedBytesInPlace()
+    {
+        std::mt19937 random(5404);
+        enum EEnd { Whole, Short, Longer, Failed };
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            const EEnd eEnd = EEnd(nRound % 4);
+            const size_t nPinned = 1 + random() % 300000;
+            const Bytes body = Generate(eEnd == Longer  ? nPinned + 1 + random() % 5000
+                                        : eEnd == Short ? random() % nPinned
+                                                        : nPinned,
+                                        random);
+            const std::string strCase = "round " + std::to_string(nRound) + " end " + std::to_string(int(eEnd));
+            auto pBuffer = std::make_shared<CRestAnswerBuffer>();
+            pBuffer->Reserve(nPinned);
+            CPPUNIT_ASSERT_MESSAGE(strCase, pBuffer->Pin(nPinned));
+            const char* const pPinned = pBuffer->Pinned();
+            const unsigned nWriterSeed = unsigned(random());
+            std::thread writer([&]() {
+                std::mt19937 blocks(nWriterSeed);
+                concurrency::streams::streambuf<uint8_t> buffer(pBuffer);
+                for (size_t nAt = 0; nAt < body.size();) {
+                    const size_t nBlock = std::min<size_t>(body.size() - nAt, 1 + blocks() % 20000);
+                    (void)buffer.putn_nocopy(body.data() + nAt, nBlock).get();
+                    nAt += nBlock;
+                    if (blocks() % 3 == 0)
+                        std::this_thread::yield();
+                }
+                pBuffer->End(eEnd == Failed);
+            });
+            size_t nWant = 0;
+            bool bArrived = true;
+            while (bArrived && nWant < nPinned) {
+                nWant = std::min(nPinned, nWant + 1 + random() % 40000);
+                bArrived = pBuffer->WaitFor(nWant);
+                if (bArrived)
+                    CPPUNIT_ASSERT_MESSAGE(strCase, std::equal(body.begin(), body.begin() + std::ptrdiff_t(nWant),
+                                                               reinterpret_cast<const unsigned char*>(pPinned)));
+            }
+            writer.join();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, eEnd == Whole, bArrived && pBuffer->WaitFor(nPinned));
+            CPPUNIT_ASSERT_MESSAGE(strCase, pBuffer->Pinned() == pPinned);
+            pBuffer->Unpin();
+            http_response answer = Answer(pBuffer);
+            const QByteArray bytes = ReadAnswerBytes(answer);
+            CPPUNIT_ASSERT_MESSAGE(strCase, Bytes(bytes.begin(), bytes.end()) == body);
+        }
     }
 };
 

@@ -6,10 +6,22 @@
 
 #include "foundation/ResourceModule.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/XmlError.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlPlainParser.h"
 #include "platform/MemFile.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <atomic>
+#include <functional>
+#include <random>
+#include <thread>
 
 using web::json::value;
 
@@ -30,6 +42,94 @@ int ProjectId(CRestV2Client& client, const std::string& strName)
     }
     return -1;
 }
+
+// A project answer of about nTasks * 170 bytes in the plain form, with text and values that
+// need references and multi-byte characters.
+std::string LargeProjectXml(int nTasks)
+{
+    std::string strXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project name=\"Gro\xC3\x9F\">\n<tasks>\n";
+    for (int i = 0; i < nTasks; ++i)
+        strXml += "  <task id=\"" + std::to_string(i) + "\" name=\"T&amp;" + std::to_string(i % 97) +
+                  " \xE2\x82\xAC\" start=\"2024-07-01T08:00:00\" finish=\"2024-07-0" + std::to_string(1 + i % 9) +
+                  "T17:00:00\"><note>a &lt; b\r\nline</note><links/></task>\n";
+    return strXml + "</tasks>\n</project>\n";
+}
+
+// What a document loaded from an answer shows: its saved bytes and its parse error.
+std::string Loaded(const CXmlDocument& document)
+{
+    const CXmlParseError& error = document.GetParseError();
+    return document.SaveToBytes().toStdString() + "|" + std::to_string(error.nErrorCode) + " line " +
+           std::to_string(error.nLine) + ":" + std::to_string(error.nLinePos) + " " + error.strReason.toStdString();
+}
+
+// Answers every connection with the same bytes (a head and a body that need not agree with
+// it), then closes it; until it goes.
+class CRawAnswerServer
+{
+public:
+    explicit CRawAnswerServer(std::string strAnswer)
+        : m_acceptor(m_context, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)),
+          m_strAnswer(std::move(strAnswer))
+    {
+        m_thread = std::thread([this]() {
+            for (;;) {
+                boost::asio::ip::tcp::socket socket(m_context);
+                boost::system::error_code error;
+                m_acceptor.accept(socket, error);
+                if (error || m_bStop)
+                    return;
+                boost::asio::streambuf head;
+                boost::asio::read_until(socket, head, "\r\n\r\n", error);
+                boost::asio::write(socket, boost::asio::buffer(m_strAnswer), error);
+                socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
+                socket.close(error);
+            }
+        });
+    }
+    // The thread waiting for the next connection is given one to end with.
+    ~CRawAnswerServer()
+    {
+        m_bStop = true;
+        boost::asio::ip::tcp::socket socket(m_context);
+        boost::system::error_code error;
+        socket.connect(m_acceptor.local_endpoint(), error);
+        m_thread.join();
+    }
+    CRawAnswerServer(const CRawAnswerServer&) = delete;
+    CRawAnswerServer& operator=(const CRawAnswerServer&) = delete;
+
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_acceptor.local_endpoint().port()); }
+
+private:
+    boost::asio::io_context m_context;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::string m_strAnswer;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+// The outcome of loading a project through the client: the document, or the exception's
+// kind and text. bEarly: read while it arrives (as the client does), else (the parallel
+// reading switched off, so it never reads early) from the complete answer.
+std::string ProjectOutcome(CRestV2Client& client, bool bEarly, const std::function<void()>& prepare = {})
+{
+    if (prepare)
+        prepare();
+    if (!bEarly)
+        CXmlPlainParser::SetParallel(size_t(-1), 1);
+    std::string strOutcome;
+    try {
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document);
+        client.GetProject(1, 1, document, {});
+        strOutcome = Loaded(document);
+    } catch (const std::exception& error) {
+        strOutcome = std::string(typeid(error).name()) + ": " + error.what();
+    }
+    CXmlPlainParser::SetParallel(size_t(1) << 20, 0);
+    return strOutcome;
+}
 } // namespace
 
 // The REST client's verbs, statuses, re-login and failures against the stand-in server.
@@ -47,6 +147,8 @@ class CRestClientBehaviourTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLockConflict);
     CPPUNIT_TEST(testDocuments);
     CPPUNIT_TEST(testFoldersAndPortfolios);
+    CPPUNIT_TEST(testLargeXmlReadWhileItArrives);
+    CPPUNIT_TEST(testBrokenLargeXmlAnswersAsBefore);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -397,6 +499,77 @@ public:
         m_client.DeletePortfolio(1, nPortfolio);
         m_client.DeleteFolder(1, nFirst);
         CPPUNIT_ASSERT_EQUAL(size_t(1), m_client.GetFolders(1, "ProjectRead").at("details").size());
+    }
+
+    // A large project answer of the plain form is read while it arrives, into the document
+    // that its complete bytes load into; answers that are not UTF-8, declare another
+    // encoding, leave the plain form or end early load as they did without it (libxml2's
+    // error included), and a large error answer throws the same.
+    void testLargeXmlReadWhileItArrives()
+    {
+        const std::string strXml = LargeProjectXml(20000);
+        CPPUNIT_ASSERT(strXml.size() > (size_t(2) << 20));
+        {
+            const CXmlDocument document = CXmlDocument::Create();
+            InitDocumentXML(document);
+            CPPUNIT_ASSERT(document.LoadBytes(QByteArray::fromStdString(strXml)));
+            const size_t nBefore = CXmlPlainParser::ArrivingBuilds();
+            const std::string strEarly = ProjectOutcome(m_client, true, [&]() { m_pServer->NextAnswer(200, strXml); });
+            CPPUNIT_ASSERT_EQUAL(nBefore + 1, CXmlPlainParser::ArrivingBuilds());
+            CPPUNIT_ASSERT_EQUAL(Loaded(document), strEarly);
+        }
+        std::mt19937 random(54);
+        const auto at = [&]() { return strXml.find("<task ", random() % strXml.size()) + 10; };
+        struct SCase {
+            const char* pszName;
+            int nStatus;
+            std::string strBody;
+        };
+        std::vector<SCase> cases = {
+            {"broken UTF-8", 200, strXml},
+            {"cut UTF-8", 200, strXml},
+            {"other encoding", 200, strXml},
+            {"comment", 200, strXml},
+            {"no root end", 200, strXml.substr(0, strXml.size() - 12)},
+            {"text after the root", 200, strXml + "x"},
+            {"error status", 500, strXml},
+        };
+        cases[0].strBody.insert(at(), "\xFF");
+        cases[1].strBody.insert(at(), "\xE2\x82");
+        cases[2].strBody.replace(30, 5, "ascii");
+        cases[3].strBody.insert(at() - 10, "<!-- c -->");
+        for (const SCase& test : cases) {
+            const auto prepare = [&]() { m_pServer->NextAnswer(test.nStatus, test.strBody); };
+            const size_t nBefore = CXmlPlainParser::ArrivingBuilds();
+            const std::string strEarly = ProjectOutcome(m_client, true, prepare);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, nBefore, CXmlPlainParser::ArrivingBuilds());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, ProjectOutcome(m_client, false, prepare), strEarly);
+        }
+    }
+
+    // Answers whose length disagrees with their body: a body that ends before its announced
+    // length (the connection closes), and one longer than announced (read up to the length),
+    // end as they did when the answer was read only whole.
+    void testBrokenLargeXmlAnswersAsBefore()
+    {
+        const std::string strXml = LargeProjectXml(16000);
+        CPPUNIT_ASSERT(strXml.size() / 2 > (size_t(1) << 20));
+        const std::string strHead = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nConnection: close\r\n";
+        const std::string cases[] = {
+            strHead + "Content-Length: " + std::to_string(strXml.size() + 5000) + "\r\n\r\n" + strXml,
+            strHead + "Content-Length: " + std::to_string(strXml.size() / 2) + "\r\n\r\n" + strXml,
+            strHead + "Content-Length: " + std::to_string(strXml.size() - 4) + "\r\n\r\n" + strXml,
+        };
+        for (const std::string& strAnswer : cases) {
+            const std::string strCase = strAnswer.substr(strHead.size(), 30);
+            CRawAnswerServer server(strAnswer);
+            CRestV2Client client;
+            client.Init(server.Url(), QStringLiteral("token"));
+            const size_t nBefore = CXmlPlainParser::ArrivingBuilds();
+            const std::string strEarly = ProjectOutcome(client, true);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nBefore, CXmlPlainParser::ArrivingBuilds());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, ProjectOutcome(client, false), strEarly);
+        }
     }
 
 private:
