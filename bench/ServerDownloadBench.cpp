@@ -3,10 +3,14 @@
 // (time to first byte), the receive of the body, its read out of the library's buffer, the
 // UTF-8 check and the parse; then the client's whole GetProject, and as the floor the same
 // request over a plain blocking socket read into one buffer of the announced length. Pass
-// the task count and the run count as arguments (default 10000 9).
+// the task count and the run count as arguments (default 10000 9), and to try another part
+// count for the parallel reading, that count third. GetProject reads the body while it
+// arrives: what it takes beyond the plain socket read is what remains after the last byte.
 #include "server/RestAnswerBuffer.h"
 #include "server/RestExchange.h"
 #include "server/RestV2Client.h"
+
+#include "foundation/XmlPlainParser.h"
 
 #include "BenchStandInServer.h"
 
@@ -116,6 +120,8 @@ int main(int argc, char** argv)
     g_bSilent = true;
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 9);
+    if (argc > 3)
+        CXmlPlainParser::SetParallel(size_t(1) << 20, size_t(std::max(1, std::atoi(argv[3]))));
     CSisStandInProcess server;
     if (!server.IsRunning()) {
         std::fprintf(stderr, "no stand-in server\n");
