@@ -174,6 +174,7 @@ int main(int argc, char** argv)
     Print("UTF-8 check", phases.check);
     Print("parse", phases.parse);
     Print("client's GetProject, whole", phases.whole);
+    std::printf("  %-34s %zu of %d\n", "GetProject read while it arrived", CXmlPlainParser::ArrivingBuilds(), nRuns);
     Print("plain socket read, no parse", phases.plain);
     return 0;
 }

@@ -53,7 +53,9 @@ QByteArray CRestAnswerBuffer::TakeBytes()
 bool CRestAnswerBuffer::Pin(size_t nBytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (nBytes == 0 || m_pPinned || !m_bytes.isEmpty() || size_t(m_bytes.capacity()) < nBytes)
+    // The first bytes may be there already: the library writes them as they come with the header.
+    if (nBytes == 0 || m_pPinned || m_nRead != 0 || size_t(m_bytes.size()) > nBytes ||
+        size_t(m_bytes.capacity()) < nBytes)
         return false;
     m_pPinned = m_bytes.constData();
     m_nPinned = nBytes;

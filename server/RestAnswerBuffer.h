@@ -30,8 +30,8 @@ public:
     // The unread bytes; the buffer is empty afterwards.
     QByteArray TakeBytes();
 
-    // Pins room for nBytes (the announced length, more than 0) before the first write: true
-    // when the buffer holds it, so early readers may start.
+    // Pins room for nBytes (the announced length, more than 0), before anything is read:
+    // true when the buffer holds it, so early readers may start.
     bool Pin(size_t nBytes);
     // The pinned bytes; valid while the buffer lives.
     const char* Pinned() const { return m_pPinned; }

@@ -151,7 +151,7 @@ public:
         CPPUNIT_ASSERT(continued == std::this_thread::get_id());
     }
     // A reader waiting for ever more bytes while a writer thread fills the pinned room in
-    // random blocks: each wait returns with the bytes in place and unchanged; the whole counts
+    // random blocks (the first ones sometimes written before the room was reserved): each wait returns with the bytes in place and unchanged; the whole counts
     // only after End. A body that ends short, goes past the room, or whose exchange fails
     // fails the reader, and the pinned bytes never move; Unpin hands every byte over.
     void testEarlyReaderSeesArrivedBytesInPlace()
@@ -167,6 +167,10 @@ public:
                                         random);
             const std::string strCase = "round " + std::to_string(nRound) + " end " + std::to_string(int(eEnd));
             auto pBuffer = std::make_shared<CRestAnswerBuffer>();
+            // The first bytes often come with the header, before the length is reserved.
+            const size_t nFirst = nRound % 3 == 0 ? std::min<size_t>(body.size(), random() % 3000) : 0;
+            if (nFirst > 0)
+                (void)concurrency::streams::streambuf<uint8_t>(pBuffer).putn_nocopy(body.data(), nFirst).get();
             pBuffer->Reserve(nPinned);
             CPPUNIT_ASSERT_MESSAGE(strCase, pBuffer->Pin(nPinned));
             const char* const pPinned = pBuffer->Pinned();
@@ -174,7 +178,7 @@ public:
             std::thread writer([&]() {
                 std::mt19937 blocks(nWriterSeed);
                 concurrency::streams::streambuf<uint8_t> buffer(pBuffer);
-                for (size_t nAt = 0; nAt < body.size();) {
+                for (size_t nAt = nFirst; nAt < body.size();) {
                     const size_t nBlock = std::min<size_t>(body.size() - nAt, 1 + blocks() % 20000);
                     (void)buffer.putn_nocopy(body.data() + nAt, nBlock).get();
                     nAt += nBlock;
