@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 using web::json::value;
@@ -69,21 +70,28 @@ private:
     {
         Join();
         m_bLoaded = false;
-        m_thread = std::thread([this, pBody, nSize]() {
-            const char* const pData = pBody->Pinned();
-            SXmlArrival arrival;
-            arrival.wait = [&pBody](size_t nBytes) { return pBody->WaitFor(nBytes); };
-            arrival.accept = [pData](const char* p, size_t nBytes) {
-                const QByteArrayView bytes(p, qsizetype(nBytes));
-                return IsValidUtf8Bytes(bytes) && (p != pData || DeclaresUtf8(bytes));
-            };
-            try {
-                m_bLoaded = m_document.LoadArrivingBytes(pData, nSize, arrival);
-            } catch (...) {
-                // Loaded from the complete bytes instead, which reports it.
-                m_bLoaded = false;
-            }
-        });
+        // Without a thread to spare the answer is read from its complete bytes.
+        try {
+            m_thread = std::thread([this, pBody, nSize]() { Load(pBody, nSize); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void Load(const std::shared_ptr<CRestAnswerBuffer>& pBody, size_t nSize)
+    {
+        const char* const pData = pBody->Pinned();
+        SXmlArrival arrival;
+        arrival.wait = [&pBody](size_t nBytes) { return pBody->WaitFor(nBytes); };
+        arrival.accept = [pData](const char* p, size_t nBytes) {
+            const QByteArrayView bytes(p, qsizetype(nBytes));
+            return IsValidUtf8Bytes(bytes) && (p != pData || DeclaresUtf8(bytes));
+        };
+        try {
+            m_bLoaded = m_document.LoadArrivingBytes(pData, nSize, arrival);
+        } catch (...) {
+            // Loaded from the complete bytes instead, which reports it.
+            m_bLoaded = false;
+        }
     }
 
     void Join()
