@@ -1379,6 +1379,28 @@ bool StartsWith(const char* p, const char* pEnd, const char* psz)
     const size_t n = std::strlen(psz);
     return size_t(pEnd - p) >= n && std::memcmp(p, psz, n) == 0;
 }
+
+// Runs a build in parts; when it does not succeed, what it built of the tree and its held
+// attributes goes.
+template <class Build>
+bool BuildPartsOrClear(xmlDoc* pDoc, CXmlDeferredAttributes* pHeld, std::atomic<size_t>& nBuilds, Build build)
+{
+    bool bBuilt = false;
+    try {
+        bBuilt = build();
+    } catch (...) {
+        bBuilt = false;
+    }
+    if (bBuilt) {
+        ++nBuilds;
+        return true;
+    }
+    FreeTree(pDoc);
+    if (pHeld)
+        pHeld->Clear();
+    return false;
+}
+
 } // namespace
 
 bool CXmlPlainParser::FindRoot(const char* pData, size_t nSize, bool bAnyEncoding, size_t& nRoot)
@@ -1449,21 +1471,10 @@ bool CXmlPlainParser::Build(xmlDoc* pDoc, const char* pData, size_t nSize, size_
     if (!pDoc || pDoc->children || pDoc->intSubset || pDoc->extSubset || (pHeld && !pHeld->IsEmpty()))
         return false;
     const size_t nParts = PartCount();
-    if (nSize >= g_nParallelSize.load() && pDoc->dict && nParts > 1) {
-        bool bBuilt = false;
-        try {
-            bBuilt = BuildInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts);
-        } catch (...) {
-            bBuilt = false;
-        }
-        if (bBuilt) {
-            ++g_nParallelBuilds;
-            return true;
-        }
-        FreeTree(pDoc);
-        if (pHeld)
-            pHeld->Clear();
-    }
+    if (nSize >= g_nParallelSize.load() && pDoc->dict && nParts > 1 &&
+        BuildPartsOrClear(pDoc, pHeld, g_nParallelBuilds,
+                          [&] { return BuildInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts); }))
+        return true;
     CBuilder builder(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld);
     bool bBuilt = false;
     try {
@@ -1487,20 +1498,9 @@ bool CXmlPlainParser::BuildArriving(xmlDoc* pDoc, const char* pData, size_t nSiz
     const size_t nParts = PartCount(kMostArrivingParts);
     if (nSize < g_nParallelSize.load() || nParts < 2)
         return false;
-    bool bBuilt = false;
-    try {
-        bBuilt = BuildArrivingInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts, arrival);
-    } catch (...) {
-        bBuilt = false;
-    }
-    if (bBuilt) {
-        ++g_nArrivingBuilds;
-        return true;
-    }
-    FreeTree(pDoc);
-    if (pHeld)
-        pHeld->Clear();
-    return false;
+    return BuildPartsOrClear(pDoc, pHeld, g_nArrivingBuilds, [&] {
+        return BuildArrivingInParallel(pDoc, pData, nSize, nRoot, bKeepBlanks, pHeld, nParts, arrival);
+    });
 }
 
 size_t CXmlPlainParser::ArrivingBuilds()
