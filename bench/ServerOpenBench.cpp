@@ -3,8 +3,9 @@
 // integration server on loopback: the file open (OnOpenDocument of the saved .kpj) and the
 // server open (OnOpenDBProject: lock, download, read, load preparation, links, documents,
 // folders and permissions). Target: the server open within 20 % of the file open. Also
-// printed: the download with its parse alone, and the processor time of both processes. Pass
-// the task count and the run count as arguments (default 10000 5).
+// printed: the download with its parse alone, the model read from the downloaded tree alone,
+// and the processor time of both processes. Pass the task count and the run count as
+// arguments (default 10000 5).
 #include "BenchStandInServer.h"
 
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     std::vector<double> files;
     std::vector<double> servers;
     std::vector<double> downloads;
+    std::vector<double> reads;
     for (int nRun = 0; nRun < nRuns; ++nRun) {
         {
             CKalmoroDoc doc;
@@ -85,6 +87,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "project download failed\n");
                 return 1;
             }
+            CPack pack;
+            int nVersion = -1;
+            reads.push_back(
+                Time([&] { CKalmoroDoc::ReadServerProject(document.GetDocumentElement(), &pack, nVersion); }));
+            if (pack.GetTaskCount() != nTasks) {
+                std::fprintf(stderr, "project read failed\n");
+                return 1;
+            }
         }
     }
     const double dFile = Median(files);
@@ -95,6 +105,7 @@ int main(int argc, char** argv)
     std::printf("open from server  median %9.1f ms  min %9.1f ms\n", dServer,
                 *std::min_element(servers.begin(), servers.end()));
     std::printf("  of it download and parse  median %9.1f ms\n", Median(downloads));
+    std::printf("  of it model read          median %9.1f ms\n", Median(reads));
     std::printf("server / file     %.2f (target at most 1.20)  %s\n", dServer / dFile,
                 dServer <= 1.2 * dFile ? "met" : "MISSED");
     // Processor time of the whole run (the upload of the setup included): this process,
