@@ -1,11 +1,11 @@
 #pragma once
 
 // The stand-in integration server for the server benchmarks: the session of its tester in
-// the client "APITestCase", and a generated project uploaded into its first folder.
-#include "tests/server/SisStandInProcess.h"
+// the client "APITestCase" (LoginToStandIn), and a generated project uploaded into its first
+// folder.
+#include "tests/server/StandInSession.h"
 
 #include "server/ApiClient.h"
-#include "server/SisSession.h"
 
 #include "BaseCalss/document/ProgramState.h"
 #include "foundation/SisConnectionSettings.h"
@@ -14,26 +14,6 @@
 #include "BenchDocumentProject.h"
 
 #include <cstdio>
-
-// Logs the tester in and takes "APITestCase" as the client; false (with the reason printed)
-// when the login fails.
-inline bool LogInToStandIn(CSisStandInProcess& server)
-{
-    g_strWebUrl = server.BaseUrl();
-    g_strUserName = QStringLiteral("tester");
-    g_strPassword = server.Password();
-    g_bServerInfoShown = true;
-    DBInitClient();
-    if (!DBLogin(false)) {
-        std::fprintf(stderr, "login failed\n");
-        return false;
-    }
-    const CXmlDocument clients = CXmlDocument::Create();
-    InitDocumentXML(clients, u"clients");
-    g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
-    g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), u"id", -1);
-    return true;
-}
 
 // The realistic generated project of nTasks tasks over the realistic pool (made the program
 // pool), uploaded into the client's first folder, and saved as a file at strFilePath unless

@@ -5,21 +5,17 @@
 // against the output schema; the folder listing of the same tree is measured beside it.
 // Target: the project listing under 1 s. Prints median and best of the runs and the load
 // average. Pass the run count (default 7).
-#include "tests/server/SisStandInProcess.h"
+#include "tests/server/StandInSession.h"
 
 #include "BaseCalss/document/KalmoroDoc.h"
-#include "BaseCalss/document/ProgramState.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpTools.h"
 #include "foundation/McpCallState.h"
 #include "foundation/SilentMode.h"
-#include "foundation/SisConnectionSettings.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
-#include "server/ApiClient.h"
-#include "server/SisSession.h"
 
 #include <QFile>
 
@@ -70,19 +66,10 @@ int main(int argc, char** argv)
     }
     server.Switch("seed_folders=499");
     server.Switch("seed_projects=9998");
-    g_strWebUrl = server.BaseUrl();
-    g_strUserName = QStringLiteral("tester");
-    g_strPassword = server.Password();
-    g_bServerInfoShown = true;
-    DBInitClient();
-    if (!DBLogin(false)) {
-        std::fprintf(stderr, "login failed\n");
+    if (!LoginToStandIn(server)) {
+        std::fprintf(stderr, "login to the stand-in server failed\n");
         return 1;
     }
-    const CXmlDocument clients = CXmlDocument::Create();
-    InitDocumentXML(clients, u"clients");
-    g_apiClient.GetClients(QStringLiteral("ProjectRead"), clients);
-    g_nClientId = GetAttributIntXML(clients.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), u"id", -1);
     McpRegisterToolFamilies();
     CKalmoroDoc doc;
 

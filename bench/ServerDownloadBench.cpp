@@ -128,8 +128,10 @@ int main(int argc, char** argv)
         return 1;
     }
     server.Switch("limit=1073741824");
-    if (!LogInToStandIn(server))
+    if (!LoginToStandIn(server)) {
+        std::fprintf(stderr, "login to the stand-in server failed\n");
         return 1;
+    }
     const int nProjectId = UploadRealisticProject(nTasks);
     if (nProjectId < 0)
         return 1;

@@ -45,8 +45,10 @@ int main(int argc, char** argv)
     }
     // The realistic project's upload form is larger than the stand-in's default limit.
     server.Switch("limit=1073741824");
-    if (!LogInToStandIn(server))
+    if (!LoginToStandIn(server)) {
+        std::fprintf(stderr, "login to the stand-in server failed\n");
         return 1;
+    }
     const QString strPath = folder.filePath(QStringLiteral("bench.kpj"));
     const int nProjectId = UploadRealisticProject(nTasks, strPath);
     if (nProjectId < 0)

@@ -318,25 +318,6 @@ template <class Char> int FixedDigits(const Char* p, int nWidth)
     return bDigits ? nValue : -1;
 }
 
-// Midnight of a date of the years 1 to 9999, or nothing when the month has no such day.
-// DateMidnight in place (a project's XML holds three such texts per task): the days by
-// H. Hinnant's days_from_civil, over 400-year eras.
-std::optional<qint64> IsoDateMidnight(int nYear, int nMonth, int nDay)
-{
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (nMonth < 1 || nMonth > 12 || nDay < 1)
-        return std::nullopt;
-    const bool bLeap = nYear % 4 == 0 && (nYear % 100 != 0 || nYear % 400 == 0);
-    if (nDay > kDays[nMonth - 1] + (nMonth == 2 && bLeap ? 1 : 0))
-        return std::nullopt;
-    const int nEraYear = nYear - (nMonth <= 2 ? 1 : 0);
-    const int nEra = nEraYear / 400;
-    const int nYearOfEra = nEraYear - nEra * 400;
-    const int nDayOfYear = (153 * (nMonth + (nMonth > 2 ? -3 : 9)) + 2) / 5 + nDay - 1;
-    const int nDayOfEra = nYearOfEra * 365 + nYearOfEra / 4 - nYearOfEra / 100 + nDayOfYear;
-    return (qint64(nEra) * 146097 + nDayOfEra - 719468) * SECONDS_PER_DAY;
-}
-
 // "YYYY-MM-DD" at p, n characters.
 template <class Char> std::optional<qint64> IsoDate(const Char* p, qsizetype n)
 {
@@ -348,7 +329,7 @@ template <class Char> std::optional<qint64> IsoDate(const Char* p, qsizetype n)
     // Year 0000 has no ISO text to be written back in (FormatIsoDate takes 1 to 9999).
     if (nYear < 1 || nMonth < 0 || nDay < 0)
         return std::nullopt;
-    return IsoDateMidnight(nYear, nMonth, nDay);
+    return DateMidnight(nYear, nMonth, nDay);
 }
 
 // "YYYY-MM-DDTHH:MM:SS" or with a blank for the "T" at p, n characters; 0 when invalid.

@@ -231,12 +231,7 @@ int CXmlAttributeReader::CountBlank(const QLatin1StringView* pNames, int nCount)
 {
     // One call for a run of names, most of them empty (a shape's user fields).
     int nBlank = 0;
-    if (!IsHeld()) {
-        while (nBlank < nCount && GetAttributStringXML(m_element, CWideName(pNames[nBlank]).Get()).isEmpty())
-            ++nBlank;
-        return nBlank;
-    }
-    while (nBlank < nCount && IsHeldBlank(pNames[nBlank]))
+    while (nBlank < nCount && IsBlank(pNames[nBlank]))
         ++nBlank;
     return nBlank;
 }

@@ -506,7 +506,9 @@ private:
         size_t nName;
         if (!Name(pName, nName) || m_open.size() >= kMaxDepth)
             return false;
-        m_nDeepest = std::max(m_nDeepest, m_nDepth);
+        // The elements open, counted from the part's start (less those closed).
+        if (m_bPart)
+            m_nDeepest = std::max(m_nDeepest, int(m_open.size()) - 1 - int(m_closed.size()));
         // Element names repeat: the last one of each length and first character is tried
         // before the dictionary, with its predicted attribute names.
         SElementName& cached = m_elementNames[(nName * 31 + pName[0]) % m_elementNames.size()];
@@ -654,7 +656,6 @@ private:
         } else {
             ++m_p;
             m_open.push_back(SOpen{pElement, pName, nName});
-            ++m_nDepth;
         }
         return true;
     }
@@ -756,7 +757,6 @@ private:
             return false;
         ++m_p;
         m_open.pop_back();
-        --m_nDepth;
         return true;
     }
 
@@ -774,7 +774,6 @@ private:
         ++m_p;
         m_closed.push_back(SName{pName, nName});
         m_open.back().pElement = NewStandIn();
-        --m_nDepth;
         return true;
     }
 
@@ -894,7 +893,6 @@ private:
     bool m_bPart = false;
     std::deque<xmlNode> m_standIns;
     std::vector<SName> m_closed;
-    int m_nDepth = 0;
     int m_nDeepest = 0;
     std::unordered_map<std::string_view, const xmlChar*> m_interned;
     std::vector<SOpen> m_open;
@@ -1165,14 +1163,19 @@ public:
             if (pShare > p) {
                 p = pShare;
                 if (const unsigned char* pSection = OpenCData(m_pRoot, p, pBound)) {
+                    // Each search goes on where the last one stopped (a "]]>" may straddle it).
+                    const unsigned char* pFrom = pSection;
                     const void* pClose;
-                    while (!(pClose = memmem(pSection, size_t(pBound - pSection), "]]>", 3)) && pBound < End())
+                    while (!(pClose = memmem(pFrom, size_t(pBound - pFrom), "]]>", 3)) && pBound < End()) {
+                        pFrom = std::max(pSection, pBound - 2);
                         if (!Grow(pBound, pBound))
                             return;
+                    }
                     p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : End();
                 }
             }
-            while (!NextStartTag(p, pBound))
+            const unsigned char* pScan = nullptr;
+            while (!NextStartTag(p, pScan, pBound))
                 if (!Grow(pBound, pBound))
                     return;
         }
@@ -1218,8 +1221,9 @@ private:
 
     // From p on, the next start tag before pBound that is not in a CDATA section: true with p
     // at it (or, when pBound is the end and none is there, at the end); false when it needs
-    // bytes from pBound on, with p where to go on from.
-    bool NextStartTag(const unsigned char*& p, const unsigned char* pBound) const
+    // bytes from pBound on, with p where to go on from and, in a CDATA section at p, pScan
+    // where the search for its end goes on (null: from p).
+    bool NextStartTag(const unsigned char*& p, const unsigned char*& pScan, const unsigned char* pBound) const
     {
         const bool bAll = pBound == End();
         while (p < pBound) {
@@ -1234,9 +1238,13 @@ private:
             if (IsNameStart(p[1]))
                 return true;
             // A CDATA section's '<' bytes are no markup.
-            const void* pClose = p[1] == '!' ? memmem(p, size_t(pBound - p), "]]>", 3) : nullptr;
-            if (!pClose && p[1] == '!' && !bAll)
+            const unsigned char* pFrom = pScan ? pScan : p;
+            const void* pClose = p[1] == '!' ? memmem(pFrom, size_t(pBound - pFrom), "]]>", 3) : nullptr;
+            if (!pClose && p[1] == '!' && !bAll) {
+                pScan = std::max(p, pBound - 2);
                 return false;
+            }
+            pScan = nullptr;
             p = pClose ? static_cast<const unsigned char*>(pClose) + 3 : p + 1;
         }
         if (!bAll)

@@ -87,19 +87,22 @@ void ForEachStepVolume(const CResourceQuantity* pPoint, const SStepSpan* pSteps,
 }
 } // namespace
 
+void StepVolumesOf(const CResourceQuantity* pFirst, const SStepSpan* pSteps, qsizetype nCount, double* pVolumes)
+{
+    ForEachStepVolume(pFirst, pSteps, nCount, [pVolumes](qsizetype i, double dSum) { pVolumes[i] = dSum; });
+}
+
 void CResourceQuantitysCache::BuildStepVolumes(const SStepSpan* pSteps, qsizetype nCount,
                                                std::shared_ptr<const std::vector<qint64>> pStarts)
 {
-    if (!pStarts) {
-        if (nCount > 17)
-            StepVolumeMap().InitHashTable(int(std::min<qsizetype>(nCount, 1 << 24)));
-        ForEachStepVolume(GetFirst(), pSteps, nCount,
-                          [&](qsizetype i, double dSum) { StepVolumeMap()[pSteps[i].m_tStart] = dSum; });
-        return;
-    }
     RemoveStepVolumes();
     if (nCount > 17)
         m_mapStepVolume.InitHashTable(int(std::min<qsizetype>(nCount, 1 << 24)));
+    if (!pStarts) {
+        ForEachStepVolume(GetFirst(), pSteps, nCount,
+                          [&](qsizetype i, double dSum) { m_mapStepVolume[pSteps[i].m_tStart] = dSum; });
+        return;
+    }
     m_arrStepVolume.resize(size_t(nCount));
     ForEachStepVolume(GetFirst(), pSteps, nCount, [&](qsizetype i, double dSum) { m_arrStepVolume[size_t(i)] = dSum; });
     // A start given twice holds the volume of its last step, as a map entry overwritten.

@@ -14,6 +14,10 @@ struct SStepSpan {
     qint64 m_nLength = 0;
 };
 
+// The volume of the curve from pFirst over each of the nCount steps into pVolumes, as
+// CResourceQuantitysCache::BuildStepVolumes computes its step volumes.
+void StepVolumesOf(const CResourceQuantity* pFirst, const SStepSpan* pSteps, qsizetype nCount, double* pVolumes);
+
 // A quantity curve of the capacity engine: the curve plus its volume per engine step, its
 // rate at each step start (filled on the first read after the engine set the step starts)
 // and a point index that lets step-wise additions start at the right point instead of at
@@ -55,8 +59,6 @@ public:
     {
         return m_pVolumeStarts ? m_arrStepVolume[size_t(nStep)] : GetStepVolume(tStepStart);
     }
-    // The compact form's volumes by step number; null in the map form.
-    const double* GetStepVolumes() const { return m_pVolumeStarts ? m_arrStepVolume.data() : nullptr; }
     // Number of step volumes (distinct step starts); sets one in the map form.
     qsizetype GetStepVolumeCount() const;
     void SetStepVolume(qint64 tStepStart, double dVolume);

@@ -47,30 +47,7 @@ struct SMember {
 std::vector<double> StepVolumes(const CResourceQuantitys& curve, const CSteps& steps)
 {
     std::vector<double> arrVolumes(size_t(steps.GetCount()), 0.0);
-    const CResourceQuantity* pPoint = curve.GetFirst();
-    qint64 tPreviousEnd = 0;
-    double dValue = 0.0;
-    for (qsizetype i = 0; i < steps.GetCount(); ++i) {
-        const qint64 tStart = steps[i].m_tStart;
-        const qint64 tEnd = tStart + steps[i].m_nLength;
-        while (pPoint && pPoint->m_nTime <= tStart) {
-            dValue = pPoint->m_dValue;
-            pPoint = pPoint->m_pNext;
-        }
-        double dSum = 0.0;
-        if (pPoint) {
-            qint64 tCursor = std::max(tPreviousEnd, tStart);
-            for (; pPoint && pPoint->m_nTime <= tEnd; pPoint = pPoint->m_pNext) {
-                dSum += double(pPoint->m_nTime - tCursor) * dValue;
-                tCursor = pPoint->m_nTime;
-                dValue = pPoint->m_dValue;
-            }
-            if (pPoint)
-                dSum += double(tEnd - tCursor) * dValue;
-        }
-        arrVolumes[size_t(i)] = dSum;
-        tPreviousEnd = tEnd;
-    }
+    StepVolumesOf(curve.GetFirst(), steps.GetData(), steps.GetCount(), arrVolumes.data());
     return arrVolumes;
 }
 
@@ -266,7 +243,6 @@ private:
     struct SOwnRecord {
         CResourceCapacity* pRecord;
         const CResourceQuantitysCache* pDemand;
-        const double* pVolumes; // the demand's step volumes by step number, if compact
     };
     std::vector<std::vector<SOwnRecord>> m_arrOwnRecords;
     bool m_bRecordsFixed = false;
@@ -566,8 +542,7 @@ void CDistribution::DistributeStep(const CStep& step, size_t nStep)
     // b. Row demand.
     for (qsizetype nRow = 0; m_bRecordsFixed && nRow < m_infos.GetSize(); ++nRow) {
         for (const SOwnRecord& own : m_arrOwnRecords[size_t(nRow)])
-            own.pRecord->m_dDemand +=
-                own.pVolumes ? own.pVolumes[nStep] : own.pDemand->GetStepVolumeAt(qsizetype(nStep), s);
+            own.pRecord->m_dDemand += own.pDemand->GetStepVolumeAt(qsizetype(nStep), s);
     }
     for (CResourceInfo* pRow : m_infos) {
         if (m_bRecordsFixed)
@@ -685,11 +660,10 @@ void CDistribution::FixRecords()
         CResourceInfo* pRow = m_infos[nRow];
         std::vector<SOwnRecord>& own = m_arrOwnRecords[size_t(nRow)];
         if (!m_in.bGrouping) {
-            own.push_back({pRow->m_mapCapacitys.Find(pRow->m_nResourceId), &pRow->m_quantitysDemand,
-                           pRow->m_quantitysDemand.GetStepVolumes()});
+            own.push_back({pRow->m_mapCapacitys.Find(pRow->m_nResourceId), &pRow->m_quantitysDemand});
         } else {
             for (auto& entry : pRow->m_mapGroupedQuantitys)
-                own.push_back({pRow->m_mapCapacitys.Find(entry.key), entry.value, entry.value->GetStepVolumes()});
+                own.push_back({pRow->m_mapCapacitys.Find(entry.key), entry.value});
         }
     }
     for (SBlock* pBlock : m_arrBlocks) {

@@ -37,33 +37,21 @@ QList<int> CMapResourceId2Quantitys::GetSortedIds() const
     return lstIds;
 }
 
-void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps, bool bPointIndex)
+void CMapResourceId2Quantitys::BuildStepIndex(const CSteps& steps)
 {
     const int nTable = int(std::max<qsizetype>(17, std::min<qsizetype>(steps.GetCount(), 1 << 24)));
     for (auto& entry : *this) {
         CResourceQuantitysCache* pCurve = entry.value;
-        if (bPointIndex) {
-            pCurve->EditPointIndex().RemoveAll();
-            pCurve->EditPointIndex().InitHashTable(nTable);
-        } else {
-            pCurve->SetStepRateStarts(nullptr);
-            pCurve->m_mapStepRate.InitHashTable(nTable);
-        }
-        CResourceQuantity* pPoint = pCurve->GetFirst(); // first point after the step start
-        double dValue = 0.0;                            // value in force at the step start
+        pCurve->SetStepRateStarts(nullptr);
+        pCurve->m_mapStepRate.InitHashTable(nTable);
+        const CResourceQuantity* pPoint = pCurve->GetFirst(); // first point after the step start
+        double dValue = 0.0;                                  // value in force at the step start
         for (const CStep& step : steps) {
             while (pPoint && pPoint->m_nTime <= step.m_tStart) {
                 dValue = pPoint->m_dValue;
                 pPoint = pPoint->m_pNext;
             }
-            if (bPointIndex) {
-                CResourceQuantity* pIndex = pPoint ? pPoint->m_pPrev : pCurve->GetLast();
-                if (pIndex && pIndex->m_nTime == step.m_tStart)
-                    pIndex = pIndex->m_pPrev;
-                pCurve->EditPointIndex()[step.m_tStart] = pIndex ? pIndex : pCurve->GetFirst();
-            } else {
-                pCurve->m_mapStepRate[step.m_tStart] = dValue;
-            }
+            pCurve->m_mapStepRate[step.m_tStart] = dValue;
         }
     }
 }

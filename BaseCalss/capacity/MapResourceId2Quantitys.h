@@ -32,10 +32,9 @@ public:
     QList<int> GetSortedIds() const;
 
     // Every curve's step rates: the value in force at each step start (0 before the first
-    // point); the hash tables are sized to the number of steps. With bPointIndex instead the
-    // point index: per step start the last point before it, the first point when none lies
-    // before (null for an empty curve). One pass over each curve's points.
-    void BuildStepIndex(const CSteps& steps, bool bPointIndex = false);
+    // point); the hash tables are sized to the number of steps. One pass over each curve's
+    // points.
+    void BuildStepIndex(const CSteps& steps);
     // Every curve's step rates as BuildStepIndex gives them, filled on the curve's first
     // GetStepRates (the distribution leaves most of them unread).
     void SetStepRateStarts(const std::shared_ptr<const std::vector<qint64>>& pStarts);

@@ -27,9 +27,8 @@ private:
     std::vector<CStep> m_arrSteps;
 };
 
-// A cache's step volumes for the step list (its map emptied first).
+// A cache's step volumes for the step list.
 inline void BuildStepVolumes(CResourceQuantitysCache& curve, const CSteps& steps)
 {
-    curve.RemoveStepVolumes();
     curve.BuildStepVolumes(steps.GetData(), steps.GetCount());
 }

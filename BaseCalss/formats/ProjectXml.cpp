@@ -17,6 +17,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/resources/ResourceXmlNames.h"
 #include "BaseCalss/resources/TaskCostMemo.h"
 #include "foundation/Format.h"
 #include "foundation/XmlElementName.h"
@@ -30,16 +31,6 @@
 namespace
 {
 
-struct SSharedGroup {
-    const char16_t* pszGroup;
-    const char16_t* pszItem;
-};
-
-// Group and item element of the shared resources, by resource kind 0-5.
-constexpr SSharedGroup g_sharedGroups[6] = {
-    {u"employee_roles", u"employee_role"}, {u"teams", u"team"},           {u"employees", u"employee"},
-    {u"materials", u"material"},           {u"machine_roles", u"machine_role"}, {u"machines", u"machine"},
-};
 constexpr int nKindMachineRole = 4;
 constexpr int nKindMachine = 5;
 
@@ -102,18 +93,6 @@ constexpr CXmlElementName g_nameFavorits(QLatin1StringView("favorits"));
 constexpr CXmlElementName g_namePlans(QLatin1StringView("plans"));
 constexpr CXmlElementName g_namePlan(QLatin1StringView("plan"));
 constexpr CXmlElementName g_nameReference(QLatin1StringView("reference"));
-// Group and item element of the shared resources, by resource kind 0-5.
-constexpr CXmlElementName g_nameSharedGroups[6] = {
-    CXmlElementName(QLatin1StringView("employee_roles")), CXmlElementName(QLatin1StringView("teams")),
-    CXmlElementName(QLatin1StringView("employees")),      CXmlElementName(QLatin1StringView("materials")),
-    CXmlElementName(QLatin1StringView("machine_roles")),  CXmlElementName(QLatin1StringView("machines")),
-};
-constexpr CXmlElementName g_nameSharedItems[6] = {
-    CXmlElementName(QLatin1StringView("employee_role")), CXmlElementName(QLatin1StringView("team")),
-    CXmlElementName(QLatin1StringView("employee")),      CXmlElementName(QLatin1StringView("material")),
-    CXmlElementName(QLatin1StringView("machine_role")),  CXmlElementName(QLatin1StringView("machine")),
-};
-
 // A text as CDATA; a text holding "]]>" becomes adjacent sections that read back whole.
 void AppendCDataText(const CXmlNode& parent, const QString& strText)
 {
@@ -216,10 +195,10 @@ void LoadPackAttributes(CPack& pack, const CXmlNode& element)
 
 void SaveSharedResources(const CPack& pack, const CXmlNode& sharedResource)
 {
-    for (int nKind = 0; nKind < 6; ++nKind) {
-        const CXmlNode group = AppendElement(sharedResource, g_sharedGroups[nKind].pszGroup);
+    for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+        const CXmlNode group = AppendElement(sharedResource, g_resourceListNames[nKind]);
         for (const CResourceShared* pShared : pack.m_resourceShareds[nKind]) {
-            const CXmlNode item = AppendElement(group, g_sharedGroups[nKind].pszItem);
+            const CXmlNode item = AppendElement(group, g_resourceItemNames[nKind]);
             SetAttributIntXML(item, u"id", pShared->m_nId);
             if (nKind == nKindMachineRole)
                 SetAttributInt64XML(item, u"quantity", pShared->m_nQuantity);
@@ -240,8 +219,8 @@ void LoadSharedResources(CPack& pack, const CXmlNode& element, const CMapShapes&
     const CXmlNode sharedResource = FirstChildElement(element, g_nameSharedResource);
     if (sharedResource.IsNull())
         return;
-    for (int nKind = 0; nKind < 6; ++nKind) {
-        ForEachPathElement(sharedResource, g_nameSharedGroups[nKind], g_nameSharedItems[nKind],
+    for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+        ForEachPathElement(sharedResource, g_resourceListElements[nKind], g_resourceItemElements[nKind],
                            [&](const CXmlNode& item) {
                                auto* pShared = new CResourceShared(GetAttributIntXML(item, u"id", 0), 0, 0.0);
                                pack.m_resourceShareds[nKind].AddTail(pShared);

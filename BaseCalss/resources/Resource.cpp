@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/ResourceXmlNames.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/Settings.h"
@@ -21,20 +22,7 @@
 namespace
 {
 
-// Element names of the six assignment lists and of their items, by kind.
-constexpr QStringView s_arrListNames[g_nResourceKindCount] = {u"employee_roles", u"teams",         u"employees",
-                                                              u"materials",      u"machine_roles", u"machines"};
-constexpr QStringView s_arrItemNames[g_nResourceKindCount] = {u"employee_role", u"team",         u"employee",
-                                                              u"material",      u"machine_role", u"machine"};
-// The same names for the reader, and the employee's own lists.
-constexpr CXmlElementName s_arrListElements[g_nResourceKindCount] = {
-    CXmlElementName(QLatin1StringView("employee_roles")), CXmlElementName(QLatin1StringView("teams")),
-    CXmlElementName(QLatin1StringView("employees")),      CXmlElementName(QLatin1StringView("materials")),
-    CXmlElementName(QLatin1StringView("machine_roles")),  CXmlElementName(QLatin1StringView("machines"))};
-constexpr CXmlElementName s_arrItemElements[g_nResourceKindCount] = {
-    CXmlElementName(QLatin1StringView("employee_role")), CXmlElementName(QLatin1StringView("team")),
-    CXmlElementName(QLatin1StringView("employee")),      CXmlElementName(QLatin1StringView("material")),
-    CXmlElementName(QLatin1StringView("machine_role")),  CXmlElementName(QLatin1StringView("machine"))};
+// Element names of the employee's own lists.
 constexpr CXmlElementName s_calendarDisables(QLatin1StringView("calendar_disables"));
 constexpr CXmlElementName s_calendarDisable(QLatin1StringView("calendar_disable"));
 constexpr CXmlElementName s_timeSheets(QLatin1StringView("time_sheets"));
@@ -304,13 +292,13 @@ void CResource::SaveXML(const CXmlNode& taskElement, CResourceReference* pRefere
     const int nEmployeeStep =
         pReference && pReference->m_nStep[typeResourceEmployee] > 0 ? pReference->m_nStep[typeResourceEmployee] : 1;
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
-        const CXmlNode list = AppendElement(resource, s_arrListNames[nType]);
+        const CXmlNode list = AppendElement(resource, g_resourceListNames[nType]);
         double dListCost = 0.0;
         double dShare = 0.0;
         int nPreviousGroup = 0;
         bool bFirst = true;
         for (const CResourceVirtual* pVirtual : m_arrVirtuals[nType]) {
-            const CXmlNode item = AppendElement(list, s_arrItemNames[nType]);
+            const CXmlNode item = AppendElement(list, g_resourceItemNames[nType]);
             SetAttributIntOrEmptyXML(item, u"id", pVirtual->GetId(), false);
             if (nType == typeResourceEmployeeRole || nType == typeResourceMachineRole)
                 SetAttributInt64XML(item, u"quantity", qint64(pVirtual->GetQuantity()));
@@ -394,11 +382,11 @@ void CResource::LoadXML(const CXmlNode& element)
     for (CXmlNode list = element.GetFirstChild(); list; list = list.GetNextSibling()) {
         for (int nTry = 0; nTry < g_nResourceKindCount; ++nTry) {
             const int nType = (nNext + nTry) % g_nResourceKindCount;
-            if (!s_arrListElements[nType].Is(list))
+            if (!g_resourceListElements[nType].Is(list))
                 continue;
             nNext = nType + 1;
-            for (CXmlNode item = s_arrItemElements[nType].FirstIn(list); item;
-                 item = s_arrItemElements[nType].NextAfter(item))
+            for (CXmlNode item = g_resourceItemElements[nType].FirstIn(list); item;
+                 item = g_resourceItemElements[nType].NextAfter(item))
                 itemsOfKind[nType].push_back(item);
             break;
         }
