@@ -627,16 +627,20 @@ public:
 
     // CDATA sections full of what looks like markup, short and longer than the look back for
     // an open section: wherever a part would start, the same tree; built in parts at least
-    // when the sections are short.
+    // when the sections are short. Also arriving, with sections longer than the blocks the
+    // parts wait for.
     void testCutsInCDataSectionsAsSerial()
     {
-        for (const int nSection : {40, 3000, 70000}) {
+        for (const int nSection : {40, 3000, 70000, 200000}) {
             QByteArray section;
             while (section.size() < nSection)
                 section += "<a x=\"1\"><b/>]] </a>\n<![CDATA[<c>";
+            // The longest ones after text, where a part that starts in it meets the section's
+            // start and looks for its end over several blocks.
+            const QByteArray text(nSection > 70000 ? nSection / 2 : 0, 'x');
             QByteArray bytes = "<r>";
             for (int i = 0; i < 30; ++i)
-                bytes += "<e n=\"" + QByteArray::number(i) + "\"><![CDATA[" + section + "]]><f/></e>";
+                bytes += "<e n=\"" + QByteArray::number(i) + "\">" + text + "<![CDATA[" + section + "]]><f/></e>";
             bytes += "</r>";
             SLoad serial;
             {
@@ -644,6 +648,21 @@ public:
                 serial = Load(bytes, true, nullptr);
             }
             CPPUNIT_ASSERT(serial.bOk && serial.bPlain);
+            for (const size_t nParts : {size_t(3), size_t(8), size_t(13)}) {
+                const std::string strCase =
+                    "arriving, section " + std::to_string(nSection) + " parts " + std::to_string(nParts);
+                CArrivingBytes arriving(bytes, unsigned(nParts), false, size_t(-1), true);
+                const SXmlArrival arrival = arriving.Arrival();
+                const CParallelSwitch smallParts(0, nParts);
+                const SLoad early = Load(bytes, true, nullptr, [&](const CXmlDocument& document) {
+                    return document.LoadArrivingBytes(arriving.Data(), arriving.Size(), arrival) ||
+                           document.LoadBytes(bytes);
+                });
+                CPPUNIT_ASSERT_MESSAGE(strCase, early.bOk && early.bPlain);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, serial.strTree, early.strTree);
+            }
+            if (nSection > 70000)
+                continue;
             for (size_t nParts = 2; nParts <= 40; ++nParts) {
                 const std::string strCase = "section " + std::to_string(nSection) + " parts " + std::to_string(nParts);
                 const size_t nBefore = CXmlPlainParser::ParallelBuilds();
