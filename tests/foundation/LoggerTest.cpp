@@ -8,6 +8,10 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <cstdlib>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -48,6 +52,7 @@ class CLoggerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMissingFolder);
     CPPUNIT_TEST(testLongMessagesAreCut);
     CPPUNIT_TEST(testTraceScope);
+    CPPUNIT_TEST(testLinesFromSeveralThreads);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -69,6 +74,47 @@ public:
         theLogger.m_strPath = m_saved.m_strPath;
         theLogger.m_strLast = m_saved.m_strLast;
         theLogger.m_strPrevious = m_saved.m_strPrevious;
+    }
+
+    // Threads logging generated messages at once: every message once, each line whole, the
+    // counters 0 to n - 1 each once (one writer at a time).
+    void testLinesFromSeveralThreads()
+    {
+        const QString strPath = TestFolder("threads") + QStringLiteral("/Kalmoro.log");
+        QDir().mkpath(TestFolder("threads"));
+        QFile::remove(strPath);
+        theLogger.m_nCount = 0;
+        theLogger.m_nLevel = 4;
+        theLogger.m_strPath = strPath;
+        constexpr int nThreads = 4;
+        constexpr int nLines = 150;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < nThreads; ++t) {
+            threads.emplace_back([t] {
+                std::mt19937 random(unsigned(t + 1));
+                for (int i = 0; i < nLines; ++i)
+                    theLogger.Log(1000 + 1000 * (random() % 4), u"thread %d line %d %s", t, i,
+                                  QString(int(random() % 40), QLatin1Char('x')));
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        const QStringList lines = ReadLines(strPath);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(nThreads * nLines), lines.size());
+        static const QRegularExpression line(QStringLiteral(
+            "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ,(\\d+), [1-4]000, thread (\\d) line (\\d+) x*$"));
+        std::set<int> counters;
+        std::set<std::pair<int, int>> messages;
+        for (const QString& strLine : lines) {
+            const QRegularExpressionMatch match = line.match(strLine);
+            CPPUNIT_ASSERT_MESSAGE(strLine.toStdString(), match.hasMatch());
+            counters.insert(match.captured(1).toInt());
+            messages.insert({match.captured(2).toInt(), match.captured(3).toInt()});
+        }
+        CPPUNIT_ASSERT_EQUAL(size_t(nThreads * nLines), counters.size());
+        CPPUNIT_ASSERT_EQUAL(0, *counters.begin());
+        CPPUNIT_ASSERT_EQUAL(nThreads * nLines - 1, *counters.rbegin());
+        CPPUNIT_ASSERT_EQUAL(size_t(nThreads * nLines), messages.size());
     }
 
     void testSilentUntilStarted()
