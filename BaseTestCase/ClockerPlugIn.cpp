@@ -11,23 +11,28 @@ ClockerPlugIn::ClockerPlugIn() = default;
 
 ClockerPlugIn::~ClockerPlugIn()
 {
-    Release();
+    DeleteRetired();
+    Delete({m_pListener, m_pModel, m_pXmlHook});
 }
 
-void ClockerPlugIn::Release()
+void ClockerPlugIn::Delete(const SPieces& pieces)
 {
-    delete m_pListener;
-    delete m_pModel;
-    delete m_pXmlHook;
-    m_pListener = nullptr;
-    m_pModel = nullptr;
-    m_pXmlHook = nullptr;
+    delete pieces.pListener;
+    delete pieces.pModel;
+    delete pieces.pXmlHook;
+}
+
+void ClockerPlugIn::DeleteRetired()
+{
+    for (const SPieces& pieces : m_retired)
+        Delete(pieces);
+    m_retired.clear();
 }
 
 void ClockerPlugIn::initialize(CppUnit::TestFactoryRegistry*, const CppUnit::PlugInParameters& parameters)
 {
-    // A second initialisation replaces the pieces of the first (which are freed, not lost).
-    Release();
+    if (m_pModel)
+        m_retired.push_back({m_pListener, m_pModel, m_pXmlHook});
     const bool bTextOutput = parameters.getCommandLine() == "text";
     m_pModel = new ClockerModel();
     m_pListener = new ClockerListener(m_pModel, bTextOutput);
@@ -42,6 +47,8 @@ void ClockerPlugIn::addListener(CppUnit::TestResult* pEventManager)
 
 void ClockerPlugIn::removeListener(CppUnit::TestResult* pEventManager)
 {
+    for (const SPieces& pieces : m_retired)
+        pEventManager->removeListener(pieces.pListener);
     if (m_pListener)
         pEventManager->removeListener(m_pListener);
 }
@@ -54,4 +61,7 @@ void ClockerPlugIn::addXmlOutputterHooks(CppUnit::XmlOutputter* pOutputter)
 
 void ClockerPlugIn::removeXmlOutputterHooks() {}
 
-void ClockerPlugIn::uninitialize(CppUnit::TestFactoryRegistry*) {}
+void ClockerPlugIn::uninitialize(CppUnit::TestFactoryRegistry*)
+{
+    DeleteRetired();
+}

@@ -109,6 +109,7 @@ class CClockerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTestEnteredTwice);
     CPPUNIT_TEST(testXmlHook);
     CPPUNIT_TEST(testPlugInLibrary);
+    CPPUNIT_TEST(testPlugInInitializedTwice);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -312,6 +313,41 @@ public:
             CPPUNIT_ASSERT_MESSAGE(pszCommandLine, stream.str().find("<TestPath>/S/x</TestPath>") != std::string::npos);
             manager.unload(VELM_CLOCKER_PLUGIN);
         }
+    }
+
+    // A second manager that loads the library initializes the same plug-in object again. The
+    // listener the first manager gave the result keeps working; taking the first manager's
+    // listeners off leaves none of the plug-in's in the result, and the pieces of the first
+    // initialization go with the second manager's unload.
+    void testPlugInInitializedTwice()
+    {
+        CppUnit::PlugInManager first;
+        first.load(VELM_CLOCKER_PLUGIN, CppUnit::PlugInParameters("text"));
+        CppUnit::TestResult result;
+        first.addListener(&result);
+        CppUnit::TestSuite suite("S");
+        suite.addTest(new CNamedCase("x"));
+        const auto run = [&result, &suite] {
+            CCapturedStdout captured;
+            result.runTest(&suite);
+            return captured.Text();
+        };
+        std::string strWhileBoth;
+        std::string strAfterRemove;
+        {
+            CppUnit::PlugInManager second;
+            second.load(VELM_CLOCKER_PLUGIN, CppUnit::PlugInParameters("quiet"));
+            strWhileBoth = run();
+            first.removeListener(&result);
+            second.unload(VELM_CLOCKER_PLUGIN);
+            strAfterRemove = run();
+        }
+        first.unload(VELM_CLOCKER_PLUGIN);
+        CPPUNIT_ASSERT_MESSAGE(strWhileBoth, strWhileBoth.find("s) x\n") != std::string::npos);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(
+            strWhileBoth, std::string::npos,
+            strWhileBoth.find("Total elapsed time: ", strWhileBoth.find("Total elapsed time: ") + 1));
+        CPPUNIT_ASSERT_EQUAL(std::string(), strAfterRemove);
     }
 };
 
