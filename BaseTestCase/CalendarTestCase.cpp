@@ -97,9 +97,8 @@ public:
             {u"07.01.07 23:00", typeTimeAlignLeft, u"04.01.07 08:00"},
         };
         for (const STimeCheck& check : checks) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(
-                Name("primary start", check), Show(T(check.pszExpected)),
-                Show(m_calendar.GetPrimaryStartTime(&m_periodsDisable, T(check.pszTime), check.align)));
+            CheckTime(Name("primary start", check), T(check.pszExpected),
+                      m_calendar.GetPrimaryStartTime(&m_periodsDisable, T(check.pszTime), check.align));
         }
     }
 
@@ -123,9 +122,8 @@ public:
             {u"09.01.07 09:00", typeTimeAlignRight, u"09.01.07 17:00"},
         };
         for (const STimeCheck& check : checks) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(
-                Name("primary finish", check), Show(T(check.pszExpected)),
-                Show(m_calendar.GetPrimaryFinishTime(&m_periodsDisable, T(check.pszTime), check.align)));
+            CheckTime(Name("primary finish", check), T(check.pszExpected),
+                      m_calendar.GetPrimaryFinishTime(&m_periodsDisable, T(check.pszTime), check.align));
         }
     }
 
@@ -143,8 +141,8 @@ public:
             {u"05.01.07 18:00", typeTimeAlignRight, u"08.01.07 08:00"},
         };
         for (const STimeCheck& check : checksAt) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("start at", check), Show(T(check.pszExpected)),
-                                         Show(m_calendar.GetStartTime(&m_periodsDisable, T(check.pszTime))));
+            CheckTime(Name("start at", check), T(check.pszExpected),
+                      m_calendar.GetStartTime(&m_periodsDisable, T(check.pszTime)));
         }
         // The start of 24 working hours that end at the time.
         static const STimeCheck checksOf[] = {
@@ -159,10 +157,9 @@ public:
             {u"08.01.07 09:00", typeTimeAlignLeft, u"02.01.07 09:00"},
         };
         for (const STimeCheck& check : checksOf) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(
-                Name("start of a day's work", check), Show(T(check.pszExpected)),
-                Show(m_calendar.GetStartTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszTime), SECOND_IN_MINUTE,
-                                             check.align)));
+            CheckTime(Name("start of a day's work", check), T(check.pszExpected),
+                      m_calendar.GetStartTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszTime), SECOND_IN_MINUTE,
+                                              check.align));
         }
     }
 
@@ -182,15 +179,14 @@ public:
             {u"07.01.07 18:00", typeTimeAlignLeft, u"05.01.07 17:00"},
         };
         for (const STimeCheck& check : checksAt) {
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(Name("finish at", check), Show(T(check.pszExpected)),
-                                         Show(m_calendar.GetFinishTime(&m_periodsDisable, T(check.pszTime))));
+            CheckTime(Name("finish at", check), T(check.pszExpected),
+                      m_calendar.GetFinishTime(&m_periodsDisable, T(check.pszTime)));
         }
         for (const SRangeCheck& check : s_finishOf) {
             const STimeCheck named{check.pszFrom, typeTimeAlignRight, check.pszTo};
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(
-                Name("finish of a day's work", named), Show(T(check.pszTo)),
-                Show(m_calendar.GetFinishTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszFrom), SECOND_IN_MINUTE,
-                                              typeTimeAlignRight)));
+            CheckTime(Name("finish of a day's work", named), T(check.pszTo),
+                      m_calendar.GetFinishTime(&m_periodsDisable, SECOND_IN_DAY, T(check.pszFrom), SECOND_IN_MINUTE,
+                                               typeTimeAlignRight));
         }
     }
 
@@ -237,6 +233,15 @@ public:
     }
 
 private:
+    // The times themselves are compared; the message shows them as texts, with the
+    // difference in seconds, which the minute-wide texts would hide.
+    static void CheckTime(const std::string& strName, qint64 tExpected, qint64 tActual)
+    {
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strName + ": expected " + Show(tExpected) + ", got " + Show(tActual) + " (" +
+                                         std::to_string(tActual - tExpected) + " s off)",
+                                     tExpected, tActual);
+    }
+
     static std::string Name(const char* pszQuery, const STimeCheck& check)
     {
         return std::string(pszQuery) + " of " + QString::fromUtf16(check.pszTime).toStdString() +
