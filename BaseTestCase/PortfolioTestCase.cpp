@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <string>
@@ -95,16 +96,22 @@ public:
         CPPUNIT_ASSERT(FindNoCase(strlstGelesen, strB));
     }
 
-    // A path that the writer cannot relate to the base folder (here: a drive path, which on
-    // this platform is no absolute path) is written as it stands, whether or not it exists.
+    // A path with no relative form is written as it stands, whether or not it exists. On
+    // Windows that is a path on another drive; here it is an absolute path on another mounted
+    // file system (the process file system under /proc, never the temporary folder's). A
+    // drive path is a relative name here and stands unchanged as well.
     void testFremdesLaufwerkBleibtAbsolut()
     {
-        const QString strFremd = QStringLiteral("Z:\\ausserhalb\\Projekt Z.kpj");
-        const QStringList strlstFileName = {strFremd};
-        const QStringList strlstFileDirectory;
-        CPPUNIT_ASSERT(CPortfolioFile::SaveFileName(m_strKpp, &strlstFileName, &strlstFileDirectory));
-        CPPUNIT_ASSERT_MESSAGE("Pfad auf fremdem Laufwerk wurde nicht absolut geschrieben",
-                               ReadKpp().indexOf(strFremd) != -1);
+        CPPUNIT_ASSERT_MESSAGE("/proc liegt nicht auf einem eigenen Dateisystem",
+                               QStorageInfo(QStringLiteral("/proc")).rootPath() != QStorageInfo(m_strDir).rootPath());
+        for (const QString& strFremd :
+             {QStringLiteral("/proc/ausserhalb/Projekt Z.kpj"), QStringLiteral("Z:\\ausserhalb\\Projekt Z.kpj")}) {
+            const QStringList strlstFileName = {strFremd};
+            const QStringList strlstFileDirectory;
+            CPPUNIT_ASSERT(CPortfolioFile::SaveFileName(m_strKpp, &strlstFileName, &strlstFileDirectory));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("Pfad auf fremdem Laufwerk wurde nicht absolut geschrieben",
+                                         Std(strFremd + QStringLiteral("\r\n")), ReadBytes(m_strKpp).toStdString());
+        }
     }
 
     void testBestandsdateiBleibtLesbar()
@@ -260,3 +267,7 @@ private:
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPortfolioTestCase, "Portfolio");
+namespace
+{
+const CSelfTestDataUser s_dataUser("Portfolio");
+} // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 
 #include <deque>
 
@@ -18,6 +19,16 @@ void AppendOnce(QStringList* pList, const QString& strPath)
 {
     if (pList && !pList->contains(strPath))
         pList->append(strPath);
+}
+
+// The mount point of the file system that holds an absolute path, found from its nearest
+// existing folder: a listed file need not exist.
+QString GetMountPoint(const QString& strPath)
+{
+    QString strExisting = QDir::cleanPath(strPath);
+    while (!strExisting.isEmpty() && !QFileInfo::exists(strExisting))
+        strExisting = GetFolderOfPath(strExisting);
+    return QStorageInfo(strExisting.isEmpty() ? QStringLiteral("/") : strExisting).rootPath();
 }
 
 } // namespace
@@ -89,8 +100,9 @@ bool CPortfolioFile::SaveFileName(const QString& strPath, const QStringList* pPr
 {
     const QString strBase = GetBaseFolder();
     const QDir dirBase(strBase);
+    const QString strBaseMount = strBase.isEmpty() ? QString() : GetMountPoint(strBase);
     const auto line = [&](const QString& strEntry) {
-        if (strBase.isEmpty() || QDir::isRelativePath(strEntry))
+        if (strBase.isEmpty() || QDir::isRelativePath(strEntry) || GetMountPoint(strEntry) != strBaseMount)
             return strEntry + u'\n';
         return dirBase.relativeFilePath(strEntry) + u'\n';
     };

@@ -22,10 +22,13 @@ public:
     static bool LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
                              QStringList* pSkipped);
     // Writes the portfolio file: the folder entries (when given), then the project entries,
-    // one per line as UTF-8 without byte-order mark, CR LF on disk. An absolute entry is
-    // written relative to the base folder (a subfolder "a", a file "a/Projekt A.kpj", a
-    // parent step "../" stays); other entries, and every entry without a base folder, stand
-    // unchanged. False, with nothing written, when the file cannot be created.
+    // one per line as UTF-8 without byte-order mark, CR LF on disk. An absolute entry on the
+    // base folder's file system is written relative to the base folder (a subfolder "a", a
+    // file "a/Projekt A.kpj", a parent step "../" stays). An entry on another mounted file
+    // system stands unchanged, as a path on another drive does on Windows: a relative form
+    // would break when either mount moves. Relative entries, and every entry without a base
+    // folder, stand unchanged too. False, with nothing written, when the file cannot be
+    // created.
     static bool SaveFileName(const QString& strPath, const QStringList* pProjects,
                              const QStringList* pFolders = nullptr);
     // Whether the portfolio file may be written: not while the pool comes from the
