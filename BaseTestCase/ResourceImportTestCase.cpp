@@ -664,3 +664,7 @@ private:
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CResourceImportTestCase, "ResourceImport");
+namespace
+{
+const CSelfTestDataUser s_dataUser("ResourceImport");
+} // namespace

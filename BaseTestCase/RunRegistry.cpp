@@ -4,6 +4,7 @@
 #include "BaseTestCase/ClockerListener.h"
 #include "BaseTestCase/ClockerModel.h"
 #include "BaseTestCase/ClockerXmlHook.h"
+#include "BaseTestCase/SelfTestData.h"
 #include "foundation/UnattendedMode.h"
 
 #include <cppunit/BriefTestProgressListener.h>
@@ -56,11 +57,26 @@ bool WriteReport(const std::string& strPath, CppUnit::TestResultCollector& colle
     file.close();
     return !file.fail();
 }
+
+// A registry whose suites read the data root cannot run without it: one message naming the
+// folders looked at instead of a failure in every test.
+bool HasDataFor(const std::string& strRegistry)
+{
+    if (!CSelfTestDataUser::IsUsedBy(strRegistry) || !GetSelfTestDataFolder().isEmpty())
+        return true;
+    std::fprintf(stderr,
+                 "The test data of registry \"%s\" was not found. Looked in: %s. Set VELM_SELFTEST_DATA to the "
+                 "folder that holds \"TC\" and \"Samples\".\n",
+                 strRegistry.c_str(), GetSelfTestDataCandidates().join(QStringLiteral(", ")).toLocal8Bit().constData());
+    return false;
+}
 } // namespace
 
 int RunRegistry(const QString& strRegistry, const QString& strReportPath)
 {
     const std::string strName = strRegistry.isEmpty() ? std::string("Regression") : strRegistry.toStdString();
+    if (!HasDataFor(strName))
+        return nExitHarness;
     CUnattendedRun unattended;
 
     CppUnit::TestResult controller;

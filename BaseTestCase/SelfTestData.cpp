@@ -1,18 +1,49 @@
 #include "BaseTestCase/SelfTestData.h"
 
-#include <QDir>
+#include "foundation/ProgramFolders.h"
 
-QString GetSelfTestDataFolder()
+#include <QDir>
+#include <QFileInfo>
+
+#include <set>
+
+namespace
+{
+std::set<std::string>& DataUsers()
+{
+    static std::set<std::string> setRegistries;
+    return setRegistries;
+}
+} // namespace
+
+QStringList GetSelfTestDataCandidates()
 {
     const QString strOwn = qEnvironmentVariable("VELM_SELFTEST_DATA");
     if (!strOwn.isEmpty())
-        return QDir::cleanPath(strOwn);
-    return QDir::cleanPath(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/selftest"));
+        return {QDir::cleanPath(strOwn)};
+    const QString strTestData = qEnvironmentVariable("VELM_TEST_DATA");
+    if (!strTestData.isEmpty())
+        return {QDir::cleanPath(strTestData + QStringLiteral("/selftest"))};
+    const QString strProgram = GetModuleFolder();
+    return {QDir::cleanPath(strProgram + QStringLiteral("/selftest-data")),
+            QDir::cleanPath(strProgram + QStringLiteral("/../share/velmorax/selftest"))};
+}
+
+QString GetSelfTestDataFolder()
+{
+    for (const QString& strFolder : GetSelfTestDataCandidates()) {
+        if (QFileInfo(strFolder).isDir())
+            return strFolder;
+    }
+    return QString();
 }
 
 QString GetSelfTestDataPath(const QString& strRelative)
 {
-    return GetSelfTestDataFolder() + u'/' + strRelative;
+    // Without a data root the path names the first place looked at, so that a message of
+    // a suite names a real place.
+    const QString strFolder = GetSelfTestDataFolder();
+    return (strFolder.isEmpty() ? GetSelfTestDataCandidates().constFirst() : strFolder) + u'/' + strRelative;
 }
 
 QString GetSelfTestOutputFolder()
@@ -26,4 +57,14 @@ QString GetSelfTestOutputFolder()
 QString GetSelfTestTempFolder()
 {
     return QDir::cleanPath(QDir::tempPath());
+}
+
+CSelfTestDataUser::CSelfTestDataUser(const char* pszRegistry)
+{
+    DataUsers().insert(pszRegistry);
+}
+
+bool CSelfTestDataUser::IsUsedBy(const std::string& strRegistry)
+{
+    return DataUsers().count(strRegistry) > 0;
 }

@@ -2,9 +2,10 @@
 // main window, with the program's switches:
 //   velmselftest -t:REGISTRY [-r:REPORT.xml] [-e:SECONDS]
 // Every run gets its own temporary home, settings, runtime and temporary folder (removed at
-// the end), a fixed time zone and locale and the offscreen Qt platform. The exit code is the
-// run function's: 0 passed, 1 a test failed, 2 a harness problem (bad command line, unknown
-// or empty registry, report not writable).
+// the end), a fixed time zone and locale and the offscreen Qt platform; the suites find their
+// data as the program does (SelfTestData.h). The exit code is the run function's: 0 passed,
+// 1 a test failed, 2 a harness problem (bad command line, unknown or empty registry, report
+// not writable, test data not found).
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseTestCase/RunRegistry.h"
 #include "foundation/VelmCommandLineInfo.h"
@@ -53,7 +54,6 @@ void PrepareEnvironment(const std::string& strRoot)
     setenv("TZ", "UTC", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("VELM_TEST_DATA", VELM_TEST_DATA_DIR, 0);
     tzset();
 }
 } // namespace

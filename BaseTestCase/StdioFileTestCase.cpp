@@ -212,3 +212,7 @@ private:
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CStdioFileTestCase, "StdioFile");
+namespace
+{
+const CSelfTestDataUser s_dataUser("StdioFile");
+} // namespace

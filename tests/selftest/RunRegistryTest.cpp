@@ -1,9 +1,12 @@
 #include "BaseTestCase/RunRegistry.h"
+#include "BaseTestCase/SelfTestData.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,7 +14,9 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +49,24 @@ public:
     void testTwo() { CPPUNIT_ASSERT(!QStringLiteral("ä").isEmpty()); }
 };
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPassingTestCase, "SelfTestPassing");
+
+// A registry whose suite reads the test data, run only by the tests below.
+class CDataUserTestCase : public CppUnit::TestCase
+{
+    CPPUNIT_TEST_SUITE(CDataUserTestCase);
+    CPPUNIT_TEST(testDataThere);
+    CPPUNIT_TEST(testReadsData);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testDataThere() { CPPUNIT_ASSERT(QFileInfo(GetSelfTestDataFolder()).isDir()); }
+    void testReadsData() { CPPUNIT_ASSERT(QFileInfo::exists(GetSelfTestDataPath(QStringLiteral("marker.txt")))); }
+};
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDataUserTestCase, "SelfTestDataUser");
+namespace
+{
+const CSelfTestDataUser s_dataUser("SelfTestDataUser");
+} // namespace
 
 namespace
 {
@@ -87,6 +110,34 @@ private:
     int m_nDescriptor;
     std::FILE* m_pFile;
     int m_nSaved = -1;
+};
+
+// Sets or clears an environment variable while the object lives.
+class CScopedVariable
+{
+public:
+    CScopedVariable(const char* pszName, const QByteArray& value)
+        : m_pszName(pszName), m_bWasSet(qEnvironmentVariableIsSet(pszName)), m_saved(qgetenv(pszName))
+    {
+        if (value.isNull())
+            qunsetenv(pszName);
+        else
+            qputenv(pszName, value);
+    }
+    ~CScopedVariable()
+    {
+        if (m_bWasSet)
+            qputenv(m_pszName, m_saved);
+        else
+            qunsetenv(m_pszName);
+    }
+    CScopedVariable(const CScopedVariable&) = delete;
+    CScopedVariable& operator=(const CScopedVariable&) = delete;
+
+private:
+    const char* m_pszName;
+    bool m_bWasSet;
+    QByteArray m_saved;
 };
 
 struct SRun {
@@ -154,6 +205,8 @@ class CRunRegistryTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnknownRegistry);
     CPPUNIT_TEST(testUnwritableReport);
     CPPUNIT_TEST(testRunnerProcess);
+    CPPUNIT_TEST(testDataFolderLookup);
+    CPPUNIT_TEST(testDataFolderMissing);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -240,6 +293,62 @@ public:
                                          c.nExit, process.exitCode());
         }
         CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+    }
+
+    // Without a variable the data lie beside the program (a build tree copies them there),
+    // else in the installed data folder; a variable names the one place to look.
+    void testDataFolderLookup()
+    {
+        const QString strProgram = QCoreApplication::applicationDirPath();
+        {
+            const CScopedVariable own("VELM_SELFTEST_DATA", QByteArray());
+            const CScopedVariable shared("VELM_TEST_DATA", QByteArray());
+            CPPUNIT_ASSERT(QStringList({QDir::cleanPath(strProgram + QStringLiteral("/selftest-data")),
+                                        QDir::cleanPath(strProgram + QStringLiteral("/../share/velmorax/selftest"))}) ==
+                           GetSelfTestDataCandidates());
+            CPPUNIT_ASSERT(QDir::cleanPath(strProgram + QStringLiteral("/selftest-data")) == GetSelfTestDataFolder());
+            CPPUNIT_ASSERT(QFileInfo::exists(GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"))));
+        }
+        {
+            const CScopedVariable own("VELM_SELFTEST_DATA", QByteArray());
+            const CScopedVariable shared("VELM_TEST_DATA", QFile::encodeName(m_folder.path()));
+            CPPUNIT_ASSERT(QStringList{m_folder.filePath(QStringLiteral("selftest"))} == GetSelfTestDataCandidates());
+            CPPUNIT_ASSERT(GetSelfTestDataFolder().isEmpty());
+        }
+        {
+            const CScopedVariable own("VELM_SELFTEST_DATA", QFile::encodeName(m_folder.path()));
+            CPPUNIT_ASSERT(QStringList{m_folder.path()} == GetSelfTestDataCandidates());
+            CPPUNIT_ASSERT(m_folder.path() == GetSelfTestDataFolder());
+        }
+    }
+
+    // A registry that reads the data runs none of its tests without them: one message naming
+    // where it looked, and the harness's exit code. Registries that read no data still run.
+    void testDataFolderMissing()
+    {
+        const QString strMissing = m_folder.filePath(QStringLiteral("moved-away"));
+        {
+            const CScopedVariable own("VELM_SELFTEST_DATA", QFile::encodeName(strMissing));
+            const QString strReport = m_folder.filePath(QStringLiteral("missing.xml"));
+            const SRun run = Run(QStringLiteral("SelfTestDataUser"), strReport);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(run.strErr, 2, run.nExit);
+            const std::string strMessage =
+                "The test data of registry \"SelfTestDataUser\" was not found. Looked in: " + strMissing.toStdString() +
+                ".";
+            CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find(strMessage) == 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(run.strErr, std::ptrdiff_t(1),
+                                         std::count(run.strErr.begin(), run.strErr.end(), '\n'));
+            CPPUNIT_ASSERT_MESSAGE(run.strOut, run.strOut.find("testDataThere") == std::string::npos);
+            CPPUNIT_ASSERT(!QFileInfo::exists(strReport));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(run.strErr, 0, Run(QStringLiteral("SelfTestPassing"), QString()).nExit);
+        }
+        QDir().mkpath(strMissing);
+        QFile marker(strMissing + QStringLiteral("/marker.txt"));
+        CPPUNIT_ASSERT(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        const CScopedVariable own("VELM_SELFTEST_DATA", QFile::encodeName(strMissing));
+        const SRun run = Run(QStringLiteral("SelfTestDataUser"), QString());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(run.strErr, 0, run.nExit);
     }
 
 private:

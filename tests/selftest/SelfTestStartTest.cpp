@@ -23,7 +23,8 @@ struct SRun {
     QByteArray output;
 };
 
-SRun RunProgram(const QString& strRegistry)
+// The program as a user starts it: no variable names the test data.
+SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QString())
 {
     QTemporaryDir home;
     CPPUNIT_ASSERT(home.isValid());
@@ -40,6 +41,9 @@ SRun RunProgram(const QString& strRegistry)
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("VELM_SELFTEST_DELAY_MS"), QStringLiteral("20"));
+    env.insert(QStringLiteral("TMPDIR"), home.path());
+    if (!strDataFolder.isEmpty())
+        env.insert(QStringLiteral("VELM_SELFTEST_DATA"), strDataFolder);
     const QString strReport = home.filePath(QStringLiteral("report.xml"));
     QProcess process;
     process.setProcessEnvironment(env);
@@ -68,6 +72,8 @@ class CSelfTestStartTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CSelfTestStartTest);
     CPPUNIT_TEST(testRunEndsByItself);
     CPPUNIT_TEST(testUnknownRegistryFails);
+    CPPUNIT_TEST(testSuitesFindTheirData);
+    CPPUNIT_TEST(testMovedDataFolder);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -86,6 +92,35 @@ public:
         const SRun run = RunProgram(QStringLiteral("NoSuchRegistry"));
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+    }
+
+    // The suites that read the test data find it beside the program of the build tree.
+    void testSuitesFindTheirData()
+    {
+        for (const char16_t* pszRegistry : {u"Portfolio", u"ResourceImport"}) {
+            const QString strRegistry = QString::fromUtf16(pszRegistry);
+            const SRun run = RunProgram(strRegistry);
+            CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(run.output.toStdString(), 0, run.nExitCode);
+            CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.report.contains(strRegistry.toUtf8()));
+            CPPUNIT_ASSERT_MESSAGE(run.report.toStdString(), !run.report.contains("<FailedTest "));
+        }
+    }
+
+    // A test data folder that is not where it was named: one message naming it, no test run,
+    // a failed exit.
+    void testMovedDataFolder()
+    {
+        QTemporaryDir parent;
+        CPPUNIT_ASSERT(parent.isValid());
+        const QString strMoved = parent.filePath(QStringLiteral("moved-away"));
+        const SRun run = RunProgram(QStringLiteral("Portfolio"), strMoved);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        const QByteArray message =
+            "The test data of registry \"Portfolio\" was not found. Looked in: " + QFile::encodeName(strMoved) + ".";
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(run.output.toStdString(), qsizetype(1), run.output.count(message));
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), !run.output.contains("testRelativSchreiben"));
     }
 };
 
