@@ -3,7 +3,6 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/McpCall.h"
-#include "foundation/McpCallState.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/files/CommandHistory.h"
@@ -19,6 +18,7 @@
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/Logger.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
@@ -44,9 +44,8 @@ template <class F> void ForEachTask(const CPack* pPack, const F& f)
 constexpr int nConflictLines = 10;
 
 // Seconds per pixel of the time-scaled panes at each time-scale level 0-21.
-constexpr qint64 s_arrSecondsPerPixel[] = {262080, 196559, 131040, 86400, 64799, 43200, 21600, 14400,
-                                           7200,   3600,   2700,   1800,  1200,  900,   600,   120,
-                                           90,     60,     30,     20,    10,    5};
+constexpr qint64 s_arrSecondsPerPixel[] = {262080, 196559, 131040, 86400, 64799, 43200, 21600, 14400, 7200, 3600, 2700,
+                                           1800,   1200,   900,    600,   120,   90,    60,    30,    20,   10,   5};
 
 bool IsTimeScaledView(int nViewType)
 {
@@ -91,6 +90,17 @@ QString FixTimeConflictsText(const CConflictFixTimeTasks& list)
         }
     }
     return strText;
+}
+
+// Undo and redo give back a snapshot exactly as it was taken: the steps that write derived
+// values into the project (the times from the children, the open-items list of the view)
+// ran when that state was made. Run again they would change it: a pack opened in the view
+// since would enter the open-items list, times from an empty pack would follow today.
+bool KeepsSnapshot(int nKind, int nColumn)
+{
+    if (nKind != CCommandHistory::nKindUndo && nKind != CCommandHistory::nKindRedo)
+        return false;
+    return nColumn == CCommandKinds::nAfterTime || nColumn == CCommandKinds::nAfterSaveOpenItems;
 }
 
 } // namespace
@@ -303,8 +313,7 @@ bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)
             if (!strWork.isEmpty())
                 VelmMessageBoxId(int(nIdsWorkDateConflict), MB_ICONINFORMATION | MB_OK, LimitMessageText(strWork));
             if (!strChanged.isEmpty())
-                VelmMessageBoxId(int(nIdsReadOnlyChanged), MB_ICONINFORMATION | MB_OK,
-                                 LimitMessageText(strChanged));
+                VelmMessageBoxId(int(nIdsReadOnlyChanged), MB_ICONINFORMATION | MB_OK, LimitMessageText(strChanged));
         }
     }
     RunAfterColumns(nKind);
@@ -397,7 +406,7 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
     CPack* pMain = m_pBase->m_pMainPack;
     const bool bFused = CanFuseFloatPasses(nKind);
     for (const int nColumn : CCommandKinds::arrAfterOrder) {
-        if (!After(nKind, nColumn))
+        if (!After(nKind, nColumn) || KeepsSnapshot(nKind, nColumn))
             continue;
         switch (nColumn) {
         case CCommandKinds::nAfterNormalizeScroll:

@@ -826,4 +826,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_REGISTRATION(CDocumentCommandsTest);
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CDocumentCommandsTest, "Document");
