@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,8 @@ namespace
 {
 std::string MakeTempRoot()
 {
-    std::string strTemplate = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/velmtest-XXXXXX";
+    std::string strTemplate =
+        (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/velmtest-XXXXXX";
     std::vector<char> buffer(strTemplate.begin(), strTemplate.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data()))
@@ -80,6 +82,14 @@ int main(int argc, char** argv)
             strXmlFile = argv[++i];
         else
             suites.push_back(strArg);
+    }
+
+    // No test entry runs CppUnit's default registry: a suite registered there would never run.
+    std::unique_ptr<CppUnit::Test> pDefault(CppUnit::TestFactoryRegistry::getRegistry().makeTest());
+    if (pDefault->countTestCases() > 0) {
+        std::fprintf(stderr, "%d tests are registered in CppUnit's default registry, which no test entry runs\n",
+                     pDefault->countTestCases());
+        return 2;
     }
 
     const std::string strRoot = MakeTempRoot();
