@@ -20,6 +20,8 @@ class CMcpNameTablesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLists);
     CPPUNIT_TEST(testScaleLevelCases);
     CPPUNIT_TEST(testScaleLevelGenerated);
+    CPPUNIT_TEST(testTextRange);
+    CPPUNIT_TEST(testTimeStepText);
     CPPUNIT_TEST_SUITE_END();
 
     struct SName {
@@ -191,6 +193,52 @@ public:
         QString strMessage;
         CPPUNIT_ASSERT(McpScaleLevelFromUnit(units.last(), true, 3, nLevel, strMessage));
         CPPUNIT_ASSERT_EQUAL(21, nLevel);
+    }
+
+    // Every id of the MCP text range has a text of the module's language (the tag's), with
+    // only the placeholders the formatter takes: %s %d %u %g %hs %I64d %%, or a percent sign
+    // before a blank or at the end.
+    void testTextRange()
+    {
+        const QString strTag = CMcpText::Load(34576);
+        CPPUNIT_ASSERT_EQUAL(std::string("en"), strTag.toStdString());
+        static const QStringView placeholders[] = {u"I64d", u"hs", u"s", u"d", u"g", u"u", u"%"};
+        int nTexts = 0;
+        for (unsigned nId = 34200; nId <= 34711; ++nId) {
+            const QString strText = CMcpText::Load(nId);
+            const std::string strCase = std::to_string(nId) + ": " + strText.toStdString();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !strText.isEmpty() && !strText.startsWith(u"<IDS"));
+            ++nTexts;
+            for (qsizetype k = 0; k < strText.size(); ++k) {
+                const char16_t c = strText[k].unicode();
+                CPPUNIT_ASSERT_MESSAGE(strCase, (c >= 32 && c <= 126) || c == u'\n' || c == u'\r' || c == u'\t');
+                if (c != u'%')
+                    continue;
+                const QStringView rest = QStringView(strText).mid(k + 1);
+                if (rest.isEmpty() || rest.front() == u' ')
+                    continue;
+                qsizetype nLength = 0;
+                for (const QStringView entry : placeholders) {
+                    if (rest.startsWith(entry)) {
+                        nLength = entry.size();
+                        break;
+                    }
+                }
+                CPPUNIT_ASSERT_MESSAGE(strCase, nLength > 0);
+                k += nLength;
+            }
+        }
+        CPPUNIT_ASSERT_EQUAL(512, nTexts);
+    }
+
+    // A step is allowed only when it is not coarser than the finest pool calendar step: the
+    // refusal must say so, not the opposite.
+    void testTimeStepText()
+    {
+        const QString strText = CMcpText::Format(34294, 15, 10);
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"not coarser than"));
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), !strText.contains(u"finer"));
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"15") && strText.contains(u"(10 minutes)"));
     }
 };
 
