@@ -5,6 +5,7 @@
 #include "BaseMcp/McpJsonTextCheck.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpSchemaValidator.h"
+#include "BaseMcp/McpWriteGuard.h"
 #include "foundation/Assert.h"
 #include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
@@ -224,6 +225,7 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
     const SMcpDialogMode mode = DialogModeGet();
     {
         CRecordingScope recording(request, mode);
+        CMcpWriteGuard guard(pDoc, pEntry->access == mcpAccessWrite);
         try {
             if (pHost)
                 pHost->EnsureUuids(pDoc);
@@ -249,6 +251,12 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
             request.strError = CMcpText::Load(34248);
             g_strMcpLastErrorCode = MCP_ERR_INTERNAL_ERROR;
         }
+        // A failed call leaves neither an open bracket nor a change; a successful one leaves a
+        // project that the next call can still read.
+        if (!request.strError.isEmpty())
+            guard.Abandon();
+        else
+            guard.Verify(request);
         if (!request.strError.isEmpty() && request.strErrorCode.isEmpty())
             request.strErrorCode = g_strMcpLastErrorCode.isEmpty() ? QString(MCP_ERR_REJECTED) : g_strMcpLastErrorCode;
         ValidateToolOutput(*pEntry, request);

@@ -164,7 +164,7 @@ const SRow kDocumentRows[] = {
     {"projectId", EKind::Integer, u"project_id"},
     {"folderId", EKind::Integer, u"folder_id"},
     {"parentUuid", EKind::String, u"parent_uuid"},
-    {"fileSize", EKind::Integer, u"file_size"},
+    {"fileSize", EKind::Integer64, u"file_size"},
     {"createdAt", EKind::String, u"created_at"},
     {"createdUserId", EKind::Integer, u"created_user_id"},
     {"createdUserName", EKind::String, u"created_user_name"},

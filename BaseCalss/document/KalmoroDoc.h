@@ -118,6 +118,8 @@ public:
     // Closes it; false when the project was rolled back to its state before BeginCommand.
     bool EndCommand(int nKind, bool bFailed);
     bool IsCommandOpen() const { return m_bCommandOpen; }
+    // The kind of the open bracket (meaningful only while one is open).
+    int GetOpenCommandKind() const;
     // Runs the work now when no bracket is open, else queues it to run (in arrival order)
     // once the open bracket has ended.
     void RunWhenIdle(std::function<void()> work);
@@ -218,6 +220,10 @@ public:
     // the list is empty or the bracket is refused. The view switches to the restored view.
     void OnEditUndo();
     void OnEditRedo();
+    // Restores the newest undo step and forgets it (no redo step is kept): for a command
+    // whose result proved unusable after its bracket had closed. False when there is no
+    // step, a bracket is open or the step could not be read.
+    bool DiscardLastCommand();
 
     // --- scheduling and structure commands (KalmoroDocSchedule.cpp) ---
     // Each opens its own bracket and does nothing when it is refused.

@@ -25,7 +25,7 @@ public:
     QString m_strParentUuid;  // UUID of the element the document is attached to
     QString m_strName;        // file name
     QString m_strDescription;
-    qint32 m_nFileSize = 0;   // bytes
+    qint64 m_nFileSize = 0;   // bytes
     qint64 m_timeCreated = 0; // seconds since 1970; 0 when unknown
     QString m_strCreatedUserId;
     QString m_strCreatedUserName;

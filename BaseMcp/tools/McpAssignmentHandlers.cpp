@@ -210,6 +210,10 @@ void McpTaskMaterialAssignmentSet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         request.strError = CMcpText::Load(34403);
         return;
     }
+    // The quantity is multiplied by durations, efforts and prices: a bound keeps every
+    // result finite.
+    if (!McpArgNumberAtMost(request, u"quantity", INT_MAX))
+        return;
     const bool bMode = McpArgPresent(arguments, u"calculationMode");
     int nMode = 0;
     if (bMode) {

@@ -312,7 +312,9 @@ void McpSisDocumentGet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     CKalmoroDoc& doc = *pDoc;
     SMcpRequest& request = *pRequest;
-    const int nDocumentId = McpSisArgInt(request.arguments, u"documentId", -1);
+    int nDocumentId = -1;
+    if (!McpSisArgInt(request, u"documentId", -1, nDocumentId))
+        return;
     const QString strPath = McpArgString(request.arguments, u"path");
     const bool bOverwrite = McpArgBool(request.arguments, u"overwrite", false);
     if (!RequireSisDmsAccess(doc, request, g_strRead) || !McpCheckAbsolutePath(strPath, request))
@@ -360,7 +362,9 @@ void McpSisDocumentCreate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     CKalmoroDoc& doc = *pDoc;
     SMcpRequest& request = *pRequest;
     const QString strPath = McpArgString(request.arguments, u"path");
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
     const QString strUuid = McpArgString(request.arguments, u"uuid");
     const QString strDescription = McpArgString(request.arguments, u"description");
     if (!RequireSisDmsAccess(doc, request, g_strCreate) || !McpCheckLocalFile(strPath, request))
@@ -410,12 +414,16 @@ void McpSisDocumentUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     CKalmoroDoc& doc = *pDoc;
     SMcpRequest& request = *pRequest;
-    const int nDocumentId = McpSisArgInt(request.arguments, u"documentId", -1);
+    int nDocumentId = -1;
+    if (!McpSisArgInt(request, u"documentId", -1, nDocumentId))
+        return;
     const bool bDescription = McpArgPresent(request.arguments, u"description");
     const bool bFolder = McpArgPresent(request.arguments, u"folderId");
     const bool bPath = McpArgPresent(request.arguments, u"path");
     const QString strDescription = McpArgString(request.arguments, u"description");
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
     const QString strPath = McpArgString(request.arguments, u"path");
     if (!bDescription && !bFolder && !bPath) {
         SetError(request, CMcpText::Format(nIdsNothingToChange), MCP_ERR_MISSING_REQUIRED);
@@ -464,7 +472,9 @@ void McpSisDocumentDelete(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     CKalmoroDoc& doc = *pDoc;
     SMcpRequest& request = *pRequest;
-    const int nDocumentId = McpSisArgInt(request.arguments, u"documentId", -1);
+    int nDocumentId = -1;
+    if (!McpSisArgInt(request, u"documentId", -1, nDocumentId))
+        return;
     if (!RequireSisDmsAccess(doc, request, g_strDelete))
         return;
     const CDmsDocument* pDocument = McpFindDmsDocument(doc, nDocumentId, request);

@@ -170,7 +170,9 @@ void McpSisFolderCreate(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
     const QString strName = McpArgString(request.arguments, u"name").trimmed();
-    const int nParentId = McpSisArgInt(request.arguments, u"parentFolderId", -1);
+    int nParentId = -1;
+    if (!McpSisArgInt(request, u"parentFolderId", -1, nParentId))
+        return;
     if (strName.isEmpty()) {
         SetError(request, CMcpText::Format(nIdsEmptyName), MCP_ERR_MIN_LENGTH);
         return;
@@ -195,7 +197,9 @@ void McpSisFolderCreate(CKalmoroDoc*, SMcpRequest* pRequest)
 void McpSisFolderUpdate(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
     const QString strName = McpArgString(request.arguments, u"name").trimmed();
     if (strName.isEmpty()) {
         SetError(request, CMcpText::Format(nIdsEmptyName), MCP_ERR_MIN_LENGTH);
@@ -222,8 +226,12 @@ void McpSisFolderUpdate(CKalmoroDoc*, SMcpRequest* pRequest)
 void McpSisFolderMove(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
-    const int nTargetId = McpSisArgInt(request.arguments, u"targetFolderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
+    int nTargetId = -1;
+    if (!McpSisArgInt(request, u"targetFolderId", -1, nTargetId))
+        return;
     const PfnMoveFolder pfnMove = MoveOperation(McpArgString(request.arguments, u"position"));
     if (!RequireSisLogin(request, true))
         return;
@@ -251,7 +259,9 @@ void McpSisFolderMove(CKalmoroDoc*, SMcpRequest* pRequest)
 void McpSisFolderDelete(CKalmoroDoc*, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
     if (!RequireSisLogin(request, true))
         return;
     CXmlDocument tree;
@@ -278,7 +288,9 @@ void McpSisFolderDelete(CKalmoroDoc*, SMcpRequest* pRequest)
 void McpSisProjectDelete(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nProjectId = McpSisArgInt(request.arguments, u"projectId", -1);
+    int nProjectId = -1;
+    if (!McpSisArgInt(request, u"projectId", -1, nProjectId))
+        return;
     if (pDoc && IsOpenProject(*pDoc, nProjectId)) {
         SetError(request, CMcpText::Format(nIdsProjectOpen, nProjectId), MCP_ERR_SIS_PROJECT_IS_OPEN);
         return;

@@ -3,6 +3,7 @@
 #include "BaseCalss/config/StringListExt.h"
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpRequest.h"
+#include "BaseMcp/tools/McpToolFrame.h"
 #include "foundation/McpText.h"
 #include "foundation/SisConnectionSettings.h"
 #include "server/RestErrorReport.h"
@@ -12,6 +13,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
+
+#include <limits>
 
 namespace
 {
@@ -220,16 +223,19 @@ QString JoinStringList(const CStringListExt& list, const QString& strSeparator)
     return strJoined;
 }
 
-int McpSisArgInt(const CMcpJson& arguments, QStringView strKey, int nDefault)
+bool McpSisArgInt(SMcpRequest& request, QStringView strKey, int nDefault, int& nValue)
 {
-    const CMcpJson* pValue = McpJsonFind(arguments, strKey);
-    if (!pValue || !pValue->is_number())
-        return nDefault;
-    const double dValue = pValue->as_double();
-    if (!(dValue > -9.2e18 && dValue < 9.2e18))
-        return nDefault;
-    // Truncated towards zero, then the low 32 bits as a signed number.
-    return static_cast<int>(static_cast<quint32>(static_cast<quint64>(static_cast<qint64>(dValue))));
+    qint64 nRead = nDefault;
+    if (!McpArgInteger(request, strKey, nDefault, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                       nRead))
+        return false;
+    nValue = int(nRead);
+    return true;
+}
+
+bool McpSisArgIds(SMcpRequest& request, QStringView strKey)
+{
+    return McpArgIntegerArray(request, strKey, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 QString McpSisPermission(const QString& strKeyword)

@@ -42,9 +42,13 @@ QString SisDateToMcp(const QString& strText);
 // is not empty.
 QString JoinStringList(const CStringListExt& list, const QString& strSeparator);
 
-// An integer argument as the server tools read it: a JSON number truncated to 32 bits, the
-// default when the argument is absent or no number.
-int McpSisArgInt(const CMcpJson& arguments, QStringView strKey, int nDefault);
+// An id argument as the server tools read it: a JSON number truncated towards zero, the
+// default when the argument is absent or no number. A number outside 32 bits is refused, not
+// cut to another id: message 34238 or 34239 naming "arguments.<key>", code "minimum" or
+// "maximum", and false; the tool then sends nothing.
+bool McpSisArgInt(SMcpRequest& request, QStringView strKey, int nDefault, int& nValue);
+// The same for every number of an array of ids.
+bool McpSisArgIds(SMcpRequest& request, QStringView strKey);
 
 // The server permission of a permission keyword: "project_modify" ProjectModify,
 // "project_create" ProjectCreate, anything else ProjectRead.

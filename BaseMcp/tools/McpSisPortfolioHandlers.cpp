@@ -271,6 +271,8 @@ void McpSisPortfolioCreate(CKalmoroDoc*, SMcpRequest* pRequest)
     const bool bCombine = McpArgBool(request.arguments, u"combine", false);
     const CMcpJson* pFolderIds = McpJsonFind(request.arguments, u"folderIds");
     const CMcpJson* pProjectIds = McpJsonFind(request.arguments, u"projectIds");
+    if (!McpSisArgIds(request, u"folderIds") || !McpSisArgIds(request, u"projectIds"))
+        return;
     if (strName.isEmpty()) {
         SetError(request, CMcpText::Format(nIdsEmptyName), MCP_ERR_MIN_LENGTH);
         return;
@@ -310,13 +312,17 @@ void McpSisPortfolioCreate(CKalmoroDoc*, SMcpRequest* pRequest)
 void McpSisPortfolioUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nPortfolioId = McpSisArgInt(request.arguments, u"portfolioId", -1);
+    int nPortfolioId = -1;
+    if (!McpSisArgInt(request, u"portfolioId", -1, nPortfolioId))
+        return;
     const bool bName = McpArgPresent(request.arguments, u"name");
     const QString strName = McpArgString(request.arguments, u"name").trimmed();
     const CMcpJson* pFolderIds = McpJsonFind(request.arguments, u"folderIds");
     const CMcpJson* pProjectIds = McpJsonFind(request.arguments, u"projectIds");
     const bool bFolders = pFolderIds && pFolderIds->is_array();
     const bool bProjects = pProjectIds && pProjectIds->is_array();
+    if (!McpSisArgIds(request, u"folderIds") || !McpSisArgIds(request, u"projectIds"))
+        return;
     if (!bName && !bFolders && !bProjects) {
         SetError(request, CMcpText::Format(nIdsNothingToChange), MCP_ERR_MISSING_REQUIRED);
         return;
@@ -359,7 +365,9 @@ void McpSisPortfolioUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 void McpSisPortfolioDelete(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nPortfolioId = McpSisArgInt(request.arguments, u"portfolioId", -1);
+    int nPortfolioId = -1;
+    if (!McpSisArgInt(request, u"portfolioId", -1, nPortfolioId))
+        return;
     if (pDoc && IsOpenServerPortfolio(*pDoc) && pDoc->m_nPortfolioId == nPortfolioId) {
         SetError(request, CMcpText::Format(nIdsPortfolioOpen, nPortfolioId), MCP_ERR_PORTFOLIO_IS_OPEN);
         return;
@@ -381,11 +389,15 @@ void McpSisPortfolioOpen(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
     CKalmoroDoc& doc = *pDoc;
-    const int nPortfolioId = McpSisArgInt(request.arguments, u"portfolioId", -1);
+    int nPortfolioId = -1;
+    if (!McpSisArgInt(request, u"portfolioId", -1, nPortfolioId))
+        return;
     const CMcpJson* pProjectIds = McpJsonFind(request.arguments, u"projectIds");
     const CMcpJson* pReadOnlyIds = McpJsonFind(request.arguments, u"readOnlyProjectIds");
     const bool bOptimistic = McpArgString(request.arguments, u"lock") != u"pessimistic";
     const bool bDiscard = McpArgBool(request.arguments, u"discardChanges", false);
+    if (!McpSisArgIds(request, u"projectIds") || !McpSisArgIds(request, u"readOnlyProjectIds"))
+        return;
     if (doc.IsModified() && !bDiscard) {
         SetError(request, CMcpText::Format(nIdsUnsavedChanges), MCP_ERR_REJECTED);
         return;

@@ -252,7 +252,9 @@ void McpSisProjectOpen(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
     CKalmoroDoc& doc = *pDoc;
-    const int nProjectId = McpSisArgInt(request.arguments, u"projectId", -1);
+    int nProjectId = -1;
+    if (!McpSisArgInt(request, u"projectId", -1, nProjectId))
+        return;
     const int nTypeLock =
         McpArgString(request.arguments, u"lock") == u"pessimistic" ? nLockPessimistic : nLockOptimistic;
     const bool bReadOnly = McpArgBool(request.arguments, u"readOnly", false);
@@ -361,7 +363,9 @@ void McpSisProjectSaveAs(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
     CKalmoroDoc& doc = *pDoc;
-    const int nFolderId = McpSisArgInt(request.arguments, u"folderId", -1);
+    int nFolderId = -1;
+    if (!McpSisArgInt(request, u"folderId", -1, nFolderId))
+        return;
     const QString strNotes = McpArgString(request.arguments, u"notes");
     const bool bTemplate = McpArgBool(request.arguments, u"template", false);
     if (IsPortfolio(doc)) {
@@ -415,7 +419,9 @@ void McpSisProjectSaveAs(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 void McpSisPoolSelect(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
 {
     SMcpRequest& request = *pRequest;
-    const int nClientId = McpSisArgInt(request.arguments, u"clientId", -1);
+    int nClientId = -1;
+    if (!McpSisArgInt(request, u"clientId", -1, nClientId))
+        return;
     if (McpPoolWorkCopy()) {
         request.strError = CMcpText::Format(nIdsPoolUnitOpen);
         return;

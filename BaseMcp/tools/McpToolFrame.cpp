@@ -2,6 +2,7 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Shape.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
 #include "BaseMcp/McpLookups.h"
@@ -13,9 +14,9 @@
 
 namespace
 {
-bool RefuseOutside(SMcpRequest& request, QStringView strKey, double dValue, qint64 nMinimum, qint64 nMaximum)
+bool RefuseOutside(SMcpRequest& request, const QString& strKey, double dValue, qint64 nMinimum, qint64 nMaximum)
 {
-    const QString strPath = QStringLiteral("arguments.") + strKey.toString();
+    const QString strPath = QStringLiteral("arguments.") + strKey;
     const QString strValue = QString::number(dValue, 'g', 17);
     if (dValue < double(nMinimum)) {
         McpSetLastErrorCode(MCP_ERR_MINIMUM);
@@ -61,9 +62,33 @@ bool McpArgInteger(SMcpRequest& request, QStringView strKey, qint64 nDefault, qi
     }
     qint64 nRead = 0;
     if (!McpJsonTruncate(*pMember, nRead) || nRead < nMinimum || nRead > nMaximum)
-        return RefuseOutside(request, strKey, pMember->as_double(), nMinimum, nMaximum);
+        return RefuseOutside(request, strKey.toString(), pMember->as_double(), nMinimum, nMaximum);
     nValue = nRead;
     return true;
+}
+
+bool McpArgIntegerArray(SMcpRequest& request, QStringView strKey, qint64 nMinimum, qint64 nMaximum)
+{
+    const CMcpJson* pMember = McpJsonFind(request.arguments, strKey);
+    if (!pMember || !pMember->is_array())
+        return true;
+    size_t i = 0;
+    for (const CMcpJson& element : pMember->as_array()) {
+        qint64 nRead = 0;
+        if (element.is_number() && (!McpJsonTruncate(element, nRead) || nRead < nMinimum || nRead > nMaximum))
+            return RefuseOutside(request, strKey.toString() + u'[' + QString::number(i) + u']', element.as_double(),
+                                 nMinimum, nMaximum);
+        ++i;
+    }
+    return true;
+}
+
+bool McpArgNumberAtMost(SMcpRequest& request, QStringView strKey, qint64 nMaximum)
+{
+    const CMcpJson* pMember = McpJsonFind(request.arguments, strKey);
+    if (!pMember || !pMember->is_number() || pMember->as_double() <= double(nMaximum))
+        return true;
+    return RefuseOutside(request, strKey.toString(), pMember->as_double(), std::numeric_limits<qint64>::min(), nMaximum);
 }
 
 bool McpArgHoursAsSeconds(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64& nSeconds)
@@ -73,11 +98,12 @@ bool McpArgHoursAsSeconds(SMcpRequest& request, QStringView strKey, qint64 nDefa
         nSeconds = nDefault;
         return true;
     }
-    const double dSeconds = pMember->as_double() * 3600.0;
-    qint64 nRead = 0;
-    if (!McpJsonTruncate(CMcpJson::number(dSeconds), nRead))
-        return RefuseOutside(request, strKey, pMember->as_double(), std::numeric_limits<qint64>::min() / 3600,
-                             std::numeric_limits<qint64>::max() / 3600);
-    nSeconds = nRead;
+    // No span longer than the model's dates can hold: from the earliest date the tools take
+    // (1 January 1980) to the model's "no date" (1 January 3000).
+    constexpr qint64 nLongestHours = (CShape::timeNoDate - 315532800) / 3600;
+    const double dHours = pMember->as_double();
+    if (!(dHours >= -double(nLongestHours) && dHours <= double(nLongestHours)))
+        return RefuseOutside(request, strKey.toString(), dHours, -nLongestHours, nLongestHours);
+    nSeconds = qint64(dHours * 3600.0);
     return true;
 }

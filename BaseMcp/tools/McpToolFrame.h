@@ -29,6 +29,14 @@ bool McpEndCommand(CKalmoroDoc& doc, SMcpRequest& request, int nKind, const QStr
 // 34238 or 34239 naming "arguments.<key>", code "minimum" or "maximum", and false.
 bool McpArgInteger(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64 nMinimum, qint64 nMaximum,
                    qint64& nValue);
+// Every number of an array argument, truncated towards zero, within [nMinimum, nMaximum];
+// otherwise refused like McpArgInteger, naming "arguments.<key>[<index>]". An absent argument
+// passes; elements of other types are left to the caller.
+bool McpArgIntegerArray(SMcpRequest& request, QStringView strKey, qint64 nMinimum, qint64 nMaximum);
+// A number argument above nMaximum is refused like McpArgInteger (message 34239, code
+// "maximum"); an absent one passes.
+bool McpArgNumberAtMost(SMcpRequest& request, QStringView strKey, qint64 nMaximum);
 // Hours of an argument as whole seconds (hours x 3600 truncated towards zero); the default
-// seconds when absent. A product outside 64 bits is refused like McpArgInteger.
+// seconds when absent. More hours than lie between 1 January 1980 and the model's "no date"
+// (1 January 3000), either way, are refused like McpArgInteger.
 bool McpArgHoursAsSeconds(SMcpRequest& request, QStringView strKey, qint64 nDefault, qint64& nSeconds);

@@ -468,7 +468,7 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Plan.pdf"), Std(pPlan->m_strName));
         CPPUNIT_ASSERT_EQUAL(std::string("Grundriss"), Std(pPlan->m_strDescription));
         CPPUNIT_ASSERT_EQUAL(nProject1, pPlan->m_nProjectId);
-        CPPUNIT_ASSERT_EQUAL(13, pPlan->m_nFileSize);
+        CPPUNIT_ASSERT_EQUAL(qint64(13), pPlan->m_nFileSize);
         CPPUNIT_ASSERT(pPlan->m_timeCreated > 0);
         CPPUNIT_ASSERT_EQUAL(std::string("Test User"), Std(pPlan->m_strCreatedUserName));
         const int nPlanId = pPlan->m_nId;

@@ -90,6 +90,8 @@ public:
             {"document date copied", ReadDocumentPayload,
              R"({"createdAt": "not a date", "fileSize": 12, "parentUuid": "u-1"})",
              "parent_uuid=u-1;file_size=12;created_at=not a date;"},
+            {"document file size past 4 GiB", ReadDocumentPayload, R"({"fileSize": 5000000000})",
+             "file_size=5000000000;"},
             {"not an object", ReadDocumentPayload, R"([1, 2])", ""},
         };
         for (const SCase& c : cases) {

@@ -1,0 +1,80 @@
+#include "BaseMcp/McpWriteGuard.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseMcp/McpElementTreeWriter.h"
+#include "BaseMcp/McpError.h"
+#include "BaseMcp/McpRequest.h"
+#include "foundation/Logger.h"
+#include "foundation/McpText.h"
+
+#include <exception>
+#include <string>
+
+namespace
+{
+constexpr unsigned nIdsRolledBackText = 34251;
+constexpr unsigned nIdsOutsideModel = 34252;
+
+const void* NewestStep(const CKalmoroDoc& doc)
+{
+    const CCommandHistory* pHistory = doc.m_pBase->m_pCommandHistory;
+    return pHistory->m_listUndo.IsEmpty() ? nullptr : pHistory->m_listUndo.GetTail();
+}
+
+// Whether the whole tree answer can be written: the formatter throws for a date outside
+// the model's range, and the writer notes a number that is not finite.
+bool TreeReads(const CKalmoroDoc& doc)
+{
+    const CPack& main = *doc.m_pBase->m_pMainPack;
+    std::string strText;
+    try {
+        CMcpElementTreeWriter writer(strText, main.GetReference(), false);
+        writer.ProjectTree(main, nullptr, -1, nullptr);
+        return !writer.HasNonFinite();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+} // namespace
+
+CMcpWriteGuard::CMcpWriteGuard(CKalmoroDoc* pDoc, bool bWriting) : m_pDoc(bWriting ? pDoc : nullptr)
+{
+    if (m_pDoc)
+        m_pNewestStep = NewestStep(*m_pDoc);
+}
+
+bool CMcpWriteGuard::AddedStep() const
+{
+    const void* pNewest = NewestStep(*m_pDoc);
+    return pNewest && pNewest != m_pNewestStep;
+}
+
+void CMcpWriteGuard::Abandon()
+{
+    if (!m_pDoc)
+        return;
+    if (m_pDoc->IsCommandOpen()) {
+        theLogger.Log(2000, u"CMcpWriteGuard: bracket %d left open by a failed call, rolled back",
+                      m_pDoc->GetOpenCommandKind());
+        m_pDoc->EndCommand(m_pDoc->GetOpenCommandKind(), true);
+        return;
+    }
+    if (AddedStep())
+        m_pDoc->DiscardLastCommand();
+}
+
+bool CMcpWriteGuard::Verify(SMcpRequest& request)
+{
+    if (!m_pDoc || !AddedStep() || TreeReads(*m_pDoc))
+        return true;
+    if (!m_pDoc->DiscardLastCommand())
+        return true;
+    request.result = CMcpJson::null();
+    request.strResultJson.clear();
+    request.strError = CMcpText::Format(nIdsRolledBackText, request.strName, CMcpText::Load(nIdsOutsideModel));
+    request.strErrorCode = MCP_ERR_CONFLICT_ROLLED_BACK;
+    return false;
+}
