@@ -68,6 +68,7 @@ public:
     static constexpr unsigned nIdsFixTimeQuestion = 26596;
     static constexpr unsigned nIdsFixTimeInfo = 26597;
     static constexpr unsigned nIdsConflictCount = 26598;
+    static constexpr unsigned nIdsNoServerProject = 34663;
     static constexpr unsigned nIdsServerTemplate = 26200;
     static constexpr unsigned nRtfHeaderFooter = 22540;
     static constexpr int nTitleNameLength = 33;
@@ -517,11 +518,15 @@ public:
     // Loads the latest version of m_nClientId/m_nProjectId into the main pack (taking the
     // server lock first when m_nTypeLock is 0); a download that fails leaves the project.
     bool LoadDBProject(class CProgressPosition* pProgress, int nUnused, bool bNewFromTemplate, bool bKeepConfig);
-    // Reads one version into the pack; false when the server did not answer with it.
+    // Reads one version into the pack; false when the server did not answer with it or its
+    // answer holds no project (reported: ReportNoServerProject).
     bool LoadProject(int nClientId, int nProjectId, int nVersionId, CPack* pPack, int& nVersionOut);
     // The root element of a server project document into the pack; false when it carries no
     // "version_id" (nVersionId is then -1).
     static bool ReadServerProject(const class CXmlNode& root, CPack* pPack, int& nVersionId);
+    // Tells the user (or the running MCP call, as a note) that the server's answer for the
+    // project holds no project: an error, never an empty project.
+    void ReportNoServerProject(int nProjectId);
     // Uploads the main pack and reloads it; strError receives the pre-save check's text.
     bool SaveDBProjectCore(class CProgressPosition* pProgress, int nFolderId, int nProjectId, int nVersionId,
                            const QString& strNotes, bool bTemplate, QString& strError);

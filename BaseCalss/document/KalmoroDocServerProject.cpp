@@ -117,6 +117,14 @@ void ReleaseDownload(CXmlDocument&& document)
     }
 }
 
+// Whether the server's answer holds a project as this program writes it: a "subproject"
+// element with its start. Anything else would read as an empty project dated 1970.
+bool HoldsServerProject(const CXmlNode& root)
+{
+    const CXmlNode subproject = root.SelectSingleNode(u"subproject");
+    return !subproject.IsNull() && GetAttributDateTimeXML(subproject, u"start_datetime", 0) != 0;
+}
+
 } // namespace
 
 bool CKalmoroDoc::ReadServerProject(const CXmlNode& root, CPack* pPack, int& nVersionId)
@@ -140,6 +148,12 @@ bool CKalmoroDoc::ReadServerProject(const CXmlNode& root, CPack* pPack, int& nVe
     return nVersionId != -1;
 }
 
+void CKalmoroDoc::ReportNoServerProject(int nProjectId)
+{
+    theLogger.Log(1000, u"CKalmoroDoc: the server's answer for project %d holds no project", nProjectId);
+    McpMessageBoxText(FormatResourceString(nIdsNoServerProject, nProjectId), MB_ICONERROR | MB_OK);
+}
+
 bool CKalmoroDoc::LoadProject(int nClientId, int nProjectId, int nVersionId, CPack* pPack, int& nVersionOut)
 {
     CTraceScope trace(u"CKalmoroDoc::LoadProject");
@@ -153,6 +167,10 @@ bool CKalmoroDoc::LoadProject(int nClientId, int nProjectId, int nVersionId, CPa
     const CXmlNode root = document.GetDocumentElement();
     if (root.IsNull())
         return false;
+    if (!HoldsServerProject(root)) {
+        ReportNoServerProject(nProjectId);
+        return false;
+    }
     ReadServerProject(root, pPack, nVersionOut);
     return true;
 }
@@ -236,6 +254,10 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
         const CXmlNode root = document.GetDocumentElement();
         if (root.IsNull())
             return false;
+        if (!HoldsServerProject(root)) {
+            ReportNoServerProject(m_nProjectId);
+            return false;
+        }
         // Read apart: a download that cannot be read leaves the open project as it was.
         auto pPack = std::make_unique<CPack>();
         int nVersion = -1;

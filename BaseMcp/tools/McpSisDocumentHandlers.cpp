@@ -23,6 +23,7 @@
 #include "server/RestErrorReport.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -150,10 +151,12 @@ CMcpJson McpDmsDocumentJson(const CKalmoroDoc& doc, const CDmsDocument& document
     record["name"] = McpJsonString(document.m_strName);
     record["description"] = McpJsonString(document.m_strDescription);
     record["fileSize"] = CMcpJson::number(static_cast<int64_t>(document.m_nFileSize));
+    // The server's clock reading as it was sent, like every other server time (SisDateToMcp):
+    // the time was read as model time, in the zone without offset.
     record["createdAt"] = McpJsonString(
         document.m_timeCreated == 0
             ? QString()
-            : QDateTime::fromSecsSinceEpoch(document.m_timeCreated).toLocalTime().toString(u"dd.MM.yyyy HH:mm"));
+            : QDateTime::fromSecsSinceEpoch(document.m_timeCreated, QTimeZone::utc()).toString(u"dd.MM.yyyy HH:mm"));
     record["createdUserName"] = McpJsonString(document.m_strCreatedUserName);
     return record;
 }

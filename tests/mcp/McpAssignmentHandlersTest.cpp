@@ -88,6 +88,11 @@ public:
             {"velmorax_task_material_assignment_set",
              McpArgs({{"taskUuid", t26}, {"materialId", "11001"}, {"quantity", "1"}, {"calculationMode", "Effort"}}),
              CMcpText::Format(34404, QStringLiteral("Effort"), QStringLiteral("fixed, duration, effort, deliverable"))},
+            // A quantity whose costs and volumes would leave the finite range.
+            {"velmorax_task_material_assignment_set",
+             McpArgs({{"taskUuid", t26}, {"materialId", "11001"}, {"quantity", "1e308"}}),
+             CMcpText::Format(34239, QStringLiteral("arguments.quantity"), QString::number(1e308, 'g', 17),
+                              QStringLiteral("2147483647"))},
             {"velmorax_task_material_assignment_set",
              McpArgs({{"taskUuid", t26}, {"materialId", "5"}, {"quantity", "1"}}), CMcpText::Format(34405, 5)},
             {"velmorax_task_material_assignment_set",

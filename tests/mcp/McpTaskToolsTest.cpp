@@ -50,6 +50,7 @@ class CMcpTaskToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCrossProjectLinkRefused);
     CPPUNIT_TEST(testSubprojectUpdate);
     CPPUNIT_TEST(testConflictRolledBack);
+    CPPUNIT_TEST(testDurationsBeyondTheModel);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -354,6 +355,33 @@ public:
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"velmorax_task_update"));
         CPPUNIT_ASSERT(bytes == fx.doc.Bytes());
         CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.doc.UndoCount());
+    }
+
+    // Durations longer than the model's dates can hold are refused with their path; one
+    // within that bound whose end the calendar pushes past 31.12.3000 fails while its answer
+    // is written and is rolled back with its bracket closed. Each time the project is as it
+    // was, the tree reads, and the next edit works.
+    void testDurationsBeyondTheModel()
+    {
+        CMcpProjectFixture fx;
+        fx.BuildProject();
+        const std::string strTask = fx.Uuid(CMcpProjectFixture::idTask42);
+        fx.Refused("velmorax_task_create", Args({{"name", "Far"}, {"durationHours", "1e9"}}), "maximum",
+                   QStringLiteral("arguments.durationHours"));
+        fx.Refused("velmorax_task_update", Args({{"uuid", strTask}, {"durationHours", "1e7"}}), "maximum",
+                   QStringLiteral("arguments.durationHours"));
+        fx.Refused("velmorax_task_create", Args({{"name", "Far"}, {"durationHours", "-1e7"}}), "minimum",
+                   QStringLiteral("arguments.durationHours"));
+        const QByteArray bytes = fx.doc.Bytes();
+        const CMcpJson far = fx.Call("velmorax_task_update", Args({{"uuid", strTask}, {"durationHours", "8900000"}}));
+        CPPUNIT_ASSERT_MESSAGE(far.serialize(), far.at("isError").as_bool());
+        CPPUNIT_ASSERT(!fx.doc.doc.IsCommandOpen());
+        CPPUNIT_ASSERT(bytes == fx.doc.Bytes());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), fx.doc.UndoCount());
+        fx.Ok("velmorax_project_tree_get", "{}");
+        const CMcpJson updated = fx.Ok("velmorax_task_update", Args({{"uuid", strTask}, {"durationHours", "4"}}));
+        CPPUNIT_ASSERT_EQUAL(qint64(4 * nHour), fx.Task(CMcpProjectFixture::idTask42)->GetDuration());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.doc.UndoCount());
     }
 };
 
