@@ -4,6 +4,10 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseMcp/tools/McpSisGate.h"
+#include "foundation/SisConnectionSettings.h"
+#include "foundation/XmlHelpers.h"
+#include "server/ApiClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,6 +314,18 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Dokumente"), created.at("folderPath").as_string());
         CPPUNIT_ASSERT_EQUAL(std::string("Test User"), created.at("createdUserName").as_string());
         const std::string strCreatedAt = created.at("createdAt").as_string();
+        // One convention for every server time: the creation time reads as the server's text
+        // does through SisDateToMcp, as lockAt and the project dates do.
+        {
+            const CXmlDocument raw = CXmlDocument::Create();
+            InitDocumentXML(raw, u"documents");
+            CPPUNIT_ASSERT(g_apiClient.GetDmsDocumentsCall(g_nClientId, QString::number(doc.m_nProjectId), raw));
+            const CXmlNode element =
+                raw.GetDocumentElement().SelectSingleNode(QStringLiteral("document[ @id = %1 ]").arg(nDocument));
+            CPPUNIT_ASSERT(!element.IsNull());
+            CPPUNIT_ASSERT_EQUAL(SisDateToMcp(GetAttributStringXML(element, u"created_at")).toStdString(),
+                                 strCreatedAt);
+        }
 
         // A pack refused by the server: the message names tasks only.
         fx.Server().Switch("fail_method=POST&fail_path=/parent/&fail_status=404");

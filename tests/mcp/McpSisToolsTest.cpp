@@ -58,6 +58,7 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpSisToolsTest);
     CPPUNIT_TEST(testGateAndMappingAgainstServer);
+    CPPUNIT_TEST(testIdsBeyond32Bits);
     CPPUNIT_TEST(testFolderCases);
     CPPUNIT_TEST(testGeneratedFolderTrees);
     CPPUNIT_TEST(testProjectListOpenSave);
@@ -68,6 +69,55 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // An id beyond 32 bits names no object: it is refused with its path before anything is
+    // sent, never cut to the id of its low 32 bits (20 + 2^32 is not document 20).
+    void testIdsBeyond32Bits()
+    {
+        CMcpSisFixture fx;
+        const std::string strHigh = "4294967316"; // 20 + 2^32
+        const struct {
+            const char* pszTool;
+            std::string strArguments;
+            const char* pszPath;
+        } cases[] = {
+            {"velmorax_document_sis_get", R"({"documentId":)" + strHigh + R"(,"path":"/tmp/x"})", "arguments.documentId"},
+            {"velmorax_document_sis_delete", R"({"documentId":)" + strHigh + "}", "arguments.documentId"},
+            {"velmorax_document_sis_update", R"({"documentId":)" + strHigh + R"(,"description":"d"})",
+             "arguments.documentId"},
+            {"velmorax_document_sis_update", R"({"documentId":1,"folderId":)" + strHigh + "}", "arguments.folderId"},
+            {"velmorax_document_sis_create", R"({"path":"/tmp/x","folderId":)" + strHigh + "}", "arguments.folderId"},
+            {"velmorax_project_sis_open", R"({"projectId":)" + strHigh + "}", "arguments.projectId"},
+            {"velmorax_project_sis_save_as", R"({"folderId":)" + strHigh + "}", "arguments.folderId"},
+            {"velmorax_project_sis_delete", R"({"projectId":)" + strHigh + "}", "arguments.projectId"},
+            {"velmorax_resource_pool_sis_select", R"({"clientId":)" + strHigh + "}", "arguments.clientId"},
+            {"velmorax_folder_sis_create", R"({"name":"F","parentFolderId":)" + strHigh + "}",
+             "arguments.parentFolderId"},
+            {"velmorax_folder_sis_update", R"({"folderId":)" + strHigh + R"(,"name":"F"})", "arguments.folderId"},
+            {"velmorax_folder_sis_delete", R"({"folderId":)" + strHigh + "}", "arguments.folderId"},
+            {"velmorax_folder_sis_move", R"({"folderId":1,"targetFolderId":)" + strHigh + "}",
+             "arguments.targetFolderId"},
+            {"velmorax_portfolio_sis_delete", R"({"portfolioId":)" + strHigh + "}", "arguments.portfolioId"},
+            {"velmorax_portfolio_sis_update", R"({"portfolioId":)" + strHigh + R"(,"name":"P"})",
+             "arguments.portfolioId"},
+            {"velmorax_portfolio_sis_open", R"({"portfolioId":)" + strHigh + "}", "arguments.portfolioId"},
+            {"velmorax_portfolio_sis_open", R"({"portfolioId":1,"projectIds":[1,)" + strHigh + "]}",
+             "arguments.projectIds[1]"},
+            {"velmorax_portfolio_sis_create", R"({"name":"P","folderIds":[)" + strHigh + "]}",
+             "arguments.folderIds[0]"},
+        };
+        for (const auto& c : cases) {
+            fx.Server().ClearLog();
+            const std::string strCase = std::string(c.pszTool) + " " + c.strArguments;
+            const CMcpJson result = fx.mcp.Call(c.pszTool, c.strArguments);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + result.serialize(), result.at("isError").as_bool());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, std::string("maximum"),
+                                         result.at("_meta").at("errorCode").as_string());
+            const std::string strText = result.at("content").at(0).at("text").as_string();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": " + strText, strText.find(c.pszPath) != std::string::npos);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": requests sent", size_t(0), fx.Server().Log().size());
+        }
+    }
+
     // Every failure of a request comes back as one code; no dialog opens and the desktop
     // user's error text stays as it was.
     void testGateAndMappingAgainstServer()

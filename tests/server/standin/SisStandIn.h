@@ -59,8 +59,8 @@ private:
     SSisAnswer Route(SSisRequest& request);
     void Log(const SSisHttpRequest& request, const std::string& strPath, const std::string& strQuery);
     void Seed();
-    // Loads: plain projects spread over the first client's folders; folders placed at
-    // random below its first folder.
+    // Loads: plain projects spread over the first client's folders, for the listings (their
+    // versions hold no project to open); folders placed at random below its first folder.
     void SeedProjects(int nCount);
     void SeedFolders(int nCount);
 

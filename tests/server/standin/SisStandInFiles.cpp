@@ -2,7 +2,16 @@
 #include "SisMultipart.h"
 #include "SisStandIn.h"
 
+#include "foundation/XmlDocument.h"
+#include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
+#include "foundation/XmlNodeList.h"
+
+#include <QString>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 using web::json::value;
@@ -24,12 +33,36 @@ int OptionalId(const std::map<std::string, std::string>& values, const char* psz
     return it != values.end() && ParseId(it->second, nId) ? nId : -1;
 }
 
-std::string ProjectXml(const std::string& strName, const std::string& strUuid, const std::string& strTaskUuid,
-                       const std::string& strStart, const std::string& strFinish)
+// The seeded project: project XML as the program writes it (tests/data/server), read once.
+// Each seeded project gets it with its own name and with UUIDs of its own, so that projects
+// opened together never share one.
+const CXmlDocument& SeedDocument()
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<kalmoro><subproject id=\"0\" name=\"" +
-           strName + "\" uuid=\"" + strUuid + "\"><task id=\"1\" name=\"Task 1\" uuid=\"" + strTaskUuid +
-           "\" start_datetime=\"" + strStart + "\" finish_datetime=\"" + strFinish + "\"/></subproject></kalmoro>";
+    static const CXmlDocument document = [] {
+        CXmlDocument loaded = CXmlDocument::Create();
+        const QString strPath = QStringLiteral(VELM_SIS_SEED_DIR "/seed-project.xml");
+        if (!loaded.Load(strPath) || loaded.GetDocumentElement().SelectSingleNode(u"subproject").IsNull()) {
+            std::fprintf(stderr, "velmsis: no seed project in %s\n", qPrintable(strPath));
+            std::exit(2);
+        }
+        return loaded;
+    }();
+    return document;
+}
+
+// The seed with the name and a UUID block of its own: the project's UUID is the first.
+std::string SeedProjectXml(const std::string& strName, int nProjectId, std::string& strUuid)
+{
+    const CXmlDocument copy = CXmlDocument::Create();
+    copy.LoadXml(SeedDocument().GetXml());
+    const CXmlNode subproject = copy.GetDocumentElement().SelectSingleNode(u"subproject");
+    subproject.SetAttribute(u"name", QString::fromStdString(strName));
+    const CXmlNodeList elements = copy.SelectNodes(u"//*[ @uuid ]");
+    for (int i = 0; i < elements.GetLength(); ++i)
+        elements.GetItem(i).SetAttribute(
+            u"uuid", QString::asprintf("5a1e0000-0000-4000-8000-%06d%06d", nProjectId % 1000000, i));
+    strUuid = GetAttributStringXML(subproject, u"uuid").toStdString();
+    return copy.GetXml().toStdString();
 }
 } // namespace
 
@@ -215,23 +248,16 @@ void CSisStandIn::Seed()
         const std::vector<std::string> names = client.strName == "APITestCase"
                                                    ? std::vector<std::string>{"Project1", "Project2"}
                                                    : std::vector<std::string>{"MCPProject"};
-        int nIndex = 0;
         for (const std::string& strName : names) {
-            ++nIndex;
             SSisProject project;
             project.nId = NextId();
             project.nClientId = client.nId;
             project.nFolderId = folder.nId;
             project.strName = strName;
-            project.strUuid = "5a1e0000-0000-4000-8000-00000000000" + std::to_string(project.nId % 10);
             project.strCreatedAt = "2026-01-05T08:00:00";
             project.nCreatedUserId = 1;
-            project.versions.push_back({NextId(),
-                                        ProjectXml(strName, project.strUuid,
-                                                   "7a5c0000-0000-4000-8000-00000000000" + std::to_string(nIndex),
-                                                   "2026-10-0" + std::to_string(nIndex) + "T08:00:00",
-                                                   "2026-10-0" + std::to_string(nIndex + 2) + "T17:00:00"),
-                                        "seed", 1, project.strCreatedAt, nullptr});
+            project.versions.push_back({NextId(), SeedProjectXml(strName, project.nId, project.strUuid), "seed", 1,
+                                        project.strCreatedAt, nullptr});
             m_projects[project.nId] = project;
         }
         m_clients[client.nId] = client;
