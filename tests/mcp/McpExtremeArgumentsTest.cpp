@@ -1,6 +1,7 @@
 #include "McpProjectFixture.h"
 
 #include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Shapes.h"
 #include "BaseMcp/McpToolEntry.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseMcp/McpPoolWorkUnit.h"

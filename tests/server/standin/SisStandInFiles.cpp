@@ -40,7 +40,7 @@ const CXmlDocument& SeedDocument()
 {
     static const CXmlDocument document = [] {
         CXmlDocument loaded = CXmlDocument::Create();
-        const QString strPath = QStringLiteral(VELM_SIS_SEED_DIR "/seed-project.xml");
+        const QString strPath = QString::fromUtf8(VELM_SIS_SEED_DIR "/seed-project.xml");
         if (!loaded.Load(strPath) || loaded.GetDocumentElement().SelectSingleNode(u"subproject").IsNull()) {
             std::fprintf(stderr, "velmsis: no seed project in %s\n", qPrintable(strPath));
             std::exit(2);
