@@ -28,6 +28,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -455,7 +456,11 @@ void McpResourceUsageSet(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
             return;
         }
         const QString strUuid = McpArgString(element, u"taskUuid");
-        const qint64 nNumber = qint64(McpArgNumber(element, u"number", 0.0));
+        // A number past 64 bits names no part (truncated, never cast out of range).
+        qint64 nNumber = 0;
+        if (const CMcpJson* pNumber = McpJsonFind(element, u"number"); pNumber && pNumber->is_number() &&
+                                                                       !McpJsonTruncate(*pNumber, nNumber))
+            nNumber = std::numeric_limits<qint64>::max();
         CTask* pTask = McpFindTaskByNumber(doc, strUuid, QStringLiteral("taskUuid"), request.strError, nNumber);
         if (!pTask)
             return;
