@@ -1,6 +1,7 @@
 #include "BaseMcp/McpWriteGuard.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/CommandKinds.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Pack.h"
@@ -22,6 +23,21 @@ const void* NewestStep(const CKalmoroDoc& doc)
 {
     const CCommandHistory* pHistory = doc.m_pBase->m_pCommandHistory;
     return pHistory->m_listUndo.IsEmpty() ? nullptr : pHistory->m_listUndo.GetTail();
+}
+
+// Restores the newest undo step and forgets it (no redo step is kept). False when there is
+// none, a bracket is open or the step could not be read.
+bool DiscardNewestStep(CKalmoroDoc& doc)
+{
+    CCommandHistory* pHistory = doc.m_pBase->m_pCommandHistory;
+    if (doc.IsCommandOpen() || !pHistory->CanUndo())
+        return false;
+    const qsizetype nUndo = pHistory->m_listUndo.GetCount();
+    doc.OnEditUndo();
+    if (pHistory->m_listUndo.GetCount() == nUndo)
+        return false;
+    pHistory->ClearRedo();
+    return true;
 }
 
 // Whether the whole tree answer can be written: the formatter throws for a date outside
@@ -57,20 +73,20 @@ void CMcpWriteGuard::Abandon()
     if (!m_pDoc)
         return;
     if (m_pDoc->IsCommandOpen()) {
-        theLogger.Log(2000, u"CMcpWriteGuard: bracket %d left open by a failed call, rolled back",
-                      m_pDoc->GetOpenCommandKind());
-        m_pDoc->EndCommand(m_pDoc->GetOpenCommandKind(), true);
+        const int nKind = m_pDoc->m_nCommand + CCommandKinds::nFirst;
+        theLogger.Log(2000, u"CMcpWriteGuard: bracket %d left open by a failed call, rolled back", nKind);
+        m_pDoc->EndCommand(nKind, true);
         return;
     }
     if (AddedStep())
-        m_pDoc->DiscardLastCommand();
+        DiscardNewestStep(*m_pDoc);
 }
 
 bool CMcpWriteGuard::Verify(SMcpRequest& request)
 {
     if (!m_pDoc || !AddedStep() || TreeReads(*m_pDoc))
         return true;
-    if (!m_pDoc->DiscardLastCommand())
+    if (!DiscardNewestStep(*m_pDoc))
         return true;
     request.result = CMcpJson::null();
     request.strResultJson.clear();

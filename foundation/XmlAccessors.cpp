@@ -284,9 +284,9 @@ int64_t GetAttributDateTimeXML(const CXmlNode& element, QStringView strName, int
     return strText.isEmpty() ? tDefault : ParseIsoDateTime(strText);
 }
 
-int64_t GetAttributFileSizeXML(const CXmlNode& element)
+int GetAttributFileSizeXML(const CXmlNode& element)
 {
-    return GetAttributInt64XML(element, u"file_size", 0);
+    return GetAttributIntXML(element, u"file_size", 0);
 }
 
 int GetAttributColorXML(const CXmlNode& element)

@@ -66,8 +66,7 @@ bool GetAttributBoolXML(const CXmlNode& element, QStringView strName, bool bDefa
 double GetAttributDoubleXML(const CXmlNode& element, QStringView strName, double dDefault);
 int64_t GetAttributDateXML(const CXmlNode& element, QStringView strName, int64_t tDefault);
 int64_t GetAttributDateTimeXML(const CXmlNode& element, QStringView strName, int64_t tDefault);
-// A file size in bytes: 64-bit, so that files past 2 GiB keep their size.
-int64_t GetAttributFileSizeXML(const CXmlNode& element);
+int GetAttributFileSizeXML(const CXmlNode& element);
 int GetAttributColorXML(const CXmlNode& element);
 bool HasAttributXML(const CXmlNode& element, QStringView strName);
 // The attribute's value as XPath's number() reads it (what a predicate such as

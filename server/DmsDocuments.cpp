@@ -24,7 +24,8 @@ bool DBLoadDmsDocuments(int nClientId, const QString& strProjectIds, CArrayDBDoc
         pDocument->m_strParentUuid = GetAttributStringXML(element, u"parent_uuid");
         pDocument->m_strName = GetAttributStringXML(element, u"name");
         pDocument->m_strDescription = GetAttributStringXML(element, u"description");
-        pDocument->m_nFileSize = GetAttributFileSizeXML(element);
+        // 64-bit: a stored file may be larger than 2 GiB.
+        pDocument->m_nFileSize = GetAttributInt64XML(element, u"file_size", 0);
         pDocument->m_timeCreated = GetAttributDateTimeXML(element, u"created_at", 0);
         pDocument->m_strCreatedUserId = GetAttributStringXML(element, u"created_user_id");
         pDocument->m_strCreatedUserName = GetAttributStringXML(element, u"created_user_name");

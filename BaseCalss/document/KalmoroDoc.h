@@ -68,7 +68,6 @@ public:
     static constexpr unsigned nIdsFixTimeQuestion = 26596;
     static constexpr unsigned nIdsFixTimeInfo = 26597;
     static constexpr unsigned nIdsConflictCount = 26598;
-    static constexpr unsigned nIdsNoServerProject = 34663;
     static constexpr unsigned nIdsServerTemplate = 26200;
     static constexpr unsigned nRtfHeaderFooter = 22540;
     static constexpr int nTitleNameLength = 33;
@@ -119,8 +118,6 @@ public:
     // Closes it; false when the project was rolled back to its state before BeginCommand.
     bool EndCommand(int nKind, bool bFailed);
     bool IsCommandOpen() const { return m_bCommandOpen; }
-    // The kind of the open bracket (meaningful only while one is open).
-    int GetOpenCommandKind() const;
     // Runs the work now when no bracket is open, else queues it to run (in arrival order)
     // once the open bracket has ended.
     void RunWhenIdle(std::function<void()> work);
@@ -221,10 +218,6 @@ public:
     // the list is empty or the bracket is refused. The view switches to the restored view.
     void OnEditUndo();
     void OnEditRedo();
-    // Restores the newest undo step and forgets it (no redo step is kept): for a command
-    // whose result proved unusable after its bracket had closed. False when there is no
-    // step, a bracket is open or the step could not be read.
-    bool DiscardLastCommand();
 
     // --- scheduling and structure commands (KalmoroDocSchedule.cpp) ---
     // Each opens its own bracket and does nothing when it is refused.
@@ -518,15 +511,11 @@ public:
     // Loads the latest version of m_nClientId/m_nProjectId into the main pack (taking the
     // server lock first when m_nTypeLock is 0); a download that fails leaves the project.
     bool LoadDBProject(class CProgressPosition* pProgress, int nUnused, bool bNewFromTemplate, bool bKeepConfig);
-    // Reads one version into the pack; false when the server did not answer with it or its
-    // answer holds no project (reported: ReportNoServerProject).
+    // Reads one version into the pack; false when the server did not answer with it.
     bool LoadProject(int nClientId, int nProjectId, int nVersionId, CPack* pPack, int& nVersionOut);
     // The root element of a server project document into the pack; false when it carries no
     // "version_id" (nVersionId is then -1).
     static bool ReadServerProject(const class CXmlNode& root, CPack* pPack, int& nVersionId);
-    // Tells the user (or the running MCP call, as a note) that the server's answer for the
-    // project holds no project: an error, never an empty project.
-    void ReportNoServerProject(int nProjectId);
     // Uploads the main pack and reloads it; strError receives the pre-save check's text.
     bool SaveDBProjectCore(class CProgressPosition* pProgress, int nFolderId, int nProjectId, int nVersionId,
                            const QString& strNotes, bool bTemplate, QString& strError);

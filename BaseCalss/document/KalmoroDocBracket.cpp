@@ -236,11 +236,6 @@ void CKalmoroDoc::GetConflictFixTimeTasks(CConflictFixTimeTasks& list) const
     });
 }
 
-int CKalmoroDoc::GetOpenCommandKind() const
-{
-    return m_nCommand + CCommandKinds::nFirst;
-}
-
 // --- EndCommand -----------------------------------------------------------------------------
 
 bool CKalmoroDoc::EndCommand(int nKind, bool bFailed)

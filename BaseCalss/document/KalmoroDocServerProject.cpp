@@ -125,6 +125,15 @@ bool HoldsServerProject(const CXmlNode& root)
     return !subproject.IsNull() && GetAttributDateTimeXML(subproject, u"start_datetime", 0) != 0;
 }
 
+// Tells the user (or the running MCP call, as a note) that the server's answer for the
+// project holds no project: an error, never an empty project.
+void ReportNoServerProject(CKalmoroDoc& doc, int nProjectId)
+{
+    constexpr unsigned nIdsNoServerProject = 34663;
+    theLogger.Log(1000, u"CKalmoroDoc: the server's answer for project %d holds no project", nProjectId);
+    doc.McpMessageBoxText(FormatResourceString(nIdsNoServerProject, nProjectId), MB_ICONERROR | MB_OK);
+}
+
 } // namespace
 
 bool CKalmoroDoc::ReadServerProject(const CXmlNode& root, CPack* pPack, int& nVersionId)
@@ -148,12 +157,6 @@ bool CKalmoroDoc::ReadServerProject(const CXmlNode& root, CPack* pPack, int& nVe
     return nVersionId != -1;
 }
 
-void CKalmoroDoc::ReportNoServerProject(int nProjectId)
-{
-    theLogger.Log(1000, u"CKalmoroDoc: the server's answer for project %d holds no project", nProjectId);
-    McpMessageBoxText(FormatResourceString(nIdsNoServerProject, nProjectId), MB_ICONERROR | MB_OK);
-}
-
 bool CKalmoroDoc::LoadProject(int nClientId, int nProjectId, int nVersionId, CPack* pPack, int& nVersionOut)
 {
     CTraceScope trace(u"CKalmoroDoc::LoadProject");
@@ -168,7 +171,7 @@ bool CKalmoroDoc::LoadProject(int nClientId, int nProjectId, int nVersionId, CPa
     if (root.IsNull())
         return false;
     if (!HoldsServerProject(root)) {
-        ReportNoServerProject(nProjectId);
+        ReportNoServerProject(*this, nProjectId);
         return false;
     }
     ReadServerProject(root, pPack, nVersionOut);
@@ -255,7 +258,7 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
         if (root.IsNull())
             return false;
         if (!HoldsServerProject(root)) {
-            ReportNoServerProject(m_nProjectId);
+            ReportNoServerProject(*this, m_nProjectId);
             return false;
         }
         // Read apart: a download that cannot be read leaves the open project as it was.

@@ -24,20 +24,6 @@ void CKalmoroDoc::OnEditRedo()
     StepHistory(false);
 }
 
-bool CKalmoroDoc::DiscardLastCommand()
-{
-    CTraceScope trace(u"CKalmoroDoc::DiscardLastCommand");
-    CCommandHistory* pHistory = m_pBase->m_pCommandHistory;
-    if (m_bCommandOpen || !pHistory->CanUndo())
-        return false;
-    const qsizetype nUndo = pHistory->m_listUndo.GetCount();
-    StepHistory(true);
-    if (pHistory->m_listUndo.GetCount() == nUndo)
-        return false;
-    pHistory->ClearRedo();
-    return true;
-}
-
 void CKalmoroDoc::StepHistory(bool bUndo)
 {
     CCommandHistory* pHistory = m_pBase->m_pCommandHistory;

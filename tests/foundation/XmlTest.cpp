@@ -287,8 +287,6 @@ public:
             {"64-bit", u"big", GetAttributInt64XML(e, u"big", 0), 9007199254740993},
             {"64-bit missing", u"none", GetAttributInt64XML(e, u"none", -5), -5},
             {"file size", u"file_size", GetAttributFileSizeXML(e), 4096},
-            {"file size past 4 GiB", u"file_size", GetAttributFileSizeXML(Parsed("<d file_size=\"5000000000\"/>").GetDocumentElement()),
-             5000000000},
             {"colour", u"rgb_color", GetAttributColorXML(e), 16777215},
             {"bool -1", u"t1", GetAttributBoolXML(e, u"t1", false), 1},
             {"bool 1", u"t2", GetAttributBoolXML(e, u"t2", false), 1},
