@@ -56,7 +56,10 @@ bool TreeReads(const CKalmoroDoc& doc)
 }
 } // namespace
 
-CMcpWriteGuard::CMcpWriteGuard(CKalmoroDoc* pDoc, bool bWriting) : m_pDoc(bWriting ? pDoc : nullptr)
+CMcpWriteGuard::CMcpWriteGuard(CKalmoroDoc* pDoc, bool bWriting)
+    : m_pDoc(bWriting && pDoc && pDoc->m_pBase && pDoc->m_pBase->m_pCommandHistory && pDoc->m_pBase->m_pMainPack
+                 ? pDoc
+                 : nullptr)
 {
     if (m_pDoc)
         m_pNewestStep = NewestStep(*m_pDoc);

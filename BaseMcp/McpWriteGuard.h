@@ -13,7 +13,7 @@ struct SMcpRequest;
 class CMcpWriteGuard
 {
 public:
-    // pDoc null or bWriting false: the guard does nothing.
+    // pDoc null (or without a project) or bWriting false: the guard does nothing.
     CMcpWriteGuard(CKalmoroDoc* pDoc, bool bWriting);
 
     // The call failed: nothing of it may stay.

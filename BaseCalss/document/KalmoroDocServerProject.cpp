@@ -121,6 +121,8 @@ void ReleaseDownload(CXmlDocument&& document)
 // element with its start. Anything else would read as an empty project dated 1970.
 bool HoldsServerProject(const CXmlNode& root)
 {
+    if (root.IsNull())
+        return false;
     const CXmlNode subproject = root.SelectSingleNode(u"subproject");
     return !subproject.IsNull() && GetAttributDateTimeXML(subproject, u"start_datetime", 0) != 0;
 }
@@ -168,8 +170,6 @@ bool CKalmoroDoc::LoadProject(int nClientId, int nProjectId, int nVersionId, CPa
         return false;
     }
     const CXmlNode root = document.GetDocumentElement();
-    if (root.IsNull())
-        return false;
     if (!HoldsServerProject(root)) {
         ReportNoServerProject(*this, nProjectId);
         return false;
@@ -255,8 +255,6 @@ bool CKalmoroDoc::LoadDBProject(CProgressPosition* pProgress, int /*nUnused*/, b
         if (!pClient || !pClient->GetProject(m_nClientId, m_nProjectId, -1, document))
             return false;
         const CXmlNode root = document.GetDocumentElement();
-        if (root.IsNull())
-            return false;
         if (!HoldsServerProject(root)) {
             ReportNoServerProject(*this, m_nProjectId);
             return false;

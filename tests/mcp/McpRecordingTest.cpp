@@ -1,5 +1,6 @@
 #include "McpTestClient.h"
 #include "McpTestJson.h"
+#include "tests/document/DocumentFixture.h"
 
 #include "BaseMcp/McpDialogObserver.h"
 #include "BaseMcp/McpHost.h"
@@ -58,11 +59,12 @@ const struct SRegistrar {
 class CHost : public CMcpHost
 {
 public:
-    CKalmoroDoc* GetActiveDocument() override { return reinterpret_cast<CKalmoroDoc*>(&m_nDummy); }
+    // A real document: the executor guards the project of a writing call.
+    CKalmoroDoc* GetActiveDocument() override { return &m_document.doc; }
     void EnsureUuids(CKalmoroDoc*) override {}
     void FlushViewRefreshes(CKalmoroDoc*) override {}
     bool IsModalDialogOpen() override { return false; }
-    int m_nDummy = 0;
+    CDocumentFixture m_document;
 };
 
 std::string Session(CMcpTestClient& client)

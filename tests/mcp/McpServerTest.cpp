@@ -118,7 +118,7 @@ public:
     {
         if (!m_bDocument)
             return nullptr;
-        return m_pDocument ? m_pDocument : reinterpret_cast<CKalmoroDoc*>(&m_nDummy);
+        return m_pDocument ? m_pDocument : &m_document.doc;
     }
     void EnsureUuids(CKalmoroDoc*) override { ++m_nEnsureUuids; }
     void FlushViewRefreshes(CKalmoroDoc*) override { ++m_nFlushes; }
@@ -129,7 +129,7 @@ public:
     bool m_bModal = false;
     int m_nEnsureUuids = 0;
     int m_nFlushes = 0;
-    int m_nDummy = 0;
+    CDocumentFixture m_document;
 };
 
 // A session ready for tool calls on the client's connection; its id.

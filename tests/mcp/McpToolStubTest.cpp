@@ -1,5 +1,6 @@
 #include "McpTestClient.h"
 #include "McpTestJson.h"
+#include "tests/document/DocumentFixture.h"
 #include "McpToolStubs.h"
 
 #include "BaseMcp/McpError.h"
@@ -76,11 +77,12 @@ const std::pair<const char16_t*, const char*> g_validResults[] = {
 class CHost : public CMcpHost
 {
 public:
-    CKalmoroDoc* GetActiveDocument() override { return reinterpret_cast<CKalmoroDoc*>(&m_nDummy); }
+    // A real document: the executor guards the project of a writing call.
+    CKalmoroDoc* GetActiveDocument() override { return &m_document.doc; }
     void EnsureUuids(CKalmoroDoc*) override {}
     void FlushViewRefreshes(CKalmoroDoc*) override {}
     bool IsModalDialogOpen() override { return false; }
-    int m_nDummy = 0;
+    CDocumentFixture m_document;
 };
 
 std::string Utf8(const char16_t* psz)
