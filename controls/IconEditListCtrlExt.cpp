@@ -1,6 +1,7 @@
 #include "controls/IconEditListCtrlExt.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace
 {
@@ -43,13 +44,19 @@ QRect CIconEditListCtrlExt::GetCellImageRect(int nRow, int nPosition) const
     return QRect(nLeft, nTop, nImageSize, nImageSize);
 }
 
+bool CIconEditListCtrlExt::IsTreeRow(int nRow) const
+{
+    if (nRow < 0 || nRow >= GetRowCount() || GetColumnCountExt() == 0)
+        return false;
+    const int v = GetItemValue(nRow, 0);
+    return v == m_nImageCollapsed || v == m_nImageExpanded;
+}
+
 void CIconEditListCtrlExt::RequestOpenClose(int nRow, int nTarget)
 {
-    if (nRow < 0 || nRow >= GetRowCount())
+    if (!IsTreeRow(nRow))
         return;
     const int v = GetItemValue(nRow, 0);
-    if (v != m_nImageCollapsed && v != m_nImageExpanded)
-        return;
     if (nTarget == -1)
         Notify(v == m_nImageCollapsed ? LVEN_EXPAND : LVEN_COLLAPSE);
     else if (v != m_nImageCollapsed && nTarget == m_nImageCollapsed)
@@ -98,4 +105,26 @@ bool CIconEditListCtrlExt::PreTranslateMessage(QObject* pReceiver, QEvent* pEven
             return true;
     }
     return CVelmoraxListCtrlExt::PreTranslateMessage(pReceiver, pEvent);
+}
+
+void CIconEditListCtrlExt::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && GetShownColumnCount() > 0) {
+        const int nRow = HitTreeImage(pEvent->position().toPoint() + viewport()->geometry().topLeft());
+        if (nRow >= 0 && OnImageClick(nRow))
+            return;
+    }
+    CVelmoraxListCtrlExt::mousePressEvent(pEvent);
+}
+
+bool CIconEditListCtrlExt::OnImageClick(int nRow)
+{
+    if (!IsTreeRow(nRow))
+        return false;
+    // The owner acts on the first selected row; no cell editor opens for this click.
+    EndEdit(true);
+    SetSelectedItem(nRow);
+    setFocus();
+    RequestOpenClose(nRow, -1);
+    return true;
 }

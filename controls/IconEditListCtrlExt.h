@@ -6,10 +6,12 @@
 // The first column's image stands level x 10 pixels right of the cell and its text starts
 // level x 10 + 14 pixels further right, so neither covers the other.
 //
-// A click on a tree row's image (the derived list moves its edit cell there first), keypad
-// "+" / "-" and Space on the selected row ask the parent to open (LVEN_EXPAND) or close
-// (LVEN_COLLAPSE) the row; the owner then inserts or removes the child rows and changes the
-// image value. The list itself only asks.
+// A click on the image of a row showing m_nImageCollapsed or m_nImageExpanded (a tree row,
+// or an unticked or ticked row of a check list) selects the row (the derived list moves its
+// edit cell there instead) and asks the parent to open or tick it (LVEN_EXPAND, 1134) or to
+// close or untick it (LVEN_COLLAPSE, 1135); keypad "+" / "-" and Space on the selected row
+// ask the same. The owner holds the state: it changes the image value (and inserts or
+// removes child rows). A click on another image is an ordinary click.
 #include "controls/VelmoraxListCtrlExt.h"
 
 class CIconEditListCtrlExt : public CVelmoraxListCtrlExt
@@ -40,10 +42,18 @@ public:
 
     bool PreTranslateMessage(QObject* pReceiver, QEvent* pEvent) override;
 
+    // True when the row shows m_nImageCollapsed or m_nImageExpanded.
+    bool IsTreeRow(int nRow) const;
+
     // The visible row whose first-column image holds the point (list coordinates); -1.
     int HitTreeImage(const QPoint& point) const;
 
     int m_bTreeIndent = 1;
     int m_nImageCollapsed = 0;
     int m_nImageExpanded = 1;
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    // A left click on the first-column image of the visible row nRow: true when taken.
+    virtual bool OnImageClick(int nRow);
 };

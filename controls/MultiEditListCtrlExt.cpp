@@ -11,7 +11,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 CMultiEditListCtrlExt::CMultiEditListCtrlExt(QWidget* pParent) : CIconEditListCtrlExt(pParent)
@@ -85,20 +84,13 @@ void CMultiEditListCtrlExt::EditCell(int nRow, int nColumn)
     m_nEditItem = -1;
 }
 
-void CMultiEditListCtrlExt::mousePressEvent(QMouseEvent* pEvent)
+bool CMultiEditListCtrlExt::OnImageClick(int nRow)
 {
-    // A click on a tree row's image moves the edit cell there and asks to open or close the
-    // row; no LVEN_LBUTTONDOWN is sent.
-    if (pEvent->button() == Qt::LeftButton && GetShownColumnCount() > 0) {
-        const int nRow = HitTreeImage(pEvent->position().toPoint() + viewport()->geometry().topLeft());
-        if (nRow >= 0) {
-            EditCell(nRow, GetColumnIndex(0));
-            setFocus();
-            RequestOpenClose(nRow, -1);
-            return;
-        }
-    }
-    CIconEditListCtrlExt::mousePressEvent(pEvent);
+    // No LVEN_LBUTTONDOWN is sent for a click on a row's image.
+    EditCell(nRow, GetColumnIndex(0));
+    setFocus();
+    RequestOpenClose(nRow, -1);
+    return true;
 }
 
 int CMultiEditListCtrlExt::MeasureRowHeight()

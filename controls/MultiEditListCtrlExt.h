@@ -72,7 +72,8 @@ public:
     void DrawItemForPrint(CDC& dc, const QPoint& pointOrigin, const QRect& rectClip);
 
 protected:
-    void mousePressEvent(QMouseEvent* pEvent) override;
+    // Any row's image: the edit cell moves there; a tree row is asked to open or close.
+    bool OnImageClick(int nRow) override;
 
 private:
     void DrawColumnLines(CDC& dc, const QList<SPrintColumn>& columns, int nOriginX, int nClipWidth, int nTop,

@@ -1,3 +1,4 @@
+#include "controls/IconEditListCtrlExt.h"
 #include "controls/ImageList.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "tests/QtGeometryTraits.h"
@@ -23,6 +24,24 @@ public:
     }
     bool event(QEvent* pEvent) override { return DispatchWindowEvent(pEvent) || QWidget::event(pEvent); }
     QList<int> m_codes;
+};
+
+// The owner of a check list: it records the codes like CTreeParent and holds the state,
+// 1134 ticking the selected row and 1135 unticking it.
+class CCheckParent : public CTreeParent
+{
+public:
+    CCheckParent()
+    {
+        OnMessage(WM_COMMAND, [this](quintptr wParam, qintptr) -> qintptr {
+            const int nCode = int((wParam >> 16) & 0xFFFF);
+            m_codes.append(nCode);
+            if (m_pList && (nCode == 1134 || nCode == 1135))
+                m_pList->SetItemValue(m_pList->GetSelectedItem(), 0, nCode == 1134 ? 1 : 0);
+            return 1;
+        });
+    }
+    CIconEditListCtrlExt* m_pList = nullptr;
 };
 
 // A tree list with a number column and a name column; row texts begin with one blank per
@@ -59,6 +78,7 @@ class CTreeListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testImageAndTextNeverOverlapOverGeneratedRows);
     CPPUNIT_TEST(testClickOnImageAsksToOpenOrClose);
     CPPUNIT_TEST(testKeysAskToOpenOrClose);
+    CPPUNIT_TEST(testClickOnCheckImageTicksAndUnticks);
     CPPUNIT_TEST(testRightAlignedTitleIsNotCutAtItsLeft);
     CPPUNIT_TEST_SUITE_END();
 
@@ -138,6 +158,59 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.name, codes == c.codes);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nRow, t.pList->GetSelectedItem());
         }
+    }
+
+    // The plain icon list as a check list: a click on the drawn image of an unticked row
+    // selects it and sends 1134, on a ticked row 1135; the owner sets the image, so clicks
+    // tick and untick. Rows showing other images, and clicks beside the image, send neither
+    // and open no cell editor.
+    void testClickOnCheckImageTicksAndUnticks()
+    {
+        CCheckParent parent;
+        auto* pList = new CIconEditListCtrlExt(&parent);
+        parent.m_pList = pList;
+        pList->SetDlgCtrlID(17230);
+        pList->AddColumnString(QStringLiteral("No."), 0, 0, 90, CVelmoraxListCtrlExt::kindText, 0, true, false, 255);
+        pList->AddColumnString(QStringLiteral("Name"), 1, 0, 150, CVelmoraxListCtrlExt::kindText, 3, true, false, 255);
+        parent.resize(400, 300);
+        pList->setGeometry(0, 0, 400, 300);
+        parent.show();
+        for (int nImage : {0, 1, 2, 3}) {
+            const int nRow = pList->AppendItem();
+            pList->SetItemString(nRow, 0, QStringLiteral(" %1").arg(nRow + 1));
+            pList->SetItemValue(nRow, 0, nImage);
+        }
+        QCoreApplication::processEvents();
+        auto click = [pList](const QPoint& point) {
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              point - pList->viewport()->geometry().topLeft());
+        };
+        const struct {
+            const char* name;
+            int nRow;
+            bool bOnImage;
+            int nCode; // 0: none
+        } cases[] = {
+            {"unticked row's image", 0, true, 1134}, {"ticked row's image", 1, true, 1135},
+            {"the same again", 1, true, 1134},       {"partly ticked image", 2, true, 0},
+            {"image without rows", 3, true, 0},      {"a row's text", 0, false, 0},
+        };
+        for (const auto& c : cases) {
+            parent.m_codes.clear();
+            const int nBefore = pList->GetItemValue(c.nRow, 0);
+            click(c.bOnImage ? pList->GetCellImageRect(c.nRow, 0).center()
+                             : pList->GetCellTextRect(c.nRow, 1).center());
+            const bool bTick = parent.m_codes.contains(1134);
+            const bool bUntick = parent.m_codes.contains(1135);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nCode == 1134, bTick);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nCode == 1135, bUntick);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nRow, pList->GetSelectedItem());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bOnImage && c.nCode ? 1 - nBefore : nBefore,
+                                         pList->GetItemValue(c.nRow, 0));
+            if (c.bOnImage)
+                CPPUNIT_ASSERT_MESSAGE(c.name, pList->GetEditingColumn() == nullptr);
+        }
+        CPPUNIT_ASSERT_EQUAL(1, pList->GetItemValue(0, 0));
     }
 
     // Keypad "+" opens only a closed row, keypad "-" closes only an open one, Space toggles;
