@@ -357,12 +357,15 @@ qintptr CKalmoroView::OnSuperDialogTaskOk()
     }
     if (!m_pDocument->BeginCommand(nCommandKindTaskOk))
         return 0;
-    // The copy may go with the panel's next switch: take what the steps below need first.
+    // The server takes the edited documents first; the copy may go with the panel's next
+    // switch: take what the steps below need first.
+    if (bDocuments)
+        m_pDocument->UpdateDBDocuments(copy.GetDocuments(), pTask->GetDocuments());
     pTask->Copy(copy);
     if (bRedistributionOff)
         pTask->UpdateEmployeeRoleFactors();
     if (bDocuments)
-        theLogger.Log(4000, u"CKalmoroView::OnSuperDialogTaskOk: server documents are kept as they are");
+        m_pDocument->ReloadDBDmsDocuments();
     CPack* pParent = pTask->m_pParent;
     const qint64 timeBound = pParent ? FixedStartBelow(*pParent) : pTask->m_timeStart;
     if (nMode == 1) {
@@ -433,18 +436,23 @@ qintptr CKalmoroView::OnSuperDialogPackOk()
                           pPack->m_bRedistributionDynamic != pCopy->m_bRedistributionDynamic;
     const bool bTrustedOn = pCopy->m_bTrustedScheduling && !pPack->m_bTrustedScheduling;
     const bool bRedistributionOff = !pCopy->m_bRedistributionDynamic && pPack->m_bRedistributionDynamic;
+    const bool bDocuments = m_pDocument->m_nProjectId != -1 && !SameDocuments(*pCopy, *pPack);
     bool arrCleared[20] = {};
     bool bAnyCleared = false;
     for (int i = 0; i < 20; ++i) {
         arrCleared[i] = !pPack->m_strUserFieldName[i].isEmpty() && pCopy->m_strUserFieldName[i].isEmpty();
         bAnyCleared = bAnyCleared || arrCleared[i];
     }
+    if (bDocuments)
+        m_pDocument->UpdateDBDocuments(pCopy->GetDocuments(), pPack->GetDocuments());
     pPack->Copy(pCopy);
     if (bRebuild) {
         pRoot->Rebuild(bTrustedOn || bRedistributionOff);
         if (pBase->m_pLineControl)
             pBase->m_pLineControl->m_time = pRoot->m_timeStatus;
     }
+    if (bDocuments)
+        m_pDocument->ReloadDBDmsDocuments();
     if (pBase->m_pLineStart)
         pBase->m_pLineStart->m_time = pRoot->m_timeStart;
     if (pBase->m_pLineFinish)

@@ -7,12 +7,7 @@
 #include "controls/VelmoraxDialog.h"
 #include "dialogs/BaseDBDocument.h"
 
-#include <QStringList>
-
-#include <functional>
-
 class CPack;
-class QTreeWidget;
 
 class CDBDocumentDialog : public CVelmoraxDialog, public CBaseDBDocument
 {
@@ -26,7 +21,6 @@ public:
         IDC_DESCRIPTION = 17503,
         IDC_DESCRIPTION_TEXT = 17504,
     };
-    enum { nColumnName, nColumnDescription, nColumnSize, nColumnCreated, nColumnUser, nColumnCount };
 
     // pDocuments: the edited copy (not owned); new files attach to the main pack in the
     // project nProjectId and go to folder nFolderId (-1: none).
@@ -34,25 +28,8 @@ public:
                       QWidget* pParent = nullptr);
     ~CDBDocumentDialog() override;
 
-    // The files Add offers; the file dialog unless a test sets it.
-    static std::function<QStringList(QWidget*)> s_chooseFiles;
-
-    QTreeWidget* GetList() const { return m_pList; }
-    void Load() override;
-    void OnAdd();
-    void OnDelete();
-    // The description of the selected record (also as the edit field is typed).
-    void SetDescription(const QString& strText);
-
     bool OnCmdMsg(int nId, int nCode) override;
 
 protected:
     bool OnInitDialog() override;
-
-private:
-    void OnSelect();
-    class CDmsDocument* GetSelected() const;
-
-    QTreeWidget* m_pList = nullptr;
-    bool m_bFilling = false;
 };

@@ -23,6 +23,7 @@
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/BasePage.h"
 #include "dialogs/ColorPage.h"
+#include "dialogs/DBDocumentPage.h"
 #include "dialogs/EnabledListCache.h"
 #include "dialogs/FormatPage.h"
 #include "dialogs/IncompatiblPage.h"
@@ -204,6 +205,7 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     m_pFormatPage = std::make_unique<CFormatPage>();
     m_pColorPage = std::make_unique<CColorPage>();
     m_pNotesPage = std::make_unique<CNotesPage>();
+    m_pDBDocumentPage = std::make_unique<CDBDocumentPage>();
     m_pConflictPages[0] = std::make_unique<CInfoConflictPercentPage>();
     m_pConflictPages[1] = std::make_unique<CInfoConflictResourceOverloadPage>();
     m_pConflictPages[2] = std::make_unique<CInfoConflictResourceLossPage>();
@@ -246,9 +248,9 @@ CSuperDialog::CSuperDialog(QWidget* pParent) : CVelmoraxDialog(nTemplateId, pPar
     for (CBasePage* pPage : std::initializer_list<CBasePage*>{
              m_pTaskGeneralPage.get(), m_pTaskLinksPage.get(), m_pPackGeneralPage.get(), m_pSerialPage.get(),
              m_pUserFieldPage.get(), m_pPackSignaturePage.get(), m_pFormatPage.get(), m_pColorPage.get(),
-             m_pNotesPage.get(), m_pInfoGeneralPage.get(), m_pInfoPortfolioPage.get(), m_pInfoExternalLinksPage.get(),
-             m_pIncompatiblPage.get(), m_pPackTeamPage.get(), m_pPackMachineRolePage.get(), m_pPackMachinePage.get(),
-             m_pPlanGeneralPage.get(), m_pPlanCostPage.get()})
+             m_pNotesPage.get(), m_pDBDocumentPage.get(), m_pInfoGeneralPage.get(), m_pInfoPortfolioPage.get(),
+             m_pInfoExternalLinksPage.get(), m_pIncompatiblPage.get(), m_pPackTeamPage.get(),
+             m_pPackMachineRolePage.get(), m_pPackMachinePage.get(), m_pPlanGeneralPage.get(), m_pPlanCostPage.get()})
         pPage->SetSuperDialog(this);
     for (const auto& pPlanTask : m_pPlanTaskResourcePages)
         pPlanTask->SetSuperDialog(this);
@@ -301,6 +303,7 @@ bool CSuperDialog::OnInitDialog()
     QRect rectPlace = Control(IDC_SHEET_PLACE) ? Control(IDC_SHEET_PLACE)->geometry() : QRect(7, 48, 1010, 180);
     rectPlace.adjust(-7, -7, 0, 0);
     m_pSheet->setGeometry(rectPlace);
+    AddInitialInfoPages();
     m_pSheet->show();
     if (QWidget* pPlace = Control(IDC_SHEET_PLACE))
         pPlace->hide();
@@ -582,6 +585,7 @@ void CSuperDialog::AddPagesOf(int nType)
             m_pSheet->AddPage(m_pUserFieldPage.get());
         if (pTask[11])
             m_pSheet->AddPage(m_pNotesPage.get());
+        AddDocumentsPage();
         break;
     case 1:
     case 2: {
@@ -603,6 +607,7 @@ void CSuperDialog::AddPagesOf(int nType)
             m_pSheet->AddPage(m_pUserFieldPage.get());
         if (pPack[8])
             m_pSheet->AddPage(m_pNotesPage.get());
+        AddDocumentsPage();
         break;
     }
     case 3:
@@ -613,22 +618,10 @@ void CSuperDialog::AddPagesOf(int nType)
     case 4:
         m_pSheet->AddPage(m_pPackGeneralPage.get());
         break;
-    case 5: {
-        const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr;
-        if (!pMain)
-            break;
-        const bool* pConflict = g_settings.bShowDialogConflict;
-        for (int nKind = 1; nKind <= 5; ++nKind) {
-            if (pConflict[nKind])
-                m_pSheet->AddPage(m_pConflictPages[size_t(nKind - 1)].get());
-        }
-        if (!pMain->m_bPortfolio)
-            m_pSheet->AddPage(m_pInfoGeneralPage.get());
-        m_pSheet->AddPage(m_pInfoPortfolioPage.get());
-        if (m_nTypeSource != 6 && m_nTypeSource != 7)
-            m_pSheet->AddPage(m_pInfoExternalLinksPage.get());
+    case 5:
+        if (const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr)
+            AddInfoPages(pMain);
         break;
-    }
     case 6:
         m_pSheet->AddPage(m_pPlanGeneralPage.get());
         m_pSheet->AddPage(m_pPlanCostPage.get());
@@ -696,6 +689,40 @@ void CSuperDialog::AddPagesOf(int nType)
         break;
     default:
         break;
+    }
+}
+
+void CSuperDialog::AddDocumentsPage()
+{
+    // Switch T12, for a project stored on the server whose documents the user may read.
+    if (g_settings.bShowDialogTask[12] && m_nTypeSource == 6 && m_pDoc &&
+        m_pDoc->HasPermission(QStringLiteral("ROLE_DMS_DOCUMENT_READ")))
+        m_pSheet->AddPage(m_pDBDocumentPage.get());
+}
+
+void CSuperDialog::AddInfoPages(const CPack* pMain)
+{
+    const bool* pConflict = g_settings.bShowDialogConflict;
+    for (int nKind = 1; nKind <= 5; ++nKind) {
+        if (pConflict[nKind])
+            m_pSheet->AddPage(m_pConflictPages[size_t(nKind - 1)].get());
+    }
+    if (!pMain || !pMain->m_bPortfolio)
+        m_pSheet->AddPage(m_pInfoGeneralPage.get());
+    m_pSheet->AddPage(m_pInfoPortfolioPage.get());
+    if (!pMain || (m_nTypeSource != 6 && m_nTypeSource != 7))
+        m_pSheet->AddPage(m_pInfoExternalLinksPage.get());
+}
+
+void CSuperDialog::AddInitialInfoPages()
+{
+    // The information kind shows from the first paint on; the first SetType(5) finds the kind
+    // unchanged and keeps these pages.
+    AddInfoPages(nullptr);
+    if (m_pSheet->GetPageCount() > 0) {
+        g_bSwitchingPages = true;
+        m_pSheet->SetActivePage(0);
+        g_bSwitchingPages = false;
     }
 }
 
@@ -776,7 +803,7 @@ void CSuperDialog::GetPageTable(QStringList& keys, QList<CBasePage*>& pages) con
         {"format", m_pFormatPage.get()},
         {"benutzerfelder", m_pUserFieldPage.get()},
         {"notizen", m_pNotesPage.get()},
-        {"dokumente", nullptr},
+        {"dokumente", m_pDBDocumentPage.get()},
         {"verspaetete_vorgaenge", m_pConflictPages[0].get()},
         {"ueberlastete_ressourcen", m_pConflictPages[1].get()},
         {"ausgefallene_ressourcen", m_pConflictPages[2].get()},
@@ -946,13 +973,15 @@ bool CSuperDialog::Save()
             if (pPage == m_pTaskResourcePages[2])
                 order.append(m_pTaskTimeSheetPage.get());
         }
-        order << m_pTaskLinksPage.get() << m_pFormatPage.get() << m_pUserFieldPage.get() << m_pNotesPage.get();
+        order << m_pTaskLinksPage.get() << m_pFormatPage.get() << m_pUserFieldPage.get() << m_pNotesPage.get()
+              << m_pDBDocumentPage.get();
     } else if (nType >= 1 && nType <= 3 && m_pPackCopy) {
         m_pPackCopy->m_strName = text(IDC_NAME);
         m_pPackCopy->m_strCode = text(IDC_CODE);
         order = {m_pPackGeneralPage.get(), m_pPackMachineRolePage.get(), m_pPackMachinePage.get(),
                  m_pPackTeamPage.get(),    m_pPackSignaturePage.get(),   m_pFormatPage.get(),
-                 m_pColorPage.get(),       m_pUserFieldPage.get(),       m_pNotesPage.get()};
+                 m_pColorPage.get(),       m_pUserFieldPage.get(),       m_pNotesPage.get(),
+                 m_pDBDocumentPage.get()};
     } else if (nType == 8) {
         order = {m_pSerialPage.get()};
     } else if (nType == 9) {
@@ -1163,6 +1192,8 @@ void CSuperDialog::SetTabImage()
                 }
             }
         } else if (pPage == m_pNotesPage.get() && pWorking && !pWorking->m_strNotes.isEmpty()) {
+            nImage = 1;
+        } else if (pPage == m_pDBDocumentPage.get() && pWorking && pWorking->GetDocuments().GetSize() > 0) {
             nImage = 1;
         } else if (pPage == m_pPackTeamPage.get() && m_pPackCopy) {
             if (!m_pPackCopy->GetResourceShareds(1).IsEmpty())

@@ -23,6 +23,7 @@
 class CBasePage;
 class CBaseInfoConflictPage;
 class CColorPage;
+class CDBDocumentPage;
 class CFormatPage;
 class CIncompatiblPage;
 class CInfoExternalLinksPage;
@@ -227,6 +228,7 @@ public:
     CFormatPage* GetFormatPage() const { return m_pFormatPage.get(); }
     CColorPage* GetColorPage() const { return m_pColorPage.get(); }
     CNotesPage* GetNotesPage() const { return m_pNotesPage.get(); }
+    CDBDocumentPage* GetDBDocumentPage() const { return m_pDBDocumentPage.get(); }
     CInfoGeneralPage* GetInfoGeneralPage() const { return m_pInfoGeneralPage.get(); }
     CInfoPortfolioPage* GetInfoPortfolioPage() const { return m_pInfoPortfolioPage.get(); }
     CInfoExternalLinksPage* GetInfoExternalLinksPage() const { return m_pInfoExternalLinksPage.get(); }
@@ -288,6 +290,10 @@ private:
     void TakeCopies(int nType);
     void RebuildPages(int nType, int nPage);
     void AddPagesOf(int nType);
+    // The information kind's pages; without a main pack the set the panel starts with.
+    void AddInfoPages(const CPack* pMain);
+    void AddDocumentsPage();
+    void AddInitialInfoPages();
     void AnchorHeader();
     CVelmoraxDigitEdit* Edit(int nId) const;
     QString UnitLabelText() const;
@@ -327,6 +333,7 @@ private:
     std::unique_ptr<CFormatPage> m_pFormatPage;
     std::unique_ptr<CColorPage> m_pColorPage;
     std::unique_ptr<CNotesPage> m_pNotesPage;
+    std::unique_ptr<CDBDocumentPage> m_pDBDocumentPage;
     std::array<std::unique_ptr<CBaseInfoConflictPage>, 5> m_pConflictPages;
     std::unique_ptr<CInfoGeneralPage> m_pInfoGeneralPage;
     std::unique_ptr<CInfoPortfolioPage> m_pInfoPortfolioPage;

@@ -1,6 +1,9 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "Main/KalmoroApp.h"
+#include "controls/VelmoraxPropertySheet.h"
+#include "dialogs/BasePage.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/VelmCommandLineInfo.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -17,6 +20,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 namespace
@@ -56,6 +60,7 @@ class CStartupTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CStartupTest);
     CPPUNIT_TEST(testShellCommandOpensTheFile);
+    CPPUNIT_TEST(testPanelShowsInformationPagesAfterStart);
     CPPUNIT_TEST(testBadFileGivesMessageAndEmptyProject);
     CPPUNIT_TEST(testSecondStartReadsTheHandOver);
     CPPUNIT_TEST(testDocumentManagerNames);
@@ -82,6 +87,35 @@ public:
         CPPUNIT_ASSERT(CountShapes(pDoc->m_pBase->m_pMainPack) > 0);
         CPPUNIT_ASSERT(app.GetMainFrame()->isVisible());
         CPPUNIT_ASSERT(app.GetMainFrame()->GetActiveView()->GetViewWindow() != nullptr);
+        app.GetTemplate().CloseAll();
+    }
+
+    // A file opened at start: the panel shows the project information with its pages, tabs
+    // and the active page loaded, from the first paint on.
+    void testPanelShowsInformationPagesAfterStart()
+    {
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strPath = WriteSmallProject(folder.filePath(QStringLiteral("plan.kpj")));
+        CKalmoroApp app;
+        CVelmCommandLineInfo commandLine;
+        commandLine.ParseCommandLine({strPath});
+        CRecordingMessageBoxPresenter boxes(IDOK);
+        CPPUNIT_ASSERT(app.ProcessShellCommand(commandLine));
+        QCoreApplication::processEvents();
+        CSuperDialog* pPanel = g_pSuperDialog;
+        CPPUNIT_ASSERT(pPanel);
+        CPPUNIT_ASSERT_EQUAL(5, pPanel->GetType());
+        const QStringList keys = pPanel->GetVisiblePageKeys();
+        for (const char* pszKey : {"projektueberblick", "portfolioueberblick", "externe_dokumente"})
+            CPPUNIT_ASSERT_MESSAGE(pszKey, keys.contains(QString::fromLatin1(pszKey)));
+        CPPUNIT_ASSERT(!pPanel->GetActivePageKey().isEmpty());
+        CPPUNIT_ASSERT(!pPanel->GetActivePage()->IsLoadPending());
+        const auto* pTabs = pPanel->GetSheet()->findChild<QTabBar*>();
+        CPPUNIT_ASSERT(pTabs && pTabs->isVisible());
+        CPPUNIT_ASSERT_EQUAL(pPanel->GetPageCount(), pTabs->count());
+        for (int i = 0; i < pTabs->count(); ++i)
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(i), !pTabs->tabText(i).isEmpty());
         app.GetTemplate().CloseAll();
     }
 
