@@ -81,7 +81,7 @@ bool CPackGeneralPage::OnInitDialog()
     for (int nId : {int(IDC_FIX_TIME), int(IDC_REDISTRIBUTION), int(IDC_EDIT_EFFORT), int(IDC_EDIT_PHYSICAL),
                     int(IDC_PRIMARY_COLOR)})
         SetChecked(FindItem(nId), false);
-    SetChecked(FindItem(IDC_SCHEDULING_CALENDAR), true);
+    SetChecked(FindItem(IDC_SCHEDULING_RESOURCES), true);
     for (const auto& [nId, nMode] : {std::pair{int(IDC_START_TIME), int(CVelmoraxDateTimeCtrl::modeTime)},
                                      std::pair{int(IDC_FINISH_TIME), int(CVelmoraxDateTimeCtrl::modeTime)},
                                      std::pair{int(IDC_STATUS_TIME), int(CVelmoraxDateTimeCtrl::modeTime)},
@@ -100,7 +100,7 @@ bool CPackGeneralPage::OnInitDialog()
         setProperty(pszConnected, true);
         if (auto* pButton = Item<QAbstractButton>(IDC_FIX_TIME))
             connect(pButton, &QAbstractButton::clicked, this, [this] { OnChangeFixTime(); });
-        for (int nId : {int(IDC_SCHEDULING_CALENDAR), int(IDC_SCHEDULING_RESOURCES)}) {
+        for (int nId : {int(IDC_SCHEDULING_RESOURCES), int(IDC_SCHEDULING_CALENDAR)}) {
             if (auto* pButton = Item<QAbstractButton>(nId))
                 connect(pButton, &QAbstractButton::clicked, this, [this] { OnChangeTrustedScheduling(); });
         }
@@ -138,7 +138,7 @@ void CPackGeneralPage::Load()
     enable({IDC_CATEGORY, IDC_STATUS, IDC_PRIORITY, IDC_PLAN, IDC_CUSTOMER}, nType == 1);
     show({IDC_FIX_TIME}, nType == 2);
     show({IDC_COLOR_LABEL, IDC_COLOR, IDC_PRIMARY_COLOR}, nType == 1 || nType == 2);
-    enable({IDC_SCHEDULING_LABEL, IDC_SCHEDULING_CALENDAR, IDC_SCHEDULING_RESOURCES, IDC_REDISTRIBUTION}, nType == 1);
+    enable({IDC_SCHEDULING_LABEL, IDC_SCHEDULING_RESOURCES, IDC_SCHEDULING_CALENDAR, IDC_REDISTRIBUTION}, nType == 1);
     enable({IDC_STEP, IDC_STATUS_TIME, IDC_STATUS_DATE, IDC_DURATION_UNIT, IDC_EFFORT_UNIT, IDC_EDIT_EFFORT,
             IDC_EDIT_PHYSICAL},
            bSettings);
@@ -211,8 +211,8 @@ void CPackGeneralPage::Load()
     const CPack* pScheduling = pPack;
     if (nType == 2 && pPack->m_pParent && !pPack->m_pParent->m_bPortfolio && !pPack->m_pParent->m_bCombine && pProject)
         pScheduling = pProject;
-    SetChecked(FindItem(IDC_SCHEDULING_CALENDAR), pScheduling->m_bTrustedScheduling == 0);
-    SetChecked(FindItem(IDC_SCHEDULING_RESOURCES), pScheduling->m_bTrustedScheduling != 0);
+    SetChecked(FindItem(IDC_SCHEDULING_RESOURCES), pScheduling->m_bTrustedScheduling == 0);
+    SetChecked(FindItem(IDC_SCHEDULING_CALENDAR), pScheduling->m_bTrustedScheduling != 0);
     SetChecked(FindItem(IDC_REDISTRIBUTION), pScheduling->m_bRedistributionDynamic != 0);
 
     if (auto* pColour = Item<CVelmoraxColorButton>(IDC_COLOR)) {
@@ -260,7 +260,7 @@ bool CPackGeneralPage::Save()
         CPack* pShownProject = OwningProject(m_pSuperDialog->m_pPack);
         if (pShownProject && !pShownProject->m_plans.IsEmpty())
             pPack->m_nPlanSelect = GetSelectedData(Item<QComboBox>(IDC_PLAN));
-        const int nMode = IsChecked(FindItem(IDC_SCHEDULING_RESOURCES)) ? 1 : 0;
+        const int nMode = IsChecked(FindItem(IDC_SCHEDULING_CALENDAR)) ? 1 : 0;
         pPack->m_bTrustedScheduling = nMode;
         if (nMode == 0)
             pPack->m_bRedistributionDynamic = IsChecked(FindItem(IDC_REDISTRIBUTION)) ? 1 : 0;
@@ -307,9 +307,10 @@ void CPackGeneralPage::OnChangeFixTime()
 
 void CPackGeneralPage::OnChangeTrustedScheduling()
 {
-    const bool bCalendar = !IsChecked(FindItem(IDC_SCHEDULING_RESOURCES));
-    if (!bCalendar)
+    // Redistribution belongs to scheduling over the resources' calendars (mode 0).
+    const bool bByResources = !IsChecked(FindItem(IDC_SCHEDULING_CALENDAR));
+    if (!bByResources)
         SetChecked(FindItem(IDC_REDISTRIBUTION), false);
     if (QWidget* pItem = FindItem(IDC_REDISTRIBUTION))
-        pItem->setEnabled(bCalendar && m_pSuperDialog && m_pSuperDialog->GetType() == 1);
+        pItem->setEnabled(bByResources && m_pSuperDialog && m_pSuperDialog->GetType() == 1);
 }

@@ -15,8 +15,8 @@ public:
     static constexpr int nHelpId = 21240;
     enum {
         IDC_FIX_TIME = 15413,
-        IDC_SCHEDULING_CALENDAR = 17498,
-        IDC_SCHEDULING_RESOURCES = 17499,
+        IDC_SCHEDULING_RESOURCES = 17498,
+        IDC_SCHEDULING_CALENDAR = 17499,
         IDC_REDISTRIBUTION = 15431,
         IDC_EDIT_EFFORT = 15450,
         IDC_EDIT_PHYSICAL = 15451,

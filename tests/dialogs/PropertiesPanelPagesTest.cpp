@@ -6,9 +6,11 @@
 #include "dialogs/SerialPage.h"
 #include "dialogs/TaskLinksPage.h"
 #include "dialogs/UserFieldPage.h"
+#include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace
@@ -48,6 +50,7 @@ class CPropertiesPanelPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testComputedUserFieldIsLockedOnTasks);
     CPPUNIT_TEST(testSortedUserFieldEditWritesTheRightField);
     CPPUNIT_TEST(testSubprojectStartOnTheStep);
+    CPPUNIT_TEST(testSchedulingLabelsSayWhatTheModeDoes);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -329,6 +332,50 @@ public:
         pSub = p.Root()->m_packs.GetHead();
         CPPUNIT_ASSERT_EQUAL(1, int(pSub->m_bFixTime));
         CPPUNIT_ASSERT_EQUAL(tDay + 8 * 3600 + 15 * 60, pSub->m_timeStart);
+    }
+
+    // The project's scheduling choice reads against the stored mode: mode 0 balances over the
+    // resources' calendars and offers dynamic redistribution beneath it; mode 1 schedules by
+    // the calendar alone and switches redistribution off.
+    void testSchedulingLabelsSayWhatTheModeDoes()
+    {
+        CPanelProject p(1);
+        CRecordingMessageBoxPresenter boxes(IDNO);
+        auto checkedText = [&p] {
+            for (int nId :
+                 {int(CPackGeneralPage::IDC_SCHEDULING_RESOURCES), int(CPackGeneralPage::IDC_SCHEDULING_CALENDAR)}) {
+                if (auto* pButton = p.Control<QAbstractButton>(nId); pButton && pButton->isChecked())
+                    return pButton->text();
+            }
+            return QString();
+        };
+        for (const int nMode : {0, 1}) {
+            const std::string name = "mode " + std::to_string(nMode);
+            p.Root()->m_bTrustedScheduling = nMode;
+            p.fx.RetakePanel();
+            p.pDoc->DialogPack(p.Root());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 1, p.Panel()->GetType());
+            const QString strChecked = checkedText();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nMode == 0,
+                                         strChecked.contains(QStringLiteral("resource"), Qt::CaseInsensitive));
+            CPPUNIT_ASSERT_MESSAGE(name, strChecked.contains(QStringLiteral("calendar"), Qt::CaseInsensitive));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, nMode == 0,
+                                         p.Control<QWidget>(CPackGeneralPage::IDC_REDISTRIBUTION)->isEnabled());
+        }
+        // Redistribution stands beneath the resource-driven choice, indented.
+        const QRect rectResources = p.Control<QWidget>(CPackGeneralPage::IDC_SCHEDULING_RESOURCES)->geometry();
+        const QRect rectRedistribution = p.Control<QWidget>(CPackGeneralPage::IDC_REDISTRIBUTION)->geometry();
+        const QRect rectCalendar = p.Control<QWidget>(CPackGeneralPage::IDC_SCHEDULING_CALENDAR)->geometry();
+        CPPUNIT_ASSERT(rectResources.bottom() < rectRedistribution.top());
+        CPPUNIT_ASSERT(rectRedistribution.bottom() < rectCalendar.top());
+        CPPUNIT_ASSERT(rectRedistribution.left() > rectResources.left());
+        // Choosing the resources by mouse stores mode 0 with redistribution.
+        QTest::mouseClick(p.Control<QAbstractButton>(CPackGeneralPage::IDC_SCHEDULING_RESOURCES), Qt::LeftButton);
+        CPPUNIT_ASSERT(p.Control<QWidget>(CPackGeneralPage::IDC_REDISTRIBUTION)->isEnabled());
+        QTest::mouseClick(p.Control<QAbstractButton>(CPackGeneralPage::IDC_REDISTRIBUTION), Qt::LeftButton);
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(0, int(p.Root()->m_bTrustedScheduling));
+        CPPUNIT_ASSERT_EQUAL(1, int(p.Root()->m_bRedistributionDynamic));
     }
 };
 
