@@ -225,16 +225,17 @@ bool CViewFilterDialog::OnInitDialog()
     enable(IDC_USE_RESOURCE, view.bUseResource);
     enable(IDC_PROBLEM_RESOURCE, view.bProblemResource);
     enable(IDC_LIST, view.nKinds != 0 || view.bExtraCost);
-    EnableDates();
+    EnableDates(false);
     if (m_typeControl == 12 || m_typeControl == 13)
         m_bUseResource = 0;
     UpdateData(false);
     return true;
 }
 
-void CViewFilterDialog::EnableDates()
+void CViewFilterDialog::EnableDates(bool bByPeriodAlone)
 {
-    const bool bEnable = GetViewType(m_typeControl).bPackAndDates && m_bPeriod != 0;
+    // On opening the view type must allow dates; the period box alone switches them after.
+    const bool bEnable = (bByPeriodAlone || GetViewType(m_typeControl).bPackAndDates) && m_bPeriod != 0;
     for (int nId : {int(IDC_START_DATE), int(IDC_START_TIME), int(IDC_FINISH_DATE), int(IDC_FINISH_TIME)}) {
         if (QWidget* pItem = GetDlgItem(nId))
             pItem->setEnabled(bEnable);
@@ -423,7 +424,7 @@ bool CViewFilterDialog::OnCmdMsg(int nId, int nCode)
     switch (nId) {
     case IDC_PERIOD:
         UpdateData(true);
-        EnableDates();
+        EnableDates(true);
         return true;
     case IDC_HIDE_COMPLETED:
         UpdateData(true);

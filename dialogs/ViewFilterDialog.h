@@ -82,7 +82,9 @@ protected:
 private:
     // Controls to members (bSave) or members to controls.
     bool UpdateData(bool bSave);
-    void EnableDates();
+    // The four date and time fields follow the period box; bByPeriodAlone leaves the view
+    // type's "pack and dates" out.
+    void EnableDates(bool bByPeriodAlone);
     void OnDestroy();
     static void RowColor(COLORREF& colourBack, COLORREF& colourText, bool bPrinting, int nRow, int nColumn,
                          void* pContext);

@@ -75,6 +75,18 @@ struct SOpened {
             quintptr(CViewFilterDialog::IDC_LIST) |
                 (quintptr(bOn ? CVelmoraxListCtrlExt::LVEN_EXPAND : CVelmoraxListCtrlExt::LVEN_COLLAPSE) << 16));
     }
+    // A left click on the row's drawn check image, as the user gives it.
+    void ClickImage(int nRow)
+    {
+        if (!dialog.isVisible()) {
+            dialog.show();
+            QCoreApplication::processEvents();
+        }
+        List()->EnsureVisible(nRow, false);
+        QCoreApplication::processEvents();
+        const QPoint point = List()->GetCellImageRect(nRow, 0).center() - List()->viewport()->geometry().topLeft();
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
     bool Enabled(int nId) const { return dialog.GetDlgItem(nId)->isEnabled(); }
 
     CDocumentFixture fx;
@@ -104,6 +116,9 @@ class CViewFilterDialogTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKindsAndControlsByViewType);
     CPPUNIT_TEST(testResourceRows);
     CPPUNIT_TEST(testHeaderImagesFollowTheRows);
+    CPPUNIT_TEST(testClicksOnImagesTickAndUntick);
+    CPPUNIT_TEST(testHeaderRowsHaveTitles);
+    CPPUNIT_TEST(testPeriodBoxEnablesTheDates);
     CPPUNIT_TEST(testOneKindOnly);
     CPPUNIT_TEST(testExtraCostRow);
     CPPUNIT_TEST(testUseResourceDropsUnusedEntries);
@@ -204,6 +219,71 @@ public:
         o.Toggle(o.RowOf(2, 1101), true);
         o.Toggle(o.RowOf(0, 11001), true);
         CPPUNIT_ASSERT_EQUAL(1, o.dialog.m_filter.IsSelected(2, 1101));
+    }
+
+    // Clicks on the drawn images: a resource row ticks and unticks (its header follows), a
+    // header row ticks and unticks its whole kind.
+    void testClicksOnImagesTickAndUntick()
+    {
+        SOpened o(6);
+        const int nTeam = o.RowOf(1, 11002);
+        const int nHeader = o.HeaderRow(1);
+        o.ClickImage(nTeam);
+        CPPUNIT_ASSERT_EQUAL(1, o.dialog.m_filter.IsSelected(1, 11002));
+        CPPUNIT_ASSERT_EQUAL(1, o.List()->GetItemValue(nTeam, 0));
+        CPPUNIT_ASSERT_EQUAL(2, o.List()->GetItemValue(nHeader, 0));
+        o.ClickImage(nTeam);
+        CPPUNIT_ASSERT_EQUAL(0, o.dialog.m_filter.IsSelected(1, 11002));
+        CPPUNIT_ASSERT_EQUAL(0, o.List()->GetItemValue(nTeam, 0));
+        CPPUNIT_ASSERT_EQUAL(0, o.List()->GetItemValue(nHeader, 0));
+        o.ClickImage(nHeader);
+        for (int nId : {11001, 11002, 11003})
+            CPPUNIT_ASSERT_EQUAL(1, o.dialog.m_filter.IsSelected(1, nId));
+        CPPUNIT_ASSERT_EQUAL(1, o.List()->GetItemValue(nHeader, 0));
+        o.ClickImage(nHeader);
+        for (int nId : {11001, 11002, 11003})
+            CPPUNIT_ASSERT_EQUAL(0, o.dialog.m_filter.IsSelected(1, nId));
+        // The extra-cost row of the cost chart.
+        SOpened cost(11);
+        cost.ClickImage(0);
+        CPPUNIT_ASSERT_EQUAL(1, int(cost.dialog.m_filter.m_bExtraCost));
+        cost.ClickImage(0);
+        CPPUNIT_ASSERT_EQUAL(0, int(cost.dialog.m_filter.m_bExtraCost));
+    }
+
+    // Every header row, and the extra-cost row, shows a title of its own.
+    void testHeaderRowsHaveTitles()
+    {
+        SOpened o(11);
+        QStringList titles;
+        for (int r = 0; r < o.List()->GetRowCount(); ++r) {
+            if (o.List()->GetItemIndent(r) == 0)
+                titles << o.List()->GetItemString(r, 0).trimmed();
+        }
+        CPPUNIT_ASSERT_EQUAL(10, int(titles.size()));
+        for (int i = 0; i < titles.size(); ++i) {
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(i), !titles[i].isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(i), qsizetype(1), titles.count(titles[i]));
+        }
+    }
+
+    // The period box switches the four date and time fields in every view type that offers
+    // it, also where the pack and dates are otherwise off (12, 13, 17).
+    void testPeriodBoxEnablesTheDates()
+    {
+        const int arrDates[] = {CViewFilterDialog::IDC_START_DATE, CViewFilterDialog::IDC_START_TIME,
+                                CViewFilterDialog::IDC_FINISH_DATE, CViewFilterDialog::IDC_FINISH_TIME};
+        for (const int nType : {2, 12, 13, 17}) {
+            SOpened o(nType);
+            const std::string name = std::to_string(nType);
+            Click(o.dialog, CViewFilterDialog::IDC_PERIOD);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(name, 1, o.dialog.m_bPeriod);
+            for (int nId : arrDates)
+                CPPUNIT_ASSERT_MESSAGE(name, o.Enabled(nId));
+            Click(o.dialog, CViewFilterDialog::IDC_PERIOD);
+            for (int nId : arrDates)
+                CPPUNIT_ASSERT_MESSAGE(name, !o.Enabled(nId));
+        }
     }
 
     void testOneKindOnly()
