@@ -9,6 +9,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/TaskResourceTexts.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "dialogs/ChangeUtilizationDialog.h"
 #include "dialogs/SuperDialog.h"
@@ -248,6 +249,8 @@ bool CUseTasksPage::OnInitDialog()
     pList->m_pEditModeContext = this;
     pList->m_pfnCustomEditCallback = &CellCustomEdit;
     pList->m_pCustomEditContext = this;
+    pList->m_pfnCellTipCallback = &CellTip;
+    pList->m_pCellTipContext = this;
     pList->m_nImageCollapsed = statusFree;
     pList->m_nImageExpanded = statusAssigned;
     if (m_imageList.GetImageCount() == 0)
@@ -783,6 +786,30 @@ void CUseTasksPage::CellEditMode(int& nEditMode, int nRow, int, void* pContext)
     const auto* pPage = static_cast<const CUseTasksPage*>(pContext);
     if (pPage->GetStatus(nRow) != statusAssigned)
         nEditMode = 0;
+}
+
+void CUseTasksPage::CellTip(QString& strText, int nRow, int nColumn, void* pContext)
+{
+    const QString strTip = static_cast<const CUseTasksPage*>(pContext)->GetCellTip(nRow, nColumn);
+    if (!strTip.isEmpty())
+        strText = strTip;
+}
+
+QString CUseTasksPage::GetCellTip(int nRow, int nColumn) const
+{
+    CIconEditListCtrlExt* pList = GetList();
+    const CSafeResourceVirtual* pRecord = GetRecord(nRow);
+    if (!pList || !pRecord || !pRecord->m_pItem->m_pCopy || nColumn < 0)
+        return QString();
+    const bool bAvailability = nColumn == GetColumnAvailability();
+    if (!bAvailability && nColumn != GetColumnFree())
+        return QString();
+    const QString strCell = pList->GetItemString(nRow, nColumn);
+    if (strCell.isEmpty() || int(strCell.toDouble()) == 100)
+        return QString();
+    const CTask& copy = *pRecord->m_pItem->m_pCopy;
+    return bAvailability ? GetTaskAvailabilityText(copy, pRecord->m_nKind, pRecord->m_nId)
+                         : GetTaskFreeCapacityText(copy, pRecord->m_nKind, pRecord->m_nId);
 }
 
 void CUseTasksPage::CellCustomEdit(QString& strText, int nRow, int, void* pContext)

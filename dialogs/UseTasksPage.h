@@ -117,6 +117,9 @@ public:
     // The row's record (null for a task without use item) and state.
     CSafeResourceVirtual* GetRecord(int nRow) const;
     int GetStatus(int nRow) const;
+    // The tooltip of a cell: on the availability and free columns, for a value other than
+    // 100 on a row with a working copy, what keeps the resource from its task; else empty.
+    QString GetCellTip(int nRow, int nColumn) const;
     // The share as percent: one decimal or whole; a share below 1 never shows 100.
     static QString PercentText(double dShare, int nDecimals);
     // Seconds of work in the project's effort units, two decimals.
@@ -143,6 +146,7 @@ protected:
                            void* pContext);
     static void CellEditMode(int& nEditMode, int nRow, int nColumn, void* pContext);
     static void CellCustomEdit(QString& strText, int nRow, int nColumn, void* pContext);
+    static void CellTip(QString& strText, int nRow, int nColumn, void* pContext);
 
     CVelmoraxImageList m_imageList;
     QList<CSafeResourceVirtual*> m_records;

@@ -3,14 +3,17 @@
 #include "dialogs/UseTasksPage.h"
 #include "BaseCalss/capacity/UseTaskItems.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/TaskResourceTexts.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "dialogs/ChangeUtilizationDialog.h"
 #include "foundation/Settings.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -66,12 +69,14 @@ int RowOf(CUseTasksPage* pPage, const CTask* pTask)
     return -1;
 }
 
-// A click on the row's check image.
+// A left click on the row's drawn check image.
 void Toggle(CUseTasksPage* pPage, int nRow)
 {
     CIconEditListCtrlExt* pList = pPage->GetList();
-    pList->SetSelectedItem(nRow);
-    pList->RequestOpenClose(nRow, -1);
+    pList->EnsureVisible(nRow, false);
+    CPanelProject::Settle();
+    const QPoint point = pList->GetCellImageRect(nRow, 0).center() - pList->viewport()->geometry().topLeft();
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     CPanelProject::Settle();
 }
 
@@ -118,6 +123,8 @@ class CUseTasksPageTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUtilisationPeriodsThroughTheEditor);
     CPPUNIT_TEST(testRandomEditsSaveAsOneStep);
     CPPUNIT_TEST(testEfficiencyCellKeepsItsTenths);
+    CPPUNIT_TEST(testClickUnassignsAnAssignedRow);
+    CPPUNIT_TEST(testFreeAndAvailabilityTooltips);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -360,6 +367,74 @@ public:
                 c.pszTyped, c.dEfficiency, p.Task(0)->m_resource.FindResourceVirtual(2, nEmployee)->GetEfficiency(),
                 1e-12);
         }
+    }
+
+    // A click on an assigned row's check image removes the resource, the next one assigns it
+    // again; no cell editor opens. A row that cannot change only beeps.
+    void testClickUnassignsAnAssignedRow()
+    {
+        CFlagsScope flags;
+        CPanelProject p(2);
+        NameTasks(p, 2);
+        AddTestAssignment(p.Task(0), 2, nEmployee, 8 * 3600);
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        CIconEditListCtrlExt* pList = pPage->GetList();
+        const int nRow = RowOf(pPage, p.Task(0));
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusAssigned), pPage->GetStatus(nRow));
+        Toggle(pPage, nRow);
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusFree), pPage->GetStatus(nRow));
+        CPPUNIT_ASSERT(pList->GetEditingColumn() == nullptr);
+        CPPUNIT_ASSERT(pList->GetItemString(nRow, nColumnUtilization).isEmpty());
+        CPPUNIT_ASSERT(!pPage->GetRecord(nRow)->GetVirtual());
+        Toggle(pPage, nRow);
+        CPPUNIT_ASSERT_EQUAL(int(CUseTasksPage::statusAssigned), pPage->GetStatus(nRow));
+        CPPUNIT_ASSERT(pList->GetEditingColumn() == nullptr);
+        // Saved: the task lost nothing after the round trip, the other gained nothing.
+        p.PressOk();
+        CPPUNIT_ASSERT((AssignedTasks(p, 2, 2, nEmployee) == QSet<int>{0}));
+    }
+
+    // The availability and free columns explain a value other than 100 in their tooltip:
+    // the employee's day off in the task's span, the other task that loads the employee.
+    void testFreeAndAvailabilityTooltips()
+    {
+        CFlagsScope flags;
+        CPanelProject p(2);
+        NameTasks(p, 2);
+        // Both tasks over 3 July 2024, a day off of the employee.
+        const qint64 tStart = QDateTime(QDate(2024, 7, 2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        p.Root()->SetStartTime(tStart);
+        for (int n = 0; n < 2; ++n) {
+            p.Task(n)->ChangeStartTime(tStart);
+            AddTestAssignment(p.Task(n), 2, nEmployee, 8 * 3600);
+        }
+        p.fx.RetakePanel();
+        CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
+        CIconEditListCtrlExt* pList = pPage->GetList();
+        const int nRow = RowOf(pPage, p.Task(0));
+        const CTask* pCopy = pPage->GetRecord(nRow)->m_pItem->m_pCopy;
+        CPPUNIT_ASSERT(pCopy != nullptr);
+        // The tooltip the list gives for the point in the middle of the cell.
+        auto tip = [pList](int nRowAt, int nColumn) {
+            const QPoint point = pList->GetCellTextRect(nRowAt, pList->GetDisplayIndex(nColumn)).center();
+            QString strText;
+            if (!pList->OnToolTipNeedText(pList->OnToolHitTest(point), strText))
+                strText.clear();
+            return strText;
+        };
+        const int nAvailability = pPage->GetColumnAvailability();
+        const int nFree = pPage->GetColumnFree();
+        CPPUNIT_ASSERT(pList->GetItemString(nRow, nAvailability).toInt() != 100);
+        CPPUNIT_ASSERT_EQUAL(GetTaskAvailabilityText(*pCopy, 2, nEmployee).toStdString(),
+                             tip(nRow, nAvailability).toStdString());
+        CPPUNIT_ASSERT(tip(nRow, nAvailability).contains(QStringLiteral("03.07.24")));
+        CPPUNIT_ASSERT(pList->GetItemString(nRow, nFree).toInt() != 100);
+        CPPUNIT_ASSERT_EQUAL(GetTaskFreeCapacityText(*pCopy, 2, nEmployee).toStdString(),
+                             tip(nRow, nFree).toStdString());
+        CPPUNIT_ASSERT(tip(nRow, nFree).contains(QStringLiteral("Task 2")));
+        // Other columns have none.
+        CPPUNIT_ASSERT(tip(nRow, 1).isEmpty());
     }
 };
 
