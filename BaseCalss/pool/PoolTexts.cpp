@@ -119,16 +119,6 @@ QString FormatCalendarText(const CXmlNode& calendar)
            + u' ' + ReplaceInsert1(LoadResourceString(IDS_CALENDAR_WEEK_HOURS), DoubleToText(dHours));
 }
 
-QString LowerSearchText(QStringView strText)
-{
-    QString strLower = strText.toString();
-    for (QChar& ch : strLower) {
-        if (ch >= u'A' && ch <= u'Z')
-            ch = QChar(ch.unicode() + (u'a' - u'A'));
-    }
-    return strLower;
-}
-
 QString QuoteXPathLiteral(QStringView strText)
 {
     if (!strText.contains(u'\''))
@@ -181,7 +171,7 @@ QString BuildPoolSearchXPath(int nKind, const QString& strSearch, const QString&
     if (!strSearch.isEmpty()) {
         QString strText = BlankUnsearchable(strSearch);
         strText.remove(u'\'');
-        strText = LowerSearchText(strText).trimmed();
+        strText = strText.trimmed();
         const QStringList arrTokens = strText.split(u' ', Qt::SkipEmptyParts);
         for (const QString& strToken : arrTokens) {
             QString strTerm;

@@ -262,7 +262,8 @@ QString CResourceReference::GetNodeSearchText(int nType, const CXmlNode& item)
     QString strText;
     for (const QString& strValue : std::as_const(arrValues))
         strText += QStringLiteral("' ") + strValue;
-    return LowerSearchText(strText);
+    // Kept as written: filter words match with their case.
+    return strText;
 }
 
 void CResourceReference::BuildSearchAttributes(int nType)

@@ -353,8 +353,14 @@ public:
             const char* pszFilter;
             const char* pszFirstNames;
         } arrCases[] = {
-            {"Ann", "Anna,,Anna Maria,"}, {"Maria", "Anna Maria,"},          {"Ann Stein", "Anna Maria,"},
-            {"Jo'anna", "Joanna,"},       {"", "Anna,,Anna Maria,,Joanna,"},
+            {"Ann", "Anna,,Anna Maria,"},
+            {"Maria", "Anna Maria,"},
+            {"Ann Stein", "Anna Maria,"},
+            {"Jo'anna", "Joanna,"},
+            {"", "Anna,,Anna Maria,,Joanna,"},
+            // Words match with their case.
+            {"ann", ""},
+            {"maria", ""},
         };
         for (const auto& c : arrCases) {
             pFilter->setFocus();
@@ -405,8 +411,9 @@ public:
             strBody = strBody.arg(nGroups * 1000 + 10000) + QStringLiteral("</materials>");
             CSheetFixture fixture(strCalendars + strBody);
             CResourcePage* pPage = fixture.ShowKind(3);
-            const QString strFilter =
-                random.bounded(3) == 0 ? QString() : arrWords[int(random.bounded(arrWords.size()))];
+            QString strFilter = random.bounded(3) == 0 ? QString() : arrWords[int(random.bounded(arrWords.size()))];
+            if (random.bounded(3) == 0)
+                strFilter = strFilter.toLower();
             const bool bAscending = random.bounded(2) == 0;
             const int nSortColumn = int(random.bounded(2));
             pPage->m_strFilter = strFilter;

@@ -203,12 +203,12 @@ public:
     {
         auto pPool = LoadPoolCacheFixture();
         pPool->BuildSearchAttributes(2);
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 12.01' anna' müller' anna@example.com' e-1' 11.002 assembly' ' night shift")),
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 12.01' Anna' Müller' anna@example.com' e-1' 11.002 Assembly' ' Night shift")),
                              Std(pPool->GetNodeResource(2, 1201).GetAttribute(u"search")));
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' y' x' ' e-1' 11.001 assembly - team a' 11.002 engineer' ")),
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' Y' X' ' E-1' 11.001 Assembly - Team A' 11.002 Engineer' ")),
                              Std(pPool->GetNodeResource(2, 1101).GetAttribute(u"search")));
         pPool->BuildSearchAttributes(5);
-        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' liebherr ltm' ltm' 11.001 crane - mobile' ")),
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("' 11.01' Liebherr LTM' LTM' 11.001 Crane - Mobile' ")),
                              Std(pPool->GetNodeResource(5, 1101).GetAttribute(u"search")));
         pPool->RemoveSearchAttributes();
         CPPUNIT_ASSERT(pPool->GetNode(QStringLiteral("//*[ @search ]")).IsNull());
@@ -225,7 +225,7 @@ public:
         CPPUNIT_ASSERT(!HasAttributXML(pPool->GetNodeResource(1, 11001), u"search"));
 
         pPool->RemoveSearchAttributes();
-        const CXmlNodeList employees = pPool->GetNodeList(BuildPoolSearchXPath(2, QStringLiteral("Mül'ler  ni"), QString()));
+        const CXmlNodeList employees = pPool->GetNodeList(BuildPoolSearchXPath(2, QStringLiteral("Mül'ler  Ni"), QString()));
         CPPUNIT_ASSERT_EQUAL(1, employees.GetLength());
         CPPUNIT_ASSERT_EQUAL(1201, Id(employees.GetItem(0)));
         CPPUNIT_ASSERT(!HasAttributXML(pPool->GetNodeResource(0, 11001), u"search"));

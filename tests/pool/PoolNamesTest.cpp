@@ -140,10 +140,10 @@ public:
         };
         const SCase cases[] = {
             {"two words", 2, QStringLiteral("Mül'ler  ba"), QString(), nullptr,
-             QStringLiteral("employees/employee_group/employee[ contains( @search, ' müller' ) and contains( @search, ' ba' ) ]")},
+             QStringLiteral("employees/employee_group/employee[ contains( @search, ' Müller' ) and contains( @search, ' ba' ) ]")},
             {"bare path", 2, QString(), QString(), nullptr, QStringLiteral("employees/employee_group/employee")},
-            {"capital umlaut kept", 0, QStringLiteral("ÜBER"), QString(), nullptr,
-             QStringLiteral("employee_roles/employee_role_group/employee_role[ contains( @search, ' Über' ) ]")},
+            {"case kept", 0, QStringLiteral("ÜBER über"), QString(), nullptr,
+             QStringLiteral("employee_roles/employee_role_group/employee_role[ contains( @search, ' ÜBER' ) and contains( @search, ' über' ) ]")},
             {"extra alone", 1, QString(), QStringLiteral("@id>1"), nullptr, QStringLiteral("teams/team_group/team[ @id>1 ]")},
             {"search and extra", 1, QStringLiteral("a"), QStringLiteral("@id>1"), nullptr,
              QStringLiteral("teams/team_group/team[ ( contains( @search, ' a' ) ) and ( @id>1 ) ]")},
