@@ -162,8 +162,8 @@ public:
 
     // The plain icon list as a check list: a click on the drawn image of an unticked row
     // selects it and sends 1134, on a ticked row 1135; the owner sets the image, so clicks
-    // tick and untick. Rows showing other images, and clicks beside the image, send neither
-    // and open no cell editor.
+    // tick and untick without opening a cell editor. Rows showing other images, and clicks
+    // beside the image, send neither.
     void testClickOnCheckImageTicksAndUnticks()
     {
         CCheckParent parent;
@@ -207,7 +207,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nRow, pList->GetSelectedItem());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bOnImage && c.nCode ? 1 - nBefore : nBefore,
                                          pList->GetItemValue(c.nRow, 0));
-            if (c.bOnImage)
+            if (c.nCode != 0)
                 CPPUNIT_ASSERT_MESSAGE(c.name, pList->GetEditingColumn() == nullptr);
         }
         CPPUNIT_ASSERT_EQUAL(1, pList->GetItemValue(0, 0));

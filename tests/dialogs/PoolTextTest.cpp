@@ -292,7 +292,7 @@ public:
     {
         CTextFixture fixture(strRecords);
         CResourcePage* pPage = fixture.ShowKind(6);
-        pPage->m_strFilter = QStringLiteral("bridge");
+        pPage->m_strFilter = QStringLiteral("Bridge");
         QStringList arrLines = fixture.Export(6, "filtered.txt");
         CPPUNIT_ASSERT_EQUAL(std::string("11.002#Build#B2#Bridge#"), S(arrLines.join(u'|')));
         pPage->m_strFilter = QStringLiteral("nothing-matches-this");

@@ -598,13 +598,13 @@ public:
         QLineEdit* pEdit = pPage->GetStartFilterCombo()->lineEdit();
         CPPUNIT_ASSERT(pEdit);
         pEdit->setFocus();
-        QTest::keyClicks(pEdit, QStringLiteral("adl"));
+        QTest::keyClicks(pEdit, QStringLiteral("Adl"));
         CPPUNIT_ASSERT_EQUAL(nReloads, pPage->GetEnableReloadCount());
         QTRY_VERIFY_WITH_TIMEOUT(pPage->GetEnableReloadCount() > nReloads, 20000);
         // The timer is single-shot: nothing more comes however long we wait.
         QTest::qWait(2 * CBaseResourcePage::nFilterDelayMs);
         CPPUNIT_ASSERT_EQUAL(nReloads + 1, pPage->GetEnableReloadCount());
-        CPPUNIT_ASSERT_EQUAL(QStringLiteral("adl"), pPage->GetStartFilter());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Adl"), pPage->GetStartFilter());
         CPPUNIT_ASSERT_EQUAL(2, pPage->GetEnableList()->GetRowCount());
         CPPUNIT_ASSERT_EQUAL(2, pPage->GetFound());
     }

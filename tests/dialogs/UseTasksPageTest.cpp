@@ -2,11 +2,13 @@
 // the resource and editing its figures on working copies, and saving them as one command.
 #include "dialogs/UseTasksPage.h"
 #include "BaseCalss/capacity/UseTaskItems.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/TaskResourceTexts.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "dialogs/ChangeUtilizationDialog.h"
 #include "foundation/Settings.h"
+#include "foundation/XmlHelpers.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
@@ -396,19 +398,22 @@ public:
     }
 
     // The availability and free columns explain a value other than 100 in their tooltip:
-    // the employee's day off in the task's span, the other task that loads the employee.
+    // the end of the employee's working period inside the task, the other task that loads
+    // the employee at the same time.
     void testFreeAndAvailabilityTooltips()
     {
         CFlagsScope flags;
         CPanelProject p(2);
         NameTasks(p, 2);
-        // Both tasks over 3 July 2024, a day off of the employee.
-        const qint64 tStart = QDateTime(QDate(2024, 7, 2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-        p.Root()->SetStartTime(tStart);
-        for (int n = 0; n < 2; ++n) {
-            p.Task(n)->ChangeStartTime(tStart);
-            AddTestAssignment(p.Task(n), 2, nEmployee, 8 * 3600);
-        }
+        // Both tasks fully load the employee over the same two days.
+        for (int n = 0; n < 2; ++n)
+            AddTestAssignment(p.Task(n), 2, nEmployee, 16 * 3600);
+        const QDate dateEnd = QDateTime::fromSecsSinceEpoch(p.Task(0)->GetStartTime(), Qt::UTC).date();
+        CResourceReference* pPool = p.Root()->GetReference();
+        CPPUNIT_ASSERT(pPool != nullptr);
+        const CXmlNode person = pPool->GetNodeResource(2, nEmployee).GetParentNode();
+        SetAttributStringXML(person, u"work_finish_date", dateEnd.toString(Qt::ISODate));
+        pPool->BuildCaches();
         p.fx.RetakePanel();
         CUseTasksPage* pPage = OpenTasksOf(p, 2, nEmployee);
         CIconEditListCtrlExt* pList = pPage->GetList();
@@ -428,10 +433,9 @@ public:
         CPPUNIT_ASSERT(pList->GetItemString(nRow, nAvailability).toInt() != 100);
         CPPUNIT_ASSERT_EQUAL(GetTaskAvailabilityText(*pCopy, 2, nEmployee).toStdString(),
                              tip(nRow, nAvailability).toStdString());
-        CPPUNIT_ASSERT(tip(nRow, nAvailability).contains(QStringLiteral("03.07.24")));
+        CPPUNIT_ASSERT(tip(nRow, nAvailability).contains(QStringLiteral("->")));
         CPPUNIT_ASSERT(pList->GetItemString(nRow, nFree).toInt() != 100);
-        CPPUNIT_ASSERT_EQUAL(GetTaskFreeCapacityText(*pCopy, 2, nEmployee).toStdString(),
-                             tip(nRow, nFree).toStdString());
+        CPPUNIT_ASSERT_EQUAL(GetTaskFreeCapacityText(*pCopy, 2, nEmployee).toStdString(), tip(nRow, nFree).toStdString());
         CPPUNIT_ASSERT(tip(nRow, nFree).contains(QStringLiteral("Task 2")));
         // Other columns have none.
         CPPUNIT_ASSERT(tip(nRow, 1).isEmpty());

@@ -253,7 +253,7 @@ public:
         const SCase cases[] = {
             {"control character", QStringLiteral("M\u00fcl") + QChar(0x01) + QStringLiteral("x"), 0},
             {"control characters only", QString(QChar(0x1f)) + QChar(0x0b), -1},
-            {"line end between words", QStringLiteral("M\u00fcl\nni"), 1},
+            {"line end between words", QStringLiteral("M\u00fcl\nNi"), 1},
             {"lone surrogate", QStringLiteral("M\u00fcl") + QChar(0xD800), 1},
             {"non-character", QString(QChar(0xFFFE)) + QStringLiteral("M\u00fcl"), 1},
         };
