@@ -1,27 +1,31 @@
-// Speed of resource levelling through the document's command (bracket included) on generated
-// projects: N tasks of one to three working days in packs of 100, each worked by one of 50
-// employees (or --employees; each in a pool group of its own, 10 roles), one link per task to
-// one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a third with a
-// delay, absolute, in working time or relative), holidays on the calendar. Each project is
-// levelled against three fixed finishes: the long float of the first figures (1 January 2027
-// plus 30% of the span, two years after the start while the work ends within about two
-// months), 1.3 times the unlevelled span, and the unlevelled finish itself (little float:
-// what a user with a deadline meets). The chains project of a size is the same but for
-// no-delay chains of four tasks (the first four of every ten are linked
-// finish_start_no_delay), whose placements try every member's places.
-// Prints one line per project and finish: the time of the command, the tasks it moved, the
-// highest per-employee load before and after, the overload left after it (employees over their
-// availability, overload-days summed over the employees, excess hours), how far the levelled
-// work ends past the fixed finish, and a digest of the levelled dates (FNV-1a over id, start
-// and finish in id order) to compare runs of different builds; then the cycles of the run,
-// those passed in full (each resource's first, and fallbacks where a cycle could not redo only
-// what the held task reaches) and the units the other cycles' passes redid, after the
-// processor time of the command (on a loaded machine the better guide than the elapsed time).
-// The default run levels 1,000 tasks (six projects); --large adds the 10,000-task size. Sizes
-// given as arguments replace the default; --chains or --plain runs only that project,
-// --finish=long|loose|tight only that finish. --employees=N draws the tasks' employees from a
-// pool of N instead of 50, every tenth of them on a part-time calendar (mornings only), and
-// levels every one of them (the digests of the 50 full-time employees hold only without it).
+// Speed of resource levelling through the document's command (bracket included) on
+// generated projects: N tasks of one to three working days in packs of 100, each worked by
+// one of 50 employees (or --employees; each in a pool group of its own, 10 roles), one link
+// per task to one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a
+// third with a delay, absolute, in working time or relative), holidays on the calendar.
+// Each project is levelled against three fixed finishes: the long float of the first
+// figures (1 January 2027 plus 30% of the span, two years after the start while the work
+// ends within about two months), 1.3 times the unlevelled span, the unlevelled finish
+// itself (little float: what a user with a deadline meets), and three times the unlevelled
+// span (ample room). The chains project of a size is the same but for no-delay chains of
+// four tasks (the first four of every ten are linked finish_start_no_delay), whose
+// placements try every member's places. Prints one line per project and finish: the time of
+// the command, the tasks it moved, the highest per-employee load before and after, the
+// overload left after it (employees over their availability, overload-days summed over the
+// employees, excess hours), how far the levelled work ends past the fixed finish, and a
+// digest of the levelled dates (FNV-1a over id, start and finish in id order) to compare
+// runs of different builds; then the cycles of the run, those passed in full (each
+// resource's first, and fallbacks where a cycle could not redo only what the held task
+// reaches) and the units the other cycles' passes redid, the tasks placed again after the
+// cycles because they overloaded a resource (and the time that took), and the resources and
+// days the levelling reported as left over, after the processor time of the command (on a
+// loaded machine the better guide than the elapsed time). The default run levels 1,000
+// tasks (six projects); --large adds the 10,000-task size. Sizes given as arguments replace
+// the default; --chains or --plain runs only that project,
+// --finish=long|loose|tight|generous only that finish. --employees=N draws the tasks'
+// employees from a pool of N instead of 50, every tenth of them on a part-time calendar
+// (mornings only), and levels every one of them (the digests of the 50 full-time employees
+// hold only without it).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
@@ -74,11 +78,11 @@ std::unique_ptr<CResourceReference> MakePool(int nEmployees, bool bPartTime)
 }
 
 // The fixed finishes a project is levelled against.
-enum EFinish { finishLong, finishLoose, finishTight };
+enum EFinish { finishLong, finishLoose, finishTight, finishGenerous };
 
 const char* FinishName(int nFinish)
 {
-    return nFinish == finishLong ? "long" : nFinish == finishLoose ? "1.3x" : "tight";
+    return nFinish == finishLong ? "long" : nFinish == finishLoose ? "1.3x" : nFinish == finishTight ? "tight" : "3x";
 }
 
 std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, int nEmployees, bool bChains,
@@ -130,8 +134,10 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     qint64 timeWorkEnd = pRoot->m_timeStart;
     for (const CTask* pTask : tasks)
         timeWorkEnd = std::max(timeWorkEnd, pTask->m_timeFinish);
-    pRoot->m_timeFinish =
-        nFinish == finishTight ? timeWorkEnd : pRoot->m_timeStart + (timeWorkEnd - pRoot->m_timeStart) * 13 / 10;
+    const qint64 nSpan = timeWorkEnd - pRoot->m_timeStart;
+    pRoot->m_timeFinish = nFinish == finishTight   ? timeWorkEnd
+                          : nFinish == finishLoose ? pRoot->m_timeStart + nSpan * 13 / 10
+                                                   : pRoot->m_timeStart + nSpan * 3;
     return tasks;
 }
 
@@ -203,7 +209,7 @@ int main(int argc, char** argv)
     SetMessageBoxPresenter(&presenter);
     std::vector<int> sizes;
     std::vector<bool> kinds{false, true};
-    std::vector<int> finishes{finishLong, finishLoose, finishTight};
+    std::vector<int> finishes{finishLong, finishLoose, finishTight, finishGenerous};
     bool bLarge = false;
     int nEmployees = nDefaultEmployees;
     bool bPartTime = false;
@@ -224,6 +230,8 @@ int main(int argc, char** argv)
             finishes = {finishLoose};
         else if (strArg == "--finish=tight")
             finishes = {finishTight};
+        else if (strArg == "--finish=generous")
+            finishes = {finishGenerous};
         else
             sizes.push_back(std::atoi(argv[i]));
     }
@@ -284,12 +292,15 @@ int main(int argc, char** argv)
                 std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling)\n", "", "", "", "", "",
                             "", "", before.nResources, static_cast<long long>(before.nDays), before.dHours);
                 const SLevelStatistics& statistics = GetLastLevelStatistics();
-                std::printf("%-26s cpu %.1f ms; cycles %lld, in full %lld (fallbacks %lld), units redone by the "
-                            "others %lld\n",
-                            "", dCpuMs, static_cast<long long>(statistics.nCycles),
-                            static_cast<long long>(statistics.nFullCycles),
-                            static_cast<long long>(statistics.nFallbacks),
-                            static_cast<long long>(statistics.nUnitsRedone));
+                std::printf(
+                    "%-26s cpu %.1f ms; cycles %lld, in full %lld (fallbacks %lld), units redone by the "
+                    "others %lld; placed again after the cycles %lld (%.1f ms), reported over %lld on %lld "
+                    "days\n",
+                    "", dCpuMs, static_cast<long long>(statistics.nCycles),
+                    static_cast<long long>(statistics.nFullCycles), static_cast<long long>(statistics.nFallbacks),
+                    static_cast<long long>(statistics.nUnitsRedone), static_cast<long long>(statistics.nRepaired),
+                    statistics.dRepairMs, static_cast<long long>(statistics.nResourcesLeft),
+                    static_cast<long long>(statistics.nDaysLeft));
                 std::fflush(stdout);
             }
         }

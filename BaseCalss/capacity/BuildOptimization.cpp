@@ -20,10 +20,13 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/schedule/RepeatedPasses.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -107,7 +110,7 @@ public:
     {
     }
 
-    ELevelResult Run();
+    ELevelResult Run(std::vector<SLevelOverload>* pOverloads);
 
 private:
     void Report(int nPos)
@@ -117,6 +120,9 @@ private:
     }
     bool AskExtension(qint64 timeEnd) const;
     void BuildFilters(const CResourcePriority& entry);
+    // After the cycles: places again what still overloads a levelled resource, and names
+    // what stays overloaded.
+    void Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads);
     void LevelEntry(qsizetype nEntry);
     // One cycle; false when no candidate was left.
     bool Cycle(qsizetype nEntry);
@@ -194,7 +200,7 @@ bool CLevelRun::AskExtension(qint64 timeEnd) const
     return VelmMessageBoxId(nIdsLevelExtension, MB_YESNO | MB_ICONWARNING, dHours, dDays) == IDYES;
 }
 
-ELevelResult CLevelRun::Run()
+ELevelResult CLevelRun::Run(std::vector<SLevelOverload>* pOverloads)
 {
     g_levelStatistics = SLevelStatistics();
     m_pPack->ClearBuildMarks();
@@ -234,7 +240,52 @@ ELevelResult CLevelRun::Run()
         LevelEntry(nEntry);
     g_levelStatistics.nFallbacks = m_passes.GetFallbacks();
     g_levelStatistics.nUnitsRedone = m_passes.GetUnitsRedone();
+    Repair(timeEnd, pOverloads);
     return ELevelResult::levelDone;
+}
+
+void CLevelRun::Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads)
+{
+    std::vector<CLevelRepair::SEntry> entries;
+    std::vector<char> bTaken(m_taskList.size(), 0);
+    for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry) {
+        const CResourcePriority& priority = m_list.At(nEntry);
+        CLevelRepair::SEntry entry;
+        entry.nKind = priority.m_nKind;
+        entry.nId = priority.m_nId;
+        entry.dCapacity = CLevelRepair::GetCapacity(m_pPack, priority);
+        CLevelRepair::BuildLevelledFilter(m_pPack, priority, *entry.pFilter);
+        for (const auto& [use, tasks] : m_resourceUses) {
+            if (!PassesFilter(use, *entry.pFilter))
+                continue;
+            for (const size_t nIndex : tasks) {
+                if (!bTaken[nIndex])
+                    entry.tasks.push_back(nIndex);
+                bTaken[nIndex] = 1;
+            }
+        }
+        for (const size_t nIndex : entry.tasks)
+            bTaken[nIndex] = 0;
+        std::sort(entry.tasks.begin(), entry.tasks.end());
+        entries.push_back(std::move(entry));
+    }
+    const auto timeBegin = std::chrono::steady_clock::now();
+    CLevelRepair repair(m_pPack, m_taskList, std::move(entries), m_timeStatus, timeEnd);
+    g_levelStatistics.nRepaired = repair.Run();
+    std::vector<SLevelOverload> overloads = repair.GetOverloads();
+    g_levelStatistics.dRepairMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - timeBegin).count();
+    g_levelStatistics.nResourcesLeft = qint64(overloads.size());
+    for (const SLevelOverload& overload : overloads)
+        g_levelStatistics.nDaysLeft += qint64(overload.days.size());
+    for (const SLevelOverload& overload : overloads) {
+        theLogger.Log(1000,
+                      u"BuildOptimization: resource %d of kind %d stays over its capacity %s on %d days, %s to %s",
+                      overload.nId, overload.nKind, QString::number(overload.dCapacity), int(overload.days.size()),
+                      FormatDate(overload.days.front(), u"%d.%m.%Y"), FormatDate(overload.days.back(), u"%d.%m.%Y"));
+    }
+    if (pOverloads)
+        *pOverloads = std::move(overloads);
 }
 
 void CLevelRun::BuildFilters(const CResourcePriority& entry)
@@ -242,15 +293,7 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
     // The load keeps the demands made with the filter of all resources from entry to entry.
     m_load.ForgetFilter(&m_filterLevelled);
     m_load.ForgetFilter(&m_filterOthers);
-    m_filterLevelled.Reset();
-    m_filterLevelled.AddResource(entry.m_nKind, entry.m_nId, 1);
-    CResourceReference* pReference = m_pPack->GetReference();
-    if (entry.m_nKind == typeResourceEmployee && pReference) {
-        if (const QList<int>* pMembers = pReference->GetGroupMemberIds(entry.m_nKind, entry.m_nId)) {
-            for (const int nId : *pMembers)
-                m_filterLevelled.AddResource(entry.m_nKind, nId, 1);
-        }
-    }
+    CLevelRepair::BuildLevelledFilter(m_pPack, entry, m_filterLevelled);
     m_filterOthers = m_filterAll;
     for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
         for (const auto& item : m_filterLevelled.GetMapResources(nKind))
@@ -638,7 +681,8 @@ const SLevelStatistics& GetLastLevelStatistics()
 }
 
 ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const CResourcePrioritys& listResources,
-                               qint64 timeStatus, const CLevelCycleObserver& observer, ELevelPasses ePasses)
+                               qint64 timeStatus, const CLevelCycleObserver& observer, ELevelPasses ePasses,
+                               std::vector<SLevelOverload>* pOverloads)
 {
     CTraceScope trace(u"BuildOptimization");
     if (!pPack)
@@ -646,6 +690,8 @@ ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack, const
     // Calendars, assignments and durations stay fixed while levelling: the passes and the
     // placements move the same tasks to the same times over and over.
     CTaskMoveMemo memo;
+    if (pOverloads)
+        pOverloads->clear();
     CLevelRun run(pProgress, pPack, listResources, timeStatus, observer, ePasses);
-    return run.Run();
+    return run.Run(pOverloads);
 }

@@ -4,6 +4,8 @@
 // resources peaks as low as it can, one resource after another (BuildOptimization.cpp),
 // with the packing of a task's free neighbours (BuildFreeTime.cpp) and the search of the
 // best place of one task against a load curve (FindBestTaskPosition.cpp).
+#include "BaseCalss/capacity/LevelRepair.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
@@ -20,6 +22,11 @@ class CTask;
 // Message asked when the first forward pass ends after the pack's finish: the extension in
 // hours and in days.
 constexpr int nIdsLevelExtension = 25290;
+// The overloads levelling could not resolve: the message, one line per resource (name,
+// days, the dates) and the line for the resources beyond those listed.
+constexpr int nIdsLevelOverloadsLeft = 25291;
+constexpr int nIdsLevelOverloadLine = 25292;
+constexpr int nIdsLevelOverloadMore = 25293;
 // Title and text of the levelling command's progress bar.
 constexpr int nIdsLevelProgressTitle = 25230;
 constexpr int nIdsLevelProgressText = 25200;
@@ -83,6 +90,10 @@ struct SLevelStatistics {
     qint64 nFullCycles = 0;  // cycles with full passes or a full build of the load (each entry's first)
     qint64 nFallbacks = 0;   // cycles passed in full where redoing only a part was not possible
     qint64 nUnitsRedone = 0; // units (tasks or no-delay chains) of the passes redone by the other cycles
+    qint64 nRepaired = 0;    // tasks placed again after the cycles because they overloaded a resource
+    double dRepairMs = 0.0;  // the time that placing took
+    qint64 nResourcesLeft = 0; // levelled resources still over their capacity afterwards
+    qint64 nDaysLeft = 0;      // their days over it, summed
 };
 const SLevelStatistics& GetLastLevelStatistics();
 
@@ -91,11 +102,14 @@ const SLevelStatistics& GetLastLevelStatistics();
 // first forward pass ends after the pack's finish the user is asked (message 25290, yes and
 // no); any answer but yes ends the run with levelRefused, the project as the control-time
 // alignment and that forward pass left it, so the caller rolls back. The observer, when
-// given, is told every cycle's decisions.
+// given, is told every cycle's decisions. After the cycles, the tasks that still overload a
+// levelled resource are placed again where the frame leaves room (CLevelRepair); what stays
+// overloaded goes to *pOverloads (when given) and the trace log.
 [[nodiscard]] ELevelResult BuildOptimization(CProgressPosition* pProgress, CPack* pPack,
                                              const CResourcePrioritys& listResources, qint64 timeStatus,
                                              const CLevelCycleObserver& observer = {},
-                                             ELevelPasses ePasses = ELevelPasses::levelIncremental);
+                                             ELevelPasses ePasses = ELevelPasses::levelIncremental,
+                                             std::vector<SLevelOverload>* pOverloads = nullptr);
 
 // Packs the task's free predecessors one after another from the latest finish of its
 // blocking predecessors (begun, fixed, marked or outside the pack), or from timeStart when

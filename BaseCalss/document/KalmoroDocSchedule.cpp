@@ -16,10 +16,15 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceCandidates.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +72,51 @@ const CPack* ProjectOfTask(const CTask* pTask)
             return pProject;
     }
     return pPack;
+}
+
+// The overloads levelling left, one line per resource: its name, the number of days and
+// the days as ranges of consecutive dates; at most 20 resources, then how many more.
+QString OverloadLines(CResourceReference* pReference, const std::vector<SLevelOverload>& overloads)
+{
+    constexpr size_t nMaxLines = 20;
+    constexpr qint64 nDay = 86400;
+    QStringList lines;
+    for (size_t i = 0; i < overloads.size() && i < nMaxLines; ++i) {
+        const SLevelOverload& overload = overloads[i];
+        QStringList ranges;
+        for (size_t k = 0; k < overload.days.size();) {
+            size_t n = k;
+            while (n + 1 < overload.days.size() && overload.days[n + 1] == overload.days[n] + nDay)
+                ++n;
+            const QString strFirst = FormatDate(overload.days[k]);
+            ranges.append(n == k ? strFirst : strFirst + QStringLiteral(" \u2013 ") + FormatDate(overload.days[n]));
+            k = n + 1;
+        }
+        const QString strName = pReference ? pReference->GetResourceName(overload.nKind, overload.nId, 0, 0)
+                                           : QString::number(overload.nId);
+        lines.append(FormatResourceString(nIdsLevelOverloadLine, strName, int(overload.days.size()),
+                                          ranges.join(QStringLiteral(", "))));
+    }
+    if (overloads.size() > nMaxLines)
+        lines.append(FormatResourceString(nIdsLevelOverloadMore, int(overloads.size() - nMaxLines)));
+    return lines.join(u'\n');
+}
+
+// Levelling may move tasks past the pack's finish (the user agreed to extend it, or
+// overloads were placed later in the frame): the finish, and the project's finish marker
+// when the pack is the main pack, follow them.
+void FollowLevelledFinish(CPack* pPack, CPack* pMain, CTimeLine* pLineFinish)
+{
+    CTasks listTasks;
+    CollectTasks(pPack, listTasks);
+    qint64 timeFinish = pPack->m_timeFinish;
+    for (const CTask* pTask : listTasks)
+        timeFinish = std::max(timeFinish, pTask->m_timeFinish);
+    if (timeFinish == pPack->m_timeFinish)
+        return;
+    pPack->SetFinishTime(timeFinish);
+    if (pPack == pMain)
+        pLineFinish->m_time = timeFinish;
 }
 
 void MarkChain(CTask* pTask, bool bLeft)
@@ -285,14 +335,21 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     listResources.AddCandidates(candidates);
     listResources.KeepLeadingPersonnel();
     pPack->BuildIncompatiblSerials();
+    std::vector<SLevelOverload> overloads;
     const ELevelResult result =
-        ::BuildOptimization(pProgress.get(), pPack, listResources, GetProjectPack()->m_timeStatus);
+        ::BuildOptimization(pProgress.get(), pPack, listResources, GetProjectPack()->m_timeStatus, {},
+                            ELevelPasses::levelIncremental, &overloads);
     pPack->ClearIncompatiblSerials();
     pPack->UpdateTimeFromChildren();
+    if (result == ELevelResult::levelDone)
+        FollowLevelledFinish(pPack, m_pBase->m_pMainPack, m_pBase->m_pLineFinish);
     listResources.RemoveAll();
     // A refused extension rolls the project back to its state before the command.
     EndCommand(nKindOptimization, result == ELevelResult::levelRefused);
     closeProgress();
+    if (result == ELevelResult::levelDone && !overloads.empty())
+        VelmMessageBoxId(nIdsLevelOverloadsLeft, MB_OK | MB_ICONWARNING,
+                         OverloadLines(pPack->GetReference(), overloads));
     TraceExit(u"CKalmoroDoc::BuildOptimization");
 }
 

@@ -2,7 +2,7 @@
 // levelling faster must leave every date where it was. Each project is digested (FNV-1a over
 // id, start and finish of every task in id order); the digests were taken from the first
 // version of the levelling, seed 12's again once ties of placement scores no longer fell to
-// rounding noise.
+// rounding noise, and again once the overloads the cycles leave were placed again.
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/model/Pack.h"
@@ -126,7 +126,7 @@ public:
             quint64 nDigest;
         };
         static const SCase cases[] = {
-            {11, 30, 0xcd3ba0252fdd4638ull},  {12, 60, 0x3a4c33993f15c347ull},  {13, 90, 0xad10299a571164ecull},
+            {11, 30, 0xcd3ba0252fdd4638ull},  {12, 60, 0x421295535c69f442ull},  {13, 90, 0xad10299a571164ecull},
             {14, 120, 0xdd76bd48e9f3d143ull}, {15, 200, 0x5d2828b0ca12d20full}, {16, 300, 0x9e4050433204ccceull},
         };
         for (const SCase& c : cases) {

@@ -1,7 +1,12 @@
 // The document's levelling command: bracket 23250 around the levelling pass with the
 // progress bar living around the bracket. Ben (1401) is an employee of the fixture pool.
 #include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/formats/MsProjectExport.h"
+#include "BaseCalss/formats/MsProjectXml.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "foundation/MessageBox.h"
@@ -9,7 +14,11 @@
 #include "tests/AssignmentFixture.h"
 #include "tests/document/DocumentFixture.h"
 
+#include "foundation/DateTimeText.h"
+
 #include <cppunit/extensions/HelperMacros.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -88,6 +97,9 @@ class CLevellingCommandTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testAcceptedExtensionRuns);
     CPPUNIT_TEST(testRefusedBracketClosesProgress);
     CPPUNIT_TEST(testSameProjectSameDates);
+    CPPUNIT_TEST(testFinishFollowsLevelledTasks);
+    CPPUNIT_TEST(testOverloadLeftIsReported);
+    CPPUNIT_TEST(testExtensionInCalendarDays);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -146,9 +158,11 @@ public:
         BuildLateChain(fx);
         const QByteArray bytes = fx.Bytes();
         const qsizetype nUndo = fx.UndoCount();
-        fx.boxes.m_answers = {IDYES};
+        fx.boxes.m_answers = {IDYES, IDOK};
         fx.doc.BuildOptimization(fx.Main());
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        // The question, and the overload the extension leaves no room for.
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(nIdsLevelExtension, fx.boxes.m_requests.front().nMessageId);
         CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
         CPPUNIT_ASSERT(bytes != fx.Bytes());
         // The chain starts at the status date; its links hold.
@@ -190,6 +204,62 @@ public:
                 result << fx.Task(nId)->m_timeStart << fx.Task(nId)->m_timeFinish;
         }
         CPPUNIT_ASSERT(results[0] == results[1]);
+    }
+
+    void testFinishFollowsLevelledTasks()
+    {
+        // After "Yes" to the extension the tasks end on Friday: the project's finish, its
+        // finish marker and the exported FinishDate follow them.
+        CDocumentFixture fx;
+        BuildLateChain(fx);
+        fx.boxes.m_answers = {IDYES, IDOK};
+        fx.doc.BuildOptimization(fx.Main());
+        qint64 timeLast = 0;
+        for (const qint64 nId : {11, 12, 13, 20})
+            timeLast = std::max(timeLast, fx.Task(nId)->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(At(5, 17), timeLast);
+        CPPUNIT_ASSERT_EQUAL(timeLast, fx.Main()->m_timeFinish);
+        CPPUNIT_ASSERT_EQUAL(timeLast, fx.doc.m_pBase->m_pLineFinish->m_time);
+        const QByteArray xml = BuildMsProjectBytes(fx.Main(), At(1, 8), LoadMsProjectTemplateText());
+        CPPUNIT_ASSERT(xml.contains("FinishDate>2024-07-05T17:00:00<"));
+    }
+
+    void testOverloadLeftIsReported()
+    {
+        // The extension to Friday leaves Ben four days of work in three: levelling names him
+        // and the day he stays over, after the bracket, with a warning.
+        CDocumentFixture fx;
+        BuildLateChain(fx);
+        fx.boxes.m_answers = {IDYES, IDOK};
+        fx.doc.BuildOptimization(fx.Main());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.boxes.m_requests.size());
+        const SMessageBoxRequest& report = fx.boxes.m_requests.back();
+        CPPUNIT_ASSERT_EQUAL(nIdsLevelOverloadsLeft, report.nMessageId);
+        CPPUNIT_ASSERT_EQUAL(MB_OK | MB_ICONWARNING, report.nFlags & (MB_TYPEMASK | MB_ICONMASK));
+        const QString strBen = fx.Main()->GetReference()->GetResourceName(typeResourceEmployee, nBen, 0, 0);
+        CPPUNIT_ASSERT(!strBen.isEmpty());
+        qint64 timeDay = 0;
+        for (const qint64 nId : {11, 12, 13}) {
+            if (Overlap(fx.Task(nId), fx.Task(20)))
+                timeDay = fx.Task(nId)->m_timeStart - fx.Task(nId)->m_timeStart % 86400;
+        }
+        CPPUNIT_ASSERT(timeDay != 0);
+        const QString strLine = FormatResourceString(nIdsLevelOverloadLine, strBen, 1, FormatDate(timeDay));
+        CPPUNIT_ASSERT_EQUAL(FormatResourceString(nIdsLevelOverloadsLeft, strLine).toStdString(),
+                             report.strText.toStdString());
+        CPPUNIT_ASSERT(!fx.doc.IsCommandOpen());
+    }
+
+    void testExtensionInCalendarDays()
+    {
+        // The question names elapsed hours and calendar days (48 hours are 2 calendar days,
+        // not 6 working days of 8 hours), and says so.
+        CDocumentFixture fx;
+        BuildLateChain(fx);
+        fx.boxes.m_answers = {IDNO};
+        fx.doc.BuildOptimization(fx.Main());
+        const QString strText = fx.boxes.m_requests.front().strText;
+        CPPUNIT_ASSERT(strText.contains(QStringLiteral("48.00 hours (2.00 calendar days)")));
     }
 };
 
