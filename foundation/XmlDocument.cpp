@@ -5,6 +5,7 @@
 #include "foundation/XmlPlainParser.h"
 #include "foundation/XmlPrivate.h"
 #include "foundation/XmlWriter.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -833,14 +834,15 @@ const CXmlParseError& CXmlDocument::GetParseError() const
 bool CXmlDocument::Load(const QString& strPath) const
 {
     CXmlDocumentData& data = Required();
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString strReason;
+    if (!CRegularFile::ReadAll(strPath, bytes, &strReason)) {
         data.ReplaceTree(NewEmptyDoc());
-        data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0,
-                                           FormatText(u"The file cannot be opened: %s", file.errorString()), strPath};
+        data.m_parseError =
+            CXmlParseError{XML_IO_LOAD_ERROR, 0, 0, FormatText(u"The file cannot be opened: %s", strReason), strPath};
         return false;
     }
-    return LoadBytes(file.readAll(), strPath);
+    return LoadBytes(bytes, strPath);
 }
 
 bool CXmlDocument::LoadXml(QStringView strXml) const

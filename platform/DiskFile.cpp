@@ -1,6 +1,7 @@
 #include "platform/DiskFile.h"
 
 #include "platform/FileException.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -40,6 +41,21 @@ bool CDiskFile::Open(const QString& strPath, unsigned nOpenFlags, CFileException
         nFlags |= O_CREAT;
         if (!(nOpenFlags & modeNoTruncate))
             nFlags |= O_TRUNC;
+    }
+    if ((nOpenFlags & 0x3) == modeRead && !(nOpenFlags & modeCreate)) {
+        // A read: only a regular file, opened without waiting on a FIFO or a device.
+        int nError = 0;
+        const int nDescriptor = CRegularFile::OpenForReading(strPath, &nError);
+        if (nDescriptor < 0) {
+            if (pError)
+                *pError = nError == CRegularFile::nErrorNotRegular
+                              ? CFileException(CFileException::invalidFile, 0, strPath)
+                              : CFileException(CFileException::CauseFromErrno(nError), nError, strPath);
+            return false;
+        }
+        m_nDescriptor = nDescriptor;
+        m_strPath = strPath;
+        return true;
     }
     const QByteArray strNative = QFile::encodeName(strPath);
     int nDescriptor;

@@ -21,8 +21,7 @@
 #include "foundation/XmlError.h"
 #include "platform/CodePage.h"
 #include "platform/FileException.h"
-
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <memory>
 
@@ -58,7 +57,9 @@ QStringList ReadLines(const QString& strPath, unsigned nCodePage)
 }
 
 // The RTF blocks of a GAEB 2000 text ("[Kurztext]{\rtf1\...}[end]", the same after
-// "[Langtext]") replaced by their plain text. A block without its "[end]" stays as it is.
+// "[Langtext]") replaced by their plain text. Writers differ in the case of the keywords
+// ("[KURZTEXT]", "[END]"): they are found in any case. A block without its "[end]" stays
+// as it is.
 QString ReplaceRtfBlocks(const QString& strText)
 {
     static const QString strShort = QStringLiteral("[Kurztext]{\\rtf1\\");
@@ -69,14 +70,14 @@ QString ReplaceRtfBlocks(const QString& strText)
     strResult.reserve(strText.size());
     qsizetype nPos = 0;
     while (true) {
-        const qsizetype nShort = strText.indexOf(strShort, nPos);
-        const qsizetype nLong = strText.indexOf(strLong, nPos);
+        const qsizetype nShort = strText.indexOf(strShort, nPos, Qt::CaseInsensitive);
+        const qsizetype nLong = strText.indexOf(strLong, nPos, Qt::CaseInsensitive);
         const qsizetype nBlock = nShort < 0 ? nLong : nLong < 0 ? nShort : std::min(nShort, nLong);
         if (nBlock < 0)
             break;
         const qsizetype nRtf = nBlock + nTagLength;
         strResult += QStringView(strText).mid(nPos, nRtf - nPos);
-        const qsizetype nEnd = strText.indexOf(strEnd, nRtf);
+        const qsizetype nEnd = strText.indexOf(strEnd, nRtf, Qt::CaseInsensitive);
         if (nEnd < 0) {
             nPos = nRtf;
             break;
@@ -90,7 +91,15 @@ QString ReplaceRtfBlocks(const QString& strText)
 
 bool HasRtfBlock(const QString& strText)
 {
-    return strText.contains(u"[Kurztext]{\\rtf1\\") || strText.contains(u"[Langtext]{\\rtf1\\");
+    return strText.contains(u"[Kurztext]{\\rtf1\\", Qt::CaseInsensitive) ||
+           strText.contains(u"[Langtext]{\\rtf1\\", Qt::CaseInsensitive);
+}
+
+// A GAEB 2000 text in the code page with its RTF blocks as plain text, in either reading.
+QString ReadGaebTaggedText(const QString& strPath, unsigned nCodePage)
+{
+    const QString strText = ReadText(strPath, nCodePage);
+    return HasRtfBlock(strText) ? ReplaceRtfBlocks(strText) : strText;
 }
 
 // A new main pack for an import: what the open document's main pack holds of its own
@@ -170,26 +179,24 @@ ECsvResult ImportCsv(CPack* pPack, const QStringList& lines)
 bool CKalmoroDoc::LoadTXT(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::LoadTXT");
-    {
-        QFile probe(strPath);
-        if (!probe.open(QIODevice::ReadOnly)) {
-            McpMessageBoxText(probe.errorString().left(1024), MB_ICONWARNING);
-            return false;
-        }
+    if (QString strReason; !CRegularFile::CanRead(strPath, &strReason)) {
+        McpMessageBoxText(QStringLiteral("%1: %2").arg(strPath, strReason).left(1024), MB_ICONWARNING);
+        return false;
     }
     try {
         const int nKind = g_nSourceHandOver;
-        QString strText = ReadText(strPath, CodePage::Ansi);
-        if (nKind == nKindGaeb && HasRtfBlock(strText))
-            strText = ReplaceRtfBlocks(strText);
+        const QString strText =
+            nKind == nKindGaeb ? ReadGaebTaggedText(strPath, CodePage::Ansi) : ReadText(strPath, CodePage::Ansi);
         QStringList lines = SplitLines(strText);
         CPack* pMain = m_pBase->m_pMainPack;
         const QString& strFirst = lines.first();
         int nTypeSource = 0;
         bool bStoppedEarly = false;
-        if (nKind == nKindGaeb && strFirst.startsWith(u"#begin[GAEB]")) {
-            if (strText.contains(u"[Zeichensatz]OEM[end]"))
-                lines = ReadLines(strPath, nCodePageOem);
+        if (nKind == nKindGaeb && strFirst.startsWith(u"#begin[GAEB]", Qt::CaseInsensitive)) {
+            // The second reading keeps the RTF blocks' plain text too: an OEM bill's short
+            // texts never become names in RTF code.
+            if (strText.contains(u"[Zeichensatz]OEM[end]", Qt::CaseInsensitive))
+                lines = SplitLines(ReadGaebTaggedText(strPath, nCodePageOem));
             for (QString& strLine : lines)
                 strLine.replace(QStringLiteral("[BezTx]"), QStringLiteral("[Bez]"));
             ImportGaebTaggedText(pMain, lines, nullptr, QString());

@@ -3,9 +3,9 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/StdioFileEx.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
@@ -71,11 +71,11 @@ QString CPortfolioFile::ResolveEntry(const QString& strLine, const QString& strB
 bool CPortfolioFile::LoadFileName(const QString& strPath, QStringList* pProjects, QStringList* pFolders,
                                   QStringList* pSkipped)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // Read whole before converting, so that no character is split between blocks.
-    const QString strText = QString::fromUtf8(file.readAll());
+    QByteArray bytes;
+    if (!CRegularFile::ReadAll(strPath, bytes))
+        return false;
+    const QString strText = QString::fromUtf8(bytes);
     const QString strBase = GetBaseFolder();
     for (QString strLine : strText.split(u'\n')) {
         if (strLine.endsWith(u'\r'))

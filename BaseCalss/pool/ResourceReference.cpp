@@ -5,13 +5,14 @@
 #include "foundation/Format.h"
 #include "foundation/LockFiles.h"
 #include "foundation/Logger.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
-#include "foundation/McpCallState.h"
 #include "foundation/SilentMode.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
 #include "foundation/XmlHelpers.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -233,11 +234,8 @@ int CResourceReference::BackupFile()
     CTraceScope scope(u"CResourceReference::BackupFile");
     const QString strSuffix =
         QDateTime::currentDateTime().toString(QStringLiteral("'.'yyyy-MM-dd'T'HH_mm_ss'.bak'")).left(128);
-    QFile source(m_strFileName);
-    if (m_strFileName.isEmpty() || !source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (m_strFileName.isEmpty() || !CRegularFile::ReadAll(m_strFileName, bytes))
         return false;
     // Written whole under a temporary name first: an older backup of the same second is
     // replaced only by a complete copy.

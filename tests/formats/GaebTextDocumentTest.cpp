@@ -26,6 +26,17 @@ QString GaebFile(const char* pszName)
     return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/gaeb/") + QString::fromLatin1(pszName);
 }
 
+// The names of the packs and tasks below the pack, depth first, each pack before what it holds.
+void CollectNames(const CPack* pPack, QStringList& names)
+{
+    for (const CPack* pChild : pPack->m_packs) {
+        names += pChild->m_strName;
+        CollectNames(pChild, names);
+    }
+    for (const CTask* pTask : pPack->m_tasks)
+        names += pTask->m_strName;
+}
+
 } // namespace
 
 class CGaebTextDocumentTest : public CppUnit::TestFixture
@@ -35,6 +46,7 @@ class CGaebTextDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnrecognisedLeavesProject);
     CPPUNIT_TEST(testKeywordsInAnyCase);
     CPPUNIT_TEST(testNoItemSaysSo);
+    CPPUNIT_TEST(testRtfBillNamesAsItsXmlForm);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -96,6 +108,29 @@ public:
             CPPUNIT_ASSERT_EQUAL(LoadResourceString(26753).toStdString(), fx.boxes.m_requests.first().strText.toStdString());
             CPPUNIT_ASSERT(before == fx.Bytes());
         }
+    }
+
+    // A GAEB 2000 bill as a commercial estimating program writes it: keywords in capitals,
+    // the OEM character set, every short and long text in RTF (font and colour tables,
+    // "\\'fc" and "\\u246?" characters, escaped braces, paragraphs, a block over three
+    // lines). Its names are the plain texts, the same as those of its GAEB XML form.
+    void testRtfBillNamesAsItsXmlForm()
+    {
+        QStringList namesXml;
+        {
+            CDocumentFixture fx;
+            CPPUNIT_ASSERT(fx.doc.LoadXML(GaebFile("rtf-bill.x83")));
+            CollectNames(fx.Main(), namesXml);
+        }
+        CHandOverScope kind(4);
+        CDocumentFixture fx;
+        CPPUNIT_ASSERT(fx.doc.LoadTXT(GaebFile("rtf-bill.p83")));
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        QStringList names;
+        CollectNames(fx.Main(), names);
+        CPPUNIT_ASSERT_EQUAL(std::string("Mauerwerk für Keller"), names.value(1).toStdString());
+        CPPUNIT_ASSERT_EQUAL(namesXml.join(u'|').toStdString(), names.join(u'|').toStdString());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(7), names.size());
     }
 
     void testUnrecognisedLeavesProject()
