@@ -11,6 +11,7 @@
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
 #include "Main/StartupHooks.h"
+#include "Main/VelmoraxApplication.h"
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/InfoPortfolioPage.h"
@@ -51,10 +52,17 @@ QString HandOverMutexName()
 }
 } // namespace
 
-CKalmoroApp::CKalmoroApp() : m_docManager(&m_template) {}
+CKalmoroApp::CKalmoroApp() : m_docManager(&m_template)
+{
+    CVelmoraxApplication::SetDocumentSource([this]() -> CKalmoroDoc* {
+        const CMainFrame* pFrame = GetMainFrame();
+        return pFrame ? pFrame->GetDocument() : nullptr;
+    });
+}
 
 CKalmoroApp::~CKalmoroApp()
 {
+    CVelmoraxApplication::SetDocumentSource(nullptr);
     CKalmoroViewCommands::SetSubprojectFileOpener(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);

@@ -8,10 +8,9 @@
 #include "Main/StartupHooks.h"
 #include "Main/TerminationWatch.h"
 #include "Main/UpdateCheck.h"
+#include "Main/VelmoraxApplication.h"
 #include "foundation/CrashHandler.h"
 #include "platform/HugePageHeap.h"
-
-#include <QApplication>
 
 namespace
 {
@@ -22,7 +21,7 @@ CXCrashHandler g_crashHandler;
 int main(int argc, char** argv)
 {
     CHugePageHeap::RestartIfUseful(argv);
-    QApplication application(argc, argv);
+    CVelmoraxApplication application(argc, argv);
     CXCrashHandler::SetProgramValues(&g_nBuildNumber, &g_wVersionRevision, &g_nLanguageId, &g_nLastView);
     CXCrashHandler::Prepare();
     GetStartupHooks().CheckUpdate = OnCheckUpdate;

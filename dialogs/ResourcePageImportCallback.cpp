@@ -41,6 +41,11 @@ void CResourcePageImportCallback::OnWarning(int, int nRecord, const QString& str
     VelmMessageBoxId(nIdsWarning, MB_OK | MB_ICONEXCLAMATION, nRecord, TruncateTextEllipsis(strRecord, nLineShown));
 }
 
+int CResourcePageImportCallback::OnRecordRefused(int, int, const QString& strMessage)
+{
+    return VelmMessageBoxText(strMessage, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL ? 0 : 1;
+}
+
 void CResourcePageImportCallback::OnProgress(int nDone, int nCount)
 {
     if (m_pProgress && nCount > 0)

@@ -20,6 +20,8 @@ public:
     int OnRecordError(int nType, int nRecord, const QString& strRecord) override;
     int AskCostExeptionChange(const QString& strName, const QString& strPresent, const QString& strNew) override;
     void OnWarning(int nType, int nRecord, const QString& strRecord) override;
+    // The import's message with OK and Cancel; Cancel stops the import.
+    int OnRecordRefused(int nType, int nRecord, const QString& strMessage) override;
     void OnProgress(int nDone, int nCount) override;
 
     // The message of a wrong column count for a kind; 0 for a kind without one.

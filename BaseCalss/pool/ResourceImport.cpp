@@ -10,6 +10,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "foundation/McpText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TextSplit.h"
 #include "foundation/TraceScope.h"
@@ -73,6 +74,43 @@ double DecimalPointOnly(const QString& strText)
     return ReadLeadingDouble(strText);
 }
 
+// The first character of the text that a pool text cannot hold: a control character other
+// than the tab (C0, DEL and C1), a non-character U+FFFE or U+FFFF, or a lone surrogate; -1
+// when there is none. XML cannot store most of them (nor can an XPath literal hold them),
+// and none belongs in a name or a code.
+qsizetype FindUnstorableChar(QStringView strText)
+{
+    for (qsizetype i = 0; i < strText.size(); ++i) {
+        const char16_t ch = strText[i].unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < strText.size() && QChar::isLowSurrogate(strText[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        const bool bControl = (ch < 0x20 && ch != u'\t') || (ch >= 0x7F && ch <= 0x9F);
+        if (bControl || ch == 0xFFFE || ch == 0xFFFF || QChar::isSurrogate(ch))
+            return i;
+    }
+    return -1;
+}
+
+// Message of a record that holds a character no pool text can hold.
+constexpr unsigned nIdsUnstorableChar = 31650;
+
+// The message for a record whose columns hold a character a pool text cannot hold (it
+// would break the pool's XPath lookups and its file), naming the line from 1; empty when
+// every column can be stored.
+QString UnstorableColumnsText(const QStringList& arrColumns, int nRecord)
+{
+    for (const QString& strColumn : arrColumns) {
+        const qsizetype nAt = FindUnstorableChar(strColumn);
+        if (nAt >= 0) {
+            const QString strHex = QStringLiteral("%1").arg(uint(strColumn[nAt].unicode()), 4, 16, QLatin1Char('0'));
+            return FormatResourceString(nIdsUnstorableChar, nRecord + 1, QStringLiteral("U+") + strHex.toUpper());
+        }
+    }
+    return QString();
+}
+
 QString JoinIds(const QList<int>& ids)
 {
     QStringList arrTexts;
@@ -109,6 +147,11 @@ int CResourceImportCallback::AskCostExeptionChange(const QString&, const QString
 }
 
 void CResourceImportCallback::OnWarning(int, int, const QString&) {}
+
+int CResourceImportCallback::OnRecordRefused(int, int, const QString&)
+{
+    return 1;
+}
 
 void CResourceImportCallback::OnProgress(int, int) {}
 
@@ -186,10 +229,15 @@ int CResourceImport::ImportRecords(int nType, const QStringList& arrRecords)
             tokenizer.chSeparator = u'#';
             QStringList arrColumns;
             const int nColumns = SplitTextToArray(tokenizer, arrColumns, true);
+            const QString strRefused = nColumns == nExpected ? UnstorableColumnsText(arrColumns, i) : QString();
             if (nColumns != nExpected) {
                 AddReportLine(i, CXmlNode(), typeImportResultSkipped,
                               FormatText(u"Ungültige Spaltenzahl: %d statt %d", nColumns, nExpected));
                 if (!m_pCallback->OnRecordError(nType, i, strRecord))
+                    bStop = 1;
+            } else if (!strRefused.isEmpty()) {
+                AddReportLine(i, CXmlNode(), typeImportResultSkipped, strRefused);
+                if (!m_pCallback->OnRecordRefused(nType, i, strRefused))
                     bStop = 1;
             } else {
                 ImportRecord(nType, arrColumns, strRecord, i, bStop);

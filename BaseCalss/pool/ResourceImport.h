@@ -58,6 +58,9 @@ public:
     virtual int AskCostExeptionChange(const QString& strName, const QString& strPresent, const QString& strNew);
     // A value of the record was not taken.
     virtual void OnWarning(int nType, int nRecord, const QString& strRecord);
+    // The record was not imported for the reason strMessage (it names the line); false
+    // stops the import.
+    virtual int OnRecordRefused(int nType, int nRecord, const QString& strMessage);
     virtual void OnProgress(int nDone, int nCount);
 
     CImportReport m_arrayReport;

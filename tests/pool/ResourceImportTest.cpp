@@ -3,6 +3,7 @@
 #include "BaseCalss/pool/ImportTexts.h"
 #include "BaseCalss/pool/ResourceImport.h"
 #include "foundation/McpText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/StdioFileEx.h"
 #include "foundation/XmlHelpers.h"
 
@@ -59,6 +60,11 @@ public:
     }
     void OnWarning(int nType, int nRecord, const QString&) override { m_arrWarnings += nType * 100 + nRecord; }
     void OnProgress(int nDone, int nCount) override { m_arrProgress += nDone * 100 + nCount; }
+    int OnRecordRefused(int, int nRecord, const QString&) override
+    {
+        m_arrRefused += nRecord;
+        return 1;
+    }
 
     int m_bGoOnAfterError = 1;
     int m_nCostAnswer = 0;
@@ -66,6 +72,7 @@ public:
     QStringList m_arrQuestions;
     QList<int> m_arrWarnings;
     QList<int> m_arrProgress;
+    QList<int> m_arrRefused;
 };
 
 struct SExpectedLine {
@@ -100,6 +107,7 @@ class CResourceImportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCostExeptionQuestion);
     CPPUNIT_TEST(testIdsAndCodes);
     CPPUNIT_TEST(testQuotesCannotChangeQuery);
+    CPPUNIT_TEST(testControlCharactersRefused);
     CPPUNIT_TEST(testFindElement);
     CPPUNIT_TEST(testSingleElementOperations);
     CPPUNIT_TEST(testColumnKeys);
@@ -367,6 +375,65 @@ public:
         // The same group name finds the group again.
         CPPUNIT_ASSERT(import.ImportRecords(typeResourceMaterial, {QStringLiteral("#St\"e'el] or [1#Q-2#Other#t###")}));
         CPPUNIT_ASSERT_EQUAL(12002, import.GetReport()->last().m_nId);
+    }
+
+    // Generated lines of every kind with every character a pool text cannot hold (C0 but
+    // the tab, DEL, C1, the non-characters, lone surrogates) in a text column: each line is
+    // refused with a message naming it, the import goes on, the pool stays writable and
+    // readable, and a clean line after it is imported.
+    void testControlCharactersRefused()
+    {
+        QList<char16_t> arrRefused = {0xFFFE, 0xFFFF, 0xD800, 0xDFFF};
+        for (char16_t ch = 0; ch < 0xA0; ++ch) {
+            if ((ch < 0x20 && ch != u'\t') || ch >= 0x7F)
+                arrRefused.append(ch);
+        }
+        for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
+            int nColumns = 0;
+            GetImportColumnKeys(nKind, nColumns);
+            auto pPool = LoadPoolCacheFixture();
+            CRecordingCallback callback;
+            CResourceImport import(pPool.get(), &callback);
+            QStringList arrRecords;
+            for (const char16_t ch : arrRefused) {
+                for (int nColumn : {1, 2}) {
+                    QStringList arrColumns;
+                    for (int i = 0; i < nColumns; ++i)
+                        arrColumns += QString();
+                    arrColumns[1] = QStringLiteral("Name%1").arg(arrRecords.size());
+                    arrColumns[2] = QStringLiteral("Code%1").arg(arrRecords.size());
+                    arrColumns[nColumn] = QStringLiteral("A") + QChar(ch) + QStringLiteral("B");
+                    arrRecords += arrColumns.join(u'#');
+                }
+            }
+            QStringList arrClean;
+            for (int i = 0; i < nColumns; ++i)
+                arrClean += QString();
+            arrClean[1] = QStringLiteral("Clean");
+            arrClean[2] = QStringLiteral("CLEAN-1");
+            arrRecords += arrClean.join(u'#');
+            const std::string strKind = "kind " + std::to_string(nKind);
+            CPPUNIT_ASSERT_MESSAGE(strKind, import.ImportRecords(nKind, arrRecords));
+            const CImportReport& report = *import.GetReport();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, static_cast<int>(arrRecords.size()), static_cast<int>(report.size()));
+            for (int i = 0; i + 1 < arrRecords.size(); ++i) {
+                const std::string strLine = strKind + " record " + std::to_string(i);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strLine, static_cast<int>(typeImportResultSkipped),
+                                             static_cast<int>(report.at(i).m_typeResult));
+                const QString strHex =
+                    QStringLiteral("U+%1").arg(uint(arrRefused[i / 2]), 4, 16, QLatin1Char('0')).toUpper();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strLine, Std(FormatResourceString(31650, i + 1, strHex)),
+                                             Std(report.at(i).m_strError));
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, static_cast<int>(typeImportResultCreated),
+                                         static_cast<int>(report.last().m_typeResult));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, static_cast<int>(arrRecords.size() - 1),
+                                         static_cast<int>(callback.m_arrRefused.size()));
+            // Nothing of the refused lines reached the pool, which still reads back.
+            CXmlDocument copy = CXmlDocument::Create();
+            CPPUNIT_ASSERT_MESSAGE(strKind, copy.LoadXml(pPool->m_pXmlDocument.GetXml()));
+            CPPUNIT_ASSERT_MESSAGE(strKind, !pPool->m_pXmlDocument.GetXml().contains(QStringLiteral("Name0")));
+        }
     }
 
     void testFindElement()

@@ -4,6 +4,7 @@
 // and locale, and the offscreen Qt platform with one 1920 x 1080 screen at 96 dpi.
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "Main/VelmoraxApplication.h"
 
 #include <cppunit/BriefTestProgressListener.h>
 #include <cppunit/CompilerOutputter.h>
@@ -13,7 +14,6 @@
 #include <cppunit/XmlOutputter.h>
 #include <cppunit/extensions/TestFactoryRegistry.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -101,7 +101,9 @@ int main(int argc, char** argv)
     McpRegisterToolFamilies();
     McpRegisterPoolToolHandlers();
 
-    QApplication app(argc, argv);
+    // The program's application object, so that its guard of the event loop is what the
+    // window suites run under.
+    CVelmoraxApplication app(argc, argv);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(strRoot + "/config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(strRoot + "/xdg"));
 
