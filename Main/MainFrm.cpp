@@ -540,21 +540,30 @@ QString CMainFrame::WorkspaceSection()
 
 void CMainFrame::ReleaseLocks()
 {
-    if (!m_pDocument || !m_pDocument->m_pLock)
-        return;
-    CLockExt* pLock = m_pDocument->m_pLock;
-    if (pLock->m_bReferenceLocked || pLock->m_bProjectLocked)
-        pLock->Unlock();
-    if (pLock->IsLocked())
-        pLock->CLock::Unlock();
+    if (m_pDocument && m_pDocument->m_pLock) {
+        CLockExt* pLock = m_pDocument->m_pLock;
+        if (pLock->m_bReferenceLocked || pLock->m_bProjectLocked)
+            pLock->Unlock();
+        if (pLock->IsLocked())
+            pLock->CLock::Unlock();
+    }
+    // The lock records of a portfolio's members give their locks back as they go.
+    if (m_pDocument)
+        m_pDocument->m_mapProjectLock.RemoveAllDelete();
+    // The program-wide record: the server lock of the pool in use.
+    if (g_reference.m_lock.m_bReferenceLocked || g_reference.m_lock.m_bProjectLocked)
+        g_reference.m_lock.Unlock();
 }
 
+// Every lock goes, whether the session ends or not: the document's lock file and server
+// locks, those of its portfolio members and the server lock of the pool in use.
 void CMainFrame::OnEndSession(bool bEnding)
 {
     CTraceScope trace(u"CMainFrame::OnEndSession");
     (void)bEnding;
     ReleaseLocks();
 }
+
 
 void CMainFrame::RecalcCaption(const QString&)
 {

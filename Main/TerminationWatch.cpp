@@ -1,11 +1,30 @@
 #include "Main/TerminationWatch.h"
 
+#include "BaseCalss/document/AutoSaveBackup.h"
+#include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseMcp/McpServer.h"
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
+#include "foundation/Logger.h"
+#include "foundation/TraceScope.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
+
+namespace
+{
+// The recovery copy of a modified project: the auto-save's backup, left for the next start.
+// The changes live there now, so the windows' close at the end of the loop asks nothing.
+void KeepRecoveryCopy(CKalmoroDoc& document)
+{
+    QString strError;
+    if (CAutoSaveBackup::WriteForRecovery(document, CAutoSaveBackup::GetFolder(), &strError) ==
+        CAutoSaveBackup::EWritten)
+        document.SetModifiedFlag(false);
+    else
+        theLogger.Log(1000, u"The recovery copy was not written: %s", strError);
+}
+} // namespace
 
 CTerminationWatch::CTerminationWatch(CKalmoroApp& app) : m_app(app), m_signal([this](int) { OnTerminate(); })
 {
@@ -15,17 +34,11 @@ CTerminationWatch::CTerminationWatch(CKalmoroApp& app) : m_app(app), m_signal([t
 
 CTerminationWatch::~CTerminationWatch() = default;
 
-bool CTerminationWatch::OnTerminate()
+void CTerminationWatch::OnTerminate()
 {
-    CMainFrame* pFrame = m_app.GetMainFrame();
-    if (pFrame) {
-        if (!pFrame->QueryClose())
-            return false;
-        pFrame->OnEndSession(true);
-        pFrame->OnDestroy();
-    }
+    CTraceScope trace(u"CTerminationWatch::OnTerminate");
+    EndFrame();
     QCoreApplication::quit();
-    return true;
 }
 
 void CTerminationWatch::OnCommitData(QSessionManager& manager)
@@ -49,9 +62,16 @@ void CTerminationWatch::EndSession()
     // The session may end the process without returning from the event loop: the MCP
     // server goes now, with its pool unit of work and the pool's lock.
     CMcpServer::Stop();
+    EndFrame();
+}
+
+void CTerminationWatch::EndFrame()
+{
     CMainFrame* pFrame = m_app.GetMainFrame();
     if (!pFrame)
         return;
+    if (CKalmoroDoc* pDocument = pFrame->GetDocument(); pDocument && pDocument->IsModified())
+        KeepRecoveryCopy(*pDocument);
     pFrame->OnEndSession(true);
     pFrame->OnDestroy();
 }

@@ -116,6 +116,17 @@ CAutoSaveBackup::EWriteResult CAutoSaveBackup::Write(CKalmoroDoc& doc, const QSt
     return EWritten;
 }
 
+CAutoSaveBackup::EWriteResult CAutoSaveBackup::WriteForRecovery(CKalmoroDoc& doc, const QString& strFolder,
+                                                                QString* pstrError)
+{
+    const EWriteResult result = Write(doc, strFolder, pstrError);
+    if (result == EWritten) {
+        Release(doc.m_strAutoSaveFile);
+        doc.m_strAutoSaveFile.clear();
+    }
+    return result;
+}
+
 QStringList CAutoSaveBackup::FindRecoverable(const QString& strFolder)
 {
     CTraceScope trace(u"CAutoSaveBackup::FindRecoverable");

@@ -38,6 +38,11 @@ public:
     // leaves the previous backup as it was; *pstrError then names the file and the reason.
     static EWriteResult Write(CKalmoroDoc& doc, const QString& strFolder, QString* pstrError = nullptr);
 
+    // Write for an end of the program from outside: the backup is left for the next start
+    // to offer. The document forgets it (its end does not delete it) and the claim is given
+    // back, as a crash would leave it.
+    static EWriteResult WriteForRecovery(CKalmoroDoc& doc, const QString& strFolder, QString* pstrError = nullptr);
+
     // The backups ("*.mbk") in the folder that no running instance holds, sorted by name;
     // this process claims each of them. A backup whose holder cannot be told (the
     // cross-instance folder is not usable) counts as held.

@@ -4,6 +4,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroViewAutoSave.h"
+#include "Main/TerminationWatch.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -81,6 +82,7 @@ class CAutoSaveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFixtureBackupOfferedAndOpens);
     CPPUNIT_TEST(testNoDeletesTheBackups);
     CPPUNIT_TEST(testOnlyOneInstanceOffers);
+    CPPUNIT_TEST(testTerminationKeepsRecoveryCopy);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -194,6 +196,48 @@ public:
         second.RecoverAutoSaveFiles();
         CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
         CPPUNIT_ASSERT_EQUAL(1, int(state.Backups().size()));
+    }
+
+    // SIGTERM with a modified project asks nothing: the project goes into its recovery copy,
+    // its lock file goes, and the copy outlives the document; the next start offers it and
+    // Yes brings the change back with the project's path.
+    void testTerminationKeepsRecoveryCopy()
+    {
+        CStateFolderScope state;
+        CApplicationPoolScope pool;
+        QTemporaryDir folder;
+        const QString strProject = folder.filePath(QStringLiteral("Tower.kpj"));
+        {
+            CKalmoroApp app;
+            CKalmoroDoc* pDoc = app.GetTemplate().OpenDocumentFile(QString(), false);
+            CPPUNIT_ASSERT(pDoc);
+            CPPUNIT_ASSERT(pDoc->DoSave(strProject, 1));
+            CPPUNIT_ASSERT(pDoc->m_pLock->IsLocked());
+            pDoc->m_pBase->m_pMainPack->m_strName = QStringLiteral("Tower, changed");
+            pDoc->SetModifiedFlag(true);
+            CTerminationWatch watch(app);
+            CRecordingMessageBoxPresenter boxes(IDCANCEL);
+            watch.OnTerminate();
+            CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT(!pDoc->m_pLock->IsLocked());
+            CPPUNIT_ASSERT_EQUAL(1, int(state.Backups().size()));
+            app.GetTemplate().CloseAll();
+        }
+        CPPUNIT_ASSERT_EQUAL(1, int(state.Backups().size()));
+        CKalmoroApp next;
+        CVelmCommandLineInfo commandLine;
+        commandLine.ParseCommandLine({});
+        CRecordingMessageBoxPresenter boxes(IDYES);
+        CPPUNIT_ASSERT(next.ProcessShellCommand(commandLine));
+        next.RecoverAutoSaveFiles();
+        CPPUNIT_ASSERT_EQUAL(1, int(boxes.m_requests.size()));
+        CPPUNIT_ASSERT_EQUAL(S(LoadResourceString(CKalmoroApp::nIdsRecoverBackups)), S(boxes.m_requests[0].strText));
+        CKalmoroDoc* pDoc = next.GetTemplate().GetDocument();
+        CPPUNIT_ASSERT_EQUAL(S(QFileInfo(strProject).absoluteFilePath()),
+                             S(QFileInfo(pDoc->GetPathName()).absoluteFilePath()));
+        CPPUNIT_ASSERT_EQUAL(std::string("Tower, changed"), S(pDoc->m_pBase->m_pMainPack->m_strName));
+        CPPUNIT_ASSERT(pDoc->IsModified());
+        next.GetTemplate().CloseAll();
     }
 };
 

@@ -1,18 +1,53 @@
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroApp.h"
-#include "dialogs/SuperDialog.h"
 #include "Main/TerminationWatch.h"
 #include "controls/Menu.h"
 #include "controls/SupperBar.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ServerLockClient.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QMenu>
+#include <QTemporaryDir>
+
+namespace
+{
+// Records the server lock releases as "reference <client>" and "project <id> <client>";
+// registered for its life.
+class CRecordingServerLockClient : public CServerLockClient
+{
+public:
+    CRecordingServerLockClient() : m_pPrevious(SetServerLockClient(this)) {}
+    ~CRecordingServerLockClient() override { SetServerLockClient(m_pPrevious); }
+    bool UnlockReference(int nClientId) override
+    {
+        m_calls << QStringLiteral("reference %1").arg(nClientId);
+        return true;
+    }
+    bool UnlockProjectCall(int nProjectId, int nClientId) override
+    {
+        m_calls << QStringLiteral("project %1 %2").arg(nProjectId).arg(nClientId);
+        return true;
+    }
+    bool UnlockProjectsCall(const QString& strProjectIds, int nClientId) override
+    {
+        m_calls << QStringLiteral("projects %1 %2").arg(strProjectIds).arg(nClientId);
+        return true;
+    }
+
+    QStringList m_calls;
+
+private:
+    CServerLockClient* m_pPrevious;
+};
+} // namespace
 
 class CMainFrameTest : public CppUnit::TestFixture
 {
@@ -22,7 +57,7 @@ class CMainFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStartupPostsShowPoolSource);
     CPPUNIT_TEST(testFrameTitlePadding);
     CPPUNIT_TEST(testClosingModifiedProjectAsks);
-    CPPUNIT_TEST(testTerminationAsksLikeClose);
+    CPPUNIT_TEST(testEndSessionReleasesEveryLock);
     CPPUNIT_TEST(testInformationPaneIsCleared);
     CPPUNIT_TEST(testMenuSearches);
     CPPUNIT_TEST_SUITE_END();
@@ -132,21 +167,27 @@ public:
         CPPUNIT_ASSERT(boxes.m_requests.isEmpty());
     }
 
-    // SIGTERM and the end of the session ask the same question; Cancel goes on running.
-    void testTerminationAsksLikeClose()
+    // The end of the session gives back every lock: the document's lock file, the lock
+    // records of its portfolio members (their server locks) and the pool's server lock.
+    void testEndSessionReleasesEveryLock()
     {
         CMainFixture fx;
-        CKalmoroApp app;
-        CKalmoroDoc* pDoc = app.GetTemplate().OpenDocumentFile(QString(), false);
-        CPPUNIT_ASSERT(pDoc);
-        app.GetMainFrame()->show();
-        pDoc->SetModifiedFlag(true);
-        CTerminationWatch watch(app);
-        CRecordingMessageBoxPresenter boxes(IDCANCEL);
-        CPPUNIT_ASSERT(!watch.OnTerminate());
-        CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
-        CPPUNIT_ASSERT(app.GetMainFrame()->isVisible());
-        app.GetTemplate().CloseAll();
+        CRecordingServerLockClient client;
+        CKalmoroDoc* pDoc = fx.OpenNew();
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(pDoc->m_pLock->Lock(folder.filePath(QStringLiteral("~$Locked.kpj")), false, false));
+        auto* pMember = new CLockExt;
+        pMember->m_nClientId = 7;
+        pMember->m_nProjectId = 41;
+        pMember->m_bProjectLocked = 1;
+        pDoc->m_mapProjectLock.SetAt(41, pMember);
+        g_reference.m_lock.m_nClientId = 7;
+        g_reference.m_lock.m_bReferenceLocked = 1;
+        fx.Frame()->OnEndSession(false);
+        CPPUNIT_ASSERT(!pDoc->m_pLock->IsLocked());
+        CPPUNIT_ASSERT(pDoc->m_mapProjectLock.IsEmpty());
+        CPPUNIT_ASSERT(!g_reference.m_lock.m_bReferenceLocked);
+        CPPUNIT_ASSERT_EQUAL(std::string("project 41 7;reference 7"), client.m_calls.join(u';').toStdString());
     }
 
     // A menu with two levels below it: the search finds the menu holding a command where it
