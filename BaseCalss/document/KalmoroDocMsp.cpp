@@ -64,6 +64,8 @@ bool CKalmoroDoc::LoadMSProjectXmlDocument(const CXmlDocument& document)
     CTraceScope trace(u"CKalmoroDoc::LoadMSProjectXmlDocument");
     document.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));
     const CXmlNode root = document.GetDocumentElement();
+    // A file without tasks is refused before the resource kinds are asked for.
+    RequireMsProjectTasks(root);
     CMapResourceKind mapKinds(17, 10);
     if (CountMsProjectWorkResources(root) > 0 && !g_bTestMode) {
         CMspResourceKindChooser* pChooser = GetMspResourceKindChooser();

@@ -45,6 +45,8 @@ qint64 RaiseToStep(qint64 nValue, qint64 nStep)
 constexpr unsigned nIdsMspNoTasks = 26751;
 // Message of an import that finds no date to place the tasks at.
 constexpr unsigned nIdsMspNoDates = 26752;
+// Message of a file with resources but no task: a resource pool, not a project.
+constexpr unsigned nIdsMspResourcesOnly = 31653;
 
 // The namespace the file's elements are read in: the root's own, so that a document of the
 // schema's namespace, of an older one or of none at all reads the same.
@@ -701,6 +703,21 @@ void Finish(SImportState& state)
 
 } // namespace
 
+void RequireMsProjectTasks(const CXmlNode& root)
+{
+    const CMspNamespace space(root);
+    const auto positiveUid = [&space](const CXmlNode& element) {
+        return CMspChildren(space, element).Int64(QStringLiteral("UID")) > 0;
+    };
+    const std::vector<CXmlNode> tasks = space.Elements(root, {u"Tasks", u"Task"});
+    if (std::any_of(tasks.cbegin(), tasks.cend(), positiveUid))
+        return;
+    const std::vector<CXmlNode> resources = space.Elements(root, {u"Resources", u"Resource"});
+    const bool bResources = std::any_of(resources.cbegin(), resources.cend(), positiveUid);
+    throw CXmlError(Com::E_FAIL, LoadResourceString(bResources ? nIdsMspResourcesOnly : nIdsMspNoTasks),
+                    QStringLiteral("LoadMSProjectXml"));
+}
+
 int CountMsProjectWorkResources(const CXmlNode& root)
 {
     const CMspNamespace space(root);
@@ -716,6 +733,7 @@ int CountMsProjectWorkResources(const CXmlNode& root)
 void LoadMSProjectXml(CPack* pMainPack, CMapResourceKind& mapKinds, const CXmlNode& root)
 {
     CTraceScope trace(u"LoadMSProjectXml");
+    RequireMsProjectTasks(root);
     SImportState state(root);
     state.pMain = pMainPack;
     state.pKinds = &mapKinds;

@@ -15,5 +15,10 @@ class CXmlNode;
 // document. Material resources are added to the kind map with kind 3.
 void LoadMSProjectXml(CPack* pMainPack, CMapResourceKind& mapKinds, const CXmlNode& root);
 
+// Raises the import's CXmlError when the file holds no task to read (no "Task" with a UID
+// above 0, the project's summary task being 0): a file with resources then says that it
+// holds resources and calendars only, any other that it holds no task.
+void RequireMsProjectTasks(const CXmlNode& root);
+
 // The work resources the resource dialog is asked about: type 1 (or no type) and UID > 0.
 int CountMsProjectWorkResources(const CXmlNode& root);

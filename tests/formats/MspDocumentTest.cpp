@@ -4,6 +4,7 @@
 #include "BaseCalss/formats/MspResourceKindChooser.h"
 #include "BaseCalss/model/Serial.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/MspTestSupport.h"
 
@@ -54,6 +55,7 @@ class CMspDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTruncatedFileLeavesProject);
     CPPUNIT_TEST(testOtherRootLeavesProject);
     CPPUNIT_TEST(testChooser);
+    CPPUNIT_TEST(testResourcesOnlySaysSo);
     CPPUNIT_TEST(testSaveFailure);
     CPPUNIT_TEST_SUITE_END();
 
@@ -164,6 +166,23 @@ public:
             CPPUNIT_ASSERT_EQUAL(2, fx.Main()->GetReference()->GetResourceCount(2));
             CPPUNIT_ASSERT_EQUAL(qint64(1719993600), fx.Main()->m_timeStatus); // 2024-07-03T08:00:00
         }
+    }
+
+    // A file of resources and calendars without a task is a pool, not a project: the message
+    // says so, the resource kinds are not asked for and the project stays as it was.
+    void testResourcesOnlySaysSo()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        const QByteArray before = fx.Bytes();
+        CRecordingChooser chooser(true);
+        CPPUNIT_ASSERT(!fx.doc.LoadXML(qEnvironmentVariable("VELM_TEST_DATA") +
+                                       QStringLiteral("/formats/msp/resources-only.xml")));
+        CPPUNIT_ASSERT_EQUAL(0, chooser.m_nCalls);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        const QString strText = fx.boxes.m_requests.first().strText;
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(LoadResourceString(31653)));
+        CPPUNIT_ASSERT(before == fx.Bytes());
     }
 
     void testSaveFailure()

@@ -347,6 +347,12 @@ public:
              "<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
              "<WBS>1</WBS><OutlineLevel>1</OutlineLevel></Task></Tasks></Project>",
              26752},
+            {"resources and calendars only",
+             "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-07-01T08:00:00</StartDate>"
+             "<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>"
+             "</Calendars><Tasks><Task><UID>0</UID><OutlineLevel>0</OutlineLevel></Task></Tasks><Resources>"
+             "<Resource><UID>1</UID><Name>Anna</Name><Type>1</Type></Resource></Resources></Project>",
+             31653},
             {"another namespace's elements only",
              "<Project xmlns=\"http://schemas.microsoft.com/project\">"
              "<x:Tasks xmlns:x=\"urn:other\"><x:Task><x:UID>1</x:UID></x:Task></x:Tasks>"
