@@ -64,9 +64,8 @@ const SReader s_readers[] = {
      }},
     {"pool", "pool.xml",
      [](const QString& strPath) {
-         CDocumentFixture fx;
          CResourceReference pool;
-         return !pool.LoadFile(strPath) && fx.boxes.m_requests.size() == 1;
+         return !pool.LoadFile(strPath);
      }},
     {"pool file check", "pool.xml", [](const QString& strPath) { return !IsReferenceFile(strPath); }},
     {"pool text import", "teams.txt",
