@@ -14,7 +14,9 @@
 #include "dialogs/PortfolioDialog.h"
 #include "dialogs/QPTDialog.h"
 #include "foundation/DefaultFolders.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RecentFileAndURLList.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
@@ -93,6 +95,13 @@ CKalmoroAppCommands::CKalmoroAppCommands(CKalmoroDocManager* pDocManager, Instan
     OnCommand(nIdAppAbout, [this] { OnAppAbout(); });
     OnCommand(nIdAppExit, [this] { OnAppExit(); });
     OnCommand(nIdResetSettings, [this] { OnResetSettings(); });
+    for (unsigned i = 0; i < nRecentFileCommands; ++i) {
+        OnCommand(nIdFirstRecentFile + i, [this, i] { OpenRecentFile(int(i)); });
+        OnUpdateCommand(nIdFirstRecentFile + i, [this, i](CCmdUI* pCmdUI) {
+            const CRecentFileAndURLList* pList = GetRecentFiles();
+            pCmdUI->Enable(pList && !pList->GetAt(int(i)).isEmpty());
+        });
+    }
     for (unsigned i = 0; i < nHelpAddressCount; ++i)
         OnCommand(nIdFirstHelpAddress + i, [i] { OpenHelpAddress(i); });
     const auto enable = [](CCmdUI* pCmdUI) { pCmdUI->Enable(true); };
@@ -116,6 +125,13 @@ CKalmoroAppCommands::~CKalmoroAppCommands()
 CKalmoroDoc* CKalmoroAppCommands::GetDocument() const
 {
     return m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetDocument() : nullptr;
+}
+
+CRecentFileAndURLList* CKalmoroAppCommands::GetRecentFiles() const
+{
+    const CMainFrame* pFrame =
+        m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
+    return pFrame ? pFrame->GetRecentFiles() : nullptr;
 }
 
 bool CKalmoroAppCommands::IsCurrentDocumentEmpty() const
@@ -250,6 +266,36 @@ void CKalmoroAppCommands::OpenWithDialog(int nKind, int nHandOver)
     if (OpenFileDialog(strPath, CFileDialog::OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, true, nKind) != IDOK)
         return;
     g_nSourceHandOver = nHandOver == 13 ? nKind : nHandOver;
+    OpenHereOrNew(strPath);
+}
+
+bool CKalmoroAppCommands::OpenRecentFile(int nIndex)
+{
+    CTraceScope trace(u"CKalmoroApp::OnOpenRecentFile");
+    CRecentFileAndURLList* pList = GetRecentFiles();
+    const QString strEntry = pList ? pList->GetAt(nIndex) : QString();
+    if (strEntry.isEmpty()) {
+        theLogger.Log(4000, u"CKalmoroApp::OnOpenRecentFile: invalid argument, no entry %d", nIndex + 1);
+        return false;
+    }
+    if (!IsCurrentDocumentEmpty()) {
+        if (m_startNewInstance)
+            m_startNewInstance(strEntry);
+        return true;
+    }
+    bool bOpened = false;
+    if (m_pDocManager)
+        m_pDocManager->OpenDocumentFile(strEntry, &bOpened);
+    // As the framework does: an entry that no longer opens leaves the list.
+    if (!bOpened && pList->GetAt(nIndex) == strEntry) {
+        pList->Remove(nIndex);
+        pList->WriteList();
+    }
+    return true;
+}
+
+void CKalmoroAppCommands::OpenHereOrNew(const QString& strPath)
+{
     if (IsCurrentDocumentEmpty()) {
         if (m_pDocManager)
             m_pDocManager->OpenDocumentFile(strPath);
@@ -264,14 +310,8 @@ void CKalmoroAppCommands::OpenServerDocument(unsigned nCommand)
     CMainFrame* pFrame =
         m_pDocManager && m_pDocManager->GetTemplate() ? m_pDocManager->GetTemplate()->GetFrame() : nullptr;
     const QString strReference = CMainServerDocumentDialogs::ChooseServerDocument(pFrame, nCommand);
-    if (strReference.isEmpty())
-        return;
-    if (IsCurrentDocumentEmpty()) {
-        if (m_pDocManager)
-            m_pDocManager->OpenDocumentFile(strReference);
-    } else if (m_startNewInstance) {
-        m_startNewInstance(strReference);
-    }
+    if (!strReference.isEmpty())
+        OpenHereOrNew(strReference);
 }
 
 bool CKalmoroAppCommands::PromptSaveFileName(int nKind, QString& strPath)
@@ -303,12 +343,7 @@ void CKalmoroAppCommands::OnPortfolioDialog()
         return;
     // The document reads the projects from the file the dialog wrote.
     g_nSourceHandOver = CKalmoroDoc::nTypeSourcePortfolioDialog;
-    if (IsCurrentDocumentEmpty()) {
-        if (m_pDocManager)
-            m_pDocManager->OpenDocumentFile(dialog.m_strFileName);
-    } else if (m_startNewInstance) {
-        m_startNewInstance(dialog.m_strFileName);
-    }
+    OpenHereOrNew(dialog.m_strFileName);
 }
 
 QWidget* CKalmoroAppCommands::GetFrameWidget() const

@@ -18,6 +18,7 @@
 
 class CKalmoroDoc;
 class CKalmoroDocManager;
+class CRecentFileAndURLList;
 class QWidget;
 
 class CKalmoroAppCommands : public CCmdTarget, public CDocumentFileDialogs
@@ -28,6 +29,9 @@ public:
     static constexpr unsigned nIdAppAbout = 57664;
     static constexpr unsigned nIdAppExit = 57665;
     static constexpr unsigned nIdResetSettings = 11304;
+    // The recent files 1-16 (the frame's recent-file list, newest first).
+    static constexpr unsigned nIdFirstRecentFile = 57616;
+    static constexpr unsigned nRecentFileCommands = 16;
     // The portfolio dialog of a file pool: its projects opened as a portfolio.
     static constexpr unsigned nIdPortfolioDialog = 11285;
     // The help and web addresses: commands 11298-11301 open the texts 24795-24798.
@@ -63,6 +67,11 @@ public:
     // The open commands of server documents: the server's folder dialog chooses the
     // reference, opened here when the document is empty, else in a new instance.
     void OpenServerDocument(unsigned nCommand);
+    // Opens a recent file, here or in a new process; an entry that does not open here
+    // leaves the list. False for an index past the list's entries.
+    bool OpenRecentFile(int nIndex);
+    // Opens a path here when the document is empty, else in a new process.
+    void OpenHereOrNew(const QString& strPath);
 
     // The dialog's filter in the program's form, its default extension and its folder.
     static QString GetFilter(int nKind, bool bOpen);
@@ -79,6 +88,7 @@ public:
 
 private:
     CKalmoroDoc* GetDocument() const;
+    CRecentFileAndURLList* GetRecentFiles() const;
     QWidget* GetFrameWidget() const;
     // 11285: the portfolio dialog for a new portfolio file; after OK with at least one
     // project the file opens as a portfolio, here or in a new process.

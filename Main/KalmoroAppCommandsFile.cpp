@@ -8,6 +8,8 @@ CDocumentFileCommands::CDocumentFileCommands(CKalmoroDoc* pDocument) : m_pDocume
 {
     CKalmoroDoc* pDoc = m_pDocument;
     OnCommand(57603, [pDoc] { pDoc->OnFileSave(); });
+    // The quick-access toolbar's save: the same save, a name asked for a new project.
+    OnCommand(11084, [pDoc] { pDoc->OnFileSave(); });
     OnCommand(57604, [pDoc] { pDoc->OnFileSaveAs(); });
     OnCommand(11085, [pDoc] { pDoc->OnQuickSaveAs(); });
     OnCommand(11281, [pDoc] { pDoc->OnFileSaveTemplate(); });

@@ -3,7 +3,14 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
+
+namespace
+{
+// The framework's title of a new document ("Untitled").
+constexpr unsigned nIdsUntitled = 61443;
+} // namespace
 
 CKalmoroDocTemplate::CKalmoroDocTemplate() = default;
 
@@ -43,6 +50,9 @@ CKalmoroDoc* CKalmoroDocTemplate::OpenDocumentFile(const QString& strPath, bool 
     } else if (!m_pFrame->QueryClose()) {
         return nullptr;
     }
+    // A new project is named as the framework names a new document, until it is saved.
+    if (strPath.isEmpty())
+        m_pDocument->SetTitle(LoadResourceString(nIdsUntitled));
     const bool bOpened = m_pDocument->OpenDocumentFile(strPath);
     if (pbOpened)
         *pbOpened = bOpened;
@@ -51,7 +61,9 @@ CKalmoroDoc* CKalmoroDocTemplate::OpenDocumentFile(const QString& strPath, bool 
     if (CKalmoroView* pView = m_pFrame->GetActiveView())
         pView->OnInitialUpdate();
     m_pFrame->OnUpdateFrameTitle(true);
-    if (bMakeVisible)
+    // The remembered placement and bars are for the first showing: a window already on
+    // the screen keeps its size and state (a maximised window stays laid out as such).
+    if (bMakeVisible && !m_pFrame->isVisible())
         m_pFrame->RestoreWorkspace();
     return m_pDocument.get();
 }

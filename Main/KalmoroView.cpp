@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroViewAutoSave.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
@@ -65,6 +66,8 @@ struct SChartChoice {
 constexpr SChartChoice s_chartChoices[] = {
     {11175, 4, 0}, {11176, 5, 3}, {11177, 6, 6}, {11178, 7, 17}, {11179, 8, 20}, {11180, 9, 23},
 };
+// The file command the window's Ctrl+S runs.
+constexpr unsigned nIdFileSave = 57603;
 } // namespace
 
 CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
@@ -202,6 +205,11 @@ void CKalmoroView::InstallUndoCommands()
     addKey(CKalmoroViewCommands::nIdEditPaste, {QKeySequence::Paste});
     addKey(CKalmoroViewCommands::nIdEditSelectAll, {QKeySequence::SelectAll});
     addKey(CKalmoroViewCommands::nIdEditFind, {QKeySequence::Find});
+    // The file keys and help: save, open, new, and F1 for the help pages.
+    addKey(nIdFileSave, {QKeySequence::Save});
+    addKey(CKalmoroAppCommands::nIdFileOpen, {QKeySequence::Open});
+    addKey(CKalmoroAppCommands::nIdFileNew, {QKeySequence::New});
+    addKey(CKalmoroAppCommands::nIdFirstHelpAddress, {QKeySequence::HelpContents});
     new CViewEditKeyFilter(this);
 }
 

@@ -19,6 +19,7 @@
 #include "controls/RibbonElement.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
 #include "platform/ui/CmdUI.h"
 #include "views/BaseWnd.h"
@@ -29,6 +30,8 @@
 namespace
 {
 constexpr int nCommandKindTable = 23276;
+// The status text after a written workbook.
+constexpr unsigned nIdsExcelExported = 28804;
 
 bool In(int n, std::initializer_list<int> set)
 {
@@ -278,7 +281,10 @@ void CKalmoroView::OnTableExportExcel()
                        QStringLiteral("Microsoft Excel Format (*.xls)|*.xls|All Files (*.*)|*.*||"), this);
     if (dialog.DoModal() != IDOK || dialog.GetPathName().isEmpty())
         return;
-    ExportViewToExcel(dialog.GetPathName());
+    // A written workbook is named in the status bar; a failure was reported by the export.
+    if (ExportViewToExcel(dialog.GetPathName()))
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(window()))
+            pFrame->SetInformationText(FormatResourceString(nIdsExcelExported, dialog.GetPathName()));
 }
 
 bool CKalmoroView::ExportViewToExcel(const QString& strPath)

@@ -430,7 +430,8 @@ void CMainFrame::AdjustSupperBarHeight()
 void CMainFrame::OnUpdateFrameTitle(bool bAddToTitle)
 {
     if (bAddToTitle && m_pDocument) {
-        QString strTitle = m_pDocument->GetTitle();
+        // A leading "*" marks changes not saved yet.
+        QString strTitle = (m_pDocument->IsModified() ? QStringLiteral("*") : QString()) + m_pDocument->GetTitle();
         if (strTitle.size() < nTitleWidth)
             strTitle = strTitle.leftJustified(nTitleWidth, QLatin1Char(' '));
         setWindowTitle(strTitle);

@@ -6,6 +6,7 @@
 
 #include "BaseCalss/document/ProgramState.h"
 #include "Main/DevCommands.h"
+#include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroView.h"
 #include "controls/Menu.h"
 #include "controls/RibbonBackstageView.h"
@@ -21,6 +22,7 @@
 #include "foundation/ResourceData.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
+#include "platform/ui/CommandRouter.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,6 +370,13 @@ bool CMainFrame::CreateRibbonBar()
     m_pRecentFiles = std::make_unique<CRecentFileAndURLList>();
     m_pRecentFiles->ReadList();
     pBackstage->AddRecentView(LoadResourceString(28032), m_pRecentFiles.get(), CRibbonBackstageView::kRecentPins);
+    pBackstage->m_onOpenRecentFile = [this](const QString& strPath) {
+        auto* pApp = m_pRouter
+                         ? dynamic_cast<CKalmoroAppCommands*>(m_pRouter->GetTarget(CCommandRouter::targetApplication))
+                         : nullptr;
+        if (pApp)
+            pApp->OpenHereOrNew(strPath);
+    };
     pBackstage->AddCommand(11315, LoadResourceString(28127));
     pBackstage->AddCommand(57603, LoadResourceString(28130));
     if (theLogger.m_nLevel != 0) {

@@ -145,9 +145,14 @@ QWidget* CRibbonBackstageView::GetPageWidget(int nItem)
     if (item.pElement->GetId() != 0)
         return nullptr;
     if (!item.pPage) {
-        if (item.nRecentFlags)
-            item.pPage = new CRibbonRecentFilesPage(m_pBar, item.pRecentList, item.nRecentFlags, m_pPages);
-        else if (CRibbonElement* pForm = item.pElement->GetSubItem(0))
+        if (item.nRecentFlags) {
+            auto* pRecent = new CRibbonRecentFilesPage(m_pBar, item.pRecentList, item.nRecentFlags, m_pPages);
+            pRecent->m_onOpenFile = [this](const QString& strPath) {
+                if (m_onOpenRecentFile)
+                    m_onOpenRecentFile(strPath);
+            };
+            item.pPage = pRecent;
+        } else if (CRibbonElement* pForm = item.pElement->GetSubItem(0))
             item.pPage = pForm->CreateForm(m_pPages);
         if (!item.pPage)
             item.pPage = new QWidget(m_pPages);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     // The recent-documents page over the program's recent-file list.
     CRibbonElement* AddRecentView(const QString& strLabel, CRecentFileAndURLList* pList, unsigned nFlags = kRecentPins);
     int GetItemCount() const { return int(m_items.size()); }
+    // Opens a pinned file that left the recent list (the recent pages' open handler).
+    std::function<void(const QString&)> m_onOpenRecentFile;
     CRibbonElement* GetItem(int nIndex) const;
 
     // The start page: a page of its own, shown by itself once when the frame first shows.

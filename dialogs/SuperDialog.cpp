@@ -90,6 +90,7 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -100,7 +101,9 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <vector>
@@ -1525,6 +1528,25 @@ bool IsCommandKey(const QKeyEvent* pKey)
     return (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || (nKey >= Qt::Key_F1 && nKey <= Qt::Key_F35);
 }
 
+// Select All in a text field the user can type into is the field's own key: the whole
+// text is selected there, never every element of the chart (which would take the panel
+// away and lose what is typed next).
+bool IsTextFieldSelectAll(const QKeyEvent* pKey)
+{
+    if (!pKey->matches(QKeySequence::SelectAll))
+        return false;
+    QWidget* pFocus = QApplication::focusWidget();
+    if (const auto* pLine = qobject_cast<const QLineEdit*>(pFocus))
+        return !pLine->isReadOnly();
+    if (const auto* pText = qobject_cast<const QTextEdit*>(pFocus))
+        return !pText->isReadOnly();
+    if (const auto* pPlain = qobject_cast<const QPlainTextEdit*>(pFocus))
+        return !pPlain->isReadOnly();
+    if (const auto* pSpin = qobject_cast<const QAbstractSpinBox*>(pFocus))
+        return !pSpin->isReadOnly();
+    return false;
+}
+
 bool ClipboardHoldsElements()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -1565,6 +1587,8 @@ bool CSuperDialog::RouteShortcutOverride(QKeyEvent* pKey)
     // The clipboard keys in the notes work on the note text.
     const QWidget* pNotes = m_pNotesPage ? static_cast<const QWidget*>(m_pNotesPage->GetEditor()) : nullptr;
     if ((IsPasteKey(pKey) || IsCutOrCopyKey(pKey)) && pNotes && QApplication::focusWidget() == pNotes)
+        return false;
+    if (IsTextFieldSelectAll(pKey))
         return false;
     if (IsPasteKey(pKey))
         bFrame = ClipboardHoldsElements() && FrameTakesKey(pKey);

@@ -49,6 +49,12 @@ void CRecentFileAndURLList::Add(const QString& strPath)
         m_listEntries.removeLast();
 }
 
+void CRecentFileAndURLList::Remove(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < m_listEntries.size())
+        m_listEntries.removeAt(nIndex);
+}
+
 bool CRecentFileAndURLList::GetDisplayName(QString& strName, int nIndex, const QString& strCurrentFolder,
                                            bool bAtLeastName) const
 {

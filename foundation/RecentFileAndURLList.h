@@ -29,6 +29,9 @@ public:
     // False for an empty or missing entry.
     bool GetDisplayName(QString& strName, int nIndex, const QString& strCurrentFolder, bool bAtLeastName = true) const;
 
+    // Drops the entry at the index (a file that no longer opens); the later ones move up.
+    void Remove(int nIndex);
+
     void ReadList();
     void WriteList() const;
 

@@ -1,7 +1,8 @@
 // The Excel export of a view window: the list pane's shown columns in display order, in the
 // capacity views one column naming the two lines of a structure row, then the time columns
 // of the chart pane (CBaseCtrl::CollectExportData). Rows 0 and 1 are the headers (title and
-// unit); the rows of the list follow from row 2 in list order.
+// unit); the rows of the list follow from row 2 in list order. Dates are written as date
+// values (Excel's day numbers) under the column's date format, so a reader sees dates.
 #include "views/BaseWnd.h"
 
 #include "BaseCalss/document/Base.h"
@@ -20,10 +21,9 @@
 #include "views/BaseCtrl.h"
 #include "views/BaseListCtrl.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -102,18 +102,22 @@ QString WithoutBlanksAndApostrophes(QString strText)
     return strText;
 }
 
-// The date text of a list cell written back in UTC in the form of the column kind.
-QString DateTextOfKind(const QString& strText, int nKind)
+// Excel's day number of the model's 1 January 1970 (days counted from 30 December 1899).
+constexpr double dExcelEpochDay = 25569.0;
+constexpr double dSecondsPerDay = 86400.0;
+
+// The value of a date cell as Excel keeps dates: days since its epoch, the time of day as
+// the fraction (a time column only the fraction). False when the text is no date.
+bool DateValueOfKind(const QString& strText, int nKind, double& dValue)
 {
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(ParseDateTimeTextLoose(strText), Qt::UTC);
-    switch (nKind) {
-    case 4:
-        return time.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    case 5:
-        return time.toString(QStringLiteral("dd.MM.yyyy"));
-    default:
-        return time.toString(QStringLiteral("HH:mm"));
-    }
+    std::optional<qint64> time = TryParseDateTimeTextLoose(strText);
+    if (!time && nKind == 7)
+        time = TryParseTimeText(strText);
+    if (!time)
+        return false;
+    const double dDays = double(*time) / dSecondsPerDay;
+    dValue = nKind == 7 ? dDays - std::floor(dDays) : dDays + dExcelEpochDay;
+    return true;
 }
 
 void SetCellText(ExcelWorksheet& sheet, int nRow, int nColumn, const QString& strText, ExcelCellFormat& format)
@@ -225,9 +229,16 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
                             break;
                         case 4:
                         case 5:
-                        case 7:
-                            pCell->SetText(DateTextOfKind(strText, k));
+                        case 7: {
+                            // A date the reader sees as a date: the number under the column's
+                            // date format; a text that is no date stays as it is.
+                            double dValue = 0.0;
+                            if (DateValueOfKind(strText, k, dValue))
+                                pCell->SetDouble(dValue);
+                            else
+                                pCell->SetText(strText);
                             break;
+                        }
                         default:
                             break;
                         }

@@ -18,6 +18,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 
 #include <memory>
 
@@ -409,6 +410,20 @@ void CTableListCtrl::OnEditRButtonClk()
 
 void (*CTableListCtrl::s_pfnShowMenu)(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex) = nullptr;
 
+namespace
+{
+// Holds the pane's context menu as a child of the pane.
+class CPaneMenuOwner : public QObject
+{
+public:
+    explicit CPaneMenuOwner(QObject* pPane) : QObject(pPane) {}
+    CMenu menu;
+};
+
+// The menu last shown over any pane (null once its pane is gone).
+QPointer<QObject> s_pLastMenu;
+} // namespace
+
 void CTableListCtrl::ShowPaneMenu(CBaseCtrl* pPane, const QPoint& point, int nMenuIndex)
 {
     if (s_pfnShowMenu) {
@@ -417,13 +432,15 @@ void CTableListCtrl::ShowPaneMenu(CBaseCtrl* pPane, const QPoint& point, int nMe
     }
     if (nMenuIndex < 0 || !pPane)
         return;
-    // The last menu shown stays alive until the next one replaces it.
-    static std::unique_ptr<CMenu> s_pMenu;
-    s_pMenu = std::make_unique<CMenu>();
+    // The menu shown stays alive until the next one replaces it or its pane goes: it
+    // belongs to the pane, so nothing of it outlives the window (or the application).
+    delete s_pLastMenu.data();
+    auto* pOwner = new CPaneMenuOwner(pPane);
+    s_pLastMenu = pOwner;
     QObject* pMainView = pPane->GetMainView();
-    if (!s_pMenu->LoadMenu(nMenuPane) || !pMainView)
+    if (!pOwner->menu.LoadMenu(nMenuPane) || !pMainView)
         return;
-    QMenu* pSubMenu = s_pMenu->GetSubMenu(nMenuIndex);
+    QMenu* pSubMenu = pOwner->menu.GetSubMenu(nMenuIndex);
     if (!pSubMenu)
         return;
     // Shown without a loop of its own: a choice reaches the main view as its command.

@@ -139,7 +139,12 @@ void CKalmoroDoc::SetPathName(const QString& strPath, bool bAddToMRU)
 void CKalmoroDoc::SetModifiedFlag(bool bModified)
 {
     const bool bReadOnlyPortfolio = m_pBase->m_pMainPack->m_bPortfolio && m_bReadOnly;
+    const bool bWasModified = IsModified();
     m_bModified = bModified && !g_bTestMode && !bReadOnlyPortfolio;
+    // The caption marks unsaved changes.
+    if (IsModified() != bWasModified)
+        if (CMainFrameLink* pFrame = GetMainFrameLink())
+            pFrame->RecalcCaption(m_strTitle);
 }
 
 bool CKalmoroDoc::IsModified() const

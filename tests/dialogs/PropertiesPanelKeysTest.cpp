@@ -1,4 +1,5 @@
 #include "BaseCalss/document/ClipboardPayload.h"
+#include "BaseCalss/model/Shapes.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "dialogs/UserFieldPage.h"
@@ -158,6 +159,7 @@ class CPropertiesPanelKeysTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPropertiesPanelKeysTest);
     CPPUNIT_TEST(testClipboardKeys);
+    CPPUNIT_TEST(testSelectAllStaysInTheTextField);
     CPPUNIT_TEST(testCommandKeysReachTheFrame);
     CPPUNIT_TEST(testCtrlF4ClosesTheFrame);
     CPPUNIT_TEST(testWheelScrollsTheViewUnlessInAList);
@@ -384,6 +386,25 @@ public:
             p.Settle();
             CPPUNIT_ASSERT_EQUAL(c.nSent < 0 ? QList<qint64>{} : QList<qint64>{c.nSent}, sent.m_wParams);
         }
+    }
+
+    // Ctrl+A in the panel's name field selects the field's text, not every element of the
+    // chart: the panel keeps its task and the text typed next replaces the name.
+    void testSelectAllStaysInTheTextField()
+    {
+        CPanelProject p(3);
+        p.pDoc->DialogTask(p.Task(0));
+        QLineEdit* pEdit = FocusEdit(p, S::IDC_NAME);
+        QTest::keyClicks(pEdit, QStringLiteral("Walls"));
+        QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
+        CPanelProject::Settle();
+        CPPUNIT_ASSERT(QApplication::focusWidget() == pEdit);
+        CPPUNIT_ASSERT_EQUAL(pEdit->text(), pEdit->selectedText());
+        QTest::keyClicks(pEdit, QStringLiteral("Roof"));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Roof"), pEdit->text());
+        CPPUNIT_ASSERT(p.pDoc->m_pBase->m_pSelectShapes->GetCount() <= 1);
+        p.PressOk();
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("Roof"), p.Task(0)->m_strName);
     }
 };
 

@@ -8,20 +8,33 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroDocManager.h"
+#include "Main/KalmoroView.h"
+#include "Main/MainFrm.h"
+#include "controls/RibbonBackstageView.h"
+#include "controls/RibbonBar.h"
+#include "controls/RibbonQuickAccessToolBar.h"
+#include "controls/RibbonRecentFilesPage.h"
 #include "controls/UnattendedAnswers.h"
 #include "dialogs/PortfolioDialog.h"
 #include "dialogs/QPTDialog.h"
+#include "dialogs/StartPageDialog.h"
 #include "foundation/DefaultFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/RecentFileAndURLList.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/RecordingDocumentUi.h"
+#include "tests/main/AppFixture.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseWnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,9 +42,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <functional>
@@ -39,66 +54,6 @@
 
 namespace
 {
-// The application's step of a fixture's frame: dialogs answer themselves, new processes
-// are recorded instead of started.
-class CAppFixture
-{
-public:
-    CAppFixture()
-        : m_docManager(&fx.tmpl), m_savedDialogs(g_bTestModeDialogs), m_nSavedDelay(g_nTestModeDialogDelayMs),
-          m_nSavedOk(g_nTestModeDialogOk), m_strSavedProjects(g_strPathProjects),
-          m_strSavedTemplates(g_strPathTemplates), m_strSavedPortfolios(g_strPathPortfolios)
-    {
-        g_bTestModeDialogs = true;
-        g_nTestModeDialogDelayMs = 0;
-        g_nTestModeDialogOk = 100;
-        CUnattendedAnswers::Clear();
-        CKalmoroAppCommands::ForgetFolders();
-        g_strPathProjects = dir.filePath(QStringLiteral("projects"));
-        g_strPathTemplates = dir.filePath(QStringLiteral("templates"));
-        g_strPathPortfolios = dir.filePath(QStringLiteral("portfolios"));
-        for (const QString& strFolder : {g_strPathProjects, g_strPathTemplates, g_strPathPortfolios})
-            QDir().mkpath(strFolder);
-        fx.OpenNew();
-        m_pCommands = std::make_unique<CKalmoroAppCommands>(&m_docManager, [this](const QString& strPath) {
-            listStarted << strPath;
-            return true;
-        });
-        Router()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
-    }
-    ~CAppFixture()
-    {
-        Router()->SetTarget(CCommandRouter::targetApplication, nullptr);
-        m_pCommands.reset();
-        CUnattendedAnswers::Clear();
-        CKalmoroAppCommands::ForgetFolders();
-        g_bTestModeDialogs = m_savedDialogs;
-        g_nTestModeDialogDelayMs = m_nSavedDelay;
-        g_nTestModeDialogOk = m_nSavedOk;
-        g_strPathProjects = m_strSavedProjects;
-        g_strPathTemplates = m_strSavedTemplates;
-        g_strPathPortfolios = m_strSavedPortfolios;
-    }
-    CCommandRouter* Router() const { return fx.Frame()->GetCommandRouter(); }
-    CKalmoroAppCommands& Commands() const { return *m_pCommands; }
-    CKalmoroDoc* Doc() const { return fx.Doc(); }
-    bool Run(unsigned nId) const { return Router()->Execute(nId); }
-
-    QTemporaryDir dir;
-    CMainFixture fx;
-    QStringList listStarted;
-
-private:
-    CKalmoroDocManager m_docManager;
-    std::unique_ptr<CKalmoroAppCommands> m_pCommands;
-    bool m_savedDialogs;
-    int m_nSavedDelay;
-    int m_nSavedOk;
-    QString m_strSavedProjects;
-    QString m_strSavedTemplates;
-    QString m_strSavedPortfolios;
-};
-
 // Answers the template dialog when it shows: with its OK button or with Escape; keeps
 // what it showed.
 class CTemplateDialogAnswer : public QObject
@@ -160,6 +115,9 @@ class CAppCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPortfolioDialogOpensItsProjects);
     CPPUNIT_TEST(testPortfolioFileOpenShowsTheDialog);
     CPPUNIT_TEST(testNewFromTemplateShowsTheTemplateDialog);
+    CPPUNIT_TEST(testRecentFilesOpen);
+    CPPUNIT_TEST(testFileKeysAndQuickSave);
+    CPPUNIT_TEST(testOpenKeepsTheMaximisedWindow);
     CPPUNIT_TEST_SUITE_END();
 
     // Two project files "First" and "Second" in the folder.
@@ -184,6 +142,35 @@ class CAppCommandsTest : public CppUnit::TestFixture
         for (const CPack* pPack : pDoc->m_pBase->m_pMainPack->m_packs)
             listNames << pPack->m_strName;
         return listNames;
+    }
+
+    // Clicks the entry of the path on the start page or on the backstage's recent page.
+    static void ClickRecent(CMainFrame* pFrame, const QString& strPath, bool bStartPage)
+    {
+        if (bStartPage) {
+            auto* pPage = new CStartPageDialog(pFrame);
+            pPage->setAttribute(Qt::WA_DeleteOnClose);
+            CPPUNIT_ASSERT(pPage->Create());
+            pPage->resize(1200, 800);
+            pPage->show();
+            QListWidget* pList = pPage->GetRecentList();
+            QListWidgetItem* pItem = nullptr;
+            for (int i = 0; i < pList->count() && !pItem; ++i)
+                if (pList->item(i)->toolTip() == strPath)
+                    pItem = pList->item(i);
+            CPPUNIT_ASSERT_MESSAGE(strPath.toStdString(), pItem);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, pList->visualItemRect(pItem).center());
+            delete pPage;
+            return;
+        }
+        CRibbonBackstageView* pBackstage = pFrame->GetRibbonBar()->GetBackstageView();
+        CRibbonRecentFilesPage* pRecent = nullptr;
+        for (int i = 0; i < pBackstage->GetItemCount() && !pRecent; ++i)
+            if ((pRecent = dynamic_cast<CRibbonRecentFilesPage*>(pBackstage->GetPageWidget(i))))
+                pBackstage->Open(i);
+        CPPUNIT_ASSERT(pRecent);
+        QApplication::processEvents();
+        QTest::mouseClick(pRecent->GetOpenButton(strPath), Qt::LeftButton);
     }
 
 public:
@@ -665,6 +652,163 @@ public:
             app.Doc()->SetModifiedFlag(false);
         }
         g_nSourceHandOver = nSavedHandOver;
+    }
+
+    void testRecentFilesOpen()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        struct SCase {
+            const char* pszName;
+            bool bStartPage;
+            bool bChanged;
+            bool bGone;
+        };
+        const SCase cases[] = {
+            {"start page", true, false, false},
+            {"File > Recent", false, false, false},
+            {"start page, project changed", true, true, false},
+            {"File > Recent, project changed", false, true, false},
+            {"start page, file gone", true, false, true},
+            {"File > Recent, file gone", false, false, true},
+        };
+        for (const SCase& c : cases) {
+            CAppFixture app;
+            CRecordingMessageBoxPresenter boxes;
+            CMainFrame* pFrame = app.fx.Frame();
+            pFrame->resize(1400, 900);
+            pFrame->show();
+            const QString strFile = app.dir.filePath(QStringLiteral("first.kpj"));
+            QFile::remove(strFile);
+            CPPUNIT_ASSERT(QFile::copy(strFirst, strFile));
+            pFrame->AddToRecentFileList(strFile);
+            pFrame->AddToRecentFileList(strSecond);
+            if (c.bGone)
+                QFile::remove(strFile);
+            if (c.bChanged)
+                app.Doc()->SetModifiedFlag(true);
+            ClickRecent(pFrame, QFileInfo(strFile).absoluteFilePath(), c.bStartPage);
+            QApplication::processEvents();
+            const QString strOpened = app.Doc()->GetPathName();
+            if (c.bChanged) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QFileInfo(strFile).absoluteFilePath(),
+                                             app.listStarted.join(u'|'));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, strOpened.isEmpty());
+                app.Doc()->SetModifiedFlag(false);
+                continue;
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.isEmpty());
+            if (c.bGone) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, strOpened.isEmpty());
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !boxes.m_requests.isEmpty());
+                CPPUNIT_ASSERT_MESSAGE(
+                    c.pszName, !pFrame->GetRecentFiles()->Entries().contains(QFileInfo(strFile).absoluteFilePath()));
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strFile), SamePath(strOpened));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, QString("First"), app.Doc()->m_pBase->m_pMainPack->m_strName);
+        }
+    }
+
+    // Ctrl+S, Ctrl+O, Ctrl+N and F1 pressed in the window, and the quick-access toolbar's
+    // Save clicked on a project never saved, do what their commands do.
+    void testFileKeysAndQuickSave()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        enum EInput { keySave, quickSave, keyOpen, keyNew, keyHelp };
+        const struct {
+            const char* pszName;
+            EInput input;
+        } cases[] = {{"Ctrl+S", keySave},
+                     {"quick-access Save", quickSave},
+                     {"Ctrl+O", keyOpen},
+                     {"Ctrl+N", keyNew},
+                     {"F1", keyHelp}};
+        for (const auto& c : cases) {
+            CAppFixture app;
+            CDocumentJournal journal;
+            CRecordingMainFrame desktop(journal);
+            CMainFrame* pFrame = app.fx.Frame();
+            pFrame->resize(1400, 900);
+            pFrame->show();
+            QApplication::setActiveWindow(pFrame);
+            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+            app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            const QString strSaved = app.dir.filePath(QStringLiteral("typed.kpj"));
+            switch (c.input) {
+            case keySave:
+            case quickSave:
+                app.Doc()->m_pBase->m_pMainPack->m_strName = QStringLiteral("Typed");
+                app.Doc()->SetModifiedFlag(true);
+                CUnattendedAnswers::PushPath(app.dir.filePath(QStringLiteral("typed")));
+                if (c.input == keySave) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                } else {
+                    // The idle update enables Save for the changed project.
+                    app.Router()->UpdateUI();
+                    QToolButton* pSave = pFrame->GetRibbonBar()->GetQuickAccessToolBar()->GetButton(11084);
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, pSave);
+                    QTest::mouseClick(pSave, Qt::LeftButton);
+                }
+                QApplication::processEvents();
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, QFileInfo::exists(strSaved));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strSaved), SamePath(app.Doc()->GetPathName()));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, !app.Doc()->IsModified());
+                break;
+            case keyOpen:
+                CUnattendedAnswers::PushPath(strFirst);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+                QApplication::processEvents();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
+                break;
+            case keyNew:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+                QApplication::processEvents();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 1, int(app.listStarted.size()));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, app.listStarted.front().isEmpty());
+                break;
+            case keyHelp:
+                journal.Clear();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+                QApplication::processEvents();
+                CPPUNIT_ASSERT(QStringList{QStringLiteral("shell open ") + LoadResourceString(24795)} ==
+                               journal.From());
+                break;
+            }
+            app.Doc()->SetModifiedFlag(false);
+        }
+    }
+
+    // Ctrl+O in a maximised window: the window stays maximised at its size and the view's
+    // window fills the view, whatever smaller placement was remembered.
+    void testOpenKeepsTheMaximisedWindow()
+    {
+        QTemporaryDir keep;
+        QString strFirst;
+        QString strSecond;
+        WriteTwoProjects(keep, strFirst, strSecond);
+        CAppFixture app;
+        g_settings.Placement.MainFrame = QStringLiteral("0,1,-1,-1,-1,-1,10,10,400,300");
+        CMainFrame* pFrame = app.fx.Frame();
+        pFrame->showMaximized();
+        QApplication::setActiveWindow(pFrame);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+        app.fx.View()->GetViewWindow()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QSize sizeFrame = pFrame->size();
+        CUnattendedAnswers::PushPath(strFirst);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(SamePath(strFirst), SamePath(app.Doc()->GetPathName()));
+        CPPUNIT_ASSERT(pFrame->isMaximized());
+        CPPUNIT_ASSERT_EQUAL(sizeFrame, pFrame->size());
+        CPPUNIT_ASSERT_EQUAL(app.fx.View()->size(), app.fx.View()->GetViewWindow()->size());
     }
 };
 

@@ -1,13 +1,17 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Tasks.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +84,8 @@ class CGanttViewInputTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPackOpensAndClosesByKeys);
     CPPUNIT_TEST(testPackRequestByIdOrAddress);
     CPPUNIT_TEST(testWheelOverChartScrollsListAndChartInStep);
+    CPPUNIT_TEST(testContextMenuGoesWithTheWindow);
+    CPPUNIT_TEST(testCaptionMarksUnsavedChanges);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -209,6 +215,65 @@ public:
         v.Wheel(list.viewport(), -120);
         CPPUNIT_ASSERT_EQUAL(3, list.GetTopIndex());
         CPPUNIT_ASSERT_EQUAL(3 * h, v.Base()->m_ptScroll[2].y());
+    }
+
+    // Right-click on a row, Escape, close: the menu goes with the window, so nothing of it
+    // is left for the end of the program to destroy after the application.
+    void testContextMenuGoesWithTheWindow()
+    {
+        QPointer<QWidget> pMenu;
+        {
+            CGanttViewFixture v;
+            CMultiEditListCtrlExt& list = v.List();
+            const QPoint point(list.viewport()->width() / 2,
+                               (list.GetCellImageRect(1, 0).center() - list.viewport()->geometry().topLeft()).y());
+            QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, point);
+            v.Settle();
+            pMenu = QApplication::activePopupWidget();
+            CPPUNIT_ASSERT_MESSAGE("the row's menu shows", qobject_cast<QMenu*>(pMenu.data()));
+            QTest::keyClick(pMenu.data(), Qt::Key_Escape);
+            v.Settle();
+            CPPUNIT_ASSERT(!QApplication::activePopupWidget());
+        }
+        CPPUNIT_ASSERT_MESSAGE("the menu went with its window", pMenu.isNull());
+    }
+
+    // The caption names the file and the project; a change marks it with a leading "*" until
+    // Ctrl+S saves it.
+    void testCaptionMarksUnsavedChanges()
+    {
+        CGanttViewFixture v;
+        CMainFrame* pFrame = v.fx.Frame();
+        QApplication::setActiveWindow(pFrame);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+        const QString strSaved = pFrame->windowTitle().trimmed();
+        CPPUNIT_ASSERT_MESSAGE(strSaved.toStdString(), strSaved.startsWith(QStringLiteral("small.kpj - [")));
+        CMultiEditListCtrlExt& list = v.List();
+        const auto save = [&] {
+            QTest::keyClick(&list, Qt::Key_S, Qt::ControlModifier);
+            v.Settle();
+        };
+        v.ClickImage(0);
+        save();
+        CPPUNIT_ASSERT_EQUAL(strSaved, pFrame->windowTitle().trimmed());
+        CPPUNIT_ASSERT(!v.fx.Doc()->IsModified());
+        // A task row chosen by a click, deleted by Delete.
+        const auto taskCount = [&v] {
+            CTasks tasks;
+            v.Base()->m_pMainPack->GetAllTasks(tasks);
+            return int(tasks.GetCount());
+        };
+        const int nTasks = taskCount();
+        const QPoint point(list.viewport()->width() / 2,
+                           (list.GetCellImageRect(1, 0).center() - list.viewport()->geometry().topLeft()).y());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        v.Settle();
+        QTest::keyClick(&list, Qt::Key_Delete);
+        v.Settle();
+        CPPUNIT_ASSERT_EQUAL(nTasks - 1, taskCount());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("*") + strSaved, pFrame->windowTitle().trimmed());
+        save();
+        CPPUNIT_ASSERT_EQUAL(strSaved, pFrame->windowTitle().trimmed());
     }
 };
 

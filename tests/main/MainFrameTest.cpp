@@ -9,6 +9,7 @@
 #include "controls/VelmoraxStatusBar.h"
 #include "dialogs/SuperDialog.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/ServerLockClient.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
@@ -113,6 +114,10 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
+        // A new project: the framework's name of a new document, then the project's name.
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(61443) + QStringLiteral(" - [") +
+                                 fx.Doc()->m_pBase->m_pMainPack->m_strName + u']',
+                             fx.Frame()->windowTitle().trimmed());
         const QString strFifty(50, u'x');
         const QString strSixty(60, u'y');
         const struct {

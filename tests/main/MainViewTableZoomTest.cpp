@@ -12,11 +12,13 @@
 #include "controls/StatusSlider.h"
 #include "controls/UnattendedAnswers.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -394,6 +396,9 @@ public:
         g_nTestModeDialogDelayMs = nSavedDelay;
         g_nTestModeDialogOk = nSavedOk;
         CPPUNIT_ASSERT(QFile::exists(dir.filePath(QStringLiteral("employees.xls"))));
+        // The written workbook is named in the status bar.
+        CPPUNIT_ASSERT_EQUAL(FormatResourceString(28804, dir.filePath(QStringLiteral("employees.xls"))),
+                             p.fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo));
         CPPUNIT_ASSERT_EQUAL(1, p.Record(6).m_bGroupTask);
         CPPUNIT_ASSERT_EQUAL(1, int(tasks[1]->m_bSubItem));
         CPPUNIT_ASSERT_EQUAL(0, int(tasks[0]->m_bSubItem));

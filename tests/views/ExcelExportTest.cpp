@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -254,9 +255,9 @@ public:
             {"decimal comma", 2, 2, 2, QString(), 3.5, 700, 0, QStringLiteral("0.00"), 3},
             {"decimal", 3, 2, 2, QString(), 0.25, 400, 0, QStringLiteral("0.00"), 3},
             {"negative decimal red", 4, 2, 2, QString(), -2.25, 400, 2, QStringLiteral("0.00"), 3},
-            {"date-time as text", 2, 3, 1, QStringLiteral("15.07.2024 08:30"), 0, 700, 0, QStringLiteral("M/D/YY h:mm"),
-             2},
-            {"date as text", 3, 4, 1, QStringLiteral("01.08.2024"), 0, 400, 0, QStringLiteral("M/D/YY"), 2},
+            // Dates are dates to the reader (xlrd's type 3): Excel's day numbers.
+            {"date-time as a date", 2, 3, 3, QString(), 45488.0 + 8.5 / 24, 700, 0, QStringLiteral("M/D/YY h:mm"), 2},
+            {"date as a date", 3, 4, 3, QString(), 45505, 400, 0, QStringLiteral("M/D/YY"), 2},
             {"empty date keeps its format", 4, 4, 0, QString(), 0, 400, 0, QStringLiteral("M/D/YY"), 2},
             {"other kind no value", 2, 5, 0, QString(), 0, 700, 0, QStringLiteral("General"), 1},
         };
@@ -267,8 +268,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nType, nType);
             if (c.nType == 1)
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.strText.toStdString(), cell.strText.toStdString());
-            if (c.nType == 2)
-                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dValue, cell.dValue, 1e-12);
+            if (c.nType == 2 || c.nType == 3)
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dValue, cell.dValue, 1e-9);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nWeight, cell.nWeight);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nColor, cell.nColor);
             // The date formats are built-in ones, which the reader names in lower case.
@@ -377,14 +378,13 @@ public:
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, strText.contains(u'-') ? 2 : 0, cell.nColor);
                     break;
                 case 4:
+                case 5:
+                    // A date cell (xlrd's type 3) whose day number is the list's date.
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, 3, cell.nType);
                     CPPUNIT_ASSERT_EQUAL_MESSAGE(
                         strWhere, DateText(ParseDateTimeTextLoose(strText), "dd.MM.yyyy HH:mm").toStdString(),
-                        cell.strText.toStdString());
-                    break;
-                case 5:
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere,
-                                                 DateText(ParseDateTimeTextLoose(strText), "dd.MM.yyyy").toStdString(),
-                                                 cell.strText.toStdString());
+                        DateText(qint64(std::llround((cell.dValue - 25569.0) * 86400.0)), "dd.MM.yyyy HH:mm")
+                            .toStdString());
                     break;
                 default:
                     break;
