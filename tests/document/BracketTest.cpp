@@ -102,7 +102,14 @@ public:
             fx.panel.m_nType = 0;
             const qsizetype nUndo = fx.UndoCount();
             CPPUNIT_ASSERT_MESSAGE(c.name, fx.Run(c.nKind, [] {}));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, Join(Entries(c.entries)), Join(fx.journal.From()));
+            QStringList actual = fx.journal.From();
+            // A command that marks the document modified has the caption show the mark once.
+            if (CCommandKinds::GetAfter(c.nKind, 21) != 0) {
+                const qsizetype nMark = actual.lastIndexOf(QStringLiteral("caption ") + fx.doc.GetTitle());
+                CPPUNIT_ASSERT_MESSAGE(c.name, nMark >= 0);
+                actual.removeAt(nMark);
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, Join(Entries(c.entries)), Join(actual));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, nUndo + c.nSnapshots, fx.UndoCount());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, 0, fx.view.m_nFrozen);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nKind - CCommandKinds::nFirst, fx.doc.m_nCommand);
