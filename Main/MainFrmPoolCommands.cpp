@@ -26,7 +26,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace
 {
@@ -157,9 +156,9 @@ bool LoadResourcePoolAtStart()
     if (g_strFileReference == strDefaultPool && !QFileInfo::exists(strDefaultPool)) {
         const QByteArray bytes = LoadResourceData(u"XML", nIdPoolTemplate);
         QDir().mkpath(strData);
-        QSaveFile file(strDefaultPool);
-        if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
+        // A pool that cannot be put there shows up as a pool that cannot be loaded below.
+        if (!bytes.isEmpty())
+            WriteFileReplacing(strDefaultPool, bytes);
     }
 
     for (;;) {
@@ -230,11 +229,12 @@ bool NewResourcePoolFile()
     if (!SavePoolDialog(strPath))
         return false;
     const QByteArray bytes = LoadResourceData(u"XML", nIdPoolTemplate);
-    QSaveFile file(strPath);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly))
+    if (bytes.isEmpty())
         return false;
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (const int nError = WriteFileReplacingErrno(strPath, bytes)) {
+        VelmMessageBoxText(FileWriteErrorText(strPath, nError), MB_ICONSTOP);
         return false;
+    }
     return UseResourcePoolFile(strPath);
 }
 

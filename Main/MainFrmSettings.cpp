@@ -4,6 +4,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/StartupValues.h"
+#include "foundation/MessageBox.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
@@ -35,6 +36,10 @@ int CMainFrame::SaveSettings()
 {
     CTraceScope trace(u"CMainFrame::SaveSettings");
     CRegistryKey key;
-    CSettingsStore::Save(g_settings, key, g_wVersionBuild);
+    // Settings that silently stay unsaved are lost at the next start: the user is told which
+    // file could not be written and why.
+    QString strError;
+    if (!CSettingsStore::Save(g_settings, key, g_wVersionBuild, &strError) && !strError.isEmpty())
+        VelmMessageBoxText(strError, MB_ICONWARNING);
     return 1;
 }

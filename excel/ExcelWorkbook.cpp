@@ -42,9 +42,12 @@ std::shared_ptr<ExcelWorksheet> ExcelWorkbook::GetWorksheet(int nIndex) const
 bool ExcelWorkbook::SaveAs(const QString& strFileName)
 {
     m_pStorage.reset();
+    m_nFileError = 0;
     auto pStorage = std::make_unique<CCompoundFile>();
-    if (!pStorage->Create(strFileName) || !pStorage->CreateStream(kStreamName))
+    if (!pStorage->Create(strFileName) || !pStorage->CreateStream(kStreamName)) {
+        m_nFileError = pStorage->GetError();
         return false;
+    }
     m_pStorage = std::move(pStorage);
     return Save();
 }
@@ -106,4 +109,9 @@ QByteArray ExcelWorkbook::LayOutStream()
     return buffer;
 }
 
-bool ExcelWorkbook::WriteWorkbookStream(const QByteArray& buffer) { return m_pStorage->WriteStream(kStreamName, buffer); }
+bool ExcelWorkbook::WriteWorkbookStream(const QByteArray& buffer)
+{
+    const bool bWritten = m_pStorage->WriteStream(kStreamName, buffer);
+    m_nFileError = m_pStorage->GetError();
+    return bWritten;
+}

@@ -45,6 +45,9 @@ public:
     bool SaveAs(const QString& strFileName);
     // Saves into the compound file held since SaveAs; false when none is held.
     bool Save();
+    // The errno of the file operation that failed the last SaveAs or Save, 0 when the file
+    // was not the cause.
+    int GetFileError() const { return m_nFileError; }
 
     // The bytes a save writes, encoded straight from the grids; empty when the stream
     // would pass 32-bit positions.
@@ -73,4 +76,5 @@ private:
     YExcel::Workbook m_globals;
     std::vector<YExcel::Worksheet> m_records;
     std::vector<std::shared_ptr<ExcelWorksheet>> m_sheets;
+    int m_nFileError = 0;
 };

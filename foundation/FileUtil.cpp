@@ -1,13 +1,18 @@
 #include "foundation/FileUtil.h"
 
+#include "foundation/ResourceStrings.h"
+#include "platform/ReplacingFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace
 {
@@ -133,12 +138,19 @@ bool CopyFolderTree(const QString& strSourcePattern, const QString& strTargetFol
 namespace
 {
 std::atomic<FileWriteStepHook> g_pFileWriteStepHook{nullptr};
+thread_local int t_nLastWriteError = 0;
 
-bool PassStep(EFileWriteStep step)
-{
-    const FileWriteStepHook pHook = g_pFileWriteStepHook.load();
-    return !pHook || pHook(step);
-}
+constexpr unsigned nIdsNoSpace = 34760;
+constexpr unsigned nIdsPermissionDenied = 34761;
+constexpr unsigned nIdsReadOnlyFileSystem = 34762;
+constexpr unsigned nIdsFolderMissing = 34763;
+constexpr unsigned nIdsFileMissing = 34764;
+constexpr unsigned nIdsQuotaUsedUp = 34765;
+constexpr unsigned nIdsIsFolder = 34766;
+constexpr unsigned nIdsNameTooLong = 34767;
+constexpr unsigned nIdsInputOutput = 34768;
+constexpr unsigned nIdsNotWritten = 34769;
+constexpr unsigned nIdsNotRead = 34770;
 } // namespace
 
 FileWriteStepHook SetFileWriteStepHook(FileWriteStepHook pHook)
@@ -146,34 +158,86 @@ FileWriteStepHook SetFileWriteStepHook(FileWriteStepHook pHook)
     return g_pFileWriteStepHook.exchange(pHook);
 }
 
+QString FileErrorReason(int nErrno, bool bWriting)
+{
+    switch (nErrno) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        return LoadResourceString(nIdsNoSpace);
+    case EDQUOT:
+        return LoadResourceString(nIdsQuotaUsedUp);
+    case EACCES:
+    case EPERM:
+        return LoadResourceString(nIdsPermissionDenied);
+    case EROFS:
+        return LoadResourceString(nIdsReadOnlyFileSystem);
+    case ENOTDIR:
+        return LoadResourceString(nIdsFolderMissing);
+    case ENOENT:
+        // A write creates its file, so only a missing folder stops it.
+        return LoadResourceString(bWriting ? nIdsFolderMissing : nIdsFileMissing);
+    case EISDIR:
+        return LoadResourceString(nIdsIsFolder);
+    case ENAMETOOLONG:
+        return LoadResourceString(nIdsNameTooLong);
+    case EIO:
+        return LoadResourceString(nIdsInputOutput);
+    default:
+        return QString::fromLocal8Bit(std::strerror(nErrno));
+    }
+}
+
+QString AppendFileErrorReason(const QString& strMessage, int nErrno, bool bWriting)
+{
+    const QString strReason = FileErrorReason(nErrno, bWriting);
+    return strReason.isEmpty() ? strMessage : strMessage + u' ' + strReason + u'.';
+}
+
+QString FileWriteErrorText(const QString& strPath, int nErrno)
+{
+    return FileWriteErrorText(strPath, FileErrorReason(nErrno, true));
+}
+
+QString FileWriteErrorText(const QString& strPath, const QString& strReason)
+{
+    return FormatResourceString(nIdsNotWritten, strPath, strReason);
+}
+
+QString FileReadErrorText(const QString& strPath, int nErrno)
+{
+    return FormatResourceString(nIdsNotRead, strPath, FileErrorReason(nErrno, false));
+}
+
+int WriteFileReplacingErrno(const QString& strPath, const QByteArray& bytes)
+{
+    t_nLastWriteError = CReplacingFile::Write(strPath, bytes, [](CReplacingFile::EStep step) {
+        const FileWriteStepHook pHook = g_pFileWriteStepHook.load();
+        return pHook ? pHook(EFileWriteStep(step)) : 0;
+    });
+    return t_nLastWriteError;
+}
+
+int TakeLastFileWriteError()
+{
+    return std::exchange(t_nLastWriteError, 0);
+}
+
+int ProbeFileWrite(const QString& strPath)
+{
+    // The probe opens a temporary file and writes a byte into it: the first two steps.
+    if (const FileWriteStepHook pHook = g_pFileWriteStepHook.load()) {
+        for (const EFileWriteStep step : {EFileWriteStep::Opened, EFileWriteStep::HalfWritten})
+            if (const int nError = pHook(step))
+                return nError;
+    }
+    return CReplacingFile::ProbeWrite(strPath);
+}
+
 bool WriteFileReplacing(const QString& strPath, const QByteArray& bytes, QString* pstrError)
 {
-    QSaveFile file(strPath);
-    const qsizetype nHalf = bytes.size() / 2;
-    const auto fail = [&](const QString& strReason) {
-        file.cancelWriting();
-        if (pstrError)
-            *pstrError = strReason;
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (!PassStep(EFileWriteStep::Opened))
-        return fail(QStringLiteral("The write was stopped"));
-    if (file.write(bytes.constData(), nHalf) != nHalf)
-        return fail(file.errorString());
-    if (!PassStep(EFileWriteStep::HalfWritten))
-        return fail(QStringLiteral("The write was stopped"));
-    if (file.write(bytes.constData() + nHalf, bytes.size() - nHalf) != bytes.size() - nHalf)
-        return fail(file.errorString());
-    // A buffered write that failed shows only in the flush; without it commit would rename
-    // a truncated file over the target when the disk is full.
-    if (!file.flush())
-        return fail(file.errorString());
-    if (!PassStep(EFileWriteStep::Written))
-        return fail(QStringLiteral("The write was stopped"));
-    if (!file.commit())
-        return fail(file.errorString());
-    PassStep(EFileWriteStep::Replaced);
-    return true;
+    const int nError = WriteFileReplacingErrno(strPath, bytes);
+    if (nError != 0 && pstrError)
+        *pstrError = FileErrorReason(nError, true);
+    return nError == 0;
 }

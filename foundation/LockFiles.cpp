@@ -1,17 +1,17 @@
 #include "foundation/LockFiles.h"
 
+#include "foundation/FileUtil.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/FileLock.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace
 {
 constexpr qint64 g_nMaxLineBytes = 64 * 1024;
 constexpr unsigned nIdsLockLink = 61722;
 constexpr unsigned nIdsLockNotFile = 61723;
-}
+} // namespace
 
 QString GetLockFilePath(const QString& strPath)
 {
@@ -38,6 +38,6 @@ QString FormatLockFailureText(unsigned nTextId, int nFailure, const QString& str
     else if (nFailure == EINVAL)
         strReason = LoadResourceString(nIdsLockNotFile);
     else
-        strReason = QString::fromLocal8Bit(std::strerror(nFailure));
+        strReason = FileErrorReason(nFailure, true);
     return FormatResourceString(nTextId, strLockPath, strReason, strPath);
 }

@@ -1,6 +1,8 @@
 #include "foundation/RegistryKey.h"
 
+#include "foundation/FileUtil.h"
 #include "foundation/Format.h"
+#include "foundation/ResourceStrings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +11,13 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "stored binary values are little-endian in-memory images");
 
@@ -26,6 +30,7 @@ const QString g_strOtherGroup = QStringLiteral("%Other");
 const QString g_strKeyMarker = QStringLiteral("%Key");
 // The value without a name.
 const QString g_strDefaultValue = QStringLiteral("%Default");
+constexpr unsigned nIdsSettingsNotSaved = 34771;
 
 bool IsAcceptedRoot(HKEY hRootKey)
 {
@@ -209,13 +214,39 @@ void PrepareOwnerOnlyFile(HKEY hRootKey, const QString& strFile)
     }
 }
 
+QString WriteFailureText(const QString& strFile, int nError)
+{
+    return FormatResourceString(nIdsSettingsNotSaved, strFile, FileErrorReason(nError, true));
+}
+
+// The text of the last write of a store that failed, until it is taken.
+QString& LastWriteError()
+{
+    static QString s_strError;
+    return s_strError;
+}
+
 bool WriteStore(HKEY hRootKey, QSettings& store)
 {
-    PrepareOwnerOnlyFile(hRootKey, store.fileName());
-    store.sync();
+    const QString strFile = store.fileName();
+    PrepareOwnerOnlyFile(hRootKey, strFile);
+    // QSettings says only that its write failed, never why. The file system is asked first
+    // whether a replacing write of the file can go through (and after a failed write, why
+    // not); a write that would fail is not tried, and the changes stay in memory.
+    int nError = ProbeFileWrite(strFile);
+    if (nError == 0) {
+        store.sync();
+        if (store.status() != QSettings::NoError) {
+            nError = ProbeFileWrite(strFile);
+            if (nError == 0)
+                nError = EIO;
+        }
+    }
     Stores().dirty.remove(hRootKey);
-    if (store.status() != QSettings::NoError)
+    if (nError != 0) {
+        LastWriteError() = WriteFailureText(strFile, nError);
         return false;
+    }
     RestrictToOwner(store);
     return true;
 }
@@ -278,6 +309,28 @@ int TextToInt(QStringView strText)
 } // namespace
 
 CRegistryKey::CRegistryKey() = default;
+
+bool CRegistryKey::Flush()
+{
+    LastWriteError().clear();
+    WriteChangedStores();
+    return LastWriteError().isEmpty();
+}
+
+void CRegistryKey::NoteUnwritableKey()
+{
+    QSettings* pStore = Store();
+    if (!pStore)
+        return;
+    const QString strFile = pStore->fileName();
+    const int nError = ProbeFileWrite(strFile);
+    LastWriteError() = WriteFailureText(strFile, nError != 0 ? nError : EACCES);
+}
+
+QString CRegistryKey::TakeWriteError()
+{
+    return std::exchange(LastWriteError(), QString());
+}
 
 CRegistryKey::~CRegistryKey()
 {

@@ -110,6 +110,16 @@ public:
     bool IsLazy() const { return m_bLazy != 0; }
     void SetLazy(bool bLazy) { m_bLazy = bLazy ? 1 : 0; }
 
+    // Writes every store with pending changes now. False when a write failed; its text
+    // (the file and the system's reason) is then kept for TakeWriteError.
+    bool Flush();
+    // The text of the last failed write of a settings file ("The settings could not be
+    // saved to ...: <reason>."), emptied by the call; empty when none failed.
+    static QString TakeWriteError();
+    // After a key could not be opened for writing: keeps the text of why its file cannot
+    // be written for TakeWriteError.
+    void NoteUnwritableKey();
+
     // How often a store was brought up to date with its file, over the process: once per
     // accessor and root, never per value.
     static int GetStoreRefreshCount();

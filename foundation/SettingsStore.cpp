@@ -726,11 +726,28 @@ void CSettingsStore::Normalize(CSettings& settings)
     settings.Normalize();
 }
 
-bool CSettingsStore::Save(const CSettings& settings, CRegistryKey& key, int nBuild)
+namespace
+{
+// The text of the failed write to the trace log and to the caller; false.
+bool ReportWriteFailure(QString* pstrError)
+{
+    const QString strError = CRegistryKey::TakeWriteError();
+    theLogger.Log(1000, u"%s", strError);
+    if (pstrError)
+        *pstrError = strError;
+    return false;
+}
+} // namespace
+
+bool CSettingsStore::Save(const CSettings& settings, CRegistryKey& key, int nBuild, QString* pstrError)
 {
     CTraceScope scope(u"CSettingsStore::Save");
-    if (!key.SetRootKey(HKEY_CURRENT_USER, KEY_WRITE) || !key.SetKey(GetSettingsKeyPath(), true))
+    if (!key.SetRootKey(HKEY_CURRENT_USER, KEY_WRITE))
         return false;
+    if (!key.SetKey(GetSettingsKeyPath(), true)) {
+        key.NoteUnwritableKey();
+        return ReportWriteFailure(pstrError);
+    }
 
     key.WriteInt(QString::fromUtf16(szBuild), nBuild);
     CSaveVisitor visitor(key);
@@ -741,7 +758,7 @@ bool CSettingsStore::Save(const CSettings& settings, CRegistryKey& key, int nBui
     for (const auto& [nKey, nAnswer] : settings.MessageBoxResult)
         mapAnswers.insert(nKey, nAnswer);
     key.WriteString(QString::fromUtf16(szMessageBoxResult), IntMapToText(mapAnswers));
-    return true;
+    return key.Flush() || ReportWriteFailure(pstrError);
 }
 
 QList<SSettingsValue> CSettingsStore::GetValues(CSettings& settings)

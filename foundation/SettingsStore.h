@@ -57,9 +57,11 @@ public:
     static void Normalize(CSettings& settings);
 
     // Writes the build stamp nBuild and every stored value, creating the key when it is
-    // missing. False when the key cannot be created; a single failed write is skipped.
-    // "Mcp.nMaxResponseBytes" and "bShowTooltip" are never written. Nothing is deleted.
-    static bool Save(const CSettings& settings, CRegistryKey& key, int nBuild);
+    // missing, and writes the settings file. False when the key cannot be created or the
+    // file cannot be written (then *pstrError names the file and the system's reason); a
+    // single failed value is skipped. "Mcp.nMaxResponseBytes" and "bShowTooltip" are
+    // never written. Nothing is deleted.
+    static bool Save(const CSettings& settings, CRegistryKey& key, int nBuild, QString* pstrError = nullptr);
 
     // Every value that Load reads, in its order, except "nBuild" and "MessageBoxResult".
     static QList<SSettingsValue> GetValues(CSettings& settings);

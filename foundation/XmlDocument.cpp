@@ -1,10 +1,13 @@
 #include "foundation/XmlDocument.h"
 
+#include "foundation/FileUtil.h"
 #include "foundation/Format.h"
 #include "foundation/XmlArrival.h"
+#include "foundation/XmlFileError.h"
 #include "foundation/XmlPlainParser.h"
 #include "foundation/XmlPrivate.h"
 #include "foundation/XmlWriter.h"
+#include "platform/FileAccess.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -838,8 +841,13 @@ bool CXmlDocument::Load(const QString& strPath) const
     QString strReason;
     if (!CRegularFile::ReadAll(strPath, bytes, &strReason)) {
         data.ReplaceTree(NewEmptyDoc());
-        data.m_parseError =
-            CXmlParseError{XML_IO_LOAD_ERROR, 0, 0, FormatText(u"The file cannot be opened: %s", strReason), strPath};
+        // The system's reason in words where the file cannot be opened; the reader's own
+        // otherwise (a file that is no regular file, say).
+        const int nError = CFileAccess::ReadError(strPath);
+        data.m_parseError = CXmlParseError{XML_IO_LOAD_ERROR, 0, 0,
+                                           nError != 0 ? FileReadErrorText(strPath, nError)
+                                                       : FormatText(u"The file cannot be opened: %s", strReason),
+                                           strPath};
         return false;
     }
     return LoadBytes(bytes, strPath);
@@ -1037,14 +1045,9 @@ QByteArray CXmlDocument::SaveToBytes() const
 
 void CXmlDocument::Save(const QString& strPath) const
 {
-    const QByteArray bytes = SaveToBytes();
-    QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowXmlDomError(Com::E_ACCESSDENIED,
-                         FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        ThrowXmlDomError(Com::E_FAIL,
-                         FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()));
+    // Through a temporary file: a failed save leaves the old file whole.
+    if (const int nError = WriteFileReplacingErrno(strPath, SaveToBytes()))
+        throw XmlFileWriteError(strPath, nError, kSource);
 }
 
 QString CXmlDocument::GetXml() const

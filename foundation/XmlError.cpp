@@ -1,6 +1,7 @@
 #include "foundation/XmlError.h"
 
 #include "foundation/Format.h"
+#include "foundation/XmlFileError.h"
 
 CXmlError::CXmlError(uint32_t nCode, QString strDescription, QString strSource)
     : m_nCode(nCode), m_strDescription(std::move(strDescription)), m_strSource(std::move(strSource))
@@ -23,6 +24,12 @@ QString CXmlError::GetCodeMeaning() const
         return QStringLiteral("The parameter is incorrect.");
     case Com::E_ACCESSDENIED:
         return QStringLiteral("Access is denied.");
+    case Com::E_PATHNOTFOUND:
+        return QStringLiteral("The system cannot find the path specified.");
+    case Com::E_WRITEPROTECT:
+        return QStringLiteral("The media is write protected.");
+    case Com::E_DISKFULL:
+        return QStringLiteral("There is not enough space on the disk.");
     }
     return FormatText(u"Unknown error 0x%08X", m_nCode);
 }

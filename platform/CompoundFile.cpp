@@ -1,9 +1,10 @@
 #include "platform/CompoundFile.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -217,63 +218,6 @@ qsizetype Padding(qsizetype nSize)
     return (CCompoundFile::kSectorSize - nSize % CCompoundFile::kSectorSize) % CCompoundFile::kSectorSize;
 }
 
-bool WriteAll(int fd, const char* pData, qsizetype nSize)
-{
-    while (nSize > 0) {
-        const ssize_t nWritten = ::write(fd, pData, size_t(nSize));
-        if (nWritten < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        pData += nWritten;
-        nSize -= nWritten;
-    }
-    return true;
-}
-
-// An existing file may be replaced when the user may write it; a file without any
-// write bit counts as read-only even for root.
-bool MayReplace(const QByteArray& path, const struct stat& info)
-{
-    if (S_ISDIR(info.st_mode))
-        return false;
-    if (::access(path.constData(), W_OK) != 0)
-        return false;
-    return ::geteuid() != 0 || (info.st_mode & 0222);
-}
-
-// A new file beside the target, created exclusively with mode 0666 less the umask.
-int CreateTemporary(const QByteArray& target, QByteArray& temporary)
-{
-    const qsizetype nSlash = target.lastIndexOf('/');
-    const QByteArray folder = nSlash >= 0 ? target.left(nSlash + 1) : QByteArray();
-    const QByteArray name = nSlash >= 0 ? target.mid(nSlash + 1) : target;
-    static std::atomic<unsigned> s_nCounter = 0;
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        temporary = folder + '.' + name + '.' + QByteArray::number(qint64(::getpid())) + '-' +
-                    QByteArray::number(++s_nCounter) + ".tmp";
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// The path a save replaces: links are followed to the file they name, so the link stays.
-QString TargetOf(const QString& strPath)
-{
-    const QFileInfo info(strPath);
-    if (info.isSymLink()) {
-        const QString strCanonical = info.canonicalFilePath();
-        if (!strCanonical.isEmpty())
-            return strCanonical;
-        const QString strTarget = info.symLinkTarget();
-        if (!strTarget.isEmpty())
-            return strTarget;
-    }
-    return info.absoluteFilePath();
-}
 } // namespace
 
 bool CCompoundFile::Create(const QString& strPath)
@@ -282,15 +226,17 @@ bool CCompoundFile::Create(const QString& strPath)
     m_streams.clear();
     if (strPath.isEmpty())
         return false;
-    const QString strTarget = TargetOf(strPath);
+    const QString strTarget = CReplacingFile::TargetOf(strPath);
     const QByteArray target = QFile::encodeName(strTarget);
-    struct stat info;
-    if (::stat(target.constData(), &info) == 0 && !MayReplace(target, info))
+    m_nError = CReplacingFile::CheckReplaceable(target);
+    if (m_nError != 0)
         return false;
     QByteArray temporary;
-    const int fd = CreateTemporary(target, temporary);
-    if (fd < 0)
+    const int fd = CReplacingFile::CreateTemporary(target, temporary);
+    if (fd < 0) {
+        m_nError = errno;
         return false;
+    }
     ::close(fd);
     ::unlink(temporary.constData());
     m_strPath = strTarget;
@@ -328,32 +274,29 @@ QByteArray CCompoundFile::Image() const
 bool CCompoundFile::Commit()
 {
     const QByteArray target = QFile::encodeName(m_strPath);
-    struct stat existing;
-    const bool bExists = ::stat(target.constData(), &existing) == 0;
-    if (bExists && !MayReplace(target, existing))
+    m_nError = CReplacingFile::CheckReplaceable(target);
+    if (m_nError != 0)
         return false;
 
     const SLayout layout = Plan(m_streams);
     QByteArray temporary;
-    const int fd = CreateTemporary(target, temporary);
-    if (fd < 0)
+    const int fd = CReplacingFile::CreateTemporary(target, temporary);
+    if (fd < 0) {
+        m_nError = errno;
         return false;
-    bool bOk = WriteAll(fd, layout.head.constData(), layout.head.size());
+    }
+    bool bOk = CReplacingFile::WriteAll(fd, layout.head.constData(), layout.head.size());
     const QByteArray padding(kSectorSize, '\0');
     for (const QByteArray* pData : layout.large) {
-        bOk = bOk && WriteAll(fd, pData->constData(), pData->size());
-        bOk = bOk && WriteAll(fd, padding.constData(), Padding(pData->size()));
+        bOk = bOk && CReplacingFile::WriteAll(fd, pData->constData(), pData->size());
+        bOk = bOk && CReplacingFile::WriteAll(fd, padding.constData(), Padding(pData->size()));
     }
-    if (bOk && bExists) {
-        bOk = ::fchmod(fd, existing.st_mode & 07777) == 0;
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-            // Only root may give the file to another owner; the new file stays ours.
-        }
-    }
-    bOk = bOk && ::fsync(fd) == 0;
-    bOk = (::close(fd) == 0) && bOk;
-    bOk = bOk && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!bOk)
+    if (!bOk) {
+        m_nError = errno;
+        ::close(fd);
         ::unlink(temporary.constData());
-    return bOk;
+        return false;
+    }
+    m_nError = CReplacingFile::Finish(fd, temporary, target);
+    return m_nError == 0;
 }

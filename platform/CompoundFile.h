@@ -34,6 +34,8 @@ public:
     bool WriteStream(const QString& strName, const QByteArray& data);
 
     bool IsOpen() const { return !m_strPath.isEmpty(); }
+    // The errno of the last failed Create or commit, 0 after a success.
+    int GetError() const { return m_nError; }
     const QString& Path() const { return m_strPath; }
 
     // The file as Commit writes it: header, FAT, DIFAT, directory, mini FAT, mini
@@ -45,4 +47,5 @@ private:
 
     QString m_strPath;
     std::map<QString, QByteArray> m_streams;
+    int m_nError = 0;
 };

@@ -11,4 +11,16 @@ public:
     // read-only mount); false when writing is allowed or the test cannot be made (for
     // example a missing file).
     static bool IsWriteDenied(const QString& strPath);
+
+    // Makes every missing folder of the path, from the root down (mode 0777 less the
+    // umask). 0 when the folder exists afterwards, else the errno of the failed call.
+    static int CreateFolders(const QString& strPath);
+
+    // 0 when the file's status can be read, else the errno (ENOENT for a file that does
+    // not exist, EACCES for a folder on the way without search right).
+    static int StatusError(const QString& strPath);
+
+    // 0 when the file can be opened for reading, else the errno of the open (EISDIR for a
+    // folder). For readers that cannot say why an open failed.
+    static int ReadError(const QString& strPath);
 };

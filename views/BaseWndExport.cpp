@@ -13,6 +13,7 @@
 #include "excel/ExcelWorkbook.h"
 #include "excel/ExcelWorksheet.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
 #include "foundation/ResourceStrings.h"
@@ -266,7 +267,9 @@ bool CBaseWnd::ExportExcel(const QString& strFileName)
     }
     if (!workbook.SaveAs(strFileName)) {
         // A file that cannot be written is reported, never passed over in silence.
-        VelmMessageBoxId(int(nIdsExportFailed), MB_OK | MB_ICONERROR, strFileName);
+        VelmMessageBoxText(
+            AppendFileErrorReason(FormatResourceString(nIdsExportFailed, strFileName), workbook.GetFileError(), true),
+            MB_OK | MB_ICONERROR);
         return false;
     }
     return true;

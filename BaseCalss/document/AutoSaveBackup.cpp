@@ -3,8 +3,10 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
+#include "platform/FileAccess.h"
 #include "platform/NamedMutex.h"
 
 #include <QCryptographicHash>
@@ -103,14 +105,18 @@ CAutoSaveBackup::EWriteResult CAutoSaveBackup::Write(CKalmoroDoc& doc, const QSt
             *pstrError = strReason;
         return EFailed;
     };
-    if (!QDir().mkpath(strFolder))
-        return fail(QStringLiteral("%1: the folder cannot be created").arg(strFolder));
+    if (const int nError = CFileAccess::CreateFolders(strFolder))
+        return fail(FileWriteErrorText(strFolder, nError));
     const QString strBackup = FileName(strFolder, doc.GetTitle(), doc.GetPathName());
     if (!Claim(strBackup))
         return fail(QStringLiteral("%1: another running instance writes this backup").arg(strBackup));
     const QString strPrevious = doc.m_strAutoSaveFile;
-    if (!doc.StoreAutoRecoveryInformation(strBackup))
-        return fail(QStringLiteral("%1: the file cannot be written").arg(strBackup));
+    TakeLastFileWriteError();
+    if (!doc.StoreAutoRecoveryInformation(strBackup)) {
+        const int nError = TakeLastFileWriteError();
+        return fail(nError != 0 ? FileWriteErrorText(strBackup, nError)
+                                : QStringLiteral("%1: the project could not be stored").arg(strBackup));
+    }
     if (!strPrevious.isEmpty() && ClaimKey(strPrevious) != ClaimKey(strBackup) && QFileInfo::exists(strPrevious))
         Delete(strPrevious);
     return EWritten;

@@ -37,6 +37,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
 #include "platform/DiskFile.h"
+#include "platform/FileAccess.h"
 #include "platform/FileException.h"
 #include "platform/MemFile.h"
 
@@ -46,6 +47,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <memory>
 
 namespace
@@ -75,6 +77,12 @@ constexpr qsizetype nMaxNotesLength = 2000;
 constexpr int nReadBufferSize = 65536;
 // Ids above this (or below 0) are renumbered after a load.
 constexpr qint64 nMaxLoadedId = 10000;
+
+// The open failed message, with the system's reason after it when there is one.
+QString OpenFailedText(const QString& strPath, int nErrno)
+{
+    return AppendFileErrorReason(FormatResourceString(nIdsOpenFailed, strPath), nErrno, false);
+}
 
 QString Extension(const QString& strPath)
 {
@@ -316,8 +324,12 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
     } else {
         // The document object is reused for the next file: what the last one held goes.
         ReleaseFileState(*this);
-        if (!QFileInfo::exists(strPath)) {
+        const int nStatus = CFileAccess::StatusError(strPath);
+        if (nStatus == ENOENT) {
             ReportMessage(nIdsFileMissing, MB_ICONWARNING, FormatResourceString(nIdsFileMissing, strPath));
+        } else if (nStatus != 0) {
+            // There, but out of reach (a folder on the way without search right, say).
+            ReportMessage(nIdsOpenFailed, MB_ICONWARNING, OpenFailedText(strPath, nStatus));
         } else {
             route = RouteByExtension(Extension(strPath));
             try {
@@ -450,7 +462,8 @@ bool CKalmoroDoc::ReadArchiveFile(const QString& strPath)
         return bRead;
     } catch (const CException& error) {
         theLogger.Log(1000, u"Reading %s failed: %s", strPath, error.GetErrorMessage());
-        ReportMessage(nIdsOpenFailed, MB_ICONWARNING, FormatResourceString(nIdsOpenFailed, strPath));
+        const auto* pFileError = dynamic_cast<const CFileException*>(&error);
+        ReportMessage(nIdsOpenFailed, MB_ICONWARNING, OpenFailedText(strPath, pFileError ? pFileError->m_lOsError : 0));
     }
     return false;
 }
@@ -467,10 +480,10 @@ bool CKalmoroDoc::WriteArchiveFile(const QString& strPath)
         Serialize(ar);
         ar.Close();
         const QByteArray bytes = memory.Detach();
-        QString strError;
-        if (!WriteFileReplacing(strPath, bytes, &strError)) {
-            theLogger.Log(1000, u"Writing %s failed: %s", strPath, strError);
-            McpMessageBoxText(QStringLiteral("%1\n%2").arg(strPath, strError), MB_ICONERROR);
+        if (const int nError = WriteFileReplacingErrno(strPath, bytes)) {
+            const QString strText = FileWriteErrorText(strPath, nError);
+            theLogger.Log(1000, u"%s", strText);
+            McpMessageBoxText(strText, MB_ICONERROR);
             return false;
         }
         m_bModified = false;
@@ -653,9 +666,8 @@ bool CKalmoroDoc::StoreAutoRecoveryInformation(const QString& strPath)
             return false;
         }
     }
-    QString strError;
-    if (!WriteFileReplacing(strPath, memory.GetData(), &strError)) {
-        theLogger.Log(1000, u"Auto-save %s not written: %s", strPath, strError);
+    if (const int nError = WriteFileReplacingErrno(strPath, memory.GetData())) {
+        theLogger.Log(1000, u"Auto-save: %s", FileWriteErrorText(strPath, nError));
         return false;
     }
     m_strAutoSaveFile = strPath;

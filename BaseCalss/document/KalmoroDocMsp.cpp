@@ -15,6 +15,7 @@
 #include "foundation/Format.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlFileError.h"
 #include "foundation/XmlHelpers.h"
 
 #include <exception>
@@ -32,9 +33,8 @@ QString SaveErrorText(const QString& strPath, const CXmlError& error)
 // Written to a temporary file renamed over the target: a failure keeps any earlier file.
 void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
 {
-    QString strError;
-    if (!WriteFileReplacing(strPath, bytes, &strError))
-        throw CXmlError(Com::E_FAIL, strError, QStringLiteral("CKalmoroDoc::SaveMSP"));
+    if (const int nError = WriteFileReplacingErrno(strPath, bytes))
+        throw XmlFileWriteError(strPath, nError, QStringLiteral("CKalmoroDoc::SaveMSP"));
 }
 
 } // namespace

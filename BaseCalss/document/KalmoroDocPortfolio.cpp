@@ -28,10 +28,12 @@
 #include "platform/Archive.h"
 #include "platform/DiskFile.h"
 #include "platform/Exception.h"
+#include "platform/FileAccess.h"
 #include "platform/MemFile.h"
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <memory>
 
 namespace
@@ -67,11 +69,14 @@ std::unique_ptr<CPack> ReadProjectFile(const QString& strPath)
 }
 
 // Writes the pack into the existing project file through a temporary file; false when
-// the file is gone or cannot be replaced.
-bool WriteProjectFile(CPack* pPack, const QString& strPath)
+// the file is gone or cannot be replaced; then *pstrError says which and why.
+bool WriteProjectFile(CPack* pPack, const QString& strPath, QString* pstrError)
 {
-    if (!QFileInfo(strPath).isFile())
+    if (!QFileInfo(strPath).isFile()) {
+        const int nStatus = CFileAccess::StatusError(strPath);
+        *pstrError = FileWriteErrorText(strPath, FileErrorReason(nStatus == 0 ? EISDIR : nStatus, false));
         return false;
+    }
     try {
         pPack->SetSortKeyAll(0);
         CMemFile memory(1 << 20);
@@ -79,9 +84,13 @@ bool WriteProjectFile(CPack* pPack, const QString& strPath)
         pPack->Serialize(ar, nullptr, true, true);
         ar.Close();
         const QByteArray bytes = memory.GetData();
-        return WriteFileReplacing(strPath, bytes);
+        const int nError = WriteFileReplacingErrno(strPath, bytes);
+        if (nError != 0)
+            *pstrError = FileWriteErrorText(strPath, nError);
+        return nError == 0;
     } catch (const CException& error) {
         theLogger.Log(1000, u"Portfolio project %s not written: %s", strPath, error.GetErrorMessage());
+        *pstrError = QStringLiteral("%1: %2").arg(strPath, error.GetErrorMessage());
     }
     return false;
 }
@@ -180,6 +189,7 @@ bool CKalmoroDoc::SavePortfolio()
     CTraceScope trace(u"CKalmoroDoc::SavePortfolio");
     CPack* pMain = m_pBase->m_pMainPack;
     QString strWritten;
+    QString strFailed;
     for (auto* pPair = m_mapProjectFile.PGetFirstAssoc(); pPair; pPair = m_mapProjectFile.PGetNextAssoc(pPair)) {
         const qint64 nPackId = pPair->key;
         CPack* pPack = nullptr;
@@ -198,16 +208,26 @@ bool CKalmoroDoc::SavePortfolio()
             continue;
 
         bool bWritten = false;
+        QString strError;
         {
             const CDetachedMember detached(pPack, pMain, pMain, nPackId);
-            bWritten = WriteProjectFile(pPack, pPair->value);
+            bWritten = WriteProjectFile(pPack, pPair->value, &strError);
         }
         if (bWritten)
             strWritten += pPair->value + u'\n';
+        else
+            strFailed += strError + u'\n';
     }
     if (!strWritten.isEmpty()) {
         LimitMessageText(strWritten);
         ReportMessage(nIdsWritten, nFlagsTopmostInformation, FormatResourceString(nIdsWritten, strWritten));
+    }
+    // A member that could not be written keeps the portfolio's changes pending.
+    if (!strFailed.isEmpty()) {
+        LimitMessageText(strFailed);
+        theLogger.Log(1000, u"%s", strFailed);
+        McpMessageBoxText(strFailed.trimmed(), MB_ICONERROR);
+        return false;
     }
     SetModifiedFlag(false);
     m_bModified = false;

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -139,10 +140,15 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
     } catch (const CException& error) {
         theLogger.Log(1000, u"Test case %s not written: %s", strPath, error.GetErrorMessage());
     }
-    if (!bytesProject.isEmpty())
-        WriteFileReplacing(SideFilePath(strPath, u".kpj"), bytesProject);
-    if (!bytesCase.isEmpty())
-        WriteFileReplacing(strPath, bytesCase);
+    // Both files or a message that names the one that failed and why.
+    QString strWriteError;
+    for (const auto& [strFile, bytes] :
+         {std::pair(SideFilePath(strPath, u".kpj"), bytesProject), std::pair(strPath, bytesCase)}) {
+        if (bytes.isEmpty() || !strWriteError.isEmpty())
+            continue;
+        if (const int nError = WriteFileReplacingErrno(strFile, bytes))
+            strWriteError = FileWriteErrorText(strFile, nError);
+    }
 
     SCommandState state = m_pBase->GetCommandState();
     try {
@@ -158,7 +164,12 @@ bool CKalmoroDoc::SaveTestCase(const QString& strPath)
     AddDBLinks(false);
     AddDBDocuments();
     EndCommand(nKindTestCase, false);
-    return true;
+    if (!strWriteError.isEmpty()) {
+        theLogger.Log(1000, u"%s", strWriteError);
+        McpMessageBoxText(strWriteError, MB_ICONERROR);
+        return false;
+    }
+    return bytesProject.size() > 0 && bytesCase.size() > 0;
 }
 
 bool CKalmoroDoc::LoadTestCase()

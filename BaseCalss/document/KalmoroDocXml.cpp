@@ -11,13 +11,13 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Format.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlFileError.h"
 #include "foundation/XmlHelpers.h"
-
-#include <QSaveFile>
 
 #include <memory>
 
@@ -83,17 +83,11 @@ void RemoveTimeSheets(const CXmlNode& root)
 }
 
 // Writes the bytes to a temporary file beside the path and renames it over the path, so
-// that a failed save leaves the old file.
-void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
+// that a failed save leaves the old file; the error names the file and the system's reason.
+void WriteXmlFileReplacing(const QString& strPath, const QByteArray& bytes)
 {
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CXmlError(Com::E_ACCESSDENIED,
-                        FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
-                        QStringLiteral("CXmlDocument::save"));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw CXmlError(Com::E_FAIL, FormatText(u"The file \"%s\" cannot be written: %s", strPath, file.errorString()),
-                        QStringLiteral("CXmlDocument::save"));
+    if (const int nError = WriteFileReplacingErrno(strPath, bytes))
+        throw XmlFileWriteError(strPath, nError, QStringLiteral("CXmlDocument::save"));
 }
 
 QString FormatSaveErrorText(const QString& strPath, const CXmlError& error)
@@ -132,7 +126,7 @@ bool CKalmoroDoc::SaveXML(const QString& strPath)
         SaveProjectXml(pMain, root, true, nNewProjectSeconds);
         RemoveTimeSheets(root);
 
-        WriteFileReplacing(strPath, document.SaveToBytes());
+        WriteXmlFileReplacing(strPath, document.SaveToBytes());
         SetModifiedFlag(false);
         return true;
     } catch (const CXmlError& error) {
@@ -259,7 +253,7 @@ bool CKalmoroDoc::SaveSisXML(const QString& strPath, QString* pstrError)
         if (strStylesheet.isEmpty())
             strStylesheet = QString::fromUtf16(pszBuiltInStylesheet);
         const CXmlDocument document = BuildSisProjectXml(m_pBase->m_pMainPack, nNewProjectSeconds, strStylesheet);
-        WriteFileReplacing(strPath, document.SaveToBytes());
+        WriteXmlFileReplacing(strPath, document.SaveToBytes());
         return true;
     } catch (const CXmlError& error) {
         if (pstrError)

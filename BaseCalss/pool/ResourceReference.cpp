@@ -2,6 +2,7 @@
 
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/FileSecurity.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Format.h"
 #include "foundation/LockFiles.h"
 #include "foundation/Logger.h"
@@ -11,6 +12,7 @@
 #include "foundation/SilentMode.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
+#include "foundation/XmlFileError.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/RegularFile.h"
 
@@ -94,30 +96,18 @@ void CheckPoolDocument(const CXmlDocument& document)
 // Writes the bytes to a temporary file beside the target (with the target's file mode) and
 // renames it over the target, so a failed write leaves the old file whole. The file is never
 // written in place: a folder that takes no new file refuses the save, and the old file stays
-// byte for byte.
-void WriteFileReplacing(const QString& strPath, const QByteArray& bytes)
+// byte for byte. The error names the file and the system's reason.
+void WritePoolFileReplacing(const QString& strPath, const QByteArray& bytes)
 {
-    QSaveFile file(strPath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CXmlError(Com::E_ACCESSDENIED,
-                        FormatText(u"The pool is not saved: the folder of \"%s\" takes no new file (%s). "
-                                   u"The file is left as it was.",
-                                   strPath, file.errorString()),
-                        QStringLiteral("CResourceReference"));
-    // The bytes pass a buffer: only a successful flush shows that they reached the disk, and
-    // commit alone would rename a truncated file over the pool when the disk is full.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        throw CXmlError(Com::E_FAIL,
-                        FormatText(u"The pool is not saved: \"%s\" cannot be written (%s). The file is left as it was.",
-                                   strPath, file.errorString()),
-                        QStringLiteral("CResourceReference"));
+    if (const int nError = WriteFileReplacingErrno(strPath, bytes))
+        throw XmlFileWriteError(strPath, nError, QStringLiteral("CResourceReference"));
 }
 
 // The permission bits of a file; nothing when its status cannot be read.
 std::optional<mode_t> FileMode(const QString& strPath)
 {
-    struct stat status {};
+    struct stat status {
+    };
     if (::stat(QFile::encodeName(strPath).constData(), &status) != 0)
         return std::nullopt;
     return status.st_mode & 07777;
@@ -200,7 +190,7 @@ int CResourceReference::SaveFile(const QString& strPath)
     QString strError;
     try {
         RemoveSearchAttributes();
-        WriteFileReplacing(strPath, m_pXmlDocument.SaveToBytes());
+        WritePoolFileReplacing(strPath, m_pXmlDocument.SaveToBytes());
         return true;
     } catch (const CXmlError& error) {
         strError = error.FormatLoadErrorText(strPath);

@@ -68,6 +68,17 @@ void Fail(SMcpRequest* pRequest, const QString& strMessage)
     pRequest->strError = strMessage;
 }
 
+// A refusal after the document's own file operation failed: the tool's message, then what
+// that operation said (which file, and the system's reason), taken out of the call's notes.
+void FailWithReasons(CKalmoroDoc& doc, SMcpRequest* pRequest, const QString& strMessage)
+{
+    QString strText = strMessage;
+    for (const QString& strNote : doc.m_strlstMcpHinweise)
+        strText += u' ' + strNote;
+    doc.m_strlstMcpHinweise.RemoveAll();
+    Fail(pRequest, strText);
+}
+
 // Runs the document's undo or redo as the framework's command would reach it, and answers
 // the command undone or redone with the state of both lists afterwards.
 void StepHistory(CKalmoroDoc* pDoc, SMcpRequest* pRequest, bool bUndo)
@@ -215,7 +226,8 @@ void McpFileOpen(CKalmoroDoc* pDoc, SMcpRequest* pRequest, bool bPortfolio)
     const bool bOpened = pDoc->OnNewDocument() && pDoc->OnOpenDocument(strPath);
     g_nSourceHandOver = nHandOver;
     if (!bOpened) {
-        Fail(pRequest, CMcpText::Format(bPortfolio ? nIdsPortfolioOpenFailed : nIdsProjectOpenFailed, strPath));
+        FailWithReasons(*pDoc, pRequest,
+                        CMcpText::Format(bPortfolio ? nIdsPortfolioOpenFailed : nIdsProjectOpenFailed, strPath));
         return;
     }
     pDoc->SetPathName(strPath, true);
@@ -281,10 +293,12 @@ void McpProjectFileSave(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         Fail(pRequest, CMcpText::Format(nIdsSourceNotWritable, nSource));
         return;
     }
+    pDoc->m_strlstMcpHinweise.RemoveAll();
     if (!pDoc->OnSaveDocument(strPath)) {
-        Fail(pRequest, CMcpText::Format(nIdsSaveFailed, strPath, nSource));
+        FailWithReasons(*pDoc, pRequest, CMcpText::Format(nIdsSaveFailed, strPath, nSource));
         return;
     }
+    pDoc->m_strlstMcpHinweise.RemoveAll();
     pDoc->SetModifiedFlag(false);
     pRequest->result = CMcpJson::object();
     pRequest->result["path"] = McpJsonString(strPath);
@@ -302,11 +316,13 @@ void McpProjectFileSaveAs(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     int& nSource = pDoc->m_pBase->m_typeSource;
     const int nRemembered = nSource;
     nSource = CKalmoroDoc::nTypeSourceProject;
+    pDoc->m_strlstMcpHinweise.RemoveAll();
     if (!pDoc->OnSaveDocument(strPath)) {
         nSource = nRemembered;
-        Fail(pRequest, CMcpText::Format(nIdsSaveFailed, strPath, nRemembered));
+        FailWithReasons(*pDoc, pRequest, CMcpText::Format(nIdsSaveFailed, strPath, nRemembered));
         return;
     }
+    pDoc->m_strlstMcpHinweise.RemoveAll();
     pDoc->SetPathName(strPath, true);
     pDoc->SetModifiedFlag(false);
     pRequest->result = CMcpJson::object();
@@ -343,7 +359,7 @@ void McpPortfolioProjectFilesSave(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     }
     pDoc->m_strlstMcpHinweise.RemoveAll();
     if (!pDoc->SavePortfolio()) {
-        Fail(pRequest, CMcpText::Format(nIdsPortfolioSaveFailed));
+        FailWithReasons(*pDoc, pRequest, CMcpText::Format(nIdsPortfolioSaveFailed));
         return;
     }
     CPack* pMain = pDoc->m_pBase->m_pMainPack;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QThread>
+#include <cerrno>
 
 #include <string>
 
@@ -182,7 +183,8 @@ public:
     {
         static EFileWriteStep s_failAt;
         struct SHookScope {
-            FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep step) { return step != s_failAt; });
+            FileWriteStepHook pPrevious =
+                SetFileWriteStepHook([](EFileWriteStep step) { return step == s_failAt ? ENOSPC : 0; });
             ~SHookScope() { SetFileWriteStepHook(pPrevious); }
         };
         static const struct {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -348,7 +349,8 @@ public:
         fx.Main()->m_strName = QStringLiteral("Changed");
         static EFileWriteStep s_failAt;
         struct SHookScope {
-            FileWriteStepHook pPrevious = SetFileWriteStepHook([](EFileWriteStep step) { return step != s_failAt; });
+            FileWriteStepHook pPrevious =
+                SetFileWriteStepHook([](EFileWriteStep step) { return step == s_failAt ? ENOSPC : 0; });
             ~SHookScope() { SetFileWriteStepHook(pPrevious); }
         };
         static const struct {

@@ -4,11 +4,15 @@
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseMcp/McpTools.h"
+#include "foundation/FileUtil.h"
 #include "foundation/McpText.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -40,6 +44,7 @@ class CMcpFileToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPathChecksLeaveTheDocument);
     CPPUNIT_TEST(testPortfolioWithMissingMember);
     CPPUNIT_TEST(testDialogModeOfTwoSessions);
+    CPPUNIT_TEST(testRefusedWritesSayWhy);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -132,6 +137,54 @@ public:
         CPPUNIT_ASSERT_EQUAL(
             Std(CMcpText::Format(34436, strXml)),
             mcp.Refused("velmorax_project_file_export_xml", R"({"path":)" + McpJsonText(strXml) + "}", "rejected"));
+    }
+
+    // A write the system refuses: the tool's message, then the file and the system's reason;
+    // never the internal source kind. The old file stays whole.
+    void testRefusedWritesSayWhy()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        CMcpEndpoint mcp(fx.Doc());
+        const QString strPlan = fx.Path("plan.kpj");
+        mcp.Ok("velmorax_project_file_save_as", R"({"path":)" + McpJsonText(strPlan) + "}");
+        const QByteArray bytesPlan = CDocumentFileFixture::FileBytes(strPlan);
+        Rename(fx, QStringLiteral("Changed"));
+
+        static EFileWriteStep s_failAt = EFileWriteStep::HalfWritten;
+        struct SFullDisk {
+            FileWriteStepHook pPrevious =
+                SetFileWriteStepHook([](EFileWriteStep step) { return step == s_failAt ? ENOSPC : 0; });
+            ~SFullDisk() { SetFileWriteStepHook(pPrevious); }
+        };
+        std::string strMessage;
+        {
+            SFullDisk full;
+            strMessage = mcp.Refused("velmorax_project_file_save", "{}", "rejected");
+        }
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find(Std(CMcpText::Format(34437, strPlan, 0))) == 0);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("No space left on the device") != std::string::npos);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("source kind") == std::string::npos);
+        CPPUNIT_ASSERT(CDocumentFileFixture::FileBytes(strPlan) == bytesPlan);
+        CPPUNIT_ASSERT(fx.Doc().IsModified());
+
+        const QString strMissing = fx.Path("gone/copy.kpj");
+        strMessage =
+            mcp.Refused("velmorax_project_file_save_as", R"({"path":)" + McpJsonText(strMissing) + "}", "rejected");
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find(Std(strMissing)) != std::string::npos);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("The folder does not exist") != std::string::npos);
+        CPPUNIT_ASSERT_EQUAL(Std(strPlan), Std(fx.Doc().GetPathName()));
+
+        const QString strXml = fx.Path("plan.xml");
+        {
+            SFullDisk full;
+            strMessage =
+                mcp.Refused("velmorax_project_file_export_xml", R"({"path":)" + McpJsonText(strXml) + "}", "rejected");
+        }
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find(Std(strXml)) != std::string::npos);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("No space left on the device") != std::string::npos);
+        CPPUNIT_ASSERT_MESSAGE(strMessage, strMessage.find("Unknown") == std::string::npos);
+        CPPUNIT_ASSERT(!QFileInfo::exists(strXml));
     }
 
     // Every refusal comes before the document is touched: the project, its path and its

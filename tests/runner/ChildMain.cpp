@@ -289,7 +289,7 @@ int Run(const QStringList& args)
                 Say(QStringLiteral("at %1").arg(g_nStopStep));
                 Hold();
             }
-            return true;
+            return 0;
         });
         doc.m_pBase->m_pMainPack->m_strName = QStringLiteral("Version A");
         doc.OnSaveDocument(args[2]);

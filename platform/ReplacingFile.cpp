@@ -1,0 +1,172 @@
+#include "platform/ReplacingFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+QByteArray FolderOf(const QByteArray& target)
+{
+    const qsizetype nSlash = target.lastIndexOf('/');
+    if (nSlash < 0)
+        return QByteArrayLiteral(".");
+    return nSlash == 0 ? QByteArrayLiteral("/") : target.left(nSlash);
+}
+
+// A file or folder may be written when access says so and, for root, when it has a write
+// bit at all.
+int WritableError(const QByteArray& path, const struct stat& info)
+{
+    if (::access(path.constData(), W_OK) != 0)
+        return errno;
+    if (::geteuid() == 0 && (info.st_mode & 0222) == 0)
+        return EACCES;
+    return 0;
+}
+} // namespace
+
+int CReplacingFile::CheckReplaceable(const QByteArray& target)
+{
+    const QByteArray folder = FolderOf(target);
+    struct stat folderInfo {
+    };
+    if (::stat(folder.constData(), &folderInfo) != 0)
+        return errno;
+    if (!S_ISDIR(folderInfo.st_mode))
+        return ENOTDIR;
+    struct stat info {
+    };
+    if (::stat(target.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return EISDIR;
+        if (const int nError = WritableError(target, info))
+            return nError;
+    } else if (errno != ENOENT) {
+        return errno;
+    }
+    return WritableError(folder, folderInfo);
+}
+
+QString CReplacingFile::TargetOf(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    if (info.isSymLink()) {
+        const QString strCanonical = info.canonicalFilePath();
+        if (!strCanonical.isEmpty())
+            return strCanonical;
+        const QString strTarget = info.symLinkTarget();
+        if (!strTarget.isEmpty())
+            return strTarget;
+    }
+    return info.absoluteFilePath();
+}
+
+int CReplacingFile::CreateTemporary(const QByteArray& target, QByteArray& temporary)
+{
+    const qsizetype nSlash = target.lastIndexOf('/');
+    const QByteArray folder = nSlash >= 0 ? target.left(nSlash + 1) : QByteArray();
+    const QByteArray name = nSlash >= 0 ? target.mid(nSlash + 1) : target;
+    static std::atomic<unsigned> s_nCounter = 0;
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        temporary = folder + '.' + name + '.' + QByteArray::number(qint64(::getpid())) + '-' +
+                    QByteArray::number(++s_nCounter) + ".tmp";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool CReplacingFile::WriteAll(int fd, const char* pData, qsizetype nSize)
+{
+    while (nSize > 0) {
+        const ssize_t nWritten = ::write(fd, pData, size_t(nSize));
+        if (nWritten < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        pData += nWritten;
+        nSize -= nWritten;
+    }
+    return true;
+}
+
+int CReplacingFile::Finish(int fd, const QByteArray& temporary, const QByteArray& target)
+{
+    int nError = 0;
+    struct stat existing {
+    };
+    if (::stat(target.constData(), &existing) == 0) {
+        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+            nError = errno;
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            // Only root may give the file to another owner; the new file stays ours.
+        }
+    }
+    if (nError == 0 && ::fsync(fd) != 0)
+        nError = errno;
+    if (::close(fd) != 0 && nError == 0)
+        nError = errno;
+    if (nError == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        nError = errno;
+    if (nError != 0)
+        ::unlink(temporary.constData());
+    return nError;
+}
+
+int CReplacingFile::Write(const QString& strPath, const QByteArray& bytes, const StepWatcher& watcher)
+{
+    const auto watch = [&watcher](EStep step) { return watcher ? watcher(step) : 0; };
+    const QByteArray target = QFile::encodeName(TargetOf(strPath));
+    if (const int nError = CheckReplaceable(target))
+        return nError;
+    QByteArray temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0)
+        return errno;
+    const auto fail = [&](int nError) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return nError;
+    };
+    if (const int nError = watch(Opened))
+        return fail(nError);
+    const qsizetype nHalf = bytes.size() / 2;
+    if (!WriteAll(fd, bytes.constData(), nHalf))
+        return fail(errno);
+    if (const int nError = watch(HalfWritten))
+        return fail(nError);
+    if (!WriteAll(fd, bytes.constData() + nHalf, bytes.size() - nHalf))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (const int nError = watch(Written))
+        return fail(nError);
+    if (const int nError = Finish(fd, temporary, target))
+        return nError;
+    watch(Replaced);
+    return 0;
+}
+
+int CReplacingFile::ProbeWrite(const QString& strPath)
+{
+    const QByteArray target = QFile::encodeName(TargetOf(strPath));
+    if (const int nError = CheckReplaceable(target))
+        return nError;
+    QByteArray temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0)
+        return errno;
+    // One byte shows a full disk; a file of no bytes takes no block.
+    const int nError = WriteAll(fd, "\n", 1) ? 0 : errno;
+    ::close(fd);
+    ::unlink(temporary.constData());
+    return nError;
+}
