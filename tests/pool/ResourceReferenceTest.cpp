@@ -483,7 +483,8 @@ public:
             CPPUNIT_ASSERT(!bBackup);
             CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
             CPPUNIT_ASSERT_MESSAGE(presenter.m_requests[0].strText.toStdString(),
-                                   presenter.m_requests[0].strText.contains(u"takes no new file"));
+                                   presenter.m_requests[0].strText.contains(strPath) &&
+                                       presenter.m_requests[0].strText.contains(u"Permission denied"));
             CPPUNIT_ASSERT_EQUAL(before.toStdString(), FileBytes(strPath).toStdString());
             CPPUNIT_ASSERT_EQUAL(nMode, FileMode(strPath));
             CPPUNIT_ASSERT_EQUAL(std::string("pool.xml"),
