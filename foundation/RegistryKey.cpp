@@ -242,11 +242,14 @@ bool WriteStore(HKEY hRootKey, QSettings& store)
                 nError = EIO;
         }
     }
-    Stores().dirty.remove(hRootKey);
+    // Changes that could not be written stay pending: no refresh may sync them past the
+    // check above, and the next write tries again.
     if (nError != 0) {
+        Stores().dirty.insert(hRootKey);
         LastWriteError() = WriteFailureText(strFile, nError);
         return false;
     }
+    Stores().dirty.remove(hRootKey);
     RestrictToOwner(store);
     return true;
 }
