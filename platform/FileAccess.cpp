@@ -46,12 +46,19 @@ int CFileAccess::StatusError(const QString& strPath)
 
 int CFileAccess::ReadError(const QString& strPath)
 {
-    const int fd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    const QByteArray path = QFile::encodeName(strPath);
     struct stat info {
     };
-    const int nError = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (::stat(path.constData(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    // A pipe or a device is never opened here: an open could wait for a writer.
+    if (!S_ISREG(info.st_mode))
+        return 0;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
     ::close(fd);
-    return nError;
+    return 0;
 }

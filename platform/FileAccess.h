@@ -20,7 +20,8 @@ public:
     // not exist, EACCES for a folder on the way without search right).
     static int StatusError(const QString& strPath);
 
-    // 0 when the file can be opened for reading, else the errno of the open (EISDIR for a
-    // folder). For readers that cannot say why an open failed.
+    // 0 when the file can be opened for reading (or is no regular file, which is never
+    // opened here), else the errno (EISDIR for a folder). For readers that cannot say why
+    // an open failed.
     static int ReadError(const QString& strPath);
 };
