@@ -2,47 +2,13 @@
 #include "BaseCalss/files/MapLock.h"
 #include "foundation/LockFiles.h"
 #include "foundation/ServerLockClient.h"
+#include "tests/RecordingServerLockClient.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 #include <cppunit/extensions/HelperMacros.h>
-
-namespace
-{
-// Records the release calls as "reference <client>", "project <id> <client>" and
-// "projects <ids> <client>".
-class CRecordingServerLockClient : public CServerLockClient
-{
-public:
-    bool UnlockReference(int nClientId) override
-    {
-        m_calls << QStringLiteral("reference %1").arg(nClientId);
-        return true;
-    }
-    bool UnlockProjectCall(int nProjectId, int nClientId) override
-    {
-        m_calls << QStringLiteral("project %1 %2").arg(nProjectId).arg(nClientId);
-        return true;
-    }
-    bool UnlockProjectsCall(const QString& strProjectIds, int nClientId) override
-    {
-        m_calls << QStringLiteral("projects %1 %2").arg(strProjectIds).arg(nClientId);
-        return true;
-    }
-
-    std::string TakeCalls()
-    {
-        const QString strCalls = m_calls.join(QLatin1Char(';'));
-        m_calls.clear();
-        return strCalls.toStdString();
-    }
-
-private:
-    QStringList m_calls;
-};
-} // namespace
 
 class CLockExtTest : public CppUnit::TestFixture
 {

@@ -12,43 +12,12 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/ServerLockClient.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/RecordingServerLockClient.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
-
-namespace
-{
-// Records the server lock releases as "reference <client>" and "project <id> <client>";
-// registered for its life.
-class CRecordingServerLockClient : public CServerLockClient
-{
-public:
-    CRecordingServerLockClient() : m_pPrevious(SetServerLockClient(this)) {}
-    ~CRecordingServerLockClient() override { SetServerLockClient(m_pPrevious); }
-    bool UnlockReference(int nClientId) override
-    {
-        m_calls << QStringLiteral("reference %1").arg(nClientId);
-        return true;
-    }
-    bool UnlockProjectCall(int nProjectId, int nClientId) override
-    {
-        m_calls << QStringLiteral("project %1 %2").arg(nProjectId).arg(nClientId);
-        return true;
-    }
-    bool UnlockProjectsCall(const QString& strProjectIds, int nClientId) override
-    {
-        m_calls << QStringLiteral("projects %1 %2").arg(strProjectIds).arg(nClientId);
-        return true;
-    }
-
-    QStringList m_calls;
-
-private:
-    CServerLockClient* m_pPrevious;
-};
-} // namespace
 
 class CMainFrameTest : public CppUnit::TestFixture
 {
@@ -178,6 +147,7 @@ public:
     {
         CMainFixture fx;
         CRecordingServerLockClient client;
+        CServerLockClientScope scope(&client);
         CKalmoroDoc* pDoc = fx.OpenNew();
         QTemporaryDir folder;
         CPPUNIT_ASSERT(pDoc->m_pLock->Lock(folder.filePath(QStringLiteral("~$Locked.kpj")), false, false));
@@ -192,7 +162,7 @@ public:
         CPPUNIT_ASSERT(!pDoc->m_pLock->IsLocked());
         CPPUNIT_ASSERT(pDoc->m_mapProjectLock.IsEmpty());
         CPPUNIT_ASSERT(!g_reference.m_lock.m_bReferenceLocked);
-        CPPUNIT_ASSERT_EQUAL(std::string("project 41 7;reference 7"), client.m_calls.join(u';').toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("project 41 7;reference 7"), client.TakeCalls());
     }
 
     // A menu with two levels below it: the search finds the menu holding a command where it
