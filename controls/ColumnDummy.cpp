@@ -2,6 +2,7 @@
 
 #include "controls/VelmoraxListCtrlExt.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/PreTranslateChain.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QApplication>
@@ -9,7 +10,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-CColumnDummy::CColumnDummy(CVelmoraxListCtrlExt* pList, const QRect& rect) : QWidget(pList), m_pList(pList)
+CColumnDummy::CColumnDummy(CVelmoraxListCtrlExt* pList, const QRect& rect)
+    : QWidget(pList), CMessageWnd(this), m_pList(pList)
 {
     SetDlgCtrlID(this, nId);
     setGeometry(rect);
@@ -21,6 +23,20 @@ CColumnDummy::~CColumnDummy() = default;
 void CColumnDummy::Watch(QWidget* pControl)
 {
     pControl->installEventFilter(this);
+}
+
+bool CColumnDummy::PreTranslateMessage(QObject* pReceiver, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress)
+        return false;
+    auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    const bool bAction = m_fnAction && pKey->key() == Qt::Key_Space;
+    if (!bAction && m_pList->PreTranslateKey(pKey))
+        return true;
+    // What the list leaves is the editor's own key, as a dialog's message processing keeps
+    // the keys of its controls.
+    CPreTranslateChain::LeaveToReceiver();
+    return false;
 }
 
 bool CColumnDummy::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -4,15 +4,18 @@
 // background, the editor's controls as children. It watches its children: when the focus
 // leaves them for a window outside the host it posts WM_LISTENDEDIT to the list with its
 // own handle (not while a popup such as a drop-down calendar has the focus), and it hands
-// every key typed into them to the list first (Tab, Enter, Escape and the moving keys).
+// every key typed into them to the list first (Tab, Enter, Escape and the moving keys); the
+// keys the list leaves stay with the editor, and the windows above the list never see them.
 // Space and a double click reach m_fnAction when it is set (the custom column's button).
+#include "platform/ui/MessageWnd.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class CVelmoraxListCtrlExt;
 
-class CColumnDummy : public QWidget
+class CColumnDummy : public QWidget, public CMessageWnd
 {
 public:
     static constexpr int nId = 32137;
@@ -22,6 +25,7 @@ public:
 
     // Watches a control window of the editor.
     void Watch(QWidget* pControl);
+    bool PreTranslateMessage(QObject* pReceiver, QEvent* pEvent) override;
     // While set, a loss of the focus is not reported (a button action runs).
     bool m_bSuppressEndEdit = false;
     std::function<void()> m_fnAction;

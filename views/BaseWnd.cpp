@@ -5,6 +5,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
@@ -874,6 +875,10 @@ bool CBaseWnd::PreTranslateMessage(QObject* pReceiver, QEvent* pEvent)
     }
     if (pEvent->type() == QEvent::KeyPress) {
         QKeyEvent* pKey = static_cast<QKeyEvent*>(pEvent);
+        // A focused list takes its keys first (an open cell editor has taken its own before
+        // they got here); the view scrolls only with the keys the list leaves.
+        if (auto* pList = dynamic_cast<CVelmoraxListCtrlExt*>(pReceiver); pList && pList->PreTranslateKey(pKey))
+            return true;
         return OnKeyDown(pKey->key(), pKey->modifiers() & Qt::ControlModifier);
     }
     return CWndEx::PreTranslateMessage(pReceiver, pEvent);

@@ -34,6 +34,15 @@ bool IsAncestorOf(const QObject* pAncestor, const QObject* pObject)
 }
 } // namespace
 
+int CPreTranslateChain::s_nDepth = 0;
+int CPreTranslateChain::s_nLeaveDepth = 0;
+
+void CPreTranslateChain::LeaveToReceiver()
+{
+    if (s_nDepth > 0)
+        s_nLeaveDepth = s_nDepth;
+}
+
 void CPreTranslateChain::Install()
 {
     static QPointer<CPreTranslateChain> s_pChain;
@@ -61,13 +70,21 @@ bool CPreTranslateChain::eventFilter(QObject* pWatched, QEvent* pEvent)
     m_nLastTimestamp = nTimestamp;
     if (pEvent->type() == QEvent::KeyPress || pEvent->type() == QEvent::KeyRelease)
         TrackKeyEvent(*static_cast<QKeyEvent*>(pEvent));
+    const int nOuterLeave = s_nLeaveDepth;
+    ++s_nDepth;
+    s_nLeaveDepth = 0;
+    bool bEaten = false;
     for (QObject* pObject = pWatched; pObject; pObject = pObject->parent()) {
         if (CMessageWnd* pWnd = CMessageWnd::FromObject(pObject)) {
-            if (pWnd->PreTranslateMessage(pWatched, pEvent))
-                return true;
+            // A window that took the event may have destroyed the receiver and its own window.
+            bEaten = pWnd->PreTranslateMessage(pWatched, pEvent);
+            if (bEaten || s_nLeaveDepth == s_nDepth)
+                break;
         }
         if (pObject->isWidgetType() && static_cast<QWidget*>(pObject)->isWindow())
             break;
     }
-    return false;
+    --s_nDepth;
+    s_nLeaveDepth = nOuterLeave;
+    return bEaten;
 }

@@ -1,0 +1,262 @@
+#include "tests/main/OpenGanttFixture.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace
+{
+// A one-line text editor as a plain model: text, caret and a selection (anchor to caret).
+struct SLineModel {
+    QString strText;
+    int nCaret = 0;
+    int nAnchor = 0;
+
+    void SelectAll()
+    {
+        nAnchor = 0;
+        nCaret = int(strText.size());
+    }
+    bool HasSelection() const { return nAnchor != nCaret; }
+    int SelectionStart() const { return std::min(nAnchor, nCaret); }
+    int SelectionEnd() const { return std::max(nAnchor, nCaret); }
+    void MoveTo(int nPosition) { nAnchor = nCaret = nPosition; }
+    void Key(int nKey, QChar c)
+    {
+        switch (nKey) {
+        // The arrows move one character from the caret and drop a selection.
+        case Qt::Key_Left:
+            MoveTo(std::max(0, nCaret - 1));
+            break;
+        case Qt::Key_Right:
+            MoveTo(std::min(int(strText.size()), nCaret + 1));
+            break;
+        case Qt::Key_Home:
+            MoveTo(0);
+            break;
+        case Qt::Key_End:
+            MoveTo(int(strText.size()));
+            break;
+        default: {
+            const int nStart = SelectionStart();
+            strText.remove(nStart, SelectionEnd() - nStart);
+            strText.insert(nStart, c);
+            MoveTo(nStart + 1);
+            break;
+        }
+        }
+    }
+};
+
+std::string Std(const QString& str)
+{
+    return str.toStdString();
+}
+} // namespace
+
+class CGanttListKeysTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGanttListKeysTest);
+    CPPUNIT_TEST(testEditorKeepsItsKeys);
+    CPPUNIT_TEST(testDownOpensTheNextRowsEditor);
+    CPPUNIT_TEST(testViewScrollsWithTheKeysTheListLeaves);
+    CPPUNIT_TEST(testGeneratedKeySequences);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // In a name cell, Home then "X" puts the X first; Right moves the caret, not the chart.
+    void testEditorKeepsItsKeys()
+    {
+        COpenGanttFixture g;
+        const int nRow = g.FirstTaskRow();
+        CPPUNIT_ASSERT(nRow >= 0);
+        const QString strName = g.List().GetItemString(nRow, CGanttListColumn::COLUMN_NAME);
+        g.ClickName(nRow);
+        QLineEdit* pEdit = g.Editor();
+        CPPUNIT_ASSERT_MESSAGE("the click opens the name editor", pEdit != nullptr);
+        CPPUNIT_ASSERT_EQUAL(Std(strName), Std(pEdit->text()));
+        const QList<int> scroll = g.Scroll();
+        g.Type(Qt::Key_Home);
+        g.Type(0, QStringLiteral("X"));
+        CPPUNIT_ASSERT_EQUAL(Std(QStringLiteral("X") + strName), Std(pEdit->text()));
+        CPPUNIT_ASSERT_EQUAL(1, pEdit->cursorPosition());
+        g.Type(Qt::Key_Right);
+        CPPUNIT_ASSERT_EQUAL(2, pEdit->cursorPosition());
+        g.Type(Qt::Key_End);
+        CPPUNIT_ASSERT_EQUAL(int(strName.size()) + 1, pEdit->cursorPosition());
+        g.Type(Qt::Key_Left);
+        CPPUNIT_ASSERT_EQUAL(int(strName.size()), pEdit->cursorPosition());
+        CPPUNIT_ASSERT_MESSAGE("the view did not scroll", scroll == g.Scroll());
+        CPPUNIT_ASSERT(g.Editor() == pEdit);
+    }
+
+    // Down stores the edit and opens the editor on the next row; Up goes back.
+    void testDownOpensTheNextRowsEditor()
+    {
+        COpenGanttFixture g;
+        const int nRow = g.FirstTaskRow();
+        g.ClickName(nRow);
+        const QList<int> scroll = g.Scroll();
+        g.Type(Qt::Key_End);
+        g.Type(0, QStringLiteral("Q"));
+        const QString strTyped = g.Editor()->text();
+        g.Type(Qt::Key_Down);
+        CPPUNIT_ASSERT_MESSAGE("an editor is open after Down", g.Editor() != nullptr);
+        CPPUNIT_ASSERT_EQUAL(nRow + 1, g.List().m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(g.NamePosition(), g.List().m_nEditColumn);
+        CPPUNIT_ASSERT_EQUAL(Std(g.List().GetItemString(nRow + 1, CGanttListColumn::COLUMN_NAME)),
+                             Std(g.Editor()->text()));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE("the typed name is stored", Std(strTyped),
+                                     Std(g.List().GetItemString(nRow, CGanttListColumn::COLUMN_NAME)));
+        g.Type(Qt::Key_Up);
+        CPPUNIT_ASSERT(g.Editor() != nullptr);
+        CPPUNIT_ASSERT_EQUAL(nRow, g.List().m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(Std(strTyped), Std(g.Editor()->text()));
+        CPPUNIT_ASSERT_MESSAGE("the view did not scroll", scroll == g.Scroll());
+    }
+
+    // Without an open editor the keys the list does not take scroll the view: Right moves the
+    // chart one line to the right, Left back.
+    void testViewScrollsWithTheKeysTheListLeaves()
+    {
+        COpenGanttFixture g;
+        g.ClickName(g.FirstTaskRow());
+        g.Type(Qt::Key_Escape);
+        CPPUNIT_ASSERT_MESSAGE("Escape closed the editor", g.Editor() == nullptr);
+        CPPUNIT_ASSERT(QApplication::focusWidget() == &g.List());
+        const int x = g.Base()->m_ptScroll[2].x();
+        g.Type(Qt::Key_Right);
+        CPPUNIT_ASSERT(g.Base()->m_ptScroll[2].x() > x);
+        g.Type(Qt::Key_Left);
+        CPPUNIT_ASSERT_EQUAL(x, g.Base()->m_ptScroll[2].x());
+    }
+
+    // Random sequences of arrows, Home, End, page keys, letters, Escape and Return typed into
+    // the list's name cells: after every key the editor's text, caret and selection are those
+    // of a plain line-edit model, the edit row is the model's, and while an editor is open
+    // the view does not scroll.
+    void testGeneratedKeySequences()
+    {
+        COpenGanttFixture g;
+        CMultiEditListCtrlExt& list = g.List();
+        const int nRows = list.GetRowCount();
+        const int nPage = list.GetCountPerPage();
+        // The rows' names; a row with an element or the new-item row has an editable name.
+        QStringList names;
+        QList<bool> editable;
+        for (int nRow = 0; nRow < nRows; ++nRow) {
+            names << list.GetItemString(nRow, CGanttListColumn::COLUMN_NAME);
+            editable << !list.GetItemString(nRow, 0).isEmpty();
+        }
+        const int nNewRow = int(list.GetItemString(nRows - 3, 0) == QLatin1String("*") ? nRows - 3 : -1);
+        CPPUNIT_ASSERT_MESSAGE("the new-item row before the two blank rows", nNewRow > 0);
+
+        int nRow = g.FirstTaskRow();
+        g.ClickName(nRow);
+        SLineModel model;
+        model.strText = names[nRow];
+        model.SelectAll();
+        CPPUNIT_ASSERT(g.Editor() != nullptr);
+        // The click put the caret where it pointed (or selected everything); the keys go on
+        // from there.
+        model.nCaret = model.nAnchor = g.Editor()->cursorPosition();
+        if (g.Editor()->hasSelectedText()) {
+            const int nStart = g.Editor()->selectionStart();
+            const int nEnd = nStart + int(g.Editor()->selectedText().size());
+            model.nAnchor = model.nCaret == nStart ? nEnd : nStart;
+        }
+        bool bOpen = true;
+
+        const auto open = [&](int nTarget) {
+            nRow = std::clamp(nTarget, 0, nRows - 1);
+            bOpen = editable[nRow];
+            model.strText = names[nRow];
+            model.SelectAll();
+        };
+        const auto store = [&] {
+            if (bOpen)
+                names[nRow] = model.strText;
+        };
+
+        std::mt19937 random(105);
+        const int arrKeys[] = {Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Home,   Qt::Key_End,
+                               Qt::Key_Up,     Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown,
+                               Qt::Key_Escape, Qt::Key_Return, Qt::Key_A,      Qt::Key_A};
+        for (int nSequence = 0; nSequence < 200; ++nSequence) {
+            const int nLength = 1 + int(random() % 12);
+            for (int nStep = 0; nStep < nLength; ++nStep) {
+                int nKey = arrKeys[random() % std::size(arrKeys)];
+                // Letters only into an open editor of an element row, and never a name past
+                // 40 characters; without an editor the horizontal keys would scroll the chart.
+                const bool bTyping = bOpen && nRow != nNewRow && model.strText.size() < 40;
+                if (nKey == Qt::Key_A && !bTyping)
+                    nKey = Qt::Key_Return;
+                if (!bOpen && (nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Escape))
+                    nKey = Qt::Key_Return;
+                // The keys stay on the rows with an editable name: a blank row below the tree
+                // gives the keys to the view (the project information takes the panel).
+                const bool bEnd = nKey == Qt::Key_End && !bOpen;
+                const int nStepDown = nKey == Qt::Key_Down ? 1 : (nKey == Qt::Key_PageDown ? nPage : 0);
+                if (bEnd || (nStepDown > 0 && !editable[std::min(nRow + nStepDown, nRows - 1)]))
+                    nKey = Qt::Key_Up;
+                const QChar c = QChar(u'a' + char16_t(random() % 26));
+                const std::string strStep = "sequence " + std::to_string(nSequence) + " step " + std::to_string(nStep) +
+                                            " key " + std::to_string(nKey);
+                const bool bWasOpen = bOpen;
+                const QList<int> scroll = g.Scroll();
+
+                switch (nKey) {
+                case Qt::Key_Up:
+                case Qt::Key_Down:
+                case Qt::Key_PageUp:
+                case Qt::Key_PageDown: {
+                    store();
+                    const int nStepRows = nKey == Qt::Key_Up || nKey == Qt::Key_Down ? 1 : nPage;
+                    open(nRow + (nKey == Qt::Key_Up || nKey == Qt::Key_PageUp ? -nStepRows : nStepRows));
+                    break;
+                }
+                case Qt::Key_Escape:
+                    bOpen = false;
+                    break;
+                case Qt::Key_Return:
+                    if (bOpen) {
+                        store();
+                        bOpen = false;
+                    } else
+                        open(nRow);
+                    break;
+                case Qt::Key_Home:
+                case Qt::Key_End:
+                    if (bOpen)
+                        model.Key(nKey, c);
+                    else
+                        open(nKey == Qt::Key_Home ? 0 : nRows - 1);
+                    break;
+                default:
+                    model.Key(nKey, c);
+                    break;
+                }
+                g.Type(nKey, nKey == Qt::Key_A ? QString(c) : QString());
+
+                QLineEdit* pEdit = g.Editor();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep + " editor open", bOpen, pEdit != nullptr);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep + " edit row", nRow, list.m_nEditItem);
+                if (bOpen) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep + " text", Std(model.strText), Std(pEdit->text()));
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep + " caret", model.nCaret, pEdit->cursorPosition());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                        strStep + " selection",
+                        Std(model.strText.mid(model.SelectionStart(), model.SelectionEnd() - model.SelectionStart())),
+                        Std(pEdit->selectedText()));
+                }
+                for (int r = 0; r < nRows; ++r)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep + " name of row " + std::to_string(r), Std(names[r]),
+                                                 Std(list.GetItemString(r, CGanttListColumn::COLUMN_NAME)));
+                if (bWasOpen)
+                    CPPUNIT_ASSERT_MESSAGE(strStep + " the view kept its place", scroll == g.Scroll());
+            }
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGanttListKeysTest, "MainFrame");
