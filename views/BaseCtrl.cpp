@@ -1,9 +1,9 @@
 #include "views/BaseCtrl.h"
 
 #include "BaseCalss/config/Config.h"
-#include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/TimeLine.h"
+#include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -11,11 +11,14 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/CmdUI.h"
 #include "views/ViewMessages.h"
 
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -322,6 +325,62 @@ void CBaseCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
         EndTracking();
         if (QObject* pMainView = GetMainView())
             PostWindowMessage(pMainView, WM_VIEW_DIALOGINFO, 0, 0);
+        if (m_nContextMenuIndex != -1)
+            ShowContextMenu(pEvent->position().toPoint(), m_nContextMenuIndex);
+    }
+}
+
+// --- context menu ---
+
+CPaneContextMenu::SHits CBaseCtrl::GetContextMenuHits() const
+{
+    return {};
+}
+
+void CBaseCtrl::ShowContextMenu(const QPoint& pointClient, int nMenuIndex)
+{
+    QObject* pMainView = GetMainView();
+    if (!m_pBase || !pMainView)
+        return;
+    m_pShownMenu = nullptr;
+    m_pContextMenu = std::make_unique<CPaneContextMenu>();
+    QMenu* pMenu = m_pContextMenu->Build(*m_pBase, m_nTypeCtrl, nMenuIndex, GetContextMenuHits());
+    if (!pMenu)
+        return;
+    CMenu::ConnectCommands(pMenu, pMainView);
+    UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pMainView));
+    m_pShownMenu = pMenu;
+    pMenu->popup(mapToGlobal(pointClient));
+}
+
+QMenu* CBaseCtrl::GetShownContextMenu() const
+{
+    return m_pShownMenu;
+}
+
+void CBaseCtrl::UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget)
+{
+    if (!pMenu || !pTarget)
+        return;
+    for (QAction* pAction : pMenu->actions()) {
+        if (QMenu* pPopup = pAction->menu()) {
+            UpdateMenuCommands(pPopup, pTarget);
+            continue;
+        }
+        const int nId = CMenu::GetCommandId(pAction);
+        if (nId <= 0)
+            continue;
+        // Only what an update handler says is applied: commands that other targets of the
+        // routing serve keep their state.
+        CCmdUI ui{unsigned(nId)};
+        if (!ui.DoUpdate(pTarget, false))
+            continue;
+        if (ui.GetEnabled())
+            pAction->setEnabled(*ui.GetEnabled());
+        if (ui.GetCheck()) {
+            pAction->setCheckable(true);
+            pAction->setChecked(*ui.GetCheck() != 0);
+        }
     }
 }
 

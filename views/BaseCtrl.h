@@ -19,6 +19,7 @@
 // else a page), then a mouse move at the pointer. Nothing runs between ticks. The matching
 // button-up or Escape (after CancelTracking and InvalidateSelection, when those cleared the
 // button flags) ends it.
+#include "views/PaneContextMenu.h"
 #include "views/WndEx.h"
 
 #include <QPoint>
@@ -29,6 +30,7 @@
 #include <span>
 
 class CBase;
+class CCmdTarget;
 class CConfig;
 class CDC;
 class CInformWnd;
@@ -126,6 +128,16 @@ public:
     // The main view (the view window's parent), target of the posted results.
     QObject* GetMainView() const;
 
+    // The right-click menu at a client point: the submenu of menu 22210 for what the press
+    // hit (GetContextMenuHits), else the one of the menu index. Shown without a loop of its
+    // own; a choice reaches the main view as its command. The menu shown last stays
+    // available until the next.
+    virtual void ShowContextMenu(const QPoint& pointClient, int nMenuIndex);
+    QMenu* GetShownContextMenu() const;
+    // The update pass of a popup's entries through a command target: each entry takes the
+    // enabled and ticked state that the target's update handler gives it.
+    static void UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget);
+
     // The live drag of a bar, shared by the chart and the capacity table: one step to the
     // pointer (client pixels) in gesture mode 3 (move), 4 (start) or 5 (finish). The pane's
     // working copy is placed as the scheduling rules would accept it (links, no-delay
@@ -174,6 +186,8 @@ protected:
     virtual QRect DragPixelRect() const;
     // The picture of the copy (or the pane's other overlays) painted last.
     QRect m_rectOverlayDrawn;
+    // What the last press hit, for the context menu; nothing by default.
+    virtual CPaneContextMenu::SHits GetContextMenuHits() const;
 
 private:
     const CTimeLine* GetMarker(int nIndex) const;
@@ -187,6 +201,8 @@ private:
     bool m_bTrackVertical = false;
     QPoint m_pointTrack;
     QPointer<CInformWnd> m_pInformWnd;
+    std::unique_ptr<CPaneContextMenu> m_pContextMenu;
+    QPointer<QMenu> m_pShownMenu;
 };
 
 // The right border line of a pane: a black line one pixel inside the rectangle's right edge.

@@ -13,14 +13,12 @@
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/DC.h"
-#include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
 #include "foundation/ColorHls.h"
 #include "foundation/Settings.h"
 #include "views/TimeScaleMarks.h"
 #include "views/ViewMessages.h"
 
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -659,20 +657,4 @@ void CCalendarCtrl::CancelTracking()
         }
     }
     setCursor(Qt::ArrowCursor);
-}
-
-void CCalendarCtrl::ShowContextMenu(const QPoint& point, int nMenuIndex)
-{
-    if (nMenuIndex < 0)
-        return;
-    m_pMenu = std::make_unique<CMenu>();
-    if (!m_pMenu->LoadMenu(nMenuPane))
-        return;
-    QMenu* pSubMenu = m_pMenu->GetSubMenu(nMenuIndex);
-    QObject* pMainView = GetMainView();
-    if (!pSubMenu || !pMainView)
-        return;
-    // Shown without a loop of its own: a choice reaches the main view as its command.
-    CMenu::ConnectCommands(pSubMenu, pMainView);
-    pSubMenu->popup(mapToGlobal(point));
 }

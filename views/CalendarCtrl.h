@@ -21,7 +21,6 @@
 #include <memory>
 
 class CDC;
-class CMenu;
 class CTask;
 class CTimeLine;
 
@@ -31,7 +30,6 @@ public:
     static constexpr int nIdCalendar = 22070;
     static constexpr unsigned nCursorMarker = 15870;
     static constexpr unsigned nCursorMilestone = 15850;
-    static constexpr unsigned nMenuPane = 22210;
     // The row of the sum row in the show-row request.
     static constexpr int nSumRow = 0x7FFF;
     // The command kinds of moving the project finish and the status date.
@@ -67,9 +65,6 @@ public:
     bool IsNewPeriod() const { return m_bNewPeriod; }
 
 protected:
-    // The pane's context menu at a client point with the submenu of the view type.
-    virtual void ShowContextMenu(const QPoint& point, int nMenuIndex);
-
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -110,6 +105,5 @@ private:
     std::unique_ptr<CTimeLine> m_pPeriodStart;
     std::unique_ptr<CTimeLine> m_pPeriodFinish;
     bool m_bNewPeriod = false;
-    std::unique_ptr<CMenu> m_pMenu;
     int m_nDrawScrollX = 0;
 };

@@ -241,29 +241,18 @@ void CCorridorCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
             Post(WM_VIEW_EDITPACK, quintptr(pPack->m_nId));
         else
             Post(WM_VIEW_DIALOGINFO, 0);
-        ShowContextMenu(point, pPack);
+        ShowContextMenu(point, GetContextMenuIndex());
     }
 }
 
-void CCorridorCtrl::ShowContextMenu(const QPoint& point, CPack* pPack)
+CPaneContextMenu::SHits CCorridorCtrl::GetContextMenuHits() const
 {
-    CBase* pBase = GetBase();
-    QObject* pMainView = GetMainView();
-    if (!pBase || !pMainView)
-        return;
-    // The pack's submenu when a corridor was hit, else the view type's own.
-    m_pShownMenu = nullptr;
-    m_pMenu = std::make_unique<CPaneContextMenu>();
     CPaneContextMenu::SHits hits;
-    hits.pPack = pPack;
-    QMenu* pMenu = m_pMenu->Build(*pBase, GetTypeCtrl(), GetContextMenuIndex(), hits);
-    if (!pMenu)
-        return;
-    // Shown without a loop of its own: a choice reaches the main view as its command.
-    CMenu::ConnectCommands(pMenu, pMainView);
-    CModelCtrl::UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pMainView));
-    m_pShownMenu = pMenu;
-    pMenu->popup(mapToGlobal(point));
+    const CBase* pBase = GetBase();
+    const qint64 nId = pBase ? pBase->m_nInteractionMore[0] : 0;
+    if (nId && pBase->m_pMainPack)
+        hits.pPack = pBase->m_pMainPack->m_nId == nId ? pBase->m_pMainPack : pBase->m_pMainPack->GetPackById(nId);
+    return hits;
 }
 
 void CCorridorCtrl::mouseMoveEvent(QMouseEvent* pEvent)

@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class CPaneContextMenu;
 class QMenu;
 class CPack;
 
@@ -49,7 +48,7 @@ public:
     QRect SelectionPixelRect(const CPack& pack) const;
     int GetMode() const { return m_nMode; }
     // The menu the last right click opened (null for none).
-    QMenu* GetShownMenu() const { return m_pShownMenu; }
+    QMenu* GetShownMenu() const { return GetShownContextMenu(); }
     // Gives the corridor painter its open and closed images (the image resource's first two)
     // unless it has them already.
     static void LoadCorridorIcons();
@@ -60,6 +59,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    // The pack whose corridor the right click hit.
+    CPaneContextMenu::SHits GetContextMenuHits() const override;
 
 private:
     // The time origin handed to the painters: 0 in the PERT, the chart's in view type 1.
@@ -67,11 +68,7 @@ private:
     bool IsGanttRows() const { return GetTypeCtrl() == 1; }
     void SetHitPack(const CPack* pPack);
     void Post(unsigned nMessage, quintptr wParam);
-    // The pane menu at a client point: the pack's submenu when a pack was hit.
-    void ShowContextMenu(const QPoint& point, CPack* pPack);
 
     QPoint m_pointPressModel;
     int m_nMode = modeNone;
-    std::unique_ptr<CPaneContextMenu> m_pMenu;
-    QMenu* m_pShownMenu = nullptr;
 };

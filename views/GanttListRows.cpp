@@ -215,9 +215,13 @@ void CGanttListCtrl::SortChildren(CPack* pPack, QList<CShape*>& listChildren) co
         listChildren.append(pTask);
     for (CPack* pSub : pPack->m_packs)
         listChildren.append(pSub);
+    // The outline order (WBS code, then id), which a new or pasted element has at once; the
+    // view order is a work field of the passes and numbered only when the project is written.
     if (listChildren.size() >= 2)
         std::stable_sort(listChildren.begin(), listChildren.end(), [](const CShape* pFirst, const CShape* pSecond) {
-            return pFirst->m_nViewOrder < pSecond->m_nViewOrder;
+            if (pFirst->m_nWbsCode != pSecond->m_nWbsCode)
+                return pFirst->m_nWbsCode < pSecond->m_nWbsCode;
+            return pFirst->m_nId < pSecond->m_nId;
         });
 }
 

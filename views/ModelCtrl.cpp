@@ -911,7 +911,10 @@ void CModelCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
     const int nType = GetTypeCtrl();
     const bool bCreatingView = nType == 0 || nType == 1 || nType == 2 || nType == 14;
     const CPack* pHitPack = FindPack(GetHitPackId());
-    if (!GetHitTaskId() && !GetHitPackId() && bCreatingView && GetBase()) {
+    // The click before it left its hits: a link or a group found there was opened by that
+    // click, and only empty space makes a new element.
+    const bool bEmpty = !GetHitTaskId() && !GetHitPackId() && !GetHitSerial() && !GetHitIncompatibl();
+    if (bEmpty && bCreatingView && GetBase()) {
         const QPoint m = PixelToModel(pEvent->position().toPoint());
         SetInsertContext(m, m);
         const QPoint pointNew = GetPointNew();

@@ -29,7 +29,6 @@ class CIncompatibl;
 class CIncompatibls;
 class CInformWnd;
 class CPacks;
-class CPaneContextMenu;
 class CSerial;
 class CSerials;
 class CTask;
@@ -162,13 +161,6 @@ public:
     void InvalidateSelection() override;
     void DrawSelection() override;
 
-    // The context menu of the press's hits at a client point (non-modal; its commands go to
-    // the main view). The last menu shown stays available until the next.
-    void ShowContextMenu(const QPoint& pointClient, int nMenuIndex);
-    QMenu* GetShownContextMenu() const { return m_pShownMenu; }
-    // The update pass of a popup's entries through a command target: each entry takes the
-    // enabled and ticked state that the target's update handler gives it.
-    static void UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget);
 
     // The edit context.
     qint64 GetHitPackId() const;
@@ -209,6 +201,7 @@ protected:
     CShape* GetDragCopy() const override { return m_pEditShape.get(); }
     CTask* GetDragHitTask() const override;
     CPack* GetDragHitPack() const override;
+    CPaneContextMenu::SHits GetContextMenuHits() const override;
     QRect DragPixelRect() const override { return OverlayPixelRect(); }
 
 private:
@@ -240,6 +233,4 @@ private:
     bool m_bLineShown = false;
     bool m_bRectShown = false;
     int m_nCursorId = 0;
-    std::unique_ptr<CPaneContextMenu> m_pContextMenu;
-    QMenu* m_pShownMenu = nullptr;
 };

@@ -356,52 +356,17 @@ void CModelCtrl::DrawSelection()
 
 // --- context menu ---
 
-void CModelCtrl::ShowContextMenu(const QPoint& pointClient, int nMenuIndex)
+CPaneContextMenu::SHits CModelCtrl::GetContextMenuHits() const
 {
-    CBase* pBase = GetBase();
-    if (!pBase)
-        return;
-    m_pShownMenu = nullptr;
-    m_pContextMenu = std::make_unique<CPaneContextMenu>();
     CPaneContextMenu::SHits hits;
-    hits.pTask = pBase->m_pMainPack ? pBase->m_pMainPack->GetTaskById(GetHitTaskId()) : nullptr;
-    if (GetHitPackId() && pBase->m_pMainPack)
+    const CBase* pBase = GetBase();
+    if (!pBase || !pBase->m_pMainPack)
+        return hits;
+    hits.pTask = pBase->m_pMainPack->GetTaskById(GetHitTaskId());
+    if (GetHitPackId())
         hits.pPack = pBase->m_pMainPack->m_nId == GetHitPackId() ? pBase->m_pMainPack
                                                                  : pBase->m_pMainPack->GetPackById(GetHitPackId());
     hits.pSerial = GetHitSerial();
     hits.pIncompatibl = GetHitIncompatibl();
-    QMenu* pMenu = m_pContextMenu->Build(*pBase, GetTypeCtrl(), nMenuIndex, hits);
-    if (!pMenu)
-        return;
-    m_pShownMenu = pMenu;
-    QObject* pTarget = GetMainView();
-    CMenu::ConnectCommands(pMenu, pTarget);
-    UpdateMenuCommands(pMenu, dynamic_cast<CCmdTarget*>(pTarget));
-    pMenu->popup(mapToGlobal(pointClient));
-}
-
-void CModelCtrl::UpdateMenuCommands(QMenu* pMenu, CCmdTarget* pTarget)
-{
-    if (!pMenu || !pTarget)
-        return;
-    for (QAction* pAction : pMenu->actions()) {
-        if (QMenu* pPopup = pAction->menu()) {
-            UpdateMenuCommands(pPopup, pTarget);
-            continue;
-        }
-        const int nId = CMenu::GetCommandId(pAction);
-        if (nId <= 0)
-            continue;
-        // Only what an update handler says is applied: commands that other targets of the
-        // routing serve keep their state.
-        CCmdUI ui{unsigned(nId)};
-        if (!ui.DoUpdate(pTarget, false))
-            continue;
-        if (ui.GetEnabled())
-            pAction->setEnabled(*ui.GetEnabled());
-        if (ui.GetCheck()) {
-            pAction->setCheckable(true);
-            pAction->setChecked(*ui.GetCheck() != 0);
-        }
-    }
+    return hits;
 }

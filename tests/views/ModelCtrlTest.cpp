@@ -227,6 +227,7 @@ class CModelCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedSearchAgainstDistance);
     CPPUNIT_TEST(testGeneratedLinkHitAgainstOrientation);
     CPPUNIT_TEST(testLinkClickStrikeAndCursor);
+    CPPUNIT_TEST(testDoubleClickMakesAnElementOnlyOnEmptySpace);
     CPPUNIT_TEST(testToolTips);
     CPPUNIT_TEST(testSelectionMarks);
     CPPUNIT_TEST(testInformWndDuringDrag);
@@ -1006,6 +1007,50 @@ public:
         CPPUNIT_ASSERT(scene.main.Of(1048).isEmpty());
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), scene.main.Of(1039).size());
         g_settings.bDrawConnect[2] = true;
+    }
+
+    // A double click on a link opens the link and one on a group its group, as their single
+    // clicks do; only a double click on empty space makes a new element (1066).
+    void testDoubleClickMakesAnElementOnlyOnEmptySpace()
+    {
+        SGanttScene scene;
+        g_settings.bDrawConnect[2] = true;
+        CTask* p41 = scene.fx.Task(41);
+        CTask* p42 = scene.fx.Task(42);
+        CIncompatibl* pGroup = new CIncompatibl;
+        pGroup->m_tasks.AddTail(p41);
+        pGroup->m_tasks.AddTail(p42);
+        p41->m_pIncompatibl = pGroup;
+        p42->m_pIncompatibl = pGroup;
+        scene.fx.Main()->m_incompatibls.AddTail(pGroup);
+        // A pixel on the group's connector lines, by the pane's own zone test.
+        QPoint onGroup(-1, -1);
+        for (int y = 0; y < scene.pPane->height() && onGroup.x() < 0; ++y)
+            for (int x = 0; x < scene.pPane->width() && onGroup.x() < 0; x += 2)
+                if (scene.pPane->GetZone(QPoint(x, y)) == CModelCtrl::zoneGroup)
+                    onGroup = QPoint(x, y);
+        CPPUNIT_ASSERT_MESSAGE("the group's lines are on the pane", onGroup.x() >= 0);
+        const QPoint onLink = scene.LinkPoint(*p41->m_serialsNext.GetHead());
+        CPPUNIT_ASSERT(onLink.x() >= 0 && scene.pPane->GetZone(onLink) == CModelCtrl::zoneLink);
+        const struct {
+            const char* name;
+            QPoint point;
+            unsigned nOpened; // what the click posts
+            bool bCreates;
+        } cases[] = {
+            {"link", onLink, 1048, false},
+            {"group", onGroup, 1045, false},
+            {"empty space", scene.Empty(), 1039, true},
+        };
+        for (const auto& c : cases) {
+            scene.main.m_messages.clear();
+            QTest::mouseClick(scene.pPane, Qt::LeftButton, Qt::NoModifier, c.point);
+            QTest::mouseDClick(scene.pPane, Qt::LeftButton, Qt::NoModifier, c.point);
+            QTest::mouseRelease(scene.pPane, Qt::LeftButton, Qt::NoModifier, c.point);
+            QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(c.name, !scene.main.Of(c.nOpened).isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bCreates, !scene.main.Of(1066).isEmpty());
+        }
     }
 
     void testToolTips()
