@@ -1,6 +1,7 @@
 #include "controls/VelmoraxDialog.h"
 
 #include "controls/DialogTemplateLoader.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/TraceScope.h"
@@ -137,6 +138,7 @@ void CVelmoraxDialog::OnTimer(unsigned nId)
         return;
     CTraceScope scope(u"CVelmoraxDialog::OnTimer");
     KillTimer(kTestModeTimerId);
+    LogListColumnWidths(this);
     const int nOk = g_nTestModeDialogOk--;
     EndDialog(nOk > 0 ? IDOK : IDCANCEL);
 }

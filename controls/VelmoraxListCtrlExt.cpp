@@ -491,6 +491,11 @@ void CVelmoraxListCtrlExt::OnRButtonDown(const QPoint& point)
 
 bool CVelmoraxListCtrlExt::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    // The list's window going away (a dialog that ends) ends an open edit with saving while
+    // the window still hears of the change; the editor's loss of the focus would report it
+    // only after the window is gone.
+    if (pEvent->type() == QEvent::Hide && pWatched == window() && pWatched != this && GetEditingColumn())
+        EndEdit(true);
     if (pWatched == m_pHeader->viewport()) {
         switch (pEvent->type()) {
         case QEvent::MouseButtonPress:

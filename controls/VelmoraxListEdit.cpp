@@ -137,6 +137,8 @@ void CVelmoraxListCtrlExt::EditCell(int nRow, int nPosition)
         m_pfnColorCallback(colourBack, colourText, false, nRow, nColumn, m_pColorContext);
     pColumn->CreateEditor(this, m_arrItems[nRow]->m_arrTexts.value(nColumn), nMode, pColumn->m_nFormat, font,
                           colourBack, colourText, rectCell);
+    if (QWidget* pWindow = window(); pWindow != this)
+        pWindow->installEventFilter(this);
 }
 
 bool CVelmoraxListCtrlExt::EndEdit(bool bSave)

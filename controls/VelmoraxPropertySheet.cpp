@@ -3,6 +3,7 @@
 #include "controls/SheetScreenFit.h"
 #include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxDialog.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxPropertyPage.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "foundation/MessageBox.h"
@@ -587,6 +588,7 @@ void CVelmoraxPropertySheet::OnTimer(unsigned nId)
         QTimer::singleShot(std::max(0, g_nTestModeSheetPauseMs), this, [this] {
             if (m_bEnded)
                 return;
+            LogListColumnWidths(this);
             PressButton(PSBTN_NEXT);
             m_timers.SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeSheetDelayMs)));
         });
@@ -597,6 +599,7 @@ void CVelmoraxPropertySheet::OnTimer(unsigned nId)
 
 void CVelmoraxPropertySheet::UnattendedStep()
 {
+    LogListColumnWidths(this);
     const int nOk = g_nTestModeSheetOk--;
     CVelmoraxButton* pFinish = GetButton(ID_WIZFINISH + kKitOffset);
     const bool bFinishShown = pFinish && (m_nVisibleButtons & kButtonFinish);

@@ -1,11 +1,14 @@
 #include "controls/ComboBoxEx.h"
 #include "controls/DateTimeCtrlEx.h"
+#include "controls/VelmoraxDialog.h"
 #include "controls/VelmoraxEdit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/CivilTime.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
-#include "tests/RecordingMessageBoxPresenter.h"
+#include "foundation/UnattendedMode.h"
 #include "tests/QtGeometryTraits.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <random>
 
@@ -80,6 +84,40 @@ struct SListFixture {
     CVelmoraxListCtrlExt* pList;
 };
 
+// A dialog with one editable list (control 1001, one row "old") that counts the list's
+// LVEN_CHANGED in a counter outside it.
+class CListDialog : public CVelmoraxDialog
+{
+public:
+    explicit CListDialog(int& nChanged) : CVelmoraxDialog(0, nullptr), m_nChanged(nChanged)
+    {
+        setWindowTitle(QStringLiteral("List dialog"));
+        resize(400, 200);
+    }
+    bool OnCmdMsg(int nId, int nCode) override
+    {
+        if (nId == 1001 && nCode == CVelmoraxListCtrlExt::LVEN_CHANGED)
+            ++m_nChanged;
+        return CVelmoraxDialog::OnCmdMsg(nId, nCode);
+    }
+    CVelmoraxListCtrlExt* m_pList = nullptr;
+
+protected:
+    bool OnInitDialog() override
+    {
+        m_pList = new CVelmoraxListCtrlExt(this);
+        m_pList->SetDlgCtrlID(1001);
+        m_pList->setGeometry(10, 10, 380, 150);
+        m_pList->AddColumnString(QStringLiteral("Name"), 0, 0, 200, 0, 3, true, false, 255);
+        m_pList->AppendItem();
+        m_pList->SetItemString(0, 0, QStringLiteral("old"));
+        return CVelmoraxDialog::OnInitDialog();
+    }
+
+private:
+    int& m_nChanged;
+};
+
 // Editable at the given display positions (edit mode 3), else mode 0.
 void AddColumnsEditableAt(CVelmoraxListCtrlExt& list, int nColumns, const QList<int>& editable)
 {
@@ -124,6 +162,8 @@ class CListEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCustomColumn);
     CPPUNIT_TEST(testCheckBoxClick);
     CPPUNIT_TEST(testTabLeavesList);
+    CPPUNIT_TEST(testDialogClosedWithOpenEditor);
+    CPPUNIT_TEST(testUnattendedDialogLogsItsLists);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -474,6 +514,64 @@ public:
                 CPPUNIT_ASSERT(QList<int>{0} == fixture.parent.m_nextControl);
             }
         }
+    }
+
+    // A dialog closed while a cell editor is open: the typed text is stored and the dialog
+    // hears of it exactly once, also after it is destroyed.
+    void testDialogClosedWithOpenEditor()
+    {
+        int nChanged = 0;
+        QString strTyped;
+        {
+            CListDialog dialog(nChanged);
+            CPPUNIT_ASSERT(dialog.Create());
+            CVelmoraxListCtrlExt* pList = dialog.m_pList;
+            QTimer::singleShot(0, &dialog, [&dialog, pList, &strTyped] {
+                const QRect rect = pList->GetEditCellRect(0, 0);
+                QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  rect.center() - pList->viewport()->geometry().topLeft());
+                const CVelmoraxListCtrlExt::CColumn* pColumn = pList->GetEditingColumn();
+                auto* pEdit = pColumn ? qobject_cast<QLineEdit*>(pColumn->GetEditorWnd()) : nullptr;
+                if (pEdit) {
+                    QTest::keyClick(pEdit, Qt::Key_End);
+                    QTest::keyClicks(pEdit, QStringLiteral(" new"));
+                    strTyped = pEdit->text();
+                }
+                dialog.close();
+            });
+            dialog.DoModal();
+            CPPUNIT_ASSERT_EQUAL(std::string("old new"), strTyped.toStdString());
+            CPPUNIT_ASSERT_EQUAL(std::string("old new"), pList->GetItemString(0, 0).toStdString());
+            CPPUNIT_ASSERT_EQUAL(1, nChanged);
+        }
+        QCoreApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(1, nChanged);
+    }
+
+    // The unattended mode's timer 888 records the column widths of the dialog's lists before
+    // it ends the dialog.
+    void testUnattendedDialogLogsItsLists()
+    {
+        const bool bSavedMode = g_bTestModeDialogs;
+        const int nSavedOk = g_nTestModeDialogOk;
+        const int nSavedDelay = g_nTestModeDialogDelayMs;
+        g_bTestModeDialogs = true;
+        g_nTestModeDialogOk = 1;
+        g_nTestModeDialogDelayMs = 1;
+        GetListColumnWidthLog() = SListColumnWidthLog();
+        int nChanged = 0;
+        qint64 nResult = 0;
+        {
+            CListDialog dialog(nChanged);
+            nResult = dialog.DoModal();
+        }
+        const QStringList keys = GetListColumnWidthLog().arrKeys;
+        GetListColumnWidthLog() = SListColumnWidthLog();
+        g_bTestModeDialogs = bSavedMode;
+        g_nTestModeDialogOk = nSavedOk;
+        g_nTestModeDialogDelayMs = nSavedDelay;
+        CPPUNIT_ASSERT_EQUAL(qint64(IDOK), nResult);
+        CPPUNIT_ASSERT(keys == QStringList{QStringLiteral("List dialog|1001")});
     }
 };
 
