@@ -1,34 +1,37 @@
-// Speed of resource levelling through the document's command (bracket included) on
-// generated projects: N tasks of one to three working days in packs of 100, each worked by
-// one of 50 employees (or --employees; each in a pool group of its own, 10 roles), one link
-// per task to one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a
-// third with a delay, absolute, in working time or relative), holidays on the calendar.
-// Each project is levelled against three fixed finishes: the long float of the first
-// figures (1 January 2027 plus 30% of the span, two years after the start while the work
-// ends within about two months), 1.3 times the unlevelled span, the unlevelled finish
-// itself (little float: what a user with a deadline meets), and three times the unlevelled
-// span (ample room). The chains project of a size is the same but for no-delay chains of
-// four tasks (the first four of every ten are linked finish_start_no_delay), whose
-// placements try every member's places. Prints one line per project and finish: the time of
-// the command, the tasks it moved, the highest per-employee load before and after, the
-// overload left after it (employees over their availability, overload-days summed over the
-// employees, excess hours), how far the levelled work ends past the fixed finish, and a
-// digest of the levelled dates (FNV-1a over id, start and finish in id order) to compare
-// runs of different builds; then the cycles of the run, those passed in full (each
-// resource's first, and fallbacks where a cycle could not redo only what the held task
-// reaches) and the units the other cycles' passes redid, the tasks placed again after the
-// cycles because they overloaded a resource (and the time that took), and the resources and
-// days the levelling reported as left over, after the processor time of the command (on a
-// loaded machine the better guide than the elapsed time). The default run levels 1,000
-// tasks (six projects); --large adds the 10,000-task size. Sizes given as arguments replace
-// the default; --chains or --plain runs only that project,
+// Speed of resource levelling through the document's command (bracket included) on generated
+// projects: N tasks of one to three working days in packs of 100, each worked by one of 50
+// employees (or --employees; each in a pool group of its own, 10 roles), one link per task to
+// one of the 50 tasks before it (a tenth start-start, a tenth finish-finish; a third with a
+// delay, absolute, in working time or relative), holidays on the calendar. Each project is
+// levelled against three fixed finishes: the long float of the first figures (1 January 2027
+// plus 30% of the span, two years after the start while the work ends within about two
+// months), 1.3 times the unlevelled span, the unlevelled finish itself (little float: what a
+// user with a deadline meets), and three times the unlevelled span (ample room). The chains
+// project of a size is the same but for no-delay chains of four tasks (the first four of every
+// ten are linked finish_start_no_delay), whose placements try every member's places. The
+// programme project is a planner's programme: every task after the first linked finish-start
+// to one of the 50 tasks before it with a lag of 0 to 2 working days, every employee full time
+// (Monday to Friday 08-12 and 13-17, five holidays a year). Prints one line per project and
+// finish: the time of the command, the tasks it moved, the highest per-employee load before
+// and after, the overload left after it (employees over their availability, overload-days
+// summed over the employees, excess hours), how far the levelled work ends past the fixed
+// finish, and a digest of the levelled dates (FNV-1a over id, start and finish in id order) to
+// compare runs of different builds; then the overload before levelling with the span of the
+// unlevelled work and the work of the busiest employee; then the cycles of the run, those
+// passed in full (each resource's first, and fallbacks where a cycle could not redo only what
+// the held task reaches) and the units the other cycles' passes redid, the tasks placed again
+// after the cycles because they overloaded a resource (and the time that took), and the
+// resources and days the levelling reported as left over, after the processor time of the
+// command (on a loaded machine the better guide than the elapsed time). The default run levels
+// 1,000 tasks (nine projects); --large adds the 10,000-task size. Sizes given as arguments
+// replace the default; --chains, --plain or --programme runs only that project,
 // --finish=long|loose|tight|generous only that finish. --employees=N draws the tasks'
 // employees from a pool of N instead of 50, every tenth of them on a part-time calendar
-// (mornings only), and levels every one of them (the digests of the 50 full-time employees
-// hold only without it).
+// (mornings only) but in the programme, and levels every one of them (the digests of the 50
+// full-time employees hold only without it).
 #include "BaseCalss/calendar/Calendar.h"
-#include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
@@ -80,12 +83,22 @@ std::unique_ptr<CResourceReference> MakePool(int nEmployees, bool bPartTime)
 // The fixed finishes a project is levelled against.
 enum EFinish { finishLong, finishLoose, finishTight, finishGenerous };
 
+// The projects generated.
+enum EKind { kindPlain, kindChains, kindProgramme };
+
+const char* KindName(int nKind)
+{
+    return nKind == kindPlain    ? "BuildOptimization"
+           : nKind == kindChains ? "BuildOptimization (chains)"
+                                 : "BuildOptimization (programme)";
+}
+
 const char* FinishName(int nFinish)
 {
     return nFinish == finishLong ? "long" : nFinish == finishLoose ? "1.3x" : nFinish == finishTight ? "tight" : "3x";
 }
 
-std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, int nEmployees, bool bChains,
+std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks, int nEmployees, int nKind,
                              int nFinish)
 {
     CCalendar* pCalendar = bench::SetUpRoot(pRoot, pPool, timeProjectStart);
@@ -109,7 +122,16 @@ std::vector<CTask*> Generate(CPack* pRoot, CResourceReference* pPool, int nTasks
     }
     pRoot->InvalidateIndex();
     for (int i = 1; i < nTasks; ++i) {
-        if (bChains && i % 10 >= 1 && i % 10 <= 3) {
+        if (nKind == kindProgramme) {
+            const int j = i - 1 - int(random() % unsigned(std::min(i, 50)));
+            auto* pSerial = new CSerial(tasks[size_t(j)], tasks[size_t(i)], typeConnectSerial0FS);
+            pSerial->m_nTypeDelay = typeDelayCalendar;
+            pSerial->m_nDelayTime = qint64(random() % 3) * nDayWork;
+            CPack* pOwner = pSerial->GetCommonPack();
+            (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
+            continue;
+        }
+        if (nKind == kindChains && i % 10 >= 1 && i % 10 <= 3) {
             auto* pSerial = new CSerial(tasks[size_t(i - 1)], tasks[size_t(i)], typeConnectSerial1FSW);
             CPack* pOwner = pSerial->GetCommonPack();
             (pOwner ? pOwner : pRoot)->m_serials.AddTail(pSerial);
@@ -208,7 +230,7 @@ int main(int argc, char** argv)
     CYesPresenter presenter;
     SetMessageBoxPresenter(&presenter);
     std::vector<int> sizes;
-    std::vector<bool> kinds{false, true};
+    std::vector<int> kinds{kindPlain, kindChains, kindProgramme};
     std::vector<int> finishes{finishLong, finishLoose, finishTight, finishGenerous};
     bool bLarge = false;
     int nEmployees = nDefaultEmployees;
@@ -219,9 +241,11 @@ int main(int argc, char** argv)
             nEmployees = std::max(1, std::atoi(strArg.c_str() + 12));
             bPartTime = true;
         } else if (strArg == "--chains")
-            kinds = {true};
+            kinds = {kindChains};
         else if (strArg == "--plain")
-            kinds = {false};
+            kinds = {kindPlain};
+        else if (strArg == "--programme")
+            kinds = {kindProgramme};
         else if (strArg == "--large")
             bLarge = true;
         else if (strArg == "--finish=long")
@@ -242,12 +266,12 @@ int main(int argc, char** argv)
     std::printf("%-26s %6s %6s %10s %6s %8s %8s %5s %7s %9s %8s %16s\n", "command", "tasks", "finish", "ms", "moved",
                 "peak_bef", "peak_aft", "over", "over_d", "over_h", "late_d", "dates");
     for (const int nTasks : sizes) {
-        for (const bool bChains : kinds) {
+        for (const int nKind : kinds) {
             for (const int nFinish : finishes) {
-                auto pPool = MakePool(nEmployees, bPartTime);
+                auto pPool = MakePool(nEmployees, bPartTime && nKind != kindProgramme);
                 CKalmoroDoc doc;
                 CPack* pMain = doc.m_pBase->m_pMainPack;
-                const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, nEmployees, bChains, nFinish);
+                const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, nEmployees, nKind, nFinish);
                 doc.BeginCommand(23290);
                 doc.EndCommand(23290, false);
                 std::vector<qint64> ids;
@@ -258,6 +282,16 @@ int main(int argc, char** argv)
                 }
                 const qint64 timeFixedFinish = pMain->m_timeFinish;
                 const SOverload before = Overload(tasks, nEmployees);
+                // The span of the unlevelled work and the work of the busiest employee.
+                qint64 timeEarlyEnd = pMain->m_timeStart;
+                std::vector<qint64> work(static_cast<size_t>(nEmployees), 0);
+                for (const CTask* pTask : tasks) {
+                    timeEarlyEnd = std::max(timeEarlyEnd, pTask->m_timeFinish);
+                    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee))
+                        work[size_t((pVirtual->GetId() - 1) / 100 - 1)] += pTask->m_resource.GetDuration();
+                }
+                const double dSpanDays = double(timeEarlyEnd - pMain->m_timeStart) / 86400.0;
+                const double dBusiestDays = double(*std::max_element(work.begin(), work.end())) / double(nDayWork);
                 const auto tStart = std::chrono::steady_clock::now();
                 const std::clock_t cpuStart = std::clock();
                 doc.BuildOptimization(pMain);
@@ -284,13 +318,15 @@ int main(int argc, char** argv)
                     mix(pTask->m_timeFinish);
                 }
                 const SOverload left = Overload(after, nEmployees);
-                std::printf("%-26s %6d %6s %10.1f %6d %8.2f %8.2f %5d %7lld %9.1f %8.1f %016llx\n",
-                            bChains ? "BuildOptimization (chains)" : "BuildOptimization", nTasks, FinishName(nFinish),
-                            dMs, nMoved, before.dPeak, left.dPeak, left.nResources, static_cast<long long>(left.nDays),
-                            left.dHours, double(std::max<qint64>(0, timeWorkEnd - timeFixedFinish)) / 86400.0,
+                std::printf("%-26s %6d %6s %10.1f %6d %8.2f %8.2f %5d %7lld %9.1f %8.1f %016llx\n", KindName(nKind),
+                            nTasks, FinishName(nFinish), dMs, nMoved, before.dPeak, left.dPeak, left.nResources,
+                            static_cast<long long>(left.nDays), left.dHours,
+                            double(std::max<qint64>(0, timeWorkEnd - timeFixedFinish)) / 86400.0,
                             static_cast<unsigned long long>(nDigest));
-                std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling)\n", "", "", "", "", "",
-                            "", "", before.nResources, static_cast<long long>(before.nDays), before.dHours);
+                std::printf("%-26s %6s %6s %10s %6s %8s %8s %5d %7lld %9.1f   (before levelling: the work spans %.0f "
+                            "days, the busiest employee has %.0f days of it)\n",
+                            "", "", "", "", "", "", "", before.nResources, static_cast<long long>(before.nDays),
+                            before.dHours, dSpanDays, dBusiestDays);
                 const SLevelStatistics& statistics = GetLastLevelStatistics();
                 std::printf(
                     "%-26s cpu %.1f ms; cycles %lld, in full %lld (fallbacks %lld), units redone by the "

@@ -6,6 +6,9 @@
 // links a move before it broke, goes to the earliest start from its frame start on where its
 // links hold and its levelled resources have room: at each conflict the search jumps to the
 // end of the load that blocks it (O(k log n) per try for k demand steps over n load steps).
+// The list schedules walk the units in the order of the links, the one whose latest start
+// comes first among the ready ones (the latest-start rule of serial list scheduling, which
+// keeps the tasks with the least float from being pushed back by those with much).
 #include "BaseCalss/capacity/LevelRepair.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
@@ -384,10 +387,10 @@ bool CLevelRepair::FixedSuccessorsHold(const CTask* pMember, size_t nUnit) const
     return true;
 }
 
-std::vector<size_t> CLevelRepair::GetUnitOrder() const
+std::vector<size_t> CLevelRepair::GetUnitOrder(const std::vector<qint64>& keys) const
 {
-    // Kahn's order over the links between units, the earliest start (then id) first among
-    // the ready ones; units left waiting on a cycle follow in the same order.
+    // Kahn's order over the links between units, the smallest key (then start, then id)
+    // first among the ready ones; units left waiting on a cycle follow in the same order.
     const size_t nUnits = m_units.size();
     std::vector<int> waiting(nUnits, 0);
     std::vector<std::vector<size_t>> next(nUnits);
@@ -404,7 +407,7 @@ std::vector<size_t> CLevelRepair::GetUnitOrder() const
     }
     auto key = [&](size_t u) {
         const CTask* pHead = m_units[u].members.front();
-        return std::make_tuple(pHead->m_timeStart, pHead->m_nId, u);
+        return std::make_tuple(keys[u], pHead->m_timeStart, pHead->m_nId, u);
     };
     using CKey = decltype(key(0));
     std::priority_queue<CKey, std::vector<CKey>, std::greater<CKey>> ready;
@@ -419,14 +422,14 @@ std::vector<size_t> CLevelRepair::GetUnitOrder() const
     while (order.size() < nUnits) {
         size_t u = 0;
         if (!ready.empty()) {
-            u = std::get<2>(ready.top());
+            u = std::get<3>(ready.top());
             ready.pop();
             if (bDone[u])
                 continue;
         } else {
-            while (bDone[std::get<2>(*left.begin())])
+            while (bDone[std::get<3>(*left.begin())])
                 left.erase(left.begin());
-            u = std::get<2>(*left.begin());
+            u = std::get<3>(*left.begin());
         }
         bDone[u] = 1;
         order.push_back(u);
@@ -438,7 +441,7 @@ std::vector<size_t> CLevelRepair::GetUnitOrder() const
     return order;
 }
 
-bool CLevelRepair::PlaceOverloaded()
+void CLevelRepair::PlaceOverloaded()
 {
     // Keep what fits, in order of start; units that cannot move are kept first.
     std::vector<size_t> keepOrder(m_units.size());
@@ -457,8 +460,10 @@ bool CLevelRepair::PlaceOverloaded()
         }
         AddDemands(u, 1.0);
     }
-    bool bAllPlaced = true;
-    for (const size_t u : GetUnitOrder()) {
+    std::vector<qint64> starts(m_units.size());
+    for (size_t u = 0; u < m_units.size(); ++u)
+        starts[u] = m_units[u].members.front()->m_timeStart;
+    for (const size_t u : GetUnitOrder(starts)) {
         const bool bLinks = LinksHold(u);
         if ((!bToPlace[u] && bLinks) || !m_units[u].bMovable)
             continue;
@@ -467,7 +472,6 @@ bool CLevelRepair::PlaceOverloaded()
             AddDemands(u, -1.0);
         if (!Place(u, true)) {
             // No room within the frame: where it was when its links allow, else where they do.
-            bAllPlaced = false;
             if (bLinks)
                 MoveUnit(u, timeHead);
             else
@@ -475,20 +479,95 @@ bool CLevelRepair::PlaceOverloaded()
         }
         AddDemands(u, 1.0);
     }
-    return bAllPlaced;
 }
 
-void CLevelRepair::PlaceAll()
+std::vector<qint64> CLevelRepair::GetLatestStarts() const
+{
+    // The tasks from the last by the links back (those on a cycle last, by index): each
+    // one's latest finish is its frame's end, lowered by every link to a task after it.
+    const size_t nTasks = m_tasks.size();
+    std::vector<qint64> latestFinish(nTasks);
+    std::vector<qint64> latestStart(nTasks);
+    std::vector<int> waiting(nTasks, 0);
+    auto indexOf = [&](const CTask* pTask) {
+        const auto it = m_taskIndex.find(pTask);
+        return it == m_taskIndex.end() ? nTasks : it->second;
+    };
+    for (size_t i = 0; i < nTasks; ++i) {
+        latestFinish[i] = GetUpperLimit(m_tasks[i]);
+        latestStart[i] = latestFinish[i] - (m_tasks[i]->m_timeFinish - m_tasks[i]->m_timeStart);
+        for (const CSerial* pSerial : m_tasks[i]->m_serialsNext)
+            waiting[i] += IsTimedLink(pSerial) && indexOf(pSerial->m_pFinish) < nTasks ? 1 : 0;
+    }
+    std::vector<size_t> ready;
+    for (size_t i = nTasks; i-- > 0;) {
+        if (waiting[i] == 0)
+            ready.push_back(i);
+    }
+    std::vector<char> bDone(nTasks, 0);
+    size_t nNextLeft = 0;
+    for (size_t nDone = 0; nDone < nTasks; ++nDone) {
+        size_t i = nTasks;
+        if (!ready.empty()) {
+            i = ready.back();
+            ready.pop_back();
+        } else {
+            while (bDone[nNextLeft])
+                ++nNextLeft;
+            i = nNextLeft;
+        }
+        bDone[i] = 1;
+        const CTask* pTask = m_tasks[i];
+        const qint64 nSpan = pTask->m_timeFinish - pTask->m_timeStart;
+        for (const CSerial* pSerial : pTask->m_serialsNext) {
+            const size_t j = indexOf(pSerial->m_pFinish);
+            if (!IsTimedLink(pSerial) || j == nTasks)
+                continue;
+            const qint64 nDelay = GetLinkLimit(pSerial) - StartAnchor(pSerial);
+            const bool bFromStart =
+                pSerial->m_nTypeLink == typeConnectSerial2SS || pSerial->m_nTypeLink == typeConnectSerial4SF;
+            const qint64 timeAnchor = (EndsAtFinish(pSerial) ? latestFinish[j] : latestStart[j]) - nDelay;
+            latestFinish[i] = std::min(latestFinish[i], bFromStart ? timeAnchor + nSpan : timeAnchor);
+        }
+        latestStart[i] = latestFinish[i] - nSpan;
+        for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+            const size_t j = indexOf(pSerial->m_pStart);
+            if (IsTimedLink(pSerial) && j < nTasks && !bDone[j] && --waiting[j] == 0)
+                ready.push_back(j);
+        }
+    }
+    std::vector<qint64> unitLatest(m_units.size(), INT64_MAX);
+    for (size_t i = 0; i < nTasks; ++i) {
+        const size_t u = m_unitOf[i];
+        const qint64 nOffset = m_tasks[i]->m_timeStart - m_units[u].members.front()->m_timeStart;
+        unitLatest[u] = std::min(unitLatest[u], latestStart[i] - nOffset);
+    }
+    return unitLatest;
+}
+
+bool CLevelRepair::FitsWhereItLies(size_t nUnit)
+{
+    const CTask* pHead = m_units[nUnit].members.front();
+    if (pHead->m_timeStart < std::max(pHead->GetFixedParentStart(), m_timeStatus) || !LinksHold(nUnit))
+        return false;
+    for (const CTask* pMember : m_units[nUnit].members) {
+        if (pMember->m_timeFinish > GetUpperLimit(pMember))
+            return false;
+    }
+    return Fits(nUnit);
+}
+
+void CLevelRepair::PlaceAll(bool bKeepPlaces)
 {
     m_occupations.assign(m_entries.size(), COccupation());
     for (size_t u = 0; u < m_units.size(); ++u) {
         if (!m_units[u].bMovable)
             AddDemands(u, 1.0);
     }
-    for (const size_t u : GetUnitOrder()) {
+    for (const size_t u : GetUnitOrder(GetLatestStarts())) {
         if (!m_units[u].bMovable)
             continue;
-        if (!Place(u, true))
+        if (!(bKeepPlaces && FitsWhereItLies(u)) && !Place(u, true))
             Place(u, false);
         AddDemands(u, 1.0);
     }
@@ -519,39 +598,42 @@ void CLevelRepair::RestoreStarts(const std::vector<qint64>& starts)
     }
 }
 
+void CLevelRepair::Consider(size_t& nDaysBest, std::vector<qint64>& best, const std::vector<qint64>& finishes)
+{
+    const size_t nDays = CountOverloadDays();
+    if (nDays >= nDaysBest)
+        return;
+    for (size_t i = 0; i < m_tasks.size(); ++i) {
+        if (m_tasks[i]->m_timeFinish > std::max(finishes[i], GetUpperLimit(m_tasks[i])))
+            return;
+    }
+    nDaysBest = nDays;
+    best = GetStarts();
+}
+
 int CLevelRepair::Run()
 {
     size_t nDaysBest = CountOverloadDays();
     if (nDaysBest == 0)
         return 0;
     BuildUnits();
-    // The plan as the cycles left it, then with the overloaded tasks placed again, then (when
-    // one of those found no room) with every task placed again: the one with the fewest
-    // overloaded days stays, the earlier one of equals.
+    // The plan as the cycles left it, then with the overloaded tasks placed again, then (while
+    // overloads stay) the list schedules, keeping the cycles' places and from the earliest.
     const std::vector<qint64> starts = GetStarts();
     std::vector<qint64> finishes;
     for (const CTask* pTask : m_tasks)
         finishes.push_back(pTask->m_timeFinish);
-    // A plan counts only when no task ends later past its frame than the cycles left it.
-    auto isInFrame = [&] {
-        for (size_t i = 0; i < m_tasks.size(); ++i) {
-            if (m_tasks[i]->m_timeFinish > std::max(finishes[i], GetUpperLimit(m_tasks[i])))
-                return false;
-        }
-        return true;
-    };
     std::vector<qint64> best = starts;
-    const bool bAllPlaced = PlaceOverloaded();
-    if (const size_t nDays = CountOverloadDays(); nDays < nDaysBest && isInFrame()) {
-        nDaysBest = nDays;
-        best = GetStarts();
+    PlaceOverloaded();
+    Consider(nDaysBest, best, finishes);
+    if (nDaysBest > 0) {
+        RestoreStarts(starts);
+        PlaceAll(true);
+        Consider(nDaysBest, best, finishes);
     }
-    if (!bAllPlaced && nDaysBest > 0) {
-        PlaceAll();
-        if (const size_t nDays = CountOverloadDays(); nDays < nDaysBest && isInFrame()) {
-            nDaysBest = nDays;
-            best = GetStarts();
-        }
+    if (nDaysBest > 0) {
+        PlaceAll(false);
+        Consider(nDaysBest, best, finishes);
     }
     RestoreStarts(best);
     int nMoved = 0;

@@ -6,12 +6,16 @@
 // tasks that still push a levelled resource above its capacity are placed again, each (a
 // no-delay chain as one) at the earliest time within its frame where every levelled
 // resource it uses has room and its incoming links hold; successors that a move pushes past
-// their links follow the same way, in the order of the links. When one of them finds no
-// room where the others lie, every movable task is placed again that way (a serial schedule
-// against the tasks that cannot move). Of the plan as the cycles left it and these two, the
-// one with the fewest overloaded days stays, so a plan without overloads is left exactly as
-// it was. What still overloads a resource afterwards is reported by resource and day. Lives
-// for one levelling run; the tasks are those of the levelled pack's tree.
+// their links follow the same way, in the order of the links. When overloads stay, every
+// movable task is placed again by a serial list schedule against the tasks that cannot
+// move: in the order of the links, the task with the earliest latest start first among
+// those whose predecessors lie, first keeping each where the cycles put it when it fits
+// there, then (when overloads still stay) each at its earliest place. Of the plan as the
+// cycles left it and these, the one with the fewest overloaded days stays (the earlier of
+// equals), as long as no task ends later past its frame than the cycles left it; so a plan
+// without overloads is left exactly as it was. What still overloads a resource afterwards
+// is reported by resource and day. Lives for one levelling run; the tasks are those of the
+// levelled pack's tree.
 #include "BaseCalss/pool/ResourceFilter.h"
 
 #include <QtGlobal>
@@ -111,13 +115,25 @@ private:
     // False when there is none (the unit is left anywhere).
     bool Place(size_t nUnit, bool bResources);
     qint64 GetUpperLimit(const CTask* pTask) const;
-    std::vector<size_t> GetUnitOrder() const;
-    // Keeps every unit that fits where it lies (in order of start) and places the others;
-    // false when one of them found no room within its frame.
-    bool PlaceOverloaded();
-    // Places every movable unit again, in the order of the links, against the units that
-    // cannot move.
-    void PlaceAll();
+    // The units in the order of the links; among the units whose predecessors are all
+    // ordered, the smallest key first (then the earliest start, the smallest id).
+    std::vector<size_t> GetUnitOrder(const std::vector<qint64>& keys) const;
+    // Per unit, the latest start of its head that lets it and every task after it by the
+    // links end in their frames: a backward pass over the tasks' spans and the links' delays
+    // as they lie (elapsed time, so an order for the list schedule rather than a bound).
+    std::vector<qint64> GetLatestStarts() const;
+    // Whether the unit may stay where it lies: its links hold, it lies in its frame and its
+    // levelled resources have room.
+    bool FitsWhereItLies(size_t nUnit);
+    // Keeps every unit that fits where it lies (in order of start) and places the others.
+    void PlaceOverloaded();
+    // Places every movable unit again, in the order of the links and of the latest starts,
+    // against the units that cannot move; with bKeepPlaces a unit that fits where it lies
+    // stays there.
+    void PlaceAll(bool bKeepPlaces);
+    // Takes the plan as it lies when it has fewer overloaded days than the best one so far
+    // and no task ends later past its frame than the cycles left it.
+    void Consider(size_t& nDaysBest, std::vector<qint64>& best, const std::vector<qint64>& finishes);
     size_t CountOverloadDays() const;
     std::vector<qint64> GetStarts() const;
     // Moves every task back to its start in the list (its finish follows).

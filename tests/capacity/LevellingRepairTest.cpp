@@ -264,6 +264,90 @@ std::string Name(const SCase& c, const char* pszFrame)
     return std::string(c.name) + " (" + pszFrame + ")";
 }
 
+// A small plan of the tests below: task ids from 10 on, each worked by one employee of the
+// generated pool, at most one incoming link.
+struct SSmallTask {
+    qint64 nHours;
+    int nEmployee;
+    int nFrom; // the predecessor's id, 0 for none
+    int nTypeLink;
+};
+
+struct SSmallPlan {
+    std::vector<CTask*> tasks;
+    std::vector<SResource> resources;
+};
+
+// Builds the tasks at the project start and sets the frame nDaysAfter calendar days past
+// the early finish.
+SSmallPlan MakeSmallPlan(CModelFixture& fx, const std::vector<SSmallTask>& tasks, int nEmployees, qint64 nDaysAfter)
+{
+    SSmallPlan plan;
+    CPack* pRoot = fx.Root();
+    pRoot->m_timeStart = At(1, 8);
+    pRoot->m_timeStatus = At(1, 8);
+    pRoot->m_bFixTime = 1;
+    for (const SSmallTask& task : tasks) {
+        CTask* pTask = fx.AddTask(pRoot, 10 + qint64(plan.tasks.size()), At(1, 8), task.nHours * nHour);
+        AddTestAssignment(pTask, typeResourceEmployee, EmployeeId(task.nEmployee), task.nHours * nHour);
+        if (task.nFrom != 0)
+            fx.AddLink(plan.tasks[size_t(task.nFrom - 10)], pTask, task.nTypeLink);
+        plan.tasks.push_back(pTask);
+    }
+    for (int e = 0; e < nEmployees; ++e)
+        plan.resources.push_back({typeResourceEmployee, EmployeeId(e), 1.0, 8});
+    pRoot->m_timeFinish = At(1, 8) + 365 * nDay;
+    pRoot->m_timeFinish = BuildLeftTime(pRoot, 2, pRoot->m_timeStatus) + nDaysAfter * nDay;
+    pRoot->UpdateTimeFromChildren();
+    return plan;
+}
+
+// Levels every employee of the small plan; gives back the overloads left.
+std::vector<SLevelOverload> LevelSmallPlan(CModelFixture& fx, const SSmallPlan& plan)
+{
+    CRecordingMessageBoxPresenter boxes(IDYES);
+    std::vector<SLevelOverload> overloads;
+    CResourcePrioritys list;
+    for (const SResource& resource : plan.resources)
+        list.Add(resource.nKind, resource.nId);
+    CPPUNIT_ASSERT(BuildOptimization(nullptr, fx.Root(), list, fx.Root()->m_timeStatus, {},
+                                     ELevelPasses::levelIncremental, &overloads) == ELevelResult::levelDone);
+    return overloads;
+}
+
+// A task of employee e at tStart (fixed there when bFixed), effort equal to its duration.
+CTask* AddWork(CModelFixture& fx, qint64 nId, qint64 tStart, qint64 nHours, int e, bool bFixed = false)
+{
+    CTask* pTask = fx.AddTask(fx.Root(), nId, tStart, nHours * nHour);
+    pTask->m_bFixTime = bFixed ? 1 : 0;
+    AddTestAssignment(pTask, typeResourceEmployee, EmployeeId(e), nHours * nHour);
+    return pTask;
+}
+
+// Levels employee 0 in a project from Monday 1 July 08:00 to tFinish; gives back what the
+// cycle that placed the task nId saw.
+SLevelCycle LevelFirstEmployee(CModelFixture& fx, qint64 tFinish, qint64 nId, std::vector<SLevelOverload>& overloads)
+{
+    CPack* pRoot = fx.Root();
+    pRoot->m_timeStart = At(1, 8);
+    pRoot->m_timeStatus = At(1, 8);
+    pRoot->m_bFixTime = 1;
+    pRoot->UpdateTimeFromChildren();
+    pRoot->m_timeFinish = tFinish;
+    CResourcePrioritys list;
+    list.Add(typeResourceEmployee, EmployeeId(0));
+    CRecordingMessageBoxPresenter boxes(IDYES);
+    SLevelCycle cycleOfTask;
+    CPPUNIT_ASSERT(BuildOptimization(
+                       nullptr, pRoot, list, pRoot->m_timeStatus,
+                       [&](const SLevelCycle& cycle) {
+                           if (cycle.nChosenId == nId)
+                               cycleOfTask = cycle;
+                       },
+                       ELevelPasses::levelIncremental, &overloads) == ELevelResult::levelDone);
+    return cycleOfTask;
+}
+
 const SCase arrCases[] = {
     {"5 employees", 5, 40, false, 1},     {"5 employees, other seed", 5, 50, false, 2},
     {"12 employees", 12, 60, false, 3},   {"40 employees", 40, 60, false, 4},
@@ -278,6 +362,10 @@ class CLevellingRepairTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRoomyFrameLeavesNoOverload);
     CPPUNIT_TEST(testTightFrameReportsEveryOverload);
     CPPUNIT_TEST(testOthersLoadOutweighsOverlap);
+    CPPUNIT_TEST(testHeldTasksLeaveEachOther);
+    CPPUNIT_TEST(testLeastRoomPlacedFirst);
+    CPPUNIT_TEST(testStrongFlagKeepsNarrowWindow);
+    CPPUNIT_TEST(testToleratedTryOnTop);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -364,35 +452,170 @@ public:
         CPPUNIT_ASSERT(overloads.empty());
     }
 
+    void testHeldTasksLeaveEachOther()
+    {
+        // The cycles put task 12 at the end of the frame (Thursday 13:00 to Friday 17:00),
+        // which leaves its start-start successor 13 and that one's finish-finish successor 14
+        // without float: both are held where they lie, on top of each other on Friday, for
+        // the same employee. The frame has room earlier: afterwards they no longer overlap,
+        // while still held and linked.
+        CModelFixture fx;
+        auto pPool = MakePool(3);
+        fx.Root()->m_pReference = pPool.get();
+        const SSmallPlan plan = MakeSmallPlan(fx,
+                                              {{16, 2, 0, 0},
+                                               {4, 1, 10, typeConnectSerial2SS},
+                                               {12, 1, 11, typeConnectSerial0FS},
+                                               {12, 2, 12, typeConnectSerial2SS},
+                                               {8, 2, 13, typeConnectSerial3FF}},
+                                              3, 4);
+        const std::vector<SLevelOverload> overloads = LevelSmallPlan(fx, plan);
+        CPPUNIT_ASSERT_EQUAL(nLevelMarkHeld, plan.tasks[3]->m_nBuildMark);
+        CPPUNIT_ASSERT_EQUAL(nLevelMarkHeld, plan.tasks[4]->m_nBuildMark);
+        CPPUNIT_ASSERT(overloads.empty());
+        for (const SResource& resource : plan.resources)
+            CPPUNIT_ASSERT(OverloadDays(SPlan{plan.tasks, {}, {}}, resource).empty());
+        for (const CTask* pTask : plan.tasks) {
+            CPPUNIT_ASSERT(pTask->m_timeStart >= At(1, 8) && pTask->m_timeFinish <= fx.Root()->m_timeFinish);
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                CPPUNIT_ASSERT(LinkHolds(pSerial));
+        }
+    }
+
+    void testLeastRoomPlacedFirst()
+    {
+        // Task 10 (Monday) has a successor on another employee and the frame ends on
+        // Wednesday; task 12 of the same employee has no successor. The cycles leave 12 on top
+        // of 10; placing 12 first (it starts first) pushes 10 and so 11 past the frame. The
+        // task with the earlier latest start goes first: 10 on Monday, 11 and 12 on Tuesday.
+        CModelFixture fx;
+        auto pPool = MakePool(2);
+        fx.Root()->m_pReference = pPool.get();
+        const SSmallPlan plan =
+            MakeSmallPlan(fx, {{8, 0, 0, 0}, {8, 1, 10, typeConnectSerial0FS}, {12, 0, 0, 0}}, 2, 1);
+        CPPUNIT_ASSERT_EQUAL(At(3, 17), fx.Root()->m_timeFinish);
+        const std::vector<SLevelOverload> overloads = LevelSmallPlan(fx, plan);
+        CPPUNIT_ASSERT(overloads.empty());
+        CPPUNIT_ASSERT_EQUAL(At(1, 8), plan.tasks[0]->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(At(2, 8), plan.tasks[1]->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(At(2, 8), plan.tasks[2]->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(At(3, 12), plan.tasks[2]->m_timeFinish);
+    }
+
+    void testStrongFlagKeepsNarrowWindow()
+    {
+        // Task X (employee 0, Tuesday to Thursday in its float) has two predecessors and two
+        // successors of as much work on others: its strong flag stays set, so only its narrow
+        // window (Wednesday and Thursday, where employee 0 has fixed tasks) is scored, never
+        // Tuesday, which is free, and X is put on top of one of them. Afterwards X lies where
+        // employee 0 is free.
+        CModelFixture fx;
+        auto pPool = MakePool(5);
+        fx.Root()->m_pReference = pPool.get();
+        CTask* pX = AddWork(fx, 20, At(1, 8), 8, 0);
+        for (int n = 0; n < 2; ++n) {
+            fx.AddLink(AddWork(fx, 21 + n, At(1, 8), 8, 1 + n), pX);
+            fx.AddLink(pX, AddWork(fx, 23 + n, At(1, 8), 8, 3 + n));
+        }
+        const std::vector<CTask*> fixed{AddWork(fx, 30, At(3, 8), 8, 0, true), AddWork(fx, 31, At(4, 8), 8, 0, true)};
+        std::vector<SLevelOverload> overloads;
+        const SLevelCycle cycleX = LevelFirstEmployee(fx, At(8, 17), pX->m_nId, overloads);
+        // The cycle scored only the narrow window, on top of a fixed task.
+        CPPUNIT_ASSERT(cycleX.bStrong);
+        CPPUNIT_ASSERT_EQUAL(At(2, 8), cycleX.timeES);
+        CPPUNIT_ASSERT_EQUAL(At(3, 8), cycleX.timeO);
+        CPPUNIT_ASSERT(cycleX.h >= 1.0);
+        CPPUNIT_ASSERT(cycleX.timeStart == At(3, 8) || cycleX.timeStart == At(4, 8));
+        CPPUNIT_ASSERT(overloads.empty());
+        for (const CTask* pFixed : fixed) {
+            CPPUNIT_ASSERT(pX->m_timeFinish <= pFixed->m_timeStart || pX->m_timeStart >= pFixed->m_timeFinish);
+            CPPUNIT_ASSERT_EQUAL(qint64(At(3, 8) + (pFixed->m_nId - 30) * nDay), pFixed->m_timeStart);
+        }
+        CPPUNIT_ASSERT(pX->m_timeFinish <= fx.Root()->m_timeFinish);
+        for (const CSerial* pSerial : pX->m_serialsNext)
+            CPPUNIT_ASSERT(LinkHolds(pSerial) && pSerial->m_pFinish->m_timeFinish <= fx.Root()->m_timeFinish);
+        for (const CSerial* pSerial : pX->m_serialsPrevious)
+            CPPUNIT_ASSERT(LinkHolds(pSerial));
+    }
+
+    void testToleratedTryOnTop()
+    {
+        // Task X (employee 0, two days) follows two predecessors of one day each on others,
+        // which the early try packs one after the other: it starts X on Wednesday, a day
+        // after X's best place (Tuesday, where nine other persons' fixed tasks weigh 0.9).
+        // Wednesday to Thursday scores 1.0 on Thursday, employee 0's fixed task, within 1.3
+        // times 0.9: the try is taken and X lies on top of it. Afterwards X lies on Tuesday
+        // and Wednesday.
+        CModelFixture fx;
+        auto pPool = MakePool(10);
+        fx.Root()->m_pReference = pPool.get();
+        CTask* pX = AddWork(fx, 20, At(1, 8), 16, 0);
+        for (int n = 0; n < 2; ++n)
+            fx.AddLink(AddWork(fx, 21 + n, At(1, 8), 8, 1 + n), pX);
+        for (int e = 1; e <= 9; ++e)
+            AddWork(fx, 30 + e, At(2, 8), 16, e, true);
+        CTask* pFixed = AddWork(fx, 40, At(4, 8), 8, 0, true);
+        std::vector<SLevelOverload> overloads;
+        const SLevelCycle cycleX = LevelFirstEmployee(fx, At(5, 17), pX->m_nId, overloads);
+        // The cycle's best place was free of employee 0; the taken try was not.
+        CPPUNIT_ASSERT(!cycleX.bStrong);
+        CPPUNIT_ASSERT(cycleX.h < 1.0);
+        CPPUNIT_ASSERT_EQUAL(size_t(1), cycleX.tries.size());
+        CPPUNIT_ASSERT(cycleX.tries.front().bEarly && cycleX.tries.front().bTaken);
+        CPPUNIT_ASSERT(cycleX.tries.front().dScore >= 1.0 && cycleX.tries.front().dScore <= 1.3 * cycleX.h);
+        CPPUNIT_ASSERT_EQUAL(At(3, 8), cycleX.timeStart);
+        CPPUNIT_ASSERT(overloads.empty());
+        CPPUNIT_ASSERT_EQUAL(At(2, 8), pX->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL(At(4, 8), pFixed->m_timeStart);
+        for (const CSerial* pSerial : pX->m_serialsPrevious)
+            CPPUNIT_ASSERT(LinkHolds(pSerial));
+    }
+
     void testTightFrameReportsEveryOverload()
     {
-        // The frame ends at the early finish: what stays over its capacity is reported, by
-        // resource and with exactly the days on which it is, and every link still holds.
-        for (const SCase& c : arrCases) {
-            auto pPool = MakePool(c.nEmployees);
-            CModelFixture fx;
-            fx.Root()->m_pReference = pPool.get();
-            const SPlan plan = Generate(fx, c);
-            fx.Root()->m_timeFinish = At(1, 8) + 365 * nDay;
-            fx.Root()->m_timeFinish = BuildLeftTime(fx.Root(), 2, fx.Root()->m_timeStatus);
-            CRecordingMessageBoxPresenter boxes(IDYES);
-            std::vector<SLevelOverload> overloads;
-            CPPUNIT_ASSERT(BuildOptimization(nullptr, fx.Root(), LevelList(plan), fx.Root()->m_timeStatus, {},
-                                             ELevelPasses::levelIncremental, &overloads) == ELevelResult::levelDone);
-            const std::string strName = Name(c, "tight");
-            std::map<std::pair<int, int>, std::vector<qint64>> reported;
-            for (const SLevelOverload& overload : overloads)
-                reported[{overload.nKind, overload.nId}] = overload.days;
-            for (const SResource& resource : plan.resources) {
-                const std::vector<qint64> days = OverloadDays(plan, resource);
-                const auto it = reported.find({resource.nKind, resource.nId});
-                const std::vector<qint64> listed = it == reported.end() ? std::vector<qint64>() : it->second;
-                CPPUNIT_ASSERT_MESSAGE(strName + ": days of resource " + std::to_string(resource.nId), days == listed);
-            }
-            for (const CTask* pTask : plan.tasks) {
-                for (const CSerial* pSerial : pTask->m_serialsNext)
-                    CPPUNIT_ASSERT_MESSAGE(strName + ": link from task " + std::to_string(pTask->m_nId) + " holds",
-                                           LinkHolds(pSerial));
+        // The frame ends at the early finish, or 30 % of the early span later (where the
+        // overloaded tasks often find no room where the others lie, and every task is placed
+        // again in the order of the links): what stays over its capacity is reported, by
+        // resource and with exactly the days on which it is, every task lies in the frame and
+        // every link still holds.
+        struct SFrame {
+            const char* name;
+            qint64 nPercent; // of the early span, added to the early finish
+        };
+        static const SFrame arrFrames[] = {{"early finish", 0}, {"early finish + 30 %", 30}};
+        for (const SFrame& frame : arrFrames) {
+            for (const SCase& c : arrCases) {
+                auto pPool = MakePool(c.nEmployees);
+                CModelFixture fx;
+                fx.Root()->m_pReference = pPool.get();
+                const SPlan plan = Generate(fx, c);
+                fx.Root()->m_timeFinish = At(1, 8) + 365 * nDay;
+                const qint64 timeEarlyFinish = BuildLeftTime(fx.Root(), 2, fx.Root()->m_timeStatus);
+                fx.Root()->m_timeFinish = timeEarlyFinish + (timeEarlyFinish - At(1, 8)) * frame.nPercent / 100;
+                CRecordingMessageBoxPresenter boxes(IDYES);
+                std::vector<SLevelOverload> overloads;
+                CPPUNIT_ASSERT(BuildOptimization(nullptr, fx.Root(), LevelList(plan), fx.Root()->m_timeStatus, {},
+                                                 ELevelPasses::levelIncremental,
+                                                 &overloads) == ELevelResult::levelDone);
+                const std::string strName = Name(c, frame.name);
+                std::map<std::pair<int, int>, std::vector<qint64>> reported;
+                for (const SLevelOverload& overload : overloads)
+                    reported[{overload.nKind, overload.nId}] = overload.days;
+                for (const SResource& resource : plan.resources) {
+                    const std::vector<qint64> days = OverloadDays(plan, resource);
+                    const auto it = reported.find({resource.nKind, resource.nId});
+                    const std::vector<qint64> listed = it == reported.end() ? std::vector<qint64>() : it->second;
+                    CPPUNIT_ASSERT_MESSAGE(strName + ": days of resource " + std::to_string(resource.nId),
+                                           days == listed);
+                }
+                for (const CTask* pTask : plan.tasks) {
+                    CPPUNIT_ASSERT_MESSAGE(strName + ": task " + std::to_string(pTask->m_nId) + " in the frame",
+                                           pTask->m_timeStart >= At(1, 8) &&
+                                               pTask->m_timeFinish <= fx.Root()->m_timeFinish);
+                    for (const CSerial* pSerial : pTask->m_serialsNext)
+                        CPPUNIT_ASSERT_MESSAGE(strName + ": link from task " + std::to_string(pTask->m_nId) + " holds",
+                                               LinkHolds(pSerial));
+                }
             }
         }
     }
