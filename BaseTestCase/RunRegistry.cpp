@@ -5,6 +5,7 @@
 #include "BaseTestCase/ClockerModel.h"
 #include "BaseTestCase/ClockerXmlHook.h"
 #include "BaseTestCase/SelfTestData.h"
+#include "BaseTestCase/SuiteRegistryTable.h"
 #include "foundation/UnattendedMode.h"
 
 #include <cppunit/BriefTestProgressListener.h>
@@ -100,6 +101,10 @@ int RunRegistry(const QString& strRegistry, const QString& strReportPath)
     int nExit = 0;
     if (bEmpty) {
         std::fprintf(stderr, "Test registry \"%s\" is unknown or holds no test.\n", strName.c_str());
+        // A misspelling (names are compared with their case) is seen at once.
+        if (!IsSuiteRegistryName(strName))
+            std::fprintf(stderr, "The program's registries are: %s.\n",
+                         GetSuiteRegistryNames().join(QStringLiteral(", ")).toUtf8().constData());
         nExit |= nExitHarness;
     }
     if (!collector.wasSuccessful()) {

@@ -1,0 +1,35 @@
+#include "BaseTestCase/SuiteRegistryTable.h"
+
+const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
+{
+    static const std::vector<SSuiteRegistryRow> table = {
+        {"CalendarCycle", "CCalendarCycleTestCase"},
+        {"Calendar", "CCalendarTestCase"},
+        {"Placement", "CPlacementTestCase"},
+        {"StdioFile", "CStdioFileTestCase"},
+        {"Period", "CPeriodTestCase"},
+        {"QuickSort", "CQuickSortTestCase"},
+        {"ResourceQuantity", "CResourceQuantityTestCase"},
+        {"ResourceImport", "CResourceImportTestCase"},
+        {"ResourceReference", "CResourceReferenceTestCase"},
+        {"Portfolio", "CPortfolioTestCase"},
+    };
+    return table;
+}
+
+bool IsSuiteRegistryName(const std::string& strRegistry)
+{
+    for (const SSuiteRegistryRow& row : GetSuiteRegistryTable()) {
+        if (strRegistry == row.pszRegistry)
+            return true;
+    }
+    return false;
+}
+
+QStringList GetSuiteRegistryNames()
+{
+    QStringList names;
+    for (const SSuiteRegistryRow& row : GetSuiteRegistryTable())
+        names += QString::fromLatin1(row.pszRegistry);
+    return names;
+}
