@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -35,6 +36,18 @@ public:
     void testFails() { CPPUNIT_ASSERT_MESSAGE("planted failure", 1 + 1 == 3); }
 };
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CPlantedTestCase, "SelfTestPlanted");
+
+// A registry whose one test ends with an exception instead of a failed check.
+class CErringTestCase : public CppUnit::TestCase
+{
+    CPPUNIT_TEST_SUITE(CErringTestCase);
+    CPPUNIT_TEST(testThrows);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testThrows() { throw std::runtime_error("planted error"); }
+};
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CErringTestCase, "SelfTestErring");
 
 // A registry whose tests all pass.
 class CPassingTestCase : public CppUnit::TestCase
@@ -202,6 +215,7 @@ class CRunRegistryTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRunRegistryTest);
     CPPUNIT_TEST(testPassingRun);
     CPPUNIT_TEST(testPlantedFailure);
+    CPPUNIT_TEST(testPlantedError);
     CPPUNIT_TEST(testUnknownRegistry);
     CPPUNIT_TEST(testUnwritableReport);
     CPPUNIT_TEST(testRunnerProcess);
@@ -251,6 +265,17 @@ public:
             QRegularExpression::DotMatchesEverythingOption);
         CPPUNIT_ASSERT_MESSAGE(strXml.toStdString(), reFailed.match(strXml).hasMatch());
         CPPUNIT_ASSERT(strXml.contains(u"<FailuresTotal>1</FailuresTotal>"));
+    }
+
+    // A test that ends with an exception is an error, not a pass: the run fails.
+    void testPlantedError()
+    {
+        const QString strReport = m_folder.filePath(QStringLiteral("erring.xml"));
+        const SRun run = Run(QStringLiteral("SelfTestErring"), strReport);
+        CPPUNIT_ASSERT_EQUAL(1, run.nExit);
+        CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("planted error") != std::string::npos);
+        CPPUNIT_ASSERT_EQUAL(std::string(), ValidateReport(strReport));
+        CPPUNIT_ASSERT(ReadText(strReport).contains(u"<Errors>1</Errors>"));
     }
 
     void testUnknownRegistry()

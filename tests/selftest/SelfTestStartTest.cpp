@@ -24,7 +24,10 @@ struct SRun {
 };
 
 // The program as a user starts it: no variable names the test data.
-SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QString())
+// The switch "-t:REGISTRY" (a bare "-t" for an empty name), the report in the run's home unless
+// another path is given, and further arguments (a test case file) behind them.
+SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QString(),
+                const QStringList& listMore = QStringList(), const QString& strReportPath = QString())
 {
     QTemporaryDir home;
     CPPUNIT_ASSERT(home.isValid());
@@ -44,13 +47,13 @@ SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QStri
     env.insert(QStringLiteral("TMPDIR"), home.path());
     if (!strDataFolder.isEmpty())
         env.insert(QStringLiteral("VELM_SELFTEST_DATA"), strDataFolder);
-    const QString strReport = home.filePath(QStringLiteral("report.xml"));
+    const QString strReport = strReportPath.isEmpty() ? home.filePath(QStringLiteral("report.xml")) : strReportPath;
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(home.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(VELM_PROGRAM),
-                  {QStringLiteral("-t:") + strRegistry, QStringLiteral("-r:") + strReport});
+    const QString strSwitch = strRegistry.isEmpty() ? QStringLiteral("-t") : QStringLiteral("-t:") + strRegistry;
+    process.start(QStringLiteral(VELM_PROGRAM), QStringList{strSwitch, QStringLiteral("-r:") + strReport} + listMore);
     SRun run;
     CPPUNIT_ASSERT(process.waitForStarted(nRunMs));
     run.bFinished = process.waitForFinished(nRunMs);
@@ -74,6 +77,8 @@ class CSelfTestStartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnknownRegistryFails);
     CPPUNIT_TEST(testSuitesFindTheirData);
     CPPUNIT_TEST(testMovedDataFolder);
+    CPPUNIT_TEST(testMisspeltRegistryFails);
+    CPPUNIT_TEST(testUnwritableReportFails);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -121,6 +126,28 @@ public:
             "The test data of registry \"Portfolio\" was not found. Looked in: " + QFile::encodeName(strMoved) + ".";
         CPPUNIT_ASSERT_EQUAL_MESSAGE(run.output.toStdString(), qsizetype(1), run.output.count(message));
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), !run.output.contains("testRelativSchreiben"));
+    }
+
+    // Names are exact: "calendar" runs nothing and fails, naming the registries there are.
+    void testMisspeltRegistryFails()
+    {
+        const SRun run = RunProgram(QStringLiteral("calendar"));
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("\"calendar\" is unknown"));
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("Calendar, "));
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), !run.output.contains("CCalendarTestCase::"));
+    }
+
+    void testUnwritableReportFails()
+    {
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        const QString strReport = folder.filePath(QStringLiteral("missing-folder/report.xml"));
+        const SRun run = RunProgram(QStringLiteral("QuickSort"), QString(), {}, strReport);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("cannot be written"));
     }
 };
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the program's self-test mode as CI does:
+#   scripts/selftest-in-program.sh PROGRAM -t:REGISTRY [-r:REPORT] [FILE.tcs] [...]
+# The program runs offscreen in a profile of its own (home, settings, data, runtime, cache
+# and temporary folders, made here and removed afterwards), with a fixed time zone and
+# locale, the fonts of tests/selftest/fonts.conf only, one screen of 1920 x 1080 at 96 dpi
+# and scale 1, and the short unattended delays. The exit code is the program's.
+set -u
+[ $# -ge 2 ] || { echo "usage: $0 PROGRAM -t:REGISTRY [-r:REPORT] [FILE] ..." >&2; exit 2; }
+program=$1; shift
+here=$(cd "$(dirname "$0")/.." && pwd)
+root=$(mktemp -d "${TMPDIR:-/tmp}/velmselftest-XXXXXX") || exit 2
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/runtime" "$root/xdg" "$root/tmp"
+chmod 700 "$root/runtime"
+# One screen of 1920 x 1080 pixels at 96 dpi, scale 1: the metrics the suites expect.
+screen="$root/screen.json"
+printf '%s\n' '{"screens": [{"name": "VelmSelfTest", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' >"$screen"
+# A relative report path names a file in the folder the script was started from.
+args=()
+for a in "$@"; do
+  case "$a" in
+    -r:/*) args+=("$a") ;;
+    -r:*) args+=("-r:$PWD/${a#-r:}") ;;
+    *) args+=("$a") ;;
+  esac
+done
+env -i \
+  PATH="$PATH" \
+  HOME="$root/home" \
+  XDG_CONFIG_HOME="$root/config" \
+  XDG_DATA_HOME="$root/data" \
+  XDG_CACHE_HOME="$root/cache" \
+  XDG_RUNTIME_DIR="$root/runtime" \
+  XDG_CONFIG_DIRS="$root/xdg" \
+  TMPDIR="$root/tmp" \
+  QT_QPA_PLATFORM="offscreen:configfile=$screen" \
+  QT_ENABLE_HIGHDPI_SCALING=0 \
+  QT_SCALE_FACTOR=1 \
+  QT_FONT_DPI=96 \
+  FONTCONFIG_FILE="$here/tests/selftest/fonts.conf" \
+  TZ=UTC \
+  LANG=C.UTF-8 \
+  LC_ALL=C.UTF-8 \
+  VELM_SELFTEST_DELAY_MS="${VELM_SELFTEST_DELAY_MS:-200}" \
+  ${VELM_SELFTEST_DATA:+VELM_SELFTEST_DATA="$VELM_SELFTEST_DATA"} \
+  ${VELM_SELFTEST_OUTPUT:+VELM_SELFTEST_OUTPUT="$VELM_SELFTEST_OUTPUT"} \
+  ${VELM_SELFTEST_SWEEP:+VELM_SELFTEST_SWEEP="$VELM_SELFTEST_SWEEP"} \
+  "$program" "${args[@]}"
