@@ -5,10 +5,12 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
     static const std::vector<SSuiteRegistryRow> table = {
         {"CalendarCycle", "CCalendarCycleTestCase"},
         {"Calendar", "CCalendarTestCase"},
+        {"ColumnWidth", "CColumnWidthTestCase"},
         {"Placement", "CPlacementTestCase"},
         {"StdioFile", "CStdioFileTestCase"},
         {"Period", "CPeriodTestCase"},
         {"QuickSort", "CQuickSortTestCase"},
+        {"Regression", "CRegressionTestCase"},
         {"ResourceQuantity", "CResourceQuantityTestCase"},
         {"ResourceImport", "CResourceImportTestCase"},
         {"ResourceReference", "CResourceReferenceTestCase"},

@@ -5,6 +5,7 @@
 #include "BaseTestCase/SelfTestWindowRun.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
+#include "Main/MainFrameTestCaseHost.h"
 #include "Main/StartupHooks.h"
 #include "Main/TerminationWatch.h"
 #include "Main/UpdateCheck.h"
@@ -28,10 +29,15 @@ int main(int argc, char** argv)
     GetStartupHooks().RunSelfTests = RunSelfTestsInWindow;
     ApplySelfTestDelays();
     CKalmoroApp app;
+    // A replayed test case runs the suites and closes the window through the frame.
+    CMainFrameTestCaseHost testCaseHost([&app] { return app.GetMainFrame(); });
+    SetTestCaseHost(&testCaseHost);
     int nCode = 0;
     if (app.InitInstance(application.arguments().mid(1))) {
         CTerminationWatch watch(app);
         nCode = application.exec();
     }
-    return app.ExitInstance(nCode);
+    const int nExit = app.ExitInstance(nCode);
+    SetTestCaseHost(nullptr);
+    return nExit;
 }

@@ -280,11 +280,16 @@ public:
 
     void testUnknownRegistry()
     {
-        for (const char16_t* pszName : {u"NoSuchRegistry", u"selftestpassing", u""}) {
+        for (const char16_t* pszName : {u"NoSuchRegistry", u"selftestpassing"}) {
             const SRun run = Run(QString::fromUtf16(pszName), QString());
             CPPUNIT_ASSERT(run.nExit != 0);
             CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("is unknown or holds no test") != std::string::npos);
         }
+        // No name runs Regression, which without the program's window and a replayed test
+        // case has nothing to compare: it fails.
+        const SRun run = Run(QString(), QString());
+        CPPUNIT_ASSERT_EQUAL(1, run.nExit);
+        CPPUNIT_ASSERT_MESSAGE(run.strErr, run.strErr.find("CRegressionTestCase::testRegression") != std::string::npos);
     }
 
     void testUnwritableReport()
@@ -307,7 +312,7 @@ public:
         const SCase cases[] = {
             {"no test switch", {}, 2},
             {"unknown registry", {QStringLiteral("-t:NoSuchRegistry")}, 2},
-            {"default registry, not built here", {QStringLiteral("-t")}, 2},
+            {"default registry Regression, nothing replayed", {QStringLiteral("-t")}, 1},
             {"a registry and its report", {QStringLiteral("-t:Period"), QStringLiteral("-r:") + strReport}, 0},
         };
         for (const SCase& c : cases) {

@@ -1,6 +1,12 @@
 // The program started with the self-test switch in a fresh profile, whose pool holds no
 // calendar: the notice about the missing calendar closes by itself, the named registry runs
 // in the window, the report is written and the program ends with the run's result.
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "tests/document/DocumentFileFixture.h"
+
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QDir>
@@ -9,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -79,6 +86,8 @@ class CSelfTestStartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMovedDataFolder);
     CPPUNIT_TEST(testMisspeltRegistryFails);
     CPPUNIT_TEST(testUnwritableReportFails);
+    CPPUNIT_TEST(testRegressionWithoutTestCaseFails);
+    CPPUNIT_TEST(testRegressionReplay);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -148,6 +157,60 @@ public:
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("cannot be written"));
+    }
+
+    // A bare "-t" runs Regression; without a replayed test case its test fails, and so does
+    // the run.
+    void testRegressionWithoutTestCaseFails()
+    {
+        const SRun run = RunProgram(QString());
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(run.report.toStdString(),
+                               run.report.contains("<Name>CRegressionTestCase::testRegression</Name>"));
+        CPPUNIT_ASSERT_MESSAGE(run.report.toStdString(), run.report.contains("<FailedTest "));
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("no test case was replayed"));
+    }
+
+    // The committed test case replays equal; a task moved by a week in its project changes
+    // the capacity data the program computes, and the replay fails.
+    void testRegressionReplay()
+    {
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        const QString strSource = qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/selftest/TC/Regression/");
+        const QString strCase = folder.filePath(QStringLiteral("Capacity.tcs"));
+        for (const QString& strSuffix : {QString(), QStringLiteral(".kpj")})
+            CPPUNIT_ASSERT(QFile::copy(strSource + QStringLiteral("Capacity.tcs") + strSuffix, strCase + strSuffix));
+
+        const SRun passed = RunProgram(QStringLiteral("Regression"), QString(), {strCase});
+        CPPUNIT_ASSERT_MESSAGE(passed.output.toStdString(), passed.bFinished);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(passed.output.toStdString(), 0, passed.nExitCode);
+        CPPUNIT_ASSERT_MESSAGE(passed.report.toStdString(),
+                               passed.report.contains("<Name>CRegressionTestCase::testRegression</Name>"));
+        CPPUNIT_ASSERT_MESSAGE(passed.report.toStdString(), !passed.report.contains("<FailedTest "));
+
+        std::unique_ptr<CPack> pProject = CDocumentFileFixture::ReadProject(strCase + QStringLiteral(".kpj"));
+        CPPUNIT_ASSERT(pProject);
+        CTask* pMoved = nullptr;
+        CTasks tasks;
+        pProject->GetAllTasks(tasks);
+        for (CTask* pTask : tasks) {
+            if (!pMoved && !pTask->GetResource().GetResourceVirtuals(2).IsEmpty())
+                pMoved = pTask;
+        }
+        CPPUNIT_ASSERT_MESSAGE("the test case has a task with employees", pMoved != nullptr);
+        pMoved->m_timeStart += 7 * 86400;
+        pMoved->m_timeFinish += 7 * 86400;
+        QFile::remove(strCase + QStringLiteral(".kpj"));
+        CDocumentFileFixture::WriteProject(pProject.get(), strCase + QStringLiteral(".kpj"));
+
+        const SRun failed = RunProgram(QStringLiteral("Regression"), QString(), {strCase});
+        CPPUNIT_ASSERT_MESSAGE(failed.output.toStdString(), failed.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(failed.output.toStdString(), failed.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(failed.report.toStdString(), failed.report.contains("<FailedTest "));
+        CPPUNIT_ASSERT_MESSAGE(failed.report.toStdString(),
+                               failed.report.contains("<Name>CRegressionTestCase::testRegression</Name>"));
     }
 };
 
