@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseTestCase/SweepStride.h"
 #include "foundation/DateTimeText.h"
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -219,10 +220,16 @@ public:
         static const qint64 arrSteps[] = {60, 300, 600, 900, 1800, 3600};
         const qint64 tFrom = T(u"01.12.06 00:00");
         const qint64 tTo = T(u"31.01.07 00:00");
+        // A default run checks every s_nSweepStride-th point of each pass (the full sweep under
+        // VELM_SELFTEST_SWEEP=full).
+        const CSweepStride stride(s_nSweepStride);
         qint64 nStep = 600;
-        for (;;) {
-            for (qint64 t = tFrom; t < tTo; t += nStep)
-                CheckTimePoint(t, nStep);
+        for (int nPass = 0;; ++nPass) {
+            long long nPoint = 0;
+            for (qint64 t = tFrom; t < tTo; t += nStep, ++nPoint) {
+                if (stride.Visits(nPoint, nPass))
+                    CheckTimePoint(t, nStep);
+            }
             int nNext = 0;
             while (nNext < 5 && arrSteps[nNext] != nStep)
                 ++nNext;
@@ -299,6 +306,7 @@ private:
     }
 
     static const SRangeCheck s_finishOf[9];
+    static constexpr int s_nSweepStride = 8;
 
     CCalendar m_calendar;
     CPeriods m_periodsDisable;

@@ -9,6 +9,7 @@
 #include "BaseCalss/capacity/ConfigScaleBoundaries.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/pool/SortHelper.h"
+#include "BaseTestCase/SweepStride.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Format.h"
 #include "platform/QArray.h"
@@ -158,6 +159,9 @@ public:
         const qint64 tFirst = quantitys.GetFirst()->m_nTime;
         const qint64 tLast = quantitys.GetLast()->m_nTime;
 
+        // A default run checks every s_nSweepStride-th step of each level (all of them under
+        // VELM_SELFTEST_SWEEP=full); every level builds its whole cache.
+        const CSweepStride stride(s_nSweepStride);
         for (int i = 0; i <= CConfig::GetScalePosTimeCount(); ++i) {
             config.m_nScalePosTime = i;
             quantitysMapTime2Volume.GetVolumeCache().RemoveAll();
@@ -166,14 +170,18 @@ public:
             qint64 nStartTime = config.GetPrevScaleTime(tFirst, -1);
             qint64 nFinishTime = config.GetNextScaleTime(nStartTime + 1, -1);
             int nSteps = 0;
-            for (; nFinishTime <= tEnd; ++nSteps) {
-                const double dIntegrated = quantitys.GetVolume(nStartTime, nFinishTime);
-                const double dCached = quantitysMapTime2Volume.GetVolume(nStartTime, nFinishTime);
-                if (dIntegrated != dCached) {
-                    CPPUNIT_FAIL(FormatText(u"level %d, step %s - %s: integrated %.17g, cached %.17g", i,
-                                            FormatDateTime(nStartTime), FormatDateTime(nFinishTime), dIntegrated,
-                                            dCached)
-                                     .toStdString());
+            // The first step of a level is always checked: the coarse levels have few.
+            for (long long nStep = 0; nFinishTime <= tEnd; ++nStep) {
+                if (nStep == 0 || stride.Visits(nStep, i)) {
+                    ++nSteps;
+                    const double dIntegrated = quantitys.GetVolume(nStartTime, nFinishTime);
+                    const double dCached = quantitysMapTime2Volume.GetVolume(nStartTime, nFinishTime);
+                    if (dIntegrated != dCached) {
+                        CPPUNIT_FAIL(FormatText(u"level %d, step %s - %s: integrated %.17g, cached %.17g", i,
+                                                FormatDateTime(nStartTime), FormatDateTime(nFinishTime), dIntegrated,
+                                                dCached)
+                                         .toStdString());
+                    }
                 }
                 nStartTime = nFinishTime;
                 nFinishTime = config.GetNextScaleTime(nFinishTime + 1, -1);
@@ -222,6 +230,7 @@ public:
     }
 
 private:
+    static constexpr int s_nSweepStride = 8;
     CResourceQuantitys m_quantitys;
 };
 
