@@ -216,12 +216,11 @@ void CSimulationTestCase::SetTaskDuration(const QString& strText)
     PumpMessages();
 }
 
-void CSimulationTestCase::SetTaskStartTime(const QString& strText)
+void CSimulationTestCase::SetDateAndTime(int nDateId, int nTimeId, qint64 t)
 {
-    CBasePage* pPage = ActivateFirstPage();
-    const qint64 t = MakeDateTime(strText);
+    CBasePage* pPage = g_pSuperDialog ? g_pSuperDialog->GetActivePage() : nullptr;
     // Each control keeps its part: the date control the day, the time control the time of day.
-    for (int nId : {int(IDC_START_DATE), int(IDC_START_TIME)}) {
+    for (int nId : {nDateId, nTimeId}) {
         if (auto* pControl = dynamic_cast<CVelmoraxDateTimeCtrl*>(pPage ? GetDlgItem(pPage, nId) : nullptr)) {
             pControl->setFocus(Qt::OtherFocusReason);
             pControl->SetTime(t);
@@ -230,19 +229,18 @@ void CSimulationTestCase::SetTaskStartTime(const QString& strText)
     PumpMessages();
 }
 
+void CSimulationTestCase::SetTaskStartTime(const QString& strText)
+{
+    ActivateFirstPage();
+    SetDateAndTime(IDC_START_DATE, IDC_START_TIME, MakeDateTime(strText));
+}
+
 void CSimulationTestCase::SetTaskFinishTime(const QString& strText)
 {
-    CBasePage* pPage = ActivateFirstPage();
-    const qint64 t = MakeDateTime(strText);
-    Click(pPage ? GetDlgItem(pPage, IDC_ARRANGE_FINISH) : nullptr);
+    ActivateFirstPage();
+    Click(ActivePageControl(IDC_ARRANGE_FINISH));
     PumpMessages();
-    for (int nId : {int(IDC_FINISH_DATE), int(IDC_FINISH_TIME)}) {
-        if (auto* pControl = dynamic_cast<CVelmoraxDateTimeCtrl*>(pPage ? GetDlgItem(pPage, nId) : nullptr)) {
-            pControl->setFocus(Qt::OtherFocusReason);
-            pControl->SetTime(t);
-        }
-    }
-    PumpMessages();
+    SetDateAndTime(IDC_FINISH_DATE, IDC_FINISH_TIME, MakeDateTime(strText));
 }
 
 void CSimulationTestCase::SetDynamicRedistribution(bool bState)

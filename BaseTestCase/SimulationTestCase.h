@@ -119,6 +119,8 @@ protected:
     // Focus, then a press and release of the left button on the control.
     static void Click(QWidget* pControl);
     static void SetEditText(QWidget* pEdit, const QString& strText);
+    // The date and time-of-day controls of the active page both to t, then pumps.
+    static void SetDateAndTime(int nDateId, int nTimeId, qint64 t);
     // The assignment the read-backs need; fails the test when the task has none.
     static const CResourceVirtual& Assignment(int nTypeResource, int nId);
     // The work unit of the root pack the panel keeps for the shown task, in seconds.

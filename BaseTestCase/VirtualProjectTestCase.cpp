@@ -127,23 +127,28 @@ CXmlNode AddTestCalendar(CResourceReference& pool, const QString& strName, const
     return calendar;
 }
 
-CXmlNode AddTestEmployeeRole(CResourceReference& pool, const QString& strGroup, const QString& strRole)
+// A role of the kind in the group (a new group with that name when group is empty), its text
+// in the attribute, "cost" 48.
+static CXmlNode AddTestRole(CResourceReference& pool, int nKind, CXmlNode group, const QString& strGroup,
+                            const char16_t* pszAttribute, const QString& strRole)
 {
-    CXmlNode group;
-    const CXmlNode role = pool.AddResourceNode(nKindEmployeeRole, group);
-    SetAttributStringXML(group, u"name", strGroup);
-    SetAttributStringXML(role, u"rang", strRole);
+    const bool bNewGroup = group.IsNull();
+    const CXmlNode role = pool.AddResourceNode(nKind, group);
+    if (bNewGroup)
+        SetAttributStringXML(group, u"name", strGroup);
+    SetAttributStringXML(role, pszAttribute, strRole);
     SetAttributIntXML(role, u"cost", nCost);
     return role;
 }
 
+CXmlNode AddTestEmployeeRole(CResourceReference& pool, const QString& strGroup, const QString& strRole)
+{
+    return AddTestRole(pool, nKindEmployeeRole, CXmlNode(), strGroup, u"rang", strRole);
+}
+
 CXmlNode AddTestEmployeeRoleToGroup(CResourceReference& pool, const CXmlNode& group, const QString& strRole)
 {
-    CXmlNode groupNode = group;
-    const CXmlNode role = pool.AddResourceNode(nKindEmployeeRole, groupNode);
-    SetAttributStringXML(role, u"rang", strRole);
-    SetAttributIntXML(role, u"cost", nCost);
-    return role;
+    return AddTestRole(pool, nKindEmployeeRole, group, QString(), u"rang", strRole);
 }
 
 CXmlNode AddTestEmployee(CResourceReference& pool, const QString& strFirstName, const QString& strLastName, int nRoleId,
@@ -174,21 +179,12 @@ CXmlNode AddTestEmployeeToGroup(CResourceReference& pool, const CXmlNode& employ
 
 CXmlNode AddTestMachineRole(CResourceReference& pool, const QString& strGroup, const QString& strRole)
 {
-    CXmlNode group;
-    const CXmlNode role = pool.AddResourceNode(nKindMachineRole, group);
-    SetAttributStringXML(group, u"name", strGroup);
-    SetAttributStringXML(role, u"name", strRole);
-    SetAttributIntXML(role, u"cost", nCost);
-    return role;
+    return AddTestRole(pool, nKindMachineRole, CXmlNode(), strGroup, u"name", strRole);
 }
 
 CXmlNode AddTestMachineRoleToGroup(CResourceReference& pool, const CXmlNode& group, const QString& strRole)
 {
-    CXmlNode groupNode = group;
-    const CXmlNode role = pool.AddResourceNode(nKindMachineRole, groupNode);
-    SetAttributStringXML(role, u"name", strRole);
-    SetAttributIntXML(role, u"cost", nCost);
-    return role;
+    return AddTestRole(pool, nKindMachineRole, group, QString(), u"name", strRole);
 }
 
 CXmlNode AddTestMachine(CResourceReference& pool, const QString& strName, int nMachineRoleId)

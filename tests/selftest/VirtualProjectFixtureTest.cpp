@@ -9,13 +9,17 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseTestCase/VirtualProjectTestCase.h"
+#include "controls/VelmoraxDateTimeCtrl.h"
 #include "controls/VelmoraxDialog.h"
 #include "dialogs/SuperDialog.h"
+#include "dialogs/TaskGeneralPage.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/UnattendedMode.h"
 #include "foundation/XmlHelpers.h"
+#include "platform/ui/DialogItem.h"
 #include "tests/main/MainFixture.h"
+#include "views/GanttListColumn.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,6 +92,7 @@ class CVirtualProjectFixtureTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPoolAndTaskFromThePanel);
     CPPUNIT_TEST(testSecondSetUpReadsTheSameIds);
     CPPUNIT_TEST(testPanelHelpers);
+    CPPUNIT_TEST(testDateAndCellHelpers);
     CPPUNIT_TEST(testFinishWalk);
     CPPUNIT_TEST(testDurationWalk);
     CPPUNIT_TEST(testSecondTaskBelowTheFirst);
@@ -188,6 +193,37 @@ public:
             1.0, fixture.GetResourceReady(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[0]));
         CPPUNIT_ASSERT(fixture.GetResourceReady(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[10]) <
                        1.0);
+    }
+
+    // Dates typed into the general page, a cell of the employee page and a cell of the Gantt
+    // list.
+    void testDateAndCellHelpers()
+    {
+        SShownFrame frame;
+        CVirtualProject fixture;
+        fixture.setUp();
+        fixture.CreateVirtualTask();
+        CTaskGeneralPage* pGeneral = g_pSuperDialog->GetTaskGeneralPage();
+        fixture.SetTaskFinishTime(QStringLiteral("28.01.35 00:00"));
+        CPPUNIT_ASSERT_EQUAL(1, pGeneral->GetArrange());
+        const auto* pDate =
+            dynamic_cast<CVelmoraxDateTimeCtrl*>(GetDlgItem(pGeneral, CTaskGeneralPage::IDC_FINISH_DATE));
+        const auto* pTime =
+            dynamic_cast<CVelmoraxDateTimeCtrl*>(GetDlgItem(pGeneral, CTaskGeneralPage::IDC_FINISH_TIME));
+        CPPUNIT_ASSERT(pDate && pTime);
+        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"28.01.35 00:00"), pDate->GetTime());
+        CPPUNIT_ASSERT_EQUAL(qint64(0), pTime->GetTime());
+
+        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[2]);
+        fixture.SetResourceCell(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[2], 8,
+                                QStringLiteral("50"));
+        CPPUNIT_ASSERT_EQUAL(
+            0.5, fixture.GetResourceEfficiency(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[2]));
+        fixture.ApplyProperties();
+
+        fixture.EditSelectedRowCell(CGanttListColumn::COLUMN_NAME, QStringLiteral("Schalung"));
+        const CTask* pLive = frame.pDoc->m_pBase->m_pMainPack->m_tasks.GetTail();
+        CPPUNIT_ASSERT_EQUAL(std::string("Schalung"), pLive->m_strName.toStdString());
     }
 
     // The finishes Thursday 4 to Wednesday 31 January 2035 at 17:00, weekends skipped.
