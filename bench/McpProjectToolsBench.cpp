@@ -1,8 +1,11 @@
-// Speed of the project tools on the plain generated project of 10,000 tasks (the document
-// benchmarks' project): the tree reader (handler alone and whole call over loopback;
-// target < 200 ms), a task update with its forward pass in its bracket (target < 100 ms),
-// and 1,000 dependency creations in a row over loopback (target < 20 s). Prints the medians
-// and the machine's load average; plain timing, no test.
+// Speed of the project tools on a generated project of the document benchmarks (the
+// realistic one unless the third argument is "plain"; 10,000 tasks): the tree reader
+// (handler alone and whole call over loopback; target < 200 ms), a task's duration update
+// and a dependency creation, each with its passes and undo step in its bracket (handler
+// alone; target < 40 ms), 1,000 dependency creations in a row over loopback (target < 20 s)
+// and duration updates from 32 clients at once over loopback (p50; target < 1.5 s). Prints
+// the medians and the machine's load average; plain timing, no test. Arguments: task count,
+// link count, project kind.
 #include "BenchDocumentProject.h"
 
 #include "BaseMcp/McpHost.h"
@@ -15,6 +18,8 @@
 #include <QFile>
 
 #include <atomic>
+#include <cstring>
+#include <latch>
 #include <string>
 #include <thread>
 
@@ -144,6 +149,57 @@ double MeasureExecute(CKalmoroDoc& doc, const QString& strTool, const std::strin
     }
     return Median(times);
 }
+
+// The arguments of a duration update of the task: its duration plus nExtraHours.
+std::string UpdateArguments(const CTask& task, int nExtraHours)
+{
+    const double dHours = double(task.m_resource.GetDuration()) / 3600.0 + nExtraHours;
+    return R"({"uuid":")" + task.GetUUID().toStdString() + R"(","durationHours":)" + std::to_string(dHours) + "}";
+}
+
+// nClients clients on connections of their own update the durations of tasks of their own
+// at once, nCalls times each (longer, then back); every call's time in milliseconds.
+std::vector<double> RunConcurrentUpdates(unsigned nPort, const std::vector<CTask*>& tasks, int nClients, int nCalls,
+                                         int& nFailed)
+{
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(nClients));
+    std::vector<std::string> longer, back;
+    for (int nClient = 0; nClient < nClients; ++nClient) {
+        const CTask& task = *tasks[(size_t(nClient) * 97 + tasks.size() / 3) % tasks.size()];
+        longer.push_back(UpdateArguments(task, 4));
+        back.push_back(UpdateArguments(task, 0));
+    }
+    std::atomic<int> nFailures{0};
+    RunWithEventLoop([&] {
+        std::latch ready(nClients + 1);
+        std::latch go(1);
+        std::vector<std::thread> clients;
+        for (int nClient = 0; nClient < nClients; ++nClient) {
+            clients.emplace_back([&, nClient] {
+                CBenchClient client(nPort);
+                ready.count_down();
+                go.wait();
+                for (int n = 0; n < nCalls; ++n) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    const size_t nOwn = size_t(nClient);
+                    if (!client.Call("velmorax_task_update", n % 2 == 0 ? longer[nOwn] : back[nOwn]))
+                        ++nFailures;
+                    latencies[nOwn].push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
+                }
+            });
+        }
+        ready.arrive_and_wait();
+        go.count_down();
+        for (std::thread& client : clients)
+            client.join();
+    });
+    nFailed = nFailures;
+    std::vector<double> all;
+    for (const std::vector<double>& own : latencies)
+        all.insert(all.end(), own.begin(), own.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,32 +208,45 @@ int main(int argc, char** argv)
     g_bSilent = true;
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nLinks = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const bool bRealistic = !(argc > 3 && std::strcmp(argv[3], "plain") == 0);
     McpRegisterToolFamilies();
-    auto pPool = MakePool(false);
+    auto pPool = MakePool(bRealistic);
     CKalmoroDoc doc;
     CPack* pMain = doc.m_pBase->m_pMainPack;
-    const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, false);
+    const std::vector<CTask*> tasks = Generate(pMain, pPool.get(), nTasks, bRealistic);
     std::vector<std::string> uuids;
     for (const CTask* pTask : tasks)
         uuids.push_back(pTask->GetUUID().toStdString());
     doc.BeginCommand(nKindMoveTask);
     doc.EndCommand(nKindMoveTask, false);
     std::printf("load average before: %s\n", LoadAverage().c_str());
-    std::printf("project: %s, %d tasks, %lld undo steps kept\n", ProjectKindName(false), nTasks,
+    std::printf("project: %s, %d tasks, %lld undo steps kept\n", ProjectKindName(bRealistic), nTasks,
                 static_cast<long long>(g_settings.Editor.nQuantityUndo));
 
     const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
     std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
     const double dTreeText = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9, true);
     std::printf("velmorax_project_tree_get handler, text  median %8.1f ms\n", dTreeText);
-    const std::string strUpdate = R"({"uuid":")" + uuids[size_t(nTasks / 2)] + R"(","durationHours":12})";
-    const std::string strBack = R"({"uuid":")" + uuids[size_t(nTasks / 2)] + R"(","durationHours":8})";
     std::vector<double> updates;
     for (int nRun = 0; nRun < 5; ++nRun) {
-        updates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_update"), strUpdate, 1));
+        const CTask& task = *tasks[size_t(nTasks / 2 + nRun * 101) % tasks.size()];
+        const std::string strLonger = UpdateArguments(task, 4);
+        const std::string strBack = UpdateArguments(task, 0);
+        updates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_update"), strLonger, 1));
         updates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_update"), strBack, 1));
     }
-    std::printf("velmorax_task_update with forward pass   median %8.1f ms (target 100)\n", Median(updates));
+    std::printf("velmorax_task_update with its passes     median %8.1f ms (target 40)\n", Median(updates));
+    std::vector<double> creates;
+    for (int nRun = 0; nRun < 9; ++nRun) {
+        // From the first half to the second: never a cycle.
+        const size_t nFrom = size_t(nTasks / 4 + nRun * 37) % size_t(nTasks / 2);
+        const size_t nTo = nFrom + size_t(nTasks / 2) - 1;
+        creates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_dependency_create"),
+                                         R"({"predecessorUuid":")" + uuids[nFrom] + R"(","successorUuid":")" +
+                                             uuids[nTo] + R"(","dependencyDistanceHours":2})",
+                                         1));
+    }
+    std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");
     CBenchHost host(doc);
@@ -215,6 +284,13 @@ int main(int argc, char** argv)
     std::printf("velmorax_project_tree_get over loopback  median %8.1f ms, %zu bytes\n", Median(trees), nTreeBytes);
     std::printf("velmorax_task_dependency_create x %d   %8.1f s (%d created, target 20 s)\n", nLinks, dLinks / 1000.0,
                 nCreated);
+    constexpr int nClients = 32;
+    constexpr int nCalls = 4;
+    int nFailed = 0;
+    const std::vector<double> concurrent = RunConcurrentUpdates(nPort, tasks, nClients, nCalls, nFailed);
+    std::printf("velmorax_task_update, %d clients x %d     p50 %8.1f ms, p99 %8.1f ms, %d failed (target p50 1500)\n",
+                nClients, nCalls, concurrent[concurrent.size() / 2],
+                concurrent[std::min(concurrent.size() - 1, concurrent.size() * 99 / 100)], nFailed);
     std::printf("load average after: %s\n", LoadAverage().c_str());
     CMcpServer::Stop();
     CMcpServer::SetHost(nullptr);
