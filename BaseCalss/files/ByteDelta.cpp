@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -113,64 +114,227 @@ qsizetype CommonTail(const char* pA, qsizetype nA, const char* pB, qsizetype nB,
     return n;
 }
 
+// The middle of the target, between the common head and tail, as copies from anywhere in
+// the base and literal runs. A copy goes on as long as the bytes agree at its offset; where
+// they stop, the same offset is tried again a little further on (a changed date or number
+// inside equal records), then the offset that lines up the tails, and only then the base is
+// indexed: its blocks of nWindow bytes at every nWindow-th offset by a hash of their bytes,
+// so that from each target position on a run of at least 2 * nWindow bytes that sits
+// anywhere in the base (records moved to another place) is found. The index is built at most
+// once per call, and only when the first two tries fail.
+constexpr qsizetype nWindow = 16;
+constexpr qsizetype nResync = 64;
+// Positions looked up in the index (and offsets switched to) after which the search gives up
+// (a target mostly new, or bytes that recur everywhere): the rest is compared block by
+// block, linear in its length.
+constexpr qsizetype nGiveUp = 65536;
+
+class CMiddleMatcher
+{
+public:
+    CMiddleMatcher(const QByteArray& base, const QByteArray& target, CDeltaWriter& writer)
+        : m_pBase(base.constData()), m_nBase(base.size()), m_pTarget(target.constData()), m_writer(writer)
+    {
+    }
+
+    // Writes target [nFrom, nTo); nTail is the length of the common tail of both.
+    void Run(qsizetype nFrom, qsizetype nTo, qsizetype nTail)
+    {
+        m_nTo = nTo;
+        // Base offset minus target offset of the copy under way, and of the tails.
+        qsizetype nOffset = 0;
+        const qsizetype nTailOffset = (m_nBase - nTail) - nTo;
+        qsizetype nLiteral = nFrom;
+        qsizetype t = nFrom;
+        while (t < nTo) {
+            if (m_nSearched > nGiveUp) {
+                // Little of it is in the base: the rest block by block at the two offsets.
+                Blocks(nLiteral, nOffset, nTailOffset);
+                return;
+            }
+            const qsizetype nLength = Matching(t, t + nOffset);
+            if (nLength >= nWindow) {
+                qsizetype nStart = t;
+                while (nStart > nLiteral && nStart + nOffset > 0 && m_pTarget[nStart - 1] == m_pBase[nStart - 1 + nOffset])
+                    --nStart;
+                m_writer.Bytes(nLiteral, nStart - nLiteral);
+                m_writer.Copy(nStart + nOffset, t + nLength - nStart);
+                t += nLength;
+                nLiteral = t;
+                continue;
+            }
+            const qsizetype nAgain = Resync(t, nOffset);
+            if (nAgain > t) {
+                t = nAgain;
+                continue;
+            }
+            const qsizetype nKnown = KnownOffset(t, nOffset, nTailOffset);
+            if (nKnown != nOffset) {
+                ++m_nSearched;
+                Remember(nOffset);
+                nOffset = nKnown;
+                continue;
+            }
+            ++m_nSearched;
+            const qsizetype nFound = Lookup(t);
+            if (nFound >= 0) {
+                Remember(nOffset);
+                nOffset = nFound - t;
+                continue;
+            }
+            ++t;
+        }
+        m_writer.Bytes(nLiteral, nTo - nLiteral);
+    }
+
+private:
+    // Length of the agreeing run of target from t and base from b, within the middle.
+    qsizetype Matching(qsizetype t, qsizetype b) const
+    {
+        if (b < 0 || b >= m_nBase)
+            return 0;
+        const qsizetype nMax = std::min(m_nTo - t, m_nBase - b);
+        qsizetype n = 0;
+        while (n + nBlock <= nMax && std::memcmp(m_pTarget + t + n, m_pBase + b + n, size_t(nBlock)) == 0)
+            n += nBlock;
+        while (n < nMax && m_pTarget[t + n] == m_pBase[b + n])
+            ++n;
+        return n;
+    }
+
+    // An offset used before (or the tails') from which at least nWindow bytes agree at t;
+    // nOffset when none does.
+    qsizetype KnownOffset(qsizetype t, qsizetype nOffset, qsizetype nTailOffset) const
+    {
+        if (nOffset != nTailOffset && Matching(t, t + nTailOffset) >= nWindow)
+            return nTailOffset;
+        for (const qsizetype nRecent : m_recent) {
+            if (nRecent != nOffset && Matching(t, t + nRecent) >= nWindow)
+                return nRecent;
+        }
+        return nOffset;
+    }
+
+    void Remember(qsizetype nOffset)
+    {
+        if (std::find(std::begin(m_recent), std::end(m_recent), nOffset) != std::end(m_recent))
+            return;
+        m_recent[m_nNextRecent] = nOffset;
+        m_nNextRecent = (m_nNextRecent + 1) % std::size(m_recent);
+    }
+
+    // The first position after t, within nResync bytes, from which a window agrees at the
+    // same offset; t when there is none. Positions already looked at for this offset are not
+    // looked at again, so that a long literal run costs one window compare per byte.
+    qsizetype Resync(qsizetype t, qsizetype nOffset)
+    {
+        const qsizetype nLast = std::min(m_nTo - nWindow, t + nResync);
+        if (nOffset != m_nResyncOffset) {
+            m_nResyncOffset = nOffset;
+            m_nResyncDone = -1;
+        }
+        for (qsizetype u = std::max(t + 1, m_nResyncDone + 1); u <= nLast; ++u) {
+            const qsizetype b = u + nOffset;
+            if (b >= 0 && b + nWindow <= m_nBase && std::memcmp(m_pTarget + u, m_pBase + b, size_t(nWindow)) == 0)
+                return u;
+        }
+        m_nResyncDone = std::max(m_nResyncDone, nLast);
+        return t;
+    }
+
+    // From nFrom on, each block copied where it agrees at one of the two offsets.
+    void Blocks(qsizetype nFrom, qsizetype nOffset, qsizetype nTailOffset)
+    {
+        for (qsizetype t = nFrom; t < m_nTo; t += nBlock) {
+            const qsizetype nLength = std::min(nBlock, m_nTo - t);
+            if (Agrees(t, t + nOffset, nLength))
+                m_writer.Copy(t + nOffset, nLength);
+            else if (Agrees(t, t + nTailOffset, nLength))
+                m_writer.Copy(t + nTailOffset, nLength);
+            else
+                m_writer.Bytes(t, nLength);
+        }
+    }
+
+    bool Agrees(qsizetype t, qsizetype b, qsizetype nLength) const
+    {
+        return b >= 0 && b + nLength <= m_nBase && std::memcmp(m_pTarget + t, m_pBase + b, size_t(nLength)) == 0;
+    }
+
+    static quint64 Hash(const char* p)
+    {
+        quint64 a = 0, b = 0;
+        std::memcpy(&a, p, sizeof a);
+        std::memcpy(&b, p + sizeof a, sizeof b);
+        return (a * 0x9E3779B97F4A7C15ULL) ^ ((b ^ (b >> 29)) * 0xC2B2AE3D27D4EB4FULL);
+    }
+
+    size_t Slot(const char* p) const { return size_t(Hash(p) >> m_nShift); }
+
+    void BuildIndex()
+    {
+        m_bIndexed = true;
+        const qsizetype nWindows = m_nBase / nWindow;
+        if (nWindows == 0)
+            return;
+        m_nShift = 64;
+        size_t nSlots = 1;
+        while (nSlots < size_t(2 * nWindows)) {
+            nSlots <<= 1;
+            --m_nShift;
+        }
+        m_index.assign(nSlots, -1);
+        // Later windows first, so that each slot keeps the earliest window.
+        for (qsizetype w = nWindows - 1; w >= 0; --w)
+            m_index[Slot(m_pBase + w * nWindow)] = w * nWindow;
+    }
+
+    // The base offset of a run of at least nWindow bytes agreeing with the target at t;
+    // -1 when the index knows none.
+    qsizetype Lookup(qsizetype t)
+    {
+        if (t + nWindow > m_nTo)
+            return -1;
+        if (!m_bIndexed)
+            BuildIndex();
+        if (m_index.empty())
+            return -1;
+        // A window that recurs (runs of zeros, equal names) may point elsewhere than the run
+        // moved: only a run of two windows counts.
+        const qsizetype b = m_index[Slot(m_pTarget + t)];
+        if (b < 0 || Matching(t, b) < 2 * nWindow)
+            return -1;
+        return b;
+    }
+
+    const char* m_pBase;
+    qsizetype m_nBase;
+    const char* m_pTarget;
+    qsizetype m_nTo = 0;
+    CDeltaWriter& m_writer;
+    qsizetype m_recent[4] = {0, 0, 0, 0}; // offsets copied from before, newest last written
+    size_t m_nNextRecent = 0;
+    qsizetype m_nSearched = 0;
+    qsizetype m_nResyncOffset = 0;
+    qsizetype m_nResyncDone = -1;
+    bool m_bIndexed = false;
+    int m_nShift = 64;
+    std::vector<qsizetype> m_index;
+};
+
 } // namespace
 
 QByteArray CByteDelta::Make(const QByteArray& base, const QByteArray& target)
 {
     const qsizetype nBase = base.size();
     const qsizetype nTarget = target.size();
-    const char* pBase = base.constData();
-    const char* pTarget = target.constData();
     const qsizetype nShortest = std::min(nBase, nTarget);
-    const qsizetype nHead = CommonHead(pBase, pTarget, nShortest);
-    const qsizetype nTail = CommonTail(pBase, nBase, pTarget, nTarget, nShortest - nHead);
-    const qsizetype nShift = nTarget - nBase;
-
-    // The middle of the target in blocks: whether each matches the base at its own offset
-    // (before the split) and at the shifted offset (after it).
-    const qsizetype nFrom = nHead;
-    const qsizetype nTo = nTarget - nTail;
-    const qsizetype nBlocks = (nTo - nFrom + nBlock - 1) / nBlock;
-    const auto blockEnd = [&](qsizetype j) { return std::min(nTo, nFrom + (j + 1) * nBlock); };
-    const auto matchesAt = [&](qsizetype j, qsizetype nOffset) {
-        const qsizetype nStart = nFrom + j * nBlock;
-        const qsizetype nEnd = blockEnd(j);
-        const qsizetype nBaseStart = nStart - nOffset;
-        return nBaseStart >= 0 && nEnd - nOffset <= nBase &&
-               std::memcmp(pTarget + nStart, pBase + nBaseStart, size_t(nEnd - nStart)) == 0;
-    };
-    const auto nCount = static_cast<size_t>(nBlocks);
-    std::vector<char> front(nCount), back(nCount);
-    for (qsizetype j = 0; j < nBlocks; ++j) {
-        front[size_t(j)] = matchesAt(j, 0) ? 1 : 0;
-        back[size_t(j)] = nShift == 0 ? front[size_t(j)] : (matchesAt(j, nShift) ? 1 : 0);
-    }
-    // The split that keeps the most matching blocks: front matches before it, back after.
-    qsizetype nBackMatches = 0;
-    for (char b : back)
-        nBackMatches += b;
-    qsizetype nBest = nBackMatches;
-    qsizetype nSplit = 0;
-    qsizetype nScore = nBackMatches;
-    for (qsizetype j = 0; j < nBlocks; ++j) {
-        nScore += front[size_t(j)] - back[size_t(j)];
-        if (nScore > nBest) {
-            nBest = nScore;
-            nSplit = j + 1;
-        }
-    }
+    const qsizetype nHead = CommonHead(base.constData(), target.constData(), nShortest);
+    const qsizetype nTail = CommonTail(base.constData(), nBase, target.constData(), nTarget, nShortest - nHead);
 
     CDeltaWriter writer(target);
     writer.Copy(0, nHead);
-    for (qsizetype j = 0; j < nBlocks; ++j) {
-        const qsizetype nStart = nFrom + j * nBlock;
-        const qsizetype nLength = blockEnd(j) - nStart;
-        const bool bFront = j < nSplit;
-        if (bFront ? front[size_t(j)] : back[size_t(j)])
-            writer.Copy(bFront ? nStart : nStart - nShift, nLength);
-        else
-            writer.Bytes(nStart, nLength);
-    }
+    CMiddleMatcher(base, target, writer).Run(nHead, nTarget - nTail, nTail);
     writer.Copy(nBase - nTail, nTail);
     return writer.Finish();
 }

@@ -55,6 +55,8 @@ class CByteDeltaTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedEditsRoundTrip);
     CPPUNIT_TEST(testSmallChangeGivesSmallDelta);
     CPPUNIT_TEST(testOneChangedByteSplitsExactly);
+    CPPUNIT_TEST(testMovedRecordsGiveSmallDelta);
+    CPPUNIT_TEST(testMovesRoundTrip);
     CPPUNIT_TEST(testBadDeltaRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -145,6 +147,77 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, qint64(nSize - nChanged - 1), nSecond);
             }
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strName, delta.size(), nAt);
+        }
+    }
+
+    // A run of records moved far (a task into another subproject), with changed numbers
+    // between (the dates the passes moved) and records renumbered: the delta holds the
+    // changed bytes, not the bytes between the two places.
+    void testMovedRecordsGiveSmallDelta()
+    {
+        struct SCase {
+            const char* pszName;
+            bool bForward; // moved towards the end
+            int nChanges;
+        };
+        static const SCase cases[] = {
+            {"moved back", false, 0},
+            {"moved on", true, 0},
+            {"moved back, numbers changed", false, 40},
+            {"moved on, numbers changed", true, 40},
+        };
+        for (const SCase& c : cases) {
+            std::mt19937 random(77);
+            const QByteArray base = RecordBytes(random, 20000);
+            const qsizetype nFrom = base.size() / 5, nTo = base.size() / 5 * 4, nLength = 300;
+            QByteArray target = base;
+            const QByteArray moved = target.mid(c.bForward ? nFrom : nTo, nLength);
+            if (c.bForward) {
+                target.remove(nFrom, nLength);
+                target.insert(nTo - nLength, moved);
+            } else {
+                target.remove(nTo, nLength);
+                target.insert(nFrom, moved);
+            }
+            for (int n = 0; n < c.nChanges; ++n) {
+                const qsizetype nAt = qsizetype(random() % quint32(target.size()));
+                target[nAt] = char(target[nAt] ^ 0x21);
+            }
+            const QByteArray delta = CByteDelta::Make(base, target);
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.pszName) + ", delta " + std::to_string(delta.size()),
+                                   delta.size() < 64 * (c.nChanges + 4));
+            QByteArray result;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, CByteDelta::Apply(base, delta, result));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, result == target);
+        }
+    }
+
+    // Runs cut out and put in elsewhere, among the other edits and over repetitive bytes:
+    // the delta gives back the target exactly.
+    void testMovesRoundTrip()
+    {
+        std::mt19937 random(515);
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            QByteArray base = RecordBytes(random, int(1 + random() % 400));
+            if (nCase % 7 == 0)
+                base += QByteArray(int(random() % 5000), '\0'); // long runs of one byte
+            QByteArray target = base;
+            for (int n = int(random() % 5); n >= 0; --n) {
+                if (random() % 2 == 0) {
+                    Edit(random, target);
+                    continue;
+                }
+                const qsizetype nAt = qsizetype(random() % quint32(target.size() + 1));
+                const qsizetype nLength = std::min(target.size() - nAt, qsizetype(random() % 2000));
+                const QByteArray run = target.mid(nAt, nLength);
+                target.remove(nAt, nLength);
+                target.insert(qsizetype(random() % quint32(target.size() + 1)), run);
+            }
+            const QByteArray delta = CByteDelta::Make(base, target);
+            QByteArray result = "untouched";
+            const std::string strName = "case " + std::to_string(nCase);
+            CPPUNIT_ASSERT_MESSAGE(strName, CByteDelta::Apply(base, delta, result));
+            CPPUNIT_ASSERT_MESSAGE(strName, result == target);
         }
     }
 
