@@ -65,11 +65,16 @@ bool FailDate(const CMcpErrorCode& code, unsigned nTextId, const QString& strArg
     return false;
 }
 
-void CheckFormattable(qint64 tTime)
+bool IsFormattable(qint64 tTime)
 {
     static const qint64 tFirst = MakeModelTime(1, 1, 1);
     static const qint64 tLast = MakeModelTime(3000, 12, 31, 23, 59, 59);
-    if (tTime < tFirst || tTime > tLast)
+    return tTime >= tFirst && tTime <= tLast;
+}
+
+void CheckFormattable(qint64 tTime)
+{
+    if (!IsFormattable(tTime))
         throw std::invalid_argument("time outside the formattable range");
 }
 
@@ -170,6 +175,11 @@ QString McpFormatDateTime(qint64 tTime)
     const SCivilTime civil = SplitModelTime(tTime);
     return TwoDigits(civil.nDay) + u'.' + TwoDigits(civil.nMonth) + u'.' + QString::number(civil.nYear) + u' '
          + TwoDigits(civil.nHour) + u':' + TwoDigits(civil.nMinute);
+}
+
+bool McpIsFormattableTime(qint64 tTime)
+{
+    return IsFormattable(tTime);
 }
 
 void McpAppendDateTime(std::string& strOut, qint64 tTime)

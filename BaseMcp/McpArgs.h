@@ -36,6 +36,8 @@ bool McpParseDateTime(const QString& strText, const QString& strArgName, qint64&
 QString McpFormatDateTime(qint64 tTime);
 // The same "DD.MM.YYYY hh:mm" appended as UTF-8, with the same range check.
 void McpAppendDateTime(std::string& strOut, qint64 tTime);
+// Whether the date texts above can be written for the time (they throw outside that range).
+bool McpIsFormattableTime(qint64 tTime);
 QString McpFormatDate(qint64 tTime);
 
 // "automatic" (any case, blanks around) gives 0xFFFFFFFF; "#RRGGBB" gives the COLORREF

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -51,6 +52,65 @@ bool HasChildren(const CPack& pack)
     return children.GetCount() > 0;
 }
 
+bool Finite(double d)
+{
+    return std::isfinite(d);
+}
+
+// The dates and numbers Task writes, with its assignments (Assignments, Material) and the
+// shared ones of the packs above it (SharedAssignments).
+bool TaskWritable(const CTask& task)
+{
+    if (!McpIsFormattableTime(task.GetStartTime()) || !McpIsFormattableTime(task.GetFinishTime()) ||
+        !Finite(RoundDouble(task.GetPercent() * 100.0, 1)))
+        return false;
+    const CResource& resource = task.GetResource();
+    for (int nKind = 0; nKind <= 5; ++nKind) {
+        for (const CResourceVirtual* pRecord : resource.GetResourceVirtuals(nKind)) {
+            if (nKind != 3) {
+                if (!Finite(pRecord->GetUtilization()) ||
+                    (nKind == 1 && !Finite(RoundDouble(pRecord->GetProductivity(), 3))))
+                    return false;
+                continue;
+            }
+            const double dQuantity = pRecord->GetAmount();
+            const int nCalculate = pRecord->GetTypeCalculate();
+            const double dFactor = nCalculate == 0   ? 1.0
+                                   : nCalculate == 1 ? Hours(task.GetDuration())
+                                   : nCalculate == 2 ? Hours(task.GetLabourIntensity())
+                                   : nCalculate == 3 ? resource.GetPhysicalVolume()
+                                                     : 0.0;
+            const bool bMode = Keyword(g_mcpCalculationModes, std::size(g_mcpCalculationModes), nCalculate) != nullptr;
+            if (!Finite(RoundDouble(dQuantity, 3)) || (bMode && !Finite(RoundDouble(dQuantity * dFactor, 3))))
+                return false;
+        }
+    }
+    for (const int nKind : {4, 5}) {
+        for (const CPack* pPack = task.m_pParent; pPack; pPack = pPack->m_pParent) {
+            for (const CResourceShared* pShared : pPack->GetResourceShareds(nKind)) {
+                if (pShared->ContainsTask(&task) && !Finite(pShared->GetUtilization()))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool PackWritable(const CPack& pack)
+{
+    if (!McpIsFormattableTime(pack.GetStartTime()) || !McpIsFormattableTime(pack.GetFinishTime()))
+        return false;
+    for (const CTask* pTask : pack.m_tasks) {
+        if (!TaskWritable(*pTask))
+            return false;
+    }
+    for (const CPack* pChild : pack.m_packs) {
+        if (!PackWritable(*pChild))
+            return false;
+    }
+    return true;
+}
+
 QString UnitName(int nIndex)
 {
     const QString strName = McpDurationUnitName(nIndex);
@@ -61,6 +121,21 @@ QString UnitName(int nIndex)
 CMcpElementTreeWriter::CMcpElementTreeWriter(std::string& strOut, CResourceReference* pPool, bool bPositionRange)
     : m_strOut(strOut), m_writer(strOut), m_pPool(pPool), m_bPositionRange(bPositionRange)
 {
+}
+
+bool CMcpElementTreeWriter::IsWritable(const CPack& main)
+{
+    if (!McpIsFormattableTime(main.m_timeStatus) || (main.m_bPortfolio == 0 && !Finite(main.m_dPriority * 100.0)))
+        return false;
+    if (!PackWritable(main))
+        return false;
+    CSerials serials;
+    main.GetAllSerials(serials, 6, false);
+    for (const CSerial* pSerial : serials) {
+        if (pSerial->m_pStart && pSerial->m_pFinish && pSerial->m_nTypeDelay == 2 && !Finite(pSerial->m_dDelayRelative))
+            return false;
+    }
+    return true;
 }
 
 void CMcpElementTreeWriter::CollectEmitted(const CShape& element, int nDepth, CMcpEmittedSet& emitted)

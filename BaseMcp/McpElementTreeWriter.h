@@ -33,6 +33,12 @@ public:
     // The elements the answer writes at the depth, as McpElementTreeJson collects them.
     static void CollectEmitted(const CShape& element, int nDepth, CMcpEmittedSet& emitted);
 
+    // Whether ProjectTree of the whole tree (every depth, without the position range) can be
+    // written: every date it writes within the formattable range and every number finite.
+    // Looks at those values only, without writing (a walk over the tasks, their assignments
+    // and the links); kept next to the writer so that both name the same values.
+    static bool IsWritable(const CPack& main);
+
     // Whether a number that is not finite was written (the text is then no JSON).
     bool HasNonFinite() const { return m_writer.HasNonFinite(); }
     bool IsComplete() const { return m_writer.IsComplete(); }

@@ -11,9 +11,6 @@
 #include "foundation/Logger.h"
 #include "foundation/McpText.h"
 
-#include <exception>
-#include <string>
-
 namespace
 {
 constexpr unsigned nIdsRolledBackText = 34251;
@@ -40,19 +37,11 @@ bool DiscardNewestStep(CKalmoroDoc& doc)
     return true;
 }
 
-// Whether the whole tree answer can be written: the formatter throws for a date outside
-// the model's range, and the writer notes a number that is not finite.
+// Whether the whole tree answer can be written: its dates within the formattable range, its
+// numbers finite (looked at without writing the answer).
 bool TreeReads(const CKalmoroDoc& doc)
 {
-    const CPack& main = *doc.m_pBase->m_pMainPack;
-    std::string strText;
-    try {
-        CMcpElementTreeWriter writer(strText, main.GetReference(), false);
-        writer.ProjectTree(main, nullptr, -1, nullptr);
-        return !writer.HasNonFinite();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return CMcpElementTreeWriter::IsWritable(*doc.m_pBase->m_pMainPack);
 }
 } // namespace
 
