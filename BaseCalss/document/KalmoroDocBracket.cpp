@@ -16,6 +16,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/PassNetwork.h"
+#include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/CommandTrail.h"
 #include "foundation/Logger.h"
 #include "foundation/McpCallState.h"
@@ -95,12 +96,25 @@ QString FixTimeConflictsText(const CConflictFixTimeTasks& list)
 // Undo and redo give back a snapshot exactly as it was taken: the steps that write derived
 // values into the project (the times from the children, the open-items list of the view)
 // ran when that state was made. Run again they would change it: a pack opened in the view
-// since would enter the open-items list, times from an empty pack would follow today.
+// since would enter the open-items list, times from an empty pack would follow today. The
+// reserve pass of the time update still runs (RunAfterColumns): the archive does not hold
+// its earliest starts and latest finishes, so only the pass brings them back.
 bool KeepsSnapshot(int nKind, int nColumn)
 {
     if (nKind != CCommandHistory::nKindUndo && nKind != CCommandHistory::nKindRedo)
         return false;
     return nColumn == CCommandKinds::nAfterTime || nColumn == CCommandKinds::nAfterSaveOpenItems;
+}
+
+// The reserve pass of CKalmoroDoc::UpdateTime alone, without the packs' times from their
+// children.
+void ReservePass(CPack* pMain, qint64 timeStatus)
+{
+    if (!g_settings.Builder.bReserve)
+        return;
+    pMain->BuildIncompatiblSerials();
+    BuildReserveTime(pMain, timeStatus);
+    pMain->ClearIncompatiblSerials();
 }
 
 } // namespace
@@ -406,8 +420,14 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
     CPack* pMain = m_pBase->m_pMainPack;
     const bool bFused = CanFuseFloatPasses(nKind);
     for (const int nColumn : CCommandKinds::arrAfterOrder) {
-        if (!After(nKind, nColumn) || KeepsSnapshot(nKind, nColumn))
+        if (!After(nKind, nColumn))
             continue;
+        if (KeepsSnapshot(nKind, nColumn)) {
+            // The fused walk of the critical path column has made the reserve pass already.
+            if (nColumn == CCommandKinds::nAfterTime && !bFused)
+                ReservePass(pMain, GetProjectPack()->m_timeStatus);
+            continue;
+        }
         switch (nColumn) {
         case CCommandKinds::nAfterNormalizeScroll:
             NormalizeScroll();

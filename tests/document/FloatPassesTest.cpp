@@ -16,6 +16,7 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
@@ -351,6 +352,7 @@ class CFloatPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLinkCommandsAndPlanningProjects);
     CPPUNIT_TEST(testAlignmentPassLeftOutOnlyWhereUndone);
     CPPUNIT_TEST(testNetworksKeptThroughTheBracket);
+    CPPUNIT_TEST(testUndoAndRedoGiveReserveDates);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -437,6 +439,49 @@ public:
         CPPUNIT_ASSERT(nDeleted > 0);
         g_settings.Builder.bReserve = bSavedReserve;
         g_settings.Editor.nCriticalPathSensitivity = nSavedSensitivity;
+    }
+
+    // The archive holds no earliest starts or latest finishes: after an undo and a redo they
+    // are the reserve pass's again, with the fused walk and without it (a network view, a
+    // group of incompatible tasks), not left at nothing.
+    void testUndoAndRedoGiveReserveDates()
+    {
+        const bool bSavedReserve = g_settings.Builder.bReserve;
+        g_settings.Builder.bReserve = true;
+        for (const bool bFuse : {true, false}) {
+            const std::string strCase = bFuse ? "fused" : "one after the other";
+            CDocumentFixture fx;
+            fx.doc.m_bFuseFloatPasses = bFuse;
+            fx.BuildProject();
+            CTask* pTask = fx.Main()->GetTaskById(13);
+            CPPUNIT_ASSERT(fx.doc.BeginCommand(nKindMoveTask));
+            pTask->m_timeStart += nDay;
+            pTask->m_timeFinish += nDay;
+            CPPUNIT_ASSERT(fx.doc.EndCommand(nKindMoveTask, false));
+            for (const bool bUndo : {true, false}) {
+                if (bUndo)
+                    fx.doc.OnEditUndo();
+                else
+                    fx.doc.OnEditRedo();
+                const std::string strWhere = strCase + (bUndo ? ", undone" : ", redone");
+                CTasks tasks;
+                fx.Main()->GetAllTasks(tasks);
+                std::vector<qint64> after;
+                for (const CTask* p : tasks) {
+                    after.push_back(p->m_timeEarliestStart);
+                    after.push_back(p->m_timeLatestFinish);
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, p->m_timeLatestFinish >= p->m_timeFinish);
+                }
+                fx.doc.UpdateTime();
+                std::vector<qint64> again;
+                for (const CTask* p : tasks) {
+                    again.push_back(p->m_timeEarliestStart);
+                    again.push_back(p->m_timeLatestFinish);
+                }
+                CPPUNIT_ASSERT_MESSAGE(strWhere, after == again);
+            }
+        }
+        g_settings.Builder.bReserve = bSavedReserve;
     }
 
     // The command's forward pass and the bracket end's passes in one network scope, rolled-back
