@@ -6,6 +6,7 @@
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/ColorHls.h"
 #include "foundation/ResourceStrings.h"
@@ -367,6 +368,8 @@ void CGanttListCtrl::IsCellEditable(int& nEditMode, int nRow, int nColumn) const
         const CShape* pShape = pBase ? pBase->m_pMainPack->GetShapeById(qint64(m_pList->GetItemData(nRow))) : nullptr;
         if (pShape && pShape->GetUserFieldType(nColumn - COLUMN_USER_FIELD))
             nEditMode = 0;
+        else if (!IsPackRow(nRow))
+            TaskCellEditable(nEditMode, nRow, nColumn);
     } else if (IsPackRow(nRow)) {
         const CPack* pPack = GetPackOfRow(nRow);
         const CPack* pRoot = pBase ? pBase->m_pMainPack : nullptr;
@@ -397,51 +400,59 @@ void CGanttListCtrl::IsCellEditable(int& nEditMode, int nRow, int nColumn) const
             break;
         }
     } else {
-        const CConfig* pConfig = GetConfig();
-        const CTask* pTask = GetTaskOfRow(nRow);
-        switch (nColumn) {
-        case COLUMN_CATEGORY:
-        case COLUMN_PRIORITY:
-        case COLUMN_STATUS:
-        case COLUMN_CUSTOMER:
-            nEditMode = 0;
-            break;
-        case COLUMN_PHYSICAL_VOLUME:
-        case COLUMN_PHYSICAL_VOLUME_DONE:
-        case COLUMN_PHYSICAL_VOLUME_REMAINING:
-        case COLUMN_PHYSICAL_METRIC:
-        case COLUMN_PHYSICAL_NORM:
-            if (!pConfig || !pConfig->m_bEditPhysicalVolume)
-                nEditMode = 0;
-            break;
-        case COLUMN_LABOUR_INTENSITY:
-            if (!pConfig || !pConfig->m_bEditLabourIntensity)
-                nEditMode = 0;
-            break;
-        case COLUMN_PAYMENT_DATE:
-            if (pTask && !(pTask->GetPercent() == 1.0 && pTask->GetPaymentCost() != 0.0))
-                nEditMode = 0;
-            break;
-        case COLUMN_PAYMENT_DELAY:
-            if (pTask && pTask->GetPaymentCost() == 0.0)
-                nEditMode = 0;
-            break;
-        default:
-            break;
-        }
-        if (nColumn != COLUMN_NAME && pBase) {
-            const CPack* pRoot = pBase->m_pMainPack;
-            int nOnRow = 0;
-            for (const CTask* pOwn : pRoot->m_tasks)
-                nOnRow += pOwn->m_nRow == nRow ? 1 : 0;
-            for (const CPack* pSub : pRoot->m_packs)
-                nOnRow += pSub->CountShapesInRow(nRow);
-            if (nOnRow > 1)
-                nEditMode = 0;
-        }
+        TaskCellEditable(nEditMode, nRow, nColumn);
     }
     if (IsFolded())
         nEditMode = 0;
+}
+
+// The task rows' own rules: columns the configuration or the task's payment keeps closed,
+// and every cell but the name on a row that holds more than one task.
+void CGanttListCtrl::TaskCellEditable(int& nEditMode, int nRow, int nColumn) const
+{
+    const CBase* pBase = GetBase();
+    const CConfig* pConfig = GetConfig();
+    const CTask* pTask = GetTaskOfRow(nRow);
+    switch (nColumn) {
+    case COLUMN_CATEGORY:
+    case COLUMN_PRIORITY:
+    case COLUMN_STATUS:
+    case COLUMN_CUSTOMER:
+        nEditMode = 0;
+        break;
+    case COLUMN_PHYSICAL_VOLUME:
+    case COLUMN_PHYSICAL_VOLUME_DONE:
+    case COLUMN_PHYSICAL_VOLUME_REMAINING:
+    case COLUMN_PHYSICAL_METRIC:
+    case COLUMN_PHYSICAL_NORM:
+        if (!pConfig || !pConfig->m_bEditPhysicalVolume)
+            nEditMode = 0;
+        break;
+    case COLUMN_LABOUR_INTENSITY:
+        if (!pConfig || !pConfig->m_bEditLabourIntensity)
+            nEditMode = 0;
+        break;
+    case COLUMN_PAYMENT_DATE:
+        if (pTask && !(pTask->GetPercent() == 1.0 && pTask->GetPaymentCost() != 0.0))
+            nEditMode = 0;
+        break;
+    case COLUMN_PAYMENT_DELAY:
+        if (pTask && pTask->GetPaymentCost() == 0.0)
+            nEditMode = 0;
+        break;
+    default:
+        break;
+    }
+    if (nColumn != COLUMN_NAME && pBase) {
+        const CPack* pRoot = pBase->m_pMainPack;
+        int nOnRow = 0;
+        for (const CTask* pOwn : pRoot->m_tasks)
+            nOnRow += pOwn->m_nRow == nRow ? 1 : 0;
+        for (const CPack* pSub : pRoot->m_packs)
+            nOnRow += pSub->CountShapesInRow(nRow);
+        if (nOnRow > 1)
+            nEditMode = 0;
+    }
 }
 
 bool CGanttListCtrl::IsReadOnlyShape(const CShape* pShape) const
@@ -473,17 +484,20 @@ void CGanttListCtrl::GetCellColors(COLORREF& colourBack, COLORREF& colourText, b
     const CTask* pTask = bPack ? nullptr : GetTaskOfRow(nRow);
     if ((nColumn == COLUMN_EMPLOYEE_BALANCE || nColumn == COLUMN_MACHINE_BALANCE) &&
         strText.contains(QLatin1Char('-'))) {
-        const bool bVirtual = pTask && (!pTask->IsResourceTypeEmpty(0) || !pTask->IsResourceTypeEmpty(4));
+        // Each balance asks for its own kind: employees beside the employee balance,
+        // machines beside the machine balance.
+        const int nKind = nColumn == COLUMN_EMPLOYEE_BALANCE ? typeResourceEmployee : typeResourceMachine;
+        const bool bVirtual = pTask && !pTask->IsResourceTypeEmpty(nKind);
         colourBack = bVirtual ? g_settings.colorrefBGConflict : g_settings.colorrefBGWarning;
         return;
     }
     if (nColumn == COLUMN_EMPLOYEE_COST) {
-        if (pTask && pTask->GetEmployeeBalance(nullptr, 0) < 0 && !pTask->IsResourceTypeEmpty(0))
+        if (pTask && pTask->GetEmployeeBalance(nullptr, 0) < 0 && !pTask->IsResourceTypeEmpty(typeResourceEmployee))
             colourBack = g_settings.colorrefBGWarning;
         return;
     }
     if (nColumn == COLUMN_MACHINE_COST) {
-        if (pTask && pTask->GetMachineBalance(nullptr) < 0 && !pTask->IsResourceTypeEmpty(4))
+        if (pTask && pTask->GetMachineBalance(nullptr) < 0 && !pTask->IsResourceTypeEmpty(typeResourceMachine))
             colourBack = g_settings.colorrefBGWarning;
         return;
     }

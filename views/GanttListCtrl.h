@@ -113,6 +113,8 @@ private:
     QObject* MainView() const { return GetMainViewObject(); }
     qintptr SendToMainView(unsigned nMessage, quintptr wParam = 0, qintptr lParam = 0) const;
     bool IsReadOnlyShape(const CShape* pShape) const;
+    // The editability rules of task rows (IsCellEditable).
+    void TaskCellEditable(int& nEditMode, int nRow, int nColumn) const;
 
     bool m_bCountDirty = false;
     qint64 m_nWrittenRows = 0;

@@ -1,6 +1,8 @@
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/DateTimeText.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -126,6 +128,8 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDoubleClick);
     CPPUNIT_TEST(testLeftClickReselectsInVarianceList);
     CPPUNIT_TEST(testRightClickSetsContextAndOpensMenu);
+    CPPUNIT_TEST(testUserFieldCellsOfSharedRowsStayClosed);
+    CPPUNIT_TEST(testBalanceColumnsColourByTheirOwnKind);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -766,6 +770,96 @@ public:
                                          g_menusShown.join(u' '));
         }
         CTableListCtrl::s_pfnShowMenu = pSaved;
+    }
+
+    // A click on a user-field cell opens its editor on a row of one task; on the row that
+    // holds a task and its sub item only the name's editor opens (the list then edits the
+    // nearest cell that may be edited).
+    void testUserFieldCellsOfSharedRowsStayClosed()
+    {
+        static const struct {
+            const char* name;
+            qint64 nTask;
+            int nColumn;
+            bool bOpens;
+        } cases[] = {
+            {"one task, user field", 11, C::COLUMN_USER_FIELD + 1, true},
+            {"task and sub item, user field", 12, C::COLUMN_USER_FIELD + 1, false},
+            {"task and sub item, duration", 12, C::COLUMN_DURATION, false},
+            {"task and sub item, name", 12, C::COLUMN_NAME, true},
+        };
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            fx.Create(2);
+            CMultiEditListCtrlExt& list = fx.List();
+            // The number, the name, the duration and the user field, within the list's width.
+            for (int nColumn = 0; nColumn < list.GetColumnCount(); ++nColumn)
+                list.GetColumn(nColumn)->m_bVisible = nColumn == C::COLUMN_NUMBER || nColumn == C::COLUMN_NAME ||
+                                                      nColumn == C::COLUMN_DURATION ||
+                                                      nColumn == C::COLUMN_USER_FIELD + 1;
+            list.RebuildColumns();
+            fx.pList->Reload();
+            QCoreApplication::processEvents();
+            const int nRow = int(fx.model.Root()->GetTaskById(c.nTask)->m_nRow);
+            const QRect rect = list.GetEditCellRect(nRow, list.GetDisplayIndex(c.nColumn));
+            CPPUNIT_ASSERT_MESSAGE(c.name, rect.isValid());
+            // The first click selects the row, the second on the selected row edits.
+            ClickList(list, Qt::LeftButton, rect.center());
+            if (!list.GetEditingColumn())
+                ClickList(list, Qt::LeftButton, rect.center());
+            const int nEdited = list.GetEditingColumn() ? list.GetColumnIndex(list.m_nEditColumn) : -1;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bOpens, nEdited == c.nColumn);
+            list.EndEdit(false);
+        }
+    }
+
+    // A shortfall in the employee balance is painted in the conflict colour when the task has
+    // employees, in the machine balance when it has machines; each column asks only for its
+    // own kind.
+    void testBalanceColumnsColourByTheirOwnKind()
+    {
+        static const struct {
+            const char* name;
+            int nKind; // of the task's one assignment
+            bool bEmployeeConflict;
+            bool bMachineConflict;
+        } cases[] = {
+            {"employees only", typeResourceEmployee, true, false},
+            {"machines only", typeResourceMachine, false, true},
+        };
+        const COLORREF conflict = RGB(250, 40, 40);
+        const COLORREF warning = RGB(250, 230, 40);
+        for (const auto& c : cases) {
+            CGanttListFixture fx;
+            g_settings.colorrefBGConflict = conflict;
+            g_settings.colorrefBGWarning = warning;
+            CTask* pTask = fx.model.Root()->GetTaskById(11);
+            pTask->m_resource.EditResourceVirtuals(c.nKind).AddTail(new CResourceVirtual(501));
+            fx.Create(2);
+            CMultiEditListCtrlExt& list = fx.List();
+            // The number, the name and the two balances, all within the list's width.
+            for (int nColumn = 0; nColumn < list.GetColumnCount(); ++nColumn)
+                list.GetColumn(nColumn)->m_bVisible = nColumn == C::COLUMN_NUMBER || nColumn == C::COLUMN_NAME ||
+                                                      nColumn == C::COLUMN_EMPLOYEE_BALANCE ||
+                                                      nColumn == C::COLUMN_MACHINE_BALANCE;
+            list.RebuildColumns();
+            fx.pList->Reload();
+            const int nRow = int(pTask->m_nRow);
+            list.SetItemString(nRow, C::COLUMN_EMPLOYEE_BALANCE, QStringLiteral("-8"));
+            list.SetItemString(nRow, C::COLUMN_MACHINE_BALANCE, QStringLiteral("-8"));
+            QCoreApplication::processEvents();
+            const QImage image = list.viewport()->grab().toImage();
+            auto background = [&](int nColumn) {
+                const QRect rect = list.GetEditCellRect(nRow, list.GetDisplayIndex(nColumn))
+                                       .translated(-list.viewport()->geometry().topLeft());
+                const QColor colour = image.pixelColor(rect.left() + 3, rect.top() + 3);
+                return COLORREF(RGB(colour.red(), colour.green(), colour.blue()));
+            };
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bEmployeeConflict ? conflict : warning,
+                                         background(C::COLUMN_EMPLOYEE_BALANCE));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bMachineConflict ? conflict : warning,
+                                         background(C::COLUMN_MACHINE_BALANCE));
+        }
     }
 };
 
