@@ -3,11 +3,15 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "controls/Menu.h"
+#include "controls/RibbonBar.h"
+#include "controls/RibbonElement.h"
+#include "dialogs/SuperDialog.h"
 #include "controls/VelmoraxHeaderCtrl.h"
 #include "tests/main/OpenGanttFixture.h"
 #include "views/ModelCtrl.h"
 
 #include <QMenu>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -97,6 +101,7 @@ class CGanttViewMouseTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLowerPanesAndCaptionCellOpenTheirMenus);
     CPPUNIT_TEST(testHeaderRightClickOpensColumnMenu);
     CPPUNIT_TEST(testNewElementsStandAtTheirOutlinePlace);
+    CPPUNIT_TEST(testLowerPaneOutlivesTheProjectPanel);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -194,6 +199,55 @@ public:
         outline.clear();
         CollectOutline(g.Base()->m_pPack, outline);
         CPPUNIT_ASSERT(outline == RowIds(list));
+    }
+
+    // The load chart turned on with the ribbon's button while the panel shows the project,
+    // then the project's name typed into the panel and applied with its OK button: the
+    // project takes the name and keeps the load chart; a second click turns the chart off and
+    // the next OK keeps it off.
+    void testLowerPaneOutlivesTheProjectPanel()
+    {
+        COpenGanttFixture g;
+        CSuperDialog* pPanel = g.fx.Frame()->GetPropertiesPanel();
+        CPPUNIT_ASSERT(pPanel != nullptr);
+        CRibbonElement* pElement = g.fx.Frame()->GetRibbonBar()->FindByID(CKalmoroView::nIdAddLoad);
+        CPPUNIT_ASSERT(pElement != nullptr);
+        g.fx.Frame()->GetRibbonBar()->SetActiveCategory(pElement->GetParentCategory());
+        g.Settle();
+        auto* pButton = qobject_cast<QToolButton*>(pElement->GetPanelWidget());
+        CPPUNIT_ASSERT(pButton != nullptr);
+        auto controlAdd = [&g] { return g.Base()->GetControlConfig(false)->m_typeControlAdd; };
+        const int nBefore = controlAdd();
+        CPPUNIT_ASSERT_EQUAL(20, nBefore);
+        static const struct {
+            const char* name;
+            int nExpected;
+        } steps[] = {{"load chart on", 10}, {"load chart off", 20}};
+        for (const auto& step : steps) {
+            g.fx.Doc()->DialogPack(g.Base()->m_pMainPack);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, 1, pPanel->GetType());
+            QTest::mouseClick(pButton, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected, controlAdd());
+            // The command's bracket took the panel back to the project information first, so
+            // no working copy of the project was left to carry the old lower pane.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, 5, pPanel->GetType());
+            // The panel shows the project again; a typed name goes in with OK.
+            g.fx.Doc()->DialogPack(g.Base()->m_pMainPack);
+            g.Settle();
+            auto* pName = qobject_cast<QLineEdit*>(pPanel->Control(CSuperDialog::IDC_NAME));
+            CPPUNIT_ASSERT(pName != nullptr);
+            pName->setFocus();
+            pName->selectAll();
+            QTest::keyClicks(pName, QString::fromLatin1(step.name));
+            QTest::mouseClick(pPanel->Control(CSuperDialog::IDC_OK), Qt::LeftButton);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, Std(QString::fromLatin1(step.name)),
+                                         Std(g.Base()->m_pMainPack->m_strName));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected, controlAdd());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, step.nExpected != 20, g.Window()->GetLowerChartCtrl() != nullptr);
+        }
     }
 };
 
