@@ -9,7 +9,8 @@ if [ ! -d tests/mcp/sdk/node_modules/@modelcontextprotocol/sdk ]; then
 fi
 build_dir=${VELM_BUILD_DIR:-build}
 cd "$build_dir"
-if ! ctest --output-on-failure --parallel "$(nproc)"; then
+# The full sweeps of the self-test registries (label "long") run with: ctest -L long
+if ! ctest --output-on-failure --parallel "$(nproc)" -LE long; then
   # Paint tests that failed left their images here.
   if [ -d test-artefacts ]; then echo "images of failed paint tests: $PWD/test-artefacts"; fi
   exit 1
