@@ -15,6 +15,8 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"ResourceImport", "CResourceImportTestCase"},
         {"ResourceReference", "CResourceReferenceTestCase"},
         {"Portfolio", "CPortfolioTestCase"},
+        {"TaskPercent", "CTaskPercentTestCase"},
+        {"TaskResourceDynamicBug1", "CTaskResourceDynamicBug1TestCase"},
     };
     return table;
 }

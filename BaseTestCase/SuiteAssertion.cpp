@@ -1,0 +1,79 @@
+#include "BaseTestCase/SuiteAssertion.h"
+
+#include "BaseTestCase/SimulationTestCase.h"
+#include "foundation/DateTimeText.h"
+
+#include <cppunit/Asserter.h>
+#include <cppunit/Message.h>
+#include <cppunit/SourceLine.h>
+
+void SuiteAssert(bool bCondition, const char* pszLocation, int nLine, const QString& strExpression)
+{
+    CppUnit::Asserter::failIf(!bCondition,
+                              CppUnit::Message("assertion failed", "Expression: " + strExpression.toStdString()),
+                              CppUnit::SourceLine(pszLocation, nLine));
+}
+
+void SuiteAssertFigure(const char* pszLocation, int nLine, const QString& strReadBack, double dActual,
+                       const char* pszExpected)
+{
+    const QString strExpected = QString::fromLatin1(pszExpected);
+    bool bNumber = false;
+    const double dExpected = strExpected.toDouble(&bNumber);
+    const QString strExpression = strReadBack + QStringLiteral(" == ") + strExpected;
+    if (bNumber && dActual == dExpected)
+        return;
+    CppUnit::Message message("assertion failed", "Expression: " + strExpression.toStdString());
+    message.addDetail("Actual: " + QString::number(dActual, 'g', 17).toStdString());
+    CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
+}
+
+void SuiteAssertDate(const char* pszLocation, int nLine, const char* pszDate, bool bFinish, std::int64_t nActual)
+{
+    const QString strDate = QString::fromLatin1(pszDate);
+    const QString strExpression =
+        QStringLiteral("MakeDateTime( _T( \"%1\" ) ) == g_pSuperDialog->m_task.%2()")
+            .arg(strDate, bFinish ? QStringLiteral("GetFinishTime") : QStringLiteral("GetStartTime"));
+    if (MakeDateTime(strDate) == nActual)
+        return;
+    CppUnit::Message message("assertion failed", "Expression: " + strExpression.toStdString());
+    message.addDetail("Actual: " + FormatDateTime(nActual).toStdString());
+    CppUnit::Asserter::fail(message, CppUnit::SourceLine(pszLocation, nLine));
+}
+
+QString ResourceReadBack(const char* pszName, int nTypeResource, const char* pszArray, int nIndex)
+{
+    const QString strKind =
+        nTypeResource == 0 ? QStringLiteral("typeResourceEmployeeRole") : QStringLiteral("typeResourceEmployee");
+    return QStringLiteral("%1( %2, %3[ %4 ] )")
+        .arg(QString::fromLatin1(pszName), strKind, QString::fromLatin1(pszArray))
+        .arg(nIndex);
+}
+
+void SuiteAssertResource(const CSimulationTestCase& fixture, const char* pszLocation, int nLine,
+                         EResourceReadBack readBack, int nTypeResource, const char* pszArray, int nIndex, int nId,
+                         const char* pszExpected)
+{
+    const char* pszName = "";
+    double dActual = 0;
+    switch (readBack) {
+    case EResourceReadBack::Utilization:
+        pszName = "GetResourceUtilization";
+        dActual = fixture.GetResourceUtilization(nTypeResource, nId);
+        break;
+    case EResourceReadBack::UtilizationAdd:
+        pszName = "GetResourceUtilizationAdd";
+        dActual = fixture.GetResourceUtilizationAdd(nTypeResource, nId);
+        break;
+    case EResourceReadBack::LabourIntensity:
+        pszName = "GetScaledResourceLabourIntensity";
+        dActual = fixture.GetScaledResourceLabourIntensity(nTypeResource, nId);
+        break;
+    case EResourceReadBack::LabourIntensityCompensator:
+        pszName = "GetScaledResourceLabourIntensityCompensator";
+        dActual = fixture.GetScaledResourceLabourIntensityCompensator(nTypeResource, nId);
+        break;
+    }
+    SuiteAssertFigure(pszLocation, nLine, ResourceReadBack(pszName, nTypeResource, pszArray, nIndex), dActual,
+                      pszExpected);
+}
