@@ -434,6 +434,10 @@ void CSuperDialog::TakeTask(CTask* pTask)
     if (!m_pTaskCopy)
         m_pTaskCopy = new CTask;
     m_pTaskCopy->Copy(*pTask);
+    // A copy taken anew starts from the task's own start again (staffing changes place the
+    // copy from there).
+    if (m_typeSuperDialog == 0)
+        m_timeFrom = pTask->m_timeStart;
 }
 
 void CSuperDialog::TakePack(CPack* pPack)

@@ -561,8 +561,13 @@ void CTaskResourcePage::UpdateResourceProperty()
         resource.UpdateLabourIntensity(1, nStep);
     else if (resource.GetTypeFixed() == typeFixedLabourIntensity || resource.GetTypeFixed() == typeFixedAll)
         resource.UpdateDurationFromVirtuals(nStep);
+    // From the start the panel keeps for the task: the loaded one, or the one the general
+    // page last saved, so that a start typed there outlives a change of the staffing.
     const CTask* pLive = GetLiveTask();
-    pTask->ChangeStartTime(pLive ? pLive->GetStartTime() : pTask->GetStartTime());
+    qint64 tStart = pLive ? pLive->GetStartTime() : pTask->GetStartTime();
+    if (m_pSuperDialog && m_pSuperDialog->m_timeFrom != 0)
+        tStart = m_pSuperDialog->m_timeFrom;
+    pTask->ChangeStartTime(tStart);
     pTask->UpdateResourceTimes();
     if (m_pSuperDialog)
         m_pSuperDialog->UpdateResource(this);
