@@ -29,9 +29,15 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QThread>
 
 namespace
 {
@@ -107,6 +113,24 @@ void CSimulationTestCase::AttachToMainFrame()
     m_pMainFrame = FindMainFrame();
     m_pKalmoroView = m_pMainFrame ? m_pMainFrame->GetActiveView() : nullptr;
     m_pKalmoroDoc = m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr;
+    ActivateMainFrame();
+}
+
+void CSimulationTestCase::ActivateMainFrame()
+{
+    // The panel takes a typed figure only from the control with the keyboard focus, which a
+    // window has only while it is the active one. A desktop without a window manager (a bare
+    // X server) activates nothing by itself; the answer of the display server is waited for,
+    // a few seconds at most.
+    if (!m_pMainFrame || !m_pMainFrame->isVisible() || QApplication::activeWindow() == m_pMainFrame)
+        return;
+    m_pMainFrame->activateWindow();
+    QElapsedTimer timer;
+    timer.start();
+    while (QApplication::activeWindow() != m_pMainFrame && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
 }
 
 void CSimulationTestCase::PumpMessages()
@@ -140,12 +164,37 @@ QWidget* CSimulationTestCase::ActivePageControl(int nId)
     return pPage ? GetDlgItem(pPage, nId) : nullptr;
 }
 
+namespace
+{
+// Where a press and release click the control. A button reacts anywhere in its window, a
+// check box or radio button only over its indicator and label (the style's click area,
+// centred vertically in the control): there its middle, elsewhere the corner (0, 0).
+QPointF ClickPoint(const QWidget& control)
+{
+    QStyle::SubElement element;
+    if (qobject_cast<const QCheckBox*>(&control))
+        element = QStyle::SE_CheckBoxClickRect;
+    else if (qobject_cast<const QRadioButton*>(&control))
+        element = QStyle::SE_RadioButtonClickRect;
+    else
+        return QPointF(0, 0);
+    const auto& button = static_cast<const QAbstractButton&>(control);
+    QStyleOptionButton option;
+    option.initFrom(&control);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const QRect rectClick = control.style()->subElementRect(element, &option, &control);
+    return rectClick.isValid() ? QPointF(rectClick.center()) : QPointF(0, 0);
+}
+} // namespace
+
 void CSimulationTestCase::Click(QWidget* pControl)
 {
     if (!pControl)
         return;
     pControl->setFocus(Qt::MouseFocusReason);
-    const QPointF point(0, 0);
+    const QPointF point = ClickPoint(*pControl);
     const QPointF pointGlobal = pControl->mapToGlobal(point);
     QMouseEvent press(QEvent::MouseButtonPress, point, pointGlobal, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pControl, &press);
@@ -354,38 +403,56 @@ void CSimulationTestCase::ApplyProperties()
     PumpMessages();
 }
 
+// The units of a task figure are those of the task's root pack (the working copy's own
+// without a parent): one working day of the project calendar, whichever calendars the
+// assigned employees work by.
+double CSimulationTestCase::DurationUnitSeconds()
+{
+    const CTask& task = PanelTask();
+    const CShape* pRoot = task.m_pParent ? static_cast<const CShape*>(task.m_pParent->GetRootPack()) : &task;
+    const qint64 nUnit = pRoot->GetDurationUnitSeconds();
+    CPPUNIT_ASSERT_MESSAGE("the project's duration unit is empty", nUnit > 0);
+    return double(nUnit);
+}
+
+double CSimulationTestCase::TaskWorkUnitSeconds()
+{
+    const CTask& task = PanelTask();
+    const CShape* pRoot = task.m_pParent ? static_cast<const CShape*>(task.m_pParent->GetRootPack()) : &task;
+    const qint64 nUnit = pRoot->GetVolumeUnitSeconds();
+    CPPUNIT_ASSERT_MESSAGE("the project's work unit is empty", nUnit > 0);
+    return double(nUnit);
+}
+
 double CSimulationTestCase::GetScaledTaskDuration() const
 {
-    return Rounded(PanelTask().GetDurationInUnits(), 2);
+    return Rounded(double(PanelTask().GetDuration()) / DurationUnitSeconds(), 2);
 }
 
 double CSimulationTestCase::GetScaledTaskLabourIntensity() const
 {
-    return Rounded(PanelTask().GetLabourIntensityInUnits(), 2);
+    return Rounded(double(PanelTask().GetLabourIntensity()) / TaskWorkUnitSeconds(), 2);
 }
 
 double CSimulationTestCase::GetScaledTaskDurationDone() const
 {
-    const CTask& task = PanelTask();
-    const qint64 nUnit = task.GetDurationUnitSeconds();
-    return nUnit > 0 ? Rounded(double(task.GetDurationDone()) / double(nUnit), 2) : 0.0;
+    return Rounded(double(PanelTask().GetDurationDone()) / DurationUnitSeconds(), 2);
 }
 
 double CSimulationTestCase::GetScaledTaskLabourIntensityDone() const
 {
-    const CTask& task = PanelTask();
-    const qint64 nUnit = task.GetVolumeUnitSeconds();
-    return nUnit > 0 ? Rounded(double(task.GetLabourIntensityDone()) / double(nUnit), 2) : 0.0;
+    return Rounded(double(PanelTask().GetLabourIntensityDone()) / TaskWorkUnitSeconds(), 2);
 }
 
+// The whole and the done part each rounded, then the difference rounded.
 double CSimulationTestCase::GetScaledTaskDurationUnDone() const
 {
-    return Rounded(PanelTask().GetDurationRemainingInUnits(), 2);
+    return Rounded(GetScaledTaskDuration() - GetScaledTaskDurationDone(), 2);
 }
 
 double CSimulationTestCase::GetScaledTaskLabourIntensityUnDone() const
 {
-    return Rounded(PanelTask().GetLabourIntensityRemainingInUnits(), 2);
+    return Rounded(GetScaledTaskLabourIntensity() - GetScaledTaskLabourIntensityDone(), 2);
 }
 
 const CResourceVirtual& CSimulationTestCase::Assignment(int nTypeResource, int nId)

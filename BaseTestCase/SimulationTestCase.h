@@ -53,6 +53,8 @@ public:
     // The application's main window and its active view and document; a conversion that
     // fails stores none.
     void AttachToMainFrame();
+    // Makes the main frame the active window (the keyboard focus lives there).
+    void ActivateMainFrame();
     // Runs everything waiting in the event queue (posted events, timers due, deferred
     // deletes) until it is empty; it does not wait for more.
     static void PumpMessages();
@@ -125,4 +127,7 @@ protected:
     static const CResourceVirtual& Assignment(int nTypeResource, int nId);
     // The work unit of the root pack the panel keeps for the shown task, in seconds.
     static double WorkUnitSeconds();
+    // The duration and work units of the working copy's root pack, in seconds.
+    static double DurationUnitSeconds();
+    static double TaskWorkUnitSeconds();
 };

@@ -17,6 +17,8 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"Portfolio", "CPortfolioTestCase"},
         {"TaskPercent", "CTaskPercentTestCase"},
         {"TaskResourceDynamicBug1", "CTaskResourceDynamicBug1TestCase"},
+        {"TaskResourceDynamicBug2", "CTaskResourceDynamicBug2TestCase"},
+        {"TaskResourceCalendar", "CTaskResourceCalendarTestCase"},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "dialogs/TaskGeneralPage.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/NumberText.h"
 #include "foundation/UnattendedMode.h"
 #include "foundation/XmlHelpers.h"
 #include "platform/ui/DialogItem.h"
@@ -93,6 +94,9 @@ class CVirtualProjectFixtureTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSecondSetUpReadsTheSameIds);
     CPPUNIT_TEST(testPanelHelpers);
     CPPUNIT_TEST(testDateAndCellHelpers);
+    CPPUNIT_TEST(testDynamicRedistributionBox);
+    CPPUNIT_TEST(testReadBacksInProjectDays);
+    CPPUNIT_TEST(testTypedStartOutlivesStaffing);
     CPPUNIT_TEST(testFinishWalk);
     CPPUNIT_TEST(testDurationWalk);
     CPPUNIT_TEST(testSecondTaskBelowTheFirst);
@@ -224,6 +228,65 @@ public:
         fixture.EditSelectedRowCell(CGanttListColumn::COLUMN_NAME, QStringLiteral("Schalung"));
         const CTask* pLive = frame.pDoc->m_pBase->m_pMainPack->m_tasks.GetTail();
         CPPUNIT_ASSERT_EQUAL(std::string("Schalung"), pLive->m_strName.toStdString());
+    }
+
+    // The employee page's box reaches the working copy; asking for the state it shows
+    // clicks nothing.
+    void testDynamicRedistributionBox()
+    {
+        SShownFrame frame;
+        CVirtualProject fixture;
+        fixture.setUp();
+        fixture.CreateVirtualTask();
+        frame.pDoc->m_pBase->m_pMainPack->m_bTrustedScheduling = 0;
+        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[0]);
+        CTask& task = CSimulationTestCase::PanelTask();
+        CPPUNIT_ASSERT_EQUAL(0, task.GetResource().GetRedistributionDynamic());
+        fixture.SetDynamicRedistribution(true);
+        CPPUNIT_ASSERT_EQUAL(1, task.GetResource().GetRedistributionDynamic());
+        fixture.SetDynamicRedistribution(true);
+        CPPUNIT_ASSERT_EQUAL(1, task.GetResource().GetRedistributionDynamic());
+        fixture.SetDynamicRedistribution(false);
+        CPPUNIT_ASSERT_EQUAL(0, task.GetResource().GetRedistributionDynamic());
+    }
+
+    // An employee on a seven-hour shift: the task's figures still read in working days of
+    // the project calendar (eight hours).
+    void testReadBacksInProjectDays()
+    {
+        SShownFrame frame;
+        CVirtualProject fixture;
+        fixture.setUp();
+        fixture.CreateVirtualTask();
+        fixture.SelectTaskType(1);
+        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[34]);
+        const CTask& task = CSimulationTestCase::PanelTask();
+        CPPUNIT_ASSERT_EQUAL(qint64(32 * 3600), task.GetLabourIntensity());
+        CPPUNIT_ASSERT_EQUAL(4.0, fixture.GetScaledTaskLabourIntensity());
+        CPPUNIT_ASSERT_EQUAL(RoundDouble(double(task.GetDuration()) / (8 * 3600), 2), fixture.GetScaledTaskDuration());
+        CPPUNIT_ASSERT_EQUAL(0.0, fixture.GetScaledTaskDurationDone());
+        CPPUNIT_ASSERT_EQUAL(4.0, fixture.GetScaledTaskLabourIntensityUnDone());
+    }
+
+    // A start typed into the general page stays when the task is staffed before the panel is
+    // applied; a start typed into the Gantt list is where a later staffing places the task.
+    void testTypedStartOutlivesStaffing()
+    {
+        SShownFrame frame;
+        CVirtualProject fixture;
+        fixture.setUp();
+        fixture.CreateVirtualTask();
+        const CTask* pLive = frame.pDoc->m_pBase->m_pMainPack->m_tasks.GetTail();
+        fixture.SetTaskStartTime(QStringLiteral("03.01.35 08:00"));
+        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[0]);
+        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"03.01.35 08:00"), CSimulationTestCase::PanelTask().GetStartTime());
+        fixture.ApplyProperties();
+        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"03.01.35 08:00"), pLive->GetStartTime());
+
+        fixture.EditSelectedRowCell(CGanttListColumn::COLUMN_START_DATE_TIME, QStringLiteral("08.01.35 08:00"));
+        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"08.01.35 08:00"), pLive->GetStartTime());
+        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[2]);
+        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"08.01.35 08:00"), CSimulationTestCase::PanelTask().GetStartTime());
     }
 
     // The finishes Thursday 4 to Wednesday 31 January 2035 at 17:00, weekends skipped.
