@@ -25,6 +25,7 @@
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
+#include "foundation/StartPhases.h"
 #include "foundation/TraceScope.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
@@ -166,7 +167,11 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CKalmoroViewCommands::SetSubprojectFileOpener(
         [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
     CInfoPortfolioPage::s_openDocument = [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); };
-    pFrame->repaint();
+    {
+        CStartPhase phase(u"first paint");
+        pFrame->repaint();
+    }
+    CStartPhases::Close();
     InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)
         return false;

@@ -4,6 +4,7 @@
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/StartPhases.h"
 #include "foundation/TraceScope.h"
 
 namespace
@@ -58,8 +59,10 @@ CKalmoroDoc* CKalmoroDocTemplate::OpenDocumentFile(const QString& strPath, bool 
         *pbOpened = bOpened;
     if (!bOpened && !strPath.isEmpty())
         m_pDocument->SetModifiedFlag(false);
-    if (CKalmoroView* pView = m_pFrame->GetActiveView())
+    if (CKalmoroView* pView = m_pFrame->GetActiveView()) {
+        CStartPhase phase(u"view set-up");
         pView->OnInitialUpdate();
+    }
     m_pFrame->OnUpdateFrameTitle(true);
     // The remembered placement and bars are for the first showing: a window already on
     // the screen keeps its size and state (a maximised window stays laid out as such).

@@ -11,6 +11,7 @@
 #include "Main/UpdateCheck.h"
 #include "Main/VelmoraxApplication.h"
 #include "foundation/CrashHandler.h"
+#include "foundation/StartPhases.h"
 #include "platform/HugePageHeap.h"
 
 namespace
@@ -22,6 +23,7 @@ CXCrashHandler g_crashHandler;
 int main(int argc, char** argv)
 {
     CHugePageHeap::RestartIfUseful(argv);
+    CStartPhases::StartClock();
     CVelmoraxApplication application(argc, argv);
     CXCrashHandler::SetProgramValues(&g_nBuildNumber, &g_wVersionRevision, &g_nLanguageId, &g_nLastView);
     CXCrashHandler::Prepare();

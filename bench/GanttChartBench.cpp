@@ -8,7 +8,9 @@
 // repaint's median, 99th percentile and worst time over 200 frames, on the wall clock and as
 // the thread's processor time, for 10,000 tasks (the case of interest) and 100,000 tasks;
 // beside them the time of building the paint's lists alone, and of the lists of every shape
-// of the project (what a paint would cost to walk without the visible range).
+// of the project (what a paint would cost to walk without the visible range). Then page
+// down (the chart scrolled down by a screen of rows from the middle, and painted) and resize
+// (painted at a size a little smaller or larger each frame), medians over 200 frames.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
@@ -219,15 +221,53 @@ void Measure(int nTasks)
         CGanttChartShapes all(project.Root(), 2, rectAll);
         whole.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    // Page down: the origin a screen of rows further each frame, from the middle on.
+    std::vector<double> pages;
+    std::vector<double> resizes;
+    const int nPageRows = nHeight / nRowHeight;
+    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+        const QPoint point(pointScroll.x(),
+                           (pointScroll.y() + (nFrame % 100) * nPageRows * nRowHeight) % (project.GetRowCount() * nRowHeight));
+        project.Base()->m_ptScroll[2] = point;
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter painter(&image);
+            painter.fillRect(rectClient, Qt::white);
+            CDC dc(&painter);
+            pane.Draw(dc, point, rectClient);
+        }
+        pages.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    project.Base()->m_ptScroll[2] = pointScroll;
+    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+        const QSize size(nWidth - (nFrame % 7) * 60, nHeight - (nFrame % 5) * 50);
+        const QRect rect(QPoint(0, 0), size);
+        QElapsedTimer timer;
+        timer.start();
+        pane.resize(size);
+        {
+            QPainter painter(&image);
+            painter.fillRect(rect, Qt::white);
+            CDC dc(&painter);
+            pane.Draw(dc, pointScroll, rect);
+        }
+        resizes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    pane.resize(nWidth, nHeight);
     const SFigures w = Summarise(wall);
     const SFigures c = Summarise(cpu);
     const SFigures l = Summarise(lists);
     const SFigures a = Summarise(whole);
+    const SFigures p = Summarise(pages);
+    const SFigures r = Summarise(resizes);
     std::printf(
         "%8d tasks, %6d rows, %4zu bars and %4zu links painted: repaint median %6.2f ms, p99 %6.2f, worst %6.2f; "
         "processor median %6.2f, p99 %6.2f; lists %5.2f ms (every shape %6.2f ms)\n",
         nTasks, project.GetRowCount(), nTasksPainted, nLinksPainted, w.dMedian, w.dP99, w.dWorst, c.dMedian, c.dP99,
         l.dMedian, a.dMedian);
+    std::printf("%8d tasks: page down median %6.2f ms, p99 %6.2f; resize median %6.2f ms, p99 %6.2f\n", nTasks,
+                p.dMedian, p.dP99, r.dMedian, r.dP99);
     std::fflush(stdout);
     project.Base()->m_pSelectShapes->RemoveAll();
 }

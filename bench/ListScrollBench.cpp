@@ -2,7 +2,8 @@
 // thumb jump to a random place) followed by the repaint of the visible rows, painted at
 // once on the offscreen screen. Prints the frame times (median, 99th percentile, worst)
 // and how many frames took 16 ms or more; beside them the 100 ms deferred repaint of the
-// whole list that follows a burst of steps. A plain 10,000-row list is the simpler case.
+// whole list that follows a burst of steps, and a resize (the list a few rows taller or
+// shorter, wider or narrower, then painted). A plain 10,000-row list is the simpler case.
 // Each frame is timed twice: on the wall clock, and as the thread's processor time, which
 // shows the frame's own cost on a machine shared with other work.
 #include "controls/VelmoraxListCtrlExt.h"
@@ -143,6 +144,16 @@ void Run(int nRows, int nFrames)
         thumb.Stop();
     }
     Print("thumb jump", nRows, thumb);
+
+    SFrames resize;
+    for (int i = 0; i < nFrames; ++i) {
+        resize.Start();
+        list.resize(1200 - (i % 7) * 40, 800 - (i % 5) * 60);
+        QApplication::processEvents();
+        list.viewport()->repaint();
+        resize.Stop();
+    }
+    Print("resize", nRows, resize);
 }
 } // namespace
 

@@ -4,16 +4,20 @@
 // a process of its own (this program started again with --child), which goes through the
 // application's start with the switch "z" (window shown and painted once, then the end) and
 // prints how long each part took; the parent prints the medians. The view window of the
-// Gantt view is measured as far as it is part of the program. Target: under 1 s. Beside the
-// wall-clock times the processor time of the start (all threads) is printed, which a machine
-// busy with other work inflates far less.
-//   velm_main_start_bench [TASKS [RUNS]]          (default 10000 5)
+// Gantt view is measured as far as it is part of the program. Targets: up to 10,000 tasks
+// under 0.5 s to the first paint; above, under 2 s to the first paint and 3 s for the whole
+// process. Beside the wall-clock times the processor time of the start (all threads) is
+// printed, which a machine busy with other work inflates far less, and the start's phases
+// (file read, model build, passes at load, view set-up, list rows, chart shapes, first
+// paint): when each was first entered and the time spent in it, medians over the runs.
+//   velm_main_start_bench [TASKS [RUNS [plain|realistic]]]   (default 10000 5, both kinds)
 //   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
 //                                                 realistic) as DIR/small.kpj, its pool beside it
 #include "BaseCalss/document/ProgramState.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "foundation/StartPhases.h"
 #include "platform/HugePageHeap.h"
 #include "views/BaseWnd.h"
 
@@ -27,6 +31,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "BenchDocumentProject.h"
 
@@ -72,10 +77,11 @@ bool WriteProject(const QString& strFolder, const QString& strName, int nTasks, 
     return bSaved;
 }
 
-// One start in this process: prints "figures INIT PAINTED TASKS WINDOW RUNNING CPU", the times
-// in milliseconds.
+// One start in this process: prints a line "phase NAME FIRST TOTAL" per phase of the start,
+// then "figures INIT PAINTED TASKS WINDOW RUNNING CPU", the times in milliseconds.
 int RunChild(int argc, char** argv, const QString& strProject)
 {
+    CStartPhases::StartClock();
     const std::clock_t cpuStart = std::clock();
     QElapsedTimer clock;
     clock.start();
@@ -95,6 +101,11 @@ int RunChild(int argc, char** argv, const QString& strProject)
             strWindow = pWindow->objectName();
     }
     app.ExitInstance(0);
+    for (const CStartPhases::SPhase& phase : CStartPhases::GetPhases()) {
+        QString strName = phase.strName;
+        std::printf("phase %s %.1f %.1f\n", qPrintable(strName.replace(QLatin1Char(' '), QLatin1Char('_'))),
+                    phase.dFirstMs, phase.dTotalMs);
+    }
     std::printf("figures %lld %lld %d %s %d %lld\n", static_cast<long long>(nApplication),
                 static_cast<long long>(nShown), nTasks, qPrintable(strWindow), bRunning ? 1 : 0, nCpu);
     return 0;
@@ -104,6 +115,9 @@ struct SStartFigures {
     std::vector<double> starts;    // process start to the painted window (inside the process)
     std::vector<double> processes; // whole process, exit included
     std::vector<double> cpu;       // processor time of the start to the painted window
+    // Per phase of the start (in the order first seen): first entry and time inside, per run.
+    std::vector<QString> phaseNames;
+    std::map<QString, std::pair<std::vector<double>, std::vector<double>>> phases;
     int nTasks = -1;
     QString strWindow;
 };
@@ -125,7 +139,18 @@ bool RunStarts(const QString& strProject, int nRuns, const QString& strHome, SSt
         if (!child.waitForFinished(120000))
             return false;
         const double dProcess = double(clock.elapsed());
-        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> phase = line.split(' ');
+            if (phase.size() != 4 || phase[0] != "phase")
+                continue;
+            const QString strName = QString::fromUtf8(phase[1]).replace(QLatin1Char('_'), QLatin1Char(' '));
+            if (!figures.phases.count(strName))
+                figures.phaseNames.push_back(strName);
+            figures.phases[strName].first.push_back(phase[2].toDouble());
+            figures.phases[strName].second.push_back(phase[3].toDouble());
+        }
+        const QList<QByteArray> fields = lines.last().split(' ');
         if (fields.size() < 7 || fields[0] != "figures" || fields[5] != "0") {
             std::fprintf(stderr, "start did not end as the switch asks: %s\n",
                          child.readAllStandardError().constData());
@@ -158,6 +183,7 @@ int main(int argc, char** argv)
     }
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const char* pszKind = argc > 3 ? argv[3] : "";
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -166,6 +192,8 @@ int main(int argc, char** argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString strDataFolder = home.filePath(QStringLiteral(".local/share/Velmorax Project"));
     for (const bool bRealistic : g_projectKinds) {
+        if (*pszKind && std::strcmp(pszKind, ProjectKindName(bRealistic)) != 0)
+            continue;
         if (!WriteProject(strDataFolder, QStringLiteral("bench"), nTasks, bRealistic)) {
             std::fprintf(stderr, "project not written\n");
             return 1;
@@ -175,9 +203,15 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%s project: %d tasks opened, view window %s\n", ProjectKindName(bRealistic), figures.nTasks,
                     qPrintable(figures.strWindow));
-        Report("start to first paint", figures.starts, 1000);
-        Report("  processor time", figures.cpu, 1000);
-        Report("whole process", figures.processes, 1500);
+        const bool bLarge = nTasks > 10000;
+        Report("start to first paint", figures.starts, bLarge ? 2000 : 500);
+        Report("  processor time", figures.cpu, bLarge ? 2000 : 500);
+        Report("whole process", figures.processes, bLarge ? 3000 : 1500);
+        for (const QString& strName : figures.phaseNames) {
+            const auto& phase = figures.phases[strName];
+            std::printf("  phase %-20s first entered at %8.1f ms, inside %8.1f ms (medians)\n", qPrintable(strName),
+                        Median(phase.first), Median(phase.second));
+        }
         std::fflush(stdout);
     }
     return 0;

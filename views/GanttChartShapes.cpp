@@ -10,6 +10,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "foundation/Settings.h"
+#include "foundation/StartPhases.h"
 
 #include <QSet>
 
@@ -40,6 +41,7 @@ CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QR
                                      double dSecondsPerPixel)
     : m_nViewType(nViewType), m_rectModel(rectModel), m_tOrigin(tOrigin), m_dSecondsPerPixel(dSecondsPerPixel)
 {
+    CStartPhase phase(u"chart shapes");
     if (!pFilterPack)
         return;
     if (IsRowView(nViewType)) {

@@ -14,6 +14,7 @@
 #include "BaseCalss/resources/ResourceDemandScope.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/Settings.h"
+#include "foundation/StartPhases.h"
 #include "foundation/TraceScope.h"
 #include "platform/InvalidArgException.h"
 #include "views/ViewMessages.h"
@@ -112,6 +113,7 @@ CShape* CGanttListCtrl::GetCurrentShapeOfRow(int nRow) const
 void CGanttListCtrl::Reload()
 {
     CTraceScope trace(u"CGanttListCtrl::Reload");
+    CStartPhase phase(u"list rows");
     CBaseListCtrl::Reload();
     CBase* pBase = GetBase();
     if (m_bReload || !pBase || !pBase->m_pMainPack)

@@ -32,6 +32,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
+#include "foundation/StartPhases.h"
 #include "foundation/TraceScope.h"
 #include "foundation/UuidText.h"
 #include "platform/Archive.h"
@@ -353,6 +354,7 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
         // A server load has run its own update (with its own command kind) already.
         if (bServerReference)
             return true;
+        CStartPhase phase(u"passes at load");
         return UpdateDocument(route.bModified, route.bModified, route.nKind);
     }
     ResetToNewProject();
@@ -431,10 +433,14 @@ bool CKalmoroDoc::OpenProjectFile(const QString& strPath)
     m_pBase->m_typeSource = nTypeSourceProject;
     if (!m_pLock->IsLocked() && !m_bReadOnly)
         return false;
-    if (!ReadArchiveFile(strPath)) {
-        m_pLock->CLock::Unlock();
-        return false;
+    {
+        CStartPhase phase(u"file read");
+        if (!ReadArchiveFile(strPath)) {
+            m_pLock->CLock::Unlock();
+            return false;
+        }
     }
+    CStartPhase phase(u"model build");
     CPack* pMain = m_pBase->m_pMainPack;
     pMain->m_timeRead = GetNowModelTime();
     m_mapProjectId.SetAt(pMain->m_nId, -1);
