@@ -11,6 +11,8 @@
 // (file read, model build, passes at load, view set-up, list rows, chart shapes, first
 // paint): when each was first entered and the time spent in it, medians over the runs.
 //   velm_main_start_bench [TASKS [RUNS [plain|realistic]]]   (default 10000 5, both kinds)
+// With VELM_BENCH_EAGER_ROWS=1 in the environment the Gantt list writes every row's cells
+// while it builds (the way before rows were written when needed), for comparison.
 //   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
 //                                                 realistic) as DIR/small.kpj, its pool beside it
 #include "BaseCalss/document/ProgramState.h"
@@ -20,6 +22,7 @@
 #include "foundation/StartPhases.h"
 #include "platform/HugePageHeap.h"
 #include "views/BaseWnd.h"
+#include "views/GanttListCtrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +86,8 @@ int RunChild(int argc, char** argv, const QString& strProject)
 {
     CStartPhases::StartClock();
     const std::clock_t cpuStart = std::clock();
+    if (qEnvironmentVariableIntValue("VELM_BENCH_EAGER_ROWS") == 1)
+        CGanttListCtrl::SetLazyRowsDefault(false);
     QElapsedTimer clock;
     clock.start();
     QApplication application(argc, argv);

@@ -18,6 +18,9 @@ int CIconEditListCtrlExt::GetItemIndent(int nRow) const
 {
     if (nRow < 0 || nRow >= GetRowCount() || GetColumnCountExt() == 0)
         return 0;
+    // A row still to be written knows its level.
+    if (const CRowSource* pSource = GetRowSource(nRow))
+        return pSource->m_nIndent;
     const QString strText = GetItemString(nRow, 0);
     int nBlanks = 0;
     while (nBlanks < strText.size() && strText.at(nBlanks).isSpace())

@@ -59,6 +59,8 @@ CVelmoraxListCtrlExt::CVirtualItem::CVirtualItem(int nColumns)
 
 CVelmoraxListCtrlExt::CVirtualItem::~CVirtualItem() = default;
 
+CVelmoraxListCtrlExt::CRowSource::~CRowSource() = default;
+
 CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
     : CListCtrl(pParent), CMessageWnd(this), m_pHeader(new CVelmoraxHeaderCtrl(this))
 {
@@ -148,6 +150,7 @@ void CVelmoraxListCtrlExt::CheckColumn(int nColumn) const
 void CVelmoraxListCtrlExt::CheckCell(int nRow, int nColumn) const
 {
     CheckRow(nRow);
+    FillRow(nRow);
     const CVirtualItem* pItem = m_arrItems[nRow];
     if (nColumn < 0 || nColumn >= pItem->m_arrTexts.size() || nColumn >= pItem->m_arrValues.size())
         throw CInvalidArgException(QStringLiteral("column %1 of row %2").arg(nColumn).arg(nRow));
@@ -256,6 +259,47 @@ void CVelmoraxListCtrlExt::SwapItems(int nRow1, int nRow2)
     std::swap(m_arrItems[nRow1], m_arrItems[nRow2]);
 }
 
+// --- rows written when first needed ---
+
+void CVelmoraxListCtrlExt::SetRowSource(int nRow, std::unique_ptr<CRowSource> pSource)
+{
+    CheckRow(nRow);
+    m_arrItems[nRow]->m_pSource = std::move(pSource);
+}
+
+bool CVelmoraxListCtrlExt::IsRowPending(int nRow) const
+{
+    CheckRow(nRow);
+    return m_arrItems[nRow]->m_pSource != nullptr;
+}
+
+const CVelmoraxListCtrlExt::CRowSource* CVelmoraxListCtrlExt::GetRowSource(int nRow) const
+{
+    CheckRow(nRow);
+    return m_arrItems[nRow]->m_pSource.get();
+}
+
+void CVelmoraxListCtrlExt::FillRow(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_arrItems.size())
+        return;
+    CVirtualItem* pItem = m_arrItems[nRow];
+    if (!pItem->m_pSource)
+        return;
+    // Taken first: the filler's own writes into the row find it written.
+    const std::unique_ptr<CRowSource> pSource = std::move(pItem->m_pSource);
+    if (!m_fnFillRow)
+        return;
+    ++m_nFilledRows;
+    m_fnFillRow(nRow, *pSource);
+}
+
+void CVelmoraxListCtrlExt::FillPendingRows() const
+{
+    for (int nRow = 0; nRow < m_arrItems.size(); ++nRow)
+        FillRow(nRow);
+}
+
 void CVelmoraxListCtrlExt::DeleteAllColumns()
 {
     while (!m_arrColumns.isEmpty())
@@ -266,6 +310,7 @@ void CVelmoraxListCtrlExt::DeleteAllColumns()
 
 QString CVelmoraxListCtrlExt::GetItemText(int nItem, int nSubItem) const
 {
+    FillRow(nItem);
     // The substrate's columns are the column objects, so the sub-item is the column index.
     if (nItem < 0 || nItem >= m_arrItems.size() || nSubItem < 0 || nSubItem >= m_arrItems[nItem]->m_arrTexts.size())
         return QString();
@@ -274,6 +319,7 @@ QString CVelmoraxListCtrlExt::GetItemText(int nItem, int nSubItem) const
 
 int CVelmoraxListCtrlExt::GetItemImage(int nRow) const
 {
+    FillRow(nRow);
     if (nRow < 0 || nRow >= m_arrItems.size() || m_arrItems[nRow]->m_arrValues.isEmpty())
         return -1;
     return m_arrItems[nRow]->m_arrValues[0];
@@ -332,6 +378,7 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
 {
     if (nRow < 0 || nRow >= m_arrItems.size())
         return;
+    FillRow(nRow);
     const int nColumn = GetColumnIndex(nPosition);
     const CColumn* pColumn = m_arrColumns.value(nColumn);
     if (!pColumn)

@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CImageList;
 class QHelpEvent;
@@ -222,6 +223,16 @@ public:
 
     // One row: item data, one value per column (-1 none; an image index, or a check state 0
     // or 1 in a check-box column) and one text per column.
+    // Where the cells of a row written later come from: the owner's record of the row (its
+    // elements, say), handed to the row filler when the cells are first needed. The indent
+    // is the row's level, known before the cells are written.
+    class CRowSource
+    {
+    public:
+        virtual ~CRowSource();
+        int m_nIndent = 0;
+    };
+
     class CVirtualItem
     {
     public:
@@ -230,6 +241,8 @@ public:
         quint64 m_dwData = 0;
         QList<int> m_arrValues;
         QStringList m_arrTexts;
+        // Set while the row's cells are still to be written.
+        std::unique_ptr<CRowSource> m_pSource;
     };
 
     // The eight callbacks; each gets its own context as the last argument. Column is the
@@ -270,6 +283,25 @@ public:
     void SwapItems(int nRow1, int nRow2);
     void DeleteAllColumns();
     int GetRowCount() const { return int(m_arrItems.size()); }
+
+    // --- rows written when first needed ---
+    // A long list need not write every row's cells before it is shown: the owner gives a row
+    // a source instead, and the filler writes the row's cells from it the first time any of
+    // its cells (texts or values) is read or written, the row drawn, edited or sorted. So
+    // every answer of the list is the one the cells written at once would give. The item
+    // data is set at once. A row handed a new source gives up the old one unwritten.
+    using FNFILLROW = std::function<void(int nRow, const CRowSource& source)>;
+    void SetRowFiller(FNFILLROW fnFill) { m_fnFillRow = std::move(fnFill); }
+    void SetRowSource(int nRow, std::unique_ptr<CRowSource> pSource);
+    bool IsRowPending(int nRow) const;
+    // The pending row's source, null when the row is written.
+    const CRowSource* GetRowSource(int nRow) const;
+    // Writes the row now when it is pending (nothing else).
+    void FillRow(int nRow) const;
+    // Writes every pending row.
+    void FillPendingRows() const;
+    // Rows written by the filler so far; for tests and diagnostics.
+    qint64 GetFilledRowCount() const { return m_nFilledRows; }
 
     // --- geometry (list coordinates) ---
     virtual QRect GetCellTextRect(int nRow, int nPosition) const;
@@ -488,6 +520,8 @@ private:
     QList<CColumn*> m_arrColumns;
     QList<int> m_arrOrder;
     QList<CVirtualItem*> m_arrItems;
+    FNFILLROW m_fnFillRow;
+    mutable qint64 m_nFilledRows = 0;
     bool m_bWidthsStored = false;
     bool m_bInEndEdit = false;
     bool m_bRegistered = false;

@@ -135,6 +135,7 @@ void CVelmoraxListCtrlExt::EditCell(int nRow, int nPosition)
     COLORREF colourText = CDC::FromQColor(palette().color(QPalette::WindowText));
     if (m_pfnColorCallback)
         m_pfnColorCallback(colourBack, colourText, false, nRow, nColumn, m_pColorContext);
+    FillRow(nRow);
     pColumn->CreateEditor(this, m_arrItems[nRow]->m_arrTexts.value(nColumn), nMode, pColumn->m_nFormat, font,
                           colourBack, colourText, rectCell);
     if (QWidget* pWindow = window(); pWindow != this)
@@ -154,6 +155,7 @@ bool CVelmoraxListCtrlExt::EndEdit(bool bSave)
             if (!pColumn->GetEditText(strText))
                 setFocus();
             else if (nRow < m_arrItems.size()) {
+                FillRow(nRow);
                 QString strOld = m_arrItems[nRow]->m_arrTexts.value(nColumn);
                 if (pColumn->m_nKind == kindDecimal2)
                     strOld.remove(QLatin1Char(' '));
@@ -197,6 +199,7 @@ void CVelmoraxListCtrlExt::OnLButtonDown(const QPoint& point)
                 !GetCellTextRect(nHit, p).contains(point))
                 continue;
             EditCell(nHit, p);
+            FillRow(nHit);
             int& nValue = m_arrItems[nHit]->m_arrValues[GetColumnIndex(p)];
             if (nValue == 0 || nValue == 1) {
                 nValue = 1 - nValue;

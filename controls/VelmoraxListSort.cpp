@@ -252,6 +252,7 @@ private:
 void CVelmoraxListCtrlExt::SortRows(int nColumn, bool bSort)
 {
     CheckColumn(nColumn);
+    FillPendingRows();
     CSortClass sort(*this, nColumn);
     sort.Sort(bSort);
 }

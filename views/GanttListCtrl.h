@@ -12,10 +12,17 @@
 // cell 0's image -1 for a task row, 0 for a closed and 1 for an open pack; cell 0's text
 // begins with one blank per level. Every shown shape keeps its row in m_nRow.
 //
+// In the Gantt view's lists (kinds 2 and 14) a build writes the cells of the rows around the
+// top row (a page and a margin either side) at once; every other row gets its elements' ids
+// and level, and its cells are written from them when the list first needs them (drawn,
+// read, exported, printed, sorted, edited), so that a build's work follows what is shown
+// while every answer stays the one of cells written at once.
+//
 // The project tree, the selection and the scroll origins live in CBase; the pane owns only
 // its rows. Messages to the main view go to the pane's parent's parent.
 #include "foundation/ColorHls.h"
 #include "foundation/WinRecords.h"
+#include "controls/VelmoraxListCtrlExt.h"
 #include "views/BaseListCtrl.h"
 #include "views/GanttListColumn.h"
 
@@ -87,6 +94,14 @@ public:
 
     // Rows whose texts SetShape wrote (changed rows only); for tests and diagnostics.
     qint64 GetWrittenRowCount() const { return m_nWrittenRows; }
+    // Rows written at once around the top row (either side of the page), beyond which a
+    // build leaves the rows' cells to be written when needed; 0 writes every row at once.
+    static constexpr int nEagerMarginRows = 100;
+    void SetLazyRows(bool bLazy) { m_bLazyRows = bLazy; }
+    // Whether lists made from now on leave rows to be written when needed (on unless a test
+    // or benchmark compares with rows written at once).
+    static void SetLazyRowsDefault(bool bLazy) { s_bLazyRowsDefault = bLazy; }
+    bool HasLazyRows() const { return m_bLazyRows && IsEditableKind(); }
 
 protected:
     int OnCreate() override;
@@ -105,6 +120,11 @@ private:
     double EditedNumber(int nRow, int nColumn) const;
     // Sets cell 0's image of the row, redrawing the row when it changes.
     void SetRowImage(int nRow, int nImage);
+    // The row's cells now (inside the build's range) or from its source when needed.
+    void PlaceRow(int nLevel, int nRow, CPack* pPack, const CTasks* pTasks, int nImage);
+    // Writes a row left to be written from its source.
+    void FillRowFromSource(int nRow, const CVelmoraxListCtrlExt::CRowSource& source);
+    int OpenPackAtLevel(int nRow, int nLevel);
     // The row o after i: a new row when o is not below the row count.
     int NextRow(int i);
     bool PassesFilter(const CShape* pShape) const;
@@ -118,4 +138,11 @@ private:
 
     bool m_bCountDirty = false;
     qint64 m_nWrittenRows = 0;
+    static inline bool s_bLazyRowsDefault = true;
+    bool m_bLazyRows = s_bLazyRowsDefault;
+    // The rows a build writes at once (first, last), when rows are left to be written.
+    int m_nEagerFirst = 0;
+    int m_nEagerLast = -1;
+    bool m_bFillingRow = false;
+    bool m_bFillerSet = false;
 };

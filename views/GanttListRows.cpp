@@ -9,6 +9,7 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/ShapeInTree.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/resources/ResourceDemandScope.h"
@@ -20,9 +21,37 @@
 #include "views/ViewMessages.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
+// The elements of a row whose cells are written when needed, with their ids: the pack of a
+// pack row, or the tasks of a task row (the first, then its sub-items); cell 0's image.
+class CGanttRowSource : public CVelmoraxListCtrlExt::CRowSource
+{
+public:
+    CShape* m_pFirst = nullptr;
+    qint64 m_nFirstId = 0;
+    bool m_bPack = false;
+    QList<CTask*> m_listSubItems;
+    QList<qint64> m_listSubItemIds;
+    int m_nImage = -1;
+};
+
+// The shape the row was built with while it lives in the tree with the same id, else the
+// tree's shape of that id (as the row's data names it).
+CShape* FindRowShape(const CPack* pRoot, CShape* pShape, qint64 nId, bool bPack)
+{
+    if (IsShapeInTree(pRoot, pShape) && pShape->m_nId == nId)
+        return pShape;
+    if (bPack)
+        return nId == pRoot->m_nId ? const_cast<CPack*>(pRoot) : pRoot->GetPackById(nId);
+    return pRoot->GetTaskById(nId);
+}
+
+// Rows written together in one demand scope when a row is first needed.
+constexpr int nFillBatchRows = 128;
+
 // The one selected shape, or null when not exactly one is selected.
 CShape* SingleSelection(const CBase* pBase)
 {
@@ -145,6 +174,18 @@ void CGanttListCtrl::Reload()
     }
     if (CShape* pSelected = SingleSelection(pBase))
         pSelected->ExpandParents();
+    if (HasLazyRows()) {
+        if (!m_bFillerSet) {
+            list.SetRowFiller([this](int nRow, const CVelmoraxListCtrlExt::CRowSource& source) {
+                FillRowFromSource(nRow, source);
+            });
+            m_bFillerSet = true;
+        }
+        // The rows of the page at the stored origin and a margin either side.
+        const int nPage = qMax(list.viewport()->height() / qMax(1, list.GetRowHeight()) + 1, 60);
+        m_nEagerFirst = m - nEagerMarginRows;
+        m_nEagerLast = m + nPage + nEagerMarginRows;
+    }
     {
         // The rows only read the tree: each resource's demand and each task's conflict state
         // is worked out once for all of them.
@@ -240,13 +281,97 @@ int CGanttListCtrl::NextRow(int i)
 
 void CGanttListCtrl::SetRowImage(int nRow, int nImage)
 {
+    // A row still to be written takes its image from its source, set when it was placed.
+    if (m_pList->IsRowPending(nRow))
+        return;
     if (m_pList->GetItemValue(nRow, 0) == nImage)
         return;
     m_pList->SetItemValue(nRow, 0, nImage);
     m_pList->RedrawItems(nRow, nRow);
 }
 
+void CGanttListCtrl::PlaceRow(int nLevel, int nRow, CPack* pPack, const CTasks* pTasks, int nImage)
+{
+    CMultiEditListCtrlExt& list = *m_pList;
+    if (!HasLazyRows() || (nRow >= m_nEagerFirst && nRow <= m_nEagerLast)) {
+        // What the row held from an earlier build is compared with its new cells as it is.
+        list.SetRowSource(nRow, nullptr);
+        if (pPack)
+            SetShape(nLevel, nRow, nullptr, pPack);
+        else
+            SetShape(nLevel, nRow, nullptr, nullptr, nullptr, nullptr, nullptr, pTasks);
+        SetRowImage(nRow, nImage);
+        return;
+    }
+    auto pSource = std::make_unique<CGanttRowSource>();
+    pSource->m_nIndent = qMax(0, nLevel);
+    pSource->m_nImage = nImage;
+    if (pPack) {
+        pSource->m_pFirst = pPack;
+        pSource->m_bPack = true;
+    } else if (pTasks) {
+        for (CTask* pTask : *pTasks) {
+            if (!pSource->m_pFirst) {
+                pSource->m_pFirst = pTask;
+                continue;
+            }
+            pSource->m_listSubItems.append(pTask);
+            pSource->m_listSubItemIds.append(pTask->m_nId);
+        }
+    }
+    pSource->m_nFirstId = pSource->m_pFirst ? pSource->m_pFirst->m_nId : 0;
+    list.SetItemData(nRow, quint64(pSource->m_nFirstId));
+    list.SetRowSource(nRow, std::move(pSource));
+}
+
+void CGanttListCtrl::FillRowFromSource(int nRow, const CVelmoraxListCtrlExt::CRowSource& source)
+{
+    CBase* pBase = GetBase();
+    if (!pBase || !pBase->m_pMainPack)
+        return;
+    CMultiEditListCtrlExt& list = *m_pList;
+    const bool bFilling = m_bFillingRow;
+    m_bFillingRow = true;
+    // The rows that follow are likely wanted next (the rest of the page, an export): they are
+    // written in the same demand scope.
+    CResourceDemandScope demand;
+    const CPack* pRoot = pBase->m_pMainPack;
+    const auto write = [&](int r, const CGanttRowSource& row) {
+        CShape* pFirst = row.m_pFirst ? FindRowShape(pRoot, row.m_pFirst, row.m_nFirstId, row.m_bPack) : nullptr;
+        if (row.m_bPack) {
+            if (pFirst)
+                SetShape(row.m_nIndent, r, nullptr, static_cast<CPack*>(pFirst));
+        } else {
+            CTasks listTasks;
+            if (pFirst)
+                listTasks.AddTail(static_cast<CTask*>(pFirst));
+            for (qsizetype k = 0; k < row.m_listSubItems.size(); ++k) {
+                if (CShape* pTask = FindRowShape(pRoot, row.m_listSubItems[k], row.m_listSubItemIds[k], false))
+                    listTasks.AddTail(static_cast<CTask*>(pTask));
+            }
+            if (!listTasks.IsEmpty())
+                SetShape(row.m_nIndent, r, nullptr, nullptr, nullptr, nullptr, nullptr, &listTasks);
+        }
+        list.SetItemValue(r, 0, row.m_nImage);
+    };
+    write(nRow, static_cast<const CGanttRowSource&>(source));
+    if (!bFilling) {
+        const int nEnd = qMin(list.GetRowCount(), nRow + nFillBatchRows);
+        for (int r = nRow + 1; r < nEnd; ++r) {
+            if (list.IsRowPending(r))
+                list.FillRow(r);
+        }
+    }
+    m_bFillingRow = bFilling;
+}
+
 int CGanttListCtrl::OpenPack(int nRow)
+{
+    const int L = nRow < 0 || nRow >= m_pList->GetRowCount() ? -1 : m_pList->GetItemIndent(nRow);
+    return OpenPackAtLevel(nRow, L);
+}
+
+int CGanttListCtrl::OpenPackAtLevel(int nRow, int L)
 {
     CTraceScope trace(u"CGanttListCtrl::OpenPack", 6000, 7000);
     CBase* pBase = GetBase();
@@ -256,7 +381,8 @@ int CGanttListCtrl::OpenPack(int nRow)
     CPack* pPack = nRow == -1 ? pBase->m_pPack : GetPackOfRow(nRow);
     if (!pPack)
         return nRow;
-    const int L = nRow == -1 ? -1 : list.GetItemIndent(nRow);
+    if (nRow == -1)
+        L = -1;
     pPack->m_bExpanded = 1;
     const bool bVariance = IsVarianceKind();
     int i = nRow;
@@ -276,9 +402,13 @@ int CGanttListCtrl::OpenPack(int nRow)
             CPack* pPlanPack = bVariance ? pSub->GetPlanPack() : nullptr;
             if (pPlanPack)
                 pPlanPack->m_nRow = o;
-            SetShape(L + 1, o, pPlanPack, pSub);
-            if (pSub->IsExpanded())
-                i = OpenPack(o);
+            const bool bExpanded = pSub->IsExpanded();
+            if (bVariance)
+                SetShape(L + 1, o, pPlanPack, pSub);
+            else
+                PlaceRow(L + 1, o, pSub, nullptr, bExpanded ? 1 : 0);
+            if (bExpanded)
+                i = OpenPackAtLevel(o, L + 1);
             else {
                 SetRowImage(o, 0);
                 i = o;
@@ -305,8 +435,11 @@ int CGanttListCtrl::OpenPack(int nRow)
         }
         for (CTask* pPlanTask : listPlanTasks)
             pPlanTask->m_nRow = o;
-        SetShape(L + 1, o, nullptr, nullptr, nullptr, nullptr, &listPlanTasks, &listTasks);
-        SetRowImage(o, -1);
+        if (bVariance) {
+            SetShape(L + 1, o, nullptr, nullptr, nullptr, nullptr, &listPlanTasks, &listTasks);
+            SetRowImage(o, -1);
+        } else
+            PlaceRow(L + 1, o, nullptr, &listTasks, -1);
         i = o;
     }
 

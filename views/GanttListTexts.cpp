@@ -508,5 +508,7 @@ void CGanttListCtrl::SetShape(int nLevel, int nRow, CPack* pPlanPack, CPack* pPa
         if (row.Visible(c) || c >= COLUMN_USER_FIELD)
             list.SetItemString(nRow, c, row.m_arrText[size_t(c)]);
     }
-    list.RedrawItems(nRow, nRow);
+    // A row written while the list draws or reads it needs no redraw of its own.
+    if (!m_bFillingRow)
+        list.RedrawItems(nRow, nRow);
 }

@@ -6,6 +6,7 @@
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/model/ShapeInTree.h"
 #include "BaseCalss/model/ShapeIndex.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -442,6 +443,11 @@ void CPack::RekeyShape(CShape* pShape)
     CShapeIndex* pIndex = RootOf(this)->m_pIndex;
     if (pIndex && pIndex->Contains(pShape))
         pIndex->Insert(pShape);
+}
+
+bool IsShapeInTree(const CPack* pTree, const CShape* pShape)
+{
+    return pTree && pShape && EnsureIndex(pTree).Contains(pShape);
 }
 
 void CPack::InvalidateIndex()
