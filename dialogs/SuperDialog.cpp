@@ -94,6 +94,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1551,6 +1552,19 @@ bool IsTextFieldSelectAll(const QKeyEvent* pKey)
     return false;
 }
 
+// A control that takes Delete for its own text or rows.
+bool TakesDeleteItself(const QWidget* pFocus)
+{
+    if (const auto* pCombo = qobject_cast<const QComboBox*>(pFocus))
+        return pCombo->isEditable();
+    return qobject_cast<const QLineEdit*>(pFocus) || qobject_cast<const QTextEdit*>(pFocus) ||
+           qobject_cast<const QPlainTextEdit*>(pFocus) || qobject_cast<const QAbstractSpinBox*>(pFocus) ||
+           qobject_cast<const QAbstractItemView*>(pFocus);
+}
+
+// The main view's message that deletes the selected elements (the Delete key in a pane).
+constexpr int nMsgDeleteGroup = 1034;
+
 bool ClipboardHoldsElements()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -1619,6 +1633,13 @@ bool CSuperDialog::RouteKey(QKeyEvent* pKey)
         else if (g_settings.Editor.bDialogHideOnEscape)
             PostToMainView(nMsgSuperDialogHide);
         return false;
+    }
+    // Delete where no control takes it (a page, a button): the selected elements go, as with
+    // Delete in the chart or the list, which gave the panel the focus when they selected.
+    if (pKey->key() == Qt::Key_Delete && (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !TakesDeleteItself(QApplication::focusWidget())) {
+        PostToMainView(nMsgDeleteGroup);
+        return true;
     }
     // Up, Down, Page Up and Page Down in the name or portfolio field move the view's selection.
     static constexpr std::pair<int, quint64> arrKeys[] = {

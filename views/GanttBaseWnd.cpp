@@ -19,9 +19,12 @@
 CGanttBaseWnd::CGanttBaseWnd(int nViewType, QWidget* pParent) : CBaseWnd(pParent), m_nViewType(nViewType)
 {
     OnCommand(CMinCtrl::nCtrlId, [this] { OnFold(); });
+    // The list marks the rows of a selection of several elements as the chart frames them.
     OnMessage(WM_VIEW_DRAWSELECTION, [this](quintptr, qintptr) -> qintptr {
         if (m_pChart)
             m_pChart->DrawSelection();
+        if (m_pList)
+            m_pList->MarkSelection();
         return 0;
     });
     OnMessage(WM_VIEW_INVALIDATESELECTION, [this](quintptr, qintptr) -> qintptr {
@@ -31,6 +34,8 @@ CGanttBaseWnd::CGanttBaseWnd(int nViewType, QWidget* pParent) : CBaseWnd(pParent
             m_pBase->m_pSelectShapes->RemoveAll();
         if (m_pChart)
             m_pChart->update();
+        if (m_pList)
+            m_pList->MarkSelection();
         return 0;
     });
     OnMessage(WM_VIEW_SHOWSHAPE, [this](quintptr, qintptr) -> qintptr {

@@ -5,10 +5,12 @@
 #include "BaseCalss/document/PropertiesPanel.h"
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "foundation/ColorHls.h"
+#include "foundation/DC.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
@@ -17,6 +19,7 @@
 #include "views/ViewMessages.h"
 
 #include <QCursor>
+#include <QMouseEvent>
 
 #include <climits>
 #include <cmath>
@@ -127,6 +130,8 @@ constexpr int g_nContextSlotTask = 2;
 constexpr unsigned g_nUserFieldTitleId = 25975;
 constexpr int g_nUserFieldWidth = 60;
 constexpr COLORREF g_colourReadOnlyText = RGB(128, 128, 128);
+// The background of a selected row, as the hosted list draws its own.
+constexpr COLORREF g_colourSelectedRow = RGB(230, 230, 250);
 
 // The colour with its HLS lightness (0-240) lowered by nDown, kept in [0, nMax].
 COLORREF Darker(COLORREF colour, int nDown, int nMax)
@@ -164,6 +169,8 @@ CGanttListCtrl::CGanttListCtrl(int nTypeCtrl, QWidget* pParent) : CBaseListCtrl(
     OnControl(CVelmoraxListCtrlExt::LVEN_LBUTTONDBLCLK, nIdList, [this] { OnEditLButtonDblClk(); });
     OnControl(CVelmoraxListCtrlExt::LVEN_LBUTTONDOWN, nIdList, [this] { OnEditLButtonClk(); });
     OnControl(CVelmoraxListCtrlExt::LVEN_RBUTTONDOWN, nIdList, [this] { OnEditRButtonClk(); });
+    // Clicks with Shift or Ctrl select rows before the list would open an editor.
+    m_pList->viewport()->installEventFilter(this);
 }
 
 CGanttListCtrl::~CGanttListCtrl() = default;
@@ -220,6 +227,22 @@ void CGanttListCtrl::OnEditLButtonClk()
 {
     CTraceScope trace(u"CGanttListCtrl::OnEditLButtonClk", 4000, 5000);
     const int nRow = m_pList->GetSelectedItem();
+    if (nRow >= 0 && IsEditableKind()) {
+        // A plain click on the row the list had selected already, while the selection is
+        // another (several elements, or others chosen with Ctrl): the row alone becomes the
+        // selection, as in any list.
+        const CBase* pBase = GetBase();
+        const CShapes* pSelect = pBase ? pBase->m_pSelectShapes : nullptr;
+        CShape* pShape = GetShapeOfRow(nRow);
+        if (pSelect && pShape && !(pSelect->GetCount() == 1 && pSelect->GetHead() == pShape)) {
+            const bool bReload = m_bReload;
+            m_bReload = true;
+            m_nCurrentItem = nRow;
+            SelectItem(nRow);
+            m_bReload = bReload;
+        }
+        return;
+    }
     if (nRow < 0 || !IsVarianceKind())
         return;
     // A baseline shown in the panel stays there.
@@ -244,6 +267,107 @@ void CGanttListCtrl::OnEditRButtonClk()
             !bVariance && pBase->m_pEditPack ? pBase->m_pEditPack->m_nId : 0;
     }
     CTableListCtrl::ShowPaneMenu(this, mapFromGlobal(QCursor::pos()), GetContextMenuIndexForView(GetTypeCtrl()));
+}
+
+bool CGanttListCtrl::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pList->viewport() && pEvent->type() == QEvent::MouseButtonPress && IsEditableKind()) {
+        const auto* pMouse = static_cast<const QMouseEvent*>(pEvent);
+        const Qt::KeyboardModifiers modifiers = pMouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        if (pMouse->button() == Qt::LeftButton && modifiers) {
+            const int nRow =
+                m_pList->HitTest(pMouse->position().toPoint() + m_pList->viewport()->geometry().topLeft());
+            if (nRow >= 0) {
+                // No editor opens and the edit cell stays: an open edit ends with saving.
+                m_pList->EndEdit(true);
+                m_pList->setFocus();
+                OnSelectClick(nRow, modifiers);
+                return true;
+            }
+        }
+    }
+    return CBaseListCtrl::eventFilter(pWatched, pEvent);
+}
+
+void CGanttListCtrl::OnSelectClick(int nRow, Qt::KeyboardModifiers modifiers)
+{
+    CTraceScope trace(u"CGanttListCtrl::OnSelectClick", 4000, 5000);
+    CBase* pBase = GetBase();
+    CShape* pShape = GetShapeOfRow(nRow);
+    if (!IsEditableKind() || !pBase || !pBase->m_pSelectShapes || !pShape)
+        return;
+    CShapes& select = *pBase->m_pSelectShapes;
+    QWidget* pWindow = parentWidget();
+    bool bRemoved = false;
+    if (modifiers & Qt::ShiftModifier) {
+        const int nAnchor = GetShapeOfRow(m_nAnchorRow) ? m_nAnchorRow : nRow;
+        const int nFirst = qMin(nAnchor, nRow);
+        const int nLast = qMax(nAnchor, nRow);
+        if (!(modifiers & Qt::ControlModifier) && pWindow)
+            SendWindowMessage(pWindow, WM_VIEW_INVALIDATESELECTION, 0, 0);
+        // The elements of the rows in one walk over the tree: each row shows the shape whose
+        // id it carries (a task row its first task).
+        std::vector<CShape*> arrRows(size_t(nLast - nFirst + 1), nullptr);
+        auto take = [&](CShape* p) {
+            if (p->m_nRow >= nFirst && p->m_nRow <= nLast &&
+                qint64(m_pList->GetItemData(p->m_nRow)) == p->m_nId && !arrRows[size_t(p->m_nRow - nFirst)])
+                arrRows[size_t(p->m_nRow - nFirst)] = p;
+        };
+        CPack* pRoot = pBase->m_pMainPack;
+        take(pRoot);
+        CPacks packs;
+        pRoot->GetAllPacks(packs);
+        for (CPack* pPack : packs)
+            take(pPack);
+        CTasks tasks;
+        pRoot->GetAllTasks(tasks);
+        for (CTask* pTask : tasks)
+            take(pTask);
+        for (CShape* p : arrRows)
+            if (p && !select.Find(p))
+                select.AddTail(p);
+    } else if (POSITION pos = select.Find(pShape)) {
+        select.RemoveAt(pos);
+        bRemoved = true;
+        m_nAnchorRow = nRow;
+    } else {
+        select.AddTail(pShape);
+        m_nAnchorRow = nRow;
+    }
+    if (pWindow)
+        SendWindowMessage(pWindow, WM_VIEW_DRAWSELECTION, 0, 0);
+    MarkSelection();
+    // The panel leaves an element taken out of the selection, as after a click in the chart.
+    if (bRemoved) {
+        if (QObject* pMainView = MainView())
+            PostWindowMessage(pMainView, WM_VIEW_DIALOGINFO, 2, 0);
+    }
+}
+
+void CGanttListCtrl::MarkSelection()
+{
+    const CBase* pBase = GetBase();
+    const CShapes* pSelect = pBase ? pBase->m_pSelectShapes : nullptr;
+    const int nCount = pSelect ? int(pSelect->GetCount()) : 0;
+    const int nListRow = m_pList->GetSelectedItem();
+    QSet<int> rows;
+    if (nCount > 0) {
+        for (const CShape* pShape : *pSelect)
+            if (pShape->m_nRow >= 0)
+                rows.insert(pShape->m_nRow);
+    }
+    // The list shows by itself the one element of its own selected row, and a selected row
+    // without element; otherwise the marks show the selection (also none).
+    const CShape* pListShape = GetShapeOfRow(nListRow);
+    const bool bMarks = IsEditableKind() && !(nCount == 1 && pSelect->GetHead() == pListShape) &&
+                        !(nCount == 0 && !pListShape);
+    if (!bMarks)
+        rows.clear();
+    if (bMarks == m_bMarks && rows == m_setMarkedRows)
+        return;
+    m_bMarks = bMarks;
+    m_setMarkedRows = std::move(rows);
+    m_pList->viewport()->update();
 }
 
 // --- columns ---
@@ -350,6 +474,15 @@ void CGanttListCtrl::GetCellAlignment(unsigned& nFormat, bool, int nRow, int nCo
 bool CGanttListCtrl::IsPackRow(int nRow) const
 {
     return m_pList->GetItemValue(nRow, 0) != -1;
+}
+
+CShape* CGanttListCtrl::GetShapeOfRow(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_pList->GetRowCount() || m_pList->GetItemData(nRow) == 0)
+        return nullptr;
+    if (IsPackRow(nRow))
+        return GetPackOfRow(nRow);
+    return GetTaskOfRow(nRow);
 }
 
 void CGanttListCtrl::IsCellEditable(int& nEditMode, int nRow, int nColumn) const
@@ -474,7 +607,14 @@ void CGanttListCtrl::GetCellColors(COLORREF& colourBack, COLORREF& colourText, b
     if (!pBase)
         return;
     const qint64 nId = qint64(m_pList->GetItemData(nRow));
-    const bool bSelected = m_pList->GetSelectedItem() == nRow;
+    bool bSelected = m_pList->GetSelectedItem() == nRow;
+    if (m_bMarks) {
+        // The selection is more than the list's own row: the marked rows are drawn selected.
+        const bool bMarked = m_setMarkedRows.contains(nRow);
+        if (bMarked != bSelected)
+            colourBack = bMarked ? g_colourSelectedRow : CDC::FromQColor(m_pList->palette().color(QPalette::Base));
+        bSelected = bMarked;
+    }
     if (const CShape* pShape = nId ? pBase->m_pMainPack->GetShapeById(nId) : nullptr) {
         if (IsReadOnlyShape(pShape))
             colourText = g_colourReadOnlyText;

@@ -26,6 +26,8 @@
 #include "views/BaseListCtrl.h"
 #include "views/GanttListColumn.h"
 
+#include <QSet>
+
 class CPack;
 class CShape;
 class CTask;
@@ -85,6 +87,16 @@ public:
     void OnEditLButtonDblClk();
     void OnEditLButtonClk();
     void OnEditRButtonClk();
+    // A click with Shift or Ctrl on a row of an editable list (taken before the list would
+    // open an editor): Ctrl adds the row's element to the selection or takes it out,
+    // Shift selects the element rows from the anchor row (the row last clicked) to this one,
+    // with Ctrl added to the selection, else in place of it.
+    void OnSelectClick(int nRow, Qt::KeyboardModifiers modifiers);
+    // Marks the rows of the selected elements when the selection is more than the list's
+    // own selected row (several elements, or one on another row); repaints when the marks
+    // change.
+    void MarkSelection();
+    bool IsRowMarked(int nRow) const { return m_bMarks && m_setMarkedRows.contains(nRow); }
 
     // The hosted list's callbacks.
     void GetCellAlignment(unsigned& nFormat, bool bPrinting, int nRow, int nColumn) const;
@@ -105,9 +117,12 @@ public:
 
 protected:
     int OnCreate() override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     bool IsPackRow(int nRow) const;
+    // The element of a row: its pack or its (first) task; none for the rows without one.
+    CShape* GetShapeOfRow(int nRow) const;
     // The row's task: among the main pack's own tasks, then in each sub-pack.
     CTask* FindRowTask(int nRow) const;
     // The column id of the cell in edit, -1 when none; a cell's number by its column.
@@ -137,6 +152,10 @@ private:
     void TaskCellEditable(int& nEditMode, int nRow, int nColumn) const;
 
     bool m_bCountDirty = false;
+    // The row Shift+click selects from, and the rows marked as selected (MarkSelection).
+    int m_nAnchorRow = -1;
+    bool m_bMarks = false;
+    QSet<int> m_setMarkedRows;
     qint64 m_nWrittenRows = 0;
     static inline bool s_bLazyRowsDefault = true;
     bool m_bLazyRows = s_bLazyRowsDefault;

@@ -559,11 +559,13 @@ void CGanttListCtrl::ShowShape(CShape*)
         m_bReload = bReload;
         m_nCurrentItem = pShape->m_nRow;
         SyncChartScroll();
+        MarkSelection();
         return;
     }
     const CPropertiesPanel* pPanel = GetPropertiesPanel();
     if (list.GetSelectedItem() >= 0 && !(pPanel && pPanel->GetType() == 6))
         m_nCurrentItem = -1;
+    MarkSelection();
 }
 
 void CGanttListCtrl::SelectItem(int nRow)
@@ -577,6 +579,10 @@ void CGanttListCtrl::SelectItem(int nRow)
         pBase->ResetInteraction();
     if (IsEditableKind()) {
         if (list.GetItemData(nRow) != 0) {
+            // A plain selection of a row ends a selection of several elements.
+            m_nAnchorRow = nRow;
+            if (pBase && pBase->m_pSelectShapes && pBase->m_pSelectShapes->GetCount() > 1 && parentWidget())
+                SendWindowMessage(parentWidget(), WM_VIEW_INVALIDATESELECTION, 0, 0);
             if (IsPackRow(nRow))
                 SendToMainView(WM_VIEW_EDITPACK, quintptr(GetPackOfRow(nRow)));
             else

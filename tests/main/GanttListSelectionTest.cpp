@@ -1,0 +1,312 @@
+// Selecting several elements in the Gantt view as in any list: Shift+click and Ctrl+click
+// in the list extend and toggle the selection instead of opening the name editor, the chart
+// frames what the list selected and the list marks what the chart selected, and Delete
+// deletes the selection in one undo step wherever it was made.
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "tests/main/OpenGanttFixture.h"
+#include "views/ModelCtrl.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace
+{
+// The ids of the selected elements, sorted.
+QList<qint64> SelectedIds(const COpenGanttFixture& g)
+{
+    QList<qint64> ids;
+    for (const CShape* pShape : *g.Base()->m_pSelectShapes)
+        ids.append(pShape->m_nId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<qint64> Sorted(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::string Text(const QList<qint64>& ids)
+{
+    QStringList texts;
+    for (const qint64 nId : ids)
+        texts << QString::number(nId);
+    return texts.join(u',').toStdString();
+}
+
+// The task rows of the list, top down.
+QList<int> TaskRows(const COpenGanttFixture& g)
+{
+    QList<int> rows;
+    for (int nRow = 0; nRow < g.List().GetRowCount(); ++nRow)
+        if (g.Window()->GetGanttList()->GetTaskOfRow(nRow))
+            rows.append(nRow);
+    return rows;
+}
+
+qint64 IdOfRow(const COpenGanttFixture& g, int nRow)
+{
+    return qint64(g.List().GetItemData(nRow));
+}
+
+// A click on a row's name cell with the modifiers, as a person gives it.
+void ClickRow(const COpenGanttFixture& g, int nRow, Qt::KeyboardModifiers modifiers)
+{
+    const QRect rect = g.List().GetEditCellRect(nRow, g.NamePosition());
+    QTest::mouseClick(g.List().viewport(), Qt::LeftButton, modifiers, rect.center() - g.List().viewport()->geometry().topLeft());
+    g.Settle();
+}
+
+// The painted background of a row: the pixel just inside the left edge of its name cell,
+// left of where the text starts.
+QRgb RowBackground(const COpenGanttFixture& g, const QImage& image, int nRow)
+{
+    const QRect rect = g.List().GetCellTextRect(nRow, g.NamePosition());
+    const QPoint point = QPoint(rect.left() - 2, rect.center().y()) - g.List().viewport()->geometry().topLeft();
+    return image.pixel(point);
+}
+
+// A point of the task's bar in the chart, away from its start and finish handles.
+QPoint BarPoint(const CModelCtrl* pChart, const CTask& task)
+{
+    const int n = pChart->GetTypeCtrl();
+    const qint64 o = pChart->GetScrollOrigin();
+    RECT r;
+    task.GetRect(r, n, CShape::nRectWhole, o, true);
+    const QPoint topLeft = pChart->ModelToPixel(QPoint(r.left, r.top));
+    const QPoint bottomRight = pChart->ModelToPixel(QPoint(r.right, r.bottom));
+    for (int y = topLeft.y(); y <= bottomRight.y(); ++y)
+        for (int x = topLeft.x(); x <= bottomRight.x(); ++x) {
+            const QPoint m = pChart->PixelToModel(QPoint(x, y));
+            if (task.HitTestBar(m, n, o) && !task.HitTestStart(m, n, o) && !task.HitTestFinish(m, n, o))
+                return QPoint(x, y);
+        }
+    return QPoint(-1, -1);
+}
+
+int TaskCount(const COpenGanttFixture& g)
+{
+    CTasks tasks;
+    g.Base()->m_pMainPack->GetAllTasks(tasks);
+    return int(tasks.GetCount());
+}
+
+bool HasTask(const COpenGanttFixture& g, qint64 nId)
+{
+    return g.Base()->m_pMainPack->GetTaskById(nId) != nullptr;
+}
+} // namespace
+
+class CGanttListSelectionTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CGanttListSelectionTest);
+    CPPUNIT_TEST(testShiftAndCtrlClicksSelectRows);
+    CPPUNIT_TEST(testPlainClickEndsTheSelectionOfSeveral);
+    CPPUNIT_TEST(testGeneratedClicksAgainstAPlainListModel);
+    CPPUNIT_TEST(testDeleteOnRowsSelectedInTheList);
+    CPPUNIT_TEST(testDeleteOnBarsSelectedInTheChart);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    // A plain click selects a row (its name editor opens); Shift+click selects the rows from
+    // there, Ctrl+click adds a row and takes one out again. No editor opens for a click with
+    // a modifier; the selected rows are painted alike, the others not; the chart frames the
+    // same elements (the view's selection).
+    void testShiftAndCtrlClicksSelectRows()
+    {
+        COpenGanttFixture g;
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT_MESSAGE("five task rows", rows.size() >= 5);
+        const int a = rows[0];
+        const int c = rows[2];
+        const int e = rows[4];
+        ClickRow(g, a, Qt::NoModifier);
+        CPPUNIT_ASSERT_MESSAGE("a plain click edits the name", g.Editor() != nullptr);
+        CPPUNIT_ASSERT_EQUAL(Text({IdOfRow(g, a)}), Text(SelectedIds(g)));
+
+        // Shift: every element row from a to c.
+        ClickRow(g, c, Qt::ShiftModifier);
+        CPPUNIT_ASSERT_MESSAGE("no editor after Shift+click", g.Editor() == nullptr);
+        QList<qint64> expected;
+        for (int nRow = a; nRow <= c; ++nRow)
+            if (IdOfRow(g, nRow))
+                expected.append(IdOfRow(g, nRow));
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted(expected)), Text(SelectedIds(g)));
+
+        // Ctrl: e in, then b (a row inside the range) out.
+        ClickRow(g, e, Qt::ControlModifier);
+        CPPUNIT_ASSERT_MESSAGE("no editor after Ctrl+click", g.Editor() == nullptr);
+        expected.append(IdOfRow(g, e));
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted(expected)), Text(SelectedIds(g)));
+        const int b = rows[1];
+        ClickRow(g, b, Qt::ControlModifier);
+        expected.removeAll(IdOfRow(g, b));
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted(expected)), Text(SelectedIds(g)));
+
+        // Painted: the selected rows alike, b and the row after e as the unselected rows.
+        const QImage image = g.List().viewport()->grab().toImage();
+        const QRgb selected = RowBackground(g, image, a);
+        const QRgb plain = RowBackground(g, image, b);
+        CPPUNIT_ASSERT(selected != plain);
+        for (int nRow : {a, c, e})
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRow), selected, RowBackground(g, image, nRow));
+        const int f = rows.size() > 5 ? rows[5] : rows[3];
+        CPPUNIT_ASSERT_EQUAL(plain, RowBackground(g, image, f));
+        // Shift+click again extends from the row last clicked with Ctrl (b) in place of the
+        // selection.
+        ClickRow(g, rows[3], Qt::ShiftModifier);
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted({IdOfRow(g, b), IdOfRow(g, c), IdOfRow(g, rows[3])})), Text(SelectedIds(g)));
+        // Ctrl+Shift adds the range to what is selected.
+        ClickRow(g, e, Qt::ControlModifier);
+        ClickRow(g, rows.size() > 5 ? rows[5] : e, Qt::ControlModifier | Qt::ShiftModifier);
+        CPPUNIT_ASSERT(SelectedIds(g).contains(IdOfRow(g, b)));
+        CPPUNIT_ASSERT(SelectedIds(g).contains(IdOfRow(g, e)));
+    }
+
+    // After a selection of several rows a plain click selects the clicked row alone, also
+    // when it is the row the list had selected already.
+    void testPlainClickEndsTheSelectionOfSeveral()
+    {
+        COpenGanttFixture g;
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT(rows.size() >= 3);
+        for (const int nPlain : {rows[1], rows[0]}) {
+            ClickRow(g, rows[0], Qt::NoModifier);
+            ClickRow(g, rows[2], Qt::ShiftModifier);
+            CPPUNIT_ASSERT(SelectedIds(g).size() >= 3);
+            ClickRow(g, nPlain, Qt::NoModifier);
+            CPPUNIT_ASSERT_EQUAL(Text({IdOfRow(g, nPlain)}), Text(SelectedIds(g)));
+            const QImage image = g.List().viewport()->grab().toImage();
+            CPPUNIT_ASSERT(RowBackground(g, image, rows[2]) != RowBackground(g, image, nPlain));
+        }
+    }
+
+    // Generated click sequences (plain, Ctrl, Shift, Ctrl+Shift on random rows) against a
+    // plain model of a list's selection: the set of rows with an anchor.
+    void testGeneratedClicksAgainstAPlainListModel()
+    {
+        COpenGanttFixture g;
+        const int nRows = g.List().GetRowCount();
+        QList<int> elementRows;
+        for (int nRow = 0; nRow < nRows; ++nRow)
+            if (IdOfRow(g, nRow))
+                elementRows.append(nRow);
+        CPPUNIT_ASSERT(elementRows.size() >= 4);
+        quint32 nSeed = 12345;
+        auto next = [&nSeed](int n) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            return int((nSeed >> 16) % quint32(n));
+        };
+        QSet<int> model;
+        int nAnchor = -1;
+        for (int nStep = 0; nStep < 40; ++nStep) {
+            const int nRow = elementRows[next(int(elementRows.size()))];
+            const int nKind = nStep == 0 ? 0 : next(4);
+            const Qt::KeyboardModifiers modifiers = nKind == 0   ? Qt::NoModifier
+                                                    : nKind == 1 ? Qt::ControlModifier
+                                                    : nKind == 2 ? Qt::ShiftModifier
+                                                                 : Qt::ControlModifier | Qt::ShiftModifier;
+            if (nKind == 0) {
+                model = {nRow};
+                nAnchor = nRow;
+            } else if (nKind == 1) {
+                if (model.contains(nRow))
+                    model.remove(nRow);
+                else
+                    model.insert(nRow);
+                nAnchor = nRow;
+            } else {
+                if (nKind == 2)
+                    model.clear();
+                for (int r = qMin(nAnchor, nRow); r <= qMax(nAnchor, nRow); ++r)
+                    if (IdOfRow(g, r))
+                        model.insert(r);
+            }
+            ClickRow(g, nRow, modifiers);
+            // A plain click leaves the name editor open: Escape closes it, keeping the rows.
+            if (g.Editor())
+                QTest::keyClick(g.Editor(), Qt::Key_Escape);
+            g.Settle();
+            QList<qint64> expected;
+            for (const int r : model)
+                expected.append(IdOfRow(g, r));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("step " + std::to_string(nStep), Text(Sorted(expected)), Text(SelectedIds(g)));
+        }
+    }
+
+    // Rows selected with Shift+click: Delete deletes their tasks at once, one undo step
+    // brings them all back.
+    void testDeleteOnRowsSelectedInTheList()
+    {
+        COpenGanttFixture g;
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT(rows.size() >= 3);
+        const QList<qint64> ids = {IdOfRow(g, rows[1]), IdOfRow(g, rows[2])};
+        const int nTasks = TaskCount(g);
+        ClickRow(g, rows[1], Qt::NoModifier);
+        QTest::keyClick(g.Editor(), Qt::Key_Escape);
+        ClickRow(g, rows[2], Qt::ShiftModifier);
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted(ids)), Text(SelectedIds(g)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nTasks - 2, TaskCount(g));
+        for (const qint64 nId : ids)
+            CPPUNIT_ASSERT(!HasTask(g, nId));
+        g.fx.Doc()->OnEditUndo();
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
+        for (const qint64 nId : ids)
+            CPPUNIT_ASSERT(HasTask(g, nId));
+    }
+
+    // Two bars selected in the chart (a click, then Ctrl+click): the list marks their rows,
+    // and Delete where the selection left the focus (the properties panel) deletes both, as
+    // Delete on list rows does, in one undo step.
+    void testDeleteOnBarsSelectedInTheChart()
+    {
+        COpenGanttFixture g;
+        CMainFrame* pFrame = g.fx.Frame();
+        QApplication::setActiveWindow(pFrame);
+        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT(rows.size() >= 4);
+        auto* pChart = dynamic_cast<CModelCtrl*>(g.Window()->GetChartCtrl());
+        CPPUNIT_ASSERT(pChart);
+        CTask* pFirst = g.Window()->GetGanttList()->GetTaskOfRow(rows[1]);
+        CTask* pSecond = g.Window()->GetGanttList()->GetTaskOfRow(rows[3]);
+        const QList<qint64> ids = {pFirst->m_nId, pSecond->m_nId};
+        const QPoint pointFirst = BarPoint(pChart, *pFirst);
+        const QPoint pointSecond = BarPoint(pChart, *pSecond);
+        CPPUNIT_ASSERT(pointFirst.x() >= 0 && pointSecond.x() >= 0);
+        QTest::mouseClick(pChart, Qt::LeftButton, Qt::NoModifier, pointFirst);
+        g.Settle();
+        QTest::mouseClick(pChart, Qt::LeftButton, Qt::ControlModifier, pointSecond);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(Text(Sorted(ids)), Text(SelectedIds(g)));
+        const QImage image = g.List().viewport()->grab().toImage();
+        CPPUNIT_ASSERT_EQUAL(RowBackground(g, image, rows[1]), RowBackground(g, image, rows[3]));
+        CPPUNIT_ASSERT(RowBackground(g, image, rows[1]) != RowBackground(g, image, rows[2]));
+
+        const int nTasks = TaskCount(g);
+        QWidget* pFocus = QApplication::focusWidget();
+        // The selection gave the properties panel the focus (not a text field there).
+        CPPUNIT_ASSERT(pFocus && !qobject_cast<QLineEdit*>(pFocus));
+        QTest::keyClick(pFocus, Qt::Key_Delete);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nTasks - 2, TaskCount(g));
+        for (const qint64 nId : ids)
+            CPPUNIT_ASSERT(!HasTask(g, nId));
+        g.fx.Doc()->OnEditUndo();
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
+        for (const qint64 nId : ids)
+            CPPUNIT_ASSERT(HasTask(g, nId));
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CGanttListSelectionTest, "MainFrame");
