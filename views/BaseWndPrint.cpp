@@ -13,7 +13,6 @@
 #include "foundation/RtfResource.h"
 #include "foundation/Settings.h"
 #include "platform/CodePage.h"
-#include "platform/ui/MetaFile.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/RtfReader.h"
 #include "views/BaseCtrl.h"
@@ -375,15 +374,9 @@ void CBaseWnd::DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure)
         const bool bRepeated = bHeaderBand ? bRetryHeader : bRetryFooter;
         const double dFrameWidth = bRepeated ? dWidth : dWidth * Nc;
         const double dFrameHeight = dHeight * dBand;
-        CMetaFile metafile;
-        QPainter* pRecord = metafile.Create(QRect(0, 0, int(std::ceil(dFrameWidth)), int(std::ceil(dFrameHeight))));
-        if (!pRecord)
+        const QSize sizeFrame(int(std::ceil(dFrameWidth)), int(std::ceil(dFrameHeight)));
+        if (sizeFrame.isEmpty())
             continue;
-        for (int k = bHeaderBand ? 0 : 3; k < (bHeaderBand ? 3 : 6); ++k) {
-            if (documents[k])
-                documents[k]->drawContents(pRecord);
-        }
-        metafile.Close();
         // The band of the page: a band that is not repeated spans all page columns and is
         // shifted so that each page column shows its slice.
         const int nBandHeight = int(rectDraw.height() * dBand);
@@ -394,9 +387,18 @@ void CBaseWnd::DrawPrintHeader(CDC& dc, CPrintInfo* pInfo, bool bMeasure)
         QRect rectTarget = dc.LPtoDP(rectBand).adjusted(5, 5, -5, -5);
         if (rectTarget.width() <= 0 || rectTarget.height() <= 0)
             continue;
+        // The parts are drawn straight onto the page, their frame (laid out at the layout
+        // resolution) scaled to the target. A recorded picture played here would keep the
+        // parts' fonts in points and resolve them at the device's own resolution: on a
+        // printer of 1200 dpi the texts came out twelve times too large.
         pPainter->save();
         pPainter->setClipRect(rectDevice);
-        metafile.Play(pPainter, rectTarget);
+        pPainter->translate(rectTarget.topLeft());
+        pPainter->scale(double(rectTarget.width()) / sizeFrame.width(), double(rectTarget.height()) / sizeFrame.height());
+        for (int k = bHeaderBand ? 0 : 3; k < (bHeaderBand ? 3 : 6); ++k) {
+            if (documents[k])
+                documents[k]->drawContents(pPainter);
+        }
         pPainter->restore();
     }
 }

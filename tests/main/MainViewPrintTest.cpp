@@ -4,8 +4,13 @@
 #include "BaseCalss/model/Pack.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "controls/PrintPreviewWnd.h"
+#include "controls/RibbonBackstageView.h"
+#include "controls/RibbonBar.h"
+#include "dialogs/BackStagePagePrint.h"
+#include "platform/ui/DialogItem.h"
 #include "foundation/UnattendedMode.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
@@ -17,6 +22,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <stdexcept>
@@ -276,6 +282,7 @@ class CMainViewPrintTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPreviewOpensAndCloses);
     CPPUNIT_TEST(testPrintLeavesSharedStateAsItWas);
     CPPUNIT_TEST(testReportCommandsPrintTheView);
+    CPPUNIT_TEST(testPdfPrinterPrintsAsThePreview);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -685,6 +692,102 @@ public:
         g_bTestModeDialogs = bSavedDialogs;
         g_nTestModeDialogOk = nSavedOk;
         g_nTestModeDialogDelayMs = nSavedDelay;
+    }
+
+    // File > Print on the PDF printer (the backstage page's high-resolution printer) prints
+    // what the preview shows: the header's page number and the footer at the preview's
+    // places and in a size like the table's, above and below the table, none cut off.
+    void testPdfPrinterPrintsAsThePreview()
+    {
+        CPrintFixture f;
+        CPack* pPack = f.Base()->m_pPack ? f.Base()->m_pPack : f.Base()->m_pMainPack;
+        for (QString& strPart : pPack->m_strSignature)
+            strPart.clear();
+        pPack->m_strSignature[1] = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qc\\f0\\fs20 Page "
+                                                  "%PRINT_PAGE% of %print_all_page%\\par}");
+        pPack->m_strSignature[4] =
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qc\\f0\\fs20 Footerline of the plan\\par}");
+        // The PDF printer is the printer the settings were written for.
+        g_settings.Print.strDeviceName.clear();
+
+        // The preview: where the header's and the footer's lines stand, as parts of the page.
+        const QList<QPicture> preview = f.Preview();
+        CPPUNIT_ASSERT(!preview.isEmpty());
+        const int nPages = int(preview.size());
+        const double dPreviewHeight = CKalmoroView::GetPreviewPageSize().height();
+        auto previewPlace = [&](const QPicture& page, const QString& strText) {
+            for (const auto& text : CPrintFixture::Capture(page).m_texts)
+                if (text.strText.contains(strText))
+                    return text.point.y() / dPreviewHeight;
+            return -1.0;
+        };
+        const double dHeaderPreview = previewPlace(preview.front(), QStringLiteral("Page 1 of"));
+        const double dFooterPreview = previewPlace(preview.back(), QStringLiteral("Footerline"));
+        CPPUNIT_ASSERT(dHeaderPreview > 0 && dFooterPreview > 0);
+
+        // File > Print with the PDF printer, by a click on Print.
+        CRibbonBackstageView* pBackstage = f.fx.Frame()->GetRibbonBar()->GetBackstageView();
+        CBackStagePagePrint* pPrint = nullptr;
+        for (int i = 0; i < pBackstage->GetItemCount() && !pPrint; ++i)
+            if ((pPrint = dynamic_cast<CBackStagePagePrint*>(pBackstage->GetPageWidget(i))))
+                pBackstage->Open(i);
+        CPPUNIT_ASSERT(pPrint);
+        CPrintFixture::Settle();
+        CPPUNIT_ASSERT(pPrint->SelectPrinter(QString()));
+        const QString strPdf = f.m_dir.filePath(QStringLiteral("printed.pdf"));
+        pPrint->SetOutputFile(strPdf);
+        QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
+        CPrintFixture::Settle();
+        CPPUNIT_ASSERT(QFile::exists(strPdf));
+
+        const QString strLayout = PdfText::Layout(strPdf);
+        CPPUNIT_ASSERT_MESSAGE(strLayout.toStdString(),
+                               strLayout.contains(QStringLiteral("Page 1 of %1").arg(nPages)));
+        CPPUNIT_ASSERT_MESSAGE(strLayout.toStdString(), strLayout.contains(QStringLiteral("Footerline of the plan")));
+        const QList<PdfText::SPage> pages = PdfText::Pages(strPdf);
+        CPPUNIT_ASSERT_EQUAL(nPages, int(pages.size()));
+        // The table's words: the first words of the rows' names.
+        const CMultiEditListCtrlExt& list = f.Window()->GetGanttList()->GetList();
+        QStringList names;
+        for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
+            const QString strFirst = list.GetItemString(nRow, CGanttListColumn::COLUMN_NAME).trimmed().section(u' ', 0, 0);
+            if (strFirst.size() >= 3)
+                names << strFirst;
+        }
+        auto tableWords = [&](const PdfText::SPage& page) {
+            QList<QRectF> rects;
+            for (const auto& word : page.words)
+                if (names.contains(word.strText))
+                    rects.append(word.rect);
+            return rects;
+        };
+        const PdfText::SPage& first = pages.front();
+        const PdfText::SPage& last = pages.back();
+        const QList<QRectF> tableFirst = tableWords(first);
+        const QList<QRectF> tableLast = tableWords(last);
+        CPPUNIT_ASSERT(!tableFirst.isEmpty() && !tableLast.isEmpty());
+        const PdfText::SWord header = PdfText::Find(first, QStringLiteral("Page"));
+        const PdfText::SWord footer = PdfText::Find(last, QStringLiteral("Footerline"));
+        CPPUNIT_ASSERT(!header.strText.isEmpty() && !footer.strText.isEmpty());
+        const double dTableHeight = tableFirst.front().height();
+        for (const auto& word : {header, footer}) {
+            const std::string strWhat = word.strText.toStdString() + " " + std::to_string(word.rect.height()) +
+                                        " pt high, a table word " + std::to_string(dTableHeight);
+            // A size like the table's (10 pt beside the list's font), not many times it.
+            CPPUNIT_ASSERT_MESSAGE(strWhat, word.rect.height() < 2.5 * dTableHeight);
+            CPPUNIT_ASSERT_MESSAGE(strWhat, word.rect.height() > 0.4 * dTableHeight);
+        }
+        // Above and below the table, within the page.
+        for (const QRectF& rect : tableFirst)
+            CPPUNIT_ASSERT(header.rect.bottom() <= rect.top());
+        for (const QRectF& rect : tableLast)
+            CPPUNIT_ASSERT(footer.rect.top() >= rect.bottom());
+        CPPUNIT_ASSERT(footer.rect.bottom() <= last.size.height());
+        // At the preview's places (the baseline lies a little above the word's bottom).
+        const double dHeaderPdf = header.rect.bottom() / first.size.height();
+        const double dFooterPdf = footer.rect.bottom() / last.size.height();
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(dHeaderPreview, dHeaderPdf, 0.015);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(dFooterPreview, dFooterPdf, 0.015);
     }
 };
 

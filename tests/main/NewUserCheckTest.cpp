@@ -16,6 +16,7 @@
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/main/AppFixture.h"
+#include "tests/main/PdfText.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "views/GanttBaseWnd.h"
 #include "views/GanttListCtrl.h"
@@ -23,7 +24,10 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,17 +219,44 @@ public:
         QTest::mouseClick(GetDlgItem(pPrint, CRibbonBackstagePagePrint::IDC_PRINT), Qt::LeftButton);
         Settle();
         CPPUNIT_ASSERT(QFileInfo::exists(strPdf));
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), strPdf, QStringLiteral("-")});
-        if (!process.waitForStarted(60000))
-            return; // no pdftotext here
-        CPPUNIT_ASSERT(process.waitForFinished(300000));
-        const QString strText = QString::fromUtf8(process.readAllStandardOutput());
+        const QString strText = PdfText::Layout(strPdf);
         // Every task's name and the page number of the header.
         for (const QString& strName : names)
             CPPUNIT_ASSERT_MESSAGE(strName.toStdString(), strText.contains(strName));
         static const QRegularExpression rePageNumber(QStringLiteral("\\b1\\s*/\\s*1\\b"));
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(rePageNumber));
+        // The page number and the footer's date in a size like the table's, clear of its rows
+        // and within the page.
+        const QList<PdfText::SPage> pages = PdfText::Pages(strPdf);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), pages.size());
+        const PdfText::SPage& page = pages.front();
+        QList<QRectF> table;
+        for (const auto& word : page.words)
+            if (names.contains(word.strText))
+                table.append(word.rect);
+        CPPUNIT_ASSERT(table.size() >= names.size());
+        const PdfText::SWord slash = PdfText::Find(page, QStringLiteral("/"));
+        CPPUNIT_ASSERT_MESSAGE("the page number", !slash.strText.isEmpty());
+        const std::string strSize = std::to_string(slash.rect.height()) + " pt against " + std::to_string(table.front().height());
+        CPPUNIT_ASSERT_MESSAGE(strSize, slash.rect.height() < 2.5 * table.front().height());
+        for (const QRectF& rect : table)
+            CPPUNIT_ASSERT_MESSAGE(strSize, !rect.intersects(slash.rect));
+        CPPUNIT_ASSERT(slash.rect.bottom() <= page.size.height() && slash.rect.top() >= 0);
+        // The date stands in the header and in the footer: the footer's below every row,
+        // whole on the page.
+        const QString strDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
+        QList<QRectF> dates;
+        for (const auto& word : page.words)
+            if (word.strText == strDate)
+                dates.append(word.rect);
+        CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), dates.size() >= 2);
+        const QRectF footer = *std::max_element(dates.begin(), dates.end(), [](const QRectF& a, const QRectF& b) {
+            return a.top() < b.top();
+        });
+        for (const QRectF& rect : table)
+            CPPUNIT_ASSERT(footer.top() >= rect.bottom());
+        CPPUNIT_ASSERT(footer.bottom() <= page.size.height());
+        CPPUNIT_ASSERT(footer.height() < 2.5 * table.front().height());
     }
 };
 
