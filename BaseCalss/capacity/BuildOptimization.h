@@ -27,6 +27,10 @@ constexpr int nIdsLevelExtension = 25290;
 constexpr int nIdsLevelOverloadsLeft = 25291;
 constexpr int nIdsLevelOverloadLine = 25292;
 constexpr int nIdsLevelOverloadMore = 25293;
+// The status text after levelling: every overload resolved, or how many resources stay over
+// their capacity.
+constexpr int nIdsLevelDone = 25294;
+constexpr int nIdsLevelDoneOverloads = 25295;
 // Title and text of the levelling command's progress bar.
 constexpr int nIdsLevelProgressTitle = 25230;
 constexpr int nIdsLevelProgressText = 25200;

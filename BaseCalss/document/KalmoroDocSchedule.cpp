@@ -347,9 +347,16 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     // A refused extension rolls the project back to its state before the command.
     EndCommand(nKindOptimization, result == ELevelResult::levelRefused);
     closeProgress();
-    if (result == ELevelResult::levelDone && !overloads.empty())
-        VelmMessageBoxId(nIdsLevelOverloadsLeft, MB_OK | MB_ICONWARNING,
-                         OverloadLines(pPack->GetReference(), overloads));
+    if (result == ELevelResult::levelDone) {
+        // The status bar says what levelling came to, the warning which overloads stay.
+        if (CMainFrameLink* pFrame = GetMainFrameLink())
+            pFrame->SetInformationText(overloads.empty()
+                                           ? LoadResourceString(nIdsLevelDone)
+                                           : FormatResourceString(nIdsLevelDoneOverloads, int(overloads.size())));
+        if (!overloads.empty())
+            VelmMessageBoxId(nIdsLevelOverloadsLeft, MB_OK | MB_ICONWARNING,
+                             OverloadLines(pPack->GetReference(), overloads));
+    }
     TraceExit(u"CKalmoroDoc::BuildOptimization");
 }
 

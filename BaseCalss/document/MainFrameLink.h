@@ -59,6 +59,8 @@ public:
     }
     // The program-wide portfolio is loaded again (without its check when bNoCheck).
     virtual void ReloadGlobalPortfolio(bool bNoCheck) { (void)bNoCheck; }
+    // A short note in the status bar's information pane (what a command has done).
+    virtual void SetInformationText(const QString& strText) { (void)strText; }
     virtual void FavoritContextRename(int nTypeControlBase, const QString& strName)
     {
         (void)nTypeControlBase;

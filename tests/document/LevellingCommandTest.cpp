@@ -100,6 +100,7 @@ class CLevellingCommandTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFinishFollowsLevelledTasks);
     CPPUNIT_TEST(testOverloadLeftIsReported);
     CPPUNIT_TEST(testExtensionInCalendarDays);
+    CPPUNIT_TEST(testStatusTextSaysWhatLevellingCameTo);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -260,6 +261,35 @@ public:
         fx.doc.BuildOptimization(fx.Main());
         const QString strText = fx.boxes.m_requests.front().strText;
         CPPUNIT_ASSERT(strText.contains(QStringLiteral("48.00 hours (2.00 calendar days)")));
+    }
+
+    void testStatusTextSaysWhatLevellingCameTo()
+    {
+        // Levelling is never silent: every overload resolved, or how many resources stay
+        // over their capacity (with the warning naming them); a refused extension levels
+        // nothing and says nothing.
+        const struct {
+            const char* name;
+            bool bLate;
+            QList<qint64> answers;
+            QStringList expected;
+        } cases[] = {
+            {"resolved", false, {}, {LoadResourceString(nIdsLevelDone)}},
+            {"overload left", true, {IDYES, IDOK}, {FormatResourceString(nIdsLevelDoneOverloads, 1)}},
+            {"refused", true, {IDNO}, {}},
+        };
+        for (const auto& c : cases) {
+            CDocumentFixture fx;
+            if (c.bLate)
+                BuildLateChain(fx);
+            else
+                BuildOverload(fx);
+            fx.boxes.m_answers = c.answers;
+            fx.doc.BuildOptimization(fx.Main());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.expected.join(u'|').toStdString(),
+                                         fx.frame.m_listInformation.join(u'|').toStdString());
+        }
+        CPPUNIT_ASSERT(LoadResourceString(nIdsLevelDone).startsWith(QStringLiteral("Levelling done")));
     }
 };
 

@@ -233,6 +233,8 @@ public:
         return m_nShellResult;
     }
     void WriteNextReviewTime(qint64 timeNext) override { m_timeNextReview = timeNext; }
+    // The status texts, apart from the journal.
+    void SetInformationText(const QString& strText) override { m_listInformation.append(strText); }
     bool ReloadResourcePoolFile(bool bForce) override
     {
         m_journal.Add(QStringLiteral("reload pool %1").arg(bForce ? QStringLiteral("forced") : QStringLiteral("asked")));
@@ -244,6 +246,7 @@ public:
     qint64 m_nShellResult = 42;
     qint64 m_timeNextReview = 0;
     QStringList m_listRecent;
+    QStringList m_listInformation;
 
 private:
     CDocumentJournal& m_journal;
