@@ -399,6 +399,7 @@ void CSuperDialog::SetRootFocus()
         pName->setFocus();
     else if (CBasePage* pPage = GetActivePage())
         pPage->setFocus();
+    m_bFocusFromSelection = true;
 }
 
 // --- context and working copies ---
@@ -1565,6 +1566,12 @@ bool TakesDeleteItself(const QWidget* pFocus)
 // The main view's message that deletes the selected elements (the Delete key in a pane).
 constexpr int nMsgDeleteGroup = 1034;
 
+bool IsModifierKey(const QKeyEvent* pKey)
+{
+    const int nKey = pKey->key();
+    return nKey == Qt::Key_Control || nKey == Qt::Key_Shift || nKey == Qt::Key_Alt || nKey == Qt::Key_Meta;
+}
+
 bool ClipboardHoldsElements()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -1634,10 +1641,15 @@ bool CSuperDialog::RouteKey(QKeyEvent* pKey)
             PostToMainView(nMsgSuperDialogHide);
         return false;
     }
-    // Delete where no control takes it (a page, a button): the selected elements go, as with
-    // Delete in the chart or the list, which gave the panel the focus when they selected.
+    // Delete on the selection: where no control takes the key (a page, a button), and in the
+    // name field while the focus is there only because a click on a bar or a row selected
+    // (the selection gives the panel the focus): the selected elements go, as with Delete in
+    // the chart or the list. Any other key is the user's own in the panel.
+    const bool bFromSelection = m_bFocusFromSelection;
+    if (!IsModifierKey(pKey))
+        m_bFocusFromSelection = false;
     if (pKey->key() == Qt::Key_Delete && (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        !TakesDeleteItself(QApplication::focusWidget())) {
+        (bFromSelection || !TakesDeleteItself(QApplication::focusWidget()))) {
         PostToMainView(nMsgDeleteGroup);
         return true;
     }
@@ -1693,6 +1705,10 @@ bool CSuperDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
     // The panel sees the keys and the wheel of its controls before they do. A key travels
     // from the focused control up its parents; it is routed once, at the focused control.
     const QEvent::Type type = pEvent->type();
+    // A click into the panel makes its focus the user's own.
+    if (type == QEvent::MouseButtonPress && pWatched->isWidgetType() &&
+        (pWatched == this || isAncestorOf(static_cast<QWidget*>(pWatched))))
+        m_bFocusFromSelection = false;
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::Wheel) ||
         !pWatched->isWidgetType())
         return CVelmoraxDialog::eventFilter(pWatched, pEvent);

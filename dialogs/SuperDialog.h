@@ -306,6 +306,9 @@ private:
     bool m_bInSetType = false;
     bool m_bSerialTaken = false;
     bool m_bWindow = false;
+    // The panel has the focus because a selection in the view gave it (SetRootFocus), and the
+    // user has neither typed nor clicked in it since: Delete then is Delete on the selection.
+    bool m_bFocusFromSelection = false;
     SPropertiesContext m_context;
     qint64 m_nElementId = 0;
     CVelmoraxPropertySheet* m_pSheet = nullptr;

@@ -10,6 +10,7 @@
 #include "views/ModelCtrl.h"
 
 #include <QImage>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -264,48 +265,73 @@ public:
             CPPUNIT_ASSERT(HasTask(g, nId));
     }
 
-    // Two bars selected in the chart (a click, then Ctrl+click): the list marks their rows,
-    // and Delete where the selection left the focus (the properties panel) deletes both, as
-    // Delete on list rows does, in one undo step.
+    // Bars selected in the chart give the properties panel the focus (its name field after one
+    // click). Delete there, while the focus is the selection's, deletes the selected tasks as
+    // Delete on list rows does, in one undo step: two bars (a click, then Ctrl+click, the list
+    // marking their rows) or one. Once the user has clicked into the name field, Delete is the
+    // field's again.
     void testDeleteOnBarsSelectedInTheChart()
     {
-        COpenGanttFixture g;
-        CMainFrame* pFrame = g.fx.Frame();
-        QApplication::setActiveWindow(pFrame);
-        CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
-        const QList<int> rows = TaskRows(g);
-        CPPUNIT_ASSERT(rows.size() >= 4);
-        auto* pChart = dynamic_cast<CModelCtrl*>(g.Window()->GetChartCtrl());
-        CPPUNIT_ASSERT(pChart);
-        CTask* pFirst = g.Window()->GetGanttList()->GetTaskOfRow(rows[1]);
-        CTask* pSecond = g.Window()->GetGanttList()->GetTaskOfRow(rows[3]);
-        const QList<qint64> ids = {pFirst->m_nId, pSecond->m_nId};
-        const QPoint pointFirst = BarPoint(pChart, *pFirst);
-        const QPoint pointSecond = BarPoint(pChart, *pSecond);
-        CPPUNIT_ASSERT(pointFirst.x() >= 0 && pointSecond.x() >= 0);
-        QTest::mouseClick(pChart, Qt::LeftButton, Qt::NoModifier, pointFirst);
-        g.Settle();
-        QTest::mouseClick(pChart, Qt::LeftButton, Qt::ControlModifier, pointSecond);
-        g.Settle();
-        CPPUNIT_ASSERT_EQUAL(Text(Sorted(ids)), Text(SelectedIds(g)));
-        const QImage image = g.List().viewport()->grab().toImage();
-        CPPUNIT_ASSERT_EQUAL(RowBackground(g, image, rows[1]), RowBackground(g, image, rows[3]));
-        CPPUNIT_ASSERT(RowBackground(g, image, rows[1]) != RowBackground(g, image, rows[2]));
-
-        const int nTasks = TaskCount(g);
-        QWidget* pFocus = QApplication::focusWidget();
-        // The selection gave the properties panel the focus (not a text field there).
-        CPPUNIT_ASSERT(pFocus && !qobject_cast<QLineEdit*>(pFocus));
-        QTest::keyClick(pFocus, Qt::Key_Delete);
-        g.Settle();
-        CPPUNIT_ASSERT_EQUAL(nTasks - 2, TaskCount(g));
-        for (const qint64 nId : ids)
-            CPPUNIT_ASSERT(!HasTask(g, nId));
-        g.fx.Doc()->OnEditUndo();
-        g.Settle();
-        CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
-        for (const qint64 nId : ids)
-            CPPUNIT_ASSERT(HasTask(g, nId));
+        enum { twoBars, oneBar, userInField };
+        for (const int nCase : {twoBars, oneBar, userInField}) {
+            const std::string strCase = std::to_string(nCase);
+            COpenGanttFixture g;
+            CMainFrame* pFrame = g.fx.Frame();
+            // A window of a usual height: the panel shows its name field.
+            pFrame->resize(1400, 800);
+            QApplication::setActiveWindow(pFrame);
+            CPPUNIT_ASSERT(QTest::qWaitForWindowActive(pFrame, 30000));
+            g.Settle();
+            const QList<int> rows = TaskRows(g);
+            CPPUNIT_ASSERT(rows.size() >= 4);
+            auto* pChart = dynamic_cast<CModelCtrl*>(g.Window()->GetChartCtrl());
+            CPPUNIT_ASSERT(pChart);
+            CTask* pFirst = g.Window()->GetGanttList()->GetTaskOfRow(rows[1]);
+            CTask* pSecond = g.Window()->GetGanttList()->GetTaskOfRow(rows[3]);
+            QList<qint64> ids = {pFirst->m_nId};
+            const QPoint pointFirst = BarPoint(pChart, *pFirst);
+            const QPoint pointSecond = BarPoint(pChart, *pSecond);
+            CPPUNIT_ASSERT(pointFirst.x() >= 0 && pointSecond.x() >= 0);
+            QTest::mouseClick(pChart, Qt::LeftButton, Qt::NoModifier, pointFirst);
+            g.Settle();
+            if (nCase == twoBars) {
+                QTest::mouseClick(pChart, Qt::LeftButton, Qt::ControlModifier, pointSecond);
+                g.Settle();
+                ids.append(pSecond->m_nId);
+                const QImage image = g.List().viewport()->grab().toImage();
+                CPPUNIT_ASSERT_EQUAL(RowBackground(g, image, rows[1]), RowBackground(g, image, rows[3]));
+                CPPUNIT_ASSERT(RowBackground(g, image, rows[1]) != RowBackground(g, image, rows[2]));
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Text(Sorted(ids)), Text(SelectedIds(g)));
+            const int nTasks = TaskCount(g);
+            QWidget* pFocus = QApplication::focusWidget();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the panel has the focus", pFocus && !pChart->isAncestorOf(pFocus) &&
+                                                                              pFocus != pChart && !g.List().isAncestorOf(pFocus));
+            if (nCase != twoBars)
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": in its name field", qobject_cast<QLineEdit*>(pFocus));
+            if (nCase == userInField) {
+                // A click into the name, before its last letter.
+                auto* pName = qobject_cast<QLineEdit*>(pFocus);
+                const QString strName = pName->text();
+                QTest::mouseClick(pName, Qt::LeftButton, Qt::NoModifier, QPoint(4, pName->height() / 2));
+                g.Settle();
+                QTest::keyClick(pName, Qt::Key_Delete);
+                g.Settle();
+                CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
+                CPPUNIT_ASSERT_EQUAL(strName.size() - 1, pName->text().size());
+                continue;
+            }
+            QTest::keyClick(pFocus, Qt::Key_Delete);
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nTasks - int(ids.size()), TaskCount(g));
+            for (const qint64 nId : ids)
+                CPPUNIT_ASSERT(!HasTask(g, nId));
+            g.fx.Doc()->OnEditUndo();
+            g.Settle();
+            CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
+            for (const qint64 nId : ids)
+                CPPUNIT_ASSERT(HasTask(g, nId));
+        }
     }
 };
 
