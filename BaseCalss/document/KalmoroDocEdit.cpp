@@ -18,6 +18,7 @@
 #include "BaseCalss/model/ShapeHelperInt.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -206,8 +207,14 @@ void CKalmoroDoc::OnStartShapeMoveInNewPack()
     pPack->m_timeLastFinish = pFirst->m_timeFinish;
     if (listShapes.GetCount() == 1)
         pPack->m_strName = pFirst->m_strName;
-    MoveShapesIntoPack(listShapes, pPack, pMain, -1);
-    EndCommand(nKindMoveInNewPack, false);
+    {
+        // The move's forward pass runs after the tree has changed; its network serves the
+        // bracket end's passes over the same tree (the bracket ends the keeping before a
+        // roll-back or its idle work).
+        CPassNetworkScope networks;
+        MoveShapesIntoPack(listShapes, pPack, pMain, -1);
+        EndCommand(nKindMoveInNewPack, false);
+    }
     TraceFirstView();
     SendViewMessage(CDocumentView::nMsgEditShape, quint64(pPack->m_nId), false);
 }

@@ -3,6 +3,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpLookups.h"
@@ -290,6 +291,9 @@ void McpTaskUpdate(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
         MoveOneDate(*pTask, bDuration, nDuration, bStart, timeStart, bFinish, timeFinish, bSwitchChanged);
     }
     KeepDoneWork(*pTask, done);
-    McpMainPack(doc)->RebuildTime(0, true);
+    // The forward pass's network serves the bracket end's passes over the same tree; where the
+    // bracket end's walk writes every task's path weights, the pass leaves them.
+    CPassNetworkScope networks;
+    PassRebuildTime(McpMainPack(doc), 0, true, !doc.CanFuseFloatPasses(nKindTaskUpdate));
     McpEndCommand(doc, request, nKindTaskUpdate, strTool, McpElementJson(*pTask));
 }

@@ -13,6 +13,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/model/Packs.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpTools.h"
@@ -312,6 +313,11 @@ public:
     {
         const bool bSavedReserve = g_settings.Builder.bReserve;
         g_settings.Builder.bReserve = true;
+        // Every pass network kept from a command's own pass for the bracket end is compared
+        // with a fresh build before it serves.
+        CPassNetworkScope::SetCheck(true);
+        const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
+        const qint64 nReusedBefore = CPassNetworkScope::GetReused();
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -362,6 +368,9 @@ public:
             }
         }
         g_settings.Builder.bReserve = bSavedReserve;
+        CPassNetworkScope::SetCheck(false);
+        CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
+        CPPUNIT_ASSERT(CPassNetworkScope::GetReused() > nReusedBefore);
         CPPUNIT_ASSERT_EQUAL(500, nEdits);
         // The edits changed the projects, and undo and redo were compared.
         CPPUNIT_ASSERT(nMade > 150);
