@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstring>
 #include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -94,12 +95,14 @@ public:
         CTcpSocket::SendAll(m_nSocket, strRequest.data(), strRequest.size());
         return ReadAnswer(m_nSocket, m_strBuffer);
     }
-    // A tools/call; whether it succeeded.
-    bool Call(const std::string& strTool, const std::string& strArguments)
+    // A tools/call; whether it succeeded. pAnswer takes the answer's body.
+    bool Call(const std::string& strTool, const std::string& strArguments, std::string* pAnswer = nullptr)
     {
         const std::string strBody = R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":")" + strTool +
                                     R"(","arguments":)" + strArguments + "}}";
         const std::string strAnswer = Exchange(strBody).second;
+        if (pAnswer)
+            *pAnswer = strAnswer;
         return strAnswer.find(R"("isError":false)") != std::string::npos;
     }
 
@@ -170,6 +173,8 @@ std::vector<double> RunConcurrentUpdates(unsigned nPort, const std::vector<CTask
         back.push_back(UpdateArguments(task, 0));
     }
     std::atomic<int> nFailures{0};
+    std::mutex mutexFailure;
+    std::string strFirstFailure;
     RunWithEventLoop([&] {
         std::latch ready(nClients + 1);
         std::latch go(1);
@@ -182,8 +187,13 @@ std::vector<double> RunConcurrentUpdates(unsigned nPort, const std::vector<CTask
                 for (int n = 0; n < nCalls; ++n) {
                     const auto t0 = std::chrono::steady_clock::now();
                     const size_t nOwn = size_t(nClient);
-                    if (!client.Call("velmorax_task_update", n % 2 == 0 ? longer[nOwn] : back[nOwn]))
+                    std::string strAnswer;
+                    if (!client.Call("velmorax_task_update", n % 2 == 0 ? longer[nOwn] : back[nOwn], &strAnswer)) {
                         ++nFailures;
+                        const std::lock_guard lock(mutexFailure);
+                        if (strFirstFailure.empty())
+                            strFirstFailure = strAnswer.substr(0, 400);
+                    }
                     latencies[nOwn].push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
                 }
             });
@@ -194,6 +204,8 @@ std::vector<double> RunConcurrentUpdates(unsigned nPort, const std::vector<CTask
             client.join();
     });
     nFailed = nFailures;
+    if (!strFirstFailure.empty())
+        std::fprintf(stderr, "first failed update: %s\n", strFirstFailure.c_str());
     std::vector<double> all;
     for (const std::vector<double>& own : latencies)
         all.insert(all.end(), own.begin(), own.end());
