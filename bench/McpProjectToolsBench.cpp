@@ -160,15 +160,27 @@ std::string UpdateArguments(const CTask& task, int nExtraHours)
     return R"({"uuid":")" + task.GetUUID().toStdString() + R"(","durationHours":)" + std::to_string(dHours) + "}";
 }
 
+// The task of the UUID in the document's tree as it is now: a call that is rolled back
+// replaces the tree, so the generated tasks are found again by their identity.
+const CTask& TaskOf(CKalmoroDoc& doc, const std::string& strUuid)
+{
+    const CTask* pTask = doc.m_pBase->m_pMainPack->GetTaskByUUID(QString::fromStdString(strUuid));
+    if (!pTask) {
+        std::fprintf(stderr, "task %s not found\n", strUuid.c_str());
+        std::exit(1);
+    }
+    return *pTask;
+}
+
 // nClients clients on connections of their own update the durations of tasks of their own
 // at once, nCalls times each (longer, then back); every call's time in milliseconds.
-std::vector<double> RunConcurrentUpdates(unsigned nPort, const std::vector<CTask*>& tasks, int nClients, int nCalls,
-                                         int& nFailed)
+std::vector<double> RunConcurrentUpdates(unsigned nPort, CKalmoroDoc& doc, const std::vector<std::string>& uuids,
+                                         int nClients, int nCalls, int& nFailed)
 {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(nClients));
     std::vector<std::string> longer, back;
     for (int nClient = 0; nClient < nClients; ++nClient) {
-        const CTask& task = *tasks[(size_t(nClient) * 97 + tasks.size() / 3) % tasks.size()];
+        const CTask& task = TaskOf(doc, uuids[(size_t(nClient) * 97 + uuids.size() / 3) % uuids.size()]);
         longer.push_back(UpdateArguments(task, 4));
         back.push_back(UpdateArguments(task, 0));
     }
@@ -241,7 +253,7 @@ int main(int argc, char** argv)
     std::printf("velmorax_project_tree_get handler, text  median %8.1f ms\n", dTreeText);
     std::vector<double> updates;
     for (int nRun = 0; nRun < 5; ++nRun) {
-        const CTask& task = *tasks[size_t(nTasks / 2 + nRun * 101) % tasks.size()];
+        const CTask& task = TaskOf(doc, uuids[size_t(nTasks / 2 + nRun * 101) % uuids.size()]);
         const std::string strLonger = UpdateArguments(task, 4);
         const std::string strBack = UpdateArguments(task, 0);
         updates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_update"), strLonger, 1));
@@ -299,7 +311,7 @@ int main(int argc, char** argv)
     constexpr int nClients = 32;
     constexpr int nCalls = 4;
     int nFailed = 0;
-    const std::vector<double> concurrent = RunConcurrentUpdates(nPort, tasks, nClients, nCalls, nFailed);
+    const std::vector<double> concurrent = RunConcurrentUpdates(nPort, doc, uuids, nClients, nCalls, nFailed);
     std::printf("velmorax_task_update, %d clients x %d     p50 %8.1f ms, p99 %8.1f ms, %d failed (target p50 1500)\n",
                 nClients, nCalls, concurrent[concurrent.size() / 2],
                 concurrent[std::min(concurrent.size() - 1, concurrent.size() * 99 / 100)], nFailed);
