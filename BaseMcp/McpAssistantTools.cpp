@@ -2,11 +2,12 @@
 // or machines, removal from many tasks, and deriving roles or machine roles from the
 // concrete resources assigned.
 
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpAssistantSchemas.h"
 #include "BaseMcp/McpInputSchemas.h"
 #include "BaseMcp/McpSchema.h"
-#include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpSchemaShorthand.h"
+#include "BaseMcp/McpToolFamilies.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ CMcpJson AssistantType()
 CMcpJson EligibleTasks()
 {
     return McpSchemaStringArray(
-        u"UUIDs of the tasks; empty means every eligible task of the visible project or subproject");
+        u"UUIDs of the tasks; empty means every eligible task of the visible project or subproject", g_nMcpMaxElements);
 }
 
 void Register(CMcpToolTable& table, QStringView strName, EMcpAccess access, qint32 nHints, QStringView strTitle,
@@ -44,12 +45,14 @@ void RegisterCandidateList(CMcpToolTable& table)
     Add(properties, u"taskUuid", McpSchemaProperty(u"string", u"UUID of one task; taskUuids is the alternative"));
     Add(properties, u"taskUuids",
         McpSchemaStringArray(
-            u"UUIDs of several tasks; leave both empty for every task of the visible project or subproject"));
+            u"UUIDs of several tasks; leave both empty for every task of the visible project or subproject",
+            g_nMcpMaxCandidateTasks));
     Add(properties, u"type", AssistantType());
     Add(properties, u"roleIds",
         McpSchemaIntegerArray(u"ids of the roles or machine roles to filter on; empty means every one attached to the "
                               u"task. On opening, the task dialog ticks the first role only - to reproduce exactly "
-                              u"its list, pass that id explicitly"));
+                              u"its list, pass that id explicitly",
+                              g_nMcpMaxPoolRecords));
     Add(properties, u"teamFilter",
         McpSchemaProperty(u"boolean", u"narrow further to the team of the task or of its subproject; omit it to get "
                                       u"the preset of the dialog (on as soon as a team is carried)"));
@@ -75,10 +78,12 @@ void RegisterFill(CMcpToolTable& table)
     Add(properties, u"type", AssistantType());
     Add(properties, u"taskUuids",
         McpSchemaStringArray(u"UUIDs of the tasks; empty means every eligible task of the visible project or "
-                             u"subproject, just like the menu entry"));
+                             u"subproject, just like the menu entry",
+                             g_nMcpMaxFillTasks));
     Add(properties, u"resourceIds",
         McpSchemaIntegerArray(
-            u"preselection like the first wizard page; empty means every resource whose role the tasks call for"));
+            u"preselection like the first wizard page; empty means every resource whose role the tasks call for",
+            g_nMcpMaxPoolRecords));
     Add(properties, u"mode",
         McpSchemaDefault(McpSchemaEnum(McpJsonStringArray({u"automatic", u"selection"}),
                                        u"automatic (the default) applies the rule behind the 'Select all' button "
@@ -101,7 +106,8 @@ void RegisterRemove(CMcpToolTable& table)
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"type", AssistantType());
     Add(properties, u"taskUuids", EligibleTasks());
-    Add(properties, u"resourceIds", McpSchemaIntegerArray(u"ids of the resources to take out; at least one"));
+    Add(properties, u"resourceIds",
+        McpSchemaIntegerArray(u"ids of the resources to take out; at least one", g_nMcpMaxPoolRecords));
     Register(table, u"velmorax_task_resource_assignment_remove", mcpAccessWrite, mcpHintDestructive | mcpHintIdempotent,
              u"Take resources off tasks",
              u"The 'Remove staff' respectively 'Remove machine park' wizard: takes the named resources out of many "

@@ -1,18 +1,19 @@
 #include "BaseMcp/McpCatalogSchemas.h"
 
 #include "BaseCalss/pool/ResourceImport.h"
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
 #include "foundation/Format.h"
 
-CMcpJson McpSchemaShiftCycles(QStringView strDescription)
+CMcpJson McpSchemaShiftCycles(QStringView strDescription, int nMaxItems)
 {
     CMcpJson properties = CMcpJson::object();
     properties["from"] = McpSchemaDateOrEmpty(u"first day, DD.MM.YYYY");
     properties["to"] = McpSchemaDateOrEmpty(u"last day, DD.MM.YYYY");
     properties["calendarId"] = McpSchemaProperty(u"integer", u"id of the calendar valid in this period");
-    return McpSchemaArray(McpSchemaObject(properties, McpJsonStringArray({u"from", u"calendarId"})),
-                          strDescription);
+    return McpSchemaArray(McpSchemaObject(properties, McpJsonStringArray({u"from", u"calendarId"})), strDescription,
+                          nMaxItems);
 }
 
 CMcpJson McpSchemaCatalogFields(int nKind, QStringView strKeyword)
@@ -31,7 +32,8 @@ CMcpJson McpSchemaCatalogFields(int nKind, QStringView strKeyword)
         properties["shiftCycles"] = McpSchemaShiftCycles(
             u"shift calendar as a list of { from, to, calendarId } (dates DD.MM.YYYY, 'to' may be left out for a "
             u"single day). Written as a whole: leaving the field out keeps the stored cycle, an empty array deletes "
-            u"it. The periods must not overlap, and every calendarId has to exist in the pool");
+            u"it. The periods must not overlap, and every calendarId has to exist in the pool",
+            g_nMcpMaxPeriods);
     return McpSchemaDescribe(
         McpSchemaObject(properties, CMcpJson::array()),
         FormatText(u"the fields of a '%s' record; only the keys listed here exist for this catalog",

@@ -2,12 +2,13 @@
 // outline and row selection of a resource view, the columns of the list, the property
 // sheet, and the message-box recording mode of the session. All of them are reading tools.
 
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpDisplaySchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
-#include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpSchemaShorthand.h"
+#include "BaseMcp/McpToolFamilies.h"
 
 namespace
 {
@@ -47,7 +48,8 @@ void RegisterOutline(CMcpToolTable& table)
                       u"openRows"));
     Add(properties, u"openRows",
         McpSchemaArray(McpSchemaGroupRow(u"coordinates of one row to open", false),
-                       u"exactly these group rows end up open, every other one closed. Give either this or outline"));
+                       u"exactly these group rows end up open, every other one closed. Give either this or outline",
+                       g_nMcpMaxElements));
     Register(table, u"velmorax_outline_apply", 0, u"Apply outline state",
              u"Expands or collapses the visible resource or capacity view - the same effect as the expand and "
              u"collapse buttons of the ribbon. Give exactly one of outline and openRows; openRows restores a state "
@@ -121,11 +123,13 @@ void RegisterColumns(CMcpToolTable& table)
                              u"order. This arranges the column headers; it does not sort the rows, and it does not "
                              u"show or hide anything - a hidden column keeps its place in the list and takes it up "
                              u"once it is shown. A list that leaves a column out or names one twice is rejected, "
-                             u"never completed"));
+                             u"never completed",
+                             g_nMcpMaxColumns));
     Add(properties, u"columns",
         McpSchemaArray(McpSchemaColumnInput(u"one column to change; give visible, width or both"),
                        u"the columns to change - every column left out stays as it is. Each entry needs name and at "
-                       u"least one of visible and width"));
+                       u"least one of visible and width",
+                       g_nMcpMaxColumns));
     Register(table, u"velmorax_view_columns_apply", mcpHintIdempotent, u"Apply columns of the view",
              u"Shows, hides, sizes and arranges columns of the list on the left of the visible view - the same effect "
              u"as the context menu of the column header, dragging its edge and the column arrangement dialog. Give "

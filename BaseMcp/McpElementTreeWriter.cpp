@@ -9,6 +9,7 @@
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseMcp/McpArgs.h"
+#include "BaseMcp/McpCallWatch.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpNameTables.h"
 #include "foundation/NumberText.h"
@@ -250,6 +251,7 @@ void CMcpElementTreeWriter::ProjectTree(const CPack& main, const QList<CShape*>*
 
 void CMcpElementTreeWriter::Element(const CShape& element, bool bProject, int nDepth)
 {
+    CMcpCallWatch::Tick();
     if (element.IsPack())
         Pack(static_cast<const CPack&>(element), bProject, nDepth);
     else

@@ -1,5 +1,6 @@
 #include "BaseMcp/McpHandOff.h"
 
+#include "BaseMcp/McpCallWatch.h"
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
@@ -118,6 +119,8 @@ int CMcpHandOff::OnMcpToolCall(SMcpRequest* pRequest)
     struct SBusyReset {
         ~SBusyReset() { g_bMcpUiBusy = 0; }
     } busyReset;
+    // A call that holds the thread for long shows the busy state until its views are current.
+    CMcpCallWatch watch(pHost);
     CMcpTools::ExecuteToolCall(pDoc, *pRequest, pHost);
     // The tool may have replaced the document (a file opened).
     if (CKalmoroDoc* pActive = pHost->GetActiveDocument())

@@ -1,5 +1,6 @@
 #include "BaseMcp/McpInputSchemas.h"
 
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpSchema.h"
 
 #include <QStringList>
@@ -63,10 +64,10 @@ CMcpJson McpSchemaAbsenceEntries()
     properties["code"] = McpSchemaProperty(u"string", u"code of the person or team; 'id' is the alternative");
     properties["timeWindow"] =
         McpSchemaDayWindow(u"own time window of this entry; omit to use the shared window of the call");
-    properties["periods"] =
-        McpSchemaArray(period, u"the absences the window shall hold afterwards; an empty array clears the window");
+    properties["periods"] = McpSchemaArray(
+        period, u"the absences the window shall hold afterwards; an empty array clears the window", g_nMcpMaxPeriods);
     return McpSchemaArray(McpSchemaObject(properties, McpSchemaRequired()),
-                          u"per entry { type, id or code, timeWindow (optional), periods }");
+                          u"per entry { type, id or code, timeWindow (optional), periods }", g_nMcpMaxPoolEntries);
 }
 
 CMcpJson McpSchemaCalendarRange()
@@ -91,7 +92,8 @@ CMcpJson McpSchemaExceptionDays()
                       u"weekday whose shift is adopted");
     return McpSchemaArray(McpSchemaObject(properties, McpSchemaRequired(u"date")),
                           u"exception days inside the range, each of them { date, shift (optional, empty meaning a "
-                          u"day off), asWeekday (optional) }. An empty array clears exactly that range.");
+                          u"day off), asWeekday (optional) }. An empty array clears exactly that range.",
+                          g_nMcpMaxCalendarDays);
 }
 
 CMcpJson McpSchemaCalendarReference()
@@ -110,7 +112,7 @@ CMcpJson McpSchemaHolidayYears()
     span["from"] = McpSchemaProperty(u"integer", u"first year (2000 to 2099)");
     span["to"] = McpSchemaProperty(u"integer", u"last year (2000 to 2099)");
     CMcpJson alternatives = CMcpJson::array(2);
-    alternatives[0] = McpSchemaIntegerArray(u"an array of years");
+    alternatives[0] = McpSchemaIntegerArray(u"an array of years", g_nMcpMaxHolidayYears);
     alternatives[1] = McpSchemaObject(span, McpSchemaRequired(u"from", u"to"));
     CMcpJson schema = CMcpJson::object();
     schema["oneOf"] = alternatives;
@@ -127,7 +129,8 @@ CMcpJson McpSchemaSplitProportions()
     properties["criterion"] =
         McpSchemaEnum(McpJsonStringArray({u"percent", u"deliverable", u"effort", u"duration", u"cost"}),
                       u"criterion whose metric the values are given in");
-    properties["values"] = McpSchemaArray(number, u"the shares in the metric of the criterion; every value > 0");
+    properties["values"] =
+        McpSchemaArray(number, u"the shares in the metric of the criterion; every value > 0", g_nMcpMaxSplitParts);
     return DescribedObject(properties, McpSchemaRequired(u"criterion", u"values"),
                            u"split by criterion: { criterion: percent|deliverable|effort|duration|cost, values: [ ... "
                            u"] }. The values are given in the metric of the criterion "
@@ -141,5 +144,5 @@ CMcpJson McpSchemaFillAssignments()
     properties["taskUuid"] = McpSchemaProperty(u"string", u"UUID of the task");
     properties["resourceId"] = McpSchemaProperty(u"integer", u"id of the resource");
     return McpSchemaArray(McpSchemaObject(properties, McpSchemaRequired(u"taskUuid", u"resourceId")),
-                          u"only with mode selection: an array of { taskUuid, resourceId }");
+                          u"only with mode selection: an array of { taskUuid, resourceId }", g_nMcpMaxElements);
 }

@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpArgs.h"
+#include "BaseMcp/McpCallWatch.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpRequest.h"
 #include "foundation/McpCallState.h"
@@ -58,6 +59,7 @@ bool McpCheckResourceId(qint64 nId, const QString& strCatalogType, CResourceRefe
 
 CShape* McpFindElement(CKalmoroDoc& doc, const QString& strUUID, QString& strMessage)
 {
+    CMcpCallWatch::Tick();
     CPack* pRoot = doc.m_pBase->m_pMainPack;
     if (strUUID.isEmpty())
         return pRoot;
@@ -70,6 +72,7 @@ CShape* McpFindElement(CKalmoroDoc& doc, const QString& strUUID, QString& strMes
 CTask* McpFindTaskByNumber(CKalmoroDoc& doc, const QString& strUUID, const QString& strArgName, QString& strMessage,
                            qint64 nNumber)
 {
+    CMcpCallWatch::Tick();
     if (strUUID.isEmpty()) {
         strMessage = CMcpText::Format(34263, strArgName);
         return nullptr;
@@ -101,6 +104,7 @@ void McpSetConflictRolledBack(SMcpRequest& request, const QString& strLabel)
 
 CMcpJson McpElementJson(const CShape& element)
 {
+    CMcpCallWatch::Tick();
     // The callers add up to some thirty members more: room for them from the start, so that
     // the member list is not copied again at every doubling (a tree holds one per task).
     constexpr size_t nMembers = 40;

@@ -14,7 +14,8 @@ namespace
 void RegisterResourcePoolCatalogList(CMcpToolTable& table)
 {
     CMcpJson properties = CMcpJson::object();
-    properties["types"] = McpSchemaEnumArray(McpCatalogTypeEnum(true), u"the catalogs wanted; empty means all of them");
+    const CMcpJson types = McpCatalogTypeEnum(true);
+    properties["types"] = McpSchemaEnumArray(types, u"the catalogs wanted; empty means all of them", int(types.size()));
     properties["searchText"] = McpSchemaProperty(u"string", u"filter by name (substring, case does not matter)");
     properties["activeOnly"] = McpSchemaProperty(
         u"boolean", u"true (the default) = only people whose employment period intersects the project period");

@@ -1,13 +1,14 @@
 // The progress, status date, split and move tools: splitting tasks, recording progress,
 // the status date, and moving, grouping and reordering elements.
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpCommandSchemas.h"
 #include "BaseMcp/McpInputSchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 #include "BaseMcp/McpSplitSchemas.h"
 #include "BaseMcp/McpStructureSchemas.h"
 #include "BaseMcp/McpToolFamilies.h"
-#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
@@ -122,7 +123,8 @@ void RegisterMove(CMcpToolTable& table)
     Add(properties, u"uuids",
         McpSchemaStringArray(u"UUIDs of several elements that move together. This is the only way to move a display "
                              u"row built from different tasks in one piece; a nested selection is resolved for you, so "
-                             u"a child moves with its subproject"));
+                             u"a child moves with its subproject",
+                             g_nMcpMaxMovedElements));
     Add(properties, u"newParentUuid",
         Str(u"UUID of the new parent subproject; empty keeps the current parent and changes the position only"));
     Add(properties, u"position", Int(u"zero-based target position below the parent; empty appends at the end"));
@@ -149,7 +151,8 @@ void RegisterGroup(CMcpToolTable& table)
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"uuids",
         McpSchemaStringArray(u"UUIDs of the elements that move into the new subproject; all of them below the same "
-                             u"project or subproject"));
+                             u"project or subproject",
+                             g_nMcpMaxElements));
     Add(properties, u"uuid", Str(u"shorthand for a single element"));
     Add(properties, u"name",
         Str(u"name of the new subproject; left empty it takes the name of the element where there is exactly one, and "
@@ -169,7 +172,8 @@ void RegisterReorder(CMcpToolTable& table)
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"parentUuid", Str(u"UUID of the subproject; empty = the main project"));
     Add(properties, u"orderedUuids",
-        McpSchemaStringArray(u"every direct child of the parent in the order wanted, each of them exactly once"));
+        McpSchemaStringArray(u"every direct child of the parent in the order wanted, each of them exactly once",
+                             g_nMcpMaxElements));
     Add(properties, u"dissolveRows",
         McpSchemaDefault(Bool(u"true = an order that separates a display row dissolves that row instead of being "
                               u"refused (defaults to false)"),

@@ -1,12 +1,13 @@
 // The project tools: the tree reader, a new project, the main project's properties,
 // ordering, renumbering, rescheduling, dates from the tasks and the fixed elements.
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpCommandSchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpResultSchemas.h"
 #include "BaseMcp/McpSchema.h"
+#include "BaseMcp/McpSchemaShorthand.h"
 #include "BaseMcp/McpStructureSchemas.h"
 #include "BaseMcp/McpToolFamilies.h"
-#include "BaseMcp/McpSchemaShorthand.h"
 
 namespace
 {
@@ -33,7 +34,8 @@ void RegisterTreeGet(CMcpToolTable& table)
         u"UUIDs of the elements to start from - any element: a project inside a portfolio, a subproject or a task. "
         u"The key data of the open project or portfolio stay on top, its elements are then exactly these roots in the "
         u"given order, each with its subtree; dependencies keeps only those with at least one end among the returned "
-        u"elements. Roots must not contain one another. Omit it to start at the open project or portfolio");
+        u"elements. Roots must not contain one another. Omit it to start at the open project or portfolio",
+        g_nMcpMaxElements);
     roots["minItems"] = CMcpJson::number(1);
     roots["uniqueItems"] = CMcpJson::boolean(true);
     Add(properties, u"rootUuids", roots);

@@ -1,12 +1,13 @@
 // The tools that look at one resource across many tasks or set what a project prefers and
 // shares: the usage list and writer, preferred teams, and shared use of machines.
 
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpAssignmentSchemas.h"
 #include "BaseMcp/McpAssistantSchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
-#include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpSchemaShorthand.h"
+#include "BaseMcp/McpToolFamilies.h"
 #include "foundation/Format.h"
 
 namespace
@@ -37,7 +38,8 @@ void RegisterUsageList(CMcpToolTable& table)
     Add(properties, u"type", McpSchemaEnum(McpCatalogTypeNames(), u"resource type; all six kinds are readable"));
     Add(properties, u"resourceId", PoolResourceId());
     Add(properties, u"taskUuids",
-        McpSchemaStringArray(u"UUIDs of the tasks; empty means every task of the visible project or subproject"));
+        McpSchemaStringArray(u"UUIDs of the tasks; empty means every task of the visible project or subproject",
+                             g_nMcpMaxElements));
     Register(table, u"velmorax_resource_usage_list", mcpAccessRead, mcpHintIdempotent, u"List tasks using a resource",
              u"Reports per task whether it carries one resource and with which values - the page 'Using tasks' of the "
              u"capacity planning, read through the contract. Every task of the range appears, carrying or not; "
@@ -97,7 +99,8 @@ CMcpJson UsageEntry()
             u"it"));
     Add(entry, u"absencePeriods",
         McpSchemaArray(McpSchemaObject(period, McpJsonStringArray({u"from", u"to"})),
-                       u"read-only: absences come from the resource pool. velmorax_resource_usage_list reports them"));
+                       u"read-only: absences come from the resource pool. velmorax_resource_usage_list reports them",
+                       g_nMcpMaxPeriods));
     return McpSchemaObject(entry, McpJsonStringArray({u"taskUuid", u"quantity"}));
 }
 
@@ -108,7 +111,8 @@ void RegisterUsageSet(CMcpToolTable& table)
         McpSchemaEnum(McpJsonStringArray({u"role", u"employee", u"material", u"machine_role", u"machine"}),
                       u"resource type; team is missing on purpose - see the description"));
     Add(properties, u"resourceId", PoolResourceId());
-    Add(properties, u"assignments", McpSchemaArray(UsageEntry(), u"one entry per task; each UUID at most once"));
+    Add(properties, u"assignments",
+        McpSchemaArray(UsageEntry(), u"one entry per task; each UUID at most once", g_nMcpMaxElements));
     Register(table, u"velmorax_resource_usage_set", mcpAccessWrite, mcpHintIdempotent,
              u"Assign a resource to several tasks",
              u"Puts one resource on several tasks at once, or takes it off them, with the single values per task - "
@@ -166,7 +170,8 @@ void RegisterMachineSharing(CMcpToolTable& table)
         Int(u"id of the machine role or machine from velmorax_resource_pool_catalog_list"));
     Add(createProperties, u"taskUuids",
         McpSchemaStringArray(u"UUIDs of the tasks that shall share the resource from now on; each of them has to "
-                             u"carry it on its own today"));
+                             u"carry it on its own today",
+                             g_nMcpMaxElements));
     Register(table, u"velmorax_machine_sharing_create", mcpAccessWrite, mcpHintDestructive | mcpHintIdempotent,
              u"Share machine",
              u"Lets several tasks share one machine or machine role: the individual assignments go away and the "

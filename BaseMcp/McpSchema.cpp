@@ -49,14 +49,11 @@ CMcpJson McpSchemaEnum(const CMcpJson& names, QStringView strDescription)
     return schema;
 }
 
-CMcpJson McpSchemaEnumArray(const CMcpJson& names, QStringView strDescription)
+CMcpJson McpSchemaEnumArray(const CMcpJson& names, QStringView strDescription, int nMaxItems)
 {
     CMcpJson items = TypeOnly("string");
     Set(items, "enum", names);
-    CMcpJson schema = TypeOnly("array");
-    Set(schema, "items", items);
-    Set(schema, "description", Text(strDescription));
-    return schema;
+    return McpSchemaArray(items, strDescription, nMaxItems);
 }
 
 CMcpJson McpSchemaDateTime(QStringView strDescription)
@@ -153,22 +150,24 @@ CMcpJson McpSchemaObject(const CMcpJson& properties, const CMcpJson& required)
     return schema;
 }
 
-CMcpJson McpSchemaArray(const CMcpJson& itemsSchema, QStringView strDescription)
+CMcpJson McpSchemaArray(const CMcpJson& itemsSchema, QStringView strDescription, int nMaxItems)
 {
     CMcpJson schema = TypeOnly("array");
     Set(schema, "items", itemsSchema);
     Set(schema, "description", Text(strDescription));
+    if (nMaxItems > 0)
+        Set(schema, "maxItems", CMcpJson::number(nMaxItems));
     return schema;
 }
 
-CMcpJson McpSchemaStringArray(QStringView strDescription)
+CMcpJson McpSchemaStringArray(QStringView strDescription, int nMaxItems)
 {
-    return McpSchemaArray(TypeOnly("string"), strDescription);
+    return McpSchemaArray(TypeOnly("string"), strDescription, nMaxItems);
 }
 
-CMcpJson McpSchemaIntegerArray(QStringView strDescription)
+CMcpJson McpSchemaIntegerArray(QStringView strDescription, int nMaxItems)
 {
-    return McpSchemaArray(TypeOnly("integer"), strDescription);
+    return McpSchemaArray(TypeOnly("integer"), strDescription, nMaxItems);
 }
 
 CMcpJson McpSchemaDescribe(const CMcpJson& value, QStringView strDescription)

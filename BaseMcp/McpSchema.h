@@ -21,7 +21,7 @@ extern const QStringView g_strMcpPatternDateOrEmpty;
 // Property builders.
 CMcpJson McpSchemaProperty(QStringView strType, QStringView strDescription);
 CMcpJson McpSchemaEnum(const CMcpJson& names, QStringView strDescription);
-CMcpJson McpSchemaEnumArray(const CMcpJson& names, QStringView strDescription);
+CMcpJson McpSchemaEnumArray(const CMcpJson& names, QStringView strDescription, int nMaxItems = 0);
 CMcpJson McpSchemaDateTime(QStringView strDescription);
 CMcpJson McpSchemaDate(QStringView strDescription);
 CMcpJson McpSchemaDateTimeOrEmpty(QStringView strDescription);
@@ -38,9 +38,12 @@ CMcpJson McpSchemaDescribedObject(QStringView strDescription);
 
 // Composite builders.
 CMcpJson McpSchemaObject(const CMcpJson& properties, const CMcpJson& required);
-CMcpJson McpSchemaArray(const CMcpJson& itemsSchema, QStringView strDescription);
-CMcpJson McpSchemaStringArray(QStringView strDescription);
-CMcpJson McpSchemaIntegerArray(QStringView strDescription);
+// nMaxItems above 0 publishes "maxItems": every array of an input schema carries one, the
+// most elements its tool serves within about a second on a 10,000-task project; results
+// carry none.
+CMcpJson McpSchemaArray(const CMcpJson& itemsSchema, QStringView strDescription, int nMaxItems = 0);
+CMcpJson McpSchemaStringArray(QStringView strDescription, int nMaxItems = 0);
+CMcpJson McpSchemaIntegerArray(QStringView strDescription, int nMaxItems = 0);
 CMcpJson McpSchemaDescribe(const CMcpJson& value, QStringView strDescription);
 CMcpJson McpSchemaObjectDescribed(const CMcpJson& properties, QStringView strDescription);
 

@@ -1,5 +1,6 @@
 #include "BaseMcp/McpSchemaValidator.h"
 
+#include "BaseMcp/McpCallWatch.h"
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpPatternCache.h"
 #include "foundation/McpText.h"
@@ -284,16 +285,24 @@ bool CValidation::Alternatives(const SKeywords& keywords, const CMcpJson& value,
             continue;
         int nPassed = 0;
         int nAlternatives = 0;
+        // An array longer than an alternative admits is named as such: the client learns
+        // the limit and the path rather than that no alternative matched.
+        QString strTooMany;
         if (pList->is_array()) {
             for (const CMcpJson& alternative : pList->as_array()) {
                 ++nAlternatives;
                 QString strScratch;
-                CValidation scratch(m_rootSchema, strScratch, nullptr, m_patterns);
+                QString strScratchCode;
+                CValidation scratch(m_rootSchema, strScratch, &strScratchCode, m_patterns);
                 if (scratch.Node(alternative, value, path, nDepth + 1))
                     ++nPassed;
+                else if (strScratchCode == MCP_ERR_MAX_ITEMS.View() && strTooMany.isEmpty())
+                    strTooMany = strScratch;
             }
         }
         const bool bPassed = bOneOf ? nPassed == 1 : nPassed >= 1;
+        if (!bPassed && nPassed == 0 && !strTooMany.isEmpty())
+            return Fail(m_strMessage, m_pstrCode, strTooMany, MCP_ERR_MAX_ITEMS);
         if (!bPassed) {
             const QString strWhy = CMcpText::Load(nPassed > 1 ? 34230 : 34229);
             return Fail(m_strMessage, m_pstrCode,
@@ -394,6 +403,7 @@ bool CValidation::Array(const SKeywords& keywords, const CMcpJson& value, const 
         size_t nIndex = 0;
         for (const CMcpJson& element : elements) {
             const SPath elementPath{&path, nullptr, nullptr, nIndex};
+            CMcpCallWatch::Tick();
             if (pItems->is_object() && !Node(*pItems, element, elementPath, nDepth + 1))
                 return false;
             ++nIndex;

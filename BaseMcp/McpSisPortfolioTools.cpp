@@ -1,5 +1,6 @@
 // The integration server's portfolio tools and the tools over the project folder tree of the
 // logged-in client.
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpInputSchemas.h"
 #include "BaseMcp/McpSchema.h"
 #include "BaseMcp/McpSisDocumentSchemas.h"
@@ -38,9 +39,11 @@ void RegisterPortfolioSisCreate(CMcpToolTable& table)
             u"Cannot be changed later"),
         CMcpJson::boolean(false));
     properties["folderIds"] = McpSchemaIntegerArray(
-        u"folders of the client whose projects belong to the portfolio, from velmorax_project_sis_list");
+        u"folders of the client whose projects belong to the portfolio, from velmorax_project_sis_list",
+        g_nMcpMaxServerRecords);
     properties["projectIds"] = McpSchemaIntegerArray(
-        u"single projects of the client that belong to the portfolio, from velmorax_project_sis_list");
+        u"single projects of the client that belong to the portfolio, from velmorax_project_sis_list",
+        g_nMcpMaxServerRecords);
     McpRegisterTool(
         table, u"velmorax_portfolio_sis_create", mcpAccessWrite, mcpHintOpenWorld, nullptr, u"Create SIS portfolio",
         u"Creates a portfolio of the logged-in client on the Velmorax Integration Server - the 'New' button "
@@ -57,10 +60,12 @@ void RegisterPortfolioSisUpdate(CMcpToolTable& table)
     properties["portfolioId"] = McpSchemaIntegerMinimum(u"id of the portfolio, from velmorax_portfolio_sis_list", 1);
     properties["name"] = McpSchemaStringMaxLength(u"new name", 255);
     properties["folderIds"] = McpSchemaIntegerArray(
-        u"the folders the portfolio shall hold from now on (replaces the list; an empty list clears it)");
+        u"the folders the portfolio shall hold from now on (replaces the list; an empty list clears it)",
+        g_nMcpMaxServerRecords);
     properties["projectIds"] = McpSchemaIntegerArray(
         u"the single projects the portfolio shall hold from now on (replaces the list; an empty list clears "
-        u"it)");
+        u"it)",
+        g_nMcpMaxServerRecords);
     McpRegisterTool(
         table, u"velmorax_portfolio_sis_update", mcpAccessWrite, mcpHintIdempotent | mcpHintOpenWorld, nullptr,
         u"Update SIS portfolio",
@@ -93,10 +98,12 @@ void RegisterPortfolioSisOpen(CMcpToolTable& table)
     CMcpJson properties = CMcpJson::object();
     properties["portfolioId"] = McpSchemaIntegerMinimum(u"id of the portfolio, from velmorax_portfolio_sis_list", 1);
     properties["projectIds"] = McpSchemaIntegerArray(
-        u"subset of the portfolio's projects to load; missing = every project, ordered by start date");
+        u"subset of the portfolio's projects to load; missing = every project, ordered by start date",
+        g_nMcpMaxServerRecords);
     properties["readOnlyProjectIds"] = McpSchemaIntegerArray(
         u"projects to open read-only inside the portfolio (no lock, left out by velmorax_portfolio_sis_save); "
-        u"must be among the loaded ones");
+        u"must be among the loaded ones",
+        g_nMcpMaxServerRecords);
     properties["lock"] = McpSchemaDefault(
         McpSchemaEnum(
             McpSisLockModeNames(),

@@ -1,5 +1,6 @@
 #include "BaseMcp/McpViewStateSchemas.h"
 
+#include "BaseMcp/McpArrayLimits.h"
 #include "BaseMcp/McpDisplaySchemas.h"
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpSchema.h"
@@ -88,9 +89,9 @@ CMcpJson ViewName()
     return McpSchemaNullableEnum(McpViewNames());
 }
 
-CMcpJson GroupingArray(QStringView strDescription)
+CMcpJson GroupingArray(QStringView strDescription, int nMaxItems = 0)
 {
-    return McpSchemaEnumArray(GroupingLevels(), strDescription);
+    return McpSchemaEnumArray(GroupingLevels(), strDescription, nMaxItems);
 }
 
 CMcpJson Display()
@@ -114,9 +115,9 @@ CMcpJson CostCurve()
     return McpSchemaEnum(CostCurves(), u"cost curve; only with secondaryView cost_chart");
 }
 
-CMcpJson IdArray(QStringView strItemDescription, QStringView strDescription)
+CMcpJson IdArray(QStringView strItemDescription, QStringView strDescription, int nMaxItems)
 {
-    return McpSchemaArray(Plain(u"integer", strItemDescription), strDescription);
+    return McpSchemaArray(Plain(u"integer", strItemDescription), strDescription, nMaxItems);
 }
 } // namespace
 
@@ -150,12 +151,14 @@ CMcpJson McpSchemaTimeFilter()
     return McpSchemaObject(McpSchemaTimeFilterProperties(), McpJsonStringArray({u"active"}));
 }
 
-CMcpJson McpSchemaTaskFilterProperties()
+CMcpJson McpSchemaTaskFilterProperties(bool bArgument)
 {
+    const auto limit = [bArgument](int nMaxItems) { return bArgument ? nMaxItems : 0; };
     CMcpJson selection = CMcpJson::object();
     Add(selection, u"type",
         McpSchemaEnum(McpCatalogTypeNames(), u"kind of resource, as in velmorax_resource_pool_catalog_list"));
-    Add(selection, u"ids", IdArray(u"id of the resource", u"the selected ids of this kind"));
+    Add(selection, u"ids",
+        IdArray(u"id of the resource", u"the selected ids of this kind", limit(g_nMcpMaxPoolRecords)));
 
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"active", Bool(u"true = the filter narrows the view down. When setting, active:false clears it"));
@@ -165,9 +168,11 @@ CMcpJson McpSchemaTaskFilterProperties()
     Add(properties, u"resources",
         McpSchemaArray(McpSchemaObject(selection, McpJsonStringArray({u"type", u"ids"})),
                        u"selected resources per kind; only the selected ones are reported, a kind without a "
-                       u"selection is missing. When setting, the list is absolute: what is not named is deselected"));
+                       u"selection is missing. When setting, the list is absolute: what is not named is deselected",
+                       limit(int(McpCatalogTypeNames().size()))));
     Add(properties, u"calendarIds",
-        IdArray(u"id of the calendar", u"selected calendars; the same absolute rule as for resources"));
+        IdArray(u"id of the calendar", u"selected calendars; the same absolute rule as for resources",
+                limit(g_nMcpMaxPoolRecords)));
     return properties;
 }
 
@@ -207,7 +212,7 @@ CMcpJson McpSchemaApplicationProperties(int nOptional)
     return properties;
 }
 
-CMcpJson McpSchemaViewPartProperties()
+CMcpJson McpSchemaViewPartProperties(bool bArgument)
 {
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"name", ViewName());
@@ -216,7 +221,8 @@ CMcpJson McpSchemaViewPartProperties()
         GroupingArray(u"level sequence of the grouping, top level first; any sequence the view's grouping menu offers "
                       u"(1-4 levels, each at most once, the view's primary level present, no "
                       u"project_category/project_status/project_customer below project) - "
-                      u"velmorax_analysis_option_list names them all; only in table and capacity views"));
+                      u"velmorax_analysis_option_list names them all; only in table and capacity views",
+                      bArgument ? g_nMcpMaxGroupingLevels : 0));
     Add(properties, u"display", Display());
     Add(properties, u"secondaryView", SecondaryView());
     Add(properties, u"secondaryChart", SecondaryChart());
@@ -239,12 +245,12 @@ CMcpJson McpSchemaViewState()
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"view",
         McpSchemaDescribe(
-            McpSchemaObject(McpSchemaViewPartProperties(), McpJsonStringArray({u"name", u"secondaryView"})),
+            McpSchemaObject(McpSchemaViewPartProperties(false), McpJsonStringArray({u"name", u"secondaryView"})),
             u"the visible view and its view-bound options"));
     Add(properties, u"timescale", McpSchemaDescribe(McpSchemaTimeScale(), u"time scale of the time axis"));
     Add(properties, u"timeFilter", McpSchemaDescribe(McpSchemaTimeFilter(), u"time filter of the presentation"));
     Add(properties, u"taskFilter",
-        McpSchemaDescribe(McpSchemaObject(McpSchemaTaskFilterProperties(),
+        McpSchemaDescribe(McpSchemaObject(McpSchemaTaskFilterProperties(false),
                                           McpJsonStringArray({u"active", u"problemResourcesOnly", u"usedResourcesOnly",
                                                               u"hideCompletedTasks", u"resources", u"calendarIds"})),
                           u"task filter of the view: resources, calendars and the three switches"));

@@ -11,11 +11,12 @@ CMcpJson McpSchemaTimeScaleProperties();
 CMcpJson McpSchemaTimeScale();
 CMcpJson McpSchemaTimeFilterProperties();
 CMcpJson McpSchemaTimeFilter();
-CMcpJson McpSchemaTaskFilterProperties();
+// With bArgument the arrays carry their "maxItems" (the input form); answers carry none.
+CMcpJson McpSchemaTaskFilterProperties(bool bArgument);
 // With nOptional non-zero no group is required (the input form); otherwise all 20 are.
 CMcpJson McpSchemaTooltipGroups(int nOptional);
 CMcpJson McpSchemaApplicationProperties(int nOptional);
-CMcpJson McpSchemaViewPartProperties();
+CMcpJson McpSchemaViewPartProperties(bool bArgument);
 CMcpJson McpSchemaViewState();
 CMcpJson McpSchemaAnalysisState();
 CMcpJson McpSchemaAnalysisOptionList();

@@ -40,7 +40,7 @@ void RegisterViewState(CMcpToolTable& table)
 {
     CMcpJson properties = CMcpJson::object();
     Add(properties, u"view",
-        McpSchemaObjectDescribed(McpSchemaViewPartProperties(),
+        McpSchemaObjectDescribed(McpSchemaViewPartProperties(true),
                                  u"the view part in the shape of the velmorax_view_state_get answer: name, grouping, "
                                  u"display, secondaryView, secondaryChart, costCurve and the view options; everything "
                                  u"but the cost curve together forms exactly one undo step"));
@@ -49,7 +49,7 @@ void RegisterViewState(CMcpToolTable& table)
                                  u"{ active, from, to }; active:false turns the filter off. Part of that same undo "
                                  u"step"));
     Add(properties, u"taskFilter",
-        McpSchemaObjectDescribed(McpSchemaTaskFilterProperties(),
+        McpSchemaObjectDescribed(McpSchemaTaskFilterProperties(true),
                                  u"the task filter in the shape of the answer; active:false clears it, the id lists "
                                  u"are absolute - what is not named is deselected. Set on the view named under 'view' "
                                  u"and part of that same undo step; a call that carries nothing but taskFilter is no "

@@ -647,3 +647,25 @@ bool CMainFrame::IsModalDialogOpen()
 {
     return QApplication::activeModalWidget() != nullptr;
 }
+
+void CMainFrame::BeginBusyState()
+{
+    if (!m_pMcpBusyCursor)
+        m_pMcpBusyCursor = std::make_unique<CWaitCursor>();
+    if (!m_pMcpBusyProgress)
+        m_pMcpBusyProgress = std::make_unique<CMainProgressBar>(QString(), QString(), 0);
+}
+
+void CMainFrame::StepBusyState(int nPercent)
+{
+    // Only with its panes shown does a step repaint them and run nothing else (a display
+    // still waiting to be shown would run the program's timers).
+    if (m_pMcpBusyProgress && m_pMcpBusyProgress->ArePanesShown())
+        m_pMcpBusyProgress->SetProgress(nPercent);
+}
+
+void CMainFrame::EndBusyState()
+{
+    m_pMcpBusyProgress.reset();
+    m_pMcpBusyCursor.reset();
+}

@@ -29,11 +29,13 @@
 class CCommandRouter;
 class CKalmoroDoc;
 class CKalmoroView;
+class CMainProgressBar;
 class CRecentFileAndURLList;
 class CRibbonBar;
 class CSuperDialog;
 class CSupperBar;
 class CVelmoraxStatusBar;
+class CWaitCursor;
 class QImage;
 class QMenu;
 
@@ -228,6 +230,11 @@ public:
     void EnsureUuids(CKalmoroDoc* pDoc) override;
     void FlushViewRefreshes(CKalmoroDoc* pDoc) override;
     bool IsModalDialogOpen() override;
+    // The busy state of a long tool call: the wait cursor and the status bar's progress
+    // display, shown at once.
+    void BeginBusyState() override;
+    void StepBusyState(int nPercent) override;
+    void EndBusyState() override;
 
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
     void OnTimer(unsigned nId) override;
@@ -261,5 +268,7 @@ private:
     bool m_bQuestionsAnswered = false;
     SMcpLayoutMemory m_mcpLayout;
     std::unique_ptr<CRecentFileAndURLList> m_pRecentFiles;
+    std::unique_ptr<CWaitCursor> m_pMcpBusyCursor;
+    std::unique_ptr<CMainProgressBar> m_pMcpBusyProgress;
     static QHash<QString, CRibbonElement::FFormFactory>& BackstageForms();
 };

@@ -11,6 +11,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceDemandScope.h"
 #include "BaseCalss/resources/ResourceShareds.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
@@ -172,6 +173,9 @@ void McpTaskResourceCandidateList(CKalmoroDoc* pDoc, SMcpRequest* pRequest)
     // Every candidate's busy periods from one walk over the project, not one per candidate.
     const CMcpBusyIndex busy(allTasks, pPool, nKind);
     call.pBusy = &busy;
+    // The list only reads the project: every candidate's free capacity sums the demand of
+    // the tasks that carry that candidate, found once in an index, not over every task.
+    CResourceDemandScope demand;
 
     CMcpJson entries = CMcpJson::array();
     for (const CTask* pTask : tasks) {

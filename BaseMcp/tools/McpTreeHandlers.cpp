@@ -15,6 +15,9 @@
 #include "foundation/Assert.h"
 #include "foundation/McpText.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <limits>
 #include <string>
 #include <utility>
@@ -27,19 +30,15 @@ QString UnitName(int nIndex)
     return strName.isEmpty() ? QString::number(nIndex) : strName;
 }
 
-bool IsSameOrAncestor(const CShape* pOuter, const CShape* pInner)
-{
-    for (const CShape* pShape = pInner; pShape; pShape = pShape->m_pParent) {
-        if (pShape == pOuter)
-            return true;
-    }
-    return false;
-}
-
 // The roots in the given order; false with the call's message at an unknown or overlapping
-// root.
+// root. An overlap is found through the earlier roots and their ancestors, in time linear in
+// the roots' depth: the message names the same pair as a comparison with every earlier root
+// in order would (two earlier roots below the new one: the first of them).
 bool ReadRoots(CPack& main, SMcpRequest& request, const QStringList& uuids, QList<CShape*>& roots)
 {
+    QSet<const CShape*> earlier;
+    // Every ancestor of an earlier root -> the first earlier root below it.
+    QHash<const CShape*, const CShape*> below;
     for (const QString& strUuid : uuids) {
         CShape* pRoot = main.GetShapeByUUID(strUuid);
         if (!pRoot) {
@@ -47,14 +46,29 @@ bool ReadRoots(CPack& main, SMcpRequest& request, const QStringList& uuids, QLis
             request.strError = CMcpText::Format(34267, strUuid);
             return false;
         }
-        for (const CShape* pEarlier : roots) {
-            const bool bEarlierOuter = IsSameOrAncestor(pEarlier, pRoot);
-            if (bEarlierOuter || IsSameOrAncestor(pRoot, pEarlier)) {
-                const CShape* pInner = bEarlierOuter ? pRoot : pEarlier;
-                const CShape* pOuter = bEarlierOuter ? pEarlier : pRoot;
-                request.strError = CMcpText::Format(34705, pInner->GetUUID(), pOuter->GetUUID());
-                return false;
+        const CShape* pInner = nullptr;
+        const CShape* pOuter = nullptr;
+        for (const CShape* pShape = pRoot; pShape && !pOuter; pShape = pShape->m_pParent) {
+            if (earlier.contains(pShape)) {
+                pInner = pRoot;
+                pOuter = pShape;
             }
+        }
+        if (!pOuter) {
+            if (const auto it = below.constFind(pRoot); it != below.constEnd()) {
+                pInner = it.value();
+                pOuter = pRoot;
+            }
+        }
+        if (pOuter) {
+            request.strError = CMcpText::Format(34705, pInner->GetUUID(), pOuter->GetUUID());
+            return false;
+        }
+        earlier.insert(pRoot);
+        for (const CShape* pShape = pRoot->m_pParent; pShape; pShape = pShape->m_pParent) {
+            if (below.contains(pShape))
+                break;
+            below.insert(pShape, pRoot);
         }
         roots.append(pRoot);
     }

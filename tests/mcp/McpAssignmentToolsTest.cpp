@@ -251,9 +251,10 @@ public:
             R"(split at its progress first, and the completed part keeps its assignment. Completed tasks stay untouched )"
             R"(and appear with the cause in skipped[].",)"
             R"("inputSchema":{"additionalProperties":false,"properties":{)"
-            R"("resourceIds":{"description":"ids of the resources to take out; at least one","items":{"type":"integer"},"type":"array"},)"
+            R"("resourceIds":{"description":"ids of the resources to take out; at least one","items":{"type":"integer"},)"
+            R"("maxItems":10000,"type":"array"},)"
             R"("taskUuids":{"description":"UUIDs of the tasks; empty means every eligible task of the visible project )"
-            R"(or subproject","items":{"type":"string"},"type":"array"},)"
+            R"(or subproject","items":{"type":"string"},"maxItems":10000,"type":"array"},)"
             R"("type":{"default":"employee","description":")" ASSISTANT_TYPE
             R"(","enum":["employee","machine"],"type":"string"}},)"
             R"("required":["resourceIds"],"type":"object"},)"

@@ -111,7 +111,7 @@ public:
         const CMcpJson expected =
             J(R"({"description":"the years to adopt, either an array such as [2026, 2027] or an object { from, to }; )"
               R"(it defaults to every year the source carries","oneOf":[)"
-              R"({"description":"an array of years","items":{"type":"integer"},"type":"array"},)"
+              R"({"description":"an array of years","items":{"type":"integer"},"maxItems":100,"type":"array"},)"
               R"({"additionalProperties":false,"properties":{)"
               R"j("from":{"description":"first year (2000 to 2099)","type":"integer"},)j"
               R"j("to":{"description":"last year (2000 to 2099)","type":"integer"}},)j"
@@ -129,7 +129,8 @@ public:
             R"("criterion":{"description":"criterion whose metric the values are given in",)"
             R"("enum":["percent","deliverable","effort","duration","cost"],"type":"string"},)"
             R"("values":{"description":"the shares in the metric of the criterion; every value > 0",)"
-            R"("items":{"type":"number"},"type":"array"}},"required":["criterion","values"],"type":"object"})");
+            R"("items":{"type":"number"},"maxItems":1000,"type":"array"}},"required":["criterion","values"],)"
+            R"("type":"object"})");
         CPPUNIT_ASSERT_EQUAL(expected.serialize(), McpSchemaSplitProportions().serialize());
     }
 

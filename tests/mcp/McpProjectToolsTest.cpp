@@ -10,6 +10,7 @@
 #include "foundation/McpCallState.h"
 #include "tests/document/DocumentFileFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -101,6 +102,7 @@ class CMcpProjectToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTreeAnswerBytes);
     CPPUNIT_TEST(testTreeAnswerBytesGenerated);
     CPPUNIT_TEST(testTreeDepthAndRoots);
+    CPPUNIT_TEST(testTreeRootsOverlapGenerated);
     CPPUNIT_TEST(testTreeDistancesAndHeader);
     CPPUNIT_TEST(testFixedElements);
     CPPUNIT_TEST(testProjectCreate);
@@ -264,6 +266,62 @@ public:
         g_settings.Builder.bReserve = false;
         fx.Refused("velmorax_project_tree_get", R"({"includePositionRange":true})", "rejected",
                    QStringLiteral("Builder.bReserve"));
+    }
+
+    // Random root lists over the fixture's elements: a list is refused exactly when two of
+    // its roots lie one in the other, naming the pair that a comparison of every root with
+    // each earlier one finds first (inner, outer); any other list is read.
+    void testTreeRootsOverlapGenerated()
+    {
+        CMcpProjectFixture fx;
+        fx.BuildProject();
+        fx.Main()->EnsureUUIDs();
+        std::vector<std::string> uuids{fx.Main()->GetUUID().toStdString()};
+        for (const qint64 nId : {qint64(CMcpProjectFixture::idLevel1), qint64(CMcpProjectFixture::idLevel2),
+                                 qint64(CMcpProjectFixture::idLevel3), qint64(CMcpProjectFixture::idTask11),
+                                 qint64(CMcpProjectFixture::idTask21), qint64(CMcpProjectFixture::idTask31),
+                                 qint64(CMcpProjectFixture::idTask32), qint64(CMcpProjectFixture::idTask41),
+                                 qint64(CMcpProjectFixture::idTask42), qint64(CMcpProjectFixture::idSplit)})
+            uuids.push_back(fx.Uuid(nId));
+        const auto contains = [](const CShape* pOuter, const CShape* pInner) {
+            for (const CShape* pShape = pInner; pShape; pShape = pShape->m_pParent) {
+                if (pShape == pOuter)
+                    return true;
+            }
+            return false;
+        };
+        std::mt19937 rng(1141);
+        int nRefused = 0;
+        for (int nRound = 0; nRound < 120; ++nRound) {
+            std::vector<std::string> pick = uuids;
+            std::shuffle(pick.begin(), pick.end(), rng);
+            pick.resize(1 + rng() % 5);
+            std::string strArray;
+            QString strExpected;
+            std::vector<const CShape*> earlier;
+            for (const std::string& strUuid : pick) {
+                strArray += (strArray.empty() ? "\"" : ",\"") + strUuid + "\"";
+                const CShape* pRoot = fx.Main()->GetShapeByUUID(QString::fromStdString(strUuid));
+                for (const CShape* pEarlier : earlier) {
+                    if (!strExpected.isEmpty())
+                        break;
+                    if (contains(pEarlier, pRoot))
+                        strExpected = CMcpText::Format(34705, pRoot->GetUUID(), pEarlier->GetUUID());
+                    else if (contains(pRoot, pEarlier))
+                        strExpected = CMcpText::Format(34705, pEarlier->GetUUID(), pRoot->GetUUID());
+                }
+                earlier.push_back(pRoot);
+            }
+            const std::string strArguments = R"({"rootUuids":[)" + strArray + "]}";
+            if (strExpected.isEmpty()) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strArguments, pick.size(),
+                                             fx.Ok("velmorax_project_tree_get", strArguments).at("elements").size());
+            } else {
+                ++nRefused;
+                fx.Refused("velmorax_project_tree_get", strArguments, "rejected", strExpected);
+            }
+        }
+        CPPUNIT_ASSERT(nRefused > 10);
     }
 
     void testTreeDistancesAndHeader()

@@ -701,7 +701,7 @@ const std::pair<const char16_t*, const char*> g_descriptors[] = {
                                            R"(that were moved.",)"
                                            R"("inputSchema":{"additionalProperties":false,"properties":{)"
                                            R"("uuids":{"description":"UUIDs of the elements that move into the new subproject; all of them below the )"
-                                           R"(same project or subproject","items":{"type":"string"},"type":"array"},)"
+                                           R"(same project or subproject","items":{"type":"string"},"maxItems":10000,"type":"array"},)"
                                            R"("uuid":{"description":"shorthand for a single element","type":"string"},)"
                                            R"("name":{"description":"name of the new subproject; left empty it takes the name of the element where )"
                                            R"(there is exactly one, and stays empty otherwise","type":"string"}},"required":[],"type":"object"},)"
