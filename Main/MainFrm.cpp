@@ -652,7 +652,9 @@ void CMainFrame::BeginBusyState()
 {
     if (!m_pMcpBusyCursor)
         m_pMcpBusyCursor = std::make_unique<CWaitCursor>();
-    if (!m_pMcpBusyProgress)
+    // A call run from inside a long operation (a test's progress hook) leaves the status bar
+    // to that operation's display.
+    if (!m_pMcpBusyProgress && !CMainProgressBar::IsLongOperationOpen())
         m_pMcpBusyProgress = std::make_unique<CMainProgressBar>(QString(), QString(), 0);
 }
 
