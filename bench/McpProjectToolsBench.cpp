@@ -5,7 +5,9 @@
 // alone; target < 40 ms), 1,000 dependency creations in a row over loopback (target < 20 s)
 // and duration updates from 32 clients at once over loopback (p50; target < 1.5 s). Prints
 // the medians and the machine's load average; plain timing, no test. Arguments: task count,
-// link count, project kind.
+// link count, project kind; a fourth argument "limits" prints only every array argument of
+// the catalogue at its limit (MeasureArrayLimits; target about 1 s each), a fifth only those
+// whose tool and path contain it, a sixth with that many elements instead.
 #include "BenchDocumentProject.h"
 
 #include "BaseMcp/McpHost.h"
@@ -13,12 +15,15 @@
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/McpTools.h"
+#include "BaseMcp/tools/McpPoolToolHandlers.h"
 #include "platform/TcpSocket.h"
+#include "tests/mcp/McpArrayLimitCases.h"
 
 #include <QFile>
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <latch>
 #include <mutex>
 #include <string>
@@ -224,6 +229,73 @@ std::vector<double> RunConcurrentUpdates(unsigned nPort, CKalmoroDoc& doc, const
     std::sort(all.begin(), all.end());
     return all;
 }
+// CPU time of this thread in milliseconds: the machine may be busy with others.
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Every array argument of the catalogue at its limit on the project, one call each through
+// the executor (validation, handler, answer), the project put back by undo after a writing
+// call; then the role derivation with 100,000 task UUIDs, refused by the argument check.
+// Prints the time of each in milliseconds and the call's outcome (a code where the tool
+// refused the arguments, as SIS tools without a server do), wall clock and CPU time.
+void MeasureArrayLimits(CKalmoroDoc& doc, const std::vector<CTask*>& tasks, const char* pszFilter, int nCount)
+{
+    SMcpArrayLimitProject project;
+    // Milestones take no resource: the lists name the tasks with work.
+    for (const CTask* pTask : tasks) {
+        if (pTask->m_resource.GetDuration() > 0)
+            project.taskUuids.push_back(pTask->GetUUID().toStdString());
+    }
+    project.strPackUuid = tasks.front()->m_pParent->GetUUID().toStdString();
+    for (int n = 0; n < bench::nMixedEmployees; ++n)
+        project.employeeIds.push_back(bench::EmployeeId(n));
+    for (int n = 0; n < bench::nMixedRoles; ++n)
+        project.roleIds.push_back(bench::RoleId(n));
+    CBenchHost host(doc);
+    std::printf("array arguments at their limit (%zu tasks):\n", tasks.size());
+    for (const SMcpArrayLimitCase& row : McpArrayLimitCases()) {
+        if (pszFilter && (row.strTool + " " + row.strPath).find(pszFilter) == std::string::npos)
+            continue;
+        const int nMax = nCount > 0 ? nCount : McpArrayLimitOf(row);
+        SMcpRequest request;
+        request.strName = QString::fromStdString(row.strTool);
+        request.arguments = CMcpJson::parse(McpArrayLimitArguments(row, project, nMax));
+        const qsizetype nUndo = doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double dCpu0 = ThreadCpuMilliseconds();
+        CMcpTools::ExecuteToolCall(&doc, request, &host);
+        const double dCpu = ThreadCpuMilliseconds() - dCpu0;
+        const double dMs = Milliseconds(t0, std::chrono::steady_clock::now());
+        std::printf("  %-46s %-30s %6d %9.1f ms (cpu %8.1f)  %s %s\n", row.strTool.c_str(), row.strPath.c_str(),
+                    nMax, dMs, dCpu, request.strError.isEmpty() ? "ok" : request.strErrorCode.toStdString().c_str(),
+                    request.strError.left(100).toStdString().c_str());
+        std::fflush(stdout);
+        while (doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount() > nUndo) {
+            const qsizetype nBefore = doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount();
+            SMcpRequest undo;
+            undo.strName = QStringLiteral("velmorax_history_undo");
+            undo.arguments = CMcpJson::object();
+            CMcpTools::ExecuteToolCall(&doc, undo, &host);
+            if (doc.m_pBase->m_pCommandHistory->m_listUndo.GetCount() >= nBefore)
+                break;
+        }
+    }
+    std::string strArguments = R"({"taskUuids":[)";
+    for (int n = 0; n < 100000; ++n)
+        strArguments += (n ? ",\"" : "\"") + project.taskUuids[size_t(n) % project.taskUuids.size()] + "\"";
+    strArguments += "]}";
+    SMcpRequest request;
+    request.strName = QStringLiteral("velmorax_task_role_assignment_derive");
+    request.arguments = CMcpJson::parse(strArguments);
+    const auto t0 = std::chrono::steady_clock::now();
+    CMcpTools::ExecuteToolCall(&doc, request, &host);
+    std::printf("  velmorax_task_role_assignment_derive with 100000 taskUuids %9.1f ms  %s\n",
+                Milliseconds(t0, std::chrono::steady_clock::now()), request.strErrorCode.toStdString().c_str());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,6 +306,7 @@ int main(int argc, char** argv)
     const int nLinks = argc > 2 ? std::atoi(argv[2]) : 1000;
     const bool bRealistic = !(argc > 3 && std::strcmp(argv[3], "plain") == 0);
     McpRegisterToolFamilies();
+    McpRegisterPoolToolHandlers();
     auto pPool = MakePool(bRealistic);
     CKalmoroDoc doc;
     CPack* pMain = doc.m_pBase->m_pMainPack;
@@ -246,6 +319,11 @@ int main(int argc, char** argv)
     std::printf("load average before: %s\n", LoadAverage().c_str());
     std::printf("project: %s, %d tasks, %lld undo steps kept\n", ProjectKindName(bRealistic), nTasks,
                 static_cast<long long>(g_settings.Editor.nQuantityUndo));
+    if (argc > 4 && std::strcmp(argv[4], "limits") == 0) {
+        MeasureArrayLimits(doc, tasks, argc > 5 ? argv[5] : nullptr, argc > 6 ? std::atoi(argv[6]) : 0);
+        std::printf("load average after: %s\n", LoadAverage().c_str());
+        return 0;
+    }
 
     const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
     std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
