@@ -29,7 +29,6 @@ struct SSeen {
     int nSteps = 0;
     bool bCursor = true;
     bool bPanes = true;
-    bool bShown = true;
     bool bSecondRefused = true;
     CMainFrame* pFrame = nullptr;
 };
@@ -37,13 +36,15 @@ SSeen s_seen;
 
 void SeeStep(CMainProgressBar*, int)
 {
+    // Progress displays of the document's own long operations report here too.
+    if (!CMcpCallWatch::IsBusyShown())
+        return;
     ++s_seen.nSteps;
     const QCursor* pCursor = QGuiApplication::overrideCursor();
     s_seen.bCursor = s_seen.bCursor && pCursor && pCursor->shape() == Qt::WaitCursor;
     CVelmoraxStatusBar* pBar = s_seen.pFrame->GetStatusBar();
     s_seen.bPanes = s_seen.bPanes && pBar->GetElement(CMainProgressBar::nIdProgressBar) != nullptr &&
                     pBar->GetElement(CMainProgressBar::nIdPanePercent) != nullptr;
-    s_seen.bShown = s_seen.bShown && CMcpCallWatch::IsBusyShown();
     // A second call handed over now is not run inside the first.
     SMcpRequest second;
     second.strName = QStringLiteral("velmorax_project_tree_get");
@@ -134,7 +135,6 @@ public:
         CPPUNIT_ASSERT(s_seen.nSteps >= 1);
         CPPUNIT_ASSERT(s_seen.bCursor);
         CPPUNIT_ASSERT(s_seen.bPanes);
-        CPPUNIT_ASSERT(s_seen.bShown);
         CPPUNIT_ASSERT(s_seen.bSecondRefused);
         // The status bar was painted while the call ran (nothing else ran the event loop).
         CPPUNIT_ASSERT(paints.m_nPaints >= 1);
