@@ -247,6 +247,7 @@ void MeasureArrayLimits(CKalmoroDoc& doc, const std::vector<CTask*>& tasks, cons
     SMcpArrayLimitProject project;
     // Milestones take no resource: the lists name the tasks with work.
     for (const CTask* pTask : tasks) {
+        project.elementUuids.push_back(pTask->GetUUID().toStdString());
         if (pTask->m_resource.GetDuration() > 0)
             project.taskUuids.push_back(pTask->GetUUID().toStdString());
     }

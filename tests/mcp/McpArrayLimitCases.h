@@ -19,8 +19,8 @@
 // What the elements of a case's array are; the n-th element of a kind differs from the
 // others where the project has enough of them.
 enum class EMcpArrayElement {
-    Task,          // the UUID of the n-th task
-    Element,       // the same, for element lists that take subprojects too
+    Task,          // the UUID of the n-th task with work
+    Element,       // the UUID of the n-th task, milestones too
     Employee,      // the id of the n-th employee of the pool
     Role,          // the id of the n-th role of the pool
     TaskEmployee,  // { taskUuid, resourceId }
@@ -49,10 +49,11 @@ struct SMcpArrayLimitCase {
     EMcpArrayElement element;
 };
 
-// What the elements are drawn from: the project's tasks in tree order, a subproject, the
-// pool's employees and roles.
+// What the elements are drawn from: the project's tasks with work and all its tasks in tree
+// order, a subproject, the pool's employees and roles.
 struct SMcpArrayLimitProject {
     std::vector<std::string> taskUuids;
+    std::vector<std::string> elementUuids;
     std::string strPackUuid;
     std::vector<int> employeeIds;
     std::vector<int> roleIds;
@@ -136,8 +137,9 @@ inline std::string McpArrayLimitElement(EMcpArrayElement element, const SMcpArra
     static const char* const types[] = {"role", "team", "employee", "material", "machine_role", "machine"};
     switch (element) {
     case EMcpArrayElement::Task:
-    case EMcpArrayElement::Element:
         return task();
+    case EMcpArrayElement::Element:
+        return "\"" + project.elementUuids[size_t(n) % project.elementUuids.size()] + "\"";
     case EMcpArrayElement::Employee:
         return employee();
     case EMcpArrayElement::Role:
@@ -250,7 +252,7 @@ inline const std::vector<SMcpArrayLimitCase>& McpArrayLimitCases()
          E::Calendar},
         {"velmorax_resource_pool_catalog_list", "types", R"({"types":@})", E::CatalogType},
         {"velmorax_resource_pool_resource_create", "fields.shiftCycles",
-         R"({"type":"employee","fields":{"name":"Limit","shiftCycles":@}})", E::ShiftCycle},
+         R"({"type":"employee","fields":{"shiftCycles":@}})", E::ShiftCycle},
         {"velmorax_resource_pool_resource_update", "fields.shiftCycles",
          R"({"type":"employee","id":$employee,"fields":{"shiftCycles":@}})", E::ShiftCycle},
         {"velmorax_resource_absence_sync", "entries",

@@ -67,6 +67,7 @@ SMcpArrayLimitProject McpBuildArrayLimitProject(CDocumentFixture& doc)
         for (CTask* pTask : pPack->m_tasks)
             project.taskUuids.push_back(pTask->GetUUID().toStdString());
     }
+    project.elementUuids = project.taskUuids;
     return project;
 }
 
