@@ -1,6 +1,9 @@
 #include "controls/ImageList.h"
 
+#include "controls/IconTable.h"
 #include "foundation/ResourceData.h"
+
+#include <QGuiApplication>
 
 #include <QPainter>
 
@@ -11,7 +14,10 @@ CImageList::~CImageList() = default;
 bool CImageList::Create(unsigned nBitmapId, int nWidth)
 {
     (void)HasResourceData(u"images", 0); // loads the module on first use
-    return CreateFromFile(ResourceFilePath(u"images", nBitmapId, u".png"), nWidth);
+    if (!CreateFromFile(ResourceFilePath(u"images", nBitmapId, u".png"), nWidth))
+        return false;
+    m_nResourceId = nBitmapId;
+    return true;
 }
 
 bool CImageList::CreateFromFile(const QString& strPath, int nWidth)
@@ -53,23 +59,45 @@ void CImageList::DeleteImageList()
 {
     m_images.clear();
     m_size = QSize();
+    m_nResourceId = 0;
+}
+
+QIcon CImageList::TableIcon(int nIndex) const
+{
+    if (m_nResourceId == 0 || nIndex < 0 || nIndex >= GetImageCount())
+        return QIcon();
+    return CIconTable::Icon(m_nResourceId, nIndex, m_images.at(nIndex));
 }
 
 QImage CImageList::GetImage(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetImageCount() ? m_images.at(nIndex) : QImage();
+    if (nIndex < 0 || nIndex >= GetImageCount())
+        return QImage();
+    const QIcon icon = TableIcon(nIndex);
+    if (icon.isNull())
+        return m_images.at(nIndex);
+    const qreal dRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return icon.pixmap(m_size, dRatio).toImage();
 }
 
 QIcon CImageList::ExtractIcon(int nIndex) const
 {
-    const QImage image = GetImage(nIndex);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    if (nIndex < 0 || nIndex >= GetImageCount())
+        return QIcon();
+    const QIcon icon = TableIcon(nIndex);
+    return icon.isNull() ? QIcon(QPixmap::fromImage(m_images.at(nIndex))) : icon;
 }
 
 bool CImageList::Draw(QPainter* pPainter, int nIndex, const QPoint& point) const
 {
     if (!pPainter || nIndex < 0 || nIndex >= GetImageCount())
         return false;
-    pPainter->drawImage(point, m_images.at(nIndex));
+    const QIcon icon = TableIcon(nIndex);
+    if (icon.isNull()) {
+        pPainter->drawImage(point, m_images.at(nIndex));
+        return true;
+    }
+    const qreal dRatio = pPainter->device() ? pPainter->device()->devicePixelRatioF() : 1.0;
+    pPainter->drawPixmap(QRect(point, m_size), icon.pixmap(m_size, dRatio));
     return true;
 }

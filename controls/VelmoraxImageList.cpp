@@ -14,7 +14,10 @@ bool CVelmoraxImageList::CreateFromPng(CVelmoraxImageList& imageList, unsigned n
     (void)HasResourceData(u"images", 0); // loads the module on first use
     if (!image.load(ResourceFilePath(u"images", nId, u".png"), "PNG"))
         return false;
-    return CreateFromImage(imageList, image, nWidth, nHeight);
+    if (!CreateFromImage(imageList, image, nWidth, nHeight))
+        return false;
+    imageList.SetResourceId(nId);
+    return true;
 }
 
 bool CVelmoraxImageList::CreateFromImage(CVelmoraxImageList& imageList, const QImage& image, int nWidth, int nHeight)

@@ -1,5 +1,6 @@
 #include "dialogs/BackStagePageInfo.h"
 
+#include "controls/IconTable.h"
 #include "dialogs/BackStageListBox.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/ResourceData.h"
@@ -42,7 +43,8 @@ bool CBackStagePageInfo::OnInitDialog()
 
     if (auto* pButton = dynamic_cast<QAbstractButton*>(::GetDlgItem(this, IDC_IMAGE))) {
         const QImage picture(ResourceFilePath(u"images", nPictureId, u".png"));
-        pButton->setIcon(QPixmap::fromImage(picture));
+        const QIcon icon = CIconTable::Icon(nPictureId, 0, picture);
+        pButton->setIcon(icon.isNull() ? QIcon(QPixmap::fromImage(picture)) : icon);
         pButton->setIconSize(picture.size());
         pButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
         pButton->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,141 @@
+#include "controls/IconTable.h"
+
+#include "controls/IconSymbol.h"
+#include "controls/IconTableEngine.h"
+#include "foundation/ResourceData.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int arrBundledSizes[] = {16, 24, 32, 48, 64};
+
+quint64 Key(unsigned nList, int nIndex)
+{
+    return (quint64(nList) << 32) | quint32(nIndex);
+}
+
+struct STable {
+    QList<CIconTable::SEntry> entries;
+    QHash<quint64, QString> pictures;
+};
+
+const STable& Table()
+{
+    static const STable s_table = [] {
+        STable table;
+        (void)HasResourceData(u"images", 0); // loads the module on first use
+        QFile file(QStringLiteral(":/kalmoro/icons/IconTable.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return table;
+        while (!file.atEnd()) {
+            const QString strLine = QString::fromUtf8(file.readLine()).trimmed();
+            if (strLine.isEmpty() || strLine.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList parts = strLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool bList = false;
+            bool bIndex = false;
+            CIconTable::SEntry entry;
+            if (parts.size() == 3) {
+                entry.nList = parts[0].toUInt(&bList);
+                entry.nIndex = parts[1].toInt(&bIndex);
+                entry.strPicture = parts[2];
+            }
+            if (!bList || !bIndex || entry.nIndex < 0)
+                continue;
+            table.entries.append(entry);
+            table.pictures.insert(Key(entry.nList, entry.nIndex), entry.strPicture);
+        }
+        return table;
+    }();
+    return s_table;
+}
+
+QMutex g_mutexMissing;
+QSet<quint64> g_missing;
+} // namespace
+
+QList<CIconTable::SEntry> CIconTable::Entries()
+{
+    return Table().entries;
+}
+
+QString CIconTable::Picture(unsigned nList, int nIndex)
+{
+    return Table().pictures.value(Key(nList, nIndex));
+}
+
+QColor CIconTable::SampleColour(const QImage& imageOwn, bool bCentre)
+{
+    if (imageOwn.isNull())
+        return QColor();
+    const QPoint point(imageOwn.width() / 2, bCentre ? imageOwn.height() / 2 : qMin(1, imageOwn.height() - 1));
+    const QColor colour = imageOwn.pixelColor(point);
+    if (colour.alpha() < 128)
+        return QColor();
+    QColor opaque = colour;
+    opaque.setAlpha(255);
+    return opaque;
+}
+
+QIcon CIconTable::BundledIcon(const QString& strName, const QColor& colourTint)
+{
+    QList<QImage> listSizes;
+    (void)HasResourceData(u"images", 0);
+    for (int nSize : arrBundledSizes) {
+        const QImage image(QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName));
+        if (!image.isNull())
+            listSizes.append(image);
+    }
+    if (listSizes.isEmpty())
+        return QIcon();
+    return QIcon(new CIconTableEngine(listSizes, colourTint));
+}
+
+QIcon CIconTable::Icon(unsigned nList, int nIndex, const QImage& imageOwn)
+{
+    const QString strPicture = Picture(nList, nIndex);
+    if (strPicture.isEmpty()) {
+        QMutexLocker lock(&g_mutexMissing);
+        g_missing.insert(Key(nList, nIndex));
+        return QIcon();
+    }
+    // A list's PNG is the same wherever it is loaded: one icon per image and run.
+    static auto* s_pIcons = new QHash<quint64, QIcon>; // kept to the end of the process
+    if (const auto it = s_pIcons->constFind(Key(nList, nIndex)); it != s_pIcons->constEnd())
+        return *it;
+    QIcon icon;
+    if (strPicture.startsWith(QLatin1Char('@'))) {
+        const CIconSymbol symbol = CIconSymbol::FromText(strPicture.mid(1));
+        if (symbol.IsValid())
+            icon = QIcon(new CIconTableEngine(symbol, SampleColour(imageOwn, symbol.IsSampledColour()), imageOwn));
+    } else if (QIcon::hasThemeIcon(strPicture)) {
+        icon = QIcon::fromTheme(strPicture);
+    } else {
+        icon = BundledIcon(strPicture, SampleColour(imageOwn, false));
+    }
+    s_pIcons->insert(Key(nList, nIndex), icon);
+    return icon;
+}
+
+QStringList CIconTable::Missing()
+{
+    QMutexLocker lock(&g_mutexMissing);
+    QList<quint64> keys(g_missing.cbegin(), g_missing.cend());
+    std::sort(keys.begin(), keys.end());
+    QStringList listMissing;
+    for (quint64 nKey : keys)
+        listMissing << QStringLiteral("%1 %2").arg(nKey >> 32).arg(int(quint32(nKey)));
+    return listMissing;
+}
+
+void CIconTable::ForgetMissing()
+{
+    QMutexLocker lock(&g_mutexMissing);
+    g_missing.clear();
+}
