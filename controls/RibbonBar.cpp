@@ -30,6 +30,8 @@ namespace
 constexpr int kPageHeight = 100;
 constexpr int kCaptionRowHeight = 24;
 constexpr int kContextStripHeight = 4;
+// Room around a context caption in its band: 4 pixels each side, 4 more for the text's margins.
+constexpr int kContextCaptionPadding = 12;
 
 // Update-UI of one ribbon element: writes into the element, which updates its widgets.
 class CRibbonCmdUIElement : public CCmdUIElement
@@ -70,9 +72,32 @@ public:
         setDrawBase(false);
         setExpanding(false);
         setDocumentMode(true);
+        setElideMode(Qt::ElideNone);
     }
 
 protected:
+    // A group of context tabs is at least as wide as its context caption in the row above, so
+    // that the caption shows whole: the last tab of the group takes what is missing.
+    QSize tabSizeHint(int nIndex) const override
+    {
+        QSize size = QTabBar::tabSizeHint(nIndex);
+        const auto& listTabs = m_pBar->m_tabCategories;
+        if (nIndex < 0 || nIndex >= count() || size_t(nIndex) >= listTabs.size())
+            return size;
+        const unsigned nContext = listTabs[size_t(nIndex)]->GetContextId();
+        if (nContext == 0 || (size_t(nIndex) + 1 < listTabs.size() && int(nIndex) + 1 < count() &&
+                              listTabs[size_t(nIndex) + 1]->GetContextId() == nContext))
+            return size;
+        int nGroup = size.width();
+        for (int i = nIndex - 1; i >= 0 && listTabs[size_t(i)]->GetContextId() == nContext; --i)
+            nGroup += QTabBar::tabSizeHint(i).width();
+        const int nCaption = m_pBar->fontMetrics().horizontalAdvance(listTabs[size_t(nIndex)]->GetContextName()) +
+                             kContextCaptionPadding;
+        if (nGroup < nCaption)
+            size.rwidth() += nCaption - nGroup;
+        return size;
+    }
+
     void paintEvent(QPaintEvent* pEvent) override
     {
         QTabBar::paintEvent(pEvent);
@@ -123,6 +148,7 @@ protected:
                 painter.fillRect(rectBand, colorBand);
                 painter.fillRect(QRect(rectBand.left(), rectBand.top(), rectBand.width(), 3), color);
                 painter.setPen(palette().color(QPalette::WindowText));
+                painter.setFont(m_pBar->font());
                 painter.drawText(rectBand.adjusted(4, 2, -4, 0), Qt::AlignCenter | Qt::TextSingleLine,
                                  painter.fontMetrics().elidedText(pCategory->GetContextName(), Qt::ElideRight,
                                                                   rectBand.width() - 8));

@@ -38,11 +38,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QFontMetrics metrics(option.font);
-        const int nWidth = option.rect.width() > 0 ? option.rect.width() : 300;
+        const int nWidth = m_pList->viewport()->width() > 0 ? m_pList->viewport()->width() : 300;
         if (index.data(roleCaption).toBool())
             return {nWidth, metrics.height() * 2 + nPadding};
-        const int nLines = index.data(roleDescription).toString().isEmpty() ? 1 : 1 + m_nRows;
-        const int nText = metrics.height() * nLines + nPadding * 2;
+        const STextBlocks blocks = TextBlocks(option, index, QRect(0, 0, nWidth, 0));
+        const int nText = blocks.rectTitle.height() + blocks.rectDescription.height() + nPadding * 2;
         return {nWidth, qMax(nImageSize + nPadding * 2, nText)};
     }
 
@@ -73,7 +73,6 @@ public:
             pPainter->fillRect(rect, palette.color(QPalette::Highlight).lighter(bEnabled ? 170 : 190));
         const int nImage = index.data(roleImage).toInt();
         const CImageList* pImages = m_pList->GetImageList();
-        int nTextLeft = rect.left() + nPadding;
         if (pImages) {
             const QPoint point(rect.left() + nPadding, rect.top() + (rect.height() - nImageSize) / 2);
             if (bEnabled) {
@@ -83,34 +82,51 @@ public:
                 pImages->Draw(pPainter, nImage, point);
                 pPainter->setOpacity(1.0);
             }
-            nTextLeft += nImageSize + nPadding * 2;
         }
         const QColor colorText =
             bEnabled ? palette.color(QPalette::Text) : palette.color(QPalette::Disabled, QPalette::Text);
-        const QFontMetrics metrics(option.font);
-        const int nTextWidth = rect.right() - nPadding - nTextLeft;
-        int y = rect.top() + nPadding;
+        // Title and description wrap at word ends; the row is as high as they need.
+        const STextBlocks blocks = TextBlocks(option, index, rect);
         pPainter->setFont(fontBold);
         pPainter->setPen(colorText);
-        pPainter->drawText(
-            QRect(nTextLeft, y, nTextWidth, metrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-            QFontMetrics(fontBold).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nTextWidth));
-        y += metrics.height();
+        pPainter->drawText(blocks.rectTitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                           index.data(Qt::DisplayRole).toString());
         const QString strDescription = index.data(roleDescription).toString();
-        if (!strDescription.isEmpty() && m_nRows > 0) {
+        if (!blocks.rectDescription.isEmpty()) {
             pPainter->setFont(option.font);
             pPainter->setPen(bEnabled ? palette.color(QPalette::Text).lighter(140) : colorText);
-            const QRect rectDescription(nTextLeft, y, nTextWidth, metrics.height() * m_nRows);
-            // Word-wrapped into the rows; the last row is elided when the text runs on.
-            QString strShown = strDescription;
-            while (strShown.size() > 1 && metrics.boundingRect(rectDescription, Qt::TextWordWrap, strShown).height() >
-                                              rectDescription.height())
-                strShown.chop(qMax<qsizetype>(1, strShown.size() / 20));
-            if (strShown.size() < strDescription.size())
-                strShown = strShown.left(qMax<qsizetype>(0, strShown.size() - 1)) + QChar(0x2026);
-            pPainter->drawText(rectDescription, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strShown);
+            pPainter->drawText(blocks.rectDescription, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strDescription);
         }
         pPainter->restore();
+    }
+
+    // Where an item's title and description stand in its row rectangle (its top and width):
+    // each wrapped to the text width, the description at least the list's description rows high.
+    struct STextBlocks {
+        QRect rectTitle;
+        QRect rectDescription;
+    };
+    STextBlocks TextBlocks(const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& rect) const
+    {
+        QFont fontBold = option.font;
+        fontBold.setBold(true);
+        const QFontMetrics metrics(option.font);
+        const int nTextLeft = rect.left() + nPadding + (m_pList->GetImageList() ? nImageSize + nPadding * 2 : 0);
+        const int nTextWidth = qMax(metrics.averageCharWidth() * 4, rect.right() - nPadding - nTextLeft);
+        const QRect rectWide(nTextLeft, rect.top() + nPadding, nTextWidth, 1 << 20);
+        STextBlocks blocks;
+        const QRect rectTitle = QFontMetrics(fontBold).boundingRect(
+            rectWide, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
+        blocks.rectTitle = QRect(nTextLeft, rectWide.top(), nTextWidth, qMax(metrics.height(), rectTitle.height()));
+        const QString strDescription = index.data(roleDescription).toString();
+        if (!strDescription.isEmpty() && m_nRows > 0) {
+            const QRect rectNeed =
+                metrics.boundingRect(QRect(nTextLeft, 0, nTextWidth, 1 << 20),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, strDescription);
+            blocks.rectDescription = QRect(nTextLeft, blocks.rectTitle.bottom() + 1, nTextWidth,
+                                           qMax(metrics.height() * m_nRows, rectNeed.height()));
+        }
+        return blocks;
     }
 
     int m_nRows = 0;
@@ -129,6 +145,8 @@ CBackStageListBox::CBackStageListBox(QWidget* pParent) : QListWidget(pParent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
+    // The rows' heights follow the width their texts wrap in.
+    setResizeMode(QListView::Adjust);
     setAutoFillBackground(true);
 }
 

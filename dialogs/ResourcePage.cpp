@@ -4,6 +4,7 @@
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/SortHelper.h"
+#include "controls/ListColumnFit.h"
 #include "controls/ProgressCtrlEx.h"
 #include "dialogs/ResourceDialog.h"
 #include "dialogs/ResourceSheet.h"
@@ -169,6 +170,13 @@ double CResourcePage::CellDouble(int nRow, int nColumn) const
     const CVelmoraxListCtrlExt::CColumn* pColumn = m_pList ? m_pList->GetColumn(nColumn) : nullptr;
     return pColumn ? pColumn->TextToDouble(m_pList->GetItemString(nRow, nColumn)) : 0.0;
 }
+
+namespace
+{
+// Rows whose texts a column is widened for, and the widest a column is made for them.
+constexpr int nFitRows = 200;
+constexpr int nFitMaxWidth = 320;
+} // namespace
 
 int CResourcePage::Scaled(int nWidth)
 {
@@ -426,6 +434,8 @@ void CResourcePage::OnReload()
     if (m_nType == typeResourceTeam)
         GetReference()->UpdateTeamValues();
     ReloadItems(-1, true);
+    // The stored widths are the least; titles and the first rows' texts show whole.
+    CListColumnFit::Fit(*m_pList, nFitRows, Scaled(nFitMaxWidth));
     m_pList->UpdateColumnTooltips();
 }
 

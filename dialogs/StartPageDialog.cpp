@@ -392,6 +392,25 @@ void CStartPageDialog::resizeEvent(QResizeEvent* pEvent)
             qMax(qMin(nMinSize, place.rect.height()), rect.height() + int(sizeGrowth.height() * place.fGrowY)));
         place.pWidget->setGeometry(rect);
     }
+    // The subtitle wraps at word ends; the recent list below it gives up the lines it needs.
+    QWidget* pSubtitle = ::GetDlgItem(this, IDC_SUBTITLE);
+    QWidget* pRecent = ::GetDlgItem(this, IDC_RECENT);
+    if (pSubtitle && pRecent) {
+        QRect rectSubtitle = pSubtitle->geometry();
+        const int nNeed = QFontMetrics(font())
+                              .boundingRect(QRect(0, 0, rectSubtitle.width(), 1 << 20), Qt::TextWordWrap,
+                                            LoadResourceString(31522))
+                              .height();
+        // The list starts a few pixels below the subtitle's last line.
+        constexpr int nGap = 6;
+        const int nExtra = qMin(rectSubtitle.top() + nNeed + nGap - pRecent->y(), pRecent->height() - nMinSize);
+        if (nNeed > rectSubtitle.height()) {
+            rectSubtitle.setHeight(nNeed);
+            pSubtitle->setGeometry(rectSubtitle);
+        }
+        if (nExtra > 0)
+            pRecent->setGeometry(pRecent->geometry().adjusted(0, nExtra, 0, 0));
+    }
 }
 
 void CStartPageDialog::paintEvent(QPaintEvent* pEvent)
@@ -405,8 +424,8 @@ void CStartPageDialog::paintEvent(QPaintEvent* pEvent)
             return;
         painter.setFont(font);
         const QRect rect = pPlace->geometry();
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetrics(font).elidedText(LoadResourceString(nTextId), Qt::ElideRight, rect.width()));
+        // Wrapped at word ends where one line is too short.
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, LoadResourceString(nTextId));
     };
     draw(IDC_TITLE_RIGHT, 31521, m_fontTitle);
     draw(IDC_TITLE_LEFT, 31520, m_fontTitle);
