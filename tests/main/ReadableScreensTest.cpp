@@ -1,6 +1,7 @@
 // The screens a new user meets, rendered offscreen at 96 dpi and, in a second test process with
 // the screen scaled by 1.5, at 144 dpi: every image shown by resource id has its picture in the
 // image table (no letter badge), and the pictures the table gives are drawn at every size.
+#include "BaseCalss/document/Base.h"
 #include "controls/IconSymbol.h"
 #include "controls/IconTable.h"
 #include "controls/ImageList.h"
@@ -10,15 +11,36 @@
 #include "controls/RibbonElement.h"
 #include "controls/RibbonPanel.h"
 #include "controls/RibbonQuickAccessToolBar.h"
+#include "controls/ListColumnFit.h"
+#include "controls/VelmoraxListCtrlExt.h"
+#include "controls/VelmoraxTabCtrl.h"
+#include "dialogs/BackStageListBox.h"
+#include "dialogs/CommandListBox.h"
+#include "dialogs/ResourcePage.h"
+#include "dialogs/ResourceSheet.h"
 #include "dialogs/StartPageDialog.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
+#include "platform/ui/DialogItem.h"
+#include "platform/ui/MessageWnd.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/main/MainFixture.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "views/BaseWnd.h"
+#include "views/ChartCtrl.h"
+#include "views/RulerCtrl.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QStyleOptionHeader>
+#include <QTabBar>
 
 namespace
 {
@@ -94,6 +116,41 @@ int AskEveryRibbonPicture(CRibbonBar* pBar)
     }
     return nAsked;
 }
+// The shown sections of a list's header whose titles do not fit their label space, as the style
+// lays the label out beside the sort mark the section shows, measured with the header's font.
+QStringList CutHeaderTitles(CVelmoraxListCtrlExt& list, const QString& strWhere)
+{
+    QStringList problems;
+    QHeaderView& header = list.GetHeader();
+    const QFontMetrics metrics(CListColumnFit::HeaderFont(list));
+    for (int nPosition = 0; nPosition < list.GetShownColumnCount(); ++nPosition) {
+        const int nColumn = list.GetColumnIndex(nPosition);
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.state |= QStyle::State_Horizontal;
+        option.orientation = Qt::Horizontal;
+        option.section = nColumn;
+        option.text = header.model()->headerData(nColumn, Qt::Horizontal).toString();
+        option.rect = QRect(0, 0, header.sectionSize(nColumn), header.height());
+        if (header.isSortIndicatorShown() && header.sortIndicatorSection() == nColumn)
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+        const QRect rectLabel = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+        if (metrics.horizontalAdvance(option.text) > rectLabel.width())
+            problems << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                            .arg(strWhere, option.text)
+                            .arg(metrics.horizontalAdvance(option.text))
+                            .arg(rectLabel.width());
+    }
+    return problems;
+}
+
+// Whether a text wrapped at word ends fits a rectangle in the font.
+bool WrappedFits(const QFont& font, const QRect& rect, const QString& strText)
+{
+    const QRect rectNeed = QFontMetrics(font).boundingRect(QRect(0, 0, rect.width(), 1 << 20),
+                                                           Qt::AlignLeft | Qt::TextWordWrap, strText);
+    return rectNeed.width() <= rect.width() && rectNeed.height() <= rect.height();
+}
 } // namespace
 
 class CReadableScreensTest : public CppUnit::TestFixture
@@ -102,6 +159,10 @@ class CReadableScreensTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTablePicturesAreDrawnAtEverySize);
     CPPUNIT_TEST(testUnknownImagesAreNoted);
     CPPUNIT_TEST(testShownImagesHaveTableEntries);
+    CPPUNIT_TEST(testRibbonTabsAndContextCaptionsShowWhole);
+    CPPUNIT_TEST(testStartPageTextsWrap);
+    CPPUNIT_TEST(testPoolEditorTitlesFit);
+    CPPUNIT_TEST(testLoadChartShowsItsCurves);
     CPPUNIT_TEST(testEverythingAt144Dpi);
     CPPUNIT_TEST_SUITE_END();
 
@@ -159,9 +220,9 @@ public:
         CPPUNIT_ASSERT(CIconTable::Picture(33006, 1).isEmpty());
         const QIcon icon = list.ExtractIcon(1);
         CPPUNIT_ASSERT(!icon.isNull());
-        CPPUNIT_ASSERT_EQUAL(QStringList{QStringLiteral("33006 1")}, CIconTable::Missing());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("33006 1"), CIconTable::Missing().join(u','));
         (void)list.ExtractIcon(0);
-        CPPUNIT_ASSERT_EQUAL(QStringList{QStringLiteral("33006 1")}, CIconTable::Missing());
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("33006 1"), CIconTable::Missing().join(u','));
         CIconTable::ForgetMissing();
         CPPUNIT_ASSERT(CIconTable::Missing().isEmpty());
     }
@@ -204,6 +265,186 @@ public:
         delete pStart;
         const QStringList missing = CIconTable::Missing();
         CPPUNIT_ASSERT_MESSAGE("shown without an entry: " + missing.join(u", ").toStdString(), missing.isEmpty());
+    }
+
+    // Every tab's caption fits its tab, and each group of context tabs is as wide as its context
+    // caption in the row above (a Gantt chart's one context tab shows "Gantt Chart" whole).
+    void testRibbonTabsAndContextCaptionsShowWhole()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        CMainFrame* pFrame = fx.Frame();
+        pFrame->resize(1400, 900);
+        pFrame->show();
+        Settle();
+        CRibbonBar* pBar = pFrame->GetRibbonBar();
+        QTabBar* pTabs = pBar->findChild<QTabBar*>();
+        CPPUNIT_ASSERT(pTabs);
+        QStringList problems;
+        const QFontMetrics metricsTab(pTabs->font());
+        for (int i = 0; i < pTabs->count(); ++i)
+            if (metricsTab.horizontalAdvance(pTabs->tabText(i)) > pTabs->tabRect(i).width())
+                problems << QStringLiteral("tab \"%1\"").arg(pTabs->tabText(i));
+        int nContexts = 0;
+        const QFontMetrics metricsCaption(pBar->font());
+        for (int c = 0; c < pBar->GetCategoryCount(); ++c) {
+            const CRibbonCategory* pCategory = pBar->GetCategory(c);
+            if (pCategory->GetContextId() == 0 || !pCategory->IsVisible())
+                continue;
+            ++nContexts;
+            // The group: this tab and the visible tabs of the same context beside it.
+            QRect rectGroup = pBar->GetTabRect(pCategory);
+            for (int d = 0; d < pBar->GetCategoryCount(); ++d)
+                if (pBar->GetCategory(d)->GetContextId() == pCategory->GetContextId() &&
+                    pBar->GetCategory(d)->IsVisible())
+                    rectGroup = rectGroup.united(pBar->GetTabRect(pBar->GetCategory(d)));
+            if (metricsCaption.horizontalAdvance(pCategory->GetContextName()) + 8 > rectGroup.width())
+                problems << QStringLiteral("context caption \"%1\" in %2 px")
+                                .arg(pCategory->GetContextName())
+                                .arg(rectGroup.width());
+        }
+        CPPUNIT_ASSERT(nContexts > 0);
+        CPPUNIT_ASSERT_MESSAGE(problems.join(u'\n').toStdString(), problems.isEmpty());
+    }
+
+    // The start page's subtitle and the descriptions of its command lists wrap at word ends into
+    // rectangles that hold them, and the lists below keep their place.
+    void testStartPageTextsWrap()
+    {
+        CMainFixture fx;
+        fx.OpenNew();
+        auto pStart = std::make_unique<CStartPageDialog>(fx.Frame());
+        CPPUNIT_ASSERT(pStart->Create());
+        pStart->resize(1100, 700);
+        pStart->show();
+        Settle();
+        QWidget* pSubtitle = ::GetDlgItem(pStart.get(), CStartPageDialog::IDC_SUBTITLE);
+        QWidget* pRecent = ::GetDlgItem(pStart.get(), CStartPageDialog::IDC_RECENT);
+        CPPUNIT_ASSERT(pSubtitle && pRecent);
+        CPPUNIT_ASSERT_MESSAGE("the subtitle's wrapped lines fit its place",
+                               WrappedFits(pStart->font(), pSubtitle->geometry(), LoadResourceString(31522)));
+        CPPUNIT_ASSERT(pRecent->geometry().top() > pSubtitle->geometry().bottom());
+        QStringList problems;
+        for (int nId : {CStartPageDialog::IDC_NEW, CStartPageDialog::IDC_OPEN, CStartPageDialog::IDC_HELP}) {
+            CBackStageListBox* pList = pStart->GetCommandList(nId);
+            CPPUNIT_ASSERT(pList);
+            for (int i = 0; i < pList->count(); ++i) {
+                if (pList->IsCaption(i))
+                    continue;
+                const QRect rectRow = pList->visualItemRect(pList->item(i));
+                // The text column right of the 32 px image, 6 px paddings.
+                const QRect rectText(rectRow.left() + 50, rectRow.top() + 6, rectRow.right() - 6 - (rectRow.left() + 50),
+                                     rectRow.height() - 12);
+                QFont fontBold = pList->font();
+                fontBold.setBold(true);
+                const int nTitle = QFontMetrics(fontBold)
+                                       .boundingRect(QRect(0, 0, rectText.width(), 1 << 20), Qt::TextWordWrap,
+                                                     pList->GetItemTitle(i))
+                                       .height();
+                const QRect rectDescription = rectText.adjusted(0, nTitle, 0, 0);
+                if (!WrappedFits(pList->font(), rectDescription, pList->GetItemDescription(i)))
+                    problems << pList->GetItemTitle(i);
+            }
+        }
+        CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
+    }
+
+    // The pool editor's pages of the fixture's pool: every shown column's title fits its
+    // section ("First name", "Customer"...).
+    void testPoolEditorTitlesFit()
+    {
+        CMainFixture fx;
+        CKalmoroDoc* pDoc =
+            fx.tmpl.OpenDocumentFile(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/resources.kpj"), false);
+        CPPUNIT_ASSERT(pDoc);
+        CResourceSheet sheet(25915, 0);
+        sheet.m_reference.CopyFrom(*pDoc->m_pBase->m_pMainPack->GetReference());
+        sheet.m_reference.BuildCaches();
+        sheet.Create();
+        sheet.show();
+        Settle();
+        QStringList problems;
+        int nLists = 0;
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            Settle();
+            auto* pPage = dynamic_cast<CResourcePage*>(sheet.GetPage(i));
+            if (!pPage || !pPage->GetList())
+                continue;
+            ++nLists;
+            problems << CutHeaderTitles(*pPage->GetList(), sheet.GetTabCtrl()->tabText(i));
+        }
+        sheet.reject();
+        CPPUNIT_ASSERT(nLists >= 5);
+        CPPUNIT_ASSERT_MESSAGE(problems.join(u'\n').toStdString(), problems.isEmpty());
+    }
+
+    // Start > Load Chart under the Gantt view of the resources fixture: the demand, hiring and
+    // availability curves stand visibly high in the pane, each step of each curve has chart
+    // pixels where its value is drawn, and the ruler names the unit of its values.
+    void testLoadChartShowsItsCurves()
+    {
+        CMainFixture fx;
+        QTemporaryDir dir;
+        const QString strCopy = dir.filePath(QStringLiteral("resources.kpj"));
+        CPPUNIT_ASSERT(
+            QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/resources.kpj"), strCopy));
+        CPPUNIT_ASSERT(fx.tmpl.OpenDocumentFile(strCopy, false) != nullptr);
+        g_settings.bDrawChartAll = true;
+        fx.Frame()->resize(1400, 900);
+        fx.Frame()->show();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+        Settle();
+        SendWindowMessage(fx.View(), WM_COMMAND, MakeWParam(11172, 0), 0);
+        Settle();
+        CBaseWnd* pWindow = fx.View()->GetViewWindow();
+        CPPUNIT_ASSERT(pWindow);
+        auto* pChart = dynamic_cast<CChartCtrl*>(pWindow->GetLowerChartCtrl());
+        auto* pRuler = dynamic_cast<CRulerCtrl*>(pWindow->GetLowerLeftCtrl());
+        CPPUNIT_ASSERT(pChart && pRuler);
+        // The project's first day in view.
+        pChart->update();
+        Settle();
+        const QImage image = pChart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dRatio = image.width() / qreal(pChart->width());
+        const int nBottom = pChart->height();
+        QStringList problems;
+        int nSteps = 0;
+        const struct {
+            const char* pszName;
+            const CResourceQuantitys& curve;
+        } curves[] = {{"demand", pChart->GetDemand()}, {"hiring", pChart->GetHiring()}, {"available", pChart->GetAll()}};
+        for (const auto& c : curves) {
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !c.curve.IsEmpty());
+            // Visible: the curve's peak stands at least a fifth of the pane high.
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, CChartCtrl::GetCurvePeak(c.curve) / pChart->GetScale() >= nBottom / 5);
+            for (const CResourceQuantity* p = c.curve.GetFirst(); p && p->m_pNext; p = p->m_pNext) {
+                const int x1 = pChart->TimeToPixelX(p->m_nTime);
+                const int x2 = pChart->TimeToPixelX(p->m_pNext->m_nTime);
+                if (p->m_dValue <= 0 || x2 - x1 < 3 || x1 < 0 || x2 >= pChart->width())
+                    continue;
+                ++nSteps;
+                const int x = (x1 + x2) / 2;
+                const int y = qBound(0, nBottom - int(p->m_dValue / pChart->GetScale()), nBottom - 1);
+                // Chart pixels at the step's level or at most two pixels below it; the
+                // availability is drawn as a level line at each time cell's highest value.
+                const bool bLevelLine = &c.curve == &pChart->GetAll();
+                const int yTop = bLevelLine ? qMax(0, nBottom - int(CChartCtrl::GetCurvePeak(c.curve) /
+                                                                    pChart->GetScale()) - 1) - y
+                                            : 0;
+                bool bDrawn = false;
+                for (int dy = yTop; dy <= 2 && !bDrawn; ++dy) {
+                    const QRgb rgb = image.pixel(qRound(x * dRatio), qMin(image.height() - 1, qRound((y + dy) * dRatio)));
+                    bDrawn = (rgb & 0xFFFFFF) != 0xFFFFFF;
+                }
+                if (!bDrawn)
+                    problems << QStringLiteral("%1 %2 at x %3").arg(QLatin1String(c.pszName)).arg(p->m_dValue).arg(x);
+            }
+        }
+        CPPUNIT_ASSERT(nSteps >= 3);
+        CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
+        CPPUNIT_ASSERT_EQUAL(LoadResourceString(CChartCtrl::nIdsUnitPersons), pRuler->GetUnitText());
+        CPPUNIT_ASSERT(pRuler->FormatTick(1.0).endsWith(pRuler->GetUnitText()));
     }
 
     // The scale is fixed when the application starts: a second test process runs this suite

@@ -3,6 +3,8 @@
 // calendar works 08-12 and 13-17) and where it paints them.
 #include "BaseCalss/capacity/ResourceInfo.h"
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "tests/views/LowerChartFixture.h"
 #include "tests/views/TableViewFixture.h"
 #include "views/ChartCtrl.h"
@@ -13,6 +15,10 @@
 #include <QPainter>
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
 #include <random>
 
 namespace
@@ -78,6 +84,7 @@ class CLoadChartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStepAtTimePixel);
     CPPUNIT_TEST(testCapacityLineAboveLoad);
     CPPUNIT_TEST(testDrawnStepsGenerated);
+    CPPUNIT_TEST(testAllCurveSumsTheEmployees);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -247,6 +254,60 @@ public:
                                              TopOf(image, col, 0x000000));
             }
         }
+    }
+
+    // The employee table without a selection: the all curve is the pool's employees' working
+    // time summed, one curve per employee block, at every time as the plain sum of each
+    // employee's own availability; it never exceeds the number of blocks.
+    void testAllCurveSumsTheEmployees()
+    {
+        CTableViewFixture fx(6);
+        g_settings.bDrawChartAll = true;
+        CTask* pTask = fx.AddTask(11, 2, 8, 8);
+        fx.Assign(pTask, 2, 1101, 8);
+        CChartCtrl& chart = OpenLoad(fx, {2});
+        fx.base.m_pResourceInfo = nullptr;
+        fx.base.m_pResourceNode = nullptr;
+        fx.pWnd->ReloadLowerPane();
+        const CResourceQuantitys& all = chart.GetAll();
+        CPPUNIT_ASSERT(!all.IsEmpty());
+
+        CResourceReference* pPool = fx.model.Pool();
+        CResourceFilter filter;
+        pPool->AddKindToFilter(2, filter);
+        const int nStep = pPool->m_nStep[2] > 0 ? pPool->m_nStep[2] : 1;
+        QList<int> ids;
+        for (const auto& entry : filter.GetMapResources(2))
+            ids.append(entry.key);
+        std::sort(ids.begin(), ids.end());
+        QSet<int> blocks;
+        std::vector<std::unique_ptr<CResourceQuantitys>> each;
+        // The chart's period: the pack's start to its last finish, each down to the time step.
+        const qint64 nTimeStep = std::max<qint64>(1, fx.Root()->m_config.Get().m_nStepTime);
+        qint64 tFrom = fx.Root()->GetStartTime();
+        qint64 tTo = fx.Root()->GetLastFinishTime();
+        tFrom -= ((tFrom % nTimeStep) + nTimeStep) % nTimeStep;
+        tTo -= ((tTo % nTimeStep) + nTimeStep) % nTimeStep;
+        const int nCalendar = fx.Root()->GetCalendarId(true);
+        for (const int nId : ids) {
+            if (blocks.contains(nId - nId % nStep))
+                continue;
+            blocks.insert(nId - nId % nStep);
+            each.push_back(std::make_unique<CResourceQuantitys>());
+            pPool->GetResourceAvailability(*each.back(), nCalendar, 2, nId, tFrom, tTo);
+        }
+        CPPUNIT_ASSERT(blocks.size() >= 2);
+        CPPUNIT_ASSERT(CChartCtrl::GetCurvePeak(all) <= double(blocks.size()));
+        CPPUNIT_ASSERT(CChartCtrl::GetCurvePeak(all) >= 1.0);
+        for (const CResourceQuantity* p = all.GetFirst(); p; p = p->m_pNext) {
+            for (const qint64 t : {p->m_nTime, p->m_pNext ? (p->m_nTime + p->m_pNext->m_nTime) / 2 : p->m_nTime}) {
+                double dSum = 0;
+                for (const auto& pCurve : each)
+                    dSum += pCurve->GetValueAt(t);
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(std::to_string(t), dSum, all.GetValueAt(t), 1e-9);
+            }
+        }
+        CPPUNIT_ASSERT(chart.GetValueRange() <= double(blocks.size()) + 1e-9);
     }
 };
 
