@@ -230,8 +230,8 @@ void CIconSymbol::Paint(QPainter* pPainter, const QRectF& rect, const QColor& co
     case kindNewPack: {
         QPainterPath path;
         path.moveTo(0.5, 8);
-        for (const QPointF& point : {QPointF(11.5, 8), QPointF(11.5, 14), QPointF(9.5, 11.5), QPointF(2.5, 11.5),
-                                     QPointF(0.5, 14)})
+        for (const QPointF& point :
+             {QPointF(11.5, 8), QPointF(11.5, 14), QPointF(9.5, 11.5), QPointF(2.5, 11.5), QPointF(0.5, 14)})
             path.lineTo(point);
         path.closeSubpath();
         pPainter->setPen(Qt::NoPen);

@@ -39,8 +39,8 @@ void CListColumnFit::Fit(CVelmoraxListCtrlExt& list, int nRows, int nMaxWidth)
 {
     // The cells' font, as the rows are drawn without a font callback.
     const QFont fontApp = QApplication::font();
-    const QFontMetrics metricsCell(CDC::ToQFont(
-        CDC::MakeLogFont(fontApp.family(), -qMax(1, fontApp.pixelSize() > 0 ? fontApp.pixelSize() : 12))));
+    const QFontMetrics metricsCell(
+        CDC::ToQFont(CDC::MakeLogFont(fontApp.family(), -qMax(1, fontApp.pixelSize() > 0 ? fontApp.pixelSize() : 12))));
     const QFont fontHeader = HeaderFont(list);
     const int nShown = list.GetShownColumnCount();
     for (int nPosition = 0; nPosition < nShown; ++nPosition) {

@@ -397,10 +397,10 @@ void CStartPageDialog::resizeEvent(QResizeEvent* pEvent)
     QWidget* pRecent = ::GetDlgItem(this, IDC_RECENT);
     if (pSubtitle && pRecent) {
         QRect rectSubtitle = pSubtitle->geometry();
-        const int nNeed = QFontMetrics(font())
-                              .boundingRect(QRect(0, 0, rectSubtitle.width(), 1 << 20), Qt::TextWordWrap,
-                                            LoadResourceString(31522))
-                              .height();
+        const int nNeed =
+            QFontMetrics(font())
+                .boundingRect(QRect(0, 0, rectSubtitle.width(), 1 << 20), Qt::TextWordWrap, LoadResourceString(31522))
+                .height();
         // The list starts a few pixels below the subtitle's last line.
         constexpr int nGap = 6;
         const int nExtra = qMin(rectSubtitle.top() + nNeed + nGap - pRecent->y(), pRecent->height() - nMinSize);

@@ -5,13 +5,13 @@
 #include "controls/IconSymbol.h"
 #include "controls/IconTable.h"
 #include "controls/ImageList.h"
+#include "controls/ListColumnFit.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
 #include "controls/RibbonCategory.h"
 #include "controls/RibbonElement.h"
 #include "controls/RibbonPanel.h"
 #include "controls/RibbonQuickAccessToolBar.h"
-#include "controls/ListColumnFit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/BackStageListBox.h"
@@ -33,14 +33,14 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QStyleOptionHeader>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -147,8 +147,8 @@ QStringList CutHeaderTitles(CVelmoraxListCtrlExt& list, const QString& strWhere)
 // Whether a text wrapped at word ends fits a rectangle in the font.
 bool WrappedFits(const QFont& font, const QRect& rect, const QString& strText)
 {
-    const QRect rectNeed = QFontMetrics(font).boundingRect(QRect(0, 0, rect.width(), 1 << 20),
-                                                           Qt::AlignLeft | Qt::TextWordWrap, strText);
+    const QRect rectNeed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, rect.width(), 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, strText);
     return rectNeed.width() <= rect.width() && rectNeed.height() <= rect.height();
 }
 } // namespace
@@ -333,14 +333,14 @@ public:
                     continue;
                 const QRect rectRow = pList->visualItemRect(pList->item(i));
                 // The text column right of the 32 px image, 6 px paddings.
-                const QRect rectText(rectRow.left() + 50, rectRow.top() + 6, rectRow.right() - 6 - (rectRow.left() + 50),
-                                     rectRow.height() - 12);
+                const QRect rectText(rectRow.left() + 50, rectRow.top() + 6,
+                                     rectRow.right() - 6 - (rectRow.left() + 50), rectRow.height() - 12);
                 QFont fontBold = pList->font();
                 fontBold.setBold(true);
-                const int nTitle = QFontMetrics(fontBold)
-                                       .boundingRect(QRect(0, 0, rectText.width(), 1 << 20), Qt::TextWordWrap,
-                                                     pList->GetItemTitle(i))
-                                       .height();
+                const int nTitle =
+                    QFontMetrics(fontBold)
+                        .boundingRect(QRect(0, 0, rectText.width(), 1 << 20), Qt::TextWordWrap, pList->GetItemTitle(i))
+                        .height();
                 const QRect rectDescription = rectText.adjusted(0, nTitle, 0, 0);
                 if (!WrappedFits(pList->font(), rectDescription, pList->GetItemDescription(i)))
                     problems << pList->GetItemTitle(i);
@@ -354,8 +354,8 @@ public:
     void testPoolEditorTitlesFit()
     {
         CMainFixture fx;
-        CKalmoroDoc* pDoc =
-            fx.tmpl.OpenDocumentFile(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/resources.kpj"), false);
+        CKalmoroDoc* pDoc = fx.tmpl.OpenDocumentFile(
+            qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/resources.kpj"), false);
         CPPUNIT_ASSERT(pDoc);
         CResourceSheet sheet(25915, 0);
         sheet.m_reference.CopyFrom(*pDoc->m_pBase->m_pMainPack->GetReference());
@@ -413,7 +413,8 @@ public:
         const struct {
             const char* pszName;
             const CResourceQuantitys& curve;
-        } curves[] = {{"demand", pChart->GetDemand()}, {"hiring", pChart->GetHiring()}, {"available", pChart->GetAll()}};
+        } curves[] = {
+            {"demand", pChart->GetDemand()}, {"hiring", pChart->GetHiring()}, {"available", pChart->GetAll()}};
         for (const auto& c : curves) {
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !c.curve.IsEmpty());
             // Visible: the curve's peak stands at least a fifth of the pane high.
@@ -429,12 +430,13 @@ public:
                 // Chart pixels at the step's level or at most two pixels below it; the
                 // availability is drawn as a level line at each time cell's highest value.
                 const bool bLevelLine = &c.curve == &pChart->GetAll();
-                const int yTop = bLevelLine ? qMax(0, nBottom - int(CChartCtrl::GetCurvePeak(c.curve) /
-                                                                    pChart->GetScale()) - 1) - y
-                                            : 0;
+                const int yTop =
+                    bLevelLine ? qMax(0, nBottom - int(CChartCtrl::GetCurvePeak(c.curve) / pChart->GetScale()) - 1) - y
+                               : 0;
                 bool bDrawn = false;
                 for (int dy = yTop; dy <= 2 && !bDrawn; ++dy) {
-                    const QRgb rgb = image.pixel(qRound(x * dRatio), qMin(image.height() - 1, qRound((y + dy) * dRatio)));
+                    const QRgb rgb =
+                        image.pixel(qRound(x * dRatio), qMin(image.height() - 1, qRound((y + dy) * dRatio)));
                     bDrawn = (rgb & 0xFFFFFF) != 0xFFFFFF;
                 }
                 if (!bDrawn)
