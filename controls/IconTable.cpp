@@ -74,13 +74,19 @@ QColor CIconTable::SampleColour(const QImage& imageOwn, bool bCentre)
 {
     if (imageOwn.isNull())
         return QColor();
-    const QPoint point(imageOwn.width() / 2, bCentre ? imageOwn.height() / 2 : qMin(1, imageOwn.height() - 1));
-    const QColor colour = imageOwn.pixelColor(point);
-    if (colour.alpha() < 128)
-        return QColor();
-    QColor opaque = colour;
-    opaque.setAlpha(255);
-    return opaque;
+    // A mark's colour at its centre; a badge's in its top rows (its letters stand lower), the
+    // first opaque pixel down the middle past the rounded edge.
+    const int x = imageOwn.width() / 2;
+    const int yFirst = bCentre ? imageOwn.height() / 2 : 0;
+    const int yLast = bCentre ? yFirst : qMax(0, imageOwn.height() / 4);
+    for (int y = yFirst; y <= yLast; ++y) {
+        QColor colour = imageOwn.pixelColor(x, y);
+        if (colour.alpha() >= 200) {
+            colour.setAlpha(255);
+            return colour;
+        }
+    }
+    return QColor();
 }
 
 QIcon CIconTable::BundledIcon(const QString& strName, const QColor& colourTint)
