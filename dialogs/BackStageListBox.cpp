@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 QObject* CBackStageListBox::s_pCommandWindow = nullptr;
@@ -38,7 +39,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QFontMetrics metrics(option.font);
-        const int nWidth = m_pList->viewport()->width() > 0 ? m_pList->viewport()->width() : 300;
+        // The width the texts wrap in: the viewport's, less the scroll bar that taller rows may
+        // bring, so that a row is never lower than its texts.
+        int nWidth = m_pList->viewport()->width() > 0 ? m_pList->viewport()->width() : 300;
+        if (!m_pList->verticalScrollBar()->isVisible())
+            nWidth -= m_pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pList);
         if (index.data(roleCaption).toBool())
             return {nWidth, metrics.height() * 2 + nPadding};
         const STextBlocks blocks = TextBlocks(option, index, QRect(0, 0, nWidth, 0));

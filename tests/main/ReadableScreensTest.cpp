@@ -313,6 +313,9 @@ public:
     {
         CMainFixture fx;
         fx.OpenNew();
+        fx.Frame()->resize(1400, 900);
+        fx.Frame()->show();
+        Settle();
         auto pStart = std::make_unique<CStartPageDialog>(fx.Frame());
         CPPUNIT_ASSERT(pStart->Create());
         pStart->resize(1100, 700);
@@ -321,8 +324,14 @@ public:
         QWidget* pSubtitle = ::GetDlgItem(pStart.get(), CStartPageDialog::IDC_SUBTITLE);
         QWidget* pRecent = ::GetDlgItem(pStart.get(), CStartPageDialog::IDC_RECENT);
         CPPUNIT_ASSERT(pSubtitle && pRecent);
-        CPPUNIT_ASSERT_MESSAGE("the subtitle's wrapped lines fit its place",
-                               WrappedFits(pStart->font(), pSubtitle->geometry(), LoadResourceString(31522)));
+        const QRect rectSubtitle = pSubtitle->geometry();
+        CPPUNIT_ASSERT_MESSAGE(QStringLiteral("the subtitle's wrapped lines fit its place %1,%2 %3x%4")
+                                   .arg(rectSubtitle.x())
+                                   .arg(rectSubtitle.y())
+                                   .arg(rectSubtitle.width())
+                                   .arg(rectSubtitle.height())
+                                   .toStdString(),
+                               WrappedFits(pStart->font(), rectSubtitle, LoadResourceString(31522)));
         CPPUNIT_ASSERT(pRecent->geometry().top() > pSubtitle->geometry().bottom());
         QStringList problems;
         for (int nId : {CStartPageDialog::IDC_NEW, CStartPageDialog::IDC_OPEN, CStartPageDialog::IDC_HELP}) {
@@ -343,7 +352,12 @@ public:
                         .height();
                 const QRect rectDescription = rectText.adjusted(0, nTitle, 0, 0);
                 if (!WrappedFits(pList->font(), rectDescription, pList->GetItemDescription(i)))
-                    problems << pList->GetItemTitle(i);
+                    problems << QStringLiteral("%1 (row %2x%3, viewport %4, description %5 high)")
+                                    .arg(pList->GetItemTitle(i))
+                                    .arg(rectRow.width())
+                                    .arg(rectRow.height())
+                                    .arg(pList->viewport()->width())
+                                    .arg(rectDescription.height());
             }
         }
         CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
@@ -417,8 +431,9 @@ public:
             {"demand", pChart->GetDemand()}, {"hiring", pChart->GetHiring()}, {"available", pChart->GetAll()}};
         for (const auto& c : curves) {
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !c.curve.IsEmpty());
-            // Visible: the curve's peak stands at least a fifth of the pane high.
-            CPPUNIT_ASSERT_MESSAGE(c.pszName, CChartCtrl::GetCurvePeak(c.curve) / pChart->GetScale() >= nBottom / 5);
+            // Visible: the curve's peak stands clearly above the bottom edge (one resource is at
+            // least a tenth of the scale's round top, which stands at 90 % of the pane).
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, CChartCtrl::GetCurvePeak(c.curve) / pChart->GetScale() >= nBottom / 12);
             for (const CResourceQuantity* p = c.curve.GetFirst(); p && p->m_pNext; p = p->m_pNext) {
                 const int x1 = pChart->TimeToPixelX(p->m_nTime);
                 const int x2 = pChart->TimeToPixelX(p->m_pNext->m_nTime);
