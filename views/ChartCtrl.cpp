@@ -13,7 +13,6 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/DC.h"
 #include "foundation/NumberText.h"
-#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/ShadedLine.h"
 #include "views/RulerCtrl.h"
@@ -388,44 +387,10 @@ double CChartCtrl::ChooseScale(double dMaximum, int nHeight, double dPrevious)
     return CRulerCtrl::ChooseScale(dMaximum, nHeight, dPrevious, arrV);
 }
 
-unsigned CChartCtrl::GetUnitStringId() const
-{
-    const CBase* pBase = GetBase();
-    if (!pBase || !pBase->m_pMainPack)
-        return 0;
-    const CControlConfig* pLayout = pBase->GetControlConfig(false);
-    if (pLayout && pLayout->m_nResourceView == 6)
-        return nIdsUnitFte;
-    int nView = pBase->GetControl();
-    if (nView == 1 || nView == 2) {
-        const CControlConfig* pAdd = pBase->GetControlConfig(true);
-        nView = pAdd ? pAdd->m_typeChartCtrl : -1;
-    }
-    switch (nView) {
-    case 4:
-    case 5:
-    case 6:
-    case 12:
-        return nIdsUnitPersons;
-    case 8:
-    case 9:
-    case 13:
-        return nIdsUnitMachines;
-    case 7:
-        return nIdsUnitQuantity;
-    default:
-        return 0;
-    }
-}
-
 void CChartCtrl::SetValueRange(double dMaximum, int nHeight)
 {
     m_dScale = ChooseScale(dMaximum, nHeight, m_dScale);
     if (m_pRuler) {
-        // The ruler's values are resources at work at once (persons, machines), a material's
-        // quantity or full-time equivalents.
-        const unsigned nUnit = GetUnitStringId();
-        m_pRuler->SetUnitText(nUnit ? LoadResourceString(nUnit) : QString());
         m_pRuler->SetScale(m_dScale);
         m_pRuler->SetContextMenuIndex(GetContextMenuIndex());
     }

@@ -37,13 +37,6 @@ public:
     // 0 or less keeps dPrevious; 0 becomes 0.01.
     static double ChooseScale(double dMaximum, int nHeight, double dPrevious);
     double GetScale() const { return m_dScale; }
-    // The unit of the values (string id; 0 for none): persons for the employee kinds, machines
-    // for the machine kinds, the quantity of materials, full-time equivalents for that display.
-    unsigned GetUnitStringId() const;
-    static constexpr unsigned nIdsUnitPersons = 26426;
-    static constexpr unsigned nIdsUnitMachines = 26427;
-    static constexpr unsigned nIdsUnitQuantity = 26428;
-    static constexpr unsigned nIdsUnitFte = 26429;
 
     // The curves of the last Reload.
     const CResourceQuantitys& GetOverflow() const { return m_overflow; }

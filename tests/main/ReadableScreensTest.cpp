@@ -460,8 +460,8 @@ public:
         }
         CPPUNIT_ASSERT(nSteps >= 3);
         CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
-        CPPUNIT_ASSERT_EQUAL(LoadResourceString(CChartCtrl::nIdsUnitPersons), pRuler->GetUnitText());
-        CPPUNIT_ASSERT(pRuler->FormatTick(1.0).endsWith(pRuler->GetUnitText()));
+        // The load chart's ticks carry no unit text (the cost chart's carry the cost unit).
+        CPPUNIT_ASSERT(pRuler->GetUnitText().isEmpty());
     }
 
     // The scale is fixed when the application starts: a second test process runs this suite
