@@ -1,7 +1,8 @@
-// Grouping elements into a new subproject and taking the step back: the derived marks of
-// the tasks (critical) follow the change at once. After the grouping and after its undo,
-// the element tree of the open project equals that of the same project saved and opened
-// again, over 20 generated projects.
+// Grouping elements into a new subproject, taking the step back and redoing it: the derived
+// marks of the tasks (critical, the earliest and latest dates and the reserves) follow the
+// change at once. After the grouping, its undo and its redo, the element tree of the open
+// project equals that of the same project saved and opened again, over 20 generated
+// projects; the redo gives the grouped tree back.
 #include "McpProjectFixture.h"
 
 #include "BaseCalss/model/Serial.h"
@@ -75,7 +76,8 @@ std::string PickElements(const CPack* pMain, unsigned nSeed)
 {
     std::mt19937 random(nSeed * 7919u);
     std::vector<const CPack*> parents;
-    for (const CPack* pPack : std::initializer_list<const CPack*>{pMain, pMain->m_packs.GetHead(), pMain->m_packs.GetTail()}) {
+    for (const CPack* pPack :
+         std::initializer_list<const CPack*>{pMain, pMain->m_packs.GetHead(), pMain->m_packs.GetTail()}) {
         CShapes children;
         pPack->GetChildrenSorted(children);
         if (children.GetCount() >= 2)
@@ -100,11 +102,11 @@ std::string PickElements(const CPack* pMain, unsigned nSeed)
 class CMcpGroupMarksTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpGroupMarksTest);
-    CPPUNIT_TEST(testGroupAndUndoAsFreshOpen);
+    CPPUNIT_TEST(testGroupUndoRedoAsFreshOpen);
     CPPUNIT_TEST_SUITE_END();
 
 public:
-    void testGroupAndUndoAsFreshOpen()
+    void testGroupUndoRedoAsFreshOpen()
     {
         for (unsigned nSeed = 1; nSeed <= 20; ++nSeed) {
             const std::string strSeed = "seed " + std::to_string(nSeed);
@@ -125,6 +127,11 @@ public:
             const std::string strUndone = Tree(fx.doc.doc);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(
                 strSeed + " undone", FreshTree(fx.doc.doc, folder.filePath(QStringLiteral("undone.kpj"))), strUndone);
+            fx.Ok("velmorax_history_redo", "{}");
+            const std::string strRedone = Tree(fx.doc.doc);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                strSeed + " redone", FreshTree(fx.doc.doc, folder.filePath(QStringLiteral("redone.kpj"))), strRedone);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + " redo gives the grouping back", strGrouped, strRedone);
         }
     }
 };
