@@ -1,7 +1,9 @@
 #include "Main/TerminationWatch.h"
 
 #include "BaseCalss/document/AutoSaveBackup.h"
+#include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
 #include "BaseMcp/McpServer.h"
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
@@ -13,13 +15,17 @@
 
 namespace
 {
-// The recovery copy of a modified project: the auto-save's backup, left for the next start.
-// The changes live there now, so the windows' close at the end of the loop asks nothing.
+// The recovery copy of a modified project: the auto-save's backup, left for the next start;
+// of a file portfolio, one for each member project that changed. The changes live there
+// now, so the windows' close at the end of the loop asks nothing.
 void KeepRecoveryCopy(CKalmoroDoc& document)
 {
     QString strError;
-    if (CAutoSaveBackup::WriteForRecovery(document, CAutoSaveBackup::GetFolder(), &strError) ==
-        CAutoSaveBackup::EWritten)
+    const bool bPortfolio = document.m_pBase->m_pMainPack->m_bPortfolio;
+    const CAutoSaveBackup::EWriteResult result =
+        bPortfolio ? CAutoSaveBackup::WritePortfolioForRecovery(document, CAutoSaveBackup::GetFolder(), &strError)
+                   : CAutoSaveBackup::WriteForRecovery(document, CAutoSaveBackup::GetFolder(), &strError);
+    if (result == CAutoSaveBackup::EWritten)
         document.SetModifiedFlag(false);
     else
         theLogger.Log(1000, u"The recovery copy was not written: %s", strError);

@@ -2,7 +2,8 @@
 
 // The end of the program from outside: the desktop session ending (log-out) and SIGTERM or
 // SIGHUP. A signal waits for no answer: a modified project is written to its recovery copy
-// (the auto-save's backup, which the next start offers as after a crash), the locks are
+// (the auto-save's backup, which the next start offers as after a crash; a file portfolio's
+// changed member projects each to their own), the locks are
 // given back, the frame keeps its settings as on a close and the event loop ends, after
 // which the application's end stops the MCP server. The log-out asks the main frame's
 // closing questions first when the session allows it (the properties panel's pending

@@ -1,12 +1,18 @@
 #include "BaseCalss/document/AutoSaveBackup.h"
 
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/DetachedMember.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/files/LockExt.h"
+#include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Logger.h"
 #include "foundation/TraceScope.h"
+#include "platform/Archive.h"
+#include "platform/Exception.h"
 #include "platform/FileAccess.h"
+#include "platform/MemFile.h"
 #include "platform/NamedMutex.h"
 
 #include <QCryptographicHash>
@@ -14,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -62,6 +69,65 @@ EHolder FindHolder(const QString& strBackup, bool bKeep)
         break;
     }
     return EHolder::Unknown;
+}
+
+// The member project of a portfolio with the pack id (not the main pack); null when none.
+CPack* FindMember(CPack* pMain, qint64 nPackId)
+{
+    for (CPack* pChild : pMain->m_packs) {
+        if (pChild->m_nId == nPackId)
+            return pChild;
+    }
+    return nullptr;
+}
+
+// The members of a file portfolio that a save would write (this program holds their locks)
+// and that changed since they were read or last saved (their digest differs from the one
+// the document took then, or none was taken), by pack id.
+QList<qint64> ChangedMembers(CKalmoroDoc& doc)
+{
+    QList<qint64> listChanged;
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    for (auto* pPair = doc.m_mapProjectFile.PGetFirstAssoc(); pPair;
+         pPair = doc.m_mapProjectFile.PGetNextAssoc(pPair)) {
+        CPack* pPack = FindMember(pMain, pPair->key);
+        CLockExt* pLock = nullptr;
+        if (!pPack || !doc.m_mapProjectLock.Lookup(pPair->key, pLock) || !pLock || !pLock->IsLocked())
+            continue;
+        QString strStored;
+        if (doc.m_mapProjectMD5.Lookup(pPair->key, strStored) && strStored == pPack->GetMD5())
+            continue;
+        listChanged.append(pPair->key);
+    }
+    std::sort(listChanged.begin(), listChanged.end());
+    return listChanged;
+}
+
+// The member alone as its own project file holds it, after its path: the backup's bytes.
+// Empty when the member could not be stored.
+QByteArray MemberBackupBytes(CKalmoroDoc& doc, qint64 nPackId, const QString& strPath)
+{
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    CPack* pPack = FindMember(pMain, nPackId);
+    if (!pPack)
+        return QByteArray();
+    CMemFile memory(1 << 20);
+    {
+        const CDetachedMember detached(pPack, pMain, pMain, nPackId);
+        CArchive ar(&memory, CArchive::store);
+        try {
+            ar << strPath;
+            pPack->SetSortKeyAll(0);
+            CMapShapes mapShapes;
+            pPack->Serialize(ar, &mapShapes, true, true);
+            ar.Close();
+        } catch (const CException& error) {
+            theLogger.Log(1000, u"Recovery copy of %s stopped: %s", strPath, error.GetErrorMessage());
+            ar.Abort();
+            return QByteArray();
+        }
+    }
+    return memory.GetData();
 }
 } // namespace
 
@@ -131,6 +197,46 @@ CAutoSaveBackup::EWriteResult CAutoSaveBackup::WriteForRecovery(CKalmoroDoc& doc
         doc.m_strAutoSaveFile.clear();
     }
     return result;
+}
+
+CAutoSaveBackup::EWriteResult CAutoSaveBackup::WritePortfolioForRecovery(CKalmoroDoc& doc, const QString& strFolder,
+                                                                         QString* pstrError)
+{
+    CTraceScope trace(u"CAutoSaveBackup::WritePortfolioForRecovery");
+    const CPack* pMain = doc.m_pBase ? doc.m_pBase->m_pMainPack : nullptr;
+    if (!pMain || !pMain->m_bPortfolio || doc.m_mapProjectFile.IsEmpty())
+        return ESkipped;
+    const QList<qint64> listChanged = ChangedMembers(doc);
+    if (listChanged.isEmpty())
+        return EWritten;
+    if (const int nError = CFileAccess::CreateFolders(strFolder)) {
+        if (pstrError)
+            *pstrError = FileWriteErrorText(strFolder, nError);
+        return EFailed;
+    }
+    QStringList listFailed;
+    for (const qint64 nPackId : listChanged) {
+        QString strPath;
+        doc.m_mapProjectFile.Lookup(nPackId, strPath);
+        strPath = QFileInfo(strPath).absoluteFilePath();
+        const QString strBackup = FileName(strFolder, QFileInfo(strPath).fileName(), strPath);
+        if (!Claim(strBackup)) {
+            listFailed.append(QStringLiteral("%1: another running instance writes this backup").arg(strBackup));
+            continue;
+        }
+        const QByteArray bytes = MemberBackupBytes(doc, nPackId, strPath);
+        if (bytes.isEmpty())
+            listFailed.append(QStringLiteral("%1: the project %2 could not be stored").arg(strBackup, strPath));
+        else if (const int nError = WriteFileReplacingErrno(strBackup, bytes))
+            listFailed.append(FileWriteErrorText(strBackup, nError));
+        // Left for the next start, as a crash would leave it.
+        Release(strBackup);
+    }
+    if (listFailed.isEmpty())
+        return EWritten;
+    if (pstrError)
+        *pstrError = listFailed.join(u'\n');
+    return EFailed;
 }
 
 QStringList CAutoSaveBackup::FindRecoverable(const QString& strFolder)

@@ -42,6 +42,13 @@ public:
     // to offer. The document forgets it (its end does not delete it) and the claim is given
     // back, as a crash would leave it.
     static EWriteResult WriteForRecovery(CKalmoroDoc& doc, const QString& strFolder, QString* pstrError = nullptr);
+    // The same for a file portfolio: each member project changed since it was read or saved
+    // gets a backup of its own, named and offered as that of its project file, with the
+    // member alone as its file holds it. EWritten when every changed member was written
+    // (also when none changed); EFailed names those that were not in *pstrError; ESkipped
+    // for a document that is no file portfolio.
+    static EWriteResult WritePortfolioForRecovery(CKalmoroDoc& doc, const QString& strFolder,
+                                                  QString* pstrError = nullptr);
 
     // The backups ("*.mbk") in the folder that no running instance holds, sorted by name;
     // this process claims each of them. A backup whose holder cannot be told (the

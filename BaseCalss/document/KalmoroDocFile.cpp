@@ -354,8 +354,16 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
         // A server load has run its own update (with its own command kind) already.
         if (bServerReference)
             return true;
-        CStartPhase phase(u"passes at load");
-        return UpdateDocument(route.bModified, route.bModified, route.nKind);
+        bool bUpdated = false;
+        {
+            CStartPhase phase(u"passes at load");
+            bUpdated = UpdateDocument(route.bModified, route.bModified, route.nKind);
+        }
+        // The members of a file portfolio as the open leaves them: what differs later was
+        // changed here.
+        if (m_pBase->m_pMainPack->m_bPortfolio)
+            UpdateMD5();
+        return bUpdated;
     }
     ResetToNewProject();
     DialogInfo(1);

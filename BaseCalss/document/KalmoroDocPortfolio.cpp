@@ -181,6 +181,8 @@ bool CKalmoroDoc::ReloadPortfolio(const QStringList& listProjects)
             ReportMessage(nIdsLocked, MB_ICONWARNING, TruncateTextEllipsis(strText, nMaxLockedText));
     }
     PrepareMainPack(results);
+    // The members as read: what differs from these later was changed here.
+    UpdateMD5();
     return true;
 }
 
@@ -231,5 +233,6 @@ bool CKalmoroDoc::SavePortfolio()
     }
     SetModifiedFlag(false);
     m_bModified = false;
+    UpdateMD5();
     return true;
 }

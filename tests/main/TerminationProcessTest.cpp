@@ -1,11 +1,14 @@
 // The program as a process ended from outside. Started with a project and the MCP endpoint
 // in a fresh profile, a client changes the project; SIGTERM then ends the process by itself
 // (no question holds it), the recovery copy of the project stays in the state folder, and
-// the next start offers it and brings the change back.
+// the next start offers it and brings the change back. The same with a portfolio whose
+// member projects a client changed: each changed member gets its recovery copy, the
+// unchanged one none, and the next start offers them all.
 #include "BaseCalss/document/AutoSaveBackup.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
 #include "Main/KalmoroApp.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
@@ -70,12 +73,128 @@ std::string OpenSession(unsigned nPort, QProcess& process)
     }
     return std::string();
 }
+
+// A fresh profile for a child program: home, settings (with the endpoint's key), runtime,
+// state and a folder for the plans.
+class CProgramProfile
+{
+public:
+    CProgramProfile() : m_root(m_home.path())
+    {
+        CPPUNIT_ASSERT(m_home.isValid());
+        for (const char* pszFolder : {"config/Velmorax", "run", "state", "plans"})
+            CPPUNIT_ASSERT(m_root.mkpath(QString::fromLatin1(pszFolder)));
+        QFile::setPermissions(Path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The profile: settings the program reads (of a build it takes) with the endpoint's
+        // key.
+        QSettings settings(Path("config/Velmorax/Velmorax Project 10.0.ini"), QSettings::IniFormat);
+        const qint32 nBuild = qMax<qint32>(g_wVersionBuild, CSettingsStore::nBuildFirstRead);
+        settings.setValue(QStringLiteral("Settings/nBuild"), QByteArray(reinterpret_cast<const char*>(&nBuild), 4));
+        settings.setValue(QStringLiteral("Settings/Mcp.strApiKey"), QStringLiteral("k3y"));
+    }
+
+    QString Path(const char* pszRelative) const { return m_root.filePath(QString::fromLatin1(pszRelative)); }
+
+    // The program started with the MCP endpoint on a free port (and the file, when given).
+    void Start(QProcess& process, unsigned nPort, const QString& strFile = QString()) const
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), Path("state"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments{QStringLiteral("-mcp:%1").arg(nPort)};
+        if (!strFile.isEmpty())
+            arguments.append(strFile);
+        process.start(QStringLiteral(VELM_PROGRAM), arguments);
+        CPPUNIT_ASSERT(process.waitForStarted(nWaitMs));
+    }
+
+    // SIGTERM; the output of the child, which must end by itself and normally.
+    static std::string Terminate(QProcess& process)
+    {
+        process.terminate();
+        const bool bEnded = process.waitForFinished(nWaitMs);
+        if (!bEnded) {
+            process.kill();
+            process.waitForFinished(nWaitMs);
+        }
+        const std::string strOutput = process.readAll().toStdString();
+        CPPUNIT_ASSERT_MESSAGE("SIGTERM ends the program by itself\n" + strOutput, bEnded);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strOutput, QProcess::NormalExit, process.exitStatus());
+        return strOutput;
+    }
+
+    // The backups in the profile's state folder, by name.
+    QStringList Backups() const
+    {
+        return QDir(Path("state/Velmorax")).entryList({QStringLiteral("*.mbk")}, QDir::Files, QDir::Name);
+    }
+
+private:
+    QTemporaryDir m_home;
+    QDir m_root;
+};
+
+// The state folder of the profile for this process while it lives (the next start).
+class CStateFolderScope
+{
+public:
+    explicit CStateFolderScope(const QString& strFolder) : m_saved(qgetenv("XDG_STATE_HOME"))
+    {
+        qputenv("XDG_STATE_HOME", strFolder.toUtf8());
+    }
+    ~CStateFolderScope() { qputenv("XDG_STATE_HOME", m_saved); }
+    CStateFolderScope(const CStateFolderScope&) = delete;
+    CStateFolderScope& operator=(const CStateFolderScope&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// One tool call of the session; its answer's body.
+std::string CallTool(unsigned nPort, const std::string& strSession, int nId, const std::string& strTool,
+                     const std::string& strArguments)
+{
+    return Exchange(nPort,
+                    R"({"jsonrpc":"2.0","id":)" + std::to_string(nId) + R"(,"method":"tools/call","params":{"name":")" +
+                        strTool + R"(","arguments":)" + strArguments + "}}",
+                    strSession)
+        .strBody;
+}
+
+std::string JsonString(const QString& strText)
+{
+    QString strEscaped = strText;
+    strEscaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return "\"" + strEscaped.toStdString() + "\"";
+}
+
+// The first task of the project below the pack, depth first.
+const CTask* FirstTask(const CPack* pPack)
+{
+    if (!pPack->m_tasks.IsEmpty())
+        return pPack->m_tasks.GetHead();
+    for (const CPack* pChild : pPack->m_packs) {
+        if (const CTask* pTask = FirstTask(pChild))
+            return pTask;
+    }
+    return nullptr;
+}
 } // namespace
 
 class CTerminationProcessTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CTerminationProcessTest);
     CPPUNIT_TEST(testSigtermKeepsRecoveryCopy);
+    CPPUNIT_TEST(testSigtermKeepsChangedPortfolioMembers);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -175,6 +294,101 @@ public:
         }
         qputenv("XDG_STATE_HOME", savedState);
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strOutput, 1, int(backups.size()));
+    }
+
+    // A portfolio of three projects; a client renames a task in the first two. SIGTERM
+    // leaves one recovery copy for each of those two and none for the third; the next
+    // start offers them and opens them in turn: the first, replaced by the second, is
+    // saved into its own file on Yes, the second stays open with its change.
+    void testSigtermKeepsChangedPortfolioMembers()
+    {
+        CProgramProfile profile;
+        const char* const pszProjects[] = {"plans/alpha.kpj", "plans/beta.kpj", "plans/gamma.kpj"};
+        QStringList listPaths;
+        QStringList listTaskUuids;
+        for (const char* pszProject : pszProjects) {
+            const QString strPath = profile.Path(pszProject);
+            CPPUNIT_ASSERT(
+                QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/small.kpj"), strPath));
+            QFile::setPermissions(strPath, QFile::ReadOwner | QFile::WriteOwner);
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            CPPUNIT_ASSERT(pDoc->OnOpenDocument(strPath));
+            // A project of its own: its own UUIDs and name.
+            CPack* pMain = pDoc->m_pBase->m_pMainPack;
+            pMain->RenewUUID();
+            pMain->m_strName = QFileInfo(strPath).baseName();
+            CPPUNIT_ASSERT(pDoc->OnSaveDocument(strPath));
+            const CTask* pTask = FirstTask(pMain);
+            CPPUNIT_ASSERT(pTask != nullptr);
+            listPaths.append(QFileInfo(strPath).absoluteFilePath());
+            listTaskUuids.append(pTask->GetUUID());
+        }
+        const QString strPortfolio = profile.Path("plans/plans.kpp");
+        {
+            QFile file(strPortfolio);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+            file.write((listPaths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        }
+
+        const unsigned nPort = FreePort();
+        QProcess process;
+        profile.Start(process, nPort);
+        const std::string strSession = OpenSession(nPort, process);
+        CPPUNIT_ASSERT_MESSAGE(process.readAll().toStdString(), !strSession.empty());
+        const std::string strOpened = CallTool(nPort, strSession, 2, "velmorax_portfolio_file_open",
+                                               "{\"path\":" + JsonString(strPortfolio) + "}");
+        CPPUNIT_ASSERT_MESSAGE(strOpened, strOpened.find("\"isError\":false") != std::string::npos);
+        for (int i = 0; i < 2; ++i) {
+            const std::string strChanged = CallTool(nPort, strSession, 3 + i, "velmorax_task_update",
+                                                    "{\"uuid\":" + JsonString(listTaskUuids[i]) +
+                                                        ",\"name\":\"Changed " + std::to_string(i) + "\"}");
+            CPPUNIT_ASSERT_MESSAGE(strChanged, strChanged.find("\"isError\":false") != std::string::npos);
+        }
+
+        const std::string strOutput = CProgramProfile::Terminate(process);
+        for (const QString& strPath : listPaths)
+            CPPUNIT_ASSERT_MESSAGE("the lock file is given back: " + strPath.toStdString(),
+                                   !QFile::exists(QFileInfo(strPath).absolutePath() + QStringLiteral("/~$") +
+                                                  QFileInfo(strPath).fileName()));
+        const QStringList listBackups = profile.Backups();
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strOutput + listBackups.join(u',').toStdString(), qsizetype(2),
+                                     listBackups.size());
+        CPPUNIT_ASSERT(listBackups[0].startsWith(QStringLiteral("alpha.kpj")));
+        CPPUNIT_ASSERT(listBackups[1].startsWith(QStringLiteral("beta.kpj")));
+
+        // The next start, over the same state folder.
+        {
+            const CStateFolderScope state(profile.Path("state"));
+            CMainFixture fx;
+            CKalmoroApp next;
+            CVelmCommandLineInfo commandLine;
+            commandLine.ParseCommandLine({});
+            CRecordingMessageBoxPresenter boxes(IDYES);
+            CPPUNIT_ASSERT(next.ProcessShellCommand(commandLine));
+            next.RecoverAutoSaveFiles();
+            CPPUNIT_ASSERT(!boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_EQUAL(LoadResourceString(CKalmoroApp::nIdsRecoverBackups).toStdString(),
+                                 boxes.m_requests[0].strText.toStdString());
+            CKalmoroDoc* pDoc = next.GetTemplate().GetDocument();
+            CPPUNIT_ASSERT_EQUAL(listPaths[1].toStdString(),
+                                 QFileInfo(pDoc->GetPathName()).absoluteFilePath().toStdString());
+            CPPUNIT_ASSERT(pDoc->IsModified());
+            const CTask* pTask = FirstTask(pDoc->m_pBase->m_pMainPack);
+            CPPUNIT_ASSERT(pTask != nullptr);
+            CPPUNIT_ASSERT_EQUAL(std::string("Changed 1"), pTask->GetName().toStdString());
+            CPPUNIT_ASSERT_EQUAL(listTaskUuids[1].toStdString(), pTask->GetUUID().toStdString());
+            next.GetTemplate().CloseAll();
+        }
+
+        // The first member's change reached its file.
+        CMainFixture reread;
+        CKalmoroDoc* pFirst = reread.OpenNew();
+        CPPUNIT_ASSERT(pFirst->OnOpenDocument(listPaths[0]));
+        const CTask* pFirstTask = FirstTask(pFirst->m_pBase->m_pMainPack);
+        CPPUNIT_ASSERT(pFirstTask != nullptr);
+        CPPUNIT_ASSERT_EQUAL(std::string("Changed 0"), pFirstTask->GetName().toStdString());
+        CPPUNIT_ASSERT_EQUAL(std::string("alpha"), pFirst->m_pBase->m_pMainPack->m_strName.toStdString());
     }
 };
 
