@@ -149,6 +149,7 @@ constexpr unsigned nIdsQuotaUsedUp = 34765;
 constexpr unsigned nIdsIsFolder = 34766;
 constexpr unsigned nIdsNameTooLong = 34767;
 constexpr unsigned nIdsInputOutput = 34768;
+constexpr unsigned nIdsNotRegular = 34772;
 constexpr unsigned nIdsNotWritten = 34769;
 constexpr unsigned nIdsNotRead = 34770;
 } // namespace
@@ -183,6 +184,9 @@ QString FileErrorReason(int nErrno, bool bWriting)
         return LoadResourceString(nIdsNameTooLong);
     case EIO:
         return LoadResourceString(nIdsInputOutput);
+    case ENXIO:
+        // A pipe, a socket or a device where a file was meant.
+        return LoadResourceString(nIdsNotRegular);
     default:
         return QString::fromLocal8Bit(std::strerror(nErrno));
     }

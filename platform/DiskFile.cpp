@@ -57,10 +57,12 @@ bool CDiskFile::Open(const QString& strPath, unsigned nOpenFlags, CFileException
         m_strPath = strPath;
         return true;
     }
+    // A write too takes only a regular file, and its open never waits: a FIFO without a
+    // reader answers ENXIO at once instead of holding the thread.
     const QByteArray strNative = QFile::encodeName(strPath);
     int nDescriptor;
     do
-        nDescriptor = ::open(strNative.constData(), nFlags, 0666);
+        nDescriptor = ::open(strNative.constData(), nFlags | O_NONBLOCK, 0666);
     while (nDescriptor < 0 && errno == EINTR);
     if (nDescriptor < 0) {
         if (pError)
@@ -69,12 +71,16 @@ bool CDiskFile::Open(const QString& strPath, unsigned nOpenFlags, CFileException
     }
     struct stat info {
     };
-    if (::fstat(nDescriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool bKnown = ::fstat(nDescriptor, &info) == 0;
+    if (bKnown && !S_ISREG(info.st_mode)) {
         ::close(nDescriptor);
+        const int nError = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
         if (pError)
-            *pError = CFileException(CFileException::accessDenied, EISDIR, strPath);
+            *pError = S_ISDIR(info.st_mode) ? CFileException(CFileException::accessDenied, EISDIR, strPath)
+                                            : CFileException(CFileException::invalidFile, nError, strPath);
         return false;
     }
+    ::fcntl(nDescriptor, F_SETFL, ::fcntl(nDescriptor, F_GETFL) & ~O_NONBLOCK);
     m_nDescriptor = nDescriptor;
     m_strPath = strPath;
     return true;

@@ -45,6 +45,10 @@ int CReplacingFile::CheckReplaceable(const QByteArray& target)
     if (::stat(target.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
             return EISDIR;
+        // A pipe, socket or device is never replaced by a file (a link to /dev/zero would
+        // otherwise put the file in the device's place).
+        if (!S_ISREG(info.st_mode))
+            return ENXIO;
         if (const int nError = WritableError(target, info))
             return nError;
     } else if (errno != ENOENT) {

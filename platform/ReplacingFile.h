@@ -34,7 +34,9 @@ public:
     // Pieces of Write for writers that lay out their own bytes.
     // The file a write of the path replaces: a link's target, else the path, absolute.
     static QString TargetOf(const QString& strPath);
-    // 0 when an existing target may be replaced (or there is none), else the errno.
+    // 0 when an existing target may be replaced (or there is none), else the errno: EISDIR
+    // for a folder, ENXIO for anything else that is no regular file (a pipe, a socket, a
+    // device).
     static int CheckReplaceable(const QByteArray& target);
     // A new file beside the target, created exclusively; its name in temporary. -1 with
     // errno set on failure.

@@ -7,9 +7,12 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/FileUtil.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/StdioFileEx.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
+#include "platform/ReplacingFile.h"
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFileFixture.h"
 
@@ -21,8 +24,10 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -79,6 +84,48 @@ constexpr QFileDevice::Permissions g_folderOpen =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions g_folderReadOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions g_fileOpen = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// The writes of a user's or a client's file, each into the folder given.
+std::vector<SWrite> Writes(CDocumentFileFixture& fx, CResourceReference& pool)
+{
+    return {
+        {"save", false, [&](const QString& f) { return f + QStringLiteral("plan.kpj"); },
+         [&](const QString& f, QString& strText) {
+             const bool bDone = fx.Doc().OnSaveDocument(f + QStringLiteral("plan.kpj"));
+             strText = LastBoxText(fx);
+             return bDone;
+         }},
+        {"save as", false, [&](const QString& f) { return f + QStringLiteral("copy.kpj"); },
+         [&](const QString& f, QString& strText) {
+             fx.dialogs.m_strSavePath = f + QStringLiteral("copy.kpj");
+             const bool bDone = fx.Doc().DoSave(QString(), 1);
+             strText = LastBoxText(fx);
+             return bDone;
+         }},
+        {"project XML export", false, [&](const QString& f) { return f + QStringLiteral("upload.xml"); },
+         [&](const QString& f, QString& strText) {
+             return fx.Doc().SaveSisXML(f + QStringLiteral("upload.xml"), &strText);
+         }},
+        {"Microsoft Project export", false, [&](const QString& f) { return f + QStringLiteral("msp.xml"); },
+         [&](const QString& f, QString& strText) {
+             const bool bDone = fx.Doc().SaveMSP(f + QStringLiteral("msp.xml"));
+             strText = LastBoxText(fx);
+             return bDone;
+         }},
+        {"auto-save", true,
+         [&](const QString& f) {
+             return CAutoSaveBackup::FileName(f, fx.Doc().GetTitle(), fx.Doc().GetPathName());
+         },
+         [&](const QString& f, QString& strText) {
+             return CAutoSaveBackup::Write(fx.Doc(), f, &strText) == CAutoSaveBackup::EWritten;
+         }},
+        {"pool", false, [&](const QString& f) { return f + QStringLiteral("pool.xml"); },
+         [&](const QString& f, QString& strText) {
+             const bool bDone = pool.SaveFile(f + QStringLiteral("pool.xml")) != 0;
+             strText = LastBoxText(fx);
+             return bDone;
+         }},
+    };
+}
 } // namespace
 
 class CFileFailureReasonTest : public CppUnit::TestFixture
@@ -86,6 +133,7 @@ class CFileFailureReasonTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CFileFailureReasonTest);
     CPPUNIT_TEST(testRefusedWritesSayWhy);
     CPPUNIT_TEST(testRefusedOpensSayWhy);
+    CPPUNIT_TEST(testPipesAndDevicesAreNoTargets);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -104,44 +152,7 @@ public:
             CPPUNIT_ASSERT(CSettingsStore::Save(g_settings, key, 627));
         }
 
-        const SWrite writes[] = {
-            {"save", false, [&](const QString& f) { return f + QStringLiteral("plan.kpj"); },
-             [&](const QString& f, QString& strText) {
-                 const bool bDone = fx.Doc().OnSaveDocument(f + QStringLiteral("plan.kpj"));
-                 strText = LastBoxText(fx);
-                 return bDone;
-             }},
-            {"save as", false, [&](const QString& f) { return f + QStringLiteral("copy.kpj"); },
-             [&](const QString& f, QString& strText) {
-                 fx.dialogs.m_strSavePath = f + QStringLiteral("copy.kpj");
-                 const bool bDone = fx.Doc().DoSave(QString(), 1);
-                 strText = LastBoxText(fx);
-                 return bDone;
-             }},
-            {"project XML export", false, [&](const QString& f) { return f + QStringLiteral("upload.xml"); },
-             [&](const QString& f, QString& strText) {
-                 return fx.Doc().SaveSisXML(f + QStringLiteral("upload.xml"), &strText);
-             }},
-            {"Microsoft Project export", false, [&](const QString& f) { return f + QStringLiteral("msp.xml"); },
-             [&](const QString& f, QString& strText) {
-                 const bool bDone = fx.Doc().SaveMSP(f + QStringLiteral("msp.xml"));
-                 strText = LastBoxText(fx);
-                 return bDone;
-             }},
-            {"auto-save", true,
-             [&](const QString& f) {
-                 return CAutoSaveBackup::FileName(f, fx.Doc().GetTitle(), fx.Doc().GetPathName());
-             },
-             [&](const QString& f, QString& strText) {
-                 return CAutoSaveBackup::Write(fx.Doc(), f, &strText) == CAutoSaveBackup::EWritten;
-             }},
-            {"pool", false, [&](const QString& f) { return f + QStringLiteral("pool.xml"); },
-             [&](const QString& f, QString& strText) {
-                 const bool bDone = pool.SaveFile(f + QStringLiteral("pool.xml")) != 0;
-                 strText = LastBoxText(fx);
-                 return bDone;
-             }},
-        };
+        const std::vector<SWrite> writes = Writes(fx, pool);
 
         int nCase = 0;
         for (const SWrite& w : writes) {
@@ -280,6 +291,66 @@ public:
                                    strText.contains(QString::fromUtf16(c.pszReason)));
         }
         Q_UNUSED(strVanished);
+    }
+
+    // A FIFO, or a link to one, where a save, an export, an auto-save or a pool write goes:
+    // each is refused at once (a FIFO without a reader would hold an open for writing for
+    // good) with the file and the reason, and the FIFO stays; a device is no target either,
+    // so a link to one never puts the file in the device's place.
+    void testPipesAndDevicesAreNoTargets()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        CResourceReference pool;
+        CPPUNIT_ASSERT(pool.LoadFile(PoolCacheDataPath()));
+        const QString strReason = LoadResourceString(34772);
+        CPPUNIT_ASSERT(!strReason.isEmpty());
+        const auto isFifo = [](const QString& strPath) {
+            struct stat info {
+            };
+            return ::lstat(QFile::encodeName(strPath).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+        };
+        int nCase = 0;
+        for (const SWrite& w : Writes(fx, pool)) {
+            for (const bool bLink : {false, true}) {
+                const std::string strCase = std::string(w.pszName) + (bLink ? ", link to a FIFO" : ", FIFO");
+                const QString strFolder = fx.Path(QStringLiteral("pipe%1/").arg(++nCase));
+                CPPUNIT_ASSERT(QDir().mkpath(strFolder));
+                const QString strTarget = w.target(strFolder);
+                QString strFifo = strTarget;
+                if (bLink) {
+                    strFifo = fx.Path(QStringLiteral("fifo%1").arg(nCase));
+                    CPPUNIT_ASSERT(QFile::link(strFifo, strTarget));
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, ::mkfifo(QFile::encodeName(strFifo).constData(), 0600));
+                fx.Doc().SetModifiedFlag(true);
+                QString strText;
+                CPPUNIT_ASSERT_MESSAGE(strCase, !w.write(strFolder, strText));
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + S(strText), strText.contains(strReason));
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": " + S(strText),
+                                       strText.contains(strTarget) || strText.contains(strFifo));
+                CPPUNIT_ASSERT_MESSAGE(strCase, isFifo(strFifo));
+                // Nothing but the FIFO or its link is left in the folder.
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1),
+                                             QDir(strFolder).entryList(QDir::AllEntries | QDir::System |
+                                                                       QDir::Hidden | QDir::NoDotAndDotDot)
+                                                     .size() -
+                                                 QDir(strFolder).entryList({QStringLiteral("~$*")}, QDir::Files).size());
+            }
+        }
+
+        // A text file written in place (the pool editor's export): refused at once too.
+        const QString strText = fx.Path(QStringLiteral("list.txt"));
+        CPPUNIT_ASSERT_EQUAL(0, ::mkfifo(QFile::encodeName(strText).constData(), 0600));
+        CPPUNIT_ASSERT(!CStdioFileEx::WriteWholeFile(strText, QStringLiteral("a#b\n"), 65001).IsOk());
+        CPPUNIT_ASSERT(isFifo(strText));
+
+        // A device, itself or behind a link: checked only, never written.
+        const QString strDeviceLink = fx.Path(QStringLiteral("null.kpj"));
+        CPPUNIT_ASSERT(QFile::link(QStringLiteral("/dev/null"), strDeviceLink));
+        CPPUNIT_ASSERT_EQUAL(ENXIO, CReplacingFile::CheckReplaceable(QByteArrayLiteral("/dev/null")));
+        CPPUNIT_ASSERT_EQUAL(ENXIO, ProbeFileWrite(strDeviceLink));
+        CPPUNIT_ASSERT_EQUAL(S(strReason), S(FileErrorReason(ENXIO, true)));
     }
 };
 
