@@ -7,11 +7,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/FileUtil.h"
-#include "foundation/ResourceStrings.h"
-#include "foundation/StdioFileEx.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/StdioFileEx.h"
 #include "platform/ReplacingFile.h"
 #include "tests/PoolCacheFixture.h"
 #include "tests/document/DocumentFileFixture.h"
@@ -24,9 +24,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -112,9 +112,7 @@ std::vector<SWrite> Writes(CDocumentFileFixture& fx, CResourceReference& pool)
              return bDone;
          }},
         {"auto-save", true,
-         [&](const QString& f) {
-             return CAutoSaveBackup::FileName(f, fx.Doc().GetTitle(), fx.Doc().GetPathName());
-         },
+         [&](const QString& f) { return CAutoSaveBackup::FileName(f, fx.Doc().GetTitle(), fx.Doc().GetPathName()); },
          [&](const QString& f, QString& strText) {
              return CAutoSaveBackup::Write(fx.Doc(), f, &strText) == CAutoSaveBackup::EWritten;
          }},
@@ -331,11 +329,12 @@ public:
                                        strText.contains(strTarget) || strText.contains(strFifo));
                 CPPUNIT_ASSERT_MESSAGE(strCase, isFifo(strFifo));
                 // Nothing but the FIFO or its link is left in the folder.
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(1),
-                                             QDir(strFolder).entryList(QDir::AllEntries | QDir::System |
-                                                                       QDir::Hidden | QDir::NoDotAndDotDot)
-                                                     .size() -
-                                                 QDir(strFolder).entryList({QStringLiteral("~$*")}, QDir::Files).size());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                    strCase, qsizetype(1),
+                    QDir(strFolder)
+                            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .size() -
+                        QDir(strFolder).entryList({QStringLiteral("~$*")}, QDir::Files).size());
             }
         }
 
