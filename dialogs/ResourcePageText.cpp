@@ -13,7 +13,9 @@
 #include "foundation/StdioFileEx.h"
 #include "foundation/TextSplit.h"
 #include "foundation/XmlNodeList.h"
+#include "platform/CodePage.h"
 #include "platform/FileException.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <QFile>
@@ -107,13 +109,17 @@ bool CResourcePage::ImportRecords(const QString& strPath)
     CResourceReference* pPool = GetReference();
     if (!pPool)
         return false;
-    const CResult<QString> text = CStdioFileEx::ReadWholeFile(strPath, CResourceTextExport::GetCodePage());
-    if (!text) {
+    // The whole file in the list's code page, its lines ended by LF or CR LF. A NUL stays
+    // in its line, which the import refuses with the other characters a pool text cannot
+    // hold: a read that ended there would drop the rest of the file without a word.
+    QByteArray bytes;
+    if (!CRegularFile::ReadAll(strPath, bytes)) {
         VelmMessageBoxId(nIdsCannotOpen, MB_ICONEXCLAMATION, strPath);
         return false;
     }
+    bytes.replace("\r\n", "\n");
     STextTokenizer tokenizer;
-    tokenizer.strText = text.Value();
+    tokenizer.strText = CodePage::Decode(bytes, CResourceTextExport::GetCodePage());
     tokenizer.chSeparator = u'\n';
     QStringList arrLines;
     SplitTextToArray(tokenizer, arrLines, false);

@@ -16,8 +16,10 @@
 #include "foundation/Settings.h"
 #include "foundation/StaticTables.h"
 #include "foundation/UnattendedMode.h"
+#include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlNodeList.h"
+#include "platform/CodePage.h"
 #include "platform/ui/DialogItem.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
@@ -221,6 +223,7 @@ class CPoolTextTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnreadableFiles);
     CPPUNIT_TEST(testGeneratedPoolsRoundTrip);
     CPPUNIT_TEST(testGeneratedLinesReader);
+    CPPUNIT_TEST(testImportButtonRefusesControlCharacters);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -684,6 +687,79 @@ public:
             CResourceImport import(&fixture.Pool(), &recorder);
             CPPUNIT_ASSERT(import.ImportRecords(typeProjectCategory, arrLines));
             CPPUNIT_ASSERT_EQUAL(S(arrExpected.join(u'|')), S(recorder.m_arrBad.join(u'|')));
+        }
+    }
+
+    // Generated files for the list page of every kind, imported with the page's own Import
+    // button: a line for each control character the file can carry (every C0 character but
+    // the tab and the line feed, DEL, and the code page's C1 places) in the group, the name
+    // and the code column, a clean line after each. Every such line is refused with a
+    // message that names it (OK goes on), every clean line is imported, and the pool still
+    // reads back as XML.
+    void testImportButtonRefusesControlCharacters()
+    {
+        QList<char> arrBytes;
+        for (int b = 0; b < 0x20; ++b) {
+            if (b != '\t' && b != '\n')
+                arrBytes.append(char(b));
+        }
+        arrBytes += {char(0x7F), char(0x81), char(0x8D), char(0x8F), char(0x90), char(0x9D)};
+        for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
+            const std::string strKind = "kind " + std::to_string(nKind);
+            CTextFixture fixture(strRecords);
+            if (!fixture.m_pSheet->GetResourcePage(nKind))
+                continue;
+            CResourcePage* pPage = fixture.ShowKind(nKind);
+            int nColumns = 0;
+            GetImportColumnKeys(nKind, nColumns);
+            QByteArray text;
+            QStringList arrExpected;
+            QStringList arrCleanCodes;
+            int nLine = 0;
+            const auto line = [&](int nColumn, const QByteArray& value) {
+                QList<QByteArray> arrColumns(nColumns);
+                arrColumns[0] = "Group";
+                arrColumns[1] = "Name" + QByteArray::number(nLine);
+                arrColumns[2] = "CODE-" + QByteArray::number(nLine);
+                if (nColumn >= 0)
+                    arrColumns[nColumn] = value;
+                text += arrColumns.join('#') + "\r\n";
+                ++nLine;
+                return QString::fromLatin1(arrColumns[2]);
+            };
+            for (const char ch : arrBytes) {
+                for (int nColumn = 0; nColumn < 3; ++nColumn) {
+                    const QChar chDecoded =
+                        CodePage::Decode(QByteArray(1, ch), CResourceTextExport::GetCodePage()).at(0);
+                    line(nColumn, QByteArray("A") + ch + "B");
+                    arrExpected += FormatResourceString(
+                        31650, nLine,
+                        QStringLiteral("U+%1").arg(uint(chDecoded.unicode()), 4, 16, QLatin1Char('0')).toUpper());
+                    arrCleanCodes += line(-1, QByteArray());
+                }
+            }
+            const QString strFile = fixture.File("generated.txt");
+            WriteBytes(strFile, text);
+            CRecordingMessageBoxPresenter presenter(IDOK);
+            g_bTestModeDialogs = true;
+            g_nTestModeDialogDelayMs = 0;
+            g_nTestModeDialogOk = 1;
+            CUnattendedAnswers::PushPath(strFile);
+            auto* pImport = dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourcePage::IDC_IMPORT));
+            CPPUNIT_ASSERT_MESSAGE(strKind, pImport && pImport->isEnabled());
+            pImport->click();
+            g_bTestModeDialogs = false;
+            Pump();
+            QStringList arrTexts;
+            for (const SMessageBoxRequest& request : presenter.m_requests)
+                arrTexts += request.strText;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strKind, S(arrExpected.join(u'\n')), S(arrTexts.join(u'\n')));
+            const QString strPool = fixture.Pool().m_pXmlDocument.GetXml();
+            for (const QString& strCode : arrCleanCodes)
+                CPPUNIT_ASSERT_MESSAGE(strKind + " " + S(strCode), strPool.contains(u'"' + strCode + u'"'));
+            CXmlDocument copy = CXmlDocument::Create();
+            CPPUNIT_ASSERT_MESSAGE(strKind, copy.LoadXml(strPool));
+            CPPUNIT_ASSERT_MESSAGE(strKind, fixture.m_pSheet->isVisible());
         }
     }
 };
