@@ -45,6 +45,10 @@ const SReader s_readers[] = {
     {"open project XML", "p.xml", OpenRefused},
     {"import GAEB 2000", "p.p83", OpenRefused},
     {"import delimited text", "p.csv", OpenRefused},
+    {"import ARPS", "p.arp", OpenRefused},
+    {"import GAEB 90", "p.d83", OpenRefused},
+    {"import GAEB XML", "p.x83", OpenRefused},
+    {"open a recovery copy", "p.mbk", OpenRefused},
     {"insert project", "p.kpj",
      [](const QString& strPath) {
          CPack pack;

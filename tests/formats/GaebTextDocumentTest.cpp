@@ -8,13 +8,16 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "foundation/ResourceStrings.h"
+#include "platform/ui/RtfWriter.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/formats/HandOverScope.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <string>
 
@@ -47,6 +50,7 @@ class CGaebTextDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeywordsInAnyCase);
     CPPUNIT_TEST(testNoItemSaysSo);
     CPPUNIT_TEST(testRtfBillNamesAsItsXmlForm);
+    CPPUNIT_TEST(testGeneratedRtfShortTexts);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -131,6 +135,52 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string("Mauerwerk für Keller"), names.value(1).toStdString());
         CPPUNIT_ASSERT_EQUAL(namesXml.join(u'|').toStdString(), names.join(u'|').toStdString());
         CPPUNIT_ASSERT_EQUAL(qsizetype(7), names.size());
+    }
+
+    // Generated bills: random short texts (umlauts, the euro sign, Cyrillic, braces and
+    // backslashes among them) written as RTF by our own RTF writer, in either character
+    // set; every position's name is its plain text.
+    void testGeneratedRtfShortTexts()
+    {
+        const QString strAlphabet =
+            QStringLiteral("abcXYZ019 -.,/{}\\\\\u00e4\u00f6\u00fc\u00df\u00c4\u20ac\u0416\u00e9");
+        QRandomGenerator random(1011);
+        for (int nBill = 0; nBill < 20; ++nBill) {
+            QStringList expected;
+            QByteArray bill = "#BEGIN[GAEB]\r\n[VERSION]1.2[END]\r\n";
+            bill += nBill % 2 ? "[ZEICHENSATZ]OEM[END]\r\n" : "[ZEICHENSATZ]ANSI[END]\r\n";
+            bill += "#BEGIN[LV]\r\n#BEGIN[LVBEREICH]\r\n[OZ]01[END]\r\n[BEZ]Area[END]\r\n";
+            expected += QStringLiteral("Area");
+            const int nPositions = 1 + int(random.bounded(8));
+            for (int i = 0; i < nPositions; ++i) {
+                QString strName;
+                const int nLength = 1 + int(random.bounded(30));
+                for (int c = 0; c < nLength; ++c)
+                    strName += strAlphabet.at(int(random.bounded(strAlphabet.size())));
+                strName = QStringLiteral("P") + strName + QStringLiteral("q");
+                expected += strName;
+                QTextDocument text;
+                text.setPlainText(strName);
+                const QByteArray rtf = CRtfWriter::Write(text);
+                bill += "#BEGIN[POSITION]\r\n[OZ]01" + QByteArray::number(1000 + i) + "[END]\r\n";
+                bill += "[KURZTEXT]" + rtf + "[END]\r\n[MENGE]1[END]\r\n[ME]m[END]\r\n#END[POSITION]\r\n";
+            }
+            bill += "#END[LVBEREICH]\r\n#END[LV]\r\n#END[GAEB]\r\n";
+            QTemporaryDir dir;
+            const QString strPath = dir.filePath(QStringLiteral("generated.p83"));
+            {
+                QFile file(strPath);
+                CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly));
+                file.write(bill);
+            }
+            CHandOverScope kind(4);
+            CDocumentFixture fx;
+            CPPUNIT_ASSERT(fx.doc.LoadTXT(strPath));
+            QStringList names;
+            CollectNames(fx.Main(), names);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(bill.toStdString(), expected.join(u'|').toStdString(),
+                                         names.join(u'|').toStdString());
+        }
     }
 
     void testUnrecognisedLeavesProject()
