@@ -692,8 +692,8 @@ public:
 
     // Generated files for the list page of every kind, imported with the page's own Import
     // button: a line for each control character the file can carry (every C0 character but
-    // the tab and the line feed, DEL, and the code page's C1 places) in the group, the name
-    // and the code column, a clean line after each. Every such line is refused with a
+    // the tab and the line feed, DEL, and the code page's C1 places) in the id, the group and
+    // the code column, a clean line after each. Every such line is refused with a
     // message that names it (OK goes on), every clean line is imported, and the pool still
     // reads back as XML.
     void testImportButtonRefusesControlCharacters()
@@ -718,7 +718,6 @@ public:
             int nLine = 0;
             const auto line = [&](int nColumn, const QByteArray& value) {
                 QList<QByteArray> arrColumns(nColumns);
-                arrColumns[0] = "Group";
                 arrColumns[1] = "Name" + QByteArray::number(nLine);
                 arrColumns[2] = "CODE-" + QByteArray::number(nLine);
                 if (nColumn >= 0)
