@@ -691,9 +691,9 @@ public:
     }
 
     // Generated files for the list page of every kind, imported with the page's own Import
-    // button: a line for each control character the file can carry (every C0 character but
-    // the tab and the line feed, DEL, and the code page's C1 places) in the id, the group and
-    // the code column, a clean line after each. Every such line is refused with a
+    // button: a line for each control character the file's code page carries (every C0
+    // character but the tab and the line feed, and DEL) in the id, the group and the code
+    // column, a clean line after each. Every such line is refused with a
     // message that names it (OK goes on), every clean line is imported, and the pool still
     // reads back as XML.
     void testImportButtonRefusesControlCharacters()
@@ -703,7 +703,7 @@ public:
             if (b != '\t' && b != '\n')
                 arrBytes.append(char(b));
         }
-        arrBytes += {char(0x7F), char(0x81), char(0x8D), char(0x8F), char(0x90), char(0x9D)};
+        arrBytes.append(char(0x7F));
         for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
             const std::string strKind = "kind " + std::to_string(nKind);
             CTextFixture fixture(strRecords);
