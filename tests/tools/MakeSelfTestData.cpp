@@ -138,7 +138,8 @@ int Planted(const QString& strFault, const QString& strSource, const QString& st
     Report(SelfTestDataKit::RunChecklist(strRoot), &failed);
     if (failed != QStringList{QString::fromUtf8(pszItem)}) {
         Print(QStringLiteral("FAILED: the planted fault %1 should fail exactly \"%2\"; failed: %3")
-                  .arg(strFault, QString::fromUtf8(pszItem), failed.isEmpty() ? QStringLiteral("nothing") : failed.join(QStringLiteral("; "))));
+                  .arg(strFault, QString::fromUtf8(pszItem),
+                       failed.isEmpty() ? QStringLiteral("nothing") : failed.join(QStringLiteral("; "))));
         return 1;
     }
     Print(QStringLiteral("the planted fault %1 fails \"%2\" alone").arg(strFault, QString::fromUtf8(pszItem)));
@@ -164,8 +165,7 @@ int main(int argc, char** argv)
         return Report(SelfTestDataKit::RunChecklist(args[2]));
     if (strCommand == QStringLiteral("planted") && args.size() == 5)
         return Planted(args[2], args[3], args[4]);
-    std::fprintf(stderr,
-                 "usage: %s write DIR | compare SOURCE DIR | check DIR | planted FAULT SOURCE DIR\n",
+    std::fprintf(stderr, "usage: %s write DIR | compare SOURCE DIR | check DIR | planted FAULT SOURCE DIR\n",
                  argc > 0 ? argv[0] : "velmmakedata");
     return 2;
 }

@@ -89,6 +89,13 @@ public:
         return text.Value().split(QLatin1Char('\n'));
     }
 
+    // The import's error file, read the same way.
+    QStringList ErrorRecords() const
+    {
+        const CResult<QString> text = CStdioFileEx::ReadWholeFile(Path(g_szImportErrorFile), 1252);
+        return text ? text.Value().split(QLatin1Char('\n')) : QStringList();
+    }
+
     QByteArray Bytes(const QString& strPath) const
     {
         QFile file(strPath);
@@ -186,7 +193,8 @@ bool WorksOn(CResourceReference& pool, const CXmlNode& employee, qint64 tDay)
 
 QString Expect(const QString& strWhat, int nExpected, int nActual)
 {
-    return nExpected == nActual ? QString() : QStringLiteral("%1: %2 instead of %3").arg(strWhat).arg(nActual).arg(nExpected);
+    return nExpected == nActual ? QString()
+                                : QStringLiteral("%1: %2 instead of %3").arg(strWhat).arg(nActual).arg(nExpected);
 }
 
 // The candidate search for a role with two unburdened employees: every later employee of a
@@ -268,7 +276,8 @@ const QList<SCheckItem>& Checklist()
         {"reference pool saved again unchanged gives the same bytes",
          [](CKit& kit) {
              REQUIRE_REFERENCE(kit);
-             const QString strCopy = QDir::temp().filePath(QStringLiteral("velm-kit-resave-%1.xml").arg(QCoreApplication::applicationPid()));
+             const QString strCopy = QDir::temp().filePath(
+                 QStringLiteral("velm-kit-resave-%1.xml").arg(QCoreApplication::applicationPid()));
              if (!pool.SaveFile(strCopy))
                  return QStringLiteral("the pool cannot be saved");
              const bool bSame = kit.Bytes(strCopy) == kit.Bytes(kit.Path(g_szReferencePool));
@@ -302,7 +311,9 @@ const QList<SCheckItem>& Checklist()
              for (int nWeekday = 1; nWeekday <= 7; ++nWeekday) {
                  const bool bWorkday = nWeekday >= 2 && nWeekday <= 6;
                  if (pool.GetCalendarWeekdayShift(nFirst, nWeekday).isEmpty() == bWorkday)
-                     return QStringLiteral("weekday %1 (1 Sunday) %2").arg(nWeekday).arg(bWorkday ? QStringLiteral("has no shift") : QStringLiteral("has a shift"));
+                     return QStringLiteral("weekday %1 (1 Sunday) %2")
+                         .arg(nWeekday)
+                         .arg(bWorkday ? QStringLiteral("has no shift") : QStringLiteral("has a shift"));
              }
              return QString();
          }},
@@ -363,14 +374,16 @@ const QList<SCheckItem>& Checklist()
              const qint64 tTo = Day(u"01.12.26") + nDay;
              QList<SCalendarExeption> touching;
              for (int n = 0; n < absences.GetSize(); ++n) {
-                 const qint64 tFinish = absences[n].m_timeFinish == 0 ? absences[n].m_timeStart : absences[n].m_timeFinish;
+                 const qint64 tFinish =
+                     absences[n].m_timeFinish == 0 ? absences[n].m_timeStart : absences[n].m_timeFinish;
                  if (absences[n].m_timeStart < tTo && tFrom < tFinish + nDay)
                      touching << absences[n];
              }
              if (touching.size() != 4)
                  return QStringLiteral("%1 absences touch the period").arg(touching.size());
              if (touching[0].m_timeStart != Day(u"07.10.26") || touching[0].m_strType != QStringLiteral("U"))
-                 return QStringLiteral("the first is %1 of type \"%2\"").arg(FormatDate(touching[0].m_timeStart), touching[0].m_strType);
+                 return QStringLiteral("the first is %1 of type \"%2\"")
+                     .arg(FormatDate(touching[0].m_timeStart), touching[0].m_strType);
              return QString();
          }},
         {"a person's employment period meets the period of a new project",
@@ -411,7 +424,10 @@ const QList<SCheckItem>& Checklist()
                  ++nCount;
              }
              if (nCount < 2 || teams.size() < 2 || nInNord == 0 || nInNord == nCount)
-                 return QStringLiteral("%1 carriers in %2 teams, %3 of them in 11001").arg(nCount).arg(teams.size()).arg(nInNord);
+                 return QStringLiteral("%1 carriers in %2 teams, %3 of them in 11001")
+                     .arg(nCount)
+                     .arg(teams.size())
+                     .arg(nInNord);
              return QString();
          }},
         {"the first role of the catalogue has a carrier employed in October 2026",
@@ -454,8 +470,12 @@ const QList<SCheckItem>& Checklist()
                  return QStringLiteral("no second person");
              for (const CXmlNode& employee : CarriersOf(pool, (*pair)[0])) {
                  for (qint64 tDay = Day(u"05.10.26"); tDay <= Day(u"07.10.26"); tDay += nDay) {
-                     if (!IsEmployed(pool, Id(employee), tDay, tDay + nDay - 1) || IsAbsentOn(employee.GetParentNode(), tDay))
-                         return QStringLiteral("carrier %1 of role %2 is not free on %3").arg(Id(employee)).arg((*pair)[0]).arg(FormatDate(tDay));
+                     if (!IsEmployed(pool, Id(employee), tDay, tDay + nDay - 1) ||
+                         IsAbsentOn(employee.GetParentNode(), tDay))
+                         return QStringLiteral("carrier %1 of role %2 is not free on %3")
+                             .arg(Id(employee))
+                             .arg((*pair)[0])
+                             .arg(FormatDate(tDay));
                  }
              }
              return QString();
@@ -479,7 +499,9 @@ const QList<SCheckItem>& Checklist()
                  return QStringLiteral("fewer than two employees or no role");
              for (const char16_t* pszDay : {u"16.11.26", u"23.11.26", u"24.11.26", u"25.11.26"}) {
                  if (!WorksOn(pool, employees[1], Day(pszDay)))
-                     return QStringLiteral("employee %1 does not work on %2").arg(Id(employees[1])).arg(QString::fromUtf16(pszDay));
+                     return QStringLiteral("employee %1 does not work on %2")
+                         .arg(Id(employees[1]))
+                         .arg(QString::fromUtf16(pszDay));
              }
              return QString();
          }},
@@ -529,7 +551,9 @@ const QList<SCheckItem>& Checklist()
                  if (bytes.contains("\xC3") || bytes.startsWith("\xEF\xBB\xBF"))
                      return kind.first + QStringLiteral(" holds UTF-8");
              }
-             return kit.Records(QStringLiteral("01_roles_8.txt")).join(QString()).contains(QStringLiteral("Geschäftsführung"))
+             return kit.Records(QStringLiteral("01_roles_8.txt"))
+                            .join(QString())
+                            .contains(QStringLiteral("Geschäftsführung"))
                         ? QString()
                         : QStringLiteral("the roles do not read as Windows-1252");
          }},
@@ -548,7 +572,8 @@ const QList<SCheckItem>& Checklist()
              }
              return QString();
          }},
-        {"the sample pool imports with 8 roles, 5 teams, 30 persons with 34 employees, 4 categories, 8 statuses, 4 customers",
+        {"the sample pool imports with 8 roles, 5 teams, 30 persons with 34 employees, 4 categories, 8 statuses, 4 "
+         "customers",
          [](CKit& kit) {
              CResourceReference& pool = kit.Engineering();
              QString strWhy = Expect(QStringLiteral("roles"), 8, pool.GetResourceCount(typeResourceEmployeeRole));
@@ -589,8 +614,8 @@ const QList<SCheckItem>& Checklist()
              for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind) {
                  QSet<QString> codes;
                  static const char16_t* const paths[g_nPoolKindCount] = {
-                     u"employee_roles/*/*", u"teams/*/*", u"employees/*/*", u"materials/*/*", u"machine_roles/*/*",
-                     u"machines/*/*", u"categorys/*/*", u"statuses/*/*", u"customers/*/*"};
+                     u"employee_roles/*/*", u"teams/*/*",     u"employees/*/*", u"materials/*/*", u"machine_roles/*/*",
+                     u"machines/*/*",       u"categorys/*/*", u"statuses/*/*",  u"customers/*/*"};
                  for (const CXmlNode& item : Nodes(pool, paths[nKind])) {
                      const QString strCode = CResourceReference::GetNodeCode(item);
                      if (strCode.isEmpty())
@@ -617,6 +642,69 @@ const QList<SCheckItem>& Checklist()
              CResourceReference& pool = kit.Engineering();
              const QList<int>* pMembers = pool.GetGroupMemberIds(typeResourceEmployeeRole, 11001);
              return pMembers && *pMembers == QList<int>{11001} ? QString() : QStringLiteral("it is not");
+         }},
+
+        {"the error file imported into the sample pool reports seven lines: 0 passed over, 1 and 2 update 10101 and "
+         "10401, 5 creates \"DOPPEL\", 6 an error; a second import 4 unchanged, 1 created, 1 passed over, 1 error",
+         [](CKit& kit) {
+             CResourceReference pool;
+             for (const auto& [strName, nKind] : CKit::EngineeringKinds()) {
+                 CResourceImport import(&pool, nullptr);
+                 import.ImportRecords(nKind, kit.Records(strName));
+             }
+             const QStringList records = kit.ErrorRecords();
+             CResourceImport first(&pool, nullptr);
+             first.ImportRecords(typeResourceEmployee, records);
+             const CImportReport& report = *first.GetReport();
+             if (report.size() != 7)
+                 return QStringLiteral("%1 lines").arg(report.size());
+             if (report[0].m_nRecord != 0 || report[0].m_typeResult != typeImportResultSkipped ||
+                 report[0].m_strError.isEmpty())
+                 return QStringLiteral("line 0 is not passed over with a message");
+             if (report[1].m_nId != 10101 || report[1].m_typeResult != typeImportResultUpdated ||
+                 report[2].m_nId != 10401 || report[2].m_typeResult != typeImportResultUpdated)
+                 return QStringLiteral("lines 1 and 2 do not update 10101 and 10401");
+             if (report[5].m_typeResult != typeImportResultCreated || report[5].m_strCode != QStringLiteral("DOPPEL"))
+                 return QStringLiteral("line 5 creates no \"DOPPEL\"");
+             if (report[6].m_typeResult != typeImportResultError || report[6].m_strError.isEmpty() ||
+                 report.GetCount(typeImportResultSkipped) != 1 || report.GetCount(typeImportResultCreated) != 1)
+                 return QStringLiteral("line 6 or the counts");
+             CResourceImport second(&pool, nullptr);
+             second.ImportRecords(typeResourceEmployee, records);
+             const CImportReport& again = *second.GetReport();
+             if (again.GetCount(typeImportResultUnchanged) != 4 || again.GetCount(typeImportResultUpdated) != 0 ||
+                 again.GetCount(typeImportResultCreated) != 1 || again.GetCount(typeImportResultSkipped) != 1 ||
+                 again.GetCount(typeImportResultError) != 1)
+                 return QStringLiteral("the second import reports other counts");
+             return QString();
+         }},
+        {"after the error file: no person 90100, employee 10401 without team and role, three \"DOPPEL\", 31 persons, "
+         "person 10100 absent 01.07.26-14.07.26/U",
+         [](CKit& kit) {
+             CResourceReference pool;
+             for (const auto& [strName, nKind] : CKit::EngineeringKinds()) {
+                 CResourceImport import(&pool, nullptr);
+                 import.ImportRecords(nKind, kit.Records(strName));
+             }
+             CResourceImport import(&pool, nullptr);
+             import.ImportRecords(typeResourceEmployee, kit.ErrorRecords());
+             if (!pool.GetNode(QStringLiteral("employees/employee_group[ @id = '90100' ]")).IsNull())
+                 return QStringLiteral("person 90100 exists");
+             const CXmlNode employee =
+                 pool.GetNode(QStringLiteral("employees/employee_group/employee[ @id = '10401' ]"));
+             if (employee.IsNull() || CResourceReference::GetNodeTeamId(employee) != -1 ||
+                 CResourceReference::GetNodeEmployeeRoleId(employee) != -1)
+                 return QStringLiteral("employee 10401 keeps a team or role");
+             QString strWhy = Expect(
+                 QStringLiteral("\"DOPPEL\""), 3,
+                 pool.GetNodeList(QStringLiteral("employees/employee_group/employee[ @code = 'DOPPEL' ]")).GetLength());
+             strWhy += Expect(QStringLiteral(" persons"), 31,
+                              pool.GetNodeList(QStringLiteral("employees/employee_group")).GetLength());
+             const CXmlNode person = pool.GetNode(QStringLiteral("employees/employee_group[ @id = '10100' ]"));
+             if (person.IsNull() ||
+                 CResourceReference::GetNodeCalendarExeption(person) != QStringLiteral("01.07.26-14.07.26/U"))
+                 strWhy += QStringLiteral(" absences of 10100");
+             return strWhy.trimmed();
          }},
 
         // The machine builder's sample portfolio.
@@ -685,7 +773,8 @@ const QList<SCheckItem>& Checklist()
                  return strError;
              const CXmlNode landA = FindCalendarInSourceDocument(document, QStringLiteral("TC Land A"), strError);
              const CXmlNode landB = FindCalendarInSourceDocument(document, QStringLiteral("2"), strError);
-             if (landA.IsNull() || landB.IsNull() || GetAttributStringXML(landB, u"name") != QStringLiteral("TC Land B"))
+             if (landA.IsNull() || landB.IsNull() ||
+                 GetAttributStringXML(landB, u"name") != QStringLiteral("TC Land B"))
                  return QStringLiteral("a calendar is missing");
              std::map<int, int> years;
              for (const CXmlNode& day : landA.SelectNodes(u"exeption/day"))

@@ -20,8 +20,8 @@ QList<SCheckResult> RunChecklist(const QString& strRoot);
 
 // Faults that the checker must find, planted into a copy of the kit.
 struct SPlantedFault {
-    const char* pszName;       // as given on the command line
-    const char* pszItem;       // the checklist item that must fail, and only that one
+    const char* pszName; // as given on the command line
+    const char* pszItem; // the checklist item that must fail, and only that one
 };
 QList<SPlantedFault> PlantedFaults();
 // Plants the fault into the kit below the root (a copy); false with strError when it cannot.

@@ -49,9 +49,8 @@ struct SCalendarSpec {
 
 // Public holidays of the years the suites plan in (2026 and 2027).
 const char16_t* const g_holidays[] = {
-    u"01.01.26", u"03.04.26", u"06.04.26", u"01.05.26", u"14.05.26", u"25.05.26", u"03.10.26", u"25.12.26",
-    u"26.12.26", u"01.01.27", u"26.03.27", u"29.03.27", u"01.05.27", u"06.05.27", u"17.05.27", u"03.10.27",
-    u"25.12.27", u"26.12.27",
+    u"01.01.26", u"03.04.26", u"06.04.26", u"01.05.26", u"14.05.26", u"25.05.26", u"03.10.26", u"25.12.26", u"26.12.26",
+    u"01.01.27", u"26.03.27", u"29.03.27", u"01.05.27", u"06.05.27", u"17.05.27", u"03.10.27", u"25.12.27", u"26.12.27",
 };
 
 CXmlNode AddCalendar(CResourceReference& pool, const SCalendarSpec& spec, bool bHolidays)
@@ -142,12 +141,24 @@ QString MailName(const QString& strName)
     QString strResult;
     for (const QChar c : strName.toLower()) {
         switch (c.unicode()) {
-        case u'ä': strResult += QStringLiteral("ae"); break;
-        case u'ö': strResult += QStringLiteral("oe"); break;
-        case u'ü': strResult += QStringLiteral("ue"); break;
-        case u'ß': strResult += QStringLiteral("ss"); break;
-        case u' ': strResult += QLatin1Char('-'); break;
-        default: strResult += c; break;
+        case u'ä':
+            strResult += QStringLiteral("ae");
+            break;
+        case u'ö':
+            strResult += QStringLiteral("oe");
+            break;
+        case u'ü':
+            strResult += QStringLiteral("ue");
+            break;
+        case u'ß':
+            strResult += QStringLiteral("ss");
+            break;
+        case u' ':
+            strResult += QLatin1Char('-');
+            break;
+        default:
+            strResult += c;
+            break;
         }
     }
     return strResult;
@@ -161,14 +172,26 @@ QString Mail(const QString& strFirst, const QString& strLast, const char* pszDom
 // --- the reference pool ---
 
 const SCalendarSpec g_referenceCalendars[4] = {
-    {u"Standard Mo-Fr", u"STD", u"Tagdienst mit Mittagspause", 0xFFFFFF,
+    {u"Standard Mo-Fr",
+     u"STD",
+     u"Tagdienst mit Mittagspause",
+     0xFFFFFF,
      {u"", u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00",
       u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00", u""}},
-    {u"Frühschicht", u"SCH-F", u"", 0xC0E0FF,
+    {u"Frühschicht",
+     u"SCH-F",
+     u"",
+     0xC0E0FF,
      {u"", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u""}},
-    {u"Spätschicht", u"SCH-S", u"", 0xFFE0C0,
+    {u"Spätschicht",
+     u"SCH-S",
+     u"",
+     0xFFE0C0,
      {u"", u"14:00-22:00", u"14:00-22:00", u"14:00-22:00", u"14:00-22:00", u"14:00-22:00", u""}},
-    {u"Teilzeit Mo-Do", u"TZ", u"Vormittags, freitags frei", 0xE0FFE0,
+    {u"Teilzeit Mo-Do",
+     u"TZ",
+     u"Vormittags, freitags frei",
+     0xE0FFE0,
      {u"", u"08:00-12:00", u"08:00-12:00", u"08:00-12:00", u"08:00-12:00", u"", u""}},
 };
 
@@ -214,20 +237,21 @@ struct STeamSpec {
 
 // Teams 11001 to 19001, each the only team of its group.
 const STeamSpec g_referenceTeams[9] = {
-    {u"Standort Nord", u"T-NORD"}, {u"Standort Süd", u"T-SUED"},  {u"Standort Ost", u"T-OST"},
-    {u"Standort West", u"T-WEST"}, {u"Werkstatt", u"T-WERK"},     {u"Montage", u"T-MONT"},
-    {u"Planung", u"T-PLAN"},       {u"Service", u"T-SERV"},       {u"Verwaltung", u"T-VERW"},
+    {u"Standort Nord", u"T-NORD"}, {u"Standort Süd", u"T-SUED"}, {u"Standort Ost", u"T-OST"},
+    {u"Standort West", u"T-WEST"}, {u"Werkstatt", u"T-WERK"},    {u"Montage", u"T-MONT"},
+    {u"Planung", u"T-PLAN"},       {u"Service", u"T-SERV"},      {u"Verwaltung", u"T-VERW"},
 };
 
 const char16_t* const g_firstNames[30] = {
-    u"Anna",   u"Bernd", u"Carla", u"Dirk",  u"Eva",    u"Fritz", u"Greta",  u"Hauke", u"Iris",  u"Jens",
-    u"Katja",  u"Lutz",  u"Mia",   u"Nils",  u"Ole",    u"Petra", u"Quirin", u"Rieke", u"Sönke", u"Tomke",
-    u"Ulrike", u"Volker", u"Wiebke", u"Xaver", u"Yvonne", u"Zoe",  u"Arne",   u"Birte", u"Claas", u"Dörte",
+    u"Anna",   u"Bernd",  u"Carla",  u"Dirk",  u"Eva",    u"Fritz", u"Greta",  u"Hauke", u"Iris",  u"Jens",
+    u"Katja",  u"Lutz",   u"Mia",    u"Nils",  u"Ole",    u"Petra", u"Quirin", u"Rieke", u"Sönke", u"Tomke",
+    u"Ulrike", u"Volker", u"Wiebke", u"Xaver", u"Yvonne", u"Zoe",   u"Arne",   u"Birte", u"Claas", u"Dörte",
 };
 
 const char16_t* const g_lastNames[20] = {
-    u"Albers", u"Behrens", u"Cordes", u"Döring", u"Eilers",  u"Feldhaus", u"Gerdes", u"Hüsing", u"Ihnen",  u"Janßen",
-    u"Kuhlmann", u"Lüken", u"Meiners", u"Nording", u"Oltmanns", u"Peters", u"Rademacher", u"Siefken", u"Tammen", u"Wübbena",
+    u"Albers",   u"Behrens", u"Cordes",     u"Döring",   u"Eilers", u"Feldhaus", u"Gerdes",
+    u"Hüsing",   u"Ihnen",   u"Janßen",     u"Kuhlmann", u"Lüken",  u"Meiners",  u"Nording",
+    u"Oltmanns", u"Peters",  u"Rademacher", u"Siefken",  u"Tammen", u"Wübbena",
 };
 
 constexpr int nReferencePersons = 300;
@@ -254,10 +278,14 @@ int TeamIndex(int p, int k)
 int CalendarOf(int p)
 {
     switch (p % 10) {
-    case 7: return 2;
-    case 8: return 3;
-    case 9: return 4;
-    default: return 1;
+    case 7:
+        return 2;
+    case 8:
+        return 3;
+    case 9:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -291,8 +319,8 @@ void BuildReferencePool(CResourceReference& pool)
         CXmlNode group;
         for (int r = 0; r < 3; ++r) {
             const QString strCode = QStringLiteral("%1-%2").arg(Text(spec.pszCode)).arg(r + 1);
-            roleIds << NodeId(AddRole(pool, group, Text(spec.pszGroup), strCode, Text(spec.pszRanks[r]),
-                                      spec.nCost - 6 * r));
+            roleIds << NodeId(
+                AddRole(pool, group, Text(spec.pszGroup), strCode, Text(spec.pszRanks[r]), spec.nCost - 6 * r));
         }
     }
 
@@ -312,8 +340,8 @@ void BuildReferencePool(CResourceReference& pool)
             strFirst = QStringLiteral("Ilse");
             strLast = QStringLiteral("Varnholt");
         }
-        const CXmlNode first = AddPerson(pool, strFirst, strLast, Mail(strFirst, strLast, "kalmoro.example"),
-                                         p == 0 ? 1 : CalendarOf(p));
+        const CXmlNode first =
+            AddPerson(pool, strFirst, strLast, Mail(strFirst, strLast, "kalmoro.example"), p == 0 ? 1 : CalendarOf(p));
         const CXmlNode person = first.GetParentNode();
         const double dEfficiency = p % 11 == 3 ? 0.9 : p % 13 == 5 ? 0.8 : 1.0;
         if (p == 0) {
@@ -328,15 +356,16 @@ void BuildReferencePool(CResourceReference& pool)
                             teamIds[0], roleIds[arrRoles[k]], 1.0, 70 + 4 * k);
             }
             CResourceReference::SetNodeCalendarExeption(
-                person, QStringLiteral("07.10.26-09.10.26/U;02.11.26-03.11.26/K;18.11.26-20.11.26/S;30.11.26-04.12.26/U"));
+                person,
+                QStringLiteral("07.10.26-09.10.26/U;02.11.26-03.11.26/K;18.11.26-20.11.26/S;30.11.26-04.12.26/U"));
             continue;
         }
         SetEmployee(first, QStringLiteral("MA-%1-1").arg(p + 1, 3, 10, QLatin1Char('0')), teamIds[TeamIndex(p, 0)],
                     roleIds[FirstRoleIndex(p)], dEfficiency, 40 + (p * 7) % 50);
         if (p % 4 == 2) {
             const CXmlNode second = AddEmployee(pool, person);
-            SetEmployee(second, QStringLiteral("MA-%1-2").arg(p + 1, 3, 10, QLatin1Char('0')),
-                        teamIds[TeamIndex(p, 1)], roleIds[SecondRoleIndex(p)], dEfficiency, 40 + (p * 7 + 3) % 50);
+            SetEmployee(second, QStringLiteral("MA-%1-2").arg(p + 1, 3, 10, QLatin1Char('0')), teamIds[TeamIndex(p, 1)],
+                        roleIds[SecondRoleIndex(p)], dEfficiency, 40 + (p * 7 + 3) % 50);
         }
         if (const QString strAbsences = AbsencesOf(p); !strAbsences.isEmpty())
             CResourceReference::SetNodeCalendarExeption(person, strAbsences);
@@ -444,10 +473,16 @@ void BuildReferencePool(CResourceReference& pool)
 void BuildMachineBuilderPool(CResourceReference& pool)
 {
     static const SCalendarSpec calendars[2] = {
-        {u"Standard", u"STD", u"", 0xFFFFFF,
+        {u"Standard",
+         u"STD",
+         u"",
+         0xFFFFFF,
          {u"", u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00",
           u"07:00-12:00;12:30-16:00", u"07:00-12:00;12:30-16:00", u""}},
-        {u"Schicht", u"SCH", u"", 0xC0E0FF,
+        {u"Schicht",
+         u"SCH",
+         u"",
+         0xC0E0FF,
          {u"", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u"06:00-14:00", u""}},
     };
     for (const SCalendarSpec& spec : calendars)
@@ -588,9 +623,8 @@ QByteArray ProjectBytes(CResourceReference& pool, const SProjectSpec& spec, int 
             pTask->m_nWbsCode = ++nTask;
             const qint64 nDuration = qint64(task.nHours) * 3600;
             pTask->m_timeStart = t;
-            pTask->m_timeFinish = nDuration > 0 && pCalendar
-                                      ? pCalendar->GetFinishTime(nullptr, nDuration, t, 0, typeTimeAlignRight)
-                                      : t;
+            pTask->m_timeFinish =
+                nDuration > 0 && pCalendar ? pCalendar->GetFinishTime(nullptr, nDuration, t, 0, typeTimeAlignRight) : t;
             pTask->m_resource.SetDuration(nDuration);
             pTask->m_resource.SetLabourIntensity(nDuration);
             pTask->m_pParent = pPack;
@@ -615,33 +649,40 @@ QByteArray ProjectBytes(CResourceReference& pool, const SProjectSpec& spec, int 
 }
 
 const SProjectSpec g_machineBuilderProjects[5] = {
-    {u"Prüfstand Getriebe", u"05.01.26 07:00",
+    {u"Prüfstand Getriebe",
+     u"05.01.26 07:00",
      {{u"Konstruktion", {{u"Lastenheft", 16}, {u"Entwurf", 40}, {u"Freigabe", 0}}},
       {u"Fertigung", {{u"Grundrahmen", 32}, {u"Antriebsstrang", 40}}},
       {u"Inbetriebnahme", {{u"Messtechnik", 24}, {u"Abnahme", 0}}}}},
-    {u"Schweißzelle SZ-2", u"02.02.26 07:00",
+    {u"Schweißzelle SZ-2",
+     u"02.02.26 07:00",
      {{u"Planung", {{u"Layout", 24}, {u"Sicherheitskonzept", 16}}},
       {u"Aufbau", {{u"Roboter setzen", 24}, {u"Verkabelung", 32}, {u"Einmessen", 16}}},
       {u"Übergabe", {{u"Schulung", 8}, {u"Übergabe", 0}}}}},
-    {u"Drehmaschine DM-400", u"02.03.26 07:00",
+    {u"Drehmaschine DM-400",
+     u"02.03.26 07:00",
      {{u"Konstruktion", {{u"Spindelstock", 40}, {u"Bett und Schlitten", 40}}},
       {u"Fertigung", {{u"Zerspanung", 64}, {u"Montage", 48}}},
       {u"Inbetriebnahme", {{u"Probelauf", 16}, {u"Auslieferung", 0}}}}},
-    {u"Förderanlage Halle 3", u"13.04.26 07:00",
+    {u"Förderanlage Halle 3",
+     u"13.04.26 07:00",
      {{u"Planung", {{u"Aufmaß", 8}, {u"Trassenplan", 24}}},
       {u"Montage", {{u"Stützen", 32}, {u"Gurtförderer", 48}, {u"Steuerung", 24}}},
       {u"Abnahme", {{u"Probebetrieb", 16}, {u"Abnahme", 0}}}}},
-    {u"Retrofit Fräszentrum", u"01.06.26 07:00",
+    {u"Retrofit Fräszentrum",
+     u"01.06.26 07:00",
      {{u"Bestand", {{u"Aufnahme", 8}, {u"Angebot", 8}}},
       {u"Umbau", {{u"Demontage", 16}, {u"Neue Steuerung", 40}, {u"Achsen einmessen", 16}}},
       {u"Übergabe", {{u"Probefräsen", 8}, {u"Übergabe", 0}}}}},
 };
 // The projects of the MCP suites' sample portfolio, beside the reference pool.
 const SProjectSpec g_mcpPortfolioProjects[2] = {
-    {u"Montagelinie Nord", u"05.10.26 07:00",
+    {u"Montagelinie Nord",
+     u"05.10.26 07:00",
      {{u"Vorbereitung", {{u"Fundamente", 24}, {u"Medienanschlüsse", 16}}},
       {u"Montage", {{u"Förderstrecke", 40}, {u"Roboterzellen", 32}, {u"Inbetriebnahme", 16}, {u"Abnahme", 0}}}}},
-    {u"Hallenerweiterung Süd", u"12.10.26 07:00",
+    {u"Hallenerweiterung Süd",
+     u"12.10.26 07:00",
      {{u"Rohbau", {{u"Bodenplatte", 40}, {u"Stahlbau", 48}}},
       {u"Ausbau", {{u"Dach und Fassade", 40}, {u"Haustechnik", 32}, {u"Übergabe", 0}}}}},
 };
@@ -649,7 +690,8 @@ const SProjectSpec g_mcpPortfolioProjects[2] = {
 
 QStringList McpPortfolioProjects()
 {
-    return {QStringLiteral("McpPortfolio/Montagelinie Nord.kpj"), QStringLiteral("McpPortfolio/Hallenerweiterung Süd.kpj")};
+    return {QStringLiteral("McpPortfolio/Montagelinie Nord.kpj"),
+            QStringLiteral("McpPortfolio/Hallenerweiterung Süd.kpj")};
 }
 
 // --- writing ---
@@ -682,7 +724,8 @@ public:
         if (bOk)
             m_written << strRelative;
         else if (m_strError.isEmpty())
-            m_strError = QStringLiteral("%1 was not written%2").arg(strRelative, strCause.isEmpty() ? QString() : QStringLiteral(": ") + strCause);
+            m_strError = QStringLiteral("%1 was not written%2")
+                             .arg(strRelative, strCause.isEmpty() ? QString() : QStringLiteral(": ") + strCause);
     }
 
     void Pool(const QString& strRelative, void (*pfnBuild)(CResourceReference&))
