@@ -24,8 +24,9 @@ inline constexpr int g_nMcpMaxPeriods = 1000;
 inline constexpr int g_nMcpMaxCalendarDays = 10000;
 // Years of a holiday source: 2000 to 2099.
 inline constexpr int g_nMcpMaxHolidayYears = 100;
-// Levels of a view's grouping.
-inline constexpr int g_nMcpMaxGroupingLevels = 4;
+// Levels of a view's grouping: the built-in structures go deeper than the combinations' four
+// levels (a level may repeat), so the bound leaves room above the deepest of them.
+inline constexpr int g_nMcpMaxGroupingLevels = 16;
 // Parts of one task split.
 inline constexpr int g_nMcpMaxSplitParts = 1000;
 // Columns of a view's list.

@@ -234,7 +234,8 @@ void CGanttListCtrl::OnEditLButtonClk()
         const CBase* pBase = GetBase();
         const CShapes* pSelect = pBase ? pBase->m_pSelectShapes : nullptr;
         CShape* pShape = GetShapeOfRow(nRow);
-        if (pSelect && pShape && !(pSelect->GetCount() == 1 && pSelect->GetHead() == pShape)) {
+        if (pSelect && pShape && pSelect->GetCount() > 0 &&
+            !(pSelect->GetCount() == 1 && pSelect->GetHead() == pShape)) {
             const bool bReload = m_bReload;
             m_bReload = true;
             m_nCurrentItem = nRow;

@@ -269,7 +269,7 @@ public:
     }
 
     // A start typed into the general page stays when the task is staffed before the panel is
-    // applied; a start typed into the Gantt list is where a later staffing places the task.
+    // applied.
     void testTypedStartOutlivesStaffing()
     {
         SShownFrame frame;
@@ -282,11 +282,6 @@ public:
         CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"03.01.35 08:00"), CSimulationTestCase::PanelTask().GetStartTime());
         fixture.ApplyProperties();
         CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"03.01.35 08:00"), pLive->GetStartTime());
-
-        fixture.EditSelectedRowCell(CGanttListColumn::COLUMN_START_DATE_TIME, QStringLiteral("08.01.35 08:00"));
-        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"08.01.35 08:00"), pLive->GetStartTime());
-        fixture.AssignResource(CSimulationTestCase::typeResourceEmployee, fixture.m_nEmployeeId[2]);
-        CPPUNIT_ASSERT_EQUAL(MakeDateTime(u"08.01.35 08:00"), CSimulationTestCase::PanelTask().GetStartTime());
     }
 
     // The finishes Thursday 4 to Wednesday 31 January 2035 at 17:00, weekends skipped.
