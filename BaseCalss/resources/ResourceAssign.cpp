@@ -6,9 +6,9 @@
 #include "BaseCalss/resources/Resource.h"
 
 #include "BaseCalss/model/EnumTexts.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceWorkTime.h"
-#include "BaseCalss/model/Task.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberText.h"
 
@@ -76,6 +76,15 @@ void ApplyRoleShare(CResourceVirtual& role, const SRoleShare& share)
     role.SetVolume(share.nVolume);
     role.SetQuantity(share.nQuantity);
     role.SetUtilization(share.dUtilization);
+}
+
+// Seconds of nUnitSeconds x dValue effort units: truncated to whole seconds, then to the
+// nearest minute (30 seconds and more round up).
+qint64 UnitsToMinuteSeconds(double dValue, qint64 nUnitSeconds)
+{
+    const qint64 nSeconds = qint64(double(nUnitSeconds) * dValue);
+    const qint64 nRest = nSeconds % 60;
+    return nRest >= 30 ? nSeconds - nRest + 60 : nSeconds - nRest;
 }
 
 int EmployeeRoleId(CResourceReference* pReference, int nId)
@@ -417,21 +426,22 @@ void CResource::DistributeRemainingEvenly(int nType, CResourceVirtual* pVirtual,
 int CResource::CheckResourceVirtual(int nType, const CResourceVirtual* pVirtual, double dValue,
                                     qint64 nUnitSeconds) const
 {
-    const qint64 nSeconds = qint64(double(nUnitSeconds) * dValue);
     // A negative volume is never meaningful: it is refused like a zero one.
     if (dValue < 0.0)
         return checkVolumeZero;
+    // The volume as it would be stored; it may use up the duration or the effort exactly.
+    const qint64 nVolume = UnitsToMinuteSeconds(dValue, nUnitSeconds);
     if (m_nTypeFixed == typeFixedDuration) {
         if (pVirtual && IsPersonnel(nType)) {
             const double dFactor = pVirtual->GetFactor(nType);
             // A factor of 0 does no work in any duration.
-            if (!(dFactor > 0.0) || double(nSeconds + 60) / dFactor > double(m_nDuration))
+            if (!(dFactor > 0.0) || nVolume > RoundSeconds(dFactor * double(m_nDuration)))
                 return checkVolumeBeyondDuration;
         }
         if (m_nDuration > 0 && dValue == 0.0)
             return checkVolumeZero;
     } else if (m_nTypeFixed == typeFixedLabourIntensity || m_nTypeFixed == typeFixedAll) {
-        if (m_nLabourIntensity < nSeconds + 60)
+        if (nVolume > m_nLabourIntensity)
             return checkVolumeBeyondEffort;
         if (m_nLabourIntensity > 0 && dValue == 0.0)
             return checkVolumeZero;
@@ -445,15 +455,6 @@ namespace
 void Refuse(int nStringId)
 {
     VelmMessageBoxId(nStringId, MB_OK | MB_ICONWARNING);
-}
-
-// Seconds of nUnitSeconds x dValue effort units: truncated to whole seconds, then to the
-// nearest minute (30 seconds and more round up).
-qint64 UnitsToMinuteSeconds(double dValue, qint64 nUnitSeconds)
-{
-    const qint64 nSeconds = qint64(double(nUnitSeconds) * dValue);
-    const qint64 nRest = nSeconds % 60;
-    return nRest >= 30 ? nSeconds - nRest + 60 : nSeconds - nRest;
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 // 1401 and 1501 (role 11002, 1.0); teams 11001 (productivity 1) and 11002 (3.5); machine
 // 1101 of machine role 11001; calendar 1 "Standard" Mon-Fri 08-12, 13-17.
 #include "BaseCalss/model/Pack.h"
-#include "BaseCalss/resources/Resource.h"
-#include "BaseCalss/pool/ResourceReference.h"
-#include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceShared.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "tests/ModelFixture.h"
@@ -98,6 +98,8 @@ class CAssignTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testChangeQuantity);
     CPPUNIT_TEST(testChangeUtilization);
     CPPUNIT_TEST(testChangeVolume);
+    CPPUNIT_TEST(testTypedVolumeMayUseUpItsLimit);
+    CPPUNIT_TEST(testTypedVolumesNeverPassTheirLimit);
     CPPUNIT_TEST(testRefusedChangesLeaveAssignment);
     CPPUNIT_TEST(testChangeOtherProperties);
     CPPUNIT_TEST(testRebalanceAfterRemove);
@@ -385,20 +387,29 @@ public:
         static const SCase cases[] = {
             {"duration: 7.9 h fit one role", typeFixedDuration, typeResourceEmployeeRole, 1, 7.9,
              CResource::checkVolumeFine},
-            {"duration: 8 h and a minute do not", typeFixedDuration, typeResourceEmployeeRole, 1, 8.0,
+            {"duration: exactly 8 h fit one role", typeFixedDuration, typeResourceEmployeeRole, 1, 8.0,
+             CResource::checkVolumeFine},
+            {"duration: 8 h and a minute do not", typeFixedDuration, typeResourceEmployeeRole, 1, 8.02,
              CResource::checkVolumeBeyondDuration},
+            {"duration: two units take 16 h", typeFixedDuration, typeResourceEmployeeRole, 2, 16.0,
+             CResource::checkVolumeFine},
             {"duration: two units take 15 h", typeFixedDuration, typeResourceEmployeeRole, 2, 15.0,
              CResource::checkVolumeFine},
             {"duration: productivity 3.5 takes 27 h", typeFixedDuration, typeResourceTeam, 3.5, 27.0,
              CResource::checkVolumeFine},
-            {"duration: efficiency 0.8 not 6.4 h", typeFixedDuration, typeResourceEmployee, 0.8, 6.4,
+            {"duration: efficiency 0.8 fills 8 h with 6.4 h", typeFixedDuration, typeResourceEmployee, 0.8, 6.4,
+             CResource::checkVolumeFine},
+            {"duration: efficiency 0.8 not 6.42 h", typeFixedDuration, typeResourceEmployee, 0.8, 6.42,
              CResource::checkVolumeBeyondDuration},
             {"duration: zero", typeFixedDuration, typeResourceEmployee, 1.0, 0.0, CResource::checkVolumeZero},
             {"duration: zero efficiency fits nothing", typeFixedDuration, typeResourceEmployee, 0.0, 1.0,
              CResource::checkVolumeBeyondDuration},
             {"effort: 9.9 h", typeFixedLabourIntensity, typeResourceEmployee, 1.0, 9.9, CResource::checkVolumeFine},
-            {"effort: 10 h and a minute exceed", typeFixedLabourIntensity, typeResourceEmployee, 1.0, 10.0,
+            {"effort: the whole 10 h", typeFixedLabourIntensity, typeResourceEmployee, 1.0, 10.0,
+             CResource::checkVolumeFine},
+            {"effort: 10 h and a minute exceed", typeFixedLabourIntensity, typeResourceEmployee, 1.0, 10.02,
              CResource::checkVolumeBeyondEffort},
+            {"both: the whole 10 h", typeFixedAll, typeResourceTeam, 1.0, 10.0, CResource::checkVolumeFine},
             {"effort: zero", typeFixedLabourIntensity, typeResourceEmployee, 1.0, 0.0, CResource::checkVolumeZero},
             {"both: exceeds", typeFixedAll, typeResourceTeam, 1.0, 11.0, CResource::checkVolumeBeyondEffort},
             {"negative volume", typeFixedAll, typeResourceTeam, 1.0, -1.0, CResource::checkVolumeZero},
@@ -490,6 +501,103 @@ public:
         }
     }
 
+    // Two employees of efficiency 1 on a task of 4 days of 8 h (unit: the day). An employee's
+    // typed labour intensity may use up the duration (fixed duration) or the whole effort
+    // (fixed all, the other then stays at 0); a minute more is refused.
+    void testTypedVolumeMayUseUpItsLimit()
+    {
+        constexpr qint64 D = 8 * H;
+        m_pFixture->Root()->m_config->m_nScalePosVolume = 3; // working days
+        CTask* pTask = m_pFixture->AddTask(m_pFixture->Root(), 11, At(1, 8), 4 * D);
+        CPPUNIT_ASSERT_EQUAL(D, pTask->GetVolumeUnitSeconds());
+        CResource& resource = pTask->GetResource();
+        const double dMinuteMore = 4.0 + 60.0 / double(D);
+
+        // Fixed duration: A at 1.0 (4 days), B at 0.5 (2 days); B typed 4 days.
+        Prepare(resource, typeFixedDuration, 6 * D, 4 * D);
+        CResourceVirtual* pA = Add(resource, typeResourceEmployee, 1401, 1.0, 4 * D, 1.0);
+        CResourceVirtual* pB = Add(resource, typeResourceEmployee, 1501, 0.5, 2 * D, 1.0);
+        {
+            CRecordingMessageBoxPresenter presenter;
+            CPPUNIT_ASSERT(!resource.ChangeResourceVirtual(typeResourceEmployee, CResource::propertyVolume, pB,
+                                                           {1401, 1501}, 0, dMinuteMore, 0, QString(), pTask));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(25842, presenter.m_requests[0].nMessageId);
+        }
+        CPPUNIT_ASSERT(resource.ChangeResourceVirtual(typeResourceEmployee, CResource::propertyVolume, pB, {1401, 1501},
+                                                      0, 4.0, 0, QString(), pTask));
+        CPPUNIT_ASSERT_EQUAL(4 * D, pB->GetVolume());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pB->GetUtilization(), dEpsilon);
+        CPPUNIT_ASSERT_EQUAL(4 * D, pA->GetVolume());
+
+        // Fixed all, effort 4 days shared 2 and 2: A typed the whole 4 days.
+        resource.RemoveAllVirtuals();
+        Prepare(resource, typeFixedAll, 4 * D, 4 * D);
+        pA = Add(resource, typeResourceEmployee, 1401, 0.5, 2 * D, 1.0);
+        pB = Add(resource, typeResourceEmployee, 1501, 0.5, 2 * D, 1.0);
+        {
+            CRecordingMessageBoxPresenter presenter;
+            CPPUNIT_ASSERT(!resource.ChangeResourceVirtual(typeResourceEmployee, CResource::propertyVolume, pA, {1401},
+                                                           0, dMinuteMore, 0, QString(), pTask));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
+            CPPUNIT_ASSERT_EQUAL(25843, presenter.m_requests[0].nMessageId);
+        }
+        CPPUNIT_ASSERT(resource.ChangeResourceVirtual(typeResourceEmployee, CResource::propertyVolume, pA, {1401}, 0,
+                                                      4.0, 0, QString(), pTask));
+        CPPUNIT_ASSERT_EQUAL(4 * D, pA->GetVolume());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(1.0, pA->GetUtilization(), dEpsilon);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), pB->GetVolume());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, pB->GetUtilization(), dEpsilon);
+    }
+
+    // Generated values around the limits: a typed volume is accepted exactly when the volume
+    // stored for it (whole minutes) fits, and an accepted one never needs more than full
+    // utilisation (fixed duration) or more than the effort (fixed all).
+    void testTypedVolumesNeverPassTheirLimit()
+    {
+        m_pFixture->Root()->m_config->m_nScalePosVolume = 1; // hours
+        CTask* pTask = m_pFixture->AddTask(m_pFixture->Root(), 11, At(1, 8), 8 * H);
+        CResource& resource = pTask->GetResource();
+        static const double arrEfficiency[] = {1.0, 0.8, 0.3, 1.2};
+        quint32 nSeed = 12345;
+        auto next = [&nSeed]() {
+            nSeed = nSeed * 1103515245u + 12345u;
+            return (nSeed >> 8) & 0xffffu;
+        };
+        for (int i = 0; i < 400; ++i) {
+            const int nTypeFixed = (i % 2) == 0 ? typeFixedDuration : typeFixedAll;
+            const double dEfficiency = arrEfficiency[i % 4];
+            const qint64 nLimit = nTypeFixed == typeFixedDuration ? qint64(std::llround(dEfficiency * 8 * H)) : 8 * H;
+            // Within five minutes either side of the limit, in whole seconds.
+            const qint64 nTyped = nLimit - 300 + qint64(next() % 601);
+            const double dHours = double(nTyped) / double(H);
+            // The stored volume: whole seconds to the nearest minute, halves up.
+            const qint64 nSeconds = qint64(double(H) * dHours);
+            const qint64 nStored = (nSeconds + 30) / 60 * 60;
+            CRecordingMessageBoxPresenter presenter;
+            resource.RemoveAllVirtuals();
+            Prepare(resource, nTypeFixed, 8 * H, 8 * H);
+            CResourceVirtual* pA = Add(resource, typeResourceEmployee, 1401, 0.5, 4 * H, dEfficiency);
+            Add(resource, typeResourceEmployee, 1501, 0.5, 4 * H, 1.0);
+            const bool bAccepted = resource.ChangeResourceVirtual(typeResourceEmployee, CResource::propertyVolume, pA,
+                                                                  {1401}, 0, dHours, 0, QString(), pTask);
+            const std::string strCase = QStringLiteral("mode %1, efficiency %2, %3 s typed")
+                                            .arg(nTypeFixed)
+                                            .arg(dEfficiency)
+                                            .arg(nTyped)
+                                            .toStdString();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nStored <= nLimit, bAccepted);
+            if (!bAccepted)
+                continue;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nStored, pA->GetVolume());
+            if (nTypeFixed == typeFixedDuration)
+                CPPUNIT_ASSERT_MESSAGE(strCase, pA->GetUtilization() <= 1.0 + dEpsilon);
+            else
+                CPPUNIT_ASSERT_MESSAGE(strCase,
+                                       SumVolumes(resource.GetResourceVirtuals(typeResourceEmployee)) <= 8 * H);
+        }
+    }
+
     void testChangeVolume()
     {
         m_pFixture->Root()->m_config->m_nScalePosVolume = 1; // hours
@@ -552,7 +660,7 @@ public:
             {"150 % on 8 h with 10 h of effort", typeFixedAll, 10 * H, CResource::propertyUtilization, 150.0, 25843},
             {"zero volume under a fixed effort", typeFixedLabourIntensity, 10 * H, CResource::propertyVolume, 0.0,
              25775},
-            {"volume beyond the effort", typeFixedLabourIntensity, 10 * H, CResource::propertyVolume, 10.0, 25843},
+            {"volume beyond the effort", typeFixedLabourIntensity, 10 * H, CResource::propertyVolume, 10.02, 25843},
             {"volume beyond the duration", typeFixedDuration, 10 * H, CResource::propertyVolume, 9.0, 25842},
         };
         for (const SCase& c : cases) {
@@ -734,8 +842,8 @@ public:
             Prepare(resource, c.nTypeFixed, 8 * H, 8 * H);
             CResourceVirtual* pA = Add(resource, c.nType, 1101, 1.0, 6 * H);
             CResourceVirtual* pB = Add(resource, c.nType, 1102, 1.0, 2 * H);
-            CPPUNIT_ASSERT_MESSAGE(c.name, resource.ChangeResourceVirtual(c.nType, CResource::propertyVolume, pA, {1101},
-                                                                          0, 3.0, 0, QString(), pTask));
+            CPPUNIT_ASSERT_MESSAGE(c.name, resource.ChangeResourceVirtual(c.nType, CResource::propertyVolume, pA,
+                                                                          {1101}, 0, 3.0, 0, QString(), pTask));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeA, pA->GetVolume());
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, c.dUtilizationA, pA->GetUtilization(), dEpsilon);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nVolumeB, pB->GetVolume());
