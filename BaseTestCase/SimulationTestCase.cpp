@@ -492,6 +492,11 @@ double CSimulationTestCase::GetResourceUtilization(int nTypeResource, int nId) c
     return Rounded(Assignment(nTypeResource, nId).GetUtilization(), 3);
 }
 
+double CSimulationTestCase::GetResourceQuantity(int nTypeResource, int nId) const
+{
+    return double(Assignment(nTypeResource, nId).GetQuantity());
+}
+
 double CSimulationTestCase::GetResourceUtilizationAdd(int, int nId) const
 {
     return Rounded(Assignment(typeResourceEmployee, nId).GetUtilizationAdd(), 3);

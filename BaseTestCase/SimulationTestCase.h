@@ -29,7 +29,10 @@ class CSimulationTestCase : public CppUnit::TestCase
 public:
     // The kinds the suites write (TYPERESOURCE).
     static constexpr int typeResourceEmployeeRole = 0;
+    static constexpr int typeResourceTeam = 1;
     static constexpr int typeResourceEmployee = 2;
+    static constexpr int typeResourceMachineRole = 4;
+    static constexpr int typeResourceMachine = 5;
 
     // Control ids of the panel and its pages that the helpers drive.
     enum {
@@ -101,6 +104,8 @@ public:
     double GetScaledResourceLabourIntensityCompensator(int nTypeResource, int nId) const;
     double GetResourceEfficiency(int nTypeResource, int nId) const;
     double GetResourceUtilization(int nTypeResource, int nId) const;
+    // The assignment's quantity, a whole number.
+    double GetResourceQuantity(int nTypeResource, int nId) const;
     double GetResourceUtilizationAdd(int nTypeResource, int nId) const;
     double GetResourceReady(int nTypeResource, int nId) const;
 

@@ -43,8 +43,11 @@ void SuiteAssertDate(const char* pszLocation, int nLine, const char* pszDate, bo
 
 QString ResourceReadBack(const char* pszName, int nTypeResource, const char* pszArray, int nIndex)
 {
+    static const char* const pszKinds[] = {"typeResourceEmployeeRole", "typeResourceTeam",
+                                           "typeResourceEmployee",     "typeResourceMaterial",
+                                           "typeResourceMachineRole",  "typeResourceMachine"};
     const QString strKind =
-        nTypeResource == 0 ? QStringLiteral("typeResourceEmployeeRole") : QStringLiteral("typeResourceEmployee");
+        QString::fromLatin1(nTypeResource >= 0 && nTypeResource < 6 ? pszKinds[nTypeResource] : "typeResourceEmployee");
     return QStringLiteral("%1( %2, %3[ %4 ] )")
         .arg(QString::fromLatin1(pszName), strKind, QString::fromLatin1(pszArray))
         .arg(nIndex);

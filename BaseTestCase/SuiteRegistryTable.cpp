@@ -19,6 +19,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"TaskResourceDynamicBug1", "CTaskResourceDynamicBug1TestCase"},
         {"TaskResourceDynamicBug2", "CTaskResourceDynamicBug2TestCase"},
         {"TaskResourceCalendar", "CTaskResourceCalendarTestCase"},
+        {"TaskResource", "CTaskResourceTestCase"},
     };
     return table;
 }

@@ -1,0 +1,287 @@
+// The TaskResource suite: how the assignment calculation keeps one figure of a task fixed per
+// task type while employee roles and employees are assigned, and their quantities,
+// utilisations and labour intensities are typed into the properties panel. Every test works on
+// a new task of the virtual project, Monday 08:00 to Thursday 17:00 (4 working days of 8
+// hours), and reads the panel's working copy back after each step; durations are in working
+// days, labour intensities in person-days.
+//
+// The tests run in one document, in registration order: the tasks of earlier tests stay in
+// the project, and the main pack's trusted-scheduling flag keeps what the last test set.
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseTestCase/SuiteAssertion.h"
+#include "BaseTestCase/VirtualProjectTestCase.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <source_location>
+
+namespace
+{
+constexpr const char* pszLocation = "BaseTestCase/TaskResourceTestCase";
+
+// Task types (item data of the panel's task-type combo box).
+constexpr int nFixedDuration = 0;
+constexpr int nFixedLabourIntensity = 1;
+constexpr int nFixedAll = 2;
+
+// Cells of the assignment lists, by the column's own index.
+constexpr int nRoleColumnQuantity = 4;
+constexpr int nRoleColumnUtilization = 5;
+constexpr int nEmployeeColumnUtilization = 9;
+constexpr int nEmployeeColumnLabourIntensity = 12;
+
+constexpr EResourceReadBack Util = EResourceReadBack::Utilization;
+constexpr EResourceReadBack UtilAdd = EResourceReadBack::UtilizationAdd;
+constexpr EResourceReadBack LI = EResourceReadBack::LabourIntensity;
+constexpr EResourceReadBack Comp = EResourceReadBack::LabourIntensityCompensator;
+
+using Where = std::source_location;
+} // namespace
+
+class CTaskResourceTestCase : public CVirtualProjectTestCase
+{
+    CPPUNIT_TEST_SUITE(CTaskResourceTestCase);
+    CPPUNIT_TEST(testResourceEmployeeRoleFixedDuration_1);
+    CPPUNIT_TEST(testResourceEmployeeRoleFixedDuration_2);
+    CPPUNIT_TEST(testResourceEmployeeRoleFixedLabourIntensity);
+    CPPUNIT_TEST(testResourceEmployeeRoleFixedAll);
+    CPPUNIT_TEST(testResourceEmployeeFixedDuration);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void setUp() override
+    {
+        CVirtualProjectTestCase::setUp();
+        CreateVirtualTask();
+    }
+
+    void tearDown() override { ApplyProperties(); }
+
+    // Fixed duration: labour intensity = duration x sum of quantity x utilisation.
+    void testResourceEmployeeRoleFixedDuration_1()
+    {
+        Begin("testResourceEmployeeRoleFixedDuration_1", false, nFixedDuration);
+        AssignRole(0);
+        AssignRole(1);
+        SetRoleCell(0, nRoleColumnQuantity, "2");
+        SetRoleCell(1, nRoleColumnUtilization, "50");
+        CheckTaskLabourIntensity("10");
+        CheckTaskDuration("4");
+
+        SetTaskDuration(QStringLiteral("6"));
+        CheckTaskDuration("6");
+        CheckTaskLabourIntensity("15");
+        CheckRole(LI, 0, "12");
+        CheckRole(LI, 1, "3");
+    }
+
+    // Fixed duration: a new labour intensity raises the role's quantity, not its utilisation.
+    void testResourceEmployeeRoleFixedDuration_2()
+    {
+        Begin("testResourceEmployeeRoleFixedDuration_2", false, nFixedDuration);
+        AssignRole(0);
+        CheckTaskDuration("4");
+        CheckTaskLabourIntensity("4");
+        CheckRole(Util, 0, "1");
+        CheckRole(LI, 0, "4");
+
+        SetTaskLabourIntensity(QStringLiteral("12"));
+        CheckTaskDuration("4");
+        CheckTaskLabourIntensity("12");
+        CheckRoleQuantity(0, "3");
+        CheckRole(Util, 0, "1");
+        CheckRole(LI, 0, "12");
+    }
+
+    // Fixed labour intensity: 3 + 1 resources at full utilisation need a quarter of the time.
+    void testResourceEmployeeRoleFixedLabourIntensity()
+    {
+        Begin("testResourceEmployeeRoleFixedLabourIntensity", false, nFixedLabourIntensity);
+        AssignRole(0);
+        AssignRole(1);
+        SetRoleCell(0, nRoleColumnQuantity, "3");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("1");
+    }
+
+    // Fixed all: every role gets labour intensity / (duration x 5 resources), whatever its
+    // quantity.
+    void testResourceEmployeeRoleFixedAll()
+    {
+        Begin("testResourceEmployeeRoleFixedAll", false, nFixedAll);
+        AssignRole(0);
+        AssignRole(1);
+        AssignRole(2);
+        SetRoleCell(0, nRoleColumnQuantity, "2");
+        SetRoleCell(1, nRoleColumnQuantity, "2");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "0.2");
+        CheckRole(Util, 1, "0.2");
+        CheckRole(Util, 2, "0.2");
+
+        SetTaskLabourIntensity(QStringLiteral("8"));
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "0.4");
+        CheckRole(Util, 1, "0.4");
+        CheckRole(Util, 2, "0.4");
+
+        SetTaskDuration(QStringLiteral("8"));
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("8");
+        CheckRole(Util, 0, "0.2");
+        CheckRole(Util, 1, "0.2");
+        CheckRole(Util, 2, "0.2");
+    }
+
+    // Fixed duration with two employees: a typed task labour intensity is shared out by the
+    // utilisations; a typed utilisation or labour intensity of one employee moves only that
+    // employee and the task's sum. The role assigned first no longer counts.
+    void testResourceEmployeeFixedDuration()
+    {
+        Begin("testResourceEmployeeFixedDuration", false, nFixedAll);
+        AssignRole(0);
+        SetRoleCell(0, nRoleColumnQuantity, "2");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "0.5");
+
+        SelectTaskType(nFixedDuration);
+        AssignEmployee(0);
+        AssignEmployee(2);
+        SetTaskLabourIntensity(QStringLiteral("2"));
+        CheckTaskLabourIntensity("2");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.25");
+        CheckEmployee(Util, 2, "0.25");
+        CheckEmployee(LI, 0, "1");
+        CheckEmployee(LI, 2, "1");
+
+        SetTaskLabourIntensity(QStringLiteral("4"));
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.5");
+        CheckEmployee(Util, 2, "0.5");
+        CheckEmployee(LI, 0, "2");
+        CheckEmployee(LI, 2, "2");
+
+        SetEmployeeCell(0, nEmployeeColumnUtilization, "100");
+        CheckTaskLabourIntensity("6");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(Util, 2, "0.5");
+        CheckEmployee(LI, 0, "4");
+        CheckEmployee(LI, 2, "2");
+
+        SetEmployeeCell(2, nEmployeeColumnLabourIntensity, "4");
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(Util, 2, "1");
+        CheckEmployee(LI, 0, "4");
+        CheckEmployee(LI, 2, "4");
+    }
+
+private:
+    // The opening of every test: the task's name, the project's trusted-scheduling flag
+    // (written straight into the main pack) and the task type.
+    void Begin(const char* pszMethod, bool bTrusted, int nTaskType)
+    {
+        SetTaskName(QStringLiteral("CTaskResourceTestCase::") + QString::fromLatin1(pszMethod));
+        m_pKalmoroDoc->m_pBase->m_pMainPack->m_bTrustedScheduling = bTrusted ? 1 : 0;
+        SelectTaskType(nTaskType);
+    }
+
+    // The calendar-exception scenario up to its employees: labour intensity, duration 4, roles
+    // 0 and 2 (which move neither figure), then employees 0 and 8.
+    void StaffAbsenceScenario(const char* pszLabourIntensity)
+    {
+        SetTaskLabourIntensity(QString::fromLatin1(pszLabourIntensity));
+        SetTaskDuration(QStringLiteral("4"));
+        AssignRole(0);
+        AssignRole(2);
+        CheckTaskLabourIntensity(pszLabourIntensity);
+        CheckTaskDuration("4");
+        AssignEmployee(0);
+        AssignEmployee(8);
+    }
+
+    void CheckEvenShareOfFour(Where where = Where::current())
+    {
+        const int nLine = int(where.line());
+        CheckTaskLabourIntensity("4", nLine);
+        CheckTaskDuration("4", nLine);
+        CheckEmployee(Util, 0, "0.5", nLine);
+        CheckEmployee(Util, 2, "0.5", nLine);
+        CheckEmployee(LI, 0, "2", nLine);
+        CheckEmployee(LI, 2, "2", nLine);
+    }
+
+    void CheckFirstCarriesAll(Where where = Where::current())
+    {
+        const int nLine = int(where.line());
+        CheckTaskLabourIntensity("4", nLine);
+        CheckTaskDuration("4", nLine);
+        CheckEmployee(Util, 0, "1", nLine);
+        CheckEmployee(Util, 2, "0", nLine);
+        CheckEmployee(LI, 0, "4", nLine);
+        CheckEmployee(LI, 2, "0", nLine);
+    }
+
+    void AssignRole(int nIndex) { AssignResource(typeResourceEmployeeRole, m_nEmployeeRoleId[nIndex]); }
+    void AssignEmployee(int nIndex) { AssignResource(typeResourceEmployee, m_nEmployeeId[nIndex]); }
+    void SetRoleCell(int nIndex, int nColumn, const char* pszText)
+    {
+        SetResourceCell(typeResourceEmployeeRole, m_nEmployeeRoleId[nIndex], nColumn, QString::fromLatin1(pszText));
+    }
+    void SetEmployeeCell(int nIndex, int nColumn, const char* pszText)
+    {
+        SetResourceCell(typeResourceEmployee, m_nEmployeeId[nIndex], nColumn, QString::fromLatin1(pszText));
+    }
+
+    // The checks; each reports the line it was written on (or the line given).
+    void CheckTaskLabourIntensity(const char* pszExpected, Where where = Where::current())
+    {
+        CheckTaskLabourIntensity(pszExpected, int(where.line()));
+    }
+    void CheckTaskLabourIntensity(const char* pszExpected, int nLine)
+    {
+        SuiteAssertFigure(pszLocation, nLine, QStringLiteral("GetScaledTaskLabourIntensity()"),
+                          GetScaledTaskLabourIntensity(), pszExpected);
+    }
+    void CheckTaskDuration(const char* pszExpected, Where where = Where::current())
+    {
+        CheckTaskDuration(pszExpected, int(where.line()));
+    }
+    void CheckTaskDuration(const char* pszExpected, int nLine)
+    {
+        SuiteAssertFigure(pszLocation, nLine, QStringLiteral("GetScaledTaskDuration()"), GetScaledTaskDuration(),
+                          pszExpected);
+    }
+    void CheckRole(EResourceReadBack readBack, int nIndex, const char* pszExpected, Where where = Where::current())
+    {
+        SuiteAssertResource(*this, pszLocation, int(where.line()), readBack, typeResourceEmployeeRole,
+                            "m_nEmployeeRoleId", nIndex, m_nEmployeeRoleId[nIndex], pszExpected);
+    }
+    void CheckRoleQuantity(int nIndex, const char* pszExpected, Where where = Where::current())
+    {
+        SuiteAssertFigure(
+            pszLocation, int(where.line()),
+            ResourceReadBack("GetResourceQuantity", typeResourceEmployeeRole, "m_nEmployeeRoleId", nIndex),
+            GetResourceQuantity(typeResourceEmployeeRole, m_nEmployeeRoleId[nIndex]), pszExpected);
+    }
+    void CheckEmployee(EResourceReadBack readBack, int nIndex, const char* pszExpected, Where where = Where::current())
+    {
+        CheckEmployee(readBack, nIndex, pszExpected, int(where.line()));
+    }
+    void CheckEmployee(EResourceReadBack readBack, int nIndex, const char* pszExpected, int nLine)
+    {
+        SuiteAssertResource(*this, pszLocation, nLine, readBack, typeResourceEmployee, "m_nEmployeeId", nIndex,
+                            m_nEmployeeId[nIndex], pszExpected);
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CTaskResourceTestCase, "TaskResource");
