@@ -48,6 +48,11 @@ class CTaskResourceTestCase : public CVirtualProjectTestCase
     CPPUNIT_TEST(testResourceEmployeeRoleFixedLabourIntensity);
     CPPUNIT_TEST(testResourceEmployeeRoleFixedAll);
     CPPUNIT_TEST(testResourceEmployeeFixedDuration);
+    CPPUNIT_TEST(testResourceEmployeeFixedLabourIntensity_1);
+    CPPUNIT_TEST(testResourceEmployeeFixedLabourIntensity_2);
+    CPPUNIT_TEST(testResourceEmployeeFixedLabourIntensity_3);
+    CPPUNIT_TEST(testResourceEmployeeFixedAll_2);
+    CPPUNIT_TEST(testResourceEmployeeFixedAll_3);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -183,6 +188,109 @@ public:
         CheckEmployee(Util, 2, "1");
         CheckEmployee(LI, 0, "4");
         CheckEmployee(LI, 2, "4");
+    }
+
+    // Fixed labour intensity: what one employee is given, typed as labour intensity or as
+    // utilisation, the other takes the rest of; the duration stays.
+    void testResourceEmployeeFixedLabourIntensity_1()
+    {
+        Begin("testResourceEmployeeFixedLabourIntensity_1", false, nFixedAll);
+        AssignRole(0);
+        SetRoleCell(0, nRoleColumnQuantity, "2");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "0.5");
+
+        SelectTaskType(nFixedLabourIntensity);
+        AssignEmployee(0);
+        AssignEmployee(2);
+        SetEmployeeCell(0, nEmployeeColumnLabourIntensity, "3");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.75");
+        CheckEmployee(Util, 2, "0.25");
+        CheckEmployee(LI, 0, "3");
+        CheckEmployee(LI, 2, "1");
+
+        SetEmployeeCell(0, nEmployeeColumnUtilization, "25");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.25");
+        CheckEmployee(Util, 2, "0.75");
+        CheckEmployee(LI, 0, "1");
+        CheckEmployee(LI, 2, "3");
+    }
+
+    // Fixed labour intensity, one employee: duration = labour intensity / utilisation.
+    void testResourceEmployeeFixedLabourIntensity_2()
+    {
+        Begin("testResourceEmployeeFixedLabourIntensity_2", false, nFixedLabourIntensity);
+        AssignRole(0);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "1");
+
+        AssignEmployee(0);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(LI, 0, "4");
+
+        SetEmployeeCell(0, nEmployeeColumnUtilization, "50");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("8");
+        CheckEmployee(Util, 0, "0.5");
+        CheckEmployee(LI, 0, "4");
+
+        SetEmployeeCell(0, nEmployeeColumnUtilization, "100");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(LI, 0, "4");
+    }
+
+    // Fixed labour intensity: two employees at full utilisation halve the duration.
+    void testResourceEmployeeFixedLabourIntensity_3()
+    {
+        Begin("testResourceEmployeeFixedLabourIntensity_3", false, nFixedLabourIntensity);
+        AssignRole(0);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 0, "1");
+
+        AssignEmployee(0);
+        AssignEmployee(2);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("2");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(LI, 0, "2");
+        CheckEmployee(Util, 2, "1");
+        CheckEmployee(LI, 2, "2");
+    }
+
+    // Fixed all: the first employee at full utilisation carries everything, the second stays
+    // assigned at 0.
+    void testResourceEmployeeFixedAll_2()
+    {
+        Begin("testResourceEmployeeFixedAll_2", false, nFixedAll);
+        AssignEmployee(0);
+        AssignEmployee(2);
+        CheckEvenShareOfFour();
+
+        SetEmployeeCell(0, nEmployeeColumnUtilization, "100");
+        CheckFirstCarriesAll();
+    }
+
+    // Fixed all: the same end state when the first employee's whole labour intensity is typed.
+    void testResourceEmployeeFixedAll_3()
+    {
+        Begin("testResourceEmployeeFixedAll_3", false, nFixedAll);
+        AssignEmployee(0);
+        AssignEmployee(2);
+        CheckEvenShareOfFour();
+
+        SetEmployeeCell(0, nEmployeeColumnLabourIntensity, "4");
+        CheckFirstCarriesAll();
     }
 
 private:
