@@ -53,6 +53,12 @@ class CTaskResourceTestCase : public CVirtualProjectTestCase
     CPPUNIT_TEST(testResourceEmployeeFixedLabourIntensity_3);
     CPPUNIT_TEST(testResourceEmployeeFixedAll_2);
     CPPUNIT_TEST(testResourceEmployeeFixedAll_3);
+    CPPUNIT_TEST(testResourceEmployeeCalendarExeptionFixedAll_1);
+    CPPUNIT_TEST(testResourceEmployeeCalendarExeptionFixedAll_2);
+    CPPUNIT_TEST(testTrustedResourceEmployeeCalendarExeptionFixedAll_1);
+    CPPUNIT_TEST(testTrustedResourceEmployeeCalendarExeptionFixedAll_2);
+    CPPUNIT_TEST(testTrustedResourceEmployeeCalendarExeptionFixedAll_3);
+    CPPUNIT_TEST(testTrustedResourceEmployeeCalendarExeptionFixedAll_4);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -291,6 +297,123 @@ public:
 
         SetEmployeeCell(0, nEmployeeColumnLabourIntensity, "4");
         CheckFirstCarriesAll();
+    }
+
+    // Trusted scheduling off: employee 8, absent on two of the four days, gets the same share
+    // as employee 0 and no compensator.
+    void testResourceEmployeeCalendarExeptionFixedAll_1()
+    {
+        Begin("testResourceEmployeeCalendarExeptionFixedAll_1", false, nFixedAll);
+        StaffAbsenceScenario("8");
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(Util, 8, "1");
+        CheckEmployee(LI, 0, "4");
+        CheckEmployee(LI, 8, "4");
+        CheckEmployee(Comp, 0, "0");
+        CheckEmployee(Comp, 8, "0");
+    }
+
+    void testResourceEmployeeCalendarExeptionFixedAll_2()
+    {
+        Begin("testResourceEmployeeCalendarExeptionFixedAll_2", false, nFixedAll);
+        StaffAbsenceScenario("4");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.5");
+        CheckEmployee(Util, 8, "0.5");
+        CheckEmployee(LI, 0, "2");
+        CheckEmployee(LI, 8, "2");
+        CheckEmployee(Comp, 0, "0");
+        CheckEmployee(Comp, 8, "0");
+    }
+
+    // Trusted scheduling on: the absence shows as a negative compensator of the absent
+    // employee; a third employee of its role makes up for it.
+    void testTrustedResourceEmployeeCalendarExeptionFixedAll_1()
+    {
+        Begin("testTrustedResourceEmployeeCalendarExeptionFixedAll_1", true, nFixedAll);
+        StaffAbsenceScenario("8");
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(Util, 8, "1");
+        CheckEmployee(LI, 0, "4");
+        CheckEmployee(LI, 8, "4");
+        CheckEmployee(Comp, 0, "0");
+        CheckEmployee(Comp, 8, "-2");
+
+        AssignEmployee(12);
+        CheckTaskLabourIntensity("8");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "1");
+        CheckEmployee(Util, 8, "1");
+        CheckEmployee(Util, 12, "1");
+        CheckEmployee(LI, 0, "4");
+        CheckEmployee(LI, 8, "4");
+        CheckEmployee(LI, 12, "2");
+        CheckEmployee(Comp, 0, "0");
+        CheckEmployee(Comp, 8, "-2");
+        CheckEmployee(Comp, 12, "0");
+    }
+
+    // Half utilisation over four days with two of them absent: compensator -1, additional
+    // utilisation 0.5 to do the share in the days left.
+    void testTrustedResourceEmployeeCalendarExeptionFixedAll_2()
+    {
+        Begin("testTrustedResourceEmployeeCalendarExeptionFixedAll_2", true, nFixedAll);
+        StaffAbsenceScenario("4");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 0, "0.5");
+        CheckEmployee(Util, 8, "0.5");
+        CheckEmployee(UtilAdd, 0, "0");
+        CheckEmployee(UtilAdd, 8, "0.5");
+        CheckEmployee(LI, 0, "2");
+        CheckEmployee(LI, 8, "2");
+        CheckEmployee(Comp, 0, "0");
+        CheckEmployee(Comp, 8, "-1");
+    }
+
+    // Five days, employee 10 absent on one: 4 person-days at 0.8, the missed day -0.8, and 0.2
+    // more utilisation to do them in four days.
+    void testTrustedResourceEmployeeCalendarExeptionFixedAll_3()
+    {
+        Begin("testTrustedResourceEmployeeCalendarExeptionFixedAll_3", true, nFixedAll);
+        SetTaskDuration(QStringLiteral("5"));
+        AssignEmployee(10);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("5");
+        CheckEmployee(Util, 10, "0.8");
+        CheckEmployee(UtilAdd, 10, "0.2");
+        CheckEmployee(LI, 10, "4");
+        CheckEmployee(Comp, 10, "-0.8");
+    }
+
+    // A role of quantity 2, then two of its employees: employee 8 absent on two of the days,
+    // employee 12 only after the task.
+    void testTrustedResourceEmployeeCalendarExeptionFixedAll_4()
+    {
+        Begin("testTrustedResourceEmployeeCalendarExeptionFixedAll_4", true, nFixedAll);
+        AssignRole(2);
+        SetRoleCell(2, nRoleColumnQuantity, "2");
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckRole(Util, 2, "0.5");
+
+        AssignEmployee(8);
+        AssignEmployee(12);
+        CheckTaskLabourIntensity("4");
+        CheckTaskDuration("4");
+        CheckEmployee(Util, 8, "0.5");
+        CheckEmployee(UtilAdd, 8, "0.5");
+        CheckEmployee(LI, 8, "2");
+        CheckEmployee(Comp, 8, "-1");
+        CheckEmployee(Util, 12, "0.5");
+        CheckEmployee(UtilAdd, 12, "0");
+        CheckEmployee(LI, 12, "2");
+        CheckEmployee(Comp, 12, "0");
     }
 
 private:
