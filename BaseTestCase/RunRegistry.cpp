@@ -6,6 +6,7 @@
 #include "BaseTestCase/ClockerXmlHook.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "BaseTestCase/SuiteRegistryTable.h"
+#include "BaseTestCase/SuiteReportNotes.h"
 #include "foundation/UnattendedMode.h"
 
 #include <cppunit/BriefTestProgressListener.h>
@@ -14,6 +15,9 @@
 #include <cppunit/TestResultCollector.h>
 #include <cppunit/TestRunner.h>
 #include <cppunit/XmlOutputter.h>
+#include <cppunit/XmlOutputterHook.h>
+#include <cppunit/tools/XmlDocument.h>
+#include <cppunit/tools/XmlElement.h>
 #include <cppunit/extensions/TestFactoryRegistry.h>
 
 #include <QFile>
@@ -46,6 +50,25 @@ public:
     CUnattendedRun& operator=(const CUnattendedRun&) = delete;
 };
 
+// The suites' notes (SuiteReportNotes.h) at the end of the root element, when there are any.
+class CNotesXmlHook : public CppUnit::XmlOutputterHook
+{
+public:
+    void endDocument(CppUnit::XmlDocument* pDocument) override
+    {
+        const auto& notes = GetSuiteReportNotes();
+        if (notes.empty())
+            return;
+        auto* pNotes = new CppUnit::XmlElement("Notes");
+        for (const auto& [strName, strText] : notes) {
+            auto* pNote = new CppUnit::XmlElement("Note", strText.toStdString());
+            pNote->addAttribute("name", strName.toStdString());
+            pNotes->addElement(pNote);
+        }
+        pDocument->rootElement().addElement(pNotes);
+    }
+};
+
 bool WriteReport(const std::string& strPath, CppUnit::TestResultCollector& collector, ClockerModel& model)
 {
     std::ofstream file(strPath, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -54,6 +77,8 @@ bool WriteReport(const std::string& strPath, CppUnit::TestResultCollector& colle
     ClockerXmlHook hook(&model);
     CppUnit::XmlOutputter outputter(&collector, file, "UTF-8");
     outputter.addHook(&hook);
+    CNotesXmlHook notes;
+    outputter.addHook(&notes);
     outputter.write();
     file.close();
     return !file.fail();
@@ -79,6 +104,7 @@ int RunRegistry(const QString& strRegistry, const QString& strReportPath)
     if (!HasDataFor(strName))
         return nExitHarness;
     CUnattendedRun unattended;
+    ClearSuiteReportNotes();
 
     CppUnit::TestResult controller;
     CppUnit::TestResultCollector collector;

@@ -10,6 +10,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"StdioFile", "CStdioFileTestCase"},
         {"Period", "CPeriodTestCase"},
         {"QuickSort", "CQuickSortTestCase"},
+        {"Random", "CRandomTestCase"},
         {"Regression", "CRegressionTestCase"},
         {"ResourceQuantity", "CResourceQuantityTestCase"},
         {"ResourceImport", "CResourceImportTestCase"},
