@@ -37,3 +37,27 @@ int DrawKindByWeight(const std::array<int, N>& weights, int f)
     }
     return -1;
 }
+
+// The default weight of a command kind (0 to 95); kinds outside weigh 0. They add up to 3795.
+inline int RandomDefaultWeight(int nKind)
+{
+    struct SRange {
+        int nFirst;
+        int nLast;
+        int nWeight;
+    };
+    static constexpr SRange ranges[] = {
+        {0, 0, 200},   {1, 1, 100},   {2, 2, 50},    {3, 3, 200},   {4, 4, 50},    {5, 5, 200},   {6, 8, 100},
+        {9, 9, 30},    {10, 10, 25},  {11, 11, 50},  {12, 12, 10},  {13, 13, 20},  {14, 19, 10},  {20, 38, 5},
+        {39, 39, 0},   {40, 40, 30},  {41, 41, 80},  {42, 42, 100}, {43, 43, 80},  {44, 44, 100}, {45, 45, 30},
+        {46, 46, 5},   {47, 47, 30},  {48, 48, 0},   {49, 50, 20},  {51, 51, 10},  {52, 52, 30},  {53, 55, 10},
+        {56, 56, 5},   {57, 57, 10},  {58, 61, 5},   {62, 62, 10},  {63, 63, 30},  {64, 64, 20},  {65, 67, 5},
+        {68, 68, 20},  {69, 81, 50},  {82, 84, 200}, {85, 86, 50},  {87, 87, 100}, {88, 89, 80},  {90, 91, 50},
+        {92, 95, 0},
+    };
+    for (const SRange& range : ranges) {
+        if (nKind >= range.nFirst && nKind <= range.nLast)
+            return range.nWeight;
+    }
+    return 0;
+}

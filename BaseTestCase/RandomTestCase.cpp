@@ -64,33 +64,6 @@ const char* const pszFixture = "Samples/DE/02_maschinenbau/Projekte/Drehmaschine
 const char* const pszCommandFolder = "TC/Random";
 const QString strEquals = QStringLiteral("==========");
 
-// Default weights of the kinds.
-int DefaultWeight(int nKind)
-{
-    struct SGroup {
-        int nWeight;
-        std::initializer_list<std::pair<int, int>> ranges;
-    };
-    static const SGroup groups[] = {
-        {200, {{0, 0}, {3, 3}, {5, 5}, {82, 84}}},
-        {100, {{1, 1}, {6, 8}, {42, 42}, {44, 44}, {87, 87}}},
-        {80, {{41, 41}, {43, 43}, {88, 89}}},
-        {50, {{2, 2}, {4, 4}, {11, 11}, {69, 81}, {85, 86}, {90, 91}}},
-        {30, {{9, 9}, {40, 40}, {45, 45}, {47, 47}, {52, 52}, {63, 63}}},
-        {25, {{10, 10}}},
-        {20, {{13, 13}, {49, 50}, {64, 64}, {68, 68}}},
-        {10, {{12, 12}, {14, 19}, {51, 51}, {53, 55}, {57, 57}, {62, 62}}},
-        {5, {{20, 38}, {46, 46}, {56, 56}, {58, 61}, {65, 67}}},
-    };
-    for (const SGroup& group : groups) {
-        for (const auto& [nFirst, nLast] : group.ranges) {
-            if (nKind >= nFirst && nKind <= nLast)
-                return group.nWeight;
-        }
-    }
-    return 0;
-}
-
 QString ReplaceSuffix(const QString& strPath, const QString& strSuffix)
 {
     const QFileInfo info(strPath);
@@ -426,7 +399,7 @@ void CRandomTestCase::LoadWeights()
         return;
     }
     for (int k = 0; k < nKinds; ++k)
-        m_weights.insert(k, DefaultWeight(k));
+        m_weights.insert(k, RandomDefaultWeight(k));
 }
 
 int CRandomTestCase::GetWeight(int nKind) const
