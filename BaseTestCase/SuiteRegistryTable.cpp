@@ -21,6 +21,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"TaskResourceDynamicBug2", "CTaskResourceDynamicBug2TestCase"},
         {"TaskResourceCalendar", "CTaskResourceCalendarTestCase"},
         {"TaskResource", "CTaskResourceTestCase"},
+        {"TaskResourceLongTime", "CTaskResourceLongTimeTestCase"},
     };
     return table;
 }

@@ -21,6 +21,9 @@
 #include "foundation/XmlHelpers.h"
 #include "platform/ui/WindowMessage.h"
 
+#include <cppunit/Asserter.h>
+#include <cppunit/Message.h>
+#include <cppunit/SourceLine.h>
 #include <cppunit/TestAssert.h>
 
 #include <memory>
@@ -448,6 +451,37 @@ qint64 DayAtTimeOf(qint64 tDay, qint64 tTime)
 }
 } // namespace
 
+bool CVirtualProjectTestCase::IsWalkDay(qint64)
+{
+    return true;
+}
+
+namespace
+{
+constexpr const char* pszWalkLocation = "BaseTestCase\\VirtualProjectTestCase";
+
+void AssertWalk(bool bCondition, const char* pszExpression, int nLine, const QString& strEntered)
+{
+    CppUnit::Asserter::failIf(
+        !bCondition,
+        CppUnit::Message("assertion failed", std::string("Expression: ") + pszExpression, strEntered.toStdString()),
+        CppUnit::SourceLine(pszWalkLocation, nLine));
+}
+
+// The day of the working day on which a task starting on tStart and lasting dDuration whole
+// working days ends (the start's day counting as the first).
+qint64 FinishDayOf(const CCalendar* pCalendar, qint64 tStart, double dDuration, qint64 tLimit)
+{
+    qint64 tDay = tStart - tStart % nDay;
+    double dCounted = 0;
+    for (; tDay < tLimit; tDay += nDay) {
+        if (IsWorkingDay(pCalendar, tDay) && ++dCounted >= dDuration)
+            break;
+    }
+    return tDay;
+}
+} // namespace
+
 void CVirtualProjectTestCase::changeFinishTime()
 {
     CTraceScope trace(u"CVirtualProjectTestCase::changeFinishTime", 6000, 7000);
@@ -455,7 +489,7 @@ void CVirtualProjectTestCase::changeFinishTime()
     const CCalendar* pCalendar = ProjectCalendar(task);
     CPPUNIT_ASSERT_MESSAGE("the project has no calendar", pCalendar != nullptr);
     for (qint64 nTime = DayAtTimeOf(task.GetFinishTime(), GetTaskFinish()); nTime < GetProjectFinish(); nTime += nDay) {
-        if (!IsWorkingDay(pCalendar, nTime))
+        if (!IsWorkingDay(pCalendar, nTime) || !IsWalkDay(nTime - nTime % nDay))
             continue;
         theLogger.Log(6500, u"CVirtualProjectTestCase::changeFinishTime::SetFinishTime -> %s",
                       FormatDate(nTime, u"%d.%m.%Y %H:%M"));
@@ -463,8 +497,9 @@ void CVirtualProjectTestCase::changeFinishTime()
         PanelTask().SetFinishTime(nTime);
         SendWindowMessage(m_pKalmoroView, nMsgSuperDialogTaskOk, 0, 0);
         PumpMessages();
-        CPPUNIT_ASSERT_MESSAGE(FormatDateTime(nTime).toStdString(),
-                               nTime == g_pSuperDialog->m_pTaskCopy->GetFinishTime());
+        ++m_nWalkSteps;
+        AssertWalk(nTime == g_pSuperDialog->m_pTaskCopy->GetFinishTime(),
+                   "nTime == g_pSuperDialog->m_task.GetFinishTime()", 213, FormatDateTime(nTime));
     }
 }
 
@@ -475,7 +510,7 @@ void CVirtualProjectTestCase::changeStartTime()
     const CCalendar* pCalendar = ProjectCalendar(task);
     CPPUNIT_ASSERT_MESSAGE("the project has no calendar", pCalendar != nullptr);
     for (qint64 nTime = DayAtTimeOf(task.GetStartTime(), GetTaskStart()); nTime > GetProjectStart(); nTime -= nDay) {
-        if (!IsWorkingDay(pCalendar, nTime))
+        if (!IsWorkingDay(pCalendar, nTime) || !IsWalkDay(nTime - nTime % nDay))
             continue;
         theLogger.Log(6500, u"CVirtualProjectTestCase::changeStartTime::SetStartTime -> %s",
                       FormatDate(nTime, u"%d.%m.%Y %H:%M"));
@@ -483,21 +518,32 @@ void CVirtualProjectTestCase::changeStartTime()
         PanelTask().SetStartTime(nTime);
         SendWindowMessage(m_pKalmoroView, nMsgSuperDialogTaskOk, 0, 0);
         PumpMessages();
-        CPPUNIT_ASSERT_MESSAGE(FormatDateTime(nTime).toStdString(),
-                               nTime == g_pSuperDialog->m_pTaskCopy->GetStartTime());
+        ++m_nWalkSteps;
+        AssertWalk(nTime == g_pSuperDialog->m_pTaskCopy->GetStartTime(),
+                   "nTime == g_pSuperDialog->m_task.GetStartTime()", 241, FormatDateTime(nTime));
     }
 }
 
 void CVirtualProjectTestCase::changeDuration()
 {
     CTraceScope trace(u"CVirtualProjectTestCase::changeDuration", 6000, 7000);
+    const CCalendar* pCalendar = ProjectCalendar(PanelTask());
     double dScaledTaskDuration = RoundDouble(PanelTask().GetDurationInUnits(), 0) + 1.0;
-    while (PanelTask().GetFinishTime() < GetProjectFinish() - nDay) {
+    const qint64 tBound = GetProjectFinish() - nDay;
+    while (PanelTask().GetFinishTime() < tBound) {
+        // A step left out still counts its value; the last day before the bound is always entered.
+        const qint64 tFinishDay = FinishDayOf(pCalendar, PanelTask().GetStartTime(), dScaledTaskDuration, tBound);
+        if (pCalendar && tFinishDay < tBound && !IsWalkDay(tFinishDay)) {
+            dScaledTaskDuration += 1.0;
+            continue;
+        }
         const QString strDuration = QString::asprintf("%f", dScaledTaskDuration);
         theLogger.Log(6500, u"CVirtualProjectTestCase::changeDuration::SetTaskDuration -> %s", strDuration);
         SetTaskDuration(strDuration);
         ApplyProperties();
-        CPPUNIT_ASSERT_MESSAGE(strDuration.toStdString(), dScaledTaskDuration == GetScaledTaskDuration());
+        ++m_nWalkSteps;
+        AssertWalk(dScaledTaskDuration == GetScaledTaskDuration(), "dScaledTaskDuration == GetScaledTaskDuration()",
+                   263, strDuration);
         dScaledTaskDuration += 1.0;
     }
 }

@@ -40,6 +40,12 @@ public:
     virtual qint64 GetTaskFinish();
     virtual QString GetEmployeeExceptions(int nIndex);
 
+    // Whether a walk enters a step whose date (or, for the duration walk, whose finish) falls on
+    // the day tDay (midnight); every step by default. A suite that bounds its walks leaves
+    // steps out here; the steps it enters are counted in m_nWalkSteps.
+    virtual bool IsWalkDay(qint64 tDay);
+    int m_nWalkSteps = 0;
+
     // Pool ids: roles 2g and 2g + 1 of role group g; records 2i and 2i + 1 of virtual
     // employee i; machine roles 2j and 2j + 1 of machine-role group j; machines 0-11.
     int m_nEmployeeRoleId[6] = {};
