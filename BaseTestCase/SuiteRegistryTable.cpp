@@ -22,6 +22,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"TaskResourceCalendar", "CTaskResourceCalendarTestCase"},
         {"TaskResource", "CTaskResourceTestCase"},
         {"TaskResourceLongTime", "CTaskResourceLongTimeTestCase"},
+        {"TaskResourceShortTime", "CTaskResourceShortTimeTestCase"},
     };
     return table;
 }
