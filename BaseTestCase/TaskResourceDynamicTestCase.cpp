@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -92,6 +93,37 @@ void CTaskResourceDynamicTestCase::tearDown()
     g_strTest.clear();
 }
 
+std::set<qint64> CTaskResourceDynamicTestCase::ChooseWalkDays(const std::vector<qint64>& workingDays,
+                                                              const std::vector<std::pair<qint64, qint64>>& absences,
+                                                              int nEndDays, int nStride)
+{
+    std::set<qint64> days;
+    const int nCount = int(workingDays.size());
+    const auto month = [](qint64 t) { return FormatDate(t, u"%Y%m"); };
+    for (int i = 0; i < nCount; ++i) {
+        const bool bEnd = i < nEndDays || i >= nCount - nEndDays;
+        const bool bMonthEdge = i == 0 || i == nCount - 1 || month(workingDays[i - 1]) != month(workingDays[i]) ||
+                                month(workingDays[i + 1]) != month(workingDays[i]);
+        if (bEnd || bMonthEdge || (nStride > 0 && i % nStride == 0))
+            days.insert(workingDays[i]);
+    }
+    const auto lastBefore = [&workingDays](qint64 t) -> const qint64* {
+        const auto it = std::lower_bound(workingDays.begin(), workingDays.end(), t);
+        return it == workingDays.begin() ? nullptr : &*(it - 1);
+    };
+    const auto firstFrom = [&workingDays](qint64 t) -> const qint64* {
+        const auto it = std::lower_bound(workingDays.begin(), workingDays.end(), t);
+        return it == workingDays.end() ? nullptr : &*it;
+    };
+    for (const auto& [tFirst, tLast] : absences) {
+        for (const qint64* pDay :
+             {lastBefore(tFirst), firstFrom(tFirst), lastBefore(tLast + nDay), firstFrom(tLast + nDay)})
+            if (pDay)
+                days.insert(*pDay);
+    }
+    return days;
+}
+
 bool CTaskResourceDynamicTestCase::IsWalkDay(qint64 tDay)
 {
     const CSweepStride stride(nDefaultStride);
@@ -111,44 +143,14 @@ bool CTaskResourceDynamicTestCase::IsWalkDay(qint64 tDay)
             if (!pCalendar->GetDayPeriods(t).IsEmpty())
                 working.push_back(t);
         }
-        SWalkDays chosen;
-        chosen.tFrom = tFrom;
-        chosen.tTo = tTo;
-        const int nCount = int(working.size());
-        for (int i = 0; i < nCount; ++i) {
-            const bool bEnd = i < nEndDays || i >= nCount - nEndDays;
-            // First and last working day of a month.
-            const bool bMonthEdge = i == 0 || i == nCount - 1 ||
-                                    FormatDate(working[i - 1], u"%m") != FormatDate(working[i], u"%m") ||
-                                    FormatDate(working[i + 1], u"%m") != FormatDate(working[i], u"%m");
-            if (bEnd || bMonthEdge || stride.Visits(i, 0))
-                chosen.days.insert(working[i]);
-        }
-        // The working days on either side of each boundary of every absence in the pool.
-        const auto lastBefore = [&working](qint64 t) {
-            qint64 tFound = 0;
-            for (qint64 w : working) {
-                if (w < t)
-                    tFound = w;
-            }
-            return tFound;
-        };
-        const auto firstFrom = [&working](qint64 t) {
-            for (qint64 w : working) {
-                if (w >= t)
-                    return w;
-            }
-            return qint64(0);
-        };
+        std::vector<std::pair<qint64, qint64>> absences;
         for (int nEmployee = 0; nEmployee < 21; ++nEmployee) {
-            for (const auto& [tFirst, tLast] : AbsenceRanges(GetEmployeeExceptions(nEmployee))) {
-                for (qint64 t :
-                     {lastBefore(tFirst), firstFrom(tFirst), lastBefore(tLast + nDay), firstFrom(tLast + nDay)})
-                    if (t != 0)
-                        chosen.days.insert(t);
-            }
+            for (const auto& range : AbsenceRanges(GetEmployeeExceptions(nEmployee)))
+                absences.push_back(range);
         }
-        g_walkDays = std::move(chosen);
+        g_walkDays.tFrom = tFrom;
+        g_walkDays.tTo = tTo;
+        g_walkDays.days = ChooseWalkDays(working, absences, nEndDays, stride.GetStride());
     }
     return g_walkDays.days.count(Midnight(tDay)) > 0;
 }

@@ -18,6 +18,9 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <initializer_list>
+#include <set>
+#include <utility>
+#include <vector>
 
 class CTaskResourceDynamicTestCase : public CVirtualProjectTestCase
 {
@@ -88,6 +91,13 @@ public:
 
     // Whether this run walks every working day of the span.
     static bool IsFullWalk();
+    // The days a bounded walk enters, of the working days given (midnights, ascending): the
+    // first and last nEndDays, the first and last working day of every month, every
+    // nStride-th working day from the first, and for every absence (its first and last day)
+    // the working days just before and after each of its two boundaries.
+    static std::set<qint64> ChooseWalkDays(const std::vector<qint64>& workingDays,
+                                           const std::vector<std::pair<qint64, qint64>>& absences, int nEndDays,
+                                           int nStride);
 
 #define VELM_DYNAMIC_MATRIX_TEST(N, K, M)                                                                              \
     void testVariant##N##Change##K##Fixed##M()                                                                         \
