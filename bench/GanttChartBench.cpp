@@ -7,8 +7,9 @@
 // finish-start without delay, start-start, finish-finish, start-finish). Prints the
 // repaint's median, 99th percentile and worst time over 200 frames, on the wall clock and as
 // the thread's processor time, for 10,000 tasks (the case of interest) and 100,000 tasks;
-// beside them the time of building the paint's lists alone, and of the lists of every shape
-// of the project (what a paint would cost to walk without the visible range). Then page
+// beside them the time of building the paint's lists alone (from the kept row index), the
+// same lists by a walk over the whole tree, and the lists of every shape of the project.
+// Then page
 // down (the chart scrolled down by a screen of rows from the middle, and painted) and resize
 // (painted at a size a little smaller or larger each frame), medians over 200 frames.
 #include "BaseCalss/config/Config.h"
@@ -209,6 +210,7 @@ void Measure(int nTasks)
     }
     // The lists alone: of the visible range, and of every shape of the project.
     std::vector<double> lists;
+    std::vector<double> walks;
     std::vector<double> whole;
     const QRect rectModel = CGanttChartLayers::PixelToModelRect(rectClient, pointScroll, pane.GetScaleFactor(), 1.0);
     const QRect rectAll(rectModel.left(), 0, rectModel.width(), project.GetRowCount() * nRowHeight);
@@ -218,7 +220,10 @@ void Measure(int nTasks)
         CGanttChartShapes shapes(project.Root(), 2, rectModel);
         lists.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.restart();
-        CGanttChartShapes all(project.Root(), 2, rectAll);
+        CGanttChartShapes walk(project.Root(), 2, rectModel, 0, 0.0, true);
+        walks.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        CGanttChartShapes all(project.Root(), 2, rectAll, 0, 0.0, true);
         whole.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     // Page down: the origin a screen of rows further each frame, from the middle on.
@@ -258,14 +263,15 @@ void Measure(int nTasks)
     const SFigures w = Summarise(wall);
     const SFigures c = Summarise(cpu);
     const SFigures l = Summarise(lists);
+    const SFigures k = Summarise(walks);
     const SFigures a = Summarise(whole);
     const SFigures p = Summarise(pages);
     const SFigures r = Summarise(resizes);
     std::printf(
         "%8d tasks, %6d rows, %4zu bars and %4zu links painted: repaint median %6.2f ms, p99 %6.2f, worst %6.2f; "
-        "processor median %6.2f, p99 %6.2f; lists %5.2f ms (every shape %6.2f ms)\n",
+        "processor median %6.2f, p99 %6.2f; lists %5.2f ms (walking the tree %5.2f ms, every shape %6.2f ms)\n",
         nTasks, project.GetRowCount(), nTasksPainted, nLinksPainted, w.dMedian, w.dP99, w.dWorst, c.dMedian, c.dP99,
-        l.dMedian, a.dMedian);
+        l.dMedian, k.dMedian, a.dMedian);
     std::printf("%8d tasks: page down median %6.2f ms, p99 %6.2f; resize median %6.2f ms, p99 %6.2f\n", nTasks,
                 p.dMedian, p.dP99, r.dMedian, r.dP99);
     std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Tasks.h"
 #include "foundation/Settings.h"
 #include "foundation/StartPhases.h"
+#include "views/GanttChartRowIndex.h"
 
 #include <QSet>
 
@@ -38,7 +39,7 @@ bool IsBaselineView(int nViewType)
 } // namespace
 
 CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel, qint64 tOrigin,
-                                     double dSecondsPerPixel)
+                                     double dSecondsPerPixel, bool bWalk)
     : m_nViewType(nViewType), m_rectModel(rectModel), m_tOrigin(tOrigin), m_dSecondsPerPixel(dSecondsPerPixel)
 {
     CStartPhase phase(u"chart shapes");
@@ -50,8 +51,65 @@ CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, const QR
         m_nFirstRowOffset = GetFirstRowOffset(nViewType);
         m_nFirstRow = qMax(0, FloorDiv(rectModel.top() - m_nFirstRowOffset, m_nRowHeight));
         m_nLastRow = FloorDiv(rectModel.bottom() - m_nFirstRowOffset, m_nRowHeight);
+        if (!bWalk && !IsBaselineView(nViewType)) {
+            // An element moved without a new build of the rows: the index is built again.
+            if (!CollectFromIndex(pFilterPack, false))
+                CollectFromIndex(pFilterPack, true);
+            CollectIncompatibls(pFilterPack);
+            return;
+        }
     }
     Collect(pFilterPack);
+}
+
+bool CGanttChartShapes::CollectFromIndex(CPack* pFilterPack, bool bRebuild)
+{
+    m_packs.clear();
+    m_tasks.clear();
+    m_hiddenMilestones.clear();
+    m_serials.clear();
+    const CGanttChartRowIndex& index = CGanttChartRowIndex::Get(pFilterPack, bRebuild);
+    m_nUsedRows = index.GetUsedRowCount();
+    auto isShown = [pFilterPack](const CPack* pPack) { return pPack && IsShownPack(pPack, pFilterPack); };
+    std::vector<const CGanttChartRowIndex::SEntry*> entries;
+    index.GetEntries(m_nFirstRow, m_nLastRow, entries);
+    for (const CGanttChartRowIndex::SEntry* pEntry : entries) {
+        CShape* pShape = pEntry->pShape;
+        switch (pEntry->kind) {
+        case CGanttChartRowIndex::EKind::pack:
+            if (pShape->m_nRow != pEntry->nRow || !isShown(pShape->m_pParent))
+                return false;
+            m_packs.push_back(static_cast<CPack*>(pShape));
+            break;
+        case CGanttChartRowIndex::EKind::task:
+            if (pShape->m_nRow != pEntry->nRow || !isShown(pShape->m_pParent))
+                return false;
+            m_tasks.push_back(static_cast<CTask*>(pShape));
+            break;
+        case CGanttChartRowIndex::EKind::hiddenTask:
+            if (GetDisplayRow(pShape) != pEntry->nRow || isShown(pShape->m_pParent))
+                return false;
+            if (pShape->m_timeStart == pShape->m_timeFinish)
+                m_hiddenMilestones.push_back({static_cast<CTask*>(pShape), pEntry->nRow});
+            break;
+        }
+    }
+    std::vector<const CGanttChartRowIndex::SLink*> links;
+    index.GetLinks(m_nFirstRow, m_nLastRow, links);
+    for (const CGanttChartRowIndex::SLink* pLink : links) {
+        const CSerial* pSerial = pLink->pSerial;
+        int a = pSerial->m_pStart ? GetDisplayRow(pSerial->m_pStart) : -1;
+        int b = pSerial->m_pFinish ? GetDisplayRow(pSerial->m_pFinish) : -1;
+        if (a < 0)
+            a = b;
+        if (b < 0)
+            b = a;
+        if (a != pLink->nStartRow || b != pLink->nFinishRow)
+            return false;
+        if (IsRouteInTimeRange(pSerial, m_nFirstRowOffset + a * m_nRowHeight, m_nFirstRowOffset + b * m_nRowHeight))
+            m_serials.push_back(pLink->pSerial);
+    }
+    return true;
 }
 
 CGanttChartShapes::CGanttChartShapes(CPack* pFilterPack, int nViewType, SAllRows)

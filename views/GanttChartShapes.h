@@ -19,6 +19,9 @@
 // first-row offset of the view type.
 //
 // The lists refer to the shapes and never own them; the pane builds them for every paint.
+// In the row-list views other than the baseline ones they come from the kept row index
+// (CGanttChartRowIndex), so a paint touches only the rows of its clip; bWalk asks for the
+// walk over the whole tree instead (the same lists).
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -49,7 +52,7 @@ public:
     // rectModel: the clip in model units, already widened by the bar heights;
     // dSecondsPerPixel: the pane's horizontal factor (0: links are not limited in time).
     CGanttChartShapes(CPack* pFilterPack, int nViewType, const QRect& rectModel, qint64 tOrigin = 0,
-                      double dSecondsPerPixel = 0.0);
+                      double dSecondsPerPixel = 0.0, bool bWalk = false);
     // Every row, visible or not (the export).
     struct SAllRows {
     };
@@ -92,6 +95,9 @@ public:
 
 private:
     void Collect(CPack* pFilterPack);
+    // The lists from the row index; false when an element no longer stands where the index
+    // holds it (the lists are then incomplete).
+    bool CollectFromIndex(CPack* pFilterPack, bool bRebuild);
     void CollectShapes(CPack* pFilterPack);
     void CollectSerials(CPack* pFilterPack);
     void CollectIncompatibls(CPack* pFilterPack);

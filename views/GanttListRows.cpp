@@ -9,6 +9,7 @@
 #include "BaseCalss/document/StartupValues.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/ShapeInTree.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -226,6 +227,7 @@ void CGanttListCtrl::Reload()
         ShowShape();
 
     RebuildProgressShifts();
+    CRowLayoutEdits::Add();
     m_bReload = false;
 }
 
@@ -383,6 +385,7 @@ int CGanttListCtrl::OpenPackAtLevel(int nRow, int L)
         return nRow;
     if (nRow == -1)
         L = -1;
+    CRowLayoutEdits::Add();
     pPack->m_bExpanded = 1;
     const bool bVariance = IsVarianceKind();
     int i = nRow;
@@ -654,6 +657,7 @@ void CGanttListCtrl::ChangeItem(int nRow)
         if (CTask* pCopy = pPanel ? pPanel->GetTaskCopyForEdit() : nullptr) {
             pCopy->m_strName = strName;
             pCopy->m_nRow = nRow;
+            CRowLayoutEdits::Add();
         }
         SendToMainView(WM_VIEW_SUPERDIALOGTASKOK);
         if (pBase->m_pEditTask) {
@@ -665,6 +669,7 @@ void CGanttListCtrl::ChangeItem(int nRow)
         if (pBase->m_pEditPack) {
             pBase->m_pEditPack->m_strName = strName;
             pBase->m_pEditPack->m_nRow = nRow;
+            CRowLayoutEdits::Add();
         }
         SendToMainView(WM_VIEW_SUPERDIALOGPACKOK);
         if (pBase->m_pEditPack)

@@ -8,6 +8,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/ShapeHelperInt.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
@@ -600,6 +601,7 @@ void CPack::ClearPassLinks()
 
 void CPack::ClearRows()
 {
+    CRowLayoutEdits::Add();
     m_nRow = -1;
     for (CTask* pTask : m_tasks)
         pTask->m_nRow = -1;

@@ -3,6 +3,7 @@
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/LinkEdits.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/SerialXml.h"
@@ -169,11 +170,15 @@ QString SSerialCheckMessage::GetText() const
     return FormatResourceString(unsigned(m_nMessageId), m_strText1, m_strText2);
 }
 
-CSerial::CSerial() = default;
+CSerial::CSerial()
+{
+    CRowLayoutEdits::Add();
+}
 
 CSerial::CSerial(CTask* pStart, CTask* pFinish, int nTypeLink)
     : m_pStart(pStart), m_pFinish(pFinish), m_nTypeLink(nTypeLink)
 {
+    CRowLayoutEdits::Add();
     CLinkEdits::Add();
     if (m_pStart)
         m_pStart->m_serialsNext.AddTail(this);
@@ -183,6 +188,7 @@ CSerial::CSerial(CTask* pStart, CTask* pFinish, int nTypeLink)
 
 CSerial::~CSerial()
 {
+    CRowLayoutEdits::Add();
     if (!IsTaskListLink())
         return;
     CLinkEdits::Add();
@@ -194,6 +200,7 @@ CSerial::~CSerial()
 
 void CSerial::Copy(const CSerial& other)
 {
+    CRowLayoutEdits::Add();
     m_nDelayTime = other.m_nDelayTime;
     m_dDelayRelative = other.m_dDelayRelative;
     m_pStart = other.m_pStart;

@@ -4,6 +4,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/model/DmsDocument.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/NumberText.h"
 
@@ -12,14 +13,17 @@
 
 CShape::CShape() : m_strUUID(CUuid::CreateRandom())
 {
+    CRowLayoutEdits::Add();
 }
 
 CShape::CShape(SUuidFromReader)
 {
+    CRowLayoutEdits::Add();
 }
 
 CShape::~CShape()
 {
+    CRowLayoutEdits::Add();
     m_arrDBDocument.RemoveAll();
 }
 

@@ -13,6 +13,7 @@
 // task) shares the row of the shape before it; shapes in closed packs keep row -1.
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -59,6 +60,8 @@ public:
                 ++nRow;
             pShape->m_nRow = nRow;
         }
+        // As the list's build does: the chart's kept row index is built again.
+        CRowLayoutEdits::Add();
         return nRow + 1;
     }
 

@@ -88,6 +88,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFixtureLists);
     CPPUNIT_TEST(testLongProjectAsksOnlyVisibleRows);
     CPPUNIT_TEST(testGeneratedScrollPositions);
+    CPPUNIT_TEST(testIndexedListsEqualWalk);
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
@@ -320,6 +321,131 @@ public:
                 }
             }
         }
+    }
+
+    // The lists a paint takes from the kept row index equal, element for element and in
+    // order, those of the walk over the whole tree: generated projects with nested and
+    // closed packs, milestones hidden in them and links of every length, 50 random scroll
+    // positions and clips each, with rows built again, links made and deleted and times
+    // changed in between.
+    void testIndexedListsEqualWalk()
+    {
+        std::mt19937 random(1618);
+        int nShown = 0;
+        int nHidden = 0;
+        for (int nProject = 0; nProject < 4; ++nProject) {
+            CGanttChartFixture fx;
+            fx.BuildLongProject(400 + nProject * 250);
+            CPack* pMain = fx.Main();
+            // Sub-packs inside some packs, holding some of their tasks.
+            qint64 nId = 100000;
+            std::vector<CPack*> topPacks;
+            for (CPack* pPack : pMain->m_packs)
+                topPacks.push_back(pPack);
+            for (CPack* pPack : topPacks) {
+                if (random() % 2 != 0)
+                    continue;
+                CPack* pSub = fx.model.AddPack(pPack, nId++);
+                for (int k = 0; k < 10 && pPack->m_tasks.GetCount() > 1; ++k) {
+                    CTask* pTask = pPack->m_tasks.GetTail();
+                    pPack->m_tasks.Remove(pTask);
+                    pTask->m_pParent = pSub;
+                    pSub->m_tasks.AddTail(pTask);
+                }
+                pSub->m_bExpanded = random() % 2;
+            }
+            pMain->InvalidateIndex();
+            CTasks all;
+            pMain->GetAllTasks(all);
+            std::vector<CTask*> tasks;
+            for (CTask* pTask : all)
+                tasks.push_back(pTask);
+            // Milestones, some of them in closed packs, and long links across the rows.
+            for (CTask* pTask : tasks) {
+                if (random() % 9 == 0)
+                    pTask->m_timeFinish = pTask->m_timeStart;
+            }
+            std::vector<CSerial*> added;
+            auto addLink = [&]() {
+                const size_t i = random() % tasks.size();
+                const size_t j = random() % tasks.size();
+                if (i == j)
+                    return;
+                auto* pSerial = new CSerial(tasks[i], tasks[j], int(random() % 5));
+                CPack* pOwner = pSerial->GetCommonPack();
+                (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
+                added.push_back(pSerial);
+            };
+            for (int k = 0; k < 60; ++k)
+                addLink();
+            for (CPack* pPack : pMain->m_packs)
+                pPack->m_bExpanded = random() % 4 != 0;
+            int nRowCount = fx.NumberRows();
+            CGanttCtrl pane(2);
+            pane.SetBase(fx.Base());
+            pane.resize(900, 500);
+            const int nRowHeight = pMain->GetConfig()->GetRowHeight(2);
+            for (int nStep = 0; nStep < 50; ++nStep) {
+                const std::string strCase = "project " + std::to_string(nProject) + " step " + std::to_string(nStep);
+                switch (random() % 6) {
+                case 0: { // a pack opened or closed, rows built again
+                    CPack* pPack = topPacks[random() % topPacks.size()];
+                    pPack->m_bExpanded = !pPack->IsExpanded();
+                    nRowCount = fx.NumberRows();
+                    break;
+                }
+                case 1:
+                    addLink();
+                    break;
+                case 2: // a link deleted
+                    if (!added.empty()) {
+                        CSerial* pSerial = added.back();
+                        added.pop_back();
+                        CPack* pOwner = pSerial->GetCommonPack();
+                        (pOwner ? pOwner : pMain)->m_serials.Remove(pSerial);
+                        delete pSerial;
+                    }
+                    break;
+                case 3: { // times changed by a pass: a task becomes a milestone or ends later
+                    CTask* pTask = tasks[random() % tasks.size()];
+                    pTask->m_timeFinish = random() % 2 ? pTask->m_timeStart : pTask->m_timeStart + 30 * 3600;
+                    break;
+                }
+                default:
+                    break;
+                }
+                const QPoint pointScroll(int(random() % 6000) - 500,
+                                         int(random() % unsigned(nRowCount * nRowHeight + 400)) - 200);
+                const QRect rectClip(int(random() % 300), int(random() % 300), 1 + int(random() % 900),
+                                     1 + int(random() % 500));
+                const QRect rectModel = CGanttChartLayers::WidenForShapes(
+                    CGanttChartLayers::PixelToModelRect(rectClip, pointScroll, pane.GetScaleFactor(), 1.0), 2,
+                    nRowHeight);
+                const qint64 tOrigin = pane.GetScrollOrigin();
+                const CGanttChartShapes indexed(pMain, 2, rectModel, tOrigin, pane.GetScaleFactor());
+                const CGanttChartShapes walked(pMain, 2, rectModel, tOrigin, pane.GetScaleFactor(), true);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, walked.GetUsedRowCount(), indexed.GetUsedRowCount());
+                CPPUNIT_ASSERT_MESSAGE(strCase + " packs", walked.GetPacks() == indexed.GetPacks());
+                CPPUNIT_ASSERT_MESSAGE(strCase + " tasks", walked.GetTasks() == indexed.GetTasks());
+                CPPUNIT_ASSERT_MESSAGE(strCase + " links", walked.GetSerials() == indexed.GetSerials());
+                CPPUNIT_ASSERT_MESSAGE(strCase + " groups", walked.GetIncompatibls() == indexed.GetIncompatibls());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, walked.GetHiddenMilestones().size(),
+                                             indexed.GetHiddenMilestones().size());
+                for (size_t i = 0; i < walked.GetHiddenMilestones().size(); ++i) {
+                    CPPUNIT_ASSERT_MESSAGE(strCase, walked.GetHiddenMilestones()[i].pTask ==
+                                                        indexed.GetHiddenMilestones()[i].pTask);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, walked.GetHiddenMilestones()[i].nRow,
+                                                 indexed.GetHiddenMilestones()[i].nRow);
+                }
+                if (!walked.GetTasks().empty() && !walked.GetSerials().empty())
+                    ++nShown;
+                if (!walked.GetHiddenMilestones().empty())
+                    ++nHidden;
+            }
+        }
+        // The cases show bars, links and hidden milestones.
+        CPPUNIT_ASSERT(nShown > 100);
+        CPPUNIT_ASSERT(nHidden > 10);
     }
 
     // The clip in model units and its widening, and the clamp of far scroll positions.
