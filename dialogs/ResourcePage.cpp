@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,8 +125,52 @@ CXmlNode CResourcePage::GetRowNode(int nRow) const
 
 void CResourcePage::ShowRowInPane(int nRow)
 {
-    if (m_pDialog)
-        m_pDialog->UpdateItem(GetRowNode(nRow), false);
+    if (!m_pDialog || m_bChanging)
+        return;
+    CXmlNode node = GetRowNode(nRow);
+    if (node.IsNull())
+        node = NewRecordPreview(nRow);
+    m_pDialog->UpdateItem(node, false);
+}
+
+CXmlNode CResourcePage::NewRecordPreview(int nRow) const
+{
+    CResourceReference* pPool = GetReference();
+    if (!m_pList || !pPool || nRow < 0 || nRow >= m_pList->GetRowCount())
+        return CXmlNode();
+    const QString strId = GetRowIdText(nRow);
+    CXmlNode group;
+    if (strId == u"*") {
+        group = pPool->CreateGroupElement(m_nType);
+        if (group.IsNull())
+            return CXmlNode();
+        const CXmlNode root = GetRoot();
+        const int nGroupId = (root.IsNull() ? 0 : GetAttributIntXML(root, u"max_id", 0)) + m_nStep;
+        SetAttributIntXML(group, u"id", nGroupId);
+        SetAttributIntXML(group, u"max_id", nGroupId);
+    } else if (strId.isEmpty() && nRow > 0) {
+        const QString strAbove = GetRowIdText(nRow - 1);
+        const CXmlNode itemAbove = strAbove.isEmpty() || strAbove == u"*" ? CXmlNode() : FindItemNode(strAbove);
+        if (itemAbove.IsNull())
+            return CXmlNode();
+        // The group with its own child lists (a person's absences and shift cycles), without its items.
+        group = itemAbove.GetParentNode().CloneNode(true);
+        const QString strItemName = itemAbove.GetNodeName();
+        for (CXmlNode child = group.GetFirstChild(); !child.IsNull();) {
+            const CXmlNode next = child.GetNextSibling();
+            if (child.GetNodeName() == strItemName)
+                group.RemoveChild(child);
+            child = next;
+        }
+    } else {
+        return CXmlNode();
+    }
+    const CXmlNode item = pPool->CreateItemElement(m_nType);
+    if (item.IsNull())
+        return CXmlNode();
+    group.AppendChild(item);
+    SetAttributIntXML(item, u"id", GetAttributIntXML(group, u"max_id", 0) + 1);
+    return item;
 }
 
 QString CResourcePage::ReferenceText(int nKind, int nId) const
@@ -827,6 +872,9 @@ void CResourcePage::ResourceChange(bool bFromPane, int nColumn)
     CResourceReference* pPool = GetReference();
     if (!m_pList || !pPool)
         return;
+    // Rows inserted on the way move the list's current row; the pane keeps what it holds (the
+    // fields being typed into) until the change is in the pool.
+    const QScopedValueRollback<bool> changing(m_bChanging, true);
     int nRow = m_pList->m_nEditItem;
     if (bFromPane && m_pList->GetSelectedItem() >= 0)
         nRow = m_pList->GetSelectedItem();

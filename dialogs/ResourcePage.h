@@ -187,8 +187,13 @@ protected:
     CXmlNode FindItemNode(const QString& strId) const;
     CXmlNode GetRoot() const;
 
-    // Fills the pane from the node of a row (or empties it).
+    // Fills the pane from the node of a row; a blank row or the new-record row shows the record
+    // it becomes once something is typed (its group's values, a new item's defaults), so that a
+    // field typed into there starts from them. Any other row empties the pane.
     void ShowRowInPane(int nRow);
+    // The new item a blank row (in a copy of the group above) or the new-record row (in a new
+    // group) becomes, outside the pool; none for other rows.
+    CXmlNode NewRecordPreview(int nRow) const;
     // The reference text of a record for a list cell, empty for none or an unknown id.
     QString ReferenceText(int nKind, int nId) const;
     // Resolves a typed reference of a cell: the first word (points removed) names exactly
@@ -210,4 +215,5 @@ protected:
     bool m_bStateStored = false;
     // Records changed since the pool's search texts of the kind were built.
     bool m_bSearchStale = false;
+    bool m_bChanging = false; // inside ResourceChange
 };

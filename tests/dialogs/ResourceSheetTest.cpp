@@ -1,6 +1,7 @@
 // The pool editor sheet over a working copy: tabs and counts, OK and Cancel, the list
 // pages (rows, groups, counter, filter, sort, new records, deletion) and the calendar page.
 #include "dialogs/ResourceSheet.h"
+#include "BaseCalss/pool/ImportTexts.h"
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/FPSMiniCalendarCtrl.h"
@@ -9,6 +10,7 @@
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/ResourceCalendarPage.h"
+#include "dialogs/ResourceDialog.h"
 #include "dialogs/ResourcePage.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "foundation/MessageBox.h"
@@ -20,11 +22,13 @@
 #include "platform/ui/WindowMessage.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +177,8 @@ class CResourceSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDescendingIdSortKeepsItemsAscending);
     CPPUNIT_TEST(testNewRecordRowCreatesGroupAndItem);
     CPPUNIT_TEST(testBlankRowAddsItemToGroupAbove);
+    CPPUNIT_TEST(testNewKeepsWhatIsTypedAndTheGroup);
+    CPPUNIT_TEST(testNewGroupTakesWhatIsTyped);
     CPPUNIT_TEST(testGroupNameEditFillsTheBlock);
     CPPUNIT_TEST(testDeleteOnlyItemRemovesGroupAndBlankRow);
     CPPUNIT_TEST(testDeleteGroupRemovesItsBlock);
@@ -532,6 +538,108 @@ public:
         CPPUNIT_ASSERT_EQUAL(S(QStringLiteral("11.001,11.002,11.003,,12.001,,*")),
                              S(CSheetFixture::Column(pPage, 0).join(QLatin1Char(','))));
         CPPUNIT_ASSERT_EQUAL(4, pPage->m_nItemCount);
+    }
+
+    // New on an item, then typing: the letters stay where they were typed and end in the new
+    // item of the group; the group keeps its names, calendar and other fields.
+    void testNewKeepsWhatIsTypedAndTheGroup()
+    {
+        const struct {
+            int nKind;
+            const char* pszItemId; // the item selected before New
+            const char* pszGroup;  // XPath of its group
+            int nNewId;
+        } cases[] = {
+            {2, "1201", "employees/employee_group[ @id = '1200' ]", 1202},
+            {2, "1101", "employees/employee_group[ @id = '1100' ]", 1102},
+            {0, "11001", "employee_roles/employee_role_group[ @id = '11000' ]", 11003},
+            {3, "13001", "materials/material_group[ @id = '13000' ]", 13002},
+        };
+        // The group's own attributes, without its counter of ids.
+        const auto groupText = [](const CXmlNode& group) {
+            return S(group.CloneNode(false).GetXml().remove(QRegularExpression(QStringLiteral(" max_id=\"[0-9]*\""))));
+        };
+        for (const auto& c : cases) {
+            CSheetFixture fixture(strCalendars + strRecords);
+            fixture.m_pSheet->activateWindow();
+            QApplication::setActiveWindow(fixture.m_pSheet.get());
+            CResourcePage* pPage = fixture.ShowKind(c.nKind);
+            CResourceReference& pool = fixture.m_pSheet->m_reference;
+            const CXmlNode group = pool.GetNode(QString::fromLatin1(c.pszGroup));
+            CPPUNIT_ASSERT(!group.IsNull());
+            const std::string strGroupBefore = groupText(group);
+            CVelmoraxListCtrlExt* pList = pPage->GetList();
+            int nRow = 0;
+            while (nRow < pList->GetRowCount() && GetFirstWord(pList->GetItemString(nRow, 0)) != c.pszItemId)
+                ++nRow;
+            CPPUNIT_ASSERT(nRow < pList->GetRowCount());
+            pList->SetSelectedItem(nRow);
+            CSheetFixture::Pump();
+            auto* pNew = dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourcePage::IDC_NEW));
+            CPPUNIT_ASSERT(pNew && pNew->isEnabled());
+            QTest::mouseClick(pNew, Qt::LeftButton);
+            CSheetFixture::Pump();
+            auto* pField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            CPPUNIT_ASSERT_MESSAGE(c.pszItemId, pField);
+            CPPUNIT_ASSERT(pPage->GetDialog()->isAncestorOf(pField));
+            const QString strShown = pField->text();
+            QTest::keyClicks(pField, QStringLiteral("K7"));
+            CSheetFixture::Pump();
+            // The field keeps the typed letters and the focus.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszItemId, S(strShown + QStringLiteral("K7")), S(pField->text()));
+            CPPUNIT_ASSERT(QApplication::focusWidget() == pField);
+            // One new item in the group, holding what was typed.
+            const CXmlNode item = pool.GetNode(QStringLiteral("%1/*[ @id = '%2' ]").arg(c.pszGroup).arg(c.nNewId));
+            CPPUNIT_ASSERT_MESSAGE(c.pszItemId, !item.IsNull());
+            CPPUNIT_ASSERT_MESSAGE(S(item.GetXml()), item.GetXml().contains(QStringLiteral("\"K7\"")));
+            CPPUNIT_ASSERT(
+                pool.GetNode(QStringLiteral("%1/*[ @id = '%2' ]").arg(c.pszGroup).arg(c.nNewId + 1)).IsNull());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszItemId, strGroupBefore, groupText(group));
+        }
+    }
+
+    // New group, then typing into the pane's group field: a new group of that name with a
+    // first item, every letter kept.
+    void testNewGroupTakesWhatIsTyped()
+    {
+        const struct {
+            int nKind;
+            const char* pszGroups;    // XPath of the kind's groups
+            const char* pszAttribute; // the group's name attribute
+            int nGroupId;
+        } cases[] = {
+            {2, "employees/employee_group", "first_name", 1400},
+            {0, "employee_roles/employee_role_group", "name", 13000},
+            {3, "materials/material_group", "name", 14000},
+        };
+        for (const auto& c : cases) {
+            CSheetFixture fixture(strCalendars + strRecords);
+            fixture.m_pSheet->activateWindow();
+            QApplication::setActiveWindow(fixture.m_pSheet.get());
+            CResourcePage* pPage = fixture.ShowKind(c.nKind);
+            auto* pNewGroup = dynamic_cast<QAbstractButton*>(::GetDlgItem(pPage, CResourcePage::IDC_NEW_GROUP));
+            CPPUNIT_ASSERT(pNewGroup && pNewGroup->isEnabled());
+            const int nGroups =
+                int(fixture.m_pSheet->m_reference.GetNodeList(QString::fromLatin1(c.pszGroups)).GetLength());
+            QTest::mouseClick(pNewGroup, Qt::LeftButton);
+            CSheetFixture::Pump();
+            auto* pField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            CPPUNIT_ASSERT_MESSAGE(c.pszGroups, pField && pPage->GetDialog()->isAncestorOf(pField));
+            QTest::keyClicks(pField, QStringLiteral("Kai"));
+            CSheetFixture::Pump();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszGroups, std::string("Kai"), S(pField->text()));
+            CResourceReference& pool = fixture.m_pSheet->m_reference;
+            const CXmlNode group = pool.GetNode(QStringLiteral("%1[ @id = '%2' ]").arg(c.pszGroups).arg(c.nGroupId));
+            CPPUNIT_ASSERT_MESSAGE(c.pszGroups, !group.IsNull());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszGroups, std::string("Kai"),
+                                         S(GetAttributStringXML(group, QString::fromLatin1(c.pszAttribute))));
+            CPPUNIT_ASSERT_EQUAL(1, int(pool.GetNodeList(QStringLiteral("%1[ @id = '%2' ]/*[ @id = '%3' ]")
+                                                             .arg(c.pszGroups)
+                                                             .arg(c.nGroupId)
+                                                             .arg(c.nGroupId + 1))
+                                            .GetLength()));
+            CPPUNIT_ASSERT_EQUAL(nGroups + 1, int(pool.GetNodeList(QString::fromLatin1(c.pszGroups)).GetLength()));
+        }
     }
 
     void testGroupNameEditFillsTheBlock()
