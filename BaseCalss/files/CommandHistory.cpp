@@ -174,17 +174,33 @@ CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAcce
         ++m_pAccelerator->m_nUses;
 }
 
-QByteArray CCommandHistory::CCommand::Pack(const CCommand& newer)
+void CCommandHistory::CCommand::Pack(const CCommand& newer)
 {
-    if (m_bPacked || newer.m_bPacked)
+    if (IsPacked() || newer.IsPacked())
+        return;
+    // Both archives are shared with the thread, never written again: a buffer reused while
+    // the thread still reads it is copied first by its writer.
+    m_pending = std::async(std::launch::async, [base = newer.m_file.GetData(), target = m_file.GetData()] {
+        return CByteDelta::Make(base, target);
+    });
+}
+
+QByteArray CCommandHistory::CCommand::Settle()
+{
+    if (!m_pending.valid())
         return {};
-    m_delta = CByteDelta::Make(newer.m_file.GetData(), m_file.GetData());
+    m_delta = m_pending.get();
     m_bPacked = true;
     return m_file.Detach();
 }
 
 bool CCommandHistory::CCommand::Unpack(const CCommand& newer)
 {
+    if (m_pending.valid()) {
+        // The archive is still here: the difference is not needed.
+        m_pending.get();
+        return true;
+    }
     if (!m_bPacked)
         return true;
     QByteArray bytes;
@@ -198,11 +214,15 @@ bool CCommandHistory::CCommand::Unpack(const CCommand& newer)
 
 QByteArray CCommandHistory::CCommand::TakeBuffer()
 {
+    if (m_pending.valid())
+        m_pending.get();
     return m_bPacked ? QByteArray() : m_file.Detach();
 }
 
 CCommandHistory::CCommand::~CCommand()
 {
+    if (m_pending.valid())
+        m_pending.wait();
     if (m_pAccelerator)
         --m_pAccelerator->m_nUses;
 }
@@ -266,6 +286,9 @@ void CCommandHistory::Add(int nKind, const SCommandState& state)
     const int nLimit = g_settings.Editor.nQuantityUndo;
     if (nLimit == 0 || nKind == nKindUndo || nKind == nKindRedo)
         return;
+    // The difference started by the last step is long done by the next command: its buffer
+    // takes the new step.
+    Settle(m_listUndo);
     Append(m_listUndo, new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::exchange(m_spare, {})));
     ClearRedo();
     if (m_listUndo.GetCount() > nLimit || (s_bSelfTest && m_listUndo.GetCount() > nSelfTestSteps))
@@ -299,8 +322,14 @@ bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrL
 void CCommandHistory::Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep)
 {
     if (!list.IsEmpty())
-        KeepSpare(list.GetTail()->Pack(*pStep));
+        list.GetTail()->Pack(*pStep);
     list.AddTail(pStep);
+}
+
+void CCommandHistory::Settle(CTypedPtrListPlus<CCommand*>& list)
+{
+    for (CCommand* pStep : list)
+        KeepSpare(pStep->Settle());
 }
 
 void CCommandHistory::DeleteAll(CTypedPtrListPlus<CCommand*>& list)

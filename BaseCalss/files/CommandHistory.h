@@ -4,13 +4,18 @@
 // are kept apart in baseline snapshots that every step with the same baselines shares.
 // The newest step of each list holds its whole archive; every older step keeps only the
 // difference from its newer neighbour (CByteDelta), which it turns back into the archive
-// when it becomes the newest again. The buffer of a step that gives up its archive is
-// reused for the next step, so that taking a step writes into memory already in use.
+// when it becomes the newest again. The difference is worked out on a thread of its own
+// while the command runs (both archives are fixed by then); the step keeps its archive until
+// the difference is there, and a step that becomes the newest again before that simply keeps
+// it. The buffer of a step that gives up its archive is reused for the next step, so that
+// taking a step writes into memory already in use.
 #include "platform/MemFile.h"
 #include "platform/TypedPtrListPlus.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <future>
 
 class CPack;
 struct SCommandState;
@@ -63,12 +68,15 @@ public:
         // state is untouched and CArchiveException propagates.
         void Undo(SCommandState& state);
 
-        // Keeps only the difference from the newer step's archive; hands out the buffer
-        // the archive used.
-        QByteArray Pack(const CCommand& newer);
+        // Starts working out the difference from the newer step's archive; the step keeps
+        // only that difference once Settle has taken it.
+        void Pack(const CCommand& newer);
+        // Waits for a difference under way and keeps it; hands out the buffer the archive
+        // used (empty when there was none under way).
+        QByteArray Settle();
         // The archive again from the newer step's; false when the difference does not fit.
         [[nodiscard]] bool Unpack(const CCommand& newer);
-        bool IsPacked() const { return m_bPacked; }
+        bool IsPacked() const { return m_bPacked || m_pending.valid(); }
         // The archive's buffer for another step; the step keeps nothing.
         QByteArray TakeBuffer();
 
@@ -84,6 +92,8 @@ public:
         // Set while the step holds its difference (m_delta) instead of its archive.
         bool m_bPacked = false;
         QByteArray m_delta;
+        // The difference under way (Pack); the archive stays meanwhile.
+        std::future<QByteArray> m_pending;
     };
 
     CCommandHistory() = default;
@@ -120,6 +130,8 @@ private:
                  SCommandState& state);
     // Appends a step, packing the list's newest step against it.
     void Append(CTypedPtrListPlus<CCommand*>& list, CCommand* pStep);
+    // Takes the differences under way in the list, keeping the buffers they free.
+    void Settle(CTypedPtrListPlus<CCommand*>& list);
     // Deletes every step of a list, keeping a buffer for the next step.
     void DeleteAll(CTypedPtrListPlus<CCommand*>& list);
     void KeepSpare(QByteArray buffer);
