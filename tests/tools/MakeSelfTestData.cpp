@@ -6,12 +6,17 @@
 //   velmmakedata planted FAULT SOURCE DIR
 //                                     copies the kit's files from SOURCE to DIR, plants the fault
 //                                     and passes when the check fails on its item and on no other
-// To renew the committed files: velmmakedata write tests/data/selftest
+//   velmmakedata seeds-write DIR      writes the stand-in server's seeds below DIR
+//   velmmakedata seeds-compare SOURCE DIR
+//   velmmakedata seeds-check DIR      as compare and check, for the seeds
+// To renew the committed files: velmmakedata write tests/data/selftest and
+// velmmakedata seeds-write tests/data/server/seeds
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/ResourceModule.h"
 #include "foundation/SilentMode.h"
 #include "tests/tools/SelfTestDataChecklist.h"
 #include "tests/tools/SelfTestDataKit.h"
+#include "tests/tools/SelfTestServerSeeds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,10 +40,12 @@ QByteArray ReadBytes(const QString& strPath, bool& bRead)
     return bRead ? file.readAll() : QByteArray();
 }
 
-int Write(const QString& strRoot)
+using WriteFunction = QStringList (*)(const QString&, QString&);
+
+int Write(const QString& strRoot, WriteFunction pfnWrite)
 {
     QString strError;
-    const QStringList written = SelfTestDataKit::WriteAll(strRoot, strError);
+    const QStringList written = pfnWrite(strRoot, strError);
     for (const QString& strFile : written)
         Print(QStringLiteral("written: ") + strFile);
     if (!strError.isEmpty()) {
@@ -48,11 +55,11 @@ int Write(const QString& strRoot)
     return 0;
 }
 
-int Compare(const QString& strSource, const QString& strRoot)
+int Compare(const QString& strSource, const QString& strRoot, WriteFunction pfnWrite)
 {
     QDir(strRoot).removeRecursively();
     QString strError;
-    const QStringList written = SelfTestDataKit::WriteAll(strRoot, strError);
+    const QStringList written = pfnWrite(strRoot, strError);
     int nExit = strError.isEmpty() ? 0 : 1;
     if (!strError.isEmpty())
         Print(QStringLiteral("FAILED: ") + strError);
@@ -158,14 +165,22 @@ int main(int argc, char** argv)
     }
     const QString strCommand = args.value(1);
     if (strCommand == QStringLiteral("write") && args.size() == 3)
-        return Write(args[2]);
+        return Write(args[2], SelfTestDataKit::WriteAll);
     if (strCommand == QStringLiteral("compare") && args.size() == 4)
-        return Compare(args[2], args[3]);
+        return Compare(args[2], args[3], SelfTestDataKit::WriteAll);
+    if (strCommand == QStringLiteral("seeds-write") && args.size() == 3)
+        return Write(args[2], SelfTestDataKit::WriteServerSeeds);
+    if (strCommand == QStringLiteral("seeds-compare") && args.size() == 4)
+        return Compare(args[2], args[3], SelfTestDataKit::WriteServerSeeds);
+    if (strCommand == QStringLiteral("seeds-check") && args.size() == 3)
+        return Report(SelfTestDataKit::RunServerSeedChecklist(args[2]));
     if (strCommand == QStringLiteral("check") && args.size() == 3)
         return Report(SelfTestDataKit::RunChecklist(args[2]));
     if (strCommand == QStringLiteral("planted") && args.size() == 5)
         return Planted(args[2], args[3], args[4]);
-    std::fprintf(stderr, "usage: %s write DIR | compare SOURCE DIR | check DIR | planted FAULT SOURCE DIR\n",
+    std::fprintf(stderr,
+                 "usage: %s write DIR | compare SOURCE DIR | check DIR | planted FAULT SOURCE DIR | seeds-write DIR | "
+                 "seeds-compare SOURCE DIR | seeds-check DIR\n",
                  argc > 0 ? argv[0] : "velmmakedata");
     return 2;
 }

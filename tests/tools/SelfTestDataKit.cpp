@@ -470,7 +470,9 @@ void BuildReferencePool(CResourceReference& pool)
 
 // --- the machine builder's sample ---
 
-void BuildMachineBuilderPool(CResourceReference& pool)
+namespace
+{
+void FillMachineBuilderPool(CResourceReference& pool)
 {
     static const SCalendarSpec calendars[2] = {
         {u"Standard",
@@ -512,6 +514,61 @@ void BuildMachineBuilderPool(CResourceReference& pool)
             const CXmlNode employee = k == 0 ? first : AddEmployee(pool, first.GetParentNode());
             SetEmployee(employee, QStringLiteral("E-%1-%2").arg(p + 1).arg(k + 1), teamIds[(p + k) % 3],
                         roleIds[(p + 2 * k) % 3], 1.0, 40 + (p * 7 + k * 3) % 50);
+        }
+    }
+}
+} // namespace
+
+void BuildMachineBuilderPool(CResourceReference& pool)
+{
+    FillMachineBuilderPool(pool);
+    pool.Upgrade();
+}
+
+void BuildServerPool(CResourceReference& pool)
+{
+    FillMachineBuilderPool(pool);
+    static const struct {
+        const char16_t* pszGroup;
+        const char16_t* pszCode;
+        const char16_t* pszName;
+        const char16_t* pszMetric;
+        double dCost;
+    } materials[3] = {
+        {u"Stahl", u"MAT-S235", u"Profilstahl S235", u"t", 1150.0},
+        {u"Verbrauchsmaterial", u"MAT-SG3", u"Schweißdraht G3Si1", u"kg", 4.2},
+        {u"Elektro", u"MAT-KAB", u"Steuerleitung 12x1,5", u"m", 3.8},
+    };
+    for (const auto& material : materials) {
+        const CXmlNode item = AddGroup(pool, typeResourceMaterial, Text(material.pszGroup));
+        SetAttributStringXML(item, u"code", Text(material.pszCode));
+        SetAttributStringXML(item, u"name", Text(material.pszName));
+        SetAttributStringXML(item, u"metric", Text(material.pszMetric));
+        SetAttributDoubleXML(item, u"cost", material.dCost);
+    }
+    static const struct {
+        const char16_t* pszGroup;
+        const char16_t* pszCode;
+        const char16_t* pszName;
+        int nCost;
+        std::initializer_list<const char16_t*> machines;
+    } machineRoles[3] = {
+        {u"Krane", u"MR-KRAN", u"Hallenkran", 90, {u"Kran Halle 1", u"Kran Halle 2"}},
+        {u"Bearbeitungszentren", u"MR-BAZ", u"5-Achs-Fräsen", 140, {u"BAZ 1", u"BAZ 2", u"BAZ 3"}},
+        {u"Prüfstände", u"MR-PRUEF", u"Getriebeprüfung", 110, {u"Prüfstand A"}},
+    };
+    int nMachine = 0;
+    for (const auto& role : machineRoles) {
+        const CXmlNode item = AddGroup(pool, typeResourceMachineRole, Text(role.pszGroup));
+        SetAttributStringXML(item, u"code", Text(role.pszCode));
+        SetAttributStringXML(item, u"name", Text(role.pszName));
+        SetAttributStringXML(item, u"metric", QStringLiteral("h"));
+        SetAttributIntXML(item, u"cost", role.nCost);
+        for (const char16_t* pszMachine : role.machines) {
+            const CXmlNode machine = AddGroup(pool, typeResourceMachine, Text(pszMachine));
+            SetAttributStringXML(machine, u"code", QStringLiteral("M-%1").arg(++nMachine));
+            CResourceReference::SetNodeMachineRoleId(machine, NodeId(item));
+            SetAttributIntXML(machine, u"cost", role.nCost + 10);
         }
     }
     pool.Upgrade();

@@ -25,6 +25,9 @@ inline constexpr char g_szImportErrorFile[] = "TC/Import/fehler_emploee.txt";
 void BuildReferencePool(CResourceReference& pool);
 // The pool of the machine builder's sample portfolio.
 void BuildMachineBuilderPool(CResourceReference& pool);
+// The pool of the stand-in server's clients: the machine builder's people with materials,
+// machine roles and machines, so that every kind of resource is there.
+void BuildServerPool(CResourceReference& pool);
 // The machine builder's project files, relative to its sample folder; the first two lie in
 // the folder that the portfolio names by a folder line.
 QStringList MachineBuilderProjects();

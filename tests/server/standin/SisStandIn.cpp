@@ -40,6 +40,7 @@ const SMessage kMessages[] = {
     {"bad_request", "Ungültige Anfrage: %1", "Bad request: %1"},
     {"request_refused", "Die Anfrage %1 wurde abgelehnt.", "The request %1 was refused."},
     {"unknown_endpoint", "Unbekannter Endpunkt: %1", "Unknown endpoint: %1"},
+    {"forbidden", "Keine Berechtigung: %1", "No permission: %1"},
 };
 
 std::string FillMessage(std::string strText, const std::vector<std::string>& args)
@@ -90,6 +91,14 @@ void CSisStandIn::AddUser(const std::string& strLogin, const std::string& strPas
                           const std::string& strDisplayName)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    for (SSisUser& user : m_users) {
+        if (user.strLogin == strLogin) {
+            user.strPassword = strPassword;
+            if (user.strDisplayName.empty())
+                user.strDisplayName = strDisplayName;
+            return;
+        }
+    }
     m_users.push_back({static_cast<int>(m_users.size()) + 1, strLogin, strPassword, strDisplayName});
 }
 
@@ -108,7 +117,8 @@ SSisHttpAnswer CSisStandIn::Handle(SSisHttpRequest& request)
     for (const auto& [strKey, strValue] : web::uri::split_query(address.query()))
         sisRequest.query[web::uri::decode(strKey)] = web::uri::decode(strValue);
     sisRequest.strContentType = request.Header("Content-Type");
-    sisRequest.strLanguage = request.Header("Accept-Language").rfind("de", 0) == 0 ? "de" : "en";
+    const std::string strLanguage = request.Header("Accept-Language");
+    sisRequest.strLanguage = strLanguage.rfind("de", 0) == 0 ? "de" : strLanguage.rfind("ru", 0) == 0 ? "ru" : "en";
     std::lock_guard<std::mutex> lock(m_mutex);
     if (sisRequest.segments.empty() || sisRequest.segments.front() != "_standin")
         Log(request, address.path(), address.query());
@@ -151,7 +161,7 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
         if (errorCode || !body.is_object() || !body.has_string_field("username") || !body.has_string_field("password"))
             return Error(request, 400, "bad_request", "username, password");
         for (const SSisUser& user : m_users) {
-            if (user.strLogin == body.at("username").as_string() &&
+            if (!user.strPassword.empty() && user.strLogin == body.at("username").as_string() &&
                 user.strPassword == body.at("password").as_string()) {
                 const std::string strToken = RandomToken();
                 m_tokens[strToken] = user.nId;
@@ -176,7 +186,7 @@ SSisAnswer CSisStandIn::Dispatch(SSisRequest& request, const std::string& strAut
             char szText[32];
             std::snprintf(szText, sizeof szText, "%.1f", static_cast<double>(nBytes) / (1024.0 * 1024.0));
             std::string strText = szText;
-            if (request.strLanguage == "de")
+            if (request.strLanguage != "en")
                 std::replace(strText.begin(), strText.end(), '.', ',');
             return strText;
         };
@@ -303,6 +313,14 @@ std::string CSisStandIn::Text(const SSisRequest& request, const std::string& str
         if (strKey == message.pszKey)
             strText = request.strLanguage == "de" ? message.pszGerman : message.pszEnglish;
     }
+    if (const auto itSeeded = m_messages.find(strKey); itSeeded != m_messages.end()) {
+        const auto& texts = itSeeded->second;
+        auto itText = texts.find(request.strLanguage);
+        if (itText == texts.end())
+            itText = texts.find("en");
+        if (itText != texts.end())
+            strText = itText->second;
+    }
     std::vector<std::string> args;
     if (!strArgument.empty()) {
         const size_t nBreak = strArgument.find('\n');
@@ -368,6 +386,21 @@ std::string CSisStandIn::UserName(int nUserId) const
             return user.strDisplayName;
     }
     return std::to_string(nUserId);
+}
+
+int CSisStandIn::UserId(const std::string& strLogin) const
+{
+    for (const SSisUser& user : m_users) {
+        if (user.strLogin == strLogin)
+            return user.nId;
+    }
+    return 0;
+}
+
+bool CSisStandIn::HasRight(const SSisClient& client, int nUserId, const std::string& strRight)
+{
+    const auto it = client.rights.find(nUserId);
+    return it == client.rights.end() || it->second.count(strRight) > 0;
 }
 
 std::string CSisStandIn::Now() const

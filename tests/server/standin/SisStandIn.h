@@ -19,7 +19,7 @@ struct SSisRequest {
     std::map<std::string, std::string> query;
     std::string strBody;
     std::string strContentType;
-    std::string strLanguage; // "de" or "en"
+    std::string strLanguage; // "de", "en" or "ru"
     int nUserId = 0;
 };
 
@@ -30,8 +30,8 @@ using SSisAnswer = SSisHttpAnswer;
 // clients hold pools, folders (nested sets), projects with versions, history and locks,
 // portfolios, links, attachments and document management. The requests come through the
 // stand-in's own HTTP/1.1 listener (CSisHttpServer). Error messages follow
-// Accept-Language (de, en). The control paths below "/_standin/" (not logged, no login)
-// give the request log and set the switches:
+// Accept-Language (de, en; ru where the seeds give its texts, else English). The control paths below "/_standin/" (not
+// logged, no login) give the request log and set the switches:
 //   expire=1        every token issued so far is refused from now on
 //   limit=N         uploads above N bytes are answered 413 (15 MiB at start)
 //   next_status=N   the next request to the interface is answered N with a success envelope
@@ -50,7 +50,14 @@ public:
     // Opens the listener on 127.0.0.1 at a free port; returns it, or 0 when none is free.
     int Open();
     void Close();
+    // A user who can log in; a user the seeds name gets the password (and keeps its id,
+    // name and rights).
     void AddUser(const std::string& strLogin, const std::string& strPassword, const std::string& strDisplayName);
+    // Replaces the built-in seed by the seeds of the folder (its standin-seeds.xml, written by
+    // the test-data generator): users with their rights per client, clients with pool,
+    // folders, projects and their versions, portfolios, links, document folders and documents,
+    // the error texts and the upload limit. False with strError naming the cause.
+    bool LoadSeeds(const std::string& strFolder, std::string& strError);
 
 private:
     SSisHttpAnswer Handle(SSisHttpRequest& request);
@@ -99,6 +106,9 @@ private:
     web::json::value FoldersJson(const SSisClient& client) const;
     std::vector<int> FolderSubtree(const SSisClient& client, int nFolderId) const;
     std::string UserName(int nUserId) const;
+    int UserId(const std::string& strLogin) const;
+    // Whether the user holds the right in the client (every right where the seeds give none).
+    static bool HasRight(const SSisClient& client, int nUserId, const std::string& strRight);
     std::string Now() const;
     int NextId() { return ++m_nLastId; }
 
@@ -109,6 +119,8 @@ private:
     std::map<int, SSisClient> m_clients;
     std::map<int, SSisProject> m_projects;
     std::map<std::string, std::string> m_parameters;
+    // Error texts of the seeds by key and language; they come before the built-in ones.
+    std::map<std::string, std::map<std::string, std::string>> m_messages;
     std::vector<web::json::value> m_log;
     int m_nLastId = 0;
     size_t m_nLimit = 15 * 1024 * 1024;

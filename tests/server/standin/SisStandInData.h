@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,4 +100,6 @@ struct SSisClient {
     std::string strConfigXml;
     std::string strFavoritesXml;
     std::map<int, std::string> signatures;
+    // Rights per user id, when the seeds give them; a user without an entry holds every right.
+    std::map<int, std::set<std::string>> rights;
 };

@@ -95,7 +95,8 @@ SSisAnswer CSisStandIn::RouteLinks(SSisRequest& request, SSisClient& client)
     }
     if (segments.size() == 7 && strMethod == "DELETE") {
         const auto it = std::find_if(client.links.begin(), client.links.end(), [&segments](const value& link) {
-            return link.at("startTaskUuid").as_string() == segments[5] && link.at("finishTaskUuid").as_string() == segments[6];
+            return link.at("startTaskUuid").as_string() == segments[5] &&
+                   link.at("finishTaskUuid").as_string() == segments[6];
         });
         if (it == client.links.end())
             return Error(request, 404, "link_not_found", segments[5] + " - " + segments[6]);
@@ -134,6 +135,14 @@ SSisAnswer CSisStandIn::RouteDms(SSisRequest& request, SSisClient& client)
     const std::vector<std::string>& segments = request.segments;
     const std::string& strMethod = request.strMethod;
     const std::string strSub = segments.size() > 5 ? segments[5] : std::string();
+    // The document rights: reading, creating, changing and deleting.
+    const bool bDocument = strSub == "projects" && segments.size() == 9;
+    const char* pszRight = strMethod == "GET"      ? "ROLE_DMS_DOCUMENT_READ"
+                           : strMethod == "DELETE" ? "ROLE_DMS_DOCUMENT_DELETE"
+                           : bDocument             ? "ROLE_DMS_DOCUMENT_MODIFY"
+                                                   : "ROLE_DMS_DOCUMENT_CREATE";
+    if (!HasRight(client, request.nUserId, pszRight))
+        return Error(request, 403, "forbidden", pszRight);
     if (strSub == "folders" && segments.size() == 6 && strMethod == "GET") {
         value list = value::array();
         int nCounter = 1;
@@ -231,8 +240,9 @@ SSisAnswer CSisStandIn::RouteDms(SSisRequest& request, SSisClient& client)
 
 void CSisStandIn::Seed()
 {
-    const char* const pszPool = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                "<kalmoro_reference><roles><role id=\"1\" name=\"Engineer\"/></roles></kalmoro_reference>";
+    const char* const pszPool =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<kalmoro_reference><roles><role id=\"1\" name=\"Engineer\"/></roles></kalmoro_reference>";
     int nDocumentFolder = 0;
     for (const char* pszName : {"APITestCase", "MCPTestCase"}) {
         SSisClient client;

@@ -132,7 +132,10 @@ SSisAnswer CSisStandIn::Route(SSisRequest& request)
         return Error(request, 404, "unknown_endpoint", segments.size() > 2 ? segments[2] : std::string());
     if (segments.size() == 3 && request.strMethod == "GET") {
         value list = value::array();
+        const auto itPermission = request.query.find("permission");
         for (const auto& [nId, client] : m_clients) {
+            if (itPermission != request.query.end() && !HasRight(client, request.nUserId, itPermission->second))
+                continue;
             value entry = value::object();
             entry["id"] = value::number(nId);
             entry["name"] = value::string(client.strName);
@@ -166,13 +169,21 @@ SSisAnswer CSisStandIn::RouteClient(SSisRequest& request, SSisClient& client)
         return Details(200, details);
     }
     if (strArea == "permissions" && segments.size() == 5 && strMethod == "GET") {
+        // The user's rights as the seeds give them, else every right.
+        std::vector<std::string> rights{"ReferenceRead",
+                                        "ProjectRead",
+                                        "ProjectModify",
+                                        "ProjectCreate",
+                                        "ROLE_DMS_DOCUMENT_READ",
+                                        "ROLE_DMS_DOCUMENT_CREATE",
+                                        "ROLE_DMS_DOCUMENT_MODIFY",
+                                        "ROLE_DMS_DOCUMENT_DELETE"};
+        if (const auto it = client.rights.find(request.nUserId); it != client.rights.end())
+            rights.assign(it->second.begin(), it->second.end());
         value list = value::array();
-        for (const char* pszRight : {"ReferenceRead", "ProjectRead", "ProjectModify", "ProjectCreate",
-                                     "ROLE_DMS_DOCUMENT_READ", "ROLE_DMS_DOCUMENT_CREATE", "ROLE_DMS_DOCUMENT_MODIFY",
-                                     "ROLE_DMS_DOCUMENT_DELETE"})
-        {
+        for (const std::string& strRight : rights) {
             value permission = value::object();
-            permission["name"] = value::string(pszRight);
+            permission["name"] = value::string(strRight);
             permission["value"] = value::string("1");
             list[list.size()] = permission;
         }
@@ -256,10 +267,10 @@ SSisAnswer CSisStandIn::RouteProjects(SSisRequest& request, SSisClient& client)
             if (it == m_projects.end() || it->second.nClientId != client.nId)
                 return Error(request, 404, "project_not_found", std::to_string(nId));
             const SSisProject& project = it->second;
-            strXml += WithRootAttribute(
-                WithRootAttribute(WithoutDeclaration(project.versions.back().strXml), "version_id",
-                                  std::to_string(project.versions.back().nVersionId)),
-                "project_id", std::to_string(nId));
+            strXml +=
+                WithRootAttribute(WithRootAttribute(WithoutDeclaration(project.versions.back().strXml), "version_id",
+                                                    std::to_string(project.versions.back().nVersionId)),
+                                  "project_id", std::to_string(nId));
         }
         return Xml(strXml + "</projects>");
     }
@@ -325,7 +336,8 @@ SSisAnswer CSisStandIn::UploadProject(SSisRequest& request, SSisClient& client)
         return Error(request, 400, "bad_request", "versionId");
     if (!field("folderId").empty() && !ParseId(field("folderId"), nFolderId))
         return Error(request, 400, "bad_request", "folderId");
-    SSisProjectVersion version{NextId(), std::move(parts->strFileData), field("notes"), request.nUserId, Now(), nullptr};
+    SSisProjectVersion version{NextId(), std::move(parts->strFileData), field("notes"), request.nUserId, Now(),
+                               nullptr};
     const int nNewVersionId = version.nVersionId;
     if (nProjectId < 0) {
         if (!client.folders.count(nFolderId))
@@ -369,7 +381,8 @@ SSisAnswer CSisStandIn::UploadProjectsBulk(SSisRequest& request, SSisClient& cli
     if (!parts || !parts->bHasFile)
         return Error(request, 400, "bad_request", "multipart");
     const CXmlDocument document = CXmlDocument::Create();
-    if (!document.LoadXml(QString::fromUtf8(parts->strFileData.data(), static_cast<qsizetype>(parts->strFileData.size()))))
+    if (!document.LoadXml(
+            QString::fromUtf8(parts->strFileData.data(), static_cast<qsizetype>(parts->strFileData.size()))))
         return Error(request, 400, "bad_request", "XML");
     value successes = value::array();
     value errors = value::array();
@@ -388,13 +401,16 @@ SSisAnswer CSisStandIn::UploadProjectsBulk(SSisRequest& request, SSisClient& cli
         }
         SSisProject& project = it->second;
         if (project.nLockUserId >= 0 && project.nLockUserId != request.nUserId) {
-            result["message"] = value::string(Text(request, "project_locked", project.strName + "\n" + UserName(project.nLockUserId)));
+            result["message"] =
+                value::string(Text(request, "project_locked", project.strName + "\n" + UserName(project.nLockUserId)));
             errors[errors.size()] = result;
             continue;
         }
         child.RemoveAttribute(u"project_id");
         child.RemoveAttribute(u"version_id");
-        project.versions.push_back({NextId(), child.GetXml().toStdString(), parts->fields.count("notes") ? parts->fields.at("notes") : std::string(), request.nUserId, Now(), nullptr});
+        project.versions.push_back({NextId(), child.GetXml().toStdString(),
+                                    parts->fields.count("notes") ? parts->fields.at("notes") : std::string(),
+                                    request.nUserId, Now(), nullptr});
         result["versionId"] = value::number(project.versions.back().nVersionId);
         successes[successes.size()] = result;
     }
@@ -418,7 +434,8 @@ SSisAnswer CSisStandIn::LockProjects(SSisRequest& request, SSisClient& client, b
         if (bLock && project.nLockUserId >= 0 && project.nLockUserId != request.nUserId) {
             value conflict = value::object();
             conflict["projectId"] = value::number(nId);
-            conflict["message"] = value::string(Text(request, "project_locked", project.strName + "\n" + UserName(project.nLockUserId)));
+            conflict["message"] =
+                value::string(Text(request, "project_locked", project.strName + "\n" + UserName(project.nLockUserId)));
             conflicts[conflicts.size()] = conflict;
         }
     }

@@ -1,6 +1,9 @@
 // The stand-in integration server for the tests, run as its own process:
-//   velmsis [--lifetime SECONDS]
+//   velmsis [--lifetime SECONDS] [--seeds FOLDER]
 // Users come from the environment: SIS_STANDIN_USERS="login:password:Display name;...".
+// With --seeds the server holds the seeds of the folder (tests/data/server/seeds) instead of
+// its built-in seed (SIS_STANDIN_SEEDS=FOLDER in the environment does the same); the
+// environment then gives the passwords of the users the seeds name.
 // Prints "port <listener port> fault <fault port> full <full port>" as its first line, then serves on
 // 127.0.0.1 until its standard input closes (the test that started it has ended) or its
 // lifetime (600 s unless given) is over.
@@ -37,11 +40,21 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     int nLifetime = 600;
+    const char* pszSeeds = std::getenv("SIS_STANDIN_SEEDS");
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--lifetime") == 0)
             nLifetime = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seeds") == 0)
+            pszSeeds = argv[i + 1];
     }
     CSisStandIn server;
+    if (pszSeeds && *pszSeeds) {
+        std::string strError;
+        if (!server.LoadSeeds(pszSeeds, strError)) {
+            std::printf("error: %s\n", strError.c_str());
+            return 1;
+        }
+    }
     AddUsers(server, std::getenv("SIS_STANDIN_USERS"));
     const int nPort = server.Open();
     if (nPort == 0) {
