@@ -8,7 +8,9 @@
 //                                     and passes when the check fails on its item and on no other
 //   velmmakedata seeds-write DIR      writes the stand-in server's seeds below DIR
 //   velmmakedata seeds-compare SOURCE DIR
-//   velmmakedata seeds-check DIR      as compare and check, for the seeds
+//   velmmakedata seeds-check DIR
+//   velmmakedata seeds-planted FAULT SOURCE DIR
+//                                     as compare, check and planted, for the seeds
 // To renew the committed files: velmmakedata write tests/data/selftest and
 // velmmakedata seeds-write tests/data/server/seeds
 #include "BaseCalss/pool/ResourceReference.h"
@@ -120,10 +122,17 @@ bool CopyTree(const QString& strFrom, const QString& strTo)
     return true;
 }
 
-int Planted(const QString& strFault, const QString& strSource, const QString& strRoot)
+// The kit's or the seeds' planted faults, how to plant one, and their checklist.
+struct SPlanting {
+    QList<SelfTestDataKit::SPlantedFault> (*pfnFaults)();
+    bool (*pfnPlant)(const QString&, const QString&, QString&);
+    QList<SelfTestDataKit::SCheckResult> (*pfnCheck)(const QString&);
+};
+
+int Planted(const QString& strFault, const QString& strSource, const QString& strRoot, const SPlanting& planting)
 {
     const char* pszItem = nullptr;
-    for (const SelfTestDataKit::SPlantedFault& fault : SelfTestDataKit::PlantedFaults()) {
+    for (const SelfTestDataKit::SPlantedFault& fault : planting.pfnFaults()) {
         if (strFault == QLatin1String(fault.pszName))
             pszItem = fault.pszItem;
     }
@@ -137,12 +146,12 @@ int Planted(const QString& strFault, const QString& strSource, const QString& st
         return 2;
     }
     QString strError;
-    if (!SelfTestDataKit::PlantFault(strFault, strRoot, strError)) {
+    if (!planting.pfnPlant(strFault, strRoot, strError)) {
         Print(QStringLiteral("FAILED: ") + strError);
         return 2;
     }
     QStringList failed;
-    Report(SelfTestDataKit::RunChecklist(strRoot), &failed);
+    Report(planting.pfnCheck(strRoot), &failed);
     if (failed != QStringList{QString::fromUtf8(pszItem)}) {
         Print(QStringLiteral("FAILED: the planted fault %1 should fail exactly \"%2\"; failed: %3")
                   .arg(strFault, QString::fromUtf8(pszItem),
@@ -177,10 +186,15 @@ int main(int argc, char** argv)
     if (strCommand == QStringLiteral("check") && args.size() == 3)
         return Report(SelfTestDataKit::RunChecklist(args[2]));
     if (strCommand == QStringLiteral("planted") && args.size() == 5)
-        return Planted(args[2], args[3], args[4]);
+        return Planted(args[2], args[3], args[4],
+                       {SelfTestDataKit::PlantedFaults, SelfTestDataKit::PlantFault, SelfTestDataKit::RunChecklist});
+    if (strCommand == QStringLiteral("seeds-planted") && args.size() == 5)
+        return Planted(args[2], args[3], args[4],
+                       {SelfTestDataKit::SeedPlantedFaults, SelfTestDataKit::PlantSeedFault,
+                        SelfTestDataKit::RunServerSeedChecklist});
     std::fprintf(stderr,
                  "usage: %s write DIR | compare SOURCE DIR | check DIR | planted FAULT SOURCE DIR | seeds-write DIR | "
-                 "seeds-compare SOURCE DIR | seeds-check DIR\n",
+                 "seeds-compare SOURCE DIR | seeds-check DIR | seeds-planted FAULT SOURCE DIR\n",
                  argc > 0 ? argv[0] : "velmmakedata");
     return 2;
 }

@@ -158,6 +158,13 @@ const QStringList g_documentRightNames = {
     QStringLiteral("ROLE_DMS_DOCUMENT_READ"), QStringLiteral("ROLE_DMS_DOCUMENT_CREATE"),
     QStringLiteral("ROLE_DMS_DOCUMENT_MODIFY"), QStringLiteral("ROLE_DMS_DOCUMENT_DELETE")};
 
+constexpr char g_szDocumentRightsItem[] =
+    "MCPTestCase: one user holds the four document rights, the other none of them";
+constexpr char g_szGuiItem[] =
+    "GUI: subprojects, tasks, links finish-start, start-start, finish-finish and start-finish (none without delay), "
+    "saved views, every kind of resource, three versions with notes";
+constexpr char g_szTextsItem[] = "error texts in German, English and Russian for every key, the three different";
+
 struct SItem {
     const char* pszName;
     std::function<QString(CSeeds&)> check; // the failure, empty when the item holds
@@ -260,7 +267,7 @@ const QList<SItem>& Items()
                      return QStringLiteral("%1 belongs to no task").arg(GetAttributStringXML(document, u"name"));
              return QString();
          }},
-        {"MCPTestCase: one user holds the four document rights, the other none of them",
+        {g_szDocumentRightsItem,
          [](CSeeds& seeds) {
              const CXmlNode client = seeds.Client(u"MCPTestCase");
              const QSet<QString> first = Rights(client, QStringLiteral("tester"));
@@ -273,8 +280,7 @@ const QList<SItem>& Items()
              }
              return QString();
          }},
-        {"GUI: subprojects, tasks, links finish-start, start-start, finish-finish and start-finish (none without "
-         "delay), saved views, every kind of resource, three versions with notes",
+        {g_szGuiItem,
          [](CSeeds& seeds) {
              const CXmlNode client = seeds.Client(u"APITestCase");
              const QList<CXmlNode> versions =
@@ -319,7 +325,7 @@ const QList<SItem>& Items()
                  return QStringLiteral("no portfolio Performance holding the project");
              return QString();
          }},
-        {"error texts in German, English and Russian for every key, the three different",
+        {g_szTextsItem,
          [](CSeeds& seeds) {
              const QList<CXmlNode> messages = Nodes(seeds.Root(), QStringLiteral("messages/message"));
              if (messages.size() < 10)
@@ -341,6 +347,59 @@ const QList<SItem>& Items()
     return items;
 }
 } // namespace
+
+QList<SPlantedFault> SeedPlantedFaults()
+{
+    return {{"document-right-for-second-user", g_szDocumentRightsItem},
+            {"link-without-delay", g_szGuiItem},
+            {"missing-russian-text", g_szTextsItem}};
+}
+
+// Each fault changes one file of the copy through the XML classes: the second user gets a
+// document right, one of GUI's start-start links becomes a link without delay, one error text
+// loses its Russian form.
+bool PlantSeedFault(const QString& strFault, const QString& strRoot, QString& strError)
+{
+    QString strFile = QLatin1String(g_szSeedList);
+    QString strPath;
+    if (strFault == QStringLiteral("document-right-for-second-user")) {
+        strPath = QStringLiteral("client[ @name = 'MCPTestCase' ]/rights[ @user = 'tester2' ]");
+    } else if (strFault == QStringLiteral("link-without-delay")) {
+        const CXmlDocument list = CXmlDocument::Create();
+        if (!list.Load(strRoot + QLatin1Char('/') + strFile)) {
+            strError = QStringLiteral("the seed list of the copy does not load");
+            return false;
+        }
+        strFile = NewestFile(list.SelectSingleNode(u"//client[ @name = 'APITestCase' ]"), QStringLiteral("GUI"));
+        strPath = QStringLiteral("//link[ @type_link = '2' ]");
+    } else if (strFault == QStringLiteral("missing-russian-text")) {
+        strPath = QStringLiteral("messages/message[ @key = 'project_locked' ]");
+    } else {
+        strError = QStringLiteral("unknown fault ") + strFault;
+        return false;
+    }
+    const CXmlDocument document = CXmlDocument::Create();
+    const QString strFull = strRoot + QLatin1Char('/') + strFile;
+    const CXmlNode node = document.Load(strFull) ? document.GetDocumentElement().SelectSingleNode(strPath) : CXmlNode();
+    if (node.IsNull()) {
+        strError = QStringLiteral("%1 holds no %2").arg(strFile, strPath);
+        return false;
+    }
+    if (strFault == QStringLiteral("document-right-for-second-user"))
+        SetAttributStringXML(node, u"names",
+                             GetAttributStringXML(node, u"names") + QStringLiteral(" ROLE_DMS_DOCUMENT_DELETE"));
+    else if (strFault == QStringLiteral("link-without-delay"))
+        SetAttributIntXML(node, u"type_link", 1);
+    else
+        node.RemoveAttribute(u"ru");
+    QFile file(strFull);
+    const QByteArray bytes = document.SaveToBytes();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        strError = strFile + QStringLiteral(" cannot be written");
+        return false;
+    }
+    return true;
+}
 
 QList<SCheckResult> RunServerSeedChecklist(const QString& strRoot)
 {

@@ -22,4 +22,7 @@ inline constexpr int nPerformanceTasks = 50;
 QStringList WriteServerSeeds(const QString& strRoot, QString& strError);
 // What the suites rely on in the seeds, each item checked on the files below the root.
 QList<SCheckResult> RunServerSeedChecklist(const QString& strRoot);
+// Faults that the seed checker must find, planted into a copy of the seeds.
+QList<SPlantedFault> SeedPlantedFaults();
+bool PlantSeedFault(const QString& strFault, const QString& strRoot, QString& strError);
 } // namespace SelfTestDataKit
