@@ -6,6 +6,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"CalendarCycle", "CCalendarCycleTestCase"},
         {"Calendar", "CCalendarTestCase"},
         {"ColumnWidth", "CColumnWidthTestCase"},
+        {"Mcp", "CMcpTestCase"},
         {"Placement", "CPlacementTestCase"},
         {"StdioFile", "CStdioFileTestCase"},
         {"Period", "CPeriodTestCase"},

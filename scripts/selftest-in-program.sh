@@ -16,6 +16,13 @@ chmod 700 "$root/runtime"
 # One screen of 1920 x 1080 pixels at 96 dpi, scale 1: the metrics the suites expect.
 screen="$root/screen.json"
 printf '%s\n' '{"screens": [{"name": "VelmSelfTest", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' >"$screen"
+# An integration server named by VELM_SELFTEST_SERVER_URL is the profile's configured one.
+if [ -n "${VELM_SELFTEST_SERVER_URL:-}" ]; then
+  mkdir -p "$root/config/Velmorax"
+  settings="$root/config/Velmorax/Velmorax Project 10.0.ini"
+  printf '[General]\nURLReference=%s\n' "$VELM_SELFTEST_SERVER_URL" >"$settings"
+  chmod 600 "$settings"
+fi
 # A relative report path names a file in the folder the script was started from.
 args=()
 for a in "$@"; do

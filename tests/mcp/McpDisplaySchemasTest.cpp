@@ -247,4 +247,4 @@ public:
 #undef APPLICATION
 #undef TOOLTIPS
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpDisplaySchemasTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpDisplaySchemasTest, "McpLayer");

@@ -136,4 +136,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpGroupMarksTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpGroupMarksTest, "McpLayer");

@@ -242,4 +242,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpNameTablesTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpNameTablesTest, "McpLayer");

@@ -716,4 +716,4 @@ private:
     unsigned m_nPort = 0;
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpPoolToolsTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpPoolToolsTest, "McpLayer");

@@ -191,4 +191,4 @@ private:
     QString m_strSavedKey;
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpRecordingTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpRecordingTest, "McpLayer");

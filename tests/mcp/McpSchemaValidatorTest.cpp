@@ -519,4 +519,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpSchemaValidatorTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpSchemaValidatorTest, "McpLayer");

@@ -495,4 +495,4 @@ private:
     decltype(g_settings.Mcp) m_savedMcp;
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpServerControlTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpServerControlTest, "McpLayer");

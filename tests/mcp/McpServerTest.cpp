@@ -919,4 +919,4 @@ private:
     QString m_strSavedKey;
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpServerTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpServerTest, "McpLayer");

@@ -447,4 +447,4 @@ private:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpStructureToolsTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpStructureToolsTest, "McpLayer");

@@ -238,4 +238,4 @@ private:
     unsigned m_nPort = 0;
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpToolStubTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpToolStubTest, "McpLayer");

@@ -743,4 +743,4 @@ void CMcpToolTableTest::testDescriptors()
     CPPUNIT_ASSERT_EQUAL(size_t(2), pGroup->inputSchema.at("anyOf").size());
 }
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpToolTableTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpToolTableTest, "McpLayer");

@@ -140,4 +140,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpTreeWritableTest, "Mcp");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CMcpTreeWritableTest, "McpLayer");

@@ -1,0 +1,104 @@
+#pragma once
+
+// The in-process suite of the MCP server (registry "Mcp"). Every test runs on the
+// user-interface thread in a fixture object of its own: set-up gives it the small MCP test
+// pool (written as McpTestPool.xml into the temporary folder and loaded as the application's
+// pool), a fixed today (1 January 2035), writing tools allowed and the float pass on;
+// tear-down puts back the pool, the settings, today and the configured pool file of before
+// the test. Call hands one tool-call record to the main frame by the hand-off the server's
+// connection threads use, so the tool runs in the document's command bracket with its result
+// checked against its output schema, and then holds the answer to the error contract.
+//
+// The test methods lie in several source files (McpTestCase*.cpp); the builder below adds
+// them in the suite's fixed order (g_pszMcpTestOrder), each as it is written.
+#include "BaseMcp/McpJson.h"
+#include "BaseTestCase/SimulationTestCase.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class CMcpTestCase : public CSimulationTestCase
+{
+    CPPUNIT_TEST_SUITE(CMcpTestCase);
+    CPPUNIT_TEST(testRegistry);
+    CPPUNIT_TEST(testAnnotationen);
+    CPPUNIT_TEST(testVertragWirkung);
+    CPPUNIT_TEST(testSchema);
+    CPPUNIT_TEST(testSchemaFehler);
+    CPPUNIT_TEST(testVertrag);
+    CPPUNIT_TEST(testVertragArgumente);
+    CPPUNIT_TEST(testVertragErgebnis);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    CMcpTestCase();
+    ~CMcpTestCase() override;
+
+    void setUp() override;
+    void tearDown() override;
+
+    // One tool call in process. A null name sends an empty one. bSuccess TRUE: the call must
+    // succeed; FALSE: it must be refused with a message and a code of the catalogue. The
+    // result is the structured content; the last error and dialogs are kept in the members.
+    CMcpJson Call(const char16_t* pszTool, CMcpJson arguments, int bSuccess = 1);
+
+    // The call wrappers.
+    CMcpJson ApplyView(const CMcpJson& view, int bSuccess = 1);
+    CMcpJson ApplyTimeFilter(const CMcpJson& filter, int bSuccess = 1);
+    CMcpJson ListPoolRoles();
+    CMcpJson CallZeitskala();
+    // bSuccess TRUE: element 0 of the answer's "entries"; FALSE: the whole refusal.
+    CMcpJson SyncAbsences(const CMcpJson& entry, int bSuccess = 1);
+
+    // The contract tests.
+    void testRegistry();
+    void testAnnotationen();
+    void testVertragWirkung();
+    void testSchema();
+    void testSchemaFehler();
+    void testVertrag();
+    void testVertragArgumente();
+    void testVertragErgebnis();
+
+    QString m_strAltePoolDatei;
+    QString m_strLetzterFehlerCode;
+    QString m_strLetzterFehler;
+    CMcpJson m_dialogsLetzte;
+    int m_nAltePoolId = 0;
+    int m_bAltNurLesen = 0;
+    bool m_bAltReserve = false;
+    QString m_strAlteReferenzDatei;
+};
+
+// The suite's fixed order of all its tests, and its length.
+extern const char* const g_pszMcpTestOrder[];
+extern const int g_nMcpTestOrderCount;
+// Whether the names (as the suite reports them, "CMcpTestCase::NAME") stand in the fixed
+// order, each at most once; the first that does not is named in the text.
+bool IsMcpTestSubsequence(const std::vector<std::string>& names, std::string* pstrFault);
+
+// The contract tool list: the 120 published tool names in table order.
+extern const char16_t* const g_pszVertragTools[];
+extern const int g_nVertragToolsCount;
+// The known argument names of the published input schemas.
+extern const char16_t* const g_pszVertragArgumente[];
+extern const int g_nVertragArgumenteCount;
+
+// Loads the reference pool of the test data (TC/Work/Kalmoro300.xml) into the application's
+// pool, or fails the test.
+void LoadTestReferencePool();
+// Adds the tasks and subprojects below a node of a project-tree answer to the counters.
+void CountTreeElements(const CMcpJson& node, int* pnTasks, int* pnSubprojects);
+// Occurrences of the text in the other, overlapping ones included; 0 for a null text.
+int CountSubstringOccurrences(const QByteArray& strText, const char* pszFind);
+bool ReadFileBytes(const QString& strPath, QByteArray* pBytes);
+// Both files could be read and hold the same bytes.
+bool IsSameFileContent(const QString& strFirst, const QString& strSecond);
+// The number in the value cell of the first Markdown row "| LABEL | VALUE |"; false (and the
+// int unchanged) when there is no such row or the cell is empty.
+bool ReadDocNumber(const QString& strDoc, const QString& strLabel, int* pnValue);
