@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstring>
 
 CVelmoraxImageList g_imageList;
@@ -106,7 +107,17 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 
     const CStatus module = LoadResourceModule();
     if (!module) {
-        QMessageBox::critical(nullptr, QString(), module.Message());
+        // A self-test run has no one to close a box: the message goes to the error output
+        // and the run ends as failed.
+        CVelmCommandLineInfo commandLine;
+        commandLine.ParseCommandLine(listArguments);
+        if (commandLine.m_bTestMode || commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive)) {
+            std::fprintf(stderr, "%s\n", module.Message().toLocal8Bit().constData());
+            g_bTestMode = true;
+            g_nTestResult = 1;
+        } else {
+            QMessageBox::critical(nullptr, QString(), module.Message());
+        }
         return false;
     }
     CMessageBoxDialog::RegisterPresenter();

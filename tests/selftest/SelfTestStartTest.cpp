@@ -11,11 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 #include <string>
 
 namespace
@@ -34,7 +36,8 @@ struct SRun {
 // The switch "-t:REGISTRY" (a bare "-t" for an empty name), the report in the run's home unless
 // another path is given, and further arguments (a test case file) behind them.
 SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QString(),
-                const QStringList& listMore = QStringList(), const QString& strReportPath = QString())
+                const QStringList& listMore = QStringList(), const QString& strReportPath = QString(),
+                const QString& strProgram = QStringLiteral(VELM_PROGRAM))
 {
     QTemporaryDir home;
     CPPUNIT_ASSERT(home.isValid());
@@ -60,7 +63,7 @@ SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QStri
     process.setWorkingDirectory(home.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     const QString strSwitch = strRegistry.isEmpty() ? QStringLiteral("-t") : QStringLiteral("-t:") + strRegistry;
-    process.start(QStringLiteral(VELM_PROGRAM), QStringList{strSwitch, QStringLiteral("-r:") + strReport} + listMore);
+    process.start(strProgram, QStringList{strSwitch, QStringLiteral("-r:") + strReport} + listMore);
     SRun run;
     CPPUNIT_ASSERT(process.waitForStarted(nRunMs));
     run.bFinished = process.waitForFinished(nRunMs);
@@ -88,6 +91,7 @@ class CSelfTestStartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testUnwritableReportFails);
     CPPUNIT_TEST(testRegressionWithoutTestCaseFails);
     CPPUNIT_TEST(testRegressionReplay);
+    CPPUNIT_TEST(testMissingModuleFails);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -99,6 +103,24 @@ public:
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.report.contains("QuickSort"));
         CPPUNIT_ASSERT(!run.report.contains("<FailedTest "));
         CPPUNIT_ASSERT(run.report.contains("<SuccessfulTests>"));
+    }
+
+    // The program in a folder without its resource module: the run ends by itself as failed,
+    // the message on its output (no box waiting for a click).
+    void testMissingModuleFails()
+    {
+        const QFileInfo program(QStringLiteral(VELM_PROGRAM));
+        QTemporaryDir folder(program.absolutePath() + QStringLiteral("/no-module-XXXXXX"));
+        CPPUNIT_ASSERT(folder.isValid());
+        const QString strCopy = folder.filePath(program.fileName());
+        // A second name for the same file where the file system allows it, a copy elsewhere.
+        if (::link(QFile::encodeName(program.absoluteFilePath()).constData(), QFile::encodeName(strCopy).constData()) != 0)
+            CPPUNIT_ASSERT(QFile::copy(program.absoluteFilePath(), strCopy));
+        const SRun run = RunProgram(QStringLiteral("QuickSort"), QString(), QStringList(), QString(), strCopy);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("Cannot find component"));
+        CPPUNIT_ASSERT(run.report.isEmpty());
     }
 
     void testUnknownRegistryFails()
