@@ -72,6 +72,17 @@ const std::map<std::string, std::string> g_mapExpectedFailures = {
      "Expression: GetResourceUtilization( typeResourceEmployee, m_nEmployeeId[ 0 ] ) == 0.5"},
     {"CTaskResourceTestCase::testResourceEmployeeFixedAll_3",
      "Expression: GetResourceUtilization( typeResourceEmployee, m_nEmployeeId[ 0 ] ) == 0.5"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedAll_1",
+     "Expression: GetResourceUtilization( typeResourceEmployee, m_nEmployeeId[ 0 ] ) == 0.5"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedAll_2",
+     "Expression: GetScaledResourceLabourIntensity( typeResourceEmployee, m_nEmployeeId[ 2 ] ) == 4"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedAll_3",
+     "Expression: GetScaledResourceLabourIntensity( typeResourceEmployee, m_nEmployeeId[ 2 ] ) == 2"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedAll_4",
+     "Expression: GetResourceUtilization( typeResourceEmployee, m_nEmployeeId[ 0 ] ) == 1.5"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedDuration_1", "Expression: GetScaledTaskLabourIntensity() == 8"},
+    {"CTaskResourceTestCase::testTrustedResourceEmployeeFixedLabourIntensity_1",
+     "Expression: GetScaledTaskDuration() == 2"},
 };
 } // namespace
 
