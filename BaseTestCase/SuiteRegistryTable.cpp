@@ -24,6 +24,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"TaskResource", "CTaskResourceTestCase"},
         {"TaskResourceLongTime", "CTaskResourceLongTimeTestCase"},
         {"TaskResourceShortTime", "CTaskResourceShortTimeTestCase"},
+        {"TaskSplit", "CTaskSplitTestCase"},
     };
     return table;
 }
