@@ -20,6 +20,9 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
 #include "foundation/UnattendedMode.h"
+#include "BaseCalss/model/Plan.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
 #include "platform/ui/MessageWnd.h"
 #include "platform/ui/WindowMessage.h"
 #include "controls/MultiEditListCtrlExt.h"
@@ -158,8 +161,14 @@ void CRandomTestCase::RunFixture(const QString& strFixture)
                            QFileInfo::exists(strFixture));
     const QString strScratch = GetSelfTestTempFolder() + QStringLiteral("/random-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(strScratch);
+    // A file replayed a second time must leave the same project: the same shapes, links,
+    // assignments and baselines (the archive differs only in the uuids of new shapes, which
+    // are drawn at random, and in the time the project was read).
+    std::map<QString, QByteArray> projects;
+    int nReplay = 0;
     for (const QString& strCommands : CommandFiles()) {
-        const QString strName = QFileInfo(strCommands).completeBaseName();
+        // A copy of its own for each replay: the program keeps an open project open.
+        const QString strName = QStringLiteral("%1-%2").arg(++nReplay).arg(QFileInfo(strCommands).completeBaseName());
         const QString strProject = strScratch + QLatin1Char('/') + strName + QStringLiteral(".kpj");
         const QString strCopy = strScratch + QLatin1Char('/') + strName + QStringLiteral(".tc");
         CPPUNIT_ASSERT(CopyFile(strFixture, strProject) && CopyFile(strCommands, strCopy));
@@ -170,6 +179,24 @@ void CRandomTestCase::RunFixture(const QString& strFixture)
                                OpenProject(strProject));
         m_strCommandFile = CommandFilePath();
         RunProject(m_strCommandFile, false);
+        const QByteArray bytes = ProjectText().toUtf8();
+        const auto [it, bNew] = projects.emplace(QFileInfo(strCommands).canonicalFilePath(), bytes);
+        qsizetype nAt = 0;
+        while (nAt < bytes.size() && nAt < it->second.size() && bytes[nAt] == it->second[nAt])
+            ++nAt;
+        if (!bNew && it->second != bytes) {
+            QFile first(GetSelfTestOutputFolder() + QStringLiteral("/%1.first.txt").arg(strName));
+            QFile second(GetSelfTestOutputFolder() + QStringLiteral("/%1.second.txt").arg(strName));
+            if (first.open(QIODevice::WriteOnly) && second.open(QIODevice::WriteOnly)) {
+                first.write(it->second);
+                second.write(bytes);
+            }
+        }
+        CPPUNIT_ASSERT_MESSAGE(QStringLiteral("the second replay of %1 left another project (from character %2 on)")
+                                   .arg(strCommands)
+                                   .arg(nAt)
+                                   .toStdString(),
+                               bNew || it->second == bytes);
     }
     // Generation on a fresh copy; the weights file VELM_RANDOM_WEIGHTS names goes beside it.
     const QString strProject = strScratch + QStringLiteral("/Random-%1.kpj").arg(m_nSeed);
@@ -192,6 +219,58 @@ void CRandomTestCase::RunFixture(const QString& strFixture)
         }
     } keep{m_strCommandFile};
     RunProject(m_strCommandFile, true);
+}
+
+QString CRandomTestCase::ProjectText() const
+{
+    CPack* pMain = MainPack();
+    if (!pMain)
+        return QString();
+    QStringList lines;
+    CShapes shapes;
+    pMain->GetAllShapes(shapes);
+    std::vector<CShape*> all{pMain};
+    for (CShape* pShape : shapes) {
+        if (pShape != pMain)
+            all.push_back(pShape);
+    }
+    for (const CShape* pShape : all) {
+        lines << QStringLiteral("%1 %2 parent %3 wbs %4 sub %5 \"%6\" %7 - %8 duration %9 work %10 calendar %11")
+                     .arg(pShape->IsPack() ? QStringLiteral("pack") : QStringLiteral("task"))
+                     .arg(pShape->m_nId)
+                     .arg(pShape->m_pParent ? pShape->m_pParent->m_nId : -1)
+                     .arg(pShape->m_nWbsCode)
+                     .arg(pShape->m_bSubItem)
+                     .arg(pShape->m_strName)
+                     .arg(pShape->m_timeStart)
+                     .arg(pShape->m_timeFinish)
+                     .arg(pShape->GetDuration())
+                     .arg(pShape->GetLabourIntensity())
+                     .arg(pShape->m_nCalendarId);
+        if (pShape->IsPack())
+            continue;
+        const auto* pTask = static_cast<const CTask*>(pShape);
+        lines << QStringLiteral("  percent %1").arg(pTask->m_dPercent);
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            lines << QStringLiteral("  link to %1 type %2 delay %3 %4 %5")
+                         .arg(pSerial->m_pFinish ? pSerial->m_pFinish->m_nId : -1)
+                         .arg(pSerial->m_nTypeLink)
+                         .arg(pSerial->m_nTypeDelay)
+                         .arg(pSerial->m_nDelayTime)
+                         .arg(pSerial->m_dDelayRelative);
+        for (int nKind = 0; nKind < 6; ++nKind) {
+            for (const CResourceVirtual* pAssignment : pTask->GetResource().GetResourceVirtuals(nKind))
+                lines << QStringLiteral("  resource %1 %2 utilisation %3 volume %4")
+                             .arg(nKind)
+                             .arg(pAssignment->GetId())
+                             .arg(pAssignment->GetUtilization())
+                             .arg(pAssignment->GetVolume());
+        }
+    }
+    for (const CPlan* pPlan : pMain->m_plans)
+        lines << QStringLiteral("baseline %1 \"%2\"").arg(pPlan->m_nId).arg(pPlan->m_strName);
+    lines << QStringLiteral("selected baseline %1").arg(pMain->m_nPlanSelect);
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool CRandomTestCase::OpenProject(const QString& strPath)

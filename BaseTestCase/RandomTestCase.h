@@ -78,6 +78,8 @@ private:
     void Replay(const QString& strCommandFile);
     void Generate();
     bool OpenProject(const QString& strPath);
+    // The project's shapes, links, assignments and baselines as text, one line each.
+    QString ProjectText() const;
     QString CommandFilePath() const;
     // The fixture run: committed replays, then the generation.
     void RunFixture(const QString& strFixture);
