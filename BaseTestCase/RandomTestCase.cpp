@@ -180,6 +180,10 @@ void CRandomTestCase::RunFixture(const QString& strFixture)
         m_strCommandFile = CommandFilePath();
         RunProject(m_strCommandFile, false);
         const QByteArray bytes = ProjectText().toUtf8();
+        // What the replay left, for inspection.
+        QFile left(GetSelfTestOutputFolder() + QStringLiteral("/%1.project.txt").arg(strName));
+        if (left.open(QIODevice::WriteOnly))
+            left.write(bytes);
         const auto [it, bNew] = projects.emplace(QFileInfo(strCommands).canonicalFilePath(), bytes);
         qsizetype nAt = 0;
         while (nAt < bytes.size() && nAt < it->second.size() && bytes[nAt] == it->second[nAt])
@@ -275,6 +279,8 @@ QString CRandomTestCase::ProjectText() const
 
 bool CRandomTestCase::OpenProject(const QString& strPath)
 {
+    // A refused entry left in the panel would keep the open project from closing.
+    tearDown();
     if (m_pKalmoroDoc)
         m_pKalmoroDoc->SetModifiedFlag(false);
     if (!CInfoPortfolioPage::s_openDocument)

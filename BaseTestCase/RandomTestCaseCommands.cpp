@@ -974,8 +974,11 @@ void CRandomTestCase::Act(int nKind, const QStringList& fields)
         if (auto* pCombo = qobject_cast<QComboBox*>(ActivePageControl(nIdLinkType))) {
             pCombo->setFocus(Qt::OtherFocusReason);
             const int nIndex = pCombo->findData(field(3).toInt());
-            if (nIndex >= 0)
+            if (nIndex >= 0) {
+                // The page takes a choice of the user's (the combo box's activation).
                 pCombo->setCurrentIndex(nIndex);
+                Q_EMIT pCombo->activated(nIndex);
+            }
             PumpMessages();
         }
         SelectLinkDelayType(0);
