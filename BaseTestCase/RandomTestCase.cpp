@@ -19,6 +19,7 @@
 #include "dialogs/InfoPortfolioPage.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberText.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/UnattendedMode.h"
 #include "BaseCalss/model/Plan.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
@@ -305,6 +306,9 @@ QString CRandomTestCase::CommandFilePath() const
             strPath.chop(4);
         return strPath + QStringLiteral(".tc");
     }
+    // A project of the integration server: by its client in the program's data folder.
+    if (pBase->m_typeSource == CBase::nTypeSourceFileDB)
+        return GetProgramDataFolder() + QStringLiteral("/client_%1.tc").arg(m_pKalmoroDoc->m_nClientId);
     return QString();
 }
 
