@@ -25,14 +25,20 @@
 class CMcpTestCase : public CSimulationTestCase
 {
     CPPUNIT_TEST_SUITE(CMcpTestCase);
+    CPPUNIT_TEST(testDokuBestand);
     CPPUNIT_TEST(testRegistry);
     CPPUNIT_TEST(testAnnotationen);
     CPPUNIT_TEST(testVertragWirkung);
+    CPPUNIT_TEST(testHandlerTabelle);
     CPPUNIT_TEST(testSchema);
     CPPUNIT_TEST(testSchemaFehler);
     CPPUNIT_TEST(testVertrag);
     CPPUNIT_TEST(testVertragArgumente);
     CPPUNIT_TEST(testVertragErgebnis);
+    CPPUNIT_TEST(testVertragSprache);
+    CPPUNIT_TEST(testLaufzeitTexte);
+    CPPUNIT_TEST(testQuelltextWache);
+    CPPUNIT_TEST(testSprachFixture);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -64,6 +70,15 @@ public:
     void testVertrag();
     void testVertragArgumente();
     void testVertragErgebnis();
+
+    // The text tests: developer document, catalogue language, runtime texts, source guard,
+    // language fixture.
+    void testDokuBestand();
+    void testHandlerTabelle();
+    void testVertragSprache();
+    void testLaufzeitTexte();
+    void testQuelltextWache();
+    void testSprachFixture();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
@@ -102,3 +117,11 @@ bool IsSameFileContent(const QString& strFirst, const QString& strSecond);
 // The number in the value cell of the first Markdown row "| LABEL | VALUE |"; false (and the
 // int unchanged) when there is no such row or the cell is empty.
 bool ReadDocNumber(const QString& strDoc, const QString& strLabel, int* pnValue);
+
+// Whether the "%" at k of the text starts a placeholder of the runtime texts' set ("%I64d",
+// "%I64u", "%hs", "%s", "%d", "%g", "%u", "%%", or a plain "%" before a blank or at the end);
+// its length, "%" included, in *pnLaenge.
+bool IstPlatzhalterGueltig(const QString& strText, qsizetype k, qsizetype* pnLaenge);
+// Whether a word of the text (a run of ASCII letters), lowered, equals an entry of the table;
+// the first such word, lowered, in *pstrTreffer.
+bool FindeSperrwort(const QString& strText, const char* const* ppszWoerter, size_t nWoerter, QString* pstrTreffer);

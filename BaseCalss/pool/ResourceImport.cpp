@@ -584,7 +584,8 @@ CXmlNode CResourceImport::FindAbsenceNode(int nType, int nId, const QString& str
         QStringList arrNames;
         for (const int nPersonId : std::as_const(arrPersons))
             arrNames += CResourceReference::GetNodePersonName(person(nPersonId));
-        strError = CMcpText::Format(34592, strCode, arrNames.join(QStringLiteral(", ")));
+        const QString strNames = arrNames.join(QStringLiteral(", "));
+        strError = CMcpText::Format(34592, strCode, strNames);
         return CXmlNode();
     }
     return person(arrPersons.first());

@@ -60,7 +60,8 @@ CXmlNode CResourceImport::FindCalendar(int nId, const QString& strCode, const QS
             QStringList arrIds;
             for (const int nCalendarId : *pIds)
                 arrIds += QString::number(nCalendarId);
-            strError = CMcpText::Format(34597, strCode, arrIds.join(QStringLiteral(", ")));
+            const QString strIds = arrIds.join(QStringLiteral(", "));
+            strError = CMcpText::Format(34597, strCode, strIds);
             return CXmlNode();
         }
         return m_pReference->GetNodeCalendar(pIds->first());
