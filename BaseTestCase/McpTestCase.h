@@ -39,6 +39,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testLaufzeitTexte);
     CPPUNIT_TEST(testQuelltextWache);
     CPPUNIT_TEST(testSprachFixture);
+    // The message box, recording mode and busy view.
+    CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -79,6 +81,10 @@ public:
     void testLaufzeitTexte();
     void testQuelltextWache();
     void testSprachFixture();
+
+    // The message box answering itself, the recording mode and its tool, the rolled-back
+    // call's views and the busy view.
+    void testZeitgeberKasten();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
