@@ -41,6 +41,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testSprachFixture);
     // The message box, recording mode and busy view.
     CPPUNIT_TEST(testZeitgeberKasten);
+    CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -85,6 +86,7 @@ public:
     // The message box answering itself, the recording mode and its tool, the rolled-back
     // call's views and the busy view.
     void testZeitgeberKasten();
+    void testAufnahmemodus();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

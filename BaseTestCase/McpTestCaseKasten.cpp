@@ -1,8 +1,18 @@
 // The MCP suite's box tests: the message box answering itself by timer in both self-answer
-// modes and reporting to the observer, and the unattended mode's own one-second OK.
+// modes and reporting to the observer, and the unattended mode's own one-second OK; the
+// recording of a tool call's boxes (scopes, auto-answers, the document's box during a call)
+// and the tool that switches it for the caller's session.
 #include "BaseTestCase/McpTestCase.h"
 
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseMcp/McpError.h"
+#include "BaseMcp/McpTools.h"
+#include "BaseTestCase/McpTestHelper.h"
+#include "Main/MainFrm.h"
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/Settings.h"
 #include "foundation/MessageBoxObserver.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/TickCount.h"
@@ -132,4 +142,190 @@ void CMcpTestCase::testZeitgeberKasten()
     CPPUNIT_ASSERT(VelmMessageBox(QStringLiteral("Plan 130: ohne Spielart"), MB_ICONINFORMATION | MB_OK) == IDOK);
     CPPUNIT_ASSERT(beobachter.nSeconds == 0);
     CPPUNIT_ASSERT(beobachter.bByTimer);
+}
+
+// --- recording mode ---
+
+namespace
+{
+CMcpJson Str(const char* psz)
+{
+    return CMcpJson::string(psz);
+}
+
+QString Q(const CMcpJson& value)
+{
+    return McpQString(value.as_string());
+}
+
+std::u16string U(const QString& str)
+{
+    return str.toStdU16String();
+}
+
+// The project whose dependency moves the fixed milestone "Entwurf freigegeben" from the
+// start to the end of the task "Entwurf"; the uuids of both.
+struct SMeilensteinProjekt {
+    QString strTaskUuid;
+    QString strMeilensteinUuid;
+    CMcpJson abhaengigkeit;
+};
+
+SMeilensteinProjekt BaueMeilensteinProjekt(CMcpTestCase& test, const char* pszName, bool bZeitraum)
+{
+    test.Call(u"velmorax_project_create",
+              CMcpJson::object({{"name", Str(pszName)}, {"discardChanges", CMcpJson::boolean(true)}}));
+    if (bZeitraum)
+        test.Call(u"velmorax_project_update", CMcpJson::object({{"start", Str("05.10.2026 08:00")},
+                                                                {"finish", Str("27.11.2026 17:00")}}));
+    SMeilensteinProjekt projekt;
+    projekt.strTaskUuid = Q(test.Call(u"velmorax_task_create",
+                                      CMcpJson::object({{"name", Str("Entwurf")},
+                                                        {"start", Str("05.10.2026 08:00")},
+                                                        {"durationHours", CMcpJson::number(16)}}))
+                                .at("uuid"));
+    projekt.strMeilensteinUuid = Q(test.Call(u"velmorax_task_create",
+                                             CMcpJson::object({{"name", Str("Entwurf freigegeben")},
+                                                               {"start", Str("05.10.2026 08:00")},
+                                                               {"milestone", CMcpJson::boolean(true)}}))
+                                       .at("uuid"));
+    projekt.abhaengigkeit = CMcpJson::object({{"predecessorUuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))},
+                                              {"successorUuid", CMcpJson::string(McpUtf8(projekt.strMeilensteinUuid))}});
+    return projekt;
+}
+
+QString BaumText(CMcpTestCase& test)
+{
+    return McpJsonSerialize(test.Call(u"velmorax_project_tree_get", CMcpJson::object()));
+}
+
+QString MeilensteinStart(CMcpTestCase& test, const QString& strUuid)
+{
+    const CMcpJson baum = test.Call(u"velmorax_project_tree_get", CMcpJson::object());
+    return Q(FindTaskElement(baum.at("elements"), U(strUuid)).at("start"));
+}
+
+// Switches recording off when the test ends, also after a failed check.
+struct SAufnahmeAus {
+    ~SAufnahmeAus() { CMcpTools::DialogModeSet(SMcpDialogMode()); }
+};
+} // namespace
+
+void CMcpTestCase::testAufnahmemodus()
+{
+    SAufnahmeAus aufnahmeAus;
+    const SMeilensteinProjekt projekt = BaueMeilensteinProjekt(*this, "MCP Aufnahmemodus", true);
+    const QString& strMeilensteinUuid = projekt.strMeilensteinUuid;
+    const CMcpJson fixiert = Call(u"velmorax_fixed_element_list", CMcpJson::object());
+    CPPUNIT_ASSERT(IstFixiert(fixiert, U(strMeilensteinUuid)));
+    const QString strBaumVorher = BaumText(*this);
+
+    // Without recording the question is answered "no" unseen and the move rolled back.
+    CMcpTools::DialogModeSet(SMcpDialogMode());
+    Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit, 0);
+    CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_CONFLICT_ROLLED_BACK);
+    const QString strFehlerOhne = m_strLetzterFehler;
+    CPPUNIT_ASSERT(strFehlerOhne.contains(QStringLiteral("Entwurf freigegeben")));
+    CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
+    CPPUNIT_ASSERT(strBaumVorher == BaumText(*this));
+
+    // Recording on, scope "next": the same question really stands for a second.
+    SMcpDialogMode modus;
+    modus.bVisible = true;
+    modus.nAutoCloseSeconds = 1;
+    modus.bScopeSession = false;
+    modus.bAutoAnswerEnter = false;
+    CMcpTools::DialogModeSet(modus);
+    const quint32 dwVorher = GetTickCount();
+    Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit, 0);
+    const quint32 dwDauer = GetTickCount() - dwVorher;
+    CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_CONFLICT_ROLLED_BACK);
+    CPPUNIT_ASSERT(m_strLetzterFehler == strFehlerOhne);
+    CPPUNIT_ASSERT_MESSAGE("der Kasten stand keine Sekunde", dwDauer >= 900);
+    CPPUNIT_ASSERT_EQUAL((size_t)1, m_dialogsLetzte.size());
+    const CMcpJson kasten = m_dialogsLetzte.at(0);
+    CPPUNIT_ASSERT(Q(kasten.at("answer")) == u"no");
+    CPPUNIT_ASSERT(Q(kasten.at("answeredBy")) == u"timer");
+    CPPUNIT_ASSERT(kasten.at("autoCloseSeconds").as_integer() == 1);
+    CPPUNIT_ASSERT(kasten.at("shownMs").as_integer() >= 900);
+    CPPUNIT_ASSERT(!Q(kasten.at("title")).isEmpty());
+    CPPUNIT_ASSERT(Q(kasten.at("text")).contains(QStringLiteral("Entwurf freigegeben")));
+    CPPUNIT_ASSERT_EQUAL((size_t)2, kasten.at("buttons").size());
+    CPPUNIT_ASSERT(Q(kasten.at("buttons").at(0).at("id")) == u"yes");
+    CPPUNIT_ASSERT(Q(kasten.at("buttons").at(1).at("id")) == u"no");
+    CPPUNIT_ASSERT(!Q(kasten.at("buttons").at(0).at("label")).isEmpty());
+    QString strAnfang = LoadResourceString(26596);
+    strAnfang = strAnfang.left(strAnfang.indexOf(QStringLiteral("%s")));
+    CPPUNIT_ASSERT(!strAnfang.isEmpty());
+    CPPUNIT_ASSERT(Q(kasten.at("text")).indexOf(strAnfang) == 0);
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+    // The tree is read after the box checks: every call replaces the recorded boxes.
+    CPPUNIT_ASSERT(strBaumVorher == BaumText(*this));
+
+    // A read-only call keeps "next"; a writing call without a box ends it.
+    CMcpTools::DialogModeSet(modus);
+    Call(u"velmorax_project_tree_get", CMcpJson::object());
+    CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
+    Call(u"velmorax_task_update", CMcpJson::object({{"uuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))},
+                                                    {"notes", Str("ohne Kasten")}}));
+    CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+
+    // Scope "session" lasts until it is reset.
+    modus.bScopeSession = true;
+    CMcpTools::DialogModeSet(modus);
+    for (int n = 0; n < 2; ++n) {
+        Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit, 0);
+        CPPUNIT_ASSERT(m_dialogsLetzte.size() == 1);
+        CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
+    }
+    CMcpTools::DialogModeReset(QString());
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+
+    // Auto-answer "enter" accepts the move; an undo takes it back without a box.
+    modus.bScopeSession = false;
+    modus.bAutoAnswerEnter = true;
+    CMcpTools::DialogModeSet(modus);
+    Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit);
+    CPPUNIT_ASSERT_EQUAL((size_t)1, m_dialogsLetzte.size());
+    CPPUNIT_ASSERT(Q(m_dialogsLetzte.at(0).at("answer")) == u"yes");
+    CPPUNIT_ASSERT(Q(m_dialogsLetzte.at(0).at("answeredBy")) == u"timer");
+    CPPUNIT_ASSERT(MeilensteinStart(*this, strMeilensteinUuid) == u"06.10.2026 17:00");
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+    Call(u"velmorax_history_undo", CMcpJson::object());
+    CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
+    CPPUNIT_ASSERT(MeilensteinStart(*this, strMeilensteinUuid) == u"05.10.2026 08:00");
+
+    // The document's box during a call: its text always joins the hints; it shows only
+    // while the call's boxes are visible.
+    CKalmoroDoc* pDoc = m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr;
+    CPPUNIT_ASSERT(pDoc != NULL);
+    pDoc->m_strlstMcpHinweise.RemoveAll();
+    const bool bDialogs = g_bTestModeDialogs;
+    const int bRunning = g_bMcpCallRunning;
+    const int bVisible = g_bMcpDialogsVisible;
+    const int nMode = g_nMessageBoxAutoCloseMode;
+    const int nSeconds = g_nMessageBoxAutoCloseSeconds;
+    g_bTestModeDialogs = false;
+    g_bMcpCallRunning = 1;
+    g_bMcpDialogsVisible = 1;
+    g_nMessageBoxAutoCloseMode = 1;
+    g_nMessageBoxAutoCloseSeconds = 1;
+    const quint32 dwBoxVorher = GetTickCount();
+    const qint64 nAntwort = pDoc->McpMessageBox(26537, MB_ICONINFORMATION);
+    const quint32 dwBoxDauer = GetTickCount() - dwBoxVorher;
+    g_bMcpDialogsVisible = 0;
+    const qint64 nAntwortStumm = pDoc->McpMessageBox(26537, MB_ICONINFORMATION);
+    g_bTestModeDialogs = bDialogs;
+    g_bMcpCallRunning = bRunning;
+    g_bMcpDialogsVisible = bVisible;
+    g_nMessageBoxAutoCloseMode = nMode;
+    g_nMessageBoxAutoCloseSeconds = nSeconds;
+    CPPUNIT_ASSERT(nAntwort == IDOK && nAntwortStumm == IDOK);
+    CPPUNIT_ASSERT(dwBoxDauer >= 900);
+    CPPUNIT_ASSERT_EQUAL((qsizetype)2, pDoc->m_strlstMcpHinweise.GetCount());
+    CPPUNIT_ASSERT(pDoc->m_strlstMcpHinweise.GetAt(0) == pDoc->m_strlstMcpHinweise.GetAt(1));
+    pDoc->m_strlstMcpHinweise.RemoveAll();
+
+    Call(u"velmorax_project_create", CMcpJson::object({{"discardChanges", CMcpJson::boolean(true)}}));
 }
