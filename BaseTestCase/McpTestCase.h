@@ -42,6 +42,7 @@ class CMcpTestCase : public CSimulationTestCase
     // The message box, recording mode and busy view.
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
+    CPPUNIT_TEST(testAufnahmemodusWerkzeug);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -87,6 +88,7 @@ public:
     // call's views and the busy view.
     void testZeitgeberKasten();
     void testAufnahmemodus();
+    void testAufnahmemodusWerkzeug();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -171,13 +171,17 @@ struct SMeilensteinProjekt {
     CMcpJson abhaengigkeit;
 };
 
-SMeilensteinProjekt BaueMeilensteinProjekt(CMcpTestCase& test, const char* pszName, bool bZeitraum)
+void NeuesProjekt(CMcpTestCase& test, const char* pszName, bool bZeitraum)
 {
     test.Call(u"velmorax_project_create",
               CMcpJson::object({{"name", Str(pszName)}, {"discardChanges", CMcpJson::boolean(true)}}));
     if (bZeitraum)
         test.Call(u"velmorax_project_update", CMcpJson::object({{"start", Str("05.10.2026 08:00")},
                                                                 {"finish", Str("27.11.2026 17:00")}}));
+}
+
+SMeilensteinProjekt BaueMeilenstein(CMcpTestCase& test)
+{
     SMeilensteinProjekt projekt;
     projekt.strTaskUuid = Q(test.Call(u"velmorax_task_create",
                                       CMcpJson::object({{"name", Str("Entwurf")},
@@ -214,7 +218,8 @@ struct SAufnahmeAus {
 void CMcpTestCase::testAufnahmemodus()
 {
     SAufnahmeAus aufnahmeAus;
-    const SMeilensteinProjekt projekt = BaueMeilensteinProjekt(*this, "MCP Aufnahmemodus", true);
+    NeuesProjekt(*this, "MCP Aufnahmemodus", true);
+    const SMeilensteinProjekt projekt = BaueMeilenstein(*this);
     const QString& strMeilensteinUuid = projekt.strMeilensteinUuid;
     const CMcpJson fixiert = Call(u"velmorax_fixed_element_list", CMcpJson::object());
     CPPUNIT_ASSERT(IstFixiert(fixiert, U(strMeilensteinUuid)));
@@ -326,6 +331,112 @@ void CMcpTestCase::testAufnahmemodus()
     CPPUNIT_ASSERT_EQUAL((qsizetype)2, pDoc->m_strlstMcpHinweise.GetCount());
     CPPUNIT_ASSERT(pDoc->m_strlstMcpHinweise.GetAt(0) == pDoc->m_strlstMcpHinweise.GetAt(1));
     pDoc->m_strlstMcpHinweise.RemoveAll();
+
+    Call(u"velmorax_project_create", CMcpJson::object({{"discardChanges", CMcpJson::boolean(true)}}));
+}
+
+// --- the recording-mode tool ---
+
+void CMcpTestCase::testAufnahmemodusWerkzeug()
+{
+    SAufnahmeAus aufnahmeAus;
+    NeuesProjekt(*this, "MCP Aufnahmemodus Werkzeug", false);
+    const QString strBaumVorher = BaumText(*this);
+    const auto setze = [this](CMcpJson arguments, int bSuccess = 1) {
+        return Call(u"velmorax_session_dialogs_set", std::move(arguments), bSuccess);
+    };
+
+    // Defaults for what the call leaves out, bound to the caller's (empty) session.
+    CMcpJson zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(true)}}));
+    CPPUNIT_ASSERT(zustand.at("visible").as_bool());
+    CPPUNIT_ASSERT_EQUAL(10, zustand.at("autoCloseSeconds").as_integer());
+    CPPUNIT_ASSERT(Q(zustand.at("scope")) == u"next");
+    CPPUNIT_ASSERT(Q(zustand.at("autoAnswer")) == u"escape");
+    SMcpDialogMode modus = CMcpTools::DialogModeGet();
+    CPPUNIT_ASSERT(modus.bVisible && modus.nAutoCloseSeconds == 10 && !modus.bScopeSession && !modus.bAutoAnswerEnter);
+    CPPUNIT_ASSERT(modus.strSessionId.isEmpty());
+    CPPUNIT_ASSERT(strBaumVorher == BaumText(*this));
+
+    zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(true)},
+                                      {"autoCloseSeconds", CMcpJson::number(3)},
+                                      {"scope", Str("session")},
+                                      {"autoAnswer", Str("enter")}}));
+    CPPUNIT_ASSERT(zustand.at("visible").as_bool());
+    CPPUNIT_ASSERT_EQUAL(3, zustand.at("autoCloseSeconds").as_integer());
+    CPPUNIT_ASSERT(Q(zustand.at("scope")) == u"session");
+    CPPUNIT_ASSERT(Q(zustand.at("autoAnswer")) == u"enter");
+    modus = CMcpTools::DialogModeGet();
+    CPPUNIT_ASSERT(modus.bVisible && modus.nAutoCloseSeconds == 3 && modus.bScopeSession && modus.bAutoAnswerEnter);
+
+    // The tool call itself records nothing.
+    setze(CMcpJson::object({{"visible", CMcpJson::boolean(true)}}));
+    CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
+    CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
+
+    zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(false)}}));
+    CPPUNIT_ASSERT(!zustand.at("visible").as_bool());
+    CPPUNIT_ASSERT(!zustand.has_field("autoCloseSeconds"));
+    CPPUNIT_ASSERT(!zustand.has_field("scope"));
+    CPPUNIT_ASSERT(!zustand.has_field("autoAnswer"));
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+    zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(false)}}));
+    CPPUNIT_ASSERT(!zustand.at("visible").as_bool());
+
+    // Refused by the input schema, recording left off.
+    const struct {
+        const char* pszArgs;
+        const char16_t* pszCode;
+    } s_abgelehnt[] = {
+        {"{}", nullptr},
+        {R"({"visible":true,"autoCloseSeconds":0})", u"minimum"},
+        {R"({"visible":true,"autoCloseSeconds":61})", u"maximum"},
+        {R"({"visible":true,"scope":"immer"})", u"enum_violation"},
+        {R"({"visible":true,"autoAnswer":"yes"})", u"enum_violation"},
+        {R"({"visible":"ja"})", u"invalid_type"},
+    };
+    for (const auto& fall : s_abgelehnt) {
+        CMcpJson arguments;
+        CPPUNIT_ASSERT(McpJsonParse(fall.pszArgs, arguments));
+        setze(arguments, 0);
+        if (fall.pszCode)
+            CPPUNIT_ASSERT_MESSAGE(fall.pszArgs, m_strLetzterFehlerCode == QStringView(fall.pszCode));
+    }
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+
+    // Usable while the server is read-only.
+    const int bNurLesen = g_settings.Mcp.bReadOnly;
+    g_settings.Mcp.bReadOnly = 1;
+    Call(u"velmorax_session_dialogs_set", CMcpJson::object({{"visible", CMcpJson::boolean(true)}}));
+    Call(u"velmorax_session_dialogs_set", CMcpJson::object({{"visible", CMcpJson::boolean(false)}}));
+    g_settings.Mcp.bReadOnly = bNurLesen;
+
+    const SMeilensteinProjekt projekt = BaueMeilenstein(*this);
+
+    // Another session's recording neither records this caller's boxes nor ends by its calls.
+    SMcpDialogMode andere;
+    andere.bVisible = true;
+    andere.nAutoCloseSeconds = 1;
+    andere.strSessionId = QStringLiteral("0123456789abcdef0123456789abcdef");
+    CMcpTools::DialogModeSet(andere);
+    Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit, 0);
+    CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_CONFLICT_ROLLED_BACK);
+    CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
+    CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
+    zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(false)}}));
+    CPPUNIT_ASSERT(!zustand.at("visible").as_bool());
+    CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
+    CMcpTools::DialogModeReset(andere.strSessionId);
+    CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
+
+    // Recording switched on by the tool records the next box.
+    setze(CMcpJson::object({{"visible", CMcpJson::boolean(true)}, {"autoCloseSeconds", CMcpJson::number(1)}}));
+    Call(u"velmorax_task_dependency_create", projekt.abhaengigkeit, 0);
+    CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_CONFLICT_ROLLED_BACK);
+    CPPUNIT_ASSERT_EQUAL((size_t)1, m_dialogsLetzte.size());
+    CPPUNIT_ASSERT(Q(m_dialogsLetzte.at(0).at("answer")) == u"no");
+    CPPUNIT_ASSERT(m_dialogsLetzte.at(0).at("autoCloseSeconds").as_integer() == 1);
+    zustand = setze(CMcpJson::object({{"visible", CMcpJson::boolean(false)}}));
+    CPPUNIT_ASSERT(!zustand.at("visible").as_bool());
 
     Call(u"velmorax_project_create", CMcpJson::object({{"discardChanges", CMcpJson::boolean(true)}}));
 }
