@@ -197,6 +197,14 @@ void CMultiEditListCtrlExt::DrawColumnLines(CDC& dc, const QList<SPrintColumn>& 
     }
 }
 
+void CMultiEditListCtrlExt::SetFontRecord(const LOGFONTW& font)
+{
+    m_logfont = font;
+    const QFont fontHeader = CDC::ToQFont(font);
+    if (GetHeader().font() != fontHeader)
+        GetHeader().setFont(fontHeader);
+}
+
 void CMultiEditListCtrlExt::DrawHeaderForPrint(CDC& dc, const QPoint& pointOrigin, const QRect& rectClip)
 {
     LOGFONTW font = g_settings.Calendar.logfont;

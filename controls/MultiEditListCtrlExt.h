@@ -33,6 +33,8 @@ public:
     bool m_bVScrollBar = true;
     // The font record of the rows (the panes' font callbacks start from it).
     LOGFONTW m_logfont{};
+    // Sets the font record; the header shows its titles in it, as the printed header does.
+    void SetFontRecord(const LOGFONTW& font);
 
     // Sets the row height (also the header's height) and re-measures the rows; an open
     // edit ends without saving.

@@ -29,7 +29,7 @@ CBaseListCtrl::CBaseListCtrl(int nTypeCtrl, QWidget* pParent)
     m_pList->m_bHeaderSort = 0;
     LOGFONTW font = g_settings.Calendar.logfont;
     font.lfHeight = int(double(font.lfHeight) * GetDisplayScale());
-    m_pList->m_logfont = font;
+    m_pList->SetFontRecord(font);
 
     OnCommand(nIdColumnOptions, [this] { OnColumnOptions(); });
     OnControl(CVelmoraxListCtrlExt::LVEN_LBUTTONDBLCLK, nIdList, [this] {

@@ -205,7 +205,7 @@ void CGanttListCtrl::Reload()
         list.SetRowHeight(nRowHeight);
     LOGFONTW font = g_settings.Calendar.logfont;
     font.lfHeight = int(double(font.lfHeight) * GetDisplayScale());
-    list.m_logfont = font;
+    list.SetFontRecord(font);
     g_settings.nGanttListRowHeight = list.GetRowHeight();
 
     // The top row follows the stored origin; when the rows no longer reach it, the chart

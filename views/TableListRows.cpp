@@ -248,7 +248,7 @@ void CTableListCtrl::Reload()
         list.SetRowHeight(nRowHeight);
     LOGFONTW font = g_settings.Calendar.logfont;
     font.lfHeight = int(double(font.lfHeight) * GetDisplayScale());
-    list.m_logfont = font;
+    list.SetFontRecord(font);
     list.setUpdatesEnabled(true);
     list.SetItemCountEx(list.GetRowCount());
     if (list.GetTopIndex() != nTop) {

@@ -6,6 +6,7 @@
 #include "controls/IconTable.h"
 #include "controls/ImageList.h"
 #include "controls/ListColumnFit.h"
+#include "controls/MultiEditListCtrlExt.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
 #include "controls/RibbonCategory.h"
@@ -19,6 +20,7 @@
 #include "dialogs/ResourcePage.h"
 #include "dialogs/ResourceSheet.h"
 #include "dialogs/StartPageDialog.h"
+#include "foundation/DC.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "platform/ui/DialogItem.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/WindowMessage.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseListCtrl.h"
 #include "views/BaseWnd.h"
 #include "views/ChartCtrl.h"
 #include "views/RulerCtrl.h"
@@ -163,6 +166,7 @@ class CReadableScreensTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testStartPageTextsWrap);
     CPPUNIT_TEST(testPoolEditorTitlesFit);
     CPPUNIT_TEST(testLoadChartShowsItsCurves);
+    CPPUNIT_TEST(testGanttListTextsFit);
     CPPUNIT_TEST(testEverythingAt144Dpi);
     CPPUNIT_TEST_SUITE_END();
 
@@ -462,6 +466,46 @@ public:
         CPPUNIT_ASSERT_MESSAGE(problems.join(u", ").toStdString(), problems.isEmpty());
         // The load chart's ticks carry no unit text (the cost chart's carry the cost unit).
         CPPUNIT_ASSERT(pRuler->GetUnitText().isEmpty());
+    }
+
+    // The Gantt view's list with its default columns: every title fits its section and every
+    // cell's text its text rectangle, measured with the fonts the header and the rows draw in.
+    void testGanttListTextsFit()
+    {
+        CMainFixture fx;
+        QTemporaryDir dir;
+        const QString strCopy = dir.filePath(QStringLiteral("resources.kpj"));
+        CPPUNIT_ASSERT(
+            QFile::copy(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/views/resources.kpj"), strCopy));
+        CPPUNIT_ASSERT(fx.tmpl.OpenDocumentFile(strCopy, false) != nullptr);
+        fx.Frame()->resize(1600, 900);
+        fx.Frame()->show();
+        SendWindowMessage(fx.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+        Settle();
+        CBaseWnd* pWindow = fx.View()->GetViewWindow();
+        CPPUNIT_ASSERT(pWindow);
+        auto* pPane = dynamic_cast<CBaseListCtrl*>(pWindow->GetListCtrl());
+        CPPUNIT_ASSERT(pPane);
+        CVelmoraxListCtrlExt& list = pPane->GetList();
+        QStringList problems = CutHeaderTitles(list, QStringLiteral("Gantt list"));
+        for (int nPosition = 0; nPosition < list.GetShownColumnCount(); ++nPosition) {
+            const int nColumn = list.GetColumnIndex(nPosition);
+            for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
+                LOGFONTW font = CDC::MakeLogFont(QApplication::font().family(), -12);
+                if (list.m_pfnFontCallback)
+                    list.m_pfnFontCallback(font, false, nRow, nColumn, list.m_pFontContext);
+                const QString strText = list.GetItemText(nRow, nColumn);
+                const int nNeed = QFontMetrics(CDC::ToQFont(font)).horizontalAdvance(strText);
+                const int nHas = list.GetCellTextRect(nRow, nPosition).width();
+                if (nNeed > nHas)
+                    problems << QStringLiteral("row %1 \"%2\" needs %3 px, has %4")
+                                    .arg(nRow)
+                                    .arg(strText)
+                                    .arg(nNeed)
+                                    .arg(nHas);
+            }
+        }
+        CPPUNIT_ASSERT_MESSAGE(problems.join(u'\n').toStdString(), problems.isEmpty());
     }
 
     // The scale is fixed when the application starts: a second test process runs this suite
