@@ -8,6 +8,7 @@
 #include "Main/DevCommands.h"
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroView.h"
+#include "controls/IconTable.h"
 #include "controls/Menu.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
 
 bool g_bFreshStart = false;
@@ -517,9 +519,20 @@ QImage CMainFrame::GetRibbonCommandImage(unsigned nId, double dScale)
         return *it;
     (void)HasResourceData(u"images", 0);
     QImage picture(ResourceFilePath(u"images", nBitmap, u".png"));
-    if (!picture.isNull() && dScale != 1.0)
+    // The image table gives the picture; an id without an entry keeps its own, and is noted.
+    const QIcon icon = picture.isNull() ? QIcon() : CIconTable::Icon(nBitmap, 0, picture);
+    if (!icon.isNull() && CIconTable::Picture(nBitmap, 0) != u"@picture") {
+        const QSize sizePicture = (QSizeF(picture.size()) * dScale).toSize();
+        QImage imageTable(sizePicture, QImage::Format_ARGB32_Premultiplied);
+        imageTable.fill(Qt::transparent);
+        QPainter painter(&imageTable);
+        icon.paint(&painter, imageTable.rect());
+        painter.end();
+        picture = imageTable;
+    } else if (!picture.isNull() && dScale != 1.0) {
         picture =
             picture.scaled((QSizeF(picture.size()) * dScale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     s_pictures.insert(key, picture);
     return picture;
 }

@@ -1,5 +1,7 @@
 #include "dialogs/StartPageDialog.h"
 
+#include "controls/IconTable.h"
+
 #include "BaseCalss/document/ProgramState.h"
 #include "controls/DialogTemplateLoader.h"
 #include "controls/ImageList.h"
@@ -76,15 +78,40 @@ QList<CStartPageDialog::SGroup> CStartPageDialog::GalleryGroups(int nLanguage)
     return {first, SGroup{31201, {{31005, 34105}}}, SGroup{31202, {{31010, 34110}, {31011, 34111}}}};
 }
 
-const QList<QImage>& CStartPageDialog::TileImages(const QList<SGroup>& groups)
+const QList<QIcon>& CStartPageDialog::TileImages(const QList<SGroup>& groups)
 {
-    // Loaded once per run, by tile position; later start screens reuse them.
-    static QList<QImage> s_images;
+    // Made once per run, by tile position; later start screens reuse them.
+    static QList<QIcon> s_images;
+    // The table's pictures in white on the tile's ground.
+    QImage imageWhite(16, 16, QImage::Format_ARGB32);
+    imageWhite.fill(Qt::white);
     int nTile = 0;
     for (const SGroup& group : groups) {
         for (const STile& tile : group.tiles) {
-            if (nTile >= s_images.size())
-                s_images.append(QImage(ResourceFilePath(u"images", tile.nImageId, u".png")));
+            if (nTile < s_images.size()) {
+                ++nTile;
+                continue;
+            }
+            const QImage imageGround(ResourceFilePath(u"images", tile.nImageId, u".png"));
+            const QIcon iconTable = CIconTable::Icon(tile.nImageId, 0, imageWhite);
+            QIcon icon;
+            for (int nScale : {1, 2}) {
+                if (imageGround.isNull())
+                    break;
+                QImage image =
+                    imageGround.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .scaled(imageGround.size() * nScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                if (!iconTable.isNull()) {
+                    // Centred in the coloured ground above the caption, a third of the tile high.
+                    QPainter painter(&image);
+                    const int nSide = image.height() / 3;
+                    const QRect rectGround(0, 0, image.width(), image.height() * 3 / 4);
+                    iconTable.paint(&painter,
+                                    QRect(rectGround.center() - QPoint(nSide / 2, nSide / 2), QSize(nSide, nSide)));
+                }
+                icon.addPixmap(QPixmap::fromImage(image));
+            }
+            s_images.append(icon);
             ++nTile;
         }
     }
@@ -182,7 +209,7 @@ void CStartPageDialog::CreateGallery(int nLanguage)
     auto* pContent = new QWidget;
     auto* pLayout = new QVBoxLayout(pContent);
     m_groups = GalleryGroups(nLanguage);
-    const QList<QImage>& images = TileImages(m_groups);
+    const QList<QIcon>& images = TileImages(m_groups);
     const double dFactor = DpiFactor(this);
     const QSize sizeTile(int(nTileWidth * dFactor), int(nTileHeight * dFactor));
     int nTile = 0;
@@ -199,9 +226,9 @@ void CStartPageDialog::CreateGallery(int nLanguage)
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setAutoRaise(true);
             pButton->setText(LoadResourceString(tile.nTextId));
-            const QImage image = nTile < images.size() ? images[nTile] : QImage();
-            if (!image.isNull())
-                pButton->setIcon(QPixmap::fromImage(image));
+            const QIcon icon = nTile < images.size() ? images[nTile] : QIcon();
+            if (!icon.isNull())
+                pButton->setIcon(icon);
             const int nTextHeight = pButton->fontMetrics().height() + 8;
             pButton->setIconSize(QSize(sizeTile.width() - 12, sizeTile.height() - nTextHeight - 12));
             pButton->setFixedSize(sizeTile);

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageWnd.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -65,8 +66,10 @@ public:
 
     // The gallery's groups for a resource-module language.
     static QList<SGroup> GalleryGroups(int nLanguage);
-    // The program-wide tile images by tile position, loaded once per run.
-    static const QList<QImage>& TileImages(const QList<SGroup>& groups);
+    // The program-wide tile pictures by tile position, made once per run: the tile's coloured
+    // ground with the picture the image table gives its id drawn on it, at one and two times
+    // the design size.
+    static const QList<QIcon>& TileImages(const QList<SGroup>& groups);
 
     bool Create();
     CCommandListBox* GetCommandList(int nId) const;

@@ -15,6 +15,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/Resource.h"
 #include "controls/FileDialog.h"
+#include "controls/IconTable.h"
 #include "controls/VelmoraxComboBox.h"
 #include "controls/VelmoraxDigitEdit.h"
 #include "controls/VelmoraxHyperEdit.h"
@@ -117,6 +118,8 @@ namespace
 constexpr unsigned nIdsHelpMissing = 26631;
 constexpr int nImageNone = 999;
 constexpr int nKindIconSize = 32;
+constexpr unsigned nKindImageList = 15216;
+constexpr unsigned nTabImageList = 15217;
 constexpr int nTabImageSize = 16;
 
 // The header groups of Part "header": which controls each shows.
@@ -298,8 +301,8 @@ bool CSuperDialog::OnInitDialog()
     m_bWindow = true;
     m_typeSuperDialog = 5;
     RecordLastDialog(5);
-    m_imageKind = QPixmap(QStringLiteral(":/kalmoro/images/15216.png"));
-    m_imageTab = QPixmap(QStringLiteral(":/kalmoro/images/15217.png"));
+    m_imageKind = QPixmap(QStringLiteral(":/kalmoro/images/%1.png").arg(nKindImageList));
+    m_imageTab = QPixmap(QStringLiteral(":/kalmoro/images/%1.png").arg(nTabImageList));
 
     m_pSheet = new CVelmoraxPropertySheet(this, true);
     m_pSheet->SetNoButtons();
@@ -938,7 +941,20 @@ QPixmap CSuperDialog::KindIcon(int nKind) const
 {
     if (m_imageKind.isNull() || nKind < 0 || (nKind + 1) * nKindIconSize > m_imageKind.width())
         return QPixmap();
-    return m_imageKind.copy(nKind * nKindIconSize, 0, nKindIconSize, nKindIconSize);
+    const QPixmap pixmapOwn = m_imageKind.copy(nKind * nKindIconSize, 0, nKindIconSize, nKindIconSize);
+    const QIcon icon = CIconTable::Icon(nKindImageList, nKind, pixmapOwn.toImage());
+    if (icon.isNull())
+        return pixmapOwn;
+    return icon.pixmap(QSize(nKindIconSize, nKindIconSize), devicePixelRatioF());
+}
+
+QIcon CSuperDialog::TabIcon(int nImage) const
+{
+    if (nImage == nImageNone || m_imageTab.isNull() || nImage < 0 || (nImage + 1) * nTabImageSize > m_imageTab.width())
+        return QIcon();
+    const QPixmap pixmapOwn = m_imageTab.copy(nImage * nTabImageSize, 0, nTabImageSize, nTabImageSize);
+    const QIcon icon = CIconTable::Icon(nTabImageList, nImage, pixmapOwn.toImage());
+    return icon.isNull() ? QIcon(pixmapOwn) : icon;
 }
 
 bool CSuperDialog::Save()
@@ -1233,10 +1249,7 @@ void CSuperDialog::SetTabImage()
         }
         m_tabImages.append(nImage);
         if (QTabBar* pTabs = m_pSheet->GetTabCtrl()) {
-            QIcon icon;
-            if (nImage != nImageNone && !m_imageTab.isNull())
-                icon = QIcon(m_imageTab.copy(nImage * nTabImageSize, 0, nTabImageSize, nTabImageSize));
-            pTabs->setTabIcon(i, icon);
+            pTabs->setTabIcon(i, TabIcon(nImage));
         }
     }
     if (timer.elapsed() > 300)
@@ -1801,10 +1814,7 @@ void CSuperDialog::SetPageTabImage(const CBasePage* pPage, int nImage)
         m_tabImages.append(nImageNone);
     m_tabImages[nTab] = nImage;
     if (QTabBar* pTabs = m_pSheet->GetTabCtrl()) {
-        QIcon icon;
-        if (nImage != nImageNone && !m_imageTab.isNull())
-            icon = QIcon(m_imageTab.copy(nImage * nTabImageSize, 0, nTabImageSize, nTabImageSize));
-        pTabs->setTabIcon(nTab, icon);
+        pTabs->setTabIcon(nTab, TabIcon(nImage));
         pTabs->update();
     }
 }

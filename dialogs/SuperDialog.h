@@ -299,6 +299,8 @@ private:
     QString UnitLabelText() const;
     void ShowDurationRounded(double dTyped, double dNow, int nFocusId);
     QPixmap KindIcon(int nKind) const;
+    // The tab image nImage (999: none) by the image table.
+    QIcon TabIcon(int nImage) const;
 
     int m_typeSuperDialog = 5;
     int m_nTypeSource = 0;

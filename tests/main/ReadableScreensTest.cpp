@@ -2,6 +2,7 @@
 // the screen scaled by 1.5, at 144 dpi: every image shown by resource id has its picture in the
 // image table (no letter badge), and the pictures the table gives are drawn at every size.
 #include "BaseCalss/document/Base.h"
+#include "Main/MainFrm.h"
 #include "controls/IconSymbol.h"
 #include "controls/IconTable.h"
 #include "controls/ImageList.h"
@@ -21,6 +22,7 @@
 #include "dialogs/ResourceSheet.h"
 #include "dialogs/StartPageDialog.h"
 #include "foundation/DC.h"
+#include "foundation/ResourceData.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "platform/ui/DialogItem.h"
@@ -162,6 +164,7 @@ class CReadableScreensTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTablePicturesAreDrawnAtEverySize);
     CPPUNIT_TEST(testUnknownImagesAreNoted);
     CPPUNIT_TEST(testShownImagesHaveTableEntries);
+    CPPUNIT_TEST(testGalleryTooltipAndPanelPicturesHaveTableEntries);
     CPPUNIT_TEST(testRibbonTabsAndContextCaptionsShowWhole);
     CPPUNIT_TEST(testStartPageTextsWrap);
     CPPUNIT_TEST(testPoolEditorTitlesFit);
@@ -269,6 +272,80 @@ public:
         delete pStart;
         const QStringList missing = CIconTable::Missing();
         CPPUNIT_ASSERT_MESSAGE("shown without an entry: " + missing.join(u", ").toStdString(), missing.isEmpty());
+    }
+
+    // The start page's tiles in every language, the tooltip picture of every ribbon command and
+    // each image of the properties panel's kind and tab strips: none lacks its table entry, and
+    // a tile shows its table picture over its ground.
+    void testGalleryTooltipAndPanelPicturesHaveTableEntries()
+    {
+        CIconTable::ForgetMissing();
+        CMainFixture fx;
+        fx.OpenNew();
+        CRibbonBar* pBar = fx.Frame()->GetRibbonBar();
+        int nTooltips = 0;
+        const std::function<void(const CRibbonElement*)> ask = [&](const CRibbonElement* pElement) {
+            if (!pElement)
+                return;
+            if (!CMainFrame::GetRibbonCommandImage(pElement->GetId(), 1.0).isNull())
+                ++nTooltips;
+            for (int i = 0; i < pElement->GetSubItemCount(); ++i)
+                ask(pElement->GetSubItem(i));
+        };
+        for (int c = 0; c < pBar->GetCategoryCount(); ++c) {
+            CRibbonCategory* pCategory = pBar->GetCategory(c);
+            for (int p = 0; p < pCategory->GetPanelCount(); ++p)
+                for (int e = 0; e < pCategory->GetPanel(p)->GetCount(); ++e)
+                    ask(pCategory->GetPanel(p)->GetElement(e));
+            for (int h = 0; h < pCategory->GetHiddenCount(); ++h)
+                ask(pCategory->GetHidden(h));
+        }
+        CPPUNIT_ASSERT(nTooltips >= 10);
+        QStringList missing = CIconTable::Missing();
+        // The panel's strips: one picture per cell.
+        const struct {
+            unsigned nList;
+            int nCell;
+        } strips[] = {{15216, 32}, {15217, 16}};
+        for (const auto& strip : strips) {
+            const QImage image(QStringLiteral(":/kalmoro/images/%1.png").arg(strip.nList));
+            CPPUNIT_ASSERT(!image.isNull());
+            for (int i = 0; i < image.width() / strip.nCell; ++i)
+                if (CIconTable::Picture(strip.nList, i).isEmpty())
+                    missing << QStringLiteral("%1 %2").arg(strip.nList).arg(i);
+        }
+        // The tiles: every language's gallery; each tile's picture differs from its bare ground.
+        for (int nLanguage : {1031, 1033, 1036}) {
+            for (const CStartPageDialog::SGroup& group : CStartPageDialog::GalleryGroups(nLanguage)) {
+                for (const CStartPageDialog::STile& tile : group.tiles) {
+                    if (CIconTable::Picture(tile.nImageId, 0).isEmpty())
+                        missing << QStringLiteral("%1 0").arg(tile.nImageId);
+                }
+            }
+        }
+        const QList<CStartPageDialog::SGroup> groups = CStartPageDialog::GalleryGroups(1033);
+        const QList<QIcon>& icons = CStartPageDialog::TileImages(groups);
+        int nTile = 0;
+        for (const CStartPageDialog::SGroup& group : groups) {
+            for (const CStartPageDialog::STile& tile : group.tiles) {
+                CPPUNIT_ASSERT(nTile < icons.size());
+                const QImage imageGround =
+                    QImage(ResourceFilePath(u"images", tile.nImageId, u".png")).convertToFormat(QImage::Format_RGB32);
+                const QImage imageShown =
+                    icons[nTile].pixmap(imageGround.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+                CPPUNIT_ASSERT(imageGround.size() == imageShown.size());
+                int nChanged = 0;
+                for (int y = 0; y < imageGround.height(); ++y)
+                    for (int x = 0; x < imageGround.width(); ++x)
+                        nChanged += imageGround.pixel(x, y) != imageShown.pixel(x, y) ? 1 : 0;
+                // The picture covers a good part of its square, a third of the tile high.
+                const int nSide = imageGround.height() / 3;
+                CPPUNIT_ASSERT_MESSAGE(QString::number(tile.nImageId).toStdString(), nChanged > nSide * nSide / 10);
+                ++nTile;
+            }
+        }
+        missing.removeDuplicates();
+        CPPUNIT_ASSERT_MESSAGE("without an entry: " + missing.join(u", ").toStdString(), missing.isEmpty());
     }
 
     // Every tab's caption fits its tab, and each group of context tabs is as wide as its context
