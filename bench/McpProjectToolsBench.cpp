@@ -10,6 +10,7 @@
 // whose tool and path contain it, a sixth with that many elements instead.
 #include "BenchDocumentProject.h"
 
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpServer.h"
@@ -339,6 +340,11 @@ int main(int argc, char** argv)
         updates.push_back(MeasureExecute(doc, QStringLiteral("velmorax_task_update"), strBack, 1));
     }
     std::printf("velmorax_task_update with its passes     median %8.1f ms (target 40)\n", Median(updates));
+    {
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone)\n", qint64(walks.m_nFull),
+                    qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone));
+    }
     std::vector<double> creates;
     for (int nRun = 0; nRun < 9; ++nRun) {
         // From the first half to the second: never a cycle.
@@ -350,6 +356,11 @@ int main(int argc, char** argv)
                                          1));
     }
     std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
+    {
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone)\n", qint64(walks.m_nFull),
+                    qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone));
+    }
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");
     CBenchHost host(doc);

@@ -1,5 +1,6 @@
 #include "BaseCalss/calendar/Calendar.h"
 
+#include "BaseCalss/calendar/CalendarEdits.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/pool/ResourceReference.h"
 
@@ -101,6 +102,7 @@ void CCalendar::DropCache()
 
 void CCalendar::ClearCache()
 {
+    CCalendarEdits::Add();
     DropCache();
     for (CMapWork& mapWork : m_mapWork)
         mapWork.RemoveAll();

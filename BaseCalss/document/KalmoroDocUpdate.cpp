@@ -10,6 +10,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
@@ -59,7 +60,8 @@ void CKalmoroDoc::UpdateCriticalPathAndTime()
 {
     CTraceScope trace(u"CKalmoroDoc::UpdateCriticalPath");
     m_pBase->m_pMainPack->ClearBuildMarks();
-    BuildCriticalPathAndReserveTime(m_pBase->m_pMainPack);
+    // The walk before, of this project, leaves what this one may keep.
+    BuildCriticalPathAndReserveTime(m_pBase->m_pMainPack, nullptr, &ThreadFloatWalkMemory());
 }
 
 void CKalmoroDoc::UpdateTimeFused()

@@ -4,9 +4,10 @@
 #include "BaseCalss/pool/ResourceReference.h"
 
 #include "BaseCalss/calendar/Calendar.h"
-#include "BaseCalss/pool/CalendarManager.h"
+#include "BaseCalss/calendar/CalendarEdits.h"
 #include "BaseCalss/calendar/CostExeprions.h"
 #include "BaseCalss/calendar/MapPeriods.h"
+#include "BaseCalss/pool/CalendarManager.h"
 #include "foundation/Format.h"
 #include "foundation/StaticTables.h"
 #include "foundation/TraceScope.h"
@@ -171,6 +172,7 @@ void CResourceReference::BuildCaches()
 void CResourceReference::ClearCaches()
 {
     s_nCalendarGeneration.fetch_add(1, std::memory_order_relaxed);
+    CCalendarEdits::Add();
     qDeleteAll(m_mapCalendarManager);
     m_mapCalendarManager.clear();
     m_mapMachineRoleId.clear();

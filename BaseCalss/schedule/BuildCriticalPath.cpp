@@ -5,6 +5,7 @@
 #include "BaseCalss/calendar/WorkPositions.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/Settings.h"
@@ -121,6 +122,11 @@ void BuildCriticalPath(CPack* pPack, SPassReport* pReport)
 
 void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport)
 {
+    BuildCriticalPathAndReserveTime(pPack, pReport, nullptr);
+}
+
+void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport, SFloatWalkMemory* pMemory)
+{
     if (pPack == nullptr)
         return;
     if (pPack->GetRootPack() != nullptr && pPack->GetRootPack() != pPack) {
@@ -141,5 +147,5 @@ void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport)
                 pTask->m_nBuildMark = pTask->m_dPercent < 1.0 && nFloat <= nSensitivity ? 4 : 0;
             }
         },
-        pReport);
+        pReport, pMemory);
 }

@@ -1,16 +1,20 @@
 // Secondary dates of a placed plan: reserve (earliest start, latest finish), alignment with
 // the control time, and the critical path.
+#include "BaseCalss/calendar/CalendarEdits.h"
 #include "BaseCalss/model/LinkEdits.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveAnswers.h"
+#include "BaseCalss/model/TaskMoveMemo.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/Resource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/Logger.h"
+#include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <vector>
 
 namespace
@@ -32,9 +37,20 @@ constexpr qint64 timeMax = std::numeric_limits<qint64>::max();
 // when given, holds the tasks of the pack's tree (PassTreeTasks). Returns whether the forward
 // pass ran: a network given back without it is as its construction left it, or restarts in
 // the first walk of the pass run on it next (CPassNetwork::RestartInPass).
+// pAligned, when given, takes each task's dates after the alignment's moves, before its
+// forward pass.
 bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
                  std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased = false,
-                 const std::vector<CTask*>* pTasks = nullptr);
+                 const std::vector<CTask*>* pTasks = nullptr, SFloatWalkStage* pAligned = nullptr);
+
+// The alignment's moves over the tasks, behind the control time and ahead of it, gathering
+// the links into begun tasks (which the moves may leave violated). With bErasure, also
+// whether every task placed anew passes the test for a pass left out (bPlacedErased), and
+// the tasks kept where they stand.
+void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links);
+// Whether a begun successor, where the tasks stand, lies before what the link asks.
+bool IsLinkViolated(const CSerial* pSerial);
 
 // Deletes a link after taking it out of every list that may hold it: the link lists of its
 // common pack and the packs above (a temporary link of an incompatibility group sits in the
@@ -224,8 +240,8 @@ void Reserve(CPack* pPack, qint64 timeStatus, SPassReport* pReport, std::vector<
     // tasks, links and pack: the second one runs on the first one's network, and the first is
     // left out where the second would erase it.
     std::optional<CPassNetworkLease> network;
-    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false,
-                                      bWholeTree ? &network : nullptr, bWholeTree, &tasks);
+    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false, bWholeTree ? &network : nullptr,
+                                      bWholeTree, &tasks);
     // Over a whole tree the network's tasks are the tree's in the same order: its pass's last
     // walk takes the early dates, and its latest finish is the one over those tasks.
     qint64 timeEarlyLast = 0;
@@ -323,15 +339,6 @@ void ReplayWeights(CPassNetwork& net, const SPassRecord& record, bool bForward)
     }
 }
 
-// What the reserve pass leaves in a task's work fields.
-struct SReserveFields {
-    qint64 m_timeEarliestStart = 0;
-    qint64 m_timeLatestFinish = 0;
-    qint64 m_nViewOrder = 0;
-    qint64 m_nScheduleMark = 0;
-    qint64 m_nPassValue = 0;
-};
-
 // An empty record of the order in which a pass over the network applies its links (the
 // weights are replayed from it; the units are not needed).
 void StartRecord(SPassRecord& record, const CPassNetwork& net)
@@ -344,7 +351,7 @@ void StartRecord(SPassRecord& record, const CPassNetwork& net)
 // A backward pass in mode 2 recording the order in which it adds the path weights; a
 // second one restarts the network of the first.
 void RecordedBackward(CPack* pPack, std::optional<CPassNetworkLease>& network, SPassRecord& record,
-                      SPassReport* pReport)
+                      SPassReport* pReport, bool bUnits = false)
 {
     if (network) {
         (*network)->Restart();
@@ -354,6 +361,7 @@ void RecordedBackward(CPack* pPack, std::optional<CPassNetworkLease>& network, S
     }
     CPassNetwork& net = **network;
     StartRecord(record, net);
+    record.m_bUnits = bUnits;
     net.m_pRecord = &record;
     PassBackward(net, 2, pReport);
     net.m_pRecord = nullptr;
@@ -361,10 +369,471 @@ void RecordedBackward(CPack* pPack, std::optional<CPassNetworkLease>& network, S
 
 } // namespace
 
-void PassReserveWithMarks(
-    CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates,
-    const std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>& setMarks,
-    SPassReport* pReport)
+namespace
+{
+
+using SetMarks = std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>;
+
+void ReadStage(const std::vector<CTask*>& tasks, SFloatWalkStage& stage)
+{
+    stage.start.resize(tasks.size());
+    stage.finish.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        stage.start[i] = tasks[i]->m_timeStart;
+        stage.finish[i] = tasks[i]->m_timeFinish;
+    }
+}
+
+// What the walk reads of the project besides each task's dates. bEligible: no task moves in
+// a way that depends on more than its dates (dynamic redistribution, trusted scheduling,
+// assignment fields that a move writes not yet as a move leaves them).
+struct SWalkInputs {
+    std::vector<SFloatWalkTaskKey> keys;
+    std::vector<SFloatWalkLinkKey> links;
+    std::vector<SFloatWalkPackKey> packs;
+    bool bEligible = true;
+};
+
+bool IsAsMoved(const CTask* pTask)
+{
+    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+        if (pVirtual->m_dUtilizationAdd != 0.0)
+            return false;
+        if (pVirtual->IsSubstitute()) {
+            if (pVirtual->m_nVolume != 0 || (!pVirtual->HasTimeSheets() && pVirtual->m_nVolumeOpen != 0))
+                return false;
+        } else if (pVirtual->m_nVolumeCompensator != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The packs as frames: the dates of the fixed ones and of the topmost (PassFrameStart and
+// PassFrameFinish read no others).
+SFloatWalkLinkKey LinkKey(const CSerial* pSerial)
+{
+    return {pSerial,
+            pSerial->m_pStart,
+            pSerial->m_pFinish,
+            pSerial->m_nDelayTime,
+            pSerial->m_dDelayRelative,
+            pSerial->m_nTypeLink,
+            pSerial->m_nTypeDelay};
+}
+
+void ReadPacks(const CPack* pPack, std::vector<SFloatWalkPackKey>& packs)
+{
+    const bool bFrame = pPack->m_bFixTime || pPack->m_pParent == nullptr;
+    packs.push_back({pPack, pPack->m_pParent, bFrame ? pPack->m_timeStart : 0, bFrame ? pPack->m_timeFinish : 0,
+                     pPack->m_nCalendarId, qint8(pPack->m_bFixTime)});
+    for (const CPack* pChild : pPack->m_packs)
+        ReadPacks(pChild, packs);
+}
+
+void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInputs& inputs)
+{
+    inputs.keys.resize(tasks.size());
+    inputs.links.clear();
+    inputs.packs.clear();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const CTask* pTask = tasks[i];
+        if (pTask->IsRedistributionDynamic() || pTask->IsTrustedScheduling() || !IsAsMoved(pTask))
+            inputs.bEligible = false;
+        SFloatWalkTaskKey& key = inputs.keys[i];
+        key.m_nFingerprint = CTaskMoveMemo::Fingerprint(*pTask);
+        key.m_nDuration = pTask->GetDuration();
+        key.m_nStep = pTask->GetStepTime();
+        key.m_dPercent = pTask->m_dPercent;
+        key.m_pParent = pTask->m_pParent;
+        key.m_nCalendarId = pTask->GetCalendarId(true);
+        key.m_nCountPrevious = int(pTask->m_serialsPrevious.GetCount());
+        key.m_nCountNext = int(pTask->m_serialsNext.GetCount());
+        key.m_bFixTime = qint8(pTask->m_bFixTime);
+        key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
+        key.m_bPrimaryStart = pTask->m_bPrimaryStart != 0;
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            inputs.links.push_back(LinkKey(pSerial));
+        for (const CSerial* pSerial : pTask->m_serialsPrevious)
+            inputs.links.push_back(LinkKey(pSerial));
+    }
+    ReadPacks(pRoot, inputs.packs);
+}
+
+// The order a full pass recorded, indexed for the units' redo (see CRepeatedPasses::Index):
+// false when a task was placed twice or never (chains that overlap, a cycle), or a chain
+// read again from its first task would not be the one placed.
+bool IndexDirection(SFloatWalkDirection& direction, CPassNetwork& net)
+{
+    SPassRecord& record = direction.record;
+    record.m_unitBegin.push_back(int(record.m_unitTasks.size()));
+    const size_t nTasks = net.m_tasks.size();
+    const size_t nUnits = record.m_unitBegin.size() - 1;
+    direction.unitOf.assign(nTasks, -1);
+    direction.chainTask.assign(nUnits, -1);
+    bool bSound = true;
+    for (size_t u = 0; u < nUnits; ++u) {
+        const int nBegin = record.m_unitBegin[u];
+        const int nEnd = record.m_unitBegin[u + 1];
+        for (int k = nBegin; k < nEnd; ++k) {
+            int& nUnit = direction.unitOf[size_t(record.m_unitTasks[size_t(k)])];
+            bSound = bSound && nUnit < 0;
+            nUnit = int(u);
+        }
+        if (const SPassChain* pChain = record.m_unitChain[u]) {
+            const int nFirst = record.m_unitTasks[size_t(nBegin)];
+            const SPassChain& again = net.ChainOf(nFirst);
+            bSound = bSound && again.m_tasks == pChain->m_tasks && again.m_links == pChain->m_links;
+            direction.chainTask[u] = nFirst;
+        }
+        record.m_unitChain[u] = nullptr;
+    }
+    for (const int nUnit : direction.unitOf)
+        bSound = bSound && nUnit >= 0;
+    std::vector<std::pair<int, int>> applied; // (sequence, link)
+    for (size_t k = 0; k < net.m_links.size(); ++k)
+        if (record.m_linkSeq[k] >= 0)
+            applied.emplace_back(record.m_linkSeq[k], int(k));
+    std::sort(applied.begin(), applied.end());
+    direction.incomingBegin.assign(nTasks + 1, 0);
+    for (const auto& [nSeq, k] : applied)
+        ++direction.incomingBegin[size_t(net.m_links[size_t(k)].m_nFar) + 1];
+    for (size_t i = 0; i < nTasks; ++i)
+        direction.incomingBegin[i + 1] += direction.incomingBegin[i];
+    direction.incoming.assign(applied.size(), 0);
+    std::vector<int> fill(direction.incomingBegin.begin(), direction.incomingBegin.end() - 1);
+    for (const auto& [nSeq, k] : applied)
+        direction.incoming[size_t(fill[size_t(net.m_links[size_t(k)].m_nFar)]++)] = k;
+    return bSound;
+}
+
+// One stage of the walk redone over the units that the seeds reach, in the recorded order:
+// each unit's tasks start where the stage found them (entry), the links into them come
+// from where the stage left their other ends (out, kept up to date), and a unit whose
+// tasks come out elsewhere than last time, or that holds a seed, passes on to the units
+// its links reach. changed and redone are by task index.
+void RedoStage(CPassNetwork& net, SFloatWalkDirection& direction, bool bForward, int nMode, qint64 timeStart,
+               const std::vector<char>& seeds, const SFloatWalkStage& entry, SFloatWalkStage& out,
+               const std::vector<qint64>& earlyFinish, std::vector<char>& changed, std::vector<char>& redone,
+               qint64& nUnitsRedone)
+{
+    const size_t nTasks = net.m_tasks.size();
+    changed.assign(nTasks, 0);
+    redone.assign(nTasks, 0);
+    SPassRecord& record = direction.record;
+    std::vector<char> queued(direction.chainTask.size(), 0);
+    std::priority_queue<int, std::vector<int>, std::greater<>> units;
+    const auto queue = [&](int nTask) {
+        const int u = direction.unitOf[size_t(nTask)];
+        if (queued[size_t(u)])
+            return;
+        queued[size_t(u)] = 1;
+        units.push(u);
+    };
+    for (size_t i = 0; i < nTasks; ++i)
+        if (seeds[i])
+            queue(int(i));
+    while (!units.empty()) {
+        const int u = units.top();
+        units.pop();
+        ++nUnitsRedone;
+        const int nBegin = record.m_unitBegin[size_t(u)];
+        const int nEnd = record.m_unitBegin[size_t(u) + 1];
+        for (int k = nBegin; k < nEnd; ++k) {
+            const int i = record.m_unitTasks[size_t(k)];
+            CTask* pTask = net.At(i).m_pTask;
+            pTask->m_timeStart = entry.start[size_t(i)];
+            pTask->m_timeFinish = entry.finish[size_t(i)];
+        }
+        const int nChainTask = direction.chainTask[size_t(u)];
+        record.m_unitChain[size_t(u)] = nChainTask >= 0 ? &net.ChainOf(nChainTask) : nullptr;
+        if (bForward)
+            PassForwardUnit(net, nMode, timeStart, record, u, direction.incomingBegin, direction.incoming, out.start,
+                            out.finish);
+        else
+            PassBackwardUnit(net, nMode, record, u, direction.incomingBegin, direction.incoming, out.start, out.finish,
+                             earlyFinish);
+        record.m_unitChain[size_t(u)] = nullptr;
+        for (int k = nBegin; k < nEnd; ++k) {
+            const int i = record.m_unitTasks[size_t(k)];
+            const SPassTask& state = net.At(i);
+            const CTask* pTask = state.m_pTask;
+            redone[size_t(i)] = 1;
+            if (pTask->m_timeStart != out.start[size_t(i)] || pTask->m_timeFinish != out.finish[size_t(i)]) {
+                changed[size_t(i)] = 1;
+                out.start[size_t(i)] = pTask->m_timeStart;
+                out.finish[size_t(i)] = pTask->m_timeFinish;
+            }
+            if (!changed[size_t(i)] && !seeds[size_t(i)])
+                continue;
+            for (int j = state.m_nFarBegin; j < net.FarEnd(size_t(i)); ++j)
+                queue(net.m_links[size_t(j)].m_nFar);
+        }
+    }
+}
+
+// The late dates of a task from where the late plan left it (see PassReserveWithMarks).
+void LateDates(CTask* pTask, SReserveDates& late)
+{
+    late.m_timeLateStart = pTask->m_timeStart;
+    late.m_timeLateFinish = pTask->m_timeFinish;
+    late.m_bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
+    if (!late.m_bMoved) {
+        const qint64 timeRoom = BuildMaxFinishTime(pTask, PassFrameFinish(pTask));
+        late.m_timeLateFinish = std::max(pTask->m_timeFinish, timeRoom);
+        if (late.m_timeLateFinish != pTask->m_timeFinish)
+            late.m_timeLateStart = pTask->GetCalendarBalanceStartTime2(late.m_timeLateFinish, 0);
+    }
+}
+
+bool HasNoDelayLink(const CTask* pTask)
+{
+    for (const CSerial* pSerial : pTask->m_serialsNext)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    for (const CSerial* pSerial : pTask->m_serialsPrevious)
+        if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+            return true;
+    return false;
+}
+
+void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
+              qint64 timeStatus, qint64 nSensitivity)
+{
+    memory.m_pRoot = pPack;
+    memory.m_pReference = pPack->GetReference();
+    memory.m_tasks = tasks;
+    memory.m_keys.swap(inputs.keys);
+    // The links as the walk leaves them (those it took out come back at the ends of their lists).
+    memory.m_links.clear();
+    for (const CTask* pTask : tasks) {
+        for (const CSerial* pSerial : pTask->m_serialsNext)
+            memory.m_links.push_back(LinkKey(pSerial));
+        for (const CSerial* pSerial : pTask->m_serialsPrevious)
+            memory.m_links.push_back(LinkKey(pSerial));
+    }
+    memory.m_packs.clear();
+    ReadPacks(pPack, memory.m_packs); // the frames as the walk leaves them
+    memory.m_timeStatus = timeStatus;
+    memory.m_nSensitivity = nSensitivity;
+    memory.m_nCalendarEdits = CCalendarEdits::Count();
+    memory.m_marks.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        memory.m_marks[i] = tasks[i]->m_nBuildMark;
+}
+
+// The walk over the units that differ since the memory's walk; false (nothing changed) where
+// the difference is global or the memory holds no walk of this project.
+bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
+                   qint64 nSensitivity, SFloatWalkMemory& memory, std::vector<SReserveDates>& dates,
+                   const SetMarks& setMarks)
+{
+    if (!memory.m_bValid || !inputs.bEligible || memory.m_pRoot != pPack || memory.m_tasks != tasks ||
+        memory.m_timeStatus != timeStatus || memory.m_nSensitivity != nSensitivity ||
+        memory.m_pReference != pPack->GetReference() || memory.m_nCalendarEdits != CCalendarEdits::Count() ||
+        memory.m_links != inputs.links)
+        return false;
+    std::vector<SFloatWalkPackKey> packs;
+    ReadPacks(pPack, packs);
+    if (packs != memory.m_packs)
+        return false;
+    const size_t nTasks = tasks.size();
+    std::vector<char> keyed(nTasks, 0);
+    for (size_t i = 0; i < nTasks; ++i)
+        keyed[i] = inputs.keys[i] == memory.m_keys[i] ? 0 : 1;
+
+    CSavedTasks saved;
+    saved.Save(tasks);
+    // The alignment's moves, made as the full walk makes them.
+    bool bPlacedErased = true;
+    std::vector<const CTask*> kept;
+    std::vector<CSerial*> links;
+    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links);
+    // The links the moves leave violated are taken out for the passes, as the full walk takes
+    // them out: the same ones as last time, or the passes' networks would differ.
+    std::vector<CSerial*> violated;
+    for (CSerial* pSerial : links)
+        if (IsLinkViolated(pSerial))
+            violated.push_back(pSerial);
+    if (violated != memory.m_detached) {
+        saved.Restore(tasks);
+        return false;
+    }
+    for (CSerial* pSerial : violated)
+        pSerial->Detach();
+    const auto attach = [&violated] {
+        for (CSerial* pSerial : violated) {
+            CLinkEdits::Add();
+            pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
+            pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
+        }
+    };
+    // Whether the alignment's forward pass is left out, read as the full walk reads it (with
+    // the violated links out); it must be as last time.
+    bool bErased = bPlacedErased;
+    for (const CTask* pTask : kept)
+        bErased = bErased && IsKeptTaskErased(pTask, pPack->m_timeStart);
+    if (bErased == memory.m_bAlignmentPass) {
+        saved.Restore(tasks);
+        attach();
+        return false;
+    }
+    SFloatWalkStage aligned;
+    ReadStage(tasks, aligned);
+
+    CPassNetwork forward(pPack, pPack, true);
+    forward.KeepForRestart();
+    std::vector<char> seeds(nTasks, 0), changed, redone;
+    qint64& nUnits = memory.m_nUnitsRedone;
+    const std::vector<qint64> noEarly;
+    // The alignment's forward pass in mode 0 from the pack's start.
+    std::vector<char> zeroChanged(nTasks, 0);
+    if (memory.m_bAlignmentPass) {
+        for (size_t i = 0; i < nTasks; ++i)
+            seeds[i] = keyed[i] || aligned.start[i] != memory.m_aligned.start[i] ||
+                       aligned.finish[i] != memory.m_aligned.finish[i];
+        RedoStage(forward, memory.m_forward, true, 0, pPack->m_timeStart, seeds, aligned, memory.m_zero, noEarly,
+                  zeroChanged, redone, nUnits);
+    } else {
+        for (size_t i = 0; i < nTasks; ++i)
+            zeroChanged[i] = aligned.start[i] != memory.m_zero.start[i] || aligned.finish[i] != memory.m_zero.finish[i];
+        memory.m_zero = aligned;
+    }
+    memory.m_aligned = std::move(aligned);
+    // The early plan in mode 2 from the status date: a task placed anew starts from its
+    // limits alone, wherever it stood; the others start where the last stage left them.
+    for (size_t i = 0; i < nTasks; ++i)
+        seeds[i] = keyed[i] || (zeroChanged[i] && !IsPlacedTask(tasks[i]));
+    std::vector<char> earlyChanged;
+    RedoStage(forward, memory.m_forward, true, 2, timeStatus, seeds, memory.m_zero, memory.m_early, noEarly,
+              earlyChanged, redone, nUnits);
+    qint64 timeEarlyFinish = 0;
+    for (size_t i = 0; i < nTasks; ++i)
+        timeEarlyFinish = std::max(timeEarlyFinish, memory.m_early.finish[i]);
+    const qint64 timeRootFinish = pPack->m_timeFinish;
+    if (pPack->m_bFixTime || tasks.empty())
+        timeEarlyFinish = timeRootFinish;
+    const bool bOneFrame = timeEarlyFinish == timeRootFinish;
+    if (timeEarlyFinish != memory.m_timeEarlyFinish || bOneFrame != memory.m_bOneFrame) {
+        // The late plan's frame moved: every task's late dates may follow.
+        saved.Restore(tasks);
+        attach();
+        memory.m_bValid = false;
+        return false;
+    }
+
+    // The late plan of the critical path, framed by the early plan's finish.
+    CPassNetwork backward(pPack, pPack, false);
+    backward.KeepForRestart();
+    for (size_t i = 0; i < nTasks; ++i)
+        seeds[i] = keyed[i] || earlyChanged[i];
+    pPack->m_timeFinish = timeEarlyFinish;
+    std::vector<char> lateChanged, lateRedone;
+    RedoStage(backward, memory.m_backward, false, 2, 0, seeds, memory.m_early, memory.m_late, memory.m_early.finish,
+              lateChanged, lateRedone, nUnits);
+    for (size_t i = 0; i < nTasks; ++i) {
+        tasks[i]->m_timeStart = memory.m_late.start[i];
+        tasks[i]->m_timeFinish = memory.m_late.finish[i];
+    }
+    // A task the passes do not move takes its late finish from its successors at their
+    // latest: asked again where one of them, or the task, was redone.
+    std::vector<char> successorRedone(nTasks, 0);
+    for (size_t j = 0; j < nTasks; ++j) {
+        if (!lateRedone[j])
+            continue;
+        for (int k = backward.m_tasks[j].m_nFarBegin; k < backward.FarEnd(j); ++k)
+            successorRedone[size_t(backward.m_links[size_t(k)].m_nFar)] = 1;
+    }
+    std::vector<char> lateNew(nTasks, 0);
+    for (size_t i = 0; i < nTasks; ++i) {
+        CTask* pTask = tasks[i];
+        SReserveDates& late = memory.m_dates[i];
+        const bool bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
+        bool bAsk = lateRedone[i] || keyed[i] || bMoved != late.m_bMoved;
+        if (!bAsk && !bMoved)
+            bAsk = successorRedone[i] || HasNoDelayLink(pTask);
+        if (!bAsk)
+            continue;
+        const SReserveDates before = late;
+        LateDates(pTask, late);
+        lateNew[i] = late.m_timeLateStart != before.m_timeLateStart ||
+                     late.m_timeLateFinish != before.m_timeLateFinish || late.m_bMoved != before.m_bMoved;
+    }
+    pPack->m_timeFinish = timeRootFinish;
+
+    // The late plan of the reserve pass, framed by the pack's own finish.
+    std::vector<char>* pLastRedone = &lateRedone;
+    std::vector<char> reserveChanged, reserveRedone;
+    if (!bOneFrame) {
+        RedoStage(backward, memory.m_backward, false, 2, 0, seeds, memory.m_early, memory.m_reserve,
+                  memory.m_early.finish, reserveChanged, reserveRedone, nUnits);
+        pLastRedone = &reserveRedone;
+    }
+    const SFloatWalkStage& last = bOneFrame ? memory.m_late : memory.m_reserve;
+    for (size_t i = 0; i < nTasks; ++i) {
+        SReserveFields& fields = memory.m_fields[i];
+        fields.m_timeEarliestStart = memory.m_early.start[i];
+        fields.m_timeLatestFinish = last.finish[i];
+        if ((*pLastRedone)[i]) {
+            const SPassTask& state = backward.At(int(i));
+            fields.m_nViewOrder = state.m_nWaitSeq >= 0 ? 1 : 0;
+            fields.m_nScheduleMark = state.m_nLimit;
+            fields.m_nPassValue = state.m_nCount;
+        }
+    }
+    saved.Restore(tasks);
+    attach();
+
+    // The marks: asked again where the early or the late finish moved, or the task changed.
+    std::vector<CTask*> asked;
+    std::vector<SReserveDates> askedDates;
+    for (size_t i = 0; i < nTasks; ++i) {
+        SReserveDates& reserve = memory.m_dates[i];
+        const bool bEarly = reserve.m_timeEarlyStart != memory.m_early.start[i] ||
+                            reserve.m_timeEarlyFinish != memory.m_early.finish[i];
+        reserve.m_timeEarlyStart = memory.m_early.start[i];
+        reserve.m_timeEarlyFinish = memory.m_early.finish[i];
+        tasks[i]->m_nBuildMark = memory.m_marks[i];
+        if (bEarly || lateNew[i] || keyed[i]) {
+            asked.push_back(tasks[i]);
+            askedDates.push_back(reserve);
+        }
+    }
+    setMarks(asked, askedDates);
+    ReplayWeights(forward, memory.m_forward.record, true);
+    ReplayWeights(backward, memory.m_backward.record, false);
+    for (size_t i = 0; i < nTasks; ++i) {
+        CTask* pTask = tasks[i];
+        const SReserveFields& kept = memory.m_fields[i];
+        pTask->m_timeEarliestStart = kept.m_timeEarliestStart;
+        pTask->m_timeLatestFinish = kept.m_timeLatestFinish;
+        pTask->m_nViewOrder = kept.m_nViewOrder;
+        pTask->m_nScheduleMark = kept.m_nScheduleMark;
+        pTask->m_nPassValue = kept.m_nPassValue;
+        pTask->m_pPassLink = nullptr;
+    }
+    dates = memory.m_dates;
+    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity);
+    ++memory.m_nIncremental;
+    return true;
+}
+
+} // namespace
+
+SFloatWalkMemory& ThreadFloatWalkMemory()
+{
+    thread_local SFloatWalkMemory memory;
+    return memory;
+}
+
+void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, const SetMarks& setMarks,
+                          SPassReport* pReport)
+{
+    PassReserveWithMarks(pPack, timeStatus, dates, setMarks, pReport, nullptr);
+}
+
+void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, const SetMarks& setMarks,
+                          SPassReport* pReport, SFloatWalkMemory* pMemory)
 {
     dates.clear();
     if (pPack == nullptr)
@@ -372,6 +841,15 @@ void PassReserveWithMarks(
     CTaskMoveAnswers answers; // no calendar changes in the passes below
     std::vector<CTask*> tasks;
     PassTreeTasks(pPack, tasks);
+    const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
+    SWalkInputs inputs;
+    if (pMemory) {
+        ReadInputs(pPack, tasks, inputs);
+        if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks))
+            return;
+        pMemory->m_bValid = false;
+        ++pMemory->m_nFull;
+    }
     CSavedTasks saved;
     saved.Save(tasks);
     for (CTask* pTask : tasks) {
@@ -383,14 +861,21 @@ void PassReserveWithMarks(
     // but for the weights.
     CSerials listDetached;
     std::optional<CPassNetworkLease> forward;
-    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true, &tasks);
+    SFloatWalkStage aligned;
+    const bool bAligned = ControlTime(pPack, timeStatus, &listDetached, pReport, false, &forward, true, &tasks,
+                                      pMemory ? &aligned : nullptr);
     CPassNetwork& forwardNet = **forward;
     if (bAligned)
         forwardNet.Restart();
+    SFloatWalkStage zero;
+    if (pMemory)
+        ReadStage(tasks, zero);
     SPassRecord recordForward;
     StartRecord(recordForward, forwardNet);
+    recordForward.m_bUnits = pMemory != nullptr;
     forwardNet.m_pRecord = &recordForward;
-    PassForward(forwardNet, 2, timeStatus, pReport, true);
+    SPassReport reportForward;
+    PassForward(forwardNet, 2, timeStatus, &reportForward, true);
     forwardNet.m_pRecord = nullptr;
 
     // The critical path frames the late plan by the early plan's finish, the reserve pass by
@@ -412,26 +897,22 @@ void PassReserveWithMarks(
     pPack->m_timeFinish = timeEarlyFinish;
     std::optional<CPassNetworkLease> backward;
     SPassRecord recordBackward;
-    RecordedBackward(pPack, backward, recordBackward, pReport);
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        CTask* pTask = tasks[i];
-        SReserveDates& late = dates[i];
-        late.m_timeLateStart = pTask->m_timeStart;
-        late.m_timeLateFinish = pTask->m_timeFinish;
-        late.m_bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
-        if (!late.m_bMoved) {
-            const qint64 timeRoom = BuildMaxFinishTime(pTask, PassFrameFinish(pTask));
-            late.m_timeLateFinish = std::max(pTask->m_timeFinish, timeRoom);
-            if (late.m_timeLateFinish != pTask->m_timeFinish)
-                late.m_timeLateStart = pTask->GetCalendarBalanceStartTime2(late.m_timeLateFinish, 0);
-        }
-    }
+    SPassReport reportBackward;
+    RecordedBackward(pPack, backward, recordBackward, &reportBackward, pMemory != nullptr);
+    SFloatWalkStage late;
+    if (pMemory)
+        ReadStage(tasks, late);
+    for (size_t i = 0; i < tasks.size(); ++i)
+        LateDates(tasks[i], dates[i]);
     pPack->m_timeFinish = timeRootFinish;
+    SFloatWalkStage reserve;
     if (!bOneFrame) {
         early.Restore(tasks);
         for (CTask* pTask : tasks)
             pTask->m_timeLatestFinish = pTask->m_timeFinish;
-        RecordedBackward(pPack, backward, recordBackward, pReport);
+        RecordedBackward(pPack, backward, recordBackward, &reportBackward, pMemory != nullptr);
+        if (pMemory)
+            ReadStage(tasks, reserve);
     }
     std::vector<SReserveFields> fields(tasks.size());
     for (size_t i = 0; i < tasks.size(); ++i) {
@@ -450,6 +931,41 @@ void PassReserveWithMarks(
     setMarks(tasks, dates);
     ReplayWeights(forwardNet, recordForward, true);
     ReplayWeights(**backward, recordBackward, false);
+    if (pMemory) {
+        SFloatWalkMemory& memory = *pMemory;
+        memory.m_forward.record = std::move(recordForward);
+        memory.m_backward.record = std::move(recordBackward);
+        const bool bSound =
+            IndexDirection(memory.m_forward, forwardNet) & IndexDirection(memory.m_backward, **backward);
+        memory.m_bValid = bSound && inputs.bEligible && !reportForward.m_bCycle &&
+                          !reportBackward.m_bCycle && forwardNet.m_tasks.size() == tasks.size() &&
+                          (*backward)->m_tasks.size() == tasks.size();
+        memory.m_detached.clear();
+        for (CSerial* pSerial : listDetached)
+            memory.m_detached.push_back(pSerial);
+        memory.m_bAlignmentPass = bAligned;
+        memory.m_bOneFrame = bOneFrame;
+        memory.m_timeEarlyFinish = timeEarlyFinish;
+        memory.m_aligned = std::move(aligned);
+        memory.m_zero = std::move(zero);
+        memory.m_early.start.resize(tasks.size());
+        memory.m_early.finish.resize(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            memory.m_early.start[i] = dates[i].m_timeEarlyStart;
+            memory.m_early.finish[i] = dates[i].m_timeEarlyFinish;
+        }
+        memory.m_late = std::move(late);
+        memory.m_reserve = std::move(reserve);
+        memory.m_dates = dates;
+        memory.m_fields = fields;
+        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity);
+    }
+    if (pReport) {
+        pReport->m_bCycle = pReport->m_bCycle || reportForward.m_bCycle || reportBackward.m_bCycle;
+        pReport->m_listUnplacedIds += reportForward.m_listUnplacedIds;
+        pReport->m_listUnplacedIds += reportBackward.m_listUnplacedIds;
+        pReport->m_nChainLimitHits += reportForward.m_nChainLimitHits + reportBackward.m_nChainLimitHits;
+    }
     for (size_t i = 0; i < tasks.size(); ++i) {
         CTask* pTask = tasks[i];
         const SReserveFields& kept = fields[i];
@@ -490,7 +1006,8 @@ namespace
 {
 
 bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassReport* pReport, bool bWeights,
-                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased, const std::vector<CTask*>* pTasks)
+                 std::optional<CPassNetworkLease>* pNetwork, bool bSkipErased, const std::vector<CTask*>* pTasks,
+                 SFloatWalkStage* pAligned)
 {
     CTraceScope scope(u"BuildControlTime");
     if (pPack == nullptr)
@@ -503,62 +1020,31 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     }
     const std::vector<CTask*>& listTasks = *pTasks;
 
-    // Behind the control time: what should have begun by then starts at it.
-    for (CTask* pTask : listTasks) {
-        if (pTask->m_dPercent == 1.0 || pTask->HasEmployeeTimeSheet())
-            continue;
-        if (pTask->GetProgressTime() >= timeControl)
-            continue;
-        if (pTask->m_dPercent == 0.0)
-            pTask->ChangeStartTime(timeControl);
-        else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01)
-            pTask->MoveProgressToTime(timeControl);
-    }
-    // Ahead of the control time: reported progress beyond it comes back to it. A task's move
-    // changes no other task, so the same walk gathers the links into it that a begun
-    // successor already violates (a task's incoming links all end at it). Where the caller
-    // may leave the forward pass out over the pack's own tree (every task of it inside that
-    // pass), the walk also takes the tasks placed anew through the test that the repair of
-    // the links cannot change, and keeps the others for the rest of it.
     CPack* pRoot = pPack->GetRootPack() ? pPack->GetRootPack() : pPack;
+    // Where the caller may leave the forward pass out over the pack's own tree (every task
+    // of it inside that pass), the walk also takes the tasks placed anew through the test
+    // that the repair of the links cannot change, and keeps the others for the rest of it.
     const bool bErasedInWalk = bSkipErased && pNetwork && pRoot == pPack;
     bool bPlacedErased = true;
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
-    for (CTask* pTask : listTasks) {
-        if (pTask->m_dPercent != 0.0 && !pTask->HasEmployeeTimeSheet() && pTask->GetProgressTime() > timeControl) {
-            if (pTask->m_dPercent == 1.0)
-                pTask->ChangeFinishTime(timeControl);
-            else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01)
-                pTask->MoveProgressToTime(timeControl);
-        }
-        if (pTask->m_dPercent > 0.0)
-            for (CSerial* pSerial : pTask->m_serialsPrevious)
-                links.push_back(pSerial);
-        if (!bErasedInWalk)
-            continue;
-        if (!IsPlacedTask(pTask))
-            kept.push_back(pTask);
-        else if (bPlacedErased && !IsPlacedTaskErased(pTask))
-            bPlacedErased = false;
-    }
+    AlignTasks(listTasks, timeControl, bErasedInWalk, bPlacedErased, kept, links);
     for (CSerial* pSerial : links) {
-        CTask* pA = pSerial->m_pStart;
-        CTask* pB = pSerial->m_pFinish;
-        if (pA == nullptr || pB == nullptr || pB->m_dPercent <= 0.0)
-            continue;
-        const int nType = pSerial->m_nTypeLink;
-        const qint64 timeA =
-            (nType == typeConnectSerial2SS || nType == typeConnectSerial4SF) ? pA->m_timeStart : pA->m_timeFinish;
-        const qint64 timeB =
-            (nType == typeConnectSerial3FF || nType == typeConnectSerial4SF) ? pB->m_timeFinish : pB->m_timeStart;
-        if (timeB >= CSerialDelay(pSerial).After(timeA))
+        if (!IsLinkViolated(pSerial))
             continue;
         if (pSerials) {
             pSerial->Detach();
             pSerials->AddTail(pSerial);
         } else {
             DeleteSerial(pSerial);
+        }
+    }
+    if (pAligned) {
+        pAligned->start.resize(listTasks.size());
+        pAligned->finish.resize(listTasks.size());
+        for (size_t i = 0; i < listTasks.size(); ++i) {
+            pAligned->start[i] = listTasks[i]->m_timeStart;
+            pAligned->finish[i] = listTasks[i]->m_timeFinish;
         }
     }
 
@@ -589,6 +1075,56 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
     }
     PassForward(net, 0, pRoot->m_timeStart, pReport, bWeights);
     return true;
+}
+
+void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links)
+{
+    // Behind the control time: what should have begun by then starts at it.
+    for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent == 1.0 || pTask->HasEmployeeTimeSheet())
+            continue;
+        if (pTask->GetProgressTime() >= timeControl)
+            continue;
+        if (pTask->m_dPercent == 0.0)
+            pTask->ChangeStartTime(timeControl);
+        else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01)
+            pTask->MoveProgressToTime(timeControl);
+    }
+    // Ahead of the control time: reported progress beyond it comes back to it. A task's move
+    // changes no other task, so the same walk gathers the links into it that a begun
+    // successor already violates (a task's incoming links all end at it).
+    for (CTask* pTask : listTasks) {
+        if (pTask->m_dPercent != 0.0 && !pTask->HasEmployeeTimeSheet() && pTask->GetProgressTime() > timeControl) {
+            if (pTask->m_dPercent == 1.0)
+                pTask->ChangeFinishTime(timeControl);
+            else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01)
+                pTask->MoveProgressToTime(timeControl);
+        }
+        if (pTask->m_dPercent > 0.0)
+            for (CSerial* pSerial : pTask->m_serialsPrevious)
+                links.push_back(pSerial);
+        if (!bErasure)
+            continue;
+        if (!IsPlacedTask(pTask))
+            kept.push_back(pTask);
+        else if (bPlacedErased && !IsPlacedTaskErased(pTask))
+            bPlacedErased = false;
+    }
+}
+
+bool IsLinkViolated(const CSerial* pSerial)
+{
+    const CTask* pA = pSerial->m_pStart;
+    const CTask* pB = pSerial->m_pFinish;
+    if (pA == nullptr || pB == nullptr || pB->m_dPercent <= 0.0)
+        return false;
+    const int nType = pSerial->m_nTypeLink;
+    const qint64 timeA =
+        (nType == typeConnectSerial2SS || nType == typeConnectSerial4SF) ? pA->m_timeStart : pA->m_timeFinish;
+    const qint64 timeB =
+        (nType == typeConnectSerial3FF || nType == typeConnectSerial4SF) ? pB->m_timeFinish : pB->m_timeStart;
+    return timeB < CSerialDelay(pSerial).After(timeA);
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // begun tasks, milestones, employees, three calendars) and take the same random edits, each
 // one writing call or structure command: a task's duration, a link created or deleted, a task
 // moved into another subproject, into a new one or out of its own, a task deleted, undo and
-// redo. One document runs the bracket's fast paths (the fused float walk, the pass networks
-// kept from the command's own pass); the other runs every pass in full and on its own. After
+// redo. One document runs the bracket's fast paths (the fused float walk, redone only where
+// an edit reaches from the walk before, the pass networks kept from the command's own pass);
+// the other runs every pass in full and on its own. After
 // each edit every task's dates, earliest start, latest finish, float, critical mark and early
 // finish, the subprojects' dates and the project's bytes are equal in both; an undo gives back
 // exactly the bytes from before the edit it takes back, a redo exactly those after it.
@@ -13,6 +14,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/model/Packs.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpRequest.h"
@@ -178,14 +180,15 @@ public:
             const char* pszKind = kinds[Pick(3)];
             const std::string strDistance =
                 pszKind == std::string("relative") ? std::to_string(0.25 * Pick(5)) : std::to_string(Pick(30));
-            return "link " + std::to_string(pFrom->m_nId) + "-" + std::to_string(pTo->m_nId) + " type " +
-                   std::to_string(nType) + " " + pszKind +
-                   Call("velmorax_task_dependency_create",
-                        Object({{"predecessorUuid", String(pFrom)},
-                                {"successorUuid", String(pTo)},
-                                {"type", "\"" + McpDependencyTypeName(nType).toStdString() + "\""},
-                                {"dependencyDistanceType", std::string("\"") + pszKind + "\""},
-                                {"dependencyDistanceHours", strDistance}}));
+            // Named before the call: a call rolled back replaces the tree, tasks and all.
+            const std::string strName = "link " + std::to_string(pFrom->m_nId) + "-" + std::to_string(pTo->m_nId) +
+                                        " type " + std::to_string(nType) + " " + pszKind;
+            return strName + Call("velmorax_task_dependency_create",
+                                  Object({{"predecessorUuid", String(pFrom)},
+                                          {"successorUuid", String(pTo)},
+                                          {"type", "\"" + McpDependencyTypeName(nType).toStdString() + "\""},
+                                          {"dependencyDistanceType", std::string("\"") + pszKind + "\""},
+                                          {"dependencyDistanceHours", strDistance}}));
         }
         case 5: {
             if (pTask->m_serialsNext.IsEmpty())
@@ -202,7 +205,8 @@ public:
         case 6: {
             const std::vector<CPack*> packs = PacksOf(Main());
             CPack* pTarget = packs[size_t(Pick(int(packs.size())))];
-            return "move" + strTask + " into " + std::to_string(pTarget->m_nId) +
+            const std::string strName = "move" + strTask + " into " + std::to_string(pTarget->m_nId);
+            return strName +
                    Call("velmorax_element_move",
                         Object({{"uuid", String(pTask)}, {"newParentUuid", "\"" + pTarget->GetUUID().toStdString() + "\""}}));
         }
@@ -230,6 +234,33 @@ public:
             return "undo" + Call("velmorax_history_undo", "{}");
         default:
             return "redo" + Call("velmorax_history_redo", "{}");
+        }
+    }
+
+    // One edit of a task's own data, as a planner types them one after another: a duration
+    // (most of them), the fixing switched, an undo or a redo.
+    std::string AttributeEdit()
+    {
+        const std::vector<CTask*> tasks = TasksById(Main());
+        CTask* pTask = tasks[size_t(Pick(int(tasks.size())))];
+        const std::string strTask = " task " + std::to_string(pTask->m_nId);
+        switch (Pick(10)) {
+        case 0:
+            return "undo" + Call("velmorax_history_undo", "{}");
+        case 1:
+            return "redo" + Call("velmorax_history_redo", "{}");
+        case 2: {
+            const bool bFix = pTask->m_bFixTime == 0;
+            return std::string(bFix ? "fix" : "unfix") + strTask +
+                   Call("velmorax_task_update",
+                        Object({{"uuid", String(pTask)}, {"fixed", bFix ? "true" : "false"}}));
+        }
+        default: {
+            const int nHours = Pick(8) == 0 ? 0 : 1 + Pick(Pick(2) ? 12 : 80);
+            return "duration " + std::to_string(nHours) + strTask +
+                   Call("velmorax_task_update",
+                        Object({{"uuid", String(pTask)}, {"durationHours", std::to_string(nHours)}}));
+        }
         }
     }
 
@@ -306,6 +337,7 @@ class CMcpEditScheduleTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpEditScheduleTest);
     CPPUNIT_TEST(testEditsGiveWhatFullPassesGive);
+    CPPUNIT_TEST(testTaskEditsRedoneInPart);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -318,6 +350,9 @@ public:
         CPassNetworkScope::SetCheck(true);
         const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
         const qint64 nReusedBefore = CPassNetworkScope::GetReused();
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        const qint64 nIncrementalBefore = walks.m_nIncremental;
+        const qint64 nFullBefore = walks.m_nFull;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -379,6 +414,61 @@ public:
                                    std::to_string(nRedone) + " redone",
                                nRedone > 5);
         CPPUNIT_ASSERT(nCritical > 0);
+        // Walks redone in part took part in the comparison, beside walks in full.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nIncremental - nIncrementalBefore) + " walks in part, " +
+                                   std::to_string(walks.m_nFull - nFullBefore) + " in full",
+                               walks.m_nIncremental - nIncrementalBefore > 20 && walks.m_nFull > nFullBefore);
+    }
+
+    // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit
+    // reaches: after each one, the document equals the one that passes everything in full
+    // (dates, floats, critical marks, early finishes, bytes), and an undo gives back the
+    // bytes from before the edit it takes back.
+    void testTaskEditsRedoneInPart()
+    {
+        const bool bSavedReserve = g_settings.Builder.bReserve;
+        g_settings.Builder.bReserve = true;
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        const qint64 nIncrementalBefore = walks.m_nIncremental;
+        const qint64 nUnitsBefore = walks.m_nUnitsRedone;
+        int nUndone = 0;
+        for (unsigned nSeed = 11; nSeed <= 14; ++nSeed) {
+            CDocumentFixture fxFast;
+            CDocumentFixture fxFull;
+            fxFull.doc.m_bFuseFloatPasses = false;
+            CEditedProject fast(fxFast, nSeed);
+            CEditedProject full(fxFull, nSeed);
+            std::vector<QByteArray> undoBytes;
+            for (int nEdit = 0; nEdit < 60; ++nEdit) {
+                const QByteArray before = fxFast.Bytes();
+                const void* pNewest = fxFast.UndoCount() ? fxFast.History()->m_listUndo.GetTail() : nullptr;
+                const std::string strName = fast.AttributeEdit();
+                CPPUNIT_ASSERT_EQUAL(strName, full.AttributeEdit());
+                const std::string strWhere =
+                    "seed " + std::to_string(nSeed) + " edit " + std::to_string(nEdit) + " (" + strName + ")";
+                CheckSame(fxFast.Main(), fxFull.Main(), strWhere);
+                if (strName == "undo") {
+                    if (!undoBytes.empty()) {
+                        CPPUNIT_ASSERT_MESSAGE(strWhere + " undone bytes", fxFast.Bytes() == undoBytes.back());
+                        undoBytes.pop_back();
+                        ++nUndone;
+                    }
+                } else if (strName == "redo") {
+                    // What a redo gives back is an edit again, taken back by the next undo.
+                    if (fxFast.UndoCount() && fxFast.History()->m_listUndo.GetTail() != pNewest)
+                        undoBytes.push_back(before);
+                } else if (fxFast.UndoCount() && fxFast.History()->m_listUndo.GetTail() != pNewest) {
+                    undoBytes.push_back(before);
+                }
+                while (qsizetype(undoBytes.size()) > fxFast.UndoCount())
+                    undoBytes.erase(undoBytes.begin());
+            }
+        }
+        g_settings.Builder.bReserve = bSavedReserve;
+        const qint64 nIncremental = walks.m_nIncremental - nIncrementalBefore;
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nIncremental) + " walks in part", nIncremental > 60);
+        CPPUNIT_ASSERT(walks.m_nUnitsRedone > nUnitsBefore);
+        CPPUNIT_ASSERT(nUndone > 5);
     }
 };
 

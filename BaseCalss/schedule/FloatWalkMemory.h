@@ -1,0 +1,136 @@
+#pragma once
+
+// What the float walk of a topmost pack (PassReserveWithMarks: the control-time alignment,
+// the early plan, the late plan of the critical path and the one of the reserve pass, the
+// marks and the path weights) keeps for the next walk over the same project: what it read
+// (the tree, the links, the packs' frames, the calendars' generation, each task's inputs),
+// the order in which its passes placed their units and applied their links, where each of
+// its stages left every task, and what it wrote. The next walk compares what it reads with
+// that; where only tasks differ, each stage redoes the units that a difference reaches, in
+// the recorded order, and takes the rest from here, so that every date, limit, float and
+// mark is the one of a full walk. Where the difference is global (tree, links, frames,
+// calendars, status date, the project's early finish) it walks in full, and counts it.
+// Plain values only: nothing here is read through a pointer, so a tree deleted since does
+// no harm (its pointers only fail to match).
+#include "BaseCalss/schedule/PassNetwork.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <vector>
+
+class CPack;
+class CSerial;
+class CTask;
+struct SPassReport;
+
+// What a task gives the passes besides its dates.
+struct SFloatWalkTaskKey {
+    quint64 m_nFingerprint = 0; // CTaskMoveMemo::Fingerprint
+    qint64 m_nDuration = 0;
+    qint64 m_nStep = 0;
+    double m_dPercent = 0.0;
+    const CPack* m_pParent = nullptr;
+    int m_nCalendarId = 0;
+    int m_nCountPrevious = 0;
+    int m_nCountNext = 0;
+    qint8 m_bFixTime = 0;
+    bool m_bTimeSheet = false;
+    bool m_bPrimaryStart = false;
+    bool operator==(const SFloatWalkTaskKey&) const = default;
+};
+
+struct SFloatWalkLinkKey {
+    const CSerial* m_pSerial = nullptr;
+    const CTask* m_pStart = nullptr;
+    const CTask* m_pFinish = nullptr;
+    qint64 m_nDelayTime = 0;
+    double m_dDelayRelative = 0.0;
+    qint32 m_nTypeLink = 0;
+    qint32 m_nTypeDelay = 0;
+    bool operator==(const SFloatWalkLinkKey&) const = default;
+};
+
+struct SFloatWalkPackKey {
+    const CPack* m_pPack = nullptr;
+    const CPack* m_pParent = nullptr;
+    qint64 m_timeStart = 0;
+    qint64 m_timeFinish = 0;
+    int m_nCalendarId = 0;
+    qint8 m_bFixTime = 0;
+    bool operator==(const SFloatWalkPackKey&) const = default;
+};
+
+// What the walk leaves in a task's work fields.
+struct SReserveFields {
+    qint64 m_timeEarliestStart = 0;
+    qint64 m_timeLatestFinish = 0;
+    qint64 m_nViewOrder = 0;
+    qint64 m_nScheduleMark = 0;
+    qint64 m_nPassValue = 0;
+};
+
+// Where a stage left each task, by task index.
+struct SFloatWalkStage {
+    std::vector<qint64> start;
+    std::vector<qint64> finish;
+};
+
+// The recorded order of one direction (forward or backward) and what follows from it.
+struct SFloatWalkDirection {
+    SPassRecord record;             // units and links; the chains named by chainTask instead
+    std::vector<int> chainTask;     // by unit: the index of the chain's first task, -1 for a task
+    std::vector<int> unitOf;        // by task index
+    std::vector<int> incomingBegin; // by task index, into incoming
+    std::vector<int> incoming;      // link indexes, in the order of application
+};
+
+struct SFloatWalkMemory {
+    bool m_bValid = false;
+
+    // What the walk read.
+    const CPack* m_pRoot = nullptr;
+    const void* m_pReference = nullptr;
+    std::vector<CTask*> m_tasks;
+    std::vector<SFloatWalkTaskKey> m_keys;
+    std::vector<SFloatWalkLinkKey> m_links;
+    std::vector<SFloatWalkPackKey> m_packs;
+    qint64 m_timeStatus = 0;
+    qint64 m_nSensitivity = 0;
+    quint64 m_nCalendarEdits = 0;
+
+    // How it walked.
+    std::vector<CSerial*> m_detached; // links a begun successor violated, taken out in order
+    bool m_bAlignmentPass = false;    // the alignment's forward pass ran (was not left out)
+    bool m_bOneFrame = false;      // one backward pass served both late plans
+    qint64 m_timeEarlyFinish = 0;
+    SFloatWalkDirection m_forward;
+    SFloatWalkDirection m_backward;
+
+    // Where each stage left the tasks: the alignment's moves, its forward pass, the early
+    // plan, the late plan of the critical path, the late plan of the reserve pass.
+    SFloatWalkStage m_aligned, m_zero, m_early, m_late, m_reserve;
+    // What it wrote.
+    std::vector<SReserveDates> m_dates;
+    std::vector<SReserveFields> m_fields;
+    std::vector<qint64> m_marks;
+
+    // Walks made in full (the first, and each one after a global difference) and in part.
+    qint64 m_nFull = 0;
+    qint64 m_nIncremental = 0;
+    qint64 m_nUnitsRedone = 0;
+};
+
+// The memory of the float walks on this thread: one project at a time (a walk over another
+// project finds nothing of its own there and walks in full).
+SFloatWalkMemory& ThreadFloatWalkMemory();
+
+// PassReserveWithMarks keeping in the memory what the next walk needs to redo only what
+// differs since, and being such a next walk where it can: setMarks is then given only the
+// tasks whose dates or inputs differ, every other task getting its mark from before.
+void PassReserveWithMarks(
+    CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates,
+    const std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>& setMarks,
+    SPassReport* pReport, SFloatWalkMemory* pMemory);
+// BuildCriticalPathAndReserveTime over that memory.
+void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport, SFloatWalkMemory* pMemory);
