@@ -522,8 +522,15 @@ bool CCapacityBuilder::IsRowSelected(int nId)
 CPack* CCapacityBuilder::GetTaskProject(const CTask* pTask) const
 {
     const CPack* pRoot = pTask->GetRootPack();
-    if (!IsContainer(pRoot))
+    if (!IsContainer(pRoot)) {
+        // By project, a single project's groups are its top-level subprojects (and the project
+        // itself for its own tasks): the task belongs to the group above it.
+        if (m_infos.m_arrStructureLevels.contains(9)) {
+            if (CPack* pGroup = GetPackGroup(pTask->m_pParent))
+                return pGroup;
+        }
         return pTask->GetProject();
+    }
     CPack* pParent = pTask->m_pParent;
     if (pParent && pParent != pRoot && !IsContainer(pParent))
         return pParent->GetProject();

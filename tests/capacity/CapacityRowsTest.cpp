@@ -16,6 +16,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QHash>
 #include <QSet>
 
 #include <random>
@@ -86,6 +87,8 @@ class CCapacityRowsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CCapacityRowsTest);
     CPPUNIT_TEST(testProjectGroupsOfSubprojectView);
     CPPUNIT_TEST(testProjectGroupsByCategory);
+    CPPUNIT_TEST(testProjectGroupsOfSingleProject);
+    CPPUNIT_TEST(testRandomSingleProjectGroupsKeepDemand);
     CPPUNIT_TEST(testGroupingOneRowPerPerson);
     CPPUNIT_TEST(testRandomGroupingKeepsEachEmployee);
     CPPUNIT_TEST(testEmployeeCapacityDayCarry);
@@ -167,6 +170,86 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.name, rows[0]->m_pProjectGroup);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nExpectedGroup, rows[0]->m_pProjectGroup->m_nId);
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, 8.0 * nHour, rows[0]->m_dTotalVolume, 1e-6);
+        }
+    }
+
+    // A single project by project: the groups are its top-level subprojects, and the project
+    // itself when it holds tasks of its own; each task lands in the group above it, a task of
+    // a nested pack in its top-level subproject's group.
+    void testProjectGroupsOfSingleProject()
+    {
+        struct SCase {
+            const char* name;
+            bool bOwnTask;
+            qsizetype nRows;
+        };
+        static const SCase cases[] = {
+            {"subprojects only", false, 2},
+            {"with a task of the project", true, 3},
+        };
+        for (const SCase& c : cases) {
+            CModelFixture fx;
+            CPack* pP1 = fx.AddPack(fx.Root(), 10);
+            CPack* pNested = fx.AddPack(pP1, 12);
+            CPack* pP2 = fx.AddPack(fx.Root(), 20);
+            Assign(fx.AddTask(pP1, 11, At(1, 8), 8 * nHour), typeResourceEmployee, nBen, 8 * nHour);
+            Assign(fx.AddTask(pNested, 13, At(2, 8), 4 * nHour), typeResourceEmployee, nBen, 4 * nHour);
+            Assign(fx.AddTask(pP2, 21, At(3, 8), 8 * nHour), typeResourceEmployee, nBen, 8 * nHour);
+            if (c.bOwnTask)
+                Assign(fx.AddTask(fx.Root(), 31, At(4, 8), 2 * nHour), typeResourceEmployee, nBen, 2 * nHour);
+            for (CPack* pPack : {pNested, pP1, pP2, fx.Root()})
+                pPack->UpdateTimeFromChildren();
+            CResourceInfos infos;
+            Build(infos, fx, fx.Root(), 6, 7, typeResourceEmployee, {nBen}); // employee > project
+            const QList<const CResourceInfo*> rows = RowsOf(infos, nBen);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nRows, rows.size());
+            for (const CResourceInfo* pRow : rows) {
+                const double dExpected = pRow->m_pProjectGroup == pP1   ? 12.0 * nHour
+                                         : pRow->m_pProjectGroup == pP2 ? 8.0 * nHour
+                                                                        : 2.0 * nHour;
+                CPPUNIT_ASSERT_MESSAGE(c.name, pRow->m_pProjectGroup == pP1 || pRow->m_pProjectGroup == pP2 ||
+                                                   (c.bOwnTask && pRow->m_pProjectGroup == fx.Root()));
+                CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.name, dExpected, pRow->m_dTotalVolume, 1e-6);
+            }
+        }
+    }
+
+    // Generated single projects by project: the rows' volumes add up to the demand of all
+    // tasks, and each row holds exactly the volume of the tasks below its group.
+    void testRandomSingleProjectGroupsKeepDemand()
+    {
+        std::mt19937 random(113);
+        for (int nRound = 0; nRound < 30; ++nRound) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            const int nPacks = 1 + int(random() % 4);
+            for (int n = 0; n < nPacks; ++n)
+                packs.push_back(fx.AddPack(packs[random() % packs.size()], 100 + n));
+            QHash<const CPack*, double> mapExpected;
+            double dTotal = 0;
+            const int nTasks = 1 + int(random() % 6);
+            for (int n = 0; n < nTasks; ++n) {
+                CPack* pPack = packs[random() % packs.size()];
+                const qint64 nHours = 1 + qint64(random() % 8);
+                Assign(fx.AddTask(pPack, 200 + n, At(1 + n % 5, 8), nHours * nHour), typeResourceEmployee, nBen,
+                       nHours * nHour);
+                // The plain group: the pack right below the root on the way up, or the root.
+                const CPack* pGroup = pPack;
+                while (pGroup->m_pParent && pGroup->m_pParent != fx.Root())
+                    pGroup = pGroup->m_pParent;
+                mapExpected[pGroup] += double(nHours * nHour);
+                dTotal += double(nHours * nHour);
+            }
+            for (auto it = packs.rbegin(); it != packs.rend(); ++it)
+                (*it)->UpdateTimeFromChildren();
+            CResourceInfos infos;
+            Build(infos, fx, fx.Root(), 6, 7, typeResourceEmployee, {nBen});
+            double dSum = 0;
+            for (const CResourceInfo* pRow : RowsOf(infos, nBen)) {
+                CPPUNIT_ASSERT_DOUBLES_EQUAL(mapExpected.value(pRow->m_pProjectGroup), pRow->m_dTotalVolume, 1e-6);
+                dSum += pRow->m_dTotalVolume;
+            }
+            CPPUNIT_ASSERT_DOUBLES_EQUAL(dTotal, dSum, 1e-6);
         }
     }
 
