@@ -29,7 +29,7 @@ constexpr int nProjectXmlVersion = 13;
 constexpr int nTypeSourceProjectXml = 2;
 
 // The maker's stylesheet service, for the export when no stylesheet address is set.
-const char16_t* const pszBuiltInStylesheet = u"https://www.velmorax.com/xsl/project.xsl";
+const char16_t* const pszBuiltInStylesheet = u"https://www.velmorax.com/v6/kalmoro.xsl";
 
 void PrepareDocument(const CXmlDocument& document)
 {

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
@@ -342,6 +343,10 @@ public:
         const QByteArray sis = ReadBytes(strSis);
         CPPUNIT_ASSERT(sis.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
         CPPUNIT_ASSERT(sis.contains("<?xml-stylesheet type=\"text/xsl\" href=\"http"));
+        // The built-in address is the stylesheet service's version 6 path.
+        CPPUNIT_ASSERT(QRegularExpression(QStringLiteral("<\\?xml-stylesheet type=\"text/xsl\" href=\"https?://[^/\"]+/v6/kalmoro\\.xsl\"\\?>"))
+                           .match(QString::fromUtf8(sis))
+                           .hasMatch());
         CPPUNIT_ASSERT(!sis.contains("x-schema:"));
 
         // Byte for byte the serialization of the built form with the same address.
