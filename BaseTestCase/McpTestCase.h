@@ -39,6 +39,15 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testLaufzeitTexte);
     CPPUNIT_TEST(testQuelltextWache);
     CPPUNIT_TEST(testSprachFixture);
+    CPPUNIT_TEST(testTools);
+    CPPUNIT_TEST(testAnalysis);
+    CPPUNIT_TEST(testBasisplan);
+    CPPUNIT_TEST(testReadOnly);
+    CPPUNIT_TEST(testIstDaten);
+    CPPUNIT_TEST(testSitzung);
+    CPPUNIT_TEST(testZeitraumPruefung);
+    CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testSisXmlExport);
     // The message box, recording mode and busy view.
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
@@ -65,6 +74,11 @@ public:
     // bSuccess TRUE: element 0 of the answer's "entries"; FALSE: the whole refusal.
     CMcpJson SyncAbsences(const CMcpJson& entry, int bSuccess = 1);
 
+    // The analysis and the variance report in YAML form; empty with bSuccess FALSE, where the
+    // call must be refused.
+    QString CallReport(int bSuccess = 1);
+    QString CallComparison(int bSuccess = 1);
+
     // The contract tests.
     void testRegistry();
     void testAnnotationen();
@@ -89,6 +103,17 @@ public:
     void testZeitgeberKasten();
     void testAufnahmemodus();
     void testAufnahmemodusWerkzeug();
+
+    // The project tests (McpTestCaseProjekt.cpp).
+    void testTools();
+    void testAnalysis();
+    void testBasisplan();
+    void testReadOnly();
+    void testIstDaten();
+    void testSitzung();
+    void testZeitraumPruefung();
+    void testLagebereich();
+    void testSisXmlExport();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
