@@ -52,6 +52,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST(testAufnahmemodusWerkzeug);
+    CPPUNIT_TEST(testRollbackNachlauf);
+    CPPUNIT_TEST(testAnsichtBeschaeftigt);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -103,6 +105,8 @@ public:
     void testZeitgeberKasten();
     void testAufnahmemodus();
     void testAufnahmemodusWerkzeug();
+    void testRollbackNachlauf();
+    void testAnsichtBeschaeftigt();
 
     // The project tests (McpTestCaseProjekt.cpp).
     void testTools();
