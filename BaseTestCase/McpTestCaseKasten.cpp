@@ -11,9 +11,9 @@
 #include "Main/MainFrm.h"
 #include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/MessageBoxObserver.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
-#include "foundation/MessageBoxObserver.h"
 #include "foundation/UnattendedMode.h"
 #include "platform/TickCount.h"
 
@@ -113,16 +113,17 @@ void CMcpTestCase::testZeitgeberKasten()
             const int nAntwort = (int)VelmMessageBox(QStringLiteral("Plan 130: Kasten %d, Spielart %d"),
                                                      s_faelle[n].nTyp | MB_ICONQUESTION, n, nSpielart);
             const quint32 dwDauer = GetTickCount() - dwVorher;
-            const std::string strMessage = Narrow(QStringLiteral("Typ 0x%1, Spielart %2: Antwort %3 statt %4 nach %5 ms")
-                                                      .arg(s_faelle[n].nTyp, 0, 16)
-                                                      .arg(nSpielart)
-                                                      .arg(nAntwort)
-                                                      .arg(nErwartet)
-                                                      .arg(dwDauer));
+            const std::string strMessage =
+                Narrow(QStringLiteral("Typ 0x%1, Spielart %2: Antwort %3 statt %4 nach %5 ms")
+                           .arg(s_faelle[n].nTyp, 0, 16)
+                           .arg(nSpielart)
+                           .arg(nAntwort)
+                           .arg(nErwartet)
+                           .arg(dwDauer));
             CPPUNIT_ASSERT_MESSAGE(strMessage, nAntwort == nErwartet);
             CPPUNIT_ASSERT_MESSAGE(strMessage, dwDauer >= 900 && dwDauer < 5000);
-            CPPUNIT_ASSERT_MESSAGE(strMessage, beobachter.nShown == nSpielart * (int)std::size(s_faelle)
-                                                                        - (int)std::size(s_faelle) + n + 1);
+            CPPUNIT_ASSERT_MESSAGE(strMessage, beobachter.nShown == nSpielart * (int)std::size(s_faelle) -
+                                                                        (int)std::size(s_faelle) + n + 1);
             CPPUNIT_ASSERT_MESSAGE(strMessage, beobachter.nClosed == beobachter.nShown);
             CPPUNIT_ASSERT_MESSAGE(strMessage, beobachter.nResult == nErwartet);
             CPPUNIT_ASSERT_MESSAGE(strMessage, beobachter.bByTimer);
@@ -176,25 +177,26 @@ void NeuesProjekt(CMcpTestCase& test, const char* pszName, bool bZeitraum)
     test.Call(u"velmorax_project_create",
               CMcpJson::object({{"name", Str(pszName)}, {"discardChanges", CMcpJson::boolean(true)}}));
     if (bZeitraum)
-        test.Call(u"velmorax_project_update", CMcpJson::object({{"start", Str("05.10.2026 08:00")},
-                                                                {"finish", Str("27.11.2026 17:00")}}));
+        test.Call(u"velmorax_project_update",
+                  CMcpJson::object({{"start", Str("05.10.2026 08:00")}, {"finish", Str("27.11.2026 17:00")}}));
 }
 
 SMeilensteinProjekt BaueMeilenstein(CMcpTestCase& test)
 {
     SMeilensteinProjekt projekt;
-    projekt.strTaskUuid = Q(test.Call(u"velmorax_task_create",
-                                      CMcpJson::object({{"name", Str("Entwurf")},
-                                                        {"start", Str("05.10.2026 08:00")},
-                                                        {"durationHours", CMcpJson::number(16)}}))
-                                .at("uuid"));
-    projekt.strMeilensteinUuid = Q(test.Call(u"velmorax_task_create",
-                                             CMcpJson::object({{"name", Str("Entwurf freigegeben")},
+    projekt.strTaskUuid =
+        Q(test.Call(u"velmorax_task_create", CMcpJson::object({{"name", Str("Entwurf")},
+                                                               {"start", Str("05.10.2026 08:00")},
+                                                               {"durationHours", CMcpJson::number(16)}}))
+              .at("uuid"));
+    projekt.strMeilensteinUuid =
+        Q(test.Call(u"velmorax_task_create", CMcpJson::object({{"name", Str("Entwurf freigegeben")},
                                                                {"start", Str("05.10.2026 08:00")},
                                                                {"milestone", CMcpJson::boolean(true)}}))
-                                       .at("uuid"));
-    projekt.abhaengigkeit = CMcpJson::object({{"predecessorUuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))},
-                                              {"successorUuid", CMcpJson::string(McpUtf8(projekt.strMeilensteinUuid))}});
+              .at("uuid"));
+    projekt.abhaengigkeit =
+        CMcpJson::object({{"predecessorUuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))},
+                          {"successorUuid", CMcpJson::string(McpUtf8(projekt.strMeilensteinUuid))}});
     return projekt;
 }
 
@@ -271,8 +273,8 @@ void CMcpTestCase::testAufnahmemodus()
     CMcpTools::DialogModeSet(modus);
     Call(u"velmorax_project_tree_get", CMcpJson::object());
     CPPUNIT_ASSERT(CMcpTools::DialogModeGet().bVisible);
-    Call(u"velmorax_task_update", CMcpJson::object({{"uuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))},
-                                                    {"notes", Str("ohne Kasten")}}));
+    Call(u"velmorax_task_update",
+         CMcpJson::object({{"uuid", CMcpJson::string(McpUtf8(projekt.strTaskUuid))}, {"notes", Str("ohne Kasten")}}));
     CPPUNIT_ASSERT(m_dialogsLetzte.size() == 0);
     CPPUNIT_ASSERT(!CMcpTools::DialogModeGet().bVisible);
 

@@ -118,10 +118,10 @@ void CMcpTestCase::testAnsichtBeschaeftigt()
     Call(u"velmorax_project_create",
          CMcpJson::object({{"name", Str("MCP Ansicht beschaeftigt")}, {"discardChanges", CMcpJson::boolean(true)}}));
     for (int i = 1; i <= 3; ++i)
-        Call(u"velmorax_task_create",
-             CMcpJson::object({{"name", CMcpJson::string("Vorgang " + std::to_string(i))},
-                               {"durationHours", CMcpJson::number(8)}}));
-    Call(u"velmorax_view_state_apply", CMcpJson::object({{"view", CMcpJson::object({{"name", Str("employee_capacity")}})}}));
+        Call(u"velmorax_task_create", CMcpJson::object({{"name", CMcpJson::string("Vorgang " + std::to_string(i))},
+                                                        {"durationHours", CMcpJson::number(8)}}));
+    Call(u"velmorax_view_state_apply",
+         CMcpJson::object({{"view", CMcpJson::object({{"name", Str("employee_capacity")}})}}));
     PumpMessages();
 
     CPPUNIT_ASSERT(m_pKalmoroView != nullptr);

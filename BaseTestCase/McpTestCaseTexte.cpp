@@ -39,8 +39,8 @@ QString SourceRoot()
 // The file's bytes without a leading UTF-8 signature, decoded.
 QString DecodeUtf8(const QByteArray& arrBytes)
 {
-    if (arrBytes.size() >= 3 && (unsigned char)arrBytes[0] == 0xEF && (unsigned char)arrBytes[1] == 0xBB
-        && (unsigned char)arrBytes[2] == 0xBF)
+    if (arrBytes.size() >= 3 && (unsigned char)arrBytes[0] == 0xEF && (unsigned char)arrBytes[1] == 0xBB &&
+        (unsigned char)arrBytes[2] == 0xBF)
         return QString::fromUtf8(arrBytes.constData() + 3, arrBytes.size() - 3);
     return QString::fromUtf8(arrBytes);
 }
@@ -78,50 +78,82 @@ void SammleTexte(const CMcpJson& value, QStringList& arrTexte)
 }
 
 const char* const g_pszDeutscheWoerter[] = {
-    "aber", "alle", "allen", "alles", "als", "auch", "auf", "aus", "bei", "beim", "bereits", "bzw", "dabei",
-    "damit", "dann", "das", "dazu", "dem", "den", "der", "des", "diese", "dieser", "dieses", "durch", "ebenso",
-    "ein", "eine", "einem", "einen", "einer", "eines", "etwa", "fuer", "gegen", "genau", "ggf", "ihre", "ihrer",
-    "immer", "ist", "jede", "jeder", "jedes", "jeweils", "kein", "keine", "keinen", "keiner", "mit", "nicht",
-    "nie", "noch", "nur", "oder", "ohne", "samt", "schon", "seine", "seiner", "sich", "sind", "sonst", "sowie",
-    "statt", "und", "unter", "vom", "von", "vor", "weil", "welche", "welcher", "wenn", "wie", "wird", "wurde",
-    "wurden", "zum", "zur", "zwischen", "aendern", "anlegen", "bleibt", "enthaelt", "entfernt", "erzeugt",
-    "gehoert", "gibt", "heisst", "kommt", "laeuft", "legt", "lesen", "liefert", "loescht", "loeschen", "macht",
-    "nimmt", "setzen", "setzt", "steht", "traegt", "weist", "zeigt", "abstand", "abwesenheit", "abwesenheiten",
-    "angabe", "angaben", "angebot", "anfang", "ansicht", "ansichten", "anzahl", "auslastung", "aufwand",
-    "ausgabe", "auswahl", "basisplan", "bedarf", "beschreibung", "bericht", "bezeichnung", "datei", "datum",
-    "dauer", "eingabe", "einstellung", "einstellungen", "ende", "fehler", "fenster", "fixierung", "fortschritt",
-    "gliederung", "grenze", "hauptprojekt", "kalender", "kapazitaet", "kennung", "kosten", "leiste", "liste",
-    "maschine", "maschinen", "maske", "menge", "mitarbeiter", "monat", "nummer", "nummerierung", "ordner",
-    "personal", "pfad", "pfade", "planung", "projekt", "projekte", "puffer", "qualifikation", "reihenfolge",
-    "reiter", "ressource", "ressourcen", "rolle", "rollen", "sammelprojekt", "schluessel", "sortierung",
-    "spalte", "spalten", "standort", "stichtag", "stunde", "stunden", "tage", "teilprojekt", "teilprojekte",
-    "termin", "termine", "terminierung", "verknuepfung", "verknuepfungen", "verschieben", "vorgang",
-    "vorgaenge", "vorgangs", "vorlage", "werte", "woche", "zeile", "zeilen", "zeitraum", "zuweisung",
-    "zuweisungen", "zustand",
+    "aber",          "alle",          "allen",        "alles",
+    "als",           "auch",          "auf",          "aus",
+    "bei",           "beim",          "bereits",      "bzw",
+    "dabei",         "damit",         "dann",         "das",
+    "dazu",          "dem",           "den",          "der",
+    "des",           "diese",         "dieser",       "dieses",
+    "durch",         "ebenso",        "ein",          "eine",
+    "einem",         "einen",         "einer",        "eines",
+    "etwa",          "fuer",          "gegen",        "genau",
+    "ggf",           "ihre",          "ihrer",        "immer",
+    "ist",           "jede",          "jeder",        "jedes",
+    "jeweils",       "kein",          "keine",        "keinen",
+    "keiner",        "mit",           "nicht",        "nie",
+    "noch",          "nur",           "oder",         "ohne",
+    "samt",          "schon",         "seine",        "seiner",
+    "sich",          "sind",          "sonst",        "sowie",
+    "statt",         "und",           "unter",        "vom",
+    "von",           "vor",           "weil",         "welche",
+    "welcher",       "wenn",          "wie",          "wird",
+    "wurde",         "wurden",        "zum",          "zur",
+    "zwischen",      "aendern",       "anlegen",      "bleibt",
+    "enthaelt",      "entfernt",      "erzeugt",      "gehoert",
+    "gibt",          "heisst",        "kommt",        "laeuft",
+    "legt",          "lesen",         "liefert",      "loescht",
+    "loeschen",      "macht",         "nimmt",        "setzen",
+    "setzt",         "steht",         "traegt",       "weist",
+    "zeigt",         "abstand",       "abwesenheit",  "abwesenheiten",
+    "angabe",        "angaben",       "angebot",      "anfang",
+    "ansicht",       "ansichten",     "anzahl",       "auslastung",
+    "aufwand",       "ausgabe",       "auswahl",      "basisplan",
+    "bedarf",        "beschreibung",  "bericht",      "bezeichnung",
+    "datei",         "datum",         "dauer",        "eingabe",
+    "einstellung",   "einstellungen", "ende",         "fehler",
+    "fenster",       "fixierung",     "fortschritt",  "gliederung",
+    "grenze",        "hauptprojekt",  "kalender",     "kapazitaet",
+    "kennung",       "kosten",        "leiste",       "liste",
+    "maschine",      "maschinen",     "maske",        "menge",
+    "mitarbeiter",   "monat",         "nummer",       "nummerierung",
+    "ordner",        "personal",      "pfad",         "pfade",
+    "planung",       "projekt",       "projekte",     "puffer",
+    "qualifikation", "reihenfolge",   "reiter",       "ressource",
+    "ressourcen",    "rolle",         "rollen",       "sammelprojekt",
+    "schluessel",    "sortierung",    "spalte",       "spalten",
+    "standort",      "stichtag",      "stunde",       "stunden",
+    "tage",          "teilprojekt",   "teilprojekte", "termin",
+    "termine",       "terminierung",  "verknuepfung", "verknuepfungen",
+    "verschieben",   "vorgang",       "vorgaenge",    "vorgangs",
+    "vorlage",       "werte",         "woche",        "zeile",
+    "zeilen",        "zeitraum",      "zuweisung",    "zuweisungen",
+    "zustand",
 };
 static_assert(std::size(g_pszDeutscheWoerter) == 197);
 
 const char* const g_pszLaufzeitDeutsch[] = {
-    "muss", "darf", "fehlt", "kein", "keine", "keinen", "erlaubt", "erwartet", "erhalten", "nicht", "zuerst",
-    "bereits", "gefunden", "unbekannt", "eine", "einen", "einer", "wird", "werden", "sind", "steht", "liegt",
-    "gilt", "gelten", "braucht", "verlangt", "angeben", "setzen", "vorgang", "vorgaenge", "ressource",
-    "ansicht", "zeile", "spalte", "eintrag",
+    "muss",   "darf",    "fehlt",     "kein",      "keine",     "keinen", "erlaubt", "erwartet", "erhalten",
+    "nicht",  "zuerst",  "bereits",   "gefunden",  "unbekannt", "eine",   "einen",   "einer",    "wird",
+    "werden", "sind",    "steht",     "liegt",     "gilt",      "gelten", "braucht", "verlangt", "angeben",
+    "setzen", "vorgang", "vorgaenge", "ressource", "ansicht",   "zeile",  "spalte",  "eintrag",
 };
 static_assert(std::size(g_pszLaufzeitDeutsch) == 35);
 
 const char* const g_pszLaufzeitEnglisch[] = {
-    "must", "permitted", "expected", "received", "missing", "unknown", "invalid",
-    "required", "allowed", "cannot", "please", "exceeds", "already", "instead",
+    "must",     "permitted", "expected", "received", "missing", "unknown", "invalid",
+    "required", "allowed",   "cannot",   "please",   "exceeds", "already", "instead",
 };
 static_assert(std::size(g_pszLaufzeitEnglisch) == 14);
 
 const char* const g_pszWacheWoerter[] = {
-    "muss", "darf", "fehlt", "kein", "keine", "keinen", "keiner", "erlaubt", "erwartet", "erhalten", "nicht",
-    "zuerst", "bereits", "gefunden", "unbekannt", "unbekannte", "unbekannter", "unbekanntes", "eine", "einen",
-    "einer", "wird", "werden", "sind", "ist", "steht", "liegt", "gilt", "gelten", "braucht", "verlangt",
-    "angeben", "setzen", "vorgang", "vorgaenge", "ressourcen", "ansicht", "zeile", "spalte", "eintrag",
-    "zulaessig", "hoechstens", "mindestens", "schemafehler", "pflichtfeld", "ungueltig", "ungueltige",
-    "ungueltiger", "ungueltiges", "interner", "hauptfenster", "sitzung", "anfrage", "dokument",
+    "muss",       "darf",         "fehlt",       "kein",        "keine",      "keinen",      "keiner",
+    "erlaubt",    "erwartet",     "erhalten",    "nicht",       "zuerst",     "bereits",     "gefunden",
+    "unbekannt",  "unbekannte",   "unbekannter", "unbekanntes", "eine",       "einen",       "einer",
+    "wird",       "werden",       "sind",        "ist",         "steht",      "liegt",       "gilt",
+    "gelten",     "braucht",      "verlangt",    "angeben",     "setzen",     "vorgang",     "vorgaenge",
+    "ressourcen", "ansicht",      "zeile",       "spalte",      "eintrag",    "zulaessig",   "hoechstens",
+    "mindestens", "schemafehler", "pflichtfeld", "ungueltig",   "ungueltige", "ungueltiger", "ungueltiges",
+    "interner",   "hauptfenster", "sitzung",     "anfrage",     "dokument",
 };
 static_assert(std::size(g_pszWacheWoerter) == 54);
 
@@ -194,8 +226,9 @@ void CMcpTestCase::testDokuBestand()
                            ReadDocNumber(strDoc, QStringLiteral("veröffentlichte Werkzeuge"), &nPublished));
     CPPUNIT_ASSERT_MESSAGE("Zeile 'davon nur lesend' fehlt",
                            ReadDocNumber(strDoc, QStringLiteral("davon nur lesend"), &nReadOnly));
-    CPPUNIT_ASSERT_MESSAGE("Zeile 'reservierte Namen' fehlt",
-                           ReadDocNumber(strDoc, QStringLiteral("reservierte Namen (nicht veröffentlicht)"), &nReserved));
+    CPPUNIT_ASSERT_MESSAGE(
+        "Zeile 'reservierte Namen' fehlt",
+        ReadDocNumber(strDoc, QStringLiteral("reservierte Namen (nicht veröffentlicht)"), &nReserved));
 
     const CMcpToolTable& registry = CMcpTools::Registry();
     int nRegistryReadOnly = 0;
@@ -205,15 +238,18 @@ void CMcpTestCase::testDokuBestand()
     }
     int nReservedNames = 0;
     McpReservedToolNames(nReservedNames);
-    CPPUNIT_ASSERT_EQUAL_MESSAGE("Doku und Registry nennen verschiedene Werkzeugzahlen", (int)registry.size(), nPublished);
-    CPPUNIT_ASSERT_EQUAL_MESSAGE("Doku und Registry nennen verschiedene Nur-Lesen-Zahlen", nRegistryReadOnly, nReadOnly);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("Doku und Registry nennen verschiedene Werkzeugzahlen", (int)registry.size(),
+                                 nPublished);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("Doku und Registry nennen verschiedene Nur-Lesen-Zahlen", nRegistryReadOnly,
+                                 nReadOnly);
     CPPUNIT_ASSERT_EQUAL_MESSAGE("Doku und Registry nennen verschiedene Zahlen reservierter Namen", nReservedNames,
                                  nReserved);
 
     const QString strZeile = QStringLiteral("| davon nur lesend |");
     const qsizetype nErste = strDoc.indexOf(strZeile);
     const QString strRest = strDoc.mid(nErste + strZeile.size());
-    CPPUNIT_ASSERT_MESSAGE("Die Zeile 'davon nur lesend' steht mehr als einmal in der Doku", strRest.indexOf(strZeile) == -1);
+    CPPUNIT_ASSERT_MESSAGE("Die Zeile 'davon nur lesend' steht mehr als einmal in der Doku",
+                           strRest.indexOf(strZeile) == -1);
 }
 
 void CMcpTestCase::testHandlerTabelle()
@@ -222,8 +258,9 @@ void CMcpTestCase::testHandlerTabelle()
     int nEintraege = 0;
     for (const SMcpToolEntry& entry : CMcpTools::Registry()) {
         const QString strZeile = QStringLiteral("| `%1` | `CMcpTools::").arg(entry.strName);
-        CPPUNIT_ASSERT_MESSAGE(Narrow(entry.strName + QStringLiteral(" fehlt in der Handler-Tabelle von 04_mcp_server.md")),
-                               strDoc.indexOf(strZeile) >= 0);
+        CPPUNIT_ASSERT_MESSAGE(
+            Narrow(entry.strName + QStringLiteral(" fehlt in der Handler-Tabelle von 04_mcp_server.md")),
+            strDoc.indexOf(strZeile) >= 0);
         ++nEintraege;
     }
     const QString strZelle = QStringLiteral("| `CMcpTools::");
@@ -253,8 +290,8 @@ void CMcpTestCase::testVertragSprache()
             for (qsizetype k = 0; k < strText.size(); ++k)
                 CPPUNIT_ASSERT_MESSAGE(strMessage, strText[k] >= u' ' && strText[k] <= u'~');
             QString strWort;
-            CPPUNIT_ASSERT_MESSAGE(strMessage + " [" + Narrow(strWort) + "]",
-                                   !FindeSperrwort(strText, g_pszDeutscheWoerter, std::size(g_pszDeutscheWoerter), &strWort));
+            CPPUNIT_ASSERT_MESSAGE(
+                strMessage, !FindeSperrwort(strText, g_pszDeutscheWoerter, std::size(g_pszDeutscheWoerter), &strWort));
         }
     }
     CPPUNIT_ASSERT(nTexte > 700);
@@ -272,7 +309,8 @@ void CMcpTestCase::testLaufzeitTexte()
     for (unsigned nId = IDS_MCP_TEXT_FIRST; nId <= IDS_MCP_TEXT_LAST; ++nId) {
         const QString strPrefix = QStringLiteral("IDS %1 (%2): ").arg(nId).arg(strSprache);
         QString strText;
-        CPPUNIT_ASSERT_MESSAGE(Narrow(strPrefix + QStringLiteral("fehlt in der Stringtabelle")), LoadText(nId, &strText));
+        CPPUNIT_ASSERT_MESSAGE(Narrow(strPrefix + QStringLiteral("fehlt in der Stringtabelle")),
+                               LoadText(nId, &strText));
         CPPUNIT_ASSERT_MESSAGE(Narrow(strPrefix + QStringLiteral("ist leer")), !strText.isEmpty());
         ++nTexte;
         const std::string strMessage = Narrow(strPrefix + strText);
@@ -288,8 +326,8 @@ void CMcpTestCase::testLaufzeitTexte()
         QString strTreffer;
         if (strSprache == u"en") {
             for (qsizetype k = 0; k < strText.size(); ++k)
-                CPPUNIT_ASSERT_MESSAGE(strMessage, (strText[k] >= u' ' && strText[k] <= u'~') || strText[k] == u'\n'
-                                                       || strText[k] == u'\r' || strText[k] == u'\t');
+                CPPUNIT_ASSERT_MESSAGE(strMessage, (strText[k] >= u' ' && strText[k] <= u'~') || strText[k] == u'\n' ||
+                                                       strText[k] == u'\r' || strText[k] == u'\t');
             CPPUNIT_ASSERT_MESSAGE(strMessage, !FindeSperrwort(strText, g_pszLaufzeitDeutsch,
                                                                std::size(g_pszLaufzeitDeutsch), &strTreffer));
         } else if (strSprache == u"de") {
@@ -331,9 +369,10 @@ QStringList WacheLiteralDateien()
 QStringList WacheFehlerDateien()
 {
     QStringList arrDateien;
-    const QStringList arrNamen = QDir(SourceRoot() + QStringLiteral("/BaseCalss/pool"))
-                                     .entryList({QStringLiteral("ResourceImport*.cpp"), QStringLiteral("ResourceReference*.cpp")},
-                                                QDir::Files, QDir::Name);
+    const QStringList arrNamen =
+        QDir(SourceRoot() + QStringLiteral("/BaseCalss/pool"))
+            .entryList({QStringLiteral("ResourceImport*.cpp"), QStringLiteral("ResourceReference*.cpp")}, QDir::Files,
+                       QDir::Name);
     for (const QString& strName : arrNamen)
         arrDateien.append(QStringLiteral("BaseCalss/pool/") + strName);
     return arrDateien;
@@ -391,8 +430,8 @@ void CMcpTestCase::testQuelltextWache()
                         Narrow(QStringLiteral("%1:%2: ").arg(strDatei).arg(nZeile) + strText);
                     for (QChar chText : strText) {
                         const char16_t c = chText.unicode();
-                        CPPUNIT_ASSERT_MESSAGE(strMessage, c != 0x00E4 && c != 0x00F6 && c != 0x00FC && c != 0x00C4
-                                                               && c != 0x00D6 && c != 0x00DC && c != 0x00DF);
+                        CPPUNIT_ASSERT_MESSAGE(strMessage, c != 0x00E4 && c != 0x00F6 && c != 0x00FC && c != 0x00C4 &&
+                                                               c != 0x00D6 && c != 0x00DC && c != 0x00DF);
                     }
                     QString strTreffer;
                     CPPUNIT_ASSERT_MESSAGE(strMessage, !FindeSperrwort(strText, g_pszWacheWoerter,
@@ -460,8 +499,9 @@ void CMcpTestCase::testSprachFixture()
                   McpJsonSerialize(CMcpTools::ToolsList()));
 
     Call(u"velmorax_project_create", CMcpJson::object({{"discardChanges", CMcpJson::boolean(true)}}));
-    const CMcpJson task = Call(u"velmorax_task_create", CMcpJson::object({{"name", CMcpJson::string("Fixture")},
-                                                                          {"durationHours", CMcpJson::number(8)}}));
+    const CMcpJson task =
+        Call(u"velmorax_task_create",
+             CMcpJson::object({{"name", CMcpJson::string("Fixture")}, {"durationHours", CMcpJson::number(8)}}));
     const QString strTask = McpQString(task.at("uuid").as_string());
 
     static const struct {
