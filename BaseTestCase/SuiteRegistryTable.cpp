@@ -7,6 +7,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"Calendar", "CCalendarTestCase"},
         {"ColumnWidth", "CColumnWidthTestCase"},
         {"Mcp", "CMcpTestCase"},
+        {"McpNet", "CMcpNetTestCase"},
         {"Placement", "CPlacementTestCase"},
         {"StdioFile", "CStdioFileTestCase"},
         {"Period", "CPeriodTestCase"},
