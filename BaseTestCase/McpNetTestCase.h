@@ -54,6 +54,7 @@ class CMcpNetTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testFehlerSprache);
     CPPUNIT_TEST(testKeepAliveUndGrenzen);
     CPPUNIT_TEST(testKastenOffen);
+    CPPUNIT_TEST(testAntwortGroesse);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -87,6 +88,7 @@ public:
     void testFehlerSprache();
     void testKeepAliveUndGrenzen();
     void testKastenOffen();
+    void testAntwortGroesse();
 
     int m_nPort = 0;
     std::string m_strSession;

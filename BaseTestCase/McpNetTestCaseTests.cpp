@@ -540,3 +540,68 @@ void CMcpNetTestCase::testKastenOffen()
         Exchange(BuildPost(ToolCall(10, "velmorax_project_create", "{\"discardChanges\":true}"), true, true)));
     CPPUNIT_ASSERT(!IsError(result));
 }
+
+void CMcpNetTestCase::testAntwortGroesse()
+{
+    Initialize();
+    CMcpJson result = JsonRpcResult(Exchange(BuildPost(
+        ToolCall(1, "velmorax_project_create", "{\"name\":\"McpNet Groesse\",\"discardChanges\":true}"), true, true)));
+    CPPUNIT_ASSERT(!IsError(result));
+    const std::string strEntwurf =
+        ToolCall(2, "velmorax_task_create", "{\"name\":\"Entwurf\",\"start\":\"05.10.2026 08:00\",\"durationHours\":16}");
+    for (int n = 0; n < 2; ++n)
+        CPPUNIT_ASSERT(!IsError(JsonRpcResult(Exchange(BuildPost(strEntwurf, true, true)))));
+
+    const std::string strBaum = BuildPost(ToolCall(3, "velmorax_project_tree_get", "{}"), true, true);
+    g_settings.Mcp.nMaxResponseBytes = 0;
+    const SMcpHttpResponse ohne = Exchange(strBaum);
+    CPPUNIT_ASSERT_EQUAL(200, ohne.nStatus);
+    const size_t nN = ohne.strBody.size();
+    g_settings.Mcp.nMaxResponseBytes = 900000;
+    CPPUNIT_ASSERT(size_t(g_settings.Mcp.nMaxResponseBytes) > nN);
+    const SMcpHttpResponse mit = Exchange(strBaum);
+    CPPUNIT_ASSERT(ohne.strBody == mit.strBody);
+    g_settings.Mcp.nMaxResponseBytes = int(nN);
+    const SMcpHttpResponse genau = Exchange(strBaum);
+    CPPUNIT_ASSERT(ohne.strBody == genau.strBody);
+    g_settings.Mcp.nMaxResponseBytes = int(nN) - 1;
+    const SMcpHttpResponse zuGross = Exchange(strBaum);
+    result = JsonRpcResult(zuGross);
+    CPPUNIT_ASSERT_MESSAGE(zuGross.strBody, IsError(result));
+    CPPUNIT_ASSERT(!result.has_field("structuredContent"));
+    CPPUNIT_ASSERT(result.at("_meta").at("errorCode").as_string() == "response_too_large");
+    CPPUNIT_ASSERT(CMcpError::IsKnown(McpQString(result.at("_meta").at("errorCode").as_string())));
+    CPPUNIT_ASSERT_EQUAL(int64_t(nN), result.at("_meta").at("responseBytes").as_number().to_int64());
+    CPPUNIT_ASSERT_EQUAL(int64_t(nN) - 1, result.at("_meta").at("limitBytes").as_number().to_int64());
+    const std::string strText = result.at("content").at(0).at("text").as_string();
+    CPPUNIT_ASSERT(strText.find("errorCode: response_too_large\n") == 0);
+    CPPUNIT_ASSERT(strText.find("velmorax_project_tree_get") != std::string::npos);
+    CPPUNIT_ASSERT(strText.find(std::to_string(nN)) != std::string::npos);
+    CPPUNIT_ASSERT(strText.find(std::to_string(nN - 1)) != std::string::npos);
+    CPPUNIT_ASSERT(strText.find("'rootUuids'") != std::string::npos);
+    const CMcpJson kinder = result.at("_meta").at("children");
+    CPPUNIT_ASSERT_EQUAL(size_t(2), kinder.size());
+    for (size_t n = 0; n < kinder.size(); ++n) {
+        CPPUNIT_ASSERT_EQUAL(0, kinder.at(n).at("descendantCount").as_integer());
+        CPPUNIT_ASSERT(kinder.at(n).at("bytes").as_number().to_int64() > 0);
+        CPPUNIT_ASSERT(strText.find(kinder.at(n).at("uuid").as_string()) != std::string::npos);
+    }
+    CPPUNIT_ASSERT(zuGross.strBody.size() < 4000);
+
+    g_settings.Mcp.nMaxResponseBytes = 10;
+    result = JsonRpcResult(Exchange(BuildPost(ToolCall(4, "velmorax_project_conflict_list", "{}"), true, true)));
+    CPPUNIT_ASSERT(IsError(result));
+    CPPUNIT_ASSERT(result.at("_meta").at("errorCode").as_string() == "response_too_large");
+    CPPUNIT_ASSERT(result.at("content").at(0).at("text").as_string().find("'category'") != std::string::npos);
+    result = JsonRpcResult(Exchange(BuildPost(
+        ToolCall(5, "velmorax_task_create", "{\"name\":\"Abnahme\",\"start\":\"07.10.2026 08:00\",\"durationHours\":8}"),
+        true, true)));
+    CPPUNIT_ASSERT(!IsError(result));
+    CPPUNIT_ASSERT(result.has_field("structuredContent"));
+    CPPUNIT_ASSERT(!result.has_field("_meta"));
+    const SMcpHttpResponse liste =
+        Exchange(BuildPost("{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"tools/list\",\"params\":{}}", true, true));
+    CPPUNIT_ASSERT_EQUAL(200, liste.nStatus);
+    CPPUNIT_ASSERT(Json(liste).at("result").at("tools").size() > 0);
+    g_settings.Mcp.nMaxResponseBytes = m_nSavedMaxResponseBytes;
+}
