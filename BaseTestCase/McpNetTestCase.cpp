@@ -250,6 +250,7 @@ void CMcpNetTestCase::setUp()
 void CMcpNetTestCase::tearDown()
 {
     CMcpServer::Stop();
+    CMcpServer::SetLimits(0, 0, 0);
     g_settings.Mcp.bReadOnly = m_bSavedReadOnly;
     g_settings.Mcp.strApiKey = m_strSavedApiKey;
     g_settings.Mcp.nMaxResponseBytes = m_nSavedMaxResponseBytes;

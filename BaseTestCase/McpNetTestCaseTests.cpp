@@ -446,6 +446,20 @@ void CMcpNetTestCase::testKeepAliveUndGrenzen()
     const SMcpHttpResponse gross = Exchange(strGross, 15000);
     CPPUNIT_ASSERT_MESSAGE("ein ueberlanger Rumpf darf keine Antwort erzeugen", gross.nStatus == 0);
     CPPUNIT_ASSERT_EQUAL(0, ErrorCode(Exchange(BuildPost("{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"ping\"}", true, true))));
+
+    // Slow clients: a request must arrive whole within the request deadline (shortened here),
+    // so a head that never ends and a body that never comes are dropped without an answer
+    // instead of holding their connection; the session goes on being served.
+    CMcpServer::SetLimits(500, 0, 0);
+    const std::string strKopf = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + KeyLine() + strLines;
+    const SMcpHttpResponse ohneEnde = Exchange(strKopf, 15000);
+    CPPUNIT_ASSERT_MESSAGE("ein unvollstaendiger Kopf darf keine Antwort erzeugen", ohneEnde.nStatus == 0);
+    const std::string strPing4 = "{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"ping\"}";
+    const std::string strMitRumpf = BuildRawRequest(strPing4, strLines, false);
+    const SMcpHttpResponse ohneRumpf = Exchange(strMitRumpf.substr(0, strMitRumpf.size() - strPing4.size()), 15000);
+    CPPUNIT_ASSERT_MESSAGE("ein ausbleibender Rumpf darf keine Antwort erzeugen", ohneRumpf.nStatus == 0);
+    CMcpServer::SetLimits(0, 0, 0);
+    CPPUNIT_ASSERT_EQUAL(0, ErrorCode(Exchange(BuildPost("{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"ping\"}", true, true))));
 }
 
 namespace {
