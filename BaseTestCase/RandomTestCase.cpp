@@ -224,6 +224,18 @@ void CRandomTestCase::RunFixture(const QString& strFixture)
         }
     } keep{m_strCommandFile};
     RunProject(m_strCommandFile, true);
+    // The committed files and the generation together perform every kind that does something
+    // (94 and 95 do nothing by design).
+    if (!qEnvironmentVariableIsSet("VELM_RANDOM_COMMANDS")) {
+        QStringList never;
+        for (int k = 0; k < 94; ++k) {
+            if (m_nPerformed[size_t(k)] == 0)
+                never << QString::number(k);
+        }
+        CPPUNIT_ASSERT_MESSAGE(
+            QStringLiteral("kinds never performed: %1").arg(never.join(QStringLiteral(", "))).toStdString(),
+            never.isEmpty());
+    }
 }
 
 QString CRandomTestCase::ProjectText() const
