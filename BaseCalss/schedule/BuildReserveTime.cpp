@@ -935,8 +935,10 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         SFloatWalkMemory& memory = *pMemory;
         memory.m_forward.record = std::move(recordForward);
         memory.m_backward.record = std::move(recordBackward);
-        const bool bSound =
-            IndexDirection(memory.m_forward, forwardNet) & IndexDirection(memory.m_backward, **backward);
+        // Both directions are indexed, whatever the first gives.
+        const bool bForwardSound = IndexDirection(memory.m_forward, forwardNet);
+        const bool bBackwardSound = IndexDirection(memory.m_backward, **backward);
+        const bool bSound = bForwardSound && bBackwardSound;
         memory.m_bValid = bSound && inputs.bEligible && !reportForward.m_bCycle &&
                           !reportBackward.m_bCycle && forwardNet.m_tasks.size() == tasks.size() &&
                           (*backward)->m_tasks.size() == tasks.size();
