@@ -45,6 +45,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testReadOnly);
     CPPUNIT_TEST(testIstDaten);
     CPPUNIT_TEST(testSitzung);
+    CPPUNIT_TEST(testZusatzansicht);
+    CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSisXmlExport);
@@ -118,6 +120,10 @@ public:
     void testZeitraumPruefung();
     void testLagebereich();
     void testSisXmlExport();
+
+    // The view tests (McpTestCaseAnsicht.cpp).
+    void testZusatzansicht();
+    void testDialog();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
