@@ -45,6 +45,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testReadOnly);
     CPPUNIT_TEST(testIstDaten);
     CPPUNIT_TEST(testSitzung);
+    CPPUNIT_TEST(testZeitskala);
     CPPUNIT_TEST(testZusatzansicht);
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
@@ -122,6 +123,7 @@ public:
     void testSisXmlExport();
 
     // The view tests (McpTestCaseAnsicht.cpp).
+    void testZeitskala();
     void testZusatzansicht();
     void testDialog();
 

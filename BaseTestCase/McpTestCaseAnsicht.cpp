@@ -1,15 +1,20 @@
-// The view tests of the MCP suite: the secondary view below an analysis view
+// The view tests of the MCP suite: the time scale, the secondary view below an analysis view
 // with its resource type and cost curve, the options of the resource views, and the
 // properties panel.
+#include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/SelfTestData.h"
 #include "Main/MainFrm.h"
+#include "foundation/LockFiles.h"
 
 #include <cppunit/TestAssert.h>
+
+#include <QFile>
 
 #include <string>
 #include <utility>
@@ -47,7 +52,115 @@ CMcpJson N(int n)
 {
     return CMcpJson::number(n);
 }
+
+// The unit of the scale's current level.
+std::string ErwarteteZeiteinheit(const CConfig* pConfig)
+{
+    static const char* const pszEinheiten[] = {"quarter", "month", "week", "day", "shift", "hour", "minute"};
+    const int nLevel = pConfig->GetScalePosTime();
+    if (nLevel == 0)
+        return "year";
+    if (nLevel < 1 || nLevel > 21)
+        return std::string();
+    return pszEinheiten[(nLevel - 1) / 3];
+}
 } // namespace
+
+void CMcpTestCase::testZeitskala()
+{
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Zeitskala")}, {"discardChanges", B(true)}}));
+    Call(u"velmorax_project_update",
+         Obj({{"start", J("05.10.2026 08:00")}, {"finish", J("27.11.2026 17:00")}, {"fixed", B(true)}}));
+    Call(u"velmorax_task_create",
+         Obj({{"name", J("Vorgang A")}, {"start", J("05.10.2026 08:00")}, {"durationHours", N(16)}}));
+    const CConfig* pConfig = m_pMainFrame->GetActiveDocument()->m_pBase->m_pMainPack->GetConfig();
+    CPPUNIT_ASSERT(pConfig);
+
+    CMcpJson scale = CallZeitskala();
+    CPPUNIT_ASSERT(scale.at("level").as_integer() == 10);
+    CPPUNIT_ASSERT(S(scale, "unit") == "day");
+    CPPUNIT_ASSERT(scale.at("subdivision").as_integer() == 1);
+    CPPUNIT_ASSERT(!S(scale, "label").empty());
+
+    for (int n = 0; n <= 21; ++n) {
+        scale = Call(u"velmorax_timescale_apply", Obj({{"level", N(n)}}));
+        CPPUNIT_ASSERT(scale.at("level").as_integer() == n);
+        CPPUNIT_ASSERT(pConfig->GetScalePosTime() == n);
+        CPPUNIT_ASSERT(S(scale, "unit") == ErwarteteZeiteinheit(pConfig));
+        CPPUNIT_ASSERT(!S(scale, "label").empty());
+        if (pConfig->GetScalePosTime() == 0) {
+            CPPUNIT_ASSERT(!scale.has_field("subdivision"));
+        } else {
+            const int nTeil = scale.at("subdivision").as_integer();
+            CPPUNIT_ASSERT(nTeil >= 1 && nTeil <= 3);
+        }
+        CPPUNIT_ASSERT(McpJsonSerialize(CallZeitskala()) == McpJsonSerialize(scale));
+    }
+
+    // By level or by unit and subdivision: the same scale.
+    const CMcpJson ueberStufe = Call(u"velmorax_timescale_apply", Obj({{"level", N(8)}}));
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("day")}}));
+    const CMcpJson ueberEinheit =
+        Call(u"velmorax_timescale_apply", Obj({{"unit", J("week")}, {"subdivision", N(2)}}));
+    CPPUNIT_ASSERT(McpJsonSerialize(ueberStufe) == McpJsonSerialize(ueberEinheit));
+
+    scale = Call(u"velmorax_timescale_apply", Obj({{"unit", J("month")}}));
+    CPPUNIT_ASSERT(scale.at("level").as_integer() == 4);
+    CPPUNIT_ASSERT(scale.at("subdivision").as_integer() == 1);
+    scale = Call(u"velmorax_timescale_apply", Obj({{"unit", J("year")}}));
+    CPPUNIT_ASSERT(scale.at("level").as_integer() == 0);
+    CPPUNIT_ASSERT(!scale.has_field("subdivision"));
+
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("year")}, {"subdivision", N(2)}}), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(22)}}), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(-1)}}), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("jahrzehnt")}}), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("week")}, {"subdivision", N(4)}}), 0);
+    Call(u"velmorax_timescale_apply", Obj(), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(8)}, {"unit", J("week")}}), 0);
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(8)}, {"subdivision", N(2)}}), 0);
+    CPPUNIT_ASSERT(pConfig->GetScalePosTime() == 0);
+    CPPUNIT_ASSERT(CConfig::GetScalePosTimeCount() == 21);
+
+    scale = Call(u"velmorax_timescale_apply", Obj({{"unit", J("minute")}, {"subdivision", N(3)}}));
+    CPPUNIT_ASSERT(scale.at("level").as_integer() == 21);
+    CPPUNIT_ASSERT(S(scale, "unit") == "minute");
+    CPPUNIT_ASSERT(scale.at("subdivision").as_integer() == 3);
+    CPPUNIT_ASSERT(pConfig->GetScalePosTime() == 21);
+
+    // The scale is no part of the project's data.
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(0)}}));
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("day")}}));
+    const CMcpJson vorher = Call(u"velmorax_project_tree_get", Obj());
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("hour")}, {"subdivision", N(3)}}));
+    CPPUNIT_ASSERT(McpJsonSerialize(vorher) == McpJsonSerialize(Call(u"velmorax_project_tree_get", Obj())));
+
+    // Setting the level already set adds no undo step.
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(12)}}));
+    Call(u"velmorax_timescale_apply", Obj({{"level", N(12)}}));
+    // Undo and redo put back the project's tree, the view configuration with it: looked up anew.
+    Call(u"velmorax_history_undo", Obj());
+    pConfig = m_pMainFrame->GetActiveDocument()->m_pBase->m_pMainPack->GetConfig();
+    CPPUNIT_ASSERT(pConfig->GetScalePosTime() == 18);
+    Call(u"velmorax_history_redo", Obj());
+    pConfig = m_pMainFrame->GetActiveDocument()->m_pBase->m_pMainPack->GetConfig();
+    CPPUNIT_ASSERT(pConfig->GetScalePosTime() == 12);
+
+    // The scale travels with the project file.
+    const QString strDatei = GetSelfTestTempFolder() + QStringLiteral("/McpZeitskalaTest.kpj");
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+    const CMcpJson gespeichert =
+        Call(u"velmorax_timescale_apply", Obj({{"unit", J("quarter")}, {"subdivision", N(3)}}));
+    Call(u"velmorax_project_file_save_as", Obj({{"path", McpJsonString(strDatei)}}));
+    Call(u"velmorax_timescale_apply", Obj({{"unit", J("minute")}}));
+    Call(u"velmorax_project_file_open", Obj({{"path", McpJsonString(strDatei)}, {"discardChanges", B(true)}}));
+    CPPUNIT_ASSERT(McpJsonSerialize(CallZeitskala()) == McpJsonSerialize(gespeichert));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+}
 
 void CMcpTestCase::testZusatzansicht()
 {
