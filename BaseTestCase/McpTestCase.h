@@ -50,6 +50,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
     // The message box, recording mode and busy view.
     CPPUNIT_TEST(testZeitgeberKasten);
@@ -126,6 +127,7 @@ public:
     void testZeitskala();
     void testZusatzansicht();
     void testDialog();
+    void testZusatzansichtWechsel();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -2,6 +2,7 @@
 // with its resource type and cost curve, the options of the resource views, and the
 // properties panel.
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
@@ -100,8 +101,7 @@ void CMcpTestCase::testZeitskala()
     // By level or by unit and subdivision: the same scale.
     const CMcpJson ueberStufe = Call(u"velmorax_timescale_apply", Obj({{"level", N(8)}}));
     Call(u"velmorax_timescale_apply", Obj({{"unit", J("day")}}));
-    const CMcpJson ueberEinheit =
-        Call(u"velmorax_timescale_apply", Obj({{"unit", J("week")}, {"subdivision", N(2)}}));
+    const CMcpJson ueberEinheit = Call(u"velmorax_timescale_apply", Obj({{"unit", J("week")}, {"subdivision", N(2)}}));
     CPPUNIT_ASSERT(McpJsonSerialize(ueberStufe) == McpJsonSerialize(ueberEinheit));
 
     scale = Call(u"velmorax_timescale_apply", Obj({{"unit", J("month")}}));
@@ -254,8 +254,8 @@ void CMcpTestCase::testDialog()
     CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_property_panel_get", Obj())) == McpJsonSerialize(dialog));
 
     const std::string strLetzter = tabs.at(tabs.size() - 1).as_string();
-    CMcpJson answer = Call(u"velmorax_property_panel_open",
-                           Obj({{"uuid", J(strTaskUuid.c_str())}, {"tab", J(strLetzter.c_str())}}));
+    CMcpJson answer =
+        Call(u"velmorax_property_panel_open", Obj({{"uuid", J(strTaskUuid.c_str())}, {"tab", J(strLetzter.c_str())}}));
     CPPUNIT_ASSERT(S(answer, "activeTab") == strLetzter);
     Call(u"velmorax_property_panel_open", Obj({{"uuid", J(strTaskUuid.c_str())}, {"tab", J("gibtsnicht")}}), 0);
     CPPUNIT_ASSERT(S(Call(u"velmorax_property_panel_get", Obj()), "activeTab") == strLetzter);
@@ -280,6 +280,46 @@ void CMcpTestCase::testDialog()
     CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_project_tree_get", Obj())) == McpJsonSerialize(vorher));
     Call(u"velmorax_history_undo", Obj());
     CPPUNIT_ASSERT(Call(u"velmorax_project_tree_get", Obj()).at("elements").size() == 1);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+}
+
+void CMcpTestCase::testZusatzansichtWechsel()
+{
+    // View types the resource chart shows: the employee and material tables, or none.
+    constexpr int typeControlTableEmployee = 6;
+    constexpr int typeControlTableMaterial = 7;
+    constexpr int typeControlDummy = CControlConfig::nViewTypeNone;
+    const auto diagrammTyp = [this] {
+        return m_pMainFrame->GetActiveDocument()->m_pBase->GetControlConfig(true)->m_typeChartCtrl;
+    };
+    const CMcpJson mitarbeiter =
+        Obj({{"name", J("gantt")}, {"secondaryView", J("resource_chart")}, {"secondaryChart", J("employee")}});
+    const CMcpJson kosten = Obj({{"secondaryView", J("cost_chart")}});
+
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Zusatzansicht-Wechsel")}, {"discardChanges", B(true)}}));
+    ApplyView(mitarbeiter);
+    CPPUNIT_ASSERT(diagrammTyp() == typeControlTableEmployee);
+    CMcpJson state = ApplyView(kosten);
+    CPPUNIT_ASSERT(S(state.at("view"), "secondaryView") == "cost_chart");
+    CPPUNIT_ASSERT_MESSAGE(
+        "Der Zustand ohne gewaehlte Ressourcenart muss eintreten, sonst prueft der Fall den Absturzweg nicht",
+        diagrammTyp() == typeControlDummy);
+
+    // Back from the cost chart to a resource chart.
+    state = ApplyView(mitarbeiter);
+    CPPUNIT_ASSERT(S(state.at("view"), "secondaryView") == "resource_chart");
+    CPPUNIT_ASSERT(S(state.at("view"), "secondaryChart") == "employee");
+    ApplyView(Obj({{"secondaryView", J("none")}}));
+    state = ApplyView(kosten);
+    CPPUNIT_ASSERT(S(state.at("view"), "secondaryView") == "cost_chart");
+    state = ApplyView(
+        Obj({{"name", J("gantt")}, {"secondaryView", J("resource_chart")}, {"secondaryChart", J("material")}}));
+    CPPUNIT_ASSERT(S(state.at("view"), "secondaryChart") == "material");
+    CPPUNIT_ASSERT(diagrammTyp() == typeControlTableMaterial);
+
+    ApplyView(Obj({{"name", J("role")}}));
+    CPPUNIT_ASSERT(S(Call(u"velmorax_view_state_get", Obj()).at("view"), "name") == "role");
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
 }
