@@ -46,6 +46,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testIstDaten);
     CPPUNIT_TEST(testSitzung);
     CPPUNIT_TEST(testZeitskala);
+    CPPUNIT_TEST(testLeistenNetz);
     CPPUNIT_TEST(testZusatzansicht);
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
@@ -127,6 +128,7 @@ public:
     void testZeitskala();
     void testZusatzansicht();
     void testDialog();
+    void testLeistenNetz();
     void testZusatzansichtWechsel();
 
     QString m_strAltePoolDatei;

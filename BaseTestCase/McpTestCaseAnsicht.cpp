@@ -1,6 +1,6 @@
 // The view tests of the MCP suite: the time scale, the secondary view below an analysis view
 // with its resource type and cost curve, the options of the resource views, and the
-// properties panel.
+// properties panel, and the bars the frame brings back.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -320,6 +320,27 @@ void CMcpTestCase::testZusatzansichtWechsel()
 
     ApplyView(Obj({{"name", J("role")}}));
     CPPUNIT_ASSERT(S(Call(u"velmorax_view_state_get", Obj()).at("view"), "name") == "role");
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+}
+
+void CMcpTestCase::testLeistenNetz()
+{
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Leisten-Netz")}, {"discardChanges", B(true)}}));
+    CMcpJson layout = Call(u"velmorax_window_layout_apply", Obj({{"infoPanel", B(true)}, {"statusBar", B(true)}}));
+    CPPUNIT_ASSERT(layout.at("infoPanel").as_bool());
+    CPPUNIT_ASSERT(layout.at("statusBar").as_bool());
+    layout = Call(u"velmorax_window_layout_apply", Obj({{"infoPanel", B(false)}, {"statusBar", B(false)}}));
+    CPPUNIT_ASSERT(!layout.at("infoPanel").as_bool());
+    CPPUNIT_ASSERT(!layout.at("statusBar").as_bool());
+
+    // The frame's safety net brings both bars back, and a second run keeps them.
+    for (int nLauf = 0; nLauf < 2; ++nLauf) {
+        m_pMainFrame->ShowLostBars();
+        layout = Call(u"velmorax_window_layout_get", Obj());
+        CPPUNIT_ASSERT(layout.at("infoPanel").as_bool());
+        CPPUNIT_ASSERT(layout.at("statusBar").as_bool());
+    }
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
 }
