@@ -46,6 +46,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testIstDaten);
     CPPUNIT_TEST(testSitzung);
     CPPUNIT_TEST(testZeitskala);
+    CPPUNIT_TEST(testViewLayout);
     CPPUNIT_TEST(testLeistenNetz);
     CPPUNIT_TEST(testZusatzansicht);
     CPPUNIT_TEST(testDialog);
@@ -129,6 +130,7 @@ public:
     void testZusatzansicht();
     void testDialog();
     void testLeistenNetz();
+    void testViewLayout();
     void testZusatzansichtWechsel();
 
     QString m_strAltePoolDatei;

@@ -1,6 +1,6 @@
 // The view tests of the MCP suite: the time scale, the secondary view below an analysis view
 // with its resource type and cost curve, the options of the resource views, and the
-// properties panel, and the bars the frame brings back.
+// properties panel, the main window's layout and the bars the frame brings back.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -16,6 +16,7 @@
 #include <cppunit/TestAssert.h>
 
 #include <QFile>
+#include <QRect>
 
 #include <string>
 #include <utility>
@@ -341,6 +342,84 @@ void CMcpTestCase::testLeistenNetz()
         CPPUNIT_ASSERT(layout.at("infoPanel").as_bool());
         CPPUNIT_ASSERT(layout.at("statusBar").as_bool());
     }
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+}
+
+void CMcpTestCase::testViewLayout()
+{
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Fensterlayout")}, {"discardChanges", B(true)}}));
+    const CMcpJson start = Call(u"velmorax_window_layout_get", Obj());
+    // The client rectangle is the frame widget's own area, the window rectangle its frame.
+    QRect rcClient = m_pMainFrame->rect();
+    const QRect rcWindow = m_pMainFrame->frameGeometry();
+    CPPUNIT_ASSERT(start.at("width").as_integer() == rcClient.width());
+    CPPUNIT_ASSERT(start.at("height").as_integer() == rcClient.height());
+    CPPUNIT_ASSERT(start.at("windowWidth").as_integer() == rcWindow.width());
+    CPPUNIT_ASSERT(start.at("windowHeight").as_integer() == rcWindow.height());
+    CPPUNIT_ASSERT(start.at("dpi").as_integer() >= 96);
+    CPPUNIT_ASSERT(start.at("maximized").as_bool() == m_pMainFrame->isMaximized());
+    CPPUNIT_ASSERT(S(start, "ribbon") == "normal" || S(start, "ribbon") == "minimized");
+
+    CMcpJson layout = Call(u"velmorax_window_layout_apply", Obj({{"width", N(1024)}, {"height", N(640)}}));
+    CPPUNIT_ASSERT(layout.at("width").as_integer() == 1024);
+    CPPUNIT_ASSERT(layout.at("height").as_integer() == 640);
+    CPPUNIT_ASSERT(!layout.at("maximized").as_bool());
+    rcClient = m_pMainFrame->rect();
+    CPPUNIT_ASSERT(rcClient.width() == 1024 && rcClient.height() == 640);
+    CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_window_layout_get", Obj())) == McpJsonSerialize(layout));
+
+    // Hiding the panels and minimising the ribbon keep the client size.
+    layout = Call(u"velmorax_window_layout_apply",
+                  Obj({{"infoPanel", B(false)}, {"statusBar", B(false)}, {"ribbon", J("minimized")}}));
+    CPPUNIT_ASSERT(!layout.at("infoPanel").as_bool());
+    CPPUNIT_ASSERT(!layout.at("statusBar").as_bool());
+    CPPUNIT_ASSERT(S(layout, "ribbon") == "minimized");
+    CPPUNIT_ASSERT(layout.at("width").as_integer() == 1024);
+    CPPUNIT_ASSERT(layout.at("height").as_integer() == 640);
+    layout = Call(u"velmorax_window_layout_apply",
+                  Obj({{"infoPanel", B(true)}, {"statusBar", B(true)}, {"ribbon", J("normal")}}));
+    CPPUNIT_ASSERT(layout.at("infoPanel").as_bool());
+    CPPUNIT_ASSERT(layout.at("statusBar").as_bool());
+    CPPUNIT_ASSERT(S(layout, "ribbon") == "normal");
+
+    Call(u"velmorax_window_layout_apply", Obj(), 0);
+    Call(u"velmorax_window_layout_apply", Obj({{"width", N(1024)}}), 0);
+    Call(u"velmorax_window_layout_apply", Obj({{"width", N(40000)}, {"height", N(30000)}}), 0);
+    Call(u"velmorax_window_layout_apply", Obj({{"width", N(100)}, {"height", N(100)}}), 0);
+    Call(u"velmorax_window_layout_apply", Obj({{"ribbon", J("weg")}}), 0);
+    rcClient = m_pMainFrame->rect();
+    CPPUNIT_ASSERT(rcClient.width() == 1024 && rcClient.height() == 640);
+
+    // A layout change is no project change and no undo step.
+    Call(u"velmorax_task_create", Obj({{"name", J("Vorgang A")}, {"durationHours", N(8)}}));
+    const CMcpJson vorher = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT(vorher.at("elements").size() == 1);
+    Call(u"velmorax_window_layout_apply", Obj({{"width", N(1100)}, {"height", N(700)}}));
+    CPPUNIT_ASSERT(McpJsonSerialize(vorher) == McpJsonSerialize(Call(u"velmorax_project_tree_get", Obj())));
+    Call(u"velmorax_history_undo", Obj());
+    CPPUNIT_ASSERT(Call(u"velmorax_project_tree_get", Obj()).at("elements").size() == 0);
+
+    // Back to the starting layout.
+    const bool bStartMaximiert = start.at("maximized").as_bool();
+    CMcpJson arguments = Obj(
+        {{"infoPanel", start.at("infoPanel")}, {"statusBar", start.at("statusBar")}, {"ribbon", start.at("ribbon")}});
+    if (!bStartMaximiert) {
+        arguments["width"] = start.at("width");
+        arguments["height"] = start.at("height");
+    }
+    layout = Call(u"velmorax_window_layout_apply", arguments);
+    CPPUNIT_ASSERT(layout.at("infoPanel").as_bool() == start.at("infoPanel").as_bool());
+    CPPUNIT_ASSERT(layout.at("statusBar").as_bool() == start.at("statusBar").as_bool());
+    CPPUNIT_ASSERT(S(layout, "ribbon") == S(start, "ribbon"));
+    if (bStartMaximiert) {
+        m_pMainFrame->showMaximized();
+        PumpMessages();
+    }
+    rcClient = m_pMainFrame->rect();
+    CPPUNIT_ASSERT(rcClient.width() == start.at("width").as_integer());
+    CPPUNIT_ASSERT(rcClient.height() == start.at("height").as_integer());
+    CPPUNIT_ASSERT(m_pMainFrame->isMaximized() == bStartMaximiert);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
 }
