@@ -22,6 +22,15 @@
 #include <string>
 #include <vector>
 
+// What the candidate list answers for one task, boiled down: its team filter, the number of
+// candidates, and their common team (0: none has a team or there is none; -1: they differ).
+struct STeamCandidates
+{
+    bool bTeamFilter = false;
+    int nCount = 0;
+    int nTeamId = 0;
+};
+
 class CMcpTestCase : public CSimulationTestCase
 {
     CPPUNIT_TEST_SUITE(CMcpTestCase);
@@ -52,14 +61,19 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testPortfolio);
+    CPPUNIT_TEST(testBaumStufenweise);
+    CPPUNIT_TEST(testVerknuepfungVorbedingungen);
+    CPPUNIT_TEST(testFortschrittNachfuehrung);
     CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
-    // The message box, recording mode and busy view.
+    CPPUNIT_TEST(testWarnungOhneKasten);
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST(testAufnahmemodusWerkzeug);
     CPPUNIT_TEST(testRollbackNachlauf);
     CPPUNIT_TEST(testAnsichtBeschaeftigt);
+    CPPUNIT_TEST(testOptionslisteAnsicht);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -81,6 +95,9 @@ public:
     CMcpJson CallZeitskala();
     // bSuccess TRUE: element 0 of the answer's "entries"; FALSE: the whole refusal.
     CMcpJson SyncAbsences(const CMcpJson& entry, int bSuccess = 1);
+    // The candidate list of one task for employees; nTeamFilter below 0 leaves the switch
+    // out (the tool's preset), 0 turns the team filter off, above 0 on.
+    STeamCandidates QueryTeamCandidates(const std::u16string& strTaskUuid, int nTeamFilter);
 
     // The analysis and the variance report in YAML form; empty with bSuccess FALSE, where the
     // call must be refused.
@@ -132,6 +149,15 @@ public:
     void testLeistenNetz();
     void testViewLayout();
     void testZusatzansichtWechsel();
+    // The portfolio tests (McpTestCasePortfolio.cpp).
+    void testPortfolio();
+    void testBaumStufenweise();
+    void testKonflikte();
+    void testVerknuepfungVorbedingungen();
+    void testOptionslisteAnsicht();
+    void testFortschrittNachfuehrung();
+    void testWarnungOhneKasten();
+    void testVorgangsfelder();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -38,3 +38,13 @@ CMcpJson FindDatesItem(const CMcpJson& answer, const std::u16string& strUuid);
 QString WBSReihenfolge(const CMcpJson& elements);
 // "WBS#NUMBER " for each entry in order (the array only).
 QString WBSCodesUndNummern(const CMcpJson& elements);
+
+// The element with the uuid in a tree answer's element array, searched depth first (an
+// element before its children); null when none has it. *pstrParent, when given and found,
+// receives the uuid of the element whose "elements" hold it (strOwner at the top).
+const CMcpJson* FindeElement(const CMcpJson& elements, const std::u16string& strUuid, std::u16string* pstrParent = nullptr,
+                             const std::u16string& strOwner = std::u16string());
+// The tasks (milestones included) in the element array and below it.
+int ZaehleVorgaenge(const CMcpJson& elements);
+// A copy of the element with the uuid in the same order as FindeElement; null when none has it.
+CMcpJson FindShapeElement(const CMcpJson& elements, const std::u16string& strUuid);
