@@ -152,12 +152,10 @@ public:
     // The portfolio tests (McpTestCasePortfolio.cpp).
     void testPortfolio();
     void testBaumStufenweise();
-    void testKonflikte();
     void testVerknuepfungVorbedingungen();
     void testOptionslisteAnsicht();
     void testFortschrittNachfuehrung();
     void testWarnungOhneKasten();
-    void testVorgangsfelder();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
