@@ -68,6 +68,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
     CPPUNIT_TEST(testWarnungOhneKasten);
+    CPPUNIT_TEST(testVorgangsfelder);
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST(testAufnahmemodusWerkzeug);
@@ -156,6 +157,7 @@ public:
     void testOptionslisteAnsicht();
     void testFortschrittNachfuehrung();
     void testWarnungOhneKasten();
+    void testVorgangsfelder();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -508,3 +508,59 @@ void CMcpTestCase::testWarnungOhneKasten()
         CPPUNIT_ASSERT_MESSAGE("leerer Hinweis", !strHinweis.isEmpty());
     pDoc->m_strlstMcpHinweise.RemoveAll();
 }
+
+// --- task calendar and codes ---
+
+void CMcpTestCase::testVorgangsfelder()
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const std::string strTaskUuid =
+        Call(u"velmorax_task_create", Obj({{"name", J("Vorgang mit Kalender")}, {"durationHours", CMcpJson::number(8)}}))
+            .at("uuid")
+            .as_string();
+    auto Vorgang = [this]() { return Call(u"velmorax_project_tree_get", Obj()).at("elements").at(0); };
+
+    CMcpJson vorgang = Vorgang();
+    CPPUNIT_ASSERT(vorgang.at("uuid").as_string() == strTaskUuid);
+    CPPUNIT_ASSERT_EQUAL(0, vorgang.at("calendarId").as_integer());
+    CPPUNIT_ASSERT(!vorgang.has_field("code"));
+
+    Call(u"velmorax_task_update", Obj({{"uuid", J(strTaskUuid.c_str())}, {"calendarId", CMcpJson::number(999999)}}), 0);
+    CPPUNIT_ASSERT_MESSAGE(("Fehlercode: " + m_strLetzterFehlerCode).toStdString(), m_strLetzterFehlerCode == QString(MCP_ERR_UNKNOWN_ID));
+    CPPUNIT_ASSERT_EQUAL(0, Vorgang().at("calendarId").as_integer());
+
+    const CMcpJson kalender = Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J("calendar")})}})).at("calendars");
+    CPPUNIT_ASSERT(kalender.size() > 0);
+    const int nK = kalender.at(0).at("id").as_integer();
+    const CMcpJson beide = Obj({{"uuid", J(strTaskUuid.c_str())}, {"calendarId", CMcpJson::number(nK)}, {"code", J("AP-4711")}});
+    Call(u"velmorax_task_update", beide);
+    vorgang = Vorgang();
+    CPPUNIT_ASSERT_EQUAL(nK, vorgang.at("calendarId").as_integer());
+    CPPUNIT_ASSERT(vorgang.at("code").as_string() == "AP-4711");
+
+    // One undo in the user interface takes back both fields.
+    SendWindowMessage(m_pMainFrame, WM_COMMAND, MakeWParam(CKalmoroView::nIdEditUndo, 0), 0);
+    PumpMessages();
+    vorgang = Vorgang();
+    CPPUNIT_ASSERT_EQUAL(0, vorgang.at("calendarId").as_integer());
+    CPPUNIT_ASSERT(!vorgang.has_field("code"));
+
+    Call(u"velmorax_task_update", beide);
+    Call(u"velmorax_task_update", Obj({{"uuid", J(strTaskUuid.c_str())}, {"calendarId", CMcpJson::number(0)}, {"code", J("")}}));
+    vorgang = Vorgang();
+    CPPUNIT_ASSERT_EQUAL(0, vorgang.at("calendarId").as_integer());
+    CPPUNIT_ASSERT(!vorgang.has_field("code"));
+
+    const std::string strPhase = Call(u"velmorax_subproject_create", Obj({{"name", J("Phase mit Code")}})).at("uuid").as_string();
+    Call(u"velmorax_subproject_update", Obj({{"uuid", J(strPhase.c_str())}, {"code", J("TP-1")}}));
+    bool bGefunden = false;
+    const CMcpJson baum = Call(u"velmorax_project_tree_get", Obj());
+    for (const CMcpJson& element : baum.at("elements").as_array()) {
+        if (element.at("uuid").as_string() == strPhase) {
+            CPPUNIT_ASSERT(element.at("code").as_string() == "TP-1");
+            bGefunden = true;
+        }
+    }
+    CPPUNIT_ASSERT_MESSAGE("Teilprojekt nicht im Baum", bGefunden);
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+}
