@@ -61,6 +61,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testGemeinsameNutzung);
+    CPPUNIT_TEST(testMaschinenTeilen);
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
@@ -158,6 +160,12 @@ public:
     void testFortschrittNachfuehrung();
     void testWarnungOhneKasten();
     void testVorgangsfelder();
+    // The assignment tests (McpTestCaseBesetzen.cpp) and their crane project: a new project on
+    // a private copy of the reference pool (its path in *pstrPool) with one tower crane and
+    // three tasks using it at once, built through tools only. Result: the machine id.
+    int CreateCraneProject(const QString& strPoolName, QString strTaskUuid[3], QString* pstrPool, int* pnMachineRoleId);
+    void testGemeinsameNutzung();
+    void testMaschinenTeilen();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -1,0 +1,369 @@
+// The assignment tests of the suite "Mcp" and their shared routines.
+#include "BaseTestCase/McpTestCaseBesetzen.h"
+
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "BaseCalss/resources/ResourceShareds.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseMcp/McpJson.h"
+#include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestCaseProjekt.h"
+#include "BaseTestCase/SelfTestData.h"
+#include "foundation/LockFiles.h"
+
+#include <cppunit/TestAssert.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+constexpr int nKindMachine = 5;
+
+CMcpJson J(const QString& str)
+{
+    return CMcpJson::string(McpUtf8(str));
+}
+
+CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
+{
+    return CMcpJson::object(std::move(members));
+}
+
+CMcpJson N(double d)
+{
+    return CMcpJson::number(d);
+}
+
+QString Q(const CMcpJson& value)
+{
+    return McpQString(value.as_string());
+}
+
+// Where the assignment tests put their pool copies: "TC/Import/" below the run's temporary
+// folder, so the data root stays untouched.
+QString ImportFolder()
+{
+    return GetSelfTestTempFolder() + QStringLiteral("/TC/Import/");
+}
+
+// The first count uuids as a JSON array of texts, in order.
+CMcpJson UuidArray(const QString strUuid[], int nCount)
+{
+    std::vector<CMcpJson> values;
+    for (int i = 0; i < nCount; ++i)
+        values.push_back(J(strUuid[i]));
+    return CMcpJson::array(values);
+}
+
+// The first element of type "task" with that uuid; fails the test when there is none.
+const CMcpJson& FindVorgang(const CMcpJson& elemente, const QString& strUuid)
+{
+    const std::string strGesucht = McpUtf8(strUuid);
+    for (const CMcpJson& element : elemente.as_array())
+        if (element.at("type").as_string() == "task" && element.at("uuid").as_string() == strGesucht)
+            return element;
+    CPPUNIT_FAIL("Vorgang nicht im Baum: " + strGesucht);
+    return elemente;
+}
+
+std::string Auszug(const QString& strReport)
+{
+    return strReport.left(2000).toStdString();
+}
+
+} // namespace
+
+// --- the shared routines ---
+
+int CMcpTestCase::CreateCraneProject(const QString& strPoolName, QString strTaskUuid[3], QString* pstrPool, int* pnMachineRoleId)
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
+    CPPUNIT_ASSERT(QDir().mkpath(ImportFolder()));
+    *pstrPool = ImportFolder() + strPoolName;
+    QFile::remove(*pstrPool);
+    CPPUNIT_ASSERT(QFile::copy(strQuelle, *pstrPool) && QFile::setPermissions(*pstrPool, QFile::ReadOwner | QFile::WriteOwner));
+
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", J(*pstrPool)}}));
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    CMcpJson answer = Call(u"velmorax_resource_pool_resource_create",
+                           Obj({{"type", J(QStringLiteral("machine_role"))},
+                                {"fields", Obj({{"group", J(QStringLiteral("Hebezeuge"))},
+                                                {"code", J(QStringLiteral("MR-K"))},
+                                                {"name", J(QStringLiteral("Kran"))}})}}));
+    const int nMachineRoleId = answer.at("id").as_integer();
+    if (pnMachineRoleId)
+        *pnMachineRoleId = nMachineRoleId;
+    answer = Call(u"velmorax_resource_pool_resource_create",
+                  Obj({{"type", J(QStringLiteral("machine"))},
+                       {"fields", Obj({{"group", J(QStringLiteral("Turmdrehkran"))},
+                                       {"code", J(QStringLiteral("M-K1"))},
+                                       {"machineRoleId", N(nMachineRoleId)}})}}));
+    const int nMachineId = answer.at("id").as_integer();
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+
+    Call(u"velmorax_project_update", Obj({{"start", J(QStringLiteral("05.10.2026 08:00"))}, {"finish", J(QStringLiteral("27.11.2026 17:00"))}}));
+    for (int n = 1; n <= 3; ++n) {
+        answer = Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Kranvorgang %1").arg(n))},
+                                                    {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                    {"durationHours", N(8)}}));
+        strTaskUuid[n - 1] = Q(answer.at("uuid"));
+        Call(u"velmorax_task_machine_assignment_set",
+             Obj({{"taskUuid", J(strTaskUuid[n - 1])}, {"machineId", N(nMachineId)}, {"quantity", N(1)}}));
+    }
+    return nMachineId;
+}
+
+double ShareMachineInModel(CPack* pMainPack, int nMachineId, const QString strTaskUuid[3])
+{
+    CTasks tasks;
+    double dUtilization = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        CTask* pTask = pMainPack->GetTaskByUUID(strTaskUuid[i]);
+        CPPUNIT_ASSERT(pTask != nullptr);
+        tasks.AddTail(pTask);
+        CResourceVirtuals& machines = pTask->GetResource().EditResourceVirtuals(nKindMachine);
+        CResourceVirtual* pVirtual = machines.Find(nMachineId);
+        CPPUNIT_ASSERT(pVirtual != nullptr);
+        dUtilization = std::max(dUtilization, pVirtual->GetUtilization());
+        machines.RemoveVirtual(pVirtual);
+    }
+    auto* pShared = new CResourceShared(nMachineId, dUtilization);
+    for (CTask* pTask : tasks)
+        pShared->GetTasks().AddTail(pTask);
+    CPack* pPack = tasks.GetCommonPack();
+    CPPUNIT_ASSERT(pPack != nullptr);
+    pPack->GetResourceShareds(nKindMachine).AddTail(pShared);
+    return dUtilization;
+}
+
+int CountSharedTasks(const CMcpJson& elements)
+{
+    int nCount = 0;
+    for (const CMcpJson& element : elements.as_array())
+        if (element.has_field("type") && element.at("type").is_string() && element.at("type").as_string() == "task" &&
+            element.has_field("sharedAssignments"))
+            ++nCount;
+    return nCount;
+}
+
+// --- the tests ---
+
+void CMcpTestCase::testGemeinsameNutzung()
+{
+    QString strTaskUuid[3];
+    QString strPool;
+    const int nMaschineId = CreateCraneProject(QStringLiteral("pool_gemeinsam.ist.xml"), strTaskUuid, &strPool, nullptr);
+
+    CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    int nVorgang = 0;
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        if (elemente.at(n).at("type").as_string() != "task")
+            continue;
+        CPPUNIT_ASSERT_EQUAL(size_t(1), elemente.at(n).at("machineAssignments").size());
+        CPPUNIT_ASSERT(!elemente.at(n).has_field("sharedAssignments"));
+        ++nVorgang;
+    }
+    CPPUNIT_ASSERT_EQUAL(3, nVorgang);
+
+    const double dUtilization = ShareMachineInModel(m_pKalmoroDoc->m_pBase->m_pMainPack, nMaschineId, strTaskUuid);
+
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    nVorgang = 0;
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        const CMcpJson& element = elemente.at(n);
+        if (element.at("type").as_string() != "task")
+            continue;
+        CPPUNIT_ASSERT_EQUAL(size_t(0), element.at("machineAssignments").size());
+        CPPUNIT_ASSERT(element.has_field("sharedAssignments"));
+        const CMcpJson& geteilt = element.at("sharedAssignments");
+        CPPUNIT_ASSERT_EQUAL(size_t(1), geteilt.size());
+        CPPUNIT_ASSERT(geteilt.at(0).at("type").as_string() == "machine");
+        CPPUNIT_ASSERT_EQUAL(nMaschineId, geteilt.at(0).at("machineId").as_integer());
+        CPPUNIT_ASSERT_EQUAL(1, geteilt.at(0).at("quantity").as_integer());
+        CPPUNIT_ASSERT_EQUAL(dUtilization, geteilt.at(0).at("utilization").as_double());
+        const CMcpJson& mitbenutzer = geteilt.at(0).at("sharedTaskUuids");
+        CPPUNIT_ASSERT_EQUAL(size_t(2), mitbenutzer.size());
+        for (size_t m = 0; m < mitbenutzer.size(); ++m)
+            CPPUNIT_ASSERT(mitbenutzer.at(m).as_string() != element.at("uuid").as_string());
+        ++nVorgang;
+    }
+    CPPUNIT_ASSERT_EQUAL(3, nVorgang);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    QFile::remove(GetLockFilePath(strPool));
+}
+
+void CMcpTestCase::testMaschinenTeilen()
+{
+    QString strTaskUuid[3];
+    QString strPool;
+    int nMaschinenrolleId = 0;
+    const int nMaschineId = CreateCraneProject(QStringLiteral("pool_teilen.ist.xml"), strTaskUuid, &strPool, &nMaschinenrolleId);
+    const QString strOhneKran = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Ohne Kran"))},
+                                                                     {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                     {"durationHours", N(8)}}))
+                                      .at("uuid"));
+
+    // Refused: no machine kind, no such machine, no task, a task twice, a task without the
+    // machine, no such task.
+    const QString strDoppelt[2] = {strTaskUuid[0], strTaskUuid[0]};
+    const QString strOhne[2] = {strTaskUuid[0], strOhneKran};
+    const QString strUnbekannt[1] = {QStringLiteral("gibt-es-nicht")};
+    struct Abgelehnt
+    {
+        const char* pszType;
+        int nResourceId;
+        CMcpJson uuids;
+    };
+    const Abgelehnt abgelehnt[] = {
+        {"employee", nMaschineId, UuidArray(strTaskUuid, 3)},
+        {"material", nMaschineId, UuidArray(strTaskUuid, 3)},
+        {"kran", nMaschineId, UuidArray(strTaskUuid, 3)},
+        {"machine", 987654321, UuidArray(strTaskUuid, 3)},
+        {"machine", nMaschineId, CMcpJson::array()},
+        {"machine", nMaschineId, UuidArray(strDoppelt, 2)},
+        {"machine", nMaschineId, UuidArray(strOhne, 2)},
+        {"machine", nMaschineId, UuidArray(strUnbekannt, 1)},
+    };
+    for (const Abgelehnt& fall : abgelehnt)
+        Call(u"velmorax_machine_sharing_create",
+             Obj({{"type", CMcpJson::string(fall.pszType)}, {"resourceId", N(fall.nResourceId)}, {"taskUuids", fall.uuids}}), 0);
+
+    CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(0, CountSharedTasks(elemente));
+    for (int n = 0; n < 3; ++n)
+        CPPUNIT_ASSERT_EQUAL(size_t(1), FindVorgang(elemente, strTaskUuid[n]).at("machineAssignments").size());
+
+    ApplyView(Obj({{"name", J(QStringLiteral("machine"))}}));
+    const double dEinzeln = SumWert(CallReport(), QStringLiteral("machineId"), nMaschineId);
+    if (!(dEinzeln > 0)) {
+        const QString strReport = CallReport();
+        CPPUNIT_ASSERT_MESSAGE("Kran im Report nicht gefunden:\n" + Auszug(strReport), dEinzeln > 0);
+    }
+
+    const CMcpJson teilen = Obj({{"type", J(QStringLiteral("machine"))}, {"resourceId", N(nMaschineId)}, {"taskUuids", UuidArray(strTaskUuid, 3)}});
+    CMcpJson geteilt = Call(u"velmorax_machine_sharing_create", teilen);
+    CPPUNIT_ASSERT(geteilt.at("type").as_string() == "machine");
+    CPPUNIT_ASSERT_EQUAL(nMaschineId, geteilt.at("resourceId").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(3), geteilt.at("tasks").size());
+    for (size_t n = 0; n < geteilt.at("tasks").size(); ++n) {
+        CPPUNIT_ASSERT_EQUAL(size_t(0), geteilt.at("tasks").at(n).at("machineAssignments").size());
+        CPPUNIT_ASSERT_EQUAL(size_t(1), geteilt.at("tasks").at(n).at("sharedAssignments").size());
+    }
+
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(3, CountSharedTasks(elemente));
+
+    // Three tasks sharing the crane load it once: a third of three separate uses.
+    const QString strReport = CallReport();
+    const double dGemein = SumWert(strReport, QStringLiteral("machineId"), nMaschineId);
+    char szText[200];
+    std::snprintf(szText, sizeof szText, "Kapazitaetsnachweis: einzeln %.3f, gemeinsam %.3f — erwartet ein Drittel\n", dEinzeln, dGemein);
+    CPPUNIT_ASSERT_MESSAGE(szText + Auszug(strReport), std::abs(dGemein - dEinzeln / 3.0) < 0.01);
+
+    Call(u"velmorax_history_undo", Obj());
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(0, CountSharedTasks(elemente));
+    for (int n = 0; n < 3; ++n)
+        CPPUNIT_ASSERT_EQUAL(size_t(1), FindVorgang(elemente, strTaskUuid[n]).at("machineAssignments").size());
+
+    Call(u"velmorax_machine_sharing_create", teilen);
+    auto loesen = [&](const char* pszType, int nId, const QString& strUuid, int bSuccess) {
+        return Call(u"velmorax_machine_sharing_release",
+                    Obj({{"type", CMcpJson::string(pszType)}, {"resourceId", N(nId)}, {"taskUuid", J(strUuid)}}), bSuccess);
+    };
+    loesen("machine", nMaschineId, strOhneKran, 0);
+    CMcpJson geloest = loesen("machine", nMaschineId, strTaskUuid[0], 1);
+    CPPUNIT_ASSERT_EQUAL(size_t(1), geloest.at("tasks").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), geloest.at("tasks").at(0).at("machineAssignments").size());
+    CPPUNIT_ASSERT(!geloest.at("tasks").at(0).has_field("sharedAssignments"));
+
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(2, CountSharedTasks(elemente));
+    CPPUNIT_ASSERT_EQUAL(size_t(1), FindVorgang(elemente, strTaskUuid[0]).at("machineAssignments").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), FindVorgang(elemente, strTaskUuid[1]).at("sharedAssignments").at(0).at("sharedTaskUuids").size());
+
+    loesen("machine", nMaschineId, strTaskUuid[1], 1);
+    loesen("machine", nMaschineId, strTaskUuid[2], 1);
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(0, CountSharedTasks(elemente));
+    for (int n = 0; n < 3; ++n)
+        CPPUNIT_ASSERT_EQUAL(size_t(1), FindVorgang(elemente, strTaskUuid[n]).at("machineAssignments").size());
+
+    // Machine roles: the shared quantity is the largest, and a released task takes it along.
+    Call(u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strTaskUuid[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(2)}}));
+    Call(u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strTaskUuid[1])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}}));
+    geteilt = Call(u"velmorax_machine_sharing_create",
+                   Obj({{"type", J(QStringLiteral("machine_role"))}, {"resourceId", N(nMaschinenrolleId)}, {"taskUuids", UuidArray(strTaskUuid, 2)}}));
+    CPPUNIT_ASSERT(geteilt.at("type").as_string() == "machine_role");
+    CPPUNIT_ASSERT_EQUAL(2, geteilt.at("tasks").at(0).at("sharedAssignments").at(0).at("quantity").as_integer());
+    geloest = loesen("machine_role", nMaschinenrolleId, strTaskUuid[1], 1);
+    CPPUNIT_ASSERT_EQUAL(2, geloest.at("tasks").at(0).at("machineRoleAssignments").at(0).at("quantity").as_integer());
+
+    Call(u"velmorax_machine_sharing_create", teilen);
+
+    // Both shared uses survive saving and reopening.
+    const QString strDatei = GetSelfTestTempFolder() + QStringLiteral("/McpGemeinsamTest.kpj");
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+    Call(u"velmorax_project_file_save_as", Obj({{"path", J(strDatei)}, {"overwrite", CMcpJson::boolean(true)}}));
+    Call(u"velmorax_project_file_open", Obj({{"path", J(strDatei)}, {"discardChanges", CMcpJson::boolean(true)}}));
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(3, CountSharedTasks(elemente));
+
+    int nMitKran = 0;
+    int nMitRolle = 0;
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        const CMcpJson& element = elemente.at(n);
+        if (element.at("type").as_string() != "task" || !element.has_field("sharedAssignments"))
+            continue;
+        CPPUNIT_ASSERT_EQUAL(size_t(0), element.at("machineAssignments").size());
+        const CMcpJson& geteilteZ = element.at("sharedAssignments");
+        for (size_t m = 0; m < geteilteZ.size(); ++m) {
+            if (geteilteZ.at(m).at("type").as_string() != "machine")
+                continue;
+            CPPUNIT_ASSERT_EQUAL(nMaschineId, geteilteZ.at(m).at("machineId").as_integer());
+            CPPUNIT_ASSERT_EQUAL(size_t(2), geteilteZ.at(m).at("sharedTaskUuids").size());
+            ++nMitKran;
+        }
+    }
+    CPPUNIT_ASSERT_EQUAL(3, nMitKran);
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        const CMcpJson& element = elemente.at(n);
+        if (element.at("type").as_string() != "task" || !element.has_field("sharedAssignments"))
+            continue;
+        const CMcpJson& geteilteZ = element.at("sharedAssignments");
+        for (size_t m = 0; m < geteilteZ.size(); ++m) {
+            if (geteilteZ.at(m).at("type").as_string() != "machine_role")
+                continue;
+            CPPUNIT_ASSERT_EQUAL(nMaschinenrolleId, geteilteZ.at(m).at("machineRoleId").as_integer());
+            CPPUNIT_ASSERT_EQUAL(2, geteilteZ.at(m).at("quantity").as_integer());
+            CPPUNIT_ASSERT_EQUAL(size_t(0), geteilteZ.at(m).at("sharedTaskUuids").size());
+            ++nMitRolle;
+        }
+    }
+    CPPUNIT_ASSERT_EQUAL(1, nMitRolle);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+    QFile::remove(GetLockFilePath(strPool));
+}
