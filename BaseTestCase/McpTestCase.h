@@ -62,6 +62,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testGemeinsameNutzung);
+    CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
@@ -165,6 +166,7 @@ public:
     // three tasks using it at once, built through tools only. Result: the machine id.
     int CreateCraneProject(const QString& strPoolName, QString strTaskUuid[3], QString* pstrPool, int* pnMachineRoleId);
     void testGemeinsameNutzung();
+    void testExklusivMenue();
     void testMaschinenTeilen();
 
     QString m_strAltePoolDatei;

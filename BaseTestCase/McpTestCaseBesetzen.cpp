@@ -3,6 +3,8 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/capacity/ResourceInfo.h"
+#include "BaseCalss/capacity/ResourceInfos.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
@@ -15,7 +17,10 @@
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/SelfTestData.h"
+#include "Main/KalmoroViewCommands.h"
+#include "Main/MainFrm.h"
 #include "foundation/LockFiles.h"
+#include "platform/ui/WindowMessage.h"
 
 #include <cppunit/TestAssert.h>
 
@@ -163,6 +168,63 @@ int CountSharedTasks(const CMcpJson& elements)
 }
 
 // --- the tests ---
+
+void CMcpTestCase::testExklusivMenue()
+{
+    QString strTaskUuid[3];
+    QString strPool;
+    const int nMaschineId = CreateCraneProject(QStringLiteral("pool_exklusiv.ist.xml"), strTaskUuid, &strPool, nullptr);
+    CBase* pBase = m_pKalmoroDoc->m_pBase;
+    ShareMachineInModel(pBase->m_pMainPack, nMaschineId, strTaskUuid);
+
+    ApplyView(Obj({{"name", J(QStringLiteral("machine"))}}));
+    PumpMessages();
+    CPPUNIT_ASSERT_EQUAL(9, pBase->GetControl());
+
+    // The machine view's entries; a shared use is the entry with a shared id other than -1.
+    std::string strEintraege;
+    CResourceInfo* pInfoShared = nullptr;
+    if (pBase->m_pResourceInfos) {
+        for (qsizetype i = 0; i < pBase->m_pResourceInfos->GetSize(); ++i) {
+            CResourceInfo* pInfo = (*pBase->m_pResourceInfos)[i];
+            char szZeile[120];
+            std::snprintf(szZeile, sizeof szZeile, "  [%d] typeResource=%d id=%d sharedId=%d\n", int(i), pInfo->m_nKind,
+                          pInfo->m_nResourceId, pInfo->m_nSequence);
+            strEintraege += szZeile;
+            if (!pInfoShared && pInfo->m_nSequence != -1)
+                pInfoShared = pInfo;
+        }
+    }
+    CPPUNIT_ASSERT_MESSAGE("Kein geteilter Eintrag in der Maschinenansicht:\n" + strEintraege, pInfoShared != nullptr);
+    CPPUNIT_ASSERT_MESSAGE("Geteilter Eintrag fuehrt nicht die Maschine:\n" + strEintraege,
+                           pInfoShared->m_nKind == nKindMachine && pInfoShared->m_nResourceId == nMaschineId);
+    CTask* pTask = pBase->m_pMainPack->GetTaskByUUID(strTaskUuid[0]);
+    CPPUNIT_ASSERT(pTask != nullptr);
+
+    // As the context menu of the row would: the row and the task, then the command.
+    pBase->m_pResourceInfo = pInfoShared;
+    pBase->m_pEditTask = pTask;
+    SendWindowMessage(m_pMainFrame, WM_COMMAND, MakeWParam(CKalmoroViewCommands::nIdResourceExclusive, 0), 0);
+    PumpMessages();
+
+    const CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    bool bGeprueft = false;
+    const std::string strUuid0 = McpUtf8(strTaskUuid[0]);
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        const CMcpJson& element = elemente.at(n);
+        if (!element.has_field("uuid") || element.at("uuid").as_string() != strUuid0)
+            continue;
+        CPPUNIT_ASSERT_MESSAGE("Exklusiv hat den Vorgang nicht herausgeloest:\n" + strEintraege, !element.has_field("sharedAssignments"));
+        CPPUNIT_ASSERT_EQUAL(size_t(1), element.at("machineAssignments").size());
+        CPPUNIT_ASSERT_EQUAL(nMaschineId, element.at("machineAssignments").at(0).at("machineId").as_integer());
+        bGeprueft = true;
+    }
+    CPPUNIT_ASSERT(bGeprueft);
+    CPPUNIT_ASSERT_EQUAL(2, CountSharedTasks(elemente));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    QFile::remove(GetLockFilePath(strPool));
+}
 
 void CMcpTestCase::testGemeinsameNutzung()
 {
