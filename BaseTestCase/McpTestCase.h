@@ -64,6 +64,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testGemeinsameNutzung);
     CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
+    CPPUNIT_TEST(testMaterial);
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
@@ -168,6 +169,9 @@ public:
     void testGemeinsameNutzung();
     void testExklusivMenue();
     void testMaschinenTeilen();
+    // The concrete project: three tasks and two materials on a private copy of the pool.
+    void CreateConcreteProject(QString strTaskUuid[3], QString* pstrPool, int nMaterialId[2]);
+    void testMaterial();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -16,6 +16,8 @@
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
+#include "BaseTestCase/McpTestHelper.h"
+#include "foundation/Settings.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
@@ -87,6 +89,39 @@ const CMcpJson& FindVorgang(const CMcpJson& elemente, const QString& strUuid)
 std::string Auszug(const QString& strReport)
 {
     return strReport.left(2000).toStdString();
+}
+
+// Material assignment made in the model, outside any tool: the pool's defaults (fixed,
+// quantity 1), then mode, quantity and notes; appended to the task's material list.
+void AddMaterialInModel(CPack* pMainPack, const QString& strTaskUuid, int nMaterialId, int nMode, double dQuantity, const QString* pstrNotes)
+{
+    CTask* pTask = pMainPack->GetTaskByUUID(strTaskUuid);
+    CPPUNIT_ASSERT(pTask != nullptr);
+    CResourceVirtual* pVirtual = pTask->GetResource().NewResourceVirtual(3, nMaterialId, pMainPack->GetReference(), 0,
+                                                                          pTask->IsTrustedScheduling() ? 1 : 0);
+    CPPUNIT_ASSERT(pVirtual != nullptr);
+    CPPUNIT_ASSERT(pVirtual->GetTypeCalculate() == typeCalculateFix);
+    CPPUNIT_ASSERT(pVirtual->GetAmount() == 1);
+    pVirtual->SetTypeCalculate(nMode);
+    pVirtual->SetAmount(dQuantity);
+    if (pstrNotes)
+        pVirtual->SetNotes(*pstrNotes);
+    pTask->GetResource().EditResourceVirtuals(3).AddTail(pVirtual);
+}
+
+// The first entry of that material; fails the test when there is none.
+CMcpJson FindMaterialAssignment(const CMcpJson& material, int nMaterialId)
+{
+    for (const CMcpJson& entry : material.as_array())
+        if (entry.at("materialId").as_integer() == nMaterialId)
+            return entry;
+    CPPUNIT_FAIL("Material nicht in materialZuweisungen[]");
+    return CMcpJson();
+}
+
+std::u16string U(const QString& str)
+{
+    return str.toStdU16String();
 }
 
 } // namespace
@@ -165,6 +200,38 @@ int CountSharedTasks(const CMcpJson& elements)
             element.has_field("sharedAssignments"))
             ++nCount;
     return nCount;
+}
+
+void CMcpTestCase::CreateConcreteProject(QString strTaskUuid[3], QString* pstrPool, int nMaterialId[2])
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
+    CPPUNIT_ASSERT(QDir().mkpath(ImportFolder()));
+    *pstrPool = ImportFolder() + QStringLiteral("pool_material.ist.xml");
+    QFile::remove(*pstrPool);
+    CPPUNIT_ASSERT(QFile::copy(strQuelle, *pstrPool) && QFile::setPermissions(*pstrPool, QFile::ReadOwner | QFile::WriteOwner));
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", J(*pstrPool)}}));
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    const char* const pszFelder[2][4] = {{"Betone", "B-C2530", "Beton C25/30", "m3"}, {"Bindemittel", "Z-CEMI", "Zement CEM I", "t"}};
+    const double dKosten[2] = {120, 95};
+    for (int i = 0; i < 2; ++i)
+        nMaterialId[i] = Call(u"velmorax_resource_pool_resource_create",
+                              Obj({{"type", J(QStringLiteral("material"))},
+                                   {"fields", Obj({{"group", CMcpJson::string(pszFelder[i][0])},
+                                                   {"code", CMcpJson::string(pszFelder[i][1])},
+                                                   {"name", CMcpJson::string(pszFelder[i][2])},
+                                                   {"metric", CMcpJson::string(pszFelder[i][3])},
+                                                   {"cost", N(dKosten[i])}})}}))
+                             .at("id")
+                             .as_integer();
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    Call(u"velmorax_project_update", Obj({{"start", J(QStringLiteral("05.10.2026 08:00"))}, {"finish", J(QStringLiteral("27.11.2026 17:00"))}}));
+    for (int n = 1; n <= 3; ++n)
+        strTaskUuid[n - 1] = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Betonvorgang %1").arg(n))},
+                                                                  {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                  {"durationHours", N(8)}}))
+                                   .at("uuid"));
 }
 
 // --- the tests ---
@@ -423,6 +490,198 @@ void CMcpTestCase::testMaschinenTeilen()
         }
     }
     CPPUNIT_ASSERT_EQUAL(1, nMitRolle);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+    QFile::remove(GetLockFilePath(strPool));
+}
+
+void CMcpTestCase::testMaterial()
+{
+    QString strTaskUuid[3];
+    QString strPool;
+    int nMaterialId[2] = {0, 0};
+    CreateConcreteProject(strTaskUuid, &strPool, nMaterialId);
+    CPack* pMainPack = m_pKalmoroDoc->m_pBase->m_pMainPack;
+
+    CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    int nVorgang = 0;
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        if (elemente.at(n).at("type").as_string() != "task")
+            continue;
+        CPPUNIT_ASSERT(elemente.at(n).has_field("materialAssignments"));
+        CPPUNIT_ASSERT_EQUAL(size_t(0), elemente.at(n).at("materialAssignments").size());
+        ++nVorgang;
+    }
+    CPPUNIT_ASSERT_EQUAL(3, nVorgang);
+
+    const QString strSohle = QStringLiteral("Sohle");
+    AddMaterialInModel(pMainPack, strTaskUuid[0], nMaterialId[0], 0, 12.5, &strSohle);
+    AddMaterialInModel(pMainPack, strTaskUuid[1], nMaterialId[0], 1, 0.5, nullptr);
+    AddMaterialInModel(pMainPack, strTaskUuid[2], nMaterialId[1], 2, 2, nullptr);
+    CTask* pTask3 = pMainPack->GetTaskByUUID(strTaskUuid[2]);
+    CPPUNIT_ASSERT(pTask3 != nullptr);
+    pTask3->GetResource().SetPhysicalVolume(10);
+    AddMaterialInModel(pMainPack, strTaskUuid[2], nMaterialId[0], 3, 3, nullptr);
+
+    // The four modes: fixed 12.5; duration 0.5 x hours; effort 2 x hours; deliverable 3 x 10.
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CMcpJson vorgang1 = FindTaskElement(elemente, U(strTaskUuid[0]));
+    CMcpJson material = vorgang1.at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
+    CPPUNIT_ASSERT_EQUAL(nMaterialId[0], material.at(0).at("materialId").as_integer());
+    CPPUNIT_ASSERT(material.at(0).at("name").as_string() == "Betone - Beton C25/30");
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(12.5, material.at(0).at("quantity").as_double(), 0.001);
+    CPPUNIT_ASSERT(material.at(0).at("calculationMode").as_string() == "fixed");
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(12.5, material.at(0).at("calculatedQuantity").as_double(), 0.001);
+    CPPUNIT_ASSERT(material.at(0).at("metric").as_string() == "m3");
+    CPPUNIT_ASSERT(material.at(0).at("notes").as_string() == "Sohle");
+    CPPUNIT_ASSERT(!material.at(0).has_field("utilization"));
+    CPPUNIT_ASSERT_EQUAL(size_t(0), vorgang1.at("assignments").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(0), vorgang1.at("machineAssignments").size());
+
+    const CMcpJson vorgang2 = FindTaskElement(elemente, U(strTaskUuid[1]));
+    material = vorgang2.at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
+    CPPUNIT_ASSERT(material.at(0).at("calculationMode").as_string() == "duration");
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(0.5, material.at(0).at("quantity").as_double(), 0.001);
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(vorgang2.at("durationHours").as_double() * 0.5, material.at(0).at("calculatedQuantity").as_double(), 0.001);
+    CPPUNIT_ASSERT(!material.at(0).has_field("notes"));
+
+    const CMcpJson vorgang3 = FindTaskElement(elemente, U(strTaskUuid[2]));
+    material = vorgang3.at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(2), material.size());
+    for (size_t m = 0; m < material.size(); ++m) {
+        const CMcpJson& entry = material.at(m);
+        if (entry.at("calculationMode").as_string() == "effort") {
+            CPPUNIT_ASSERT_EQUAL(nMaterialId[1], entry.at("materialId").as_integer());
+            CPPUNIT_ASSERT(entry.at("metric").as_string() == "t");
+            CPPUNIT_ASSERT_DOUBLES_EQUAL(vorgang3.at("effortHours").as_double() * 2, entry.at("calculatedQuantity").as_double(), 0.001);
+        } else {
+            CPPUNIT_ASSERT(entry.at("calculationMode").as_string() == "deliverable");
+            CPPUNIT_ASSERT_EQUAL(nMaterialId[0], entry.at("materialId").as_integer());
+            CPPUNIT_ASSERT_DOUBLES_EQUAL(30.0, entry.at("calculatedQuantity").as_double(), 0.001);
+        }
+    }
+
+    // A new quantity keeps mode and notes; a second material is added.
+    auto setzen = [&](const QString& strTask, int nMaterial, std::vector<std::pair<std::string, CMcpJson>> weitere, int bSuccess) {
+        std::vector<std::pair<std::string, CMcpJson>> args = {{"taskUuid", J(strTask)}, {"materialId", N(nMaterial)}};
+        for (auto& feld : weitere)
+            args.push_back(feld);
+        return Call(u"velmorax_task_material_assignment_set", Obj(args), bSuccess);
+    };
+    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(20)}}, 1).at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(20.0, material.at(0).at("quantity").as_double(), 0.001);
+    CPPUNIT_ASSERT(material.at(0).at("calculationMode").as_string() == "fixed");
+    CPPUNIT_ASSERT(material.at(0).at("notes").as_string() == "Sohle");
+    material = setzen(strTaskUuid[0], nMaterialId[1],
+                      {{"quantity", N(3)}, {"calculationMode", J(QStringLiteral("duration"))}, {"notes", J(QStringLiteral("Nachlieferung"))}}, 1)
+                   .at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(2), material.size());
+
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    vorgang1 = FindTaskElement(elemente, U(strTaskUuid[0]));
+    const CMcpJson zement = FindMaterialAssignment(vorgang1.at("materialAssignments"), nMaterialId[1]);
+    CPPUNIT_ASSERT(zement.at("calculationMode").as_string() == "duration");
+    CPPUNIT_ASSERT(zement.at("notes").as_string() == "Nachlieferung");
+    CPPUNIT_ASSERT(zement.at("metric").as_string() == "t");
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(vorgang1.at("durationHours").as_double() * 3, zement.at("calculatedQuantity").as_double(), 0.001);
+
+    // Refused: no such material, negative, no mode word, no quantity, no task, a milestone,
+    // read-only.
+    setzen(strTaskUuid[1], 999999, {{"quantity", N(5)}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(-1)}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(5)}, {"calculationMode", J(QStringLiteral("stueckzahl"))}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {}, 0);
+    setzen(QStringLiteral("gibt-es-nicht"), nMaterialId[0], {{"quantity", N(5)}}, 0);
+    const QString strMeilenstein = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Betonage abgenommen"))},
+                                                                        {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                        {"milestone", CMcpJson::boolean(true)}}))
+                                         .at("uuid"));
+    setzen(strMeilenstein, nMaterialId[0], {{"quantity", N(5)}}, 0);
+    g_settings.Mcp.bReadOnly = 1;
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(5)}}, 0);
+    g_settings.Mcp.bReadOnly = 0;
+
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    material = FindTaskElement(elemente, U(strTaskUuid[1])).at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(0.5, material.at(0).at("quantity").as_double(), 0.001);
+
+    // Two undo steps: the milestone, then the second material.
+    Call(u"velmorax_history_undo", Obj());
+    Call(u"velmorax_history_undo", Obj());
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    material = FindTaskElement(elemente, U(strTaskUuid[0])).at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(20.0, material.at(0).at("quantity").as_double(), 0.001);
+
+    // Quantity 0 removes.
+    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(0)}}, 1).at("materialAssignments");
+    CPPUNIT_ASSERT_EQUAL(size_t(0), material.size());
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(size_t(0), FindTaskElement(elemente, U(strTaskUuid[0])).at("materialAssignments").size());
+
+    // A basis of zero gives a note; a basis other than zero, or mode fixed, none.
+    CMcpJson antwort = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
+    CPPUNIT_ASSERT(antwort.has_field("note"));
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, antwort.at("materialAssignments").at(0).at("calculatedQuantity").as_double(), 0.001);
+    antwort = setzen(strTaskUuid[2], nMaterialId[1], {{"quantity", N(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
+    CPPUNIT_ASSERT(!antwort.has_field("note"));
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(40.0, FindMaterialAssignment(antwort.at("materialAssignments"), nMaterialId[1]).at("calculatedQuantity").as_double(), 0.001);
+    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", N(1)}, {"calculationMode", J(QStringLiteral("duration"))}}, 1);
+    CPPUNIT_ASSERT(!antwort.has_field("note"));
+    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", N(1)}, {"calculationMode", J(QStringLiteral("fixed"))}}, 1);
+    CPPUNIT_ASSERT(!antwort.has_field("note"));
+
+    // 5 units at 120: the task's cost +600, the material view's demand +5.
+    ApplyView(Obj({{"name", J(QStringLiteral("material"))}}));
+    QString strReport = CallReport();
+    const double dVorher = SumWert(strReport, QStringLiteral("materialId"), nMaterialId[0]);
+    CPPUNIT_ASSERT_MESSAGE("Material nicht im Report:\n" + Auszug(strReport), dVorher > 0);
+    const QString strKosten = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Kostenprobe"))},
+                                                                   {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                   {"durationHours", N(8)}}))
+                                    .at("uuid"));
+    CTask* pKosten = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(strKosten);
+    CPPUNIT_ASSERT(pKosten != nullptr);
+    const double dKostenVorher = pKosten->GetCost(nullptr, nullptr, 0);
+    antwort = setzen(strKosten, nMaterialId[0], {{"quantity", N(5)}}, 1);
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(5.0, antwort.at("materialAssignments").at(0).at("calculatedQuantity").as_double(), 0.001);
+    pKosten = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(strKosten);
+    CPPUNIT_ASSERT(pKosten != nullptr);
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(600.0, pKosten->GetCost(nullptr, nullptr, 0) - dKostenVorher, 0.01);
+    strReport = CallReport();
+    const double dNachher = SumWert(strReport, QStringLiteral("materialId"), nMaterialId[0]);
+    char szText[200];
+    std::snprintf(szText, sizeof szText, "Materialansicht: vorher %.3f, nachher %.3f — erwartet +5\n", dVorher, dNachher);
+    CPPUNIT_ASSERT_MESSAGE(szText + Auszug(strReport), std::abs(dNachher - dVorher - 5) < 0.01);
+
+    // Saved and reopened, the assignment keeps material, quantity, mode and metric.
+    const QString strDatei = GetSelfTestTempFolder() + QStringLiteral("/McpMaterialTest.kpj");
+    QFile::remove(strDatei);
+    QFile::remove(GetLockFilePath(strDatei));
+    Call(u"velmorax_project_file_save_as", Obj({{"path", J(strDatei)}, {"overwrite", CMcpJson::boolean(true)}}));
+    Call(u"velmorax_project_file_open", Obj({{"path", J(strDatei)}, {"discardChanges", CMcpJson::boolean(true)}}));
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    int nKostenprobe = 0;
+    for (size_t n = 0; n < elemente.size(); ++n) {
+        const CMcpJson& element = elemente.at(n);
+        if (element.at("type").as_string() != "task" || element.at("name").as_string() != "Kostenprobe")
+            continue;
+        const CMcpJson& zeile = element.at("materialAssignments");
+        CPPUNIT_ASSERT_EQUAL(size_t(1), zeile.size());
+        CPPUNIT_ASSERT_EQUAL(nMaterialId[0], zeile.at(0).at("materialId").as_integer());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(5.0, zeile.at(0).at("quantity").as_double(), 0.001);
+        CPPUNIT_ASSERT(zeile.at(0).at("calculationMode").as_string() == "fixed");
+        CPPUNIT_ASSERT_DOUBLES_EQUAL(5.0, zeile.at(0).at("calculatedQuantity").as_double(), 0.001);
+        CPPUNIT_ASSERT(zeile.at(0).at("metric").as_string() == "m3");
+        ++nKostenprobe;
+    }
+    CPPUNIT_ASSERT_EQUAL(1, nKostenprobe);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
     QFile::remove(strDatei);
