@@ -68,6 +68,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
+    CPPUNIT_TEST(testAufwandsverteilungVorgang);
     CPPUNIT_TEST(testFortschrittNachfuehrung);
     CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
@@ -172,6 +173,13 @@ public:
     // The concrete project: three tasks and two materials on a private copy of the pool.
     void CreateConcreteProject(QString strTaskUuid[3], QString* pstrPool, int nMaterialId[2]);
     void testMaterial();
+    // The effort-redistribution tests: a private pool copy selected (its path), and a role
+    // with two employees without absences or shift cycles (all -1 when the pool has none).
+    QString SelectPoolCopy(const QString& strName);
+    void FindRoleAndTwoEmployees(int* pnRoleId, int* pnPersonEinsId, int* pnPersonZweiId);
+    void BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei);
+    void testAufwandsverteilungVorgang();
+    void testAufwandsverteilungWirkung();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;

@@ -21,13 +21,16 @@
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
+#include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/LockFiles.h"
 #include "platform/ui/WindowMessage.h"
 
 #include <cppunit/TestAssert.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +120,12 @@ CMcpJson FindMaterialAssignment(const CMcpJson& material, int nMaterialId)
             return entry;
     CPPUNIT_FAIL("Material nicht in materialZuweisungen[]");
     return CMcpJson();
+}
+
+// Model time (seconds, read as UTC) as "%d.%m.%Y %H:%M".
+std::string ZeitText(qint64 t)
+{
+    return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
 }
 
 std::u16string U(const QString& str)
@@ -232,6 +241,54 @@ void CMcpTestCase::CreateConcreteProject(QString strTaskUuid[3], QString* pstrPo
                                                                   {"start", J(QStringLiteral("05.10.2026 08:00"))},
                                                                   {"durationHours", N(8)}}))
                                    .at("uuid"));
+}
+
+QString CMcpTestCase::SelectPoolCopy(const QString& strName)
+{
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
+    CPPUNIT_ASSERT(QDir().mkpath(ImportFolder()));
+    const QString strPool = ImportFolder() + strName;
+    QFile::remove(strPool);
+    CPPUNIT_ASSERT(QFile::copy(strQuelle, strPool) && QFile::setPermissions(strPool, QFile::ReadOwner | QFile::WriteOwner));
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", J(strPool)}}));
+    return strPool;
+}
+
+void CMcpTestCase::FindRoleAndTwoEmployees(int* pnRoleId, int* pnPersonEinsId, int* pnPersonZweiId)
+{
+    *pnRoleId = *pnPersonEinsId = *pnPersonZweiId = -1;
+    const CMcpJson katalog = Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J(QStringLiteral("employee"))})}}));
+    CResourceReference* pPool = m_pKalmoroDoc->m_pBase->m_pMainPack->GetReference();
+    CPPUNIT_ASSERT(pPool != nullptr);
+    struct SKandidat
+    {
+        int nRole, nEins, nZwei;
+    };
+    std::vector<SKandidat> kandidaten;
+    std::vector<std::pair<int, int>> ersteJeRolle;
+    for (const CMcpJson& eintrag : katalog.at("employees").as_array()) {
+        const int nId = eintrag.at("id").as_integer();
+        const int nRole = pPool->GetEmployeeRoleId(2, nId);
+        if (nRole == -1)
+            continue;
+        auto it = std::find_if(ersteJeRolle.begin(), ersteJeRolle.end(), [nRole](const auto& p) { return p.first == nRole; });
+        if (it == ersteJeRolle.end())
+            ersteJeRolle.emplace_back(nRole, nId);
+        else
+            kandidaten.push_back({nRole, it->second, nId});
+    }
+    auto istFrei = [&](int nId) {
+        const CMcpJson record = Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J(QStringLiteral("employee"))}, {"id", N(nId)}}));
+        return record.at("absences").size() == 0 && record.at("shiftCycles").size() == 0;
+    };
+    for (size_t i = 0; i < kandidaten.size() && i < 20; ++i) {
+        if (!istFrei(kandidaten[i].nEins) || !istFrei(kandidaten[i].nZwei))
+            continue;
+        *pnRoleId = kandidaten[i].nRole;
+        *pnPersonEinsId = kandidaten[i].nEins;
+        *pnPersonZweiId = kandidaten[i].nZwei;
+        return;
+    }
 }
 
 // --- the tests ---
@@ -686,5 +743,130 @@ void CMcpTestCase::testMaterial()
     Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
     QFile::remove(strDatei);
     QFile::remove(GetLockFilePath(strDatei));
+    QFile::remove(GetLockFilePath(strPool));
+}
+
+namespace
+{
+CMcpJson LeseVorgang(CMcpTestCase& test)
+{
+    return test.Call(u"velmorax_project_tree_get", Obj()).at("elements").at(0);
+}
+} // namespace
+
+void CMcpTestCase::BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei)
+{
+    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(nRoleId)}, {"quantity", N(2)}}));
+    for (int nPerson : {nEins, nZwei})
+        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"employeeId", N(nPerson)}, {"quantity", N(1)}}));
+}
+
+void CMcpTestCase::testAufwandsverteilungVorgang()
+{
+    Call(u"velmorax_project_create", Obj({{"name", J(QStringLiteral("MCP Umverteilung"))}, {"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = SelectPoolCopy(QStringLiteral("pool_umverteilung.ist.xml"));
+    Call(u"velmorax_project_update", Obj({{"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                          {"finish", J(QStringLiteral("27.11.2026 17:00"))},
+                                          {"schedulingMode", J(QStringLiteral("capacity_driven"))},
+                                          {"dynamicRedistribution", CMcpJson::boolean(false)}}));
+    const QString strUuid = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Umverteilung"))},
+                                                                 {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                 {"durationHours", N(40)},
+                                                                 {"fixedType", J(QStringLiteral("effort"))}}))
+                                  .at("uuid"));
+    auto schalter = [&](bool bEin, int bSuccess = 1) {
+        Call(u"velmorax_task_update", Obj({{"uuid", J(strUuid)}, {"dynamicRedistribution", CMcpJson::boolean(bEin)}}), bSuccess);
+    };
+    CMcpJson vorgang = LeseVorgang(*this);
+    CPPUNIT_ASSERT(!vorgang.at("dynamicRedistribution").as_bool());
+    CPPUNIT_ASSERT(!vorgang.at("dynamicRedistributionEffective").as_bool());
+
+    schalter(true);
+    vorgang = LeseVorgang(*this);
+    CPPUNIT_ASSERT(vorgang.at("dynamicRedistribution").as_bool());
+    CPPUNIT_ASSERT_MESSAGE("ohne namentliche Besetzung bleibt der Schalter ohne Wirkung", !vorgang.at("dynamicRedistributionEffective").as_bool());
+
+    int nRoleId = -1, nEins = -1, nZwei = -1;
+    FindRoleAndTwoEmployees(&nRoleId, &nEins, &nZwei);
+    CPPUNIT_ASSERT_MESSAGE("Der Pool fuehrt keine zwei Personen derselben Rolle", nZwei != -1);
+    BesetzeUmverteilung(strUuid, nRoleId, nEins, nZwei);
+    vorgang = LeseVorgang(*this);
+    CPPUNIT_ASSERT(vorgang.at("dynamicRedistribution").as_bool());
+    CPPUNIT_ASSERT(vorgang.at("dynamicRedistributionEffective").as_bool());
+
+    schalter(false);
+    vorgang = LeseVorgang(*this);
+    CPPUNIT_ASSERT(!vorgang.at("dynamicRedistribution").as_bool());
+    CPPUNIT_ASSERT(!vorgang.at("dynamicRedistributionEffective").as_bool());
+
+    Call(u"velmorax_project_update", Obj({{"dynamicRedistribution", CMcpJson::boolean(true)}}));
+    vorgang = LeseVorgang(*this);
+    CPPUNIT_ASSERT_MESSAGE("der eigene Schalter bleibt aus, auch wenn das Projekt verteilt", !vorgang.at("dynamicRedistribution").as_bool());
+    CPPUNIT_ASSERT_MESSAGE("das Projekt vererbt die Wirkung an den Vorgang", vorgang.at("dynamicRedistributionEffective").as_bool());
+    schalter(true, 0);
+
+    Call(u"velmorax_project_update", Obj({{"dynamicRedistribution", CMcpJson::boolean(false)}}));
+    Call(u"velmorax_project_update", Obj({{"schedulingMode", J(QStringLiteral("deadline_driven"))}}));
+    schalter(true, 0);
+
+    Call(u"velmorax_project_update", Obj({{"schedulingMode", J(QStringLiteral("capacity_driven"))}}));
+    schalter(true);
+    CPPUNIT_ASSERT(LeseVorgang(*this).at("dynamicRedistribution").as_bool());
+    Call(u"velmorax_history_undo", Obj());
+    CPPUNIT_ASSERT_MESSAGE("ein Undo stellt den Vorzustand des Schalters her", !LeseVorgang(*this).at("dynamicRedistribution").as_bool());
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    QFile::remove(GetLockFilePath(strPool));
+}
+
+void CMcpTestCase::testAufwandsverteilungWirkung()
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = SelectPoolCopy(QStringLiteral("pool_umverteilung_wirkung.ist.xml"));
+    Call(u"velmorax_project_update", Obj({{"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                          {"finish", J(QStringLiteral("27.11.2026 17:00"))},
+                                          {"schedulingMode", J(QStringLiteral("capacity_driven"))},
+                                          {"dynamicRedistribution", CMcpJson::boolean(false)}}));
+    int nRoleId = -1, nEins = -1, nZwei = -1;
+    FindRoleAndTwoEmployees(&nRoleId, &nEins, &nZwei);
+    CPPUNIT_ASSERT_MESSAGE("Der Pool fuehrt keine zwei unbelasteten Personen derselben Rolle", nZwei != -1);
+    const QString strUuid = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Wirkung"))},
+                                                                 {"start", J(QStringLiteral("05.10.2026 08:00"))},
+                                                                 {"durationHours", N(40)},
+                                                                 {"fixedType", J(QStringLiteral("effort"))}}))
+                                  .at("uuid"));
+    BesetzeUmverteilung(strUuid, nRoleId, nEins, nZwei);
+    auto ende = [&]() {
+        CTask* pTask = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(strUuid);
+        CPPUNIT_ASSERT(pTask != nullptr);
+        return pTask->GetFinishTime();
+    };
+    const qint64 nEndeOhne = ende();
+
+    // A week's absence of the first person: statically the task waits for her share.
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    SyncAbsences(Obj({{"id", N(nEins)},
+                      {"timeWindow", Obj({{"from", J(QStringLiteral("01.10.2026"))}, {"to", J(QStringLiteral("31.10.2026"))}})},
+                      {"periods", CMcpJson::array({Obj({{"from", J(QStringLiteral("07.10.2026"))},
+                                                        {"to", J(QStringLiteral("09.10.2026"))},
+                                                        {"type", J(QStringLiteral("U"))}})})}}));
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    const qint64 nEndeStatisch = ende();
+
+    Call(u"velmorax_task_update", Obj({{"uuid", J(strUuid)}, {"dynamicRedistribution", CMcpJson::boolean(true)}}));
+    CPPUNIT_ASSERT(LeseVorgang(*this).at("dynamicRedistributionEffective").as_bool());
+    const qint64 nEndeDynamisch = ende();
+
+    const std::string strText = "Ende ohne Abwesenheit " + ZeitText(nEndeOhne) + ", statisch " + ZeitText(nEndeStatisch) +
+                                ", dynamisch " + ZeitText(nEndeDynamisch);
+    CPPUNIT_ASSERT_MESSAGE(strText, nEndeStatisch > nEndeOhne);
+    CPPUNIT_ASSERT_MESSAGE(strText, nEndeDynamisch < nEndeStatisch);
+
+    Call(u"velmorax_task_update", Obj({{"uuid", J(strUuid)}, {"dynamicRedistribution", CMcpJson::boolean(false)}}));
+    const qint64 nEndeWieder = ende();
+    CPPUNIT_ASSERT_MESSAGE(strText + ", wieder statisch " + ZeitText(nEndeWieder), nEndeWieder == nEndeStatisch);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
     QFile::remove(GetLockFilePath(strPool));
 }
