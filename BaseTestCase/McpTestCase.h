@@ -65,6 +65,10 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
     CPPUNIT_TEST(testMaterial);
+    CPPUNIT_TEST(testTerminierung);
+    CPPUNIT_TEST(testSortieren);
+    CPPUNIT_TEST(testNummerieren);
+    CPPUNIT_TEST(testFixierung);
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
@@ -147,6 +151,10 @@ public:
     void testZeitraumPruefung();
     void testLagebereich();
     void testSisXmlExport();
+    void testTerminierung();
+    void testSortieren();
+    void testNummerieren();
+    void testFixierung();
 
     // The view tests (McpTestCaseAnsicht.cpp).
     void testZeitskala();
