@@ -65,10 +65,12 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
     CPPUNIT_TEST(testMaterial);
+    CPPUNIT_TEST(testVorgangsart);
     CPPUNIT_TEST(testTerminierung);
     CPPUNIT_TEST(testSortieren);
     CPPUNIT_TEST(testNummerieren);
     CPPUNIT_TEST(testFixierung);
+    CPPUNIT_TEST(testPackEigenschaften);
     CPPUNIT_TEST(testPortfolio);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
@@ -151,10 +153,12 @@ public:
     void testZeitraumPruefung();
     void testLagebereich();
     void testSisXmlExport();
+    void testVorgangsart();
     void testTerminierung();
     void testSortieren();
     void testNummerieren();
     void testFixierung();
+    void testPackEigenschaften();
 
     // The view tests (McpTestCaseAnsicht.cpp).
     void testZeitskala();

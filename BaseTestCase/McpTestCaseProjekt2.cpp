@@ -3,11 +3,18 @@
 // renumber command.
 #include "BaseTestCase/McpTestCaseProjekt.h"
 
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestHelper.h"
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
+#include "foundation/Settings.h"
 #include "platform/ui/CmdTarget.h"
 
 #include <cppunit/TestAssert.h>
@@ -43,6 +50,10 @@ std::string Narrow(const QString& str)
 {
     return str.toLocal8Bit().toStdString();
 }
+
+constexpr qint64 nSekundenStunde = 3600;
+// The kind of the role assignments in a task's resource record.
+constexpr int nRollenArt = 0;
 } // namespace
 
 void CMcpTestCase::testTerminierung()
@@ -265,6 +276,214 @@ void CMcpTestCase::testSortieren()
     Call(u"velmorax_project_sort", Obj({{"criterion", J("duration")}}), 0);
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSReihenfolge(elemente) == strNachNetz);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
+
+void CMcpTestCase::testPackEigenschaften()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    const CMcpJson bFalse = CMcpJson::boolean(false);
+    const auto N = [](int n) { return CMcpJson::number(n); };
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Pack-Eigenschaften")}, {"discardChanges", bTrue}}));
+    const std::string strPack = Call(u"velmorax_subproject_create", Obj({{"name", J("Phase 1")}})).at("uuid").as_string();
+    const CMcpJson uuid = J(strPack.c_str());
+    const auto Teilprojekt = [&] {
+        return FindTaskElement(Call(u"velmorax_project_tree_get", Obj()).at("elements"), U16(strPack));
+    };
+
+    CMcpJson teilprojekt = Teilprojekt();
+    CPPUNIT_ASSERT_EQUAL(0, teilprojekt.at("calendarId").as_integer());
+    CPPUNIT_ASSERT_EQUAL(std::string("automatic"), teilprojekt.at("color").as_string());
+    CPPUNIT_ASSERT(!teilprojekt.at("primaryColor").as_bool());
+
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("#ff8800")}, {"primaryColor", bTrue}}));
+    teilprojekt = Teilprojekt();
+    CPPUNIT_ASSERT_EQUAL(std::string("#FF8800"), teilprojekt.at("color").as_string());
+    CPPUNIT_ASSERT(teilprojekt.at("primaryColor").as_bool());
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("automatic")}, {"primaryColor", bFalse}}));
+    teilprojekt = Teilprojekt();
+    CPPUNIT_ASSERT_EQUAL(std::string("automatic"), teilprojekt.at("color").as_string());
+    CPPUNIT_ASSERT(!teilprojekt.at("primaryColor").as_bool());
+
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("rot")}}), 0);
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("#GG0000")}}), 0);
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(999999)}}), 0);
+
+    const CMcpJson kalender =
+        Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J("calendar")})}})).at("calendars");
+    CPPUNIT_ASSERT(kalender.as_array().size() > 0);
+    const int nKalenderId = kalender.at(0).at("id").as_integer();
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(nKalenderId)}}));
+    CPPUNIT_ASSERT_EQUAL(nKalenderId, Teilprojekt().at("calendarId").as_integer());
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(0)}}));
+    CPPUNIT_ASSERT_EQUAL(0, Teilprojekt().at("calendarId").as_integer());
+    // Nothing to change.
+    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}}), 0);
+
+    CMcpJson query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT(query.at("calendarId").as_integer() > 0);
+    CPPUNIT_ASSERT_EQUAL(std::string("automatic"), query.at("color").as_string());
+    for (const char* pszFeld : {"categoryId", "statusId", "customerId", "planNumber"})
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(pszFeld, 0, query.at(pszFeld).as_integer());
+
+    const CMcpJson kategorien =
+        Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J("project_category")})}}))
+            .at("projectCategories");
+    if (kategorien.as_array().size() > 0) {
+        const int nKategorieId = kategorien.at(0).at("id").as_integer();
+        Call(u"velmorax_project_update", Obj({{"categoryId", N(nKategorieId)}}));
+        CPPUNIT_ASSERT_EQUAL(nKategorieId, Call(u"velmorax_project_tree_get", Obj()).at("categoryId").as_integer());
+        Call(u"velmorax_project_update", Obj({{"categoryId", N(0)}}));
+    }
+    for (const char* pszFeld : {"categoryId", "statusId", "customerId"})
+        Call(u"velmorax_project_update", Obj({{pszFeld, N(999999)}}), 0);
+
+    Call(u"velmorax_project_update", Obj({{"priority", N(42)}}));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(42.0, query.at("priority").as_double(), 0.001);
+    Call(u"velmorax_project_update", Obj({{"priority", N(150)}}), 0);
+    Call(u"velmorax_project_update", Obj({{"planningVariant", N(0)}}));
+    Call(u"velmorax_project_update", Obj({{"planningVariant", N(999999)}}), 0);
+
+    Call(u"velmorax_project_update", Obj({{"color", J("#0080FF")}, {"calendarId", N(nKalenderId)}}));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("#0080FF"), query.at("color").as_string());
+    CPPUNIT_ASSERT_EQUAL(nKalenderId, query.at("calendarId").as_integer());
+    Call(u"velmorax_project_update", Obj({{"calendarId", N(999999)}}), 0);
+    query = Call(u"velmorax_project_tree_get", Obj());
+    const std::string strModus = query.at("schedulingMode").as_string();
+    CPPUNIT_ASSERT(strModus == "capacity_driven" || strModus == "deadline_driven");
+
+    Call(u"velmorax_project_update", Obj({{"schedulingMode", J("deadline_driven")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("deadline_driven"), Call(u"velmorax_project_tree_get", Obj()).at("schedulingMode").as_string());
+    // Dynamic redistribution needs capacity-driven scheduling.
+    Call(u"velmorax_project_update", Obj({{"dynamicRedistribution", bTrue}}), 0);
+    Call(u"velmorax_project_update", Obj({{"schedulingMode", J("capacity_driven")}, {"dynamicRedistribution", bTrue}}));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("capacity_driven"), query.at("schedulingMode").as_string());
+    CPPUNIT_ASSERT(query.at("dynamicRedistribution").as_bool());
+    Call(u"velmorax_project_update", Obj({{"schedulingMode", J("schnell")}}), 0);
+
+    Call(u"velmorax_project_update", Obj({{"timeStepMinutes", N(15)}}));
+    CPPUNIT_ASSERT_EQUAL(15, Call(u"velmorax_project_tree_get", Obj()).at("timeStepMinutes").as_integer());
+    Call(u"velmorax_project_update", Obj({{"timeStepMinutes", N(7)}}), 0);
+
+    Call(u"velmorax_project_update", Obj({{"durationStepUnit", J("day")}, {"quantityStepUnit", J("hour")}}));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("day"), query.at("durationStepUnit").as_string());
+    CPPUNIT_ASSERT_EQUAL(std::string("hour"), query.at("quantityStepUnit").as_string());
+    Call(u"velmorax_project_update", Obj({{"durationStepUnit", J("year")}}), 0);
+
+    for (bool bWert : {true, false}) {
+        Call(u"velmorax_project_update",
+             Obj({{"effortEditable", CMcpJson::boolean(bWert)}, {"outputQuantityEditable", CMcpJson::boolean(bWert)}}));
+        query = Call(u"velmorax_project_tree_get", Obj());
+        CPPUNIT_ASSERT_EQUAL(bWert, query.at("effortEditable").as_bool());
+        CPPUNIT_ASSERT_EQUAL(bWert, query.at("outputQuantityEditable").as_bool());
+    }
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
+
+void CMcpTestCase::testVorgangsart()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Vorgangsart")}, {"discardChanges", bTrue}}));
+    Call(u"velmorax_project_update", Obj({{"start", J("05.10.2026 08:00")}, {"finish", J("27.11.2026 17:00")}}));
+    const char* const pszArt[] = {"duration", "effort", "duration_effort"};
+    const int typeArt[] = {typeFixedDuration, typeFixedLabourIntensity, typeFixedAll};
+    static_assert(typeFixedDuration == 0 && typeFixedLabourIntensity == 1 && typeFixedAll == 2);
+    std::string strArtUuid[3];
+    for (int n = 0; n < 3; ++n) {
+        const std::string strName = std::string("Vorgangsart ") + pszArt[n];
+        strArtUuid[n] = Call(u"velmorax_task_create", Obj({{"name", J(strName.c_str())},
+                                                           {"start", J("05.10.2026 08:00")},
+                                                           {"durationHours", CMcpJson::number(8)},
+                                                           {"fixedType", J(pszArt[n])}}))
+                            .at("uuid")
+                            .as_string();
+    }
+    const std::string strStandard = Call(u"velmorax_task_create", Obj({{"name", J("Vorgangsart Standard")},
+                                                                       {"start", J("05.10.2026 08:00")},
+                                                                       {"durationHours", CMcpJson::number(8)}}))
+                                        .at("uuid")
+                                        .as_string();
+    CPack* pMain = m_pKalmoroDoc->m_pBase->m_pMainPack;
+    const auto Task = [&](const std::string& strUuid) { return pMain->GetTaskByUUID(QString::fromStdString(strUuid)); };
+
+    CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    for (int n = 0; n < 3; ++n) {
+        CPPUNIT_ASSERT_EQUAL(std::string(pszArt[n]), FindTaskElement(elemente, U16(strArtUuid[n])).at("fixedType").as_string());
+        CTask* pTask = Task(strArtUuid[n]);
+        CPPUNIT_ASSERT(pTask != nullptr);
+        CPPUNIT_ASSERT_EQUAL(typeArt[n], pTask->GetResource().GetTypeFixed());
+    }
+    CTask* pStandard = Task(strStandard);
+    CPPUNIT_ASSERT(pStandard != nullptr);
+    CPPUNIT_ASSERT_EQUAL(g_settings.Default.nTypeResourceFixed, pStandard->GetResource().GetTypeFixed());
+
+    Call(u"velmorax_task_update", Obj({{"uuid", J(strArtUuid[0].c_str())}, {"fixedType", J("duration_effort")}}));
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT_EQUAL(std::string("duration_effort"), FindTaskElement(elemente, U16(strArtUuid[0])).at("fixedType").as_string());
+    CPPUNIT_ASSERT_EQUAL(int(typeFixedAll), Task(strArtUuid[0])->GetResource().GetTypeFixed());
+
+    Call(u"velmorax_task_create", Obj({{"name", J("Ungueltig")}, {"fixedType", J("fixed")}}), 0);
+    Call(u"velmorax_task_update",
+         Obj({{"uuid", J(strStandard.c_str())}, {"name", J("Nicht uebernommen")}, {"fixedType", J("fest_aufwand")}}), 0);
+    elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    CPPUNIT_ASSERT(elemente.serialize().find("Ungueltig") == std::string::npos);
+    CPPUNIT_ASSERT_EQUAL(std::string("Vorgangsart Standard"), FindTaskElement(elemente, U16(strStandard)).at("name").as_string());
+
+    const int nRolleId = ListPoolRoles().at("roles").at(0).at("id").as_integer();
+    const auto Rolle = [&](const std::string& strUuid) {
+        CTask* pTask = Task(strUuid);
+        CPPUNIT_ASSERT(pTask != nullptr);
+        CResourceVirtual* pVirtual = pTask->GetResource().FindResourceVirtual(nRollenArt, nRolleId);
+        CPPUNIT_ASSERT(pVirtual != nullptr);
+        return std::pair{pTask, pVirtual};
+    };
+    const auto Meldung = [](const QString& strFormat, CTask* pTask, CResourceVirtual* pVirtual) {
+        return Narrow(strFormat.arg(double(pVirtual->GetVolume()) / nSekundenStunde)
+                          .arg(pVirtual->GetUtilization())
+                          .arg(double(pTask->GetLabourIntensity()) / nSekundenStunde)
+                          .arg(double(pTask->GetDuration()) / nSekundenStunde));
+    };
+    std::string strBesetzt[2];
+    for (int n = 0; n < 2; ++n) {
+        const std::string strName = std::string("Besetzt ") + pszArt[n];
+        strBesetzt[n] = Call(u"velmorax_task_create", Obj({{"name", J(strName.c_str())},
+                                                           {"start", J("05.10.2026 08:00")},
+                                                           {"durationHours", CMcpJson::number(8)},
+                                                           {"fixedType", J(pszArt[n])}}))
+                            .at("uuid")
+                            .as_string();
+        Call(u"velmorax_task_role_assignment_set",
+             Obj({{"taskUuid", J(strBesetzt[n].c_str())}, {"roleId", CMcpJson::number(nRolleId)}, {"quantity", CMcpJson::number(2)}}));
+        auto [pTask, pVirtual] = Rolle(strBesetzt[n]);
+        const std::string strMeldung =
+            Meldung(QString::fromLatin1(pszArt[n]) + QStringLiteral(": Volumen %1 h, Auslastung %2, Aufwand des Vorgangs %3 h, Dauer %4 h"),
+                    pTask, pVirtual);
+        if (n == 0) {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strMeldung, 2 * 8 * nSekundenStunde, pVirtual->GetVolume());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strMeldung, 1.0, pVirtual->GetUtilization());
+        } else {
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strMeldung, 8 * nSekundenStunde, pVirtual->GetVolume());
+            CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strMeldung, 0.5, pVirtual->GetUtilization(), 0.001);
+        }
+    }
+
+    for (const std::string& strUuid : strBesetzt)
+        Call(u"velmorax_task_update", Obj({{"uuid", J(strUuid.c_str())}, {"durationHours", CMcpJson::number(16)}}));
+    auto [pTaskDauer, pVirtualDauer] = Rolle(strBesetzt[0]);
+    CPPUNIT_ASSERT_EQUAL(2 * 16 * nSekundenStunde, pVirtualDauer->GetVolume());
+    CPPUNIT_ASSERT_EQUAL(1.0, pVirtualDauer->GetUtilization());
+    auto [pTaskAufwand, pVirtualAufwand] = Rolle(strBesetzt[1]);
+    const std::string strMeldung =
+        Meldung(QStringLiteral("fester Aufwand nach Dauerverdopplung: Volumen %1 h, Auslastung %2, Aufwand des Vorgangs %3 h, Dauer %4 h"),
+                pTaskAufwand, pVirtualAufwand);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strMeldung, 8 * nSekundenStunde, pVirtualAufwand->GetVolume());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(strMeldung, 0.25, pVirtualAufwand->GetUtilization(), 0.001);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
