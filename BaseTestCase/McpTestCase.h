@@ -67,6 +67,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testMaterial);
     CPPUNIT_TEST(testVorgangsart);
     CPPUNIT_TEST(testTerminierung);
+    CPPUNIT_TEST(testTermineAusVorgaengen);
     CPPUNIT_TEST(testSortieren);
     CPPUNIT_TEST(testNummerieren);
     CPPUNIT_TEST(testFixierung);
@@ -155,6 +156,7 @@ public:
     void testSisXmlExport();
     void testVorgangsart();
     void testTerminierung();
+    void testTermineAusVorgaengen();
     void testSortieren();
     void testNummerieren();
     void testFixierung();

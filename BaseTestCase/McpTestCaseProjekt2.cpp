@@ -487,3 +487,161 @@ void CMcpTestCase::testVorgangsart()
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
+
+void CMcpTestCase::testTermineAusVorgaengen()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    const std::string strAnfang = "05.10.2026 08:00";
+    const std::string strEnde = "27.11.2026 17:00";
+    const auto S = [](const CMcpJson& node, const char* pszFeld) { return node.at(pszFeld).as_string(); };
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Termine aus Vorgaengen")}, {"discardChanges", bTrue}}));
+    Call(u"velmorax_project_update", Obj({{"start", J(strAnfang.c_str())}, {"finish", J(strEnde.c_str())}}));
+    Call(u"velmorax_project_status_date_set", Obj({{"statusDate", J(strAnfang.c_str())}}));
+    CMcpJson answer = Call(u"velmorax_subproject_create", Obj({{"name", J("TP A")}}));
+    const std::string strA = S(answer, "uuid");
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(answer, "finish"));
+    const std::string strA1 =
+        S(Call(u"velmorax_subproject_create", Obj({{"name", J("TP A1")}, {"parentUuid", J(strA.c_str())}})), "uuid");
+    const CMcpJson taskA1 = Call(u"velmorax_task_create", Obj({{"name", J("Vorgang A1")},
+                                                               {"parentUuid", J(strA1.c_str())},
+                                                               {"start", J("12.10.2026 08:00")},
+                                                               {"durationHours", CMcpJson::number(8)},
+                                                               {"fixedType", J("duration")}}));
+    const CMcpJson taskA = Call(u"velmorax_task_create", Obj({{"name", J("Vorgang A")},
+                                                              {"parentUuid", J(strA.c_str())},
+                                                              {"start", J("19.10.2026 08:00")},
+                                                              {"durationHours", CMcpJson::number(16)},
+                                                              {"fixedType", J("duration")}}));
+    const std::string strE = S(Call(u"velmorax_subproject_create", Obj({{"name", J("TP E")}})), "uuid");
+    const std::string strN = S(Call(u"velmorax_subproject_create", Obj({{"name", J("TP N")}})), "uuid");
+    Call(u"velmorax_subproject_update", Obj({{"uuid", J(strN.c_str())}, {"fixed", CMcpJson::boolean(false)}}));
+    const std::string strTaskA1Start = S(taskA1, "start"), strTaskA1Finish = S(taskA1, "finish");
+    const std::string strTaskAStart = S(taskA, "start"), strTaskAFinish = S(taskA, "finish");
+    CPPUNIT_ASSERT_EQUAL(std::string("12.10.2026 08:00"), strTaskA1Start);
+    CPPUNIT_ASSERT_EQUAL(std::string("19.10.2026 08:00"), strTaskAStart);
+
+    CMcpJson query = Call(u"velmorax_project_tree_get", Obj());
+    const auto Element = [&](const std::string& strUuid) {
+        const CMcpJson element = FindElementDeep(query.at("elements"), U16(strUuid));
+        CPPUNIT_ASSERT(!element.is_null());
+        return element;
+    };
+    const std::string strNStart = S(Element(strN), "start"), strNFinish = S(Element(strN), "finish");
+
+    // Refused: a task, an unknown uuid, no arguments, the main project.
+    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", taskA.at("uuid")}}), 0);
+    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", J("{00000000-0000-0000-0000-000000000148}")}}), 0);
+    Call(u"velmorax_subproject_dates_from_tasks", Obj(), 0);
+    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", query.at("uuid")}}), 0);
+
+    // One subproject.
+    answer = Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", J(strA1.c_str())}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(1), answer.at("items").as_array().size());
+    CPPUNIT_ASSERT_EQUAL(1, answer.at("changedCount").as_integer());
+    CMcpJson item = FindDatesItem(answer, U16(strA1));
+    CPPUNIT_ASSERT(item.at("changed").as_bool());
+    CPPUNIT_ASSERT(item.at("fixed").as_bool());
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(item, "previousFinish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(item, "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Finish, S(item, "finish"));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strA), "finish"));
+    Call(u"velmorax_history_undo", Obj());
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strA1), "finish"));
+
+    // Every subproject.
+    const CMcpJson alle = Call(u"velmorax_subproject_dates_from_tasks", Obj({{"recursive", bTrue}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(4), alle.at("items").as_array().size());
+    CPPUNIT_ASSERT_EQUAL(strA, S(alle.at("items").at(0), "uuid"));
+    CPPUNIT_ASSERT_EQUAL(strA1, S(alle.at("items").at(1), "uuid"));
+    CPPUNIT_ASSERT_EQUAL(3, alle.at("changedCount").as_integer());
+    item = FindDatesItem(alle, U16(strA));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(item, "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAFinish, S(item, "finish"));
+    CPPUNIT_ASSERT_EQUAL(strAnfang, S(item, "previousStart"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Finish, S(FindDatesItem(alle, U16(strA1)), "finish"));
+    item = FindDatesItem(alle, U16(strE));
+    CPPUNIT_ASSERT(item.at("changed").as_bool());
+    CPPUNIT_ASSERT_EQUAL(S(item, "start"), S(item, "finish"));
+    item = FindDatesItem(alle, U16(strN));
+    CPPUNIT_ASSERT(!item.at("fixed").as_bool());
+    CPPUNIT_ASSERT(!item.at("changed").as_bool());
+    CPPUNIT_ASSERT_EQUAL(strNStart, S(item, "start"));
+    CPPUNIT_ASSERT_EQUAL(strNFinish, S(item, "finish"));
+
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(Element(S(taskA1, "uuid")), "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Finish, S(Element(S(taskA1, "uuid")), "finish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAStart, S(Element(S(taskA, "uuid")), "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAFinish, S(Element(S(taskA, "uuid")), "finish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAFinish, S(Element(strA), "finish"));
+    Call(u"velmorax_history_undo", Obj());
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strAnfang, S(Element(strA), "start"));
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strA), "finish"));
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strA1), "finish"));
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strE), "finish"));
+
+    // The same dates through the subproject command, one pack at a time; the command acts on
+    // the pack last hit in the views.
+    const std::string strUi[] = {strA, strA1, strE};
+    CBase* pBase = m_pKalmoroDoc->m_pBase;
+    for (const std::string& strUuid : strUi) {
+        CPack* pPack = dynamic_cast<CPack*>(pBase->m_pMainPack->GetShapeByUUID(QString::fromStdString(strUuid)));
+        CPPUNIT_ASSERT(pPack != nullptr);
+        pBase->m_pPack = pPack;
+        pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = pPack->m_nId;
+        CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(10684, CN_COMMAND, nullptr, false));
+        PumpMessages();
+    }
+    pBase->m_pPack = nullptr;
+    pBase->m_nInteractionMore[CKalmoroDoc::nHitSlotPack] = 0;
+    query = Call(u"velmorax_project_tree_get", Obj());
+    for (const std::string& strUuid : strUi) {
+        item = FindDatesItem(alle, U16(strUuid));
+        CPPUNIT_ASSERT_EQUAL(S(item, "start"), S(Element(strUuid), "start"));
+        CPPUNIT_ASSERT_EQUAL(S(item, "finish"), S(Element(strUuid), "finish"));
+    }
+    for (int n = 0; n < 3; ++n)
+        Call(u"velmorax_history_undo", Obj());
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(Element(strA), "finish"));
+
+    // A subproject with those below it; a repeated call changes nothing.
+    const CMcpJson argsA = Obj({{"uuid", J(strA.c_str())}, {"recursive", bTrue}});
+    answer = Call(u"velmorax_subproject_dates_from_tasks", argsA);
+    CPPUNIT_ASSERT_EQUAL(size_t(2), answer.at("items").as_array().size());
+    CPPUNIT_ASSERT_EQUAL(2, answer.at("changedCount").as_integer());
+    answer = Call(u"velmorax_subproject_dates_from_tasks", argsA);
+    CPPUNIT_ASSERT_EQUAL(0, answer.at("changedCount").as_integer());
+    Call(u"velmorax_history_undo", Obj());
+
+    // The main project; the status date moves up to the new start.
+    const CMcpJson projekt = Call(u"velmorax_project_dates_from_tasks", Obj());
+    CPPUNIT_ASSERT(projekt.at("changed").as_bool());
+    CPPUNIT_ASSERT_EQUAL(strAnfang, S(projekt, "previousStart"));
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(projekt, "previousFinish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(projekt, "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAFinish, S(projekt, "finish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(projekt, "statusDate"));
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(query, "start"));
+    CPPUNIT_ASSERT_EQUAL(strTaskAFinish, S(query, "finish"));
+    CPPUNIT_ASSERT_EQUAL(strTaskA1Start, S(query, "statusDate"));
+    Call(u"velmorax_history_undo", Obj());
+    query = Call(u"velmorax_project_tree_get", Obj());
+    CPPUNIT_ASSERT_EQUAL(strAnfang, S(query, "start"));
+    CPPUNIT_ASSERT_EQUAL(strEnde, S(query, "finish"));
+    CPPUNIT_ASSERT_EQUAL(strAnfang, S(query, "statusDate"));
+    // The project command acts on the current pack, which the undo steps above put back to
+    // the subproject of their command; the main project is meant.
+    pBase->m_pPack = nullptr;
+    CPPUNIT_ASSERT(m_pKalmoroView->OnCmdMsg(CKalmoroViewCommands::nIdBuildKeepTime, CN_COMMAND, nullptr, false));
+    PumpMessages();
+    query = Call(u"velmorax_project_tree_get", Obj());
+    for (const char* pszFeld : {"start", "finish", "statusDate"})
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(pszFeld, S(projekt, pszFeld), S(query, pszFeld));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
