@@ -61,6 +61,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testVerschieben);
     CPPUNIT_TEST(testGemeinsameNutzung);
     CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
@@ -154,6 +155,7 @@ public:
     void testZeitraumPruefung();
     void testLagebereich();
     void testSisXmlExport();
+    void testVerschieben();
     void testVorgangsart();
     void testTerminierung();
     void testTermineAusVorgaengen();

@@ -645,3 +645,136 @@ void CMcpTestCase::testTermineAusVorgaengen()
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
+
+void CMcpTestCase::testVerschieben()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    const auto S = [](const CMcpJson& node, const char* pszFeld) { return node.at(pszFeld).as_string(); };
+    const auto Baum = [&] { return Call(u"velmorax_project_tree_get", Obj()); };
+    const std::string strProjekt = S(Call(u"velmorax_project_create", Obj({{"name", J("MCP Verschieben")}, {"discardChanges", bTrue}})), "uuid");
+    Call(u"velmorax_project_update", Obj({{"start", J("05.10.2026 08:00")}, {"finish", J("27.11.2026 17:00")}}));
+    Call(u"velmorax_project_status_date_set", Obj({{"statusDate", J("05.10.2026 08:00")}}));
+    const std::string strPhase = S(Call(u"velmorax_subproject_create", Obj({{"name", J("Phase 1")}})), "uuid");
+    std::string uuid[3];
+    for (int n = 0; n < 3; ++n) {
+        const std::string strName = std::string("Vorgang ") + char('A' + n);
+        uuid[n] = S(Call(u"velmorax_task_create", Obj({{"parentUuid", J(strPhase.c_str())},
+                                                       {"durationHours", CMcpJson::number(8)},
+                                                       {"name", J(strName.c_str())}})),
+                    "uuid");
+    }
+    const CMcpJson A = J(uuid[0].c_str()), B = J(uuid[1].c_str()), C = J(uuid[2].c_str());
+    const CMcpJson P = J(strProjekt.c_str()), Phase = J(strPhase.c_str());
+    const std::u16string uA = U16(uuid[0]), uB = U16(uuid[1]);
+    CPPUNIT_ASSERT(!HasEineZeile(Baum(), uB));
+    Call(u"velmorax_task_update", Obj({{"uuid", B}, {"sameRow", bTrue}}));
+    const CMcpJson zeile = Baum();
+    const std::string strZeile = zeile.serialize();
+    CPPUNIT_ASSERT(HasEineZeile(zeile, uB));
+    CPPUNIT_ASSERT(!HasEineZeile(zeile, uA));
+    const auto Undo = [&] { Call(u"velmorax_history_undo", Obj()); };
+    const auto WieZeile = [&] { CPPUNIT_ASSERT(Baum().serialize() == strZeile); };
+
+    // A row moves together; a part of it moves alone.
+    CMcpJson answer = Call(u"velmorax_element_move", Obj({{"uuids", CMcpJson::array({A, B})}, {"newParentUuid", P}}));
+    CPPUNIT_ASSERT(answer.at("moved").as_bool());
+    CPPUNIT_ASSERT_EQUAL(size_t(2), answer.at("elements").as_array().size());
+    CMcpJson tree = Baum();
+    CPPUNIT_ASSERT(HasEineZeile(tree, uB));
+    const CMcpJson* pA = FindTreeNode(tree, uA);
+    CPPUNIT_ASSERT(pA != nullptr);
+    CPPUNIT_ASSERT(S(*pA, "wbs").find('.') == std::string::npos);
+    Undo();
+    WieZeile();
+    Call(u"velmorax_element_move", Obj({{"uuid", B}, {"newParentUuid", P}}));
+    tree = Baum();
+    CPPUNIT_ASSERT(!HasEineZeile(tree, uB));
+    CPPUNIT_ASSERT(!HasEineZeile(tree, uA));
+    Undo();
+    WieZeile();
+
+    // Reordering keeps a row together unless told to dissolve it.
+    Call(u"velmorax_element_reorder", Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({A, C, B})}}), 0);
+    Call(u"velmorax_element_reorder",
+         Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({A, C, B})}, {"dissolveRows", bTrue}}));
+    CPPUNIT_ASSERT(!HasEineZeile(Baum(), uB));
+    Undo();
+    WieZeile();
+    Call(u"velmorax_element_reorder", Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({C, A, B})}}));
+    CPPUNIT_ASSERT(HasEineZeile(Baum(), uB));
+    Undo();
+
+    // Steps of one display row.
+    answer = Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("down")}}));
+    CPPUNIT_ASSERT(!answer.at("moved").as_bool());
+    CPPUNIT_ASSERT(answer.has_field("reason"));
+    WieZeile();
+    CPPUNIT_ASSERT(Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("up")}})).at("moved").as_bool());
+    CPPUNIT_ASSERT(HasEineZeile(Baum(), uB));
+    CPPUNIT_ASSERT(Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("down")}})).at("moved").as_bool());
+    WieZeile();
+    Undo();
+    Undo();
+    WieZeile();
+    Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("seitwaerts")}}), 0);
+
+    // One level up.
+    answer = Call(u"velmorax_element_move", Obj({{"uuid", C}, {"extractFromSubproject", bTrue}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(1), answer.at("elements").as_array().size());
+    Call(u"velmorax_element_move", Obj({{"uuid", C}, {"extractFromSubproject", bTrue}}), 0);
+    Undo();
+    WieZeile();
+    Call(u"velmorax_element_move", Obj({{"uuid", Phase}, {"extractFromSubproject", bTrue}}), 0);
+
+    // Grouping into a new subproject.
+    const CMcpJson gruppe = Call(u"velmorax_element_subproject_group", Obj({{"uuids", CMcpJson::array({A, B})}, {"name", J("Neue Phase")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("Neue Phase"), S(gruppe, "name"));
+    CPPUNIT_ASSERT_EQUAL(size_t(2), gruppe.at("elements").as_array().size());
+    const std::string strGruppe = S(gruppe, "uuid");
+    CPPUNIT_ASSERT(!strGruppe.empty());
+    tree = Baum();
+    CPPUNIT_ASSERT(FindTreeNode(tree, U16(strGruppe)) != nullptr);
+    CPPUNIT_ASSERT(HasEineZeile(tree, uB));
+    Undo();
+    tree = Baum();
+    CPPUNIT_ASSERT(FindTreeNode(tree, U16(strGruppe)) == nullptr);
+    CPPUNIT_ASSERT(tree.serialize() == strZeile);
+    answer = Call(u"velmorax_element_subproject_group", Obj({{"uuids", CMcpJson::array({Phase, A})}, {"name", J("Huelle")}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(1), answer.at("elements").as_array().size());
+    Undo();
+
+    // Refused moves.
+    Call(u"velmorax_element_move", Obj({{"uuid", A}, {"uuids", CMcpJson::array({A, B})}}), 0);
+    Call(u"velmorax_element_move", Obj({{"uuid", A}}), 0);
+    Call(u"velmorax_element_move", Obj({{"uuid", A}, {"direction", J("up")}, {"extractFromSubproject", bTrue}}), 0);
+    Call(u"velmorax_element_move", Obj({{"uuids", CMcpJson::array({A, B})}, {"direction", J("up")}}), 0);
+    Call(u"velmorax_element_move", Obj({{"uuid", P}, {"direction", J("up")}}), 0);
+
+    // Read-only mode refuses both kinds of move.
+    g_settings.Mcp.bReadOnly = 1;
+    Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("up")}}), 0);
+    Call(u"velmorax_element_subproject_group", Obj({{"uuids", CMcpJson::array({A, B})}}), 0);
+    g_settings.Mcp.bReadOnly = 0;
+
+    // Deleting the middle of a row leaves the rest a row of its own.
+    const std::string strZeileUuid = S(Call(u"velmorax_subproject_create", Obj({{"name", J("Zeile")}})), "uuid");
+    std::string xyz[3];
+    for (int n = 0; n < 3; ++n) {
+        const std::string strName = std::string("Zeile ") + char('X' + n);
+        xyz[n] = S(Call(u"velmorax_task_create", Obj({{"parentUuid", J(strZeileUuid.c_str())},
+                                                      {"name", J(strName.c_str())},
+                                                      {"durationHours", CMcpJson::number(8)}})),
+                   "uuid");
+        if (n > 0)
+            Call(u"velmorax_task_update", Obj({{"uuid", J(xyz[n].c_str())}, {"sameRow", bTrue}}));
+    }
+    tree = Baum();
+    CPPUNIT_ASSERT(HasEineZeile(tree, U16(xyz[1])));
+    CPPUNIT_ASSERT(HasEineZeile(tree, U16(xyz[2])));
+    Call(u"velmorax_element_delete", Obj({{"uuid", J(xyz[1].c_str())}}));
+    tree = Baum();
+    CPPUNIT_ASSERT(FindTreeNode(tree, U16(xyz[1])) == nullptr);
+    CPPUNIT_ASSERT_MESSAGE("Nach dem Loeschen der Zeilenmitte haengt der Rest weiter an der Zeile", !HasEineZeile(tree, U16(xyz[2])));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
