@@ -61,6 +61,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testLagebereich);
+    CPPUNIT_TEST(testSplit);
     CPPUNIT_TEST(testVerschieben);
     CPPUNIT_TEST(testGemeinsameNutzung);
     CPPUNIT_TEST(testExklusivMenue);
@@ -155,6 +156,7 @@ public:
     void testZeitraumPruefung();
     void testLagebereich();
     void testSisXmlExport();
+    void testSplit();
     void testVerschieben();
     void testVorgangsart();
     void testTerminierung();

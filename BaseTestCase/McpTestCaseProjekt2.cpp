@@ -3,6 +3,7 @@
 // renumber command.
 #include "BaseTestCase/McpTestCaseProjekt.h"
 
+#include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
@@ -775,6 +776,166 @@ void CMcpTestCase::testVerschieben()
     tree = Baum();
     CPPUNIT_ASSERT(FindTreeNode(tree, U16(xyz[1])) == nullptr);
     CPPUNIT_ASSERT_MESSAGE("Nach dem Loeschen der Zeilenmitte haengt der Rest weiter an der Zeile", !HasEineZeile(tree, U16(xyz[2])));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
+
+void CMcpTestCase::testSplit()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    const CMcpJson bFalse = CMcpJson::boolean(false);
+    const auto S = [](const CMcpJson& node, const char* pszFeld) { return node.at(pszFeld).as_string(); };
+    const auto Baum = [&] { return Call(u"velmorax_project_tree_get", Obj()); };
+    const auto Undo = [&] { Call(u"velmorax_history_undo", Obj()); };
+    const std::string strProjekt = S(Call(u"velmorax_project_create", Obj({{"name", J("MCP Split")}, {"discardChanges", bTrue}})), "uuid");
+    Call(u"velmorax_project_update", Obj({{"start", J("05.10.2026 08:00")}, {"finish", J("27.11.2026 17:00")}}));
+    Call(u"velmorax_project_status_date_set", Obj({{"statusDate", J("05.10.2026 08:00")}}));
+    CMcpJson answer = Call(u"velmorax_task_create", Obj({{"name", J("Vorgang A")}, {"start", J("05.10.2026 08:00")}, {"durationHours", CMcpJson::number(24)}}));
+    const std::string strA = S(answer, "uuid");
+    answer.at("number").as_integer();
+    const std::string strB =
+        S(Call(u"velmorax_task_create", Obj({{"name", J("Vorgang B")}, {"start", J("06.10.2026 08:00")}, {"durationHours", CMcpJson::number(8)}})), "uuid");
+    const CMcpJson roles = ListPoolRoles();
+    CPPUNIT_ASSERT(!roles.at("roles").as_array().size() == 0);
+    const int nRolleId = roles.at("roles").at(0).at("id").as_integer();
+    for (const std::string& strUuid : {strA, strB})
+        Call(u"velmorax_task_role_assignment_set",
+             Obj({{"taskUuid", J(strUuid.c_str())}, {"roleId", CMcpJson::number(nRolleId)}, {"quantity", CMcpJson::number(1)}}));
+    const CMcpJson A = J(strA.c_str());
+
+    const CMcpJson optionen = Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}}));
+    CPPUNIT_ASSERT(optionen.at("splittable").as_bool());
+    CPPUNIT_ASSERT(!optionen.at("timeSheet").as_bool());
+    CPPUNIT_ASSERT(!optionen.has_field("completedPart"));
+    CPPUNIT_ASSERT(optionen.at("shiftStarts").as_array().size() >= 1);
+    CPPUNIT_ASSERT_EQUAL(size_t(1), optionen.at("conflicts").as_array().size());
+    const CMcpJson& konflikt = optionen.at("conflicts").at(0);
+    CPPUNIT_ASSERT_EQUAL(std::string("06.10.2026 08:00"), S(konflikt, "splitTime"));
+    CPPUNIT_ASSERT_EQUAL(strB, S(konflikt, "uuid"));
+    CPPUNIT_ASSERT_EQUAL(std::string("role"), S(konflikt, "resourceType"));
+    bool bDauer = false;
+    for (const CMcpJson& kriterium : optionen.at("criteria").as_array())
+        if (S(kriterium, "criterion") == "duration") {
+            bDauer = true;
+            CPPUNIT_ASSERT(kriterium.at("totalValue").as_double() > 0);
+            CPPUNIT_ASSERT(!S(kriterium, "metric").empty());
+        }
+    CPPUNIT_ASSERT(bDauer);
+    CPPUNIT_ASSERT(Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}})).serialize() == optionen.serialize());
+    ApplyView(Obj({{"name", J("material")}}));
+    CPPUNIT_ASSERT(Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}})).serialize() == optionen.serialize());
+    ApplyView(Obj({{"name", J("role")}}));
+    CPPUNIT_ASSERT(Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}, {"resourceType", J("material")}})).at("conflicts").as_array().size() == 0);
+    Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}, {"resourceType", J("gibt-es-nicht")}}), 0);
+
+    // At a time; undo gives back the tree before.
+    std::string strVorher = Baum().serialize();
+    answer = Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", J("06.10.2026 08:00")}}));
+    CPPUNIT_ASSERT_EQUAL(2, answer.at("count").as_integer());
+    const CMcpJson& parts = answer.at("parts");
+    CPPUNIT_ASSERT_EQUAL(size_t(2), parts.as_array().size());
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(24.0, parts.at(1).at("durationHours").as_double() + parts.at(0).at("durationHours").as_double(), 0.01);
+    CPPUNIT_ASSERT_EQUAL(strA, S(parts.at(0), "uuid"));
+    CPPUNIT_ASSERT_EQUAL(strA, S(parts.at(1), "uuid"));
+    CPPUNIT_ASSERT(parts.at(0).at("number").as_integer() != parts.at(1).at("number").as_integer());
+    Undo();
+    CPPUNIT_ASSERT(Baum().serialize() == strVorher);
+    answer = Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", optionen.at("shiftStarts").at(0).at("splitTime")}}));
+    CPPUNIT_ASSERT_EQUAL(2, answer.at("count").as_integer());
+    Undo();
+    CPPUNIT_ASSERT(Baum().serialize() == strVorher);
+
+    // At the point of progress.
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(50)}}));
+    answer = Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}}));
+    CPPUNIT_ASSERT(answer.has_field("completedPart"));
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(50.0, answer.at("completedPart").at("progressPercent").as_double(), 0.01);
+    CPPUNIT_ASSERT_EQUAL(2, Call(u"velmorax_task_split", Obj({{"uuid", A}, {"completedPart", bTrue}})).at("count").as_integer());
+    Undo();
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(0)}}));
+    strVorher = Baum().serialize();
+
+    // By proportions; the dialog's own choices stay as they were.
+    const int bConnect = g_settings.Connect.SplitDialog;
+    const int bSubItem = g_settings.SubItem.SplitDialog;
+    const CMcpJson anteile = Obj({{"criterion", J("duration")}, {"values", CMcpJson::array({CMcpJson::number(1), CMcpJson::number(1)})}});
+    answer = Call(u"velmorax_task_split", Obj({{"uuid", A}, {"proportions", anteile}}));
+    CPPUNIT_ASSERT_EQUAL(3, answer.at("count").as_integer());
+    double dSumme = 0;
+    for (const CMcpJson& part : answer.at("parts").as_array())
+        dSumme += part.at("durationHours").as_double();
+    CPPUNIT_ASSERT_DOUBLES_EQUAL(24.0, dSumme, 0.01);
+    CPPUNIT_ASSERT_EQUAL(size_t(2), Baum().at("dependencies").as_array().size());
+    const CMcpJson umbenannt = Call(u"velmorax_task_update",
+                                    Obj({{"uuid", A}, {"number", answer.at("parts").at(1).at("number")}, {"name", J("Vorgang A - Teil 2")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("Vorgang A - Teil 2"), S(umbenannt, "name"));
+    Undo();
+    Undo();
+    CPPUNIT_ASSERT(Baum().serialize() == strVorher);
+    CPPUNIT_ASSERT_EQUAL(bConnect, g_settings.Connect.SplitDialog);
+    CPPUNIT_ASSERT_EQUAL(bSubItem, g_settings.SubItem.SplitDialog);
+    answer = Call(u"velmorax_task_split", Obj({{"uuid", A}, {"proportions", anteile}, {"linkParts", bFalse}, {"sameRow", bFalse}}));
+    CPPUNIT_ASSERT_EQUAL(3, answer.at("count").as_integer());
+    CPPUNIT_ASSERT(Baum().at("dependencies").as_array().size() == 0);
+    CPPUNIT_ASSERT_EQUAL(bConnect, g_settings.Connect.SplitDialog);
+    CPPUNIT_ASSERT_EQUAL(bSubItem, g_settings.SubItem.SplitDialog);
+    Undo();
+    CPPUNIT_ASSERT(Baum().serialize() == strVorher);
+
+    // Refused splits.
+    const CMcpJson zeit = J("06.10.2026 08:00");
+    const CMcpJson P = J(strProjekt.c_str());
+    Call(u"velmorax_task_split", Obj({{"uuid", A}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"completedPart", bTrue}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", J("20.11.2026 08:00")}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"linkParts", bFalse}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"completedPart", bTrue}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", P}, {"splitTime", zeit}}), 0);
+    Call(u"velmorax_task_split_options_get", Obj({{"uuid", P}, {"splitTime", zeit}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"number", CMcpJson::number(999999)}, {"splitTime", zeit}}), 0);
+    Call(u"velmorax_task_split",
+         Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("gewicht")}, {"values", CMcpJson::array({CMcpJson::number(1), CMcpJson::number(1)})}})}}), 0);
+    Call(u"velmorax_task_split",
+         Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("duration")}, {"values", CMcpJson::array({CMcpJson::number(99)})}})}}), 0);
+
+    // A completed task.
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(100)}}));
+    answer = Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}}));
+    CPPUNIT_ASSERT(answer.at("splittable").as_bool());
+    CPPUNIT_ASSERT(!answer.at("criteria").as_array().size() == 0);
+    CPPUNIT_ASSERT(!answer.has_field("completedPart"));
+    CPPUNIT_ASSERT(answer.at("shiftStarts").as_array().size() == 0);
+    CPPUNIT_ASSERT(answer.at("conflicts").as_array().size() == 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}}), 0);
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(0)}}));
+
+    // A task with recorded times splits only at the point of progress.
+    const CMcpJson employees =
+        Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J("employee")})}})).at("employees");
+    CPPUNIT_ASSERT(!employees.as_array().size() == 0);
+    const std::string strC =
+        S(Call(u"velmorax_task_create", Obj({{"name", J("Vorgang C")}, {"start", J("05.10.2026 08:00")}, {"durationHours", CMcpJson::number(16)}})), "uuid");
+    const CMcpJson C = J(strC.c_str());
+    Call(u"velmorax_task_employee_assignment_set",
+         Obj({{"taskUuid", C}, {"employeeId", employees.at(0).at("id")}, {"quantity", CMcpJson::number(1)}}));
+    CTask* pTask = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(QString::fromStdString(strC));
+    CPPUNIT_ASSERT(pTask != nullptr);
+    CResourceVirtuals& employeeList = pTask->GetResource().EditResourceVirtuals(2);
+    CPPUNIT_ASSERT(!employeeList.IsEmpty());
+    employeeList.GetHead()->GetTimeSheets().AddPeriod(pTask->GetStartTime(), pTask->GetStartTime() + 28800, 0);
+    CPPUNIT_ASSERT(pTask->IsResourceTimeSheet());
+    answer = Call(u"velmorax_task_split_options_get", Obj({{"uuid", C}}));
+    CPPUNIT_ASSERT(answer.at("timeSheet").as_bool());
+    CPPUNIT_ASSERT(answer.at("shiftStarts").as_array().size() == 0);
+    CPPUNIT_ASSERT(answer.at("conflicts").as_array().size() == 0);
+    CPPUNIT_ASSERT(answer.at("criteria").as_array().size() == 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", C}, {"splitTime", J("05.10.2026 13:00")}}), 0);
+    Call(u"velmorax_task_split", Obj({{"uuid", C}, {"proportions", anteile}}), 0);
+
+    g_settings.Mcp.bReadOnly = 1;
+    Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}}));
+    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}}), 0);
+    g_settings.Mcp.bReadOnly = 0;
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
