@@ -89,6 +89,10 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testRollbackNachlauf);
     CPPUNIT_TEST(testAnsichtBeschaeftigt);
     CPPUNIT_TEST(testOptionslisteAnsicht);
+    CPPUNIT_TEST(testSisOhneNetz);
+    CPPUNIT_TEST(testDokumenteOhneNetz);
+    CPPUNIT_TEST(testPortfolioOhneNetz);
+    CPPUNIT_TEST(testOrdnerOhneNetz);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -198,6 +202,12 @@ public:
     void BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei);
     void testAufwandsverteilungVorgang();
     void testAufwandsverteilungWirkung();
+
+    // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
+    void testSisOhneNetz();
+    void testDokumenteOhneNetz();
+    void testPortfolioOhneNetz();
+    void testOrdnerOhneNetz();
 
     QString m_strAltePoolDatei;
     QString m_strLetzterFehlerCode;
