@@ -50,6 +50,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testSprachFixture);
     CPPUNIT_TEST(testTools);
     CPPUNIT_TEST(testAnalysis);
+    CPPUNIT_TEST(testStammdaten);
     CPPUNIT_TEST(testBasisplan);
     CPPUNIT_TEST(testReadOnly);
     CPPUNIT_TEST(testIstDaten);
@@ -60,6 +61,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZusatzansicht);
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
+    CPPUNIT_TEST(testAbwesenheiten);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
     CPPUNIT_TEST(testVerschieben);
@@ -202,6 +204,10 @@ public:
     void BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei);
     void testAufwandsverteilungVorgang();
     void testAufwandsverteilungWirkung();
+
+    // The master-data tests (McpTestCaseStammdaten.cpp).
+    void testStammdaten();
+    void testAbwesenheiten();
 
     // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
     void testSisOhneNetz();

@@ -1,0 +1,267 @@
+// The master-data tests of the MCP suite: the reference pool's catalogues, records and
+// calendars through the reading tools, and the absences of a person and a team kept in a
+// private copy of the pool inside a unit of work.
+#include "BaseMcp/McpTools.h"
+#include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/SelfTestData.h"
+#include "foundation/LockFiles.h"
+
+#include <cppunit/TestAssert.h>
+
+#include <QFile>
+
+namespace
+{
+
+CMcpJson J(const char* psz)
+{
+    return CMcpJson::string(psz);
+}
+
+CMcpJson N(int n)
+{
+    return CMcpJson::number(n);
+}
+
+CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
+{
+    return CMcpJson::object(std::move(members));
+}
+
+CMcpJson Arr(std::vector<CMcpJson> elements)
+{
+    return CMcpJson::array(std::move(elements));
+}
+
+std::string S(const CMcpJson& value)
+{
+    return value.as_string();
+}
+
+// A fresh copy of a data-root file in the run's temporary folder.
+QString KopiereInsTemp(const QString& strRelativ, const QString& strName)
+{
+    const QString strZiel = GetSelfTestTempFolder() + QLatin1Char('/') + strName;
+    QFile::remove(strZiel);
+    CPPUNIT_ASSERT(QFile::copy(GetSelfTestDataPath(strRelativ), strZiel));
+    QFile::setPermissions(strZiel, QFile::ReadOwner | QFile::WriteOwner);
+    return strZiel;
+}
+} // namespace
+
+void CMcpTestCase::testStammdaten()
+{
+    const CMcpJson bTrue = CMcpJson::boolean(true);
+    LoadTestReferencePool();
+    Call(u"velmorax_project_create", Obj({{"name", J("MCP Stammdaten")}, {"discardChanges", bTrue}}));
+
+    const CMcpJson katalog = Call(u"velmorax_resource_pool_catalog_list", Obj());
+    CPPUNIT_ASSERT(katalog.has_field("roles") && katalog.has_field("teams") && katalog.has_field("employees"));
+    CPPUNIT_ASSERT(katalog.has_field("material") && katalog.has_field("machineRoles") && katalog.has_field("machines"));
+    CPPUNIT_ASSERT(katalog.has_field("projectCategories") && katalog.has_field("projectStatuses")
+                   && katalog.has_field("projectCustomers"));
+    CPPUNIT_ASSERT(katalog.has_field("calendars"));
+    CPPUNIT_ASSERT_EQUAL(size_t(72), katalog.at("roles").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(9), katalog.at("teams").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(4), katalog.at("calendars").size());
+    CPPUNIT_ASSERT(katalog.at("employees").size() > 0);
+
+    const CMcpJson eng = Call(u"velmorax_resource_pool_catalog_list",
+                              Obj({{"types", Arr({J("calendar"), J("project_category")})}}));
+    CPPUNIT_ASSERT(eng.has_field("calendars") && eng.has_field("projectCategories"));
+    CPPUNIT_ASSERT(!eng.has_field("roles"));
+    CPPUNIT_ASSERT_EQUAL(size_t(72), ListPoolRoles().at("roles").size());
+
+    // A role: catalogue entry and record agree.
+    CPPUNIT_ASSERT(katalog.at("roles").size() > 0);
+    const CMcpJson rolle = katalog.at("roles").at(0);
+    CPPUNIT_ASSERT(rolle.has_field("rank") && rolle.has_field("hourlyRate"));
+    const CMcpJson rollenSatz =
+        Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("role")}, {"id", rolle.at("id")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("role"), S(rollenSatz.at("type")));
+    CPPUNIT_ASSERT(rollenSatz.has_field("rank") && rollenSatz.has_field("hourlyRate") && rollenSatz.has_field("group"));
+    CPPUNIT_ASSERT_EQUAL(S(rolle.at("rank")), S(rollenSatz.at("rank")));
+
+    // A person, reached by one of its role rows.
+    const CMcpJson zeile = katalog.at("employees").at(0);
+    CPPUNIT_ASSERT(zeile.has_field("personId"));
+    const CMcpJson personArgs = Obj({{"type", J("employee")}, {"id", zeile.at("id")}});
+    const CMcpJson person = Call(u"velmorax_resource_pool_resource_get", personArgs);
+    CPPUNIT_ASSERT_EQUAL(zeile.at("personId").as_integer(), person.at("person").at("id").as_integer());
+    CPPUNIT_ASSERT(person.at("roles").size() > 0);
+    const CMcpJson ersteRolle = person.at("roles").at(0);
+    CPPUNIT_ASSERT(ersteRolle.has_field("id") && ersteRolle.has_field("efficiency") && ersteRolle.has_field("hourlyRate"));
+    CPPUNIT_ASSERT(person.has_field("absences") && person.has_field("shiftCycles"));
+
+    // Reading changes nothing.
+    const QString strBaum = McpJsonSerialize(Call(u"velmorax_project_tree_get", Obj()));
+    CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_resource_pool_resource_get", personArgs)) == McpJsonSerialize(person));
+    CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_project_tree_get", Obj())) == strBaum);
+
+    // The person of row 10101 in a period.
+    const CMcpJson zeitraum = Call(u"velmorax_resource_pool_resource_get",
+                                   Obj({{"type", J("employee")}, {"id", N(10101)}, {"from", J("01.10.2026")}, {"to", J("01.12.2026")}}));
+    CPPUNIT_ASSERT_EQUAL(10100, zeitraum.at("person").at("id").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(4), zeitraum.at("roles").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(4), zeitraum.at("absences").size());
+    CPPUNIT_ASSERT_EQUAL(std::string("07.10.2026"), S(zeitraum.at("absences").at(0).at("from")));
+    CPPUNIT_ASSERT_EQUAL(std::string("U"), S(zeitraum.at("absences").at(0).at("type")));
+    const CMcpJson zyklen = zeitraum.at("shiftCycles");
+    for (size_t i = 0; i < zyklen.size(); ++i) {
+        CPPUNIT_ASSERT(!S(zyklen.at(i).at("from")).empty());
+        CPPUNIT_ASSERT(!S(zyklen.at(i).at("to")).empty());
+        CPPUNIT_ASSERT(zyklen.at(i).has_field("calendarId"));
+    }
+
+    // A team: its rows may count a person more than once.
+    const CMcpJson team = katalog.at("teams").at(0);
+    CPPUNIT_ASSERT(team.has_field("memberCount"));
+    const CMcpJson teamSatz = Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("team")}, {"id", team.at("id")}}));
+    CPPUNIT_ASSERT(teamSatz.at("productivity").has_field("type") && teamSatz.at("productivity").has_field("value"));
+    CPPUNIT_ASSERT(int(teamSatz.at("employeeIds").size()) >= team.at("memberCount").as_integer());
+
+    // The calendars.
+    CPPUNIT_ASSERT_EQUAL(katalog.at("calendars").size(), Call(u"velmorax_calendar_list", Obj()).at("calendars").size());
+    const CMcpJson kalenderArgs = Obj({{"id", katalog.at("calendars").at(0).at("id")}});
+    const CMcpJson kalender = Call(u"velmorax_calendar_list", kalenderArgs);
+    CPPUNIT_ASSERT_EQUAL(size_t(1), kalender.at("calendars").size());
+    const CMcpJson eintrag = kalender.at("calendars").at(0);
+    const CMcpJson woche = eintrag.at("week");
+    CPPUNIT_ASSERT(woche.has_field("mon") && woche.has_field("sun") && woche.has_field("sat"));
+    CPPUNIT_ASSERT(eintrag.has_field("exceptions"));
+    for (const char* pszTag : {"mon", "tue", "wed", "thu", "fri"}) {
+        CPPUNIT_ASSERT(woche.has_field(pszTag));
+        CPPUNIT_ASSERT_MESSAGE("ein Werktag des Referenzkalenders traegt eine Schicht", !S(woche.at(pszTag)).empty());
+    }
+    CPPUNIT_ASSERT_MESSAGE("arbeitsfrei ist die leere Schicht, nicht das fehlende Feld",
+                           S(woche.at("sat")).empty() && S(woche.at("sun")).empty());
+    CPPUNIT_ASSERT(McpJsonSerialize(Call(u"velmorax_calendar_list", kalenderArgs)) == McpJsonSerialize(kalender));
+
+    // Refusals.
+    Call(u"velmorax_calendar_list", Obj({{"id", N(987654321)}}), 0);
+    Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("unbekannt")}, {"id", N(1)}}), 0);
+    Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("role")}}), 0);
+    Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("role")}, {"id", N(987654321)}}), 0);
+    Call(u"velmorax_calendar_list", Obj({{"from", J("12.10.2026 00:00")}, {"to", J("05.10.2026 00:00")}}), 0);
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
+}
+
+void CMcpTestCase::testAbwesenheiten()
+{
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
+    QByteArray bytesQuelle;
+    CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesQuelle));
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = KopiereInsTemp(QStringLiteral("TC/Work/Kalmoro300.xml"), QStringLiteral("pool_abwesenheit.ist.xml"));
+    const QString strNachSave = GetSelfTestTempFolder() + QStringLiteral("/pool_abwesenheit_save.ist.xml");
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", McpJsonString(strPool)}}));
+
+    const CMcpJson katalog = Call(u"velmorax_resource_pool_catalog_list", Obj());
+    CPPUNIT_ASSERT(katalog.at("employees").size() >= 1);
+    CPPUNIT_ASSERT(katalog.at("teams").size() >= 1);
+    const int nPersonId = katalog.at("employees").at(0).at("personId").as_integer();
+    const int nZeilenId = katalog.at("employees").at(0).at("id").as_integer();
+    const int nTeam = katalog.at("teams").at(0).at("id").as_integer();
+    const auto liste = [&](std::vector<std::pair<std::string, CMcpJson>> extra = {}) {
+        extra.insert(extra.begin(), {"id", N(nPersonId)});
+        return Call(u"velmorax_resource_absence_list", Obj(std::move(extra)));
+    };
+    CPPUNIT_ASSERT_EQUAL(nPersonId, liste().at("id").as_integer());
+
+    const CMcpJson ganz = MakeDateSpan(u"01.01.2000", u"31.12.2099");
+    const CMcpJson august = MakeDateSpan(u"01.08.2026", u"31.08.2026");
+    const CMcpJson september = MakeDateSpan(u"01.09.2026", u"30.09.2026");
+
+    // Only inside a unit of work.
+    SyncAbsences(Obj({{"id", N(nPersonId)}, {"timeWindow", august}}), 0);
+    Call(u"velmorax_resource_absence_sync", Obj(), 0);
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+
+    CMcpJson bericht = SyncAbsences(Obj({{"id", N(nPersonId)},
+                                         {"timeWindow", ganz},
+                                         {"periods", Arr({MakeAbsenceEntry(u"09.02.2026", u"13.02.2026", u"U"),
+                                                          MakeAbsenceEntry(u"25.07.2026", u"05.08.2026", u"U"),
+                                                          MakeAbsenceEntry(u"21.12.2026", u"31.12.2026", u"U")})}}));
+    CPPUNIT_ASSERT_EQUAL(3, bericht.at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL(0, bericht.at("unchanged").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(3), liste().at("absences").size());
+
+    // By a role row of the person; the window cuts the summer absence.
+    bericht = SyncAbsences(Obj({{"id", N(nZeilenId)},
+                                {"timeWindow", august},
+                                {"periods", Arr({MakeAbsenceEntry(u"17.08.2026", u"21.08.2026", u"K")})}}));
+    CPPUNIT_ASSERT_EQUAL(nPersonId, bericht.at("id").as_integer());
+    CPPUNIT_ASSERT_EQUAL(1, bericht.at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL(1, bericht.at("split").as_integer());
+    CPPUNIT_ASSERT_EQUAL(2, bericht.at("unchanged").as_integer());
+    CMcpJson gelesen = liste().at("absences");
+    CPPUNIT_ASSERT_EQUAL(size_t(4), gelesen.size());
+    CPPUNIT_ASSERT_EQUAL(std::string("09.02.2026"), S(gelesen.at(0).at("from")));
+    CPPUNIT_ASSERT_EQUAL(std::string("25.07.2026"), S(gelesen.at(1).at("from")));
+    CPPUNIT_ASSERT_EQUAL(std::string("31.07.2026"), S(gelesen.at(1).at("to")));
+    CPPUNIT_ASSERT_EQUAL(std::string("K"), S(gelesen.at(2).at("type")));
+    CPPUNIT_ASSERT_EQUAL(std::string("21.12.2026"), S(gelesen.at(3).at("from")));
+
+    CPPUNIT_ASSERT_EQUAL(size_t(1), liste({{"absenceType", J("K")}}).at("absences").size());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), liste({{"from", J("01.12.2026")}}).at("absences").size());
+    liste({{"from", J("01.12.2026")}});
+
+    // Faulty input deletes nothing.
+    static const char16_t* const s_falsch[][3] = {
+        {u"17.09.2026", u"21.09.2026", u"U"},
+        {u"17.08.2026", u"21.08.2026", u"Urlaub"},
+        {u"31.02.2026", u"21.08.2026", u"U"},
+    };
+    for (const auto& periode : s_falsch)
+        SyncAbsences(Obj({{"id", N(nPersonId)},
+                          {"timeWindow", august},
+                          {"periods", Arr({MakeAbsenceEntry(periode[0], periode[1], periode[2])})}}),
+                     0);
+    SyncAbsences(Obj({{"id", N(nPersonId)}, {"periods", Arr({MakeAbsenceEntry(u"31.02.2026", u"21.08.2026", u"U")})}}), 0);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("eine ungueltige Eingabe darf nie loeschen", size_t(4), liste().at("absences").size());
+
+    // A team.
+    bericht = SyncAbsences(Obj({{"type", J("team")},
+                                {"id", N(nTeam)},
+                                {"timeWindow", ganz},
+                                {"periods", Arr({MakeAbsenceEntry(u"27.07.2026", u"07.08.2026", u"U")})}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("team"), S(bericht.at("type")));
+    CPPUNIT_ASSERT_EQUAL(1, bericht.at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1),
+                         Call(u"velmorax_resource_absence_list", Obj({{"type", J("team")}, {"id", N(nTeam)}})).at("absences").size());
+
+    // A run resolves all its entries before it writes any.
+    const CMcpJson person = MakeAbsenceEntry(u"07.09.2026", u"11.09.2026", u"U");
+    Call(u"velmorax_resource_absence_sync",
+         Obj({{"timeWindow", september},
+              {"entries", Arr({Obj({{"id", N(nPersonId)}, {"periods", Arr({person})}}), Obj({{"id", N(999999)}, {"periods", Arr({})}})})}}),
+         0);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("ein Fehler im Lauf darf nichts schreiben", size_t(4), liste().at("absences").size());
+    const auto lauf = [&]() {
+        return Obj({{"timeWindow", september},
+                    {"entries", Arr({Obj({{"id", N(nPersonId)}, {"periods", Arr({person})}}),
+                                     Obj({{"type", J("team")}, {"id", N(nTeam)}, {"periods", Arr({})}})})}});
+    };
+    const CMcpJson ergebnis = Call(u"velmorax_resource_absence_sync", lauf());
+    CPPUNIT_ASSERT_EQUAL(size_t(2), ergebnis.at("entries").size());
+    CPPUNIT_ASSERT_EQUAL(1, ergebnis.at("entries").at(0).at("created").as_integer());
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    QFile::remove(strNachSave);
+    CPPUNIT_ASSERT(QFile::copy(strPool, strNachSave));
+
+    // The same run once more changes nothing.
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    Call(u"velmorax_resource_absence_sync", lauf());
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    CPPUNIT_ASSERT_MESSAGE("ein zweiter identischer Lauf ist folgenlos", IsSameFileContent(strPool, strNachSave));
+    QFile::remove(GetLockFilePath(strPool));
+
+    QByteArray bytesNachher;
+    CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesNachher));
+    CPPUNIT_ASSERT_MESSAGE("der Referenzpool des Testbestands bleibt unveraendert", bytesQuelle == bytesNachher);
+}
