@@ -61,6 +61,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZusatzansicht);
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
+    CPPUNIT_TEST(testPoolArbeitseinheit);
     CPPUNIT_TEST(testAbwesenheiten);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
@@ -208,6 +209,7 @@ public:
     // The master-data tests (McpTestCaseStammdaten.cpp).
     void testStammdaten();
     void testAbwesenheiten();
+    void testPoolArbeitseinheit();
 
     // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
     void testSisOhneNetz();

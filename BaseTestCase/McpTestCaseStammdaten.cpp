@@ -9,7 +9,9 @@
 
 #include <cppunit/TestAssert.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -264,4 +266,56 @@ void CMcpTestCase::testAbwesenheiten()
     QByteArray bytesNachher;
     CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesNachher));
     CPPUNIT_ASSERT_MESSAGE("der Referenzpool des Testbestands bleibt unveraendert", bytesQuelle == bytesNachher);
+}
+
+void CMcpTestCase::testPoolArbeitseinheit()
+{
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Work/Kalmoro300.xml"));
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = KopiereInsTemp(QStringLiteral("TC/Work/Kalmoro300.xml"), QStringLiteral("pool_arbeitseinheit.ist.xml"));
+    const QString strNachSave = GetSelfTestTempFolder() + QStringLiteral("/pool_arbeitseinheit_save.ist.xml");
+    const CMcpJson pfad = Obj({{"path", McpJsonString(strPool)}});
+    Call(u"velmorax_resource_pool_file_select", pfad);
+    CPPUNIT_ASSERT_EQUAL(std::string("closed"), S(Call(u"velmorax_resource_pool_get", Obj()).at("workUnit")));
+
+    // Nothing to save or close without a unit.
+    Call(u"velmorax_resource_pool_edit_save", Obj(), 0);
+    Call(u"velmorax_resource_pool_edit_close", Obj(), 0);
+
+    CMcpJson antwort = Call(u"velmorax_resource_pool_edit_open", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("open"), S(antwort.at("workUnit")));
+    CPPUNIT_ASSERT_EQUAL(300, antwort.at("employees").as_integer());
+    Call(u"velmorax_resource_pool_edit_open", Obj(), 0);
+    Call(u"velmorax_resource_pool_file_select", pfad, 0);
+    Call(u"velmorax_resource_pool_edit_open", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("closed"), S(Call(u"velmorax_resource_pool_edit_close", Obj()).at("workUnit")));
+    CPPUNIT_ASSERT_MESSAGE("velmorax_resource_pool_edit_close ohne speichern darf nichts schreiben",
+                           IsSameFileContent(strPool, strQuelle));
+
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    antwort = Call(u"velmorax_resource_pool_edit_save", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("open"), S(antwort.at("workUnit")));
+    CPPUNIT_ASSERT_EQUAL(std::string("file"), S(antwort.at("source")));
+    CPPUNIT_ASSERT(!antwort.has_field("versionId"));
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    QFile::remove(strNachSave);
+    CPPUNIT_ASSERT(QFile::copy(strPool, strNachSave));
+
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    CPPUNIT_ASSERT_MESSAGE("ein zweiter Speichervorgang darf den Pool nicht veraendern", IsSameFileContent(strPool, strNachSave));
+
+    // Changed on disk while the unit is open: the save is refused and writes nothing.
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    {
+        QFile datei(strPool);
+        CPPUNIT_ASSERT(datei.open(QIODevice::ReadWrite));
+        const QDateTime zeit = QFileInfo(strPool).lastModified();
+        CPPUNIT_ASSERT(datei.setFileTime(zeit.addSecs(60), QFileDevice::FileModificationTime));
+    }
+    Call(u"velmorax_resource_pool_edit_save", Obj(), 0);
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    CPPUNIT_ASSERT(IsSameFileContent(strPool, strNachSave));
+    QFile::remove(GetLockFilePath(strPool));
 }
