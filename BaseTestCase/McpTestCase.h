@@ -63,6 +63,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testPoolArbeitseinheit);
     CPPUNIT_TEST(testAbwesenheiten);
+    CPPUNIT_TEST(testFeiertagsimport);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
     CPPUNIT_TEST(testVerschieben);
@@ -210,6 +211,7 @@ public:
     void testStammdaten();
     void testAbwesenheiten();
     void testPoolArbeitseinheit();
+    void testFeiertagsimport();
 
     // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
     void testSisOhneNetz();

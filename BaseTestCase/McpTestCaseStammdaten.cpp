@@ -319,3 +319,87 @@ void CMcpTestCase::testPoolArbeitseinheit()
     CPPUNIT_ASSERT(IsSameFileContent(strPool, strNachSave));
     QFile::remove(GetLockFilePath(strPool));
 }
+
+void CMcpTestCase::testFeiertagsimport()
+{
+    const QString strQuelle = GetSelfTestDataPath(QStringLiteral("TC/Import/calendar_source.xml"));
+    QByteArray bytesQuelle;
+    CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesQuelle));
+    const CMcpJson quelle = McpJsonString(strQuelle);
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = KopiereInsTemp(QStringLiteral("TC/Work/Kalmoro300.xml"), QStringLiteral("pool_feiertag.ist.xml"));
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", McpJsonString(strPool)}}));
+
+    const CMcpJson gelesen = Call(u"velmorax_calendar_source_get", Obj({{"source", quelle}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(2), gelesen.at("calendars").size());
+    const CMcpJson landA = gelesen.at("calendars").at(0);
+    CPPUNIT_ASSERT_EQUAL(std::string("TC Land A"), S(landA.at("name")));
+    CPPUNIT_ASSERT_EQUAL(size_t(2), landA.at("years").size());
+    CPPUNIT_ASSERT_EQUAL(2026, landA.at("years").at(0).at("year").as_integer());
+    CPPUNIT_ASSERT_EQUAL(3, landA.at("years").at(0).at("days").as_integer());
+    CPPUNIT_ASSERT_EQUAL(2027, landA.at("years").at(1).at("year").as_integer());
+    CPPUNIT_ASSERT_EQUAL(std::string("TC Land B"), S(gelesen.at("calendars").at(1).at("name")));
+
+    Call(u"velmorax_calendar_source_import", Obj({{"source", quelle}, {"sourceCalendar", J("TC Land A")}}), 0);
+    Call(u"velmorax_calendar_source_get", Obj({{"source", J("http://www.velmorax.com/calendar.xml")}}), 0);
+    Call(u"velmorax_calendar_source_get", Obj({{"source", McpJsonString(strPool)}}), 0);
+
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    const int nZ = Call(u"velmorax_calendar_create", Obj({{"name", J("TC Feiertage")}, {"code", J("TC-FEIER")}})).at("id").as_integer();
+    for (int nJahr : {2027, 2028})
+        Call(u"velmorax_calendar_update",
+             Obj({{"id", N(nZ)},
+                  {"range", Obj({{"year", N(nJahr)}})},
+                  {"exceptionDays", Arr({Obj({{"date", McpJsonString(QString::asprintf("14.08.%d", nJahr))}})})}}));
+    const auto ziel = [] { return Obj({{"code", J("TC-FEIER")}}); };
+    const auto liste = [&] {
+        return Call(u"velmorax_calendar_list", Obj({{"id", N(nZ)}, {"from", J("01.01.2020 00:00")}, {"to", J("31.12.2030 00:00")}}));
+    };
+    const auto import = [&](std::vector<std::pair<std::string, CMcpJson>> extra, int bSuccess = 1) {
+        std::vector<std::pair<std::string, CMcpJson>> args = {{"source", quelle}};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Call(u"velmorax_calendar_source_import", Obj(std::move(args)), bSuccess);
+    };
+
+    CMcpJson antwort = import({{"sourceCalendar", J("TC Land A")}, {"targetCalendar", ziel()}, {"years", Arr({N(2026)})}});
+    CPPUNIT_ASSERT_EQUAL(nZ, antwort.at("id").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), antwort.at("years").size());
+    CPPUNIT_ASSERT_EQUAL(2026, antwort.at("years").at(0).at("year").as_integer());
+    CPPUNIT_ASSERT_EQUAL(0, antwort.at("years").at(0).at("removed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(3, antwort.at("years").at(0).at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("2026 aus der Quelle, 2027 und 2028 von Hand", size_t(5),
+                                 liste().at("calendars").at(0).at("exceptions").size());
+
+    antwort = import({{"sourceCalendar", J("TC Land A")}, {"targetCalendar", ziel()}});
+    CPPUNIT_ASSERT_EQUAL(size_t(2), antwort.at("years").size());
+    CPPUNIT_ASSERT_EQUAL(3, antwort.at("years").at(0).at("removed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(2027, antwort.at("years").at(1).at("year").as_integer());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("die Betriebsferien 2027 fallen der Jahresersetzung zum Opfer", 1,
+                                 antwort.at("years").at(1).at("removed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(2, antwort.at("years").at(1).at("created").as_integer());
+    const CMcpJson ausnahmen = liste().at("calendars").at(0).at("exceptions");
+    CPPUNIT_ASSERT_EQUAL(size_t(6), ausnahmen.size());
+    bool bHand2028 = false;
+    for (size_t i = 0; i < ausnahmen.size(); ++i)
+        bHand2028 = bHand2028 || S(ausnahmen.at(i).at("date")) == "14.08.2028";
+    CPPUNIT_ASSERT_MESSAGE("ein Jahr ohne Quelldaten bleibt unveraendert", bHand2028);
+
+    antwort = import({{"sourceCalendar", J("TC Land A")}, {"targetCalendar", ziel()}, {"years", Obj({{"from", N(2026)}, {"to", N(2027)}})}});
+    CPPUNIT_ASSERT_EQUAL(size_t(2), antwort.at("years").size());
+    const QString strVorher = McpJsonSerialize(liste());
+    import({{"sourceCalendar", J("TC Land A")}, {"targetCalendar", ziel()}});
+    CPPUNIT_ASSERT(McpJsonSerialize(liste()) == strVorher);
+
+    import({{"sourceCalendar", J("TC Land C")}, {"targetCalendar", ziel()}}, 0);
+    import({{"sourceCalendar", J("TC Land A")}}, 0);
+    import({{"sourceCalendar", J("TC Land A")}, {"targetCalendar", Obj({{"code", J("gibt-es-nicht")}})}}, 0);
+    antwort = import({{"sourceCalendar", J("2")}, {"targetCalendar", ziel()}});
+    CPPUNIT_ASSERT_EQUAL(std::string("TC Land B"), S(antwort.at("sourceCalendar")));
+
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    QFile::remove(GetLockFilePath(strPool));
+    QByteArray bytesNachher;
+    CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesNachher));
+    CPPUNIT_ASSERT_MESSAGE("die Feiertagsquelle des Testbestands bleibt unveraendert", bytesQuelle == bytesNachher);
+}
