@@ -63,6 +63,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testPoolArbeitseinheit);
     CPPUNIT_TEST(testAbwesenheiten);
+    CPPUNIT_TEST(testKalenderPflege);
     CPPUNIT_TEST(testFeiertagsimport);
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
@@ -212,6 +213,7 @@ public:
     void testAbwesenheiten();
     void testPoolArbeitseinheit();
     void testFeiertagsimport();
+    void testKalenderPflege();
 
     // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
     void testSisOhneNetz();

@@ -403,3 +403,97 @@ void CMcpTestCase::testFeiertagsimport()
     CPPUNIT_ASSERT(ReadFileBytes(strQuelle, &bytesNachher));
     CPPUNIT_ASSERT_MESSAGE("die Feiertagsquelle des Testbestands bleibt unveraendert", bytesQuelle == bytesNachher);
 }
+
+void CMcpTestCase::testKalenderPflege()
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", CMcpJson::boolean(true)}}));
+    const QString strPool = KopiereInsTemp(QStringLiteral("TC/Work/Kalmoro300.xml"), QStringLiteral("pool_kalender.ist.xml"));
+    Call(u"velmorax_resource_pool_file_select", Obj({{"path", McpJsonString(strPool)}}));
+    Call(u"velmorax_calendar_create", Obj(), 0);
+    Call(u"velmorax_calendar_update", Obj(), 0);
+    Call(u"velmorax_calendar_delete", Obj(), 0);
+    const int nK = Call(u"velmorax_resource_pool_get", Obj()).at("calendars").as_integer();
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+
+    CMcpJson antwort = Call(u"velmorax_calendar_create",
+                            Obj({{"name", J("MCP Schichtkalender")}, {"code", J("MCP-CAL")}, {"notes", J("Aus dem Testfall")},
+                                 {"color", J("#20A0FF")}, {"week", Obj({{"sat", J("08:00-12:00")}})}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("created"), S(antwort.at("outcome")));
+    CPPUNIT_ASSERT_EQUAL(std::string("MCP-CAL"), S(antwort.at("code")));
+    const int nN = antwort.at("id").as_integer();
+    CPPUNIT_ASSERT_EQUAL(nK + 1, Call(u"velmorax_resource_pool_get", Obj()).at("calendars").as_integer());
+    const auto kalender = [&](bool bZeitraum = false) {
+        std::vector<std::pair<std::string, CMcpJson>> args = {{"id", N(nN)}};
+        if (bZeitraum) {
+            args.emplace_back("from", J("01.01.2020 00:00"));
+            args.emplace_back("to", J("31.12.2030 00:00"));
+        }
+        return Call(u"velmorax_calendar_list", Obj(std::move(args))).at("calendars").at(0);
+    };
+    CMcpJson k = kalender();
+    CPPUNIT_ASSERT_EQUAL(std::string("MCP Schichtkalender"), S(k.at("name")));
+    CPPUNIT_ASSERT_EQUAL(std::string("#20A0FF"), S(k.at("color")));
+    CPPUNIT_ASSERT_EQUAL(std::string("08:00-12:00"), S(k.at("week").at("sat")));
+    CPPUNIT_ASSERT_EQUAL(std::string("08:00-12:00;13:00-17:00"), S(k.at("week").at("mon")));
+    CPPUNIT_ASSERT_EQUAL(std::string(""), S(k.at("week").at("sun")));
+
+    antwort = Call(u"velmorax_calendar_update", Obj({{"code", J("MCP-CAL")}, {"notes", J("Nachgetragen")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("updated"), S(antwort.at("outcome")));
+    CPPUNIT_ASSERT_EQUAL(nN, antwort.at("id").as_integer());
+    k = kalender();
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("nicht uebergebene Felder bleiben stehen", std::string("MCP Schichtkalender"), S(k.at("name")));
+    CPPUNIT_ASSERT_EQUAL(std::string("#20A0FF"), S(k.at("color")));
+    CPPUNIT_ASSERT_EQUAL(std::string("Nachgetragen"), S(k.at("notes")));
+    CPPUNIT_ASSERT_EQUAL(std::string("08:00-12:00"), S(k.at("week").at("sat")));
+    antwort = Call(u"velmorax_calendar_update", Obj({{"code", J("MCP-CAL")}, {"notes", J("Nachgetragen")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("unchanged"), S(antwort.at("outcome")));
+
+    const auto tage = [&](int nJahr, std::vector<const char*> daten, int bSuccess = 1, bool bRange = true) {
+        std::vector<CMcpJson> liste;
+        for (const char* psz : daten)
+            liste.push_back(Obj({{"date", J(psz)}}));
+        std::vector<std::pair<std::string, CMcpJson>> args = {{"id", N(nN)}};
+        if (bRange)
+            args.emplace_back("range", Obj({{"year", N(nJahr)}}));
+        args.emplace_back("exceptionDays", Arr(std::move(liste)));
+        return Call(u"velmorax_calendar_update", Obj(std::move(args)), bSuccess);
+    };
+    antwort = tage(2026, {"01.01.2026", "06.01.2026"});
+    CPPUNIT_ASSERT_EQUAL(2, antwort.at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL(0, antwort.at("removed").as_integer());
+    antwort = tage(2027, {"01.01.2027"});
+    CPPUNIT_ASSERT_EQUAL(1, antwort.at("created").as_integer());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("die Tage von 2026 bleiben unangetastet", 2, antwort.at("unchanged").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(3), kalender(true).at("exceptions").size());
+    tage(2026, {"31.02.2026"}, 0);
+    tage(2026, {"01.05.2028"}, 0);
+    tage(2026, {"01.05.2028"}, 0, false);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("eine ungueltige Eingabe darf nie loeschen", size_t(3), kalender(true).at("exceptions").size());
+    antwort = tage(2026, {});
+    CPPUNIT_ASSERT_EQUAL(2, antwort.at("removed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(1, antwort.at("unchanged").as_integer());
+
+    CPPUNIT_ASSERT_EQUAL(nN, Call(u"velmorax_calendar_update", Obj({{"name", J("MCP Schichtkalender")}})).at("id").as_integer());
+    antwort = Call(u"velmorax_calendar_update", Obj({{"name", J("MCP Schichtkalender")}, {"newName", J("MCP Wochenendkalender")}}));
+    CPPUNIT_ASSERT_EQUAL(std::string("MCP Wochenendkalender"), S(antwort.at("name")));
+    Call(u"velmorax_calendar_update", Obj(), 0);
+    Call(u"velmorax_calendar_update", Obj({{"id", N(nN)}, {"code", J("MCP-CAL")}}), 0);
+    Call(u"velmorax_calendar_update", Obj({{"code", J("gibt-es-nicht")}}), 0);
+
+    // A shared code is accepted until the pool is saved.
+    const int nM = Call(u"velmorax_calendar_create", Obj({{"name", J("MCP Zweitkalender")}, {"code", J("MCP-CAL")}})).at("id").as_integer();
+    Call(u"velmorax_resource_pool_edit_save", Obj(), 0);
+    Call(u"velmorax_calendar_update", Obj({{"id", N(nM)}, {"newCode", J("MCP-CAL-2")}}));
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    CPPUNIT_ASSERT_EQUAL(std::string("deleted"), S(Call(u"velmorax_calendar_delete", Obj({{"id", N(nM)}})).at("outcome")));
+    Call(u"velmorax_calendar_delete", Obj({{"id", N(nM)}}), 0);
+
+    // A calendar in use is not deleted.
+    const int nE = Call(u"velmorax_resource_pool_catalog_list", Obj()).at("employees").at(0).at("id").as_integer();
+    Call(u"velmorax_resource_pool_resource_update",
+         Obj({{"type", J("employee")}, {"id", N(nE)}, {"fields", Obj({{"calendarId", McpJsonString(QString::number(nN))}})}}));
+    Call(u"velmorax_calendar_delete", Obj({{"id", N(nN)}}), 0);
+    CPPUNIT_ASSERT_EQUAL(size_t(1), Call(u"velmorax_calendar_list", Obj({{"id", N(nN)}})).at("calendars").size());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    QFile::remove(GetLockFilePath(strPool));
+}
