@@ -353,6 +353,26 @@ qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* 
     return CForwardPass(net, nMode, timeStart, bWeights, pEarly).Run(pReport);
 }
 
+void IndexAppliedLinks(const CPassNetwork& net, const SPassRecord& record, std::vector<int>& incomingBegin,
+                       std::vector<int>& incoming)
+{
+    const size_t nTasks = net.m_tasks.size();
+    std::vector<std::pair<int, int>> applied; // (sequence, link)
+    for (size_t k = 0; k < net.m_links.size(); ++k)
+        if (record.m_linkSeq[k] >= 0)
+            applied.emplace_back(record.m_linkSeq[k], int(k));
+    std::sort(applied.begin(), applied.end());
+    incomingBegin.assign(nTasks + 1, 0);
+    for (const auto& [nSeq, k] : applied)
+        ++incomingBegin[size_t(net.m_links[size_t(k)].m_nFar) + 1];
+    for (size_t i = 0; i < nTasks; ++i)
+        incomingBegin[i + 1] += incomingBegin[i];
+    incoming.assign(applied.size(), 0);
+    std::vector<int> fill(incomingBegin.begin(), incomingBegin.end() - 1);
+    for (const auto& [nSeq, k] : applied)
+        incoming[size_t(fill[size_t(net.m_links[size_t(k)].m_nFar)]++)] = k;
+}
+
 void PassForwardUnit(CPassNetwork& net, int nMode, qint64 timeStart, const SPassRecord& record, int nUnit,
                      const std::vector<int>& incomingBegin, const std::vector<int>& incoming,
                      const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish)

@@ -404,6 +404,11 @@ qint64 PassPredecessorFinishLimit(const CSerial* pSerial);
 // The same with the successor at [timeStart, timeFinish) instead of where it is.
 qint64 PassPredecessorFinishLimit(const CSerial* pSerial, qint64 timeStart, qint64 timeFinish);
 
+// The links a recorded pass applied, by the task they lead into: incomingBegin by task index
+// into incoming, each task's links in their order of application.
+void IndexAppliedLinks(const CPassNetwork& net, const SPassRecord& record, std::vector<int>& incomingBegin,
+                       std::vector<int>& incoming);
+
 // One unit of a pass recorded before (a task, or a no-delay chain), redone in a network
 // that has run that pass: its tasks' states reset and set up as the pass sets them up, the
 // links into them applied in recorded order with the far ends of those links where

@@ -72,21 +72,7 @@ void CRepeatedPasses::Index(SDirection& direction, const CPassNetwork& net)
     for (const int nUnit : direction.unitOf)
         direction.bSound = direction.bSound && nUnit >= 0;
     direction.queued.assign(record.m_unitBegin.size() - 1, 0);
-    // The applied links into each task, by their order of application.
-    std::vector<std::pair<int, int>> applied; // (sequence, link)
-    for (size_t k = 0; k < net.m_links.size(); ++k)
-        if (record.m_linkSeq[k] >= 0)
-            applied.emplace_back(record.m_linkSeq[k], int(k));
-    std::sort(applied.begin(), applied.end());
-    direction.incomingBegin.assign(nTasks + 1, 0);
-    for (const auto& [nSeq, k] : applied)
-        ++direction.incomingBegin[size_t(net.m_links[size_t(k)].m_nFar) + 1];
-    for (size_t i = 0; i < nTasks; ++i)
-        direction.incomingBegin[i + 1] += direction.incomingBegin[i];
-    direction.incoming.assign(applied.size(), 0);
-    std::vector<int> fill(direction.incomingBegin.begin(), direction.incomingBegin.end() - 1);
-    for (const auto& [nSeq, k] : applied)
-        direction.incoming[size_t(fill[size_t(net.m_links[size_t(k)].m_nFar)]++)] = k;
+    IndexAppliedLinks(net, record, direction.incomingBegin, direction.incoming);
     direction.start.resize(nTasks);
     direction.finish.resize(nTasks);
     for (size_t i = 0; i < nTasks; ++i) {
