@@ -62,6 +62,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testPoolArbeitseinheit);
+    CPPUNIT_TEST(testStammdatenWerkzeuge);
     CPPUNIT_TEST(testAbwesenheiten);
     CPPUNIT_TEST(testKalenderPflege);
     CPPUNIT_TEST(testFeiertagsimport);
@@ -83,6 +84,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
+    CPPUNIT_TEST(testSchichtkalender);
     CPPUNIT_TEST(testFortschrittNachfuehrung);
     CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
@@ -214,6 +216,9 @@ public:
     void testPoolArbeitseinheit();
     void testFeiertagsimport();
     void testKalenderPflege();
+    // The writing master-data tests (McpTestCaseStammdaten2.cpp).
+    void testStammdatenWerkzeuge();
+    void testSchichtkalender();
 
     // The server tools without a reachable server (McpTestCaseOhneNetz.cpp).
     void testSisOhneNetz();

@@ -30,6 +30,15 @@ CMcpJson MakeDateSpan(const char16_t* pszFrom, const char16_t* pszTo)
     return span;
 }
 
+CMcpJson MakeShiftCycleEntry(const QString& strFrom, const QString& strTo, qint32 nCalendarId)
+{
+    CMcpJson entry = CMcpJson::object();
+    entry["from"] = McpJsonString(strFrom);
+    entry["to"] = McpJsonString(strTo);
+    entry["calendarId"] = CMcpJson::number(nCalendarId);
+    return entry;
+}
+
 CMcpJson FindTaskElement(const CMcpJson& elements, const std::u16string& strUuid)
 {
     const std::string strWanted = McpUtf8(QStringView(strUuid));

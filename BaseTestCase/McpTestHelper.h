@@ -4,6 +4,8 @@
 // tool answers. Dates are MCP date texts ("05.10.2026 08:00"), copied unchanged.
 #include "BaseMcp/McpJson.h"
 
+#include <QString>
+
 #include <string>
 
 // {"from", "to" (only with a to), "type"}.
@@ -14,3 +16,5 @@ CMcpJson MakeDateSpan(const char16_t* pszFrom, const char16_t* pszTo);
 CMcpJson FindTaskElement(const CMcpJson& elements, const std::u16string& strUuid);
 // Whether the answer's "fixedElements" holds an element of that uuid.
 bool IstFixiert(const CMcpJson& answer, const std::u16string& strUuid);
+// One period of a shift calendar: {"from", "to", "calendarId"}.
+CMcpJson MakeShiftCycleEntry(const QString& strFrom, const QString& strTo, qint32 nCalendarId);
