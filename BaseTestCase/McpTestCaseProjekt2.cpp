@@ -13,6 +13,7 @@
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
 #include "foundation/Settings.h"
@@ -50,6 +51,63 @@ std::string StartOf(const CMcpJson& elements, const std::string& strUuid)
 std::string Narrow(const QString& str)
 {
     return str.toLocal8Bit().toStdString();
+}
+
+// Where the tests save their projects: the run's temporary folder.
+QString TempPath(const char* pszName)
+{
+    return GetSelfTestTempFolder() + QLatin1Char('/') + QLatin1String(pszName);
+}
+
+// The open project saved under the path, an older file replaced: the bytes written.
+QByteArray SavedBytes(CMcpTestCase& test, const QString& strPath)
+{
+    test.Call(u"velmorax_project_file_save_as", Obj({{"path", McpJsonString(strPath)}, {"overwrite", CMcpJson::boolean(true)}}));
+    QByteArray bytes;
+    CPPUNIT_ASSERT(ReadFileBytes(strPath, &bytes));
+    return bytes;
+}
+
+QByteArray SavedBytes(CMcpTestCase& test)
+{
+    return SavedBytes(test, TempPath("mcp_abgelehnt.kpj"));
+}
+
+// A refused call: a code of the catalogue, and the project saves the same bytes after it as
+// before.
+void Refused(CMcpTestCase& test, const char16_t* pszTool, const CMcpJson& arguments)
+{
+    const QByteArray vorher = SavedBytes(test);
+    test.Call(pszTool, arguments, 0);
+    const std::string strFall = Narrow(QString::fromUtf16(pszTool) + QLatin1Char(' ') + McpJsonSerialize(arguments));
+    CPPUNIT_ASSERT_MESSAGE("eine Ablehnung aendert die gespeicherte Datei: " + strFall, SavedBytes(test) == vorher);
+}
+
+// The same change once through a tool and once through a menu command, each on a fresh copy
+// of the saved project: both save the same bytes, and not those of the unchanged copy. The
+// file keeps the clock time at which it was read; each copy gets that of the first opening.
+void CompareToolAndMenu(CMcpTestCase& test, const QString& strBasis, const char16_t* pszTool, const CMcpJson& arguments,
+                        int nCommand)
+{
+    const QString strErgebnis = TempPath("mcp_werkzeug_menue.kpj");
+    const CMcpJson oeffnen = Obj({{"path", McpJsonString(strBasis)}, {"discardChanges", CMcpJson::boolean(true)}});
+    test.Call(u"velmorax_project_file_open", oeffnen);
+    const qint64 tGelesen = test.m_pKalmoroDoc->m_pBase->m_pMainPack->m_timeRead;
+    const QByteArray unveraendert = SavedBytes(test, strErgebnis);
+    const auto kopie = [&] {
+        test.Call(u"velmorax_project_file_open", oeffnen);
+        test.m_pKalmoroDoc->m_pBase->m_pMainPack->m_timeRead = tGelesen;
+    };
+    kopie();
+    test.Call(pszTool, arguments);
+    const QByteArray werkzeug = SavedBytes(test, strErgebnis);
+    kopie();
+    CPPUNIT_ASSERT(test.m_pKalmoroView->OnCmdMsg(nCommand, CN_COMMAND, nullptr, false));
+    test.PumpMessages();
+    const QByteArray menue = SavedBytes(test, strErgebnis);
+    const std::string strFall = Narrow(QString::fromUtf16(pszTool) + QLatin1Char(' ') + McpJsonSerialize(arguments));
+    CPPUNIT_ASSERT_MESSAGE("Werkzeug und Menuebefehl speichern verschieden: " + strFall, werkzeug == menue);
+    CPPUNIT_ASSERT_MESSAGE("der Befehl aendert die Kopie nicht: " + strFall, werkzeug != unveraendert);
 }
 
 constexpr qint64 nSekundenStunde = 3600;
@@ -100,7 +158,7 @@ void CMcpTestCase::testTerminierung()
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT_EQUAL(std::string("05.10.2026 08:00"), StartOf(elemente, strSpaet));
 
-    Call(u"velmorax_project_reschedule", Obj({{"direction", J("rueckwaerts")}}), 0);
+    Refused(*this, u"velmorax_project_reschedule", Obj({{"direction", J("rueckwaerts")}}));
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT_EQUAL(std::string("05.10.2026 08:00"), StartOf(elemente, strSpaet));
 
@@ -128,6 +186,8 @@ void CMcpTestCase::testNummerieren()
     CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSReihenfolge(elemente) == QStringLiteral("Vorgang 4,Vorgang 1,Vorgang 3"));
     const QString strVorher = WBSCodesUndNummern(elemente);
+    const QString strUngeordnet = TempPath("mcp_nummerieren.kpj");
+    SavedBytes(*this, strUngeordnet);
 
     Call(u"velmorax_project_renumber", Obj());
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
@@ -157,6 +217,8 @@ void CMcpTestCase::testNummerieren()
     const QString strUeberMenue = WBSCodesUndNummern(elemente);
     CPPUNIT_ASSERT_MESSAGE(Narrow(QStringLiteral("MCP: '%1', Menue: '%2'").arg(strUeberMcp, strUeberMenue)),
                            strUeberMenue == strUeberMcp);
+
+    CompareToolAndMenu(*this, strUngeordnet, u"velmorax_project_renumber", Obj(), CKalmoroViewCommands::nIdBuildArrangeNumber);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
@@ -238,6 +300,8 @@ void CMcpTestCase::testSortieren()
                         .as_string();
     CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSReihenfolge(elemente) == QStringLiteral("Gamma,Alpha,Beta"));
+    const QString strUnsortiert = TempPath("mcp_sortieren_name.kpj");
+    SavedBytes(*this, strUnsortiert);
 
     const CMcpJson antwort = Call(u"velmorax_project_sort", Obj({{"criterion", J("name")}}));
     CPPUNIT_ASSERT_EQUAL(std::string("name"), antwort.at("criterion").as_string());
@@ -259,6 +323,8 @@ void CMcpTestCase::testSortieren()
 
     Call(u"velmorax_task_dependency_create", Obj({{"predecessorUuid", J(strBeta.c_str())}, {"successorUuid", J(strGamma.c_str())}}));
     Call(u"velmorax_task_dependency_create", Obj({{"predecessorUuid", J(strGamma.c_str())}, {"successorUuid", J(strAlpha.c_str())}}));
+    const QString strVerknuepft = TempPath("mcp_sortieren_netz.kpj");
+    SavedBytes(*this, strVerknuepft);
     Call(u"velmorax_project_sort", Obj({{"criterion", J("dependencies")}}));
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     const QString strNachNetz = WBSReihenfolge(elemente);
@@ -273,10 +339,15 @@ void CMcpTestCase::testSortieren()
         Narrow(QStringLiteral("Reihenfolge nach Verknuepfungen \u2014 MCP: '%1', Menue: '%2'").arg(strNachNetz, strUeberMenue)),
         strUeberMenue == strNachNetz);
 
-    Call(u"velmorax_project_sort", Obj(), 0);
-    Call(u"velmorax_project_sort", Obj({{"criterion", J("duration")}}), 0);
+    Refused(*this, u"velmorax_project_sort", Obj());
+    Refused(*this, u"velmorax_project_sort", Obj({{"criterion", J("duration")}}));
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(WBSReihenfolge(elemente) == strNachNetz);
+
+    CompareToolAndMenu(*this, strUnsortiert, u"velmorax_project_sort", Obj({{"criterion", J("name")}}),
+                       CKalmoroViewCommands::nIdBuildWBSArrangeName);
+    CompareToolAndMenu(*this, strVerknuepft, u"velmorax_project_sort", Obj({{"criterion", J("dependencies")}}),
+                       CKalmoroViewCommands::nIdBuildWBSArrangeNet);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
@@ -307,9 +378,9 @@ void CMcpTestCase::testPackEigenschaften()
     CPPUNIT_ASSERT_EQUAL(std::string("automatic"), teilprojekt.at("color").as_string());
     CPPUNIT_ASSERT(!teilprojekt.at("primaryColor").as_bool());
 
-    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("rot")}}), 0);
-    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("#GG0000")}}), 0);
-    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(999999)}}), 0);
+    Refused(*this, u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("rot")}}));
+    Refused(*this, u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"color", J("#GG0000")}}));
+    Refused(*this, u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(999999)}}));
 
     const CMcpJson kalender =
         Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", CMcpJson::array({J("calendar")})}})).at("calendars");
@@ -320,7 +391,7 @@ void CMcpTestCase::testPackEigenschaften()
     Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}, {"calendarId", N(0)}}));
     CPPUNIT_ASSERT_EQUAL(0, Teilprojekt().at("calendarId").as_integer());
     // Nothing to change.
-    Call(u"velmorax_subproject_update", Obj({{"uuid", uuid}}), 0);
+    Refused(*this, u"velmorax_subproject_update", Obj({{"uuid", uuid}}));
 
     CMcpJson query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT(query.at("calendarId").as_integer() > 0);
@@ -338,20 +409,20 @@ void CMcpTestCase::testPackEigenschaften()
         Call(u"velmorax_project_update", Obj({{"categoryId", N(0)}}));
     }
     for (const char* pszFeld : {"categoryId", "statusId", "customerId"})
-        Call(u"velmorax_project_update", Obj({{pszFeld, N(999999)}}), 0);
+        Refused(*this, u"velmorax_project_update", Obj({{pszFeld, N(999999)}}));
 
     Call(u"velmorax_project_update", Obj({{"priority", N(42)}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT_DOUBLES_EQUAL(42.0, query.at("priority").as_double(), 0.001);
-    Call(u"velmorax_project_update", Obj({{"priority", N(150)}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"priority", N(150)}}));
     Call(u"velmorax_project_update", Obj({{"planningVariant", N(0)}}));
-    Call(u"velmorax_project_update", Obj({{"planningVariant", N(999999)}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"planningVariant", N(999999)}}));
 
     Call(u"velmorax_project_update", Obj({{"color", J("#0080FF")}, {"calendarId", N(nKalenderId)}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT_EQUAL(std::string("#0080FF"), query.at("color").as_string());
     CPPUNIT_ASSERT_EQUAL(nKalenderId, query.at("calendarId").as_integer());
-    Call(u"velmorax_project_update", Obj({{"calendarId", N(999999)}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"calendarId", N(999999)}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     const std::string strModus = query.at("schedulingMode").as_string();
     CPPUNIT_ASSERT(strModus == "capacity_driven" || strModus == "deadline_driven");
@@ -359,22 +430,22 @@ void CMcpTestCase::testPackEigenschaften()
     Call(u"velmorax_project_update", Obj({{"schedulingMode", J("deadline_driven")}}));
     CPPUNIT_ASSERT_EQUAL(std::string("deadline_driven"), Call(u"velmorax_project_tree_get", Obj()).at("schedulingMode").as_string());
     // Dynamic redistribution needs capacity-driven scheduling.
-    Call(u"velmorax_project_update", Obj({{"dynamicRedistribution", bTrue}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"dynamicRedistribution", bTrue}}));
     Call(u"velmorax_project_update", Obj({{"schedulingMode", J("capacity_driven")}, {"dynamicRedistribution", bTrue}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT_EQUAL(std::string("capacity_driven"), query.at("schedulingMode").as_string());
     CPPUNIT_ASSERT(query.at("dynamicRedistribution").as_bool());
-    Call(u"velmorax_project_update", Obj({{"schedulingMode", J("schnell")}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"schedulingMode", J("schnell")}}));
 
     Call(u"velmorax_project_update", Obj({{"timeStepMinutes", N(15)}}));
     CPPUNIT_ASSERT_EQUAL(15, Call(u"velmorax_project_tree_get", Obj()).at("timeStepMinutes").as_integer());
-    Call(u"velmorax_project_update", Obj({{"timeStepMinutes", N(7)}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"timeStepMinutes", N(7)}}));
 
     Call(u"velmorax_project_update", Obj({{"durationStepUnit", J("day")}, {"quantityStepUnit", J("hour")}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT_EQUAL(std::string("day"), query.at("durationStepUnit").as_string());
     CPPUNIT_ASSERT_EQUAL(std::string("hour"), query.at("quantityStepUnit").as_string());
-    Call(u"velmorax_project_update", Obj({{"durationStepUnit", J("year")}}), 0);
+    Refused(*this, u"velmorax_project_update", Obj({{"durationStepUnit", J("year")}}));
 
     for (bool bWert : {true, false}) {
         Call(u"velmorax_project_update",
@@ -429,9 +500,9 @@ void CMcpTestCase::testVorgangsart()
     CPPUNIT_ASSERT_EQUAL(std::string("duration_effort"), FindTaskElement(elemente, U16(strArtUuid[0])).at("fixedType").as_string());
     CPPUNIT_ASSERT_EQUAL(int(typeFixedAll), Task(strArtUuid[0])->GetResource().GetTypeFixed());
 
-    Call(u"velmorax_task_create", Obj({{"name", J("Ungueltig")}, {"fixedType", J("fixed")}}), 0);
-    Call(u"velmorax_task_update",
-         Obj({{"uuid", J(strStandard.c_str())}, {"name", J("Nicht uebernommen")}, {"fixedType", J("fest_aufwand")}}), 0);
+    Refused(*this, u"velmorax_task_create", Obj({{"name", J("Ungueltig")}, {"fixedType", J("fixed")}}));
+    Refused(*this, u"velmorax_task_update",
+            Obj({{"uuid", J(strStandard.c_str())}, {"name", J("Nicht uebernommen")}, {"fixedType", J("fest_aufwand")}}));
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT(elemente.serialize().find("Ungueltig") == std::string::npos);
     CPPUNIT_ASSERT_EQUAL(std::string("Vorgangsart Standard"), FindTaskElement(elemente, U16(strStandard)).at("name").as_string());
@@ -530,10 +601,10 @@ void CMcpTestCase::testTermineAusVorgaengen()
     const std::string strNStart = S(Element(strN), "start"), strNFinish = S(Element(strN), "finish");
 
     // Refused: a task, an unknown uuid, no arguments, the main project.
-    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", taskA.at("uuid")}}), 0);
-    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", J("{00000000-0000-0000-0000-000000000148}")}}), 0);
-    Call(u"velmorax_subproject_dates_from_tasks", Obj(), 0);
-    Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", query.at("uuid")}}), 0);
+    Refused(*this, u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", taskA.at("uuid")}}));
+    Refused(*this, u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", J("{00000000-0000-0000-0000-000000000148}")}}));
+    Refused(*this, u"velmorax_subproject_dates_from_tasks", Obj());
+    Refused(*this, u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", query.at("uuid")}}));
 
     // One subproject.
     answer = Call(u"velmorax_subproject_dates_from_tasks", Obj({{"uuid", J(strA1.c_str())}}));
@@ -695,7 +766,7 @@ void CMcpTestCase::testVerschieben()
     WieZeile();
 
     // Reordering keeps a row together unless told to dissolve it.
-    Call(u"velmorax_element_reorder", Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({A, C, B})}}), 0);
+    Refused(*this, u"velmorax_element_reorder", Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({A, C, B})}}));
     Call(u"velmorax_element_reorder",
          Obj({{"parentUuid", Phase}, {"orderedUuids", CMcpJson::array({A, C, B})}, {"dissolveRows", bTrue}}));
     CPPUNIT_ASSERT(!HasEineZeile(Baum(), uB));
@@ -717,15 +788,15 @@ void CMcpTestCase::testVerschieben()
     Undo();
     Undo();
     WieZeile();
-    Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("seitwaerts")}}), 0);
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("seitwaerts")}}));
 
     // One level up.
     answer = Call(u"velmorax_element_move", Obj({{"uuid", C}, {"extractFromSubproject", bTrue}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), answer.at("elements").as_array().size());
-    Call(u"velmorax_element_move", Obj({{"uuid", C}, {"extractFromSubproject", bTrue}}), 0);
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", C}, {"extractFromSubproject", bTrue}}));
     Undo();
     WieZeile();
-    Call(u"velmorax_element_move", Obj({{"uuid", Phase}, {"extractFromSubproject", bTrue}}), 0);
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", Phase}, {"extractFromSubproject", bTrue}}));
 
     // Grouping into a new subproject.
     const CMcpJson gruppe = Call(u"velmorax_element_subproject_group", Obj({{"uuids", CMcpJson::array({A, B})}, {"name", J("Neue Phase")}}));
@@ -745,17 +816,20 @@ void CMcpTestCase::testVerschieben()
     Undo();
 
     // Refused moves.
-    Call(u"velmorax_element_move", Obj({{"uuid", A}, {"uuids", CMcpJson::array({A, B})}}), 0);
-    Call(u"velmorax_element_move", Obj({{"uuid", A}}), 0);
-    Call(u"velmorax_element_move", Obj({{"uuid", A}, {"direction", J("up")}, {"extractFromSubproject", bTrue}}), 0);
-    Call(u"velmorax_element_move", Obj({{"uuids", CMcpJson::array({A, B})}, {"direction", J("up")}}), 0);
-    Call(u"velmorax_element_move", Obj({{"uuid", P}, {"direction", J("up")}}), 0);
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}, {"uuids", CMcpJson::array({A, B})}}));
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}}));
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", A}, {"direction", J("up")}, {"extractFromSubproject", bTrue}}));
+    Refused(*this, u"velmorax_element_move", Obj({{"uuids", CMcpJson::array({A, B})}, {"direction", J("up")}}));
+    Refused(*this, u"velmorax_element_move", Obj({{"uuid", P}, {"direction", J("up")}}));
 
-    // Read-only mode refuses both kinds of move.
+    // Read-only mode refuses both kinds of move (and the saving too, so the project is saved
+    // around it).
+    const QByteArray vorNurLesen = SavedBytes(*this);
     g_settings.Mcp.bReadOnly = 1;
     Call(u"velmorax_element_move", Obj({{"uuid", C}, {"direction", J("up")}}), 0);
     Call(u"velmorax_element_subproject_group", Obj({{"uuids", CMcpJson::array({A, B})}}), 0);
     g_settings.Mcp.bReadOnly = 0;
+    CPPUNIT_ASSERT(SavedBytes(*this) == vorNurLesen);
 
     // Deleting the middle of a row leaves the rest a row of its own.
     const std::string strZeileUuid = S(Call(u"velmorax_subproject_create", Obj({{"name", J("Zeile")}})), "uuid");
@@ -826,7 +900,7 @@ void CMcpTestCase::testSplit()
     CPPUNIT_ASSERT(Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}})).serialize() == optionen.serialize());
     ApplyView(Obj({{"name", J("role")}}));
     CPPUNIT_ASSERT(Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}, {"resourceType", J("material")}})).at("conflicts").as_array().size() == 0);
-    Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}, {"resourceType", J("gibt-es-nicht")}}), 0);
+    Refused(*this, u"velmorax_task_split_options_get", Obj({{"uuid", A}, {"resourceType", J("gibt-es-nicht")}}));
 
     // At a time; undo gives back the tree before.
     std::string strVorher = Baum().serialize();
@@ -885,18 +959,18 @@ void CMcpTestCase::testSplit()
     // Refused splits.
     const CMcpJson zeit = J("06.10.2026 08:00");
     const CMcpJson P = J(strProjekt.c_str());
-    Call(u"velmorax_task_split", Obj({{"uuid", A}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"completedPart", bTrue}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", J("20.11.2026 08:00")}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"linkParts", bFalse}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"completedPart", bTrue}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", P}, {"splitTime", zeit}}), 0);
-    Call(u"velmorax_task_split_options_get", Obj({{"uuid", P}, {"splitTime", zeit}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"number", CMcpJson::number(999999)}, {"splitTime", zeit}}), 0);
-    Call(u"velmorax_task_split",
-         Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("gewicht")}, {"values", CMcpJson::array({CMcpJson::number(1), CMcpJson::number(1)})}})}}), 0);
-    Call(u"velmorax_task_split",
-         Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("duration")}, {"values", CMcpJson::array({CMcpJson::number(99)})}})}}), 0);
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"completedPart", bTrue}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", J("20.11.2026 08:00")}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}, {"linkParts", bFalse}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"completedPart", bTrue}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", P}, {"splitTime", zeit}}));
+    Refused(*this, u"velmorax_task_split_options_get", Obj({{"uuid", P}, {"splitTime", zeit}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"number", CMcpJson::number(999999)}, {"splitTime", zeit}}));
+    Refused(*this, u"velmorax_task_split",
+            Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("gewicht")}, {"values", CMcpJson::array({CMcpJson::number(1), CMcpJson::number(1)})}})}}));
+    Refused(*this, u"velmorax_task_split",
+            Obj({{"uuid", A}, {"proportions", Obj({{"criterion", J("duration")}, {"values", CMcpJson::array({CMcpJson::number(99)})}})}}));
 
     // A completed task.
     Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(100)}}));
@@ -906,7 +980,7 @@ void CMcpTestCase::testSplit()
     CPPUNIT_ASSERT(!answer.has_field("completedPart"));
     CPPUNIT_ASSERT(answer.at("shiftStarts").as_array().size() == 0);
     CPPUNIT_ASSERT(answer.at("conflicts").as_array().size() == 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}}), 0);
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}}));
     Call(u"velmorax_task_progress_set", Obj({{"uuid", A}, {"progressPercent", CMcpJson::number(0)}}));
 
     // A task with recorded times splits only at the point of progress.
@@ -929,13 +1003,15 @@ void CMcpTestCase::testSplit()
     CPPUNIT_ASSERT(answer.at("shiftStarts").as_array().size() == 0);
     CPPUNIT_ASSERT(answer.at("conflicts").as_array().size() == 0);
     CPPUNIT_ASSERT(answer.at("criteria").as_array().size() == 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", C}, {"splitTime", J("05.10.2026 13:00")}}), 0);
-    Call(u"velmorax_task_split", Obj({{"uuid", C}, {"proportions", anteile}}), 0);
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", C}, {"splitTime", J("05.10.2026 13:00")}}));
+    Refused(*this, u"velmorax_task_split", Obj({{"uuid", C}, {"proportions", anteile}}));
 
+    const QByteArray vorNurLesen = SavedBytes(*this);
     g_settings.Mcp.bReadOnly = 1;
     Call(u"velmorax_task_split_options_get", Obj({{"uuid", A}}));
     Call(u"velmorax_task_split", Obj({{"uuid", A}, {"splitTime", zeit}}), 0);
     g_settings.Mcp.bReadOnly = 0;
+    CPPUNIT_ASSERT(SavedBytes(*this) == vorNurLesen);
 
     Call(u"velmorax_project_create", Obj({{"discardChanges", bTrue}}));
 }
