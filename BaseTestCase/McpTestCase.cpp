@@ -217,6 +217,17 @@ void CMcpTestCase::setUp()
 
 void CMcpTestCase::tearDown()
 {
+    if (!m_strlstWieProjektDateien.isEmpty()) {
+        // A test ended before its clean-up: close the portfolio unsaved and delete its files.
+        SMcpRequest request;
+        request.strName = QStringLiteral("velmorax_project_create");
+        request.arguments = CMcpJson::object({{"discardChanges", CMcpJson::boolean(true)}});
+        CMcpHandOff::Send(request);
+        PumpMessages();
+        for (const QString& strPfad : std::as_const(m_strlstWieProjektDateien))
+            QFile::remove(strPfad);
+        m_strlstWieProjektDateien.clear();
+    }
     g_settings.Mcp.bReadOnly = m_bAltNurLesen;
     g_settings.Builder.bReserve = m_bAltReserve;
     g_timeTestFixedStart = 0;

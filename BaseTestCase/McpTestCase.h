@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct STeamCandidates
     int nCount = 0;
     int nTeamId = 0;
 };
+
+struct SWieProjektBestand;
 
 class CMcpTestCase : public CSimulationTestCase
 {
@@ -81,6 +84,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testFixierung);
     CPPUNIT_TEST(testPackEigenschaften);
     CPPUNIT_TEST(testPortfolio);
+    CPPUNIT_TEST(testPortfolioKonflikt);
+    CPPUNIT_TEST(testPortfolioWieProjekt);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
@@ -192,6 +197,16 @@ public:
     void testFortschrittNachfuehrung();
     void testWarnungOhneKasten();
     void testVorgangsfelder();
+    // The two-project portfolio and its tests (McpTestCaseWieProjekt.cpp). The builder makes
+    // "Wie Projekt A" and "Wie Projekt B" through tools, saves them and their portfolio file in
+    // the temporary folder and opens the portfolio; with bMitarbeiterInB the picked employee
+    // also works on B's "Vorgang 1". Result: the picked employee, the first candidate of A's
+    // "Vorgang 1". The clean-up closes the portfolio and deletes the files; a test that fails
+    // before it leaves that to tear-down.
+    int BaueWieProjektPortfolio(SWieProjektBestand& bestand, int bMitarbeiterInB);
+    void LoescheWieProjektPortfolio(const SWieProjektBestand& bestand);
+    void testPortfolioKonflikt();
+    void testPortfolioWieProjekt();
     // The assignment tests (McpTestCaseBesetzen.cpp) and their crane project: a new project on
     // a private copy of the reference pool (its path in *pstrPool) with one tower crane and
     // three tasks using it at once, built through tools only. Result: the machine id.
@@ -234,6 +249,9 @@ public:
     int m_bAltNurLesen = 0;
     bool m_bAltReserve = false;
     QString m_strAlteReferenzDatei;
+    // The files of a two-project portfolio built and not yet cleaned up; tear-down closes the
+    // document and deletes them.
+    QStringList m_strlstWieProjektDateien;
 };
 
 // The suite's fixed order of all its tests, and its length.

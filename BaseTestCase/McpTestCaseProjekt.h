@@ -11,6 +11,23 @@
 #include <cstdint>
 #include <string>
 
+// One project of the two-project portfolio: its uuid, that of its subproject "Phase", those
+// of "Vorgang 1" to "Vorgang 4" (index n-1) and the full path of its file.
+struct SWieProjekt
+{
+    std::u16string strUuid;
+    std::u16string strPackUuid;
+    std::u16string strTaskUuid[4];
+    QString strPfad;
+};
+
+// The two-project portfolio: project A at index 0, B at 1, and the portfolio file's path.
+struct SWieProjektBestand
+{
+    SWieProjekt projekt[2];
+    QString strPfadKpp;
+};
+
 // Sum of the amounts behind "value: " of the report's interval lines ("- { from:") whose
 // first ", KEY: ID" is followed by a comma or a blank. A counting line without "value: "
 // fails the test.
