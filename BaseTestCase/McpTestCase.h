@@ -87,6 +87,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testPortfolioKonflikt);
     CPPUNIT_TEST(testPortfolioWieProjekt);
     CPPUNIT_TEST(testBaumStufenweise);
+    CPPUNIT_TEST(testKonflikte);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
     CPPUNIT_TEST(testSchichtkalender);
@@ -207,6 +208,8 @@ public:
     void LoescheWieProjektPortfolio(const SWieProjektBestand& bestand);
     void testPortfolioKonflikt();
     void testPortfolioWieProjekt();
+    // The conflict report (McpTestCaseKonflikte.cpp).
+    void testKonflikte();
     // The assignment tests (McpTestCaseBesetzen.cpp) and their crane project: a new project on
     // a private copy of the reference pool (its path in *pstrPool) with one tower crane and
     // three tasks using it at once, built through tools only. Result: the machine id.

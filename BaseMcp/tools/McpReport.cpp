@@ -73,10 +73,9 @@ void ComposeWindow(QString& strText, const STimeWindow2& window)
     McpYamlLine(strText, u"timeFilterActive", window.bFilter ? u"true" : u"false");
 }
 
-// "key:" and the lines, or "key: []".
+// "key:" at the start of a line and the indented entry lines, or "key: []".
 void ComposeList(QString& strText, QStringView strKey, const QString& strLines)
 {
-    strText += u"  ";
     strText += strKey;
     strText += strLines.isEmpty() ? QStringView(u": []\n") : QStringView(u":\n");
     strText += strLines;

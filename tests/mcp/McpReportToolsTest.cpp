@@ -50,7 +50,7 @@ const char* const g_pszTimeVariance =
     "  from: \"01.07.2024 00:00\"\n"
     "  to: \"20.07.2024 00:00\"\n"
     "  timeFilterActive: false\n"
-    "  elements:\n"
+    "elements:\n"
     "  - { uuid: \"00000000-0000-4000-8000-000000000001\", wbs: \"0\", name: Project, type: project, baseline: { "
     "start: "
     "\"01.07.2024 00:00\", finish: \"20.07.2024 00:00\", durationHours: 120 }, actual: { start: \"01.07.2024 00:00\", "
@@ -84,13 +84,13 @@ const char* const g_pszEmployeeAnalysis =
     "  from: \"01.07.2024 00:00\"\n"
     "  to: \"20.07.2024 00:00\"\n"
     "  timeFilterActive: false\n"
-    "  teams:\n"
+    "teams:\n"
     "  - { id: 11002, name: Assembly }\n"
     "  - { id: 11003, name: Assembly - Crew }\n"
-    "  employees:\n"
+    "employees:\n"
     "  - { id: 1201, name: \"M\u00fcller, Anna\", teamId: 11002 }\n"
     "  - { id: 1401, name: \"Stone, Ben\", teamId: 11003 }\n"
-    "  items:\n"
+    "items:\n"
     "  - { from: \"04.07.2024 00:00\", to: \"05.07.2024 00:00\", value: 0.75, employeeId: 1201 }\n"
     "  - { from: \"01.07.2024 00:00\", to: \"02.07.2024 00:00\", value: 1, employeeId: 1401 }\n"
     "  - { from: \"02.07.2024 00:00\", to: \"03.07.2024 00:00\", value: 1, employeeId: 1401 }\n"
@@ -103,18 +103,18 @@ const char* const g_pszConflicts =
     "  statusDate: \"03.07.2024 00:00\"\n"
     "  portfolio: false\n"
     "  category: all\n"
-    "  delayed:\n"
+    "delayed:\n"
     "  - { uuid: \"00000000-0000-4000-8000-000000000011\", wbs: \"1\", number: 11, name: Task 11, code: \"\", "
     "conflictText: \"2 \", effortHours: 16, effortCompensatorHours: 0, durationHours: 16, start: \"01.07.2024 08:00\", "
     "finish: \"02.07.2024 17:00\", employeeBalanceHours: 0, machineBalanceHours: 0 }\n"
-    "  overload:\n"
+    "overload:\n"
     "  - { uuid: \"00000000-0000-4000-8000-000000000011\", wbs: \"1\", number: 11, name: Task 11, code: \"\", "
     "conflictText: \"2 150 % - 14.01 Stone, Ben\", effortHours: 16, effortCompensatorHours: 0, durationHours: 16, "
     "start: \"01.07.2024 08:00\", finish: \"02.07.2024 17:00\", employeeBalanceHours: 0, machineBalanceHours: 0 }\n"
-    "  resourceLoss: []\n"
-    "  unassigned: []\n"
-    "  partiallyAssigned: []\n"
-    "  crossProjectDependencies:\n"
+    "resourceLoss: []\n"
+    "unassigned: []\n"
+    "partiallyAssigned: []\n"
+    "crossProjectDependencies:\n"
     "  - { startTaskUuid: \"00000000-0000-4000-8000-000000000012\", startTaskLoaded: true, startProject: Project, "
     "startTaskName: 1.2 Task 12, finishTaskUuid: \"99999999-0000-4000-8000-000000000099\", finishTaskLoaded: false, "
     "start: \"03.07.2024 17:00\", finish: \"04.07.2024 08:00\", reserveHours: 15, delayHours: 20, conflict: true }\n";
@@ -127,8 +127,8 @@ void AddBaseline(CDocumentFixture& fx)
     pPlan->m_strUuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 }
 
-// Whether python3-yaml reads the text as a mapping with "report"; the reader's complaint
-// otherwise.
+// Whether python3-yaml reads the text as a flat mapping: "report" with the header fields, and
+// every list a key of its own beside it; the reader's complaint otherwise.
 std::string YamlProblem(const std::string& strYaml)
 {
     QTemporaryDir folder;
@@ -143,7 +143,9 @@ std::string YamlProblem(const std::string& strYaml)
                   {QStringLiteral("-c"),
                    QStringLiteral("import sys, yaml\n"
                                   "d = yaml.safe_load(open(sys.argv[1], encoding='utf-8'))\n"
-                                  "assert isinstance(d, dict) and isinstance(d['report'], dict)\n"),
+                                  "assert isinstance(d, dict) and isinstance(d['report'], dict)\n"
+                                  "assert all(not isinstance(v, list) or k == 'grouping' for k, v in d['report'].items())\n"
+                                  "assert all(isinstance(v, list) for k, v in d.items() if k != 'report')\n"),
                    strFile});
     if (!process.waitForFinished(120000))
         return "python3 did not finish";
@@ -298,7 +300,7 @@ public:
         fx.doc.UpdateResourceInfos(true);
         const std::string strCapacity = Report(mcp, "velmorax_analysis_report_get");
         CPPUNIT_ASSERT(strCapacity.find("  view: employee_capacity\n") != std::string::npos);
-        CPPUNIT_ASSERT(strCapacity.size() > 12 && strCapacity.substr(strCapacity.size() - 12) == "  items: []\n");
+        CPPUNIT_ASSERT(strCapacity.size() > 11 && strCapacity.substr(strCapacity.size() - 11) == "\nitems: []\n");
         CPPUNIT_ASSERT(strCapacity.find("projects:") == std::string::npos);
     }
 
@@ -320,11 +322,11 @@ public:
         CMcpEndpoint mcp(fx.doc);
         CPPUNIT_ASSERT_EQUAL(std::string(g_pszConflicts), Report(mcp, "velmorax_project_conflict_list"));
         const std::string strDelayed = Report(mcp, "velmorax_project_conflict_list", R"({"category":"delayed"})");
-        CPPUNIT_ASSERT(strDelayed.find("  category: delayed\n  delayed:\n  - { uuid: ") != std::string::npos);
+        CPPUNIT_ASSERT(strDelayed.find("  category: delayed\ndelayed:\n  - { uuid: ") != std::string::npos);
         CPPUNIT_ASSERT(strDelayed.find("overload") == std::string::npos);
         const std::string strLinks =
             Report(mcp, "velmorax_project_conflict_list", R"({"category":"cross_project_dependency"})");
-        CPPUNIT_ASSERT(strLinks.find("  category: cross_project_dependency\n  crossProjectDependencies:\n") !=
+        CPPUNIT_ASSERT(strLinks.find("  category: cross_project_dependency\ncrossProjectDependencies:\n") !=
                        std::string::npos);
     }
 
