@@ -9,6 +9,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PeriodText.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowMessage.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -64,12 +65,16 @@ QWidget* CVelmoraxListCtrlExt::CColumn::GetEditorWnd() const
 void CVelmoraxListCtrlExt::CColumn::DestroyEditor()
 {
     QWidget* pHost = m_pHost;
+    CVelmoraxListCtrlExt* pList = m_pList;
     m_pControl = nullptr;
     m_pHost = nullptr;
     m_pList = nullptr;
-    // Destroying the windows moves the focus, which may post the end-of-edit message:
-    // the list ignores it once no editor is open.
     delete pHost;
+    // An end-of-edit message still on its way names this editor, and the next editor may be
+    // made at the same address: it would end that one. Losing the focus while the edit
+    // is ended (the view hidden for a command, the windows destroyed) posts such messages.
+    if (pList)
+        PurgeWindowMessages(pList, WM_LISTENDEDIT);
 }
 
 // The host window over the cell; the control rectangle is centred on the height of "WWW"

@@ -7,6 +7,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/UnattendedMode.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/QtGeometryTraits.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -147,6 +148,19 @@ int PlainTarget(const QList<bool>& editable, int nFrom, int nRequested)
             return p;
     return -1;
 }
+
+// Counts the end-of-edit messages a list receives.
+class CEndEditCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (CWindowMessageEvent::From(pEvent, CVelmoraxListCtrlExt::WM_LISTENDEDIT))
+            ++m_nCount;
+        return false;
+    }
+    int m_nCount = 0;
+};
 } // namespace
 
 class CListEditTest : public CppUnit::TestFixture
@@ -164,6 +178,7 @@ class CListEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTabLeavesList);
     CPPUNIT_TEST(testDialogClosedWithOpenEditor);
     CPPUNIT_TEST(testUnattendedDialogLogsItsLists);
+    CPPUNIT_TEST(testFocusLostWhileMovingKeepsTheNextEditor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -572,6 +587,56 @@ public:
         g_nTestModeDialogDelayMs = nSavedDelay;
         CPPUNIT_ASSERT_EQUAL(qint64(IDOK), nResult);
         CPPUNIT_ASSERT(keys == QStringList{QStringLiteral("List dialog|1001")});
+    }
+
+    // The focus leaves an open editor while the edit is moved on (the view hidden for a
+    // command does this): the message of the ended editor must not reach the list, where
+    // it could name the next editor made at the same address and close it. A real loss of
+    // the focus still ends the edit with saving.
+    void testFocusLostWhileMovingKeepsTheNextEditor()
+    {
+        for (const bool bChoice : {false, true}) {
+            const std::string strCase = bChoice ? "choices" : "text";
+            SListFixture fixture;
+            CVelmoraxListCtrlExt& list = *fixture.pList;
+            if (bChoice)
+                list.AddColumnComboBox(0, 0, 0, 100, 0, 3, true, false, {QStringLiteral("a"), QStringLiteral("b")});
+            else
+                list.AddColumnString(QStringLiteral("T"), 0, 0, 100, 0, 3, true, false, 255);
+            fixture.AddRows(3);
+            // The list in a window of its own beside another control.
+            auto* pHolder = new QWidget(&fixture.parent);
+            pHolder->setGeometry(0, 30, 600, 270);
+            list.setParent(pHolder);
+            list.setGeometry(0, 0, 600, 270);
+            auto* pOther = new QLineEdit(&fixture.parent);
+            pOther->setGeometry(0, 0, 50, 20);
+            fixture.Show();
+            list.EditCell(0, 0);
+            CPPUNIT_ASSERT_MESSAGE(strCase, fixture.Editor() != nullptr);
+            pHolder->hide();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the focus left the editor", QApplication::focusWidget() == pOther);
+            pHolder->show();
+            list.EditCell(1, 0);
+            CEndEditCounter counter;
+            list.installEventFilter(&counter);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 0, counter.m_nCount);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the next editor is open", fixture.Editor() != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, list.m_nEditItem);
+
+            if (!bChoice)
+                fixture.TypeIntoEditor(QStringLiteral("kept"));
+            pOther->setFocus();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            list.removeEventFilter(&counter);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 1, counter.m_nCount);
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": the focus elsewhere ends the edit", fixture.Editor() == nullptr);
+            if (!bChoice)
+                CPPUNIT_ASSERT_EQUAL(QStringLiteral("kept"), list.GetItemString(1, 0));
+        }
     }
 };
 
