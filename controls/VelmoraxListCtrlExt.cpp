@@ -51,10 +51,9 @@ CVelmoraxListCtrlExt::CVirtualItem::CVirtualItem(int nColumns)
 {
     if (nColumns < 1)
         throw CInvalidArgException(QStringLiteral("row of %1 columns").arg(nColumns));
+    // One allocation each: a list of 100,000 rows makes these at the rate of its build.
     m_arrValues.fill(-1, nColumns);
-    m_arrTexts.reserve(nColumns);
-    for (int i = 0; i < nColumns; ++i)
-        m_arrTexts.append(QString());
+    m_arrTexts.resize(nColumns);
 }
 
 CVelmoraxListCtrlExt::CVirtualItem::~CVirtualItem() = default;
