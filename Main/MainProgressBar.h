@@ -14,6 +14,7 @@
 //
 // The caption and the message are texts an owner may set; the status bar shows neither.
 #include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/ProgressAtOnce.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,7 @@
 class CMainFrame;
 class CWindowTimers;
 
-class CMainProgressBar : public CDocumentProgress
+class CMainProgressBar : public CDocumentProgress, public CProgressAtOnce
 {
 public:
     static constexpr unsigned nIdPanePercent = 32899;
@@ -78,6 +79,8 @@ public:
     int GetPos() const override { return GetProgress(); }
     void SetPos(int nPos) override { SetProgress(nPos); }
     void Close() override;
+    // CProgressAtOnce.
+    void ShowNow() override { ShowPanes(); }
 
 private:
     void UpdatePanes(int nPercent);

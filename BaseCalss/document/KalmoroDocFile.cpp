@@ -11,6 +11,7 @@
 #include "BaseCalss/document/DocumentFileDialogs.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/MainFrameLink.h"
+#include "BaseCalss/document/ProgressAtOnce.h"
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/StartupValues.h"
@@ -356,8 +357,22 @@ bool CKalmoroDoc::OnOpenDocument(const QString& strPath)
             return true;
         bool bUpdated = false;
         {
+            // The passes at load hold the window: a large project shows the load's progress
+            // in the status bar at once, read and built half way, done at the end.
+            std::unique_ptr<CDocumentProgress> pProgress;
+            CMainFrameLink* pFrame = GetMainFrameLink();
+            if (pFrame && pLoaded->GetTaskCount() >= CProgressAtOnce::nLoadTasks) {
+                pProgress = pFrame->CreateProgressBar();
+                if (auto* pAtOnce = dynamic_cast<CProgressAtOnce*>(pProgress.get()))
+                    pAtOnce->ShowNow();
+                pProgress->SetPos(50);
+            }
             CStartPhase phase(u"passes at load");
             bUpdated = UpdateDocument(route.bModified, route.bModified, route.nKind);
+            if (pProgress) {
+                pProgress->SetPos(100);
+                pProgress->Close();
+            }
         }
         // The members of a file portfolio as the open leaves them: what differs later was
         // changed here.

@@ -1,4 +1,7 @@
 #include "Main/MainProgressBar.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "platform/ui/WindowMessage.h"
 #include "tests/main/MainFixture.h"
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -39,14 +43,21 @@ private:
 };
 
 std::vector<int> s_listHook;
-void RecordHook(CMainProgressBar*, int nPercent)
+// Whether the panes were shown at each report.
+std::vector<bool> s_listShown;
+void RecordHook(CMainProgressBar* pProgress, int nPercent)
 {
     s_listHook.push_back(nPercent);
+    s_listShown.push_back(pProgress->ArePanesShown());
 }
 
 // The hook for the lifetime of the scope.
 struct SHookScope {
-    SHookScope() : pPrevious(CMainProgressBar::SetProgressHook(&RecordHook)) { s_listHook.clear(); }
+    SHookScope() : pPrevious(CMainProgressBar::SetProgressHook(&RecordHook))
+    {
+        s_listHook.clear();
+        s_listShown.clear();
+    }
     ~SHookScope() { CMainProgressBar::SetProgressHook(pPrevious); }
     CMainProgressBar::ProgressHook pPrevious;
 };
@@ -63,6 +74,7 @@ class CProgressTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSteppingTimer);
     CPPUNIT_TEST(testWithoutFrame);
     CPPUNIT_TEST(testGeneratedReportsMatchDisplay);
+    CPPUNIT_TEST(testLargeOpenShowsProgressWhilePassesRun);
     CPPUNIT_TEST_SUITE_END();
 
     static CVelmoraxStatusBar* Bar(const CMainFixture& fx) { return fx.Frame()->GetStatusBar(); }
@@ -289,6 +301,74 @@ public:
             CPPUNIT_ASSERT_EQUAL(nValue, progress.GetProgress());
         }
         CPPUNIT_ASSERT_EQUAL(nChanges, paints.m_nCount);
+        fx.Frame()->hide();
+    }
+
+    // Writes a project of n one-day tasks in packs of 100, chained finish-start.
+    static QString WriteProject(CMainFixture& fx, const QString& strFolder, int nTasks)
+    {
+        CKalmoroDoc* pDoc = fx.OpenNew();
+        CPack* pMain = pDoc->m_pBase->m_pMainPack;
+        const qint64 tStart = pMain->m_timeStart;
+        CPack* pPack = nullptr;
+        CTask* pPrevious = nullptr;
+        qint64 nId = 2;
+        for (int i = 0; i < nTasks; ++i) {
+            if (i % 100 == 0) {
+                pPack = new CPack;
+                pPack->m_nId = nId++;
+                pPack->m_pParent = pMain;
+                pMain->m_packs.AddTail(pPack);
+            }
+            auto* pTask = new CTask;
+            pTask->m_nId = nId++;
+            pTask->m_timeStart = tStart + i * 86400;
+            pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
+            pTask->m_pParent = pPack;
+            pPack->m_tasks.AddTail(pTask);
+            if (pPrevious) {
+                auto* pSerial = new CSerial(pPrevious, pTask, 0);
+                CPack* pOwner = pSerial->GetCommonPack();
+                (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
+            }
+            pPrevious = pTask;
+        }
+        pMain->InvalidateIndex();
+        const QString strPath = strFolder + QStringLiteral("/project%1.kpj").arg(nTasks);
+        CPPUNIT_ASSERT(pDoc->OnSaveDocument(strPath));
+        return strPath;
+    }
+
+    // An open of a large project in a shown window: the status bar shows the progress at
+    // once, before the passes at load, and keeps it until they have run; a small project
+    // shows nothing.
+    void testLargeOpenShowsProgressWhilePassesRun()
+    {
+        QTemporaryDir folder;
+        CPPUNIT_ASSERT(folder.isValid());
+        CMainFixture fx;
+        const QString strLarge = WriteProject(fx, folder.path(), int(CProgressAtOnce::nLoadTasks));
+        const QString strSmall = WriteProject(fx, folder.path(), 40);
+        fx.Frame()->resize(1200, 700);
+        fx.Frame()->show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+        MakeRoom(fx);
+        {
+            SHookScope hook;
+            CPPUNIT_ASSERT(fx.tmpl.OpenDocumentFile(strLarge, true));
+            CPPUNIT_ASSERT_EQUAL(qsizetype(CProgressAtOnce::nLoadTasks),
+                                 fx.Doc()->m_pBase->m_pMainPack->GetTaskCount());
+            CPPUNIT_ASSERT(std::vector<int>({50, 100}) == s_listHook);
+            CPPUNIT_ASSERT(std::vector<bool>({true, true}) == s_listShown);
+            CPPUNIT_ASSERT(!CMainProgressBar::IsLongOperationOpen());
+            CPPUNIT_ASSERT(PercentPane(fx) == nullptr && ProgressBar(fx) == nullptr);
+        }
+        {
+            SHookScope hook;
+            CPPUNIT_ASSERT(fx.tmpl.OpenDocumentFile(strSmall, true));
+            CPPUNIT_ASSERT(s_listHook.empty());
+            CPPUNIT_ASSERT(PercentPane(fx) == nullptr);
+        }
         fx.Frame()->hide();
     }
 };
