@@ -16,11 +16,32 @@ chmod 700 "$root/runtime"
 # One screen of 1920 x 1080 pixels at 96 dpi, scale 1: the metrics the suites expect.
 screen="$root/screen.json"
 printf '%s\n' '{"screens": [{"name": "VelmSelfTest", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' >"$screen"
-# An integration server named by VELM_SELFTEST_SERVER_URL is the profile's configured one.
+# A stand-in server started by a test fixture (scripts/standin-fixture.sh) names its address,
+# its user and password and the second user in the file VELM_SELFTEST_SERVER_FILE; a value
+# set in the environment (even empty) comes first.
+if [ -n "${VELM_SELFTEST_SERVER_FILE:-}" ]; then
+  [ -f "$VELM_SELFTEST_SERVER_FILE" ] || {
+    echo "$0: no stand-in server: $VELM_SELFTEST_SERVER_FILE is missing (did its fixture start?)" >&2
+    exit 2
+  }
+  while IFS='=' read -r key value; do
+    case "$key" in
+      VELM_SELFTEST_SERVER_URL | VELM_SELFTEST_SERVER_USER | VELM_SELFTEST_SERVER_PASSWORD | SIS_USER2 | SIS_USER2_PW)
+        [ -n "${!key+set}" ] || printf -v "$key" '%s' "$value" ;;
+    esac
+  done <"$VELM_SELFTEST_SERVER_FILE"
+fi
+# An integration server named by VELM_SELFTEST_SERVER_URL is the profile's configured one,
+# with the user and password of VELM_SELFTEST_SERVER_USER and VELM_SELFTEST_SERVER_PASSWORD.
 if [ -n "${VELM_SELFTEST_SERVER_URL:-}" ]; then
   mkdir -p "$root/config/Velmorax"
   settings="$root/config/Velmorax/Velmorax Project 10.0.ini"
-  printf '[General]\nURLReference=%s\n' "$VELM_SELFTEST_SERVER_URL" >"$settings"
+  (
+    umask 077
+    printf '[General]\nURLReference=%s\n' "$VELM_SELFTEST_SERVER_URL"
+    [ -n "${VELM_SELFTEST_SERVER_USER:-}" ] && printf 'UserName=%s\n' "$VELM_SELFTEST_SERVER_USER"
+    [ -n "${VELM_SELFTEST_SERVER_PASSWORD:-}" ] && printf 'Password=%s\n' "$VELM_SELFTEST_SERVER_PASSWORD"
+  ) >"$settings"
   chmod 600 "$settings"
 fi
 # A relative report path names a file in the folder the script was started from.
@@ -53,6 +74,8 @@ env -i \
   ${VELM_SELFTEST_DATA:+VELM_SELFTEST_DATA="$VELM_SELFTEST_DATA"} \
   ${VELM_SELFTEST_OUTPUT:+VELM_SELFTEST_OUTPUT="$VELM_SELFTEST_OUTPUT"} \
   ${VELM_SELFTEST_SWEEP:+VELM_SELFTEST_SWEEP="$VELM_SELFTEST_SWEEP"} \
+  ${SIS_USER2:+SIS_USER2="$SIS_USER2"} \
+  ${SIS_USER2_PW:+SIS_USER2_PW="$SIS_USER2_PW"} \
   ${VELM_RANDOM_SEED:+VELM_RANDOM_SEED="$VELM_RANDOM_SEED"} \
   ${VELM_RANDOM_COMMANDS+VELM_RANDOM_COMMANDS="$VELM_RANDOM_COMMANDS"} \
   ${VELM_RANDOM_WEIGHTS:+VELM_RANDOM_WEIGHTS="$VELM_RANDOM_WEIGHTS"} \
