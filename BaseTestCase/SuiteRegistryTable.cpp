@@ -3,6 +3,7 @@
 const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
 {
     static const std::vector<SSuiteRegistryRow> table = {
+        {"Api", "CApiTestCase"},
         {"CalendarCycle", "CCalendarCycleTestCase"},
         {"Calendar", "CCalendarTestCase"},
         {"ColumnWidth", "CColumnWidthTestCase"},

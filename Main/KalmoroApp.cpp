@@ -30,6 +30,7 @@
 #include "foundation/UnattendedMode.h"
 #include "platform/ui/CommandRouter.h"
 #include "platform/ui/MessageWnd.h"
+#include "server/RestV2Client.h"
 #include "server/SisSession.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CMainFrame::NormalizeSettings();
 
     m_startup.ReadVersionValues();
+    // The server writes its messages in the build's language.
+    g_restClient.m_language = CStartupService::GetLanguageCode(g_wLanguage);
     m_startup.ReadShortDateFormat(LocaleShortDateFormat());
     m_startup.ParseCommandLine(listArguments);
     // A self-test start is unattended from its first step: a notice at start (a pool
