@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <optional>
 #include <string>
 
@@ -136,6 +137,8 @@ class CStandInSeedsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSecondUsersLockRefusedWith409);
     CPPUNIT_TEST(testDocumentRights);
     CPPUNIT_TEST(testErrorTextsAndUploadLimit);
+    CPPUNIT_TEST(testDocumentsOnTasksOnly);
+    CPPUNIT_TEST(testDocumentsOnGeneratedProjects);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -349,6 +352,110 @@ public:
             QString::fromStdString(web::json::value::parse(refused->m_body).at("details").as_string());
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"MiB") && strText.contains(u"15,0"));
         CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), strText.contains(u"Файл"));
+    }
+
+    // A new document belongs to a task of its project's newest version: a task is accepted,
+    // the project element, a subproject, an unknown element and an unknown project are
+    // refused with 404 and a text in the client's language.
+    void testDocumentsOnTasksOnly()
+    {
+        const int nClientId = ClientId(u"MCPTestCase");
+        const int nProjectId = ProjectId(nClientId, QStringLiteral("MCPProject"));
+        const int nFolderId = g_restClient.GetDmsFolders(nClientId).at("details").as_array().at(0).at("id").as_integer();
+        CRestV2Client client;
+        client.Init(Server().BaseUrl(), QString());
+        client.m_language = QStringLiteral("ru");
+        client.Login(QStringLiteral("tester"), Server().Password());
+        const struct {
+            int nProjectId;
+            const char* pszParent;
+            int nStatus; // 0: created
+            const char16_t* pszText;
+        } cases[] = {
+            {nProjectId, "5eed5eed-0000-4000-8000-000300000011", 0, nullptr},
+            {nProjectId, "5eed5eed-0000-4000-8000-000300000012", 0, nullptr},
+            {nProjectId, "5eed5eed-0000-4000-8000-000300000000", 404,
+             u"Документы относятся только к задачам: 5eed5eed-0000-4000-8000-000300000000 не является задачей проекта."},
+            {nProjectId, "5eed5eed-0000-4000-8000-000300000010", 404, nullptr},
+            {nProjectId, "00000000-0000-0000-0000-000000000000", 404, nullptr},
+            {999999999, "5eed5eed-0000-4000-8000-000300000011", 404, u"Проект 999999999 не найден."},
+        };
+        const size_t nBefore = g_restClient.GetDmsDocuments(nClientId, {{"project_ids", std::to_string(nProjectId)}})
+                                   .at("details").as_array().size();
+        size_t nCreated = 0;
+        for (const auto& fall : cases) {
+            const QString strPath = QStringLiteral("/api/v2/clients/%1/dms/projects/%2/folders/%3/parent/%4/documents")
+                                        .arg(nClientId).arg(fall.nProjectId).arg(nFolderId)
+                                        .arg(QString::fromLatin1(fall.pszParent));
+            const std::optional<CRestHttpError> refused =
+                Refusal([&] { client.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}}); });
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(fall.pszParent, fall.nStatus, refused ? refused->m_status : 0);
+            nCreated += refused ? 0 : 1;
+            if (fall.pszText)
+                CPPUNIT_ASSERT_EQUAL(QString::fromUtf16(fall.pszText).toStdString(),
+                                     web::json::value::parse(refused->m_body).at("details").as_string());
+        }
+        CPPUNIT_ASSERT_EQUAL(nBefore + nCreated,
+                             g_restClient.GetDmsDocuments(nClientId, {{"project_ids", std::to_string(nProjectId)}})
+                                 .at("details").as_array().size());
+    }
+
+    // Generated projects (tasks and subprojects nested at random, with elements whose names
+    // or attributes only resemble a task): a document is accepted exactly for the uuids
+    // that the XML's own lookup finds on a task element.
+    void testDocumentsOnGeneratedProjects()
+    {
+        const int nClientId = ClientId(u"MCPTestCase");
+        const int nFolderId = GetAttributIntXML(Folders(nClientId).SelectSingleNode(u"//folder"), u"id", -1);
+        const int nDmsFolderId =
+            g_restClient.GetDmsFolders(nClientId).at("details").as_array().at(0).at("id").as_integer();
+        std::mt19937 generator(20261216);
+        for (int nProject = 0; nProject < 6; ++nProject) {
+            std::vector<QString> uuids;
+            const auto newUuid = [&] {
+                uuids.push_back(QStringLiteral("0e0e0e0e-0000-4000-8000-%1").arg(uuids.size() + 1000 * nProject, 12, 10, QLatin1Char('0')));
+                return uuids.back();
+            };
+            QString strXml = QStringLiteral("<kalmoro><subproject id=\"0\" uuid=\"%1\" name=\"Gen%2\">").arg(newUuid()).arg(nProject);
+            int nOpen = 0;
+            for (int nElement = 0; nElement < 12; ++nElement) {
+                switch (generator() % 6) {
+                case 0:
+                    strXml += QStringLiteral("<subproject id=\"%1\" uuid=\"%2\" name=\"S\">").arg(nElement + 1).arg(newUuid());
+                    ++nOpen;
+                    break;
+                case 1:
+                    if (nOpen > 0) {
+                        strXml += QStringLiteral("</subproject>");
+                        --nOpen;
+                    }
+                    break;
+                case 2:
+                    strXml += QStringLiteral("<tasks uuid=\"%1\"/><task_note uuid=\"%2\"/>").arg(newUuid(), newUuid());
+                    break;
+                case 3:
+                    strXml += QStringLiteral("<link task_uuid=\"%1\"/>").arg(newUuid());
+                    break;
+                default:
+                    strXml += QStringLiteral("<task\n id=\"%1\" name=\"T\" uuid=\"%2\"/>").arg(nElement + 1).arg(newUuid());
+                    break;
+                }
+            }
+            strXml += QString(QStringLiteral("</subproject>")).repeated(nOpen) + QStringLiteral("</subproject></kalmoro>");
+            const CXmlDocument document = CXmlDocument::Create();
+            InitDocumentXML(document);
+            CPPUNIT_ASSERT(document.LoadXml(strXml));
+            int nProjectId = -1;
+            CPPUNIT_ASSERT(g_apiClient.SetProject(nClientId, nFolderId, -1, QString(), false, nProjectId, document));
+            for (const QString& strUuid : uuids) {
+                const bool bTask = !document.SelectSingleNode(QStringLiteral("//task[ @uuid = '%1' ]").arg(strUuid)).IsNull();
+                const QString strPath = QStringLiteral("/api/v2/clients/%1/dms/projects/%2/folders/%3/parent/%4/documents")
+                                            .arg(nClientId).arg(nProjectId).arg(nDmsFolderId).arg(strUuid);
+                const std::optional<CRestHttpError> refused = Refusal(
+                    [&] { g_restClient.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}}); });
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strUuid.toStdString(), bTask ? 0 : 404, refused ? refused->m_status : 0);
+            }
+        }
     }
 
 private:

@@ -71,6 +71,9 @@ const SMessageSpec g_messages[] = {
     {u"request_refused", u"Die Anfrage %1 wurde abgelehnt.", u"The request %1 was refused.", u"Запрос %1 отклонён."},
     {u"unknown_endpoint", u"Unbekannter Endpunkt: %1", u"Unknown endpoint: %1", u"Неизвестная конечная точка: %1"},
     {u"forbidden", u"Keine Berechtigung: %1", u"No permission: %1", u"Нет прав: %1"},
+    {u"document_task_only", u"Dokumente gehören zu Vorgängen: %1 ist kein Vorgang des Projekts.",
+     u"Documents belong to tasks: %1 is not a task of the project.",
+     u"Документы относятся только к задачам: %1 не является задачей проекта."},
 };
 
 const QStringList g_projectRights = {QStringLiteral("ReferenceRead"), QStringLiteral("ReferenceModify"),

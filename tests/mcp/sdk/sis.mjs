@@ -69,8 +69,12 @@ check(copy.projectId !== seeded.projectId && copy.folderId === made.folderId, "s
 const documents = await ok("velmorax_document_sis_list", {});
 const file = `${dir}/sdk-document.txt`;
 writeFileSync(file, "document of the SDK check");
+// The server keeps documents on tasks only.
+const tree = await ok("velmorax_project_tree_get", {});
+const task = tree.elements.find((element) => element.type === "task");
+check(task !== undefined, "the stored copy holds a task");
 const created = await ok("velmorax_document_sis_create", { path: file, folderId: documents.folders[0].folderId,
-  description: "sdk" });
+  uuid: task.uuid, description: "sdk" });
 await ok("velmorax_document_sis_update", { documentId: created.documentId, description: "sdk 2" });
 const got = await ok("velmorax_document_sis_get", { documentId: created.documentId, path: `${dir}/sdk-copy.txt`,
   overwrite: true });

@@ -41,6 +41,8 @@ const SMessage kMessages[] = {
     {"request_refused", "Die Anfrage %1 wurde abgelehnt.", "The request %1 was refused."},
     {"unknown_endpoint", "Unbekannter Endpunkt: %1", "Unknown endpoint: %1"},
     {"forbidden", "Keine Berechtigung: %1", "No permission: %1"},
+    {"document_task_only", "Dokumente gehören zu Vorgängen: %1 ist kein Vorgang des Projekts.",
+     "Documents belong to tasks: %1 is not a task of the project."},
 };
 
 std::string FillMessage(std::string strText, const std::vector<std::string>& args)

@@ -56,7 +56,8 @@ public:
     // Replaces the built-in seed by the seeds of the folder (its standin-seeds.xml, written by
     // the test-data generator): users with their rights per client, clients with pool,
     // folders, projects and their versions, portfolios, links, document folders and documents,
-    // the error texts and the upload limit. False with strError naming the cause.
+    // the error texts and the upload limit; from then on documents belong to tasks only.
+    // False with strError naming the cause.
     bool LoadSeeds(const std::string& strFolder, std::string& strError);
 
 private:
@@ -130,6 +131,10 @@ private:
     bool m_bNextAnswer = false;
     SSisAnswer m_nextAnswer;
     std::string m_strFault;
+    // With the seeds a new document must belong to a task of its project's newest version,
+    // as on the integration server (404 otherwise); the built-in seed takes any element, for
+    // the wire tests' made-up ids.
+    bool m_bDocumentsOnTasksOnly = false;
     // The next request of this method whose path holds the text is answered with the status.
     std::string m_strFailMethod;
     std::string m_strFailPath;

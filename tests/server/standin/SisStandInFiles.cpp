@@ -64,6 +64,22 @@ std::string SeedProjectXml(const std::string& strName, int nProjectId, std::stri
     strUuid = GetAttributStringXML(subproject, u"uuid").toStdString();
     return copy.GetXml().toStdString();
 }
+// Whether the project XML holds a task element of that uuid.
+bool HoldsTask(const std::string& strXml, const std::string& strUuid)
+{
+    const std::string strKey = " uuid=\"" + strUuid + "\"";
+    for (size_t nPos = strXml.find("<task"); nPos != std::string::npos; nPos = strXml.find("<task", nPos + 1)) {
+        const char chNext = nPos + 5 < strXml.size() ? strXml[nPos + 5] : '>';
+        if (chNext != ' ' && chNext != '>' && chNext != '/' && chNext != '\n' && chNext != '\t')
+            continue;
+        const size_t nEnd = strXml.find('>', nPos);
+        if (nEnd == std::string::npos)
+            return false;
+        if (strXml.substr(nPos, nEnd - nPos).find(strKey) != std::string::npos)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 SSisAnswer CSisStandIn::RouteLinks(SSisRequest& request, SSisClient& client)
@@ -191,6 +207,14 @@ SSisAnswer CSisStandIn::RouteDms(SSisRequest& request, SSisClient& client)
         const auto parts = SSisMultipart::Parse(request.strContentType, request.strBody);
         if (!parts || !parts->bHasFile || !parts->fields.count("name"))
             return Error(request, 400, "bad_request", "multipart");
+        // Documents belong to tasks: the element must be a task of the project's newest version.
+        if (m_bDocumentsOnTasksOnly) {
+            const auto itProject = m_projects.find(nProjectId);
+            if (itProject == m_projects.end() || itProject->second.nClientId != client.nId)
+                return Error(request, 404, "project_not_found", segments[6]);
+            if (!HoldsTask(itProject->second.versions.back().strXml, segments[10]))
+                return Error(request, 404, "document_task_only", segments[10]);
+        }
         SSisDmsDocument document;
         document.nId = NextId();
         document.nProjectId = nProjectId;

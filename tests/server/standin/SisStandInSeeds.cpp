@@ -67,6 +67,7 @@ bool CSisStandIn::LoadSeeds(const std::string& strFolder, std::string& strError)
     m_users.clear();
     m_messages.clear();
     m_nLastId = 0;
+    m_bDocumentsOnTasksOnly = true;
     if (const std::string strLimit = Attribute(root, u"upload_limit"); !strLimit.empty())
         m_nLimit = static_cast<size_t>(std::stoull(strLimit));
     for (const CXmlNode& user : Children(root, u"users/user"))
