@@ -9,6 +9,7 @@ const std::vector<SSuiteRegistryRow>& GetSuiteRegistryTable()
         {"ColumnWidth", "CColumnWidthTestCase"},
         {"Mcp", "CMcpTestCase"},
         {"McpNet", "CMcpNetTestCase"},
+        {"McpSis", "CMcpSisTestCase"},
         {"Placement", "CPlacementTestCase"},
         {"StdioFile", "CStdioFileTestCase"},
         {"Period", "CPeriodTestCase"},
