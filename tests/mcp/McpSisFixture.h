@@ -54,7 +54,9 @@ private:
 class CMcpSisFixture
 {
 public:
-    CMcpSisFixture() : m_pServer(std::make_unique<CSisStandInProcess>())
+    // bSeeds: the stand-in holds the seeds of tests/data/server/seeds (their users, rights
+    // and folders) instead of its built-in seed.
+    explicit CMcpSisFixture(bool bSeeds = false) : m_pServer(StartServer(bSeeds))
     {
         CPPUNIT_ASSERT(LoadResourceModule().IsOk());
         CPPUNIT_ASSERT(m_pServer->IsRunning());
@@ -76,7 +78,7 @@ public:
         m_nClientId = ClientId("MCPTestCase");
         m_nOtherClientId = ClientId("APITestCase");
         g_nClientId = m_nClientId;
-        m_nRootFolderId = FolderId(u"Projekte");
+        m_nRootFolderId = FolderId(bSeeds ? u"MCP" : u"Projekte");
         g_strLastRestError = QStringLiteral("desktop text");
     }
 
@@ -163,6 +165,18 @@ public:
     int m_nRootFolderId = -1;
 
 private:
+    static std::unique_ptr<CSisStandInProcess> StartServer(bool bSeeds)
+    {
+        // The folder travels in the environment of the process started here.
+        if (bSeeds)
+            qputenv("SIS_STANDIN_SEEDS",
+                    (qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/server/seeds")).toUtf8());
+        std::unique_ptr<CSisStandInProcess> pServer = std::make_unique<CSisStandInProcess>();
+        if (bSeeds)
+            qunsetenv("SIS_STANDIN_SEEDS");
+        return pServer;
+    }
+
     std::unique_ptr<CSisStandInProcess> m_pServer;
     QString m_strSavedPool;
 };

@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseMcp/McpPoolWorkUnit.h"
 #include "foundation/McpCallState.h"
+#include "server/RestErrorReport.h"
 
 #include <QRandomGenerator>
 
@@ -58,6 +59,7 @@ class CMcpSisToolsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpSisToolsTest);
     CPPUNIT_TEST(testGateAndMappingAgainstServer);
+    CPPUNIT_TEST(testMissingDocumentRight);
     CPPUNIT_TEST(testIdsBeyond32Bits);
     CPPUNIT_TEST(testFolderCases);
     CPPUNIT_TEST(testGeneratedFolderTrees);
@@ -185,6 +187,51 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, loginUi.m_nCalls);
         CPPUNIT_ASSERT_EQUAL(std::string("desktop text"), g_strLastRestError.toStdString());
         CheckSession(fx.mcp.Ok("velmorax_project_sis_list", "{}"), fx.m_nClientId);
+    }
+
+    // The seeded server gives the second user the project rights of "MCPTestCase" but none
+    // of its document rights: the project opens, every document tool is refused with 403 by
+    // the server, reported as "sis_permission_denied".
+    void testMissingDocumentRight()
+    {
+        CMcpSisFixture fx(true);
+        g_strUserName = QStringLiteral("tester2");
+        g_strPassword = fx.Server().Password2();
+        g_strJwtToken.clear();
+        CPPUNIT_ASSERT(DBLoginSilent());
+        g_nClientId = fx.m_nClientId;
+        const CMcpJson list = fx.mcp.Ok("velmorax_project_sis_list", "{}");
+        const CMcpJson* pProject = nullptr;
+        for (const CMcpJson& project : list.at("projects").as_array())
+            if (project.at("name").as_string() == "MCPProject")
+                pProject = &project;
+        CPPUNIT_ASSERT(pProject);
+        fx.mcp.Ok("velmorax_project_sis_open",
+                  Args(R"({"projectId":%d,"discardChanges":true})", pProject->at("projectId").as_integer()));
+        // The permission list the server gave at the opening holds no document right: the
+        // tools refuse before asking.
+        fx.Server().ClearLog();
+        for (const char* pszTool : {"velmorax_document_sis_list", "velmorax_document_sis_delete"}) {
+            const std::string strArguments =
+                std::string(pszTool).ends_with("_list") ? std::string("{}") : std::string(R"({"documentId":1})");
+            fx.Code(pszTool, strArguments, "sis_permission_denied");
+        }
+        const auto dmsRequests = [&fx] {
+            int nCount = 0;
+            for (const web::json::value& entry : fx.Server().Log())
+                nCount += entry.at("path").as_string().find("/dms/") != std::string::npos ? 1 : 0;
+            return nCount;
+        };
+        CPPUNIT_ASSERT_EQUAL(0, dmsRequests());
+        // A list that still names the right (withdrawn on the server after the opening): the
+        // server itself refuses with 403, and the tool reports the same code.
+        const CXmlDocument& permissions = fx.mcp.doc.doc.m_pXMLPermissions;
+        permissions.GetDocumentElement()
+            .AppendChild(permissions.CreateElement(u"permission"))
+            .SetAttribute(u"name", u"ROLE_DMS_DOCUMENT_READ");
+        fx.Code("velmorax_document_sis_list", "{}", "sis_permission_denied");
+        CPPUNIT_ASSERT(dmsRequests() >= 1);
+        CPPUNIT_ASSERT_EQUAL(403, g_nMcpRestStatus);
     }
 
     void testFolderCases()
