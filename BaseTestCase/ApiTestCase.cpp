@@ -118,7 +118,7 @@ void AssertPortfolioOnServer(int nPortfolioId, const QString& strName, bool bCom
     CPPUNIT_ASSERT_EQUAL_MESSAGE("idrefs_project", Narrow(NormalizeIdList(strProjectIds)),
                                  Narrow(NormalizeIdList(GetAttributStringXML(pNode, u"idrefs_project"))));
     API_ASSERT_TEXT(!FindPortfolio(ReadPortfolios(-1, false), nPortfolioId).IsNull(),
-                    "FindPortfolio( ReadPortfolios( -1, false ), nPortfolioId ) != NULL", "fehlt in der ungefilterten Liste");
+                    "FindPortfolio( ReadPortfolios( -1, FALSE ), nPortfolioId ) != NULL", "fehlt in der ungefilterten Liste");
     CPPUNIT_ASSERT_EQUAL_MESSAGE("only_combine", bCombine, !FindPortfolio(ReadPortfolios(-1, true), nPortfolioId).IsNull());
 }
 
@@ -376,9 +376,9 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
         const int nDeletedId = nPortfolioId;
         nPortfolioId = -1;
         API_ASSERT_TEXT(FindPortfolio(ReadPortfolios(-1, false), nDeletedId).IsNull(),
-                        "FindPortfolio( ReadPortfolios( -1, false ), nDeletedId ) == NULL", "");
+                        "FindPortfolio( ReadPortfolios( -1, FALSE ), nDeletedId ) == NULL", "");
         API_ASSERT_TEXT(FindPortfolio(ReadPortfolios(-1, true), nDeletedId).IsNull(),
-                        "FindPortfolio( ReadPortfolios( -1, true ), nDeletedId ) == NULL", "");
+                        "FindPortfolio( ReadPortfolios( -1, TRUE ), nDeletedId ) == NULL", "");
         CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject1Id, -1, xmlProject));
         CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject2Id, -1, xmlProject));
     } catch (...) {
