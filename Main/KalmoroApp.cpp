@@ -97,6 +97,21 @@ void CKalmoroApp::LoadConnection(CStartupService& startup)
     DBInitClient();
 }
 
+namespace
+{
+// A self-test start that ends before its run has nobody to tell: the reason goes to the error
+// output and the run counts as failed. Other starts just end.
+bool EndStart(const CVelmCommandLineInfo& commandLine, const QString& strReason)
+{
+    if (commandLine.m_bTestMode || commandLine.m_strFileName.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive)) {
+        std::fprintf(stderr, "%s\n", strReason.toLocal8Bit().constData());
+        g_bTestMode = true;
+        g_nTestResult = 1;
+    }
+    return false;
+}
+} // namespace
+
 bool CKalmoroApp::InitInstance(const QStringList& listArguments)
 {
     CTraceScope trace(u"CKalmoroApp::InitInstance");
@@ -151,13 +166,19 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     LoadWindowPlacementDpi();
 
     if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return false;
+        return EndStart(m_startup.m_commandLine,
+                        QStringLiteral("The resource pool could not be loaded (integration server \"%1\", client %2).")
+                            .arg(g_strWebUrl)
+                            .arg(g_nClientId));
 
     CVelmCommandLineInfo& commandLine = m_startup.m_commandLine;
     if (!g_strWebUrl.isEmpty() && commandLine.m_strFileName.startsWith(g_strWebUrl))
         g_nClientId = GetSisDocumentReferenceNumber(g_strWebUrl, commandLine.m_strFileName, 1);
     if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return false;
+        return EndStart(m_startup.m_commandLine,
+                        QStringLiteral("The resource pool could not be loaded (integration server \"%1\", client %2).")
+                            .arg(g_strWebUrl)
+                            .arg(g_nClientId));
     m_pRecentFileList->ReadList();
     m_startup.AddCloudSample(*m_pRecentFileList);
 
@@ -173,7 +194,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_pCommands = std::make_unique<CKalmoroAppCommands>(
         &m_docManager, [this](const QString& strPath) { return StartNewInstance(strPath); });
     if (!ProcessShellCommand(commandLine))
-        return false;
+        return EndStart(commandLine, QStringLiteral("The program's window could not be opened."));
     CMainFrame* pFrame = GetMainFrame();
     pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, m_pCommands.get());
     m_pServerDialogs = std::make_unique<CMainServerDocumentDialogs>(

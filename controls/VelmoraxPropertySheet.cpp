@@ -582,14 +582,22 @@ void CVelmoraxPropertySheet::OnTimer(unsigned nId)
     CTraceScope scope(u"CVelmoraxPropertySheet::OnTimer");
     m_timers.KillTimer(kTestModeTimerId);
     CVelmoraxButton* pNext = GetButton(ID_WIZNEXT + kKitOffset);
-    if (pNext && (m_nVisibleButtons & kButtonNext)) {
+    if (pNext && (m_nVisibleButtons & kButtonNext) && GetActivePage()) {
         // The pause before Next is a continuation, not a nested loop: the sheet keeps
         // handling its events meanwhile.
         QTimer::singleShot(std::max(0, g_nTestModeSheetPauseMs), this, [this] {
             if (m_bEnded)
                 return;
             LogListColumnWidths(this);
+            const int nBefore = m_nActive;
             PressButton(PSBTN_NEXT);
+            if (m_bEnded)
+                return;
+            // A wizard that stays on its page would be pressed for ever: it ends here.
+            if (m_nActive == nBefore || !GetActivePage()) {
+                UnattendedStep();
+                return;
+            }
             m_timers.SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeSheetDelayMs)));
         });
         return;

@@ -32,7 +32,8 @@ if [ -n "${VELM_SELFTEST_SERVER_FILE:-}" ]; then
   done <"$VELM_SELFTEST_SERVER_FILE"
 fi
 # An integration server named by VELM_SELFTEST_SERVER_URL is the profile's configured one,
-# with the user and password of VELM_SELFTEST_SERVER_USER and VELM_SELFTEST_SERVER_PASSWORD.
+# with the user and password of VELM_SELFTEST_SERVER_USER and VELM_SELFTEST_SERVER_PASSWORD and
+# the client id of VELM_SELFTEST_SERVER_CLIENT.
 if [ -n "${VELM_SELFTEST_SERVER_URL:-}" ]; then
   mkdir -p "$root/config/Velmorax"
   settings="$root/config/Velmorax/Velmorax Project 10.0.ini"
@@ -41,6 +42,13 @@ if [ -n "${VELM_SELFTEST_SERVER_URL:-}" ]; then
     printf '[General]\nURLReference=%s\n' "$VELM_SELFTEST_SERVER_URL"
     [ -n "${VELM_SELFTEST_SERVER_USER:-}" ] && printf 'UserName=%s\n' "$VELM_SELFTEST_SERVER_USER"
     [ -n "${VELM_SELFTEST_SERVER_PASSWORD:-}" ] && printf 'Password=%s\n' "$VELM_SELFTEST_SERVER_PASSWORD"
+    # The client whose pool the program loads from the server at start (its server pool): a
+    # 32-bit value, stored as its four bytes, low first.
+    if [ -n "${VELM_SELFTEST_SERVER_CLIENT:-}" ]; then
+      c=$VELM_SELFTEST_SERVER_CLIENT
+      printf 'ClinetId=@ByteArray(\\x%x\\x%x\\x%x\\x%x)\n' $((c & 255)) $((c >> 8 & 255)) $((c >> 16 & 255)) \
+        $((c >> 24 & 255))
+    fi
   ) >"$settings"
   chmod 600 "$settings"
 fi

@@ -79,6 +79,7 @@ class CPropertySheetTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPropertySheetTest);
     CPPUNIT_TEST(testWizardRunsUnattendedToFinish);
+    CPPUNIT_TEST(testUnattendedWizardThatCannotAdvanceEnds);
     CPPUNIT_TEST(testWizardPageProtocol);
     CPPUNIT_TEST(testSheetApplyOkCancel);
     CPPUNIT_TEST(testRandomStepsAgainstPlainModel);
@@ -118,6 +119,43 @@ public:
             const QStringList expected = {"1 set", "1 next", "1 kill", "2 set", "2 next", "2 kill", "3 set"};
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, expected.join(u',').toStdString(), log.join(u',').toStdString());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 2, sheet.GetActiveIndex());
+        }
+    }
+
+    // A wizard without pages, or whose page keeps it from going on, ends with Cancel instead
+    // of pressing Next for ever.
+    void testUnattendedWizardThatCannotAdvanceEnds()
+    {
+        struct SCase {
+            const char* pszName;
+            int nPages;
+            int nNextAnswer;
+            const char* pszLog;
+        };
+        static const SCase cases[] = {
+            {"no page", 0, CVelmoraxPropertyPage::kNeighbourPage, ""},
+            {"first page stays", 2, CVelmoraxPropertyPage::kStay, "1 set,1 next"},
+            {"second page stays", 3, CVelmoraxPropertyPage::kStay, "1 set,1 next,1 kill,2 set,2 next"},
+        };
+        for (const SCase& c : cases) {
+            g_bTestModeSheets = true;
+            g_nTestModeSheetOk = 0;
+            g_nTestModeSheetDelayMs = 1;
+            g_nTestModeSheetPauseMs = 0;
+            QStringList log;
+            CLogPage page1(1, log), page2(2, log), page3(3, log);
+            CLogPage* pages[] = {&page1, &page2, &page3};
+            CVelmoraxPropertySheet sheet(0);
+            sheet.SetWizardMode();
+            for (int i = 0; i < c.nPages; ++i)
+                sheet.AddPage(pages[i]);
+            if (c.nPages == 3)
+                page2.m_nNextAnswer = c.nNextAnswer;
+            else
+                page1.m_nNextAnswer = c.nNextAnswer;
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(IDCANCEL), sheet.DoModal());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, -1, g_nTestModeSheetOk);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszLog), log.join(u',').toStdString());
         }
     }
 

@@ -106,6 +106,7 @@ class CPositionSheetTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CPositionSheetTest);
     CPPUNIT_TEST(testNamesFromTheStarRow);
+    CPPUNIT_TEST(testPositionColumnsFitTheList);
     CPPUNIT_TEST(testSharesAreCutToTheRemainder);
     CPPUNIT_TEST(testSplitKindRedisplaysTheSameShares);
     CPPUNIT_TEST(testPackRowsAreHighlightedAndNotEdited);
@@ -141,6 +142,19 @@ public:
         TypeIntoCell(pList, 1, 1, QString());
         CPPUNIT_ASSERT((shown.sheet.m_arrayName == QStringList{QStringLiteral("North"), QString()}));
         CPPUNIT_ASSERT_EQUAL(3, pList->GetRowCount());
+    }
+
+    // The number and the 780-pixel name column, with room for a vertical scroll bar, fit the
+    // positions page's list: the page opens without a horizontal scroll bar.
+    void testPositionColumnsFitTheList()
+    {
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CShownSheet shown(fx.Main()->GetPackById(10));
+        CVelmoraxListCtrlExt* pList = shown.NameList();
+        CPPUNIT_ASSERT_EQUAL(840, pList->GetTotalColumnWidth());
+        const int nRoom = pList->viewport()->width() - pList->GetTotalColumnWidth() - g_settings.nScrollBarWidth;
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nRoom), nRoom >= 0);
     }
 
     void testSharesAreCutToTheRemainder()

@@ -37,7 +37,7 @@ struct SRun {
 // another path is given, and further arguments (a test case file) behind them.
 SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QString(),
                 const QStringList& listMore = QStringList(), const QString& strReportPath = QString(),
-                const QString& strProgram = QStringLiteral(VELM_PROGRAM))
+                const QString& strProgram = QStringLiteral(VELM_PROGRAM), const QByteArray& settings = QByteArray())
 {
     QTemporaryDir home;
     CPPUNIT_ASSERT(home.isValid());
@@ -57,6 +57,11 @@ SRun RunProgram(const QString& strRegistry, const QString& strDataFolder = QStri
     env.insert(QStringLiteral("TMPDIR"), home.path());
     if (!strDataFolder.isEmpty())
         env.insert(QStringLiteral("VELM_SELFTEST_DATA"), strDataFolder);
+    if (!settings.isEmpty()) {
+        QDir(home.path()).mkpath(QStringLiteral(".config/Velmorax"));
+        QFile file(home.filePath(QStringLiteral(".config/Velmorax/Velmorax Project 10.0.ini")));
+        CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+    }
     const QString strReport = strReportPath.isEmpty() ? home.filePath(QStringLiteral("report.xml")) : strReportPath;
     QProcess process;
     process.setProcessEnvironment(env);
@@ -92,6 +97,7 @@ class CSelfTestStartTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRegressionWithoutTestCaseFails);
     CPPUNIT_TEST(testRegressionReplay);
     CPPUNIT_TEST(testMissingModuleFails);
+    CPPUNIT_TEST(testServerPoolThatCannotLoadFails);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -120,6 +126,22 @@ public:
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
         CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.output.contains("Cannot find component"));
+        CPPUNIT_ASSERT(run.report.isEmpty());
+    }
+
+    // A start with the pool on an integration server that does not answer: the run ends by
+    // itself as failed, the reason on its output, no report.
+    void testServerPoolThatCannotLoadFails()
+    {
+        const QByteArray settings = "[General]\nURLReference=http://127.0.0.1:9\nUserName=tester\nPassword=x\n"
+                                    "ClinetId=@ByteArray(\\x1\\x0\\x0\\x0)\n";
+        const SRun run = RunProgram(QStringLiteral("GUI"), QString(), QStringList(), QString(),
+                                    QStringLiteral(VELM_PROGRAM), settings);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.bFinished);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(), run.nExitCode != 0);
+        CPPUNIT_ASSERT_MESSAGE(run.output.toStdString(),
+                               run.output.contains("The resource pool could not be loaded (integration server "
+                                                   "\"http://127.0.0.1:9\", client 1)."));
         CPPUNIT_ASSERT(run.report.isEmpty());
     }
 
