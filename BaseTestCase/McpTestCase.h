@@ -62,6 +62,10 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testViewLayout);
     CPPUNIT_TEST(testLeistenNetz);
     CPPUNIT_TEST(testZusatzansicht);
+    CPPUNIT_TEST(testFavorit);
+    CPPUNIT_TEST(testFavoritNachOeffnen);
+    CPPUNIT_TEST(testFavoritNachVerwalten);
+    CPPUNIT_TEST(testFavoritUnbekannteRessourcen);
     CPPUNIT_TEST(testDialog);
     CPPUNIT_TEST(testZeitraumPruefung);
     CPPUNIT_TEST(testPoolArbeitseinheit);
@@ -88,6 +92,8 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testPortfolioWieProjekt);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testKonflikte);
+    CPPUNIT_TEST(testAnsichtSpalteInhalt);
+    CPPUNIT_TEST(testAnsichtSpaltenReihenfolge);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
     CPPUNIT_TEST(testSchichtkalender);
@@ -96,12 +102,17 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testSisXmlExport);
     CPPUNIT_TEST(testWarnungOhneKasten);
     CPPUNIT_TEST(testVorgangsfelder);
+    CPPUNIT_TEST(testVorgangsfilter);
+    CPPUNIT_TEST(testVorgangsfilterOhneSchritt);
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST(testAufnahmemodusWerkzeug);
     CPPUNIT_TEST(testRollbackNachlauf);
     CPPUNIT_TEST(testAnsichtBeschaeftigt);
+    CPPUNIT_TEST(testGruppierungKombination);
+    CPPUNIT_TEST(testGruppierungOptionsliste);
     CPPUNIT_TEST(testOptionslisteAnsicht);
+    CPPUNIT_TEST(testGruppierungMerkmalOhneProjekt);
     CPPUNIT_TEST(testSisOhneNetz);
     CPPUNIT_TEST(testDokumenteOhneNetz);
     CPPUNIT_TEST(testPortfolioOhneNetz);
@@ -190,6 +201,20 @@ public:
     void testLeistenNetz();
     void testViewLayout();
     void testZusatzansichtWechsel();
+    // The favourite tests (McpTestCaseFavorit.cpp).
+    void testFavorit();
+    void testFavoritNachOeffnen();
+    void testFavoritNachVerwalten();
+    void testFavoritUnbekannteRessourcen();
+    // The column and task-filter tests (McpTestCaseSpaltenFilter.cpp).
+    void testAnsichtSpalteInhalt();
+    void testAnsichtSpaltenReihenfolge();
+    void testVorgangsfilter();
+    void testVorgangsfilterOhneSchritt();
+    // The grouping tests (McpTestCaseGruppierung.cpp).
+    void testGruppierungKombination();
+    void testGruppierungOptionsliste();
+    void testGruppierungMerkmalOhneProjekt();
     // The portfolio tests (McpTestCasePortfolio.cpp).
     void testPortfolio();
     void testBaumStufenweise();

@@ -538,6 +538,14 @@ bool CKalmoroView::McpApplyAnalysisView(const SAnalysisView& request)
             pFilter->m_bUseResource = request.useResource.value;
         if (request.hideCompleted.bGiven)
             pFilter->m_bHideTaskCompleted = request.hideCompleted.value;
+        // The rows of the resource views are the resources the filter lists: a cleared filter
+        // that follows the used resources lists them again, none selected, and keeps no
+        // calendar; the request's own selections below come on top.
+        if (request.bFilterReset && pFilter->m_bUseResource && pBase->m_pMainPack) {
+            pFilter->UpdateUsedResources(pBase->m_pMainPack, false);
+            pFilter->GetMapCalendars().RemoveAll();
+            pFilter->SetDirty();
+        }
         if (request.bResources) {
             for (int nType = 0; nType < 6; ++nType) {
                 pFilter->SelectAll(nType, 0);

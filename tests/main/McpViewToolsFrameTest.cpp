@@ -131,6 +131,7 @@ class CMcpViewToolsFrameTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPanel);
     CPPUNIT_TEST(testWindowLayout);
     CPPUNIT_TEST(testFavorites);
+    CPPUNIT_TEST(testClearedTaskFilterKeepsUsedRows);
     CPPUNIT_TEST(testGeneratedViewStatesReadBackEqual);
     CPPUNIT_TEST_SUITE_END();
 
@@ -578,6 +579,28 @@ public:
         project.Ok("velmorax_view_state_apply", R"({"view":{"name":"employee"}})");
         CPPUNIT_ASSERT_EQUAL(6, project.Base()->m_typeControl);
         CPPUNIT_ASSERT(project.Ok("velmorax_view_favorite_list").at("current").is_null());
+    }
+
+    // Clearing the task filter of a shown resource view ("active" false, the view not switched)
+    // leaves it following the used resources: no selection and no calendar reported, and the
+    // analysis shows the same rows as before the clear.
+    void testClearedTaskFilterKeepsUsedRows()
+    {
+        CViewToolsProject project;
+        for (const char* pszView : {"role", "employee", "team", "employee_capacity"}) {
+            project.Show(pszView);
+            const std::string strBefore = project.Ok("velmorax_analysis_report_get").at("yaml").as_string();
+            CPPUNIT_ASSERT_MESSAGE(pszView, strBefore.find("- { from:") != std::string::npos);
+            const CMcpJson state =
+                project.Ok("velmorax_view_state_apply", R"({"taskFilter":{"active":false}})");
+            const CMcpJson& filter = state.at("taskFilter");
+            CPPUNIT_ASSERT(!filter.at("active").as_bool());
+            CPPUNIT_ASSERT(filter.at("usedResourcesOnly").as_bool());
+            CPPUNIT_ASSERT_EQUAL(size_t(0), filter.at("resources").size());
+            CPPUNIT_ASSERT_EQUAL(size_t(0), filter.at("calendarIds").size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(pszView, strBefore,
+                                         project.Ok("velmorax_analysis_report_get").at("yaml").as_string());
+        }
     }
 
     // Random view parts built from the option catalogue, applied and read back: the view
