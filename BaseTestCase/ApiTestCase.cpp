@@ -38,8 +38,8 @@
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CApiTestCase, "Api");
 
 // A condition whose expression text is given as the suite writes it.
-#define API_ASSERT_TEXT(condition, expression, message)                                                           \
-    CppUnit::Asserter::failIf(!(condition), CppUnit::Message("assertion failed", "Expression: " expression, message), \
+#define API_ASSERT_TEXT(condition, expression, message)                                                                \
+    CppUnit::Asserter::failIf(!(condition), CppUnit::Message("assertion failed", "Expression: " expression, message),  \
                               CPPUNIT_SOURCELINE())
 
 namespace
@@ -89,7 +89,8 @@ CXmlDocument ReadPortfolios(int nPortfolioId, bool bOnlyCombine)
 
 CXmlNode FindPortfolio(const CXmlDocument& xmlPortfolios, int nPortfolioId)
 {
-    return xmlPortfolios.GetDocumentElement().SelectSingleNode(QStringLiteral("portfolio[ @id = %1 ]").arg(nPortfolioId));
+    return xmlPortfolios.GetDocumentElement().SelectSingleNode(
+        QStringLiteral("portfolio[ @id = %1 ]").arg(nPortfolioId));
 }
 
 // The ids of a text in ascending order, one blank between them; blanks and commas separate.
@@ -118,8 +119,10 @@ void AssertPortfolioOnServer(int nPortfolioId, const QString& strName, bool bCom
     CPPUNIT_ASSERT_EQUAL_MESSAGE("idrefs_project", Narrow(NormalizeIdList(strProjectIds)),
                                  Narrow(NormalizeIdList(GetAttributStringXML(pNode, u"idrefs_project"))));
     API_ASSERT_TEXT(!FindPortfolio(ReadPortfolios(-1, false), nPortfolioId).IsNull(),
-                    "FindPortfolio( ReadPortfolios( -1, FALSE ), nPortfolioId ) != NULL", "fehlt in der ungefilterten Liste");
-    CPPUNIT_ASSERT_EQUAL_MESSAGE("only_combine", bCombine, !FindPortfolio(ReadPortfolios(-1, true), nPortfolioId).IsNull());
+                    "FindPortfolio( ReadPortfolios( -1, FALSE ), nPortfolioId ) != NULL",
+                    "fehlt in der ungefilterten Liste");
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("only_combine", bCombine,
+                                 !FindPortfolio(ReadPortfolios(-1, true), nPortfolioId).IsNull());
 }
 
 // Nothing of the server's internals in a text meant for the user.
@@ -192,8 +195,8 @@ SProjectNode FindProjectNode(const QString& strName)
 {
     SProjectNode found{NewDocument(u"clients"), CXmlNode()};
     CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectRead"), g_nClientId, found.xmlFolders));
-    found.pNode = found.xmlFolders.GetDocumentElement().SelectSingleNode(QStringLiteral("//project[ @name = '") + strName +
-                                                                        QStringLiteral("' ]"));
+    found.pNode = found.xmlFolders.GetDocumentElement().SelectSingleNode(QStringLiteral("//project[ @name = '") +
+                                                                         strName + QStringLiteral("' ]"));
     API_ASSERT_TEXT(!found.pNode.IsNull(), "pNode != NULL", "");
     return found;
 }
@@ -219,22 +222,20 @@ void CApiTestCase::setUp()
     CPPUNIT_ASSERT(g_nClientId != -1);
 }
 
-void CApiTestCase::tearDown()
-{
-}
+void CApiTestCase::tearDown() {}
 
 void CApiTestCase::testReference()
 {
     CXmlDocument xmlReference = NewDocument();
     int nReferenceNewVersionId = 0;
-    CPPUNIT_ASSERT(g_apiClient.GetReference( g_nClientId, xmlReference ));
+    CPPUNIT_ASSERT(g_apiClient.GetReference(g_nClientId, xmlReference));
     const int nReferenceVersionId = GetAttributIntXML(xmlReference.GetDocumentElement(), u"version_id", 0);
     CPPUNIT_ASSERT(nReferenceVersionId != -1);
-    CPPUNIT_ASSERT(g_apiClient.LockReference( g_nClientId ));
-    CPPUNIT_ASSERT(g_apiClient.SetReference( g_nClientId, xmlReference, nReferenceNewVersionId ));
-    CPPUNIT_ASSERT(g_apiClient.IsUpdatedReference( g_nClientId, nReferenceVersionId ));
-    CPPUNIT_ASSERT(g_apiClient.LockReference( g_nClientId ));
-    CPPUNIT_ASSERT(g_apiClient.UnlockReference( g_nClientId ));
+    CPPUNIT_ASSERT(g_apiClient.LockReference(g_nClientId));
+    CPPUNIT_ASSERT(g_apiClient.SetReference(g_nClientId, xmlReference, nReferenceNewVersionId));
+    CPPUNIT_ASSERT(g_apiClient.IsUpdatedReference(g_nClientId, nReferenceVersionId));
+    CPPUNIT_ASSERT(g_apiClient.LockReference(g_nClientId));
+    CPPUNIT_ASSERT(g_apiClient.UnlockReference(g_nClientId));
 }
 
 void CApiTestCase::testFolder()
@@ -245,15 +246,16 @@ void CApiTestCase::testFolder()
         GetAttributIntXML(xmlFolders.GetDocumentElement().SelectNodes(u"//folder").GetItem(0), u"id", 0);
     const int nNewFolder1Id =
         g_apiClient.CreateFolderCall(QStringLiteral("DelMeFolder1"), g_nClientId, nParentFolderId, -1);
-    const int nNewFolder2Id = g_apiClient.CreateFolderCall(QStringLiteral("NewFolder2"), g_nClientId, nParentFolderId, -1);
+    const int nNewFolder2Id =
+        g_apiClient.CreateFolderCall(QStringLiteral("NewFolder2"), g_nClientId, nParentFolderId, -1);
     CPPUNIT_ASSERT(nNewFolder1Id != -1);
     CPPUNIT_ASSERT(nNewFolder2Id != -1);
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf( g_nClientId, nParentFolderId, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToLastChildOf( g_nClientId, nParentFolderId, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToPrevSiblingOf( g_nClientId, nNewFolder1Id, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToNextSiblingOf( g_nClientId, nNewFolder1Id, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf( g_nClientId, nNewFolder1Id, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.RenameFolder( g_nClientId, nNewFolder2Id, QStringLiteral("RenameFolder2") ));
+    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nParentFolderId, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.MoveFolderToLastChildOf(g_nClientId, nParentFolderId, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.MoveFolderToPrevSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.MoveFolderToNextSiblingOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.MoveFolderToFirstChildOf(g_nClientId, nNewFolder1Id, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.RenameFolder(g_nClientId, nNewFolder2Id, QStringLiteral("RenameFolder2")));
 }
 
 void CApiTestCase::testProject()
@@ -265,19 +267,21 @@ void CApiTestCase::testProject()
     QString strLockError;
     CPPUNIT_ASSERT(g_apiClient.GetFolders(QStringLiteral("ProjectRead"), g_nClientId, xmlFolders));
     const CXmlNode pRoot = xmlFolders.GetDocumentElement();
-    const int nNewFolder1Id = GetAttributIntXML(pRoot.SelectSingleNode(u"//folder[ @name = 'DelMeFolder1' ]"), u"id", 0);
+    const int nNewFolder1Id =
+        GetAttributIntXML(pRoot.SelectSingleNode(u"//folder[ @name = 'DelMeFolder1' ]"), u"id", 0);
     GetAttributIntXML(pRoot.SelectSingleNode(u"//folder[ @name = 'RenameFolder2' ]"), u"id", 0);
     const int nProjectId = GetAttributIntXML(pRoot.SelectSingleNode(u"//project"), u"id", 0);
-    CPPUNIT_ASSERT(g_apiClient.GetProject( g_nClientId, nProjectId, -1, xmlProject ));
-    CPPUNIT_ASSERT(g_apiClient.SetProject( g_nClientId, nNewFolder1Id, -1, QString(), false, nProject1Id, xmlProject ));
-    CPPUNIT_ASSERT(g_apiClient.LockProject( g_nClientId, nProject1Id, &strLockError ));
-    CPPUNIT_ASSERT(g_apiClient.GetProject( g_nClientId, nProject1Id, -1, xmlProject ));
+    CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProjectId, -1, xmlProject));
+    CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, nNewFolder1Id, -1, QString(), false, nProject1Id, xmlProject));
+    CPPUNIT_ASSERT(g_apiClient.LockProject(g_nClientId, nProject1Id, &strLockError));
+    CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject1Id, -1, xmlProject));
     const int nProjectVersionId = GetAttributIntXML(xmlProject.GetDocumentElement(), u"version_id", -1);
-    CPPUNIT_ASSERT(g_apiClient.SetProject( g_nClientId, -1, nProjectVersionId, QString(), false, nProject1Id, xmlProject ));
-    CPPUNIT_ASSERT(g_apiClient.IsUpdatedProject( g_nClientId, nProject1Id, nProjectVersionId ));
-    CPPUNIT_ASSERT(g_apiClient.UnlockProject( g_nClientId, nProject1Id ));
-    CPPUNIT_ASSERT(g_apiClient.SetProject( g_nClientId, nNewFolder1Id, -1, QString(), false, nProject2Id, xmlProject ));
-    CPPUNIT_ASSERT(g_apiClient.GetProject( g_nClientId, nProject2Id, -1, xmlProject ));
+    CPPUNIT_ASSERT(
+        g_apiClient.SetProject(g_nClientId, -1, nProjectVersionId, QString(), false, nProject1Id, xmlProject));
+    CPPUNIT_ASSERT(g_apiClient.IsUpdatedProject(g_nClientId, nProject1Id, nProjectVersionId));
+    CPPUNIT_ASSERT(g_apiClient.UnlockProject(g_nClientId, nProject1Id));
+    CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, nNewFolder1Id, -1, QString(), false, nProject2Id, xmlProject));
+    CPPUNIT_ASSERT(g_apiClient.GetProject(g_nClientId, nProject2Id, -1, xmlProject));
 }
 
 void CApiTestCase::testPortfolio()
@@ -297,7 +301,8 @@ void CApiTestCase::testPortfolio()
     const int nProject2Id = SelectId(xmlFolders, QStringLiteral("//project[ @name = 'Project2' ]"));
     CPPUNIT_ASSERT(g_apiClient.GetPortfolios(QStringLiteral("ProjectRead"), g_nClientId, -1, false, xmlPortfolios));
 
-    const int nPortfolioId = g_apiClient.CreatePortfolioCall(QStringLiteral("NewPortfolio1"), QString(), g_nClientId, -1);
+    const int nPortfolioId =
+        g_apiClient.CreatePortfolioCall(QStringLiteral("NewPortfolio1"), QString(), g_nClientId, -1);
     CPPUNIT_ASSERT(nPortfolioId != -1);
     CPPUNIT_ASSERT(g_apiClient.RenamePortfolio(g_nClientId, nPortfolioId, QStringLiteral("RenamePortfolio1")));
     const QString strPortfolioFolderIds = QString::asprintf("%d", nNewFolder2Id);
@@ -315,19 +320,19 @@ void CApiTestCase::testPortfolio()
     const qint64 tStart2 = GetAttributDateTimeXML(pNode2, u"start_datetime", 0);
     CPPUNIT_ASSERT(g_apiClient.SetLink(g_nClientId, strUuid1, strUuid2, tFinish1, tStart2, typeConnectSerial0FS,
                                        typeDelayAbsolute, tStart2 - tFinish1 + SECOND_IN_DAY, 0, 0xFFFFFF, false));
-    CPPUNIT_ASSERT(g_apiClient.GetLinks( g_nClientId, xmlLinks ));
+    CPPUNIT_ASSERT(g_apiClient.GetLinks(g_nClientId, xmlLinks));
 
     QString strProjects = QString::asprintf("%d %d", nProject1Id, nProject2Id);
     CPPUNIT_ASSERT(g_apiClient.GetProjects(g_nClientId, false, strProjects, xmlProjects));
-    CPPUNIT_ASSERT(g_apiClient.LockProjects( g_nClientId, strProjects, &strLockError ));
+    CPPUNIT_ASSERT(g_apiClient.LockProjects(g_nClientId, strProjects, &strLockError));
     CPPUNIT_ASSERT(g_apiClient.SetProjects(g_nClientId, QString(), nullptr, xmlProjects));
     // The server keeps a lock through an upload: the locks go again here, so that the lock
     // conflict tests find Project2 free for the second user.
     CPPUNIT_ASSERT(g_apiClient.UnlockProjects(g_nClientId, strProjects));
     CPPUNIT_ASSERT(g_apiClient.DeleteLink(g_nClientId, strUuid1, strUuid2));
-    CPPUNIT_ASSERT(g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId ));
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder( g_nClientId, nNewFolder2Id ));
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder( g_nClientId, nNewFolder1Id ));
+    CPPUNIT_ASSERT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId));
+    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder2Id));
+    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nNewFolder1Id));
 }
 
 void CApiTestCase::testPortfolioLebenszyklus()
@@ -353,8 +358,7 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
                     "pParent != NULL && pProject1 != NULL && pProject2 != NULL", "");
     const int nProject1Id = GetAttributIntXML(pProject1, u"id", 0);
     const int nProject2Id = GetAttributIntXML(pProject2, u"id", 0);
-    const QString strName =
-        NowName(bCombine ? "probe_150_combine_%Y%m%d_%H%M%S" : "probe_150_portfolio_%Y%m%d_%H%M%S");
+    const QString strName = NowName(bCombine ? "probe_150_combine_%Y%m%d_%H%M%S" : "probe_150_portfolio_%Y%m%d_%H%M%S");
 
     const int nFolderId = g_apiClient.CreateFolderCall(strName, g_nClientId, GetAttributIntXML(pParent, u"id", 0), -1);
     CPPUNIT_ASSERT(nFolderId != -1);
@@ -366,13 +370,14 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
     try {
         nPortfolioId = g_apiClient.CreatePortfolioCall(strName, QString(), g_nClientId, -1);
         CPPUNIT_ASSERT(nPortfolioId != -1);
-        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio( g_nClientId, nPortfolioId, strName, bCombine, strFolderIds, strProjectIds ));
+        CPPUNIT_ASSERT(
+            g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strName, bCombine, strFolderIds, strProjectIds));
         AssertPortfolioOnServer(nPortfolioId, strName, bCombine, strFolderIds, strProjectIds);
         const QString strNewName = strName + QStringLiteral("_neu");
-        CPPUNIT_ASSERT(g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strNewName, bCombine, strFolderIds,
-                                                   strProject1Id));
+        CPPUNIT_ASSERT(
+            g_apiClient.ChangePortfolio(g_nClientId, nPortfolioId, strNewName, bCombine, strFolderIds, strProject1Id));
         AssertPortfolioOnServer(nPortfolioId, strNewName, bCombine, strFolderIds, strProject1Id);
-        CPPUNIT_ASSERT(g_apiClient.DeletePortfolio( g_nClientId, nPortfolioId ));
+        CPPUNIT_ASSERT(g_apiClient.DeletePortfolio(g_nClientId, nPortfolioId));
         const int nDeletedId = nPortfolioId;
         nPortfolioId = -1;
         API_ASSERT_TEXT(FindPortfolio(ReadPortfolios(-1, false), nDeletedId).IsNull(),
@@ -387,7 +392,7 @@ void CApiTestCase::PortfolioLifecycle(bool bCombine)
         g_apiClient.DeleteFolder(g_nClientId, nFolderId);
         throw;
     }
-    CPPUNIT_ASSERT(g_apiClient.DeleteFolder( g_nClientId, nFolderId ));
+    CPPUNIT_ASSERT(g_apiClient.DeleteFolder(g_nClientId, nFolderId));
 }
 
 void CApiTestCase::testFehlermeldungTexte()
@@ -395,21 +400,24 @@ void CApiTestCase::testFehlermeldungTexte()
     const QString strServer =
         QStringLiteral("Die Datei ist zu groß: 20,0 MiB gesendet, der Integration Server nimmt höchstens 15,0 MiB an.");
     const QString strName = QStringLiteral("Kundenprojekt");
-    const std::string strEnvelope = "{\"status\":\"error\",\"code\":413,\"message\":\"Upload too large\",\"details\":\"" +
-                                    strServer.toUtf8().toStdString() + "\"}";
+    const std::string strEnvelope =
+        "{\"status\":\"error\",\"code\":413,\"message\":\"Upload too large\",\"details\":\"" +
+        strServer.toUtf8().toStdString() + "\"}";
     const std::string strEnvelopeB =
         "{\"status\":\"error\",\"code\":404,\"message\":\"An error occurred\",\"details\":\"ung\\u00fcltige Id\"}";
     const std::string strEnvelopeC =
         "{\"code\":409,\"message\":\"An error occurred\",\"details\":[{\"projectId\":1,\"message\":\"gesperrt\"}]}";
     const std::string strSymfony =
-        "{\"status\":\"error\",\"code\":400,\"message\":\"An error occurred\",\"details\":\"Parameter \\u0022file\\u0022 "
+        "{\"status\":\"error\",\"code\":400,\"message\":\"An error occurred\",\"details\":\"Parameter "
+        "\\u0022file\\u0022 "
         "of value \\u0022Symfony\\\\Component\\\\HttpFoundation\\\\File\\\\UploadedFile::__set_state(array(\\n   "
-        "\\u0027error\\u0027 =\\u003E 1,\\n))\\u0022 violated a constraint \\u0022Die Datei ist zu gro\\u00df.\\u0022\"}";
+        "\\u0027error\\u0027 =\\u003E 1,\\n))\\u0022 violated a constraint \\u0022Die Datei ist zu "
+        "gro\\u00df.\\u0022\"}";
 
     QString strText = DBHttpErrorText(CRestHttpError("Upload", 413, strEnvelope), strName, 0);
     AssertReadableErrorText(strText);
     CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.contains(strName));
-    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.indexOf( strServer ) != -1);
+    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.indexOf(strServer) != -1);
 
     strText = DBHttpErrorText(CRestHttpError("Del", 404, strEnvelopeB), QString(), 0);
     CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText == QStringLiteral("ungültige Id"));
@@ -420,14 +428,15 @@ void CApiTestCase::testFehlermeldungTexte()
     strText = DBHttpErrorText(CRestHttpError("Upload", 400, strSymfony), strName, 0);
     AssertReadableErrorText(strText);
     CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.contains(strName));
-    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.indexOf( ServerStatusText( 400 ) ) != -1);
+    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText.indexOf(ServerStatusText(400)) != -1);
 
     strText = DBHttpErrorText(
-        CRestHttpError("Upload", 413, "<html><head><title>413 Request Entity Too Large</title></head></html>"), QString(), 0);
-    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText == ServerStatusText( 413 ));
+        CRestHttpError("Upload", 413, "<html><head><title>413 Request Entity Too Large</title></head></html>"),
+        QString(), 0);
+    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText == ServerStatusText(413));
 
     strText = DBHttpErrorText(CRestHttpError("Get", 502, std::string()), QString(), 0);
-    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText == ServerStatusText( 502 ));
+    CPPUNIT_ASSERT_MESSAGE(Narrow(strText), strText == ServerStatusText(502));
 
     strText = DBHttpErrorText(std::runtime_error("JWT-Token fehlt im Response"), QString(), 0);
     CPPUNIT_ASSERT(strText == QStringLiteral("JWT-Token fehlt im Response"));
@@ -457,9 +466,9 @@ void CApiTestCase::testUploadZuGross()
     CPPUNIT_ASSERT_MESSAGE(g_pszOversizedMessage, !bSaved);
     AssertReadableErrorText(g_strLastRestError);
     const std::string strLast = Narrow(g_strLastRestError);
-    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError.indexOf( strName ) != -1);
+    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError.indexOf(strName) != -1);
     CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError.contains(QLatin1String("MiB")));
-    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError.indexOf( ServerStatusText( 413 ) ) == -1);
+    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError.indexOf(ServerStatusText(413)) == -1);
     CPPUNIT_ASSERT_MESSAGE(strLast, !g_strLastRestError.contains(QLatin1String("_max_")));
 
     const int bSavedMcpToolCall = g_bMcpCallRunning;
@@ -528,16 +537,17 @@ void CApiTestCase::testSperrkonfliktListe()
         const SProjectNode project2 = FindProjectNode(QStringLiteral("Project2"));
         const CXmlNode pNode1 = project1.pNode;
         const CXmlNode pNode2 = project2.pNode;
-        CPPUNIT_ASSERT(GetAttributIntXML( pNode1, u"lock_user_id", -1 ) != -1);
-        CPPUNIT_ASSERT(GetAttributIntXML( pNode2, u"lock_user_id", -1 ) != -1);
-        CPPUNIT_ASSERT(GetAttributIntXML( pNode1, u"lock_user_id", -1 ) != GetAttributIntXML( pNode2, u"lock_user_id", -1 ));
+        CPPUNIT_ASSERT(GetAttributIntXML(pNode1, u"lock_user_id", -1) != -1);
+        CPPUNIT_ASSERT(GetAttributIntXML(pNode2, u"lock_user_id", -1) != -1);
+        CPPUNIT_ASSERT(GetAttributIntXML(pNode1, u"lock_user_id", -1) !=
+                       GetAttributIntXML(pNode2, u"lock_user_id", -1));
     } catch (...) {
         if (bLocked)
             g_apiClient.UnlockProject(g_nClientId, nProject1Id);
         client2.UnlockProjects(g_nClientId, std::to_string(nProject2Id));
         throw;
     }
-    CPPUNIT_ASSERT(g_apiClient.UnlockProject( g_nClientId, nProject1Id ));
+    CPPUNIT_ASSERT(g_apiClient.UnlockProject(g_nClientId, nProject1Id));
     client2.UnlockProjects(g_nClientId, std::to_string(nProject2Id));
 }
 
@@ -549,7 +559,7 @@ void CApiTestCase::testSperrkonfliktEinzeln()
     client2.LockProjects(g_nClientId, std::to_string(nProject2Id));
     try {
         QString strLockError;
-        CPPUNIT_ASSERT(!g_apiClient.LockProject( g_nClientId, nProject2Id, &strLockError ));
+        CPPUNIT_ASSERT(!g_apiClient.LockProject(g_nClientId, nProject2Id, &strLockError));
         const std::string strConflict = Narrow(strLockError);
         CPPUNIT_ASSERT_MESSAGE(strConflict, strLockError.contains(QLatin1String("Project2")));
         CPPUNIT_ASSERT_MESSAGE(strConflict, !strLockError.contains(QLatin1Char('{')));
@@ -578,7 +588,7 @@ void CApiTestCase::testSpracheDerAntwort()
     const QString strSprache = g_restClient.m_language;
     AssertReadableErrorText(g_strLastRestError);
     const std::string strLast = Narrow(g_strLastRestError);
-    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError == PortfolioNotFoundText( strSprache ));
+    CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError == PortfolioNotFoundText(strSprache));
     const QString strOther = strSprache == QLatin1String("en") ? QStringLiteral("de") : QStringLiteral("en");
     CPPUNIT_ASSERT_MESSAGE(strLast, g_strLastRestError != PortfolioNotFoundText(strOther));
 }

@@ -184,7 +184,8 @@ bool IsInSisPortfolioList(int nPortfolioId, bool bOnlyCombine)
 {
     CXmlDocument xmlPortfolios = CXmlDocument::Create();
     InitDocumentXML(xmlPortfolios, u"clients");
-    CPPUNIT_ASSERT(g_apiClient.GetPortfolios( QStringLiteral( "ProjectRead" ), g_nClientId, -1, bOnlyCombine, xmlPortfolios ));
+    CPPUNIT_ASSERT(
+        g_apiClient.GetPortfolios(QStringLiteral("ProjectRead"), g_nClientId, -1, bOnlyCombine, xmlPortfolios));
     return !xmlPortfolios.GetDocumentElement()
                 .SelectSingleNode(QStringLiteral("portfolio[ @id = %1 ]").arg(nPortfolioId))
                 .IsNull();
@@ -236,12 +237,12 @@ void CMcpSisTestCase::setUp()
                            !g_strWebUrl.isEmpty() && !g_strUserName.isEmpty() && !g_strPassword.isEmpty());
     CXmlDocument xmlClients = CXmlDocument::Create();
     InitDocumentXML(xmlClients, u"clients");
-    CPPUNIT_ASSERT(g_apiClient.GetClients( QStringLiteral( "ReferenceRead" ), xmlClients ));
+    CPPUNIT_ASSERT(g_apiClient.GetClients(QStringLiteral("ReferenceRead"), xmlClients));
     const CXmlNode pNode = xmlClients.GetDocumentElement().SelectSingleNode(u"client[ @name = 'MCPTestCase' ]");
-    CppUnit::Asserter::failIf(pNode.IsNull(),
-                              CppUnit::Message("assertion failed", "Expression: pNode != NULL",
-                                               "Mandant 'MCPTestCase' fehlt auf dem Server"),
-                              CPPUNIT_SOURCELINE());
+    CppUnit::Asserter::failIf(
+        pNode.IsNull(),
+        CppUnit::Message("assertion failed", "Expression: pNode != NULL", "Mandant 'MCPTestCase' fehlt auf dem Server"),
+        CPPUNIT_SOURCELINE());
     g_nClientId = GetAttributIntXML(pNode, u"id", 0);
     CPPUNIT_ASSERT(g_nClientId != -1);
 }
@@ -298,7 +299,7 @@ CMcpJson CMcpSisTestCase::Call(const char16_t* pszTool, const CMcpJson& argument
         CPPUNIT_ASSERT_MESSAGE(strDetail, request.strError.isEmpty());
     } else {
         CPPUNIT_ASSERT_MESSAGE(strDetail, !request.strError.isEmpty());
-        CPPUNIT_ASSERT_MESSAGE(strDetail, CMcpError::IsKnown( request.strErrorCode ));
+        CPPUNIT_ASSERT_MESSAGE(strDetail, CMcpError::IsKnown(request.strErrorCode));
     }
     CPPUNIT_ASSERT_MESSAGE(Narrow(request.strInternalError), request.strInternalError.isEmpty());
     return request.result;
@@ -315,7 +316,7 @@ int CMcpSisTestCase::CreateSisProject(const QString& strName, QString& strTaskUu
     CPPUNIT_ASSERT(pDoc != NULL);
     const CXmlDocument xmlProject = pDoc->BuildSisProjectXml(pDoc->m_pBase->m_pMainPack, 1814400, QString());
     int nProjectId = -1;
-    CPPUNIT_ASSERT(g_apiClient.SetProject( g_nClientId, nFolderId, -1, QString(), false, nProjectId, xmlProject ));
+    CPPUNIT_ASSERT(g_apiClient.SetProject(g_nClientId, nFolderId, -1, QString(), false, nProjectId, xmlProject));
     CPPUNIT_ASSERT(nProjectId != -1);
     TrackProject(nProjectId);
     return nProjectId;
@@ -442,8 +443,8 @@ void CMcpSisTestCase::testOeffnen()
     Call(u"velmorax_history_undo", Obj(), 0);
 
     for (int nMal = 0; nMal < 2; ++nMal) {
-        geoeffnet = Call(u"velmorax_project_sis_open",
-                         Obj({{"projectId", N(nProjectId)}, {"lock", J("pessimistic")}}), 1);
+        geoeffnet =
+            Call(u"velmorax_project_sis_open", Obj({{"projectId", N(nProjectId)}, {"lock", J("pessimistic")}}), 1);
         CPPUNIT_ASSERT(Str(geoeffnet, "lock") == QLatin1String("pessimistic"));
         CPPUNIT_ASSERT(!Bool(geoeffnet, "readOnly"));
         CPPUNIT_ASSERT(!geoeffnet.has_field("note"));
@@ -490,8 +491,8 @@ void CMcpSisTestCase::testSpeichern()
     CMcpJson liste = Call(u"velmorax_project_sis_list", Obj(), 1);
     const int nFolderId = Int(Element(liste, "folders", 0), "folderId");
 
-    const CMcpJson angelegt = Call(u"velmorax_project_sis_save_as",
-                                   Obj({{"folderId", N(nFolderId)}, {"notes", J("Version 1 per MCP")}}), 1);
+    const CMcpJson angelegt =
+        Call(u"velmorax_project_sis_save_as", Obj({{"folderId", N(nFolderId)}, {"notes", J("Version 1 per MCP")}}), 1);
     const int nProjectId = Int(angelegt, "projectId");
     TrackProject(nProjectId);
     CPPUNIT_ASSERT(nProjectId >= 1);
@@ -531,8 +532,8 @@ void CMcpSisTestCase::testSpeichern()
     CPPUNIT_ASSERT_EQUAL(nProjectId, Int(gespeichert, "projectId"));
     pDoc = m_pMainFrame->GetActiveDocument();
     CPPUNIT_ASSERT(!pDoc->IsModified());
-    CPPUNIT_ASSERT(g_apiClient.IsUpdatedProject( g_nClientId, nProjectId, nVersion1 ));
-    CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject( g_nClientId, nProjectId, nVersion2 ));
+    CPPUNIT_ASSERT(g_apiClient.IsUpdatedProject(g_nClientId, nProjectId, nVersion1));
+    CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject(g_nClientId, nProjectId, nVersion2));
 
     baum = Call(u"velmorax_project_tree_get", Obj(), 1);
     CPPUNIT_ASSERT_EQUAL(size_t(2), Count(baum, "elements"));
@@ -568,7 +569,7 @@ void CMcpSisTestCase::testSpeichern()
     pDoc = m_pMainFrame->GetActiveDocument();
     CPPUNIT_ASSERT_EQUAL(nProjectId2, ServerProjectId(pDoc));
     CPPUNIT_ASSERT(!Bool(kopie, "readOnly"));
-    CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject( g_nClientId, nProjectId, nVersion2 ));
+    CPPUNIT_ASSERT(!g_apiClient.IsUpdatedProject(g_nClientId, nProjectId, nVersion2));
 
     Call(u"velmorax_project_sis_save_as", Obj({{"folderId", N(g_nMissingId)}}), 0);
     CPPUNIT_ASSERT_MESSAGE(CodeMessage(m_strLetzterFehlerCode, m_strLetzterFehler),
@@ -597,8 +598,9 @@ void CMcpSisTestCase::testPool()
     CKalmoroDoc* pDoc = m_pMainFrame->GetActiveDocument();
     CPPUNIT_ASSERT_EQUAL(int(CBase::nTypeSourceFileDB), pDoc->m_pBase->m_typeSource);
     CPPUNIT_ASSERT_EQUAL(-1, ServerProjectId(pDoc));
-    CPPUNIT_ASSERT_EQUAL(Int(pool, "versionId"),
-                         Int(Call(u"velmorax_resource_pool_sis_select", Obj({{"clientId", N(g_nClientId)}}), 1), "versionId"));
+    CPPUNIT_ASSERT_EQUAL(
+        Int(pool, "versionId"),
+        Int(Call(u"velmorax_resource_pool_sis_select", Obj({{"clientId", N(g_nClientId)}}), 1), "versionId"));
 
     QString strTaskUuid;
     const int nProjectId = CreateSisProject(ProbeName() + QStringLiteral("_pool"), strTaskUuid);
@@ -612,21 +614,21 @@ void CMcpSisTestCase::testPool()
     CPPUNIT_ASSERT_EQUAL(g_reference.m_nVersionId, nVersionGeladen);
     Call(u"velmorax_resource_pool_sis_select", Obj({{"clientId", N(g_nClientId)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_REJECTED);
-    const CMcpJson rolle = Call(u"velmorax_resource_pool_resource_create",
-                                Obj({{"type", J("role")},
-                                     {"fields", Obj({{"group", J("probe_135")},
-                                                     {"code", J("probe_135")},
-                                                     {"rank", J("probe_135_Rolle")}})}}),
-                                1);
+    const CMcpJson rolle = Call(
+        u"velmorax_resource_pool_resource_create",
+        Obj({{"type", J("role")},
+             {"fields", Obj({{"group", J("probe_135")}, {"code", J("probe_135")}, {"rank", J("probe_135_Rolle")}})}}),
+        1);
     Call(u"velmorax_resource_pool_resource_delete", Obj({{"type", J("role")}, {"id", rolle.at("id")}}), 1);
     const int nVersionVorSave = ReadPoolVersion();
     Call(u"velmorax_resource_pool_edit_save", Obj(), 1);
     const int nVersionNachSave = ReadPoolVersion();
     QThread::msleep(3000);
     const int nVersionSpaeter = ReadPoolVersion();
-    CPPUNIT_ASSERT_MESSAGE(Narrow(QString::asprintf("Poolversion: geladen %d, vor edit_save %d, danach %d, 3 s spaeter %d",
-                                                    nVersionGeladen, nVersionVorSave, nVersionNachSave, nVersionSpaeter)),
-                           nVersionNachSave > nVersionVorSave && nVersionSpaeter == nVersionNachSave);
+    CPPUNIT_ASSERT_MESSAGE(
+        Narrow(QString::asprintf("Poolversion: geladen %d, vor edit_save %d, danach %d, 3 s spaeter %d",
+                                 nVersionGeladen, nVersionVorSave, nVersionNachSave, nVersionSpaeter)),
+        nVersionNachSave > nVersionVorSave && nVersionSpaeter == nVersionNachSave);
     Call(u"velmorax_resource_pool_edit_close", Obj(), 1);
 }
 
@@ -708,7 +710,7 @@ void CMcpSisTestCase::testDokumente()
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_UNKNOWN_ID);
     Call(u"velmorax_document_sis_create", Obj({{"path", J(strSmall)}, {"folderId", N(nFolderId)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_SIS_NOT_FOUND);
-    CPPUNIT_ASSERT(m_strLetzterFehler == CMcpText::Load( IDS_MCP_DOCUMENT_TASK_ONLY ));
+    CPPUNIT_ASSERT(m_strLetzterFehler == CMcpText::Load(IDS_MCP_DOCUMENT_TASK_ONLY));
     const CMcpJson dok2 = Call(u"velmorax_document_sis_create",
                                Obj({{"path", J(strSmall)}, {"folderId", N(nFolderId)}, {"uuid", J(strTaskUuid)}}), 1);
     const int nDok2 = Int(dok2, "documentId");
@@ -728,7 +730,8 @@ void CMcpSisTestCase::testDokumente()
         geaendert =
             Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok1)}, {"folderId", N(nOtherFolderId)}}), 1);
         CPPUNIT_ASSERT_EQUAL(nOtherFolderId, Int(geaendert, "folderId"));
-        geaendert = Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok1)}, {"folderId", N(nFolderId)}}), 1);
+        geaendert =
+            Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok1)}, {"folderId", N(nFolderId)}}), 1);
         CPPUNIT_ASSERT_EQUAL(nFolderId, Int(geaendert, "folderId"));
     }
     geaendert = Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok1)}, {"path", J(strSmall)}}), 1);
@@ -755,7 +758,8 @@ void CMcpSisTestCase::testDokumente()
     CPPUNIT_ASSERT(!FindListedDocument(liste, nDok2).is_null());
     Call(u"velmorax_document_sis_delete", Obj({{"documentId", N(nDok1)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_UNKNOWN_ID);
-    CPPUNIT_ASSERT_EQUAL(0, Int(Call(u"velmorax_document_sis_delete", Obj({{"documentId", N(nDok2)}}), 1), "remaining"));
+    CPPUNIT_ASSERT_EQUAL(0,
+                         Int(Call(u"velmorax_document_sis_delete", Obj({{"documentId", N(nDok2)}}), 1), "remaining"));
     CPPUNIT_ASSERT_EQUAL(size_t(0), Count(Call(u"velmorax_document_sis_list", Obj(), 1), "documents"));
     Call(u"velmorax_history_undo", Obj(), 0);
     QFile::remove(strDownload);
@@ -810,7 +814,8 @@ void CMcpSisTestCase::testPortfolio()
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_MISSING_REQUIRED);
     Call(u"velmorax_portfolio_sis_update", Obj({{"portfolioId", N(g_nMissingId)}, {"name", J("x")}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_SIS_NOT_FOUND);
-    portfolio = Call(u"velmorax_portfolio_sis_update", Obj({{"portfolioId", N(nPortfolioId)}, {"name", J(strPortfolio)}}), 1);
+    portfolio =
+        Call(u"velmorax_portfolio_sis_update", Obj({{"portfolioId", N(nPortfolioId)}, {"name", J(strPortfolio)}}), 1);
     CPPUNIT_ASSERT(Str(portfolio, "name") == strPortfolio);
     CPPUNIT_ASSERT_EQUAL(1, Int(portfolio, "projectCount"));
     CPPUNIT_ASSERT(!Bool(portfolio, "isCombine"));
@@ -840,7 +845,8 @@ void CMcpSisTestCase::testPortfolio()
     CPPUNIT_ASSERT_EQUAL(nPortfolioId, Int(Call(u"velmorax_portfolio_sis_list", Obj(), 1), "openPortfolioId"));
     Call(u"velmorax_portfolio_sis_delete", Obj({{"portfolioId", N(nPortfolioId)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_PORTFOLIO_IS_OPEN);
-    portfolio = Call(u"velmorax_portfolio_sis_update", Obj({{"portfolioId", N(nPortfolioId)}, {"name", J(strPortfolio)}}), 1);
+    portfolio =
+        Call(u"velmorax_portfolio_sis_update", Obj({{"portfolioId", N(nPortfolioId)}, {"name", J(strPortfolio)}}), 1);
     CPPUNIT_ASSERT(portfolio.has_field("note"));
 
     geoeffnet = Call(u"velmorax_portfolio_sis_open",
@@ -858,12 +864,15 @@ void CMcpSisTestCase::testPortfolio()
     CPPUNIT_ASSERT(!Str(FindListedProject(projekte, nProjectB), "lockUserName").isEmpty());
     CPPUNIT_ASSERT(Str(FindListedProject(projekte, nProjectA), "lockUserName").isEmpty());
 
-    geoeffnet = Call(u"velmorax_portfolio_sis_open",
-                     Obj({{"portfolioId", N(nPortfolioId)}, {"projectIds", IdArray(nProjectB, -1)}, {"discardChanges", B(true)}}),
-                     1);
+    geoeffnet = Call(
+        u"velmorax_portfolio_sis_open",
+        Obj({{"portfolioId", N(nPortfolioId)}, {"projectIds", IdArray(nProjectB, -1)}, {"discardChanges", B(true)}}),
+        1);
     CPPUNIT_ASSERT_EQUAL(size_t(1), Count(geoeffnet, "projects"));
-    Call(u"velmorax_portfolio_sis_open",
-         Obj({{"portfolioId", N(nPortfolioId)}, {"projectIds", IdArray(g_nMissingId, -1)}, {"discardChanges", B(true)}}), 0);
+    Call(
+        u"velmorax_portfolio_sis_open",
+        Obj({{"portfolioId", N(nPortfolioId)}, {"projectIds", IdArray(g_nMissingId, -1)}, {"discardChanges", B(true)}}),
+        0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_UNKNOWN_ID);
     Call(u"velmorax_portfolio_sis_open", Obj({{"portfolioId", N(g_nMissingId)}, {"discardChanges", B(true)}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_SIS_NOT_FOUND);
@@ -921,20 +930,20 @@ void CMcpSisTestCase::testSammelprojekt()
     QString strSammel = strBase;
     strSammel.replace(QLatin1String("probe_135"), QLatin1String("probe_150"));
 
-    CMcpJson portfolio = Call(u"velmorax_portfolio_sis_create",
-                              Obj({{"name", J(strSammel)},
-                                   {"combine", B(true)},
-                                   {"projectIds", IdArray(nProjectA, nProjectB)}}),
-                              1);
+    CMcpJson portfolio =
+        Call(u"velmorax_portfolio_sis_create",
+             Obj({{"name", J(strSammel)}, {"combine", B(true)}, {"projectIds", IdArray(nProjectA, nProjectB)}}), 1);
     const int nPortfolioId = Int(portfolio, "portfolioId");
     TrackPortfolio(nPortfolioId);
     CPPUNIT_ASSERT(nPortfolioId >= 1);
     CPPUNIT_ASSERT_EQUAL_MESSAGE("isCombine nach create", true, Bool(portfolio, "isCombine"));
     CPPUNIT_ASSERT_EQUAL(2, Int(portfolio, "projectCount"));
-    CPPUNIT_ASSERT(!FindListedPortfolio(Call(u"velmorax_portfolio_sis_list", Obj({{"combine", J("combine")}}), 1), nPortfolioId)
-                        .is_null());
-    CPPUNIT_ASSERT(FindListedPortfolio(Call(u"velmorax_portfolio_sis_list", Obj({{"combine", J("portfolio")}}), 1), nPortfolioId)
-                       .is_null());
+    CPPUNIT_ASSERT(
+        !FindListedPortfolio(Call(u"velmorax_portfolio_sis_list", Obj({{"combine", J("combine")}}), 1), nPortfolioId)
+             .is_null());
+    CPPUNIT_ASSERT(
+        FindListedPortfolio(Call(u"velmorax_portfolio_sis_list", Obj({{"combine", J("portfolio")}}), 1), nPortfolioId)
+            .is_null());
     CPPUNIT_ASSERT(IsInSisPortfolioList(nPortfolioId, true));
 
     portfolio = Call(u"velmorax_portfolio_sis_update",
@@ -1011,7 +1020,8 @@ void CMcpSisTestCase::testOrdner()
          Obj({{"folderId", N(nOrdner)}, {"targetFolderId", N(nOrdner)}, {"position", J("last_child")}}), 0);
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_SIS_FOLDER_CYCLE);
 
-    Call(u"velmorax_project_create", Obj({{"name", J(strName + QStringLiteral("_prj"))}, {"discardChanges", B(true)}}), 1);
+    Call(u"velmorax_project_create", Obj({{"name", J(strName + QStringLiteral("_prj"))}, {"discardChanges", B(true)}}),
+         1);
     const int nProjectId = Int(Call(u"velmorax_project_sis_save_as", Obj({{"folderId", N(nUnter)}}), 1), "projectId");
     TrackProject(nProjectId);
     CPPUNIT_ASSERT_EQUAL(1, Int(FindListedFolder(Call(u"velmorax_folder_sis_list", Obj(), 1), nUnter), "projectCount"));
@@ -1061,9 +1071,10 @@ void CMcpSisTestCase::testPortfolioWieProjekt()
 
     QString strPortfolio = strBase;
     strPortfolio.replace(QLatin1String("probe_135"), QLatin1String("probe_142"));
-    const int nPortfolioId = Int(Call(u"velmorax_portfolio_sis_create",
-                                      Obj({{"name", J(strPortfolio)}, {"projectIds", IdArray(nProjectA, nProjectB)}}), 1),
-                                 "portfolioId");
+    const int nPortfolioId =
+        Int(Call(u"velmorax_portfolio_sis_create",
+                 Obj({{"name", J(strPortfolio)}, {"projectIds", IdArray(nProjectA, nProjectB)}}), 1),
+            "portfolioId");
     TrackPortfolio(nPortfolioId);
     Call(u"velmorax_portfolio_sis_open", Obj({{"portfolioId", N(nPortfolioId)}, {"discardChanges", B(true)}}), 1);
 
@@ -1082,8 +1093,8 @@ void CMcpSisTestCase::testPortfolioWieProjekt()
     Call(u"velmorax_document_sis_get", Obj({{"documentId", N(nDok)}, {"path", J(strDownload)}}), 1);
     CPPUNIT_ASSERT(IsExist(strDownload));
     QFile::remove(strDownload);
-    Call(u"velmorax_document_sis_update",
-         Obj({{"documentId", N(nDok)}, {"description", J("Portfolio A geaendert")}}), 1);
+    Call(u"velmorax_document_sis_update", Obj({{"documentId", N(nDok)}, {"description", J("Portfolio A geaendert")}}),
+         1);
     liste = Call(u"velmorax_document_sis_list", Obj(), 1);
     CPPUNIT_ASSERT(Str(FindListedDocument(liste, nDok), "description") == QLatin1String("Portfolio A geaendert"));
     Call(u"velmorax_document_sis_create",
@@ -1091,8 +1102,10 @@ void CMcpSisTestCase::testPortfolioWieProjekt()
     CPPUNIT_ASSERT(m_strLetzterFehlerCode == MCP_ERR_PORTFOLIO_IS_OPEN);
 
     Call(u"velmorax_task_dependency_create",
-         Obj({{"predecessorUuid", J(strTaskA)}, {"successorUuid", J(strTaskB)}, {"type", J("finish_start_no_delay")}}), 0);
-    CPPUNIT_ASSERT_MESSAGE(Narrow(m_strLetzterFehler), m_strLetzterFehler.contains(QLatin1String("finish_start_no_delay")));
+         Obj({{"predecessorUuid", J(strTaskA)}, {"successorUuid", J(strTaskB)}, {"type", J("finish_start_no_delay")}}),
+         0);
+    CPPUNIT_ASSERT_MESSAGE(Narrow(m_strLetzterFehler),
+                           m_strLetzterFehler.contains(QLatin1String("finish_start_no_delay")));
     Call(u"velmorax_task_dependency_create",
          Obj({{"predecessorUuid", J(strTaskA)},
               {"successorUuid", J(strTaskB)},

@@ -28,8 +28,8 @@
 
 #include <functional>
 #include <memory>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace
@@ -361,7 +361,8 @@ public:
     {
         const int nClientId = ClientId(u"MCPTestCase");
         const int nProjectId = ProjectId(nClientId, QStringLiteral("MCPProject"));
-        const int nFolderId = g_restClient.GetDmsFolders(nClientId).at("details").as_array().at(0).at("id").as_integer();
+        const int nFolderId =
+            g_restClient.GetDmsFolders(nClientId).at("details").as_array().at(0).at("id").as_integer();
         CRestV2Client client;
         client.Init(Server().BaseUrl(), QString());
         client.m_language = QStringLiteral("ru");
@@ -375,20 +376,26 @@ public:
             {nProjectId, "5eed5eed-0000-4000-8000-000300000011", 0, nullptr},
             {nProjectId, "5eed5eed-0000-4000-8000-000300000012", 0, nullptr},
             {nProjectId, "5eed5eed-0000-4000-8000-000300000000", 404,
-             u"Документы относятся только к задачам: 5eed5eed-0000-4000-8000-000300000000 не является задачей проекта."},
+             u"Документы относятся только к задачам: 5eed5eed-0000-4000-8000-000300000000 не является задачей "
+             u"проекта."},
             {nProjectId, "5eed5eed-0000-4000-8000-000300000010", 404, nullptr},
             {nProjectId, "00000000-0000-0000-0000-000000000000", 404, nullptr},
             {999999999, "5eed5eed-0000-4000-8000-000300000011", 404, u"Проект 999999999 не найден."},
         };
         const size_t nBefore = g_restClient.GetDmsDocuments(nClientId, {{"project_ids", std::to_string(nProjectId)}})
-                                   .at("details").as_array().size();
+                                   .at("details")
+                                   .as_array()
+                                   .size();
         size_t nCreated = 0;
         for (const auto& fall : cases) {
             const QString strPath = QStringLiteral("/api/v2/clients/%1/dms/projects/%2/folders/%3/parent/%4/documents")
-                                        .arg(nClientId).arg(fall.nProjectId).arg(nFolderId)
+                                        .arg(nClientId)
+                                        .arg(fall.nProjectId)
+                                        .arg(nFolderId)
                                         .arg(QString::fromLatin1(fall.pszParent));
-            const std::optional<CRestHttpError> refused =
-                Refusal([&] { client.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}}); });
+            const std::optional<CRestHttpError> refused = Refusal([&] {
+                client.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}});
+            });
             CPPUNIT_ASSERT_EQUAL_MESSAGE(fall.pszParent, fall.nStatus, refused ? refused->m_status : 0);
             nCreated += refused ? 0 : 1;
             if (fall.pszText)
@@ -397,7 +404,9 @@ public:
         }
         CPPUNIT_ASSERT_EQUAL(nBefore + nCreated,
                              g_restClient.GetDmsDocuments(nClientId, {{"project_ids", std::to_string(nProjectId)}})
-                                 .at("details").as_array().size());
+                                 .at("details")
+                                 .as_array()
+                                 .size());
     }
 
     // Generated projects (tasks and subprojects nested at random, with elements whose names
@@ -413,15 +422,20 @@ public:
         for (int nProject = 0; nProject < 6; ++nProject) {
             std::vector<QString> uuids;
             const auto newUuid = [&] {
-                uuids.push_back(QStringLiteral("0e0e0e0e-0000-4000-8000-%1").arg(uuids.size() + 1000 * nProject, 12, 10, QLatin1Char('0')));
+                uuids.push_back(QStringLiteral("0e0e0e0e-0000-4000-8000-%1")
+                                    .arg(uuids.size() + 1000 * nProject, 12, 10, QLatin1Char('0')));
                 return uuids.back();
             };
-            QString strXml = QStringLiteral("<kalmoro><subproject id=\"0\" uuid=\"%1\" name=\"Gen%2\">").arg(newUuid()).arg(nProject);
+            QString strXml = QStringLiteral("<kalmoro><subproject id=\"0\" uuid=\"%1\" name=\"Gen%2\">")
+                                 .arg(newUuid())
+                                 .arg(nProject);
             int nOpen = 0;
             for (int nElement = 0; nElement < 12; ++nElement) {
                 switch (generator() % 6) {
                 case 0:
-                    strXml += QStringLiteral("<subproject id=\"%1\" uuid=\"%2\" name=\"S\">").arg(nElement + 1).arg(newUuid());
+                    strXml += QStringLiteral("<subproject id=\"%1\" uuid=\"%2\" name=\"S\">")
+                                  .arg(nElement + 1)
+                                  .arg(newUuid());
                     ++nOpen;
                     break;
                 case 1:
@@ -437,22 +451,30 @@ public:
                     strXml += QStringLiteral("<link task_uuid=\"%1\"/>").arg(newUuid());
                     break;
                 default:
-                    strXml += QStringLiteral("<task\n id=\"%1\" name=\"T\" uuid=\"%2\"/>").arg(nElement + 1).arg(newUuid());
+                    strXml +=
+                        QStringLiteral("<task\n id=\"%1\" name=\"T\" uuid=\"%2\"/>").arg(nElement + 1).arg(newUuid());
                     break;
                 }
             }
-            strXml += QString(QStringLiteral("</subproject>")).repeated(nOpen) + QStringLiteral("</subproject></kalmoro>");
+            strXml +=
+                QString(QStringLiteral("</subproject>")).repeated(nOpen) + QStringLiteral("</subproject></kalmoro>");
             const CXmlDocument document = CXmlDocument::Create();
             InitDocumentXML(document);
             CPPUNIT_ASSERT(document.LoadXml(strXml));
             int nProjectId = -1;
             CPPUNIT_ASSERT(g_apiClient.SetProject(nClientId, nFolderId, -1, QString(), false, nProjectId, document));
             for (const QString& strUuid : uuids) {
-                const bool bTask = !document.SelectSingleNode(QStringLiteral("//task[ @uuid = '%1' ]").arg(strUuid)).IsNull();
-                const QString strPath = QStringLiteral("/api/v2/clients/%1/dms/projects/%2/folders/%3/parent/%4/documents")
-                                            .arg(nClientId).arg(nProjectId).arg(nDmsFolderId).arg(strUuid);
-                const std::optional<CRestHttpError> refused = Refusal(
-                    [&] { g_restClient.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}}); });
+                const bool bTask =
+                    !document.SelectSingleNode(QStringLiteral("//task[ @uuid = '%1' ]").arg(strUuid)).IsNull();
+                const QString strPath =
+                    QStringLiteral("/api/v2/clients/%1/dms/projects/%2/folders/%3/parent/%4/documents")
+                        .arg(nClientId)
+                        .arg(nProjectId)
+                        .arg(nDmsFolderId)
+                        .arg(strUuid);
+                const std::optional<CRestHttpError> refused = Refusal([&] {
+                    g_restClient.UploadXml(strPath, QStringLiteral("<note/>"), {{"name", "note.xml"}});
+                });
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strUuid.toStdString(), bTask ? 0 : 404, refused ? refused->m_status : 0);
             }
         }
