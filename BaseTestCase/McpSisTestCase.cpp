@@ -290,11 +290,13 @@ CMcpJson CMcpSisTestCase::Call(const char16_t* pszTool, const CMcpJson& argument
     SMcpRequest request;
     request.strName = QString::fromUtf16(pszTool);
     request.arguments = arguments;
-    CMcpHandOff::Send(request);
+    const bool bHandedOver = CMcpHandOff::Send(request);
     PumpMessages();
     m_strLetzterFehlerCode = request.strErrorCode;
     m_strLetzterFehler = request.strError;
     const std::string strDetail = Narrow(request.strName + QStringLiteral(": ") + request.strError);
+    CPPUNIT_ASSERT_MESSAGE(Narrow(request.strName + QStringLiteral(": keine Uebergabe an das Hauptfenster")),
+                           bHandedOver);
     if (bSuccess) {
         CPPUNIT_ASSERT_MESSAGE(strDetail, request.strError.isEmpty());
     } else {
