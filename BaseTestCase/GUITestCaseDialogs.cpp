@@ -41,9 +41,11 @@
 #include "dialogs/ViewFilterDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
+#include "foundation/XmlHelpers.h"
 #include "platform/ui/WindowMessage.h"
 #include "controls/MultiEditListCtrlExt.h"
 #include "views/BaseListCtrl.h"
+#include "server/ApiClient.h"
 #include "views/BaseWnd.h"
 
 #include <memory>
@@ -321,6 +323,13 @@ void CGUITestCase::OpenDialogDB()
                                            .toStdString(),
                                        dlg);
                 }
+    {
+        // The project's versions as the history dialog shows them, from the server.
+        const CXmlDocument history = CXmlDocument::Create();
+        InitDocumentXML(history, u"versions");
+        CPPUNIT_ASSERT(
+            g_apiClient.GetProjectHistory(m_pKalmoroDoc->m_nClientId, m_pKalmoroDoc->m_nProjectId, history));
+    }
     CPack* pMainPack = m_pKalmoroDoc->m_pBase->m_pMainPack;
     {
         CLinkStates states;
