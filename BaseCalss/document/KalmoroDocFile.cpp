@@ -276,6 +276,10 @@ void CKalmoroDoc::ResetToNewProject()
             layout.m_lstOpenItems.RemoveAll();
     }
     pMain->m_bPortfolio = 0;
+    // Category, status and customer name records of the pool the last project was made in.
+    pMain->m_nCategoryId = 0;
+    pMain->m_nStatusId = 0;
+    pMain->m_nCustomerId = 0;
     pMain->RenewUUID();
     pMain->m_timeStart = timeStart;
     pMain->m_timeFinish = timeStart + nNewProjectSeconds;

@@ -695,8 +695,15 @@ public:
         g_timeTestFixedStart = July2024(15);
         const int nSavedInstance = g_nInstance;
         g_nInstance = 3;
+        fx.Main()->m_nCategoryId = 4;
+        fx.Main()->m_nStatusId = 5;
+        fx.Main()->m_nCustomerId = 6;
         CPPUNIT_ASSERT(fx.Doc().OnNewDocument());
         CPack* pMain = fx.Main();
+        // The new project names no pool records of the last one.
+        CPPUNIT_ASSERT_EQUAL(0, pMain->m_nCategoryId);
+        CPPUNIT_ASSERT_EQUAL(0, pMain->m_nStatusId);
+        CPPUNIT_ASSERT_EQUAL(0, pMain->m_nCustomerId);
         CPPUNIT_ASSERT_EQUAL(qint64(0), qint64(pMain->GetTaskCount()));
         CPPUNIT_ASSERT_EQUAL(July2024(15), pMain->m_timeStart);
         CPPUNIT_ASSERT_EQUAL(July2024(15) + CKalmoroDoc::nNewProjectSeconds, pMain->m_timeFinish);
