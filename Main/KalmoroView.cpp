@@ -3,6 +3,7 @@
 #include "BaseCalss/document/ElementParams.h"
 
 #include "BaseCalss/capacity/ResourceInfos.h"
+#include "BaseCalss/capacity/StructureHelper.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
@@ -57,14 +58,13 @@ bool IsChartType(int nType)
     return nType == 0 || nType == 1 || nType == 2 || nType == 3 || nType == 16 || nType == 17;
 }
 
-// The lower chart's resource kind (a table view type) and structure per command.
+// The lower chart's resource kind (a table view type) per command.
 struct SChartChoice {
     unsigned nId;
     int nChartCtrl;
-    int nStructure;
 };
 constexpr SChartChoice s_chartChoices[] = {
-    {11175, 4, 0}, {11176, 5, 3}, {11177, 6, 6}, {11178, 7, 17}, {11179, 8, 20}, {11180, 9, 23},
+    {11175, 4}, {11176, 5}, {11177, 6}, {11178, 7}, {11179, 8}, {11180, 9},
 };
 // The file command the window's Ctrl+S runs.
 constexpr unsigned nIdFileSave = 57603;
@@ -506,9 +506,10 @@ void CKalmoroView::ChangeChart(unsigned nId)
         return;
     if (CControlConfig* pLower = m_pBase->GetControlConfig(true)) {
         for (const SChartChoice& choice : s_chartChoices) {
-            if (choice.nId == nId) {
+            int nStructure = 0;
+            if (choice.nId == nId && CStructureHelper::GetChartStructure(choice.nChartCtrl, nStructure)) {
                 pLower->m_typeChartCtrl = choice.nChartCtrl;
-                pLower->m_typeStructure = choice.nStructure;
+                pLower->m_typeStructure = nStructure;
             }
         }
     }
@@ -581,4 +582,9 @@ void CKalmoroView::PumpOneMessage()
 void CKalmoroView::SetFocus()
 {
     setFocus();
+}
+
+bool CKalmoroView::RunDocumentCommand(unsigned nId, bool bHandlerQuery)
+{
+    return m_pCommands && m_pCommands->RunForDocument(nId, bHandlerQuery);
 }

@@ -343,6 +343,7 @@ public:
     void Thaw() override;
     void PumpOneMessage() override;
     void SetFocus() override;
+    bool RunDocumentCommand(unsigned nId, bool bHandlerQuery) override;
 
     // Routing: the view's own map.
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;

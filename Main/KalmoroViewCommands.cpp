@@ -29,9 +29,16 @@ bool CKalmoroViewCommands::OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool 
     if (nCode == CN_COMMAND && !bProbe) {
         if (!CCmdTarget::OnCmdMsg(nId, nCode, pExtra, true))
             return false;
-        m_pDocument->OnCmdMsg(nId, nCode, false);
+        m_pDocument->PromptSaveChange();
     }
     return CCmdTarget::OnCmdMsg(nId, nCode, pExtra, bProbe);
+}
+
+bool CKalmoroViewCommands::RunForDocument(unsigned nId, bool bProbe)
+{
+    if (!m_pDocument || !m_pDocument->m_pBase)
+        return false;
+    return CCmdTarget::OnCmdMsg(nId, CN_COMMAND, nullptr, bProbe);
 }
 
 CBase* CKalmoroViewCommands::Base() const

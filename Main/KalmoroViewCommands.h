@@ -157,6 +157,9 @@ public:
     // A command about to run first lets the document take the properties panel's pending
     // changes, as every command routed to the document does.
     bool OnCmdMsg(unsigned nId, int nCode, void* pExtra, bool bProbe) override;
+    // A command the document routes itself (it has taken the panel's changes already): runs
+    // it by the map alone; with bProbe only whether the map has it.
+    bool RunForDocument(unsigned nId, bool bProbe);
 
     // The enable rules that more than one command shares (effective view type t).
     static bool IsChartView(int t) { return t == 0 || t == 1 || t == 2; }

@@ -186,6 +186,15 @@ void CStructureHelper::BuildTree(int nViewType, const QList<int>& lstKinds, int 
     m_mapTrees[nIndex].insert(nViewType, pRoot);
 }
 
+bool CStructureHelper::GetChartStructure(int nControlType, int& nStructure)
+{
+    static constexpr int nStructures[] = {0, 3, 6, 17, 20, 23};
+    if (nControlType < 4 || nControlType > 9)
+        return false;
+    nStructure = nStructures[nControlType - 4];
+    return true;
+}
+
 int CStructureHelper::GetViewResourceKind(int nViewType)
 {
     switch (nViewType) {

@@ -35,6 +35,10 @@ public:
     // The resource kind of a view type (4, 12 -> 0; 5 -> 1; 6 -> 2; 7 -> 3; 8, 13 -> 4;
     // 9 -> 5; else 6).
     static int GetViewResourceKind(int nViewType);
+    // The structure the resource chart below a view uses for the resources of a resource view
+    // type (4 -> 0, 5 -> 3, 6 -> 6, 7 -> 17, 8 -> 20, 9 -> 23); false, nStructure unchanged,
+    // for any other type.
+    static bool GetChartStructure(int nControlType, int& nStructure);
 
     static void SetStructureResources(QMap<int, QList<int>>& map, int nKey, const QList<int>& list);
     // The built-in structure's levels; false when the id has none.

@@ -55,4 +55,13 @@ public:
     virtual void PumpOneMessage() = 0;
     // Gives the keyboard focus to the view.
     virtual void SetFocus() = 0;
+    // Runs one of the document's own commands (their handlers reach the windows, so the view
+    // keeps them for the document); with bHandlerQuery it only says whether the command is
+    // the document's. False where the view keeps no such command.
+    virtual bool RunDocumentCommand(unsigned nId, bool bHandlerQuery)
+    {
+        Q_UNUSED(nId);
+        Q_UNUSED(bHandlerQuery);
+        return false;
+    }
 };

@@ -739,12 +739,16 @@ void CKalmoroDoc::OnCloseDocument()
     }
 }
 
+// The document's own commands run through its first view, which keeps them; any other code
+// than a command is none of the document's.
 bool CKalmoroDoc::OnCmdMsg(unsigned nId, int nCode, bool bHandlerQuery)
 {
     theLogger.Log(8000, u"CKalmoroDoc::OnCmdMsg %d %d", nId, nCode);
-    if (!bHandlerQuery && nCode == 0)
+    if (nCode != 0)
+        return false;
+    if (!bHandlerQuery)
         PromptSaveChange();
-    return false;
+    return m_pView && m_pView->RunDocumentCommand(nId, bHandlerQuery);
 }
 
 bool CKalmoroDoc::CheckNotesLength(QString& strText)

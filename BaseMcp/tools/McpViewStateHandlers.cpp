@@ -98,8 +98,6 @@ constexpr const char16_t* g_pszTooltipKeys[CSettings::nTooltipFields] = {
     u"consistencyConflict",
     u"dependencyConflict",
 };
-// The structure of the load chart per resource view type 4-9.
-constexpr int g_nChartStructures[] = {0, 3, 6, 17, 20, 23};
 
 const CMcpJson* Member(const CMcpJson& object, QStringView strKey)
 {
@@ -262,7 +260,7 @@ bool McpApplyAnalysisOptions(CKalmoroDoc& doc, SMcpRequest& request)
             return Fail(request, CMcpText::Format(nIdsChartUnknown, strChart));
         change.bChart = true;
         change.nChartCtrl = nChartView;
-        change.nChartStructure = g_nChartStructures[nChartView - 4];
+        CStructureHelper::GetChartStructure(nChartView, change.nChartStructure);
     }
 
     // 9. Cost curve.

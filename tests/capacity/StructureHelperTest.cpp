@@ -50,6 +50,7 @@ class CStructureHelperTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDisplayTypes);
     CPPUNIT_TEST(testMenu);
     CPPUNIT_TEST(testGroupingAllowed);
+    CPPUNIT_TEST(testChartStructure);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -72,6 +73,31 @@ public:
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_MESSAGE(c.pszName, helper.GetStructureTypes(c.nView, c.nStructure, -1) == c.levels);
         CPPUNIT_ASSERT(CStructureHelper::FormatStructureName({}).isEmpty());
+    }
+
+    // The resource chart's structure per resource view type; every other type has none. Over
+    // all types: a structure given is the view's own, of the one level of its resource kind.
+    void testChartStructure()
+    {
+        static const int nExpected[][2] = {{4, 0}, {5, 3}, {6, 6}, {7, 17}, {8, 20}, {9, 23}};
+        for (const auto& row : nExpected) {
+            int nStructure = -1;
+            CPPUNIT_ASSERT(CStructureHelper::GetChartStructure(row[0], nStructure));
+            CPPUNIT_ASSERT_EQUAL(row[1], nStructure);
+        }
+        const CStructureHelper& helper = CStructureHelper::Instance();
+        for (int nType = -3; nType <= 40; ++nType) {
+            int nStructure = -77;
+            const bool bKnown = CStructureHelper::GetChartStructure(nType, nStructure);
+            CPPUNIT_ASSERT_EQUAL(nType >= 4 && nType <= 9, bKnown);
+            if (!bKnown) {
+                CPPUNIT_ASSERT_EQUAL(-77, nStructure);
+                continue;
+            }
+            CPPUNIT_ASSERT(helper.GetViewStructures(nType).contains(nStructure));
+            CPPUNIT_ASSERT(helper.GetStructureTypes(nType, nStructure, -1) ==
+                           QList<int>{CStructureHelper::GetViewResourceKind(nType)});
+        }
     }
 
     void testFindStructure()
