@@ -62,6 +62,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testViewLayout);
     CPPUNIT_TEST(testLeistenNetz);
     CPPUNIT_TEST(testZusatzansicht);
+    CPPUNIT_TEST(testViewState);
     CPPUNIT_TEST(testFavorit);
     CPPUNIT_TEST(testFavoritNachOeffnen);
     CPPUNIT_TEST(testFavoritNachVerwalten);
@@ -92,18 +93,23 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testPortfolioWieProjekt);
     CPPUNIT_TEST(testBaumStufenweise);
     CPPUNIT_TEST(testKonflikte);
+    CPPUNIT_TEST(testGliederung);
+    CPPUNIT_TEST(testGliederungZeile);
+    CPPUNIT_TEST(testAnsichtSpalten);
     CPPUNIT_TEST(testAnsichtSpalteInhalt);
     CPPUNIT_TEST(testAnsichtSpaltenReihenfolge);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
     CPPUNIT_TEST(testSchichtkalender);
     CPPUNIT_TEST(testFortschrittNachfuehrung);
+    CPPUNIT_TEST(testZusatzansichtRibbon);
     CPPUNIT_TEST(testZusatzansichtWechsel);
     CPPUNIT_TEST(testSisXmlExport);
     CPPUNIT_TEST(testWarnungOhneKasten);
     CPPUNIT_TEST(testVorgangsfelder);
     CPPUNIT_TEST(testVorgangsfilter);
     CPPUNIT_TEST(testVorgangsfilterOhneSchritt);
+    CPPUNIT_TEST(testDiagrammGruppenzeile);
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
     CPPUNIT_TEST(testAufnahmemodusWerkzeug);
@@ -215,6 +221,14 @@ public:
     void testGruppierungKombination();
     void testGruppierungOptionsliste();
     void testGruppierungMerkmalOhneProjekt();
+    // The view tests on the user's commands (McpTestCaseAnsichtZustand.cpp).
+    void testViewState();
+    void testZusatzansichtRibbon();
+    void testDiagrammGruppenzeile();
+    // The outline, row and column tests (McpTestCaseGliederung.cpp).
+    void testGliederung();
+    void testGliederungZeile();
+    void testAnsichtSpalten();
     // The portfolio tests (McpTestCasePortfolio.cpp).
     void testPortfolio();
     void testBaumStufenweise();
@@ -295,6 +309,13 @@ extern const int g_nVertragToolsCount;
 // The known argument names of the published input schemas.
 extern const char16_t* const g_pszVertragArgumente[];
 extern const int g_nVertragArgumenteCount;
+
+// The entry of a view-columns answer's "columns" whose "name" is the text (exact,
+// case-sensitive); null when there is none.
+const CMcpJson* McpFindSpalte(const CMcpJson& answer, QStringView strName);
+// Asserts that two view-columns answers agree in view, number of columns, and each column's
+// name and visibility.
+void McpVergleicheSpalten(const CMcpJson& links, const CMcpJson& rechts);
 
 // Loads the reference pool of the test data (TC/Work/Kalmoro300.xml) into the application's
 // pool, or fails the test.
