@@ -327,7 +327,9 @@ bool CVelmoraxPropertySheet::OnInitDialog()
     if (GetPageCount() > 0 && !Activate(nFirst, 1))
         Activate(nFirst, -1);
     UpdateWizardButtons();
-    if (g_bTestModeSheets)
+    // Only a sheet of its own closes itself: a sheet embedded in a window (the properties
+    // panel's) stays, and leaves the countdown to the sheets that do.
+    if (g_bTestModeSheets && !m_bEmbedded)
         m_timers.SetTimer(kTestModeTimerId, unsigned(std::max(0, g_nTestModeSheetDelayMs)));
     return true;
 }

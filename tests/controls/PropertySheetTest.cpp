@@ -5,7 +5,10 @@
 #include "foundation/MessageBox.h"
 #include "foundation/UnattendedMode.h"
 
+#include <QDialog>
 #include <QRandomGenerator>
+#include <QEventLoop>
+#include <QTimer>
 #include <QStringList>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -80,6 +83,7 @@ class CPropertySheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CPropertySheetTest);
     CPPUNIT_TEST(testWizardRunsUnattendedToFinish);
     CPPUNIT_TEST(testUnattendedWizardThatCannotAdvanceEnds);
+    CPPUNIT_TEST(testEmbeddedSheetStaysInUnattendedMode);
     CPPUNIT_TEST(testWizardPageProtocol);
     CPPUNIT_TEST(testSheetApplyOkCancel);
     CPPUNIT_TEST(testRandomStepsAgainstPlainModel);
@@ -157,6 +161,33 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, -1, g_nTestModeSheetOk);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, std::string(c.pszLog), log.join(u',').toStdString());
         }
+    }
+
+    // The unattended mode closes stand-alone sheets only: a sheet embedded in a window keeps
+    // showing and leaves the sheet countdown alone.
+    void testEmbeddedSheetStaysInUnattendedMode()
+    {
+        g_bTestModeSheets = true;
+        g_nTestModeSheetOk = 1;
+        g_nTestModeSheetDelayMs = 1;
+        QStringList log;
+        CLogPage page(1, log);
+        QDialog parent;
+        CVelmoraxPropertySheet embedded(&parent, true);
+        embedded.AddPage(&page);
+        CPPUNIT_ASSERT(embedded.Create());
+        parent.show();
+        CPPUNIT_ASSERT(!embedded.IsTimerActive(CVelmoraxPropertySheet::kTestModeTimerId));
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        CPPUNIT_ASSERT(embedded.isVisible());
+        CPPUNIT_ASSERT_EQUAL(1, g_nTestModeSheetOk);
+        CVelmoraxPropertySheet alone(0);
+        CLogPage other(2, log);
+        alone.AddPage(&other);
+        CPPUNIT_ASSERT(alone.Create());
+        CPPUNIT_ASSERT(alone.IsTimerActive(CVelmoraxPropertySheet::kTestModeTimerId));
     }
 
     void testWizardPageProtocol()
