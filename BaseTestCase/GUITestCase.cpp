@@ -23,6 +23,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <functional>
+
 namespace
 {
 constexpr unsigned nMsgChangeControl = 1025;    // WM_USER + 1

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace
 {
 QString Line(const char* pszCaption, int nId, int nAir)
