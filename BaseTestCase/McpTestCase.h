@@ -109,6 +109,9 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testVorgangsfelder);
     CPPUNIT_TEST(testVorgangsfilter);
     CPPUNIT_TEST(testVorgangsfilterOhneSchritt);
+    CPPUNIT_TEST(testFilterlisteNachUndo);
+    CPPUNIT_TEST(testAnlegenBleibtTrotzFilter);
+    CPPUNIT_TEST(testFremdeUuidsNachDateiwechsel);
     CPPUNIT_TEST(testDiagrammGruppenzeile);
     CPPUNIT_TEST(testZeitgeberKasten);
     CPPUNIT_TEST(testAufnahmemodus);
@@ -249,6 +252,11 @@ public:
     void testPortfolioWieProjekt();
     // The conflict report (McpTestCaseKonflikte.cpp).
     void testKonflikte();
+    // The view filters' lists of elements kept visible and the open packs across a file
+    // switch (McpTestCaseFilterliste.cpp).
+    void testFilterlisteNachUndo();
+    void testAnlegenBleibtTrotzFilter();
+    void testFremdeUuidsNachDateiwechsel();
     // The assignment tests (McpTestCaseBesetzen.cpp) and their crane project: a new project on
     // a private copy of the reference pool (its path in *pstrPool) with one tower crane and
     // three tasks using it at once, built through tools only. Result: the machine id.

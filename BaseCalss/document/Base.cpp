@@ -98,6 +98,9 @@ void CBase::ForgetTreePointers()
 {
     ClearEditPointers();
     m_pSelectShapes->RemoveAll();
+    for (CResourceFilter* pFilter : {m_pFilterTask, m_pFilterResource, m_pFilterFavorit, m_pFilterAdd})
+        if (pFilter)
+            pFilter->m_listShapes.RemoveAll();
     m_pResourceNode = nullptr;
     m_pResourceInfo = nullptr;
     m_pFavorit = nullptr;

@@ -126,9 +126,10 @@ public:
     qint64 GetSelectedTimeFinish() const { return m_nInteractionWord[2]; }
     int GetInsertPosition() const { return m_nInteractionInt[3]; }
     void ClearEditPointers();
-    // Drops every pointer into the shape tree: the edit pointers, the selection, the resource
-    // node and row, the favourite, and the document's own capacity data (its rows name the
-    // tree's packs and tasks; a view that shows them builds them anew).
+    // Drops every pointer into the shape tree: the edit pointers, the selection, the four view
+    // filters' lists of elements kept visible, the resource node and row, the favourite, and
+    // the document's own capacity data (its rows name the tree's packs and tasks; a view that
+    // shows them builds them anew).
     void ForgetTreePointers();
 
 private:

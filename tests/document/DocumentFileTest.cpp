@@ -5,6 +5,7 @@
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/files/LockExt.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LockFiles.h"
@@ -698,7 +699,16 @@ public:
         fx.Main()->m_nCategoryId = 4;
         fx.Main()->m_nStatusId = 5;
         fx.Main()->m_nCustomerId = 6;
+        // The view filters' lists of elements kept visible name shapes of the old tree.
+        CBase& base = *fx.Doc().m_pBase;
+        const CResourceFilter* const pFilters[] = {base.m_pFilterTask, base.m_pFilterResource, base.m_pFilterFavorit, base.m_pFilterAdd};
+        for (CResourceFilter* pFilter : {base.m_pFilterTask, base.m_pFilterResource, base.m_pFilterFavorit, base.m_pFilterAdd}) {
+            CPPUNIT_ASSERT(pFilter);
+            pFilter->m_listShapes.AddTail(fx.Main()->m_tasks.GetHead());
+        }
         CPPUNIT_ASSERT(fx.Doc().OnNewDocument());
+        for (const CResourceFilter* pFilter : pFilters)
+            CPPUNIT_ASSERT(pFilter->m_listShapes.IsEmpty());
         CPack* pMain = fx.Main();
         // The new project names no pool records of the last one.
         CPPUNIT_ASSERT_EQUAL(0, pMain->m_nCategoryId);
