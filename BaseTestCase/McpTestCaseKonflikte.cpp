@@ -2,6 +2,7 @@
 // task stands in which of the six sections and when it leaves one, and the category filter.
 #include "BaseMcp/McpError.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/McpTestHelper.h"
 #include "BaseTestCase/SelfTestData.h"
 
@@ -35,11 +36,6 @@ QString Q(const CMcpJson& value)
 
 } // namespace
 
-namespace
-{
-
-// The section of the key: its line and the indented lines below it; empty when the key does
-// not start a line after the first.
 QString KonfliktAbschnitt(const QString& strReport, const QString& strKey)
 {
     const qsizetype nPos = strReport.indexOf(QLatin1Char('\n') + strKey + QLatin1Char(':'));
@@ -54,6 +50,9 @@ QString KonfliktAbschnitt(const QString& strReport, const QString& strKey)
     }
     return strReport.mid(nBeginn);
 }
+
+namespace
+{
 
 bool Listet(const QString& strReport, const char* pszKey, const char* pszName)
 {

@@ -32,6 +32,10 @@ struct SWieProjektBestand
 // first ", KEY: ID" is followed by a comma or a blank. A counting line without "value: "
 // fails the test.
 double SumWert(const QString& strReport, const QString& strKey, int nId);
+// The section of the key in a report text: from the key behind a line feed ("\nKEY:") up to
+// and with the line feed before the first following line that does not begin with a blank, or
+// to the end; empty when the key does not start a line after the first.
+QString KonfliktAbschnitt(const QString& strReport, const QString& strKey);
 // The first line (split at line feeds, a carriage return kept) that contains the part;
 // empty when none does.
 QString FindLineContaining(const QString& strText, const QString& strPart);
