@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/CalendarEdits.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/calendar/WorkingTimePoints.h"
 #include "BaseCalss/pool/ResourceReference.h"
 
 #include "foundation/CivilTime.h"
@@ -750,47 +751,15 @@ void CCalendar::GetQuantitys(const CPeriods* pDisabled, const CPeriods* pSecond,
         if (!curve.IsEmpty())
             tFrom = curve.GetLast()->m_nTime;
     }
-    const CPeriod* q = pDisabled ? pDisabled->m_pHead : nullptr;
-    qint64 x = tFrom;
-    // Position of the first cache period finishing after x, for an x that never goes back:
-    // a step or a few along the index's arrays from the last one, a search after a long
-    // disabled stretch; the count at the end.
-    const int nCount = Index().GetCount();
-    int i = Index().FirstFinishingAfter(x);
-    if (i < 0)
-        return;
-    const auto nextAfter = [&]() {
-        for (int nSteps = 0; i < nCount && Index().Finish(i) <= x; ++nSteps) {
-            if (nSteps == 8) {
-                const int j = Index().FirstFinishingAfter(x);
-                return j < 0 ? nCount : j;
-            }
-            ++i;
-        }
-        return i;
-    };
-    // The two builds above cover [tFrom, tTo); the walk does not grow the cache.
-    for (; i < nCount; i = nextAfter()) {
-        const qint64 tFinish = Index().Finish(i);
-        x = qMax(x, Index().Start(i));
-        if (x >= tTo)
-            return;
-        while (q && q->m_tFinish <= x)
-            q = q->m_pNext;
-        if (q && q->m_tStart <= x) {
-            x = q->m_tFinish;
-            continue;
-        }
-        const qint64 e = q && q->m_tStart < tFinish ? q->m_tStart : tFinish;
-        CResourceQuantity* pLast = curve.GetLast();
-        if (pLast && pLast->m_nTime >= x)
-            pLast->m_dValue += dRate;
-        else
-            curve.AddTail(x, dRate);
-        if (curve.GetLast()->m_nTime < qMin(tTo, e))
-            curve.AddTail(qMin(tTo, e), 0);
-        x = e;
-    }
+    // The end of the linked curve; the two builds above cover [tFrom, tTo).
+    struct SEnd {
+        CResourceQuantitys& curve;
+        bool HasLast() const { return curve.GetLast() != nullptr; }
+        qint64 LastTime() const { return curve.GetLast()->m_nTime; }
+        void RaiseLast(double dAdd) { curve.GetLast()->m_dValue += dAdd; }
+        void Append(qint64 t, double dValue) { curve.AddTail(t, dValue); }
+    } end{curve};
+    AppendWorkingTime(Index(), pDisabled, end, tFrom, tTo, dRate);
 }
 
 const CCalendar* CCalendar::GetCycleCalendar(const QString& strId) const

@@ -9,6 +9,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/TaskSpreadPoints.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
@@ -112,10 +113,9 @@ CLevelQuantitys::SDemandKey CLevelQuantitys::GetSpreadKey(CTask* pTask)
     return key;
 }
 
-std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
+std::shared_ptr<CLevelQuantitys::SCurve> CLevelQuantitys::NewCurve(size_t nPoints)
 {
     // A curve that is let go returns to the pool with its storage, for the next one.
-    const size_t nPoints = size_t(demand.GetCount());
     std::vector<std::unique_ptr<SCurve>>& pool = nPoints < nLongCurve ? m_pCurvePool->shorts : m_pCurvePool->longs;
     SCurve* pFree = nullptr;
     if (!pool.empty()) {
@@ -141,6 +141,12 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const 
     // Some room to spare: the next curve of this storage may be a little longer.
     if (pCurve->points.capacity() < nPoints)
         pCurve->points.reserve(nPoints < nLongCurve ? nPoints : nPoints + nPoints / 8);
+    return pCurve;
+}
+
+std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::MakeCurve(const CResourceQuantitys& demand)
+{
+    std::shared_ptr<SCurve> pCurve = NewCurve(size_t(demand.GetCount()));
     for (const CResourceQuantity* pPoint = demand.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
         pCurve->points.push_back({pPoint->m_nTime, pPoint->m_dValue});
     return pCurve;
@@ -153,8 +159,8 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
     const quint64 nWrite = m_nWrite;
     if (dSign > 0.0) {
         for (const SStep& point : curve.points) {
-            const double dDelta = point.dDelta - dPrevious;
-            dPrevious = point.dDelta;
+            const double dDelta = point.dValue - dPrevious;
+            dPrevious = point.dValue;
             SSum& sum = m_sums.Get(point.nTime);
             if (sum.nMark != nWrite) {
                 sum.nMark = nWrite;
@@ -166,8 +172,8 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
         return;
     }
     for (const SStep& point : curve.points) {
-        const double dDelta = point.dDelta - dPrevious;
-        dPrevious = point.dDelta;
+        const double dDelta = point.dValue - dPrevious;
+        dPrevious = point.dValue;
         SSum& sum = m_sums.Get(point.nTime);
         if (sum.nMark != nWrite) {
             sum.nMark = nWrite;
@@ -242,10 +248,18 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(C
         m_filterMemberCurves[pFilter].push_back(who);
     SMemberCurve& entry = itEntry->second;
     if (!entry.pCurve || !(entry.key == key)) {
-        m_scratch.RemoveAll();
-        pMember->GetSpreadQuantitys(m_scratch, pFilter, dWeight);
         entry.key = key;
-        entry.pCurve = MakeCurve(m_scratch);
+        // Built as points straight away where that gives the same points, likely about as
+        // many as the last time.
+        std::shared_ptr<SCurve> pCurve = NewCurve(entry.pCurve ? entry.pCurve->points.size() : 0);
+        entry.pCurve.reset();
+        if (!s_bSpreadsAsCurves && GetTaskSpreadPoints(*pMember, pCurve->points, pFilter, dWeight)) {
+            entry.pCurve = std::move(pCurve);
+        } else {
+            m_scratch.RemoveAll();
+            pMember->GetSpreadQuantitys(m_scratch, pFilter, dWeight);
+            entry.pCurve = MakeCurve(m_scratch);
+        }
     }
     return entry.pCurve;
 }
@@ -856,10 +870,10 @@ void CLevelQuantitys::SubtractPoints(const std::vector<SStep>& points)
     for (; p; p = p->m_pNext) {
         while (i < nLast && points[i + 1].nTime <= p->m_nTime)
             ++i;
-        if (i == nLast && points[i].dDelta == 0.0)
+        if (i == nLast && points[i].dValue == 0.0)
             break;
         m_lowered.emplace_back(p, p->m_dValue);
-        p->m_dValue -= points[i].dDelta;
+        p->m_dValue -= points[i].dValue;
     }
 }
 

@@ -5,6 +5,7 @@
 // weight (0.1 for the resources not being levelled, 1.0 for the levelled ones), so the
 // curve is a weighted rate, not a head count. Lives for one levelling cycle.
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/calendar/WorkingTimePoints.h"
 #include "BaseCalss/capacity/TimeMap.h"
 #include "BaseCalss/capacity/TimeSums.h"
 #include "BaseCalss/model/TaskMoveClasses.h"
@@ -82,6 +83,10 @@ public:
     // The sums kept in an ordered map from the next ClearCache on, as when their times do
     // not fit a flat grid (tests compare the two).
     void SetPlainSums(bool bPlain) { m_sums.SetPlainAlways(bPlain); }
+    // Spread demands built as linked curves (CTask::GetSpreadQuantitys) instead of points
+    // (GetTaskSpreadPoints) where both serve, in every load from now on (tests
+    // compare the two).
+    static void SetSpreadsAsCurves(bool bCurves) { s_bSpreadsAsCurves = bCurves; }
     // Forgets the contributions made with the filter (its selection is about to change).
     void ForgetFilter(const CResourceFilter* pFilter);
 
@@ -172,10 +177,8 @@ public:
     static bool HasSelectedAssignment(const CTask* pTask, const CResourceFilter* pFilter);
 
 private:
-    struct SStep {
-        qint64 nTime = 0;
-        double dDelta = 0.0;
-    };
+    // A demand's point (its value; the step is the difference to the point before).
+    using SStep = SQuantityPoint;
     // What a demand depends on besides the calendars and assignments.
     struct SDemandKey {
         qint64 arrTimes[3] = {};
@@ -213,6 +216,7 @@ private:
     template <class GetCurve> void Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve);
     void AddSteps(const SCurve& curve, double dSign);
     void SubtractPoints(const std::vector<SStep>& points);
+    std::shared_ptr<SCurve> NewCurve(size_t nPoints);
     std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
     // Curves let go, kept with their storage for the next ones (shared with the curves'
     // deleters, which may outlive this object's maps).
@@ -227,6 +231,7 @@ private:
     std::shared_ptr<CCurvePool> m_pCurvePool = std::make_shared<CCurvePool>();
     // A demand curve made and copied into a contribution's curve, kept for its storage.
     CResourceQuantitys m_scratch;
+    static inline bool s_bSpreadsAsCurves = false;
     // A chain member's spread demand for a filter and weight with the key it was made for:
     // every task of the chain adds the same curve, so it is made once per change of its key.
     struct SMemberCurve {

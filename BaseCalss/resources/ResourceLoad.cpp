@@ -7,13 +7,16 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/resources/ResourceLoadSelection.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/calendar/WorkingTimePoints.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceWorkTime.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/NumberText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -286,7 +289,167 @@ void AddMachineDemand(const CResource& resource, CResourceQuantitys& curve, cons
     MergeCurve(curve, work);
 }
 
+// The demand as points in a vector (AddResourceDemandPoints): the same operations as the
+// linked curve's builders and merge above, on the points of one vector.
+
+// Whether merging the points into empty ones gives them back unchanged (MergesAsItIs).
+bool PointsMergeAsTheyAre(const std::vector<SQuantityPoint>& points)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        if ((i > 0 && points[i].nTime <= points[i - 1].nTime) || points[i].nTime == LLONG_MAX ||
+            (points[i].dValue == 0.0 && std::signbit(points[i].dValue)))
+            return false;
+    }
+    return true;
+}
+
+// MergeCurve: own merged into the points from their first point at or after own's first,
+// as CResourceQuantitys::Add with factor 1 does.
+void MergePoints(std::vector<SQuantityPoint>& points, const std::vector<SQuantityPoint>& own)
+{
+    if (own.empty())
+        return;
+    const qint64 tFrom = own.front().nTime;
+    if (tFrom == LLONG_MAX)
+        return;
+    size_t p = size_t(std::lower_bound(points.begin(), points.end(), tFrom,
+                                       [](const SQuantityPoint& point, qint64 t) { return point.nTime < t; }) -
+                      points.begin());
+    double dOwn = 0.0;
+    if (p < points.size())
+        dOwn = p > 0 ? points[p - 1].dValue : 0.0;
+    else if (!points.empty())
+        dOwn = points.back().dValue;
+    size_t r = 0;
+    SQuantityPoint other = own[0];
+    bool bClosed = false;
+    // Steps r on; the end of time closes the range with 0 and ends it.
+    const auto advance = [&]() {
+        if (bClosed || r + 1 >= own.size())
+            return false;
+        ++r;
+        bClosed = own[r].nTime == LLONG_MAX;
+        other = bClosed ? SQuantityPoint{LLONG_MAX, 0.0} : own[r];
+        return true;
+    };
+    double dOther = 0.0;
+    while (p < points.size()) {
+        SQuantityPoint& point = points[p];
+        if (point.nTime < other.nTime) {
+            dOwn = point.dValue;
+            point.dValue += dOther;
+            ++p;
+        } else if (point.nTime == other.nTime) {
+            dOther = other.dValue;
+            dOwn = point.dValue;
+            point.dValue = dOwn + dOther;
+            if (!advance())
+                return;
+            ++p;
+        } else {
+            points.insert(points.begin() + std::ptrdiff_t(p), SQuantityPoint{other.nTime, dOwn + other.dValue});
+            ++p;
+            dOther = other.dValue;
+            if (!advance())
+                return;
+        }
+    }
+    for (;;) {
+        if (points.empty() || other.nTime > points.back().nTime)
+            points.push_back({other.nTime, dOwn + other.dValue});
+        if (!advance())
+            return;
+    }
+}
+
+// BuildAssignmentCurve for an assignment without time sheets or substitution, on its own
+// calendar (pCalendar) with its disabled periods.
+void BuildAssignmentPoints(const STaskFrame& frame, CCalendar* pCalendar, const CResourceVirtual& virt, qint64 nWork,
+                           double dRate, std::vector<SQuantityPoint>& own)
+{
+    const CPeriods* pExclusions = &virt.GetCalendarDisables();
+    const qint64 tBegin = WorkNext(pCalendar, pExclusions, frame.tStart);
+    const qint64 tEnd = frame.bEndAtFinish
+                            ? WorkPrevious(pCalendar, pExclusions, frame.tFinish)
+                            : WorkFinish(pCalendar, pExclusions, nWork, tBegin, frame.nStep, typeTimeAlignRight);
+    const qint64 tFrom = qMax(tBegin, frame.tStart);
+    const qint64 tTo = qMin(tEnd, frame.tFinish);
+    if (tFrom < tTo)
+        GetWorkingTimePoints(*pCalendar, pExclusions, own, tFrom, tTo, dRate);
+}
+
 } // namespace
+
+CResourceDemandPoints::CResourceDemandPoints(const CResource& resource, CResourceReference* pReference,
+                                             int nCalendarId, int bPrimary, qint64 nStep,
+                                             const CResourceLoadSelection& selection)
+    : m_pReference(pReference), m_nCalendarId(nCalendarId), m_bPrimary(bPrimary), m_nStep(nStep)
+{
+    // No machine demand: AddMachineDemand adds nothing.
+    const int nLevel = selection.GetMachineLevel();
+    if (nLevel == typeResourceMachineRole || nLevel == typeResourceMachine) {
+        int nMachineType = nLevel;
+        while (nMachineType > typeResourceMachineRole && resource.m_arrVirtuals[nMachineType].IsEmpty())
+            --nMachineType;
+        for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nMachineType]) {
+            if (selection.Passes(nMachineType, pVirtual->GetId()))
+                return;
+        }
+    }
+    m_bServed = true;
+    const int nType = FirstPersonnelType(resource, selection.GetLabourLevel());
+    if (nType < 0 || !IsPersonnelSelected(selection, nType))
+        return;
+    m_nType = nType;
+    // Teams and employees on calendars of their own, without time sheets or substitution.
+    for (const CResourceVirtual* pVirtual : resource.m_arrVirtuals[nType]) {
+        if (!selection.Passes(nType, pVirtual->GetId()))
+            continue;
+        CCalendar* pCalendar = CResource::GetVirtualCalendar(pReference, nCalendarId, bPrimary, nType, pVirtual->GetId());
+        if (nType == typeResourceEmployeeRole || IsFullyBooked(*pVirtual) || pVirtual->HasTimeSheets() ||
+            (nType == typeResourceEmployee && pVirtual->IsSubstitute()) || !pCalendar) {
+            m_bServed = false;
+            m_assignments.clear();
+            return;
+        }
+        m_assignments.push_back(
+            {pVirtual, pCalendar, RoundUpToStep(AssignmentWork(*pVirtual, nType), nStep)});
+    }
+}
+
+void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tStart, qint64 tFinish, double dFactor,
+                                int bCost, int bEndAtFinish) const
+{
+    // AddPersonnelDemand over the assignments found at construction, in their order.
+    const STaskFrame frame{m_pReference, m_nCalendarId, m_bPrimary, tStart, tFinish, m_nStep, bEndAtFinish};
+    thread_local std::vector<SQuantityPoint> own;
+    for (const SAssignment& assignment : m_assignments) {
+        const CResourceVirtual* pVirtual = assignment.pVirtual;
+        double dRate = 0.0;
+        if (m_nType == typeResourceTeam) {
+            dRate = dFactor * pVirtual->GetProductivity() * pVirtual->GetUtilization();
+        } else {
+            dRate = dFactor * pVirtual->GetUtilization() + dFactor * pVirtual->GetUtilizationAdd();
+            if (!bCost)
+                dRate *= pVirtual->GetEfficiency();
+        }
+        own.clear();
+        if (points.empty()) {
+            BuildAssignmentPoints(frame, assignment.pCalendar, *pVirtual, assignment.nWork, dRate, points);
+            if (PointsMergeAsTheyAre(points))
+                continue;
+            // Copied as AddTail takes them (a time before the last is left out).
+            for (const SQuantityPoint& point : points) {
+                if (own.empty() || point.nTime >= own.back().nTime)
+                    own.push_back(point);
+            }
+            points.clear();
+        } else {
+            BuildAssignmentPoints(frame, assignment.pCalendar, *pVirtual, assignment.nWork, dRate, own);
+        }
+        MergePoints(points, own);
+    }
+}
 
 void CResource::GetQuantitys(CResourceQuantitys& curve, CResourceReference* pReference, int nCalendarId, int bPrimary,
                              qint64 tStart, qint64 tFinish, qint64 nStep, double dFactor, int bCost,

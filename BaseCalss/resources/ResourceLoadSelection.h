@@ -2,7 +2,12 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
+class CCalendar;
 class CResource;
+class CResourceVirtual;
+struct SQuantityPoint;
 class CResourceFilter;
 class CResourceQuantitys;
 class CResourceReference;
@@ -44,3 +49,33 @@ void AddResourceDemand(const CResource& resource, CResourceQuantitys& curve, CRe
 // False when AddResourceDemand adds nothing under the selection, whatever the times: the
 // personnel and machine lists it reads hold no assignment that the selection lets pass.
 bool MayAddResourceDemand(const CResource& resource, const CResourceLoadSelection& selection);
+
+// AddResourceDemand into points in time order instead of a linked curve, for one record and
+// selection over many spans: the same points with the same values, bit for bit. Serves a
+// record without machine demand whose personnel demand is that of teams or employees on
+// calendars of their own, none with time sheets or substituting (IsServed).
+class CResourceDemandPoints
+{
+public:
+    CResourceDemandPoints(const CResource& resource, CResourceReference* pReference, int nCalendarId, int bPrimary,
+                          qint64 nStep, const CResourceLoadSelection& selection);
+    bool IsServed() const { return m_bServed; }
+    // AddResourceDemand(resource, curve, ..., tStart, tFinish, nStep, dFactor, bCost,
+    // selection, bEndAtFinish) with the points as the curve.
+    void Add(std::vector<SQuantityPoint>& points, qint64 tStart, qint64 tFinish, double dFactor, int bCost,
+             int bEndAtFinish) const;
+
+private:
+    struct SAssignment {
+        const CResourceVirtual* pVirtual;
+        CCalendar* pCalendar;
+        qint64 nWork; // working seconds of its volume, rounded up to the step
+    };
+    CResourceReference* m_pReference;
+    int m_nCalendarId;
+    int m_bPrimary;
+    qint64 m_nStep;
+    bool m_bServed = false;
+    int m_nType = -1; // the personnel kind the demand comes from (-1 none)
+    std::vector<SAssignment> m_assignments;
+};

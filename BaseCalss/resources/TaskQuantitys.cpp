@@ -7,6 +7,7 @@
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/resources/ResourceLoadSelection.h"
+#include "BaseCalss/resources/TaskSpreadPoints.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
@@ -169,14 +170,14 @@ void CTask::GetParentSharedQuantitys(CResourceQuantitys& curve, const CResourceF
     }
 }
 
-void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceFilter* pFilter, double dFactor)
+namespace
 {
-    if (m_timeStart == m_timeFinish)
-        return;
-    // Spares the calendar work of the windows below when none of it could add anything.
-    if (!MayAddResourceDemand(m_resource, CResourceLoadSelection(pFilter, GetReference())))
-        return;
-    const SChainSums sums = SumChain(this);
+// The demand of the task spread over its float window, each piece added by addDemand(from,
+// to, rate, end at finish): the base curve, then the chunks toward the early end, then those
+// toward the late end.
+template <class AddDemand> void SpreadDemand(CTask& task, double dFactor, AddDemand addDemand)
+{
+    const SChainSums sums = SumChain(&task);
     double dBefore = 0.0;
     double dAfter = 0.0;
     if (sums.dVolumeBefore != 0.0 || sums.dVolumeAfter != 0.0) {
@@ -193,22 +194,15 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
         dStart = dBefore * (dFactor / 2.0) / (dAfter + dBefore);
     }
 
-    CResourceReference* pReference = GetReference();
-    const int nCalendarId = GetCalendarId(true);
-    const qint64 nStep = GetStepTime();
-    const qint64 tEarliest = m_timeEarliestStart;
-    const qint64 tLatest = m_timeLatestFinish;
-    auto addDemand = [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
-        m_resource.GetQuantitys(curve, pReference, nCalendarId, m_bPrimaryCalendar, tFrom, tTo, nStep, dRate, 1,
-                                pFilter, bEndAtFinish);
-    };
+    const qint64 tEarliest = task.m_timeEarliestStart;
+    const qint64 tLatest = task.m_timeLatestFinish;
 
     // The base curve spreads the demand evenly over the whole window: every assignment works
     // to the window's end at the lowered rate, so the spread holds the task's work.
     if ((dEnd == 0.0) == (dStart == 0.0)) {
-        const qint64 nWindow = GetWorkDuration(tEarliest, tLatest);
+        const qint64 nWindow = task.GetWorkDuration(tEarliest, tLatest);
         if (nWindow > 0) {
-            double dRate = double(GetDuration()) * dFactor / double(nWindow);
+            double dRate = double(task.GetDuration()) * dFactor / double(nWindow);
             if (dEnd != 0.0)
                 dRate /= 2.0;
             addDemand(tEarliest, tLatest, dRate, 1);
@@ -217,13 +211,13 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
 
     const qint64 tMiddle = tEarliest + (tLatest - tEarliest) / 2;
     // Work after the task in its chain pulls the demand to the early end of the window.
-    if (dEnd != 0.0 && HasSuccessorStartingBefore(this, tLatest)) {
+    if (dEnd != 0.0 && HasSuccessorStartingBefore(&task, tLatest)) {
         const int nChunks = ChunkCount(sums.dVolumeBefore, sums.dVolumeAfter);
         qint64 tChunk = tEarliest;
         for (int n = 0; n < nChunks && tChunk < tMiddle; ++n) {
-            const qint64 tChunkFinish = GetCalendarBalanceFinishTime2(tChunk, 1);
+            const qint64 tChunkFinish = task.GetCalendarBalanceFinishTime2(tChunk, 1);
             addDemand(tChunk, tChunkFinish, dEnd, 0);
-            const qint64 tNext = GetValidStartTime(tChunkFinish);
+            const qint64 tNext = task.GetValidStartTime(tChunkFinish);
             if (tNext <= tChunk)
                 break;
             tChunk = tNext;
@@ -231,17 +225,54 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
         }
     }
     // Work before it pushes the demand to the late end.
-    if (dStart != 0.0 && HasPredecessorFinishingAfter(this, tEarliest)) {
+    if (dStart != 0.0 && HasPredecessorFinishingAfter(&task, tEarliest)) {
         const int nChunks = ChunkCount(sums.dVolumeAfter, sums.dVolumeBefore);
         qint64 tChunk = tLatest;
         for (int n = 0; n < nChunks && tChunk > tMiddle; ++n) {
-            const qint64 tChunkStart = GetCalendarBalanceStartTime2(tChunk, 0);
+            const qint64 tChunkStart = task.GetCalendarBalanceStartTime2(tChunk, 0);
             addDemand(tChunkStart, tChunk, dStart, 0);
-            const qint64 tNext = GetValidFinishTime(tChunkStart);
+            const qint64 tNext = task.GetValidFinishTime(tChunkStart);
             if (tNext >= tChunk)
                 break;
             tChunk = tNext;
             dStart *= dChunkDecay;
         }
     }
+}
+} // namespace
+
+void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceFilter* pFilter, double dFactor)
+{
+    if (m_timeStart == m_timeFinish)
+        return;
+    // Spares the calendar work of the windows below when none of it could add anything.
+    if (!MayAddResourceDemand(m_resource, CResourceLoadSelection(pFilter, GetReference())))
+        return;
+    CResourceReference* pReference = GetReference();
+    const int nCalendarId = GetCalendarId(true);
+    const qint64 nStep = GetStepTime();
+    SpreadDemand(*this, dFactor, [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
+        m_resource.GetQuantitys(curve, pReference, nCalendarId, m_bPrimaryCalendar, tFrom, tTo, nStep, dRate, 1,
+                                pFilter, bEndAtFinish);
+    });
+}
+
+bool GetTaskSpreadPoints(CTask& task, std::vector<SQuantityPoint>& points, const CResourceFilter* pFilter,
+                         double dFactor)
+{
+    points.clear();
+    if (task.m_timeStart == task.m_timeFinish)
+        return true;
+    CResourceReference* pReference = task.GetReference();
+    const CResourceLoadSelection selection(pFilter, pReference);
+    if (!MayAddResourceDemand(task.m_resource, selection))
+        return true;
+    const CResourceDemandPoints demand(task.m_resource, pReference, task.GetCalendarId(true),
+                                       task.m_bPrimaryCalendar, task.GetStepTime(), selection);
+    if (!demand.IsServed())
+        return false;
+    SpreadDemand(task, dFactor, [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
+        demand.Add(points, tFrom, tTo, dRate, 1, bEndAtFinish);
+    });
+    return true;
 }

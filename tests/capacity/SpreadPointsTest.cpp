@@ -1,0 +1,246 @@
+// The spread demand of the levelling load built as points in a vector
+// (GetTaskSpreadPoints) against the linked curve (CTask::GetOptimizationQuantitys):
+// over generated tasks (employees and teams on their own calendars, part and added
+// utilisation, disabled periods, two assignments, float windows with path weights leaning
+// either way or neither, neighbours reaching into the window, no-delay chains) and filters,
+// the points must be the curve's, time for time and bit for bit; records the points do not
+// serve (roles, machines, time sheets, substitutes) say so. Levelling generated projects with
+// either build gives the same dates and the same load in every cycle.
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/capacity/LevelQuantitys.h"
+#include "BaseCalss/capacity/ResourcePrioritys.h"
+#include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
+#include "BaseCalss/resources/TaskSpreadPoints.h"
+#include "foundation/MessageBox.h"
+#include "tests/AssignmentFixture.h"
+#include "tests/ModelFixture.h"
+#include "tests/RecordingMessageBoxPresenter.h"
+
+#include <cppunit/extensions/HelperMacros.h>
+
+#include <bit>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+constexpr qint64 nHour = 3600;
+// Employees of the fixture pool (1201 on a calendar of its own) and its teams.
+const int arrEmployees[] = {1101, 1102, 1201, 1301, 1401, 1501};
+const int arrTeams[] = {11001, 11002, 11003};
+
+// What a generated task holds beyond employees: a team, a role, a machine, time sheets or a
+// substitute (the last four are not built as points when the filter takes them).
+enum EExtra { extraNone, extraTeam, extraRole, extraMachine, extraTimeSheet, extraSubstitute };
+
+std::vector<CTask*> Generate(CModelFixture& fx, std::mt19937& random, int nTasks)
+{
+    CPack* pRoot = fx.Root();
+    CPack* pPack = fx.AddPack(pRoot, 2);
+    std::vector<CTask*> tasks;
+    for (int n = 0; n < nTasks; ++n) {
+        const qint64 nDuration = qint64(2 + random() % 40) * nHour;
+        CTask* pTask = fx.AddTask(pPack, 10 + n, July2024(1 + int(random() % 20)) + 8 * nHour, nDuration);
+        const int nExtra = random() % 3 == 0 ? int(random() % 6) : extraNone;
+        if (nExtra != extraTeam || random() % 2 == 0) {
+            const int nFirst = arrEmployees[random() % 6];
+            CResourceVirtual* pVirtual =
+                AddTestAssignment(pTask, typeResourceEmployee, nFirst, nDuration, random() % 3 == 0 ? 0.5 : 1.0);
+            if (random() % 5 == 0)
+                pVirtual->SetUtilizationAdd(0.25);
+            if (random() % 6 == 0) {
+                const qint64 tFrom = July2024(2 + int(random() % 25)) + qint64(random() % 24) * nHour;
+                pVirtual->GetCalendarDisables().AddPeriod(tFrom, tFrom + qint64(1 + random() % 60) * nHour, 1);
+            }
+            if (nExtra == extraTimeSheet)
+                pVirtual->GetTimeSheets().AddPeriod(pTask->m_timeStart, pTask->m_timeStart + 2 * nHour, 1);
+            if (nExtra == extraSubstitute)
+                pVirtual->SetSubstitutionId(arrEmployees[(random() % 5 + 1 + size_t(nFirst % 7)) % 6]);
+            if (random() % 4 == 0) {
+                const int nSecond = arrEmployees[random() % 6];
+                if (nSecond != nFirst)
+                    AddTestAssignment(pTask, typeResourceEmployee, nSecond, nDuration / 2, 0.5);
+            }
+        }
+        if (nExtra == extraTeam)
+            AddTestAssignment(pTask, typeResourceTeam, arrTeams[random() % 3], nDuration);
+        if (nExtra == extraRole)
+            AddTestAssignment(pTask, typeResourceEmployeeRole, 11002, nDuration);
+        if (nExtra == extraMachine)
+            AddTestAssignment(pTask, typeResourceMachine, 1101, nDuration);
+        // The float window and the path weights: leaning early, late, both ways or not at all.
+        pTask->m_timeEarliestStart = pTask->m_timeStart - qint64(random() % 4) * 86400;
+        pTask->m_timeLatestFinish = pTask->m_timeFinish + qint64(random() % 40) * 86400 + qint64(random() % 9) * nHour;
+        const double arrWeights[] = {0.0, 0.0, 1.0, 3.5, 40.0, 1.0e7};
+        pTask->m_dVolumeBefore = arrWeights[random() % 6];
+        pTask->m_dVolumeAfter = arrWeights[random() % 6];
+        pTask->m_dDurationBefore = arrWeights[random() % 6];
+        pTask->m_dDurationAfter = arrWeights[random() % 6];
+        if (!tasks.empty() && random() % 2 == 0) {
+            CTask* pEarlier = tasks[tasks.size() - 1 - random() % std::min<size_t>(tasks.size(), 6)];
+            const bool bChain = random() % 5 == 0 && pEarlier == tasks.back() && !pEarlier->HasNoDelayLink();
+            fx.AddLink(pEarlier, pTask, bChain ? typeConnectSerial1FSW : typeConnectSerial0FS);
+        }
+        tasks.push_back(pTask);
+    }
+    return tasks;
+}
+
+// Whether the points are the curve's, time for time and bit for bit.
+bool SamePoints(const CResourceQuantitys& curve, const std::vector<SQuantityPoint>& points, std::string& strWhy)
+{
+    if (size_t(curve.GetCount()) != points.size()) {
+        strWhy = "count " + std::to_string(curve.GetCount()) + " / " + std::to_string(points.size());
+        return false;
+    }
+    size_t i = 0;
+    for (const CResourceQuantity* p = curve.GetFirst(); p; p = p->m_pNext, ++i) {
+        if (p->m_nTime != points[i].nTime ||
+            std::bit_cast<quint64>(p->m_dValue) != std::bit_cast<quint64>(points[i].dValue)) {
+            strWhy = "point " + std::to_string(i) + ": " + std::to_string(p->m_nTime) + " " +
+                     std::to_string(p->m_dValue) + " / " + std::to_string(points[i].nTime) + " " +
+                     std::to_string(points[i].dValue);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Per task id: start and finish after levelling; per cycle the task chosen and the load.
+using CLevelled = std::tuple<std::vector<std::tuple<qint64, qint64, qint64>>,
+                             std::vector<std::vector<std::tuple<qint64, quint64, int>>>>;
+
+CLevelled Level(unsigned nSeed, bool bCurves)
+{
+    CLevelQuantitys::SetSpreadsAsCurves(bCurves);
+    CModelFixture fx;
+    std::mt19937 random(nSeed);
+    CPack* pRoot = fx.Root();
+    pRoot->m_timeStart = July2024(1) + 8 * nHour;
+    pRoot->m_timeStatus = pRoot->m_timeStart;
+    pRoot->m_timeFinish = July2024(60) + 17 * nHour;
+    pRoot->m_bFixTime = 1;
+    std::vector<CTask*> tasks;
+    for (int n = 0; n < 40; ++n) {
+        const qint64 nDuration = qint64(4 + random() % 30) * nHour;
+        CTask* pTask = fx.AddTask(pRoot, 10 + n, pRoot->m_timeStart, nDuration);
+        CResourceVirtual* pVirtual = AddTestAssignment(pTask, typeResourceEmployee, arrEmployees[random() % 6],
+                                                       nDuration, random() % 4 == 0 ? 0.5 : 1.0);
+        if (random() % 7 == 0) {
+            const qint64 tFrom = July2024(3 + int(random() % 20)) + 8 * nHour;
+            pVirtual->GetCalendarDisables().AddPeriod(tFrom, tFrom + 86400, 1);
+        }
+        if (random() % 9 == 0)
+            AddTestAssignment(pTask, typeResourceTeam, arrTeams[random() % 3], nDuration);
+        if (random() % 11 == 0)
+            AddTestAssignment(pTask, typeResourceMachine, 1101, nDuration);
+        if (!tasks.empty() && random() % 4 != 0) {
+            CTask* pEarlier = tasks[tasks.size() - 1 - random() % std::min<size_t>(tasks.size(), 8)];
+            CSerial* pSerial = fx.AddLink(pEarlier, pTask, typeConnectSerial0FS);
+            pSerial->m_nTypeDelay = typeDelayCalendar;
+            pSerial->m_nDelayTime = qint64(random() % 3) * 8 * nHour;
+        }
+        tasks.push_back(pTask);
+    }
+    pRoot->UpdateTimeFromChildren();
+    CResourcePrioritys list;
+    for (const int nId : arrEmployees)
+        list.Add(typeResourceEmployee, nId);
+    CRecordingMessageBoxPresenter boxes(IDYES);
+    CLevelled levelled;
+    auto& [dates, loads] = levelled;
+    const auto observer = [&loads](const SLevelCycle& c) {
+        std::vector<std::tuple<qint64, quint64, int>> load;
+        load.emplace_back(c.nChosenId, 0, 0);
+        for (const CResourceQuantity* p = c.pLoad->GetFirst(); p; p = p->m_pNext)
+            load.emplace_back(p->m_nTime, std::bit_cast<quint64>(p->m_dValue), p->m_nCount);
+        loads.push_back(std::move(load));
+    };
+    const ELevelResult eResult = BuildOptimization(nullptr, pRoot, list, pRoot->m_timeStatus, observer);
+    CLevelQuantitys::SetSpreadsAsCurves(false);
+    CPPUNIT_ASSERT(eResult == ELevelResult::levelDone);
+    for (const CTask* pTask : tasks)
+        dates.emplace_back(pTask->m_nId, pTask->m_timeStart, pTask->m_timeFinish);
+    return levelled;
+}
+} // namespace
+
+class CSpreadPointsTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CSpreadPointsTest);
+    CPPUNIT_TEST(testPointsAreTheCurve);
+    CPPUNIT_TEST(testLevellingAsWithCurves);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testPointsAreTheCurve()
+    {
+        int nBuilt = 0;
+        int nChunked = 0;
+        int nRefused = 0;
+        for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
+            std::mt19937 random(nSeed * 7919);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, 60);
+            CResourceFilter filterOne;
+            filterOne.AddResource(typeResourceEmployee, arrEmployees[nSeed % 6], 1);
+            CResourceFilter filterOthers;
+            fx.Root()->AddResourcesToFilter(filterOthers, 0);
+            filterOthers.SelectAll(typeResourceMaterial, 0);
+            filterOthers.GetMapResources(typeResourceEmployee)[arrEmployees[nSeed % 6]] = 0;
+            filterOthers.SetDirty();
+            CResourceFilter filterTeam;
+            filterTeam.AddResource(typeResourceTeam, arrTeams[nSeed % 3], 1);
+            const CResourceFilter* arrFilters[] = {nullptr, &filterOne, &filterOthers, &filterTeam};
+            for (CTask* pTask : tasks) {
+                for (const CResourceFilter* pFilter : arrFilters) {
+                    for (const double dFactor : {1.0, 0.1}) {
+                        CResourceQuantitys curve;
+                        pTask->GetOptimizationQuantitys(curve, pFilter, dFactor);
+                        std::vector<SQuantityPoint> points{{1, 1.0}};
+                        if (!GetTaskSpreadPoints(*pTask, points, pFilter, dFactor)) {
+                            ++nRefused;
+                            continue;
+                        }
+                        ++nBuilt;
+                        nChunked += curve.GetCount() > 2 && pTask->m_dVolumeBefore != pTask->m_dVolumeAfter ? 1 : 0;
+                        std::string strWhy;
+                        CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed) + " task " +
+                                                   std::to_string(pTask->m_nId) + " factor " +
+                                                   std::to_string(dFactor) + ": " + strWhy,
+                                               SamePoints(curve, points, strWhy));
+                    }
+                }
+            }
+        }
+        // Both kinds of record and chunked spreads were met.
+        CPPUNIT_ASSERT(nBuilt > 1000);
+        CPPUNIT_ASSERT(nChunked > 200);
+        CPPUNIT_ASSERT(nRefused > 50);
+    }
+
+    void testLevellingAsWithCurves()
+    {
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            const CLevelled curves = Level(nSeed, true);
+            const CLevelled points = Level(nSeed, false);
+            const std::string strSeed = "seed " + std::to_string(nSeed);
+            CPPUNIT_ASSERT_MESSAGE(strSeed, !std::get<1>(points).empty());
+            CPPUNIT_ASSERT_MESSAGE(strSeed + " dates", std::get<0>(curves) == std::get<0>(points));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed + " cycles", std::get<1>(curves).size(), std::get<1>(points).size());
+            for (size_t n = 0; n < std::get<1>(curves).size(); ++n)
+                CPPUNIT_ASSERT_MESSAGE(strSeed + " cycle " + std::to_string(n),
+                                       std::get<1>(curves)[n] == std::get<1>(points)[n]);
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSpreadPointsTest, "Capacity");
