@@ -213,10 +213,11 @@ public:
                         ++nBuilt;
                         nChunked += curve.GetCount() > 2 && pTask->m_dVolumeBefore != pTask->m_dVolumeAfter ? 1 : 0;
                         std::string strWhy;
+                        const bool bSame = SamePoints(curve, points, strWhy);
                         CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed) + " task " +
                                                    std::to_string(pTask->m_nId) + " factor " +
                                                    std::to_string(dFactor) + ": " + strWhy,
-                                               SamePoints(curve, points, strWhy));
+                                               bSame);
                     }
                 }
             }
