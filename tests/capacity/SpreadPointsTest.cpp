@@ -156,7 +156,8 @@ CLevelled Level(unsigned nSeed, bool bCurves)
         list.Add(typeResourceEmployee, nId);
     CRecordingMessageBoxPresenter boxes(IDYES);
     CLevelled levelled;
-    auto& [dates, loads] = levelled;
+    auto& dates = std::get<0>(levelled);
+    auto& loads = std::get<1>(levelled);
     const auto observer = [&loads](const SLevelCycle& c) {
         std::vector<std::tuple<qint64, quint64, int>> load;
         load.emplace_back(c.nChosenId, 0, 0);
