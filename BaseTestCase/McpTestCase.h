@@ -99,11 +99,14 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testAnsichtSpalteInhalt);
     CPPUNIT_TEST(testAnsichtSpaltenReihenfolge);
     CPPUNIT_TEST(testVerknuepfungVorbedingungen);
+    CPPUNIT_TEST(testZuweisungProduktivpfad);
     CPPUNIT_TEST(testAufwandsverteilungVorgang);
+    CPPUNIT_TEST(testAufwandsverteilungWirkung);
     CPPUNIT_TEST(testSchichtkalender);
     CPPUNIT_TEST(testFortschrittNachfuehrung);
     CPPUNIT_TEST(testZusatzansichtRibbon);
     CPPUNIT_TEST(testZusatzansichtWechsel);
+    CPPUNIT_TEST(testRessourcenNutzung);
     CPPUNIT_TEST(testSisXmlExport);
     CPPUNIT_TEST(testWarnungOhneKasten);
     CPPUNIT_TEST(testVorgangsfelder);
@@ -274,6 +277,11 @@ public:
     void BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei);
     void testAufwandsverteilungVorgang();
     void testAufwandsverteilungWirkung();
+    // Preferred teams, the assignment assistants, the productive path of the assignment tools
+    // and the resource usage tools (McpTestCaseBesetzen2.cpp).
+    void testTeam();
+    void testZuweisungProduktivpfad();
+    void testRessourcenNutzung();
 
     // The master-data tests (McpTestCaseStammdaten.cpp).
     void testStammdaten();

@@ -202,10 +202,17 @@ void CTask::UpdateEmployeeRoleFactors()
 {
     CResourceReference* pReference = GetReference();
     const CResourceVirtuals& roles = m_resource.GetResourceVirtuals(typeResourceEmployeeRole);
-    for (CResourceVirtual* pEmployee : m_resource.GetResourceVirtuals(typeResourceEmployee)) {
-        const int nRoleId = pReference ? pReference->GetEmployeeRoleId(typeResourceEmployee, pEmployee->GetId()) : -1;
-        const CResourceVirtual* pRole = nRoleId > 0 ? roles.Find(nRoleId) : nullptr;
-        pEmployee->SetUtilization(pRole ? pRole->GetUtilization() : 1.0);
+    // Where the effort is fixed, the employees' utilisations are fitted to the task's duration
+    // by their efficiencies and no longer follow the role's: they stay, so that the split below
+    // gives back the shares the employees held before a dynamic redistribution moved work.
+    const int nFixed = m_resource.GetTypeFixed();
+    if (nFixed != typeFixedLabourIntensity && nFixed != typeFixedAll) {
+        for (CResourceVirtual* pEmployee : m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+            const int nRoleId =
+                pReference ? pReference->GetEmployeeRoleId(typeResourceEmployee, pEmployee->GetId()) : -1;
+            const CResourceVirtual* pRole = nRoleId > 0 ? roles.Find(nRoleId) : nullptr;
+            pEmployee->SetUtilization(pRole ? pRole->GetUtilization() : 1.0);
+        }
     }
     m_resource.DistributeRoleVolumes(pReference);
     m_resource.UpdateDurationFromVirtuals(GetStepTime());
