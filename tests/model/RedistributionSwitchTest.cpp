@@ -17,6 +17,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -75,7 +76,7 @@ public:
         m_pRoot->m_nCalendarId = 1;
         m_pRoot->m_bTrustedScheduling = 0;
         m_pRoot->m_bRedistributionDynamic = 0;
-        m_pRoot->m_config->m_nStepTime = nHour / 2;
+        m_pRoot->m_config->m_nStepTime = 60;
 
         m_pTask = new CTask;
         m_pTask->m_nId = 11;
@@ -99,7 +100,7 @@ public:
             auto* pVirtual = new CResourceVirtual(person.nId);
             pVirtual->SetUtilization(0.5);
             pVirtual->SetEfficiency(person.dEfficiency);
-            pVirtual->SetVolume(nFixed == typeFixedDuration ? qint64(double(nEffort) * person.dEfficiency * 0.5) : nShare);
+            pVirtual->SetVolume(nFixed == typeFixedDuration ? std::llround(double(nEffort) * person.dEfficiency * 0.5) : nShare);
             if (person.nAbsentFrom > 0)
                 pVirtual->GetCalendarDisables().AddTail(July2024(person.nAbsentFrom),
                                                         July2024(person.nAbsentFrom + person.nAbsentDays), 1);
