@@ -77,6 +77,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
     CPPUNIT_TEST(testVerschieben);
+    CPPUNIT_TEST(testAssistent);
     CPPUNIT_TEST(testGemeinsameNutzung);
     CPPUNIT_TEST(testExklusivMenue);
     CPPUNIT_TEST(testMaschinenTeilen);
@@ -280,6 +281,7 @@ public:
     // Preferred teams, the assignment assistants, the productive path of the assignment tools
     // and the resource usage tools (McpTestCaseBesetzen2.cpp).
     void testTeam();
+    void testAssistent();
     void testZuweisungProduktivpfad();
     void testRessourcenNutzung();
 

@@ -553,3 +553,242 @@ void CMcpTestCase::testRessourcenNutzung()
     QFile::remove(GetLockFilePath(strPool));
     QFile::remove(strPool);
 }
+
+// --- the assignment assistants ---
+
+void CMcpTestCase::testAssistent()
+{
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+    const QString strPool = SelectPoolCopy(QStringLiteral("pool_assistent.ist.xml"));
+    Call(u"velmorax_resource_pool_edit_open", Obj());
+    const int nMaschinenrolleId =
+        Call(u"velmorax_resource_pool_resource_create",
+             Obj({{"type", J("machine_role")},
+                  {"fields", Obj({{"group", J("Baumaschinen")}, {"code", J("MR-1")}, {"name", J("Bagger")}})}}))
+            .at("id")
+            .as_integer();
+    int nMaschine[2] = {0, 0};
+    for (int n = 0; n < 2; ++n)
+        nMaschine[n] = Call(u"velmorax_resource_pool_resource_create",
+                            Obj({{"type", J("machine")},
+                                 {"fields", Obj({{"group", J(QStringLiteral("Bagger %1").arg(n + 1))},
+                                                 {"code", J(QStringLiteral("M-%1").arg(n + 1))},
+                                                 {"machineRoleId", N(nMaschinenrolleId)}})}}))
+                           .at("id")
+                           .as_integer();
+    Call(u"velmorax_resource_pool_edit_save", Obj());
+    Call(u"velmorax_resource_pool_edit_close", Obj());
+    const CMcpJson katalogMaschinen = Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", Arr({J("machine")})}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(2), katalogMaschinen.at("machines").size());
+    CPPUNIT_ASSERT_EQUAL(nMaschinenrolleId, katalogMaschinen.at("machines").at(0).at("machineRoleId").as_integer());
+
+    // Three tasks one after another and a milestone; machines on task 1.
+    Call(u"velmorax_project_update", Obj({{"start", J("05.10.2026 08:00")}, {"finish", J("27.11.2026 17:00")}}));
+    QString strTask[3];
+    for (int n = 0; n < 3; ++n)
+        strTask[n] = Q(Call(u"velmorax_task_create",
+                            Obj({{"name", J(QStringLiteral("Vorgang %1").arg(n + 1))},
+                                 {"start", J(QStringLiteral("%1.10.2026 08:00").arg(n + 5, 2, 10, QLatin1Char('0')))},
+                                 {"durationHours", N(8)}}))
+                           .at("uuid"));
+    const QString strMilestone = Q(
+        Call(u"velmorax_task_create", Obj({{"name", J("Abnahme")}, {"start", J("27.11.2026 08:00")}, {"milestone", B(true)}}))
+            .at("uuid"));
+    CMcpJson zugewiesen = Call(u"velmorax_task_machine_role_assignment_set",
+                               Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(2)}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(1), zugewiesen.at("machineRoleAssignments").size());
+    CPPUNIT_ASSERT_EQUAL(2, zugewiesen.at("machineRoleAssignments").at(0).at("quantity").as_integer());
+    for (int n = 0; n < 2; ++n) {
+        zugewiesen = Call(u"velmorax_task_machine_assignment_set",
+                          Obj({{"taskUuid", J(strTask[0])}, {"machineId", N(nMaschine[n])}, {"quantity", N(1)}}));
+        CPPUNIT_ASSERT_EQUAL(size_t(n + 1), zugewiesen.at("machineAssignments").size());
+    }
+    const CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
+    bool bGeprueft = false;
+    for (const CMcpJson& element : elemente.as_array()) {
+        if (Q(element.at("uuid")) == strTask[0]) {
+            CPPUNIT_ASSERT_EQUAL(size_t(1), element.at("machineRoleAssignments").size());
+            CPPUNIT_ASSERT_EQUAL(size_t(2), element.at("machineAssignments").size());
+            bGeprueft = true;
+        } else if (element.at("type").as_string() == "task") {
+            CPPUNIT_ASSERT_EQUAL(size_t(0), element.at("machineRoleAssignments").size());
+            CPPUNIT_ASSERT_EQUAL(size_t(0), element.at("machineAssignments").size());
+        }
+    }
+    CPPUNIT_ASSERT(bGeprueft);
+    Call(u"velmorax_history_undo", Obj());
+    const CMcpJson kandidatenM =
+        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"type", J("machine")}}));
+    CPPUNIT_ASSERT_EQUAL(1, kandidatenM.at("tasks").at(0).at("roles").at(0).at("assigned").as_integer());
+    const struct {
+        const char16_t* pszTool;
+        CMcpJson arguments;
+    } falsch[] = {
+        {u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", N(987654321)}, {"quantity", N(1)}})},
+        {u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strMilestone)}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}})},
+        {u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(-1)}})},
+        {u"velmorax_task_machine_assignment_set",
+         Obj({{"taskUuid", J(strTask[1])}, {"machineId", N(nMaschine[0])}, {"quantity", N(2)}})},
+    };
+    for (const auto& aufruf : falsch)
+        Call(aufruf.pszTool, aufruf.arguments, 0);
+
+    // Two free people of one role.
+    const CMcpJson personen =
+        Call(u"velmorax_resource_pool_catalog_list", Obj({{"types", Arr({J("employee")})}})).at("employees");
+    int nMitarbeiterId[2] = {-1, -1};
+    int nRolleId = -1;
+    for (size_t i = 0; i < personen.size() && nMitarbeiterId[1] == -1; ++i) {
+        const CMcpJson& person = personen.at(i);
+        if (person.at("roleIds").size() == 0)
+            continue;
+        const int nRolle = person.at("roleIds").at(0).as_integer();
+        if (nRolleId != -1 && nRolle != nRolleId)
+            continue;
+        if (!IsFree(*this, person.at("id").as_integer()))
+            continue;
+        nRolleId = nRolle;
+        nMitarbeiterId[nMitarbeiterId[0] == -1 ? 0 : 1] = person.at("id").as_integer();
+    }
+    CPPUNIT_ASSERT_MESSAGE("Referenzpool ohne zwei urlaubsfreie Mitarbeitende derselben Rolle", nMitarbeiterId[1] != -1);
+    for (const QString& strUuid : strTask)
+        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(nRolleId)}, {"quantity", N(1)}}));
+    const CMcpJson alleDrei = Arr({J(strTask[0]), J(strTask[1]), J(strTask[2])});
+
+    // The candidate list per task: its role and the free people carrying it.
+    CMcpJson kandidaten = Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuids", alleDrei}}));
+    CPPUNIT_ASSERT(kandidaten.at("type").as_string() == "employee");
+    CPPUNIT_ASSERT_EQUAL(size_t(3), kandidaten.at("tasks").size());
+    const CMcpJson vorgang1 = kandidaten.at("tasks").at(0);
+    CPPUNIT_ASSERT_EQUAL(size_t(1), vorgang1.at("roles").size());
+    const CMcpJson& rolle1 = vorgang1.at("roles").at(0);
+    CPPUNIT_ASSERT_EQUAL(nRolleId, rolle1.at("roleId").as_integer());
+    CPPUNIT_ASSERT_EQUAL(1, rolle1.at("quantity").as_integer());
+    CPPUNIT_ASSERT_EQUAL(0, rolle1.at("assigned").as_integer());
+    CPPUNIT_ASSERT(rolle1.at("balanceOpen").as_bool());
+    const size_t nGefiltert = vorgang1.at("candidates").size();
+    CPPUNIT_ASSERT(nGefiltert > 0);
+    for (const CMcpJson& kandidat : vorgang1.at("candidates").as_array()) {
+        CPPUNIT_ASSERT_EQUAL(nRolleId, kandidat.at("roleId").as_integer());
+        for (const char* pszFeld : {"availability", "efficiency", "free", "cost"})
+            CPPUNIT_ASSERT_MESSAGE(pszFeld, kandidat.has_field(pszFeld));
+        CPPUNIT_ASSERT(!kandidat.at("alreadyAssigned").as_bool());
+        CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("ohne Belegung im Vorgangszeitraum ist die Kapazitaet frei", 1.0,
+                                             kandidat.at("free").as_double(), 1e-9);
+    }
+    const int nErster = vorgang1.at("candidates").at(0).at("id").as_integer();
+    Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"employeeId", N(nErster)}, {"quantity", N(1)}}));
+    bool bBelegtGeprueft = false;
+    const CMcpJson belegt =
+        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"matchingOnly", B(false)}}));
+    for (const CMcpJson& kandidat : belegt.at("tasks").at(0).at("candidates").as_array()) {
+        if (kandidat.at("id").as_integer() != nErster)
+            continue;
+        CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("der Vorgang, um den es geht, zaehlt nicht gegen die eigene Kapazitaet", 1.0,
+                                             kandidat.at("free").as_double(), 1e-9);
+        CPPUNIT_ASSERT(kandidat.at("alreadyAssigned").as_bool());
+        bBelegtGeprueft = true;
+    }
+    CPPUNIT_ASSERT(bBelegtGeprueft);
+    Call(u"velmorax_history_undo", Obj());
+    const CMcpJson alle =
+        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"matchingOnly", B(false)}}));
+    CPPUNIT_ASSERT(alle.at("tasks").at(0).at("candidates").size() > nGefiltert);
+    const CMcpJson leer =
+        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"roleIds", Arr({N(987654321)})}}));
+    CPPUNIT_ASSERT_EQUAL(size_t(0), leer.at("tasks").at(0).at("roles").size());
+    Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J("gibt-es-nicht")}}), 0);
+    Call(u"velmorax_task_resource_candidate_list", Obj({{"type", J("vielleicht")}}), 0);
+
+    // Filling: automatic, independent of the order of its inputs, and by selection.
+    const CMcpJson beide = Arr({N(nMitarbeiterId[0]), N(nMitarbeiterId[1])});
+    CMcpJson besetzt = Call(u"velmorax_task_resource_assignment_fill",
+                            Obj({{"type", J("employee")}, {"resourceIds", beide}, {"taskUuids", alleDrei}}));
+    CPPUNIT_ASSERT(besetzt.at("mode").as_string() == "automatic");
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("die Automatik besetzt die drei ueberschneidungsfreien Vorgaenge", 3,
+                                 besetzt.at("assigned").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(3), besetzt.at("tasks").size());
+    Call(u"velmorax_history_undo", Obj());
+    kandidaten = Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuids", alleDrei}}));
+    for (size_t n = 0; n < 3; ++n)
+        CPPUNIT_ASSERT_EQUAL(0, kandidaten.at("tasks").at(n).at("roles").at(0).at("assigned").as_integer());
+    const CMcpJson paareVorwaerts =
+        Call(u"velmorax_task_resource_assignment_fill", Obj({{"resourceIds", beide}, {"taskUuids", alleDrei}})).at("tasks");
+    Call(u"velmorax_history_undo", Obj());
+    const CMcpJson paareRueckwaerts =
+        Call(u"velmorax_task_resource_assignment_fill",
+             Obj({{"resourceIds", Arr({N(nMitarbeiterId[1]), N(nMitarbeiterId[0])})},
+                  {"taskUuids", Arr({J(strTask[2]), J(strTask[1]), J(strTask[0])})}}))
+            .at("tasks");
+    Call(u"velmorax_history_undo", Obj());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("die Zuweisungspaare duerfen nicht an der Uebergabereihenfolge haengen", Text(paareVorwaerts),
+                                 Text(paareRueckwaerts));
+    besetzt = Call(u"velmorax_task_resource_assignment_fill",
+                   Obj({{"mode", J("selection")},
+                        {"assignments", Arr({Obj({{"taskUuid", J(strTask[0])}, {"resourceId", N(nMitarbeiterId[0])}}),
+                                             Obj({{"taskUuid", J(strTask[0])}, {"resourceId", N(nMitarbeiterId[1])}})})}}));
+    CPPUNIT_ASSERT_EQUAL(1, besetzt.at("assigned").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), besetzt.at("skipped").size());
+    CPPUNIT_ASSERT(!besetzt.at("skipped").at(0).at("reason").as_string().empty());
+
+    // Removing from a started task splits it at its progress.
+    Call(u"velmorax_task_employee_assignment_set",
+         Obj({{"taskUuid", J(strTask[1])}, {"employeeId", N(nMitarbeiterId[0])}, {"quantity", N(1)}}));
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", J(strTask[1])}, {"progressPercent", N(50)}}));
+    const CMcpJson entfernt = Call(u"velmorax_task_resource_assignment_remove",
+                                   Obj({{"resourceIds", Arr({N(nMitarbeiterId[0])})}, {"taskUuids", Arr({J(strTask[0]), J(strTask[1])})}}));
+    CPPUNIT_ASSERT_EQUAL(2, entfernt.at("processed").as_integer());
+    int nTeile = 0;
+    const CMcpJson baum = Call(u"velmorax_project_tree_get", Obj());
+    for (const CMcpJson& element : baum.at("elements").as_array())
+        nTeile += Q(element.at("uuid")) == strTask[1];
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("der angefangene Vorgang wird am Fortschritt gesplittet", 2, nTeile);
+    Call(u"velmorax_history_undo", Obj());
+
+    // Deriving roles and machine roles from people and machines.
+    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"roleId", N(nRolleId)}, {"quantity", N(0)}}));
+    for (int nId : nMitarbeiterId)
+        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"employeeId", N(nId)}, {"quantity", N(1)}}));
+    CMcpJson abgeleitet = Call(u"velmorax_task_role_assignment_derive", Obj({{"taskUuids", Arr({J(strTask[2])})}}));
+    CPPUNIT_ASSERT_EQUAL(1, abgeleitet.at("processed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), abgeleitet.at("tasks").at(0).at("assignments").size());
+    CPPUNIT_ASSERT_EQUAL_MESSAGE("zwei Personen derselben Rolle ergeben Menge 2", 2,
+                                 abgeleitet.at("tasks").at(0).at("assignments").at(0).at("quantity").as_integer());
+    Call(u"velmorax_history_undo", Obj());
+    abgeleitet = Call(u"velmorax_task_role_assignment_derive", Obj({{"taskUuids", Arr({J(strMilestone)})}}));
+    CPPUNIT_ASSERT_EQUAL(0, abgeleitet.at("processed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), abgeleitet.at("skipped").size());
+    Call(u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"machineId", N(nMaschine[0])}, {"quantity", N(1)}}));
+    abgeleitet = Call(u"velmorax_task_machine_role_assignment_derive", Obj({{"taskUuids", Arr({J(strTask[2])})}}));
+    CPPUNIT_ASSERT_MESSAGE("der Spiegelfall meldet die Maschinenart", abgeleitet.at("type").as_string() == "machine");
+    CPPUNIT_ASSERT_EQUAL(1, abgeleitet.at("processed").as_integer());
+    CPPUNIT_ASSERT_EQUAL(size_t(1), abgeleitet.at("tasks").at(0).at("machineRoleAssignments").size());
+    Call(u"velmorax_history_undo", Obj());
+    Call(u"velmorax_history_undo", Obj());
+    Call(u"velmorax_task_role_assignment_derive", Obj({{"type", J("machine")}}), 0);
+
+    // Read-only: every writing assignment tool is refused, the candidate list answers.
+    g_settings.Mcp.bReadOnly = 1;
+    const struct {
+        const char16_t* pszTool;
+        CMcpJson arguments;
+    } schreibend[] = {
+        {u"velmorax_task_machine_role_assignment_set",
+         Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}})},
+        {u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"machineId", N(nMaschine[0])}, {"quantity", N(1)}})},
+        {u"velmorax_task_resource_assignment_fill", Obj()},
+        {u"velmorax_task_role_assignment_derive", Obj()},
+        {u"velmorax_task_machine_role_assignment_derive", Obj()},
+        {u"velmorax_task_resource_assignment_remove", Obj({{"resourceIds", Arr({N(nMitarbeiterId[0])})}})},
+    };
+    for (const auto& aufruf : schreibend)
+        Call(aufruf.pszTool, aufruf.arguments, 0);
+    Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}}));
+    g_settings.Mcp.bReadOnly = 0;
+
+    Call(u"velmorax_project_create", Obj({{"discardChanges", B(true)}}));
+    QFile::remove(GetLockFilePath(strPool));
+}
