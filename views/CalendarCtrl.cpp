@@ -621,8 +621,10 @@ void CCalendarCtrl::OnLeftUp(const QPoint& point)
             SendWindowMessage(pViewWindow, WM_VIEW_SYNCROWS, 0, 0);
         }
     } else if (g_settings.bDrawMilestoneInCalendar && pMainView) {
+        // Named by its id: a command or an undo may take the task away before the message
+        // arrives, and another may then stand at its address.
         if (const CTask* pTask = HitMilestone(point))
-            PostWindowMessage(pMainView, WM_VIEW_EDITTASK, quintptr(pTask), 0);
+            PostWindowMessage(pMainView, WM_VIEW_EDITTASK, quintptr(pTask->m_nId), 0);
     }
     CancelTracking();
     EndTracking();

@@ -8,11 +8,17 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/MessageBox.h"
+#include "foundation/Settings.h"
+#include "platform/ui/WindowMessage.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "views/BaseWnd.h"
+#include "views/CalendarCtrl.h"
+#include "views/ViewMessages.h"
 
 #include <QPoint>
+#include <QTest>
 
 #include <random>
 #include <string>
@@ -122,6 +128,26 @@ QString BrokenLink(CPack* pRoot)
     return QString();
 }
 
+// Lets a view handle its task edit requests and notes the task each one left edited (the
+// view's later refreshes may end the edit again).
+class CEditTaskWatch : public QObject
+{
+public:
+    explicit CEditTaskWatch(CBase* pBase) : m_pBase(pBase) {}
+    bool eventFilter(QObject* pTarget, QEvent* pEvent) override
+    {
+        if (!CWindowMessageEvent::From(pEvent, WM_VIEW_EDITTASK))
+            return false;
+        pTarget->removeEventFilter(this);
+        pTarget->event(pEvent);
+        pTarget->installEventFilter(this);
+        m_edited.append(m_pBase->m_pEditTask);
+        return true;
+    }
+    CBase* m_pBase;
+    QList<CTask*> m_edited;
+};
+
 CTask* TaskById(CPack* pRoot, qint64 nId)
 {
     return pRoot->GetTaskById(nId);
@@ -161,6 +187,7 @@ class CMainViewEditTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testControlFinishAndPeriodTimes);
     CPPUNIT_TEST(testSelectionByClicks);
     CPPUNIT_TEST(testRandomMovesAndDeletesWithUndo);
+    CPPUNIT_TEST(testMilestoneClickedInTimescaleOpensOnlyAStandingTask);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -518,6 +545,88 @@ public:
         for (const auto& s : scrolls)
             CPPUNIT_ASSERT_EQUAL(s.nExpected,
                                  CKalmoroView::ScrollToShow(s.nOrigin, s.nLeft, s.nRight, s.nAreaLeft, s.nAreaRight));
+    }
+
+    // A click on a milestone's mark in the timescale asks for its edit through the event
+    // queue. What runs before the request arrives decides: a task deleted or undone away
+    // is not edited (no other task takes its place), one an undo gave back is.
+    void testMilestoneClickedInTimescaleOpensOnlyAStandingTask()
+    {
+        struct SMarks {
+            const bool bWere = g_settings.bDrawMilestoneInCalendar;
+            SMarks() { g_settings.bDrawMilestoneInCalendar = true; }
+            ~SMarks() { g_settings.bDrawMilestoneInCalendar = bWere; }
+        } marks;
+        enum class EBetween { nothing, deleteIt, undoItsCreation, undoAnotherStep };
+        const struct {
+            const char* name;
+            EBetween between;
+            bool bOpened;
+        } cases[] = {
+            {"nothing in between", EBetween::nothing, true},
+            {"deleted by a command", EBetween::deleteIt, false},
+            {"its creation undone", EBetween::undoItsCreation, false},
+            {"another step undone", EBetween::undoAnotherStep, true},
+        };
+        for (const auto& c : cases) {
+            SEditProject p(3);
+            p.fx.Frame()->resize(1300, 900);
+            p.fx.Frame()->show();
+            SendWindowMessage(p.View(), CKalmoroView::nMsgChangeControl, 2, 0);
+            CPPUNIT_ASSERT(p.pDoc->BeginCommand(23249));
+            CTask* pMilestone =
+                p.Root()->NewTask(p.Root(), 4, QPoint(), p.Root()->GetStartTime() + 2 * nDay, 0, 0, false, 0);
+            CPPUNIT_ASSERT(p.pDoc->EndCommand(23249, false));
+            if (c.between != EBetween::undoItsCreation)
+                p.History()->ClearUndo();
+            if (c.between == EBetween::undoAnotherStep) {
+                CPPUNIT_ASSERT(p.pDoc->BeginCommand(23249));
+                p.Root()->NewTask(p.Root(), 5, QPoint(), p.Root()->GetStartTime(), 0, nDay, false, 0);
+                CPPUNIT_ASSERT(p.pDoc->EndCommand(23249, false));
+            }
+            const qint64 nMilestone = pMilestone->m_nId;
+            const qint64 tMark = pMilestone->GetStartTime();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            auto* pPane = dynamic_cast<CCalendarCtrl*>(p.View()->GetViewWindow()->GetCalendarCtrl());
+            CPPUNIT_ASSERT_MESSAGE(c.name, pPane != nullptr && pPane->isVisible());
+            p.Base()->ClearEditPointers();
+            p.Base()->m_pSelectShapes->RemoveAll();
+            const QPoint mark(pPane->TimeToPixelX(tMark), CCalendarCtrl::GetRowHeight() - 4);
+            CEditTaskWatch watch(p.Base());
+            p.View()->installEventFilter(&watch);
+            CPPUNIT_ASSERT_MESSAGE(c.name, pPane->rect().contains(mark));
+            QTest::mousePress(pPane, Qt::LeftButton, Qt::NoModifier, mark);
+            QTest::mouseRelease(pPane, Qt::LeftButton, Qt::NoModifier, mark);
+            switch (c.between) {
+            case EBetween::nothing:
+                break;
+            case EBetween::deleteIt:
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qintptr(1),
+                                             p.Send(CKalmoroView::nMsgDeleteTask, quintptr(nMilestone)));
+                break;
+            case EBetween::undoItsCreation:
+            case EBetween::undoAnotherStep:
+                p.pDoc->OnEditUndo();
+                break;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name,
+                                         c.between != EBetween::deleteIt && c.between != EBetween::undoItsCreation,
+                                         p.Root()->GetTaskById(nMilestone) != nullptr);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            CTask* pStanding = p.Root()->GetTaskById(nMilestone);
+            p.View()->removeEventFilter(&watch);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, qsizetype(1), watch.m_edited.size());
+            CPPUNIT_ASSERT_MESSAGE(c.name, watch.m_edited.front() == (c.bOpened ? pStanding : nullptr));
+            if (c.between == EBetween::nothing)
+                CPPUNIT_ASSERT_MESSAGE(c.name, p.Base()->m_pEditTask == pStanding &&
+                                                   p.Base()->m_pSelectShapes->GetCount() == 1 &&
+                                                   p.Base()->m_pSelectShapes->GetHead() == pStanding);
+            if (!c.bOpened)
+                CPPUNIT_ASSERT_MESSAGE(c.name,
+                                       p.Base()->m_pEditTask == nullptr && p.Base()->m_pSelectShapes->IsEmpty());
+        }
     }
 
     // Random bar, start and finish drags, deletions and undos on a linked project: after each

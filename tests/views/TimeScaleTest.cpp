@@ -1011,7 +1011,7 @@ public:
         ts.Release(mark);
         bool bOpened = false;
         for (const auto& m : ts.Posted())
-            bOpened = bOpened || (m.nMessage == WM_VIEW_EDITTASK && m.wParam == quintptr(pMilestone));
+            bOpened = bOpened || (m.nMessage == WM_VIEW_EDITTASK && m.wParam == quintptr(pMilestone->m_nId));
         CPPUNIT_ASSERT(bOpened);
         // The cursor follows the pointer when no button is held; the module has both images.
         CPPUNIT_ASSERT(HasResourceCursor(CCalendarCtrl::nCursorMarker));
