@@ -110,6 +110,13 @@ bool EndStart(const CVelmCommandLineInfo& commandLine, const QString& strReason)
     }
     return false;
 }
+
+QString PoolNotLoaded()
+{
+    return QStringLiteral("The resource pool could not be loaded (integration server \"%1\", client %2).")
+        .arg(g_strWebUrl)
+        .arg(g_nClientId);
+}
 } // namespace
 
 bool CKalmoroApp::InitInstance(const QStringList& listArguments)
@@ -166,19 +173,13 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     LoadWindowPlacementDpi();
 
     if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return EndStart(m_startup.m_commandLine,
-                        QStringLiteral("The resource pool could not be loaded (integration server \"%1\", client %2).")
-                            .arg(g_strWebUrl)
-                            .arg(g_nClientId));
+        return EndStart(m_startup.m_commandLine, PoolNotLoaded());
 
     CVelmCommandLineInfo& commandLine = m_startup.m_commandLine;
     if (!g_strWebUrl.isEmpty() && commandLine.m_strFileName.startsWith(g_strWebUrl))
         g_nClientId = GetSisDocumentReferenceNumber(g_strWebUrl, commandLine.m_strFileName, 1);
     if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return EndStart(m_startup.m_commandLine,
-                        QStringLiteral("The resource pool could not be loaded (integration server \"%1\", client %2).")
-                            .arg(g_strWebUrl)
-                            .arg(g_nClientId));
+        return EndStart(m_startup.m_commandLine, PoolNotLoaded());
     m_pRecentFileList->ReadList();
     m_startup.AddCloudSample(*m_pRecentFileList);
 
