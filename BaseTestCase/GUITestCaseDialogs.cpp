@@ -24,9 +24,13 @@
 #include "dialogs/CustomControlDialog.h"
 #include "dialogs/CustomControlExtDialog.h"
 #include "dialogs/CustomControlManageDialog.h"
+#include "dialogs/DBClientDialog.h"
 #include "dialogs/DBFolderDialog.h"
 #include "dialogs/DBLinksDialog.h"
 #include "dialogs/DBPortfolioDialog.h"
+#include "dialogs/DBProjectHistoryDialog.h"
+#include "dialogs/DBVersionNotesDialog.h"
+#include "dialogs/JWTLoginDialog.h"
 #include "dialogs/NormalizeSheet.h"
 #include "dialogs/OptionListDialog.h"
 #include "dialogs/PortfolioDialog.h"
@@ -305,6 +309,18 @@ void CGUITestCase::OpenDialogImport()
 
 void CGUITestCase::OpenDialogDB()
 {
+    {
+        CJWTLoginDialog dlg;
+        VELM_ASSERT_CANCEL("CJWTLoginDialog", dlg);
+    }
+    {
+        CDBClientDialog dlg(false);
+        VELM_ASSERT_CANCEL("CDBClientDialog", dlg);
+    }
+    {
+        CDBVersionNotesDialog dlg;
+        VELM_ASSERT_CANCEL("CDBVersionNotesDialog", dlg);
+    }
     for (int m = 0; m <= 2; ++m)
         for (int a = 0; a <= 1; ++a)
             for (int b = 0; b <= 1; ++b)
@@ -324,11 +340,12 @@ void CGUITestCase::OpenDialogDB()
                                        dlg);
                 }
     {
-        // The project's versions as the history dialog shows them, from the server.
-        const CXmlDocument history = CXmlDocument::Create();
-        InitDocumentXML(history, u"versions");
+        // The project's versions from the server, shown in the history dialog.
+        CDBProjectHistoryDialog dlg;
+        InitDocumentXML(dlg.m_pXMLDocument, u"versions");
         CPPUNIT_ASSERT(
-            g_apiClient.GetProjectHistory(m_pKalmoroDoc->m_nClientId, m_pKalmoroDoc->m_nProjectId, history));
+            g_apiClient.GetProjectHistory(m_pKalmoroDoc->m_nClientId, m_pKalmoroDoc->m_nProjectId, dlg.m_pXMLDocument));
+        VELM_ASSERT_CANCEL("CDBProjectHistoryDialog", dlg);
     }
     CPack* pMainPack = m_pKalmoroDoc->m_pBase->m_pMainPack;
     {

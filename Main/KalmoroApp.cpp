@@ -144,6 +144,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         return false;
     }
     CMessageBoxDialog::RegisterPresenter();
+    m_pLoginUi = std::make_unique<CMainServerLoginUi>([this]() -> QWidget* { return GetMainFrame(); });
     CResourceSheetRunner::Register();
     CPoolConnectDialogsRunner::Register();
     CPositionSheetRunner::Register();
@@ -235,6 +236,7 @@ int CKalmoroApp::ExitInstance(int nFrameworkCode)
         pFrame->GetCommandRouter()->SetTarget(CCommandRouter::targetApplication, nullptr);
     m_template.CloseAll();
     m_pCommands.reset();
+    m_pLoginUi.reset();
     m_handOver.Close();
     m_startup.Release();
     m_pRecentFileList.reset();

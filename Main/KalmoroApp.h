@@ -18,6 +18,7 @@
 #include "Main/KalmoroDocManager.h"
 #include "Main/KalmoroDocTemplate.h"
 #include "Main/MainFrmServerDialogs.h"
+#include "Main/MainServerLoginUi.h"
 #include "controls/VelmoraxImageList.h"
 #include "foundation/RecentFileAndURLList.h"
 #include "platform/NamedMutex.h"
@@ -106,6 +107,8 @@ private:
     // The application's step of the frame's command routing.
     std::unique_ptr<CKalmoroAppCommands> m_pCommands;
     std::unique_ptr<CMainServerDocumentDialogs> m_pServerDialogs;
+    // The login and client dialogs of the server session, from the pool load at start on.
+    std::unique_ptr<CMainServerLoginUi> m_pLoginUi;
     const QEvent* m_pLastKey = nullptr;
     QPointer<QWidget> m_pLastKeyReceiver;
 };

@@ -9,15 +9,16 @@
 #include "dialogs/DBFolderDialog.h"
 #include "dialogs/DBLinksDialog.h"
 #include "dialogs/DBPortfolioDialog.h"
+#include "dialogs/DBVersionNotesDialog.h"
 #include "dialogs/SuperDialog.h"
 #include "dialogs/TimeSheetDialog.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/SisConnectionSettings.h"
 #include "foundation/SisDocumentReference.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 
-#include <QInputDialog>
 
 CMainServerDocumentDialogs::CMainServerDocumentDialogs(QWidget* pParent,
                                                        std::function<bool(const QString&)> startInstance)
@@ -50,10 +51,9 @@ bool CMainServerDocumentDialogs::ShowSaveFolderDialog(int nMode, const QString& 
 
 bool CMainServerDocumentDialogs::ShowVersionNotesDialog(QString& strNotes)
 {
-    bool bOk = false;
-    strNotes = QInputDialog::getMultiLineText(m_pParent, QString(), QString(), QString(), &bOk);
-    if (!bOk)
-        strNotes.clear();
+    CDBVersionNotesDialog dialog(m_pParent);
+    const bool bOk = dialog.DoModal() == IDOK;
+    strNotes = bOk ? dialog.m_strNotes : QString();
     return bOk;
 }
 

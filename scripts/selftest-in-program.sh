@@ -17,7 +17,7 @@ chmod 700 "$root/runtime"
 screen="$root/screen.json"
 printf '%s\n' '{"screens": [{"name": "VelmSelfTest", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' >"$screen"
 # A stand-in server started by a test fixture (scripts/standin-fixture.sh) names its address,
-# its user and password and the second user in the file VELM_SELFTEST_SERVER_FILE; a value
+# its user and password, the second user and the test client in the file VELM_SELFTEST_SERVER_FILE; a value
 # set in the environment (even empty) comes first.
 if [ -n "${VELM_SELFTEST_SERVER_FILE:-}" ]; then
   [ -f "$VELM_SELFTEST_SERVER_FILE" ] || {
@@ -26,7 +26,8 @@ if [ -n "${VELM_SELFTEST_SERVER_FILE:-}" ]; then
   }
   while IFS='=' read -r key value; do
     case "$key" in
-      VELM_SELFTEST_SERVER_URL | VELM_SELFTEST_SERVER_USER | VELM_SELFTEST_SERVER_PASSWORD | SIS_USER2 | SIS_USER2_PW)
+      VELM_SELFTEST_SERVER_URL | VELM_SELFTEST_SERVER_USER | VELM_SELFTEST_SERVER_PASSWORD | VELM_SELFTEST_SERVER_CLIENT | \
+        SIS_USER2 | SIS_USER2_PW)
         [ -n "${!key+set}" ] || printf -v "$key" '%s' "$value" ;;
     esac
   done <"$VELM_SELFTEST_SERVER_FILE"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts and stops the stand-in integration server (velmsis) for the server suites, as the
 # setup and cleanup of a CTest fixture:
-#   scripts/standin-fixture.sh start STATE VELMSIS SEEDS
+#   scripts/standin-fixture.sh start STATE VELMSIS SEEDS [CLIENT]
 #   scripts/standin-fixture.sh check STATE
 #   scripts/standin-fixture.sh stop STATE
 # "start" serves the seeds of the folder SEEDS on a free loopback port, with passwords made
@@ -9,6 +9,8 @@
 # scripts/selftest-in-program.sh reads when VELM_SELFTEST_SERVER_FILE names it:
 #   VELM_SELFTEST_SERVER_URL, VELM_SELFTEST_SERVER_USER, VELM_SELFTEST_SERVER_PASSWORD,
 #   SIS_USER2, SIS_USER2_PW
+# and, with CLIENT, VELM_SELFTEST_SERVER_CLIENT: the id the stand-in gave the seeds' client of
+# that name (the first user's client list is asked for it).
 # The stand-in reads its input from a pipe that a holder process keeps open; "stop" ends the
 # holder, so the stand-in ends by itself, and ends the stand-in when it has not after 10 s.
 # A stand-in left behind by an interrupted run ends with its lifetime (1 hour).
@@ -64,10 +66,18 @@ login_token() {
     sed -n 's/.*"token" *: *"\([^"]*\)".*/\1/p'
 }
 
+# The id of the client named $1 in the client list the user with token $2 sees; empty when
+# the list has no such client.
+client_id() {
+  exchange GET /api/v2/clients "" "$2" | tr '{}' '\n\n' | grep -F "\"name\":\"$1\"" |
+    sed -n 's/.*"id" *: *\([0-9][0-9]*\).*/\1/p' | head -n 1
+}
+
 case "$command" in
   start)
     velmsis=${3:-}
     seeds=${4:-}
+    client=${5:-}
     [ -x "$velmsis" ] && [ -f "$seeds/standin-seeds.xml" ] || {
       echo "start needs the stand-in program and a seeds folder with standin-seeds.xml" >&2
       exit 2
@@ -101,6 +111,18 @@ case "$command" in
       stop
       exit 1
     fi
+    client_line=
+    if [ -n "$client" ]; then
+      token=$(login_token tester "$password")
+      id=
+      [ -n "$token" ] && id=$(client_id "$client" "$token")
+      if [ -z "$id" ]; then
+        echo "the stand-in lists no client \"$client\" for tester" >&2
+        stop
+        exit 1
+      fi
+      client_line="VELM_SELFTEST_SERVER_CLIENT=$id"
+    fi
     umask 077
     {
       printf 'VELM_SELFTEST_SERVER_URL=http://127.0.0.1:%s\n' "$port"
@@ -108,8 +130,9 @@ case "$command" in
       printf 'VELM_SELFTEST_SERVER_PASSWORD=%s\n' "$password"
       printf 'SIS_USER2=tester2\n'
       printf 'SIS_USER2_PW=%s\n' "$password2"
+      [ -n "$client_line" ] && printf '%s\n' "$client_line"
     } >"$state/server.env"
-    echo "stand-in on http://127.0.0.1:$port (pid $sis_pid) with the seeds of $seeds"
+    echo "stand-in on http://127.0.0.1:$port (pid $sis_pid) with the seeds of $seeds${client:+, client $client = ${client_line#*=}}"
     ;;
   check)
     [ -f "$state/server.env" ] || { echo "no stand-in started in $state" >&2; exit 1; }
