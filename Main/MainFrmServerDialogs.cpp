@@ -19,7 +19,6 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlHelpers.h"
 
-
 CMainServerDocumentDialogs::CMainServerDocumentDialogs(QWidget* pParent,
                                                        std::function<bool(const QString&)> startInstance)
     : m_pParent(pParent), m_startInstance(std::move(startInstance)), m_pPrevious(SetServerDocumentDialogs(this))

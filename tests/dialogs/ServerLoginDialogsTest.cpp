@@ -9,8 +9,8 @@
 #include "Main/MainServerLoginUi.h"
 #include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
-#include "foundation/ResourceStrings.h"
 #include "foundation/ResourceModule.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/SilentMode.h"
 #include "foundation/UnattendedMode.h"
@@ -99,8 +99,7 @@ void ClickCheck(QTreeWidget* pList, QTreeWidgetItem* pItem)
     pList->scrollToItem(pItem);
     const QRect rect = pList->visualItemRect(pItem);
     // The check box sits at the start of the first column.
-    const QPoint point(rect.left() + pList->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 4,
-                       rect.center().y());
+    const QPoint point(rect.left() + pList->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 4, rect.center().y());
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, point);
 }
 } // namespace
@@ -228,7 +227,8 @@ public:
             QString strUrl = prefixes[random.bounded(prefixes.size())];
             for (int i = random.bounded(5); i > 0; --i)
                 strUrl += parts[random.bounded(parts.size())];
-            const bool bAccepted = strUrl.startsWith(QLatin1String("http://")) || strUrl.startsWith(QLatin1String("https://"));
+            const bool bAccepted =
+                strUrl.startsWith(QLatin1String("http://")) || strUrl.startsWith(QLatin1String("https://"));
             QString strExpected = strUrl;
             while (!strExpected.isEmpty() && strExpected.back() == u'/')
                 strExpected.chop(1);
@@ -387,8 +387,10 @@ public:
         // Three versions as the server answers the history request.
         m_pServer->NextAnswer(
             200, "{\"status\":\"success\",\"details\":["
-                 "{\"id\":11,\"lockAt\":\"2026-09-02T10:00:00\",\"lockUserName\":\"Test User\",\"notes\":\"Erster Entwurf\"},"
-                 "{\"id\":12,\"lockAt\":\"2026-09-03T10:00:00\",\"lockUserName\":\"Second User\",\"notes\":\"Montage eingeplant\"},"
+                 "{\"id\":11,\"lockAt\":\"2026-09-02T10:00:00\",\"lockUserName\":\"Test User\",\"notes\":\"Erster "
+                 "Entwurf\"},"
+                 "{\"id\":12,\"lockAt\":\"2026-09-03T10:00:00\",\"lockUserName\":\"Second User\",\"notes\":\"Montage "
+                 "eingeplant\"},"
                  "{\"id\":13,\"lockAt\":\"2026-09-04T10:30:00\",\"lockUserName\":\"Test User\",\"notes\":\"\"}]}");
         CDBProjectHistoryDialog dialog;
         InitDocumentXML(dialog.m_pXMLDocument, u"versions");
