@@ -30,7 +30,9 @@
 #include "dialogs/DBPortfolioDialog.h"
 #include "dialogs/DBProjectHistoryDialog.h"
 #include "dialogs/DBVersionNotesDialog.h"
+#include "dialogs/ImportTextSheet.h"
 #include "dialogs/JWTLoginDialog.h"
+#include "dialogs/MSPDialog.h"
 #include "dialogs/NormalizeSheet.h"
 #include "dialogs/OptionListDialog.h"
 #include "dialogs/PortfolioDialog.h"
@@ -211,6 +213,12 @@ void CGUITestCase::OpenDialogBase()
         VELM_ASSERT_CANCEL("CPositionSheet", sheet);
     }
     {
+        const QStringList lines;
+        CImportTextSheet sheet;
+        sheet.m_pLines = &lines;
+        VELM_ASSERT_CANCEL("CImportSheet", sheet);
+    }
+    {
         CCustomControlExtDialog dlg(strTestName);
         VELM_ASSERT_CANCEL("CCustomControlExtDialog", dlg);
     }
@@ -302,6 +310,17 @@ void CGUITestCase::OpenDialogResource()
 
 void CGUITestCase::OpenDialogImport()
 {
+    {
+        // A resource list without resources.
+        CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document, u"msp:Resources");
+        document.SetSelectionNamespaces(QStringLiteral("xmlns:msp='%1'").arg(g_strMsProjectNamespace));
+        CMapResourceKind mapKinds;
+        CMSPDialog dlg;
+        dlg.m_pMapKind = &mapKinds;
+        dlg.m_pXMLDocument = document;
+        VELM_ASSERT_CANCEL("CMSPDialog", dlg);
+    }
     CPortfolioDialog dlg;
     dlg.m_strFileName = strTestName;
     VELM_ASSERT_CANCEL("CPortfolioDialog", dlg);

@@ -16,6 +16,8 @@
 #include "controls/WindowPlacement.h"
 #include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/PoolConnectDialogsRunner.h"
+#include "dialogs/ImportSheetRunner.h"
+#include "dialogs/MSPDialogRunner.h"
 #include "dialogs/PositionSheetRunner.h"
 #include "dialogs/ResourceSheetRunner.h"
 #include "dialogs/SuperDialog.h"
@@ -148,6 +150,8 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CResourceSheetRunner::Register();
     CPoolConnectDialogsRunner::Register();
     CPositionSheetRunner::Register();
+    CMSPDialogRunner::Register();
+    CImportSheetRunner::Register();
     CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 
@@ -240,6 +244,8 @@ int CKalmoroApp::ExitInstance(int nFrameworkCode)
     m_handOver.Close();
     m_startup.Release();
     m_pRecentFileList.reset();
+    CImportSheetRunner::Unregister();
+    CMSPDialogRunner::Unregister();
     theResourceModule.Unload();
     return m_startup.ExitCode(nFrameworkCode);
 }
