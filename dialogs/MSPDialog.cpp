@@ -79,9 +79,20 @@ bool CMSPDialog::OnInitDialog()
     m_pList = dynamic_cast<CVelmoraxListCtrlExt*>(GetDlgItem(IDC_LIST));
     if (!m_pList || !m_pMapKind)
         return false;
+    // The list's choice editor starts on the first choice that begins with the cell's text:
+    // a text that begins another ("Employee", "Employee role") goes before it.
     QStringList arrChoices{TextOfKind(-1)};
-    for (const int nKind : arrKinds)
-        arrChoices << TextOfKind(nKind);
+    for (const int nKind : arrKinds) {
+        const QString strText = TextOfKind(nKind);
+        qsizetype nAt = arrChoices.size();
+        for (qsizetype i = 0; i < arrChoices.size(); ++i) {
+            if (arrChoices[i].startsWith(strText, Qt::CaseInsensitive)) {
+                nAt = i;
+                break;
+            }
+        }
+        arrChoices.insert(nAt, strText);
+    }
     m_pList->DeleteAllColumns();
     m_pList->AddColumnStringId(nIdTitleName, nColumnName, CListCtrl::LVCFMT_LEFT, 220, CVelmoraxListCtrlExt::kindText,
                                0, true, false, 0);

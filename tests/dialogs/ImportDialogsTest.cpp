@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTest>
@@ -81,17 +82,31 @@ CXmlDocument LoadMspDocument(const QString& strPath)
 
 const QString strKindsFile = QStringLiteral("dialogs/import/resource-kinds.xml");
 
-// Picks choice nIndex of the choice column of a row through the list's editor and the keys.
-void ChooseInCell(CVelmoraxListCtrlExt* pList, int nRow, int nColumn, int nIndex)
+// Picks a choice of the choice column of a row through the list's editor and the keys.
+void ChooseInCell(CVelmoraxListCtrlExt* pList, int nRow, int nColumn, const QString& strChoice)
 {
+    auto* pColumn = dynamic_cast<CVelmoraxListCtrlExt::CColumnComboBox*>(pList->GetColumn(nColumn));
+    CPPUNIT_ASSERT(pColumn);
+    const qsizetype nIndex = pColumn->m_arrChoices.indexOf(strChoice);
+    CPPUNIT_ASSERT_MESSAGE(Std(strChoice), nIndex >= 0);
     pList->EditCell(nRow, pList->GetDisplayIndex(nColumn));
     auto* pCombo = dynamic_cast<CComboBoxEx*>(pList->GetEditingColumn()->GetEditorWnd());
     CPPUNIT_ASSERT(pCombo);
     QTest::keyClick(pCombo->GetEdit(), Qt::Key_Home);
-    for (int i = 0; i < nIndex; ++i)
+    for (qsizetype i = 0; i < nIndex; ++i)
         QTest::keyClick(pCombo->GetEdit(), Qt::Key_Right);
     pList->EndEdit(true);
     Pump();
+}
+
+QString KindChoice(int nKind)
+{
+    return nKind < 0 ? QStringLiteral("(not imported)") : GetResourceKindText(nKind);
+}
+
+QString KeyChoice(quint32 nKey)
+{
+    return CImportTextSheet::GetKeyCaption(nKey);
 }
 
 // Runs a script on the modal window of type T once it shows (the document's import opens
@@ -253,22 +268,33 @@ public:
         dlg.show();
         Pump();
         CVelmoraxListCtrlExt* pList = dlg.GetList();
-        // Choice 0 is "not imported", then employee role, team, employee, machine role, machine.
+        // Kind -1: "(not imported)". Each step opens the cell's editor on the kind the
+        // cell shows, so "Employee" must not open on "Employee role".
         const struct {
             const char* pszName;
             int nRow;
-            int nChoice;
+            int nKind;
             const char* pszMap;
         } steps[] = {
-            {"Mason an employee", 0, 3, "1=2"},    {"Crane a machine", 1, 5, "1=2,2=5"},
-            {"Smith a team", 2, 2, "1=2,2=5,5=1"}, {"Mason a machine role instead", 0, 4, "1=4,2=5,5=1"},
-            {"Crane cleared", 1, 0, "1=4,5=1"},    {"paving crew an employee role", 3, 1, "1=4,5=1,7=0"},
+            {"Mason an employee", 0, 2, "1=2"},    {"Crane a machine", 1, 5, "1=2,2=5"},
+            {"Smith a team", 2, 1, "1=2,2=5,5=1"}, {"Mason a machine role instead", 0, 4, "1=4,2=5,5=1"},
+            {"Crane cleared", 1, -1, "1=4,5=1"},   {"paving crew an employee role", 3, 0, "1=4,5=1,7=0"},
         };
         for (const auto& step : steps) {
-            ChooseInCell(pList, step.nRow, CMSPDialog::nColumnKind, step.nChoice);
+            ChooseInCell(pList, step.nRow, CMSPDialog::nColumnKind, KindChoice(step.nKind));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(step.pszName, std::string(step.pszMap), Std(MapText(map)));
         }
-        CPPUNIT_ASSERT_EQUAL(Std(GetResourceKindText(4)), Std(pList->GetItemString(0, CMSPDialog::nColumnKind)));
+        // The editor opened on "Employee" and closed again keeps "Employee".
+        ChooseInCell(pList, 0, CMSPDialog::nColumnKind, KindChoice(2));
+        pList->EditCell(0, pList->GetDisplayIndex(CMSPDialog::nColumnKind));
+        auto* pCombo = dynamic_cast<CComboBoxEx*>(pList->GetEditingColumn()->GetEditorWnd());
+        CPPUNIT_ASSERT(pCombo);
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+        QTest::keyClick(pCombo->GetEdit(), Qt::Key_Space);
+        pList->EndEdit(true);
+        Pump();
+        CPPUNIT_ASSERT_EQUAL(std::string("1=2,5=1,7=0"), Std(MapText(map)));
+        CPPUNIT_ASSERT_EQUAL(Std(GetResourceKindText(2)), Std(pList->GetItemString(0, CMSPDialog::nColumnKind)));
         CPPUNIT_ASSERT_EQUAL(std::string("(not imported)"), Std(pList->GetItemString(1, CMSPDialog::nColumnKind)));
         dlg.hide();
     }
@@ -295,7 +321,7 @@ public:
                                      Std(dlg.GetList()->GetItemString(r, CMSPDialog::nColumnKind)));
         }
         // One resource cleared after the button: only its entry goes.
-        ChooseInCell(dlg.GetList(), 2, CMSPDialog::nColumnKind, 0);
+        ChooseInCell(dlg.GetList(), 2, CMSPDialog::nColumnKind, KindChoice(-1));
         CPPUNIT_ASSERT_EQUAL(std::string("1=5,2=5,7=5"), Std(MapText(map)));
         dlg.hide();
     }
@@ -345,8 +371,8 @@ public:
             // Everyone an employee, the crane a machine, the paving crew left out.
             QTest::mouseClick(qobject_cast<QAbstractButton*>(pDlg->GetDlgItem(CMSPDialog::IDC_ALL_FIRST + 2)),
                               Qt::LeftButton);
-            ChooseInCell(pDlg->GetList(), 1, CMSPDialog::nColumnKind, 5);
-            ChooseInCell(pDlg->GetList(), 3, CMSPDialog::nColumnKind, 0);
+            ChooseInCell(pDlg->GetList(), 1, CMSPDialog::nColumnKind, KindChoice(5));
+            ChooseInCell(pDlg->GetList(), 3, CMSPDialog::nColumnKind, KindChoice(-1));
             QTest::mouseClick(qobject_cast<QAbstractButton*>(pDlg->GetDlgItem(IDOK)), Qt::LeftButton);
         });
         const bool bLoaded = fx.doc.LoadXML(strPath);
@@ -382,7 +408,7 @@ public:
         CVelmoraxListCtrlExt* pPreview = pPage->GetPreview();
         CPPUNIT_ASSERT_EQUAL(1, pPage->GetDelimiterCombo()->currentIndex());
         // At commas the lines stay whole: one column, every line a row.
-        CPPUNIT_ASSERT_EQUAL(1, pPreview->GetColumnCountExt());
+        CPPUNIT_ASSERT_EQUAL(1, pPreview->GetShownColumnCount());
         CPPUNIT_ASSERT_EQUAL(5, pPreview->GetRowCount());
         CPPUNIT_ASSERT_EQUAL(std::string("1.1;Erdarbeiten;01.07.24 08:00;02.07.24 17:00;Aushub mit Bagger"),
                              Std(pPreview->GetItemString(2, 0)));
@@ -392,8 +418,11 @@ public:
         QTest::keyClick(pPage->GetDelimiterCombo(), Qt::Key_Home);
         Pump();
         CPPUNIT_ASSERT_EQUAL(std::string(";"), Std(sheet.m_settings.strDelimiter));
-        CPPUNIT_ASSERT_EQUAL(5, pPreview->GetColumnCountExt());
+        CPPUNIT_ASSERT_EQUAL(5, pPreview->GetShownColumnCount());
         CPPUNIT_ASSERT_EQUAL(5, pPreview->GetRowCount());
+        // The header shows those five and no column of an earlier split.
+        QHeaderView* pHeader = pPreview->horizontalHeader();
+        CPPUNIT_ASSERT_EQUAL(5, int(pHeader->count() - pHeader->hiddenSectionCount()));
         CPPUNIT_ASSERT_EQUAL(std::string("Column 2"), Std(pPreview->GetColumn(1)->m_strTitle));
         CPPUNIT_ASSERT_EQUAL(std::string("Erdarbeiten"), Std(pPreview->GetItemString(2, 1)));
 
@@ -498,10 +527,9 @@ public:
         sheet.PressButton(CVelmoraxPropertySheet::PSBTN_NEXT);
         Pump();
         CVelmoraxListCtrlExt* pList = sheet.GetAssignmentPage()->GetList();
-        // Type 0 offers: not imported, path, name, start, finish, notes, user fields.
-        const int arrChoices[5] = {1, 2, 3, 0, 6};
+        const quint32 arrKeys[5] = {1, 2, 13, 0, 45};
         for (int nRow = 0; nRow < 5; ++nRow)
-            ChooseInCell(pList, nRow, CImportAssignmentPage::nColumnField, arrChoices[nRow]);
+            ChooseInCell(pList, nRow, CImportAssignmentPage::nColumnField, KeyChoice(arrKeys[nRow]));
         sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
         Pump();
         CPPUNIT_ASSERT_EQUAL(int(CImportSheet::nIdFinish), sheet.GetEndResult());
@@ -538,10 +566,10 @@ public:
             pSheet->PressButton(CVelmoraxPropertySheet::PSBTN_NEXT);
             Pump();
             // Path, name, start, finish, notes.
-            const int arrChoices[5] = {1, 2, 3, 4, 5};
+            const quint32 arrKeys[5] = {1, 2, 13, 24, 65};
             for (int nRow = 0; nRow < 5; ++nRow)
                 ChooseInCell(pSheet->GetAssignmentPage()->GetList(), nRow, CImportAssignmentPage::nColumnField,
-                             arrChoices[nRow]);
+                             KeyChoice(arrKeys[nRow]));
             pSheet->PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
         });
         const bool bLoaded = fx.doc.LoadTXT(DataPath(QStringLiteral("formats/csv/paths.csv")));
@@ -602,7 +630,7 @@ public:
                 expected << cells;
             }
             const std::string strCase = "run " + std::to_string(nRun);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(nWidest), pPreview->GetColumnCountExt());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(nWidest), pPreview->GetShownColumnCount());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(expected.size()), pPreview->GetRowCount());
             for (int r = 0; r < expected.size(); ++r) {
                 for (int c = 0; c < int(nWidest); ++c)
