@@ -60,7 +60,8 @@ void CImportAssignmentPage::LoadItems()
     const QStringList& lines = m_pImportSheet->GetLines();
     const int nFirst = m_pImportSheet->GetFirstDataLine();
     const QStringList sample = nFirst >= 0 ? m_pImportSheet->SplitLine(lines[nFirst]) : QStringList();
-    for (int nColumn = 0; nColumn < m_pImportSheet->GetColumnCount(); ++nColumn) {
+    const int nColumns = m_pImportSheet->GetColumnCount();
+    for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
         const int nRow = m_pList->AppendItem();
         m_pList->SetItemData(nRow, quint64(nColumn));
         m_pList->SetItemString(nRow, nColumnNumber, QString::number(nColumn + 1));

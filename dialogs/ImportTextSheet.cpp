@@ -115,7 +115,8 @@ SCsvImportSettings CImportTextSheet::GetShownSettings() const
 {
     SCsvImportSettings settings = m_settings;
     settings.listKeys.clear();
-    for (int nColumn = 0; nColumn < GetColumnCount(); ++nColumn)
+    const int nColumns = GetColumnCount();
+    for (int nColumn = 0; nColumn < nColumns; ++nColumn)
         settings.listKeys.append(GetShownKey(nColumn));
     return settings;
 }
