@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
+
 namespace
 {
 constexpr unsigned nIdNotImported = 26090;
@@ -111,7 +113,7 @@ bool CMSPDialog::OnInitDialog()
         m_pList->SetItemString(nRow, nColumnCode, resource.strCode);
         m_pList->SetItemString(nRow, nColumnRate, resource.strStandardRate);
         int nKind = -1;
-        if (!m_pMapKind->Lookup(resource.nUid, nKind) || KindOfText(TextOfKind(nKind)) < 0)
+        if (!m_pMapKind->Lookup(resource.nUid, nKind) || std::ranges::find(arrKinds, nKind) == std::end(arrKinds))
             nKind = -1;
         m_pList->SetItemString(nRow, nColumnKind, TextOfKind(nKind));
     }
