@@ -392,6 +392,7 @@ struct SWalkInputs {
     std::vector<SFloatWalkLinkKey> links;
     std::vector<SFloatWalkPackKey> packs;
     bool bEligible = true;
+    bool bLinksMoved = false; // links taken out and put back at the ends of their lists since
 };
 
 bool IsAsMoved(const CTask* pTask)
@@ -584,20 +585,26 @@ bool HasNoDelayLink(const CTask* pTask)
     return false;
 }
 
+// bLinksAsRead: the walk took no link out, so the links are as inputs read them.
 void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
-              qint64 timeStatus, qint64 nSensitivity)
+              qint64 timeStatus, qint64 nSensitivity, bool bLinksAsRead)
 {
     memory.m_pRoot = pPack;
     memory.m_pReference = pPack->GetReference();
-    memory.m_tasks = tasks;
+    if (memory.m_tasks != tasks)
+        memory.m_tasks = tasks;
     memory.m_keys.swap(inputs.keys);
-    // The links as the walk leaves them (those it took out come back at the ends of their lists).
-    memory.m_links.clear();
-    for (const CTask* pTask : tasks) {
-        for (const CSerial* pSerial : pTask->m_serialsNext)
-            memory.m_links.push_back(LinkKey(pSerial));
-        for (const CSerial* pSerial : pTask->m_serialsPrevious)
-            memory.m_links.push_back(LinkKey(pSerial));
+    if (bLinksAsRead) {
+        memory.m_links.swap(inputs.links);
+    } else {
+        // The links as the walk leaves them (those it took out come back at the ends of their lists).
+        memory.m_links.clear();
+        for (const CTask* pTask : tasks) {
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                memory.m_links.push_back(LinkKey(pSerial));
+            for (const CSerial* pSerial : pTask->m_serialsPrevious)
+                memory.m_links.push_back(LinkKey(pSerial));
+        }
     }
     memory.m_packs.clear();
     ReadPacks(pPack, memory.m_packs); // the frames as the walk leaves them
@@ -648,7 +655,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     }
     for (CSerial* pSerial : violated)
         pSerial->Detach();
-    const auto attach = [&violated] {
+    const auto attach = [&violated, &inputs] {
+        inputs.bLinksMoved = inputs.bLinksMoved || !violated.empty();
         for (CSerial* pSerial : violated) {
             CLinkEdits::Add();
             pSerial->m_pStart->m_serialsNext.AddTail(pSerial);
@@ -668,7 +676,10 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     SFloatWalkStage aligned;
     ReadStage(tasks, aligned);
 
-    CPassNetwork forward(pPack, pPack, true);
+    // The command's own forward pass over the same tree and links may have left its network
+    // to the open scope: restarted, it is what a build gives.
+    CPassNetworkLease forwardLease(pPack, pPack, true);
+    CPassNetwork& forward = *forwardLease;
     forward.KeepForRestart();
     std::vector<char> seeds(nTasks, 0), changed, redone;
     qint64& nUnits = memory.m_nUnitsRedone;
@@ -710,7 +721,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     }
 
     // The late plan of the critical path, framed by the early plan's finish.
-    CPassNetwork backward(pPack, pPack, false);
+    CPassNetworkLease backwardLease(pPack, pPack, false);
+    CPassNetwork& backward = *backwardLease;
     backward.KeepForRestart();
     for (size_t i = 0; i < nTasks; ++i)
         seeds[i] = keyed[i] || earlyChanged[i];
@@ -800,7 +812,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         pTask->m_pPassLink = nullptr;
     }
     dates = memory.m_dates;
-    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity);
+    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, violated.empty() && !inputs.bLinksMoved);
     ++memory.m_nIncremental;
     return true;
 }
@@ -831,6 +843,8 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
     SWalkInputs inputs;
     if (pMemory) {
+        // As many links as last time, most likely.
+        inputs.links.reserve(pMemory->m_links.size() + 64);
         ReadInputs(pPack, tasks, inputs);
         if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks))
             return;
@@ -947,7 +961,8 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         memory.m_reserve = std::move(reserve);
         memory.m_dates = dates;
         memory.m_fields = fields;
-        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity);
+        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity,
+                 listDetached.IsEmpty() && !inputs.bLinksMoved);
     }
     if (pReport) {
         pReport->m_bCycle = pReport->m_bCycle || reportForward.m_bCycle || reportBackward.m_bCycle;

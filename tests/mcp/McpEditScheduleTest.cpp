@@ -25,6 +25,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,6 +321,14 @@ void CheckSame(CPack* pFast, CPack* pFull, const std::string& strWhere)
                                             "build mark", "float",  "early finish"};
         for (size_t n = 0; n < std::size(arrA); ++n)
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " " + names[n], arrB[n], arrA[n]);
+        // The path weights, bit for bit (the levelling reads them).
+        const double arrWeightsA[] = {a->m_dDurationBefore, a->m_dVolumeBefore, a->m_dDurationAfter, a->m_dVolumeAfter};
+        const double arrWeightsB[] = {b->m_dDurationBefore, b->m_dVolumeBefore, b->m_dDurationAfter, b->m_dVolumeAfter};
+        static const char* const weightNames[] = {"duration before", "volume before", "duration after", "volume after"};
+        for (size_t n = 0; n < std::size(arrWeightsA); ++n)
+            CPPUNIT_ASSERT_MESSAGE(strCase + " " + weightNames[n] + ": " + std::to_string(arrWeightsB[n]) + " expected, " +
+                                       std::to_string(arrWeightsA[n]) + " given",
+                                   std::memcmp(&arrWeightsA[n], &arrWeightsB[n], sizeof(double)) == 0);
     }
     const std::vector<CPack*> packsFast = PacksOf(pFast), packsFull = PacksOf(pFull);
     CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " packs", packsFull.size(), packsFast.size());
