@@ -342,8 +342,9 @@ int main(int argc, char** argv)
     std::printf("velmorax_task_update with its passes     median %8.1f ms (target 40)\n", Median(updates));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
-        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone)\n", qint64(walks.m_nFull),
-                    qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone));
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again)\n",
+                    qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
+                    qint64(walks.m_nWeightsRedone));
     }
     std::vector<double> creates;
     for (int nRun = 0; nRun < 9; ++nRun) {
@@ -358,8 +359,9 @@ int main(int argc, char** argv)
     std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
-        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone)\n", qint64(walks.m_nFull),
-                    qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone));
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again)\n",
+                    qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
+                    qint64(walks.m_nWeightsRedone));
     }
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");

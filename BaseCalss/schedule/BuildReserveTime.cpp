@@ -18,6 +18,7 @@
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -446,6 +447,7 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
         key.m_nDuration = pTask->GetDuration();
         key.m_nStep = pTask->GetStepTime();
         key.m_dPercent = pTask->m_dPercent;
+        key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
         key.m_pParent = pTask->m_pParent;
         key.m_nCalendarId = pTask->GetCalendarId(true);
         key.m_nCountPrevious = int(pTask->m_serialsPrevious.GetCount());
@@ -493,6 +495,109 @@ bool IndexDirection(SFloatWalkDirection& direction, CPassNetwork& net)
         bSound = bSound && nUnit >= 0;
     IndexAppliedLinks(net, record, direction.incomingBegin, direction.incoming);
     return bSound;
+}
+
+// Where the replay of a direction's path weights left each task (the network's states after
+// ReplayWeights) and each task's rank (see SFloatWalkDirection).
+void RememberWeights(SFloatWalkDirection& direction, const CPassNetwork& net)
+{
+    const size_t nTasks = net.m_tasks.size();
+    direction.weightDuration.resize(nTasks);
+    direction.weightVolume.resize(nTasks);
+    direction.rank.assign(nTasks, -1);
+    const std::vector<int>& linkSeq = direction.record.m_linkSeq;
+    for (size_t i = 0; i < nTasks; ++i) {
+        direction.weightDuration[i] = net.m_tasks[i].m_dWeightDuration;
+        direction.weightVolume[i] = net.m_tasks[i].m_dWeightVolume;
+        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n)
+            direction.rank[i] = std::max(direction.rank[i], linkSeq[size_t(direction.incoming[size_t(n)])]);
+    }
+    bool bInOrder = linkSeq.size() == net.m_links.size() && direction.incomingBegin.size() == nTasks + 1;
+    for (size_t i = 0; i < nTasks && bInOrder; ++i)
+        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n) {
+            const int k = direction.incoming[size_t(n)];
+            if (direction.rank[size_t(net.m_links[size_t(k)].m_nNear)] >= linkSeq[size_t(k)])
+                bInOrder = false;
+        }
+    direction.bWeightsInOrder = bInOrder;
+}
+
+// The path weights of one direction summed again where they can differ from the memory's:
+// at the tasks whose weighing or values changed (changed, by task), at the tasks their links
+// reach, and on from each task whose weights came out different, in rank order. A task's
+// sum runs over the links into it in their recorded order, with the values of keys, as
+// ReplayWeights adds them: the same numbers, bit for bit.
+void RedoWeights(const CPassNetwork& net, SFloatWalkDirection& direction, const std::vector<char>& weighed,
+                 const std::vector<SFloatWalkTaskKey>& keys, const std::vector<char>& changed, qint64& nRedone)
+{
+    const size_t nTasks = net.m_tasks.size();
+    const std::vector<int>& linkSeq = direction.record.m_linkSeq;
+    std::vector<char> queued(nTasks, 0);
+    using SEntry = std::pair<int, int>; // rank, task
+    std::priority_queue<SEntry, std::vector<SEntry>, std::greater<>> heap;
+    const auto queue = [&](int i) {
+        if (queued[size_t(i)])
+            return;
+        queued[size_t(i)] = 1;
+        heap.push({direction.rank[size_t(i)], i});
+    };
+    const auto queueFar = [&](int i) {
+        for (int j = net.m_tasks[size_t(i)].m_nFarBegin; j < net.FarEnd(size_t(i)); ++j)
+            if (linkSeq[size_t(j)] >= 0)
+                queue(net.m_links[size_t(j)].m_nFar);
+    };
+    for (size_t i = 0; i < nTasks; ++i)
+        if (changed[i]) {
+            queue(int(i));
+            queueFar(int(i));
+        }
+    while (!heap.empty()) {
+        const int i = heap.top().second;
+        heap.pop();
+        ++nRedone;
+        double dDuration = 0.0;
+        double dVolume = 0.0;
+        if (weighed[size_t(i)])
+            for (int n = direction.incomingBegin[size_t(i)]; n < direction.incomingBegin[size_t(i) + 1]; ++n) {
+                const int nNear = net.m_links[size_t(direction.incoming[size_t(n)])].m_nNear;
+                const int nCount = net.m_tasks[size_t(nNear)].m_nFarAll;
+                if (!weighed[size_t(nNear)] || nCount == 0)
+                    continue;
+                const double dCount = double(nCount);
+                dDuration += (direction.weightDuration[size_t(nNear)] + double(keys[size_t(nNear)].m_nDuration)) / dCount;
+                dVolume += (direction.weightVolume[size_t(nNear)] + keys[size_t(nNear)].m_dWeightVolume) / dCount;
+            }
+        double& dDurationKept = direction.weightDuration[size_t(i)];
+        double& dVolumeKept = direction.weightVolume[size_t(i)];
+        if (std::memcmp(&dDuration, &dDurationKept, sizeof(double)) == 0 &&
+            std::memcmp(&dVolume, &dVolumeKept, sizeof(double)) == 0)
+            continue;
+        dDurationKept = dDuration;
+        dVolumeKept = dVolume;
+        queueFar(i);
+    }
+}
+
+// Whether each task takes part in the path weights, as the network reads it at a restart.
+void ReadWeighed(const std::vector<CTask*>& tasks, std::vector<char>& weighed)
+{
+    weighed.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const CTask* pTask = tasks[i];
+        weighed[i] = pTask->m_nBuildMark == 0 && !pTask->m_bFixTime && pTask->m_dPercent == 0.0;
+    }
+}
+
+// Writes the remembered path weights of both directions into the tasks.
+void WriteWeights(const std::vector<CTask*>& tasks, const SFloatWalkMemory& memory)
+{
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        CTask* pTask = tasks[i];
+        pTask->m_dDurationBefore = memory.m_forward.weightDuration[i];
+        pTask->m_dVolumeBefore = memory.m_forward.weightVolume[i];
+        pTask->m_dDurationAfter = memory.m_backward.weightDuration[i];
+        pTask->m_dVolumeAfter = memory.m_backward.weightVolume[i];
+    }
 }
 
 // One stage of the walk redone over the units that the seeds reach, in the recorded order:
@@ -799,8 +904,26 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         }
     }
     setMarks(asked, askedDates);
-    ReplayWeights(forward, memory.m_forward.record, true);
-    ReplayWeights(backward, memory.m_backward.record, false);
+    // The path weights: summed again only where a task's weighing or values changed, when
+    // the recorded order allows it; else replayed whole.
+    std::vector<char> weighed;
+    ReadWeighed(tasks, weighed);
+    if (memory.m_forward.bWeightsInOrder && memory.m_backward.bWeightsInOrder && memory.m_weighed.size() == nTasks) {
+        std::vector<char> weightsChanged(nTasks, 0);
+        for (size_t i = 0; i < nTasks; ++i)
+            weightsChanged[i] = weighed[i] != memory.m_weighed[i] ||
+                                inputs.keys[i].m_nDuration != memory.m_keys[i].m_nDuration ||
+                                inputs.keys[i].m_dWeightVolume != memory.m_keys[i].m_dWeightVolume;
+        RedoWeights(forward, memory.m_forward, weighed, inputs.keys, weightsChanged, memory.m_nWeightsRedone);
+        RedoWeights(backward, memory.m_backward, weighed, inputs.keys, weightsChanged, memory.m_nWeightsRedone);
+        WriteWeights(tasks, memory);
+    } else {
+        ReplayWeights(forward, memory.m_forward.record, true);
+        ReplayWeights(backward, memory.m_backward.record, false);
+        RememberWeights(memory.m_forward, forward);
+        RememberWeights(memory.m_backward, backward);
+    }
+    memory.m_weighed.swap(weighed);
     for (size_t i = 0; i < nTasks; ++i) {
         CTask* pTask = tasks[i];
         const SReserveFields& kept = memory.m_fields[i];
@@ -940,6 +1063,9 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         const bool bForwardSound = IndexDirection(memory.m_forward, forwardNet);
         const bool bBackwardSound = IndexDirection(memory.m_backward, **backward);
         const bool bSound = bForwardSound && bBackwardSound;
+        RememberWeights(memory.m_forward, forwardNet);
+        RememberWeights(memory.m_backward, **backward);
+        ReadWeighed(tasks, memory.m_weighed);
         memory.m_bValid = bSound && inputs.bEligible && !reportForward.m_bCycle &&
                           !reportBackward.m_bCycle && forwardNet.m_tasks.size() == tasks.size() &&
                           (*backward)->m_tasks.size() == tasks.size();

@@ -30,6 +30,7 @@ struct SFloatWalkTaskKey {
     qint64 m_nDuration = 0;
     qint64 m_nStep = 0;
     double m_dPercent = 0.0;
+    double m_dWeightVolume = 0.0; // the work volume as the path weights take it (PassReadValues)
     const CPack* m_pParent = nullptr;
     int m_nCalendarId = 0;
     int m_nCountPrevious = 0;
@@ -83,6 +84,14 @@ struct SFloatWalkDirection {
     std::vector<int> unitOf;        // by task index
     std::vector<int> incomingBegin; // by task index, into incoming
     std::vector<int> incoming;      // link indexes, in the order of application
+    // The path weights the walk left (by task index) and, by task, the latest sequence of a
+    // link applied into it; bWeightsInOrder: every link was applied after all those into its
+    // near task, so a task's weights follow from its near tasks' final ones and the weights
+    // can be summed again task by task, in rank order, only where something changed.
+    std::vector<double> weightDuration;
+    std::vector<double> weightVolume;
+    std::vector<int> rank;
+    bool bWeightsInOrder = false;
 };
 
 struct SFloatWalkMemory {
@@ -114,11 +123,13 @@ struct SFloatWalkMemory {
     std::vector<SReserveDates> m_dates;
     std::vector<SReserveFields> m_fields;
     std::vector<qint64> m_marks;
+    std::vector<char> m_weighed; // by task: took part in the path weights (unmarked, not fixed, not begun)
 
     // Walks made in full (the first, and each one after a global difference) and in part.
     qint64 m_nFull = 0;
     qint64 m_nIncremental = 0;
     qint64 m_nUnitsRedone = 0;
+    qint64 m_nWeightsRedone = 0; // tasks whose path weights a walk in part summed again
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

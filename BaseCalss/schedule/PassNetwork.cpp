@@ -474,8 +474,14 @@ const SPassValues& CPassNetwork::ReadValues(const SPassTask& state)
     SPassValues& values = m_values[size_t(&state - m_tasks.data())];
     if (values.m_bRead)
         return values;
+    values = PassReadValues(state.m_pTask);
+    return values;
+}
+
+SPassValues PassReadValues(const CTask* pTask)
+{
+    SPassValues values;
     values.m_bRead = true;
-    const CTask* pTask = state.m_pTask;
     values.m_dDuration = double(pTask->GetDuration());
     values.m_dVolume = HasNoVolume(pTask) ? 0.0 : double(pTask->GetWorkVolume(nullptr));
     return values;

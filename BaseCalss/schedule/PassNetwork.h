@@ -78,6 +78,9 @@ struct SPassValues {
     double m_dVolume = 0.0;
 };
 
+// The duration and work volume of a task as the path weights take them.
+SPassValues PassReadValues(const CTask* pTask);
+
 // A link on the far side of a task, in the order the passes queue them.
 struct SPassLink {
     CSerial* m_pSerial = nullptr;

@@ -362,6 +362,7 @@ public:
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nFullBefore = walks.m_nFull;
+        const qint64 nWeightsBefore = walks.m_nWeightsRedone;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -427,6 +428,7 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nIncremental - nIncrementalBefore) + " walks in part, " +
                                    std::to_string(walks.m_nFull - nFullBefore) + " in full",
                                walks.m_nIncremental - nIncrementalBefore > 20 && walks.m_nFull > nFullBefore);
+        CPPUNIT_ASSERT(walks.m_nWeightsRedone > nWeightsBefore);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit
@@ -440,6 +442,7 @@ public:
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nUnitsBefore = walks.m_nUnitsRedone;
+        const qint64 nWeightsBefore = walks.m_nWeightsRedone;
         int nUndone = 0;
         for (unsigned nSeed = 11; nSeed <= 14; ++nSeed) {
             CDocumentFixture fxFast;
@@ -477,6 +480,8 @@ public:
         const qint64 nIncremental = walks.m_nIncremental - nIncrementalBefore;
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nIncremental) + " walks in part", nIncremental > 60);
         CPPUNIT_ASSERT(walks.m_nUnitsRedone > nUnitsBefore);
+        // Path weights summed again only where an edit reached them took part too.
+        CPPUNIT_ASSERT(walks.m_nWeightsRedone > nWeightsBefore);
         CPPUNIT_ASSERT(nUndone > 5);
     }
 };
