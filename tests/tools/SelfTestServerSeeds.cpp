@@ -193,6 +193,7 @@ public:
     // A saved view of the view type over the whole project.
     void View(const QString& strName, int nTypeControl)
     {
+        UpdateRootTimes();
         auto* pFavorit = new CFavorit;
         pFavorit->FillFromView(nTypeControl, nTypeControl, CResourceFilter(), m_pRoot->m_timeStart,
                                m_pRoot->m_timeFinish, QString(), m_pRoot->m_config.Peek());
@@ -200,11 +201,20 @@ public:
         m_pRoot->m_arrFavorit.Add(pFavorit);
     }
 
+    // The root keeps the times it is given: its finish is where its work ends, not the new
+    // document's default (a span from the day the generator runs).
+    void UpdateRootTimes()
+    {
+        m_pRoot->m_timeFinish = m_tStart;
+        m_pRoot->UpdateTimeFromChildren();
+        m_pRoot->m_timeStart = m_tStart;
+        m_pRoot->m_timeFinish = m_pRoot->m_timeLastFinish;
+    }
+
     // The project's times from its tree, then the server form with fixed stamps.
     QByteArray Bytes()
     {
-        m_pRoot->UpdateTimeFromChildren();
-        m_pRoot->m_timeStart = m_tStart;
+        UpdateRootTimes();
         m_pRoot->m_timeUpdate = ParseIsoDateTime(szSeedStamp);
         m_pRoot->m_timeRead = ParseIsoDateTime(szSeedStamp);
         m_pRoot->SetSortKeyAll(0);
@@ -326,7 +336,6 @@ QByteArray GuiProjectBytes(int nVersion)
         }
     }
     if (nVersion == nGuiVersions - 1) {
-        pRoot->UpdateTimeFromChildren();
         project.View(QStringLiteral("Balkenplan gesamt"), 2);
         project.View(QStringLiteral("Netzplan"), 0);
         project.View(QStringLiteral("Mitarbeiterauslastung"), 12);
