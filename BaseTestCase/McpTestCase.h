@@ -77,6 +77,7 @@ class CMcpTestCase : public CSimulationTestCase
     CPPUNIT_TEST(testLagebereich);
     CPPUNIT_TEST(testSplit);
     CPPUNIT_TEST(testVerschieben);
+    CPPUNIT_TEST(testTeam);
     CPPUNIT_TEST(testAssistent);
     CPPUNIT_TEST(testGemeinsameNutzung);
     CPPUNIT_TEST(testExklusivMenue);

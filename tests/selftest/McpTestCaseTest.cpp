@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -146,10 +147,16 @@ public:
         std::vector<std::string> names;
         for (int i = 0; i < pSuite->getChildTestCount(); ++i)
             names.push_back(pSuite->getChildTestAt(i)->getName());
-        CPPUNIT_ASSERT(!names.empty());
+        // The registry holds every test of the order, each once, in that order.
+        CPPUNIT_ASSERT_EQUAL(94, g_nMcpTestOrderCount);
+        std::vector<std::string> order;
+        for (int i = 0; i < g_nMcpTestOrderCount; ++i)
+            order.push_back(std::string("CMcpTestCase::") + g_pszMcpTestOrder[i]);
+        for (size_t i = 0; i < std::min(names.size(), order.size()); ++i)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("place " + std::to_string(i + 1), order[i], names[i]);
+        CPPUNIT_ASSERT_EQUAL(order.size(), names.size());
         std::string strFault;
         CPPUNIT_ASSERT_MESSAGE(strFault, IsMcpTestSubsequence(names, &strFault));
-        CPPUNIT_ASSERT_EQUAL(94, g_nMcpTestOrderCount);
         // None of them runs in the default self-test registry.
         std::unique_ptr<CppUnit::Test> pRegression(CppUnit::TestFactoryRegistry::getRegistry("Regression").makeTest());
         for (int i = 0; i < pRegression->getChildTestCount(); ++i)

@@ -430,6 +430,16 @@ const QList<SCheckItem>& Checklist()
                      .arg(nInNord);
              return QString();
          }},
+        {"a carrier of role 31003 employed from October to November 2026 lies in team 12001",
+         [](CKit& kit) {
+             REQUIRE_REFERENCE(kit);
+             for (const CXmlNode& employee : CarriersOf(pool, 31003)) {
+                 if (IsEmployed(pool, Id(employee), Day(u"05.10.26"), Day(u"27.11.26")) &&
+                     CResourceReference::GetNodeTeamId(employee) == 12001)
+                     return QString();
+             }
+             return QStringLiteral("none");
+         }},
         {"the first role of the catalogue has a carrier employed in October 2026",
          [](CKit& kit) {
              REQUIRE_REFERENCE(kit);

@@ -272,6 +272,10 @@ int SecondRoleIndex(int p)
 
 int TeamIndex(int p, int k)
 {
+    // Person 63 carries role 31003 and stands in team 12001 instead of 14001, so that the
+    // carriers of that role lie in both of the first two teams.
+    if (p == 63 && k == 0)
+        return 1;
     return (p / 3 + 4 * k) % 9;
 }
 
