@@ -122,8 +122,18 @@ void McpSetTaskAssignment(CKalmoroDoc& doc, SMcpRequest& request, const SMcpAssi
     CResourceVirtuals& list = resource.EditResourceVirtuals(kind.nKind);
     CResourceVirtual* pVirtual = list.Find(int(nId));
     if (nQuantity == 0) {
-        if (pVirtual)
+        if (pVirtual) {
+            // As on the assignment pages: the assignment standing in for the removed one goes
+            // with it, and the remaining ones take over its share of a fixed effort.
+            for (CResourceVirtual* pOther : list) {
+                if (pOther != pVirtual && pOther->GetSubstitutionId() == int(nId)) {
+                    list.RemoveVirtual(pOther);
+                    break;
+                }
+            }
             list.RemoveVirtual(pVirtual);
+            resource.RebalanceAfterRemove(kind.nKind);
+        }
     } else {
         if (!pVirtual) {
             pVirtual = resource.NewResourceVirtual(kind.nKind, int(nId), pPool, 1, pTask->IsTrustedScheduling() ? 1 : 0);
