@@ -852,7 +852,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     for (size_t i = 0; i < nTasks; ++i) {
         CTask* pTask = tasks[i];
         SReserveDates& late = memory.m_dates[i];
-        const bool bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !pTask->HasEmployeeTimeSheet();
+        // The bookings, as read before the walk (it books nothing).
+        const bool bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !inputs.keys[i].m_bTimeSheet;
         bool bAsk = lateRedone[i] || keyed[i] || bMoved != late.m_bMoved;
         if (!bAsk && !bMoved)
             bAsk = successorRedone[i] || HasNoDelayLink(pTask);
