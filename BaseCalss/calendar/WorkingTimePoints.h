@@ -34,6 +34,33 @@ void AppendWorkingTime(const CPeriodIndex& index, const CPeriods* pDisabled, End
     int i = index.FirstFinishingAfter(x);
     if (i < 0)
         return;
+    if (!q) {
+        // Without disabled periods: the same steps along the index, the last time at hand.
+        bool bHasLast = end.HasLast();
+        qint64 tLast = bHasLast ? end.LastTime() : 0;
+        for (; i < nCount; ++i) {
+            const qint64 tFinish = index.Finish(i);
+            if (tFinish <= x)
+                continue;
+            x = qMax(x, index.Start(i));
+            if (x >= tTo)
+                return;
+            if (bHasLast && tLast >= x) {
+                end.RaiseLast(dRate);
+            } else {
+                end.Append(x, dRate);
+                tLast = x;
+                bHasLast = true;
+            }
+            const qint64 tEnd = qMin(tTo, tFinish);
+            if (tLast < tEnd) {
+                end.Append(tEnd, 0);
+                tLast = tEnd;
+            }
+            x = tFinish;
+        }
+        return;
+    }
     const auto nextAfter = [&]() {
         for (int nSteps = 0; i < nCount && index.Finish(i) <= x; ++nSteps) {
             if (nSteps == 8) {
@@ -85,5 +112,16 @@ inline void GetWorkingTimePoints(CCalendar& calendar, const CPeriods* pDisabled,
     } end{points};
     calendar.EnsureCache(tFrom);
     calendar.EnsureCache(tTo);
-    AppendWorkingTime(calendar.m_periodsCache->m_index, pDisabled, end, tFrom, tTo, dRate);
+    const CPeriodIndex& index = calendar.m_periodsCache->m_index;
+    // Room for two points per period of the span and some more (pieces merged in later) when
+    // little is left, so that a long span is not copied as the vector grows.
+    if (points.capacity() - points.size() < 64) {
+        const int nFirst = index.FirstFinishingAfter(tFrom);
+        if (nFirst >= 0) {
+            const int nLast = index.LastStartingBefore(tTo);
+            if (nLast >= nFirst)
+                points.reserve(points.size() + size_t(nLast - nFirst + 1) * 9 / 4 + 16);
+        }
+    }
+    AppendWorkingTime(index, pDisabled, end, tFrom, tTo, dRate);
 }

@@ -436,7 +436,13 @@ void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tSta
         own.clear();
         if (points.empty()) {
             BuildAssignmentPoints(frame, assignment.pCalendar, *pVirtual, assignment.nWork, dRate, points);
-            if (PointsMergeAsTheyAre(points))
+            // The walk gives ascending times, and a value -0 only at the rate -0: but for that
+            // rate, only the end of time at the last point keeps the points from merging as
+            // they are.
+            const bool bAsTheyAre = dRate == 0.0 && std::signbit(dRate)
+                                        ? PointsMergeAsTheyAre(points)
+                                        : points.empty() || points.back().nTime != LLONG_MAX;
+            if (bAsTheyAre)
                 continue;
             // Copied as AddTail takes them (a time before the last is left out).
             for (const SQuantityPoint& point : points) {
