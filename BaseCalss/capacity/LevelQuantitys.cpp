@@ -253,7 +253,8 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(C
         // many as the last time.
         std::shared_ptr<SCurve> pCurve = NewCurve(entry.pCurve ? entry.pCurve->points.size() : 0);
         entry.pCurve.reset();
-        if (!s_bSpreadsAsCurves && GetTaskSpreadPoints(*pMember, pCurve->points, pFilter, dWeight)) {
+        if (!s_bSpreadsAsCurves && GetTaskSpreadPoints(*pMember, pCurve->points, pFilter, dWeight, &m_demandPieces,
+                                                         &m_taskMoveClasses, GetChunkClass(pMember))) {
             entry.pCurve = std::move(pCurve);
         } else {
             m_scratch.RemoveAll();
@@ -262,6 +263,20 @@ std::shared_ptr<const CLevelQuantitys::SCurve> CLevelQuantitys::GetMemberCurve(C
         }
     }
     return entry.pCurve;
+}
+
+int CLevelQuantitys::GetChunkClass(const CTask* pTask)
+{
+    const int nType = pTask->m_resource.GetCalendarType();
+    if (pTask->IsRedistributionDynamic() || pTask->HasEmployeeTimeSheet() || nType < 0)
+        return -1;
+    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(nType)) {
+        if (pVirtual->HasTimeSheets())
+            return -1;
+    }
+    m_taskMoveClasses.GetSignature(pTask, m_chunkSignature);
+    m_chunkSignature.push_back(pTask->m_resource.GetDuration());
+    return m_chunkClasses.try_emplace(m_chunkSignature, int(m_chunkClasses.size())).first->second;
 }
 
 const CLevelQuantitys::SDemandKey& CLevelQuantitys::GetBuildSpreadKey(CTask* pMember)
@@ -310,6 +325,8 @@ void CLevelQuantitys::ClearCache()
     m_memberPlaces.clear();
     m_moveClasses.clear();
     m_taskMoveClasses.Clear();
+    m_demandPieces.Clear();
+    m_chunkClasses.clear();
     ForgetDemand();
 }
 

@@ -9,6 +9,7 @@
 #include "BaseCalss/capacity/TimeMap.h"
 #include "BaseCalss/capacity/TimeSums.h"
 #include "BaseCalss/model/TaskMoveClasses.h"
+#include "BaseCalss/resources/ResourceLoadSelection.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 
 #include <algorithm>
@@ -232,6 +233,13 @@ private:
     // A demand curve made and copied into a contribution's curve, kept for its storage.
     CResourceQuantitys m_scratch;
     static inline bool s_bSpreadsAsCurves = false;
+    // What the spread demands build again and again, kept for the run (ClearCache forgets it).
+    CDemandPieces m_demandPieces;
+    // The class whose tasks are given the same chunk times (as CTaskMoveShare::ClassOf forms
+    // it); -1 for a task whose moves depend on more than the time.
+    int GetChunkClass(const CTask* pTask);
+    std::map<std::vector<qint64>, int> m_chunkClasses;
+    std::vector<qint64> m_chunkSignature;
     // A chain member's spread demand for a filter and weight with the key it was made for:
     // every task of the chain adds the same curve, so it is made once per change of its key.
     struct SMemberCurve {

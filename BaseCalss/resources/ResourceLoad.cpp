@@ -11,6 +11,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceWorkTime.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskMoveClasses.h"
 #include "foundation/NumberText.h"
 
 #include <algorithm>
@@ -380,10 +381,63 @@ void BuildAssignmentPoints(const STaskFrame& frame, CCalendar* pCalendar, const 
 
 } // namespace
 
+size_t CDemandPieces::SPieceKey::Hash() const
+{
+    quint64 n = quint64(key.nCalendarClass) * 0x9e3779b97f4a7c15ull;
+    for (const quint64 nPart : {quint64(reinterpret_cast<quintptr>(key.pDisabled)), quint64(key.tStart),
+                                quint64(key.tFinish), quint64(key.nStep), quint64(key.nWork)}) {
+        n ^= nPart;
+        n = (n ^ (n >> 30)) * 0xbf58476d1ce4e5b9ull;
+    }
+    return size_t(n ^ (n >> 31));
+}
+
+bool CDemandPieces::Find(const SKey& key, double dRate, std::vector<SQuantityPoint>& points) const
+{
+    const SPiece* pPiece = m_pieces.Find(SPieceKey{key});
+    if (!pPiece)
+        return false;
+    const qint64* pTimes = m_times.data() + pPiece->nOffset;
+    for (quint32 n = 0; n < pPiece->nCount; ++n)
+        points.push_back({pTimes[n] >> 1, (pTimes[n] & 1) ? dRate : 0.0});
+    return true;
+}
+
+void CDemandPieces::Remember(const SKey& key, double dRate, const std::vector<SQuantityPoint>& points)
+{
+    // The walk's steps do not depend on the rate: a point holds the rate where a working
+    // stretch starts (or a zero was raised by it) and 0 where one ends. Other values (a
+    // point raised twice) are left to the walk.
+    if (points.size() > nMaxPoints || m_times.size() + points.size() > nMaxKept)
+        return;
+    for (const SQuantityPoint& point : points) {
+        const bool bZero = point.dValue == 0.0 && !std::signbit(point.dValue);
+        if (!bZero && point.dValue != dRate)
+            return;
+        if (point.nTime < (LLONG_MIN >> 1) || point.nTime > (LLONG_MAX >> 1))
+            return;
+    }
+    const SPieceKey pieceKey{key};
+    if (m_pieces.Find(pieceKey))
+        return;
+    m_pieces.Insert(pieceKey, SPiece{quint32(m_times.size()), quint32(points.size())});
+    for (const SQuantityPoint& point : points)
+        m_times.push_back(point.nTime * 2 + (point.dValue == 0.0 ? 0 : 1));
+}
+
+void CDemandPieces::Clear()
+{
+    m_pieces.Clear();
+    m_chunks.Clear();
+    m_times.clear();
+}
+
 CResourceDemandPoints::CResourceDemandPoints(const CResource& resource, CResourceReference* pReference,
                                              int nCalendarId, int bPrimary, qint64 nStep,
-                                             const CResourceLoadSelection& selection)
-    : m_pReference(pReference), m_nCalendarId(nCalendarId), m_bPrimary(bPrimary), m_nStep(nStep)
+                                             const CResourceLoadSelection& selection, CDemandPieces* pPieces,
+                                             const CTaskMoveClasses* pCalendarClasses)
+    : m_pReference(pReference), m_pPieces(pCalendarClasses ? pPieces : nullptr), m_nCalendarId(nCalendarId),
+      m_bPrimary(bPrimary), m_nStep(nStep)
 {
     // No machine demand: AddMachineDemand adds nothing.
     const int nLevel = selection.GetMachineLevel();
@@ -412,16 +466,34 @@ CResourceDemandPoints::CResourceDemandPoints(const CResource& resource, CResourc
             m_assignments.clear();
             return;
         }
-        m_assignments.push_back(
-            {pVirtual, pCalendar, RoundUpToStep(AssignmentWork(*pVirtual, nType), nStep)});
+        const CPeriods* pDisabled = &pVirtual->GetCalendarDisables();
+        m_assignments.push_back({pVirtual, pCalendar, RoundUpToStep(AssignmentWork(*pVirtual, nType), nStep),
+                                 m_pPieces ? pCalendarClasses->GetCalendarClass(pCalendar) : -1,
+                                 pDisabled->GetHead() ? pDisabled : nullptr});
     }
+}
+
+void CResourceDemandPoints::BuildPiece(const SAssignment& assignment, qint64 tStart, qint64 tFinish, double dRate,
+                                       int bEndAtFinish, std::vector<SQuantityPoint>& points) const
+{
+    const STaskFrame frame{m_pReference, m_nCalendarId, m_bPrimary, tStart, tFinish, m_nStep, bEndAtFinish};
+    // A rate above 0 raises a zero to itself, as the walk does.
+    if (!m_pPieces || assignment.nCalendarClass < 0 || bEndAtFinish || !(dRate > 0.0) || !std::isfinite(dRate)) {
+        BuildAssignmentPoints(frame, assignment.pCalendar, *assignment.pVirtual, assignment.nWork, dRate, points);
+        return;
+    }
+    const CDemandPieces::SKey key{assignment.nCalendarClass, assignment.pDisabled, tStart, tFinish, m_nStep,
+                                  assignment.nWork};
+    if (m_pPieces->Find(key, dRate, points))
+        return;
+    BuildAssignmentPoints(frame, assignment.pCalendar, *assignment.pVirtual, assignment.nWork, dRate, points);
+    m_pPieces->Remember(key, dRate, points);
 }
 
 void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tStart, qint64 tFinish, double dFactor,
                                 int bCost, int bEndAtFinish) const
 {
     // AddPersonnelDemand over the assignments found at construction, in their order.
-    const STaskFrame frame{m_pReference, m_nCalendarId, m_bPrimary, tStart, tFinish, m_nStep, bEndAtFinish};
     thread_local std::vector<SQuantityPoint> own;
     for (const SAssignment& assignment : m_assignments) {
         const CResourceVirtual* pVirtual = assignment.pVirtual;
@@ -435,7 +507,7 @@ void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tSta
         }
         own.clear();
         if (points.empty()) {
-            BuildAssignmentPoints(frame, assignment.pCalendar, *pVirtual, assignment.nWork, dRate, points);
+            BuildPiece(assignment, tStart, tFinish, dRate, bEndAtFinish, points);
             // The walk gives ascending times, and a value -0 only at the rate -0: but for that
             // rate, only the end of time at the last point keeps the points from merging as
             // they are.
@@ -451,7 +523,7 @@ void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tSta
             }
             points.clear();
         } else {
-            BuildAssignmentPoints(frame, assignment.pCalendar, *pVirtual, assignment.nWork, dRate, own);
+            BuildPiece(assignment, tStart, tFinish, dRate, bEndAtFinish, own);
         }
         MergePoints(points, own);
     }

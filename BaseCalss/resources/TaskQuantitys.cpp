@@ -15,6 +15,7 @@
 #include "BaseCalss/model/Serial.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace
@@ -175,7 +176,25 @@ namespace
 // The demand of the task spread over its float window, each piece added by addDemand(from,
 // to, rate, end at finish): the base curve, then the chunks toward the early end, then those
 // toward the late end.
-template <class AddDemand> void SpreadDemand(CTask& task, double dFactor, AddDemand addDemand)
+// The chunk walks' calendar questions asked of the task itself.
+struct STaskChunkTimes {
+    CTask& task;
+    // The finish of the chunk starting at t, and the start of the next one.
+    std::pair<qint64, qint64> Early(qint64 t) const
+    {
+        const qint64 tFinish = task.GetCalendarBalanceFinishTime2(t, 1);
+        return {tFinish, task.GetValidStartTime(tFinish)};
+    }
+    // The start of the chunk finishing at t, and the finish of the one before.
+    std::pair<qint64, qint64> Late(qint64 t) const
+    {
+        const qint64 tStart = task.GetCalendarBalanceStartTime2(t, 0);
+        return {tStart, task.GetValidFinishTime(tStart)};
+    }
+};
+
+template <class AddDemand, class ChunkTimes>
+void SpreadDemand(CTask& task, double dFactor, AddDemand addDemand, const ChunkTimes& chunkTimes)
 {
     const SChainSums sums = SumChain(&task);
     double dBefore = 0.0;
@@ -215,9 +234,8 @@ template <class AddDemand> void SpreadDemand(CTask& task, double dFactor, AddDem
         const int nChunks = ChunkCount(sums.dVolumeBefore, sums.dVolumeAfter);
         qint64 tChunk = tEarliest;
         for (int n = 0; n < nChunks && tChunk < tMiddle; ++n) {
-            const qint64 tChunkFinish = task.GetCalendarBalanceFinishTime2(tChunk, 1);
+            const auto [tChunkFinish, tNext] = chunkTimes.Early(tChunk);
             addDemand(tChunk, tChunkFinish, dEnd, 0);
-            const qint64 tNext = task.GetValidStartTime(tChunkFinish);
             if (tNext <= tChunk)
                 break;
             tChunk = tNext;
@@ -229,9 +247,8 @@ template <class AddDemand> void SpreadDemand(CTask& task, double dFactor, AddDem
         const int nChunks = ChunkCount(sums.dVolumeAfter, sums.dVolumeBefore);
         qint64 tChunk = tLatest;
         for (int n = 0; n < nChunks && tChunk > tMiddle; ++n) {
-            const qint64 tChunkStart = task.GetCalendarBalanceStartTime2(tChunk, 0);
+            const auto [tChunkStart, tNext] = chunkTimes.Late(tChunk);
             addDemand(tChunkStart, tChunk, dStart, 0);
-            const qint64 tNext = task.GetValidFinishTime(tChunkStart);
             if (tNext >= tChunk)
                 break;
             tChunk = tNext;
@@ -254,11 +271,12 @@ void CTask::GetOptimizationQuantitys(CResourceQuantitys& curve, const CResourceF
     SpreadDemand(*this, dFactor, [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
         m_resource.GetQuantitys(curve, pReference, nCalendarId, m_bPrimaryCalendar, tFrom, tTo, nStep, dRate, 1,
                                 pFilter, bEndAtFinish);
-    });
+    }, STaskChunkTimes{*this});
 }
 
 bool GetTaskSpreadPoints(CTask& task, std::vector<SQuantityPoint>& points, const CResourceFilter* pFilter,
-                         double dFactor)
+                         double dFactor, CDemandPieces* pPieces, const CTaskMoveClasses* pCalendarClasses,
+                         int nChunkClass)
 {
     points.clear();
     if (task.m_timeStart == task.m_timeFinish)
@@ -268,11 +286,32 @@ bool GetTaskSpreadPoints(CTask& task, std::vector<SQuantityPoint>& points, const
     if (!MayAddResourceDemand(task.m_resource, selection))
         return true;
     const CResourceDemandPoints demand(task.m_resource, pReference, task.GetCalendarId(true),
-                                       task.m_bPrimaryCalendar, task.GetStepTime(), selection);
+                                       task.m_bPrimaryCalendar, task.GetStepTime(), selection, pPieces,
+                                       pCalendarClasses);
     if (!demand.IsServed())
         return false;
-    SpreadDemand(task, dFactor, [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
+    const auto addDemand = [&](qint64 tFrom, qint64 tTo, double dRate, int bEndAtFinish) {
         demand.Add(points, tFrom, tTo, dRate, 1, bEndAtFinish);
-    });
+    };
+    const STaskChunkTimes asked{task};
+    if (!pPieces || nChunkClass < 0) {
+        SpreadDemand(task, dFactor, addDemand, asked);
+        return true;
+    }
+    // The chunks' times as the tasks of the class were given them before.
+    struct SKeptChunkTimes {
+        const STaskChunkTimes& asked;
+        CDemandPieces& pieces;
+        int nClass;
+        std::pair<qint64, qint64> Early(qint64 t) const
+        {
+            return pieces.ChunkTimes(nClass, false, t, [&] { return asked.Early(t); });
+        }
+        std::pair<qint64, qint64> Late(qint64 t) const
+        {
+            return pieces.ChunkTimes(nClass, true, t, [&] { return asked.Late(t); });
+        }
+    };
+    SpreadDemand(task, dFactor, addDemand, SKeptChunkTimes{asked, *pPieces, nChunkClass});
     return true;
 }
