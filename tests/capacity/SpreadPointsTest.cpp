@@ -3,7 +3,8 @@
 // over generated tasks (employees and teams on their own calendars, part and added
 // utilisation, disabled periods, two assignments, float windows with path weights leaning
 // either way or neither, neighbours reaching into the window, no-delay chains) and filters,
-// the points must be the curve's, time for time and bit for bit; records the points do not
+// the points must be the curve's, time for time and bit for bit, also when built with the
+// pieces and chunk times that the earlier tasks' spreads left; records the points do not
 // serve (roles, machines, time sheets, substitutes) say so. Levelling generated projects with
 // either build gives the same dates and the same load in every cycle.
 #include "BaseCalss/capacity/BuildOptimization.h"
@@ -15,6 +16,8 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
+#include "BaseCalss/model/TaskMoveClasses.h"
+#include "BaseCalss/resources/ResourceLoadSelection.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/TaskSpreadPoints.h"
 #include "foundation/MessageBox.h"
@@ -25,6 +28,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <bit>
+#include <map>
 #include <random>
 #include <string>
 #include <tuple>
@@ -201,6 +205,23 @@ public:
             CResourceFilter filterTeam;
             filterTeam.AddResource(typeResourceTeam, arrTeams[nSeed % 3], 1);
             const CResourceFilter* arrFilters[] = {nullptr, &filterOne, &filterOthers, &filterTeam};
+            // Kept over the seed's tasks: tasks of one move class share the chunk times.
+            CDemandPieces pieces;
+            CTaskMoveClasses classes;
+            std::map<std::vector<qint64>, int> classIds;
+            const auto chunkClass = [&](const CTask& task) {
+                const int nType = task.m_resource.GetCalendarType();
+                if (task.IsRedistributionDynamic() || task.HasEmployeeTimeSheet() || nType < 0)
+                    return -1;
+                for (const CResourceVirtual* pVirtual : task.m_resource.GetResourceVirtuals(nType)) {
+                    if (pVirtual->HasTimeSheets())
+                        return -1;
+                }
+                std::vector<qint64> signature;
+                classes.GetSignature(&task, signature);
+                signature.push_back(task.m_resource.GetDuration());
+                return classIds.try_emplace(signature, int(classIds.size())).first->second;
+            };
             for (CTask* pTask : tasks) {
                 for (const CResourceFilter* pFilter : arrFilters) {
                     for (const double dFactor : {1.0, 0.1}) {
@@ -215,10 +236,16 @@ public:
                         nChunked += curve.GetCount() > 2 && pTask->m_dVolumeBefore != pTask->m_dVolumeAfter ? 1 : 0;
                         std::string strWhy;
                         const bool bSame = SamePoints(curve, points, strWhy);
-                        CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed) + " task " +
-                                                   std::to_string(pTask->m_nId) + " factor " +
-                                                   std::to_string(dFactor) + ": " + strWhy,
-                                               bSame);
+                        const std::string strWhat = "seed " + std::to_string(nSeed) + " task " +
+                                                    std::to_string(pTask->m_nId) + " factor " +
+                                                    std::to_string(dFactor);
+                        CPPUNIT_ASSERT_MESSAGE(strWhat + ": " + strWhy, bSame);
+                        // Again with the pieces and chunk times the earlier tasks left.
+                        std::vector<SQuantityPoint> kept{{1, 1.0}};
+                        CPPUNIT_ASSERT(GetTaskSpreadPoints(*pTask, kept, pFilter, dFactor, &pieces, &classes,
+                                                           chunkClass(*pTask)));
+                        const bool bKeptSame = SamePoints(curve, kept, strWhy);
+                        CPPUNIT_ASSERT_MESSAGE(strWhat + " kept: " + strWhy, bKeptSame);
                     }
                 }
             }
