@@ -17,6 +17,7 @@
 #include "BaseTestCase/SimulationTestCase.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
+#include "dialogs/AssistantSheet.h"
 #include "dialogs/ChangeCalendarExeptionDialog.h"
 #include "dialogs/ChangeCostDialog.h"
 #include "dialogs/ChangeUtilizationDialog.h"
@@ -206,6 +207,11 @@ void CGUITestCase::OpenDialogBase()
     for (const auto& plan : plans) {
         CSelectPlanDialog dlg(plan.nTemplate, plan.nHelp, pMainPack, plan.bName ? pMainPack->GetName() : QString());
         VELM_ASSERT_CANCEL("CSelectPlanDialog " + std::to_string(plan.nTemplate), dlg);
+    }
+    for (int nType = 0; nType <= 5; ++nType) {
+        CAssistantSheet sheet(nType);
+        sheet.SetPack(pMainPack);
+        VELM_ASSERT_CANCEL("CAssistantSheet " + std::to_string(nType), sheet);
     }
     {
         CPositionSheet sheet;

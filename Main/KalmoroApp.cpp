@@ -14,6 +14,7 @@
 #include "Main/VelmoraxApplication.h"
 #include "controls/MessageBoxDialog.h"
 #include "controls/WindowPlacement.h"
+#include "dialogs/AssistantSheetRunner.h"
 #include "dialogs/InfoPortfolioPage.h"
 #include "dialogs/PoolConnectDialogsRunner.h"
 #include "dialogs/ImportSheetRunner.h"
@@ -69,6 +70,7 @@ CKalmoroApp::~CKalmoroApp()
 {
     CVelmoraxApplication::SetDocumentSource(nullptr);
     CKalmoroViewCommands::SetSubprojectFileOpener(nullptr);
+    CAssistantSheetRunner::Unregister();
     if (qApp)
         qApp->removeEventFilter(this);
 }
@@ -152,6 +154,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CPositionSheetRunner::Register();
     CMSPDialogRunner::Register();
     CImportSheetRunner::Register();
+    CAssistantSheetRunner::Register();
     CKalmoroViewCommands::InstallDesktopClipboard();
     m_startup.SetUpTrace();
 

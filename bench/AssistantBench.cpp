@@ -7,7 +7,7 @@
 // 10000).
 #include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/AssistantSession.h"
-#include "BaseCalss/document/AssistantSheet.h"
+#include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/model/Pack.h"
@@ -79,7 +79,7 @@ void Generate(CPack* pRoot, CResourceReference* pPool, int nTasks)
 }
 
 // Finishes at once after the script has made its choices; counts what the run did.
-class CBenchSheet : public CAssistantSheet
+class CBenchSheet : public IAssistantSheetRunner
 {
 public:
     explicit CBenchSheet(std::function<void(CAssistantSession&)> script) : m_script(std::move(script)) {}
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         Generate(pMain, pPool.get(), nTasks);
 
         CBenchSheet fill([](CAssistantSession&) {});
-        CAssistantSheet* pPrevious = SetAssistantSheet(&fill);
+        IAssistantSheetRunner* pPrevious = SetAssistantSheetRunner(&fill);
         auto a = std::chrono::steady_clock::now();
         doc.OnBuildAssistantAddEmployee();
         auto b = std::chrono::steady_clock::now();
@@ -138,13 +138,13 @@ int main(int argc, char** argv)
             for (int e = 0; e < nEmployees; ++e)
                 session.m_mapResourceIds.insert(EmployeeId(e), 1);
         });
-        SetAssistantSheet(&remove);
+        SetAssistantSheetRunner(&remove);
         a = std::chrono::steady_clock::now();
         doc.OnBuildAssistantRemoveEmployee();
         b = std::chrono::steady_clock::now();
         std::printf("%-28s %8d %10.1f %12d\n", "remove employees (all)", nTasks, Milliseconds(a, b),
                     CountEmployees(pMain));
-        SetAssistantSheet(pPrevious);
+        SetAssistantSheetRunner(pPrevious);
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/document/AssistantSession.h"
-#include "BaseCalss/document/AssistantSheet.h"
+#include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
@@ -131,8 +131,8 @@ void CKalmoroDoc::BuildAssistant(CPack* pPack, int nMode)
     // The assistant starts from schedule mark 0 over the pack's tree.
     pPack->SetScheduleMarkAll(0);
     CAssistantSession session(pPack, nMode);
-    CAssistantSheet* pSheet = GetAssistantSheet();
-    const bool bFinished = pSheet && pSheet->DoModal(session) == CAssistantSheet::nResultFinish;
+    IAssistantSheetRunner* pSheet = GetAssistantSheetRunner();
+    const bool bFinished = pSheet && pSheet->DoModal(session) == IAssistantSheetRunner::nResultFinish;
     if (bFinished) {
         session.Finish();
         pPack->RebuildTime(3, true);

@@ -1,5 +1,5 @@
 #include "BaseCalss/document/AssistantSession.h"
-#include "BaseCalss/document/AssistantSheet.h"
+#include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/document/PositionSheetRunner.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -31,11 +31,11 @@ void Select(CDocumentFixture& fx, std::initializer_list<CShape*> shapes)
 
 // Records the pack and mode it is shown for, renames the pack's first task (its "work") and
 // ends with the given result.
-class CRecordingAssistantSheet : public CAssistantSheet
+class CRecordingAssistantSheet : public IAssistantSheetRunner
 {
 public:
-    explicit CRecordingAssistantSheet(int nResult) : m_nResult(nResult), m_pPrevious(SetAssistantSheet(this)) {}
-    ~CRecordingAssistantSheet() override { SetAssistantSheet(m_pPrevious); }
+    explicit CRecordingAssistantSheet(int nResult) : m_nResult(nResult), m_pPrevious(SetAssistantSheetRunner(this)) {}
+    ~CRecordingAssistantSheet() override { SetAssistantSheetRunner(m_pPrevious); }
     int DoModal(CAssistantSession& session) override
     {
         CPack* pPack = session.GetPack();
@@ -54,19 +54,19 @@ public:
     QList<QPair<qint64, int>> m_listCalls;
 
 private:
-    CAssistantSheet* m_pPrevious;
+    IAssistantSheetRunner* m_pPrevious;
 };
 
 // Plays a user on the pages: the script leaves its choices in the session; ends with the
 // given result.
-class CScriptedAssistantSheet : public CAssistantSheet
+class CScriptedAssistantSheet : public IAssistantSheetRunner
 {
 public:
     CScriptedAssistantSheet(int nResult, std::function<void(CAssistantSession&)> script)
-        : m_nResult(nResult), m_script(std::move(script)), m_pPrevious(SetAssistantSheet(this))
+        : m_nResult(nResult), m_script(std::move(script)), m_pPrevious(SetAssistantSheetRunner(this))
     {
     }
-    ~CScriptedAssistantSheet() override { SetAssistantSheet(m_pPrevious); }
+    ~CScriptedAssistantSheet() override { SetAssistantSheetRunner(m_pPrevious); }
     int DoModal(CAssistantSession& session) override
     {
         m_script(session);
@@ -76,7 +76,7 @@ public:
 private:
     int m_nResult;
     std::function<void(CAssistantSession&)> m_script;
-    CAssistantSheet* m_pPrevious;
+    IAssistantSheetRunner* m_pPrevious;
 };
 
 // A role demand of one head over the task's duration.
@@ -200,7 +200,7 @@ public:
     {
         CDocumentFixture fx;
         fx.BuildProject();
-        CRecordingAssistantSheet sheet(CAssistantSheet::nResultFinish);
+        CRecordingAssistantSheet sheet(IAssistantSheetRunner::nResultFinish);
         fx.Base()->m_pPack = fx.Main()->GetPackById(10);
         Select(fx, {fx.Task(13)}); // the selection does not matter
         fx.Task(11)->m_nScheduleMark = 7;
@@ -248,7 +248,7 @@ public:
         fx.Base()->m_pPack = fx.Main()->GetPackById(10);
         qsizetype nValid = -1;
         {
-            CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+            CScriptedAssistantSheet sheet(IAssistantSheetRunner::nResultFinish, [&](CAssistantSession& session) {
                 nValid = session.GetValidTasks().GetCount();
                 session.m_listPairs = {{fx.Task(11), 1102}, {fx.Task(11), 1301}, {fx.Task(12), 1102}};
             });
@@ -261,7 +261,7 @@ public:
         CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee) == QList<int>{1102});
         CPPUNIT_ASSERT(AssignedIds(fx.Task(12), typeResourceEmployee).isEmpty());
         {
-            CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+            CScriptedAssistantSheet sheet(IAssistantSheetRunner::nResultFinish, [&](CAssistantSession& session) {
                 nValid = session.GetValidTasks().GetCount();
                 session.m_mapResourceIds = {{1102, 1}};
             });
@@ -280,7 +280,7 @@ public:
         AddDemand(fx.Task(13), typeResourceMachineRole, 11001);
         QString strSuffix;
         QList<SAssistantCandidate> listRows;
-        CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [&](CAssistantSession& session) {
+        CScriptedAssistantSheet sheet(IAssistantSheetRunner::nResultFinish, [&](CAssistantSession& session) {
             strSuffix = session.GetRoleFilterSuffix();
             session.GetCandidates(1101, listRows);
         });
@@ -304,7 +304,7 @@ public:
         pEmployee->SetEfficiency(1.0);
         pEmployee->SetVolume(8 * nHour);
         fx.Task(13)->m_resource.EditResourceVirtuals(typeResourceEmployee).AddTail(pEmployee);
-        CScriptedAssistantSheet sheet(CAssistantSheet::nResultFinish, [](CAssistantSession&) {});
+        CScriptedAssistantSheet sheet(IAssistantSheetRunner::nResultFinish, [](CAssistantSession&) {});
         fx.doc.OnBuildAssistantKeepEmployeeRole();
         CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceEmployeeRole) == QList<int>{11001});
         CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployeeRole).isEmpty());

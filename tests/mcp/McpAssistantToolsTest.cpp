@@ -1,7 +1,7 @@
 #include "McpAssignmentFixture.h"
 
 #include "BaseCalss/capacity/BuildAssistant.h"
-#include "BaseCalss/document/AssistantSheet.h"
+#include "BaseCalss/document/AssistantSheetRunner.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/tools/McpBusyIndex.h"
@@ -34,15 +34,15 @@ CPairs EmployeePairs(CPack* pMain)
 }
 
 // A sheet that finishes at once with the session's presets.
-class CFinishingSheet : public CAssistantSheet
+class CFinishingSheet : public IAssistantSheetRunner
 {
 public:
-    CFinishingSheet() : m_pPrevious(SetAssistantSheet(this)) {}
-    ~CFinishingSheet() override { SetAssistantSheet(m_pPrevious); }
+    CFinishingSheet() : m_pPrevious(SetAssistantSheetRunner(this)) {}
+    ~CFinishingSheet() override { SetAssistantSheetRunner(m_pPrevious); }
     int DoModal(CAssistantSession&) override { return nResultFinish; }
 
 private:
-    CAssistantSheet* m_pPrevious;
+    IAssistantSheetRunner* m_pPrevious;
 };
 
 std::string Uuids(CMcpAssignmentFixture& fx, std::initializer_list<qint64> ids)

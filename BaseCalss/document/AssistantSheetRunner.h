@@ -5,21 +5,21 @@
 // machines, 3 remove machines, 4 keep employee roles, 5 keep machine roles, the tasks the
 // mode may change). Its pages read the session's lists and candidate rows and leave their
 // choices in it; when the sheet ends with its finish button the document runs the session
-// (CAssistantSession::Finish). The window side registers its sheet (SetAssistantSheet);
+// (CAssistantSession::Finish). The window side registers its sheet (SetAssistantSheetRunner);
 // tests register a scripted one.
 class CAssistantSession;
 
-class CAssistantSheet
+class IAssistantSheetRunner
 {
 public:
     // The framework's wizard-finish result.
     static constexpr int nResultFinish = 12325;
 
-    virtual ~CAssistantSheet() = default;
+    virtual ~IAssistantSheetRunner() = default;
     // Runs the sheet on the session; nResultFinish when the user finished it.
     virtual int DoModal(CAssistantSession& session) = 0;
 };
 
-CAssistantSheet* GetAssistantSheet();
+IAssistantSheetRunner* GetAssistantSheetRunner();
 // Registers the sheet; returns the one registered before.
-CAssistantSheet* SetAssistantSheet(CAssistantSheet* pSheet);
+IAssistantSheetRunner* SetAssistantSheetRunner(IAssistantSheetRunner* pSheet);

@@ -1,0 +1,6 @@
+#include "dialogs/AssistantMachineRolePage.h"
+
+CAssistantMachineRolePage::CAssistantMachineRolePage(CAssistantSheet* pSheet)
+    : CAssistantCandidatePage(pSheet, nTemplateId, IDC_LIST)
+{
+}
