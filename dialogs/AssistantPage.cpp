@@ -23,6 +23,8 @@ bool CAssistantPage::OnInitDialog()
     m_list = dynamic_cast<CVelmoraxListCtrlExt*>(GetDlgItem(this, int(m_nListId)));
     if (!m_list)
         return false;
+    if (m_images.Create(nCheckImagesId, 16))
+        m_list->SetSmallImageList(&m_images);
     SetAnchor(int(IDC_TEXT), 0, 0, 1, 0);
     SetAnchor(int(m_nListId), 0, 0, 1, 1);
     return true;

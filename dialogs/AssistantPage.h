@@ -2,6 +2,7 @@
 
 // Base of the build assistant's pages: the page's intro text and list, the list's stored
 // column widths, and the cell-changed notice of its check boxes.
+#include "controls/ImageList.h"
 #include "controls/VelmoraxPropertyPage.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ class CAssistantPage : public CVelmoraxPropertyPage
 {
 public:
     enum { IDC_TEXT = 15700 };
+    // The check box images: 0 off, 1 on.
+    static constexpr unsigned nCheckImagesId = 15204;
 
     // pWidths: the setting that keeps the list's column widths.
     CAssistantPage(CAssistantSheet* pSheet, int nTemplateId, unsigned nListId, QString* pWidths);
@@ -42,4 +45,5 @@ protected:
 private:
     unsigned m_nListId;
     QString* m_pWidths;
+    CImageList m_images;
 };
