@@ -54,13 +54,14 @@ void CAssistantCandidatePage::AddColumns()
     using L = CVelmoraxListCtrlExt;
     const CAssistantSession* pSession = GetSession();
     const bool bMachine = pSession && pSession->GetKind() == typeResourceMachine;
-    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, 40, L::kindCheckBox, 3, true, false);
+    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, nCheckColumnWidth, L::kindCheckBox, 3,
+                                    true, false);
     m_list->AddColumnStringId(24160, COL_NUMBER, CListCtrl::LVCFMT_LEFT, 60, L::kindText, 0, true, false, 0);
     m_list->AddColumnStringId(26236, COL_TASK, CListCtrl::LVCFMT_LEFT, 130, L::kindText, 0, true, false, 0);
     m_list->AddColumnStringId(bMachine ? 26214 : 26210, COL_ROLE, CListCtrl::LVCFMT_LEFT, 110, L::kindText, 0, true,
                               false, 0);
-    m_list->AddColumnStringId(bMachine ? 26215 : 26212, COL_RESOURCE, CListCtrl::LVCFMT_LEFT, 120, L::kindText, 0,
-                              true, false, 0);
+    m_list->AddColumnStringId(bMachine ? 26215 : 26212, COL_RESOURCE, CListCtrl::LVCFMT_LEFT, 120, L::kindText, 0, true,
+                              false, 0);
     m_list->AddColumnStringId(24416, COL_STATUS, CListCtrl::LVCFMT_LEFT, 90, L::kindText, 0, true, false, 0);
     m_list->AddColumnDoubleId(27733, COL_MISSING, CListCtrl::LVCFMT_RIGHT, 60, L::kindDecimal2, 0, true, false, -1e9,
                               1e9);

@@ -25,6 +25,8 @@ bool CAssistantPage::OnInitDialog()
         return false;
     if (m_images.Create(nCheckImagesId, 16))
         m_list->SetSmallImageList(&m_images);
+    // The first column's image place is the whole check column.
+    m_list->SetImageWidth(nCheckColumnWidth);
     SetAnchor(int(IDC_TEXT), 0, 0, 1, 0);
     SetAnchor(int(m_nListId), 0, 0, 1, 1);
     return true;

@@ -17,6 +17,8 @@ public:
     enum { IDC_TEXT = 15700 };
     // The check box images: 0 off, 1 on.
     static constexpr unsigned nCheckImagesId = 15204;
+    // The check box column, first in every page's list; its box is centred in it.
+    static constexpr int nCheckColumnWidth = 40;
 
     // pWidths: the setting that keeps the list's column widths.
     CAssistantPage(CAssistantSheet* pSheet, int nTemplateId, unsigned nListId, QString* pWidths);

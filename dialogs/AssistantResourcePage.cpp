@@ -2,10 +2,10 @@
 
 #include "BaseCalss/capacity/BuildAssistant.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
-#include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/document/AssistantSession.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/TypeResource.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/AssistantSheet.h"
 #include "foundation/ResourceStrings.h"
@@ -43,7 +43,8 @@ void CAssistantResourcePage::AddColumns()
     using L = CVelmoraxListCtrlExt;
     const CAssistantSession* pSession = GetSession();
     const bool bMachine = pSession && pSession->GetKind() == typeResourceMachine;
-    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, 40, L::kindCheckBox, 3, true, false);
+    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, nCheckColumnWidth, L::kindCheckBox, 3,
+                                    true, false);
     m_list->AddColumnStringId(64102, COL_ID, CListCtrl::LVCFMT_RIGHT, 70, L::kindId, 0, true, false, 0);
     m_list->AddColumnStringId(24217, COL_NAME, CListCtrl::LVCFMT_LEFT, 280, L::kindText, 0, true, false, 0);
     m_list->AddColumnStringId(bMachine ? 26214 : 26210, COL_ROLE, CListCtrl::LVCFMT_LEFT, 220, L::kindText, 0, true,
@@ -89,8 +90,8 @@ void CAssistantResourcePage::ReloadItems()
             m_list->SetItemString(nRow, COL_NAME, pReference->GetResourceName(nKind, entry.m_nId, 0, 0));
             const int nRoleKind = pSession->GetRoleKind();
             const int nRole = pReference->GetRoleId(nKind, entry.m_nId);
-            m_list->SetItemString(nRow, COL_ROLE, nRole > 0 ? pReference->GetResourceName(nRoleKind, nRole, 0, 0)
-                                                            : QString());
+            m_list->SetItemString(nRow, COL_ROLE,
+                                  nRole > 0 ? pReference->GetResourceName(nRoleKind, nRole, 0, 0) : QString());
             m_list->SetItemDouble(nRow, COL_COST, entry.m_dPriority == 0.0 ? 0.0 : -entry.m_dPriority);
         }
     }

@@ -43,7 +43,8 @@ bool CAssistantTaskPage::OnSetActive()
 void CAssistantTaskPage::AddColumns()
 {
     using L = CVelmoraxListCtrlExt;
-    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, 40, L::kindCheckBox, 3, true, false);
+    m_list->AddColumnBoolOrCustomId(27730, COL_CHECK, CListCtrl::LVCFMT_CENTER, nCheckColumnWidth, L::kindCheckBox, 3,
+                                    true, false);
     m_list->AddColumnStringId(24160, COL_NUMBER, CListCtrl::LVCFMT_LEFT, 70, L::kindText, 0, true, false, 0);
     m_list->AddColumnStringId(24217, COL_NAME, CListCtrl::LVCFMT_LEFT, 220, L::kindText, 0, true, false, 0);
     m_list->AddColumnStringId(24612, COL_START, CListCtrl::LVCFMT_LEFT, 110, L::kindText, 0, true, false, 0);
@@ -75,7 +76,8 @@ void CAssistantTaskPage::ReloadItems()
             m_list->SetItemString(nRow, COL_NAME, pTask->m_strName);
             m_list->SetItemString(nRow, COL_START, FormatDateTime(pTask->m_timeStart));
             m_list->SetItemString(nRow, COL_FINISH, FormatDateTime(pTask->m_timeFinish));
-            m_list->SetItemString(nRow, COL_PERCENT, QString::number(qRound(pTask->m_dPercent * 100.0)) + QStringLiteral(" %"));
+            m_list->SetItemString(nRow, COL_PERCENT,
+                                  QString::number(qRound(pTask->m_dPercent * 100.0)) + QStringLiteral(" %"));
             QStringList listNames;
             for (const CResourceVirtual* pVirtual : pTask->GetResource().GetResourceVirtuals(nShownKind))
                 listNames.append(pReference ? pReference->GetResourceName(nShownKind, pVirtual->GetId(), 0, 0)
@@ -114,5 +116,6 @@ void CAssistantTaskPage::OnListChange()
     QSet<const CTask*> setChosen;
     for (const CTask* pTask : listChosen)
         setChosen.insert(pTask);
-    pSession->m_listPairs.removeIf([&setChosen](const QPair<CTask*, int>& pair) { return !setChosen.contains(pair.first); });
+    pSession->m_listPairs.removeIf(
+        [&setChosen](const QPair<CTask*, int>& pair) { return !setChosen.contains(pair.first); });
 }

@@ -209,6 +209,7 @@ class CAssistantSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPagesPerType);
     CPPUNIT_TEST(testSetPackClearsScheduleMarks);
     CPPUNIT_TEST(testColumnsFitEveryList);
+    CPPUNIT_TEST(testCheckBoxesArePainted);
     CPPUNIT_TEST(testPickedCandidatesAreAssigned);
     CPPUNIT_TEST(testAutomaticFillWithoutPicks);
     CPPUNIT_TEST(testRemoveTickedEmployees);
@@ -239,7 +240,7 @@ public:
                                   : dynamic_cast<CAssistantTaskPage*>(pPage)         ? T
                                   : dynamic_cast<CAssistantEmployeeRolePage*>(pPage) ? ER
                                   : dynamic_cast<CAssistantMachineRolePage*>(pPage)  ? MR
-                                                                                      : -1;
+                                                                                     : -1;
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(name, c.pages[i], nKind);
             }
             CPPUNIT_ASSERT_EQUAL_MESSAGE(name, c.nType, sheet.GetSession()->GetMode());
@@ -290,6 +291,54 @@ public:
         }
     }
 
+    // The Pick column paints a box in every row, centred and whole inside its cell; a ticked
+    // and an unticked box look different.
+    void testCheckBoxesArePainted()
+    {
+        CDocumentFixture fx;
+        BuildDemands(fx);
+        CAssistantSheet sheet(1);
+        sheet.SetPack(fx.Main());
+        CPPUNIT_ASSERT(sheet.Create());
+        sheet.show();
+        Pump();
+        CPPUNIT_ASSERT(sheet.SetActivePage(1));
+        Pump();
+        CVelmoraxListCtrlExt* pList = sheet.GetTaskPage()->GetList();
+        CPPUNIT_ASSERT_EQUAL(3, pList->GetRowCount());
+        SetCheck(pList, 1, false);
+        pList->SetSelectedItem(-1);
+        pList->viewport()->update();
+        Pump();
+        const QImage image = pList->viewport()->grab().toImage();
+        const QRgb rgbBase = pList->palette().color(QPalette::Base).rgb();
+        QList<QImage> listCells;
+        for (int nRow = 0; nRow < 3; ++nRow) {
+            QRect rectCell;
+            CPPUNIT_ASSERT(pList->GetSubItemRect(nRow, CAssistantTaskPage::COL_CHECK, CListCtrl::LVIR_BOUNDS, rectCell));
+            rectCell.translate(-pList->viewport()->geometry().topLeft());
+            // The box's pixels: those that differ from the list's background.
+            int nLeft = rectCell.right(), nRight = rectCell.left();
+            for (int y = rectCell.top(); y <= rectCell.bottom(); ++y) {
+                for (int x = rectCell.left(); x <= rectCell.right(); ++x) {
+                    if (image.pixel(x, y) != rgbBase) {
+                        nLeft = std::min(nLeft, x);
+                        nRight = std::max(nRight, x);
+                    }
+                }
+            }
+            const std::string name = "row " + std::to_string(nRow);
+            CPPUNIT_ASSERT_MESSAGE(name, nRight > nLeft);
+            CPPUNIT_ASSERT_MESSAGE(name, nLeft > rectCell.left() + 4 && nRight < rectCell.right() - 4);
+            CPPUNIT_ASSERT_MESSAGE(name, std::abs((nLeft + nRight) / 2 - rectCell.center().x()) <= 3);
+            listCells.append(image.copy(rectCell));
+        }
+        CPPUNIT_ASSERT(listCells[0] == listCells[2]);
+        CPPUNIT_ASSERT(listCells[0] != listCells[1]);
+        sheet.EndDialog(IDCANCEL);
+        sheet.hide();
+    }
+
     // Mode 0 walked page by page: two employees ticked, task 13 left out, both candidates of
     // the role page picked. The project is the one the engine makes from the same choices.
     void testPickedCandidatesAreAssigned()
@@ -299,35 +348,38 @@ public:
         SChoices choices;
         QList<qint64> listOffered;
         CWindowSheet window;
-        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantAddEmployee(); }, [&](CAssistantSheet& sheet) {
-            CAssistantSession& session = *sheet.GetSession();
-            CPPUNIT_ASSERT(sheet.GetActivePage() == sheet.GetResourcePage());
-            CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonNext, sheet.GetVisibleButtons());
-            CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
-            for (int r = 0; r < pEmployees->GetRowCount(); ++r)
-                listOffered.append(qint64(pEmployees->GetItemData(r)));
-            SetCheck(pEmployees, RowOf(pEmployees, 1102), true);
-            SetCheck(pEmployees, RowOf(pEmployees, 1401), true);
-            CPPUNIT_ASSERT((session.m_mapResourceIds == QHash<int, int>{{1102, 1}, {1401, 1}}));
-            Next(sheet);
-            CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
-            CPPUNIT_ASSERT_EQUAL(3, pTasks->GetRowCount());
-            SetCheck(pTasks, RowOf(pTasks, 13), false);
-            CPPUNIT_ASSERT_EQUAL(qsizetype(2), session.m_tasksChosen.GetCount());
-            Next(sheet);
-            CPPUNIT_ASSERT(sheet.GetActivePage() == sheet.GetCandidatePage());
-            CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonBack | CVelmoraxPropertySheet::kButtonFinish,
-                                 sheet.GetVisibleButtons());
-            CAssistantCandidatePage* pPage = sheet.GetCandidatePage();
-            // Highest cost first: 1102 (70) on task 12, then 1401 (40) on task 11.
-            CPPUNIT_ASSERT((pPage->GetRowPairs() ==
-                            QList<QPair<CTask*, int>>{{fx.Task(12), 1102}, {fx.Task(11), 1401}}));
-            SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(11), 1401), true);
-            SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(12), 1102), true);
-            CPPUNIT_ASSERT((session.m_listPairs == QList<QPair<CTask*, int>>{{fx.Task(12), 1102}, {fx.Task(11), 1401}}));
-            choices.Take(session);
-            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
-        });
+        const bool bDriven = window.Run(
+            [&] { fx.doc.OnBuildAssistantAddEmployee(); },
+            [&](CAssistantSheet& sheet) {
+                CAssistantSession& session = *sheet.GetSession();
+                CPPUNIT_ASSERT(sheet.GetActivePage() == sheet.GetResourcePage());
+                CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonNext, sheet.GetVisibleButtons());
+                CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
+                for (int r = 0; r < pEmployees->GetRowCount(); ++r)
+                    listOffered.append(qint64(pEmployees->GetItemData(r)));
+                SetCheck(pEmployees, RowOf(pEmployees, 1102), true);
+                SetCheck(pEmployees, RowOf(pEmployees, 1401), true);
+                CPPUNIT_ASSERT((session.m_mapResourceIds == QHash<int, int>{{1102, 1}, {1401, 1}}));
+                Next(sheet);
+                CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
+                CPPUNIT_ASSERT_EQUAL(3, pTasks->GetRowCount());
+                SetCheck(pTasks, RowOf(pTasks, 13), false);
+                CPPUNIT_ASSERT_EQUAL(qsizetype(2), session.m_tasksChosen.GetCount());
+                Next(sheet);
+                CPPUNIT_ASSERT(sheet.GetActivePage() == sheet.GetCandidatePage());
+                CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonBack | CVelmoraxPropertySheet::kButtonFinish,
+                                     sheet.GetVisibleButtons());
+                CAssistantCandidatePage* pPage = sheet.GetCandidatePage();
+                // Highest cost first: 1102 (70) on task 12, then 1401 (40) on task 11.
+                CPPUNIT_ASSERT(
+                    (pPage->GetRowPairs() == QList<QPair<CTask*, int>>{{fx.Task(12), 1102}, {fx.Task(11), 1401}}));
+                SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(11), 1401), true);
+                SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(12), 1102), true);
+                CPPUNIT_ASSERT(
+                    (session.m_listPairs == QList<QPair<CTask*, int>>{{fx.Task(12), 1102}, {fx.Task(11), 1401}}));
+                choices.Take(session);
+                sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+            });
         CPPUNIT_ASSERT(bDriven);
         // The employees page offered the engine's priority list for the tasks' roles.
         CDocumentFixture twin;
@@ -336,8 +388,7 @@ public:
         for (const qint64 nId : {11, 12, 13})
             listValid.AddTail(twin.Task(nId));
         CResourcePrioritys list;
-        CBuildAssistant::BuildPriorityList(twin.model.Pool(), typeResourceEmployee, nullptr, nullptr, &listValid,
-                                           list);
+        CBuildAssistant::BuildPriorityList(twin.model.Pool(), typeResourceEmployee, nullptr, nullptr, &listValid, list);
         QList<qint64> listExpected;
         for (const CResourcePriority& entry : list)
             listExpected.append(entry.m_nId);
@@ -361,22 +412,22 @@ public:
             BuildDemands(fx);
             SChoices choices;
             CWindowSheet window;
-            const bool bDriven =
-                window.Run([&] { fx.doc.OnBuildAssistantAddEmployee(); }, [&](CAssistantSheet& sheet) {
-                    CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
-                    if (bTickAll) {
-                        for (int r = 0; r < pEmployees->GetRowCount(); ++r)
-                            SetCheck(pEmployees, r, true);
-                    }
-                    Next(sheet);
-                    CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
-                    SetCheck(pTasks, RowOf(pTasks, 12), false);
-                    Next(sheet);
-                    CPPUNIT_ASSERT(sheet.GetCandidatePage()->GetList()->GetRowCount() > 0);
-                    choices.Take(*sheet.GetSession());
-                    CPPUNIT_ASSERT(choices.listPairs.isEmpty());
-                    sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
-                });
+            const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantAddEmployee(); },
+                                            [&](CAssistantSheet& sheet) {
+                                                CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
+                                                if (bTickAll) {
+                                                    for (int r = 0; r < pEmployees->GetRowCount(); ++r)
+                                                        SetCheck(pEmployees, r, true);
+                                                }
+                                                Next(sheet);
+                                                CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
+                                                SetCheck(pTasks, RowOf(pTasks, 12), false);
+                                                Next(sheet);
+                                                CPPUNIT_ASSERT(sheet.GetCandidatePage()->GetList()->GetRowCount() > 0);
+                                                choices.Take(*sheet.GetSession());
+                                                CPPUNIT_ASSERT(choices.listPairs.isEmpty());
+                                                sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+                                            });
             CPPUNIT_ASSERT(bDriven);
             CPPUNIT_ASSERT((choices.listTasks == QList<qint64>{11, 13}));
             CPPUNIT_ASSERT(AssignedIds(fx.Task(12), typeResourceEmployee).isEmpty());
@@ -404,22 +455,24 @@ public:
         build(fx);
         SChoices choices;
         CWindowSheet window;
-        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantRemoveEmployee(); }, [&](CAssistantSheet& sheet) {
-            CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
-            // Only the assigned employees are offered.
-            QSet<qint64> setOffered;
-            for (int r = 0; r < pEmployees->GetRowCount(); ++r)
-                setOffered.insert(qint64(pEmployees->GetItemData(r)));
-            CPPUNIT_ASSERT((setOffered == QSet<qint64>{1102, 1401}));
-            SetCheck(pEmployees, RowOf(pEmployees, 1102), true);
-            Next(sheet);
-            CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonBack | CVelmoraxPropertySheet::kButtonFinish,
-                                 sheet.GetVisibleButtons());
-            CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
-            SetCheck(pTasks, RowOf(pTasks, 12), false);
-            choices.Take(*sheet.GetSession());
-            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
-        });
+        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantRemoveEmployee(); },
+                                        [&](CAssistantSheet& sheet) {
+                                            CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
+                                            // Only the assigned employees are offered.
+                                            QSet<qint64> setOffered;
+                                            for (int r = 0; r < pEmployees->GetRowCount(); ++r)
+                                                setOffered.insert(qint64(pEmployees->GetItemData(r)));
+                                            CPPUNIT_ASSERT((setOffered == QSet<qint64>{1102, 1401}));
+                                            SetCheck(pEmployees, RowOf(pEmployees, 1102), true);
+                                            Next(sheet);
+                                            CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonBack |
+                                                                     CVelmoraxPropertySheet::kButtonFinish,
+                                                                 sheet.GetVisibleButtons());
+                                            CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
+                                            SetCheck(pTasks, RowOf(pTasks, 12), false);
+                                            choices.Take(*sheet.GetSession());
+                                            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+                                        });
         CPPUNIT_ASSERT(bDriven);
         CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployee) == QList<int>{1401});
         CPPUNIT_ASSERT(AssignedIds(fx.Task(12), typeResourceEmployee) == QList<int>{1102});
@@ -441,16 +494,18 @@ public:
         AddAssigned(fx.Task(11), typeResourceEmployee, 1102);
         AddAssigned(fx.Task(13), typeResourceEmployee, 1102);
         CWindowSheet window;
-        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantKeepEmployeeRole(); }, [&](CAssistantSheet& sheet) {
-            CPPUNIT_ASSERT_EQUAL(1, sheet.GetPageCount());
-            CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonFinish, sheet.GetVisibleButtons());
-            CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
-            // Only the tasks with employees take part.
-            CPPUNIT_ASSERT_EQUAL(2, pTasks->GetRowCount());
-            CPPUNIT_ASSERT_EQUAL(-1, RowOf(pTasks, 12));
-            SetCheck(pTasks, RowOf(pTasks, 11), false);
-            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
-        });
+        const bool bDriven =
+            window.Run([&] { fx.doc.OnBuildAssistantKeepEmployeeRole(); },
+                       [&](CAssistantSheet& sheet) {
+                           CPPUNIT_ASSERT_EQUAL(1, sheet.GetPageCount());
+                           CPPUNIT_ASSERT_EQUAL(CVelmoraxPropertySheet::kButtonFinish, sheet.GetVisibleButtons());
+                           CVelmoraxListCtrlExt* pTasks = sheet.GetTaskPage()->GetList();
+                           // Only the tasks with employees take part.
+                           CPPUNIT_ASSERT_EQUAL(2, pTasks->GetRowCount());
+                           CPPUNIT_ASSERT_EQUAL(-1, RowOf(pTasks, 12));
+                           SetCheck(pTasks, RowOf(pTasks, 11), false);
+                           sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+                       });
         CPPUNIT_ASSERT(bDriven);
         CPPUNIT_ASSERT(AssignedIds(fx.Task(11), typeResourceEmployeeRole) == QList<int>{11002});
         CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceEmployeeRole) == QList<int>{11001});
@@ -468,16 +523,17 @@ public:
         const QByteArray bytes = fx.Bytes();
         const qsizetype nUndo = fx.UndoCount();
         CWindowSheet window;
-        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantAddEmployee(); }, [&](CAssistantSheet& sheet) {
-            CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
-            SetCheck(pEmployees, RowOf(pEmployees, 1401), true);
-            Next(sheet);
-            Next(sheet);
-            CAssistantCandidatePage* pPage = sheet.GetCandidatePage();
-            SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(11), 1401), true);
-            CPPUNIT_ASSERT(!sheet.GetSession()->m_listPairs.isEmpty());
-            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_CANCEL);
-        });
+        const bool bDriven = window.Run([&] { fx.doc.OnBuildAssistantAddEmployee(); },
+                                        [&](CAssistantSheet& sheet) {
+                                            CVelmoraxListCtrlExt* pEmployees = sheet.GetResourcePage()->GetList();
+                                            SetCheck(pEmployees, RowOf(pEmployees, 1401), true);
+                                            Next(sheet);
+                                            Next(sheet);
+                                            CAssistantCandidatePage* pPage = sheet.GetCandidatePage();
+                                            SetCheck(pPage->GetList(), pPage->FindRow(fx.Task(11), 1401), true);
+                                            CPPUNIT_ASSERT(!sheet.GetSession()->m_listPairs.isEmpty());
+                                            sheet.PressButton(CVelmoraxPropertySheet::PSBTN_CANCEL);
+                                        });
         CPPUNIT_ASSERT(bDriven);
         CPPUNIT_ASSERT(bytes == fx.Bytes());
         CPPUNIT_ASSERT_EQUAL(nUndo, fx.UndoCount());
