@@ -213,6 +213,7 @@ class CAssistantSheetTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPickedCandidatesAreAssigned);
     CPPUNIT_TEST(testAutomaticFillWithoutPicks);
     CPPUNIT_TEST(testRemoveTickedEmployees);
+    CPPUNIT_TEST(testMachinesWalk);
     CPPUNIT_TEST(testKeepRolesOfTickedTasks);
     CPPUNIT_TEST(testCancelLeavesTheProject);
     CPPUNIT_TEST(testRandomTicksAgainstPlainModel);
@@ -315,7 +316,8 @@ public:
         QList<QImage> listCells;
         for (int nRow = 0; nRow < 3; ++nRow) {
             QRect rectCell;
-            CPPUNIT_ASSERT(pList->GetSubItemRect(nRow, CAssistantTaskPage::COL_CHECK, CListCtrl::LVIR_BOUNDS, rectCell));
+            CPPUNIT_ASSERT(
+                pList->GetSubItemRect(nRow, CAssistantTaskPage::COL_CHECK, CListCtrl::LVIR_BOUNDS, rectCell));
             rectCell.translate(-pList->viewport()->geometry().topLeft());
             // The box's pixels: those that differ from the list's background.
             int nLeft = rectCell.right(), nRight = rectCell.left();
@@ -482,6 +484,45 @@ public:
         {
             CChoicesSheet engine(twin, choices);
             twin.doc.OnBuildAssistantRemoveEmployee();
+        }
+        CPPUNIT_ASSERT_EQUAL(Summary(twin), Summary(fx));
+    }
+
+    // Mode 2: the machines page offers the crane, the machine roles page shows it short on the
+    // task that asks for one; picked, it is assigned as the engine assigns it.
+    void testMachinesWalk()
+    {
+        const auto build = [](CDocumentFixture& fx) {
+            BuildDemands(fx);
+            AddDemand(fx.Task(13), typeResourceMachineRole, 11001);
+        };
+        CDocumentFixture fx;
+        build(fx);
+        SChoices choices;
+        CWindowSheet window;
+        const bool bDriven =
+            window.Run([&] { fx.doc.OnBuildAssistantAddMachine(); },
+                       [&](CAssistantSheet& sheet) {
+                           CPPUNIT_ASSERT(dynamic_cast<CAssistantMachinePage*>(sheet.GetActivePage()));
+                           CVelmoraxListCtrlExt* pMachines = sheet.GetResourcePage()->GetList();
+                           CPPUNIT_ASSERT_EQUAL(1, pMachines->GetRowCount());
+                           CPPUNIT_ASSERT_EQUAL(quint64(1101), pMachines->GetItemData(0));
+                           Next(sheet);
+                           Next(sheet);
+                           CPPUNIT_ASSERT(dynamic_cast<CAssistantMachineRolePage*>(sheet.GetActivePage()));
+                           CAssistantCandidatePage* pPage = sheet.GetCandidatePage();
+                           CPPUNIT_ASSERT((pPage->GetRowPairs() == QList<QPair<CTask*, int>>{{fx.Task(13), 1101}}));
+                           SetCheck(pPage->GetList(), 0, true);
+                           choices.Take(*sheet.GetSession());
+                           sheet.PressButton(CVelmoraxPropertySheet::PSBTN_FINISH);
+                       });
+        CPPUNIT_ASSERT(bDriven);
+        CPPUNIT_ASSERT(AssignedIds(fx.Task(13), typeResourceMachine) == QList<int>{1101});
+        CDocumentFixture twin;
+        build(twin);
+        {
+            CChoicesSheet engine(twin, choices);
+            twin.doc.OnBuildAssistantAddMachine();
         }
         CPPUNIT_ASSERT_EQUAL(Summary(twin), Summary(fx));
     }
