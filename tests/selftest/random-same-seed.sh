@@ -9,8 +9,10 @@ for run in 1 2; do
   VELM_RANDOM_COMMANDS= VELM_RANDOM_SEED=$seed VELM_SELFTEST_OUTPUT="$work/$run" \
     "$script" "$program" -t:Random "-e:$seconds" "-r:$work/$run/report.xml" >"$work/$run/log" 2>&1 ||
     { cat "$work/$run/log"; echo "run $run failed"; exit 1; }
-  # Timing lines ("==========K==========> MS") depend on the machine.
-  grep -v -E '^=+[0-9]+=+> ' "$work/$run/Random-$seed.tc" | tr -d '\r' >"$work/$run/commands" || exit 1
+  # Timing lines ("==========K==========> MS") depend on the machine, and kind 55 writes the
+  # clock's minute, which the two runs may straddle.
+  grep -v -E '^=+[0-9]+=+> ' "$work/$run/Random-$seed.tc" | tr -d '\r' |
+    sed -E 's/^55;([^;]*);[^;]*;/55;\1;NOW;/' >"$work/$run/commands" || exit 1
 done
 n1=$(wc -l <"$work/1/commands") n2=$(wc -l <"$work/2/commands")
 n=$(( n1 < n2 ? n1 : n2 ))
