@@ -47,13 +47,19 @@ int ScrollCodeOf(int nAction)
 }
 } // namespace
 
-CVelmoraxListCtrlExt::CVirtualItem::CVirtualItem(int nColumns)
+CVelmoraxListCtrlExt::CVirtualItem::CVirtualItem(int nColumns) : m_nColumns(nColumns)
 {
     if (nColumns < 1)
         throw CInvalidArgException(QStringLiteral("row of %1 columns").arg(nColumns));
-    // One allocation each: a list of 100,000 rows makes these at the rate of its build.
-    m_arrValues.fill(-1, nColumns);
-    m_arrTexts.resize(nColumns);
+}
+
+void CVelmoraxListCtrlExt::CVirtualItem::MakeCells()
+{
+    if (HasCells())
+        return;
+    // One allocation each: the rows a page shows make these as they are reached.
+    m_arrValues.fill(-1, m_nColumns);
+    m_arrTexts.resize(m_nColumns);
 }
 
 CVelmoraxListCtrlExt::CVirtualItem::~CVirtualItem() = default;
@@ -278,11 +284,18 @@ const CVelmoraxListCtrlExt::CRowSource* CVelmoraxListCtrlExt::GetRowSource(int n
     return m_arrItems[nRow]->m_pSource.get();
 }
 
+bool CVelmoraxListCtrlExt::HasRowCells(int nRow) const
+{
+    CheckRow(nRow);
+    return m_arrItems[nRow]->HasCells();
+}
+
 void CVelmoraxListCtrlExt::FillRow(int nRow) const
 {
     if (nRow < 0 || nRow >= m_arrItems.size())
         return;
     CVirtualItem* pItem = m_arrItems[nRow];
+    pItem->MakeCells();
     if (!pItem->m_pSource)
         return;
     // Taken first: the filler's own writes into the row find it written.

@@ -233,12 +233,18 @@ public:
         int m_nIndent = 0;
     };
 
+    // A row's cells are made the first time any of them is read or written (FillRow): a long
+    // list whose rows are written when needed holds, for a row not yet reached, its data and
+    // source only. Made, the cells are as many as the columns when the row was inserted.
     class CVirtualItem
     {
     public:
         explicit CVirtualItem(int nColumns);
         virtual ~CVirtualItem();
+        bool HasCells() const { return !m_arrValues.isEmpty(); }
+        void MakeCells();
         quint64 m_dwData = 0;
+        int m_nColumns = 0;
         QList<int> m_arrValues;
         QStringList m_arrTexts;
         // Set while the row's cells are still to be written.
@@ -296,10 +302,12 @@ public:
     bool IsRowPending(int nRow) const;
     // The pending row's source, null when the row is written.
     const CRowSource* GetRowSource(int nRow) const;
-    // Writes the row now when it is pending (nothing else).
+    // Makes the row's cells and writes them now when the row is pending (nothing else).
     void FillRow(int nRow) const;
     // Writes every pending row.
     void FillPendingRows() const;
+    // Whether the row's cells are made (reached once); for tests and diagnostics.
+    bool HasRowCells(int nRow) const;
     // Rows written by the filler so far; for tests and diagnostics.
     qint64 GetFilledRowCount() const { return m_nFilledRows; }
 

@@ -2,6 +2,7 @@
 // first time one of its cells is read, written, drawn, sorted or edited, so that every
 // answer equals the one of the row written at once.
 #include "controls/IconEditListCtrlExt.h"
+#include "platform/InvalidArgException.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ class CListRowFillerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWriteIntoPendingRowKeepsTheWrite);
     CPPUNIT_TEST(testRowsMoveWithTheirSources);
     CPPUNIT_TEST(testRandomAccessesEqualRowsWrittenAtOnce);
+    CPPUNIT_TEST(testCellsMadeWhenRowFirstReached);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -208,6 +210,47 @@ public:
             for (int nColumn = 0; nColumn < 2; ++nColumn)
                 CPPUNIT_ASSERT_EQUAL(eager.GetItemString(nRow, nColumn), lazy.GetItemString(nRow, nColumn));
         }
+    }
+
+    // A row holds no cells until one of them is reached: its data, indent and source are
+    // known without them, drawing makes those of the rows on screen only, and a row made
+    // before a column was added keeps the cells of its time (the new column is no cell of it).
+    void testCellsMadeWhenRowFirstReached()
+    {
+        CIconEditListCtrlExt list;
+        MakeRows(list, 2000, true);
+        (void)list.GetItemData(5);
+        (void)list.GetItemIndent(5);
+        (void)list.IsRowPending(5);
+        CPPUNIT_ASSERT(!list.HasRowCells(5));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("50"), list.GetItemString(5, 1));
+        CPPUNIT_ASSERT(list.HasRowCells(5));
+
+        list.resize(300, 200);
+        list.show();
+        QCoreApplication::processEvents();
+        list.viewport()->repaint();
+        int nMade = 0;
+        for (int nRow = 0; nRow < list.GetRowCount(); ++nRow)
+            nMade += list.HasRowCells(nRow) ? 1 : 0;
+        CPPUNIT_ASSERT(nMade >= 2 && nMade <= list.GetCountPerPage() + 3);
+        CPPUNIT_ASSERT(!list.HasRowCells(1999));
+
+        // Plain rows (no source, no filler): empty cells when first read, in either order.
+        CIconEditListCtrlExt plain;
+        plain.AddColumnString(QStringLiteral("Name"), 0, 0, 120, CVelmoraxListCtrlExt::kindText, 3, true, false, 255);
+        const int nOld = plain.AppendItem();
+        plain.AddColumnString(QStringLiteral("Added"), 1, 0, 80, CVelmoraxListCtrlExt::kindText, 3, true, false, 255);
+        const int nNew = plain.AppendItem();
+        CPPUNIT_ASSERT(!plain.HasRowCells(nOld) && !plain.HasRowCells(nNew));
+        CPPUNIT_ASSERT_EQUAL(-1, plain.GetItemValue(nNew, 1));
+        CPPUNIT_ASSERT_EQUAL(QString(), plain.GetItemString(nOld, 0));
+        CPPUNIT_ASSERT_EQUAL(-1, plain.GetItemImage(nOld));
+        CPPUNIT_ASSERT_THROW(plain.GetItemString(nOld, 1), CInvalidArgException);
+        CPPUNIT_ASSERT_THROW(plain.SetItemValue(nOld, 1, 0), CInvalidArgException);
+        CPPUNIT_ASSERT(plain.SetItemString(nNew, 1, QStringLiteral("b")));
+        CPPUNIT_ASSERT_EQUAL(QStringLiteral("b"), plain.GetItemText(nNew, 1));
+        CPPUNIT_ASSERT_EQUAL(QString(), plain.GetItemText(nOld, 1));
     }
 };
 
