@@ -93,12 +93,16 @@ CKalmoroView::CKalmoroView(CKalmoroDoc* pDocument, QWidget* pParent)
     OnMessage(nMsgChangeHeightBottom, [this](quintptr wParam, qintptr) { return OnChangeHeightBottom(wParam); });
     OnMessage(nMsgChangeWidthLeft, [this](quintptr wParam, qintptr) { return OnChangeWidthLeft(wParam); });
     OnMessage(nMsgReloadModelCtrl, [this](quintptr, qintptr) { return OnReloadModelCtrl(); });
-    // The requests are posted: a pack deleted before they arrive counts as none.
-    // The list names the pack by its address, the chart panes by its id.
-    OnMessage(nMsgOpenPack,
-              [this](quintptr wParam, qintptr) { return OnOpenPack(dynamic_cast<CPack*>(ShapeFromParam(wParam))); });
-    OnMessage(nMsgClosePack,
-              [this](quintptr wParam, qintptr) { return OnClosePack(dynamic_cast<CPack*>(ShapeFromParam(wParam))); });
+    // The requests are posted, naming the pack by its id: a pack deleted or undone away before
+    // they arrive counts as none.
+    OnMessage(nMsgOpenPack, [this](quintptr wParam, qintptr) -> qintptr {
+        CPack* pPack = dynamic_cast<CPack*>(ShapeFromParam(wParam));
+        return pPack ? OnOpenPack(pPack) : 0;
+    });
+    OnMessage(nMsgClosePack, [this](quintptr wParam, qintptr) -> qintptr {
+        CPack* pPack = dynamic_cast<CPack*>(ShapeFromParam(wParam));
+        return pPack ? OnClosePack(pPack) : 0;
+    });
     // Link requests may arrive after an undo or a tool call replaced the project: ends
     // that are no longer in the tree make the request void.
     // The panes name the two ends by shape id (0 for none).

@@ -16,6 +16,7 @@
 #include "platform/ui/PreTranslateChain.h"
 #include "server/ApiClient.h"
 #include "views/BaseWnd.h"
+#include "views/ViewMessages.h"
 
 #include <QGuiApplication>
 #include <QSet>
@@ -52,8 +53,9 @@ void CKalmoroView::RegisterEditMessages()
         return pGroup ? OnDeleteIncompatibl(pGroup) : 0;
     });
     OnMessage(nMsgDeleteGroup, [this](quintptr, qintptr) { return OnDeleteGroup(); });
-    OnMessage(nMsgEditPack, [this](quintptr wParam, qintptr) -> qintptr {
-        CShape* pShape = ShapeFromParam(wParam);
+    OnMessage(nMsgEditPack, [this](quintptr wParam, qintptr lParam) -> qintptr {
+        // The project itself is taken as it stands when the request arrives.
+        CShape* pShape = lParam == VIEW_EDITPACK_PROJECT && GetBase() ? GetBase()->m_pMainPack : ShapeFromParam(wParam);
         return pShape && pShape->IsPack() ? OnEditPack(static_cast<CPack*>(pShape)) : 0;
     });
     OnMessage(nMsgEditTask, [this](quintptr wParam, qintptr) -> qintptr {

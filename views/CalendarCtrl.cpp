@@ -641,7 +641,9 @@ void CCalendarCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
     if (g_settings.bDrawFinishTime && HitsLine(pBase->m_pLineFinish, point))
         PostWindowMessage(pMainView, WM_VIEW_MOVEFINISHTIME, quintptr(t), 0);
     else if (g_settings.bDrawStartTime && HitsLine(pBase->m_pLineStart, point))
-        PostWindowMessage(pMainView, WM_VIEW_EDITPACK, quintptr(pBase->m_pMainPack), 0);
+        // The project, not its root's address: an undo may replace the root before the
+        // message arrives.
+        PostWindowMessage(pMainView, WM_VIEW_EDITPACK, 0, VIEW_EDITPACK_PROJECT);
     else if (g_settings.bDrawControlTime && HitsLine(pBase->m_pLineControl, point))
         PostWindowMessage(pMainView, WM_VIEW_MOVECONTROLTIME, quintptr(t), 0);
     else if (HitsPeriodLine(pBase->m_pLineSnippetStart, point))

@@ -813,15 +813,17 @@ void CTableCtrl::ReleaseLeft()
     const int nPressRow = m_pointPress.y() >= 0 ? m_pointPress.y() / H : -1;
     if (pBase && m_pEditShape && m_pHitTask &&
         (m_nGestureMode == modeMove || m_nGestureMode == modeStart || m_nGestureMode == modeFinish)) {
+        // The task is named by its id: a command or an undo may take it away before the
+        // message arrives, and another may then stand at its address.
         if (m_nGestureMode == modeFinish) {
             pBase->m_nInteractionWord[2] = m_pEditShape->m_timeFinish;
             if (m_pEditShape->m_timeFinish != m_pHitTask->m_timeFinish && pMainView)
-                PostWindowMessage(pMainView, nMsgMoveShapeFinishGNT, quintptr(m_pHitTask), 0);
+                PostWindowMessage(pMainView, nMsgMoveShapeFinishGNT, quintptr(m_pHitTask->m_nId), 0);
         } else {
             pBase->m_nInteractionWord[1] = m_pEditShape->m_timeStart;
             if (m_pEditShape->m_timeStart != m_pHitTask->m_timeStart && pMainView)
                 PostWindowMessage(pMainView, m_nGestureMode == modeMove ? nMsgMoveShapeGNT : nMsgMoveShapeStartGNT,
-                                  quintptr(m_pHitTask), 0);
+                                  quintptr(m_pHitTask->m_nId), 0);
         }
     } else if (pBase) {
         // A click selects the cell of a structure row or a capacity row.

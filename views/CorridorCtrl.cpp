@@ -206,8 +206,10 @@ void CCorridorCtrl::mousePressEvent(QMouseEvent* pEvent)
     m_pointPressModel = ClientToModel(point);
     if (bLeft) {
         m_bLeftButton = true;
+        // Named by its id: a command or an undo may take the pack away before the message
+        // arrives, and another may then stand at its address.
         if (CPack* pPack = HitButton(m_pointPressModel))
-            Post(pPack->IsExpanded() ? WM_VIEW_CLOSEPACK : WM_VIEW_OPENPACK, reinterpret_cast<quintptr>(pPack));
+            Post(pPack->IsExpanded() ? WM_VIEW_CLOSEPACK : WM_VIEW_OPENPACK, quintptr(pPack->m_nId));
     } else {
         unsetCursor();
         m_bRightButton = true;

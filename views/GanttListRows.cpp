@@ -605,8 +605,10 @@ void CGanttListCtrl::OpenItem(int nRow)
     CTraceScope trace(u"CGanttListCtrl::OpenItem");
     if (nRow < 0 || nRow >= m_pList->GetRowCount())
         throw CInvalidArgException(QStringLiteral("row %1").arg(nRow));
+    // Named by its id: a command or an undo may take the pack away before the message arrives.
+    const CPack* pPack = GetPackOfRow(nRow);
     if (QObject* pMainView = MainView())
-        PostWindowMessage(pMainView, WM_VIEW_OPENPACK, quintptr(GetPackOfRow(nRow)));
+        PostWindowMessage(pMainView, WM_VIEW_OPENPACK, pPack ? quintptr(pPack->m_nId) : 0);
 }
 
 void CGanttListCtrl::CloseItem(int nRow)
@@ -614,8 +616,10 @@ void CGanttListCtrl::CloseItem(int nRow)
     CTraceScope trace(u"CGanttListCtrl::CloseItem");
     if (nRow < 0 || nRow >= m_pList->GetRowCount())
         throw CInvalidArgException(QStringLiteral("row %1").arg(nRow));
+    // Named by its id: a command or an undo may take the pack away before the message arrives.
+    const CPack* pPack = GetPackOfRow(nRow);
     if (QObject* pMainView = MainView())
-        PostWindowMessage(pMainView, WM_VIEW_CLOSEPACK, quintptr(GetPackOfRow(nRow)));
+        PostWindowMessage(pMainView, WM_VIEW_CLOSEPACK, pPack ? quintptr(pPack->m_nId) : 0);
 }
 
 void CGanttListCtrl::ChangeItem(int nRow)

@@ -27,7 +27,10 @@ constexpr int SB_NONE = 0xFF;
 // Private messages of the view windows (WM_USER + n).
 constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;       // splitter or main view -> window: distance, index
 constexpr unsigned WM_VIEW_DIALOGINFO = 1039;         // pane -> main view: OnDialogInfo
-constexpr unsigned WM_VIEW_EDITPACK = 1047;           // pane -> main view: OnEditPack, the pack
+constexpr unsigned WM_VIEW_EDITPACK = 1047;           // pane -> main view: OnEditPack, the pack (posted: its id)
+// lParam of WM_VIEW_EDITPACK naming the project itself (wParam 0): the root an undo may have
+// replaced, which its id (0) cannot name.
+constexpr qintptr VIEW_EDITPACK_PROJECT = 1;
 constexpr unsigned WM_VIEW_EDITTASK = 1050;           // pane -> main view: OnEditTask, the task (posted: its id)
 constexpr unsigned WM_VIEW_MOVECONTROLTIME = 1054;    // timescale -> main view: the new status date
 constexpr unsigned WM_VIEW_MOVEFINISHTIME = 1056;     // timescale -> main view: the new project finish
@@ -56,8 +59,8 @@ constexpr unsigned WM_VIEW_DEBUGITEM = 1074;           // main view -> window: s
 constexpr unsigned WM_VIEW_SUPERDIALOGPACKOK = 1084;   // list -> main view
 constexpr unsigned WM_VIEW_SUPERDIALOGTASKOK = 1086;   // list -> main view
 constexpr unsigned WM_VIEW_SHOWSHAPE = 1089;           // pane -> window: show the selection in the list
-constexpr unsigned WM_VIEW_OPENPACK = 1100;            // list -> main view (posted): the pack
-constexpr unsigned WM_VIEW_CLOSEPACK = 1101;           // list -> main view (posted): the pack
+constexpr unsigned WM_VIEW_OPENPACK = 1100;            // list -> main view (posted): the pack's id
+constexpr unsigned WM_VIEW_CLOSEPACK = 1101;           // list -> main view (posted): the pack's id
 constexpr unsigned WM_VIEW_MODIFIED = 1110;            // pane -> main view: OnModified
 constexpr unsigned WM_VIEW_DEBUGMOUSE = 1124;          // main view -> window: synthetic chart click
 constexpr unsigned WM_VIEW_SELECTITEM = 1149;          // main view -> window: navigation key wParam

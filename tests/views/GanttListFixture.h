@@ -25,7 +25,8 @@
 
 #include <algorithm>
 
-// Records every message it gets as "message:wParam" (pointers as the shape's id).
+// Records every message it gets as "message:wParam" (the shape's id for a shape: sent
+// requests give its address, posted ones its id).
 class CMainViewRecorder : public QWidget, public CMessageWnd
 {
 public:
@@ -37,8 +38,7 @@ public:
               WM_VIEW_MODIFIED, WM_VIEW_RELOADCTRL, WM_VIEW_CHANGEWIDTHLEFT, WM_VIEW_SUPERDIALOGSHOW}) {
             OnMessage(nMessage, [this, nMessage](quintptr wParam, qintptr) -> qintptr {
                 qint64 nValue = qint64(wParam);
-                if (nMessage == WM_VIEW_EDITTASK || nMessage == WM_VIEW_EDITPACK || nMessage == WM_VIEW_OPENPACK ||
-                    nMessage == WM_VIEW_CLOSEPACK)
+                if (nMessage == WM_VIEW_EDITTASK || nMessage == WM_VIEW_EDITPACK)
                     nValue = wParam ? reinterpret_cast<CShape*>(wParam)->m_nId : 0;
                 m_messages.append(QStringLiteral("%1:%2").arg(nMessage).arg(nValue));
                 return m_nResult;

@@ -616,7 +616,7 @@ public:
         scene.Click(&pane, QPoint(16 + 12, 175 + 16 + 8));
         QList<SMessage> closes = scene.main.Of(WM_VIEW_CLOSEPACK);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), closes.size());
-        CPPUNIT_ASSERT(closes[0].wParam == qint64(reinterpret_cast<quintptr>(scene.fx.Pack(20))));
+        CPPUNIT_ASSERT_EQUAL(qint64(20), closes[0].wParam);
         CPPUNIT_ASSERT(scene.main.Of(WM_VIEW_OPENPACK).isEmpty());
         QList<SMessage> edits = scene.main.Of(WM_VIEW_EDITPACK);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), edits.size());
@@ -626,7 +626,7 @@ public:
         scene.Click(&pane, QPoint(12, 400 + 16 + 8));
         QList<SMessage> opens = scene.main.Of(WM_VIEW_OPENPACK);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), opens.size());
-        CPPUNIT_ASSERT(opens[0].wParam == qint64(reinterpret_cast<quintptr>(scene.fx.Pack(30))));
+        CPPUNIT_ASSERT_EQUAL(qint64(30), opens[0].wParam);
         // Just outside the button: no request.
         scene.main.m_messages.clear();
         scene.Click(&pane, QPoint(16 + 25, 175 + 16 + 8));

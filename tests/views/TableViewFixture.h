@@ -34,7 +34,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-// Records the messages a main view gets as "message:wParam:lParam" (shape pointers as ids).
+// Records the messages a main view gets as "message:wParam:lParam" (shape pointers as ids;
+// the posted moves 1058, 1059 and 1061 give the id itself).
 class CTableMainView : public QWidget, public CMessageWnd
 {
 public:
@@ -43,8 +44,7 @@ public:
         for (unsigned nMessage : {1039u, 1042u, 1047u, 1050u, 1058u, 1059u, 1061u, 1070u, 1076u, 1091u, 1116u}) {
             OnMessage(nMessage, [this, nMessage](quintptr wParam, qintptr lParam) -> qintptr {
                 qint64 nValue = qint64(wParam);
-                if (nMessage == 1047 || nMessage == 1050 || nMessage == 1058 || nMessage == 1059 ||
-                    nMessage == 1061 || nMessage == 1076)
+                if (nMessage == 1047 || nMessage == 1050 || nMessage == 1076)
                     nValue = wParam ? reinterpret_cast<CShape*>(wParam)->m_nId : 0;
                 m_messages.append(QStringLiteral("%1:%2:%3").arg(nMessage).arg(nValue).arg(lParam));
                 return 0;

@@ -957,7 +957,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.nMessage, m.nMessage);
             const qint64 t = pConfig->RoundToScaleUnit(O + ts.pPane->GetTimeOffsetAt(c.point.x()));
             if (c.nMessage == WM_VIEW_EDITPACK)
-                CPPUNIT_ASSERT_MESSAGE(c.name, m.wParam == quintptr(ts.fx.Root()));
+                CPPUNIT_ASSERT_MESSAGE(c.name, m.wParam == 0 && m.lParam == VIEW_EDITPACK_PROJECT);
             else if (std::string(c.name) == "period finish")
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, t, qint64(m.lParam));
             else
