@@ -299,6 +299,12 @@ public:
     // move; a task gone meanwhile is not moved, one an undo gave back is.
     void testCapacityTableMovesOnlyAStandingTask()
     {
+        // As in the capacity table's drag tests: the information window follows the drag.
+        struct STips {
+            const bool bWere = g_settings.bTooltips[9];
+            STips() { g_settings.bTooltips[9] = true; }
+            ~STips() { g_settings.bTooltips[9] = bWere; }
+        } tips;
         for (const SCase& c : kCases) {
             CMainFixture fx;
             CKalmoroDoc* pDoc = fx.OpenNew();
@@ -348,7 +354,11 @@ public:
                 }
             CPPUNIT_ASSERT_MESSAGE(c.name, from.x() >= 0);
             const qint64 tStart = pTask->GetStartTime();
-            const int dx = pTable->TimeToPixelX(tStart + nDay) - pTable->TimeToPixelX(tStart);
+            // The first later day whose same hour is working time (the project starts today).
+            int nDays = 1;
+            while (nDays < 7 && pTask->GetValidStartTime(tStart + nDays * nDay) != tStart + nDays * nDay)
+                ++nDays;
+            const int dx = pTable->TimeToPixelX(tStart + nDays * nDay) - pTable->TimeToPixelX(tStart);
             CPPUNIT_ASSERT_MESSAGE(c.name, dx > 8);
             QTest::mousePress(pTable, Qt::LeftButton, Qt::NoModifier, from);
             for (int i = 1; i <= 4; ++i) {
