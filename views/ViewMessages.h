@@ -28,9 +28,6 @@ constexpr int SB_NONE = 0xFF;
 constexpr unsigned WM_VIEW_MOVESPLITTER = 1031;       // splitter or main view -> window: distance, index
 constexpr unsigned WM_VIEW_DIALOGINFO = 1039;         // pane -> main view: OnDialogInfo
 constexpr unsigned WM_VIEW_EDITPACK = 1047;           // pane -> main view: OnEditPack, the pack (posted: its id)
-// lParam of WM_VIEW_EDITPACK naming the project itself (wParam 0): the root an undo may have
-// replaced, which its id (0) cannot name.
-constexpr qintptr VIEW_EDITPACK_PROJECT = 1;
 constexpr unsigned WM_VIEW_EDITTASK = 1050;           // pane -> main view: OnEditTask, the task (posted: its id)
 constexpr unsigned WM_VIEW_MOVECONTROLTIME = 1054;    // timescale -> main view: the new status date
 constexpr unsigned WM_VIEW_MOVEFINISHTIME = 1056;     // timescale -> main view: the new project finish
@@ -66,6 +63,10 @@ constexpr unsigned WM_VIEW_DEBUGMOUSE = 1124;          // main view -> window: s
 constexpr unsigned WM_VIEW_SELECTITEM = 1149;          // main view -> window: navigation key wParam
 constexpr unsigned WM_VIEW_EDITGRID = 1154;            // main view -> window: edit the current row
 constexpr unsigned WM_VIEW_ENDEDITREQUEST = 1224;      // cell editor -> pane: end the edit
+
+// lParam of WM_VIEW_EDITPACK naming the project itself (wParam 0): the root an undo may have
+// replaced, which its id (0) cannot name.
+constexpr qintptr VIEW_EDITPACK_PROJECT = 1;
 
 // The command kind of the bracket around a splitter drag.
 constexpr int nCommandKindSplitter = 23270;
