@@ -29,6 +29,7 @@
 #include "dialogs/DBFolderDialog.h"
 #include "dialogs/DBLinksDialog.h"
 #include "dialogs/DBPortfolioDialog.h"
+#include "dialogs/DBPortfolioPropertyDialog.h"
 #include "dialogs/DBProjectHistoryDialog.h"
 #include "dialogs/DBVersionNotesDialog.h"
 #include "dialogs/ImportTextSheet.h"
@@ -45,6 +46,7 @@
 #include "dialogs/SelectTaskDialog.h"
 #include "dialogs/SplitDialog.h"
 #include "dialogs/TimeSheetDialog.h"
+#include "dialogs/TimeSheetNotesDialog.h"
 #include "dialogs/ViewFilterDialog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
@@ -364,6 +366,13 @@ void CGUITestCase::OpenDialogDB()
                                            .toStdString(),
                                        dlg);
                 }
+    for (int nFlag = 0; nFlag <= 1; ++nFlag) {
+        const CXmlDocument document = CXmlDocument::Create();
+        InitDocumentXML(document, u"clients");
+        CDBPortfolioPropertyDialog dlg(document, nFlag != 0);
+        dlg.m_strName = strTestName;
+        VELM_ASSERT_CANCEL("CDBPortfolioPropertyDialog " + std::to_string(nFlag), dlg);
+    }
     {
         // The project's versions from the server, shown in the history dialog.
         CDBProjectHistoryDialog dlg;
@@ -385,6 +394,12 @@ void CGUITestCase::OpenDialogDB()
         CTimeSheetDialog dlg;
         dlg.m_pPack = pMainPack;
         VELM_ASSERT_CANCEL("CTimeSheetDialog", dlg);
+    }
+    {
+        CTimeSheetNotesDialog dlg;
+        dlg.m_strHeadline = strTestName;
+        dlg.m_strLabel = strTestName;
+        VELM_ASSERT_CANCEL("CTimeSheetNotesDialog", dlg);
     }
 }
 
