@@ -17,6 +17,7 @@
 #include "BaseMcp/McpHandOff.h"
 #include "BaseMcp/McpPoolWorkUnit.h"
 #include "BaseMcp/McpRequest.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/MainFrm.h"
 #include "foundation/DefaultFolders.h"
@@ -47,6 +48,11 @@ static const CSelfTestDataUser g_mcpSisDataUser("McpSis");
 
 namespace
 {
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
+
 constexpr int g_nMissingId = 999999999;
 // Message texts of the MCP layer that the tests compare with.
 constexpr unsigned IDS_MCP_DOCUMENT_TASK_ONLY = 34672;
@@ -55,31 +61,6 @@ constexpr unsigned IDS_MCP_PORTFOLIO_NAME_EXISTS = 34676;
 std::string Narrow(const QString& str)
 {
     return str.toLocal8Bit().toStdString();
-}
-
-CMcpJson J(const QString& str)
-{
-    return CMcpJson::string(McpUtf8(str));
-}
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson N(qint64 n)
-{
-    return CMcpJson::number(static_cast<int64_t>(n));
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
 }
 
 CMcpJson Parse(const char* pszJson)

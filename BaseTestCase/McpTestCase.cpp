@@ -12,6 +12,7 @@
 #include "BaseMcp/McpRequest.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "BaseTestCase/VirtualProjectTestCase.h"
 #include "foundation/DateTimeText.h"
@@ -30,6 +31,10 @@ static const CSelfTestDataUser g_mcpDataUser("Mcp");
 
 namespace
 {
+using McpTestJson::J;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+
 std::string Narrow(const QString& str)
 {
     return str.toLocal8Bit().toStdString();
@@ -38,21 +43,6 @@ std::string Narrow(const QString& str)
 QString Q(const std::string& str)
 {
     return McpQString(str);
-}
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
 }
 
 QString Text(const char16_t* psz)

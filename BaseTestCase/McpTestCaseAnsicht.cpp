@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/MainFrm.h"
 #include "foundation/LockFiles.h"
@@ -24,36 +25,12 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
-
-std::string S(const CMcpJson& node, const char* pszKey)
-{
-    return node.at(pszKey).as_string();
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::S;
 
 // The unit of the scale's current level.
 std::string ErwarteteZeiteinheit(const CConfig* pConfig)

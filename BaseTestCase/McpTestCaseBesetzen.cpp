@@ -18,6 +18,7 @@
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/McpTestHelper.h"
 #include "foundation/Settings.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
@@ -39,28 +40,13 @@
 
 namespace
 {
+using McpTestJson::J;
+using McpTestJson::D;
+using McpTestJson::Obj;
+using McpTestJson::Q;
+using McpTestJson::U;
 
 constexpr int nKindMachine = 5;
-
-CMcpJson J(const QString& str)
-{
-    return CMcpJson::string(McpUtf8(str));
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson N(double d)
-{
-    return CMcpJson::number(d);
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
 
 // Where the assignment tests put their pool copies: "TC/Import/" below the run's temporary
 // folder, so the data root stays untouched.
@@ -128,11 +114,6 @@ std::string ZeitText(qint64 t)
     return QDateTime::fromSecsSinceEpoch(t, QTimeZone::utc()).toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
 }
 
-std::u16string U(const QString& str)
-{
-    return str.toStdU16String();
-}
-
 } // namespace
 
 // --- the shared routines ---
@@ -161,7 +142,7 @@ int CMcpTestCase::CreateCraneProject(const QString& strPoolName, QString strTask
                   Obj({{"type", J(QStringLiteral("machine"))},
                        {"fields", Obj({{"group", J(QStringLiteral("Turmdrehkran"))},
                                        {"code", J(QStringLiteral("M-K1"))},
-                                       {"machineRoleId", N(nMachineRoleId)}})}}));
+                                       {"machineRoleId", D(nMachineRoleId)}})}}));
     const int nMachineId = answer.at("id").as_integer();
     Call(u"velmorax_resource_pool_edit_save", Obj());
     Call(u"velmorax_resource_pool_edit_close", Obj());
@@ -170,10 +151,10 @@ int CMcpTestCase::CreateCraneProject(const QString& strPoolName, QString strTask
     for (int n = 1; n <= 3; ++n) {
         answer = Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Kranvorgang %1").arg(n))},
                                                     {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                    {"durationHours", N(8)}}));
+                                                    {"durationHours", D(8)}}));
         strTaskUuid[n - 1] = Q(answer.at("uuid"));
         Call(u"velmorax_task_machine_assignment_set",
-             Obj({{"taskUuid", J(strTaskUuid[n - 1])}, {"machineId", N(nMachineId)}, {"quantity", N(1)}}));
+             Obj({{"taskUuid", J(strTaskUuid[n - 1])}, {"machineId", D(nMachineId)}, {"quantity", D(1)}}));
     }
     return nMachineId;
 }
@@ -230,7 +211,7 @@ void CMcpTestCase::CreateConcreteProject(QString strTaskUuid[3], QString* pstrPo
                                                    {"code", CMcpJson::string(pszFelder[i][1])},
                                                    {"name", CMcpJson::string(pszFelder[i][2])},
                                                    {"metric", CMcpJson::string(pszFelder[i][3])},
-                                                   {"cost", N(dKosten[i])}})}}))
+                                                   {"cost", D(dKosten[i])}})}}))
                              .at("id")
                              .as_integer();
     Call(u"velmorax_resource_pool_edit_save", Obj());
@@ -239,7 +220,7 @@ void CMcpTestCase::CreateConcreteProject(QString strTaskUuid[3], QString* pstrPo
     for (int n = 1; n <= 3; ++n)
         strTaskUuid[n - 1] = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Betonvorgang %1").arg(n))},
                                                                   {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                                  {"durationHours", N(8)}}))
+                                                                  {"durationHours", D(8)}}))
                                    .at("uuid"));
 }
 
@@ -278,7 +259,7 @@ void CMcpTestCase::FindRoleAndTwoEmployees(int* pnRoleId, int* pnPersonEinsId, i
             kandidaten.push_back({nRole, it->second, nId});
     }
     auto istFrei = [&](int nId) {
-        const CMcpJson record = Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J(QStringLiteral("employee"))}, {"id", N(nId)}}));
+        const CMcpJson record = Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J(QStringLiteral("employee"))}, {"id", D(nId)}}));
         return record.at("absences").size() == 0 && record.at("shiftCycles").size() == 0;
     };
     for (size_t i = 0; i < kandidaten.size() && i < 20; ++i) {
@@ -403,7 +384,7 @@ void CMcpTestCase::testMaschinenTeilen()
     const int nMaschineId = CreateCraneProject(QStringLiteral("pool_teilen.ist.xml"), strTaskUuid, &strPool, &nMaschinenrolleId);
     const QString strOhneKran = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Ohne Kran"))},
                                                                      {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                                     {"durationHours", N(8)}}))
+                                                                     {"durationHours", D(8)}}))
                                       .at("uuid"));
 
     // Refused: no machine kind, no such machine, no task, a task twice, a task without the
@@ -429,7 +410,7 @@ void CMcpTestCase::testMaschinenTeilen()
     };
     for (const Abgelehnt& fall : abgelehnt)
         Call(u"velmorax_machine_sharing_create",
-             Obj({{"type", CMcpJson::string(fall.pszType)}, {"resourceId", N(fall.nResourceId)}, {"taskUuids", fall.uuids}}), 0);
+             Obj({{"type", CMcpJson::string(fall.pszType)}, {"resourceId", D(fall.nResourceId)}, {"taskUuids", fall.uuids}}), 0);
 
     CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT_EQUAL(0, CountSharedTasks(elemente));
@@ -443,7 +424,7 @@ void CMcpTestCase::testMaschinenTeilen()
         CPPUNIT_ASSERT_MESSAGE("Kran im Report nicht gefunden:\n" + Auszug(strReport), dEinzeln > 0);
     }
 
-    const CMcpJson teilen = Obj({{"type", J(QStringLiteral("machine"))}, {"resourceId", N(nMaschineId)}, {"taskUuids", UuidArray(strTaskUuid, 3)}});
+    const CMcpJson teilen = Obj({{"type", J(QStringLiteral("machine"))}, {"resourceId", D(nMaschineId)}, {"taskUuids", UuidArray(strTaskUuid, 3)}});
     CMcpJson geteilt = Call(u"velmorax_machine_sharing_create", teilen);
     CPPUNIT_ASSERT(geteilt.at("type").as_string() == "machine");
     CPPUNIT_ASSERT_EQUAL(nMaschineId, geteilt.at("resourceId").as_integer());
@@ -472,7 +453,7 @@ void CMcpTestCase::testMaschinenTeilen()
     Call(u"velmorax_machine_sharing_create", teilen);
     auto loesen = [&](const char* pszType, int nId, const QString& strUuid, int bSuccess) {
         return Call(u"velmorax_machine_sharing_release",
-                    Obj({{"type", CMcpJson::string(pszType)}, {"resourceId", N(nId)}, {"taskUuid", J(strUuid)}}), bSuccess);
+                    Obj({{"type", CMcpJson::string(pszType)}, {"resourceId", D(nId)}, {"taskUuid", J(strUuid)}}), bSuccess);
     };
     loesen("machine", nMaschineId, strOhneKran, 0);
     CMcpJson geloest = loesen("machine", nMaschineId, strTaskUuid[0], 1);
@@ -494,11 +475,11 @@ void CMcpTestCase::testMaschinenTeilen()
 
     // Machine roles: the shared quantity is the largest, and a released task takes it along.
     Call(u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strTaskUuid[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(2)}}));
+         Obj({{"taskUuid", J(strTaskUuid[0])}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(2)}}));
     Call(u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strTaskUuid[1])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}}));
+         Obj({{"taskUuid", J(strTaskUuid[1])}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(1)}}));
     geteilt = Call(u"velmorax_machine_sharing_create",
-                   Obj({{"type", J(QStringLiteral("machine_role"))}, {"resourceId", N(nMaschinenrolleId)}, {"taskUuids", UuidArray(strTaskUuid, 2)}}));
+                   Obj({{"type", J(QStringLiteral("machine_role"))}, {"resourceId", D(nMaschinenrolleId)}, {"taskUuids", UuidArray(strTaskUuid, 2)}}));
     CPPUNIT_ASSERT(geteilt.at("type").as_string() == "machine_role");
     CPPUNIT_ASSERT_EQUAL(2, geteilt.at("tasks").at(0).at("sharedAssignments").at(0).at("quantity").as_integer());
     geloest = loesen("machine_role", nMaschinenrolleId, strTaskUuid[1], 1);
@@ -624,18 +605,18 @@ void CMcpTestCase::testMaterial()
 
     // A new quantity keeps mode and notes; a second material is added.
     auto setzen = [&](const QString& strTask, int nMaterial, std::vector<std::pair<std::string, CMcpJson>> weitere, int bSuccess) {
-        std::vector<std::pair<std::string, CMcpJson>> args = {{"taskUuid", J(strTask)}, {"materialId", N(nMaterial)}};
+        std::vector<std::pair<std::string, CMcpJson>> args = {{"taskUuid", J(strTask)}, {"materialId", D(nMaterial)}};
         for (auto& feld : weitere)
             args.push_back(feld);
         return Call(u"velmorax_task_material_assignment_set", Obj(args), bSuccess);
     };
-    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(20)}}, 1).at("materialAssignments");
+    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", D(20)}}, 1).at("materialAssignments");
     CPPUNIT_ASSERT_EQUAL(size_t(1), material.size());
     CPPUNIT_ASSERT_DOUBLES_EQUAL(20.0, material.at(0).at("quantity").as_double(), 0.001);
     CPPUNIT_ASSERT(material.at(0).at("calculationMode").as_string() == "fixed");
     CPPUNIT_ASSERT(material.at(0).at("notes").as_string() == "Sohle");
     material = setzen(strTaskUuid[0], nMaterialId[1],
-                      {{"quantity", N(3)}, {"calculationMode", J(QStringLiteral("duration"))}, {"notes", J(QStringLiteral("Nachlieferung"))}}, 1)
+                      {{"quantity", D(3)}, {"calculationMode", J(QStringLiteral("duration"))}, {"notes", J(QStringLiteral("Nachlieferung"))}}, 1)
                    .at("materialAssignments");
     CPPUNIT_ASSERT_EQUAL(size_t(2), material.size());
 
@@ -649,18 +630,18 @@ void CMcpTestCase::testMaterial()
 
     // Refused: no such material, negative, no mode word, no quantity, no task, a milestone,
     // read-only.
-    setzen(strTaskUuid[1], 999999, {{"quantity", N(5)}}, 0);
-    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(-1)}}, 0);
-    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(5)}, {"calculationMode", J(QStringLiteral("stueckzahl"))}}, 0);
+    setzen(strTaskUuid[1], 999999, {{"quantity", D(5)}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", D(-1)}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", D(5)}, {"calculationMode", J(QStringLiteral("stueckzahl"))}}, 0);
     setzen(strTaskUuid[1], nMaterialId[0], {}, 0);
-    setzen(QStringLiteral("gibt-es-nicht"), nMaterialId[0], {{"quantity", N(5)}}, 0);
+    setzen(QStringLiteral("gibt-es-nicht"), nMaterialId[0], {{"quantity", D(5)}}, 0);
     const QString strMeilenstein = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Betonage abgenommen"))},
                                                                         {"start", J(QStringLiteral("05.10.2026 08:00"))},
                                                                         {"milestone", CMcpJson::boolean(true)}}))
                                          .at("uuid"));
-    setzen(strMeilenstein, nMaterialId[0], {{"quantity", N(5)}}, 0);
+    setzen(strMeilenstein, nMaterialId[0], {{"quantity", D(5)}}, 0);
     g_settings.Mcp.bReadOnly = 1;
-    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", N(5)}}, 0);
+    setzen(strTaskUuid[1], nMaterialId[0], {{"quantity", D(5)}}, 0);
     g_settings.Mcp.bReadOnly = 0;
 
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
@@ -677,21 +658,21 @@ void CMcpTestCase::testMaterial()
     CPPUNIT_ASSERT_DOUBLES_EQUAL(20.0, material.at(0).at("quantity").as_double(), 0.001);
 
     // Quantity 0 removes.
-    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(0)}}, 1).at("materialAssignments");
+    material = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", D(0)}}, 1).at("materialAssignments");
     CPPUNIT_ASSERT_EQUAL(size_t(0), material.size());
     elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
     CPPUNIT_ASSERT_EQUAL(size_t(0), FindTaskElement(elemente, U(strTaskUuid[0])).at("materialAssignments").size());
 
     // A basis of zero gives a note; a basis other than zero, or mode fixed, none.
-    CMcpJson antwort = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", N(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
+    CMcpJson antwort = setzen(strTaskUuid[0], nMaterialId[0], {{"quantity", D(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
     CPPUNIT_ASSERT(antwort.has_field("note"));
     CPPUNIT_ASSERT_DOUBLES_EQUAL(0.0, antwort.at("materialAssignments").at(0).at("calculatedQuantity").as_double(), 0.001);
-    antwort = setzen(strTaskUuid[2], nMaterialId[1], {{"quantity", N(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
+    antwort = setzen(strTaskUuid[2], nMaterialId[1], {{"quantity", D(4)}, {"calculationMode", J(QStringLiteral("deliverable"))}}, 1);
     CPPUNIT_ASSERT(!antwort.has_field("note"));
     CPPUNIT_ASSERT_DOUBLES_EQUAL(40.0, FindMaterialAssignment(antwort.at("materialAssignments"), nMaterialId[1]).at("calculatedQuantity").as_double(), 0.001);
-    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", N(1)}, {"calculationMode", J(QStringLiteral("duration"))}}, 1);
+    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", D(1)}, {"calculationMode", J(QStringLiteral("duration"))}}, 1);
     CPPUNIT_ASSERT(!antwort.has_field("note"));
-    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", N(1)}, {"calculationMode", J(QStringLiteral("fixed"))}}, 1);
+    antwort = setzen(strTaskUuid[1], nMaterialId[1], {{"quantity", D(1)}, {"calculationMode", J(QStringLiteral("fixed"))}}, 1);
     CPPUNIT_ASSERT(!antwort.has_field("note"));
 
     // 5 units at 120: the task's cost +600, the material view's demand +5.
@@ -701,12 +682,12 @@ void CMcpTestCase::testMaterial()
     CPPUNIT_ASSERT_MESSAGE("Material nicht im Report:\n" + Auszug(strReport), dVorher > 0);
     const QString strKosten = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Kostenprobe"))},
                                                                    {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                                   {"durationHours", N(8)}}))
+                                                                   {"durationHours", D(8)}}))
                                     .at("uuid"));
     CTask* pKosten = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(strKosten);
     CPPUNIT_ASSERT(pKosten != nullptr);
     const double dKostenVorher = pKosten->GetCost(nullptr, nullptr, 0);
-    antwort = setzen(strKosten, nMaterialId[0], {{"quantity", N(5)}}, 1);
+    antwort = setzen(strKosten, nMaterialId[0], {{"quantity", D(5)}}, 1);
     CPPUNIT_ASSERT_DOUBLES_EQUAL(5.0, antwort.at("materialAssignments").at(0).at("calculatedQuantity").as_double(), 0.001);
     pKosten = m_pKalmoroDoc->m_pBase->m_pMainPack->GetTaskByUUID(strKosten);
     CPPUNIT_ASSERT(pKosten != nullptr);
@@ -756,9 +737,9 @@ CMcpJson LeseVorgang(CMcpTestCase& test)
 
 void CMcpTestCase::BesetzeUmverteilung(const QString& strUuid, int nRoleId, int nEins, int nZwei)
 {
-    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(nRoleId)}, {"quantity", N(2)}}));
+    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", D(nRoleId)}, {"quantity", D(2)}}));
     for (int nPerson : {nEins, nZwei})
-        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"employeeId", N(nPerson)}, {"quantity", N(1)}}));
+        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"employeeId", D(nPerson)}, {"quantity", D(1)}}));
 }
 
 void CMcpTestCase::testAufwandsverteilungVorgang()
@@ -771,7 +752,7 @@ void CMcpTestCase::testAufwandsverteilungVorgang()
                                           {"dynamicRedistribution", CMcpJson::boolean(false)}}));
     const QString strUuid = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Umverteilung"))},
                                                                  {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                                 {"durationHours", N(40)},
+                                                                 {"durationHours", D(40)},
                                                                  {"fixedType", J(QStringLiteral("effort"))}}))
                                   .at("uuid"));
     auto schalter = [&](bool bEin, int bSuccess = 1) {
@@ -832,7 +813,7 @@ void CMcpTestCase::testAufwandsverteilungWirkung()
     CPPUNIT_ASSERT_MESSAGE("Der Pool fuehrt keine zwei unbelasteten Personen derselben Rolle", nZwei != -1);
     const QString strUuid = Q(Call(u"velmorax_task_create", Obj({{"name", J(QStringLiteral("Wirkung"))},
                                                                  {"start", J(QStringLiteral("05.10.2026 08:00"))},
-                                                                 {"durationHours", N(40)},
+                                                                 {"durationHours", D(40)},
                                                                  {"fixedType", J(QStringLiteral("effort"))}}))
                                   .at("uuid"));
     BesetzeUmverteilung(strUuid, nRoleId, nEins, nZwei);
@@ -845,7 +826,7 @@ void CMcpTestCase::testAufwandsverteilungWirkung()
 
     // A week's absence of the first person: statically the task waits for her share.
     Call(u"velmorax_resource_pool_edit_open", Obj());
-    SyncAbsences(Obj({{"id", N(nEins)},
+    SyncAbsences(Obj({{"id", D(nEins)},
                       {"timeWindow", Obj({{"from", J(QStringLiteral("01.10.2026"))}, {"to", J(QStringLiteral("31.10.2026"))}})},
                       {"periods", CMcpJson::array({Obj({{"from", J(QStringLiteral("07.10.2026"))},
                                                         {"to", J(QStringLiteral("09.10.2026"))},

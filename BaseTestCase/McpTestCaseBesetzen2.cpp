@@ -12,6 +12,7 @@
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "foundation/LockFiles.h"
 #include "foundation/Settings.h"
 
@@ -25,46 +26,13 @@
 
 namespace
 {
-
-CMcpJson J(const QString& str)
-{
-    return CMcpJson::string(McpUtf8(str));
-}
-
-CMcpJson J(const char* psz)
-{
-    return J(QString::fromUtf8(psz));
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson N(double d)
-{
-    return CMcpJson::number(d);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson Arr(std::vector<CMcpJson> values)
-{
-    return CMcpJson::array(std::move(values));
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
-
-std::u16string U(const QString& str)
-{
-    return str.toStdU16String();
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::D;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::Q;
+using McpTestJson::U;
 
 std::string Text(const CMcpJson& value)
 {
@@ -75,7 +43,7 @@ std::string Text(const CMcpJson& value)
 // absences nor shift cycles.
 bool IsFree(CMcpTestCase& test, int nId)
 {
-    const CMcpJson person = test.Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("employee")}, {"id", N(nId)}}));
+    const CMcpJson person = test.Call(u"velmorax_resource_pool_resource_get", Obj({{"type", J("employee")}, {"id", D(nId)}}));
     return person.at("absences").size() == 0 && person.at("shiftCycles").size() == 0;
 }
 
@@ -114,15 +82,15 @@ void CMcpTestCase::testTeam()
     const QString strTaskUuid = Q(Call(u"velmorax_task_create", Obj({{"parentUuid", J(strPackUuid)},
                                                                      {"name", J("Rohbau")},
                                                                      {"start", J("05.10.2026 08:00")},
-                                                                     {"durationHours", N(16)}}))
+                                                                     {"durationHours", D(16)}}))
                                       .at("uuid"));
     const QString strAussenUuid =
-        Q(Call(u"velmorax_task_create", Obj({{"name", J("Ausbau")}, {"durationHours", N(8)}})).at("uuid"));
+        Q(Call(u"velmorax_task_create", Obj({{"name", J("Ausbau")}, {"durationHours", D(8)}})).at("uuid"));
     const QString strMilestoneUuid = Q(
         Call(u"velmorax_task_create", Obj({{"name", J("Abnahme")}, {"start", J("27.11.2026 08:00")}, {"milestone", B(true)}}))
             .at("uuid"));
     for (const QString& strUuid : {strTaskUuid, strAussenUuid})
-        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(31003)}, {"quantity", N(1)}}));
+        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", D(31003)}, {"quantity", D(1)}}));
 
     // Without a preference: no filter, people of several teams; forcing it on narrows nothing.
     const STeamCandidates ohne = QueryTeamCandidates(U(strTaskUuid), -1);
@@ -134,7 +102,7 @@ void CMcpTestCase::testTeam()
     CPPUNIT_ASSERT_EQUAL(ohne.nCount, erzwungen.nCount);
 
     // The subproject's preference narrows its tasks' candidates, and only theirs.
-    CMcpJson result = Call(u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(11001)}}));
+    CMcpJson result = Call(u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(11001)}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), result.at("preferredTeams").size());
     CPPUNIT_ASSERT_EQUAL(nTeamNord, result.at("preferredTeams").at(0).at("teamId").as_integer());
     CMcpJson query = Call(u"velmorax_project_tree_get", Obj());
@@ -161,7 +129,7 @@ void CMcpTestCase::testTeam()
     CPPUNIT_ASSERT(QueryTeamCandidates(U(strTaskUuid), -1).bTeamFilter);
 
     // The root's preference reaches the tasks outside; the nearest pack with one decides.
-    result = Call(u"velmorax_project_team_preference_set", Obj({{"projectUuid", J("")}, {"teamId", N(12001)}}));
+    result = Call(u"velmorax_project_team_preference_set", Obj({{"projectUuid", J("")}, {"teamId", D(12001)}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), result.at("preferredTeams").size());
     aussen = QueryTeamCandidates(U(strAussenUuid), -1);
     CPPUNIT_ASSERT(aussen.bTeamFilter);
@@ -179,23 +147,23 @@ void CMcpTestCase::testTeam()
         const char16_t* pszTool;
         CMcpJson arguments;
     } refusals[] = {
-        {u"velmorax_project_team_preference_set", Obj({{"taskUuid", J(strTaskUuid)}, {"teamId", N(11001)}})},
-        {u"velmorax_project_team_preference_remove", Obj({{"taskUuid", J(strTaskUuid)}, {"teamId", N(11001)}})},
+        {u"velmorax_project_team_preference_set", Obj({{"taskUuid", J(strTaskUuid)}, {"teamId", D(11001)}})},
+        {u"velmorax_project_team_preference_remove", Obj({{"taskUuid", J(strTaskUuid)}, {"teamId", D(11001)}})},
         {u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}})},
-        {u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(999999)}})},
+        {u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(999999)}})},
         {u"velmorax_project_team_preference_set",
-         Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(11001)}, {"utilization", N(0.5)}})},
-        {u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(11001)}})},
-        {u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(13001)}})},
-        {u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(12001)}})},
+         Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(11001)}, {"utilization", D(0.5)}})},
+        {u"velmorax_project_team_preference_set", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(11001)}})},
+        {u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(13001)}})},
+        {u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(12001)}})},
     };
     for (const auto& refusal : refusals)
         Call(refusal.pszTool, refusal.arguments, 0);
 
     // Both removed: no preference anywhere, no team on any task, the full candidate list.
-    result = Call(u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", N(11001)}}));
+    result = Call(u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J(strPackUuid)}, {"teamId", D(11001)}}));
     CPPUNIT_ASSERT_EQUAL(size_t(0), result.at("preferredTeams").size());
-    Call(u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J("")}, {"teamId", N(12001)}}));
+    Call(u"velmorax_project_team_preference_remove", Obj({{"projectUuid", J("")}, {"teamId", D(12001)}}));
     query = Call(u"velmorax_project_tree_get", Obj());
     CPPUNIT_ASSERT(!query.has_field("preferredTeams"));
     CPPUNIT_ASSERT(!FindShapeElement(query.at("elements"), U(strPackUuid)).has_field("preferredTeams"));
@@ -228,10 +196,10 @@ void CMcpTestCase::testZuweisungProduktivpfad()
         const QString strUuid = Q(Call(u"velmorax_task_create",
                                        Obj({{"name", J(QStringLiteral("Produktivpfad %1").arg(QString::fromUtf8(pszFixed)))},
                                             {"start", J("05.10.2026 08:00")},
-                                            {"durationHours", N(8)},
+                                            {"durationHours", D(8)},
                                             {"fixedType", J(pszFixed)}}))
                                       .at("uuid"));
-        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(nRoleId)}, {"quantity", N(2)}}));
+        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", D(nRoleId)}, {"quantity", D(2)}}));
         CTask* pTask = findTask(strUuid);
         const CResourceVirtual* pVirtual = pTask->GetResource().FindResourceVirtual(typeResourceEmployeeRole, nRoleId);
         CPPUNIT_ASSERT(pVirtual != nullptr);
@@ -269,11 +237,11 @@ void CMcpTestCase::testZuweisungProduktivpfad()
     CPPUNIT_ASSERT(nPersonId != -1);
     const QString strPerson = Q(Call(u"velmorax_task_create", Obj({{"name", J("Produktivpfad Person")},
                                                                    {"start", J("05.10.2026 08:00")},
-                                                                   {"durationHours", N(8)},
+                                                                   {"durationHours", D(8)},
                                                                    {"fixedType", J("duration")}}))
                                     .at("uuid"));
     Call(u"velmorax_task_employee_assignment_set",
-         Obj({{"taskUuid", J(strPerson)}, {"employeeId", N(nPersonId)}, {"quantity", N(1)}}));
+         Obj({{"taskUuid", J(strPerson)}, {"employeeId", D(nPersonId)}, {"quantity", D(1)}}));
     const CResourceVirtual* pPerson = FindEmployee(findTask(strPerson), nPersonId);
     CPPUNIT_ASSERT(pPerson != nullptr);
     CResourceReference* pPool = m_pKalmoroDoc->m_pBase->m_pMainPack->GetReference();
@@ -295,9 +263,9 @@ void CMcpTestCase::testZuweisungProduktivpfad()
     }
     CPPUNIT_ASSERT_MESSAGE("Der Referenzpool fuehrt keine zweite Person derselben Rolle", nPersonZweiId != -1);
     Call(u"velmorax_task_employee_assignment_set",
-         Obj({{"taskUuid", J(strPerson)}, {"employeeId", N(nPersonId)}, {"quantity", N(0)}}));
+         Obj({{"taskUuid", J(strPerson)}, {"employeeId", D(nPersonId)}, {"quantity", D(0)}}));
     const CMcpJson ersetzt = Call(u"velmorax_task_employee_assignment_set",
-                                  Obj({{"taskUuid", J(strPerson)}, {"employeeId", N(nPersonZweiId)}, {"quantity", N(1)}}));
+                                  Obj({{"taskUuid", J(strPerson)}, {"employeeId", D(nPersonZweiId)}, {"quantity", D(1)}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), ersetzt.at("employeeAssignments").size());
     const CResourceVirtual* pZwei = FindEmployee(findTask(strPerson), nPersonZweiId);
     CPPUNIT_ASSERT(pZwei != nullptr);
@@ -325,7 +293,7 @@ void CMcpTestCase::testRessourcenNutzung()
                                  Obj({{"type", J("machine")},
                                       {"fields", Obj({{"group", J("Bagger 1")},
                                                       {"code", J("M-1")},
-                                                      {"machineRoleId", N(nMaschinenrolleId)}})}}))
+                                                      {"machineRoleId", D(nMaschinenrolleId)}})}}))
                                 .at("id")
                                 .as_integer();
     const int nMaterialId = Call(u"velmorax_resource_pool_resource_create",
@@ -334,7 +302,7 @@ void CMcpTestCase::testRessourcenNutzung()
                                                       {"code", J("B-C2530")},
                                                       {"name", J("Beton C25/30")},
                                                       {"metric", J("m3")},
-                                                      {"cost", N(120)}})}}))
+                                                      {"cost", D(120)}})}}))
                                 .at("id")
                                 .as_integer();
     Call(u"velmorax_resource_pool_edit_save", Obj());
@@ -364,7 +332,7 @@ void CMcpTestCase::testRessourcenNutzung()
         strTaskUuid[n] = Q(Call(u"velmorax_task_create",
                                 Obj({{"name", J(QStringLiteral("Nutzung %1").arg(n + 1))},
                                      {"start", J(QStringLiteral("%1.10.2026 08:00").arg(n + 5, 2, 10, QLatin1Char('0')))},
-                                     {"durationHours", N(8)},
+                                     {"durationHours", D(8)},
                                      {"fixedType", J("duration")}}))
                                .at("uuid"));
     const QString strMilestoneUuid = Q(
@@ -372,16 +340,16 @@ void CMcpTestCase::testRessourcenNutzung()
             .at("uuid"));
 
     auto nutzung = [&](const char* pszType, int nResourceId) {
-        return Call(u"velmorax_resource_usage_list", Obj({{"type", J(pszType)}, {"resourceId", N(nResourceId)}}));
+        return Call(u"velmorax_resource_usage_list", Obj({{"type", J(pszType)}, {"resourceId", D(nResourceId)}}));
     };
     auto zuweisung = [](const QString& strUuid, double dQuantity,
                         std::vector<std::pair<std::string, CMcpJson>> weitere = {}) {
-        weitere.insert(weitere.begin(), {{"taskUuid", J(strUuid)}, {"quantity", N(dQuantity)}});
+        weitere.insert(weitere.begin(), {{"taskUuid", J(strUuid)}, {"quantity", D(dQuantity)}});
         return Obj(std::move(weitere));
     };
     auto setzen = [&](const char* pszType, int nResourceId, std::vector<CMcpJson> assignments, int bSuccess = 1) {
         return Call(u"velmorax_resource_usage_set",
-                    Obj({{"type", J(pszType)}, {"resourceId", N(nResourceId)}, {"assignments", Arr(std::move(assignments))}}),
+                    Obj({{"type", J(pszType)}, {"resourceId", D(nResourceId)}, {"assignments", Arr(std::move(assignments))}}),
                     bSuccess);
     };
 
@@ -421,7 +389,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // One call assigns the employee to three tasks; the list reads the same values back.
     std::vector<CMcpJson> sammlung;
     for (int n = 0; n < 3; ++n)
-        sammlung.push_back(zuweisung(strTaskUuid[n], 1, {{"utilization", N(0.5)}, {"notes", J("Sammelzuweisung")}}));
+        sammlung.push_back(zuweisung(strTaskUuid[n], 1, {{"utilization", D(0.5)}, {"notes", J("Sammelzuweisung")}}));
     const CMcpJson gesetzt = setzen("employee", nMitarbeiterId, sammlung);
     CPPUNIT_ASSERT_EQUAL(size_t(3), gesetzt.at("tasks").size());
     CPPUNIT_ASSERT_EQUAL(size_t(0), gesetzt.at("skipped").size());
@@ -451,7 +419,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // A second call changes the assignment, it does not add one.
     const CMcpJson geaendert =
         FindUsageTask(setzen("employee", nMitarbeiterId,
-                             {zuweisung(strTaskUuid[0], 1, {{"utilization", N(0.75)}, {"notes", J("nachgezogen")}})})
+                             {zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.75)}, {"notes", J("nachgezogen")}})})
                           .at("tasks"),
                       strTaskUuid[0]);
     CPPUNIT_ASSERT_DOUBLES_EQUAL(0.75, geaendert.at("utilization").as_double(), 0.001);
@@ -482,7 +450,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // A role takes a quantity, a machine carries its free share, a material a fractional
     // quantity and a calculation mode.
     const CMcpJson rolle =
-        setzen("role", nRoleId, {zuweisung(strTaskUuid[0], 2, {{"utilization", N(0.5)}, {"notes", J("zwei Monteure")}})});
+        setzen("role", nRoleId, {zuweisung(strTaskUuid[0], 2, {{"utilization", D(0.5)}, {"notes", J("zwei Monteure")}})});
     CPPUNIT_ASSERT_EQUAL(2, FindUsageTask(rolle.at("tasks"), strTaskUuid[0]).at("quantity").as_integer());
     CPPUNIT_ASSERT(!FindUsageTask(rolle.at("tasks"), strTaskUuid[0]).has_field("free"));
     const std::vector<CMcpJson> maschinenListe = {zuweisung(strTaskUuid[0], 1, {{"utilization", CMcpJson::number(1)}})};
@@ -510,10 +478,10 @@ void CMcpTestCase::testRessourcenNutzung()
         CMcpJson assignment;
     } ablehnungen[] = {
         {"team", nTeamId, zuweisung(strTaskUuid[0], 1)},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"free", N(1)}})},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"productivity", N(2)}})},
-        {"material", nMaterialId, zuweisung(strTaskUuid[0], 1, {{"utilization", N(0.5)}})},
-        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"utilization", N(2)}})},
+        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"free", D(1)}})},
+        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"productivity", D(2)}})},
+        {"material", nMaterialId, zuweisung(strTaskUuid[0], 1, {{"utilization", D(0.5)}})},
+        {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 1, {{"utilization", D(2)}})},
         {"employee", nMitarbeiterId, zuweisung(strTaskUuid[0], 5)},
         {"role", nRoleId, zuweisung(strTaskUuid[0], -1)},
         {"employee", nMitarbeiterId, zuweisung(strMilestoneUuid, 1)},
@@ -527,7 +495,7 @@ void CMcpTestCase::testRessourcenNutzung()
         bErste = false;
     }
     Call(u"velmorax_resource_usage_set",
-         Obj({{"type", J("mitarbeiter")}, {"resourceId", N(nMitarbeiterId)}, {"assignments", Arr(materialListe)}}), 0);
+         Obj({{"type", J("mitarbeiter")}, {"resourceId", D(nMitarbeiterId)}, {"assignments", Arr(materialListe)}}), 0);
     setzen("employee", nMitarbeiterId, {zuweisung(strTaskUuid[0], 1), zuweisung(strTaskUuid[0], 0)}, 0);
 
     // All or nothing: the invalid second entry keeps the first and third unassigned, and
@@ -544,7 +512,7 @@ void CMcpTestCase::testRessourcenNutzung()
     // The list's task filter.
     const CMcpJson eingegrenzt =
         Call(u"velmorax_resource_usage_list", Obj({{"type", J("employee")},
-                                                   {"resourceId", N(nMitarbeiterId)},
+                                                   {"resourceId", D(nMitarbeiterId)},
                                                    {"taskUuids", Arr({J(strTaskUuid[0])})}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), eingegrenzt.at("tasks").size());
     CPPUNIT_ASSERT(Q(eingegrenzt.at("tasks").at(0).at("uuid")) == strTaskUuid[0]);
@@ -573,7 +541,7 @@ void CMcpTestCase::testAssistent()
                             Obj({{"type", J("machine")},
                                  {"fields", Obj({{"group", J(QStringLiteral("Bagger %1").arg(n + 1))},
                                                  {"code", J(QStringLiteral("M-%1").arg(n + 1))},
-                                                 {"machineRoleId", N(nMaschinenrolleId)}})}}))
+                                                 {"machineRoleId", D(nMaschinenrolleId)}})}}))
                            .at("id")
                            .as_integer();
     Call(u"velmorax_resource_pool_edit_save", Obj());
@@ -589,18 +557,18 @@ void CMcpTestCase::testAssistent()
         strTask[n] = Q(Call(u"velmorax_task_create",
                             Obj({{"name", J(QStringLiteral("Vorgang %1").arg(n + 1))},
                                  {"start", J(QStringLiteral("%1.10.2026 08:00").arg(n + 5, 2, 10, QLatin1Char('0')))},
-                                 {"durationHours", N(8)}}))
+                                 {"durationHours", D(8)}}))
                            .at("uuid"));
     const QString strMilestone = Q(
         Call(u"velmorax_task_create", Obj({{"name", J("Abnahme")}, {"start", J("27.11.2026 08:00")}, {"milestone", B(true)}}))
             .at("uuid"));
     CMcpJson zugewiesen = Call(u"velmorax_task_machine_role_assignment_set",
-                               Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(2)}}));
+                               Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(2)}}));
     CPPUNIT_ASSERT_EQUAL(size_t(1), zugewiesen.at("machineRoleAssignments").size());
     CPPUNIT_ASSERT_EQUAL(2, zugewiesen.at("machineRoleAssignments").at(0).at("quantity").as_integer());
     for (int n = 0; n < 2; ++n) {
         zugewiesen = Call(u"velmorax_task_machine_assignment_set",
-                          Obj({{"taskUuid", J(strTask[0])}, {"machineId", N(nMaschine[n])}, {"quantity", N(1)}}));
+                          Obj({{"taskUuid", J(strTask[0])}, {"machineId", D(nMaschine[n])}, {"quantity", D(1)}}));
         CPPUNIT_ASSERT_EQUAL(size_t(n + 1), zugewiesen.at("machineAssignments").size());
     }
     const CMcpJson elemente = Call(u"velmorax_project_tree_get", Obj()).at("elements");
@@ -625,13 +593,13 @@ void CMcpTestCase::testAssistent()
         CMcpJson arguments;
     } falsch[] = {
         {u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", N(987654321)}, {"quantity", N(1)}})},
+         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", D(987654321)}, {"quantity", D(1)}})},
         {u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strMilestone)}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}})},
+         Obj({{"taskUuid", J(strMilestone)}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(1)}})},
         {u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(-1)}})},
+         Obj({{"taskUuid", J(strTask[1])}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(-1)}})},
         {u"velmorax_task_machine_assignment_set",
-         Obj({{"taskUuid", J(strTask[1])}, {"machineId", N(nMaschine[0])}, {"quantity", N(2)}})},
+         Obj({{"taskUuid", J(strTask[1])}, {"machineId", D(nMaschine[0])}, {"quantity", D(2)}})},
     };
     for (const auto& aufruf : falsch)
         Call(aufruf.pszTool, aufruf.arguments, 0);
@@ -655,7 +623,7 @@ void CMcpTestCase::testAssistent()
     }
     CPPUNIT_ASSERT_MESSAGE("Referenzpool ohne zwei urlaubsfreie Mitarbeitende derselben Rolle", nMitarbeiterId[1] != -1);
     for (const QString& strUuid : strTask)
-        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", N(nRolleId)}, {"quantity", N(1)}}));
+        Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strUuid)}, {"roleId", D(nRolleId)}, {"quantity", D(1)}}));
     const CMcpJson alleDrei = Arr({J(strTask[0]), J(strTask[1]), J(strTask[2])});
 
     // The candidate list per task: its role and the free people carrying it.
@@ -680,7 +648,7 @@ void CMcpTestCase::testAssistent()
                                              kandidat.at("free").as_double(), 1e-9);
     }
     const int nErster = vorgang1.at("candidates").at(0).at("id").as_integer();
-    Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"employeeId", N(nErster)}, {"quantity", N(1)}}));
+    Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"employeeId", D(nErster)}, {"quantity", D(1)}}));
     bool bBelegtGeprueft = false;
     const CMcpJson belegt =
         Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"matchingOnly", B(false)}}));
@@ -698,13 +666,13 @@ void CMcpTestCase::testAssistent()
         Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"matchingOnly", B(false)}}));
     CPPUNIT_ASSERT(alle.at("tasks").at(0).at("candidates").size() > nGefiltert);
     const CMcpJson leer =
-        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"roleIds", Arr({N(987654321)})}}));
+        Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J(strTask[0])}, {"roleIds", Arr({D(987654321)})}}));
     CPPUNIT_ASSERT_EQUAL(size_t(0), leer.at("tasks").at(0).at("roles").size());
     Call(u"velmorax_task_resource_candidate_list", Obj({{"taskUuid", J("gibt-es-nicht")}}), 0);
     Call(u"velmorax_task_resource_candidate_list", Obj({{"type", J("vielleicht")}}), 0);
 
     // Filling: automatic, independent of the order of its inputs, and by selection.
-    const CMcpJson beide = Arr({N(nMitarbeiterId[0]), N(nMitarbeiterId[1])});
+    const CMcpJson beide = Arr({D(nMitarbeiterId[0]), D(nMitarbeiterId[1])});
     CMcpJson besetzt = Call(u"velmorax_task_resource_assignment_fill",
                             Obj({{"type", J("employee")}, {"resourceIds", beide}, {"taskUuids", alleDrei}}));
     CPPUNIT_ASSERT(besetzt.at("mode").as_string() == "automatic");
@@ -720,7 +688,7 @@ void CMcpTestCase::testAssistent()
     Call(u"velmorax_history_undo", Obj());
     const CMcpJson paareRueckwaerts =
         Call(u"velmorax_task_resource_assignment_fill",
-             Obj({{"resourceIds", Arr({N(nMitarbeiterId[1]), N(nMitarbeiterId[0])})},
+             Obj({{"resourceIds", Arr({D(nMitarbeiterId[1]), D(nMitarbeiterId[0])})},
                   {"taskUuids", Arr({J(strTask[2]), J(strTask[1]), J(strTask[0])})}}))
             .at("tasks");
     Call(u"velmorax_history_undo", Obj());
@@ -728,18 +696,18 @@ void CMcpTestCase::testAssistent()
                                  Text(paareRueckwaerts));
     besetzt = Call(u"velmorax_task_resource_assignment_fill",
                    Obj({{"mode", J("selection")},
-                        {"assignments", Arr({Obj({{"taskUuid", J(strTask[0])}, {"resourceId", N(nMitarbeiterId[0])}}),
-                                             Obj({{"taskUuid", J(strTask[0])}, {"resourceId", N(nMitarbeiterId[1])}})})}}));
+                        {"assignments", Arr({Obj({{"taskUuid", J(strTask[0])}, {"resourceId", D(nMitarbeiterId[0])}}),
+                                             Obj({{"taskUuid", J(strTask[0])}, {"resourceId", D(nMitarbeiterId[1])}})})}}));
     CPPUNIT_ASSERT_EQUAL(1, besetzt.at("assigned").as_integer());
     CPPUNIT_ASSERT_EQUAL(size_t(1), besetzt.at("skipped").size());
     CPPUNIT_ASSERT(!besetzt.at("skipped").at(0).at("reason").as_string().empty());
 
     // Removing from a started task splits it at its progress.
     Call(u"velmorax_task_employee_assignment_set",
-         Obj({{"taskUuid", J(strTask[1])}, {"employeeId", N(nMitarbeiterId[0])}, {"quantity", N(1)}}));
-    Call(u"velmorax_task_progress_set", Obj({{"uuid", J(strTask[1])}, {"progressPercent", N(50)}}));
+         Obj({{"taskUuid", J(strTask[1])}, {"employeeId", D(nMitarbeiterId[0])}, {"quantity", D(1)}}));
+    Call(u"velmorax_task_progress_set", Obj({{"uuid", J(strTask[1])}, {"progressPercent", D(50)}}));
     const CMcpJson entfernt = Call(u"velmorax_task_resource_assignment_remove",
-                                   Obj({{"resourceIds", Arr({N(nMitarbeiterId[0])})}, {"taskUuids", Arr({J(strTask[0]), J(strTask[1])})}}));
+                                   Obj({{"resourceIds", Arr({D(nMitarbeiterId[0])})}, {"taskUuids", Arr({J(strTask[0]), J(strTask[1])})}}));
     CPPUNIT_ASSERT_EQUAL(2, entfernt.at("processed").as_integer());
     int nTeile = 0;
     const CMcpJson baum = Call(u"velmorax_project_tree_get", Obj());
@@ -749,9 +717,9 @@ void CMcpTestCase::testAssistent()
     Call(u"velmorax_history_undo", Obj());
 
     // Deriving roles and machine roles from people and machines.
-    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"roleId", N(nRolleId)}, {"quantity", N(0)}}));
+    Call(u"velmorax_task_role_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"roleId", D(nRolleId)}, {"quantity", D(0)}}));
     for (int nId : nMitarbeiterId)
-        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"employeeId", N(nId)}, {"quantity", N(1)}}));
+        Call(u"velmorax_task_employee_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"employeeId", D(nId)}, {"quantity", D(1)}}));
     CMcpJson abgeleitet = Call(u"velmorax_task_role_assignment_derive", Obj({{"taskUuids", Arr({J(strTask[2])})}}));
     CPPUNIT_ASSERT_EQUAL(1, abgeleitet.at("processed").as_integer());
     CPPUNIT_ASSERT_EQUAL(size_t(1), abgeleitet.at("tasks").at(0).at("assignments").size());
@@ -761,7 +729,7 @@ void CMcpTestCase::testAssistent()
     abgeleitet = Call(u"velmorax_task_role_assignment_derive", Obj({{"taskUuids", Arr({J(strMilestone)})}}));
     CPPUNIT_ASSERT_EQUAL(0, abgeleitet.at("processed").as_integer());
     CPPUNIT_ASSERT_EQUAL(size_t(1), abgeleitet.at("skipped").size());
-    Call(u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"machineId", N(nMaschine[0])}, {"quantity", N(1)}}));
+    Call(u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[2])}, {"machineId", D(nMaschine[0])}, {"quantity", D(1)}}));
     abgeleitet = Call(u"velmorax_task_machine_role_assignment_derive", Obj({{"taskUuids", Arr({J(strTask[2])})}}));
     CPPUNIT_ASSERT_MESSAGE("der Spiegelfall meldet die Maschinenart", abgeleitet.at("type").as_string() == "machine");
     CPPUNIT_ASSERT_EQUAL(1, abgeleitet.at("processed").as_integer());
@@ -777,12 +745,12 @@ void CMcpTestCase::testAssistent()
         CMcpJson arguments;
     } schreibend[] = {
         {u"velmorax_task_machine_role_assignment_set",
-         Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", N(nMaschinenrolleId)}, {"quantity", N(1)}})},
-        {u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"machineId", N(nMaschine[0])}, {"quantity", N(1)}})},
+         Obj({{"taskUuid", J(strTask[0])}, {"machineRoleId", D(nMaschinenrolleId)}, {"quantity", D(1)}})},
+        {u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(strTask[0])}, {"machineId", D(nMaschine[0])}, {"quantity", D(1)}})},
         {u"velmorax_task_resource_assignment_fill", Obj()},
         {u"velmorax_task_role_assignment_derive", Obj()},
         {u"velmorax_task_machine_role_assignment_derive", Obj()},
-        {u"velmorax_task_resource_assignment_remove", Obj({{"resourceIds", Arr({N(nMitarbeiterId[0])})}})},
+        {u"velmorax_task_resource_assignment_remove", Obj({{"resourceIds", Arr({D(nMitarbeiterId[0])})}})},
     };
     for (const auto& aufruf : schreibend)
         Call(aufruf.pszTool, aufruf.arguments, 0);

@@ -12,6 +12,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
@@ -31,40 +32,16 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::S;
 
 CMcpJson Name(const char* psz)
 {
     return Obj({{"name", J(psz)}});
-}
-
-std::string S(const CMcpJson& node, const char* pszKey)
-{
-    return node.at(pszKey).as_string();
 }
 
 constexpr unsigned nIdFavoritFirst = 15100;

@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
@@ -28,16 +29,8 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
+using McpTestJson::J;
+using McpTestJson::Obj;
 
 // One view filter of the document's base record with its label for the messages.
 struct SFilter

@@ -6,6 +6,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 
 #include <cppunit/TestAssert.h>
 
@@ -17,36 +18,12 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
-
-std::string S(const CMcpJson& node, const char* pszKey)
-{
-    return node.at(pszKey).as_string();
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::S;
 
 QString T(const CMcpJson& value)
 {

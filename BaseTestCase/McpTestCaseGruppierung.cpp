@@ -11,6 +11,7 @@
 #include "BaseMcp/McpResourceNames.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "foundation/LockFiles.h"
@@ -30,26 +31,10 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
 
 std::string Narrow(const QString& str)
 {

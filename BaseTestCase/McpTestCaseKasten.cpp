@@ -8,6 +8,7 @@
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "Main/MainFrm.h"
 #include "foundation/McpCallState.h"
 #include "foundation/MessageBox.h"
@@ -21,6 +22,10 @@
 
 namespace
 {
+using McpTestJson::Str;
+using McpTestJson::Q;
+using McpTestJson::U;
+
 std::string Narrow(const QString& str)
 {
     return str.toLocal8Bit().toStdString();
@@ -149,21 +154,6 @@ void CMcpTestCase::testZeitgeberKasten()
 
 namespace
 {
-CMcpJson Str(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
-
-std::u16string U(const QString& str)
-{
-    return str.toStdU16String();
-}
-
 // The project whose dependency moves the fixed milestone "Entwurf freigegeben" from the
 // start to the end of the task "Entwurf"; the uuids of both.
 struct SMeilensteinProjekt {

@@ -4,6 +4,7 @@
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 
 #include <cppunit/TestAssert.h>
@@ -18,21 +19,9 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
+using McpTestJson::J;
+using McpTestJson::Obj;
+using McpTestJson::Q;
 
 } // namespace
 

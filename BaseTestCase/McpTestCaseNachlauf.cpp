@@ -1,6 +1,7 @@
 // The MCP suite's hand-off tests around the views: a rolled-back call leaves no view message
 // waiting, and a call handed over during a view rebuild is refused at once as busy.
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpHandOff.h"
@@ -15,10 +16,7 @@
 
 namespace
 {
-CMcpJson Str(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
+using McpTestJson::Str;
 
 QString BaumText(CMcpTestCase& test)
 {

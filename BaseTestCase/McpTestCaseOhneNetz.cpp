@@ -9,6 +9,7 @@
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/MainFrm.h"
 #include "foundation/LockFiles.h"
@@ -24,18 +25,10 @@
 
 namespace
 {
+using McpTestJson::J;
+using McpTestJson::Obj;
 
 constexpr qint64 nSchrankeMs = 900;
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
 
 std::string Narrow(const QString& str)
 {

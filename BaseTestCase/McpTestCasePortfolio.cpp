@@ -3,6 +3,7 @@
 #include "BaseMcp/McpError.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "BaseTestCase/McpTestHelper.h"
 #include "BaseCalss/document/KalmoroDoc.h"
@@ -20,26 +21,10 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
-
-std::u16string U(const CMcpJson& value)
-{
-    return Q(value).toStdU16String();
-}
+using McpTestJson::J;
+using McpTestJson::Obj;
+using McpTestJson::Q;
+using McpTestJson::U;
 
 } // namespace
 

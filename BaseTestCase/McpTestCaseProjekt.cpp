@@ -9,6 +9,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
@@ -32,21 +33,9 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-QString Q(const CMcpJson& value)
-{
-    return McpQString(value.as_string());
-}
+using McpTestJson::J;
+using McpTestJson::Obj;
+using McpTestJson::Q;
 
 bool IsUuid(const CMcpJson& node, const std::string& strUuid)
 {

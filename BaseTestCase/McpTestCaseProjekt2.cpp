@@ -13,6 +13,7 @@
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
@@ -27,16 +28,8 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
+using McpTestJson::J;
+using McpTestJson::Obj;
 
 std::u16string U16(const std::string& str)
 {

@@ -7,6 +7,7 @@
 #include "BaseMcp/McpError.h"
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "Main/KalmoroView.h"
 #include "Main/MainFrm.h"
 #include "controls/MultiEditListCtrlExt.h"
@@ -30,31 +31,11 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson B(bool b)
-{
-    return CMcpJson::boolean(b);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
+using McpTestJson::J;
+using McpTestJson::B;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
 
 CMcpJson Name(const char* psz)
 {

@@ -4,6 +4,7 @@
 #include "BaseMcp/McpTools.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "foundation/LockFiles.h"
 
@@ -15,31 +16,11 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
-
-std::string S(const CMcpJson& value)
-{
-    return value.as_string();
-}
+using McpTestJson::J;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::S;
 
 // A fresh copy of a data-root file in the run's temporary folder.
 QString KopiereInsTemp(const QString& strRelativ, const QString& strName)

@@ -4,6 +4,7 @@
 #include "BaseMcp/McpJson.h"
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestHelper.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "foundation/LockFiles.h"
 
@@ -21,36 +22,11 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson J(const QString& str)
-{
-    return McpJsonString(str);
-}
-
-CMcpJson N(int n)
-{
-    return CMcpJson::number(n);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-CMcpJson Arr(std::vector<CMcpJson> elements)
-{
-    return CMcpJson::array(std::move(elements));
-}
-
-std::string S(const CMcpJson& value)
-{
-    return value.as_string();
-}
+using McpTestJson::J;
+using McpTestJson::N;
+using McpTestJson::Obj;
+using McpTestJson::Arr;
+using McpTestJson::S;
 
 // "TC/Import/" below the run's temporary folder, where the tests keep their pool copies.
 QString PoolCopyFolder()

@@ -4,6 +4,7 @@
 // project does, within the limits of the user interface.
 #include "BaseTestCase/McpTestCase.h"
 #include "BaseTestCase/McpTestCaseProjekt.h"
+#include "BaseTestCase/McpTestHelperJson.h"
 #include "BaseTestCase/SelfTestData.h"
 #include "foundation/LockFiles.h"
 #include "foundation/StdioFileEx.h"
@@ -20,36 +21,10 @@
 
 namespace
 {
-
-CMcpJson J(const char* psz)
-{
-    return CMcpJson::string(psz);
-}
-
-CMcpJson J(const std::u16string& str)
-{
-    return McpJsonString(QString::fromStdU16String(str));
-}
-
-CMcpJson J(const QString& str)
-{
-    return McpJsonString(str);
-}
-
-CMcpJson N(double d)
-{
-    return CMcpJson::number(d);
-}
-
-CMcpJson Obj(std::vector<std::pair<std::string, CMcpJson>> members = {})
-{
-    return CMcpJson::object(std::move(members));
-}
-
-std::u16string U(const CMcpJson& value)
-{
-    return McpQString(value.as_string()).toStdU16String();
-}
+using McpTestJson::J;
+using McpTestJson::D;
+using McpTestJson::Obj;
+using McpTestJson::U;
 
 // The temporary folder with its separator; the names are appended to it unchanged.
 QString TempOrdner()
@@ -106,7 +81,7 @@ int CMcpTestCase::BaueWieProjektPortfolio(SWieProjektBestand& bestand, int bMita
         projekt.strPackUuid = U(Call(u"velmorax_subproject_create", Obj({{"name", J("Phase")}})).at("uuid"));
         for (int n = 1; n <= 4; ++n) {
             std::vector<std::pair<std::string, CMcpJson>> members = {
-                {"name", J(QString::asprintf("Vorgang %d", n))}, {"start", J("05.10.2026 08:00")}, {"durationHours", N(16)}};
+                {"name", J(QString::asprintf("Vorgang %d", n))}, {"start", J("05.10.2026 08:00")}, {"durationHours", D(16)}};
             if (n >= 3)
                 members.emplace_back("parentUuid", J(projekt.strPackUuid));
             projekt.strTaskUuid[n - 1] = U(Call(u"velmorax_task_create", Obj(std::move(members))).at("uuid"));
@@ -114,7 +89,7 @@ int CMcpTestCase::BaueWieProjektPortfolio(SWieProjektBestand& bestand, int bMita
 
         const int nRolle = ListPoolRoles().at("roles").at(0).at("id").as_integer();
         Call(u"velmorax_task_role_assignment_set",
-             Obj({{"taskUuid", J(projekt.strTaskUuid[0])}, {"roleId", N(nRolle)}, {"quantity", N(1)}}));
+             Obj({{"taskUuid", J(projekt.strTaskUuid[0])}, {"roleId", D(nRolle)}, {"quantity", D(1)}}));
         if (i == 0) {
             const CMcpJson answer = Call(u"velmorax_task_resource_candidate_list",
                                          Obj({{"type", J("employee")}, {"taskUuids", CMcpJson::array({J(projekt.strTaskUuid[0])})}}));
@@ -123,7 +98,7 @@ int CMcpTestCase::BaueWieProjektPortfolio(SWieProjektBestand& bestand, int bMita
             nMitarbeiter = kandidaten.at(0).at("id").as_integer();
         } else if (bMitarbeiterInB) {
             Call(u"velmorax_task_employee_assignment_set",
-                 Obj({{"taskUuid", J(projekt.strTaskUuid[0])}, {"employeeId", N(nMitarbeiter)}, {"quantity", N(1)}}));
+                 Obj({{"taskUuid", J(projekt.strTaskUuid[0])}, {"employeeId", D(nMitarbeiter)}, {"quantity", D(1)}}));
         }
         Call(u"velmorax_project_file_save_as", Obj({{"path", J(projekt.strPfad)}, {"overwrite", bTrue}}));
     }
@@ -224,7 +199,7 @@ void CMcpTestCase::testPortfolioWieProjekt()
     const int nMaschine =
         Call(u"velmorax_resource_pool_resource_create",
              Obj({{"type", J("machine")},
-                  {"fields", Obj({{"group", J("Bagger 1")}, {"code", J("M-1")}, {"machineRoleId", N(nMaschinenrolle)}})}}))
+                  {"fields", Obj({{"group", J("Bagger 1")}, {"code", J("M-1")}, {"machineRoleId", D(nMaschinenrolle)}})}}))
             .at("id")
             .as_integer();
     Call(u"velmorax_resource_pool_edit_save", Obj());
@@ -258,9 +233,9 @@ void CMcpTestCase::testPortfolioWieProjekt()
         U(Call(u"velmorax_subproject_create", Obj({{"parentUuid", J(a.strUuid)}, {"name", J("Neu")}})).at("uuid"));
     Call(u"velmorax_subproject_create", Obj({{"name", J("Falsch")}}), 0);
     const std::u16string strNeuerVorgang = U(
-        Call(u"velmorax_task_create", Obj({{"parentUuid", J(strNeuUuid)}, {"name", J("Neuer Vorgang")}, {"durationHours", N(8)}}))
+        Call(u"velmorax_task_create", Obj({{"parentUuid", J(strNeuUuid)}, {"name", J("Neuer Vorgang")}, {"durationHours", D(8)}}))
             .at("uuid"));
-    Call(u"velmorax_task_create", Obj({{"name", J("Falsch")}, {"durationHours", N(8)}}), 0);
+    Call(u"velmorax_task_create", Obj({{"name", J("Falsch")}, {"durationHours", D(8)}}), 0);
 
     Call(u"velmorax_element_move", Obj({{"uuid", J(a.strTaskUuid[2])}, {"extractFromSubproject", bTrue}}));
     CPPUNIT_ASSERT(FindeElement(Baum(), a.strTaskUuid[2], &strParent));
@@ -290,26 +265,26 @@ void CMcpTestCase::testPortfolioWieProjekt()
 
     Call(u"velmorax_resource_usage_set",
          Obj({{"type", J("employee")},
-              {"resourceId", N(nMitarbeiter)},
-              {"assignments", CMcpJson::array({Obj({{"taskUuid", J(a.strTaskUuid[2])}, {"quantity", N(1)}})})}}));
+              {"resourceId", D(nMitarbeiter)},
+              {"assignments", CMcpJson::array({Obj({{"taskUuid", J(a.strTaskUuid[2])}, {"quantity", D(1)}})})}}));
     for (const std::u16string* pTask : {&a.strTaskUuid[2], &a.strTaskUuid[3], &b.strTaskUuid[2]}) {
         Call(u"velmorax_task_machine_role_assignment_set",
-             Obj({{"taskUuid", J(*pTask)}, {"machineRoleId", N(nMaschinenrolle)}, {"quantity", N(1)}}));
-        Call(u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(*pTask)}, {"machineId", N(nMaschine)}, {"quantity", N(1)}}));
+             Obj({{"taskUuid", J(*pTask)}, {"machineRoleId", D(nMaschinenrolle)}, {"quantity", D(1)}}));
+        Call(u"velmorax_task_machine_assignment_set", Obj({{"taskUuid", J(*pTask)}, {"machineId", D(nMaschine)}, {"quantity", D(1)}}));
     }
     auto Teilen = [&](const std::u16string& strZweite, int bSuccess) {
         Call(u"velmorax_machine_sharing_create",
-             Obj({{"type", J("machine")}, {"resourceId", N(nMaschine)}, {"taskUuids", CMcpJson::array({J(a.strTaskUuid[2]), J(strZweite)})}}),
+             Obj({{"type", J("machine")}, {"resourceId", D(nMaschine)}, {"taskUuids", CMcpJson::array({J(a.strTaskUuid[2]), J(strZweite)})}}),
              bSuccess);
     };
     Teilen(b.strTaskUuid[2], 0);
     Teilen(a.strTaskUuid[3], 1);
 
-    const CMcpJson team = Obj({{"projectUuid", J(a.strUuid)}, {"teamId", N(11001)}});
+    const CMcpJson team = Obj({{"projectUuid", J(a.strUuid)}, {"teamId", D(11001)}});
     CPPUNIT_ASSERT_EQUAL(size_t(1), Call(u"velmorax_project_team_preference_set", team).at("preferredTeams").size());
     CPPUNIT_ASSERT_EQUAL(size_t(0), Call(u"velmorax_project_team_preference_remove", team).at("preferredTeams").size());
-    Call(u"velmorax_project_team_preference_set", Obj({{"teamId", N(11001)}}), 0);
-    Call(u"velmorax_project_team_preference_remove", Obj({{"teamId", N(11001)}}), 0);
+    Call(u"velmorax_project_team_preference_set", Obj({{"teamId", D(11001)}}), 0);
+    Call(u"velmorax_project_team_preference_remove", Obj({{"teamId", D(11001)}}), 0);
 
     Call(u"velmorax_project_update", Obj({{"durationStepUnit", J("day")}, {"quantityStepUnit", J("hour")}}));
     const CMcpJson ganz = Call(u"velmorax_project_tree_get", Obj());
@@ -317,8 +292,8 @@ void CMcpTestCase::testPortfolioWieProjekt()
     CPPUNIT_ASSERT(ganz.at("quantityStepUnit").as_string() == "hour");
 
     Call(u"velmorax_baseline_create", Obj(), 0);
-    Call(u"velmorax_project_update", Obj({{"planningVariant", N(1)}}), 0);
-    Call(u"velmorax_project_update", Obj({{"categoryId", N(1)}}), 0);
+    Call(u"velmorax_project_update", Obj({{"planningVariant", D(1)}}), 0);
+    Call(u"velmorax_project_update", Obj({{"categoryId", D(1)}}), 0);
     Call(u"velmorax_project_file_save_as", Obj({{"path", J(a.strPfad)}, {"overwrite", bTrue}}), 0);
 
     // Written back and opened again, the portfolio shows every change.
