@@ -116,7 +116,7 @@ void CDBPortfolioPropertyDialog::LoadItems()
         const QList<int> listProjects = ParseIds(m_strProjectIds);
         for (CXmlNode child = root.GetFirstChild(); child; child = child.GetNextSibling())
             if (child.IsElement() && child.GetNodeName() == u"folder")
-                AddFolder(child, 0, listFolders, listProjects);
+                AddFolder(child, 1, listFolders, listProjects);
     }
     m_pList->SetItemCountEx(m_pList->GetRowCount());
 }
@@ -124,7 +124,8 @@ void CDBPortfolioPropertyDialog::LoadItems()
 void CDBPortfolioPropertyDialog::AddFolder(const CXmlNode& folder, int nLevel, const QList<int>& listFolders,
                                            const QList<int>& listProjects)
 {
-    // The level is the number of leading blanks of the first cell.
+    // The level is the number of leading blanks of the first cell; the top folders stand on
+    // level 1, so that their boxes keep a gap to their names as the deeper rows' boxes do.
     const QString strIndent(nLevel, u' ');
     const int nFolderId = GetAttributIntXML(folder, u"id", -1);
     if (nFolderId >= 0) {
@@ -166,8 +167,7 @@ int CDBPortfolioPropertyDialog::FindRow(bool bProject, int nId) const
 
 bool CDBPortfolioPropertyDialog::IsTicked(int nRow) const
 {
-    return m_pList && nRow >= 0 && nRow < m_pList->GetRowCount() &&
-           m_pList->GetItemValue(nRow, nColumnName) == nTicked;
+    return m_pList && nRow >= 0 && nRow < m_pList->GetRowCount() && m_pList->GetItemValue(nRow, nColumnName) == nTicked;
 }
 
 void CDBPortfolioPropertyDialog::SetTicked(int nRow, bool bTicked)

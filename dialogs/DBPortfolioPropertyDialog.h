@@ -61,8 +61,7 @@ protected:
 
 private:
     void LoadItems();
-    void AddFolder(const CXmlNode& folder, int nLevel, const QList<int>& listFolders,
-                   const QList<int>& listProjects);
+    void AddFolder(const CXmlNode& folder, int nLevel, const QList<int>& listFolders, const QList<int>& listProjects);
     QList<int> ShownIds(bool bProject, bool bTickedOnly) const;
 
     CXmlDocument m_document;

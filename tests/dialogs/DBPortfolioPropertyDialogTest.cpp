@@ -107,8 +107,8 @@ public:
         g_settings.Placement.DBPortfolioPropertyDialog = m_strSavedPlacement;
     }
 
-    // Folders and their projects in tree order, each one level below its folder, ticked
-    // as the id texts name them (blanks and commas both separate).
+    // Folders and their projects in tree order, each one level below its folder (the top
+    // folders on level 1), ticked as the id texts name them (blanks and commas both separate).
     void testTreeShowsTheTicksOfTheIdTexts()
     {
         CDBPortfolioPropertyDialog dialog(FolderTree(), false);
@@ -125,8 +125,8 @@ public:
             bool bTicked;
             const char* pszCode;
         } rows[] = {
-            {false, 10, 0, 0, false, ""},   {true, 100, 1, 1, true, "C-100"}, {false, 11, 2, 1, true, ""},
-            {true, 101, 3, 2, false, "C-101"}, {false, 12, 4, 0, false, ""},
+            {false, 10, 0, 1, false, ""},      {true, 100, 1, 2, true, "C-100"}, {false, 11, 2, 2, true, ""},
+            {true, 101, 3, 3, false, "C-101"}, {false, 12, 4, 1, false, ""},
         };
         CIconEditListCtrlExt* pList = dialog.GetList();
         CPPUNIT_ASSERT_EQUAL(5, pList->GetRowCount());
@@ -135,9 +135,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, row.nRow, dialog.FindRow(row.bProject, row.nId));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, row.nIndent, pList->GetItemIndent(row.nRow));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, row.bTicked, dialog.IsTicked(row.nRow));
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(
-                strWhat, std::string(row.pszCode),
-                S(pList->GetItemString(row.nRow, CDBPortfolioPropertyDialog::nColumnCode)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, std::string(row.pszCode),
+                                         S(pList->GetItemString(row.nRow, CDBPortfolioPropertyDialog::nColumnCode)));
         }
         // A folder and a project of the same id are two rows.
         CPPUNIT_ASSERT_EQUAL(-1, dialog.FindRow(true, 10));
