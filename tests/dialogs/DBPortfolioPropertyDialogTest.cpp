@@ -142,8 +142,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(-1, dialog.FindRow(true, 10));
     }
 
-    // Clicks on the boxes tick and untick; OK gives the trimmed name and the ids, those the
-    // tree does not show kept where they stood.
+    // Clicks on the boxes and Space tick and untick; OK gives the trimmed name and the ids,
+    // those the tree does not show kept where they stood.
     void testOkWritesNameAndTickedIdsBack()
     {
         CDBPortfolioPropertyDialog dialog(FolderTree(), false);
@@ -159,6 +159,13 @@ public:
         ClickTick(dialog, dialog.FindRow(true, 100)); // untick Fair
         CPPUNIT_ASSERT(dialog.IsTicked(dialog.FindRow(false, 12)));
         CPPUNIT_ASSERT(!dialog.IsTicked(dialog.FindRow(false, 11)));
+        // Space on the selected row does what the click does.
+        CIconEditListCtrlExt* pList = dialog.GetList();
+        pList->SetSelectedItem(dialog.FindRow(false, 12));
+        QTest::keyClick(pList, Qt::Key_Space);
+        CPPUNIT_ASSERT(!dialog.IsTicked(dialog.FindRow(false, 12)));
+        QTest::keyClick(pList, Qt::Key_Space);
+        CPPUNIT_ASSERT(dialog.IsTicked(dialog.FindRow(false, 12)));
         ClickButton(dialog, 1);
         CPPUNIT_ASSERT_EQUAL(int(IDOK), dialog.GetEndResult());
         CPPUNIT_ASSERT_EQUAL(std::string("Fairs 2027"), S(dialog.m_strName));
