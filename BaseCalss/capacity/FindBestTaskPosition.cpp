@@ -145,7 +145,18 @@ double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand,
             for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime <= t;
                  p = p->m_pNext)
                 pLoad = p;
-            dScore = std::max(dScore, load.GetPeakFrom(pLoad, t, tNext));
+            // The peak over [t, tNext) (CResourceQuantitys::GetPeakFrom from the point at or
+            // before t); the walk leaves pLoad at the last point before tNext, where the next
+            // part starts looking.
+            double dPeak = 0.0;
+            double dLoad = pLoad ? pLoad->m_dValue : 0.0;
+            for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime < tNext;
+                 p = p->m_pNext) {
+                dPeak = std::max(dPeak, dLoad);
+                dLoad = p->m_dValue;
+                pLoad = p;
+            }
+            dScore = std::max(dScore, std::max(dPeak, dLoad));
         }
         t = std::max(t, tNext);
         if (!pPoint)

@@ -157,27 +157,27 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
     // The step at each point is its value less the one before.
     double dPrevious = 0.0;
     const quint64 nWrite = m_nWrite;
+    const SStep* const pPoints = curve.points.data();
+    const auto timeOf = [pPoints](size_t i) { return pPoints[i].nTime; };
     if (dSign > 0.0) {
-        for (const SStep& point : curve.points) {
-            const double dDelta = point.dValue - dPrevious;
-            dPrevious = point.dValue;
-            SSum& sum = m_sums.Get(point.nTime);
+        m_sums.GetEach(curve.points.size(), timeOf, [&](size_t i, SSum& sum) {
+            const double dDelta = pPoints[i].dValue - dPrevious;
+            dPrevious = pPoints[i].dValue;
             if (sum.nMark != nWrite) {
                 sum.nMark = nWrite;
-                m_dirtyTimes.push_back(point.nTime);
+                m_dirtyTimes.push_back(pPoints[i].nTime);
             }
             sum.dValue += dDelta;
             ++sum.nCount;
-        }
+        });
         return;
     }
-    for (const SStep& point : curve.points) {
-        const double dDelta = point.dValue - dPrevious;
-        dPrevious = point.dValue;
-        SSum& sum = m_sums.Get(point.nTime);
+    m_sums.GetEach(curve.points.size(), timeOf, [&](size_t i, SSum& sum) {
+        const double dDelta = pPoints[i].dValue - dPrevious;
+        dPrevious = pPoints[i].dValue;
         if (sum.nMark != nWrite) {
             sum.nMark = nWrite;
-            m_dirtyTimes.push_back(point.nTime);
+            m_dirtyTimes.push_back(pPoints[i].nTime);
         }
         if (--sum.nCount <= 0) {
             // Every contribution at this time is gone: its sum is exactly 0.
@@ -186,7 +186,7 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
         } else {
             sum.dValue -= dDelta;
         }
-    }
+    });
 }
 
 size_t CLevelQuantitys::SContributorHash::operator()(const CContributor& who) const

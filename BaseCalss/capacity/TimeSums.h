@@ -95,6 +95,44 @@ public:
         return GetOutside(t);
     }
 
+    // visit(i, value) for the times time(0), ..., time(n - 1) in turn, each value got as Get
+    // gets it. The grid's layout is read once for a run of times on it (a time off it takes
+    // Get's way, which may lay the grid out anew).
+    template <class Time, class Visit> void GetEach(size_t n, Time time, Visit visit)
+    {
+        size_t i = 0;
+        while (i < n) {
+            if (m_bGrid) {
+                T* const pValues = m_values.data();
+                quint64* const pFiled = m_filed.data();
+                const quint64 nBase = quint64(m_nBase);
+                const quint64 nLowMask = m_nLowMask;
+                const int nShift = m_nShift;
+                const quint64 nInverse = m_nInverse;
+                const quint64 nSlots = quint64(m_nSlots);
+                size_t nFiled = 0;
+                for (; i < n; ++i) {
+                    const quint64 d = quint64(time(i)) - nBase;
+                    const quint64 nSlot = (d & nLowMask) ? ~quint64(0) : (d >> nShift) * nInverse;
+                    if (nSlot >= nSlots)
+                        break;
+                    quint64& nWord = pFiled[size_t(nSlot >> 6)];
+                    const quint64 nBit = quint64(1) << (nSlot & 63);
+                    if (!(nWord & nBit)) {
+                        nWord |= nBit;
+                        ++nFiled;
+                    }
+                    visit(i, pValues[size_t(nSlot)]);
+                }
+                m_nCount += nFiled;
+                if (i == n)
+                    return;
+            }
+            visit(i, Get(time(i)));
+            ++i;
+        }
+    }
+
     // visit(time, value) for every filed time in order.
     template <class Visit> void ForEach(Visit visit) const
     {
