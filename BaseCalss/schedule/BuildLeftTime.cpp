@@ -48,6 +48,7 @@ private:
     CPassNetwork& m_net;
     std::vector<SReserveDates>* m_pEarly; // see PassForward
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
+    std::vector<const SPassTask*> m_placed; // tasks a chain placement places first
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
@@ -81,15 +82,20 @@ void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
+    // A task in two chains (or twice in one) is placed with the first: its far links are
+    // queued then only, so each of them is applied once.
+    m_placed.clear();
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
+        if (!state.m_bDone)
+            m_placed.push_back(&state);
         m_net.RemoveWaiting(state);
         state.m_nCount = 0;
         state.m_nNoDelayFar = 0;
         state.m_bDone = true;
     }
-    for (CTask* pTask : chain.m_tasks)
-        m_net.QueueFarLinks(pTask);
+    for (const SPassTask* pState : m_placed)
+        m_net.QueueFarLinks(*pState);
 }
 
 void CForwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)

@@ -41,6 +41,7 @@ private:
     int m_nMode;
     CPassNetwork& m_net;
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
+    std::vector<const SPassTask*> m_placed; // tasks a chain placement places first
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
@@ -65,15 +66,20 @@ void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
+    // A task in two chains (or twice in one) is placed with the first: its far links are
+    // queued then only, so each of them is applied once.
+    m_placed.clear();
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
+        if (!state.m_bDone)
+            m_placed.push_back(&state);
         m_net.RemoveWaiting(state);
         state.m_nCount = 0;
         state.m_nNoDelayFar = 0;
         state.m_bDone = true;
     }
-    for (CTask* pTask : chain.m_tasks)
-        m_net.QueueFarLinks(pTask);
+    for (const SPassTask* pState : m_placed)
+        m_net.QueueFarLinks(*pState);
 }
 
 void CBackwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)

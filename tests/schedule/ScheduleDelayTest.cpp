@@ -346,6 +346,7 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLimitsOfOneTask);
     CPPUNIT_TEST(testChainAlignmentCountsBack);
     CPPUNIT_TEST(testPathWeights);
+    CPPUNIT_TEST(testJoinedChainsApplyEachLinkOnce);
     CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
@@ -549,6 +550,49 @@ public:
         };
         for (const SCase& c : cases)
             CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE(c.pszName, c.dExpected, c.dActual, 1e-6);
+    }
+
+    // Backward, two no-delay links into one task J (from X and Y, 8 hours each) make J's own
+    // chain list J twice (Y, J, J), and J sits in X's chain too (placed later, once W's link
+    // out of X is applied). J's link from A is applied once all the same: A's readiness falls
+    // once, so A is placed only after its link to the long task C (40 hours, itself waiting
+    // on a chain placed after J's) is applied too, and A's path weight takes J's share once:
+    // 8/3 from J (three links into J) and 40/2 from C.
+    void testJoinedChainsApplyEachLinkOnce()
+    {
+        constexpr int nd = typeConnectSerial1FSW;
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(1);
+        std::map<char, CTask*> tasks;
+        qint64 nId = 2;
+        for (const char c : std::string("XYJCAZW"))
+            tasks[c] = fx.AddTask(fx.Root(), nId++, Oct(14, 8), c == 'C' ? 40 * H : 8 * H);
+        struct SLink {
+            char cFrom;
+            char cTo;
+            int nType;
+        };
+        const SLink links[] = {{'X', 'J', nd}, {'Y', 'J', nd}, {'A', 'J', 0}, {'A', 'C', 0}, {'Z', 'C', nd}, {'X', 'W', 0}};
+        std::vector<const CSerial*> checked;
+        for (const SLink& link : links) {
+            const CSerial* pSerial = fx.AddLink(tasks[link.cFrom], tasks[link.cTo], link.nType);
+            if (link.nType != nd)
+                checked.push_back(pSerial);
+        }
+        fx.Root()->RebuildTime(3, true);
+        fx.Root()->m_timeFinish = Oct(31);
+        SPassReport report;
+        BuildRightTime(fx.Root(), 2, &report);
+        CPPUNIT_ASSERT_MESSAGE("every task placed", !report.m_bCycle);
+        for (const CSerial* pSerial : checked)
+            CPPUNIT_ASSERT_MESSAGE("link " + std::to_string(pSerial->m_pStart->m_nId) + " -> " +
+                                       std::to_string(pSerial->m_pFinish->m_nId) + " holds: " +
+                                       Text(pSerial->m_pStart->m_timeFinish) + " / " +
+                                       Text(pSerial->m_pFinish->m_timeStart),
+                                   LinkHolds(pSerial));
+        const double h = double(H);
+        CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("path weight after A", 8 * h / 3 + 20 * h,
+                                             tasks['A']->m_dDurationAfter, 1e-6);
     }
 
     // A begun task of an incompatibility group that the temporary ordering link now violates:
