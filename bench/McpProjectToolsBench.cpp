@@ -342,9 +342,11 @@ int main(int argc, char** argv)
     std::printf("velmorax_task_update with its passes     median %8.1f ms (target 40)\n", Median(updates));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
-        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again)\n",
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "
+                    "command passes: %lld in part (%lld units redone), %lld in full\n",
                     qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
-                    qint64(walks.m_nWeightsRedone));
+                    qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
+                    qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull));
     }
     std::vector<double> creates;
     for (int nRun = 0; nRun < 9; ++nRun) {
@@ -359,9 +361,11 @@ int main(int argc, char** argv)
     std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
-        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again)\n",
+        std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "
+                    "command passes: %lld in part (%lld units redone), %lld in full\n",
                     qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
-                    qint64(walks.m_nWeightsRedone));
+                    qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
+                    qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull));
     }
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");

@@ -433,6 +433,27 @@ void ReadPacks(const CPack* pPack, std::vector<SFloatWalkPackKey>& packs)
         ReadPacks(pChild, packs);
 }
 
+// What a forward pass reads of a task besides its dates: the key but for the work volume
+// and the bookings (the path weights and the late dates read those).
+void ReadPassKey(const CTask* pTask, SFloatWalkTaskKey& key)
+{
+    key.m_nFingerprint = CTaskMoveMemo::Fingerprint(*pTask);
+    key.m_nDuration = pTask->GetDuration();
+    key.m_nStep = pTask->GetStepTime();
+    key.m_dPercent = pTask->m_dPercent;
+    key.m_pParent = pTask->m_pParent;
+    key.m_nCalendarId = pTask->GetCalendarId(true);
+    key.m_nCountPrevious = int(pTask->m_serialsPrevious.GetCount());
+    key.m_nCountNext = int(pTask->m_serialsNext.GetCount());
+    key.m_bFixTime = qint8(pTask->m_bFixTime);
+    key.m_bPrimaryStart = pTask->m_bPrimaryStart != 0;
+}
+
+bool IsMovedAsDates(const CTask* pTask)
+{
+    return !pTask->IsRedistributionDynamic() && !pTask->IsTrustedScheduling() && IsAsMoved(pTask);
+}
+
 void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInputs& inputs)
 {
     inputs.keys.resize(tasks.size());
@@ -440,21 +461,12 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
     inputs.packs.clear();
     for (size_t i = 0; i < tasks.size(); ++i) {
         const CTask* pTask = tasks[i];
-        if (pTask->IsRedistributionDynamic() || pTask->IsTrustedScheduling() || !IsAsMoved(pTask))
+        if (!IsMovedAsDates(pTask))
             inputs.bEligible = false;
         SFloatWalkTaskKey& key = inputs.keys[i];
-        key.m_nFingerprint = CTaskMoveMemo::Fingerprint(*pTask);
-        key.m_nDuration = pTask->GetDuration();
-        key.m_nStep = pTask->GetStepTime();
-        key.m_dPercent = pTask->m_dPercent;
+        ReadPassKey(pTask, key);
         key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
-        key.m_pParent = pTask->m_pParent;
-        key.m_nCalendarId = pTask->GetCalendarId(true);
-        key.m_nCountPrevious = int(pTask->m_serialsPrevious.GetCount());
-        key.m_nCountNext = int(pTask->m_serialsNext.GetCount());
-        key.m_bFixTime = qint8(pTask->m_bFixTime);
         key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
-        key.m_bPrimaryStart = pTask->m_bPrimaryStart != 0;
         for (const CSerial* pSerial : pTask->m_serialsNext)
             inputs.links.push_back(LinkKey(pSerial));
         for (const CSerial* pSerial : pTask->m_serialsPrevious)
@@ -942,6 +954,75 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 }
 
 } // namespace
+
+bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
+{
+    // The walk's alignment pass is this pass (mode 0 from the pack's start over the same
+    // network) where it ran with no link taken out: its entry and outcome are the last ones.
+    if (!memory.m_bValid || memory.m_pRoot != pPack || pPack->m_pParent != nullptr || !memory.m_bAlignmentPass ||
+        !memory.m_detached.empty() || memory.m_pReference != pPack->GetReference() ||
+        memory.m_nCalendarEdits != CCalendarEdits::Count())
+        return false;
+    std::vector<CTask*> tasks;
+    tasks.reserve(memory.m_tasks.size());
+    PassTreeTasks(pPack, tasks);
+    if (tasks != memory.m_tasks)
+        return false;
+    std::vector<SFloatWalkPackKey> packs;
+    ReadPacks(pPack, packs);
+    if (packs != memory.m_packs)
+        return false;
+    const size_t nTasks = tasks.size();
+    const SFloatWalkStage& entryBefore = memory.m_aligned;
+    const SFloatWalkStage& outBefore = memory.m_zero;
+    if (entryBefore.start.size() != nTasks || outBefore.start.size() != nTasks)
+        return false;
+    // The links in the order the walk read them, each task's inputs, and the seeds: a task
+    // whose inputs or entry differ, or that the pass moved last time (it may stay now).
+    std::vector<char> seeds(nTasks, 0);
+    size_t nLink = 0;
+    const std::vector<SFloatWalkLinkKey>& links = memory.m_links;
+    const auto sameLinks = [&](const CSerials& list) {
+        for (const CSerial* pSerial : list) {
+            if (nLink >= links.size() || !(links[nLink] == LinkKey(pSerial)))
+                return false;
+            ++nLink;
+        }
+        return true;
+    };
+    SFloatWalkTaskKey key;
+    for (size_t i = 0; i < nTasks; ++i) {
+        const CTask* pTask = tasks[i];
+        if (i + 8 < nTasks)
+            PassFetchTask(tasks[i + 8]);
+        if (!IsMovedAsDates(pTask) || !sameLinks(pTask->m_serialsNext) || !sameLinks(pTask->m_serialsPrevious))
+            return false;
+        const SFloatWalkTaskKey& keyBefore = memory.m_keys[i];
+        ReadPassKey(pTask, key);
+        key.m_dWeightVolume = keyBefore.m_dWeightVolume;
+        key.m_bTimeSheet = keyBefore.m_bTimeSheet;
+        seeds[i] = !(key == keyBefore) || pTask->m_timeStart != entryBefore.start[i] ||
+                   pTask->m_timeFinish != entryBefore.finish[i] || outBefore.start[i] != entryBefore.start[i] ||
+                   outBefore.finish[i] != entryBefore.finish[i];
+    }
+    if (nLink != links.size())
+        return false;
+
+    CTaskMoveAnswers answers; // no calendar changes in the pass
+    SFloatWalkStage entry;
+    ReadStage(tasks, entry);
+    // A task the redo does not reach stands where it stood and where the last pass left it.
+    SFloatWalkStage out = entry;
+    CPassNetworkLease lease(pPack, pPack, true);
+    CPassNetwork& net = *lease;
+    net.KeepForRestart();
+    std::vector<char> changed, redone;
+    const std::vector<qint64> noEarly;
+    RedoStage(net, memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, out, noEarly, changed, redone,
+              memory.m_nCommandUnitsRedone);
+    ++memory.m_nCommandInPart;
+    return true;
+}
 
 SFloatWalkMemory& ThreadFloatWalkMemory()
 {

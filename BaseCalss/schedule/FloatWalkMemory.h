@@ -130,6 +130,11 @@ struct SFloatWalkMemory {
     qint64 m_nIncremental = 0;
     qint64 m_nUnitsRedone = 0;
     qint64 m_nWeightsRedone = 0; // tasks whose path weights a walk in part summed again
+    // A command's own forward pass (PassForwardInPart): redone in part, passed in full where
+    // it could not be, and the units the passes in part redid.
+    qint64 m_nCommandInPart = 0;
+    qint64 m_nCommandFull = 0;
+    qint64 m_nCommandUnitsRedone = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another
@@ -143,5 +148,12 @@ void PassReserveWithMarks(
     CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates,
     const std::function<void(const std::vector<CTask*>&, const std::vector<SReserveDates>&)>& setMarks,
     SPassReport* pReport, SFloatWalkMemory* pMemory);
+// The forward pass in mode 0 from the start of a topmost pack (a command's own pass, the
+// path weights left to the walk after it) redone over the memory's recorded forward order,
+// only from the tasks whose dates or inputs differ from where the walk's alignment pass found
+// them, or that the pass moved then: every task ends where a full pass leaves it. False
+// (nothing done) where the memory holds no walk of this tree, links, frames and calendars with
+// that pass in it; the caller then passes in full.
+bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory);
 // BuildCriticalPathAndReserveTime over that memory.
 void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport, SFloatWalkMemory* pMemory);

@@ -1,5 +1,6 @@
 // The drivers around the scheduling passes.
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/model/Task.h"
@@ -28,7 +29,17 @@ void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SP
     pRoot->ClearBuildMarks();
     pRoot->BuildIncompatiblSerials();
     pPack->UpdateTimeFromChildren();
-    PassForward(pPack, nMode, bFromStart ? pPack->m_timeStart : pRoot->m_timeStatus, pReport, bWeights);
+    // A command whose bracket end walks the floats with the thread's memory: its pass in mode
+    // 0 from the start of the project redoes only what differs since that walk, where it can.
+    bool bPassed = false;
+    if (!bWeights && nMode == 0 && bFromStart && pPack == pRoot && pReport == nullptr) {
+        SFloatWalkMemory& memory = ThreadFloatWalkMemory();
+        bPassed = PassForwardInPart(pPack, memory);
+        if (!bPassed)
+            ++memory.m_nCommandFull;
+    }
+    if (!bPassed)
+        PassForward(pPack, nMode, bFromStart ? pPack->m_timeStart : pRoot->m_timeStatus, pReport, bWeights);
     pRoot->ClearIncompatiblSerials();
     pPack->UpdateTimeFromChildren();
 }

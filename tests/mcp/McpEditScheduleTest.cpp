@@ -363,6 +363,7 @@ public:
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nFullBefore = walks.m_nFull;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
+        const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -429,6 +430,10 @@ public:
                                    std::to_string(walks.m_nFull - nFullBefore) + " in full",
                                walks.m_nIncremental - nIncrementalBefore > 20 && walks.m_nFull > nFullBefore);
         CPPUNIT_ASSERT(walks.m_nWeightsRedone > nWeightsBefore);
+        // Commands' own forward passes redone in part took part too.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandInPart - nCommandInPartBefore) +
+                                   " command passes in part",
+                               walks.m_nCommandInPart - nCommandInPartBefore > 10);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit
@@ -443,6 +448,7 @@ public:
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nUnitsBefore = walks.m_nUnitsRedone;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
+        const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
         int nUndone = 0;
         for (unsigned nSeed = 11; nSeed <= 14; ++nSeed) {
             CDocumentFixture fxFast;
@@ -482,6 +488,9 @@ public:
         CPPUNIT_ASSERT(walks.m_nUnitsRedone > nUnitsBefore);
         // Path weights summed again only where an edit reached them took part too.
         CPPUNIT_ASSERT(walks.m_nWeightsRedone > nWeightsBefore);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandInPart - nCommandInPartBefore) +
+                                   " command passes in part",
+                               walks.m_nCommandInPart - nCommandInPartBefore > 40);
         CPPUNIT_ASSERT(nUndone > 5);
     }
 };
