@@ -108,6 +108,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 CSuperDialog* g_pSuperDialog = nullptr;
@@ -1199,15 +1200,15 @@ int AssignmentTabImage(const CResource& resource, int nKind)
 
 void CSuperDialog::SetTabImage()
 {
-    QElapsedTimer timer;
-    timer.start();
     m_tabImages.clear();
-    const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr;
+    m_conflictTabsPending.fill(false);
+    const bool bMain = m_pMainPack && GetLiveMainPack();
     const CShape* pWorking = m_typeSuperDialog == 0 ? static_cast<const CShape*>(m_pTaskCopy)
                              : (m_typeSuperDialog >= 1 && m_typeSuperDialog <= 3) ? m_pPackCopy
                                                                                   : nullptr;
     for (int i = 0; i < GetPageCount(); ++i) {
         int nImage = nImageNone;
+        bool bPending = false;
         const CBasePage* pPage = GetPage(i);
         if (pPage == m_pUserFieldPage.get() && pWorking) {
             for (int n = 0; n < CShape::nUserFields; ++n) {
@@ -1234,32 +1235,93 @@ void CSuperDialog::SetTabImage()
             if (m_typeSuperDialog == 6 && pShape && !pShape->IsPack())
                 nImage =
                     AssignmentTabImage(static_cast<const CTask*>(pShape)->GetResource(), pPlanTask->GetTypeResource());
-        } else if (pPage == m_pConflictPages[0].get() && pMain) {
-            if (pMain->GetConflictState(1) == 1)
-                nImage = 2;
         } else {
-            for (int nKind = 2; nKind <= 5 && pMain; ++nKind) {
+            for (int nKind = 1; nKind <= 5 && bMain; ++nKind) {
                 if (pPage != m_pConflictPages[size_t(nKind - 1)].get())
                     continue;
-                if (g_bConflictCheckSlow)
+                // A slow check of the project is not repeated for the resource kinds.
+                if (nKind >= 2 && g_bConflictCheckSlow)
                     nImage = 3;
-                else if (pMain->GetConflictState(nKind) == nKind)
-                    nImage = 2;
+                else
+                    bPending = m_conflictTabsPending[size_t(nKind)] = true;
             }
         }
         m_tabImages.append(nImage);
-        if (QTabBar* pTabs = m_pSheet->GetTabCtrl()) {
+        if (QTabBar* pTabs = m_pSheet->GetTabCtrl(); pTabs && !bPending)
             pTabs->setTabIcon(i, TabIcon(nImage));
+    }
+    // The conflict states walk every task of the project: asked once for the calls that come
+    // together (the panel loads more than once while a project opens), when the events of
+    // this turn have been handled or when a tab image is asked for.
+    if (std::find(m_conflictTabsPending.begin(), m_conflictTabsPending.end(), true) != m_conflictTabsPending.end() &&
+        !m_bConflictTabsPosted) {
+        m_bConflictTabsPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bConflictTabsPosted = false;
+                FinishConflictTabImages();
+            },
+            Qt::QueuedConnection);
+    }
+    if (QTabBar* pTabs = m_pSheet->GetTabCtrl())
+        pTabs->update();
+}
+
+void CSuperDialog::FinishConflictTabImages()
+{
+    if (std::find(m_conflictTabsPending.begin(), m_conflictTabsPending.end(), true) == m_conflictTabsPending.end())
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const std::array<bool, 6> pending = m_conflictTabsPending;
+    m_conflictTabsPending.fill(false);
+    // One walk answers every kind asked: a kind is tested on the tasks up to its first
+    // conflict, as a walk per kind would.
+    std::array<bool, 6> found{};
+    int nOpen = int(std::count(pending.begin(), pending.end(), true));
+    if (const CPack* pMain = m_pMainPack ? GetLiveMainPack() : nullptr) {
+        std::vector<const CPack*> packs{pMain};
+        while (nOpen > 0 && !packs.empty()) {
+            // Depth first, each pack's tasks before its sub-packs: the project's task order.
+            const CPack* pPack = packs.back();
+            packs.pop_back();
+            for (const CTask* pTask : pPack->m_tasks) {
+                for (int nKind = 1; nKind <= 5 && nOpen > 0; ++nKind) {
+                    if (pending[size_t(nKind)] && !found[size_t(nKind)] && pTask->GetConflictState(nKind) == nKind) {
+                        found[size_t(nKind)] = true;
+                        --nOpen;
+                    }
+                }
+                if (nOpen == 0)
+                    break;
+            }
+            const size_t nFirst = packs.size();
+            for (const CPack* pChild : pPack->m_packs)
+                packs.push_back(pChild);
+            std::reverse(packs.begin() + qsizetype(nFirst), packs.end());
         }
+    }
+    QTabBar* pTabs = m_pSheet ? m_pSheet->GetTabCtrl() : nullptr;
+    for (int nKind = 1; nKind <= 5; ++nKind) {
+        if (!pending[size_t(nKind)])
+            continue;
+        const int nTab = m_pSheet ? m_pSheet->GetPageIndex(m_pConflictPages[size_t(nKind - 1)].get()) : -1;
+        if (nTab < 0 || nTab >= m_tabImages.size())
+            continue;
+        m_tabImages[nTab] = found[size_t(nKind)] ? 2 : nImageNone;
+        if (pTabs)
+            pTabs->setTabIcon(nTab, TabIcon(m_tabImages[nTab]));
     }
     if (timer.elapsed() > 300)
         g_bConflictCheckSlow = true;
-    if (QTabBar* pTabs = m_pSheet->GetTabCtrl())
+    if (pTabs)
         pTabs->update();
 }
 
 int CSuperDialog::GetTabImage(int nTab) const
 {
+    const_cast<CSuperDialog*>(this)->FinishConflictTabImages();
     return nTab >= 0 && nTab < m_tabImages.size() ? m_tabImages[nTab] : nImageNone;
 }
 
@@ -1810,6 +1872,11 @@ void CSuperDialog::SetPageTabImage(const CBasePage* pPage, int nImage)
     const int nTab = m_pSheet ? m_pSheet->GetPageIndex(pPage) : -1;
     if (nTab < 0)
         return;
+    // The page's own answer stands over the project's state still to be asked.
+    for (int nKind = 1; nKind <= 5; ++nKind) {
+        if (pPage == m_pConflictPages[size_t(nKind - 1)].get())
+            m_conflictTabsPending[size_t(nKind)] = false;
+    }
     while (m_tabImages.size() <= nTab)
         m_tabImages.append(nImageNone);
     m_tabImages[nTab] = nImage;
@@ -1851,10 +1918,12 @@ void CSuperDialog::GoToShape(qint64 nId)
 {
     SendToMainView(nMsgPromptSaveChange);
     CPack* pRoot = m_pDoc && m_pDoc->m_pBase ? m_pDoc->m_pBase->m_pMainPack : m_pMainPack;
-    CShape* pShape = pRoot ? pRoot->GetShapeById(nId) : nullptr;
+    const CShape* pShape = pRoot ? pRoot->GetShapeById(nId) : nullptr;
     if (!pShape)
         return;
-    PostToMainView(pShape->IsPack() ? nMsgEditPack : nMsgEditTask, quint64(quintptr(pShape)));
+    // Named by its id: a command or an undo may take the shape away before the request
+    // arrives, and the view looks it up then.
+    PostToMainView(pShape->IsPack() ? nMsgEditPack : nMsgEditTask, quint64(nId));
 }
 
 // --- messages ---

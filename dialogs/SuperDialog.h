@@ -138,6 +138,9 @@ public:
     // --- header (kind icon, number, name, code and the kind's fields) ---
     void ShowCtrl(int nKind);
     void SetTabImage();
+    // The conflict pages' images still to be asked of the project (SetTabImage leaves them to
+    // one walk for the calls of an event turn).
+    void FinishConflictTabImages();
     // The tab image index shown on tab nTab (0-3, 999 none).
     int GetTabImage(int nTab) const;
     // After an assignment or effort change of the task: header fields, tab images and the
@@ -315,6 +318,9 @@ private:
     qint64 m_nElementId = 0;
     CVelmoraxPropertySheet* m_pSheet = nullptr;
     QList<int> m_tabImages;
+    // By conflict kind 1-5: the tab image waits for FinishConflictTabImages.
+    std::array<bool, 6> m_conflictTabsPending{};
+    bool m_bConflictTabsPosted = false;
     QPixmap m_imageKind;
     QPixmap m_imageTab;
 

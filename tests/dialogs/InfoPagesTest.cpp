@@ -2,9 +2,11 @@
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Serial.h"
+#include "Main/KalmoroView.h"
 #include "controls/IconEditListCtrlExt.h"
 #include "controls/VelmoraxHyperEdit.h"
 #include "controls/VelmoraxListCtrlExt.h"
+#include "controls/VelmoraxTabCtrl.h"
 #include "dialogs/BaseInfoConflictPage.h"
 #include "dialogs/IncompatiblPage.h"
 #include "dialogs/InfoExternalLinksPage.h"
@@ -17,6 +19,7 @@
 #include "tests/dialogs/PropertiesPanelFixture.h"
 
 #include <QLabel>
+#include <QTabBar>
 
 #include <functional>
 #include <random>
@@ -71,6 +74,8 @@ class CInfoPagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIncompatibleDurationsInHours);
     CPPUNIT_TEST(testExternalLinks);
     CPPUNIT_TEST(testGlobalPortfolioRows);
+    CPPUNIT_TEST(testConflictTabImagesOfGeneratedProjects);
+    CPPUNIT_TEST(testGoToShapeNamesTheShapeByItsId);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -330,6 +335,94 @@ public:
         quint8 h = 0, l = 0, s = 0;
         RgbToHls(CInfoExternalLinksPage::SelectedElementColor(0xFFFFFF), h, l, s);
         CPPUNIT_ASSERT_EQUAL(160, int(l));
+    }
+
+    // The conflict pages' tab images of the project panel over generated projects (late
+    // tasks, overloads, nested packs): the project's state per kind, asked kind by kind, gives
+    // the image, whether the images are asked for at once or painted once the events have
+    // run, and however often the panel loads before that.
+    void testConflictTabImagesOfGeneratedProjects()
+    {
+        constexpr qint64 nDay = CPanelProject::nDaySeconds;
+        const bool bSlowBefore = g_bConflictCheckSlow;
+        g_bConflictCheckSlow = false;
+        std::mt19937 random(1151);
+        for (int nProject = 0; nProject < 12; ++nProject) {
+            CPanelProject p(0);
+            CPack* pRoot = p.Root();
+            const qint64 t0 = pRoot->GetStartTime();
+            std::vector<CPack*> packs{pRoot};
+            const int nTasks = 4 + int(random() % 30);
+            for (int n = 0; n < nTasks; ++n) {
+                CPack* pParent = packs[random() % packs.size()];
+                if (random() % 5 == 0) {
+                    packs.push_back(pParent->NewPack(pRoot, 1000 + n, QPoint(), t0, t0 + 5 * nDay));
+                    continue;
+                }
+                const qint64 tStart = t0 + qint64(random() % 20) * nDay;
+                CTask* pTask = pParent->NewTask(pRoot, n + 1, QPoint(), tStart, tStart + 2 * nDay, 2 * nDay, false, 0);
+                // Few conflicts: a project often has some kinds and lacks others.
+                if (random() % 12 == 0)
+                    AddTestAssignment(pTask, typeResourceEmployee, 1 + int(random() % 3), 2 * 8 * 3600, 1.5);
+                pTask->m_dPercent = random() % 3 == 0 ? 0.5 : 0.0;
+            }
+            pRoot->RebuildTime(3, true);
+            pRoot->m_timeStatus = nProject % 3 == 0 ? t0 : t0 + qint64(random() % 25) * nDay;
+            p.fx.RetakePanel();
+            const bool bAskAtOnce = nProject % 2 == 0;
+            p.pDoc->DialogInfo(0);
+            p.pDoc->DialogInfo(0);
+            if (!bAskAtOnce)
+                p.Settle();
+            QTabBar* pTabs = p.Panel()->GetSheet()->GetTabCtrl();
+            for (int nKind = 1; nKind <= 5; ++nKind) {
+                const int nTab = p.Panel()->GetSheet()->GetPageIndex(p.Panel()->GetConflictPage(nKind));
+                CPPUNIT_ASSERT(nTab >= 0);
+                const int nExpected = pRoot->GetConflictState(nKind) == nKind ? 2 : 999;
+                const std::string strWhere = "project " + std::to_string(nProject) + " kind " + std::to_string(nKind);
+                if (!bAskAtOnce)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, nExpected == 999, pTabs->tabIcon(nTab).isNull());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, nExpected, p.Panel()->GetTabImage(nTab));
+                if (bAskAtOnce)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, nExpected == 999, pTabs->tabIcon(nTab).isNull());
+            }
+        }
+        g_bConflictCheckSlow = bSlowBefore;
+    }
+
+    // A row that opens a shape posts the request with the shape's id: a shape deleted before
+    // the request arrives is not opened, nor another one made meanwhile (at its old address
+    // as likely as not).
+    void testGoToShapeNamesTheShapeByItsId()
+    {
+        enum class EBetween { nothing, deleted, deletedAndAnotherMade };
+        for (const EBetween between : {EBetween::nothing, EBetween::deleted, EBetween::deletedAndAnotherMade}) {
+            CPanelProject p(3);
+            p.pDoc->DialogInfo(0);
+            p.Settle();
+            CTask* pTarget = p.Task(1);
+            const qint64 nTarget = pTarget->m_nId;
+            p.Panel()->GoToShape(nTarget);
+            CTask* pOther = nullptr;
+            if (between != EBetween::nothing) {
+                CPPUNIT_ASSERT_EQUAL(qintptr(1), SendWindowMessage(p.fx.View(), CKalmoroView::nMsgDeleteTask,
+                                                                   quintptr(nTarget), 0));
+                CPPUNIT_ASSERT(p.Root()->GetShapeById(nTarget) == nullptr);
+            }
+            if (between == EBetween::deletedAndAnotherMade) {
+                constexpr qint64 nDay = CPanelProject::nDaySeconds;
+                const qint64 t0 = p.Root()->GetStartTime();
+                pOther = p.Root()->NewTask(p.Root(), 50, QPoint(), t0, t0 + nDay, nDay, false, 0);
+            }
+            p.Settle();
+            if (between == EBetween::nothing) {
+                CPPUNIT_ASSERT_EQUAL(0, p.Panel()->GetType());
+                CPPUNIT_ASSERT(p.Panel()->m_pTask == pTarget);
+            } else {
+                CPPUNIT_ASSERT(p.Panel()->GetType() != 0);
+                CPPUNIT_ASSERT(pOther == nullptr || p.Panel()->m_pTask != pOther);
+            }
+        }
     }
 
     // The global portfolio's projects with their inclusion images; a project whose
