@@ -15,6 +15,10 @@
 // while it builds (the way before rows were written when needed), for comparison.
 //   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
 //                                                 realistic) as DIR/small.kpj, its pool beside it
+//   velm_main_start_bench --resave FILE OUT        opens FILE as the start does (its pool the
+//                                                 Kalmoro.xml beside it) and saves it as OUT, the
+//                                                 times of the read and of the last update left
+//                                                 out, to compare what two builds make of a file
 #include "BaseCalss/document/ProgramState.h"
 #include "Main/KalmoroApp.h"
 #include "Main/KalmoroView.h"
@@ -28,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -76,6 +81,26 @@ bool WriteProject(const QString& strFolder, const QString& strName, int nTasks, 
     pMain->InvalidateIndex();
     pMain->RebuildTime(3, true);
     const bool bSaved = doc.OnSaveDocument(QDir(strFolder).filePath(strName + QStringLiteral(".kpj")));
+    doc.OnCloseDocument();
+    return bSaved;
+}
+
+// Opens the project through the document, passes at load included, and saves it again.
+bool ResaveProject(const QString& strPath, const QString& strOut)
+{
+    g_nSourceHandOver = 0;
+    QFile pool(QFileInfo(strPath).dir().filePath(QStringLiteral("Kalmoro.xml")));
+    if (!pool.open(QIODevice::ReadOnly))
+        return false;
+    g_reference.m_pXmlDocument.LoadXml(QString::fromUtf8(pool.readAll()));
+    g_reference.BuildCaches();
+    CKalmoroDoc doc;
+    if (!doc.OnOpenDocument(strPath))
+        return false;
+    CPack* pMain = doc.m_pBase->m_pMainPack;
+    pMain->m_timeRead = 0;
+    pMain->m_timeUpdate = 0;
+    const bool bSaved = doc.OnSaveDocument(strOut);
     doc.OnCloseDocument();
     return bSaved;
 }
@@ -186,6 +211,8 @@ int main(int argc, char** argv)
                    ? 0
                    : 1;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--resave") == 0)
+        return ResaveProject(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     const int nTasks = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRuns = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     const char* pszKind = argc > 3 ? argv[3] : "";

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -20,23 +19,44 @@ void ComputeLevels(CPack* pPack, std::vector<CTask*>& arrTasks, std::vector<unsi
 {
     CTasks listTasks;
     pPack->GetAllTasks(listTasks);
-    std::unordered_map<const CTask*, int> mapIndex;
-    mapIndex.reserve(size_t(listTasks.GetCount()));
-    for (CTask* pTask : listTasks) {
-        mapIndex.emplace(pTask, int(arrTasks.size()));
+    arrTasks.reserve(size_t(listTasks.GetCount()));
+    for (CTask* pTask : listTasks)
         arrTasks.push_back(pTask);
-    }
-    std::vector<std::vector<int>> arrNext(arrTasks.size());
-    std::vector<int> arrWaiting(arrTasks.size(), 0);
+    // The position of a task by its address: a sorted copy, searched (no node per task).
+    std::vector<std::pair<const CTask*, int>> arrByAddress(arrTasks.size());
+    for (size_t i = 0; i < arrTasks.size(); ++i)
+        arrByAddress[i] = {arrTasks[i], int(i)};
+    std::sort(arrByAddress.begin(), arrByAddress.end());
+    const auto indexOf = [&arrByAddress](const CTask* pTask) {
+        const auto it = std::lower_bound(arrByAddress.begin(), arrByAddress.end(), std::pair<const CTask*, int>{pTask, -1});
+        return it != arrByAddress.end() && it->first == pTask ? it->second : -1;
+    };
+    // The successors of each task in link order, as one array cut by task.
+    std::vector<std::pair<int, int>> arrEdges;
     CSerials links;
     pPack->GetAllSerials(links, 6, false);
+    arrEdges.reserve(size_t(links.GetCount()));
     for (const CSerial* pSerial : links) {
-        const auto start = mapIndex.find(pSerial->m_pStart);
-        const auto finish = mapIndex.find(pSerial->m_pFinish);
-        if (!pSerial->m_pStart || !pSerial->m_pFinish || start == mapIndex.end() || finish == mapIndex.end())
+        if (!pSerial->m_pStart || !pSerial->m_pFinish)
             continue;
-        arrNext[size_t(start->second)].push_back(finish->second);
-        ++arrWaiting[size_t(finish->second)];
+        const int nStart = indexOf(pSerial->m_pStart);
+        const int nFinish = indexOf(pSerial->m_pFinish);
+        if (nStart >= 0 && nFinish >= 0)
+            arrEdges.emplace_back(nStart, nFinish);
+    }
+    std::vector<int> arrFirst(arrTasks.size() + 1, 0);
+    std::vector<int> arrWaiting(arrTasks.size(), 0);
+    for (const auto& [nStart, nFinish] : arrEdges) {
+        ++arrFirst[size_t(nStart) + 1];
+        ++arrWaiting[size_t(nFinish)];
+    }
+    for (size_t i = 0; i < arrTasks.size(); ++i)
+        arrFirst[i + 1] += arrFirst[i];
+    std::vector<int> arrNext(arrEdges.size());
+    {
+        std::vector<int> arrFill(arrFirst.begin(), arrFirst.end() - 1);
+        for (const auto& [nStart, nFinish] : arrEdges)
+            arrNext[size_t(arrFill[size_t(nStart)]++)] = nFinish;
     }
     arrLevels.assign(arrTasks.size(), 0);
     std::deque<int> queue;
@@ -47,7 +67,8 @@ void ComputeLevels(CPack* pPack, std::vector<CTask*>& arrTasks, std::vector<unsi
     while (!queue.empty()) {
         const int nTask = queue.front();
         queue.pop_front();
-        for (const int nNext : arrNext[size_t(nTask)]) {
+        for (int n = arrFirst[size_t(nTask)]; n < arrFirst[size_t(nTask) + 1]; ++n) {
+            const int nNext = arrNext[size_t(n)];
             arrLevels[size_t(nNext)] = std::max(arrLevels[size_t(nNext)], arrLevels[size_t(nTask)] + 1);
             if (--arrWaiting[size_t(nNext)] == 0)
                 queue.push_back(nNext);

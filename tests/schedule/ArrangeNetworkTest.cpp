@@ -182,6 +182,7 @@ class CArrangeNetworkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTwoUnlinkedTasks);
     CPPUNIT_TEST(testGanttNetworkSeparatesOverlaps);
     CPPUNIT_TEST(testGanttNetworkAgainstPlainRule);
+    CPPUNIT_TEST(testRenumberingByLevelsOfGeneratedNetworks);
     CPPUNIT_TEST(testCycleIsBrokenAndMarked);
     CPPUNIT_TEST(testHiddenPacksKeepTheirPositions);
     CPPUNIT_TEST(testIncompatibilityGroupsSortedByFinish);
@@ -358,6 +359,70 @@ public:
                                              int(tasks[i]->m_pointPert.y));
         }
         CPPUNIT_ASSERT(nMoved > 40); // the cases do overlap
+    }
+
+    void testRenumberingByLevelsOfGeneratedNetworks()
+    {
+        // Random trees of packs with random acyclic links: a task's level is its longest chain
+        // of links from a task without predecessors (worked out here by relaxing every link
+        // until nothing changes); the renumbering gives the tasks 1..n by level, network y and
+        // old id, then the sub-packs, and the count is the largest level.
+        std::mt19937 random(1135);
+        for (int nCase = 0; nCase < 30; ++nCase) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            std::vector<CTask*> tasks;
+            const int nTasks = 1 + int(random() % 60);
+            for (int i = 0; i < nTasks; ++i) {
+                if (random() % 6 == 0)
+                    packs.push_back(fx.AddPack(packs[random() % packs.size()], 5000 + i));
+                CTask* pTask = fx.AddTask(packs[random() % packs.size()], 9000 - 7 * i, July2024(1), HOUR);
+                pTask->m_pointPert.y = int(random() % 4) * 100;
+                tasks.push_back(pTask);
+            }
+            std::vector<std::pair<size_t, size_t>> links;
+            for (int n = 0; n < nTasks * 2 && nTasks > 1; ++n) {
+                size_t nFrom = random() % size_t(nTasks);
+                size_t nTo = random() % size_t(nTasks);
+                if (nFrom == nTo)
+                    continue;
+                if (nFrom > nTo)
+                    std::swap(nFrom, nTo);
+                fx.AddLink(tasks[nFrom], tasks[nTo]);
+                links.emplace_back(nFrom, nTo);
+            }
+            std::vector<unsigned> levels(tasks.size(), 0);
+            for (bool bChanged = true; bChanged;) {
+                bChanged = false;
+                for (const auto& [nFrom, nTo] : links) {
+                    if (levels[nTo] < levels[nFrom] + 1) {
+                        levels[nTo] = levels[nFrom] + 1;
+                        bChanged = true;
+                    }
+                }
+            }
+            const std::string strCase = "case " + std::to_string(nCase);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, *std::max_element(levels.begin(), levels.end()),
+                                         ArrangeNumberCount(fx.Root()));
+            std::vector<size_t> order(tasks.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return std::make_tuple(levels[a], tasks[a]->m_pointPert.y, tasks[a]->m_nId) <
+                       std::make_tuple(levels[b], tasks[b]->m_pointPert.y, tasks[b]->m_nId);
+            });
+            std::vector<qint64> oldIds;
+            for (const CTask* pTask : tasks)
+                oldIds.push_back(pTask->m_nId);
+            CPPUNIT_ASSERT(ArrangeNumber(fx.Root()));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(0), fx.Root()->m_nId);
+            for (size_t n = 0; n < order.size(); ++n) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qint64(n + 1), tasks[order[n]]->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, oldIds[order[n]], tasks[order[n]]->m_nSortKey);
+            }
+            for (size_t n = 1; n < packs.size(); ++n)
+                CPPUNIT_ASSERT(packs[n]->m_nId > qint64(tasks.size()));
+        }
     }
 
     void testCycleIsBrokenAndMarked()
