@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/draw/SerialStrokes.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgressLine.h"
 #include "BaseCalss/model/Incompatibl.h"
@@ -20,6 +21,7 @@
 #include "foundation/Settings.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseListCtrl.h"
+#include "views/LinkOverpaint.h"
 
 #include <limits>
 
@@ -45,13 +47,16 @@ int ViewSwitch(const bool (&arrFlags)[CSettings::nViewTypes], int nViewType)
 }
 } // namespace
 
-CGanttChartLayers::CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
+CGanttChartLayers::CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& pointScroll, const QRect& rectClip,
+                                     bool bEager)
     : m_pane(pane), m_pBase(pane.GetBase()), m_dc(dc), m_pointScroll(pointScroll), m_nViewType(pane.GetTypeCtrl()),
       m_tOrigin(pane.GetScrollOrigin()),
       m_rectModel(PixelToModelRect(rectClip, pointScroll, pane.GetScaleFactor(), pane.GetVerticalFactor())),
       m_rectShapes(
           WidenForShapes(m_rectModel, m_nViewType, pane.GetConfig() ? pane.GetConfig()->GetRowHeight(m_nViewType) : 1)),
-      m_shapes(m_pBase ? m_pBase->m_pPack : nullptr, m_nViewType, m_rectShapes, m_tOrigin, pane.GetScaleFactor())
+      m_bEager(bEager),
+      m_shapes(m_pBase ? m_pBase->m_pPack : nullptr, m_nViewType, m_rectShapes, m_tOrigin, pane.GetScaleFactor(),
+               bEager)
 {
     CPack* pFilterPack = m_pBase ? m_pBase->m_pPack : nullptr;
     CResourceReference* pPool = pFilterPack ? pFilterPack->GetReference() : nullptr;
@@ -360,8 +365,33 @@ void CGanttChartLayers::DrawVarianceBars(bool bBaseline)
 void CGanttChartLayers::DrawLinks()
 {
     const RECT rect = ToRect(m_rectShapes);
-    for (const CSerial* pSerial : m_shapes.GetSerials())
-        pSerial->Draw(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    const std::vector<CSerial*>& serials = m_shapes.GetSerials();
+    if (m_bEager || !CLinkOverpaint::IsExact(m_dc)) {
+        for (const CSerial* pSerial : serials)
+            pSerial->Draw(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
+    } else {
+        std::vector<CSerialStrokes> strokes;
+        strokes.reserve(serials.size());
+        for (const CSerial* pSerial : serials)
+            strokes.emplace_back(*pSerial, m_pointScroll, rect, m_nViewType, m_tOrigin);
+        // From the last painted to the first: which are painted over by those after them.
+        std::vector<bool> covered(strokes.size(), false);
+        CLinkOverpaint overpaint;
+        std::vector<QRect> runs;
+        bool bOnlyRuns = false;
+        for (size_t n = strokes.size(); n-- > 0;) {
+            CLinkOverpaint::GetRuns(strokes[n], m_dc, runs, bOnlyRuns);
+            covered[n] = bOnlyRuns && overpaint.IsCovered(runs);
+            if (covered[n])
+                ++m_nLinksPaintedOver;
+            else
+                overpaint.Add(runs);
+        }
+        for (size_t n = 0; n < strokes.size(); ++n) {
+            if (!covered[n])
+                strokes[n].Paint(m_dc, true);
+        }
+    }
     for (const CIncompatibl* pGroup : m_shapes.GetIncompatibls())
         pGroup->Draw(m_dc, m_pointScroll, rect, m_nViewType, m_tOrigin);
 }

@@ -21,6 +21,9 @@
 // unscaled network units). Layers 1-3 get the clip as it is, the shape layers the clip
 // widened by the bar heights, so that shapes anchored just outside draw their visible
 // parts. Only the shapes of the visible rows are handed to the painters (CGanttChartShapes).
+// On a screen, a link that links painted after it wholly paint over is left out, and one
+// that paints thin vertical lines alone is filled as pixel runs (CLinkOverpaint): thousands
+// of long links crossing the visible rows paint about one run per pixel column.
 #include "foundation/WinRecords.h"
 #include "views/GanttChartShapes.h"
 
@@ -39,8 +42,11 @@ class CGanttChartLayers
 public:
     static constexpr int nLayers = 20;
 
-    // rectClip: the area to paint in client pixels of the scroll position.
-    CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& pointScroll, const QRect& rectClip);
+    // rectClip: the area to paint in client pixels of the scroll position. bEager: the
+    // lists by a walk over the whole tree and every link painted, also those that later
+    // links paint over (the same picture).
+    CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& pointScroll, const QRect& rectClip,
+                      bool bEager = false);
 
     // Draws every layer that runs, in order.
     void Draw();
@@ -55,6 +61,8 @@ public:
     const QRect& GetModelClip() const { return m_rectModel; }
     const QRect& GetShapeClip() const { return m_rectShapes; }
     const CGanttChartShapes& GetShapes() const { return m_shapes; }
+    // How many links the links layer left out as painted over by later ones.
+    int GetLinksPaintedOver() const { return m_nLinksPaintedOver; }
     // The calendar of the filter pack (its own id, else the inherited one); null for none.
     CCalendar* GetCalendar() const { return m_pCalendar; }
     // The display filter of the bars: the lower Gantt list's in view type 14, else the
@@ -98,6 +106,8 @@ private:
     qint64 m_tOrigin;
     QRect m_rectModel;
     QRect m_rectShapes;
+    bool m_bEager = false;
+    int m_nLinksPaintedOver = 0;
     CCalendar* m_pCalendar = nullptr;
     CGanttChartShapes m_shapes;
 };

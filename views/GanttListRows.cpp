@@ -592,8 +592,15 @@ void CGanttListCtrl::SelectItem(int nRow)
                 SendToMainView(WM_VIEW_EDITTASK, quintptr(GetTaskOfRow(nRow)));
         } else if (nRow == list.GetRowCount() - 3) {
             list.EditCell(nRow, 0);
-        } else
+        } else {
+            // A blank row below the tree shows the project's information; the panel takes the
+            // focus with it, and no cell editor takes it back as on the other rows, so the
+            // list keeps the keys it had (Ctrl+Home, the page keys).
+            const bool bKeys = list.hasFocus();
             SendToMainView(WM_VIEW_DIALOGINFO, 0);
+            if (bKeys)
+                list.setFocus();
+        }
         return;
     }
     SendToMainView(WM_VIEW_DIALOGPLAN, quintptr(GetPlanShapeOfRow(nRow)), qintptr(GetCurrentShapeOfRow(nRow)));

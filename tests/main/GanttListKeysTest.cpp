@@ -61,6 +61,7 @@ class CGanttListKeysTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testDownOpensTheNextRowsEditor);
     CPPUNIT_TEST(testViewScrollsWithTheKeysTheListLeaves);
     CPPUNIT_TEST(testGeneratedKeySequences);
+    CPPUNIT_TEST(testControlHomeAfterControlEnd);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -256,6 +257,43 @@ public:
                     CPPUNIT_ASSERT_MESSAGE(strStep + " the view kept its place", scroll == g.Scroll());
             }
         }
+    }
+
+    // In a list longer than its page, Ctrl+End selects the last row, a blank one below the
+    // tree (the panel shows the project's information), and the keys stay with the list:
+    // Ctrl+Home goes back to the first row with the list and the chart at the top, Page Down
+    // then moves a page on.
+    void testControlHomeAfterControlEnd()
+    {
+        COpenGanttFixture g;
+        g.fx.Frame()->resize(1300, 1000);
+        g.Settle();
+        CMultiEditListCtrlExt& list = g.List();
+        const int nRows = list.GetRowCount();
+        const int nPage = list.GetCountPerPage();
+        CPPUNIT_ASSERT_MESSAGE("a list longer than its page", nPage > 2 && nRows > nPage + 2);
+        g.ClickName(g.FirstTaskRow());
+        g.Type(Qt::Key_Escape);
+        CPPUNIT_ASSERT(QApplication::focusWidget() == &list);
+
+        QTest::keyClick(&list, Qt::Key_End, Qt::ControlModifier);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nRows - 1, list.GetSelectedItem());
+        CPPUNIT_ASSERT(list.GetItemData(nRows - 1) == 0);
+        CPPUNIT_ASSERT(list.GetTopIndex() > 0);
+        CPPUNIT_ASSERT(g.Base()->m_ptScroll[2].y() > 0);
+        CPPUNIT_ASSERT_MESSAGE("the list keeps the keys", QApplication::focusWidget() == &list);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(0, list.GetSelectedItem());
+        CPPUNIT_ASSERT_EQUAL(0, list.m_nEditItem);
+        CPPUNIT_ASSERT_EQUAL(0, list.GetTopIndex());
+        CPPUNIT_ASSERT_EQUAL(0, g.Base()->m_ptScroll[2].y());
+
+        g.Type(Qt::Key_Escape);
+        g.Type(Qt::Key_PageDown);
+        CPPUNIT_ASSERT_EQUAL(std::min(nPage, nRows - 1), list.m_nEditItem);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
 #include "views/GanttChartLayers.h"
+#include "views/LinkOverpaint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -89,6 +90,8 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLongProjectAsksOnlyVisibleRows);
     CPPUNIT_TEST(testGeneratedScrollPositions);
     CPPUNIT_TEST(testIndexedListsEqualWalk);
+    CPPUNIT_TEST(testPaintedOverLinksLeaveTheSamePicture);
+    CPPUNIT_TEST(testOverpaintEqualsPixelCount);
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
@@ -446,6 +449,132 @@ public:
         // The cases show bars, links and hidden milestones.
         CPPUNIT_ASSERT(nShown > 100);
         CPPUNIT_ASSERT(nHidden > 10);
+    }
+
+    // A screen paint leaves out the links that later links paint over and fills thin lines
+    // as runs of pixels; its picture equals, pixel for pixel, that of the paint that walks
+    // the whole tree and paints every link: generated projects with long links of every
+    // type (some bold, some delayed, some coloured, some on the critical path), 50 random
+    // scroll positions, zoom levels, pane sizes and clips each.
+    void testPaintedOverLinksLeaveTheSamePicture()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        std::mt19937 random(4711);
+        int nPaintedOver = 0;
+        int nLinks = 0;
+        for (int nProject = 0; nProject < 3; ++nProject) {
+            CGanttChartFixture fx;
+            fx.BuildLongProject(600 + nProject * 300);
+            CPack* pMain = fx.Main();
+            CTasks all;
+            pMain->GetAllTasks(all);
+            std::vector<CTask*> tasks;
+            for (CTask* pTask : all)
+                tasks.push_back(pTask);
+            for (CTask* pTask : tasks) {
+                if (random() % 9 == 0)
+                    pTask->m_timeFinish = pTask->m_timeStart;
+                if (random() % 5 == 0)
+                    pTask->m_nBuildMark = 4;
+            }
+            // Long links back over many rows, mostly from tasks that end on a few days.
+            for (size_t i = 1; i < tasks.size(); ++i) {
+                for (int k = 0; k < 3; ++k) {
+                    const size_t nBack = 1 + random() % std::min<size_t>(i, k == 0 ? 20 : 400);
+                    auto* pSerial = new CSerial(tasks[i - nBack], tasks[i], int(random() % 5));
+                    if (random() % 23 == 0)
+                        pSerial->m_bBold = 1;
+                    if (random() % 17 == 0) {
+                        pSerial->m_nTypeDelay = typeDelayAbsolute;
+                        pSerial->m_nDelayTime = qint64(random() % 5) * 3600 - 7200;
+                    }
+                    if (random() % 13 == 0)
+                        pSerial->m_colorref = random() % 2 ? 0x0000FF : 0x00FF00;
+                    CPack* pOwner = pSerial->GetCommonPack();
+                    (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
+                }
+            }
+            const int nRowCount = fx.NumberRows();
+            for (int nStep = 0; nStep < 50; ++nStep) {
+                const std::string strCase = "project " + std::to_string(nProject) + " step " + std::to_string(nStep);
+                pMain->GetConfig()->m_nScalePosTime = 8 + int(random() % 6);
+                g_settings.bDrawCritical[2] = random() % 2 == 0;
+                CGanttCtrl pane(2);
+                pane.SetBase(fx.Base());
+                const QSize size(200 + int(random() % 1000), 150 + int(random() % 600));
+                pane.resize(size);
+                const int nRowHeight = pMain->GetConfig()->GetRowHeight(2);
+                const QPoint pointScroll(int(random() % 4000), int(random() % unsigned(nRowCount * nRowHeight)));
+                const QRect rectClip = random() % 3 == 0
+                                           ? QRect(int(random() % 100), int(random() % 100), 1 + int(random() % 700),
+                                                   1 + int(random() % 400))
+                                           : QRect(QPoint(), size);
+                auto paint = [&](bool bEager, int* pPaintedOver) {
+                    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setClipRect(rectClip);
+                    CDC dc(&painter);
+                    CGanttChartLayers layers(pane, dc, pointScroll, rectClip, bEager);
+                    layers.Draw();
+                    if (pPaintedOver)
+                        *pPaintedOver += layers.GetLinksPaintedOver();
+                    nLinks += bEager ? int(layers.GetShapes().GetSerials().size()) : 0;
+                    return image;
+                };
+                const QImage bounded = paint(false, &nPaintedOver);
+                const QImage eager = paint(true, nullptr);
+                CPPUNIT_ASSERT_MESSAGE(strCase, bounded == eager);
+            }
+        }
+        // The cases paint many links and leave many out.
+        CPPUNIT_ASSERT(nLinks > 5000);
+        CPPUNIT_ASSERT(nPaintedOver > 1000);
+    }
+
+    // Which links are painted over, against a plain pixel grid: random columns and rows of
+    // pixels on a small grid, given from the last painted to the first; a link is painted
+    // over exactly when each of its runs is a column whose every pixel a column given
+    // before has.
+    void testOverpaintEqualsPixelCount()
+    {
+        std::mt19937 random(99);
+        int nCovered = 0;
+        for (int nRound = 0; nRound < 200; ++nRound) {
+            CLinkOverpaint overpaint;
+            std::vector<std::vector<bool>> grid(12, std::vector<bool>(40, false));
+            for (int nLink = 0; nLink < 40; ++nLink) {
+                std::vector<QRect> runs;
+                const int nRuns = 1 + int(random() % 3);
+                for (int k = 0; k < nRuns; ++k) {
+                    const int x = int(random() % 12);
+                    const int y1 = int(random() % 40);
+                    const int y2 = random() % 4 == 0 ? y1 : int(random() % 40);
+                    if (random() % 6 == 0) // a row of pixels
+                        runs.push_back(QRect(QPoint(std::min(x, 11 - x), y1), QPoint(std::max(x, 11 - x), y1)));
+                    else
+                        runs.push_back(QRect(QPoint(x, std::min(y1, y2)), QPoint(x, std::max(y1, y2))));
+                }
+                bool bExpected = true;
+                for (const QRect& run : runs) {
+                    bExpected = bExpected && run.width() == 1;
+                    for (int y = run.top(); bExpected && y <= run.bottom(); ++y)
+                        bExpected = grid[size_t(run.left())][size_t(y)];
+                }
+                const bool bCovered = overpaint.IsCovered(runs);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRound) + "/" + std::to_string(nLink), bExpected, bCovered);
+                nCovered += bCovered;
+                overpaint.Add(runs);
+                for (const QRect& run : runs) {
+                    if (run.width() != 1)
+                        continue;
+                    for (int y = run.top(); y <= run.bottom(); ++y)
+                        grid[size_t(run.left())][size_t(y)] = true;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nCovered > 500);
     }
 
     // The clip in model units and its widening, and the clamp of far scroll positions.
