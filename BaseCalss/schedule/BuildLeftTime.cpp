@@ -37,7 +37,9 @@ private:
     // The task's limit and link count as the pass begins, and where it begins.
     void SetUp(SPassTask& state);
     // A link's limit on its far task, the near task at [timeStart, timeFinish).
-    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish);
+    // bFirst false: the link was applied before (its near task placed again with a second
+    // chain): only its limit is taken again, its weight and its count were taken then.
+    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst = true);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void AlignChain(const SPassChain& chain, SPassReport* pReport);
     void Finish(SPassTask& state);
@@ -48,7 +50,6 @@ private:
     CPassNetwork& m_net;
     std::vector<SReserveDates>* m_pEarly; // see PassForward
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
-    std::vector<const SPassTask*> m_placed; // tasks a chain placement places first
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
@@ -82,20 +83,15 @@ void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
-    // A task in two chains (or twice in one) is placed with the first: its far links are
-    // queued then only, so each of them is applied once.
-    m_placed.clear();
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
-        if (!state.m_bDone)
-            m_placed.push_back(&state);
         m_net.RemoveWaiting(state);
         state.m_nCount = 0;
         state.m_nNoDelayFar = 0;
         state.m_bDone = true;
     }
-    for (const SPassTask* pState : m_placed)
-        m_net.QueueFarLinks(*pState);
+    for (CTask* pTask : chain.m_tasks)
+        m_net.QueueFarLinks(pTask);
 }
 
 void CForwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
@@ -195,7 +191,7 @@ void CForwardPass::SetUp(SPassTask& state)
         pTask->ChangeStartTime(state.m_nLimit);
 }
 
-void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish)
+void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst)
 {
     SPassTask& b = m_net.At(link.m_nFar);
     qint64 v = 0;
@@ -214,6 +210,8 @@ void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFin
         v = PassSuccessorStartLimit(link.m_pSerial, timeStart, timeFinish);
     }
     b.m_nLimit = std::max(b.m_nLimit, v);
+    if (!bFirst)
+        return;
     if (m_bWeights)
         m_net.AddWeights(link);
     --b.m_nCount;
@@ -293,9 +291,11 @@ qint64 CForwardPass::Run(SPassReport* pReport)
                 continue; // placed with its chain already
             if (b.m_nWaitSeq < 0)
                 m_net.AppendWaiting(b);
-            m_net.RecordLink(link);
+            const bool bFirst = m_net.TakeLink(link);
+            if (bFirst)
+                m_net.RecordLink(link);
             const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
-            Apply(link, pNear->m_timeStart, pNear->m_timeFinish);
+            Apply(link, pNear->m_timeStart, pNear->m_timeFinish, bFirst);
             m_net.Touch(b);
             if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
                 if (b.m_bInside)

@@ -34,14 +34,15 @@ private:
     // forward pass left its finish), and where it begins.
     void SetUp(SPassTask& state, qint64 timeEarlyFinish);
     // A link's limit on its far task, the near task at [timeStart, timeFinish).
-    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish);
+    // bFirst false: the link was applied before (its near task placed again with a second
+    // chain): only its limit is taken again, its weight and its count were taken then.
+    void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst = true);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void AlignChain(const SPassChain& chain, SPassReport* pReport);
 
     int m_nMode;
     CPassNetwork& m_net;
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
-    std::vector<const SPassTask*> m_placed; // tasks a chain placement places first
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
@@ -66,20 +67,15 @@ void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
-    // A task in two chains (or twice in one) is placed with the first: its far links are
-    // queued then only, so each of them is applied once.
-    m_placed.clear();
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
-        if (!state.m_bDone)
-            m_placed.push_back(&state);
         m_net.RemoveWaiting(state);
         state.m_nCount = 0;
         state.m_nNoDelayFar = 0;
         state.m_bDone = true;
     }
-    for (const SPassTask* pState : m_placed)
-        m_net.QueueFarLinks(*pState);
+    for (CTask* pTask : chain.m_tasks)
+        m_net.QueueFarLinks(pTask);
 }
 
 void CBackwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
@@ -178,7 +174,7 @@ void CBackwardPass::SetUp(SPassTask& state, qint64 timeEarlyFinish)
         pTask->ChangeFinishTime(state.m_nLimit);
 }
 
-void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish)
+void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst)
 {
     SPassTask& a = m_net.At(link.m_nFar);
     qint64 v = 0;
@@ -197,6 +193,8 @@ void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFi
         v = PassPredecessorFinishLimit(link.m_pSerial, timeStart, timeFinish);
     }
     a.m_nLimit = std::min(a.m_nLimit, v);
+    if (!bFirst)
+        return;
     m_net.AddWeights(link);
     --a.m_nCount;
 }
@@ -275,9 +273,11 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
                 continue;
             if (a.m_nWaitSeq < 0)
                 m_net.AppendWaiting(a);
-            m_net.RecordLink(link);
+            const bool bFirst = m_net.TakeLink(link);
+            if (bFirst)
+                m_net.RecordLink(link);
             const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
-            Apply(link, pNear->m_timeStart, pNear->m_timeFinish);
+            Apply(link, pNear->m_timeStart, pNear->m_timeFinish, bFirst);
             m_net.Touch(a);
             if (a.m_nCount == 0 && a.m_nNoDelayFar == 0) {
                 if (a.m_bInside)

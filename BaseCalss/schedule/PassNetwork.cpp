@@ -34,6 +34,7 @@ struct SPassArrays {
     std::vector<qint64> anchors;
     std::vector<SPassLink> links;
     std::vector<int> queue;
+    std::vector<char> linkApplied;
     std::vector<SPassTask*> waiting;
     std::vector<int> candidates;
     std::vector<char> bCandidate;
@@ -154,6 +155,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     m_anchors.swap(arrays.anchors);
     m_links.swap(arrays.links);
     m_queue.swap(arrays.queue);
+    m_linkApplied.swap(arrays.linkApplied);
     m_waiting.swap(arrays.waiting);
     m_candidates.swap(arrays.candidates);
     m_bCandidate.swap(arrays.bCandidate);
@@ -260,6 +262,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         }
     }
     m_queue.reserve(m_links.size());
+    m_linkApplied.assign(m_links.size(), 0);
     m_chainOf.assign(nTasks, -1);
 
     std::vector<int>& componentOfRoot = build.componentOfRoot;
@@ -329,6 +332,7 @@ void CPassNetwork::RestartShared()
     ResetPackFields(m_pRoot);
     m_queue.clear();
     m_nQueueHead = 0;
+    m_linkApplied.assign(m_links.size(), 0);
     m_waiting.clear();
     m_nWaiting = 0;
     m_candidates.clear();
@@ -368,6 +372,7 @@ CPassNetwork::~CPassNetwork()
     arrays.anchors.swap(m_anchors);
     arrays.links.swap(m_links);
     arrays.queue.swap(m_queue);
+    arrays.linkApplied.swap(m_linkApplied);
     arrays.waiting.swap(m_waiting);
     arrays.candidates.swap(m_candidates);
     arrays.bCandidate.swap(m_bCandidate);

@@ -231,6 +231,16 @@ public:
         if (m_pRecord)
             m_pRecord->m_linkSeq[size_t(&link - m_links.data())] = m_pRecord->m_nApplied++;
     }
+    // Marks the link applied; whether it is the first time in this pass. A task placed with
+    // two no-delay chains (or listed twice in one) has its far links queued with each: the
+    // later applications take the link's limit again, but not its weight or its count.
+    bool TakeLink(const SPassLink& link)
+    {
+        char& bApplied = m_linkApplied[size_t(&link - m_links.data())];
+        const bool bFirst = !bApplied;
+        bApplied = 1;
+        return bFirst;
+    }
     // The no-delay link counts of a task as the network was built (KeepForRestart).
     int NoDelayFarBuilt(int nIndex) const { return m_noDelayFar[size_t(nIndex)]; }
     int NoDelayNearBuilt(int nIndex) const { return m_noDelayNear[size_t(nIndex)]; }
@@ -256,6 +266,7 @@ private:
     bool m_bRestartPending = false; // RestartInPass
     std::vector<int> m_queue;
     size_t m_nQueueHead = 0;
+    std::vector<char> m_linkApplied; // by link, in this pass (TakeLink)
     std::vector<SPassTask*> m_waiting; // by entry; null once removed
     qint64 m_nWaiting = 0;
     // The waiting tasks to look at again, by waiting-list position: a min-heap with a flag

@@ -554,7 +554,7 @@ public:
 
     // Backward, two no-delay links into one task J (from X and Y, 8 hours each) make J's own
     // chain list J twice (Y, J, J), and J sits in X's chain too (placed later, once W's link
-    // out of X is applied). J's link from A is applied once all the same: A's readiness falls
+    // out of X is applied). J's link from A counts once all the same: A's readiness falls
     // once, so A is placed only after its link to the long task C (40 hours, itself waiting
     // on a chain placed after J's) is applied too, and A's path weight takes J's share once:
     // 8/3 from J (three links into J) and 40/2 from C.
