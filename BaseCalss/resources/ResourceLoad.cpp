@@ -304,18 +304,58 @@ bool PointsMergeAsTheyAre(const std::vector<SQuantityPoint>& points)
     return true;
 }
 
+// The first point at or after t (std::lower_bound), looked for outward from nHint in steps
+// that double: the pieces of one spread are merged in near each other.
+size_t LowerBoundNear(const std::vector<SQuantityPoint>& points, qint64 t, size_t nHint)
+{
+    const size_t n = points.size();
+    nHint = std::min(nHint, n);
+    size_t nLow = 0;
+    size_t nHigh = n;
+    if (nHint < n && points[nHint].nTime < t) {
+        // After the hint: every point up to nLow is before t.
+        nLow = nHint + 1;
+        for (size_t nStep = 1;; nStep *= 2) {
+            const size_t nProbe = nLow + nStep - 1;
+            if (nProbe >= n) {
+                nHigh = n;
+                break;
+            }
+            if (points[nProbe].nTime >= t) {
+                nHigh = nProbe;
+                break;
+            }
+            nLow = nProbe + 1;
+        }
+    } else {
+        // At or before the hint: the point at nHigh is at or after t (or nHigh is the end).
+        nHigh = nHint;
+        for (size_t nStep = 1; nHigh > 0; nStep *= 2) {
+            const size_t nProbe = nHigh >= nStep ? nHigh - nStep : 0;
+            if (points[nProbe].nTime < t) {
+                nLow = nProbe + 1;
+                break;
+            }
+            nHigh = nProbe;
+        }
+    }
+    return size_t(std::lower_bound(points.begin() + std::ptrdiff_t(nLow), points.begin() + std::ptrdiff_t(nHigh), t,
+                                   [](const SQuantityPoint& point, qint64 tAt) { return point.nTime < tAt; }) -
+                  points.begin());
+}
+
 // MergeCurve: own merged into the points from their first point at or after own's first,
-// as CResourceQuantitys::Add with factor 1 does.
-void MergePoints(std::vector<SQuantityPoint>& points, const std::vector<SQuantityPoint>& own)
+// as CResourceQuantitys::Add with factor 1 does. nHint: where to start looking for that
+// point; set to where it was found.
+void MergePoints(std::vector<SQuantityPoint>& points, const std::vector<SQuantityPoint>& own, size_t& nHint)
 {
     if (own.empty())
         return;
     const qint64 tFrom = own.front().nTime;
     if (tFrom == LLONG_MAX)
         return;
-    size_t p = size_t(std::lower_bound(points.begin(), points.end(), tFrom,
-                                       [](const SQuantityPoint& point, qint64 t) { return point.nTime < t; }) -
-                      points.begin());
+    size_t p = LowerBoundNear(points, tFrom, nHint);
+    nHint = p;
     double dOwn = 0.0;
     if (p < points.size())
         dOwn = p > 0 ? points[p - 1].dValue : 0.0;
@@ -525,7 +565,7 @@ void CResourceDemandPoints::Add(std::vector<SQuantityPoint>& points, qint64 tSta
         } else {
             BuildPiece(assignment, tStart, tFinish, dRate, bEndAtFinish, own);
         }
-        MergePoints(points, own);
+        MergePoints(points, own, m_nMergeHint);
     }
 }
 

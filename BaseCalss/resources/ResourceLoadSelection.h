@@ -214,4 +214,6 @@ private:
     bool m_bServed = false;
     int m_nType = -1; // the personnel kind the demand comes from (-1 none)
     std::vector<SAssignment> m_assignments;
+    // Where the last piece was merged into the points (the next is looked for from there).
+    mutable size_t m_nMergeHint = 0;
 };
