@@ -407,7 +407,15 @@ void DrawChartGrid(CDC& dc, const QPoint& pointScroll, const QRect& rectTime, co
     };
     if (nTypeCtrl == 14)
         line(f - 1);
-    for (int i = 1; i <= nRows; ++i)
+    // Only the rows whose lines fall into the clip: y = f - 1 + i * h in (top, bottom].
+    int nFirst = 1;
+    int nLast = nRows;
+    if (h > 0) {
+        const auto floorDiv = [](qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+        nFirst = int(qMax<qint64>(1, floorDiv(qint64(rectTime.top()) - f + 1, h) + 1));
+        nLast = int(qMin<qint64>(nRows, floorDiv(qint64(nBottom) - f + 1, h)));
+    }
+    for (int i = nFirst; i <= nLast; ++i)
         line(f - 1 + i * h);
 
     dc.SetBkColor(colourBkOld);

@@ -198,7 +198,8 @@ void CSerialStrokes::Paint(CDC& dc, bool bFillRuns) const
     const bool bFill = bFillRuns && pPainter && !m_bBold;
     QRect arrRuns[nMaxSegments];
     bool arrRun[nMaxSegments] = {};
-    bool bRunsOnly = bFill && IsSegmentsOnly();
+    // Whether every segment is a run and no delay indicator follows (it draws with a pen).
+    bool bRunsOnly = bFill && m_nDelayLines == 0;
     if (bFill) {
         for (int n = 0; n < m_nSegments; ++n) {
             arrRun[n] = GetLineRun(dc, m_segments[n], arrRuns[n]);
@@ -207,12 +208,14 @@ void CSerialStrokes::Paint(CDC& dc, bool bFillRuns) const
     }
     const COLORREF colour = GetColour();
     if (bRunsOnly) {
-        // Nothing but runs: no pen or state to set.
+        // Runs and an arrowhead, which sets and restores its own pen: no state to keep.
         const QColor qcolour = CDC::ToQColor(colour);
         for (int n = 0; n < m_nSegments; ++n) {
             if (!arrRuns[n].isNull())
                 pPainter->fillRect(arrRuns[n], qcolour);
         }
+        if (m_bArrow)
+            m_serial.DrawArrow(dc, m_pointArrowFrom, m_pointArrowTip, m_nViewType);
         return;
     }
     const CSavedDC saved(dc);

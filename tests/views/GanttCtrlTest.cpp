@@ -15,11 +15,13 @@
 #include "tests/AssignmentFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/views/GanttChartFixture.h"
+#include "views/BaseListCtrl.h"
 #include "views/GanttChartLayers.h"
 #include "views/LinkOverpaint.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -92,6 +94,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testIndexedListsEqualWalk);
     CPPUNIT_TEST(testPaintedOverLinksLeaveTheSamePicture);
     CPPUNIT_TEST(testOverpaintEqualsPixelCount);
+    CPPUNIT_TEST(testRowGridDrawsTheLinesOfTheClip);
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
@@ -575,6 +578,48 @@ public:
             }
         }
         CPPUNIT_ASSERT(nCovered > 500);
+    }
+
+    // The row grid draws the lines of the rows whose lines fall into the clip, whatever the
+    // row count: against every row's line tested one by one, for generated clips, scroll
+    // positions, row counts and both first-row offsets (Gantt chart, lower Gantt chart).
+    void testRowGridDrawsTheLinesOfTheClip()
+    {
+        CGanttChartFixture fx;
+        fx.BuildSmallProject();
+        const CConfig& config = *fx.Main()->GetConfig();
+        std::mt19937 random(31);
+        const QRegularExpression pattern(QStringLiteral("^LineTo\\((-?\\d+),(-?\\d+)\\)"));
+        int nLines = 0;
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            const int nType = random() % 2 ? 2 : 14;
+            const int h = config.GetRowHeight(nType);
+            const int f = nType == 14 ? g_settings.nGanttListRowHeight : 0;
+            const int nRows = int(random() % 3000);
+            const QRect rectTime(0, int(random() % (h * 3200)) - 2 * h, 3600 * 100, 1 + int(random() % (h * 60)));
+            const QPoint pointScroll(0, int(random() % 200));
+            CRecordingDC dc;
+            DrawChartGrid(dc, pointScroll, rectTime, config, nullptr, nType, nRows);
+            QList<int> drawn;
+            for (const QString& strCall : dc.GetCalls(QStringLiteral("LineTo"))) {
+                const QRegularExpressionMatch match = pattern.match(strCall);
+                CPPUNIT_ASSERT(match.hasMatch());
+                drawn << match.captured(2).toInt() + pointScroll.y();
+            }
+            QList<int> expected;
+            const int nBottom = rectTime.y() + rectTime.height();
+            for (int y : nType == 14 ? QList<int>{f - 1} : QList<int>{})
+                if (rectTime.top() < y && y <= nBottom)
+                    expected << y;
+            for (int i = 1; i <= nRows; ++i) {
+                const int y = f - 1 + i * h;
+                if (rectTime.top() < y && y <= nBottom)
+                    expected << y;
+            }
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nCase), expected == drawn);
+            nLines += int(drawn.size());
+        }
+        CPPUNIT_ASSERT(nLines > 1000);
     }
 
     // The clip in model units and its widening, and the clamp of far scroll positions.
