@@ -20,10 +20,17 @@ bool CLinkOverpaint::IsExact(CDC& dc)
         return false;
     if (pPainter->opacity() != 1.0 || pPainter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    const QTransform transform = pPainter->combinedTransform();
-    if (transform.type() > QTransform::TxTranslate)
+    // A one-pixel pen stays one device pixel wide under a scaled device (a high-density
+    // screen) where a filled run would not.
+    const QPaintDevice* pDevice = pPainter->device();
+    if (!pDevice || pDevice->devicePixelRatio() != 1.0)
         return false;
-    return transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+    for (const QTransform& transform : {pPainter->combinedTransform(), pPainter->deviceTransform()}) {
+        if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+            transform.dy() != std::floor(transform.dy()))
+            return false;
+    }
+    return true;
 }
 
 void CLinkOverpaint::GetRuns(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& runs, bool& bOnlyRuns)

@@ -11,8 +11,8 @@
 // them paints about one per column.
 //
 // Only for contexts where a pen of one pixel paints exactly the pixels of its line, opaque
-// and nothing else: an image or window painted without transform, opacity or composition
-// (IsExact).
+// and nothing else: an image or window of one device pixel a pixel, painted without
+// transform, opacity or composition (IsExact).
 #include <QRect>
 
 #include <unordered_map>

@@ -21,10 +21,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace
@@ -95,6 +97,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPaintedOverLinksLeaveTheSamePicture);
     CPPUNIT_TEST(testOverpaintEqualsPixelCount);
     CPPUNIT_TEST(testRowGridDrawsTheLinesOfTheClip);
+    CPPUNIT_TEST(testOverpaintOnlyWherePixelsAreExact);
     CPPUNIT_TEST(testModelClip);
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
@@ -620,6 +623,61 @@ public:
             nLines += int(drawn.size());
         }
         CPPUNIT_ASSERT(nLines > 1000);
+    }
+
+    // Links are left out or filled as runs only on a context that paints one-pixel lines
+    // exactly: an image of one device pixel a pixel, moved by whole pixels at most, opaque.
+    void testOverpaintOnlyWherePixelsAreExact()
+    {
+        static const struct {
+            const char* name;
+            int nCase;
+            bool bExact;
+        } cases[] = {
+            {"plain image", 0, true},          {"moved by whole pixels", 1, true},
+            {"moved by half a pixel", 2, false}, {"scaled", 3, false},
+            {"high-density image", 4, false},  {"half opaque", 5, false},
+            {"other composition", 6, false},   {"printing", 7, false},
+            {"recording", 8, false},           {"a picture", 9, false},
+        };
+        for (const auto& c : cases) {
+            QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+            if (c.nCase == 4)
+                image.setDevicePixelRatio(2.0);
+            QPicture picture;
+            QPainter painter;
+            if (c.nCase == 9)
+                painter.begin(&picture);
+            else
+                painter.begin(&image);
+            switch (c.nCase) {
+            case 1:
+                painter.translate(3, -2);
+                break;
+            case 2:
+                painter.translate(0.5, 0);
+                break;
+            case 3:
+                painter.scale(2, 2);
+                break;
+            case 5:
+                painter.setOpacity(0.5);
+                break;
+            case 6:
+                painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+                break;
+            default:
+                break;
+            }
+            std::unique_ptr<CDC> pDc;
+            if (c.nCase == 8)
+                pDc = std::make_unique<CRecordingDC>(&painter);
+            else
+                pDc = std::make_unique<CDC>(&painter, c.nCase == 7);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bExact, CLinkOverpaint::IsExact(*pDc));
+            pDc.reset();
+            painter.end();
+        }
     }
 
     // The clip in model units and its widening, and the clamp of far scroll positions.
