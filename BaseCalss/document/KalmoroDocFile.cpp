@@ -670,7 +670,8 @@ void CKalmoroDoc::RepairAfterLoad(unsigned nSchema)
         pMain->RehomeSerials();
         RemoveRedundantLinks(pMain);
     }
-    if (pMain->GetMinId() < 0 || pMain->GetMaxId() > nMaxLoadedId) {
+    // By a walk: the id index would be built only for the renumbering to throw it away.
+    if (pMain->GetMinId() < 0 || pMain->GetMaxIdByWalk() > nMaxLoadedId) {
         ArrangeNumber(pMain);
         pMain->SortChildren();
         pMain->InvalidateIndex();
