@@ -23,7 +23,9 @@ void CResourceFilter::CollectUsedResources(const CShape* pShape, int nType)
 
 void CResourceFilter::UpdateUsedResources(const CShape* pShape, bool bForce)
 {
-    if (!pShape || !pShape->GetReference())
+    // A filter that does not follow the used resources takes nothing from them unless forced:
+    // no walk over the tree for it.
+    if (!pShape || !pShape->GetReference() || (!m_bUseResource && !bForce))
         return;
     CResourceFilter used;
     used.Reset();

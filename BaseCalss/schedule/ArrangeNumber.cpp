@@ -22,14 +22,20 @@ void ComputeLevels(CPack* pPack, std::vector<CTask*>& arrTasks, std::vector<unsi
     arrTasks.reserve(size_t(listTasks.GetCount()));
     for (CTask* pTask : listTasks)
         arrTasks.push_back(pTask);
-    // The position of a task by its address: a sorted copy, searched (no node per task).
-    std::vector<std::pair<const CTask*, int>> arrByAddress(arrTasks.size());
-    for (size_t i = 0; i < arrTasks.size(); ++i)
-        arrByAddress[i] = {arrTasks[i], int(i)};
-    std::sort(arrByAddress.begin(), arrByAddress.end());
-    const auto indexOf = [&arrByAddress](const CTask* pTask) {
-        const auto it = std::lower_bound(arrByAddress.begin(), arrByAddress.end(), std::pair<const CTask*, int>{pTask, -1});
-        return it != arrByAddress.end() && it->first == pTask ? it->second : -1;
+    // The position of each task rides in its sort key while the links are read (one look at
+    // each end instead of a search); the keys are given back afterwards. An end outside the
+    // tree is one whose key does not lead back to it.
+    std::vector<qint64> arrSortKeys(arrTasks.size());
+    for (size_t i = 0; i < arrTasks.size(); ++i) {
+        arrSortKeys[i] = arrTasks[i]->m_nSortKey;
+        arrTasks[i]->m_nSortKey = -1;
+    }
+    // A task listed twice keeps its first position.
+    for (size_t i = arrTasks.size(); i-- > 0;)
+        arrTasks[i]->m_nSortKey = qint64(i);
+    const auto indexOf = [&arrTasks](const CTask* pTask) {
+        const qint64 nKey = pTask->m_nSortKey;
+        return nKey >= 0 && nKey < qint64(arrTasks.size()) && arrTasks[size_t(nKey)] == pTask ? int(nKey) : -1;
     };
     // The successors of each task in link order, as one array cut by task.
     std::vector<std::pair<int, int>> arrEdges;
@@ -44,6 +50,8 @@ void ComputeLevels(CPack* pPack, std::vector<CTask*>& arrTasks, std::vector<unsi
         if (nStart >= 0 && nFinish >= 0)
             arrEdges.emplace_back(nStart, nFinish);
     }
+    for (size_t i = arrTasks.size(); i-- > 0;)
+        arrTasks[i]->m_nSortKey = arrSortKeys[i];
     std::vector<int> arrFirst(arrTasks.size() + 1, 0);
     std::vector<int> arrWaiting(arrTasks.size(), 0);
     for (const auto& [nStart, nFinish] : arrEdges) {

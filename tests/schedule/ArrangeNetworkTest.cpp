@@ -402,8 +402,14 @@ public:
                 }
             }
             const std::string strCase = "case " + std::to_string(nCase);
+            // The count leaves the tasks' sort keys (kept in the archive) as they were.
+            std::vector<qint64> sortKeys;
+            for (CTask* pTask : tasks)
+                sortKeys.push_back(pTask->m_nSortKey = qint64(random() % 7) - 3);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, *std::max_element(levels.begin(), levels.end()),
                                          ArrangeNumberCount(fx.Root()));
+            for (size_t i = 0; i < tasks.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, sortKeys[i], tasks[i]->m_nSortKey);
             std::vector<size_t> order(tasks.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
