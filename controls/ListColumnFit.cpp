@@ -42,16 +42,33 @@ void CListColumnFit::Fit(CVelmoraxListCtrlExt& list, int nRows, int nMaxWidth)
     const QFontMetrics metricsCell(
         CDC::ToQFont(CDC::MakeLogFont(fontApp.family(), -qMax(1, fontApp.pixelSize() > 0 ? fontApp.pixelSize() : 12))));
     const QFont fontHeader = HeaderFont(list);
+    const int nStretched = list.GetStretchedColumn();
+    bool bOthersWidened = false;
+    int nStretchedTitle = 0;
     const int nShown = list.GetShownColumnCount();
     for (int nPosition = 0; nPosition < nShown; ++nPosition) {
         const int nColumn = list.GetColumnIndex(nPosition);
         if (nColumn < 0 || nColumn >= list.GetColumnCountExt())
             continue;
-        int nNeed = TitleWidth(list.GetHeader(), nColumn, fontHeader);
+        const int nTitle = TitleWidth(list.GetHeader(), nColumn, fontHeader);
+        int nNeed = nTitle;
         for (int nRow = 0; nRow < qMin(nRows, list.GetRowCount()); ++nRow)
             nNeed = qMax(nNeed, metricsCell.horizontalAdvance(list.GetItemText(nRow, nColumn)) + 10);
         const int nWidth = qMin(nNeed, nMaxWidth);
-        if (list.GetColumnWidth(nColumn) < nWidth)
+        if (nColumn == nStretched)
+            nStretchedTitle = qMin(nTitle, nMaxWidth);
+        if (list.GetColumnWidth(nColumn) < nWidth) {
             list.SetColumnWidth(nColumn, nWidth);
+            bOthersWidened = bOthersWidened || nColumn != nStretched;
+        }
+    }
+    // A column stretched to the client gives back what the others took, keeping its title
+    // whole, so that a list that filled its client still does.
+    if (bOthersWidened && nStretched >= 0 && list.IsColumnVisible(nStretched)) {
+        list.StretchColumnToClient(nStretched);
+        if (list.GetColumnWidth(nStretched) < nStretchedTitle) {
+            list.GetColumn(nStretched)->m_nWidth = nStretchedTitle;
+            list.SetColumnWidth(nStretched, nStretchedTitle);
+        }
     }
 }

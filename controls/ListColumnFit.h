@@ -14,6 +14,8 @@ public:
     // The font the list's header draws its titles in.
     static QFont HeaderFont(const CVelmoraxListCtrlExt& list);
     // Widens each shown column narrower than its title or than the widest text of its first
-    // nRows rows, up to nMaxWidth pixels; no column narrows, so stored widths stay the least.
+    // nRows rows, up to nMaxWidth pixels; no column narrows, so stored widths stay the least,
+    // except a column stretched to the client width: it is stretched again over what the
+    // others leave, no narrower than its title.
     static void Fit(CVelmoraxListCtrlExt& list, int nRows, int nMaxWidth);
 };

@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <climits>
@@ -441,9 +442,10 @@ void CVelmoraxListCtrlExt::StretchColumnToClient(int nColumn)
     if (m_bWidthsStored || m_bTrackWidths)
         return;
     CColumn* pColumn = GetColumn(nColumn);
+    m_nStretchedColumn = nColumn;
     int nAvailable = viewport()->width();
     if (!verticalScrollBar()->isVisible())
-        nAvailable -= g_settings.nScrollBarWidth;
+        nAvailable -= GetScrollBarReserve();
     for (int i = 0; i < m_arrColumns.size(); ++i) {
         if (i != nColumn && m_arrColumns[i]->m_bVisible)
             nAvailable -= GetColumnWidth(i);
@@ -452,6 +454,11 @@ void CVelmoraxListCtrlExt::StretchColumnToClient(int nColumn)
     if (pColumn->m_bVisible)
         SetColumnWidth(nColumn, pColumn->m_nWidth);
     UpdateColumnTooltips();
+}
+
+int CVelmoraxListCtrlExt::GetScrollBarReserve() const
+{
+    return qMax(g_settings.nScrollBarWidth, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 // --- header tooltips ---
@@ -660,7 +667,7 @@ void LogListColumnWidths(const QWidget* pWindow)
         if (log.arrKeys.contains(strKey))
             continue;
         log.arrKeys.append(strKey);
-        const int nReserve = pList->verticalScrollBar()->isVisible() ? 0 : g_settings.nScrollBarWidth;
+        const int nReserve = pList->verticalScrollBar()->isVisible() ? 0 : pList->GetScrollBarReserve();
         const int nColumns = pList->GetTotalColumnWidth();
         const int nClient = pList->viewport()->width();
         const int nAir = nClient - nColumns - nReserve;

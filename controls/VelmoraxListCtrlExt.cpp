@@ -117,7 +117,8 @@ CVelmoraxListCtrlExt::~CVelmoraxListCtrlExt()
     m_nEditItem = -1;
     m_nEditColumn = 0;
     DeleteAllItems();
-    DeleteAllColumns();
+    // The columns are gone already; the header's sections go with the window (removing them
+    // now would tell a parent half destroyed about the selection).
 }
 
 // --- registry ---
@@ -314,8 +315,18 @@ void CVelmoraxListCtrlExt::FillPendingRows() const
 
 void CVelmoraxListCtrlExt::DeleteAllColumns()
 {
+    // An open editor belongs to a column about to go.
+    if (GetEditingColumn())
+        EndEdit(false);
     while (!m_arrColumns.isEmpty())
         delete m_arrColumns.takeLast();
+    // The header sections go with their columns, so that columns added next are the only ones.
+    for (int nColumn = GetColumnCount() - 1; nColumn >= 0; --nColumn)
+        DeleteColumn(nColumn);
+    m_arrOrder.clear();
+    m_arrHeaderTools.clear();
+    m_nStretchedColumn = -1;
+    ShowSortMark();
 }
 
 // --- the list-view's texts ---

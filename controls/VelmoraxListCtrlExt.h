@@ -287,6 +287,9 @@ public:
     // Deletes every row object; neither the item count nor an open edit changes.
     void DeleteAllItems();
     void SwapItems(int nRow1, int nRow2);
+    // Deletes every column object with its header section (display order, header tools and
+    // sort mark included); an open editor is closed without storing. The rows stay, and so
+    // does the selected row once columns are added again.
     void DeleteAllColumns();
     int GetRowCount() const { return int(m_arrItems.size()); }
 
@@ -362,6 +365,13 @@ public:
     void ToggleColumnVisible(int nColumn);
     void StoreColumnWidths();
     void StretchColumnToClient(int nColumn);
+    // The room a list keeps for a vertical scroll bar while none is shown: the scroll bar its
+    // style draws, at least the program's scroll bar width (so the style's bar grown with a
+    // larger font still finds its room).
+    int GetScrollBarReserve() const;
+    // The column last stretched to the client width, -1 when none (or the columns were
+    // defined anew since).
+    int GetStretchedColumn() const { return m_nStretchedColumn; }
     void UpdateColumnTooltips();
     // The text of header tool id (1, 2, ... by display position); empty when none.
     QString GetHeaderToolText(int nToolId) const;
@@ -534,6 +544,7 @@ private:
     bool m_bInEndEdit = false;
     bool m_bRegistered = false;
     bool m_bHeaderTracking = false;
+    int m_nStretchedColumn = -1;
     CImageList* m_pSmallImages = nullptr;
     QList<QRect> m_arrHeaderTools;
     mutable QString m_strTipBuffer;

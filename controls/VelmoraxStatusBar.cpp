@@ -7,12 +7,14 @@
 #include "platform/ui/CommandRouter.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ protected:
     void SetEnabled(bool bOn) override
     {
         m_pLabel->setEnabled(bOn);
-        m_pLabel->setText(bOn ? m_strWanted : QString());
+        SetLabelText(bOn ? m_strWanted : QString());
     }
     int GetCheck() const override { return 0; }
     void SetCheck(int, bool) override {}
@@ -44,10 +46,20 @@ protected:
     void SetText(const QString& strText) override
     {
         m_strWanted = strText;
-        m_pLabel->setText(m_pLabel->isEnabled() ? strText : QString());
+        SetLabelText(m_pLabel->isEnabled() ? strText : QString());
     }
 
 private:
+    void SetLabelText(const QString& strText)
+    {
+        if (m_pLabel->text() == strText)
+            return;
+        m_pLabel->setText(strText);
+        // A pane left out for want of room asks for no layout itself.
+        if (QWidget* pBar = m_pLabel->parentWidget())
+            QCoreApplication::postEvent(pBar, new QEvent(QEvent::LayoutRequest));
+    }
+
     QPointer<QLabel> m_pLabel;
     QString m_strWanted;
 };
@@ -245,15 +257,15 @@ QWidget* CVelmoraxStatusBar::GetElement(unsigned nId) const
 bool CVelmoraxStatusBar::SetPaneText(unsigned nId, const QString& strText)
 {
     QWidget* pControl = GetElement(nId);
-    if (auto* pLabel = qobject_cast<QLabel*>(pControl)) {
+    if (auto* pLabel = qobject_cast<QLabel*>(pControl))
         pLabel->setText(strText);
-        return true;
-    }
-    if (auto* pButton = qobject_cast<QToolButton*>(pControl)) {
+    else if (auto* pButton = qobject_cast<QToolButton*>(pControl))
         pButton->setText(strText);
-        return true;
-    }
-    return false;
+    else
+        return false;
+    // The new text may need more room or give some back.
+    RequestFit();
+    return true;
 }
 
 QString CVelmoraxStatusBar::GetPaneText(unsigned nId) const
@@ -278,6 +290,102 @@ std::vector<unsigned> CVelmoraxStatusBar::GetElementIds() const
     return listIds;
 }
 
+int CVelmoraxStatusBar::NeededWidth(const QWidget* pWidget)
+{
+    return pWidget->minimumWidth() == pWidget->maximumWidth()
+               ? pWidget->minimumWidth()
+               : std::max(pWidget->sizeHint().width(), pWidget->minimumWidth());
+}
+
+void CVelmoraxStatusBar::RequestFit()
+{
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void CVelmoraxStatusBar::FitElements()
+{
+    // While a message shows, the bar hides the main area itself and shows it again after; a
+    // bar not shown has no width to fit yet.
+    if (m_bFitting || !currentMessage().isEmpty() || !isVisible())
+        return;
+    m_bFitting = true;
+    // The row of elements: the spacing between shown elements and the fixed spaces at its ends.
+    int nSpacing = 0;
+    int nFixed = 0;
+    if (QLayout* pTop = layout()) {
+        const QBoxLayout* pRow = nullptr;
+        for (int i = 0; i < pTop->count() && !pRow; ++i) {
+            const auto* pBox = qobject_cast<const QBoxLayout*>(pTop->itemAt(i)->layout());
+            if (pBox && (pBox->direction() == QBoxLayout::LeftToRight || pBox->direction() == QBoxLayout::RightToLeft))
+                pRow = pBox;
+        }
+        const QLayout* pElements = pRow ? static_cast<const QLayout*>(pRow) : pTop;
+        nSpacing = std::max(0, pElements->spacing());
+        for (int i = 0; i < pElements->count(); ++i) {
+            if (const QSpacerItem* pSpace = pElements->itemAt(i)->spacerItem())
+                nFixed += pSpace->minimumSize().width();
+        }
+        nFixed += pTop->contentsMargins().left() + pTop->contentsMargins().right();
+        if (pRow)
+            nFixed += pRow->contentsMargins().left() + pRow->contentsMargins().right();
+    }
+    // One spacing fewer than shown elements.
+    int nRoom = width() - contentsMargins().left() - contentsMargins().right() - nFixed + nSpacing;
+    QWidget* pPrevious = nullptr;
+    for (const SElement& element : m_elements) {
+        if (!element.bExtended || element.bHidden || element.pWidget == pPrevious)
+            continue;
+        pPrevious = element.pWidget;
+        nRoom -= NeededWidth(element.pWidget) + nSpacing;
+    }
+    // The main area from its left end: from the first element that does not fit, the rest
+    // is left out, so that what shows keeps its order.
+    bool bFull = false;
+    pPrevious = nullptr;
+    bool bLeftOut = false;
+    for (SElement& element : m_elements) {
+        if (element.bExtended)
+            continue;
+        if (element.pWidget != pPrevious) {
+            pPrevious = element.pWidget;
+            if (element.bHidden) {
+                bLeftOut = false;
+            } else {
+                const int nNeed = NeededWidth(element.pWidget);
+                bFull = bFull || nNeed + nSpacing > nRoom;
+                bLeftOut = bFull;
+                if (!bLeftOut)
+                    nRoom -= nNeed + nSpacing;
+            }
+            const bool bShow = !element.bHidden && !bLeftOut;
+            if (element.pWidget->isHidden() == bShow)
+                element.pWidget->setVisible(bShow);
+        }
+        element.bLeftOut = bLeftOut;
+    }
+    m_bFitting = false;
+}
+
+bool CVelmoraxStatusBar::IsElementShown(unsigned nId) const
+{
+    const SElement* pElement = Find(nId);
+    return pElement && !pElement->bHidden && !pElement->bLeftOut;
+}
+
+bool CVelmoraxStatusBar::event(QEvent* pEvent)
+{
+    const bool bResult = QStatusBar::event(pEvent);
+    if (pEvent->type() == QEvent::LayoutRequest)
+        FitElements();
+    return bResult;
+}
+
+void CVelmoraxStatusBar::resizeEvent(QResizeEvent* pEvent)
+{
+    QStatusBar::resizeEvent(pEvent);
+    FitElements();
+}
+
 int CVelmoraxStatusBar::GetFreeWidth() const
 {
     const int nSpacing = layout() ? std::max(0, layout()->spacing()) : 0;
@@ -287,11 +395,7 @@ int CVelmoraxStatusBar::GetFreeWidth() const
         if (element.pWidget == pPrevious || element.bHidden)
             continue;
         pPrevious = element.pWidget;
-        const QWidget* pWidget = element.pWidget;
-        const int nWidth = pWidget->minimumWidth() == pWidget->maximumWidth()
-                               ? pWidget->minimumWidth()
-                               : std::max(pWidget->sizeHint().width(), pWidget->minimumWidth());
-        nUsed += nWidth + nSpacing;
+        nUsed += NeededWidth(element.pWidget) + nSpacing;
     }
     const QMargins margins = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
     return std::max(0, width() - margins.left() - margins.right() - nUsed);
@@ -326,6 +430,7 @@ void CVelmoraxStatusBar::SetElementVisible(unsigned nId, bool bVisible)
             element.bHidden = !bVisible;
     }
     pWidget->setVisible(bVisible);
+    FitElements();
 }
 
 bool CVelmoraxStatusBar::IsElementVisible(unsigned nId) const

@@ -11,6 +11,10 @@
 //   element takes part in update-UI: a text pane shows the text its update handler sets and
 //   shows nothing while disabled, as indicator panes do.
 // - GetElement(id) finds an element; SetPaneText / GetPaneText write and read pane texts.
+// - Width: every element keeps the width its contents need in its font (a text pane its
+//   text's); the extended area comes first, and the main area's elements that no longer fit
+//   beside it are left out from the first one that does not fit to the end, until the bar is
+//   wide enough again. So no element is squeezed and no text cut.
 
 #include <QStatusBar>
 
@@ -65,8 +69,15 @@ public:
     void SetElementVisible(unsigned nId, bool bVisible);
     bool IsElementVisible(unsigned nId) const;
 
+    // Whether the element shows: not hidden by the user and not left out for want of room.
+    bool IsElementShown(unsigned nId) const;
+    // The width an element takes in the bar: its fixed width, else its size hint.
+    static int NeededWidth(const QWidget* pWidget);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     struct SElement {
@@ -76,11 +87,17 @@ private:
         QString strLabel;
         bool bExtended;
         bool bHidden = false;
+        bool bLeftOut = false; // no room in the main area
     };
     void Insert(SElement element, unsigned nBeforeId);
     void Bind(const SElement& element);
     const SElement* Find(unsigned nId) const;
+    // Leaves out the main area's elements that do not fit and shows those that do again.
+    void FitElements();
+    // Asks for FitElements once the events in hand are done.
+    void RequestFit();
 
     CCommandRouter* m_pRouter = nullptr;
     std::vector<SElement> m_elements;
+    bool m_bFitting = false;
 };

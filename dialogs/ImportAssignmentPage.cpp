@@ -35,19 +35,15 @@ void CImportAssignmentPage::BuildColumns()
     QStringList arrChoices;
     for (const quint32 nKey : m_arrOffered)
         arrChoices << CImportTextSheet::GetKeyCaption(nKey);
-    // The columns are made once; the structure type changes only the choices.
-    if (m_pList->GetColumnCountExt() == 0) {
-        m_pList->AddColumnStringId(nIdTitleNumber, nColumnNumber, CListCtrl::LVCFMT_RIGHT, 45,
-                                   CVelmoraxListCtrlExt::kindId, 0, true, false, 0);
-        m_pList->AddColumnStringId(nIdTitleColumn, nColumnTitle, CListCtrl::LVCFMT_LEFT, 160,
-                                   CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
-        m_pList->AddColumnStringId(nIdTitleSample, nColumnSample, CListCtrl::LVCFMT_LEFT, 180,
-                                   CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
-        m_pList->AddColumnComboBox(nIdTitleField, nColumnField, CListCtrl::LVCFMT_LEFT, 200,
-                                   CVelmoraxListCtrlExt::kindText, 3, true, false, arrChoices);
-    }
-    if (auto* pField = dynamic_cast<CVelmoraxListCtrlExt::CColumnComboBox*>(m_pList->GetColumn(nColumnField)))
-        pField->m_arrChoices = arrChoices;
+    m_pList->DeleteAllColumns();
+    m_pList->AddColumnStringId(nIdTitleNumber, nColumnNumber, CListCtrl::LVCFMT_RIGHT, 45, CVelmoraxListCtrlExt::kindId,
+                               0, true, false, 0);
+    m_pList->AddColumnStringId(nIdTitleColumn, nColumnTitle, CListCtrl::LVCFMT_LEFT, 160,
+                               CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
+    m_pList->AddColumnStringId(nIdTitleSample, nColumnSample, CListCtrl::LVCFMT_LEFT, 180,
+                               CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
+    m_pList->AddColumnComboBox(nIdTitleField, nColumnField, CListCtrl::LVCFMT_LEFT, 200, CVelmoraxListCtrlExt::kindText,
+                               3, true, false, arrChoices);
 }
 
 void CImportAssignmentPage::LoadItems()

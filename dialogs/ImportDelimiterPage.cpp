@@ -94,18 +94,11 @@ void CImportDelimiterPage::UpdatePreview()
         return;
     m_pPreview->EndEdit(false);
     m_pPreview->DeleteAllItems();
-    // The list keeps the columns it once had: the widest split made so far has all of them,
-    // those beyond the current split are hidden.
+    m_pPreview->DeleteAllColumns();
     const int nColumns = std::max(m_pImportSheet->GetColumnCount(), 1);
-    while (m_pPreview->GetColumnCountExt() < nColumns)
-        m_pPreview->AddColumnString(QString(), m_pPreview->GetColumnCountExt(), CListCtrl::LVCFMT_LEFT, nColumnWidth,
-                                    CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
-    for (int nColumn = 0; nColumn < m_pPreview->GetColumnCountExt(); ++nColumn) {
-        CVelmoraxListCtrlExt::CColumn* pColumn = m_pPreview->GetColumn(nColumn);
-        pColumn->m_bVisible = nColumn < nColumns;
-        pColumn->m_strTitle = nColumn < nColumns ? m_pImportSheet->GetColumnTitle(nColumn) : QString();
-    }
-    m_pPreview->RebuildColumns();
+    for (int nColumn = 0; nColumn < nColumns; ++nColumn)
+        m_pPreview->AddColumnString(m_pImportSheet->GetColumnTitle(nColumn), nColumn, CListCtrl::LVCFMT_LEFT,
+                                    nColumnWidth, CVelmoraxListCtrlExt::kindText, 0, true, false, 0);
     const QStringList& lines = m_pImportSheet->GetLines();
     const int nFirst = m_pImportSheet->GetFirstDataLine();
     for (int n = nFirst; n >= 0 && n < lines.size() && m_pPreview->GetRowCount() < nPreviewLines; ++n) {

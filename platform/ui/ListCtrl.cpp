@@ -62,6 +62,13 @@ public:
         endInsertColumns();
     }
 
+    void RemoveColumn(int nCol)
+    {
+        beginRemoveColumns(QModelIndex(), nCol, nCol);
+        m_columns.erase(m_columns.begin() + nCol);
+        endRemoveColumns();
+    }
+
     void SetRowCount(int nRows)
     {
         beginResetModel();
@@ -122,9 +129,30 @@ int CListCtrl::InsertColumn(int nCol, const QString& strHeading, int nFormat, in
     if (nCol < 0)
         return -1;
     nCol = std::min(nCol, GetColumnCount());
+    // A selected row covers the new column too, as it did the others.
+    const int nSelected = GetSelectedItem();
+    m_nSelectedWithoutColumns = -1;
     m_pModel->InsertColumn(nCol, {strHeading, nFormat});
     horizontalHeader()->resizeSection(nCol, std::max(0, nWidth));
+    if (nSelected >= 0 && nSelected < GetItemCount()) {
+        if (GetColumnCount() == 1)
+            SetSelectedItem(nSelected);
+        else
+            selectionModel()->select(m_pModel->index(nSelected, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     return nCol;
+}
+
+bool CListCtrl::DeleteColumn(int nCol)
+{
+    if (nCol < 0 || nCol >= GetColumnCount())
+        return false;
+    const int nSelected = GetSelectedItem();
+    m_pModel->RemoveColumn(nCol);
+    if (GetColumnCount() == 0)
+        m_nSelectedWithoutColumns = nSelected;
+    return true;
 }
 
 int CListCtrl::GetColumnCount() const
@@ -205,8 +233,7 @@ void CListCtrl::SetItemCountEx(int nCount)
 {
     const int nSelected = GetSelectedItem();
     m_pModel->SetRowCount(std::max(0, nCount));
-    if (nSelected >= 0 && nSelected < GetItemCount())
-        SetSelectedItem(nSelected);
+    SetSelectedItem(nSelected >= 0 && nSelected < GetItemCount() ? nSelected : -1);
 }
 
 int CListCtrl::GetItemCount() const
@@ -339,6 +366,8 @@ void CListCtrl::RedrawItems(int nFirst, int nLast)
 
 void CListCtrl::SetSelectedItem(int nItem)
 {
+    // Without columns the row is kept until the next column comes.
+    m_nSelectedWithoutColumns = GetColumnCount() == 0 && nItem >= 0 && nItem < GetItemCount() ? nItem : -1;
     if (nItem < 0 || nItem >= GetItemCount()) {
         clearSelection();
         return;
@@ -349,6 +378,8 @@ void CListCtrl::SetSelectedItem(int nItem)
 
 int CListCtrl::GetSelectedItem() const
 {
+    if (GetColumnCount() == 0)
+        return m_nSelectedWithoutColumns < GetItemCount() ? m_nSelectedWithoutColumns : -1;
     if (!selectionModel())
         return -1;
     const QModelIndexList rows = selectionModel()->selectedRows();

@@ -29,6 +29,10 @@ public:
     // Columns. InsertColumn returns the new column's index (it is appended when nCol is
     // past the end), -1 for a negative index.
     int InsertColumn(int nCol, const QString& strHeading, int nFormat = LVCFMT_LEFT, int nWidth = 100);
+    // Removes a column with its header section; the columns after it move down one index.
+    // False for a bad index. The selected row stays selected over inserted and removed
+    // columns (a row selected when the last column goes is selected again with the next).
+    bool DeleteColumn(int nCol);
     int GetColumnCount() const;
     int GetColumnFormat(int nCol) const;
     // Changes a column's heading; false for a bad index.
@@ -84,4 +88,5 @@ private:
 
     CListModel* m_pModel;
     int m_nImageWidth = 0;
+    int m_nSelectedWithoutColumns = -1;
 };

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -52,6 +53,56 @@ std::unique_ptr<QMainWindow> MakeFrame()
     return pFrame;
 }
 
+// The frame's bar as the program builds it: the pool pane, the reload button, seven indicator
+// panes, then the extended area's view buttons, time scale, slider and zoom.
+constexpr unsigned arrMainPanes[] = {32891, 11411, 11413, 11414, 11412, 11415, 11416, 32892};
+
+void BuildFrameBar(CVelmoraxStatusBar& bar)
+{
+    bar.AddTextPane(32891, QStringLiteral("Pool"));
+    bar.AddButtonGroup({10921}, {QIcon()}, QStringLiteral("Reload"));
+    for (size_t i = 1; i < std::size(arrMainPanes); ++i)
+        bar.AddTextPane(arrMainPanes[i], QStringLiteral("Indicator %1").arg(i));
+    bar.AddButtonGroup({11142, 11144, 11152}, {QIcon(), QIcon(), QIcon()}, QStringLiteral("Views"), true);
+    bar.AddDropDownButton(32894, QStringLiteral("Time scale"), new QMenu, true);
+    bar.AddSlider(32895, 100, QStringLiteral("Zoom"), true);
+    bar.AddDropDownButton(32897, QStringLiteral("Screen zoom"), new QMenu, true);
+}
+
+// What a person sees of the bar: every shown text pane holds its whole text in its font,
+// the shown main-area elements are the first ones in order, and nothing reaches into the
+// extended area or out of the bar. Returns the ids of the shown main-area panes.
+std::vector<unsigned> CheckBarShowsWholeTexts(CVelmoraxStatusBar& bar, const std::string& strCase)
+{
+    std::vector<unsigned> listShown;
+    int nExtendedLeft = bar.width();
+    for (unsigned nId : {11142u, 32894u, 32895u, 32897u}) {
+        QWidget* pElement = bar.GetElement(nId);
+        const QWidget* pShown = pElement->parentWidget() == &bar ? pElement : pElement->parentWidget();
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": extended element shown", pShown->isVisible());
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": extended element inside the bar", pShown->geometry().right() < bar.width());
+        nExtendedLeft = std::min(nExtendedLeft, pShown->geometry().left());
+    }
+    bool bGap = false;
+    for (unsigned nId : arrMainPanes) {
+        auto* pLabel = qobject_cast<QLabel*>(bar.GetElement(nId));
+        CPPUNIT_ASSERT(pLabel);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": shown state", pLabel->isVisible(), bar.IsElementShown(nId));
+        if (!pLabel->isVisible()) {
+            bGap = true;
+            continue;
+        }
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": shown panes come first", !bGap);
+        const int nText = pLabel->fontMetrics().horizontalAdvance(pLabel->text());
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": whole text in pane " + std::to_string(nId) + " (" +
+                                   std::to_string(pLabel->contentsRect().width()) + " < " + std::to_string(nText) + ")",
+                               pLabel->contentsRect().width() >= nText);
+        CPPUNIT_ASSERT_MESSAGE(strCase + ": pane before the extended area", pLabel->geometry().right() < nExtendedLeft);
+        listShown.push_back(nId);
+    }
+    return listShown;
+}
+
 CVelmoraxDockBar* Bar(QMainWindow& frame, unsigned nId)
 {
     return frame.findChild<CVelmoraxDockBar*>(CVelmoraxDockBar::ObjectNameOf(nId));
@@ -63,6 +114,8 @@ class CStatusDockTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CStatusDockTest);
     CPPUNIT_TEST(testPanesByIdAndUpdate);
     CPPUNIT_TEST(testDynamicPaneComesAndGoes);
+    CPPUNIT_TEST(testPaneTextsStayWholeInALargeFont);
+    CPPUNIT_TEST(testGeneratedPaneTextsStayWhole);
     CPPUNIT_TEST(testSliderStepsOncePerClick);
     CPPUNIT_TEST(testElementsMenuHidesByLabel);
     CPPUNIT_TEST(testDockStateSurvivesRestart);
@@ -123,6 +176,117 @@ public:
         CPPUNIT_ASSERT(before == bar.GetElementIds());
         CPPUNIT_ASSERT(!bar.RemoveElement(32899));
         CPPUNIT_ASSERT(pProgress.isNull());
+    }
+
+    void testPaneTextsStayWholeInALargeFont()
+    {
+        // Texts as the program shows them, in a font half as large again as the screen's.
+        QMainWindow frame;
+        frame.setCentralWidget(new QWidget);
+        auto* pBar = new CVelmoraxStatusBar(&frame);
+        QFont font = pBar->font();
+        font.setPixelSize(20);
+        pBar->setFont(font);
+        BuildFrameBar(*pBar);
+        frame.setStatusBar(pBar);
+        const QStringList listTexts = {QStringLiteral("Resource pool on the server: APITestCase"),
+                                       QStringLiteral("No portfolio projects"),
+                                       QStringLiteral("Application pool"),
+                                       QStringLiteral("Read-only"),
+                                       QStringLiteral("Filter off"),
+                                       QStringLiteral("Customer > Calendar > Machine role"),
+                                       QString(),
+                                       QString()};
+        for (size_t i = 0; i < std::size(arrMainPanes); ++i)
+            pBar->SetPaneText(arrMainPanes[i], listTexts[qsizetype(i)]);
+        pBar->SetPaneText(32894, QStringLiteral("Days 1"));
+        pBar->SetPaneText(32897, QStringLiteral("100 %"));
+        frame.show();
+        int nAllNeed = 0;
+        for (QWidget* pChild : pBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            nAllNeed += CVelmoraxStatusBar::NeededWidth(pChild) + 6;
+
+        static const struct {
+            const char* pszName;
+            int nWidthMinusAll; // the frame's width against the room every element needs
+            size_t nLeastShown; // main-area panes shown at least
+            size_t nMostShown;
+        } cases[] = {
+            {"room for all", 40, std::size(arrMainPanes), std::size(arrMainPanes)},
+            {"a little short", -20, 1, std::size(arrMainPanes) - 1},
+            {"half", -nAllNeed / 2, 1, std::size(arrMainPanes) - 2},
+            {"room for all again", 40, std::size(arrMainPanes), std::size(arrMainPanes)},
+        };
+        for (const auto& c : cases) {
+            frame.resize(nAllNeed + c.nWidthMinusAll, 300);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const std::vector<unsigned> listShown = CheckBarShowsWholeTexts(*pBar, c.pszName);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, listShown.size() >= c.nLeastShown);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, listShown.size() <= c.nMostShown);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, listShown.front() == 32891);
+        }
+        // A longer pool text makes room for itself; the shorter one gives it back.
+        frame.resize(nAllNeed + 40, 300);
+        pBar->SetPaneText(32891, QStringLiteral("Resource pool: /home/planner/projects/2026/Velmorax Project/Kalmoro.xml"));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        CPPUNIT_ASSERT(CheckBarShowsWholeTexts(*pBar, "long pool text").size() < std::size(arrMainPanes));
+        pBar->SetPaneText(32891, listTexts.front());
+        QApplication::processEvents();
+        QApplication::processEvents();
+        CPPUNIT_ASSERT_EQUAL(std::size(arrMainPanes), CheckBarShowsWholeTexts(*pBar, "short pool text").size());
+        // A pane the user hid stays hidden whatever the room.
+        pBar->SetElementVisible(11413, false);
+        QApplication::processEvents();
+        CPPUNIT_ASSERT(!pBar->GetElement(11413)->isVisible());
+        CPPUNIT_ASSERT(!pBar->IsElementShown(11413));
+        CPPUNIT_ASSERT(pBar->IsElementShown(11414));
+    }
+
+    // Random texts, fonts and frame widths: the bar never squeezes a text pane, shows its
+    // panes from the first on and leaves one out only when it would not have fitted.
+    void testGeneratedPaneTextsStayWhole()
+    {
+        std::mt19937 random(1217);
+        QMainWindow frame;
+        frame.setCentralWidget(new QWidget);
+        auto* pBar = new CVelmoraxStatusBar(&frame);
+        BuildFrameBar(*pBar);
+        frame.setStatusBar(pBar);
+        frame.show();
+        static const char* const words[] = {"Pool", "server", "Read-only", "Filter", "off", "Customer", ">",
+                                            "Calendar", "Machine", "role", "APITestCase", "(1)", "Own", "copy"};
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            QFont font = QApplication::font();
+            font.setPixelSize(int(10 + random() % 20));
+            pBar->setFont(font);
+            for (unsigned nId : arrMainPanes) {
+                QStringList listWords;
+                for (unsigned n = random() % 6; n > 0; --n)
+                    listWords << QString::fromLatin1(words[random() % std::size(words)]);
+                pBar->SetPaneText(nId, listWords.join(QLatin1Char(' ')));
+            }
+            frame.resize(int(500 + random() % 1400), 300);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const std::string strCase = "round " + std::to_string(nRound);
+            const std::vector<unsigned> listShown = CheckBarShowsWholeTexts(*pBar, strCase);
+            if (listShown.size() == std::size(arrMainPanes))
+                continue;
+            // The first pane left out would not have fitted into the room the shown ones leave.
+            // After the pool pane comes the reload button's group.
+            QWidget* pLeftOut = listShown.size() == 1 && !pBar->IsElementShown(10921)
+                                    ? pBar->GetElement(10921)->parentWidget()
+                                    : pBar->GetElement(arrMainPanes[listShown.size()]);
+            QWidget* pLast = listShown.empty() ? nullptr : pBar->GetElement(listShown.back());
+            if (listShown.size() == 1 && pBar->IsElementShown(10921))
+                pLast = pBar->GetElement(10921)->parentWidget();
+            const int nMainEnd = pLast ? pLast->geometry().right() + 1 : 0;
+            const int nExtendedLeft = pBar->GetElement(11142)->parentWidget()->geometry().left();
+            CPPUNIT_ASSERT_MESSAGE(strCase + ": left out although it fits",
+                                   CVelmoraxStatusBar::NeededWidth(pLeftOut) > nExtendedLeft - nMainEnd - 2 * 6);
+        }
     }
 
     void testSliderStepsOncePerClick()
