@@ -1,5 +1,6 @@
 // Lists whose pages define their columns anew: DeleteAllColumns followed by a different set
 // leaves the header with the new set only.
+#include "controls/ListColumnFit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "foundation/Settings.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QTest>
 
 #include <random>
@@ -14,6 +17,20 @@
 
 namespace
 {
+// A style whose scroll bars are nExtent pixels thick, as a larger font makes them.
+class CScrollBarStyle : public QProxyStyle
+{
+public:
+    explicit CScrollBarStyle(int nExtent) : QProxyStyle(QStringLiteral("Fusion")), m_nExtent(nExtent) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* pOption, const QWidget* pWidget) const override
+    {
+        return metric == PM_ScrollBarExtent ? m_nExtent : QProxyStyle::pixelMetric(metric, pOption, pWidget);
+    }
+
+private:
+    int m_nExtent;
+};
+
 struct SColumnDef {
     QString strTitle;
     int nWidth;
@@ -118,6 +135,7 @@ class CListColumnRebuildTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRebuiltHeaderPaintsLikeAFreshOne);
     CPPUNIT_TEST(testOpenEditorClosesWithItsColumn);
     CPPUNIT_TEST(testGeneratedColumnSequences);
+    CPPUNIT_TEST(testStretchKeepsRoomForTheStylesScrollBar);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -263,6 +281,49 @@ public:
         // The editor's windows went with it and nothing was written back.
         CPPUNIT_ASSERT(int(pList->findChildren<QWidget*>().size()) < nChildrenWithEditor);
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("kept"), pList->GetItemText(0, 0));
+    }
+
+    // A stretched column leaves room for the scroll bar the list's style draws, at least the
+    // program's width; a title fit that widens another column takes it from the stretched one.
+    void testStretchKeepsRoomForTheStylesScrollBar()
+    {
+        g_settings.nScrollBarWidth = 17;
+        static const struct {
+            int nExtent;
+            int nReserve;
+        } cases[] = {{10, 17}, {17, 17}, {21, 21}, {30, 30}};
+        for (const auto& c : cases) {
+            const std::string strCase = "extent " + std::to_string(c.nExtent);
+            CScrollBarStyle style(c.nExtent);
+            QWidget parent;
+            auto* pList = new CVelmoraxListCtrlExt(&parent);
+            pList->setStyle(&style);
+            pList->resize(500, 200);
+            AddColumns(*pList, {{QStringLiteral("No."), 40, true},
+                                {QStringLiteral("A heading much wider than its column"), 60, true},
+                                {QStringLiteral("Name"), 100, true}});
+            pList->AppendItem();
+            parent.show();
+            QApplication::processEvents();
+            CPPUNIT_ASSERT_MESSAGE(strCase, !pList->verticalScrollBar()->isVisible());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, c.nReserve, pList->GetScrollBarReserve());
+            pList->StretchColumnToClient(2);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, 2, pList->GetStretchedColumn());
+            const int nClient = pList->viewport()->width();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nClient - c.nReserve, pList->GetTotalColumnWidth());
+
+            const QFont font = CListColumnFit::HeaderFont(*pList);
+            const int nTitle1 = CListColumnFit::TitleWidth(pList->GetHeader(), 1, font);
+            CPPUNIT_ASSERT_MESSAGE(strCase, nTitle1 > 60);
+            CListColumnFit::Fit(*pList, 1, 1000);
+            CPPUNIT_ASSERT_MESSAGE(strCase, pList->GetColumnWidth(1) >= nTitle1);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nClient - c.nReserve, pList->GetTotalColumnWidth());
+            CPPUNIT_ASSERT_MESSAGE(strCase, pList->GetColumnWidth(2) >= CListColumnFit::TitleWidth(pList->GetHeader(), 2, font));
+            // Defined anew, the list has no stretched column.
+            pList->DeleteAllColumns();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, -1, pList->GetStretchedColumn());
+            delete pList;
+        }
     }
 
     // Rebuilds, appends, hides, shows and reorders in a random sequence; after every step the
