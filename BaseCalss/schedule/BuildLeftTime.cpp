@@ -42,6 +42,9 @@ private:
     void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst = true);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void AlignChain(const SPassChain& chain, SPassReport* pReport);
+    // A group where no-delay links join: its chains aligned in turn until none moves, so
+    // each joined task's predecessors all end where it starts.
+    void AlignJoined(const std::vector<const SPassChain*>& chains, SPassReport* pReport);
     void Finish(SPassTask& state);
 
     int m_nMode;
@@ -50,6 +53,7 @@ private:
     CPassNetwork& m_net;
     std::vector<SReserveDates>* m_pEarly; // see PassForward
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
+    std::vector<std::pair<qint64, qint64>> m_dates; // of a joined group's chain before it aligns
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
@@ -81,6 +85,21 @@ void CForwardPass::Finish(SPassTask& state)
 
 void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
+    if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(chain)) {
+        AlignJoined(*pJoined, pReport);
+        m_net.RecordGroup(chain);
+        const std::vector<int>& group = m_net.GroupOf(chain);
+        for (int i : group) {
+            SPassTask& state = m_net.At(i);
+            m_net.RemoveWaiting(state);
+            state.m_nCount = 0;
+            state.m_nNoDelayFar = 0;
+            state.m_bDone = true;
+        }
+        for (int i : group)
+            m_net.QueueFarLinks(m_net.At(i));
+        return;
+    }
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
     for (CTask* pTask : chain.m_tasks) {
@@ -92,6 +111,30 @@ void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
     }
     for (CTask* pTask : chain.m_tasks)
         m_net.QueueFarLinks(pTask);
+}
+
+void CForwardPass::AlignJoined(const std::vector<const SPassChain*>& chains, SPassReport* pReport)
+{
+    for (int nRound = 0;; ++nRound) {
+        bool bMoved = false;
+        for (const SPassChain* pChain : chains) {
+            m_dates.clear();
+            for (const CTask* pTask : pChain->m_tasks)
+                m_dates.emplace_back(pTask->m_timeStart, pTask->m_timeFinish);
+            AlignChain(*pChain, pReport);
+            for (size_t i = 0; i < m_dates.size(); ++i) {
+                const CTask* pTask = pChain->m_tasks[i];
+                bMoved = bMoved || m_dates[i] != std::make_pair(pTask->m_timeStart, pTask->m_timeFinish);
+            }
+        }
+        if (!bMoved || chains.size() < 2)
+            return;
+        if (nRound + 1 >= nChainRounds) {
+            if (pReport)
+                ++pReport->m_nChainLimitHits;
+            return;
+        }
+    }
 }
 
 void CForwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
@@ -246,6 +289,16 @@ void CForwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::vec
         }
     }
     if (const SPassChain* pChain = record.m_unitChain[size_t(nUnit)]) {
+        if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(*pChain)) {
+            AlignJoined(*pJoined, nullptr);
+            for (int k = nBegin; k < nEnd; ++k) {
+                SPassTask& state = m_net.At(record.m_unitTasks[size_t(k)]);
+                state.m_nCount = 0;
+                state.m_nNoDelayFar = 0;
+                state.m_bDone = true;
+            }
+            return;
+        }
         AlignChain(*pChain, nullptr);
         for (CTask* pTask : pChain->m_tasks) {
             SPassTask& state = m_net.Of(pTask);

@@ -278,6 +278,18 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         m_tasks[i].m_nComponent = componentOfRoot[size_t(r)];
         m_components[size_t(m_tasks[i].m_nComponent)].push_back(int(i));
     }
+    m_bJoined.assign(m_components.size(), 0);
+    m_joinedChains.assign(m_components.size(), {});
+    if (m_bForward) {
+        for (size_t c = 0; c < m_components.size(); ++c) {
+            bool bJoin = false, bFork = false;
+            for (int i : m_components[c]) {
+                bJoin = bJoin || m_tasks[size_t(i)].m_nNoDelayNear > 1;
+                bFork = bFork || m_tasks[size_t(i)].m_nNoDelayFar > 1;
+            }
+            m_bJoined[c] = bJoin && !bFork;
+        }
+    }
     m_pArrays = std::move(pArrays);
 }
 
@@ -561,11 +573,47 @@ const SPassChain* CPassNetwork::NextReadyChain()
 {
     while (SPassTask* pWaiting = NextCandidate()) {
         const SPassChain& chain = ChainOf(int(pWaiting - m_tasks.data()));
-        if (chain.m_tasks.empty() || !IsChainReady(chain))
+        if (chain.m_tasks.empty())
+            continue;
+        if (const std::vector<const SPassChain*>* pJoined = JoinedChains(chain)) {
+            bool bReady = true;
+            for (int i : GroupOf(chain))
+                bReady = bReady && m_tasks[size_t(i)].m_nCount == m_tasks[size_t(i)].m_nNoDelayNear;
+            if (!bReady || pJoined->empty())
+                continue;
+            return pJoined->front();
+        }
+        if (!IsChainReady(chain))
             continue;
         return &chain;
     }
     return nullptr;
+}
+
+const std::vector<const SPassChain*>* CPassNetwork::JoinedChains(const SPassChain& chain)
+{
+    if (chain.m_tasks.empty())
+        return nullptr;
+    const int nComponent = Of(chain.m_tasks.front()).m_nComponent;
+    if (nComponent < 0 || !m_bJoined[size_t(nComponent)])
+        return nullptr;
+    std::vector<const SPassChain*>& chains = m_joinedChains[size_t(nComponent)];
+    if (chains.empty()) {
+        for (int i : m_components[size_t(nComponent)])
+            if (m_tasks[size_t(i)].m_nNoDelayNear == 0)
+                chains.push_back(&ChainOf(i));
+    }
+    return &chains;
+}
+
+void CPassNetwork::RecordGroup(const SPassChain& chain)
+{
+    if (!m_pRecord || !m_pRecord->m_bUnits)
+        return;
+    m_pRecord->m_unitBegin.push_back(int(m_pRecord->m_unitTasks.size()));
+    for (int i : GroupOf(chain))
+        m_pRecord->m_unitTasks.push_back(i);
+    m_pRecord->m_unitChain.push_back(&chain);
 }
 
 bool PassIsFree(const SPassTask& state, int nMode)

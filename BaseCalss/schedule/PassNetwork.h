@@ -211,6 +211,18 @@ public:
     const SPassChain* NextReadyChain();
     // The chain read from the task of the index, read once in the network's life.
     const SPassChain& ChainOf(int nIndex);
+    // A forward group where no-delay links join (a task with two no-delay predecessors, none
+    // with two no-delay successors) is placed whole, once every task of it is ready: the
+    // chains from each of its tasks without a no-delay predecessor, each a straight run to
+    // the group's last task. Null for a chain of any other group (placed chain by chain).
+    const std::vector<const SPassChain*>* JoinedChains(const SPassChain& chain);
+    // The task indexes of the chain's no-delay group.
+    const std::vector<int>& GroupOf(const SPassChain& chain) const
+    {
+        return m_components[size_t(Of(chain.m_tasks.front()).m_nComponent)];
+    }
+    // Records the group as one unit, as RecordChain does a chain (chain: its first chain).
+    void RecordGroup(const SPassChain& chain);
 
     // Names the tasks that were never placed (a cycle) in the report and the trace log.
     void ReportUnplaced(SPassReport* pReport, const char16_t* pszPass);
@@ -278,6 +290,8 @@ private:
     qint64 m_nNextSeq = 0;
     std::vector<int> m_chainOf;      // by task index: its chain in m_chains, -1 not read yet
     std::deque<SPassChain> m_chains; // stays where it is while others are added
+    std::vector<char> m_bJoined;     // by group: placed whole (JoinedChains), forward only
+    std::vector<std::vector<const SPassChain*>> m_joinedChains; // by group, read when first asked
     CPack* m_pRoot;
     std::vector<int> m_noDelayFar; // the counts as built, by task index
     std::vector<int> m_noDelayNear;

@@ -347,6 +347,8 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testChainAlignmentCountsBack);
     CPPUNIT_TEST(testPathWeights);
     CPPUNIT_TEST(testJoinedChainsApplyEachLinkOnce);
+    CPPUNIT_TEST(testJoinedChainsForwardPlaceEveryTask);
+    CPPUNIT_TEST(testGeneratedJoinsForward);
     CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
@@ -593,6 +595,147 @@ public:
         const double h = double(H);
         CPPUNIT_ASSERT_DOUBLES_EQUAL_MESSAGE("path weight after A", 8 * h / 3 + 20 * h,
                                              tasks['A']->m_dDurationAfter, 1e-6);
+    }
+
+    // J joins X (24 h) and Y without delay and also waits for Q; X is ready with Y but only
+    // J's own chain (Y, J) is placed first. The forward pass still places X before J,
+    // reports no cycle, and J waits for the longer X.
+    void testJoinedChainsForwardPlaceEveryTask()
+    {
+        constexpr int nd = typeConnectSerial1FSW;
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(14);
+        std::map<char, CTask*> tasks;
+        qint64 nId = 2;
+        for (const char c : std::string("QPRXYJCAZ"))
+            tasks[c] = fx.AddTask(fx.Root(), nId++, Oct(1, 8), c == 'X' ? 24 * H : 8 * H);
+        struct SLink {
+            char cFrom;
+            char cTo;
+            int nType;
+        };
+        const SLink links[] = {{'Q', 'J', 0}, {'P', 'X', 0},  {'P', 'Y', 0},  {'R', 'C', 0},
+                               {'X', 'J', nd}, {'Y', 'J', nd}, {'J', 'A', 0}, {'C', 'A', 0},
+                               {'C', 'Z', nd}};
+        std::vector<const CSerial*> serials;
+        for (const SLink& link : links)
+            serials.push_back(fx.AddLink(tasks[link.cFrom], tasks[link.cTo], link.nType));
+        SPassReport report;
+        BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+        CPPUNIT_ASSERT_MESSAGE("every task placed", !report.m_bCycle);
+        CPPUNIT_ASSERT(report.m_listUnplacedIds.isEmpty());
+        for (const CSerial* pSerial : serials) {
+            const std::string strLink = std::to_string(pSerial->m_pStart->m_nId) + " -> " +
+                                        std::to_string(pSerial->m_pFinish->m_nId) + ": " +
+                                        Text(pSerial->m_pStart->m_timeFinish) + " / " +
+                                        Text(pSerial->m_pFinish->m_timeStart);
+            CPPUNIT_ASSERT_MESSAGE("link " + strLink + " holds", LinkHolds(pSerial));
+            if (pSerial->m_nTypeLink == nd)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("no gap in " + strLink, qint64(0),
+                                             pSerial->m_pStart->GetWorkDuration(pSerial->m_pStart->m_timeFinish,
+                                                                                pSerial->m_pFinish->m_timeStart));
+        }
+        // P Mon 14, X Tue 15 - Thu 17 (Wed 16 between), J Fri 18, Y glued before J on Thu 17.
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(15, 8)), Text(tasks['X']->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(18, 8)), Text(tasks['J']->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(17, 8)), Text(tasks['Y']->m_timeStart));
+        CPPUNIT_ASSERT_EQUAL(Text(Oct(21, 8)), Text(tasks['A']->m_timeStart));
+    }
+
+    // Random networks whose no-delay links join (a task has at most one no-delay successor,
+    // any number of no-delay predecessors), every link from a lower to a higher task, so no
+    // cycle. After the forward pass: no cycle reported, every link holds, no working time
+    // between the ends of a no-delay link, and each start the least one meeting those rules
+    // (found here by raising starts in whole working days until nothing moves).
+    void testGeneratedJoinsForward()
+    {
+        constexpr int nd = typeConnectSerial1FSW;
+        static const CWorkDays days;
+        std::mt19937 random(20261217);
+        auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        for (int nNetwork = 0; nNetwork < 400; ++nNetwork) {
+            const int n = 3 + pick(10);
+            std::vector<int> lengths(static_cast<size_t>(n), 0);
+            for (int& nDays : lengths)
+                nDays = 1 + pick(3);
+            struct SLink {
+                int a;
+                int b;
+                int nType;
+            };
+            std::vector<SLink> links;
+            std::string strNet = "network " + std::to_string(nNetwork) + ":";
+            // Blocks of neighbouring tasks; in some, each task but the last has its no-delay
+            // link to a later one of the block. Other links join two blocks only (the link
+            // editor refuses a link between two tasks of one no-delay chain), so no path
+            // leaves a block and comes back into it.
+            std::vector<int> blocks(static_cast<size_t>(n), 0);
+            for (int i = 0, nBlock = 0; i < n; ++i) {
+                if (i > 0 && pick(3) == 0)
+                    ++nBlock;
+                blocks[size_t(i)] = nBlock;
+            }
+            for (int a = 0; a < n; ++a) {
+                int nEnd = a + 1;
+                while (nEnd < n && blocks[size_t(nEnd)] == blocks[size_t(a)])
+                    ++nEnd;
+                if (nEnd > a + 1 && blocks[size_t(a)] % 3 != 2)
+                    links.push_back({a, a + 1 + pick(nEnd - a - 1), nd});
+            }
+            for (int b = 1; b < n; ++b)
+                for (int a = 0; a < b; ++a)
+                    if (blocks[size_t(a)] != blocks[size_t(b)] && pick(4) == 0)
+                        links.push_back({a, b, 0});
+            for (const SLink& link : links)
+                strNet += " " + std::to_string(link.a) + (link.nType == nd ? "=" : "-") + std::to_string(link.b);
+
+            // Least starts in working days from Monday 14 October.
+            const int nFirst = days.IndexOf(Oct(14));
+            std::vector<int> starts(size_t(n), 0);
+            for (bool bMoved = true; bMoved;) {
+                bMoved = false;
+                for (const SLink& link : links) {
+                    int& sb = starts[size_t(link.b)];
+                    int& sa = starts[size_t(link.a)];
+                    if (sb < sa + lengths[size_t(link.a)]) {
+                        sb = sa + lengths[size_t(link.a)];
+                        bMoved = true;
+                    }
+                    if (link.nType == nd && sa < sb - lengths[size_t(link.a)]) {
+                        sa = sb - lengths[size_t(link.a)];
+                        bMoved = true;
+                    }
+                }
+            }
+
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(14);
+            std::vector<CTask*> tasks;
+            for (int i = 0; i < n; ++i)
+                tasks.push_back(fx.AddTask(fx.Root(), 2 + i, Oct(1, 8), lengths[size_t(i)] * 8 * H));
+            std::vector<const CSerial*> serials;
+            for (const SLink& link : links)
+                serials.push_back(fx.AddLink(tasks[size_t(link.a)], tasks[size_t(link.b)], link.nType));
+
+            SPassReport report;
+            BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+            CPPUNIT_ASSERT_MESSAGE(strNet + " no cycle", !report.m_bCycle);
+            for (size_t k = 0; k < links.size(); ++k) {
+                const CSerial* pSerial = serials[k];
+                const std::string strLink = strNet + " link " + std::to_string(links[k].a) + "->" +
+                                            std::to_string(links[k].b) + " " + Text(pSerial->m_pStart->m_timeFinish) +
+                                            " / " + Text(pSerial->m_pFinish->m_timeStart);
+                CPPUNIT_ASSERT_MESSAGE(strLink + " holds", LinkHolds(pSerial));
+                if (links[k].nType == nd)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", qint64(0),
+                                                 pSerial->m_pStart->GetWorkDuration(pSerial->m_pStart->m_timeFinish,
+                                                                                    pSerial->m_pFinish->m_timeStart));
+            }
+            for (int i = 0; i < n; ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " T" + std::to_string(i) + " start",
+                                             Text(days.Day(nFirst + starts[size_t(i)]) + 8 * H),
+                                             Text(tasks[size_t(i)]->m_timeStart));
+        }
     }
 
     // A begun task of an incompatibility group that the temporary ordering link now violates:
