@@ -50,6 +50,7 @@ class CTimeSumsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGrids);
     CPPUNIT_TEST(testSearches);
     CPPUNIT_TEST(testAgainstPlainMap);
+    CPPUNIT_TEST(testGetEachAsGet);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -216,6 +217,49 @@ public:
                 CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed), sums.IsGrid());
         }
     }
+    // GetEach against Get on a twin: runs of times on the grid, between its slots, before
+    // and after it and far out, each visited in turn with the value Get gives.
+    void testGetEachAsGet()
+    {
+        const qint64 t0 = 1735718400;
+        for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+            std::mt19937 random(nSeed);
+            CSums each;
+            CSums twin;
+            for (const qint64 t : {t0, t0 + 3600, t0 + 8 * 3600}) {
+                each.Get(t).dValue = 1.0;
+                twin.Get(t).dValue = 1.0;
+            }
+            for (int nBatch = 0; nBatch < 20; ++nBatch) {
+                std::vector<qint64> times(size_t(random() % 30));
+                for (qint64& t : times) {
+                    switch (random() % 8) {
+                    case 0: t = t0 + qint64(random() % 7200) - 3600; break;   // between slots
+                    case 1: t = t0 - qint64(random() % 200) * 3600; break;    // before the base
+                    case 2: t = t0 + qint64(random() % 400) * 3600; break;    // after the end
+                    case 3: t = t0 + qint64(random() % 4) * 86400 * 3650; break; // far out
+                    default: t = t0 + qint64(random() % 48) * 900; break;     // on a quarter grid
+                    }
+                }
+                std::vector<size_t> visited;
+                each.GetEach(times.size(), [&](size_t i) { return times[i]; }, [&](size_t i, SValue& value) {
+                    visited.push_back(i);
+                    value.dValue += double(i + 1);
+                });
+                for (size_t i = 0; i < times.size(); ++i)
+                    twin.Get(times[i]).dValue += double(i + 1);
+                std::vector<size_t> order(times.size());
+                for (size_t i = 0; i < order.size(); ++i)
+                    order[i] = i;
+                const std::string strCase = "seed " + std::to_string(nSeed) + " batch " + std::to_string(nBatch);
+                CPPUNIT_ASSERT_MESSAGE(strCase, visited == order);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.IsGrid(), each.IsGrid());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.Size(), each.Size());
+                CPPUNIT_ASSERT_MESSAGE(strCase, Walk(each) == Walk(twin));
+            }
+        }
+    }
+
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CTimeSumsTest, "Capacity");
