@@ -42,8 +42,9 @@ private:
     void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst = true);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void AlignChain(const SPassChain& chain, SPassReport* pReport);
-    // A group where no-delay links join: its chains aligned in turn until none moves, so
-    // each joined task's predecessors all end where it starts.
+    // A group where no-delay links branch: its chains aligned in turn until none moves, so
+    // each task shared by two chains starts where both its predecessors end (and ends where
+    // both its successors start).
     void AlignJoined(const std::vector<const SPassChain*>& chains, SPassReport* pReport);
     void Finish(SPassTask& state);
 

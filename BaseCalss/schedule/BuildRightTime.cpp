@@ -39,10 +39,15 @@ private:
     void Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst = true);
     void PlaceChain(const SPassChain& chain, SPassReport* pReport);
     void AlignChain(const SPassChain& chain, SPassReport* pReport);
+    // A group where no-delay links branch: its chains aligned in turn until none moves, so
+    // each task shared by two chains ends where both its successors start (and starts where
+    // both its predecessors end).
+    void AlignJoined(const std::vector<const SPassChain*>& chains, SPassReport* pReport);
 
     int m_nMode;
     CPassNetwork& m_net;
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
+    std::vector<std::pair<qint64, qint64>> m_dates; // of a group's chain before it aligns
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
@@ -65,6 +70,21 @@ bool CBackwardPass::IsStartLate(SPassTask& state)
 
 void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
+    if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(chain)) {
+        AlignJoined(*pJoined, pReport);
+        m_net.RecordGroup(chain);
+        const std::vector<int>& group = m_net.GroupOf(chain);
+        for (int i : group) {
+            SPassTask& state = m_net.At(i);
+            m_net.RemoveWaiting(state);
+            state.m_nCount = 0;
+            state.m_nNoDelayFar = 0;
+            state.m_bDone = true;
+        }
+        for (int i : group)
+            m_net.QueueFarLinks(m_net.At(i));
+        return;
+    }
     AlignChain(chain, pReport);
     m_net.RecordChain(chain);
     for (CTask* pTask : chain.m_tasks) {
@@ -76,6 +96,30 @@ void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
     }
     for (CTask* pTask : chain.m_tasks)
         m_net.QueueFarLinks(pTask);
+}
+
+void CBackwardPass::AlignJoined(const std::vector<const SPassChain*>& chains, SPassReport* pReport)
+{
+    for (int nRound = 0;; ++nRound) {
+        bool bMoved = false;
+        for (const SPassChain* pChain : chains) {
+            m_dates.clear();
+            for (const CTask* pTask : pChain->m_tasks)
+                m_dates.emplace_back(pTask->m_timeStart, pTask->m_timeFinish);
+            AlignChain(*pChain, pReport);
+            for (size_t i = 0; i < m_dates.size(); ++i) {
+                const CTask* pTask = pChain->m_tasks[i];
+                bMoved = bMoved || m_dates[i] != std::make_pair(pTask->m_timeStart, pTask->m_timeFinish);
+            }
+        }
+        if (!bMoved || chains.size() < 2)
+            return;
+        if (nRound + 1 >= nChainRounds) {
+            if (pReport)
+                ++pReport->m_nChainLimitHits;
+            return;
+        }
+    }
 }
 
 void CBackwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
@@ -228,6 +272,16 @@ void CBackwardPass::RedoUnit(const SPassRecord& record, int nUnit, const std::ve
         }
     }
     if (const SPassChain* pChain = record.m_unitChain[size_t(nUnit)]) {
+        if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(*pChain)) {
+            AlignJoined(*pJoined, nullptr);
+            for (int k = nBegin; k < nEnd; ++k) {
+                SPassTask& state = m_net.At(record.m_unitTasks[size_t(k)]);
+                state.m_nCount = 0;
+                state.m_nNoDelayFar = 0;
+                state.m_bDone = true;
+            }
+            return;
+        }
         AlignChain(*pChain, nullptr);
         for (CTask* pTask : pChain->m_tasks) {
             SPassTask& state = m_net.Of(pTask);

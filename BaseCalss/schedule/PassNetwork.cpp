@@ -229,6 +229,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
         const size_t nBegin = size_t(serialBegin[i]), nEnd = size_t(serialBegin[i + 1]);
         // The types present among the links that join two tasks of the pass.
         unsigned nTypes = 0;
+        int nNoDelayIn = 0; // no-delay far links to tasks of the pass
         for (size_t k = nBegin; k < nEnd; ++k) {
             const int nType = reads[k].nType;
             const int j = others[k];
@@ -241,7 +242,8 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             if (j < 0)
                 continue;
             ++m_tasks[size_t(j)].m_nNoDelayNear;
-            bLinked[i] = bLinked[size_t(j)] = 1;
+            bLinked[i] |= ++nNoDelayIn > 1 ? 3 : 1; // 2: branches on the far side
+            bLinked[size_t(j)] |= 1;
             const int a = FindRoot(parents, int(i));
             const int b = FindRoot(parents, j);
             if (a != b)
@@ -280,15 +282,11 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     }
     m_bJoined.assign(m_components.size(), 0);
     m_joinedChains.assign(m_components.size(), {});
-    if (m_bForward) {
-        for (size_t c = 0; c < m_components.size(); ++c) {
-            bool bJoin = false, bFork = false;
-            for (int i : m_components[c]) {
-                bJoin = bJoin || m_tasks[size_t(i)].m_nNoDelayNear > 1;
-                bFork = bFork || m_tasks[size_t(i)].m_nNoDelayFar > 1;
-            }
-            m_bJoined[c] = bJoin && !bFork;
-        }
+    for (size_t c = 0; c < m_components.size(); ++c) {
+        bool bBranch = false;
+        for (int i : m_components[c])
+            bBranch = bBranch || m_tasks[size_t(i)].m_nNoDelayNear > 1 || (bLinked[size_t(i)] & 2) != 0;
+        m_bJoined[c] = bBranch;
     }
     m_pArrays = std::move(pArrays);
 }
@@ -598,12 +596,81 @@ const std::vector<const SPassChain*>* CPassNetwork::JoinedChains(const SPassChai
     if (nComponent < 0 || !m_bJoined[size_t(nComponent)])
         return nullptr;
     std::vector<const SPassChain*>& chains = m_joinedChains[size_t(nComponent)];
-    if (chains.empty()) {
-        for (int i : m_components[size_t(nComponent)])
-            if (m_tasks[size_t(i)].m_nNoDelayNear == 0)
-                chains.push_back(&ChainOf(i));
-    }
+    if (chains.empty())
+        ReadGroupChains(nComponent, chains);
     return &chains;
+}
+
+void CPassNetwork::ReadGroupChains(int nComponent, std::vector<const SPassChain*>& chains)
+{
+    const std::vector<int>& group = m_components[size_t(nComponent)];
+    auto isInGroup = [this, nComponent](const CTask* pTask) {
+        if (!pTask || !pTask->m_pPassLink)
+            return false;
+        const ptrdiff_t j = static_cast<const SPassTask*>(pTask->m_pPassLink) - m_tasks.data();
+        return j >= 0 && size_t(j) < m_tasks.size() && m_tasks[size_t(j)].m_nComponent == nComponent;
+    };
+    auto isGroupLink = [&isInGroup](const CSerial* pSerial) {
+        return pSerial->m_nTypeLink == typeConnectSerial1FSW && isInGroup(pSerial->m_pStart) &&
+               isInGroup(pSerial->m_pFinish);
+    };
+    // Every run from a task without a no-delay predecessor in the group to one without a
+    // successor there, branching where the links branch, each task's links in list order.
+    // Where the runs grow far beyond the group (its links cross again and again, or close a
+    // loop), each link is a chain of its own instead.
+    const size_t nMost = 64 * group.size() + 1024;
+    size_t nTasks = 0;
+    std::vector<std::pair<CSerial*, size_t>> stack; // a link and its place in the run
+    std::vector<CSerial*> run;
+    auto pushAfter = [&](const CTask* pTask, size_t nPlace) {
+        const size_t nSize = stack.size();
+        for (CSerial* pSerial : pTask->m_serialsNext)
+            if (isGroupLink(pSerial))
+                stack.emplace_back(pSerial, nPlace);
+        std::reverse(stack.begin() + ptrdiff_t(nSize), stack.end());
+        return stack.size() > nSize;
+    };
+    bool bRuns = true;
+    for (size_t r = 0; r < group.size() && bRuns; ++r) {
+        const CTask* pRoot = m_tasks[size_t(group[r])].m_pTask;
+        bool bRoot = true;
+        for (const CSerial* pSerial : pRoot->m_serialsPrevious)
+            bRoot = bRoot && !isGroupLink(pSerial);
+        if (!bRoot)
+            continue;
+        pushAfter(pRoot, 0);
+        while (!stack.empty()) {
+            const auto [pSerial, nPlace] = stack.back();
+            stack.pop_back();
+            run.resize(nPlace);
+            run.push_back(pSerial);
+            const bool bBranch = pushAfter(pSerial->m_pFinish, nPlace + 1);
+            nTasks += bBranch ? 1 : run.size() + 1;
+            if (nTasks > nMost) {
+                bRuns = false;
+                break;
+            }
+            if (bBranch)
+                continue;
+            SPassChain& chain = m_chains.emplace_back();
+            chain.m_links = run;
+            chain.m_tasks.push_back(run.front()->m_pStart);
+            for (CSerial* pLink : run)
+                chain.m_tasks.push_back(pLink->m_pFinish);
+            chains.push_back(&chain);
+        }
+    }
+    if (bRuns)
+        return;
+    chains.clear();
+    for (int i : group)
+        for (CSerial* pSerial : m_tasks[size_t(i)].m_pTask->m_serialsNext)
+            if (pSerial->m_pStart == m_tasks[size_t(i)].m_pTask && isGroupLink(pSerial)) {
+                SPassChain& chain = m_chains.emplace_back();
+                chain.m_links.push_back(pSerial);
+                chain.m_tasks = {pSerial->m_pStart, pSerial->m_pFinish};
+                chains.push_back(&chain);
+            }
 }
 
 void CPassNetwork::RecordGroup(const SPassChain& chain)

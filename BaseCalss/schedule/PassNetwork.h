@@ -211,10 +211,11 @@ public:
     const SPassChain* NextReadyChain();
     // The chain read from the task of the index, read once in the network's life.
     const SPassChain& ChainOf(int nIndex);
-    // A forward group where no-delay links join (a task with two no-delay predecessors, none
-    // with two no-delay successors) is placed whole, once every task of it is ready: the
-    // chains from each of its tasks without a no-delay predecessor, each a straight run to
-    // the group's last task. Null for a chain of any other group (placed chain by chain).
+    // A group where no-delay links branch (a task with two no-delay predecessors or two
+    // no-delay successors in the pass) is placed whole, once every task of it is ready: its
+    // chains are the straight runs from each of its tasks without a no-delay predecessor to
+    // each one without a successor, aligned in turn until none moves. Null for a chain of
+    // any other group (placed chain by chain).
     const std::vector<const SPassChain*>* JoinedChains(const SPassChain& chain);
     // The task indexes of the chain's no-delay group.
     const std::vector<int>& GroupOf(const SPassChain& chain) const
@@ -267,6 +268,8 @@ public:
 
 private:
     void AddCandidate(int nSeq);
+    // The chains of a branching group (JoinedChains).
+    void ReadGroupChains(int nComponent, std::vector<const SPassChain*>& chains);
     void RestartShared();
 
     static constexpr size_t nFetchLink = 32;
@@ -290,7 +293,7 @@ private:
     qint64 m_nNextSeq = 0;
     std::vector<int> m_chainOf;      // by task index: its chain in m_chains, -1 not read yet
     std::deque<SPassChain> m_chains; // stays where it is while others are added
-    std::vector<char> m_bJoined;     // by group: placed whole (JoinedChains), forward only
+    std::vector<char> m_bJoined;     // by group: placed whole (JoinedChains)
     std::vector<std::vector<const SPassChain*>> m_joinedChains; // by group, read when first asked
     CPack* m_pRoot;
     std::vector<int> m_noDelayFar; // the counts as built, by task index

@@ -335,6 +335,153 @@ std::vector<std::pair<qint64, qint64>> Plan(const SGenNetwork& net)
     return plan;
 }
 
+// Shapes of the no-delay links in a block of neighbouring tasks, each block an undirected
+// tree so that its links never ask two things of one task: every task but the last linked
+// to a later one (joins), every task but the first linked from an earlier one (forks), or
+// every task but the first linked with an earlier one either way (joins and forks mixed).
+enum class EBranches { Joins, Forks, Mixed };
+
+struct SGroupLink {
+    int a = 0;
+    int b = 0;
+    int nType = 0;
+};
+
+struct SGroupNetwork {
+    std::vector<int> lengths; // working days
+    std::vector<SGroupLink> links;
+    std::string strName;
+};
+
+// 3 to 12 tasks of 1 to 3 days in blocks; in two blocks of three the tasks are linked
+// without delay as the shape says. Finish-start links join two blocks only, from a lower
+// task to a higher one (the link editor refuses a link between two tasks of one no-delay
+// chain), so no path leaves a block and comes back into it: no cycle.
+SGroupNetwork GenerateGroups(std::mt19937& random, EBranches eShape, int nNetwork)
+{
+    constexpr int nd = typeConnectSerial1FSW;
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    SGroupNetwork net;
+    const int n = 3 + pick(10);
+    net.lengths.assign(size_t(n), 0);
+    for (int& nDays : net.lengths)
+        nDays = 1 + pick(3);
+    std::vector<int> blocks(size_t(n), 0);
+    for (int i = 0, nBlock = 0; i < n; ++i) {
+        if (i > 0 && pick(3) == 0)
+            ++nBlock;
+        blocks[size_t(i)] = nBlock;
+    }
+    if (eShape == EBranches::Joins) {
+        for (int a = 0; a < n; ++a) {
+            int nEnd = a + 1;
+            while (nEnd < n && blocks[size_t(nEnd)] == blocks[size_t(a)])
+                ++nEnd;
+            if (nEnd > a + 1 && blocks[size_t(a)] % 3 != 2)
+                net.links.push_back({a, a + 1 + pick(nEnd - a - 1), nd});
+        }
+    } else {
+        for (int b = 1; b < n; ++b) {
+            int nBegin = b;
+            while (nBegin > 0 && blocks[size_t(nBegin - 1)] == blocks[size_t(b)])
+                --nBegin;
+            if (nBegin == b || blocks[size_t(b)] % 3 == 2)
+                continue;
+            const int a = nBegin + pick(b - nBegin);
+            if (eShape == EBranches::Mixed && pick(2) == 0)
+                net.links.push_back({b, a, nd});
+            else
+                net.links.push_back({a, b, nd});
+        }
+    }
+    for (int b = 1; b < n; ++b)
+        for (int a = 0; a < b; ++a)
+            if (blocks[size_t(a)] != blocks[size_t(b)] && pick(4) == 0)
+                net.links.push_back({a, b, 0});
+    const char* pszShapes[] = {"joins", "forks", "mixed"};
+    net.strName = std::string(pszShapes[int(eShape)]) + " network " + std::to_string(nNetwork) + ":";
+    for (int i = 0; i < n; ++i)
+        net.strName += " T" + std::to_string(i) + "(" + std::to_string(net.lengths[size_t(i)]) + "d)";
+    for (const SGroupLink& link : net.links)
+        net.strName += " " + std::to_string(link.a) + (link.nType == nd ? "=" : "-") + std::to_string(link.b);
+    return net;
+}
+
+// Least starts in working days from the first day: raised until every link holds and every
+// no-delay link leaves no day between its ends.
+std::vector<int> LeastStarts(const SGroupNetwork& net)
+{
+    std::vector<int> starts(net.lengths.size(), 0);
+    for (bool bMoved = true; bMoved;) {
+        bMoved = false;
+        for (const SGroupLink& link : net.links) {
+            int& sa = starts[size_t(link.a)];
+            int& sb = starts[size_t(link.b)];
+            const int nLength = net.lengths[size_t(link.a)];
+            if (sb < sa + nLength) {
+                sb = sa + nLength;
+                bMoved = true;
+            }
+            if (link.nType == typeConnectSerial1FSW && sa < sb - nLength) {
+                sa = sb - nLength;
+                bMoved = true;
+            }
+        }
+    }
+    return starts;
+}
+
+// Greatest starts with every task finished by the end of working day nEnd - 1: lowered until
+// every link holds and every no-delay link leaves no day between its ends.
+std::vector<int> GreatestStarts(const SGroupNetwork& net, int nEnd)
+{
+    std::vector<int> starts(net.lengths.size(), 0);
+    for (size_t i = 0; i < starts.size(); ++i)
+        starts[i] = nEnd - net.lengths[i];
+    for (bool bMoved = true; bMoved;) {
+        bMoved = false;
+        for (const SGroupLink& link : net.links) {
+            int& sa = starts[size_t(link.a)];
+            int& sb = starts[size_t(link.b)];
+            const int nLength = net.lengths[size_t(link.a)];
+            if (sa > sb - nLength) {
+                sa = sb - nLength;
+                bMoved = true;
+            }
+            if (link.nType == typeConnectSerial1FSW && sb > sa + nLength) {
+                sb = sa + nLength;
+                bMoved = true;
+            }
+        }
+    }
+    return starts;
+}
+
+void BuildGroups(CModelFixture& fx, const SGroupNetwork& net, std::vector<CTask*>& tasks,
+                 std::vector<const CSerial*>& serials)
+{
+    for (size_t i = 0; i < net.lengths.size(); ++i)
+        tasks.push_back(fx.AddTask(fx.Root(), 2 + qint64(i), Oct(1, 8), net.lengths[i] * 8 * H));
+    for (const SGroupLink& link : net.links)
+        serials.push_back(fx.AddLink(tasks[size_t(link.a)], tasks[size_t(link.b)], link.nType));
+}
+
+// Every link holds; a no-delay link leaves no working time between its ends.
+void CheckGroupLinks(const SGroupNetwork& net, const std::vector<const CSerial*>& serials)
+{
+    for (size_t k = 0; k < serials.size(); ++k) {
+        const CSerial* pSerial = serials[k];
+        const std::string strLink = net.strName + " link " + std::to_string(net.links[k].a) + "->" +
+                                    std::to_string(net.links[k].b) + " " + Text(pSerial->m_pStart->m_timeFinish) +
+                                    " / " + Text(pSerial->m_pFinish->m_timeStart);
+        CPPUNIT_ASSERT_MESSAGE(strLink + " holds", LinkHolds(pSerial));
+        if (net.links[k].nType == typeConnectSerial1FSW)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", qint64(0),
+                                         pSerial->m_pStart->GetWorkDuration(pSerial->m_pStart->m_timeFinish,
+                                                                            pSerial->m_pFinish->m_timeStart));
+    }
+}
+
 } // namespace
 
 class CScheduleDelayTest : public CppUnit::TestFixture
@@ -349,6 +496,9 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testJoinedChainsApplyEachLinkOnce);
     CPPUNIT_TEST(testJoinedChainsForwardPlaceEveryTask);
     CPPUNIT_TEST(testGeneratedJoinsForward);
+    CPPUNIT_TEST(testBranchedChainsBothPasses);
+    CPPUNIT_TEST(testGeneratedBranchesBackward);
+    CPPUNIT_TEST(testNoDelayLatticeBothPasses);
     CPPUNIT_TEST(testControlTimeDeletesTemporaryLinkOnce);
     CPPUNIT_TEST(testGeneratedNetworks);
     CPPUNIT_TEST_SUITE_END();
@@ -642,99 +792,193 @@ public:
         CPPUNIT_ASSERT_EQUAL(Text(Oct(21, 8)), Text(tasks['A']->m_timeStart));
     }
 
-    // Random networks whose no-delay links join (a task has at most one no-delay successor,
-    // any number of no-delay predecessors), every link from a lower to a higher task, so no
-    // cycle. After the forward pass: no cycle reported, every link holds, no working time
-    // between the ends of a no-delay link, and each start the least one meeting those rules
-    // (found here by raising starts in whole working days until nothing moves).
-    void testGeneratedJoinsForward()
+    // No-delay links that fork (A to B and C) or join (B and A to C), placed by the forward
+    // pass and then by the backward pass: no cycle, every link holds, no working time across
+    // a no-delay link, and each task where the links leave it. B is 24 hours (and Q or P
+    // where they push), the rest 8; forward from Monday 14 October, backward to Friday 25
+    // October 17:00. A fork's second branch starts where the shared task ends, not after the
+    // first branch; where a branch waits for another link, the shared task moves with it.
+    void testBranchedChainsBothPasses()
     {
-        constexpr int nd = typeConnectSerial1FSW;
-        static const CWorkDays days;
-        std::mt19937 random(20261217);
-        auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-        for (int nNetwork = 0; nNetwork < 400; ++nNetwork) {
-            const int n = 3 + pick(10);
-            std::vector<int> lengths(static_cast<size_t>(n), 0);
-            for (int& nDays : lengths)
-                nDays = 1 + pick(3);
-            struct SLink {
-                int a;
-                int b;
-                int nType;
-            };
-            std::vector<SLink> links;
-            std::string strNet = "network " + std::to_string(nNetwork) + ":";
-            // Blocks of neighbouring tasks; in some, each task but the last has its no-delay
-            // link to a later one of the block. Other links join two blocks only (the link
-            // editor refuses a link between two tasks of one no-delay chain), so no path
-            // leaves a block and comes back into it.
-            std::vector<int> blocks(static_cast<size_t>(n), 0);
-            for (int i = 0, nBlock = 0; i < n; ++i) {
-                if (i > 0 && pick(3) == 0)
-                    ++nBlock;
-                blocks[size_t(i)] = nBlock;
-            }
-            for (int a = 0; a < n; ++a) {
-                int nEnd = a + 1;
-                while (nEnd < n && blocks[size_t(nEnd)] == blocks[size_t(a)])
-                    ++nEnd;
-                if (nEnd > a + 1 && blocks[size_t(a)] % 3 != 2)
-                    links.push_back({a, a + 1 + pick(nEnd - a - 1), nd});
-            }
-            for (int b = 1; b < n; ++b)
-                for (int a = 0; a < b; ++a)
-                    if (blocks[size_t(a)] != blocks[size_t(b)] && pick(4) == 0)
-                        links.push_back({a, b, 0});
-            for (const SLink& link : links)
-                strNet += " " + std::to_string(link.a) + (link.nType == nd ? "=" : "-") + std::to_string(link.b);
-
-            // Least starts in working days from Monday 14 October.
-            const int nFirst = days.IndexOf(Oct(14));
-            std::vector<int> starts(size_t(n), 0);
-            for (bool bMoved = true; bMoved;) {
-                bMoved = false;
-                for (const SLink& link : links) {
-                    int& sb = starts[size_t(link.b)];
-                    int& sa = starts[size_t(link.a)];
-                    if (sb < sa + lengths[size_t(link.a)]) {
-                        sb = sa + lengths[size_t(link.a)];
-                        bMoved = true;
-                    }
-                    if (link.nType == nd && sa < sb - lengths[size_t(link.a)]) {
-                        sa = sb - lengths[size_t(link.a)];
-                        bMoved = true;
-                    }
-                }
-            }
-
+        struct SCase {
+            const char* pszName;
+            const char* pszLinks; // pairs of tasks, '=' a no-delay link, '-' finish to start
+            const char* pszLong;  // tasks of 24 hours
+            int nForward[5];      // starts (day in October) of P A B C Q
+            int nBackward[5];
+        };
+        const SCase cases[] = {
+            {"fork", "P-A A=B A=C Q-C", "B", {14, 15, 16, 16, 14}, {21, 22, 23, 23, 22}},
+            {"fork, C waits for Q", "P-A A=B A=C Q-C", "BQ", {14, 16, 17, 17, 14}, {21, 22, 23, 23, 18}},
+            {"join", "B=C A=C P-A C-Q", "B", {14, 16, 14, 17, 18}, {22, 23, 21, 24, 25}},
+            {"join, A waits for P", "B=C A=C P-A C-Q", "BP", {14, 17, 15, 18, 21}, {18, 23, 21, 24, 25}},
+        };
+        const std::string strTasks = "PABCQ";
+        for (const SCase& c : cases) {
             CModelFixture fx;
             fx.Root()->m_timeStart = Oct(14);
-            std::vector<CTask*> tasks;
-            for (int i = 0; i < n; ++i)
-                tasks.push_back(fx.AddTask(fx.Root(), 2 + i, Oct(1, 8), lengths[size_t(i)] * 8 * H));
+            std::map<char, CTask*> tasks;
+            qint64 nId = 2;
+            for (const char t : strTasks)
+                tasks[t] = fx.AddTask(fx.Root(), nId++, Oct(1, 8),
+                                      std::string(c.pszLong).find(t) != std::string::npos ? 24 * H : 8 * H);
             std::vector<const CSerial*> serials;
-            for (const SLink& link : links)
-                serials.push_back(fx.AddLink(tasks[size_t(link.a)], tasks[size_t(link.b)], link.nType));
-
-            SPassReport report;
-            BuildLeftTime(fx.Root(), 2, Oct(14), &report);
-            CPPUNIT_ASSERT_MESSAGE(strNet + " no cycle", !report.m_bCycle);
-            for (size_t k = 0; k < links.size(); ++k) {
-                const CSerial* pSerial = serials[k];
-                const std::string strLink = strNet + " link " + std::to_string(links[k].a) + "->" +
-                                            std::to_string(links[k].b) + " " + Text(pSerial->m_pStart->m_timeFinish) +
-                                            " / " + Text(pSerial->m_pFinish->m_timeStart);
-                CPPUNIT_ASSERT_MESSAGE(strLink + " holds", LinkHolds(pSerial));
-                if (links[k].nType == nd)
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", qint64(0),
-                                                 pSerial->m_pStart->GetWorkDuration(pSerial->m_pStart->m_timeFinish,
-                                                                                    pSerial->m_pFinish->m_timeStart));
+            const std::string strLinks = c.pszLinks;
+            for (size_t k = 0; k + 2 < strLinks.size(); k += 4)
+                serials.push_back(fx.AddLink(tasks[strLinks[k]], tasks[strLinks[k + 2]],
+                                             strLinks[k + 1] == '=' ? typeConnectSerial1FSW : typeConnectSerial0FS));
+            for (const bool bBackward : {false, true}) {
+                const std::string strCase = std::string(c.pszName) + (bBackward ? ", backward" : ", forward");
+                SPassReport report;
+                if (bBackward) {
+                    fx.Root()->m_timeFinish = Oct(25, 17);
+                    BuildRightTime(fx.Root(), 2, &report);
+                } else {
+                    BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+                }
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": no cycle", !report.m_bCycle);
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": every task placed", report.m_listUnplacedIds.isEmpty());
+                for (const CSerial* pSerial : serials) {
+                    const std::string strLink = strCase + ": " + strTasks[size_t(pSerial->m_pStart->m_nId - 2)] +
+                                                " -> " + strTasks[size_t(pSerial->m_pFinish->m_nId - 2)] + " " +
+                                                Text(pSerial->m_pStart->m_timeFinish) + " / " +
+                                                Text(pSerial->m_pFinish->m_timeStart);
+                    CPPUNIT_ASSERT_MESSAGE(strLink + " holds", LinkHolds(pSerial));
+                    if (pSerial->m_nTypeLink == typeConnectSerial1FSW)
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", qint64(0),
+                                                     pSerial->m_pStart->GetWorkDuration(
+                                                         pSerial->m_pStart->m_timeFinish, pSerial->m_pFinish->m_timeStart));
+                }
+                for (size_t i = 0; i < strTasks.size(); ++i)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": " + strTasks[i] + " start",
+                                                 Text(Oct(bBackward ? c.nBackward[i] : c.nForward[i], 8)),
+                                                 Text(tasks[strTasks[i]]->m_timeStart));
             }
-            for (int i = 0; i < n; ++i)
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strNet + " T" + std::to_string(i) + " start",
-                                             Text(days.Day(nFirst + starts[size_t(i)]) + 8 * H),
-                                             Text(tasks[size_t(i)]->m_timeStart));
+        }
+    }
+
+    // Random networks whose no-delay links join (a task has at most one no-delay successor,
+    // any number of no-delay predecessors), fork (one no-delay predecessor, any number of
+    // successors) or do both, every other link from a lower to a higher task, so no cycle.
+    // After the forward pass: no cycle reported, every link holds, no working time between
+    // the ends of a no-delay link, and each start the least one meeting those rules (found
+    // here by raising starts in whole working days until nothing moves).
+    void testGeneratedJoinsForward()
+    {
+        const CWorkDays& days = WorkDays();
+        const int nFirst = days.IndexOf(Oct(14));
+        const std::pair<EBranches, unsigned> shapes[] = {
+            {EBranches::Joins, 20261217u}, {EBranches::Forks, 20261218u}, {EBranches::Mixed, 20261219u}};
+        for (const auto& [eShape, nSeed] : shapes) {
+            std::mt19937 random(nSeed);
+            for (int nNetwork = 0; nNetwork < 400; ++nNetwork) {
+                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork);
+                const std::vector<int> starts = LeastStarts(net);
+
+                CModelFixture fx;
+                fx.Root()->m_timeStart = Oct(14);
+                std::vector<CTask*> tasks;
+                std::vector<const CSerial*> serials;
+                BuildGroups(fx, net, tasks, serials);
+                SPassReport report;
+                BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+                CPPUNIT_ASSERT_MESSAGE(net.strName + " no cycle", !report.m_bCycle);
+                CheckGroupLinks(net, serials);
+                for (size_t i = 0; i < tasks.size(); ++i)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(net.strName + " T" + std::to_string(i) + " start",
+                                                 Text(days.Day(nFirst + starts[i]) + 8 * H),
+                                                 Text(tasks[i]->m_timeStart));
+            }
+        }
+    }
+
+    // The backward twin: the same shapes placed forward, then backward to a project finish
+    // two working days after the last early finish. Each start is the greatest one meeting
+    // the rules (lowered in whole working days until nothing moves).
+    void testGeneratedBranchesBackward()
+    {
+        const CWorkDays& days = WorkDays();
+        const int nFirst = days.IndexOf(Oct(14));
+        const std::pair<EBranches, unsigned> shapes[] = {
+            {EBranches::Joins, 20261220u}, {EBranches::Forks, 20261221u}, {EBranches::Mixed, 20261222u}};
+        for (const auto& [eShape, nSeed] : shapes) {
+            std::mt19937 random(nSeed);
+            for (int nNetwork = 0; nNetwork < 300; ++nNetwork) {
+                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork);
+                const std::vector<int> least = LeastStarts(net);
+                int nEnd = 0; // working days from the first to the project's end
+                for (size_t i = 0; i < least.size(); ++i)
+                    nEnd = std::max(nEnd, least[i] + net.lengths[i]);
+                nEnd += 2;
+                const std::vector<int> starts = GreatestStarts(net, nEnd);
+
+                CModelFixture fx;
+                fx.Root()->m_timeStart = Oct(14);
+                std::vector<CTask*> tasks;
+                std::vector<const CSerial*> serials;
+                BuildGroups(fx, net, tasks, serials);
+                SPassReport report;
+                BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+                CPPUNIT_ASSERT_MESSAGE(net.strName + " forward: no cycle", !report.m_bCycle);
+                fx.Root()->m_timeFinish = days.Day(nFirst + nEnd - 1) + 17 * H;
+                BuildRightTime(fx.Root(), 2, &report);
+                CPPUNIT_ASSERT_MESSAGE(net.strName + " backward: no cycle", !report.m_bCycle);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(net.strName + " backward chains", 0, report.m_nChainLimitHits);
+                CheckGroupLinks(net, serials);
+                for (size_t i = 0; i < tasks.size(); ++i)
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(net.strName + " T" + std::to_string(i) + " start",
+                                                 Text(days.Day(nFirst + starts[i]) + 8 * H),
+                                                 Text(tasks[i]->m_timeStart));
+            }
+        }
+    }
+
+    // Eight no-delay diamonds in a row (S to U and V, both to the next S; every task a day),
+    // so that the runs through the group double with each diamond, and P (10 days) before
+    // the fourth diamond's V, which it pushes: both passes still place every task glued to
+    // its no-delay neighbours, at the least starts forward and the greatest backward.
+    void testNoDelayLatticeBothPasses()
+    {
+        constexpr int nd = typeConnectSerial1FSW;
+        const CWorkDays& days = WorkDays();
+        const int nFirst = days.IndexOf(Oct(14));
+        SGroupNetwork net;
+        net.strName = "lattice:";
+        for (int d = 0; d < 8; ++d) {
+            const int s = 3 * d;
+            net.links.push_back({s, s + 1, nd});
+            net.links.push_back({s, s + 2, nd});
+            net.links.push_back({s + 1, s + 3, nd});
+            net.links.push_back({s + 2, s + 3, nd});
+        }
+        net.lengths.assign(25, 1);
+        net.lengths.push_back(10); // P
+        net.links.push_back({25, 11, 0});
+        const std::vector<int> least = LeastStarts(net);
+        const int nEnd = least[24] + 1 + 2;
+        const std::vector<int> greatest = GreatestStarts(net, nEnd);
+
+        CModelFixture fx;
+        fx.Root()->m_timeStart = Oct(14);
+        std::vector<CTask*> tasks;
+        std::vector<const CSerial*> serials;
+        BuildGroups(fx, net, tasks, serials);
+        for (const bool bBackward : {false, true}) {
+            const std::string strPass = bBackward ? "backward" : "forward";
+            SPassReport report;
+            if (bBackward) {
+                fx.Root()->m_timeFinish = days.Day(nFirst + nEnd - 1) + 17 * H;
+                BuildRightTime(fx.Root(), 2, &report);
+            } else {
+                BuildLeftTime(fx.Root(), 2, Oct(14), &report);
+            }
+            CPPUNIT_ASSERT_MESSAGE(strPass + ": no cycle", !report.m_bCycle);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strPass + ": chains", 0, report.m_nChainLimitHits);
+            CheckGroupLinks(net, serials);
+            const std::vector<int>& starts = bBackward ? greatest : least;
+            for (size_t i = 0; i < tasks.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strPass + " T" + std::to_string(i) + " start",
+                                             Text(days.Day(nFirst + starts[i]) + 8 * H), Text(tasks[i]->m_timeStart));
         }
     }
 
