@@ -345,6 +345,7 @@ struct SGroupLink {
     int a = 0;
     int b = 0;
     int nType = 0;
+    int nLag = 0; // working days (a no-delay link's delay)
 };
 
 struct SGroupNetwork {
@@ -356,8 +357,9 @@ struct SGroupNetwork {
 // 3 to 12 tasks of 1 to 3 days in blocks; in two blocks of three the tasks are linked
 // without delay as the shape says. Finish-start links join two blocks only, from a lower
 // task to a higher one (the link editor refuses a link between two tasks of one no-delay
-// chain), so no path leaves a block and comes back into it: no cycle.
-SGroupNetwork GenerateGroups(std::mt19937& random, EBranches eShape, int nNetwork)
+// chain), so no path leaves a block and comes back into it: no cycle. With bLags some
+// no-delay links carry a delay of one or two working days.
+SGroupNetwork GenerateGroups(std::mt19937& random, EBranches eShape, int nNetwork, bool bLags)
 {
     constexpr int nd = typeConnectSerial1FSW;
     auto pick = [&random](int n) { return int(random() % unsigned(n)); };
@@ -398,12 +400,17 @@ SGroupNetwork GenerateGroups(std::mt19937& random, EBranches eShape, int nNetwor
         for (int a = 0; a < b; ++a)
             if (blocks[size_t(a)] != blocks[size_t(b)] && pick(4) == 0)
                 net.links.push_back({a, b, 0});
+    if (bLags)
+        for (SGroupLink& link : net.links)
+            if (link.nType == nd && pick(3) == 0)
+                link.nLag = 1 + pick(2);
     const char* pszShapes[] = {"joins", "forks", "mixed"};
     net.strName = std::string(pszShapes[int(eShape)]) + " network " + std::to_string(nNetwork) + ":";
     for (int i = 0; i < n; ++i)
         net.strName += " T" + std::to_string(i) + "(" + std::to_string(net.lengths[size_t(i)]) + "d)";
     for (const SGroupLink& link : net.links)
-        net.strName += " " + std::to_string(link.a) + (link.nType == nd ? "=" : "-") + std::to_string(link.b);
+        net.strName += " " + std::to_string(link.a) + (link.nType == nd ? "=" : "-") +
+                       (link.nLag ? std::to_string(link.nLag) + "d-" : std::string()) + std::to_string(link.b);
     return net;
 }
 
@@ -417,7 +424,7 @@ std::vector<int> LeastStarts(const SGroupNetwork& net)
         for (const SGroupLink& link : net.links) {
             int& sa = starts[size_t(link.a)];
             int& sb = starts[size_t(link.b)];
-            const int nLength = net.lengths[size_t(link.a)];
+            const int nLength = net.lengths[size_t(link.a)] + link.nLag;
             if (sb < sa + nLength) {
                 sb = sa + nLength;
                 bMoved = true;
@@ -443,7 +450,7 @@ std::vector<int> GreatestStarts(const SGroupNetwork& net, int nEnd)
         for (const SGroupLink& link : net.links) {
             int& sa = starts[size_t(link.a)];
             int& sb = starts[size_t(link.b)];
-            const int nLength = net.lengths[size_t(link.a)];
+            const int nLength = net.lengths[size_t(link.a)] + link.nLag;
             if (sa > sb - nLength) {
                 sa = sb - nLength;
                 bMoved = true;
@@ -462,11 +469,17 @@ void BuildGroups(CModelFixture& fx, const SGroupNetwork& net, std::vector<CTask*
 {
     for (size_t i = 0; i < net.lengths.size(); ++i)
         tasks.push_back(fx.AddTask(fx.Root(), 2 + qint64(i), Oct(1, 8), net.lengths[i] * 8 * H));
-    for (const SGroupLink& link : net.links)
-        serials.push_back(fx.AddLink(tasks[size_t(link.a)], tasks[size_t(link.b)], link.nType));
+    for (const SGroupLink& link : net.links) {
+        CSerial* pSerial = fx.AddLink(tasks[size_t(link.a)], tasks[size_t(link.b)], link.nType);
+        if (link.nLag) {
+            pSerial->m_nTypeDelay = typeDelayCalendar;
+            pSerial->m_nDelayTime = link.nLag * 8 * H;
+        }
+        serials.push_back(pSerial);
+    }
 }
 
-// Every link holds; a no-delay link leaves no working time between its ends.
+// Every link holds; a no-delay link leaves no working time between its ends but its delay.
 void CheckGroupLinks(const SGroupNetwork& net, const std::vector<const CSerial*>& serials)
 {
     for (size_t k = 0; k < serials.size(); ++k) {
@@ -476,7 +489,7 @@ void CheckGroupLinks(const SGroupNetwork& net, const std::vector<const CSerial*>
                                     " / " + Text(pSerial->m_pFinish->m_timeStart);
         CPPUNIT_ASSERT_MESSAGE(strLink + " holds", LinkHolds(pSerial));
         if (net.links[k].nType == typeConnectSerial1FSW)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", qint64(0),
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strLink + " no gap", net.links[k].nLag * 8 * H,
                                          pSerial->m_pStart->GetWorkDuration(pSerial->m_pStart->m_timeFinish,
                                                                             pSerial->m_pFinish->m_timeStart));
     }
@@ -859,10 +872,11 @@ public:
 
     // Random networks whose no-delay links join (a task has at most one no-delay successor,
     // any number of no-delay predecessors), fork (one no-delay predecessor, any number of
-    // successors) or do both, every other link from a lower to a higher task, so no cycle.
-    // After the forward pass: no cycle reported, every link holds, no working time between
-    // the ends of a no-delay link, and each start the least one meeting those rules (found
-    // here by raising starts in whole working days until nothing moves).
+    // successors) or do both (these two with some delays on no-delay links), every other
+    // link from a lower to a higher task, so no cycle. After the forward pass: no cycle
+    // reported, every link holds, no working time between the ends of a no-delay link but
+    // its delay, and each start the least one meeting those rules (found here by raising
+    // starts in whole working days until nothing moves).
     void testGeneratedJoinsForward()
     {
         const CWorkDays& days = WorkDays();
@@ -872,7 +886,7 @@ public:
         for (const auto& [eShape, nSeed] : shapes) {
             std::mt19937 random(nSeed);
             for (int nNetwork = 0; nNetwork < 400; ++nNetwork) {
-                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork);
+                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork, eShape != EBranches::Joins);
                 const std::vector<int> starts = LeastStarts(net);
 
                 CModelFixture fx;
@@ -892,9 +906,9 @@ public:
         }
     }
 
-    // The backward twin: the same shapes placed forward, then backward to a project finish
-    // two working days after the last early finish. Each start is the greatest one meeting
-    // the rules (lowered in whole working days until nothing moves).
+    // The backward twin, with delays in every shape: placed forward, then backward to a
+    // project finish two working days after the last early finish. Each start is the
+    // greatest one meeting the rules (lowered in whole working days until nothing moves).
     void testGeneratedBranchesBackward()
     {
         const CWorkDays& days = WorkDays();
@@ -904,7 +918,7 @@ public:
         for (const auto& [eShape, nSeed] : shapes) {
             std::mt19937 random(nSeed);
             for (int nNetwork = 0; nNetwork < 300; ++nNetwork) {
-                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork);
+                const SGroupNetwork net = GenerateGroups(random, eShape, nNetwork, true);
                 const std::vector<int> least = LeastStarts(net);
                 int nEnd = 0; // working days from the first to the project's end
                 for (size_t i = 0; i < least.size(); ++i)
