@@ -33,27 +33,45 @@ bool IsCompleteLink(const CSerial* pSerial)
     return pSerial->m_pStart != nullptr && pSerial->m_pFinish != nullptr;
 }
 
-// The links of the task's no-delay chain from the task onwards (bAfter) or up to it.
-std::vector<CSerial*> ChainPart(CTask* pTask, bool bAfter)
+// The runs of no-delay links from the task onwards (bAfter) or up to it, each in chain
+// order: one for a straight chain, one per branch where the links fork (onwards) or join (up
+// to the task), so that each branch is laid on its own and none from another's end. A link
+// back into the run (a loop) ends the run there.
+void ChainRuns(CTask* pTask, bool bAfter, std::vector<std::vector<CSerial*>>& runs)
 {
-    CSerials chain;
-    pTask->GetNoDelayChain(chain);
-    std::vector<CSerial*> links;
-    bool bPast = false;
-    for (CSerial* pSerial : chain) {
-        if (bAfter) {
-            if (pSerial->m_pStart == pTask)
-                bPast = true;
-            if (bPast)
-                links.push_back(pSerial);
-        } else {
-            if (!bPast)
-                links.push_back(pSerial);
-            if (pSerial->m_pFinish == pTask)
-                bPast = true;
-        }
+    constexpr size_t nMostRuns = 256;
+    std::vector<std::pair<CSerial*, size_t>> stack; // a link and its place in the run
+    std::vector<CSerial*> run;
+    auto isInRun = [&](const CTask* pOther) {
+        if (pOther == pTask)
+            return true;
+        for (const CSerial* pSerial : run)
+            if ((bAfter ? pSerial->m_pFinish : pSerial->m_pStart) == pOther)
+                return true;
+        return false;
+    };
+    auto push = [&](const CTask* pFrom, size_t nPlace) {
+        const size_t nSize = stack.size();
+        for (CSerial* pSerial : bAfter ? pFrom->m_serialsNext : pFrom->m_serialsPrevious)
+            if (pSerial->m_nTypeLink == typeConnectSerial1FSW && IsCompleteLink(pSerial) &&
+                (bAfter ? pSerial->m_pStart : pSerial->m_pFinish) == pFrom &&
+                !isInRun(bAfter ? pSerial->m_pFinish : pSerial->m_pStart))
+                stack.emplace_back(pSerial, nPlace);
+        std::reverse(stack.begin() + ptrdiff_t(nSize), stack.end());
+        return stack.size() > nSize;
+    };
+    push(pTask, 0);
+    while (!stack.empty() && runs.size() < nMostRuns) {
+        const auto [pLink, nPlace] = stack.back();
+        stack.pop_back();
+        run.resize(nPlace);
+        run.push_back(pLink);
+        if (push(bAfter ? pLink->m_pFinish : pLink->m_pStart, nPlace + 1))
+            continue;
+        runs.push_back(run);
+        if (!bAfter)
+            std::reverse(runs.back().begin(), runs.back().end());
     }
-    return links;
 }
 
 } // namespace
@@ -68,11 +86,14 @@ qint64 BuildMinStartTime(CTask* pTask, qint64 t)
     qint64 r = std::max(t, pTask->GetValidStartTime(b));
 
     if (PassCountLinks(pTask->m_serialsNext, typeConnectSerial1FSW) > 0) {
-        // Lay the chain from the task, then walk it back: the task may not start so early
-        // that a later chain member would have to start before its own predecessors allow.
-        const std::vector<CSerial*> links = ChainPart(pTask, true);
-        if (!links.empty()) {
-            qint64 d = pTask->GetCalendarBalanceFinishTime2(r, 1);
+        // Lay each run of the chain from the task, then walk it back: the task may not start
+        // so early that a later chain member would have to start before its own predecessors
+        // allow.
+        std::vector<std::vector<CSerial*>> runs;
+        ChainRuns(pTask, true, runs);
+        const qint64 r0 = r;
+        for (const std::vector<CSerial*>& links : runs) {
+            qint64 d = pTask->GetCalendarBalanceFinishTime2(r0, 1);
             for (CSerial* pSerial : links)
                 d = pSerial->m_pFinish->GetCalendarBalanceFinishTime2(
                     pSerial->m_pStart->GetValidFinishTime(CSerialDelay(pSerial).After(d)), 1);
@@ -111,9 +132,11 @@ qint64 BuildMaxFinishTime(CTask* pTask, qint64 t)
     qint64 r = std::min(t, pTask->GetValidFinishTime(b));
 
     if (PassCountLinks(pTask->m_serialsPrevious, typeConnectSerial1FSW) > 0) {
-        const std::vector<CSerial*> links = ChainPart(pTask, false);
-        if (!links.empty()) {
-            qint64 d = pTask->GetCalendarBalanceStartTime2(r, 1);
+        std::vector<std::vector<CSerial*>> runs;
+        ChainRuns(pTask, false, runs);
+        const qint64 r0 = r;
+        for (const std::vector<CSerial*>& links : runs) {
+            qint64 d = pTask->GetCalendarBalanceStartTime2(r0, 1);
             for (auto it = links.rbegin(); it != links.rend(); ++it) {
                 CSerial* pSerial = *it;
                 d = pSerial->m_pStart->GetCalendarBalanceStartTime2(

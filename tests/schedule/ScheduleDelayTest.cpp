@@ -504,6 +504,7 @@ class CScheduleDelayTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testLateDatesWithWorkingLag);
     CPPUNIT_TEST(testNoDelayChainReadsDelayAfterMove);
     CPPUNIT_TEST(testLimitsOfOneTask);
+    CPPUNIT_TEST(testLimitsOfOneTaskWithBranches);
     CPPUNIT_TEST(testChainAlignmentCountsBack);
     CPPUNIT_TEST(testPathWeights);
     CPPUNIT_TEST(testJoinedChainsApplyEachLinkOnce);
@@ -670,6 +671,56 @@ public:
         // holiday, so A may end on Wednesday 2.
         CPPUNIT_ASSERT_EQUAL_MESSAGE("latest finish of A", Text(Oct(2, 17)),
                                      Text(BuildMaxFinishTime(pA, std::numeric_limits<qint64>::max())));
+    }
+
+    // The limits of one task whose no-delay links branch: each branch is laid from the task
+    // on its own, so the limit is the tightest of those each branch gives alone (a straight
+    // chain). A forks to B (24 hours) and C, Q (24 hours from Mon 14) may come before C: A's
+    // earliest start follows C's wait for Q and never B's length. T joins X and Y, W (Mon 14)
+    // may come after X: T's latest finish follows X's limit whichever branch T lists first.
+    // The other tasks 8 hours, all from Mon 14 08:00.
+    void testLimitsOfOneTaskWithBranches()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszLinks; // pairs of tasks, '=' a no-delay link, '-' finish to start
+            char cTask;
+            bool bStart; // the earliest start from Mon 14 08:00, else the latest finish to Thu 31
+            std::vector<const char*> branches; // the links of each branch alone
+            qint64 timeExpected;               // 0: only the branches' tightest
+        };
+        const SCase cases[] = {
+            {"fork", "A=B A=C", 'A', true, {"A=B", "A=C"}, Oct(14, 8)},
+            {"fork, C waits for Q", "A=B A=C Q-C", 'A', true, {"A=B", "A=C Q-C"}, Oct(16, 8)},
+            {"join", "X=T Y=T", 'T', false, {"X=T", "Y=T"}, Oct(31, 17)},
+            {"join, X before W", "X=T Y=T X-W", 'T', false, {"X=T X-W", "Y=T"}, 0},
+        };
+        auto limit = [](const SCase& c, const std::string& strLinks) {
+            CModelFixture fx;
+            fx.Root()->m_timeStart = Oct(1);
+            std::map<char, CTask*> tasks;
+            qint64 nId = 2;
+            for (const char t : std::string("ABCQTXYW"))
+                tasks[t] = fx.AddTask(fx.Root(), nId++, Oct(14, 8), t == 'B' || t == 'Q' ? 24 * H : 8 * H);
+            for (size_t k = 0; k + 2 < strLinks.size(); k += 4)
+                fx.AddLink(tasks[strLinks[k]], tasks[strLinks[k + 2]],
+                           strLinks[k + 1] == '=' ? typeConnectSerial1FSW : typeConnectSerial0FS);
+            CTask* pTask = tasks[c.cTask];
+            return c.bStart ? BuildMinStartTime(pTask, Oct(14, 8)) : BuildMaxFinishTime(pTask, Oct(31, 17));
+        };
+        for (const SCase& c : cases) {
+            qint64 timeBranches = c.bStart ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+            std::vector<qint64> alone;
+            for (const char* pszBranch : c.branches) {
+                alone.push_back(limit(c, pszBranch));
+                timeBranches = c.bStart ? std::max(timeBranches, alone.back()) : std::min(timeBranches, alone.back());
+            }
+            const std::string strCase = std::string(c.pszName) + ", branches alone " + Text(alone.front()) + ", " +
+                                        Text(alone.back());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Text(timeBranches), Text(limit(c, c.pszLinks)));
+            if (c.timeExpected != 0)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Text(c.timeExpected), Text(timeBranches));
+        }
     }
 
     // Aligning a no-delay chain (the finish-time pass does it after each placement) counts
