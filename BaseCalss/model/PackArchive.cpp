@@ -3,9 +3,11 @@
 #include "BaseCalss/model/Pack.h"
 
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 #include "platform/MemFile.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -84,11 +86,17 @@ private:
     bool m_bEqual = true;
 };
 
+// The bytes of the defaults, made once: they never change.
+const QByteArray& DefaultConfigBytes()
+{
+    static const QByteArray s_defaults = ConfigBytes(CLazyConfig::Defaults());
+    return s_defaults;
+}
+
 // Whether the configuration is written as the defaults are.
 bool IsDefaultConfig(const CConfig& config)
 {
-    static const QByteArray s_defaults = ConfigBytes(CLazyConfig::Defaults());
-    CCompareFile file(s_defaults);
+    CCompareFile file(DefaultConfigBytes());
     CArchive ar(&file, CArchive::store);
     config.StoreArchive(ar);
     ar.Close();
@@ -100,21 +108,40 @@ bool IsDefaultConfig(const CConfig& config)
 void CPack::SerializeSettings(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_nPlanSelect << m_timeStatus << m_timeUpdate << m_timeRead;
-        for (const QString& strSignature : m_strSignature)
-            ar << strSignature;
-        for (const QString& strName : m_strUserFieldName)
-            ar << strName;
-        m_resourceColors.Write(ar);
-        for (const auto& group : m_strTextDefaultPosition) {
-            for (const QString& strText : group)
-                ar << strText;
+        // The runs of fixed fields and texts go in as pieces; a configuration never made is
+        // the defaults, whose bytes are made once.
+        {
+            CArchiveSpan out(4 * qint64(sizeof(qint64)) +
+                             CArchiveSpan::TextsBytes(std::begin(m_strSignature), std::end(m_strSignature)) +
+                             CArchiveSpan::TextsBytes(std::begin(m_strUserFieldName), std::end(m_strUserFieldName)));
+            out.Put(m_nPlanSelect, m_timeStatus, m_timeUpdate, m_timeRead);
+            out.PutTexts(std::begin(m_strSignature), std::end(m_strSignature));
+            out.PutTexts(std::begin(m_strUserFieldName), std::end(m_strUserFieldName));
+            out.WriteTo(ar);
         }
-        ar << qint32(m_nCategoryId) << qint32(m_nStatusId) << qint32(m_nCustomerId);
-        ar << m_timeLastFinish;
-        m_config.Peek().StoreArchive(ar);
-        ar << qint32(m_bPortfolio) << qint32(m_bCombine) << qint32(m_bPrimaryColor) << qint32(m_bTrustedScheduling)
-           << qint32(m_bRedistributionDynamic);
+        m_resourceColors.Write(ar);
+        {
+            qint64 nBytes = 3 * qint64(sizeof(qint32)) + qint64(sizeof(qint64));
+            for (const auto& group : m_strTextDefaultPosition)
+                nBytes += CArchiveSpan::TextsBytes(std::begin(group), std::end(group));
+            CArchiveSpan out(nBytes);
+            for (const auto& group : m_strTextDefaultPosition)
+                out.PutTexts(std::begin(group), std::end(group));
+            out.Put(qint32(m_nCategoryId), qint32(m_nStatusId), qint32(m_nCustomerId), m_timeLastFinish);
+            out.WriteTo(ar);
+        }
+        if (m_config.IsMade()) {
+            m_config.Peek().StoreArchive(ar);
+        } else {
+            const QByteArray& defaults = DefaultConfigBytes();
+            ar.Write(defaults.constData(), defaults.size());
+        }
+        {
+            CArchiveSpan out(5 * qint64(sizeof(qint32)));
+            out.Put(qint32(m_bPortfolio), qint32(m_bCombine), qint32(m_bPrimaryColor), qint32(m_bTrustedScheduling),
+                    qint32(m_bRedistributionDynamic));
+            out.WriteTo(ar);
+        }
         m_arrFavorit.Serialize(ar);
         return;
     }

@@ -15,6 +15,7 @@
 #include "foundation/XmlNode.h"
 #include "foundation/XmlNodeList.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveException.h"
 #include "platform/ArchiveSpan.h"
 
 #include <vector>
@@ -156,23 +157,65 @@ bool CResource::IsEqual(const CResource& other) const
     return true;
 }
 
+namespace
+{
+// One assignment as CResourceVirtual::StoreArchive writes it: its fixed fields, the calendar
+// disables and time sheets as CPeriods::Serialize writes them (count, then value, start and
+// finish per period), its two notes and the fields after them.
+constexpr qint64 nVirtualFixedBytes = 5 * sizeof(qint32) + 5 * sizeof(double) + 3 * sizeof(qint64);
+constexpr qint64 nPeriodBytes = sizeof(qint32) + 2 * sizeof(qint64);
+
+qint64 VirtualArchiveBytes(const CResourceVirtual& assignment)
+{
+    return nVirtualFixedBytes + 2 * qint64(sizeof(qint32)) +
+           (assignment.m_periodsCalendarDisables.GetCount() + assignment.m_periodsTimeSheets.GetCount()) *
+               nPeriodBytes +
+           CArchiveSpan::WideTextBytes(quint64(assignment.m_strTimeSheetNotes.size())) +
+           CArchiveSpan::WideTextBytes(quint64(assignment.m_strNotes.size()));
+}
+
+void PutPeriods(CArchiveSpan& out, const CPeriods& periods)
+{
+    out.Put(qint32(periods.GetCount()));
+    for (const CPeriod* p = periods.GetHead(); p; p = p->m_pNext)
+        out.Put(qint32(p->m_nValue), qint64(p->m_tStart), qint64(p->m_tFinish));
+}
+
+void PutVirtual(CArchiveSpan& out, const CResourceVirtual& assignment)
+{
+    out.Put(qint32(assignment.m_nId), quint32(assignment.m_nQuantity), assignment.m_dUtilization,
+            qint64(assignment.m_nVolume), assignment.m_dEfficiency, qint32(assignment.m_nOwner),
+            assignment.m_dProductivity, qint32(assignment.m_nTypeCalculate), assignment.m_dAmount);
+    PutPeriods(out, assignment.m_periodsCalendarDisables);
+    PutPeriods(out, assignment.m_periodsTimeSheets);
+    out.Put(assignment.m_strTimeSheetNotes, qint64(assignment.m_nVolumeOpen), assignment.m_strNotes,
+            qint64(assignment.m_nVolumeCompensator), qint32(assignment.m_nSubstitutionId),
+            assignment.m_dUtilizationAdd);
+}
+} // namespace
+
 void CResource::StoreArchive(CArchive& ar) const
 {
-    // The fixed fields and the counts of the assignment lists go in as one piece; the
-    // assignments of a list that has some are written after it.
+    // The whole record, the assignments included, goes in as one piece.
     constexpr qint64 nFixedBytes = 4 * sizeof(double) + 4 * sizeof(qint64) + 4 * sizeof(qint32);
-    CArchiveSpan out(nFixedBytes + CArchiveSpan::WideTextBytes(quint64(m_strPhysicalMetric.size())) +
-                     g_nResourceKindCount * qint64(sizeof(qint32)));
+    qint64 nBytes = nFixedBytes + CArchiveSpan::WideTextBytes(quint64(m_strPhysicalMetric.size())) +
+                    g_nResourceKindCount * qint64(sizeof(qint32));
+    for (const CResourceVirtuals& virtuals : m_arrVirtuals) {
+        for (const CResourceVirtual* pVirtual : virtuals)
+            nBytes += VirtualArchiveBytes(*pVirtual);
+    }
+    CArchiveSpan out(nBytes);
     out.Put(m_strPhysicalMetric, m_dPhysicalNorm, m_dPhysicalVolume, qint64(m_nLabourIntensity), qint64(m_nDuration),
             m_dExtraCost, qint32(m_nTypeExtraCost), m_dPaymentCost, qint64(m_nPaymentDelay), qint64(m_tPaymentDate),
             qint32(m_nArchiveReserve), qint32(m_nTypeFixed), qint32(m_nRedistributionDynamic));
     for (const CResourceVirtuals& virtuals : m_arrVirtuals) {
-        if (virtuals.IsEmpty()) {
-            out << qint32(0);
-            continue;
-        }
-        out.WriteTo(ar);
-        virtuals.StoreArchive(ar);
+        const qsizetype nCount = virtuals.GetCount();
+        if (nCount > 0x7FFFFFFF)
+            ar.ThrowException(CArchiveException::genericException,
+                              QStringLiteral("count %1 does not fit 32 bits").arg(nCount));
+        out.Put(qint32(nCount));
+        for (const CResourceVirtual* pVirtual : virtuals)
+            PutVirtual(out, *pVirtual);
     }
     out.WriteTo(ar);
 }
