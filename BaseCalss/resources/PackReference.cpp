@@ -28,14 +28,91 @@ namespace {
 // The employee assignments of the tree's tasks (CPack::GetAllTasks order) outside their work
 // dates, appended to pList; false once one is found without a list (nothing more to look at).
 // A walk of the tree, not a task list: the bracket looks at every task per command.
-bool AddEmployeesOutsideWorkDates(const CPack* pPack, CResourceReference* pReference,
-                                  QList<CPack::SResourceUseRecord>* pList)
+// The work dates of the employees one check asks, each asked of the pool once: the pool's
+// answer for an id does not change while nothing edits it, and each date is asked only where
+// the plain check asks it (a finish only once a start held), so the pool's caches fill as
+// they would. A small open-addressing table: a project names a few hundred employees.
+class CWorkDates
+{
+public:
+    explicit CWorkDates(CResourceReference* pReference) : m_pReference(pReference), m_slots(256) {}
+
+    qint64 Start(int nId)
+    {
+        SSlot& slot = Find(nId);
+        if (!slot.bStart) {
+            slot.tStart = m_pReference->GetWorkStartDate(typeResourceEmployee, nId);
+            slot.bStart = true;
+        }
+        return slot.tStart;
+    }
+    qint64 Finish(int nId)
+    {
+        SSlot& slot = Find(nId);
+        if (!slot.bFinish) {
+            slot.tFinish = m_pReference->GetWorkFinishDate(typeResourceEmployee, nId);
+            slot.bFinish = true;
+        }
+        return slot.tFinish;
+    }
+
+private:
+    struct SSlot {
+        int nId = 0;
+        bool bUsed = false;
+        bool bStart = false;
+        bool bFinish = false;
+        qint64 tStart = 0;
+        qint64 tFinish = 0;
+    };
+
+    SSlot& Find(int nId)
+    {
+        size_t nMask = m_slots.size() - 1;
+        size_t n = (quint32(nId) * 0x9E3779B1u) & nMask;
+        while (m_slots[n].bUsed) {
+            if (m_slots[n].nId == nId)
+                return m_slots[n];
+            n = (n + 1) & nMask;
+        }
+        if (2 * (m_nUsed + 1) > m_slots.size()) {
+            Grow();
+            nMask = m_slots.size() - 1;
+            n = (quint32(nId) * 0x9E3779B1u) & nMask;
+            while (m_slots[n].bUsed)
+                n = (n + 1) & nMask;
+        }
+        ++m_nUsed;
+        m_slots[n].bUsed = true;
+        m_slots[n].nId = nId;
+        return m_slots[n];
+    }
+    void Grow()
+    {
+        std::vector<SSlot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t nMask = m_slots.size() - 1;
+        for (const SSlot& slot : old) {
+            if (!slot.bUsed)
+                continue;
+            size_t n = (quint32(slot.nId) * 0x9E3779B1u) & nMask;
+            while (m_slots[n].bUsed)
+                n = (n + 1) & nMask;
+            m_slots[n] = slot;
+        }
+    }
+
+    CResourceReference* m_pReference;
+    std::vector<SSlot> m_slots;
+    size_t m_nUsed = 0;
+};
+
+bool AddEmployeesOutsideWorkDates(const CPack* pPack, CWorkDates& dates, QList<CPack::SResourceUseRecord>* pList)
 {
     for (CTask* pTask : pPack->m_tasks) {
         for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
             const int nId = pVirtual->GetId();
-            if (pTask->m_timeStart >= pReference->GetWorkStartDate(typeResourceEmployee, nId) &&
-                pReference->GetWorkFinishDate(typeResourceEmployee, nId) >= pTask->m_timeFinish)
+            if (pTask->m_timeStart >= dates.Start(nId) && dates.Finish(nId) >= pTask->m_timeFinish)
                 continue;
             if (!pList)
                 return false;
@@ -43,7 +120,7 @@ bool AddEmployeesOutsideWorkDates(const CPack* pPack, CResourceReference* pRefer
         }
     }
     for (const CPack* pChild : pPack->m_packs)
-        if (!AddEmployeesOutsideWorkDates(pChild, pReference, pList))
+        if (!AddEmployeesOutsideWorkDates(pChild, dates, pList))
             return false;
     return true;
 }
@@ -236,7 +313,8 @@ bool CPack::GetEmployeesOutsideWorkDates(QList<SResourceUseRecord>* pList)
     CResourceReference* pReference = GetReference();
     if (!pReference)
         return false;
-    if (!AddEmployeesOutsideWorkDates(this, pReference, pList))
+    CWorkDates dates(pReference);
+    if (!AddEmployeesOutsideWorkDates(this, dates, pList))
         return true;
     return pList && !pList->isEmpty();
 }

@@ -9,6 +9,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/XmlHelpers.h"
 #include "foundation/XmlNode.h"
 #include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
@@ -91,6 +92,7 @@ class CPackReferenceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMissingRecordForbidsAdjusting);
     CPPUNIT_TEST(testEmployeesOutsideWorkDates);
     CPPUNIT_TEST(testEmployeesOutsideWorkDatesGenerated);
+    CPPUNIT_TEST(testEmployeesOutsideWorkDatesFollowPoolAnswers);
     CPPUNIT_TEST(testAdjustStepTime);
     CPPUNIT_TEST(testResourceLoad);
     CPPUNIT_TEST(testResourceLoadOfGroup);
@@ -281,6 +283,101 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strCase, list[qsizetype(i)].pTask == expected[i].first);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(typeResourceEmployee), list[qsizetype(i)].nKind);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[i].second, list[qsizetype(i)].nId);
+            }
+        }
+    }
+
+    // Generated work dates on the fixture's persons (some open), tasks of employees in the pool
+    // and not in it, then pool edits without dropping the caches: a person's dates changed
+    // (the kept answers stay), a person added whose employee tasks use already (found now),
+    // a person removed (its kept answers stay), and sometimes the caches dropped. After each
+    // step the records are those of a plain look at every assignment through the pool's own
+    // answers, in task order.
+    void testEmployeesOutsideWorkDatesFollowPoolAnswers()
+    {
+        static const int arrPersons[] = {1100, 1200, 1300, 1400, 1500};
+        static const int arrEmployees[] = {1101, 1102, 1201, 1301, 1401, 1501, 1601, 1999};
+        std::mt19937 random(77);
+        const auto dateText = [](int nDay) { return QStringLiteral("2024-07-%1").arg(nDay, 2, 10, QChar(u'0')); };
+        const auto setDates = [&](const CXmlNode& person) {
+            const int nStart = int(random() % 8);
+            const int nFinish = int(random() % 8);
+            SetAttributStringXML(person, u"work_start_date", nStart == 0 ? QString() : dateText(nStart));
+            SetAttributStringXML(person, u"work_finish_date", nFinish == 0 ? QString() : dateText(6 + nFinish));
+        };
+        for (int nCase = 0; nCase < 50; ++nCase) {
+            CModelFixture fx;
+            CResourceReference* pPool = fx.Pool();
+            const CXmlNode employees = pPool->GetNode(QStringLiteral("employees"));
+            for (const int nPerson : arrPersons)
+                setDates(pPool->GetNode(QStringLiteral("employees/employee_group[@id=%1]").arg(nPerson)));
+            pPool->BuildCaches();
+
+            std::vector<CPack*> packs{fx.Root()};
+            qint64 nId = 10;
+            for (int n = int(random() % 4); n > 0; --n)
+                packs.push_back(fx.AddPack(packs[random() % packs.size()], ++nId));
+            for (int n = 1 + int(random() % 14); n > 0; --n) {
+                const int nDayStart = 1 + int(random() % 9);
+                CTask* pTask = fx.AddTask(packs[random() % packs.size()], ++nId, July2024(nDayStart), 8 * nHour);
+                pTask->m_timeFinish = July2024(nDayStart + 1 + int(random() % 6));
+                for (int nAssigned = int(random() % 3); nAssigned > 0; --nAssigned)
+                    Assign(pTask, typeResourceEmployee, arrEmployees[random() % std::size(arrEmployees)], 1.0,
+                           8 * nHour);
+            }
+
+            for (int nStep = 0; nStep < 4; ++nStep) {
+                const std::string strCase = "case " + std::to_string(nCase) + " step " + std::to_string(nStep);
+                QList<CPack::SResourceUseRecord> list;
+                const bool bAny = fx.Root()->GetEmployeesOutsideWorkDates(&list);
+                const bool bAnyWithoutList = fx.Root()->GetEmployeesOutsideWorkDates(nullptr);
+                std::vector<std::pair<CTask*, int>> expected;
+                CTasks tasks;
+                fx.Root()->GetAllTasks(tasks);
+                for (CTask* pTask : tasks)
+                    for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
+                        const int nEmployee = pVirtual->GetId();
+                        if (pTask->m_timeStart < pPool->GetWorkStartDate(typeResourceEmployee, nEmployee) ||
+                            pPool->GetWorkFinishDate(typeResourceEmployee, nEmployee) < pTask->m_timeFinish)
+                            expected.emplace_back(pTask, nEmployee);
+                    }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, !expected.empty(), bAny);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, !expected.empty(), bAnyWithoutList);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, qsizetype(expected.size()), list.size());
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    CPPUNIT_ASSERT_MESSAGE(strCase, list[qsizetype(i)].pTask == expected[i].first);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, expected[i].second, list[qsizetype(i)].nId);
+                }
+
+                switch (random() % 4) {
+                case 0: {
+                    const CXmlNode person = pPool->GetNode(QStringLiteral("employees/employee_group[@id=%1]")
+                                                               .arg(arrPersons[random() % std::size(arrPersons)]));
+                    if (!person.IsNull())
+                        setDates(person);
+                    break;
+                }
+                case 1:
+                    if (pPool->GetNode(QStringLiteral("employees/employee_group[@id=1600]")).IsNull()) {
+                        const CXmlNode person = employees.AppendChild(pPool->NewElement(QStringLiteral("employee_group")));
+                        SetAttributIntXML(person, u"id", 1600);
+                        SetAttributStringXML(person, u"work_start_date", dateText(6));
+                        SetAttributStringXML(person, u"work_finish_date", dateText(7));
+                        const CXmlNode item = person.AppendChild(pPool->NewElement(QStringLiteral("employee")));
+                        SetAttributIntXML(item, u"id", 1601);
+                    }
+                    break;
+                case 2: {
+                    const CXmlNode person = pPool->GetNode(QStringLiteral("employees/employee_group[@id=%1]")
+                                                               .arg(arrPersons[random() % std::size(arrPersons)]));
+                    if (!person.IsNull())
+                        employees.RemoveChild(person);
+                    break;
+                }
+                default:
+                    pPool->ClearCaches();
+                    break;
+                }
             }
         }
     }
