@@ -14,6 +14,7 @@
 #include "BaseCalss/model/TaskLists.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/resources/TreeResources.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
@@ -540,6 +541,6 @@ void CKalmoroDoc::MergeUsedResourcesIntoFilter()
     if (!pFilter->m_bUseResource || !pMain->GetReference())
         return;
     CResourceFilter used;
-    pMain->AddResourcesToFilter(used, 0);
+    AddTreeResourcesToFilter(pMain, used);
     pFilter->UpdateUsedResources(used, pMain->GetReference(), false);
 }

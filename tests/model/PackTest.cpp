@@ -8,6 +8,9 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/TreeResources.h"
+#include "BaseCalss/resources/ResourceShared.h"
+#include "tests/AssignmentFixture.h"
 #include "tests/ModelFixture.h"
 #include "foundation/Settings.h"
 #include "platform/Archive.h"
@@ -128,6 +131,7 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testEmptyPackFigures);
     CPPUNIT_TEST(testCalendarFigures);
     CPPUNIT_TEST(testProjectFilterAndResources);
+    CPPUNIT_TEST(testResourcesOfTreeAsPlainWalk);
     CPPUNIT_TEST(testRollUp);
     CPPUNIT_TEST(testRollUpFixedSubPacks);
     CPPUNIT_TEST(testShiftFixedChildren);
@@ -639,6 +643,77 @@ public:
         CPPUNIT_ASSERT(pRoot->IsInProjectFilter(filter));
         filter.AddResource(7, 99, 1);
         CPPUNIT_ASSERT_MESSAGE("status 6 not selected", !pRoot->IsInProjectFilter(filter));
+    }
+
+    // Generated trees (calendars, categories, statuses and customers on packs, shared
+    // resources of every kind with some of the tasks below, tasks with calendars and
+    // assignments of every kind, ids repeating across the tree), into an empty filter and one
+    // listing some ids already: AddTreeResourcesToFilter lists what the plain walk of
+    // AddResourcesToFilter lists, with the same values in the same order; from a sub-pack too.
+    void testResourcesOfTreeAsPlainWalk()
+    {
+        std::mt19937 random(113);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto entries = [](const CMapResources& map) {
+            std::vector<std::pair<int, int>> list;
+            for (const auto& entry : map)
+                list.emplace_back(entry.key, entry.value);
+            return list;
+        };
+        for (int nCase = 0; nCase < 80; ++nCase) {
+            CModelFixture fx;
+            std::vector<CPack*> packs{fx.Root()};
+            qint64 nId = 10;
+            for (int n = pick(8); n > 0; --n)
+                packs.push_back(fx.AddPack(packs[size_t(pick(int(packs.size())))], ++nId));
+            std::vector<CTask*> tasks;
+            for (int n = pick(30); n > 0; --n) {
+                CTask* pTask = fx.AddTask(packs[size_t(pick(int(packs.size())))], ++nId, July2024(1), 8 * nHour);
+                pTask->m_nCalendarId = pick(3) == 0 ? 1 + pick(4) : 0;
+                for (int nAssigned = pick(5); nAssigned > 0; --nAssigned)
+                    AddTestAssignment(pTask, pick(6), 1 + pick(40), 8 * nHour);
+                tasks.push_back(pTask);
+            }
+            for (CPack* pPack : packs) {
+                pPack->m_nCalendarId = pick(2) == 0 ? pick(5) : 0;
+                pPack->m_nCategoryId = pick(2) == 0 ? pick(4) : 0;
+                pPack->m_nStatusId = pick(2) == 0 ? pick(4) : 0;
+                pPack->m_nCustomerId = pick(2) == 0 ? pick(4) : 0;
+                for (int n = pick(4); n > 0; --n) {
+                    const int nKind = pick(6);
+                    auto* pShared = new CResourceShared(1 + pick(40), 1 + pick(2), 1.0);
+                    for (CTask* pTask : tasks) {
+                        bool bBelow = false;
+                        for (const CPack* pUp = pTask->m_pParent; pUp && !bBelow; pUp = pUp->m_pParent)
+                            bBelow = pUp == pPack;
+                        if (bBelow && pick(2) == 0)
+                            pShared->GetTasks().AddTail(pTask);
+                    }
+                    pPack->m_resourceShareds[nKind].AddTail(pShared);
+                }
+            }
+            const CPack* pStart = pick(4) == 0 ? packs[size_t(pick(int(packs.size())))] : fx.Root();
+            CResourceFilter plain;
+            CResourceFilter tree;
+            if (pick(3) == 0) {
+                for (int n = pick(6); n > 0; --n) {
+                    const int nKind = pick(9);
+                    const int nListed = 1 + pick(40);
+                    const int nValue = pick(2);
+                    plain.AddResource(nKind, nListed, nValue);
+                    tree.AddResource(nKind, nListed, nValue);
+                }
+                plain.AddCalendar(2);
+                tree.AddCalendar(2);
+            }
+            pStart->AddResourcesToFilter(plain, 0);
+            AddTreeResourcesToFilter(pStart, tree);
+            const std::string strCase = "case " + std::to_string(nCase);
+            for (int nKind = 0; nKind < g_nPoolKindCount; ++nKind)
+                CPPUNIT_ASSERT_MESSAGE(strCase + " kind " + std::to_string(nKind),
+                                       entries(plain.GetMapResources(nKind)) == entries(tree.GetMapResources(nKind)));
+            CPPUNIT_ASSERT_MESSAGE(strCase, entries(plain.GetMapCalendars()) == entries(tree.GetMapCalendars()));
+        }
     }
 
     void testRollUp()
