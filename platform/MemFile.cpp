@@ -86,10 +86,15 @@ void CMemFile::SetLength(qint64 nNewLength)
 {
     if (nNewLength < 0)
         throw CFileException(CFileException::badSeek);
-    if (nNewLength > m_buffer.size())
-        GrowBuffer(nNewLength);
-    else if (nNewLength > m_nFileSize)
-        std::memset(m_buffer.data() + m_nFileSize, 0, size_t(nNewLength - m_nFileSize));
+    if (nNewLength > m_nFileSize) {
+        // The bytes past the old end read as zeros: a grown buffer's new part is zeroed, the
+        // part it had (left by a shorter length) is zeroed here.
+        const qint64 nHad = qMin<qint64>(m_buffer.size(), nNewLength);
+        if (nNewLength > m_buffer.size())
+            GrowBuffer(nNewLength);
+        if (nHad > m_nFileSize)
+            std::memset(m_buffer.data() + m_nFileSize, 0, size_t(nHad - m_nFileSize));
+    }
     m_nFileSize = nNewLength;
     m_nPosition = qMin(m_nPosition, nNewLength);
 }

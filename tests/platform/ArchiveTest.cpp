@@ -109,6 +109,7 @@ class CArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadDataIsRefused);
     CPPUNIT_TEST(testRandomDamageIsRefused);
     CPPUNIT_TEST(testMemFileGrowthAndBuffer);
+    CPPUNIT_TEST(testMemFileLengthPastEndReadsZeros);
     CPPUNIT_TEST(testDiskFileRoundTrip);
     CPPUNIT_TEST(testLoadingCloseGivesBackReadAhead);
     CPPUNIT_TEST_SUITE_END();
@@ -646,6 +647,39 @@ public:
         fixed.SeekToEnd();
         fixed.Write("z", 1);
         CPPUNIT_ASSERT_EQUAL(std::string("xyz"), fixed.GetData().toStdString());
+    }
+
+    // A length set past the end, after a shorter one, inside and beyond the grown buffer and
+    // through a write past the end: every byte past the old end reads as zero.
+    void testMemFileLengthPastEndReadsZeros()
+    {
+        static const struct {
+            const char* pszName;
+            qint64 nShortLength;
+            qint64 nNewLength;
+            bool bByWrite;
+        } cases[] = {
+            {"inside the buffer", 4, 30, false},
+            {"beyond the buffer", 4, 70, false},
+            {"to nothing, then beyond", 0, 40, false},
+            {"a write past the end", 4, 50, true},
+        };
+        for (const auto& c : cases) {
+            CMemFile file(32);
+            file.Write(QByteArray(60, 'a').constData(), 60);
+            file.SetLength(c.nShortLength);
+            if (c.bByWrite) {
+                file.Seek(c.nNewLength - 1, CFile::begin);
+                file.Write("b", 1);
+            } else {
+                file.SetLength(c.nNewLength);
+            }
+            const QByteArray bytes = file.GetData();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nNewLength), bytes.size());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(c.nShortLength), bytes.count('a'));
+            const qsizetype nZeros = c.nNewLength - c.nShortLength - (c.bByWrite ? 1 : 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nZeros, bytes.mid(c.nShortLength, nZeros).count('\0'));
+        }
     }
 
     void testDiskFileRoundTrip()
