@@ -132,6 +132,7 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCalendarFigures);
     CPPUNIT_TEST(testProjectFilterAndResources);
     CPPUNIT_TEST(testResourcesOfTreeAsPlainWalk);
+    CPPUNIT_TEST(testSettingsAsPlainWrites);
     CPPUNIT_TEST(testRollUp);
     CPPUNIT_TEST(testRollUpFixedSubPacks);
     CPPUNIT_TEST(testShiftFixedChildren);
@@ -713,6 +714,78 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(strCase + " kind " + std::to_string(nKind),
                                        entries(plain.GetMapResources(nKind)) == entries(tree.GetMapResources(nKind)));
             CPPUNIT_ASSERT_MESSAGE(strCase, entries(plain.GetMapCalendars()) == entries(tree.GetMapCalendars()));
+        }
+    }
+
+    // Generated packs (texts empty, short and long, times, ids, a configuration never made,
+    // made as the defaults or changed): the settings record is exactly the plain
+    // field-by-field form, and a configuration never made writes as the defaults made.
+    void testSettingsAsPlainWrites()
+    {
+        std::mt19937 random(142);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto text = [&]() {
+            static const int s_lengths[] = {0, 0, 0, 3, 254, 255, 600};
+            return QString(s_lengths[pick(int(std::size(s_lengths)))], QChar(u'A' + pick(26)));
+        };
+        const auto written = [](const std::function<void(CArchive&)>& fWrite) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            fWrite(ar);
+            ar.Close();
+            return file.GetData();
+        };
+        for (int nCase = 0; nCase < 60; ++nCase) {
+            CPack pack;
+            pack.m_nPlanSelect = pick(3);
+            pack.m_timeStatus = qint64(random()) * 7;
+            pack.m_timeUpdate = qint64(random());
+            pack.m_timeRead = -qint64(random());
+            for (QString& strText : pack.m_strSignature)
+                strText = text();
+            for (QString& strText : pack.m_strUserFieldName)
+                strText = text();
+            for (auto& group : pack.m_strTextDefaultPosition)
+                for (QString& strText : group)
+                    strText = text();
+            pack.m_nCategoryId = pick(5);
+            pack.m_nStatusId = pick(5);
+            pack.m_nCustomerId = pick(5);
+            pack.m_timeLastFinish = qint64(random()) * 5;
+            pack.m_bPortfolio = pick(2);
+            pack.m_bCombine = pick(2);
+            pack.m_bPrimaryColor = pick(2);
+            pack.m_bTrustedScheduling = pick(2);
+            pack.m_bRedistributionDynamic = pick(2);
+            const int nConfig = pick(3);
+            if (nConfig > 0)
+                pack.m_config.Get();
+            if (nConfig == 2) {
+                pack.m_config->m_nScalePosTime = 3 + pick(10);
+                pack.m_config->m_arrControlConfig[pick(4)].m_strColumnWidths = text();
+            }
+            const QByteArray bytes = written([&](CArchive& ar) { pack.SerializeSettings(ar); });
+            const QByteArray plain = written([&](CArchive& ar) {
+                ar << pack.m_nPlanSelect << pack.m_timeStatus << pack.m_timeUpdate << pack.m_timeRead;
+                for (const QString& strText : pack.m_strSignature)
+                    ar << strText;
+                for (const QString& strText : pack.m_strUserFieldName)
+                    ar << strText;
+                pack.m_resourceColors.Write(ar);
+                for (const auto& group : pack.m_strTextDefaultPosition)
+                    for (const QString& strText : group)
+                        ar << strText;
+                ar << qint32(pack.m_nCategoryId) << qint32(pack.m_nStatusId) << qint32(pack.m_nCustomerId);
+                ar << pack.m_timeLastFinish;
+                if (pack.m_config.IsMade())
+                    pack.m_config.Peek().StoreArchive(ar);
+                else
+                    CConfig().StoreArchive(ar);
+                ar << qint32(pack.m_bPortfolio) << qint32(pack.m_bCombine) << qint32(pack.m_bPrimaryColor)
+                   << qint32(pack.m_bTrustedScheduling) << qint32(pack.m_bRedistributionDynamic);
+                pack.m_arrFavorit.Serialize(ar);
+            });
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(nCase), bytes == plain);
         }
     }
 

@@ -194,6 +194,7 @@ class CResourceTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCopyAndIsEqual);
     CPPUNIT_TEST(testEveryFieldCounts);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testArchiveAsPlainWrites);
     CPPUNIT_TEST(testArchiveOlderSchemas);
     CPPUNIT_TEST(testArchiveTruncated);
     CPPUNIT_TEST(testXmlRoundTrip);
@@ -314,6 +315,80 @@ public:
         // The value of a time sheet is its confirmation and travels with it.
         CPPUNIT_ASSERT_EQUAL(
             1, loaded.FindResourceVirtual(typeResourceEmployee, 1002)->GetTimeSheets().GetHead()->m_nValue);
+    }
+
+    // Generated records (empty and long texts, up to a few assignments of every kind with
+    // period lists of any length, notes past the one-byte length): StoreArchive writes
+    // exactly the plain field-by-field form, each assignment by its own StoreArchive.
+    void testArchiveAsPlainWrites()
+    {
+        std::mt19937 random(142);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto text = [&]() {
+            static const int s_lengths[] = {0, 0, 1, 7, 254, 255, 300, 700};
+            return QString(s_lengths[pick(int(std::size(s_lengths)))], QChar(u'a' + pick(26)));
+        };
+        const auto periods = [&](CPeriods& list) {
+            qint64 t = pick(1000);
+            for (int n = pick(3) == 0 ? pick(60) : pick(3); n > 0; --n) {
+                const qint64 tStart = t + 1 + pick(5000);
+                t = tStart + 1 + pick(5000);
+                list.AddTail(tStart, t, pick(3));
+            }
+        };
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            CResource resource;
+            resource.SetPhysicalMetric(text());
+            resource.SetPhysicalNorm(random() / 7.0);
+            resource.SetPhysicalVolume(-double(random()) / 3.0);
+            resource.SetLabourIntensity(qint64(random()) << pick(30));
+            resource.SetDuration(pick(1 << 30));
+            resource.SetExtraCost(random() / 9.0);
+            resource.SetTypeExtraCost(pick(4));
+            resource.SetPaymentCost(random() / 11.0);
+            resource.SetPaymentDelay(-pick(100000));
+            resource.SetPaymentDate(qint64(random()) * 3);
+            resource.SetTypeFixed(pick(3));
+            resource.SetRedistributionDynamic(pick(2));
+            for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+                for (int n = pick(3) == 0 ? pick(6) : 0; n > 0; --n) {
+                    CResourceVirtual* pVirtual = AddVirtual(resource, nKind, 1 + pick(100000));
+                    pVirtual->SetQuantity(quint32(random()));
+                    pVirtual->SetUtilization(random() / 13.0);
+                    pVirtual->SetUtilizationAdd(pick(2) ? 0.0 : random() / 17.0);
+                    pVirtual->SetVolume(qint64(random()) * pick(1000) - 500);
+                    pVirtual->SetProductivity(random() / 19.0);
+                    pVirtual->SetEfficiency(random() / 23.0);
+                    pVirtual->SetOwner(pick(5) - 1);
+                    pVirtual->SetTypeCalculate(pick(6));
+                    pVirtual->SetAmount(random() / 29.0);
+                    periods(pVirtual->GetCalendarDisables());
+                    periods(pVirtual->GetTimeSheets());
+                    pVirtual->SetTimeSheetNotes(text());
+                    pVirtual->SetVolumeOpen(pick(100000));
+                    pVirtual->SetNotes(text());
+                    pVirtual->SetVolumeCompensator(-pick(1000));
+                    pVirtual->SetSubstitutionId(pick(3) ? 0 : pick(5000));
+                }
+            }
+            const QByteArray bytes = Written(nSchemaCurrent, [&](CArchive& ar) { resource.StoreArchive(ar); });
+            const QByteArray plain = Written(nSchemaCurrent, [&](CArchive& ar) {
+                ar << resource.GetPhysicalMetric() << resource.GetPhysicalNorm() << resource.GetPhysicalVolume()
+                   << resource.GetLabourIntensity() << resource.GetDuration() << resource.GetExtraCost()
+                   << qint32(resource.GetTypeExtraCost()) << resource.GetPaymentCost() << resource.GetPaymentDelay()
+                   << resource.GetPaymentDate() << qint32(resource.GetArchiveReserve())
+                   << qint32(resource.GetTypeFixed()) << qint32(resource.GetRedistributionDynamic());
+                for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
+                    ar.WriteInt32Count(resource.GetResourceVirtuals(nKind).GetCount());
+                    for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nKind))
+                        pVirtual->StoreArchive(ar);
+                }
+            });
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(nCase), bytes == plain);
+            CResource loaded;
+            CPPUNIT_ASSERT_EQUAL(0LL, Read(bytes, nSchemaCurrent, [&](CArchive& ar) { loaded.LoadArchive(ar); }));
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(nCase), loaded.IsEqual(resource));
+        }
     }
 
     void testArchiveOlderSchemas()
