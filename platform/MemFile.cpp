@@ -87,13 +87,10 @@ void CMemFile::SetLength(qint64 nNewLength)
     if (nNewLength < 0)
         throw CFileException(CFileException::badSeek);
     if (nNewLength > m_nFileSize) {
-        // The bytes past the old end read as zeros: a grown buffer's new part is zeroed, the
-        // part it had (left by a shorter length) is zeroed here.
-        const qint64 nHad = qMin<qint64>(m_buffer.size(), nNewLength);
+        // The bytes past the old end read as zeros, whatever a shorter length left there.
         if (nNewLength > m_buffer.size())
             GrowBuffer(nNewLength);
-        if (nHad > m_nFileSize)
-            std::memset(m_buffer.data() + m_nFileSize, 0, size_t(nHad - m_nFileSize));
+        std::memset(m_buffer.data() + m_nFileSize, 0, size_t(nNewLength - m_nFileSize));
     }
     m_nFileSize = nNewLength;
     m_nPosition = qMin(m_nPosition, nNewLength);
@@ -112,12 +109,13 @@ void CMemFile::Abort()
 }
 
 // Grows to the smallest whole number of steps past the current size that holds nNeeded
-// bytes.
+// bytes. The new bytes are not cleared: nothing past the file's length is read, and the
+// writers that leave a gap clear it (Write, SetLength).
 void CMemFile::GrowBuffer(qint64 nNeeded)
 {
     if (m_nGrowBytes == 0)
         throw CFileException(CFileException::diskFull);
     const qint64 nOld = m_buffer.size();
     const qint64 nSteps = (nNeeded - nOld + m_nGrowBytes - 1) / m_nGrowBytes;
-    m_buffer.resize(nOld + nSteps * m_nGrowBytes, '\0');
+    m_buffer.resize(nOld + nSteps * m_nGrowBytes);
 }
