@@ -289,7 +289,13 @@ void CCommandHistory::Add(int nKind, const SCommandState& state)
     // The difference started by the last step is long done by the next command: its buffer
     // takes the new step.
     Settle(m_listUndo);
-    Append(m_listUndo, new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::exchange(m_spare, {})));
+    QByteArray spare = std::exchange(m_spare, {});
+    if (spare.isEmpty() && !m_listUndo.IsEmpty() && !m_listUndo.GetTail()->IsPacked()) {
+        // No buffer to reuse yet: one of the newest step's size and a growth step more, so
+        // that the archive is not moved while it grows.
+        spare = QByteArray(m_listUndo.GetTail()->m_file.GetLength() + nFileGrowBytes, Qt::Uninitialized);
+    }
+    Append(m_listUndo, new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::move(spare)));
     ClearRedo();
     if (m_listUndo.GetCount() > nLimit || (s_bSelfTest && m_listUndo.GetCount() > nSelfTestSteps))
         delete m_listUndo.RemoveHead();
