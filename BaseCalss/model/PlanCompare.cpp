@@ -167,12 +167,14 @@ template <class TPlanPack> int ComparePacks(const TPlanPack* pPlan, const CPack*
                : 1;
 }
 
-// pPlan is a baseline task or a snapshot's task record.
-template <class TPlanTask> int CompareTasks(const TPlanTask* pPlan, const CTask* pLive)
+// pPlan is a baseline task or a snapshot's task record; sameResource tells whether the
+// live task's resource record equals the plan's.
+template <class TPlanTask, class TSameResource>
+int CompareTasks(const TPlanTask* pPlan, const CTask* pLive, TSameResource sameResource)
 {
     if (pPlan->GetDuration() != pLive->GetDuration())
         return 2;
-    if (!pPlan->m_resource.IsEqual(pLive->m_resource))
+    if (!sameResource())
         return 2;
     if (pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish)
         return 0;
@@ -288,7 +290,8 @@ void CPack::ComparePlan()
                 pPlan->m_nPlanState = 3;
                 continue;
             }
-            const int nState = CompareTasks(pPlan, pLive);
+            const int nState =
+                CompareTasks(pPlan, pLive, [&] { return pPlan->m_resource.IsEqual(pLive->m_resource); });
             pPlan->m_nPlanState = nState;
             pLive->m_nPlanState = nState;
         }
@@ -307,10 +310,12 @@ void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshot
             }
         }
         for (const CPlanSnapshot* pSnapshot : listSnapshots) {
+            CPlanSnapshot::CResourceMatch match(*pSnapshot);
             for (const CPlanSnapshot::STask& plan : pSnapshot->m_tasks) {
                 CTask* pLive = nullptr;
                 if (mapTasks.Lookup(plan.m_strUUID, pLive))
-                    pLive->m_nPlanState = CompareTasks(&plan, pLive);
+                    pLive->m_nPlanState =
+                        CompareTasks(&plan, pLive, [&] { return match.IsEqual(plan, pLive->m_resource); });
             }
         }
     });

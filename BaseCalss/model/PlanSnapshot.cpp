@@ -1,17 +1,116 @@
 #include "BaseCalss/model/PlanSnapshot.h"
 
+#include "BaseCalss/calendar/Periods.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/resources/Resource.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/TraceScope.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/MemFile.h"
+
+#include <cstring>
+
+namespace
+{
+// Whether every period list of the record's assignments is unnamed: the name is no part of
+// the archive form, so a copy read back has none.
+bool HasOnlyUnnamedPeriods(const CResource& resource)
+{
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nType)) {
+            if (!pVirtual->GetCalendarDisables().m_strName.isEmpty() || !pVirtual->GetTimeSheets().m_strName.isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+// Takes what is written and tells whether it is exactly the expected bytes, keeping no copy.
+class CPlanSnapshot::CResourceMatch::CCompareFile : public CFile
+{
+public:
+    void Expect(const char* pExpected, qint64 nExpected)
+    {
+        m_pExpected = pExpected;
+        m_nExpected = nExpected;
+        m_nPosition = 0;
+        m_bEqual = true;
+    }
+    bool IsEqual() const { return m_bEqual && m_nPosition == m_nExpected; }
+
+    qint64 Read(void*, qint64) override { return 0; }
+    void Write(const void* pBuffer, qint64 nCount) override
+    {
+        if (m_bEqual &&
+            (nCount > m_nExpected - m_nPosition || std::memcmp(m_pExpected + m_nPosition, pBuffer, size_t(nCount)) != 0))
+            m_bEqual = false;
+        m_nPosition += nCount;
+    }
+    qint64 Seek(qint64 nOffset, int nFrom) override
+    {
+        // Only the archive's own writing moves the position here.
+        m_bEqual = m_bEqual && nFrom == current && nOffset == 0;
+        return m_nPosition;
+    }
+    qint64 GetPosition() const override { return m_nPosition; }
+    qint64 GetLength() const override { return m_nPosition; }
+    void SetLength(qint64) override { m_bEqual = false; }
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    const char* m_pExpected = nullptr;
+    qint64 m_nExpected = 0;
+    qint64 m_nPosition = 0;
+    bool m_bEqual = true;
+};
+
+CPlanSnapshot::CResourceMatch::CResourceMatch(const CPlanSnapshot& snapshot)
+    : m_snapshot(snapshot), m_pFile(std::make_unique<CCompareFile>()),
+      m_pArchive(std::make_unique<CArchive>(m_pFile.get(), CArchive::store))
+{
+}
+
+CPlanSnapshot::CResourceMatch::~CResourceMatch()
+{
+    m_pArchive->Abort();
+}
+
+bool CPlanSnapshot::CResourceMatch::IsEqual(const STask& plan, const CResource& live)
+{
+    m_pFile->Expect(m_snapshot.m_resources.constData() + plan.m_nResourceFrom,
+                    plan.m_nResourceTo - plan.m_nResourceFrom);
+    live.StoreArchive(*m_pArchive);
+    m_pArchive->Flush();
+    if (m_pFile->IsEqual()) {
+        // The same bytes read back give the live record field for field, bit for bit, but
+        // for the period lists' names; what IsEqual still tells apart then is a value not
+        // equal to itself (a NaN) or a named period list.
+        return live.IsEqual(live) && HasOnlyUnnamedPeriods(live);
+    }
+    // Other bytes may still read back as an equal record (0.0 and -0.0, say).
+    CResource copy;
+    m_snapshot.LoadResource(plan, copy);
+    return copy.IsEqual(live);
+}
+
+void CPlanSnapshot::LoadResource(const STask& plan, CResource& resource) const
+{
+    CMemFile file(m_resources.constData() + plan.m_nResourceFrom, plan.m_nResourceTo - plan.m_nResourceFrom);
+    CArchive ar(&file, CArchive::load);
+    resource.LoadArchive(ar);
+}
 
 void CPlanSnapshot::Capture(const CPack& project)
 {
     CTraceScope trace(u"CPlanSnapshot::Capture");
     m_packs.clear();
     m_tasks.clear();
+    m_resources.clear();
     CPacks packs;
     project.GetAllPacks(packs);
     packs.AddTail(const_cast<CPack*>(&project));
@@ -26,19 +125,18 @@ void CPlanSnapshot::Capture(const CPack& project)
     CTasks tasks;
     project.GetAllTasks(tasks);
     CMemFile file(1 << 20);
-    {
-        CArchive ar(&file, CArchive::store);
-        for (const CTask* pTask : tasks)
-            pTask->m_resource.StoreArchive(ar);
-        ar.Close();
-    }
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
+    CArchive ar(&file, CArchive::store);
     for (const CTask* pTask : tasks) {
         STask& record = m_tasks.emplace_back();
         record.m_strUUID = pTask->m_strUUID;
         record.m_timeStart = pTask->m_timeStart;
         record.m_timeFinish = pTask->m_timeFinish;
-        record.m_resource.LoadArchive(ar);
+        record.m_nDuration = pTask->m_resource.GetDuration();
+        record.m_nResourceFrom = file.GetPosition();
+        pTask->m_resource.StoreArchive(ar);
+        ar.Flush();
+        record.m_nResourceTo = file.GetPosition();
     }
+    ar.Close();
+    m_resources = file.Detach();
 }

@@ -3,18 +3,21 @@
 // What the baseline comparison reads of a baseline copy of a project, taken from the
 // project itself instead of a copied tree: per pack its uuid, times and last finish (in
 // the order the copy's GetAllPacks gives, its root last), per task its uuid, times and
-// resource record (in GetAllTasks order). The resource records go through the archive
-// forms, so that each holds what a copy read back from the archive would hold.
+// resource record (in GetAllTasks order). The resource records are kept in their archive
+// form, the form a copy read back from the archive is made of; CResourceMatch answers for
+// a live record what comparing it with that read-back copy answers.
 // CPack::ComparePlanSnapshots compares a tree with such snapshots as ComparePlan compares
 // it with the selected baselines.
-#include "BaseCalss/resources/Resource.h"
-
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <deque>
+#include <memory>
 
+class CArchive;
 class CPack;
+class CResource;
 
 class CPlanSnapshot
 {
@@ -30,13 +33,39 @@ public:
         QString m_strUUID;
         qint64 m_timeStart = 0;
         qint64 m_timeFinish = 0;
-        CResource m_resource;
-        qint64 GetDuration() const { return m_resource.GetDuration(); }
+        qint64 m_nDuration = 0; // the resource record's duration
+        // The record's bytes in m_resources: [m_nResourceFrom, m_nResourceTo).
+        qint64 m_nResourceFrom = 0;
+        qint64 m_nResourceTo = 0;
+        qint64 GetDuration() const { return m_nDuration; }
+    };
+
+    // Tells whether a live resource record equals what the archive gives back of a task's
+    // record in the snapshot (CResource::IsEqual with the copy read back). One match serves
+    // any number of questions about its snapshot.
+    class CResourceMatch
+    {
+    public:
+        explicit CResourceMatch(const CPlanSnapshot& snapshot);
+        ~CResourceMatch();
+        CResourceMatch(const CResourceMatch&) = delete;
+        CResourceMatch& operator=(const CResourceMatch&) = delete;
+
+        bool IsEqual(const STask& plan, const CResource& live);
+
+    private:
+        class CCompareFile;
+        const CPlanSnapshot& m_snapshot;
+        std::unique_ptr<CCompareFile> m_pFile;
+        std::unique_ptr<CArchive> m_pArchive;
     };
 
     // Takes the project's tree as it stands.
     void Capture(const CPack& project);
+    // The task's resource record as the archive gives it back.
+    void LoadResource(const STask& plan, CResource& resource) const;
 
     std::deque<SPack> m_packs;
     std::deque<STask> m_tasks;
+    QByteArray m_resources;
 };

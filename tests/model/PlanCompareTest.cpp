@@ -4,10 +4,14 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +31,126 @@ template <class TList> CShape* FindByUuid(const TList& list, const QString& strU
     return nullptr;
 }
 
+
+// A value of the kinds a record can hold, the awkward ones included (both zeros, a NaN).
+double AnyDouble(std::mt19937& random)
+{
+    const unsigned nPick = random() % 40;
+    if (nPick == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (nPick < 5)
+        return -0.0;
+    if (nPick < 10)
+        return 0.0;
+    if (nPick == 10)
+        return 1e300;
+    return double(random() % 1000) / 8.0;
+}
+
+QString AnyText(std::mt19937& random)
+{
+    static const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("m3"),
+                                    QStringLiteral("Fl\u00e4che \u0416"), QString(300, QLatin1Char('x'))};
+    return texts[random() % 5];
+}
+
+void AddAnyPeriods(CPeriods& periods, std::mt19937& random)
+{
+    const int nCount = int(random() % 3);
+    for (int i = 0; i < nCount; ++i)
+        periods.AddTail(qint64(random() % 100) * nHour, qint64(100 + random() % 100) * nHour, int(random() % 2));
+    if (random() % 6 == 0)
+        periods.m_strName = QStringLiteral("named");
+}
+
+void FillAnyResource(CResource& resource, std::mt19937& random)
+{
+    resource.m_strPhysicalMetric = AnyText(random);
+    resource.m_dPhysicalNorm = AnyDouble(random);
+    resource.m_dPhysicalVolume = AnyDouble(random);
+    resource.m_nLabourIntensity = qint64(random() % 50) * nHour;
+    resource.m_nDuration = qint64(random() % 50) * nHour;
+    resource.m_dExtraCost = AnyDouble(random);
+    resource.m_dPaymentCost = AnyDouble(random);
+    resource.m_nPaymentDelay = qint64(random() % 3) * nDay;
+    resource.m_tPaymentDate = random() % 2 ? 0 : July2024(5);
+    resource.m_nTypeExtraCost = int(random() % 4);
+    resource.m_nArchiveReserve = int(random() % 3) - 1;
+    resource.m_nTypeFixed = int(random() % 3);
+    resource.m_nRedistributionDynamic = int(random() % 2);
+    for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
+        if (random() % 3 != 0)
+            continue;
+        const int nCount = 1 + int(random() % 3);
+        for (int i = 0; i < nCount; ++i) {
+            auto* pVirtual = new CResourceVirtual(100 + int(random() % 5));
+            pVirtual->SetQuantity(quint32(random() % 4));
+            pVirtual->SetUtilization(AnyDouble(random));
+            pVirtual->SetUtilizationAdd(AnyDouble(random));
+            pVirtual->SetVolume(qint64(random() % 40) * nHour);
+            pVirtual->SetEfficiency(AnyDouble(random));
+            pVirtual->SetProductivity(AnyDouble(random));
+            pVirtual->SetOwner(int(random() % 2));
+            pVirtual->SetTypeCalculate(int(random() % 3));
+            pVirtual->SetAmount(AnyDouble(random));
+            AddAnyPeriods(pVirtual->GetCalendarDisables(), random);
+            AddAnyPeriods(pVirtual->GetTimeSheets(), random);
+            pVirtual->SetTimeSheetNotes(AnyText(random));
+            pVirtual->SetNotes(AnyText(random));
+            pVirtual->SetSubstitutionId(int(random() % 2) * 101);
+            resource.EditResourceVirtuals(nType).AddTail(pVirtual);
+        }
+    }
+}
+
+// One change of the kinds an open can make to a record, or none.
+void ChangeResource(CResource& resource, std::mt19937& random)
+{
+    CResourceVirtual* pVirtual = nullptr;
+    for (int nType = 0; nType < g_nResourceKindCount && !pVirtual; ++nType) {
+        if (!resource.GetResourceVirtuals(nType).IsEmpty())
+            pVirtual = resource.EditResourceVirtuals(nType).GetHead();
+    }
+    switch (random() % 14) {
+    case 0:
+        resource.m_dPhysicalNorm = resource.m_dPhysicalNorm == 0.0 ? -resource.m_dPhysicalNorm : 0.0;
+        break;
+    case 1:
+        resource.m_dExtraCost = std::numeric_limits<double>::quiet_NaN();
+        break;
+    case 2:
+        resource.m_nDuration += nHour;
+        break;
+    case 3:
+        resource.m_strPhysicalMetric = AnyText(random);
+        break;
+    case 4:
+        if (pVirtual)
+            pVirtual->SetUtilization(pVirtual->GetUtilization() == 0.0 ? -pVirtual->GetUtilization() : 0.5);
+        break;
+    case 5:
+        if (pVirtual)
+            pVirtual->GetTimeSheets().m_strName = random() % 2 ? QStringLiteral("sheet") : QString();
+        break;
+    case 6:
+        if (pVirtual)
+            pVirtual->GetCalendarDisables().AddTail(July2024(2), July2024(3), 1);
+        break;
+    case 7:
+        if (pVirtual)
+            pVirtual->SetNotes(AnyText(random));
+        break;
+    case 8:
+        resource.EditResourceVirtuals(int(random() % g_nResourceKindCount)).AddTail(new CResourceVirtual(107));
+        break;
+    case 9:
+        resource.m_nArchiveReserve += 1;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 class CPlanCompareTest : public CppUnit::TestFixture
@@ -36,9 +160,66 @@ class CPlanCompareTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMergedBaseline);
     CPPUNIT_TEST(testSyncPlanUnits);
     CPPUNIT_TEST(testSnapshotsCompareAsBaselineCopies);
+    CPPUNIT_TEST(testSnapshotResourcesMatchAsArchiveCopies);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // Over generated resource records (both zeros, NaNs, named period lists, long and
+    // non-Latin texts, every assignment kind) changed at random after the snapshot, the
+    // snapshot's answer for each task is what comparing the live record with a copy read
+    // back from the archive at the snapshot's moment answers, and the duration is the copy's.
+    void testSnapshotResourcesMatchAsArchiveCopies()
+    {
+        std::mt19937 random(20261217);
+        int nEqual = 0;
+        int nUnequal = 0;
+        for (int nRound = 0; nRound < 40; ++nRound) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            std::vector<CTask*> tasks;
+            const int nTasks = 1 + int(random() % 30);
+            for (int i = 0; i < nTasks; ++i) {
+                CTask* pTask = fx.AddTask(pRoot, 2 + i, July2024(1), 8 * nHour);
+                FillAnyResource(pTask->m_resource, random);
+                tasks.push_back(pTask);
+            }
+            CPlanSnapshot snapshot;
+            snapshot.Capture(*pRoot);
+            std::vector<std::unique_ptr<CResource>> copies;
+            for (const CTask* pTask : tasks) {
+                CMemFile file;
+                {
+                    CArchive ar(&file, CArchive::store);
+                    pTask->m_resource.StoreArchive(ar);
+                    ar.Close();
+                }
+                file.SeekToBegin();
+                CArchive ar(&file, CArchive::load);
+                copies.push_back(std::make_unique<CResource>());
+                copies.back()->LoadArchive(ar);
+            }
+            for (CTask* pTask : tasks)
+                ChangeResource(pTask->m_resource, random);
+
+            CPPUNIT_ASSERT_EQUAL(tasks.size(), snapshot.m_tasks.size());
+            CPlanSnapshot::CResourceMatch match(snapshot);
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                const CPlanSnapshot::STask& plan = snapshot.m_tasks[i];
+                CPPUNIT_ASSERT(plan.m_strUUID == tasks[i]->m_strUUID);
+                CPPUNIT_ASSERT_EQUAL(copies[i]->GetDuration(), plan.GetDuration());
+                const bool bExpected = copies[i]->IsEqual(tasks[i]->m_resource);
+                (bExpected ? nEqual : nUnequal) += 1;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("round " + std::to_string(nRound) + " task " + std::to_string(i),
+                                             bExpected, match.IsEqual(plan, tasks[i]->m_resource));
+                CResource loaded;
+                snapshot.LoadResource(plan, loaded);
+                CPPUNIT_ASSERT(loaded.IsEqual(*copies[i]) == copies[i]->IsEqual(*copies[i]));
+            }
+        }
+        // Both answers were asked about often.
+        CPPUNIT_ASSERT(nEqual > 50 && nUnequal > 50);
+    }
+
     // Over generated projects changed at random after a baseline was taken (times,
     // durations, resource fields and assignments, pack times, uuids, new and deleted
     // tasks), comparing with a snapshot taken at the same moment gives every live shape the
