@@ -12,6 +12,8 @@
 // Then page
 // down (the chart scrolled down by a screen of rows from the middle, and painted) and resize
 // (painted at a size a little smaller or larger each frame), medians over 200 frames.
+// Then each layer's median time (those of 0.05 ms and more).
+// Arguments (for a profiler's run): the task count alone, and the frame count.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -46,7 +49,7 @@ constexpr qint64 timeProjectStart = 1735689600; // Wed 1 Jan 2025 00:00 UTC
 constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nWidth = 1920;
 constexpr int nHeight = 1080;
-constexpr int nFrames = 200;
+int nFrames = 200;
 
 double ThreadMs()
 {
@@ -214,7 +217,7 @@ void Measure(int nTasks)
     std::vector<double> whole;
     const QRect rectModel = CGanttChartLayers::PixelToModelRect(rectClient, pointScroll, pane.GetScaleFactor(), 1.0);
     const QRect rectAll(rectModel.left(), 0, rectModel.width(), project.GetRowCount() * nRowHeight);
-    for (int nRun = 0; nRun < 50; ++nRun) {
+    for (int nRun = 0; nRun < std::min(50, nFrames); ++nRun) {
         QElapsedTimer timer;
         timer.start();
         CGanttChartShapes shapes(project.Root(), 2, rectModel);
@@ -260,6 +263,29 @@ void Measure(int nTasks)
         resizes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     pane.resize(nWidth, nHeight);
+    // Where a repaint's time goes: the lists, then each layer, medians over the frames.
+    std::vector<std::vector<double>> layerTimes(CGanttChartLayers::nLayers + 1);
+    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+        QPainter painter(&image);
+        painter.fillRect(rectClient, Qt::white);
+        CDC dc(&painter);
+        QElapsedTimer timer;
+        timer.start();
+        CGanttChartLayers layers(pane, dc, pointScroll, rectClient);
+        layerTimes[0].push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int nLayer = 1; nLayer <= CGanttChartLayers::nLayers; ++nLayer) {
+            timer.restart();
+            layers.DrawLayer(nLayer);
+            layerTimes[size_t(nLayer)].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("%8d tasks: lists %5.2f ms; layers", nTasks, Summarise(layerTimes[0]).dMedian);
+    for (int nLayer = 1; nLayer <= CGanttChartLayers::nLayers; ++nLayer) {
+        const double dMedian = Summarise(layerTimes[size_t(nLayer)]).dMedian;
+        if (dMedian >= 0.05)
+            std::printf(" %d: %5.2f", nLayer, dMedian);
+    }
+    std::printf(" ms\n");
     const SFigures w = Summarise(wall);
     const SFigures c = Summarise(cpu);
     const SFigures l = Summarise(lists);
@@ -287,6 +313,12 @@ int main(int argc, char** argv)
     SwitchEverythingOn();
     std::printf("Gantt chart repaint, %d x %d, scrolled to the middle, zoom level 11, target under 16 ms\n", nWidth,
                 nHeight);
+    if (argc > 2)
+        nFrames = std::max(1, std::atoi(argv[2]));
+    if (argc > 1) {
+        Measure(std::max(1, std::atoi(argv[1])));
+        return 0;
+    }
     Measure(10000);
     Measure(100000);
     return 0;

@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/draw/SerialStrokes.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgressLine.h"
@@ -375,21 +376,41 @@ void CGanttChartLayers::DrawLinks()
         for (const CSerial* pSerial : serials)
             strokes.emplace_back(*pSerial, m_pointScroll, rect, m_nViewType, m_tOrigin);
         // From the last painted to the first: which are painted over by those after them.
+        // A link painted fills only the parts of its runs that later ones leave uncovered.
         std::vector<bool> covered(strokes.size(), false);
+        std::vector<size_t> firstStart(strokes.size(), 0);
+        std::vector<QRect> pieces;
+        std::vector<int> starts;
         CLinkOverpaint overpaint;
         std::vector<QRect> runs;
         bool bOnlyRuns = false;
         for (size_t n = strokes.size(); n-- > 0;) {
             CLinkOverpaint::GetRuns(strokes[n], m_dc, runs, bOnlyRuns);
             covered[n] = bOnlyRuns && overpaint.IsCovered(runs);
-            if (covered[n])
+            if (covered[n]) {
                 ++m_nLinksPaintedOver;
-            else
-                overpaint.Add(runs);
+                continue;
+            }
+            firstStart[n] = starts.size();
+            const size_t nPiecesBefore = pieces.size();
+            overpaint.GetUncovered(strokes[n], m_dc, pieces, starts);
+            for (const QRect& run : runs)
+                m_nRunPixelsPaintedOver += qint64(run.width()) * run.height();
+            for (size_t k = nPiecesBefore; k < pieces.size(); ++k)
+                m_nRunPixelsPaintedOver -= qint64(pieces[k].width()) * pieces[k].height();
+            overpaint.Add(runs);
         }
+        // The state is kept once around the links: each sets the pens and brushes it paints with.
+        const CSavedDC saved(m_dc);
+        CSerialStrokes::SPaintOptions options;
+        options.bFillRuns = true;
+        options.pPieces = pieces.data();
+        options.bStateKept = true;
         for (size_t n = 0; n < strokes.size(); ++n) {
-            if (!covered[n])
-                strokes[n].Paint(m_dc, true);
+            if (covered[n])
+                continue;
+            options.pPieceStarts = starts.data() + firstStart[n];
+            strokes[n].Paint(m_dc, options);
         }
     }
     for (const CIncompatibl* pGroup : m_shapes.GetIncompatibls())

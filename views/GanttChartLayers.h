@@ -23,7 +23,9 @@
 // parts. Only the shapes of the visible rows are handed to the painters (CGanttChartShapes).
 // On a screen, a link that links painted after it wholly paint over is left out, and one
 // that paints thin vertical lines alone is filled as pixel runs (CLinkOverpaint): thousands
-// of long links crossing the visible rows paint about one run per pixel column.
+// of long links crossing the visible rows paint about one run per pixel column. A link that
+// is painted fills only the parts of its runs that no later link fills, and the links keep
+// the context's state once for all of them.
 #include "foundation/WinRecords.h"
 #include "views/GanttChartShapes.h"
 
@@ -63,6 +65,8 @@ public:
     const CGanttChartShapes& GetShapes() const { return m_shapes; }
     // How many links the links layer left out as painted over by later ones.
     int GetLinksPaintedOver() const { return m_nLinksPaintedOver; }
+    // How many pixels of the runs of the links painted were left out as painted over by later ones.
+    qint64 GetRunPixelsPaintedOver() const { return m_nRunPixelsPaintedOver; }
     // The calendar of the filter pack (its own id, else the inherited one); null for none.
     CCalendar* GetCalendar() const { return m_pCalendar; }
     // The display filter of the bars: the lower Gantt list's in view type 14, else the
@@ -108,6 +112,7 @@ private:
     QRect m_rectShapes;
     bool m_bEager = false;
     int m_nLinksPaintedOver = 0;
+    qint64 m_nRunPixelsPaintedOver = 0;
     CCalendar* m_pCalendar = nullptr;
     CGanttChartShapes m_shapes;
 };

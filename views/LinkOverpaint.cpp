@@ -88,3 +88,42 @@ void CLinkOverpaint::Add(const std::vector<QRect>& runs)
         spans.insert(itFirst, {nTop, nBottom});
     }
 }
+
+void CLinkOverpaint::AddUncovered(const QRect& run, std::vector<QRect>& pieces) const
+{
+    if (run.isEmpty())
+        return;
+    const auto it = run.width() == 1 ? m_columns.find(run.left()) : m_columns.end();
+    if (it == m_columns.end()) {
+        pieces.push_back(run);
+        return;
+    }
+    const std::vector<std::pair<int, int>>& spans = it->second;
+    // The spans that overlap the run, from the last one starting at or above its top on.
+    auto itSpan = std::upper_bound(spans.begin(), spans.end(), run.top(),
+                                   [](int nTop, const std::pair<int, int>& span) { return nTop < span.first; });
+    if (itSpan != spans.begin())
+        --itSpan;
+    qint64 nNext = run.top();
+    for (; itSpan != spans.end() && itSpan->first <= run.bottom(); ++itSpan) {
+        if (itSpan->second < nNext)
+            continue;
+        if (itSpan->first > nNext)
+            pieces.push_back(QRect(run.left(), int(nNext), 1, int(itSpan->first - nNext)));
+        nNext = qint64(itSpan->second) + 1;
+    }
+    if (nNext <= run.bottom())
+        pieces.push_back(QRect(run.left(), int(nNext), 1, int(run.bottom() - nNext + 1)));
+}
+
+void CLinkOverpaint::GetUncovered(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& pieces,
+                                  std::vector<int>& starts) const
+{
+    for (int n = 0; n < strokes.GetSegmentCount(); ++n) {
+        starts.push_back(int(pieces.size()));
+        QRect run;
+        if (strokes.IsThin() && CSerialStrokes::GetLineRun(dc, strokes.GetSegment(n), run))
+            AddUncovered(run, pieces);
+    }
+    starts.push_back(int(pieces.size()));
+}

@@ -5,7 +5,8 @@
 // arrowhead, no delay indicator, no bold or slanted segment) and whose every run is a
 // column of pixels lying in the columns painted by the links after it leaves no pixel of
 // its own on the screen: each of its pixels takes the colour of a later link (or of what is
-// painted over that later). The links are given from the last painted to the first. Long
+// painted over that later). Likewise a link that is painted fills only the pixels of its
+// runs that no later run fills. The links are given from the last painted to the first. Long
 // links that cross the visible rows without an end on screen are such columns, mostly in
 // the few pixel columns of the days their predecessors end on, so a chart with thousands of
 // them paints about one per column.
@@ -37,6 +38,14 @@ public:
     bool IsCovered(const std::vector<QRect>& runs) const;
     // Adds the runs that are columns of pixels to the covered pixels.
     void Add(const std::vector<QRect>& runs);
+    // The pixels of a run that the columns added so far leave uncovered, as runs appended to
+    // pieces (a run that is not a column whole; nothing for an empty run).
+    void AddUncovered(const QRect& run, std::vector<QRect>& pieces) const;
+    // For each segment of the strokes (thin, filled as runs), the uncovered pixels of its run
+    // appended to pieces; appends to starts where each segment's begin in pieces, then where
+    // the last one's end. A segment that is not a run gets none (it is drawn with the pen).
+    void GetUncovered(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& pieces,
+                      std::vector<int>& starts) const;
 
 private:
     // Per column, the covered pixels as disjoint, non-adjacent spans sorted by top.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -190,12 +191,14 @@ bool CSerialStrokes::GetLineRun(const CDC& dc, const QLine& segment, QRect& run)
     return false;
 }
 
-void CSerialStrokes::Paint(CDC& dc, bool bFillRuns) const
+void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
 {
     if (!m_bRoute)
         return;
     QPainter* pPainter = dc.GetPainter();
-    const bool bFill = bFillRuns && pPainter && !m_bBold;
+    const bool bFill = options.bFillRuns && pPainter && !m_bBold;
+    const QRect* pPieces = options.pPieces;
+    const int* pPieceStarts = options.pPieceStarts;
     QRect arrRuns[nMaxSegments];
     bool arrRun[nMaxSegments] = {};
     // Whether every segment is a run and no delay indicator follows (it draws with a pen).
@@ -207,30 +210,38 @@ void CSerialStrokes::Paint(CDC& dc, bool bFillRuns) const
         }
     }
     const COLORREF colour = GetColour();
-    if (bRunsOnly) {
-        // Runs and an arrowhead, which sets and restores its own pen: no state to keep.
-        const QColor qcolour = CDC::ToQColor(colour);
-        for (int n = 0; n < m_nSegments; ++n) {
+    const QColor qcolour = CDC::ToQColor(colour);
+    const auto fillRun = [&](int n) {
+        if (!pPieceStarts) {
             if (!arrRuns[n].isNull())
                 pPainter->fillRect(arrRuns[n], qcolour);
+            return;
         }
+        for (int k = pPieceStarts[n]; k < pPieceStarts[n + 1]; ++k)
+            pPainter->fillRect(pPieces[k], qcolour);
+    };
+    if (bRunsOnly) {
+        // Runs and an arrowhead, which sets and restores its own pen: no state to keep.
+        for (int n = 0; n < m_nSegments; ++n)
+            fillRun(n);
         if (m_bArrow)
-            m_serial.DrawArrow(dc, m_pointArrowFrom, m_pointArrowTip, m_nViewType);
+            PaintArrow(dc, options.bStateKept);
         return;
     }
-    const CSavedDC saved(dc);
+    std::optional<CSavedDC> saved;
+    if (!options.bStateKept)
+        saved.emplace(dc);
     dc.SelectPen(CDC::MakeLogPen(PS_SOLID, m_bBold ? 3 : 1, colour));
     for (int n = 0; n < m_nSegments; ++n) {
         if (arrRun[n]) {
-            if (!arrRuns[n].isNull())
-                pPainter->fillRect(arrRuns[n], CDC::ToQColor(colour));
+            fillRun(n);
             continue;
         }
         dc.MoveTo(m_segments[n].p1());
         dc.LineTo(m_segments[n].p2());
     }
     if (m_bArrow)
-        m_serial.DrawArrow(dc, m_pointArrowFrom, m_pointArrowTip, m_nViewType);
+        PaintArrow(dc, options.bStateKept);
     if (m_nDelayLines == 0)
         return;
     const COLORREF colourDelay = DelayColour(*m_serial.m_pStart, m_nViewType);
@@ -243,4 +254,19 @@ void CSerialStrokes::Paint(CDC& dc, bool bFillRuns) const
     dc.SelectBrush(colourDelay);
     const QPoint& p = m_pointDelayFirst;
     dc.Rectangle(CChartGeometry::MakeRect(p.x() - 1, p.y() - 1, p.x() + 2, p.y() + 2));
+}
+
+void CSerialStrokes::PaintArrow(CDC& dc, bool bStateKept) const
+{
+    if (!bStateKept) {
+        m_serial.DrawArrow(dc, m_pointArrowFrom, m_pointArrowTip, m_nViewType);
+        return;
+    }
+    // CSerial::DrawArrow without its own save of the context.
+    QPoint arrPoints[3];
+    CSerial::GetArrowPoints(arrPoints, m_pointArrowFrom, m_pointArrowTip);
+    const COLORREF colour = GetColour();
+    dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, colour));
+    dc.SelectBrush(colour);
+    dc.Polygon(arrPoints, 3);
 }

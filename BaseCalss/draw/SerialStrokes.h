@@ -21,11 +21,26 @@ public:
     // rectClip in model units; the scroll position and time origin as CSerial::Draw takes them.
     CSerialStrokes(const CSerial& serial, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin);
 
+    // How a chart that paints many links has them painted.
+    struct SPaintOptions {
+        // The context paints a one-pixel line's pixels exactly as a filled run of them (a
+        // screen without transform): thin segments along an axis are filled so, which is
+        // quicker for long ones.
+        bool bFillRuns = false;
+        // With bFillRuns: the pixels to fill for each segment's run in place of the whole run,
+        // pPieces[pPieceStarts[n]] up to pPieces[pPieceStarts[n + 1]] for segment n (the parts
+        // that later links paint over left out).
+        const QRect* pPieces = nullptr;
+        const int* pPieceStarts = nullptr;
+        // The caller keeps the context's state around the links: pens and brushes are set
+        // for each stroke and left as they are.
+        bool bStateKept = false;
+    };
+
     // Paints the strokes (nothing when the link has no route in the view); the context's
-    // state is restored. bFillRuns: the context paints a one-pixel line's pixels exactly as a
-    // filled run of them (a screen without transform), and thin segments along an axis are
-    // filled so, which is quicker for long ones.
-    void Paint(CDC& dc, bool bFillRuns = false) const;
+    // state is restored.
+    void Paint(CDC& dc) const { Paint(dc, SPaintOptions()); }
+    void Paint(CDC& dc, const SPaintOptions& options) const;
     // The pixels (device) a one-pixel LineTo from the segment's first point to its second
     // paints when it runs along an axis, the end pixel left out; an empty rectangle when it
     // paints nothing. False for a slanted segment.
@@ -43,8 +58,10 @@ public:
     // A segment from its MoveTo point to its LineTo point, in the pane's pixels.
     const QLine& GetSegment(int n) const { return m_segments[n]; }
 
-private:
     static constexpr int nMaxSegments = 19;
+
+private:
+    void PaintArrow(CDC& dc, bool bStateKept) const;
 
     const CSerial& m_serial;
     int m_nViewType;

@@ -95,6 +95,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedScrollPositions);
     CPPUNIT_TEST(testIndexedListsEqualWalk);
     CPPUNIT_TEST(testPaintedOverLinksLeaveTheSamePicture);
+    CPPUNIT_TEST(testUncoveredPiecesEqualPixelGrid);
     CPPUNIT_TEST(testOverpaintEqualsPixelCount);
     CPPUNIT_TEST(testRowGridDrawsTheLinesOfTheClip);
     CPPUNIT_TEST(testOverpaintOnlyWherePixelsAreExact);
@@ -457,8 +458,8 @@ public:
         CPPUNIT_ASSERT(nHidden > 10);
     }
 
-    // A screen paint leaves out the links that later links paint over and fills thin lines
-    // as runs of pixels; its picture equals, pixel for pixel, that of the paint that walks
+    // A screen paint leaves out the links that later links paint over and the parts of runs
+    // that later runs fill, and fills thin lines as runs of pixels; its picture equals, pixel for pixel, that of the paint that walks
     // the whole tree and paints every link: generated projects with long links of every
     // type (some bold, some delayed, some coloured, some on the critical path), 50 random
     // scroll positions, zoom levels, pane sizes and clips each.
@@ -468,6 +469,7 @@ public:
         CDisplaySwitches::SetAll(true);
         std::mt19937 random(4711);
         int nPaintedOver = 0;
+        qint64 nPixelsPaintedOver = 0;
         int nLinks = 0;
         for (int nProject = 0; nProject < 3; ++nProject) {
             CGanttChartFixture fx;
@@ -524,19 +526,35 @@ public:
                     CDC dc(&painter);
                     CGanttChartLayers layers(pane, dc, pointScroll, rectClip, bEager);
                     layers.Draw();
-                    if (pPaintedOver)
+                    if (pPaintedOver) {
                         *pPaintedOver += layers.GetLinksPaintedOver();
+                        nPixelsPaintedOver += layers.GetRunPixelsPaintedOver();
+                    }
                     nLinks += bEager ? int(layers.GetShapes().GetSerials().size()) : 0;
                     return image;
                 };
                 const QImage bounded = paint(false, &nPaintedOver);
                 const QImage eager = paint(true, nullptr);
                 CPPUNIT_ASSERT_MESSAGE(strCase, bounded == eager);
+                // The links layer alone (nothing painted over its pixels afterwards).
+                auto paintLinks = [&](bool bEager) {
+                    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setClipRect(rectClip);
+                    CDC dc(&painter);
+                    CGanttChartLayers layers(pane, dc, pointScroll, rectClip, bEager);
+                    layers.DrawLayer(12);
+                    return image;
+                };
+                CPPUNIT_ASSERT_MESSAGE(strCase + " links", paintLinks(false) == paintLinks(true));
             }
         }
         // The cases paint many links and leave many out.
         CPPUNIT_ASSERT(nLinks > 5000);
         CPPUNIT_ASSERT(nPaintedOver > 1000);
+        // Links that are painted leave out parts of their runs too.
+        CPPUNIT_ASSERT(nPixelsPaintedOver > 10000);
     }
 
     // Which links are painted over, against a plain pixel grid: random columns and rows of
@@ -581,6 +599,53 @@ public:
             }
         }
         CPPUNIT_ASSERT(nCovered > 500);
+    }
+
+    // The uncovered parts of a run, against a plain pixel grid: random columns and rows of
+    // pixels added on a small grid; the pieces of a new run are disjoint, lie in the run,
+    // and hold exactly its pixels that no column added before has (a row of pixels whole).
+    void testUncoveredPiecesEqualPixelGrid()
+    {
+        std::mt19937 random(2024);
+        int nPartly = 0;
+        for (int nRound = 0; nRound < 200; ++nRound) {
+            CLinkOverpaint overpaint;
+            std::vector<std::vector<bool>> grid(12, std::vector<bool>(40, false));
+            for (int nRun = 0; nRun < 60; ++nRun) {
+                const int x = int(random() % 12);
+                const int y1 = int(random() % 40);
+                const int y2 = random() % 4 == 0 ? y1 : int(random() % 40);
+                const QRect run = random() % 6 == 0
+                                      ? QRect(QPoint(std::min(x, 11 - x), y1), QPoint(std::max(x, 11 - x), y1))
+                                      : QRect(QPoint(x, std::min(y1, y2)), QPoint(x, std::max(y1, y2)));
+                std::vector<QRect> pieces;
+                overpaint.AddUncovered(run, pieces);
+                std::vector<std::vector<int>> painted(12, std::vector<int>(40, 0));
+                for (const QRect& piece : pieces) {
+                    CPPUNIT_ASSERT(!piece.isEmpty() && run.contains(piece));
+                    for (int px = piece.left(); px <= piece.right(); ++px)
+                        for (int py = piece.top(); py <= piece.bottom(); ++py)
+                            ++painted[size_t(px)][size_t(py)];
+                }
+                int nLeftOut = 0;
+                for (int px = run.left(); px <= run.right(); ++px) {
+                    for (int py = run.top(); py <= run.bottom(); ++py) {
+                        const bool bExpected = run.width() != 1 || !grid[size_t(px)][size_t(py)];
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nRound) + "/" + std::to_string(nRun),
+                                                    bExpected ? 1 : 0, painted[size_t(px)][size_t(py)]);
+                        nLeftOut += bExpected ? 0 : 1;
+                    }
+                }
+                if (nLeftOut > 0 && !pieces.empty())
+                    ++nPartly;
+                overpaint.Add({run});
+                if (run.width() == 1) {
+                    for (int py = run.top(); py <= run.bottom(); ++py)
+                        grid[size_t(run.left())][size_t(py)] = true;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nPartly > 500);
     }
 
     // The row grid draws the lines of the rows whose lines fall into the clip, whatever the
