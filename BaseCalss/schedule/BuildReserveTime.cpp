@@ -706,6 +706,9 @@ bool HasNoDelayLink(const CTask* pTask)
 void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
               qint64 timeStatus, qint64 nSensitivity, bool bLinksAsRead)
 {
+    ++memory.m_nGeneration;
+    // Networks kept for the walk before are of no use to this one's successors.
+    CPassNetworkScope::DropParked();
     memory.m_pRoot = pPack;
     memory.m_pReference = pPack->GetReference();
     if (memory.m_tasks != tasks)
@@ -793,6 +796,10 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     SFloatWalkStage aligned;
     ReadStage(tasks, aligned);
 
+    // The tree and links are the last walk's, none taken out: the networks kept since then
+    // are what builds give (unless the command's own pass took them up already).
+    if (violated.empty())
+        memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
     // The command's own forward pass over the same tree and links may have left its network
     // to the open scope: restarted, it is what a build gives.
     CPassNetworkLease forwardLease(pPack, pPack, true);
@@ -948,7 +955,10 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         pTask->m_pPassLink = nullptr;
     }
     dates = memory.m_dates;
-    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, violated.empty() && !inputs.bLinksMoved);
+    const bool bLinksAsRead = violated.empty() && !inputs.bLinksMoved;
+    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead);
+    if (bLinksAsRead)
+        CPassNetworkScope::ParkAtEnd(pPack, memory.m_nGeneration);
     ++memory.m_nIncremental;
     return true;
 }
@@ -1007,6 +1017,8 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     }
     if (nLink != links.size())
         return false;
+    // The tree and links are the walk's: its networks, kept since, are what builds give.
+    memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
 
     CTaskMoveAnswers answers; // no calendar changes in the pass
     SFloatWalkStage entry;
@@ -1169,8 +1181,11 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         memory.m_reserve = std::move(reserve);
         memory.m_dates = dates;
         memory.m_fields = fields;
-        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity,
-                 listDetached.IsEmpty() && !inputs.bLinksMoved);
+        const bool bLinksAsRead = listDetached.IsEmpty() && !inputs.bLinksMoved;
+        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead);
+        // The networks of both directions were built over the tree and links as read.
+        if (bLinksAsRead && memory.m_bValid)
+            CPassNetworkScope::ParkAtEnd(pPack, memory.m_nGeneration);
     }
     if (pReport) {
         pReport->m_bCycle = pReport->m_bCycle || reportForward.m_bCycle || reportBackward.m_bCycle;

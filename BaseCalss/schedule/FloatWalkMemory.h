@@ -96,6 +96,10 @@ struct SFloatWalkDirection {
 
 struct SFloatWalkMemory {
     bool m_bValid = false;
+    // Grows with each walk remembered: the tag of the pass networks kept past the walk's
+    // command for the next walk or command pass that finds the tree and links as read here
+    // (CPassNetworkScope::ParkAtEnd).
+    quint64 m_nGeneration = 0;
 
     // What the walk read.
     const CPack* m_pRoot = nullptr;
@@ -135,6 +139,8 @@ struct SFloatWalkMemory {
     qint64 m_nCommandInPart = 0;
     qint64 m_nCommandFull = 0;
     qint64 m_nCommandUnitsRedone = 0;
+    // Pass networks taken up again from the walk before instead of built (both directions).
+    qint64 m_nNetworksKept = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

@@ -339,6 +339,7 @@ bool CPassNetwork::TakeRestartPending()
 void CPassNetwork::RestartShared()
 {
     m_bRestartPending = false;
+    m_bHooked = true;
     ResetPackFields(m_pRoot);
     m_queue.clear();
     m_nQueueHead = 0;
@@ -370,10 +371,21 @@ void CPassNetwork::RestartTask(size_t nIndex)
     m_values[nIndex] = SPassValues();
 }
 
+void CPassNetwork::Unhook()
+{
+    if (!m_bHooked)
+        return;
+    for (SPassTask& state : m_tasks)
+        if (state.m_pTask->m_pPassLink == &state)
+            state.m_pTask->m_pPassLink = nullptr;
+    m_bHooked = false;
+}
+
 CPassNetwork::~CPassNetwork()
 {
-    for (SPassTask& state : m_tasks)
-        state.m_pTask->m_pPassLink = nullptr;
+    if (m_bHooked)
+        for (SPassTask& state : m_tasks)
+            state.m_pTask->m_pPassLink = nullptr;
     if (!m_pArrays)
         return;
     SPassArrays& arrays = *m_pArrays;
@@ -861,10 +873,68 @@ struct SKeptNetwork {
 struct SKeeping {
     std::vector<SKeptNetwork> m_kept;
     bool m_bEnded = false; // EndKeeping: nothing more is kept
+    // ParkAtEnd: the tree, its tag and the link edits then.
+    const CPack* m_pParkRoot = nullptr;
+    quint64 m_nParkTag = 0;
+    quint64 m_nParkLinkEdits = 0;
+};
+
+// Networks kept from one scope to a later one (ParkAtEnd), off their tasks.
+struct SParked {
+    const CPack* m_pRoot = nullptr;
+    quint64 m_nTag = 0;
+    std::vector<std::unique_ptr<CPassNetwork>> m_networks; // with their directions
+    std::vector<bool> m_forward;
 };
 
 thread_local SKeeping* s_pKeeping = nullptr;
 thread_local qint64 s_nReused = 0;
+thread_local qint64 s_nAdopted = 0;
+
+SParked& Parked()
+{
+    thread_local SParked s_parked;
+    return s_parked;
+}
+
+void ClearParked()
+{
+    SParked& parked = Parked();
+    parked.m_pRoot = nullptr;
+    parked.m_nTag = 0;
+    // Off their tasks since parked: their ends touch nothing but their own arrays.
+    while (!parked.m_networks.empty())
+        parked.m_networks.pop_back();
+    parked.m_forward.clear();
+}
+
+// The scope's keeping ends while its tasks are still there: its networks of the tree named
+// by ParkAtEnd are parked when no link was entered or taken out since, so that each is
+// still what a build over the tree and links the caller recorded gives.
+void ParkKept(SKeeping& keeping)
+{
+    if (!keeping.m_pParkRoot)
+        return;
+    const CPack* pRoot = keeping.m_pParkRoot;
+    keeping.m_pParkRoot = nullptr;
+    const quint64 nLinkEdits = CLinkEdits::Count();
+    if (nLinkEdits != keeping.m_nParkLinkEdits)
+        return;
+    ClearParked();
+    SParked& parked = Parked();
+    for (SKeptNetwork& kept : keeping.m_kept) {
+        if (kept.m_bLeased || !kept.m_pNetwork || kept.m_pRoot != pRoot || kept.m_pPack != pRoot ||
+            kept.m_nLinkEdits != nLinkEdits)
+            continue;
+        kept.m_pNetwork->Unhook();
+        parked.m_networks.push_back(std::move(kept.m_pNetwork));
+        parked.m_forward.push_back(kept.m_bForward);
+    }
+    if (!parked.m_networks.empty()) {
+        parked.m_pRoot = pRoot;
+        parked.m_nTag = keeping.m_nParkTag;
+    }
+}
 std::atomic<bool> s_bCheckKept{false};
 std::atomic<int> s_nCheckFailures{0};
 
@@ -883,6 +953,8 @@ CPassNetworkScope::~CPassNetworkScope()
     // Latest first: each network's end gives its arrays back to the thread's spares.
     SKeeping* pKeeping = s_pKeeping;
     s_pKeeping = nullptr;
+    if (!pKeeping->m_bEnded)
+        ParkKept(*pKeeping);
     while (!pKeeping->m_kept.empty())
         pKeeping->m_kept.pop_back();
     delete pKeeping;
@@ -908,6 +980,8 @@ void CPassNetworkScope::EndKeeping()
     SKeeping* pKeeping = s_pKeeping;
     if (!pKeeping)
         return;
+    if (!pKeeping->m_bEnded)
+        ParkKept(*pKeeping);
     pKeeping->m_bEnded = true;
     // Latest first, as at the scope's end; a leased one (a caller's fault) stays to its lease.
     for (auto it = pKeeping->m_kept.rbegin(); it != pKeeping->m_kept.rend(); ++it) {
@@ -915,6 +989,55 @@ void CPassNetworkScope::EndKeeping()
         if (!it->m_bLeased)
             it->m_pNetwork.reset();
     }
+}
+
+void CPassNetworkScope::ParkAtEnd(const CPack* pRoot, quint64 nTag)
+{
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping || pKeeping->m_bEnded)
+        return;
+    pKeeping->m_pParkRoot = pRoot;
+    pKeeping->m_nParkTag = nTag;
+    pKeeping->m_nParkLinkEdits = CLinkEdits::Count();
+}
+
+int CPassNetworkScope::AdoptParked(const CPack* pRoot, quint64 nTag)
+{
+    SParked& parked = Parked();
+    if (parked.m_networks.empty() || parked.m_pRoot != pRoot || parked.m_nTag != nTag)
+        return 0;
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping || pKeeping->m_bEnded)
+        return 0;
+    for (const SKeptNetwork& kept : pKeeping->m_kept)
+        if (kept.m_pRoot == pRoot && kept.m_pPack == pRoot)
+            return 0;
+    const quint64 nLinkEdits = CLinkEdits::Count();
+    const int nAdopted = int(parked.m_networks.size());
+    for (size_t i = 0; i < parked.m_networks.size(); ++i) {
+        SKeptNetwork& kept = pKeeping->m_kept.emplace_back();
+        kept.m_pRoot = const_cast<CPack*>(pRoot);
+        kept.m_pPack = kept.m_pRoot;
+        kept.m_bForward = parked.m_forward[i];
+        kept.m_nLinkEdits = nLinkEdits;
+        kept.m_pNetwork = std::move(parked.m_networks[i]);
+        ++s_nAdopted;
+    }
+    parked.m_networks.clear();
+    parked.m_forward.clear();
+    parked.m_pRoot = nullptr;
+    parked.m_nTag = 0;
+    return nAdopted;
+}
+
+void CPassNetworkScope::DropParked()
+{
+    ClearParked();
+}
+
+qint64 CPassNetworkScope::GetAdopted()
+{
+    return s_nAdopted;
 }
 
 CPassNetworkLease::CPassNetworkLease(CPack* pRoot, CPack* pPack, bool bForward, bool bRestartInPass)

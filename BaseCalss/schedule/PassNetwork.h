@@ -133,6 +133,10 @@ public:
     bool TakeRestartPending();
     bool IsRestartPending() const { return m_bRestartPending; }
     void RestartTask(size_t nIndex);
+    // Takes the network off its tasks (those still pointing at its states) for keeping past
+    // the life of its scope, where the tasks may go: its end then touches no task. A restart
+    // points the tasks at it again.
+    void Unhook();
 
     std::vector<SPassTask> m_tasks;
     std::vector<SPassValues> m_values; // by task index
@@ -279,6 +283,7 @@ private:
 
     bool m_bForward;
     bool m_bRestartPending = false; // RestartInPass
+    bool m_bHooked = true;          // tasks may point at the states (Unhook)
     std::vector<int> m_queue;
     size_t m_nQueueHead = 0;
     std::vector<char> m_linkApplied; // by link, in this pass (TakeLink)
@@ -328,6 +333,20 @@ public:
     // work inside the scope that may replace or delete the tree (a roll-back, idle work): a
     // network's end writes to its tasks. No lease may be open.
     static void EndKeeping();
+
+    // Keeping from one scope to a later one, for the tree of a topmost pack whose passes read
+    // the same tree and links again (the float walk's memory, which compares them). ParkAtEnd:
+    // when the open scope ends (or ends its keeping) with no link entered or taken out since
+    // this call, its networks of that tree are taken off their tasks and kept on under the
+    // tag, replacing any kept before; else nothing is kept. AdoptParked: the caller has just
+    // found the tree and links as they were when the networks of the tag were parked; they go
+    // to the open scope (none open, or one of that tree there already: nothing), whose leases
+    // restart them; how many. DropParked lets them go without touching their tasks.
+    static void ParkAtEnd(const CPack* pRoot, quint64 nTag);
+    static int AdoptParked(const CPack* pRoot, quint64 nTag);
+    static void DropParked();
+    // Networks adopted on this thread so far.
+    static qint64 GetAdopted();
 
 private:
     bool m_bOuter;

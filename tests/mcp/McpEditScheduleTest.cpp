@@ -359,7 +359,9 @@ public:
         CPassNetworkScope::SetCheck(true);
         const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
         const qint64 nReusedBefore = CPassNetworkScope::GetReused();
+        const qint64 nAdoptedBefore = CPassNetworkScope::GetAdopted();
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        const qint64 nKeptBefore = walks.m_nNetworksKept;
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nFullBefore = walks.m_nFull;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
@@ -417,6 +419,10 @@ public:
         CPassNetworkScope::SetCheck(false);
         CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
         CPPUNIT_ASSERT(CPassNetworkScope::GetReused() > nReusedBefore);
+        // Networks kept from one command's walk to the next command were among those checked.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksKept - nKeptBefore) + " networks kept across commands",
+                               walks.m_nNetworksKept - nKeptBefore > 8);
+        CPPUNIT_ASSERT_EQUAL(walks.m_nNetworksKept - nKeptBefore, CPassNetworkScope::GetAdopted() - nAdoptedBefore);
         CPPUNIT_ASSERT_EQUAL(500, nEdits);
         // The edits changed the projects, and undo and redo were compared.
         CPPUNIT_ASSERT(nMade > 150);
@@ -449,6 +455,10 @@ public:
         const qint64 nUnitsBefore = walks.m_nUnitsRedone;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
         const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
+        const qint64 nKeptBefore = walks.m_nNetworksKept;
+        // The networks kept across commands are compared with fresh builds before they serve.
+        CPassNetworkScope::SetCheck(true);
+        const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
         int nUndone = 0;
         for (unsigned nSeed = 11; nSeed <= 14; ++nSeed) {
             CDocumentFixture fxFast;
@@ -483,6 +493,10 @@ public:
             }
         }
         g_settings.Builder.bReserve = bSavedReserve;
+        CPassNetworkScope::SetCheck(false);
+        CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksKept - nKeptBefore) + " networks kept across commands",
+                               walks.m_nNetworksKept - nKeptBefore > 60);
         const qint64 nIncremental = walks.m_nIncremental - nIncrementalBefore;
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nIncremental) + " walks in part", nIncremental > 60);
         CPPUNIT_ASSERT(walks.m_nUnitsRedone > nUnitsBefore);
