@@ -344,11 +344,11 @@ int main(int argc, char** argv)
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "
                     "command passes: %lld in part (%lld units redone), %lld in full; "
-                    "pass networks kept from the command before: %lld\n",
+                    "pass networks kept from the command before: %lld, walks taking the links as found: %lld\n",
                     qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
                     qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
                     qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull),
-                    qint64(walks.m_nNetworksKept));
+                    qint64(walks.m_nNetworksKept), qint64(walks.m_nLinksNotRead));
     }
     std::vector<double> creates;
     for (int nRun = 0; nRun < 9; ++nRun) {
@@ -365,11 +365,11 @@ int main(int argc, char** argv)
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "
                     "command passes: %lld in part (%lld units redone), %lld in full; "
-                    "pass networks kept from the command before: %lld\n",
+                    "pass networks kept from the command before: %lld, walks taking the links as found: %lld\n",
                     qint64(walks.m_nFull), qint64(walks.m_nIncremental), qint64(walks.m_nUnitsRedone),
                     qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
                     qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull),
-                    qint64(walks.m_nNetworksKept));
+                    qint64(walks.m_nNetworksKept), qint64(walks.m_nLinksNotRead));
     }
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");

@@ -394,6 +394,9 @@ struct SWalkInputs {
     std::vector<SFloatWalkPackKey> packs;
     bool bEligible = true;
     bool bLinksMoved = false; // links taken out and put back at the ends of their lists since
+    // The links were not read: the command's own pass found them as the memory holds them,
+    // in the same scope (links stays empty).
+    bool bLinksAsMemory = false;
 };
 
 bool IsAsMoved(const CTask* pTask)
@@ -467,6 +470,8 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
         ReadPassKey(pTask, key);
         key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
         key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
+        if (inputs.bLinksAsMemory)
+            continue;
         for (const CSerial* pSerial : pTask->m_serialsNext)
             inputs.links.push_back(LinkKey(pSerial));
         for (const CSerial* pSerial : pTask->m_serialsPrevious)
@@ -715,7 +720,8 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
         memory.m_tasks = tasks;
     memory.m_keys.swap(inputs.keys);
     if (bLinksAsRead) {
-        memory.m_links.swap(inputs.links);
+        if (!inputs.bLinksAsMemory)
+            memory.m_links.swap(inputs.links);
     } else {
         // The links as the walk leaves them (those it took out come back at the ends of their lists).
         memory.m_links.clear();
@@ -745,7 +751,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     if (!memory.m_bValid || !inputs.bEligible || memory.m_pRoot != pPack || memory.m_tasks != tasks ||
         memory.m_timeStatus != timeStatus || memory.m_nSensitivity != nSensitivity ||
         memory.m_pReference != pPack->GetReference() || memory.m_nCalendarEdits != CCalendarEdits::Count() ||
-        memory.m_links != inputs.links)
+        (!inputs.bLinksAsMemory && memory.m_links != inputs.links))
         return false;
     std::vector<SFloatWalkPackKey> packs;
     ReadPacks(pPack, packs);
@@ -1019,6 +1025,7 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
         return false;
     // The tree and links are the walk's: its networks, kept since, are what builds give.
     memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
+    CPassNetworkScope::NoteLinksFound(pPack, memory.m_nGeneration);
 
     CTaskMoveAnswers answers; // no calendar changes in the pass
     SFloatWalkStage entry;
@@ -1061,7 +1068,12 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
     SWalkInputs inputs;
     if (pMemory) {
         // As many links as last time, most likely.
-        inputs.links.reserve(pMemory->m_links.size() + 64);
+        // The command's own pass in this scope found the links as the memory holds them.
+        inputs.bLinksAsMemory = pMemory->m_bValid && CPassNetworkScope::AreLinksFound(pPack, pMemory->m_nGeneration);
+        if (inputs.bLinksAsMemory)
+            ++pMemory->m_nLinksNotRead;
+        else
+            inputs.links.reserve(pMemory->m_links.size() + 64);
         ReadInputs(pPack, tasks, inputs);
         if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks))
             return;

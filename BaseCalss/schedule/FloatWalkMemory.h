@@ -141,6 +141,8 @@ struct SFloatWalkMemory {
     qint64 m_nCommandUnitsRedone = 0;
     // Pass networks taken up again from the walk before instead of built (both directions).
     qint64 m_nNetworksKept = 0;
+    // Walks that took the links as the command's own pass found them instead of reading them.
+    qint64 m_nLinksNotRead = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

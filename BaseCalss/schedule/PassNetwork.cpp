@@ -877,6 +877,10 @@ struct SKeeping {
     const CPack* m_pParkRoot = nullptr;
     quint64 m_nParkTag = 0;
     quint64 m_nParkLinkEdits = 0;
+    // NoteLinksFound: the tree, its tag and the link edits then.
+    const CPack* m_pFoundRoot = nullptr;
+    quint64 m_nFoundTag = 0;
+    quint64 m_nFoundLinkEdits = 0;
 };
 
 // Networks kept from one scope to a later one (ParkAtEnd), off their tasks.
@@ -1028,6 +1032,23 @@ int CPassNetworkScope::AdoptParked(const CPack* pRoot, quint64 nTag)
     parked.m_pRoot = nullptr;
     parked.m_nTag = 0;
     return nAdopted;
+}
+
+void CPassNetworkScope::NoteLinksFound(const CPack* pRoot, quint64 nTag)
+{
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping || pKeeping->m_bEnded)
+        return;
+    pKeeping->m_pFoundRoot = pRoot;
+    pKeeping->m_nFoundTag = nTag;
+    pKeeping->m_nFoundLinkEdits = CLinkEdits::Count();
+}
+
+bool CPassNetworkScope::AreLinksFound(const CPack* pRoot, quint64 nTag)
+{
+    const SKeeping* pKeeping = s_pKeeping;
+    return pKeeping && !pKeeping->m_bEnded && pRoot && pKeeping->m_pFoundRoot == pRoot &&
+           pKeeping->m_nFoundTag == nTag && pKeeping->m_nFoundLinkEdits == CLinkEdits::Count();
 }
 
 void CPassNetworkScope::DropParked()

@@ -347,6 +347,11 @@ public:
     static void DropParked();
     // Networks adopted on this thread so far.
     static qint64 GetAdopted();
+    // The caller found the tree and links of the topmost pack equal to those it recorded under
+    // the tag; AreLinksFound tells a later reader in the same open scope, with no link entered
+    // or taken out since, that they still are (the scope's promise keeps the rest).
+    static void NoteLinksFound(const CPack* pRoot, quint64 nTag);
+    static bool AreLinksFound(const CPack* pRoot, quint64 nTag);
 
 private:
     bool m_bOuter;

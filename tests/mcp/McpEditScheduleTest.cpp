@@ -362,6 +362,7 @@ public:
         const qint64 nAdoptedBefore = CPassNetworkScope::GetAdopted();
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         const qint64 nKeptBefore = walks.m_nNetworksKept;
+        const qint64 nLinksNotReadBefore = walks.m_nLinksNotRead;
         const qint64 nIncrementalBefore = walks.m_nIncremental;
         const qint64 nFullBefore = walks.m_nFull;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
@@ -423,6 +424,9 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksKept - nKeptBefore) + " networks kept across commands",
                                walks.m_nNetworksKept - nKeptBefore > 8);
         CPPUNIT_ASSERT_EQUAL(walks.m_nNetworksKept - nKeptBefore, CPassNetworkScope::GetAdopted() - nAdoptedBefore);
+        // Walks that took the links as their command's pass found them, unread.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nLinksNotRead - nLinksNotReadBefore) + " walks took the links",
+                               walks.m_nLinksNotRead - nLinksNotReadBefore > 5);
         CPPUNIT_ASSERT_EQUAL(500, nEdits);
         // The edits changed the projects, and undo and redo were compared.
         CPPUNIT_ASSERT(nMade > 150);
@@ -456,6 +460,7 @@ public:
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
         const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
         const qint64 nKeptBefore = walks.m_nNetworksKept;
+        const qint64 nLinksNotReadBefore = walks.m_nLinksNotRead;
         // The networks kept across commands are compared with fresh builds before they serve.
         CPassNetworkScope::SetCheck(true);
         const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
@@ -497,6 +502,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksKept - nKeptBefore) + " networks kept across commands",
                                walks.m_nNetworksKept - nKeptBefore > 60);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nLinksNotRead - nLinksNotReadBefore) + " walks took the links",
+                               walks.m_nLinksNotRead - nLinksNotReadBefore > 30);
         const qint64 nIncremental = walks.m_nIncremental - nIncrementalBefore;
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nIncremental) + " walks in part", nIncremental > 60);
         CPPUNIT_ASSERT(walks.m_nUnitsRedone > nUnitsBefore);
