@@ -317,8 +317,18 @@ void CPassNetwork::KeepForRestart()
 void CPassNetwork::Restart()
 {
     RestartShared();
-    for (size_t i = 0; i < m_tasks.size(); ++i) {
-        FetchAhead(i);
+    // Only the parts of a task that RestartTask reads and writes are fetched ahead: its work
+    // fields and pass pointer, its fixed flag, and its percent and build mark.
+    const size_t nTasks = m_tasks.size();
+    for (size_t i = 0; i < nTasks; ++i) {
+        if (i + nFetchWalk < nTasks) {
+            const CTask* pAhead = m_tasks[i + nFetchWalk].m_pTask;
+            __builtin_prefetch(&pAhead->m_bFixTime);
+            __builtin_prefetch(&pAhead->m_nViewOrder, 1);
+            __builtin_prefetch(&pAhead->m_pPassLink, 1);
+            __builtin_prefetch(&pAhead->m_dPercent);
+            __builtin_prefetch(&pAhead->m_nBuildMark);
+        }
         RestartTask(i);
     }
 }
