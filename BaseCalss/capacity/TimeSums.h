@@ -1,9 +1,11 @@
 #pragma once
 
 // Values by time, in time order, for sums that many curves are added into. While every time
-// lies on one grid (a base and a grain) within a bounded span, the values sit in a flat array
-// by grid slot with a bit per filed slot: adding a curve is a sweep along the array, a lookup
-// a shift, a multiplication and a compare (the grain's odd part divides by its inverse). A
+// lies on one grid (a base and a grain) within a bounded span, a flat array by grid slot
+// holds a bit per filed slot and where its value lies among the values of the filed slots,
+// kept packed (few slots of a grid are filed, and the sweeps stay within the cache): adding a
+// curve is a sweep along the arrays, a lookup a shift, a multiplication and a compare (the
+// grain's odd part divides by its inverse). A
 // time off the grid refines the grain to the common divisor, one outside the span widens it;
 // both lay the array out anew. A grid that would grow beyond nMaxSlots gives way, for good,
 // to an ordered map with a hash index by time (as does SetPlain, which tests use to compare).
@@ -30,7 +32,7 @@ public:
     {
     public:
         qint64 Time() const { return m_pSums->m_bGrid ? m_pSums->SlotTime(m_nSlot) : m_it->first; }
-        T& Value() const { return m_pSums->m_bGrid ? m_pSums->m_values[size_t(m_nSlot)] : m_it->second; }
+        T& Value() const { return m_pSums->m_bGrid ? m_pSums->SlotValue(m_nSlot) : m_it->second; }
         iterator& operator++()
         {
             if (m_pSums->m_bGrid)
@@ -64,6 +66,7 @@ public:
     void Clear()
     {
         m_values.clear();
+        m_slotValues.clear();
         m_filed.clear();
         m_nCount = 0;
         m_nBase = 0;
@@ -89,7 +92,7 @@ public:
             if (nSlot < quint64(m_nSlots)) {
                 if (!IsFiled(qint64(nSlot)))
                     File(qint64(nSlot));
-                return m_values[size_t(nSlot)];
+                return SlotValue(qint64(nSlot));
             }
         }
         return GetOutside(t);
@@ -103,7 +106,9 @@ public:
         size_t i = 0;
         while (i < n) {
             if (m_bGrid) {
+                // Filing a slot appends to the values within their reserve: no pointer moves.
                 T* const pValues = m_values.data();
+                qint32* const pSlotValues = m_slotValues.data();
                 quint64* const pFiled = m_filed.data();
                 const quint64 nBase = quint64(m_nBase);
                 const quint64 nLowMask = m_nLowMask;
@@ -121,8 +126,10 @@ public:
                     if (!(nWord & nBit)) {
                         nWord |= nBit;
                         ++nFiled;
+                        if (pSlotValues[nSlot] < 0)
+                            NewValue(qint64(nSlot));
                     }
-                    visit(i, pValues[size_t(nSlot)]);
+                    visit(i, pValues[size_t(pSlotValues[nSlot])]);
                 }
                 m_nCount += nFiled;
                 if (i == n)
@@ -130,6 +137,48 @@ public:
             }
             visit(i, Get(time(i)));
             ++i;
+        }
+    }
+
+    // The same for times that come from a walk: next(t) gives the next time in t, or false
+    // when there is none; visit(value) follows each.
+    template <class Next, class Visit> void GetAlong(Next next, Visit visit)
+    {
+        qint64 t = 0;
+        bool bMore = next(t);
+        while (bMore) {
+            if (m_bGrid) {
+                // Filing a slot appends to the values within their reserve: no pointer moves.
+                T* const pValues = m_values.data();
+                qint32* const pSlotValues = m_slotValues.data();
+                quint64* const pFiled = m_filed.data();
+                const quint64 nBase = quint64(m_nBase);
+                const quint64 nLowMask = m_nLowMask;
+                const int nShift = m_nShift;
+                const quint64 nInverse = m_nInverse;
+                const quint64 nSlots = quint64(m_nSlots);
+                size_t nFiled = 0;
+                for (; bMore; bMore = next(t)) {
+                    const quint64 d = quint64(t) - nBase;
+                    const quint64 nSlot = (d & nLowMask) ? ~quint64(0) : (d >> nShift) * nInverse;
+                    if (nSlot >= nSlots)
+                        break;
+                    quint64& nWord = pFiled[size_t(nSlot >> 6)];
+                    const quint64 nBit = quint64(1) << (nSlot & 63);
+                    if (!(nWord & nBit)) {
+                        nWord |= nBit;
+                        ++nFiled;
+                        if (pSlotValues[nSlot] < 0)
+                            NewValue(qint64(nSlot));
+                    }
+                    visit(pValues[size_t(pSlotValues[nSlot])]);
+                }
+                m_nCount += nFiled;
+                if (!bMore)
+                    return;
+            }
+            visit(Get(t));
+            bMore = next(t);
         }
     }
 
@@ -142,7 +191,7 @@ public:
             return;
         }
         for (qint64 nSlot = NextFiled(0); nSlot < m_nSlots; nSlot = NextFiled(nSlot + 1))
-            visit(SlotTime(nSlot), m_values[size_t(nSlot)]);
+            visit(SlotTime(nSlot), SlotValue(nSlot));
     }
     // The value of the last filed time at or before t; null when none.
     const T* FindAtOrBefore(qint64 t) const
@@ -154,7 +203,7 @@ public:
         if (m_nSlots == 0 || t < m_nBase)
             return nullptr;
         const qint64 nSlot = PreviousFiled(std::min<qint64>((t - m_nBase) / m_nGrain, m_nSlots - 1));
-        return nSlot < 0 ? nullptr : &m_values[size_t(nSlot)];
+        return nSlot < 0 ? nullptr : &SlotValue(nSlot);
     }
 
     iterator begin() { return m_bGrid ? GridAt(NextFiled(0)) : MapAt(m_map.begin()); }
@@ -202,7 +251,7 @@ public:
             return MapAt(m_map.erase(it.m_it));
         }
         m_filed[size_t(it.m_nSlot) >> 6] &= ~(quint64(1) << (it.m_nSlot & 63));
-        m_values[size_t(it.m_nSlot)] = T();
+        SlotValue(it.m_nSlot) = T();
         --m_nCount;
         return GridAt(NextFiled(it.m_nSlot + 1));
     }
@@ -215,7 +264,7 @@ private:
             if (Regrid(t)) {
                 const qint64 nNew = qint64(SlotOf(t));
                 File(nNew);
-                return m_values[size_t(nNew)];
+                return SlotValue(nNew);
             }
         }
         if (T* pFound = m_index.Find(t))
@@ -254,6 +303,16 @@ private:
     {
         m_filed[size_t(nSlot) >> 6] |= quint64(1) << (nSlot & 63);
         ++m_nCount;
+        if (m_slotValues[size_t(nSlot)] < 0)
+            NewValue(nSlot);
+    }
+    // The value of a slot filed now or before (since the last layout).
+    T& SlotValue(qint64 nSlot) { return m_values[size_t(m_slotValues[size_t(nSlot)])]; }
+    const T& SlotValue(qint64 nSlot) const { return m_values[size_t(m_slotValues[size_t(nSlot)])]; }
+    void NewValue(qint64 nSlot)
+    {
+        m_slotValues[size_t(nSlot)] = qint32(m_values.size());
+        m_values.emplace_back();
     }
     // The first filed slot at or after nSlot; m_nSlots when none.
     qint64 NextFiled(qint64 nSlot) const
@@ -327,6 +386,8 @@ private:
         const qint64 nFrom = nFirst - nRoom * nGrain;
         std::vector<T> oldValues;
         oldValues.swap(m_values);
+        std::vector<qint32> oldSlotValues;
+        oldSlotValues.swap(m_slotValues);
         std::vector<quint64> oldFiled;
         oldFiled.swap(m_filed);
         const qint64 nOldBase = m_nBase, nOldGrain = m_nGrain, nOldSlots = m_nSlots;
@@ -338,24 +399,27 @@ private:
             if (!((oldFiled[size_t(nSlot) >> 6] >> (nSlot & 63)) & 1))
                 continue;
             const qint64 nNew = qint64(SlotOf(nOldBase + nSlot * nOldGrain));
-            m_values[size_t(nNew)] = std::move(oldValues[size_t(nSlot)]);
             File(nNew);
+            SlotValue(nNew) = std::move(oldValues[size_t(oldSlotValues[size_t(nSlot)])]);
         }
         return true;
     }
     void Allocate(qint64 nSlots)
     {
         m_nSlots = nSlots;
-        m_values.assign(size_t(nSlots), T());
+        m_values.clear();
+        m_values.reserve(size_t(nSlots));
+        m_slotValues.assign(size_t(nSlots), -1);
         m_filed.assign((size_t(nSlots) + 63) / 64, 0);
     }
     void ToMap()
     {
         for (qint64 nSlot = NextFiled(0); nSlot < m_nSlots; nSlot = NextFiled(nSlot + 1)) {
-            T* pValue = &m_map.try_emplace(SlotTime(nSlot), std::move(m_values[size_t(nSlot)])).first->second;
+            T* pValue = &m_map.try_emplace(SlotTime(nSlot), std::move(SlotValue(nSlot))).first->second;
             m_index.Insert(SlotTime(nSlot), pValue);
         }
         m_values.clear();
+        m_slotValues.clear();
         m_filed.clear();
         m_nSlots = 0;
         m_nCount = 0;
@@ -364,8 +428,13 @@ private:
 
     bool m_bGrid = true;
     bool m_bPlainAlways = false;
-    // The grid: slot i holds time m_nBase + i * m_nGrain.
+    // The grid: slot i holds time m_nBase + i * m_nGrain. Few slots are filed (times on a
+    // calendar's working edges): their values lie packed in m_values, by m_slotValues (-1
+    // for a slot never filed since the layout; an erased slot keeps its value's place). A
+    // layout gives the filed slots their places in time order and reserves one per slot, so
+    // that references to values stay valid until the next layout.
     std::vector<T> m_values;
+    std::vector<qint32> m_slotValues;
     std::vector<quint64> m_filed;
     size_t m_nCount = 0;
     qint64 m_nBase = 0;

@@ -217,17 +217,20 @@ public:
                 CPPUNIT_ASSERT_MESSAGE("seed " + std::to_string(nSeed), sums.IsGrid());
         }
     }
-    // GetEach against Get on a twin: runs of times on the grid, between its slots, before
-    // and after it and far out, each visited in turn with the value Get gives.
+    // GetEach, and GetAlong over the same times from a walk, against Get on a twin: runs of
+    // times on the grid, between its slots, before and after it and far out, each visited in
+    // turn with the value Get gives; now and then a time erased, and filed anew later.
     void testGetEachAsGet()
     {
         const qint64 t0 = 1735718400;
         for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
             std::mt19937 random(nSeed);
             CSums each;
+            CSums along; // the same times from a walk
             CSums twin;
             for (const qint64 t : {t0, t0 + 3600, t0 + 8 * 3600}) {
                 each.Get(t).dValue = 1.0;
+                along.Get(t).dValue = 1.0;
                 twin.Get(t).dValue = 1.0;
             }
             for (int nBatch = 0; nBatch < 20; ++nBatch) {
@@ -246,16 +249,44 @@ public:
                     visited.push_back(i);
                     value.dValue += double(i + 1);
                 });
+                size_t nNext = 0;
+                size_t nAt = 0;
+                std::vector<size_t> visitedAlong;
+                along.GetAlong(
+                    [&](qint64& t) {
+                        if (nNext == times.size())
+                            return false;
+                        nAt = nNext++;
+                        t = times[nAt];
+                        return true;
+                    },
+                    [&](SValue& value) {
+                        visitedAlong.push_back(nAt);
+                        value.dValue += double(nAt + 1);
+                    });
                 for (size_t i = 0; i < times.size(); ++i)
                     twin.Get(times[i]).dValue += double(i + 1);
+                // Now and then a time taken out again: its slot filed anew starts from nothing.
+                if (!times.empty() && random() % 3 == 0) {
+                    const qint64 tOut = times[random() % times.size()];
+                    for (CSums* pSums : {&each, &along, &twin}) {
+                        auto it = pSums->LowerBound(tOut);
+                        if (it != pSums->end() && it.Time() == tOut)
+                            pSums->Erase(it);
+                    }
+                }
                 std::vector<size_t> order(times.size());
                 for (size_t i = 0; i < order.size(); ++i)
                     order[i] = i;
                 const std::string strCase = "seed " + std::to_string(nSeed) + " batch " + std::to_string(nBatch);
                 CPPUNIT_ASSERT_MESSAGE(strCase, visited == order);
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.IsGrid(), each.IsGrid());
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.Size(), each.Size());
+                CPPUNIT_ASSERT_MESSAGE(strCase + " along", visitedAlong == order);
+                for (const CSums* pSums : {&each, &along}) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.IsGrid(), pSums->IsGrid());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, twin.Size(), pSums->Size());
+                }
                 CPPUNIT_ASSERT_MESSAGE(strCase, Walk(each) == Walk(twin));
+                CPPUNIT_ASSERT_MESSAGE(strCase + " along", Walk(along) == Walk(twin));
             }
         }
     }
