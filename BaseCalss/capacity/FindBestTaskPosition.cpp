@@ -12,6 +12,7 @@
 #include "BaseCalss/resources/ResourceVirtuals.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace
@@ -128,41 +129,75 @@ private:
     const CResourceQuantity* m_pNext;
 };
 
-// The highest load over the parts of [tStart, tFinish) where the demand is not zero. The
-// cursors serve positions in order of their starts.
-double ScoreOf(const CResourceQuantitys& load, const CResourceQuantitys& demand, CCurveCursor& cursorLoad,
-               CCurveCursor& cursorDemand, qint64 tStart, qint64 tFinish)
+// The points of a curve that a window [tFrom, tTo) reads, in a flat array: the last point at
+// or before tFrom (pAt; a point of value 0 before all times when there is none), then every
+// point before tTo.
+void GetWindowPoints(const CResourceQuantitys& curve, const CResourceQuantity* pAt, qint64 tTo,
+                     std::vector<SQuantityPoint>& points)
 {
+    points.clear();
+    points.push_back(pAt ? SQuantityPoint{pAt->m_nTime, pAt->m_dValue} : SQuantityPoint{LLONG_MIN, 0.0});
+    for (const CResourceQuantity* p = pAt ? pAt->m_pNext : curve.GetFirst(); p && p->m_nTime < tTo; p = p->m_pNext)
+        points.push_back({p->m_nTime, p->m_dValue});
+}
+
+// A walk along window points for times that never decrease: the index of the last point at
+// or before each time.
+class CPointCursor
+{
+public:
+    explicit CPointCursor(const std::vector<SQuantityPoint>& points) : m_pPoints(points.data()), m_nCount(points.size()) {}
+    size_t AtOrBefore(qint64 t)
+    {
+        while (m_nAt + 1 < m_nCount && m_pPoints[m_nAt + 1].nTime <= t)
+            ++m_nAt;
+        return m_nAt;
+    }
+
+private:
+    const SQuantityPoint* m_pPoints;
+    size_t m_nCount;
+    size_t m_nAt = 0;
+};
+
+// The highest load over the parts of [tStart, tFinish) where the demand is not zero, on the
+// window points of both (tFinish within the window). The cursors serve positions in order of
+// their starts.
+double ScoreOf(const std::vector<SQuantityPoint>& load, const std::vector<SQuantityPoint>& demand,
+               CPointCursor& cursorLoad, CPointCursor& cursorDemand, qint64 tStart, qint64 tFinish)
+{
+    const SQuantityPoint* const pLoadPoints = load.data();
+    const size_t nLoad = load.size();
+    const SQuantityPoint* const pDemandPoints = demand.data();
+    const size_t nDemand = demand.size();
     double dScore = 0.0;
-    const CResourceQuantity* pPoint = cursorDemand.AtOrBefore(tStart);
-    const CResourceQuantity* pLoad = cursorLoad.AtOrBefore(tStart);
+    const size_t nDemandAt = cursorDemand.AtOrBefore(tStart);
+    size_t nLoadAt = cursorLoad.AtOrBefore(tStart); // the load's point at or before t
     qint64 t = tStart;
-    double dValue = pPoint ? pPoint->m_dValue : 0.0;
-    pPoint = pPoint ? pPoint->m_pNext : demand.GetFirst();
+    double dValue = pDemandPoints[nDemandAt].dValue;
+    size_t k = nDemandAt + 1; // the demand's next point
     while (t < tFinish) {
-        const qint64 tNext = pPoint ? std::min(pPoint->m_nTime, tFinish) : tFinish;
+        const qint64 tNext = k < nDemand ? std::min(pDemandPoints[k].nTime, tFinish) : tFinish;
         if (dValue != 0.0 && tNext > t) {
-            for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime <= t;
-                 p = p->m_pNext)
-                pLoad = p;
+            while (nLoadAt + 1 < nLoad && pLoadPoints[nLoadAt + 1].nTime <= t)
+                ++nLoadAt;
             // The peak over [t, tNext) (CResourceQuantitys::GetPeakFrom from the point at or
-            // before t); the walk leaves pLoad at the last point before tNext, where the next
-            // part starts looking.
+            // before t); the walk stops at the last point before tNext, where the next part
+            // starts looking.
             double dPeak = 0.0;
-            double dLoad = pLoad ? pLoad->m_dValue : 0.0;
-            for (const CResourceQuantity* p = pLoad ? pLoad->m_pNext : load.GetFirst(); p && p->m_nTime < tNext;
-                 p = p->m_pNext) {
+            double dLoad = pLoadPoints[nLoadAt].dValue;
+            for (size_t m = nLoadAt + 1; m < nLoad && pLoadPoints[m].nTime < tNext; ++m) {
                 dPeak = std::max(dPeak, dLoad);
-                dLoad = p->m_dValue;
-                pLoad = p;
+                dLoad = pLoadPoints[m].dValue;
+                nLoadAt = m;
             }
             dScore = std::max(dScore, std::max(dPeak, dLoad));
         }
         t = std::max(t, tNext);
-        if (!pPoint)
+        if (k >= nDemand)
             break;
-        dValue = pPoint->m_dValue;
-        pPoint = pPoint->m_pNext;
+        dValue = pDemandPoints[k].dValue;
+        ++k;
     }
     return dScore;
 }
@@ -196,6 +231,8 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     thread_local std::vector<qint64> timesLoad;
     thread_local std::vector<qint64> timesDemand;
     thread_local std::vector<qint64> times;
+    thread_local std::vector<SQuantityPoint> loadPoints;
+    thread_local std::vector<SQuantityPoint> demandPoints;
     firsts.clear();
     starts.clear();
     finishes.clear();
@@ -259,8 +296,10 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // Each list comes out in time order: merged, not sorted.
     timesLoad.clear();
     timesDemand.clear();
-    AppendChangeTimes(load, load.FindPointAtOrBefore(timeFrom), timeFrom, timeTo, timesLoad);
-    AppendChangeTimes(demand, demand.FindAtOrBefore(timeFrom), timeFrom, timeTo, timesDemand);
+    const CResourceQuantity* const pLoadAtFrom = load.FindPointAtOrBefore(timeFrom);
+    const CResourceQuantity* const pDemandAtFrom = demand.FindAtOrBefore(timeFrom);
+    AppendChangeTimes(load, pLoadAtFrom, timeFrom, timeTo, timesLoad);
+    AppendChangeTimes(demand, pDemandAtFrom, timeFrom, timeTo, timesDemand);
     times.resize(timesLoad.size() + timesDemand.size());
     std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
     times.erase(std::unique(times.begin(), times.end()), times.end());
@@ -303,10 +342,14 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     size_t nBest = 0;
     double dLowest = 0.0;
     double dHighest = 0.0;
-    CCurveCursor cursorLoad(load, load.FindPointAtOrBefore(kept[0].timeStart));
-    CCurveCursor cursorDemand(demand, demand.FindAtOrBefore(kept[0].timeStart));
+    // Every place lies in the window: the points it reads are copied once, out of the lists.
+    GetWindowPoints(load, pLoadAtFrom, timeTo, loadPoints);
+    GetWindowPoints(demand, pDemandAtFrom, timeTo, demandPoints);
+    CPointCursor cursorLoad(loadPoints);
+    CPointCursor cursorDemand(demandPoints);
     for (size_t i = 0; i < kept.size(); ++i) {
-        kept[i].dScore = ScoreOf(load, demand, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
+        kept[i].dScore =
+            ScoreOf(loadPoints, demandPoints, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
         if (i == 0) {
             dLowest = dHighest = kept[0].dScore;
             continue;

@@ -189,6 +189,73 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
     });
 }
 
+void CLevelQuantitys::ReplaceSteps(const SCurve& before, const SCurve& after)
+{
+    // AddSteps(before, -1.0), then AddSteps(after, 1.0), in one walk along both curves:
+    // every time takes the same operations in the same order (the old curve's step out,
+    // then the new one's in), so the sums come out the same, bit for bit. A time the old
+    // curve holds more than once meets the new step after the last of them.
+    const SStep* const pBefore = before.points.data();
+    const SStep* const pAfter = after.points.data();
+    const size_t nBefore = before.points.size();
+    const size_t nAfter = after.points.size();
+    size_t i = 0;
+    size_t j = 0;
+    double dPreviousBefore = 0.0;
+    double dPreviousAfter = 0.0;
+    qint64 tAt = 0;
+    bool bOut = false;
+    bool bIn = false;
+    double dOut = 0.0;
+    double dIn = 0.0;
+    const quint64 nWrite = m_nWrite;
+    const auto next = [&](qint64& t) {
+        bOut = i < nBefore && (j == nAfter || pBefore[i].nTime <= pAfter[j].nTime);
+        if (bOut) {
+            t = pBefore[i].nTime;
+            dOut = pBefore[i].dValue - dPreviousBefore;
+            dPreviousBefore = pBefore[i].dValue;
+            ++i;
+            bIn = j < nAfter && pAfter[j].nTime == t && (i == nBefore || pBefore[i].nTime != t);
+        } else {
+            bIn = j < nAfter;
+            if (!bIn)
+                return false;
+            t = pAfter[j].nTime;
+        }
+        if (bIn) {
+            dIn = pAfter[j].dValue - dPreviousAfter;
+            dPreviousAfter = pAfter[j].dValue;
+            ++j;
+        }
+        tAt = t;
+        return true;
+    };
+    m_sums.GetAlong(next, [&](SSum& sum) {
+        if (sum.nMark != nWrite) {
+            sum.nMark = nWrite;
+            m_dirtyTimes.push_back(tAt);
+        }
+        // The value in a register between the two steps (the same operations in turn).
+        double dValue = sum.dValue;
+        int nCount = sum.nCount;
+        if (bOut) {
+            if (--nCount <= 0) {
+                nCount = 0;
+                dValue = 0.0;
+            } else {
+                dValue -= dOut;
+            }
+        }
+        if (bIn) {
+            dValue += dIn;
+            ++nCount;
+        }
+        sum.dValue = dValue;
+        sum.nCount = nCount;
+    });
+}
+
 size_t CLevelQuantitys::SContributorHash::operator()(const CContributor& who) const
 {
     quint64 n = quint64(std::get<0>(who)) * 0x9e3779b97f4a7c15ull;
@@ -227,14 +294,20 @@ void CLevelQuantitys::Contribute(const CContributor& who, const SDemandKey& key,
         m_contributionIndex.emplace(who, it);
         m_filterContributors[std::get<2>(who)].push_back(who);
     }
-    else
-        AddSteps(*it->second.pCurve, -1.0);
     SContribution& contribution = it->second;
     contribution.key = key;
     if (contribution.nGeneration != m_nGeneration)
         ++m_nMade;
     contribution.nGeneration = m_nGeneration;
+    // The curve goes out and the new one in (making the new one does not read the sums).
+    std::shared_ptr<const SCurve> pBefore = std::move(contribution.pCurve);
     contribution.pCurve = getCurve();
+    if (pBefore && !s_bStepsReplacedApart) {
+        ReplaceSteps(*pBefore, *contribution.pCurve);
+        return;
+    }
+    if (pBefore)
+        AddSteps(*pBefore, -1.0);
     AddSteps(*contribution.pCurve, 1.0);
 }
 

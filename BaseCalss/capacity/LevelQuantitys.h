@@ -88,6 +88,9 @@ public:
     // (GetTaskSpreadPoints) where both serve, in every load from now on (tests
     // compare the two).
     static void SetSpreadsAsCurves(bool bCurves) { s_bSpreadsAsCurves = bCurves; }
+    // A demand whose curve changed takes the old curve's steps out and puts the new ones in
+    // as two walks along the sums instead of one (tests compare the two, bit for bit).
+    static void SetStepsReplacedApart(bool bApart) { s_bStepsReplacedApart = bApart; }
     // Forgets the contributions made with the filter (its selection is about to change).
     void ForgetFilter(const CResourceFilter* pFilter);
 
@@ -216,6 +219,8 @@ private:
     // changed.
     template <class GetCurve> void Contribute(const CContributor& who, const SDemandKey& key, GetCurve getCurve);
     void AddSteps(const SCurve& curve, double dSign);
+    // The steps of one curve taken out and those of another put in, as the two AddSteps do.
+    void ReplaceSteps(const SCurve& before, const SCurve& after);
     void SubtractPoints(const std::vector<SStep>& points);
     std::shared_ptr<SCurve> NewCurve(size_t nPoints);
     std::shared_ptr<const SCurve> MakeCurve(const CResourceQuantitys& demand);
@@ -233,6 +238,7 @@ private:
     // A demand curve made and copied into a contribution's curve, kept for its storage.
     CResourceQuantitys m_scratch;
     static inline bool s_bSpreadsAsCurves = false;
+    static inline bool s_bStepsReplacedApart = false;
     // What the spread demands build again and again, kept for the run (ClearCache forgets it).
     CDemandPieces m_demandPieces;
     // The class whose tasks are given the same chunk times (as CTaskMoveShare::ClassOf forms

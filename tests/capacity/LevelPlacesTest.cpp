@@ -80,6 +80,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testChainAlignedByTimesAsByMoves);
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
+    CPPUNIT_TEST(testReplacedStepsAsTakenOutAndPutIn);
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
     CPPUNIT_TEST(testEmployeesOfOneCalendarSharePlaces);
     CPPUNIT_TEST(testBestPlaceAgainstEveryStep);
@@ -509,6 +510,130 @@ public:
                 }
             }
         }
+    }
+
+    // A demand whose curve changed between cycles swaps its steps in one walk along the sums;
+    // the load must be the one that takes the old curve's steps out and then puts the new
+    // ones in, bit for bit: every sum and every point. Generated tasks whose windows move,
+    // shrink and grow at either end (old and new curves share some times, not others), that
+    // get held at a place (their shape moves) or come back, with no-delay chains, one filter
+    // forgotten now and then and spreads taken out as a placement does.
+    void testReplacedStepsAsTakenOutAndPutIn()
+    {
+        size_t nCompared = 0;
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            std::mt19937 random(nSeed + 900);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            for (size_t n = 0; n + 1 < tasks.size(); n += 4) {
+                if (random() % 2 == 0)
+                    fx.AddLink(tasks[n], tasks[n + 1], typeConnectSerial1FSW);
+            }
+            for (CTask* pTask : tasks) {
+                pTask->m_timeEarliestStart = pTask->m_timeStart - qint64(random() % 3) * 86400;
+                pTask->m_timeLatestFinish = pTask->m_timeFinish + qint64(random() % 8) * 86400;
+            }
+            CResourceFilter filterFew;
+            filterFew.AddResource(typeResourceEmployee, arrEmployees[0], 1);
+            CResourceFilter filterMore;
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[1], 1);
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[2], 1);
+            CLevelQuantitys oneWalk;
+            CLevelQuantitys apart;
+            std::vector<char> made(tasks.size(), 1);
+            for (int nCycle = 0; nCycle < 12; ++nCycle) {
+                if (nCycle > 0) {
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        CTask* pTask = tasks[i];
+                        const qint64 nShift = qint64(random() % 5) * 4 * nHour - 8 * nHour;
+                        switch (random() % 7) {
+                        case 0: // the whole window moves
+                            pTask->m_timeEarliestStart += nShift;
+                            pTask->m_timeLatestFinish += nShift;
+                            break;
+                        case 1: // its end only
+                            pTask->m_timeLatestFinish =
+                                std::max(pTask->m_timeLatestFinish + nShift, pTask->m_timeEarliestStart + 86400);
+                            break;
+                        case 2: // its start only
+                            pTask->m_timeEarliestStart =
+                                std::min(pTask->m_timeEarliestStart + nShift, pTask->m_timeLatestFinish - 86400);
+                            break;
+                        case 3: // held where it starts (a shape), or moved while held
+                            pTask->ChangeStartTime(July2024(1 + int(random() % 8)) + 8 * nHour);
+                            pTask->m_timeEarliestStart = pTask->m_timeStart;
+                            pTask->m_timeLatestFinish = std::max(pTask->m_timeLatestFinish, pTask->m_timeFinish);
+                            break;
+                        case 4: // free again
+                            pTask->m_timeEarliestStart = pTask->m_timeStart - 86400;
+                            break;
+                        default:
+                            break;
+                        }
+                        made[i] = random() % 8 == 0 ? 0 : 1;
+                    }
+                    if (random() % 4 == 0) {
+                        oneWalk.ForgetFilter(&filterMore);
+                        apart.ForgetFilter(&filterMore);
+                    }
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        if (made[i] && random() % 5 == 0 && tasks[i]->m_timeEarliestStart != tasks[i]->m_timeStart) {
+                            oneWalk.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                            apart.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                        }
+                    }
+                }
+                const auto build = [&](CLevelQuantitys& load) {
+                    load.BeginBuild();
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        CTask* pTask = tasks[i];
+                        if (!made[i])
+                            continue;
+                        if (pTask->m_timeEarliestStart == pTask->m_timeStart) {
+                            load.AddShapeDemand(pTask, &filterFew, 0.1);
+                            load.AddShapeDemand(pTask, &filterMore, 1.0);
+                        } else {
+                            load.AddSpreadDemand(pTask, &filterFew, 0.1);
+                            load.AddSpreadDemand(pTask, &filterMore, 1.0);
+                        }
+                    }
+                    load.EndBuild();
+                };
+                build(oneWalk);
+                CLevelQuantitys::SetStepsReplacedApart(true);
+                build(apart);
+                CLevelQuantitys::SetStepsReplacedApart(false);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " cycle " + std::to_string(nCycle);
+                struct SSumSeen {
+                    qint64 nTime;
+                    quint64 nBits;
+                    int nCount;
+                    bool operator==(const SSumSeen&) const = default;
+                };
+                std::vector<SSumSeen> sumsOne;
+                std::vector<SSumSeen> sumsApart;
+                oneWalk.ForEachSum([&](qint64 nTime, double dSum, int nCount) {
+                    sumsOne.push_back({nTime, std::bit_cast<quint64>(dSum), nCount});
+                });
+                apart.ForEachSum([&](qint64 nTime, double dSum, int nCount) {
+                    sumsApart.push_back({nTime, std::bit_cast<quint64>(dSum), nCount});
+                });
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": sums", sumsApart.size(), sumsOne.size());
+                for (size_t k = 0; k < sumsOne.size(); ++k)
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": sum " + std::to_string(k), sumsApart[k] == sumsOne[k]);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": points", apart.GetCount(), oneWalk.GetCount());
+                const CResourceQuantity* pApart = apart.GetFirst();
+                for (const CResourceQuantity* pOne = oneWalk.GetFirst(); pOne;
+                     pOne = pOne->m_pNext, pApart = pApart->m_pNext) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": time", pApart->m_nTime, pOne->m_nTime);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": count", pApart->m_nCount, pOne->m_nCount);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": value", std::bit_cast<quint64>(pApart->m_dValue) ==
+                                                                    std::bit_cast<quint64>(pOne->m_dValue));
+                    ++nCompared;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 0);
     }
 
     // A chain member that uses no levelled resource adds its others' demand under the filter
