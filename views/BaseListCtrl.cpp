@@ -3,6 +3,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/draw/RepeatedLine.h"
 #include "BaseCalss/model/Pack.h"
 #include "controls/ImageList.h"
 #include "controls/MultiEditListCtrlExt.h"
@@ -399,11 +400,11 @@ void DrawChartGrid(CDC& dc, const QPoint& pointScroll, const QRect& rectTime, co
     }
     // A shrunk print preview shows no grid.
     const bool bDraw = !dc.IsPrinting() || dc.LPtoDP(QRect(0, 0, x2 - x1, h)).height() >= h;
+    // Every row's line runs from x1 to x2: one line moved along y.
+    CRepeatedLine repeated(dc, QPoint(x1, 0), QPoint(x2, 0), false);
     auto line = [&](int y) {
-        if (bDraw && rectTime.top() < y && y <= nBottom) {
-            dc.MoveTo(QPoint(x1, y - pointScroll.y()));
-            dc.LineTo(QPoint(x2, y - pointScroll.y()));
-        }
+        if (bDraw && rectTime.top() < y && y <= nBottom)
+            repeated.Paint(y - pointScroll.y());
     };
     if (nTypeCtrl == 14)
         line(f - 1);

@@ -10,6 +10,7 @@
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/draw/CycleDraw.h"
+#include "BaseCalss/draw/RepeatedLine.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "foundation/CivilTime.h"
 #include "foundation/DC.h"
@@ -104,6 +105,8 @@ void CCalendar::DrawNonWorkingTime(CDC& dc, QPoint pointScroll, const RECT& rect
                         tEnd, tOrigin, tNow);
         });
     }
+    // Every step's line runs from nTop to nBottom: one line moved along x.
+    CRepeatedLine line(dc, QPoint(0, nTop), QPoint(0, nBottom), true);
     ForEachStep(config, geometry, rectClip, [&](qint64 tStart, qint64 tEnd) {
         const int xStart = geometry.TimeToPixel(tStart);
         const int x = geometry.TimeToPixel(tEnd);
@@ -111,8 +114,7 @@ void CCalendar::DrawNonWorkingTime(CDC& dc, QPoint pointScroll, const RECT& rect
         // units would merge into a grey area, so their lines are left out.
         if (dc.IsPrinting() && dc.LPtoDP(QRect(xStart, 0, x - xStart, 1)).width() < x - xStart)
             return;
-        dc.MoveTo(QPoint(x, nTop));
-        dc.LineTo(QPoint(x, nBottom));
+        line.Paint(x);
     });
 }
 
