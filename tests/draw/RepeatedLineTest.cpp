@@ -53,8 +53,8 @@ public:
             for (int k = 0, nCount = 1 + int(random() % 40); k < nCount; ++k)
                 offsets.push_back(int(random() % unsigned(nAcross + 20)) - 10 - nAt);
             const LOGPEN pen = CDC::MakeLogPen(arrStyles[random() % 5], 1, random() % 0xFFFFFF);
-            const QPoint translation = random() % 3 == 0 ? QPoint(int(random() % 21) - 10, int(random() % 21) - 10)
-                                                         : QPoint();
+            const QPoint translation =
+                random() % 3 == 0 ? QPoint(int(random() % 21) - 10, int(random() % 21) - 10) : QPoint();
             const bool bClip = random() % 3 == 0;
             const QRect rectClip(int(random() % unsigned(size.width())), int(random() % unsigned(size.height())),
                                  1 + int(random() % 300), 1 + int(random() % 300));
@@ -67,20 +67,20 @@ public:
                 if (bClip)
                     painter.setClipRect(rectClip);
                 {
-                CDC dc(&painter);
-                dc.SelectPen(pen);
-                if (bRepeated) {
-                    CRepeatedLine line(dc, p1, p2, bVertical);
-                    bStrip = line.IsFromStrip();
-                    for (int nOffset : offsets)
-                        line.Paint(nOffset);
-                } else {
-                    for (int nOffset : offsets) {
-                        const QPoint shift = bVertical ? QPoint(nOffset, 0) : QPoint(0, nOffset);
-                        dc.MoveTo(p1 + shift);
-                        dc.LineTo(p2 + shift);
+                    CDC dc(&painter);
+                    dc.SelectPen(pen);
+                    if (bRepeated) {
+                        CRepeatedLine line(dc, p1, p2, bVertical);
+                        bStrip = line.IsFromStrip();
+                        for (int nOffset : offsets)
+                            line.Paint(nOffset);
+                    } else {
+                        for (int nOffset : offsets) {
+                            const QPoint shift = bVertical ? QPoint(nOffset, 0) : QPoint(0, nOffset);
+                            dc.MoveTo(p1 + shift);
+                            dc.LineTo(p2 + shift);
+                        }
                     }
-                }
                 }
                 painter.end();
                 return image;
@@ -114,10 +114,10 @@ public:
             int nCase;
             bool bExact;
         } cases[] = {
-            {"plain image", 0, true},        {"whole-pixel move", 1, true}, {"half-pixel move", 2, false},
-            {"scaled", 3, false},            {"opacity", 4, false},          {"composition", 5, false},
-            {"antialiasing", 6, false},      {"high density", 7, false},     {"printing", 8, false},
-            {"picture", 9, false},           {"16-bit image", 10, false},
+            {"plain image", 0, true},   {"whole-pixel move", 1, true}, {"half-pixel move", 2, false},
+            {"scaled", 3, false},       {"opacity", 4, false},         {"composition", 5, false},
+            {"antialiasing", 6, false}, {"high density", 7, false},    {"printing", 8, false},
+            {"picture", 9, false},      {"16-bit image", 10, false},
         };
         for (const auto& c : cases) {
             QImage target = c.nCase == 10 ? QImage(200, 100, QImage::Format_RGB16) : image;
