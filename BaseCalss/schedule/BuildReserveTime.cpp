@@ -48,8 +48,10 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
 // the links into begun tasks (which the moves may leave violated). With bErasure, also
 // whether every task placed anew passes the test for a pass left out (bPlacedErased), and
 // the tasks kept where they stand.
+// pSaved, when given, keeps each task's resource record before the task's first move.
+class CSavedTasks;
 void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links);
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved = nullptr);
 // Whether a begun successor, where the tasks stand, lies before what the link asks.
 bool IsLinkViolated(const CSerial* pSerial);
 
@@ -106,20 +108,28 @@ public:
                 pTask->m_timeEarliestStart = std::numeric_limits<qint64>::max();
                 pTask->m_timeLatestFinish = 0;
             }
-            const CResource& resource = pTask->m_resource;
-            if (!HasVirtuals(resource))
-                continue;
-            if (pTask->IsRedistributionDynamic()) {
-                auto pRecord = std::make_unique<CResource>();
-                pRecord->Copy(resource);
-                m_records.emplace_back(i, std::move(pRecord));
-                continue;
-            }
-            for (CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee))
-                m_volumes.push_back({pVirtual, pVirtual->m_nVolume, pVirtual->m_nVolumeOpen,
-                                     pVirtual->m_nVolumeCompensator, pVirtual->m_dUtilization,
-                                     pVirtual->m_dUtilizationAdd});
+            SaveResource(i, pTask);
         }
+        m_recordSaved.clear();
+    }
+
+    // The dates of every task now, and the resource record of none: SaveRecord keeps a task's
+    // before its first move, for a walk that moves only some of the tasks.
+    void SaveDates(const std::vector<CTask*>& tasks)
+    {
+        m_dates.resize(tasks.size());
+        m_volumes.clear();
+        m_records.clear();
+        for (size_t i = 0; i < tasks.size(); ++i)
+            m_dates[i] = {tasks[i]->m_timeStart, tasks[i]->m_timeFinish};
+        m_recordSaved.assign(tasks.size(), 0);
+    }
+    void SaveRecord(size_t nTask, const CTask* pTask)
+    {
+        if (nTask >= m_recordSaved.size() || m_recordSaved[nTask])
+            return;
+        m_recordSaved[nTask] = 1;
+        SaveResource(nTask, pTask);
     }
 
     void Restore(const std::vector<CTask*>& tasks)
@@ -141,11 +151,28 @@ public:
     }
 
 private:
+    void SaveResource(size_t nTask, const CTask* pTask)
+    {
+        const CResource& resource = pTask->m_resource;
+        if (!HasVirtuals(resource))
+            return;
+        if (pTask->IsRedistributionDynamic()) {
+            auto pRecord = std::make_unique<CResource>();
+            pRecord->Copy(resource);
+            m_records.emplace_back(nTask, std::move(pRecord));
+            return;
+        }
+        for (CResourceVirtual* pVirtual : resource.GetResourceVirtuals(typeResourceEmployee))
+            m_volumes.push_back({pVirtual, pVirtual->m_nVolume, pVirtual->m_nVolumeOpen, pVirtual->m_nVolumeCompensator,
+                                 pVirtual->m_dUtilization, pVirtual->m_dUtilizationAdd});
+    }
+
     struct SDates {
         qint64 m_timeStart = 0;
         qint64 m_timeFinish = 0;
     };
     std::vector<SDates> m_dates; // by task
+    std::vector<char> m_recordSaved; // by task, after SaveDates: its record kept (SaveRecord)
     std::vector<SMovedVolumes> m_volumes;
     std::vector<std::pair<size_t, std::unique_ptr<CResource>>> m_records;
 };
@@ -625,7 +652,7 @@ void WriteWeights(const std::vector<CTask*>& tasks, const SFloatWalkMemory& memo
 void RedoStage(CPassNetwork& net, SFloatWalkDirection& direction, bool bForward, int nMode, qint64 timeStart,
                const std::vector<char>& seeds, const SFloatWalkStage& entry, SFloatWalkStage& out,
                const std::vector<qint64>& earlyFinish, std::vector<char>& changed, std::vector<char>& redone,
-               qint64& nUnitsRedone)
+               qint64& nUnitsRedone, CSavedTasks* pSaved = nullptr)
 {
     const size_t nTasks = net.m_tasks.size();
     changed.assign(nTasks, 0);
@@ -652,6 +679,8 @@ void RedoStage(CPassNetwork& net, SFloatWalkDirection& direction, bool bForward,
         for (int k = nBegin; k < nEnd; ++k) {
             const int i = record.m_unitTasks[size_t(k)];
             CTask* pTask = net.At(i).m_pTask;
+            if (pSaved)
+                pSaved->SaveRecord(size_t(i), pTask);
             pTask->m_timeStart = entry.start[size_t(i)];
             pTask->m_timeFinish = entry.finish[size_t(i)];
         }
@@ -762,13 +791,15 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     for (size_t i = 0; i < nTasks; ++i)
         keyed[i] = inputs.keys[i] == memory.m_keys[i] ? 0 : 1;
 
+    // Every task's dates come back after the walk; the resource record only of the tasks it
+    // moves, kept before each one's first move (the alignment's, or a unit's redo).
     CSavedTasks saved;
-    saved.Save(tasks);
+    saved.SaveDates(tasks);
     // The alignment's moves, made as the full walk makes them.
     bool bPlacedErased = true;
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
-    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links);
+    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links, &saved);
     // The links the moves leave violated are taken out for the passes, as the full walk takes
     // them out: the same ones as last time, or the passes' networks would differ.
     std::vector<CSerial*> violated;
@@ -821,7 +852,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
             seeds[i] = keyed[i] || aligned.start[i] != memory.m_aligned.start[i] ||
                        aligned.finish[i] != memory.m_aligned.finish[i];
         RedoStage(forward, memory.m_forward, true, 0, pPack->m_timeStart, seeds, aligned, memory.m_zero, noEarly,
-                  zeroChanged, redone, nUnits);
+                  zeroChanged, redone, nUnits, &saved);
     } else {
         for (size_t i = 0; i < nTasks; ++i)
             zeroChanged[i] = aligned.start[i] != memory.m_zero.start[i] || aligned.finish[i] != memory.m_zero.finish[i];
@@ -834,7 +865,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         seeds[i] = keyed[i] || (zeroChanged[i] && !IsPlacedTask(tasks[i]));
     std::vector<char> earlyChanged;
     RedoStage(forward, memory.m_forward, true, 2, timeStatus, seeds, memory.m_zero, memory.m_early, noEarly,
-              earlyChanged, redone, nUnits);
+              earlyChanged, redone, nUnits, &saved);
     qint64 timeEarlyFinish = 0;
     for (size_t i = 0; i < nTasks; ++i)
         timeEarlyFinish = std::max(timeEarlyFinish, memory.m_early.finish[i]);
@@ -859,7 +890,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     pPack->m_timeFinish = timeEarlyFinish;
     std::vector<char> lateChanged, lateRedone;
     RedoStage(backward, memory.m_backward, false, 2, 0, seeds, memory.m_early, memory.m_late, memory.m_early.finish,
-              lateChanged, lateRedone, nUnits);
+              lateChanged, lateRedone, nUnits, &saved);
     for (size_t i = 0; i < nTasks; ++i) {
         tasks[i]->m_timeStart = memory.m_late.start[i];
         tasks[i]->m_timeFinish = memory.m_late.finish[i];
@@ -896,7 +927,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     std::vector<char> reserveChanged, reserveRedone;
     if (!bOneFrame) {
         RedoStage(backward, memory.m_backward, false, 2, 0, seeds, memory.m_early, memory.m_reserve,
-                  memory.m_early.finish, reserveChanged, reserveRedone, nUnits);
+                  memory.m_early.finish, reserveChanged, reserveRedone, nUnits, &saved);
         pLastRedone = &reserveRedone;
     }
     const SFloatWalkStage& last = bOneFrame ? memory.m_late : memory.m_reserve;
@@ -1317,28 +1348,40 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
 }
 
 void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links)
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved)
 {
+    const auto save = [pSaved](size_t i, const CTask* pTask) {
+        if (pSaved)
+            pSaved->SaveRecord(i, pTask);
+    };
     // Behind the control time: what should have begun by then starts at it.
-    for (CTask* pTask : listTasks) {
+    for (size_t i = 0; i < listTasks.size(); ++i) {
+        CTask* pTask = listTasks[i];
         if (pTask->m_dPercent == 1.0 || pTask->HasEmployeeTimeSheet())
             continue;
         if (pTask->GetProgressTime() >= timeControl)
             continue;
-        if (pTask->m_dPercent == 0.0)
+        if (pTask->m_dPercent == 0.0) {
+            save(i, pTask);
             pTask->ChangeStartTime(timeControl);
-        else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01)
+        } else if (pTask->GetPercentAtTime(timeControl) - pTask->m_dPercent > 0.01) {
+            save(i, pTask);
             pTask->MoveProgressToTime(timeControl);
+        }
     }
     // Ahead of the control time: reported progress beyond it comes back to it. A task's move
     // changes no other task, so the same walk gathers the links into it that a begun
     // successor already violates (a task's incoming links all end at it).
-    for (CTask* pTask : listTasks) {
+    for (size_t i = 0; i < listTasks.size(); ++i) {
+        CTask* pTask = listTasks[i];
         if (pTask->m_dPercent != 0.0 && !pTask->HasEmployeeTimeSheet() && pTask->GetProgressTime() > timeControl) {
-            if (pTask->m_dPercent == 1.0)
+            if (pTask->m_dPercent == 1.0) {
+                save(i, pTask);
                 pTask->ChangeFinishTime(timeControl);
-            else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01)
+            } else if (pTask->m_dPercent - pTask->GetPercentAtTime(timeControl) > 0.01) {
+                save(i, pTask);
                 pTask->MoveProgressToTime(timeControl);
+            }
         }
         if (pTask->m_dPercent > 0.0)
             for (CSerial* pSerial : pTask->m_serialsPrevious)
