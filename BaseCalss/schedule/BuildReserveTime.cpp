@@ -49,9 +49,12 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
 // whether every task placed anew passes the test for a pass left out (bPlacedErased), and
 // the tasks kept where they stand.
 // pSaved, when given, keeps each task's resource record before the task's first move.
+// pKeys, when given (by task), holds whether each task has time sheets, read since the last
+// change to any task's assignments.
 class CSavedTasks;
 void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved = nullptr);
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved = nullptr,
+                const std::vector<SFloatWalkTaskKey>* pKeys = nullptr);
 // Whether a begun successor, where the tasks stand, lies before what the link asks.
 bool IsLinkViolated(const CSerial* pSerial);
 
@@ -799,7 +802,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     bool bPlacedErased = true;
     std::vector<const CTask*> kept;
     std::vector<CSerial*> links;
-    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links, &saved);
+    // The time sheets as the inputs read them just now: no move books any.
+    AlignTasks(tasks, timeStatus, true, bPlacedErased, kept, links, &saved, &inputs.keys);
     // The links the moves leave violated are taken out for the passes, as the full walk takes
     // them out: the same ones as last time, or the passes' networks would differ.
     std::vector<CSerial*> violated;
@@ -1348,7 +1352,8 @@ bool ControlTime(CPack* pPack, qint64 timeControl, CSerials* pSerials, SPassRepo
 }
 
 void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool bErasure, bool& bPlacedErased,
-                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved)
+                std::vector<const CTask*>& kept, std::vector<CSerial*>& links, CSavedTasks* pSaved,
+                const std::vector<SFloatWalkTaskKey>* pKeys)
 {
     const auto save = [pSaved](size_t i, const CTask* pTask) {
         if (pSaved)
@@ -1357,7 +1362,7 @@ void AlignTasks(const std::vector<CTask*>& listTasks, qint64 timeControl, bool b
     // Behind the control time: what should have begun by then starts at it.
     for (size_t i = 0; i < listTasks.size(); ++i) {
         CTask* pTask = listTasks[i];
-        if (pTask->m_dPercent == 1.0 || pTask->HasEmployeeTimeSheet())
+        if (pTask->m_dPercent == 1.0 || (pKeys ? (*pKeys)[i].m_bTimeSheet : pTask->HasEmployeeTimeSheet()))
             continue;
         if (pTask->GetProgressTime() >= timeControl)
             continue;
