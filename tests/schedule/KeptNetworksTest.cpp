@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -205,6 +206,7 @@ class CKeptNetworksTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeptNetworkRestartedForTheSameTree);
     CPPUNIT_TEST(testLinkEditsDropKeptNetworks);
     CPPUNIT_TEST(testGeneratedSequencesAsWithoutScope);
+    CPPUNIT_TEST(testParkedNetworksTakenUpUnderTheirTag);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -280,6 +282,82 @@ public:
             BuildLeftTime(fx.Root(), 2, fx.Root()->m_timeStart);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": kept after", qint64(1), CPassNetworkScope::GetReused() - nReused);
         }
+    }
+
+    // Networks parked at a scope's end leave their tasks; a later scope takes them up only
+    // under their tag and for their tree, and restarted they place as a pass outside any
+    // scope does. A link entered after the park request parks nothing; a parked network
+    // whose tree is gone is let go without touching it.
+    void testParkedNetworksTakenUpUnderTheirTag()
+    {
+        CModelFixture fx;
+        CKeptProject project(fx, 11, false);
+        CPack* pRoot = fx.Root();
+        CPassNetworkScope::DropParked();
+        const qint64 nAdopted = CPassNetworkScope::GetAdopted();
+        const qint64 nReused = CPassNetworkScope::GetReused();
+        const int nFailures = CPassNetworkScope::GetCheckFailures();
+        const auto passes = [pRoot] {
+            BuildLeftTime(pRoot, 2, pRoot->m_timeStatus);
+            BuildRightTime(pRoot, 2);
+        };
+        {
+            CPassNetworkScope scope;
+            passes();
+            CPassNetworkScope::ParkAtEnd(pRoot, 7);
+        }
+        for (const CTask* pTask : project.Tasks())
+            CPPUNIT_ASSERT(pTask->m_pPassLink == nullptr);
+        // The plan from passes outside any scope, to compare with.
+        passes();
+        const std::vector<std::pair<qint64, qint64>> expected = [&project] {
+            std::vector<std::pair<qint64, qint64>> dates;
+            for (const CTask* pTask : project.Tasks())
+                dates.emplace_back(pTask->m_timeStart, pTask->m_timeFinish);
+            return dates;
+        }();
+        // No scope open, another tag, another tree: nothing taken up.
+        CPPUNIT_ASSERT_EQUAL(0, CPassNetworkScope::AdoptParked(pRoot, 7));
+        {
+            CModelFixture other;
+            CPassNetworkScope scope;
+            CPPUNIT_ASSERT_EQUAL(0, CPassNetworkScope::AdoptParked(pRoot, 8));
+            CPPUNIT_ASSERT_EQUAL(0, CPassNetworkScope::AdoptParked(other.Root(), 7));
+        }
+        {
+            CPassNetworkScope scope;
+            CPPUNIT_ASSERT_EQUAL(2, CPassNetworkScope::AdoptParked(pRoot, 7));
+            CPPUNIT_ASSERT_EQUAL(0, CPassNetworkScope::AdoptParked(pRoot, 7)); // taken once
+            passes();
+            CPPUNIT_ASSERT_EQUAL(qint64(2), CPassNetworkScope::GetReused() - nReused);
+            CPPUNIT_ASSERT_EQUAL(nFailures, CPassNetworkScope::GetCheckFailures());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                CPPUNIT_ASSERT_EQUAL(expected[i].first, project.Tasks()[i]->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL(expected[i].second, project.Tasks()[i]->m_timeFinish);
+            }
+            // A link entered after the request: nothing is parked at the end.
+            CPassNetworkScope::ParkAtEnd(pRoot, 9);
+            project.AddRandomLink(0, project.Tasks().size() - 1);
+        }
+        {
+            CPassNetworkScope scope;
+            CPPUNIT_ASSERT_EQUAL(0, CPassNetworkScope::AdoptParked(pRoot, 9));
+        }
+        CPPUNIT_ASSERT_EQUAL(qint64(2), CPassNetworkScope::GetAdopted() - nAdopted);
+        // Parked over a tree deleted since: let go untouched.
+        {
+            auto pGone = std::make_unique<CModelFixture>();
+            CKeptProject gone(*pGone, 12, false);
+            CPack* pGoneRoot = pGone->Root();
+            {
+                CPassNetworkScope scope;
+                BuildLeftTime(pGoneRoot, 2, pGoneRoot->m_timeStatus);
+                CPassNetworkScope::ParkAtEnd(pGoneRoot, 10);
+            }
+            pGone.reset();
+            CPassNetworkScope::DropParked();
+        }
+        CPPUNIT_ASSERT_EQUAL(qint64(2), CPassNetworkScope::GetAdopted() - nAdopted);
     }
 
     void testGeneratedSequencesAsWithoutScope()
