@@ -25,9 +25,6 @@
 
 namespace {
 
-// The employee assignments of the tree's tasks (CPack::GetAllTasks order) outside their work
-// dates, appended to pList; false once one is found without a list (nothing more to look at).
-// A walk of the tree, not a task list: the bracket looks at every task per command.
 // The work dates of the employees one check asks, each asked of the pool once: the pool's
 // answer for an id does not change while nothing edits it, and each date is asked only where
 // the plain check asks it (a finish only once a start held), so the pool's caches fill as
@@ -107,6 +104,9 @@ private:
     size_t m_nUsed = 0;
 };
 
+// The employee assignments of the tree's tasks (CPack::GetAllTasks order) outside their work
+// dates, appended to pList; false once one is found without a list (nothing more to look at).
+// A walk of the tree, not a task list: the bracket looks at every task per command.
 bool AddEmployeesOutsideWorkDates(const CPack* pPack, CWorkDates& dates, QList<CPack::SResourceUseRecord>* pList)
 {
     for (CTask* pTask : pPack->m_tasks) {
