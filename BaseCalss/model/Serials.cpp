@@ -4,13 +4,28 @@
 #include "BaseCalss/model/Task.h"
 #include "foundation/Logger.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveSpan.h"
 
 void CSerials::Serialize(CArchive& ar, const CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
         ar.WriteInt32Count(GetCount());
-        for (CSerial* pSerial : *this)
-            pSerial->Serialize(ar, pMapShapes);
+        // The records of CSerial::Serialize, put together in runs that fit the span on the stack.
+        constexpr qint64 nRecordBytes = 3 * sizeof(qint64) + sizeof(double) + 4 * sizeof(qint32);
+        constexpr int nRun = int(1024 / nRecordBytes);
+        CArchiveSpan out(nRun * nRecordBytes);
+        int nPut = 0;
+        for (const CSerial* pSerial : *this) {
+            out.Put(qint64(pSerial->m_pStart ? pSerial->m_pStart->m_nId : 0),
+                    qint64(pSerial->m_pFinish ? pSerial->m_pFinish->m_nId : 0), qint32(pSerial->m_nTypeLink),
+                    qint64(pSerial->m_nDelayTime), double(pSerial->m_dDelayRelative), qint32(pSerial->m_nTypeDelay),
+                    qint32(pSerial->m_colorref), qint32(pSerial->m_bBold));
+            if (++nPut == nRun) {
+                out.WriteTo(ar);
+                nPut = 0;
+            }
+        }
+        out.WriteTo(ar);
         return;
     }
     // The smallest record: two 32-bit ids, the type and a 32-bit delay.

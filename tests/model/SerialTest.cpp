@@ -19,7 +19,9 @@
 #include <QDateTime>
 #include <QPoint>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -82,6 +84,7 @@ class CSerialTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlMissingEndDropped);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testArchiveListAsEachLink);
     CPPUNIT_TEST(testArchiveMissingEndDropped);
     CPPUNIT_TEST(testArchiveOldSchemas);
     CPPUNIT_TEST(testBuildFromPredecessorText);
@@ -590,6 +593,47 @@ public:
         CPPUNIT_ASSERT(serial.m_pStart == pA && serial.m_pFinish == nullptr);
         CPPUNIT_ASSERT(!serial.HasBothEnds());
         CPPUNIT_ASSERT(pA->m_serialsNext.Contains(&serial));
+    }
+
+    // Generated link lists of 0 to 100 links (past the runs the list writes at once), every
+    // field drawn, an end left empty now and then: the list's record is its count and then
+    // each link's own record, in order.
+    void testArchiveListAsEachLink()
+    {
+        std::mt19937 random(142);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            CModelFixture fx;
+            std::vector<CTask*> tasks;
+            for (int n = 0; n < 12; ++n)
+                tasks.push_back(fx.AddTask(fx.Root(), 11 + n + 1000 * pick(1000), October2024(7), HOUR));
+            CSerials serials;
+            const int nLinks = nCase < 4 ? nCase : pick(101);
+            for (int n = 0; n < nLinks; ++n) {
+                auto* pSerial = new CSerial;
+                pSerial->m_pStart = pick(10) ? tasks[size_t(pick(12))] : nullptr;
+                pSerial->m_pFinish = pick(10) ? tasks[size_t(pick(12))] : nullptr;
+                pSerial->m_nTypeLink = pick(5);
+                pSerial->m_nDelayTime = (qint64(random()) << pick(24)) - qint64(random());
+                pSerial->m_dDelayRelative = double(random()) / double(1 + random());
+                pSerial->m_nTypeDelay = pick(4);
+                pSerial->m_colorref = quint32(random());
+                pSerial->m_bBold = pick(2);
+                serials.AddTail(pSerial);
+            }
+            CMemFile file;
+            CArchive ar(&file, CArchive::store);
+            ar.WriteInt32Count(serials.GetCount());
+            for (CSerial* pSerial : serials)
+                pSerial->Serialize(ar, nullptr);
+            ar.Close();
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(nCase), StoreSerials(serials) == file.GetData());
+            while (!serials.IsEmpty()) {
+                CSerial* pSerial = serials.RemoveHead();
+                pSerial->m_pStart = pSerial->m_pFinish = nullptr; // never entered in the tasks' lists
+                delete pSerial;
+            }
+        }
     }
 
     void testArchiveRoundTrip()
