@@ -163,6 +163,20 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     std::printf("list of %d columns, 1200 x 800 pixels, offscreen\n", nColumns);
+    // --rows N --frames F runs that one case alone (for profiles).
+    int nRows = 0;
+    int nFrames = 0;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rows"))
+            nRows = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--frames"))
+            nFrames = args[i + 1].toInt();
+    }
+    if (nRows > 0) {
+        Run(nRows, std::max(10, nFrames));
+        return 0;
+    }
     Run(10000, 200);
     Run(100000, 500);
     return 0;

@@ -2,6 +2,8 @@
 
 #include "foundation/DC.h"
 #include "controls/ImageList.h"
+#include "controls/ListCellImages.h"
+#include "controls/ListTextAdvance.h"
 #include "foundation/Settings.h"
 #include "platform/InvalidArgException.h"
 #include "platform/ui/DialogItem.h"
@@ -14,6 +16,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <typeinfo>
 
 namespace
 {
@@ -67,7 +71,8 @@ CVelmoraxListCtrlExt::CVirtualItem::~CVirtualItem() = default;
 CVelmoraxListCtrlExt::CRowSource::~CRowSource() = default;
 
 CVelmoraxListCtrlExt::CVelmoraxListCtrlExt(QWidget* pParent)
-    : CListCtrl(pParent), CMessageWnd(this), m_pHeader(new CVelmoraxHeaderCtrl(this))
+    : CListCtrl(pParent), CMessageWnd(this), m_pHeader(new CVelmoraxHeaderCtrl(this)),
+      m_pTextAdvance(std::make_unique<CListTextAdvance>()), m_pCellImages(std::make_unique<CListCellImages>())
 {
     setHorizontalHeader(m_pHeader);
     m_pHeader->setSectionsMovable(false);
@@ -417,15 +422,7 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
     COLORREF colourText = CDC::FromQColor(palette().color(QPalette::WindowText));
     if (m_pfnColorCallback)
         m_pfnColorCallback(colourBack, colourText, dc.IsPrinting(), nRow, nColumn, m_pColorContext);
-    const COLORREF colourTextOld = dc.GetTextColor();
-    const COLORREF colourBkOld = dc.GetBkColor();
-    dc.FillSolidRect(rectCell, colourBack);
-    dc.SetTextColor(colourText);
-    dc.SetBkColor(colourBack);
-
-    if (m_pSmallImages && nValue != -1 && dc.GetPainter())
-        m_pSmallImages->Draw(dc.GetPainter(), nValue,
-                             GetCellImageRect(nRow, nPosition).translated(pointOffset).topLeft());
+    const bool bImage = m_pSmallImages && nValue != -1 && dc.GetPainter();
 
     unsigned nFormat = pColumn->m_nFormat == LVCFMT_RIGHT    ? DT_RIGHT
                        : pColumn->m_nFormat == LVCFMT_CENTER ? DT_CENTER
@@ -438,25 +435,80 @@ void CVelmoraxListCtrlExt::DrawRowCell(CDC& dc, int nRow, int nPosition, bool bS
                          -qMax(1, QApplication::font().pixelSize() > 0 ? QApplication::font().pixelSize() : 12));
     if (m_pfnFontCallback)
         m_pfnFontCallback(font, dc.IsPrinting(), nRow, nColumn, m_pFontContext);
-    const LOGFONTW fontOld = dc.SelectFont(font);
 
-    QString strDraw = strText;
-    strDraw.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString strShown = strText;
     if (pColumn->m_nKind == kindId) {
         qsizetype nFirst = 0;
-        while (nFirst < strDraw.size() && strDraw.at(nFirst).isSpace())
+        while (nFirst < strShown.size() && strShown.at(nFirst).isSpace())
             ++nFirst;
-        strDraw = strDraw.mid(nFirst);
+        strShown = strShown.mid(nFirst);
     }
+    QString strDraw = strShown;
+    strDraw.replace(QLatin1Char('&'), QLatin1String("&&"));
     nFormat |= DT_END_ELLIPSIS | DT_VCENTER;
     if (!strText.contains(QLatin1Char('\n')) || pColumn->m_nKind == kindOneLine || strText.isEmpty())
         nFormat |= DT_SINGLELINE;
-    QRect rectText = GetCellTextRect(nRow, nPosition).translated(pointOffset);
-    dc.DrawText(strDraw, rectText, nFormat);
+    const QRect rectText = GetCellTextRect(nRow, nPosition).translated(pointOffset);
 
-    dc.SelectFont(fontOld);
-    dc.SetBkColor(colourBkOld);
-    dc.SetTextColor(colourTextOld);
+    // Fills the cell, draws its image and its text, the context's colours, font and
+    // background mode given back.
+    const auto fnPaint = [&](CDC& dcCell, const QPoint& pointCell) {
+        const COLORREF colourTextOld = dcCell.GetTextColor();
+        const COLORREF colourBkOld = dcCell.GetBkColor();
+        dcCell.FillSolidRect(rectCell.translated(pointCell), colourBack);
+        dcCell.SetTextColor(colourText);
+        dcCell.SetBkColor(colourBack);
+        if (bImage)
+            m_pSmallImages->Draw(dcCell.GetPainter(), nValue,
+                                 GetCellImageRect(nRow, nPosition).translated(pointOffset + pointCell).topLeft());
+        // The text's opaque background would repaint the cell's own colour, unless an image
+        // lies under it.
+        const int nBkModeOld = dcCell.SetBkMode(bImage || m_bDirectCells ? OPAQUE : TRANSPARENT);
+        const LOGFONTW fontOld = dcCell.SelectFont(font);
+        QRect rectCellText = rectText.translated(pointCell);
+        DrawCellText(dcCell, strDraw, strShown, rectCellText, nFormat, font);
+        dcCell.SetBkMode(nBkModeOld);
+        dcCell.SelectFont(fontOld);
+        dcCell.SetBkColor(colourBkOld);
+        dcCell.SetTextColor(colourTextOld);
+    };
+    // A picture holds the cell only: its text must keep inside it (a column narrower than
+    // the text's margins draws beyond).
+    const bool bInside = rectText.isValid() && rectCell.contains(rectText);
+    if (!bImage && bInside && !m_bDirectCells && CListCellImages::CanKeep(dc)) {
+        // Three pages of pictures at most.
+        m_pCellImages->SetMaxPixels(std::max<qint64>(65536, 3 * qint64(viewport()->width()) * viewport()->height()));
+        CListCellImages::SKey key;
+        key.strText = strDraw;
+        key.font = font;
+        key.nFormat = nFormat;
+        key.colourBack = colourBack;
+        key.colourText = colourText;
+        key.size = rectCell.size();
+        key.rectText = rectText.translated(-rectCell.topLeft());
+        if (m_pCellImages->Draw(dc, key, rectCell,
+                                [&](CDC& dcCell) { fnPaint(dcCell, -rectCell.topLeft()); }))
+            return;
+    }
+    fnPaint(dc, QPoint());
+}
+
+void CVelmoraxListCtrlExt::DrawCellText(CDC& dc, const QString& strDraw, const QString& strShown, QRect& rectText,
+                                        unsigned nFormat, const LOGFONTW& font)
+{
+    // With the ellipsis the context strips the doubled "&" back to the shown text and elides
+    // it when it is wider than the rectangle. One line that shows whole on a plain screen
+    // context is the shown text itself, drawn without prefixes: measured once per text.
+    constexpr unsigned nPlainFormat = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+    const bool bPlain = (nFormat & ~nPlainFormat) == 0 && (nFormat & DT_SINGLELINE) && typeid(dc) == typeid(CDC) &&
+                        !dc.IsPrinting() && dc.GetMapMode() == MM_TEXT &&
+                        dc.LPtoDP(QPoint(1000, 1000)) - dc.LPtoDP(QPoint(0, 0)) == QPoint(1000, 1000) &&
+                        !strShown.contains(QLatin1Char('\r')) && !strShown.contains(QLatin1Char('\n'));
+    if (bPlain && !m_bDirectCells && m_pTextAdvance->Fits(font, dc.GetDevice(), strShown, rectText.width())) {
+        dc.DrawText(strShown, rectText, (nFormat & ~DT_END_ELLIPSIS) | DT_NOPREFIX);
+        return;
+    }
+    dc.DrawText(strDraw, rectText, nFormat);
 }
 
 // --- scrolling and repainting ---
@@ -666,4 +718,9 @@ bool CVelmoraxListCtrlExt::ShowHeaderTip(QHelpEvent* pEvent)
     }
     QToolTip::hideText();
     return true;
+}
+
+qsizetype CVelmoraxListCtrlExt::GetKeptCellImageCount() const
+{
+    return m_pCellImages->GetImageCount();
 }

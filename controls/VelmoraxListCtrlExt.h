@@ -34,6 +34,8 @@
 #include <memory>
 
 class CImageList;
+class CListCellImages;
+class CListTextAdvance;
 class QHelpEvent;
 class QKeyEvent;
 
@@ -472,6 +474,12 @@ public:
     void DrawRow(CDC& dc, int nRow, bool bSelected, const QPoint& pointOffset);
     void DrawCell(QPainter* pPainter, int nItem, int nSubItem, const QRect& rectCell, bool bSelected) override;
     QString GetItemText(int nItem, int nSubItem) const override;
+    // Every cell drawn straight into the context as DrawText with the end ellipsis draws it:
+    // no kept text measures, no cell pictures (the reference the kept ones are checked by).
+    void SetDirectCellDrawing(bool bDirect) { m_bDirectCells = bDirect; }
+    bool IsDirectCellDrawing() const { return m_bDirectCells; }
+    // Cell pictures kept for repainting; for tests and diagnostics.
+    qsizetype GetKeptCellImageCount() const;
     // The image of a row for the list-view: the value of column 0.
     int GetItemImage(int nRow) const;
 
@@ -524,6 +532,10 @@ private:
     bool ShowCellTip(QHelpEvent* pEvent);
     bool ShowHeaderTip(QHelpEvent* pEvent);
     void DrawRowCell(CDC& dc, int nRow, int nPosition, bool bSelected, const QPoint& pointOffset);
+    // Draws a cell's text as DrawText with the end ellipsis does; a text known to show whole
+    // skips the ellipsis' measuring.
+    void DrawCellText(CDC& dc, const QString& strDraw, const QString& strShown, QRect& rectText, unsigned nFormat,
+                      const LOGFONTW& font);
     // Reorders m_arrItems by the column's keys (kinds above 13 are left alone).
     void SortRows(int nColumn, bool bSort);
     // The edit row after a sort: the second selected row, none in a single-selection list.
@@ -548,6 +560,9 @@ private:
     CImageList* m_pSmallImages = nullptr;
     QList<QRect> m_arrHeaderTools;
     mutable QString m_strTipBuffer;
+    std::unique_ptr<CListTextAdvance> m_pTextAdvance;
+    std::unique_ptr<CListCellImages> m_pCellImages;
+    bool m_bDirectCells = false;
 };
 
 // The column-width diagnostics of the self-test mode: for every registered list below the

@@ -564,14 +564,15 @@ int CDC::DrawTextDevice(const QString& strInput, QRect& rectDevice, unsigned nFo
             strLine = metrics.elidedText(strLine, mode, std::max(0, nWidth));
     }
 
-    int nTextWidth = 0;
-    for (const QString& strLine : listLines) {
-        const QString strShown = bMnemonic ? StripPrefixes(strLine) : strLine;
-        nTextWidth = std::max(nTextWidth, metrics.horizontalAdvance(strShown));
-    }
     const int nTextHeight = nLineHeight * int(listLines.size());
 
     if (nFormat & DT_CALCRECT) {
+        // The widest line: only a measuring call needs it.
+        int nTextWidth = 0;
+        for (const QString& strLine : listLines) {
+            const QString strShown = bMnemonic ? StripPrefixes(strLine) : strLine;
+            nTextWidth = std::max(nTextWidth, metrics.horizontalAdvance(strShown));
+        }
         if (bSingleLine || !(nFormat & DT_WORDBREAK))
             rectDevice.setWidth(nTextWidth);
         else
