@@ -21,6 +21,8 @@
 #include "platform/InvalidArgException.h"
 #include "views/ViewMessages.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <memory>
 
@@ -595,8 +597,10 @@ void CGanttListCtrl::SelectItem(int nRow)
         } else {
             // A blank row below the tree shows the project's information; the panel takes the
             // focus with it, and no cell editor takes it back as on the other rows, so the
-            // list keeps the keys it had (Ctrl+Home, the page keys).
-            const bool bKeys = list.hasFocus();
+            // list keeps the keys it had (Ctrl+Home, the page keys), itself or in its cell
+            // editor.
+            const QWidget* pFocus = QApplication::focusWidget();
+            const bool bKeys = pFocus && (pFocus == &list || list.isAncestorOf(pFocus));
             SendToMainView(WM_VIEW_DIALOGINFO, 0);
             if (bKeys)
                 list.setFocus();

@@ -62,6 +62,7 @@ class CGanttListKeysTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testViewScrollsWithTheKeysTheListLeaves);
     CPPUNIT_TEST(testGeneratedKeySequences);
     CPPUNIT_TEST(testControlHomeAfterControlEnd);
+    CPPUNIT_TEST(testControlHomeAfterControlEndTypedIntoTheEditor);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -294,6 +295,33 @@ public:
         g.Type(Qt::Key_Escape);
         g.Type(Qt::Key_PageDown);
         CPPUNIT_ASSERT_EQUAL(std::min(nPage, nRows - 1), list.m_nEditItem);
+    }
+
+    // The same keys typed into the open name editor of a row (after a click and page keys):
+    // the blank last row leaves the keys in the list, and Ctrl+Home goes back to the top.
+    void testControlHomeAfterControlEndTypedIntoTheEditor()
+    {
+        COpenGanttFixture g;
+        g.fx.Frame()->resize(1300, 1000);
+        g.Settle();
+        CMultiEditListCtrlExt& list = g.List();
+        const int nRows = list.GetRowCount();
+        CPPUNIT_ASSERT(list.GetCountPerPage() > 2 && nRows > list.GetCountPerPage() + 2);
+        g.ClickName(g.FirstTaskRow());
+        CPPUNIT_ASSERT_MESSAGE("the name editor has the keys",
+                               QApplication::focusWidget() != &list && list.isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(nRows - 1, list.GetSelectedItem());
+        CPPUNIT_ASSERT(list.GetTopIndex() > 0);
+        CPPUNIT_ASSERT_MESSAGE("the list keeps the keys", QApplication::focusWidget() == &list);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        g.Settle();
+        CPPUNIT_ASSERT_EQUAL(0, list.GetSelectedItem());
+        CPPUNIT_ASSERT_EQUAL(0, list.GetTopIndex());
+        CPPUNIT_ASSERT_EQUAL(0, g.Base()->m_ptScroll[2].y());
     }
 };
 
