@@ -31,7 +31,7 @@ bool CListCellImages::SKey::operator==(const SKey& other) const
 {
     return nFormat == other.nFormat && colourBack == other.colourBack && colourText == other.colourText &&
            size == other.size && rectText == other.rectText && nImageFormat == other.nImageFormat &&
-           nDpiX == other.nDpiX && nDpiY == other.nDpiY &&
+           nDpiX == other.nDpiX && nDpiY == other.nDpiY && nHints == other.nHints &&
            std::memcmp(&font, &other.font, sizeof(LOGFONTW)) == 0 && strText == other.strText;
 }
 
@@ -40,7 +40,7 @@ size_t qHash(const CListCellImages::SKey& key, size_t nSeed)
     const size_t nFont = qHashBits(&key.font, sizeof(LOGFONTW), nSeed);
     return qHashMulti(nSeed, key.strText, nFont, key.nFormat, key.colourBack, key.colourText, key.size.width(),
                       key.size.height(), key.rectText.x(), key.rectText.y(), key.rectText.width(),
-                      key.rectText.height(), key.nImageFormat, key.nDpiX, key.nDpiY);
+                      key.rectText.height(), key.nImageFormat, key.nDpiX, key.nDpiY, key.nHints);
 }
 
 bool CListCellImages::CanKeep(const CDC& dc)
@@ -68,6 +68,7 @@ bool CListCellImages::Draw(CDC& dc, const SKey& keyCell, const QRect& rectCell, 
     key.nImageFormat = int(pTarget->format());
     key.nDpiX = pDevice->logicalDpiX();
     key.nDpiY = pDevice->logicalDpiY();
+    key.nHints = int(painter.renderHints());
     auto it = m_images.constFind(key);
     if (it == m_images.cend()) {
         const size_t nHash = qHash(key);

@@ -20,7 +20,7 @@ class CListCellImages
 {
 public:
     // What makes a cell's picture: its text as drawn, font, format, colours, size and text
-    // rectangle within the cell (the pixel format and resolution are filled in by Draw).
+    // rectangle within the cell (the pixel format, resolution and render hints are filled in by Draw).
     struct SKey {
         QString strText;
         LOGFONTW font{};
@@ -32,6 +32,7 @@ public:
         int nImageFormat = 0;
         int nDpiX = 0;
         int nDpiY = 0;
+        int nHints = 0;
         bool operator==(const SKey& other) const;
     };
     // Paints a cell into a context whose origin is the cell's top-left corner.
