@@ -37,11 +37,14 @@
 #include "server/SisSession.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -113,6 +116,28 @@ bool EndStart(const CVelmCommandLineInfo& commandLine, const QString& strReason)
         g_nTestResult = 1;
     }
     return false;
+}
+
+// A shown window paints when the window system exposes it, which arrives as an event: the
+// events run until then (for a few seconds at most; a display that never exposes the window
+// leaves it to the event loop). A window exposed already is painted at once.
+void PaintWhenExposed(QWidget* pFrame)
+{
+    QWindow* pWindow = pFrame->windowHandle();
+    if (!pFrame->isVisible() || !pWindow)
+        return;
+    if (pWindow->isExposed()) {
+        pFrame->repaint();
+        return;
+    }
+    constexpr qint64 nMaxWaitMs = 3000;
+    QElapsedTimer clock;
+    clock.start();
+    while (!pWindow->isExposed() && clock.elapsed() < nMaxWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!pWindow->isExposed())
+            QThread::msleep(1);
+    }
 }
 
 QString PoolNotLoaded()
@@ -212,8 +237,18 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
         [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
     CInfoPortfolioPage::s_openDocument = [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); };
     {
+        // The first picture is the one the screen shows: the view window's rows (their
+        // reload posted by the view's set-up) are built, then the frame is painted as the
+        // window system exposes it.
+        // A self-test start leaves its queue as it is: its test case runs from the queue.
         CStartPhase phase(u"first paint");
-        pFrame->repaint();
+        if (g_bSelfTestMode) {
+            pFrame->repaint();
+        } else {
+            if (CKalmoroView* pView = pFrame->GetActiveView())
+                pView->ReloadNowIfPosted();
+            PaintWhenExposed(pFrame);
+        }
     }
     CStartPhases::Close();
     InstallKeyFilter();

@@ -25,6 +25,7 @@
 #include "foundation/TraceScope.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CommandRouter.h"
+#include "platform/ui/WindowMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
@@ -262,6 +263,11 @@ void CKalmoroView::OnInitialUpdate()
         ChangeControl(m_pBase->GetControl());
     // A document loaded from an auto-save backup takes the path of its project file.
     CKalmoroViewAutoSave::TakeRecoveredPath(this);
+}
+
+void CKalmoroView::ReloadNowIfPosted()
+{
+    QCoreApplication::sendPostedEvents(this, CWindowMessageEvent::TypeOf(nMsgReloadCtrl));
 }
 
 void CKalmoroView::ChangeControl(int nTypeControl)

@@ -167,6 +167,9 @@ public:
     bool OnCreate();
     // After the document was opened: the view type shown again through ChangeControl.
     void OnInitialUpdate();
+    // Runs a reload of the view window that is waiting in the queue now (the window's rows
+    // before its first picture); nothing when none waits.
+    void ReloadNowIfPosted();
 
     // The context category of the view type is shown, then 1025 is sent.
     void ChangeControl(int nTypeControl);
