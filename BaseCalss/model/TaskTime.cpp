@@ -287,7 +287,10 @@ qint64 BalanceStartTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceW
     const qint64 tFinish = BalanceFinishTime2(task, c, tValid, 1);
     if (pWay)
         *pWay = {tValid, tFinish};
-    return BalanceStartTime2(task, c, tFinish, 0);
+    // The work begun at the valid start ends at tFinish, so the latest start that still ends
+    // there is never before it. The employees rebalanced for the way back (dynamic
+    // redistribution) may claim an earlier start: the valid start stands then.
+    return qMax(BalanceStartTime2(task, c, tFinish, 0), tValid);
 }
 
 qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t, SBalanceWay* pWay = nullptr)
@@ -297,7 +300,8 @@ qint64 BalanceFinishTime1(CTask& task, const STimeContext& c, qint64 t, SBalance
     const qint64 tStart = BalanceStartTime2(task, c, tValid, 0);
     if (pWay)
         *pWay = {tValid, tStart};
-    return BalanceFinishTime2(task, c, tStart, 1);
+    // The mirror image: never a finish after the valid one.
+    return qMin(BalanceFinishTime2(task, c, tStart, 1), tValid);
 }
 
 // The question a move of the task to t asks of the answers shared between tasks, when its

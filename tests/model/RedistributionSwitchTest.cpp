@@ -63,7 +63,7 @@ struct SState {
 class CSwitchProject
 {
 public:
-    CSwitchProject(int nFixed, qint64 nEffort, int nStartDay, const std::vector<SPerson>& people)
+    CSwitchProject(int nFixed, qint64 nEffort, int nStartDay, const std::vector<SPerson>& people, qint64 nStep = 60)
         : m_pPool(std::make_unique<CResourceReference>()), m_pRoot(new CPack)
     {
         QFile file(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/model/tasktime.xml"));
@@ -76,7 +76,7 @@ public:
         m_pRoot->m_nCalendarId = 1;
         m_pRoot->m_bTrustedScheduling = 0;
         m_pRoot->m_bRedistributionDynamic = 0;
-        m_pRoot->m_config->m_nStepTime = 60;
+        m_pRoot->m_config->m_nStepTime = nStep;
 
         m_pTask = new CTask;
         m_pTask->m_nId = 11;
@@ -191,9 +191,55 @@ class CRedistributionSwitchTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CRedistributionSwitchTest);
     CPPUNIT_TEST(testSwitchOffRestoresStaticResult);
     CPPUNIT_TEST(testSwitchOffRestoresStaticResultOverGeneratedTasks);
+    CPPUNIT_TEST(testDynamicMoveKeepsAskedStart);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // A move of the start under dynamic redistribution on a coarse step: the employees are
+    // rebalanced forward to find the finish and backward again for the start, and the two
+    // balances need not agree. The start may come later than asked when the work still ends
+    // at that finish (both employees of the first case start only at 08:30 on the way back),
+    // but never earlier than the valid start, whose own work reaches that finish.
+    void testDynamicMoveKeepsAskedStart()
+    {
+        const qint64 nStep = 1800;
+        CSwitchProject project(typeFixedAll, 263700, 3, {{1101, 0.5, 0, 0}, {1201, 0.5, 4, 2}}, nStep);
+        project.Switch(true);
+        const SState state = project.Schedule();
+        CPPUNIT_ASSERT_EQUAL(Txt(At(3, 8) + nStep), Txt(state.tStart));
+        CPPUNIT_ASSERT_EQUAL(Txt(At(19, 8) + nStep), Txt(state.tFinish));
+
+        std::mt19937 random(7);
+        const int nIds[] = {1101, 1201, 1301, 1401};
+        for (int nRound = 0; nRound < 300; ++nRound) {
+            const int nFirst = std::uniform_int_distribution<int>(0, 3)(random);
+            const int nSecond = (nFirst + std::uniform_int_distribution<int>(1, 3)(random)) % 4;
+            std::vector<SPerson> people;
+            for (int nIndex : {nFirst, nSecond}) {
+                const double dEfficiency = std::uniform_int_distribution<int>(5, 15)(random) / 10.0;
+                const bool bAbsent = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+                people.push_back({nIds[nIndex], dEfficiency, bAbsent ? std::uniform_int_distribution<int>(1, 12)(random) : 0,
+                                  std::uniform_int_distribution<int>(1, 4)(random)});
+            }
+            const qint64 nRoundStep = std::uniform_int_distribution<int>(0, 1)(random) ? 1800 : 60;
+            const qint64 nEffort = std::uniform_int_distribution<int>(4, 80)(random) * nHour + (nRoundStep == 1800 ? 900 : 0);
+            const int nStartDay = std::uniform_int_distribution<int>(1, 12)(random);
+            CSwitchProject generated(typeFixedAll, nEffort, nStartDay, people, nRoundStep);
+            generated.Switch(true);
+            CTask* pTask = generated.Task();
+            // Both calendars work from 08:00 on working days; the first working instant at
+            // or after the asked start is the valid start.
+            const qint64 tValid = pTask->m_resource.GetCalendarStartTime(pTask->GetReference(), pTask->GetCalendarId(true),
+                                                                         pTask->m_bPrimaryCalendar, pTask->m_timeStart);
+            const SState moved = generated.Schedule();
+            const std::string strCase = "round " + std::to_string(nRound) + " ids " + std::to_string(people[0].nId) + "/" +
+                                        std::to_string(people[1].nId) + " asked " + Txt(tValid) + " got " +
+                                        Txt(moved.tStart);
+            CPPUNIT_ASSERT_MESSAGE(strCase, moved.tStart >= tValid);
+            CPPUNIT_ASSERT_MESSAGE(strCase + " finish " + Txt(moved.tFinish), moved.tFinish > moved.tStart);
+        }
+    }
+
     // One of two employees absent (or on a shorter day): statically the task waits for her
     // share, dynamically the other takes work over, and switched off the static result is
     // back. An efficiency other than 1 made the shares follow the efficiencies after the
