@@ -120,7 +120,8 @@ bool EndStart(const CVelmCommandLineInfo& commandLine, const QString& strReason)
 
 // A shown window paints when the window system exposes it, which arrives as an event: the
 // events run until then (for a few seconds at most; a display that never exposes the window
-// leaves it to the event loop). A window exposed already is painted at once.
+// leaves it to the event loop). Input waits for the event loop, so no command runs before the
+// start has ended. A window exposed already is painted at once.
 void PaintWhenExposed(QWidget* pFrame)
 {
     QWindow* pWindow = pFrame->windowHandle();
@@ -134,7 +135,7 @@ void PaintWhenExposed(QWidget* pFrame)
     QElapsedTimer clock;
     clock.start();
     while (!pWindow->isExposed() && clock.elapsed() < nMaxWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         if (!pWindow->isExposed())
             QThread::msleep(1);
     }
