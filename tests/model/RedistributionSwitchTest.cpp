@@ -199,7 +199,8 @@ public:
     // rebalanced forward to find the finish and backward again for the start, and the two
     // balances need not agree. The start may come later than asked when the work still ends
     // at that finish (both employees of the first case start only at 08:30 on the way back),
-    // but never earlier than the valid start, whose own work reaches that finish.
+    // but never earlier than the valid start, whose own work reaches that finish; the same
+    // for a move of the finish, mirrored.
     void testDynamicMoveKeepsAskedStart()
     {
         const qint64 nStep = 1800;
@@ -237,6 +238,16 @@ public:
                                         Txt(moved.tStart);
             CPPUNIT_ASSERT_MESSAGE(strCase, moved.tStart >= tValid);
             CPPUNIT_ASSERT_MESSAGE(strCase + " finish " + Txt(moved.tFinish), moved.tFinish > moved.tStart);
+
+            // The mirror image: a move of the finish to a point a day later never ends after
+            // the latest working instant at or before it.
+            const qint64 tAsked = moved.tFinish + 86400 + 1800;
+            const qint64 tValidFinish = pTask->m_resource.GetCalendarFinishTime(
+                pTask->GetReference(), pTask->GetCalendarId(true), pTask->m_bPrimaryCalendar, tAsked);
+            pTask->ChangeFinishTime(tAsked);
+            CPPUNIT_ASSERT_MESSAGE(strCase + " finish asked " + Txt(tValidFinish) + " got " + Txt(pTask->GetFinishTime()),
+                                   pTask->GetFinishTime() <= tValidFinish);
+            CPPUNIT_ASSERT_MESSAGE(strCase + " start after the finish move", pTask->GetStartTime() < pTask->GetFinishTime());
         }
     }
 
