@@ -152,6 +152,26 @@ QString CUuid::ToText() const
     return strText;
 }
 
+qsizetype CUuid::WriteCompactText(char16_t* pOut) const
+{
+    if (m_nForm == formEmpty || m_nForm == formText)
+        return 0;
+    const bool bBraces = m_nForm == formLowerBraces || m_nForm == formUpperBraces;
+    char16_t* pCore = pOut + (bBraces ? 1 : 0);
+    WriteUuidText(m_bytes, pCore);
+    if (m_nForm == formUpper || m_nForm == formUpperBraces) {
+        for (int i = 0; i < 36; ++i) {
+            if (pCore[i] >= u'a')
+                pCore[i] = char16_t(pCore[i] - (u'a' - u'A'));
+        }
+    }
+    if (!bBraces)
+        return 36;
+    pOut[0] = u'{';
+    pOut[37] = u'}';
+    return 38;
+}
+
 qsizetype CUuid::size() const
 {
     switch (m_nForm) {

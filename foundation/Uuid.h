@@ -30,6 +30,10 @@ public:
     [[nodiscard]] static CUuid CreateRandom();
 
     [[nodiscard]] QString ToText() const;
+    // Where the text is kept as bytes (IsCompact): writes the text's size() code units to
+    // pOut, which has room for 38, and returns that count. Nothing is written for a text
+    // kept as it is.
+    qsizetype WriteCompactText(char16_t* pOut) const;
     operator QString() const { return ToText(); }
     bool isEmpty() const { return m_nForm == formEmpty; }
     // Length of the text.

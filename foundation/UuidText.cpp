@@ -32,7 +32,7 @@ private:
 };
 } // namespace
 
-QString UuidTextFromBytes(const uint8_t* pBytes)
+void WriteUuidText(const uint8_t* pBytes, char16_t* pOut)
 {
     // The two digits of each byte value, as they lie in memory (a snapshot writes every
     // shape's uuid: one table look-up per byte, no branch).
@@ -45,11 +45,15 @@ QString UuidTextFromBytes(const uint8_t* pBytes)
     }();
     // Where each byte's digits go among the 36 characters (dashes at 8, 13, 18 and 23).
     static constexpr int kAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
-    QString strText(36, Qt::Uninitialized);
-    char16_t* pOut = reinterpret_cast<char16_t*>(strText.data());
     for (int i = 0; i < 16; ++i)
         std::memcpy(pOut + kAt[i], kDigits[pBytes[i]].data(), 2 * sizeof(char16_t));
     pOut[8] = pOut[13] = pOut[18] = pOut[23] = u'-';
+}
+
+QString UuidTextFromBytes(const uint8_t* pBytes)
+{
+    QString strText(36, Qt::Uninitialized);
+    WriteUuidText(pBytes, reinterpret_cast<char16_t*>(strText.data()));
     return strText;
 }
 

@@ -15,3 +15,5 @@ void CreateUuidBytes(uint8_t* pBytes);
 
 // The text form above of 16 bytes, in their order.
 [[nodiscard]] QString UuidTextFromBytes(const uint8_t* pBytes);
+// The same 36 characters written to pOut.
+void WriteUuidText(const uint8_t* pBytes, char16_t* pOut);

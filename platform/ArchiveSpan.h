@@ -120,7 +120,8 @@ private:
     static void PutValue(char*& p, float value) { PutValue(p, std::bit_cast<quint32>(value)); }
     static void PutValue(char*& p, double value) { PutValue(p, std::bit_cast<quint64>(value)); }
     // A text in the wide form.
-    static void PutValue(char*& p, const QString& strText)
+    static void PutValue(char*& p, const QString& strText) { PutValue(p, QStringView(strText)); }
+    static void PutValue(char*& p, QStringView strText)
     {
         const qsizetype nLength = strText.size();
         const auto nUnits = quint64(nLength);

@@ -232,7 +232,14 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
             else
                 out.PutEmptyTexts(texts.size());
         };
-        const QString strUuid = m_strUUID.ToText();
+        // The uuid's text is written where it is kept as bytes, not made as a string.
+        char16_t arrUuidUnits[38];
+        QString strUuidKept;
+        if (!m_strUUID.IsCompact())
+            strUuidKept = m_strUUID.ToText();
+        const QStringView strUuid = m_strUUID.IsCompact()
+                                        ? QStringView(arrUuidUnits, m_strUUID.WriteCompactText(arrUuidUnits))
+                                        : QStringView(strUuidKept);
         const qint64 nBytes =
             qint64(sizeof(qint64) + sizeof(m_nId) + sizeof(m_timeStart) + sizeof(m_timeFinish) + sizeof(m_nWbsCode) +
                    3 * sizeof(qint32) + sizeof(m_dPriority) + sizeof(qint32) + sizeof(m_nSortKey)) +

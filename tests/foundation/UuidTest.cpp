@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -98,6 +99,17 @@ class CUuidTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCreateRandom);
     CPPUNIT_TEST_SUITE_END();
 
+    // What WriteCompactText writes, as a string (empty where it writes nothing).
+    static QString WrittenText(const CUuid& uuid)
+    {
+        char16_t units[40];
+        std::fill(std::begin(units), std::end(units), u'#');
+        const qsizetype nUnits = uuid.WriteCompactText(units);
+        CPPUNIT_ASSERT(nUnits <= 38);
+        CPPUNIT_ASSERT(units[38] == u'#' && units[39] == u'#');
+        return QString(reinterpret_cast<const QChar*>(units), nUnits);
+    }
+
 public:
     void testForms()
     {
@@ -127,6 +139,8 @@ public:
             const CUuid uuid(strText);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, Std(strText), Std(uuid.ToText()));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, test.bCompact, uuid.IsCompact());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, test.bCompact ? Std(strText) : std::string(),
+                                         Std(WrittenText(uuid)));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, strText.size(), uuid.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(test.pszName, strText.isEmpty(), uuid.isEmpty());
             CPPUNIT_ASSERT_MESSAGE(test.pszName, uuid == strText);
@@ -161,6 +175,8 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(QString(uuid)));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), strText.size(), uuid.size());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(CUuid(uuid.ToText()).ToText()));
+            if (uuid.IsCompact())
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(strText), Std(strText), Std(WrittenText(uuid)));
         }
         for (int i = 0; i < 20000; ++i) {
             const size_t a = random() % texts.size();

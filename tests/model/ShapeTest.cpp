@@ -16,6 +16,8 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 
+#include <QRegularExpression>
+
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
@@ -817,15 +819,52 @@ public:
     }
 
     // Shapes whose user fields and text positions are never set, set and cleared again, or
-    // partly set, through archives with small and default buffers: the record's bytes equal
-    // the fields written one text at a time in the record's order.
+    // partly set, with uuid texts of every shape, through archives with small and default
+    // buffers: the record's bytes equal the fields written one text at a time in the record's
+    // order, the uuid as the text it was set from.
     void testArchiveTextRunsAgainstPlainWrites()
     {
         std::mt19937 random(77);
         const auto pick = [&random](unsigned n) { return unsigned(random() % n); };
+        // Uuid texts of every shape: none, nil, random digits in lower or upper case with or
+        // without braces, mixed case, and texts that are no uuid at all.
+        const auto uuidText = [&]() -> QString {
+            QString strDigits;
+            const bool bNil = pick(6) == 0;
+            for (int i = 0; i < 32; ++i) {
+                if (i == 8 || i == 12 || i == 16 || i == 20)
+                    strDigits += u'-';
+                strDigits += bNil ? u'0' : QChar(u"0123456789abcdef"[pick(16)]);
+            }
+            switch (pick(9)) {
+            case 0:
+                return QString();
+            case 1:
+                return strDigits;
+            case 2:
+                return strDigits.toUpper();
+            case 3:
+                return u'{' + strDigits + u'}';
+            case 4:
+                return u'{' + strDigits.toUpper() + u'}';
+            case 5: { // one letter of the other case, or all digits when there is no letter
+                QString strMixed = strDigits;
+                const qsizetype nLetter = strMixed.indexOf(QRegularExpression(QStringLiteral("[a-f]")));
+                if (nLetter >= 0)
+                    strMixed[nLetter] = strMixed[nLetter].toUpper();
+                return strMixed;
+            }
+            case 6:
+                return strDigits.left(int(pick(36)));
+            case 7:
+                return u'{' + strDigits;
+            default:
+                return QString(int(1 + pick(300)), QChar(u'a' + char16_t(pick(26))));
+            }
+        };
         CModelFixture fx;
         CPack* pPack = fx.AddPack(fx.Root(), 10);
-        for (int nRun = 0; nRun < 300; ++nRun) {
+        for (int nRun = 0; nRun < 600; ++nRun) {
             CTask task;
             task.m_pParent = pPack;
             task.m_nId = 100 + nRun;
@@ -839,7 +878,8 @@ public:
             const unsigned nPositions = pick(4);
             for (int i = 0; i < CShape::nTextPositions && nPositions > 0; ++i)
                 task.m_strTextPosition[i] = nPositions == 1 || pick(2) ? QString() : QString(int(pick(4)), u'p');
-            task.SetUUID(QStringLiteral("00000000-0000-4000-8000-%1").arg(nRun, 12, 10, QLatin1Char('0')));
+            const QString strUuid = uuidText();
+            task.SetUUID(strUuid);
             for (const int nBuffer : {8, 4096}) {
                 const auto written = [&](const std::function<void(CArchive&)>& fWrite) {
                     CMemFile file;
@@ -859,9 +899,10 @@ public:
                     ar << qint32(task.m_colorrefFill);
                     for (int i = 0; i < CShape::nTextPositions; ++i)
                         ar << std::as_const(task.m_strTextPosition)[i];
-                    ar << task.GetUUID() << task.m_nSortKey;
+                    ar << strUuid << task.m_nSortKey;
                 });
-                CPPUNIT_ASSERT_MESSAGE("run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer),
+                CPPUNIT_ASSERT_MESSAGE("run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer) + " uuid " +
+                                           strUuid.toStdString(),
                                        record == plain);
             }
             task.m_pParent = nullptr;
