@@ -800,24 +800,6 @@ void CPack::AddResourcesToFilter(CResourceFilter& filter, int nMode) const
     }
 }
 
-int CPack::GetConflictState(int nKind) const
-{
-    std::vector<CTask*> tasks;
-    CollectTasks(this, tasks);
-    int nState = 0;
-    for (const CTask* pTask : tasks) {
-        if (nKind == 6) {
-            if (pTask->m_timeDBReserveBefore < 0 || pTask->m_timeDBReserveAfter < 0)
-                return 6;
-        } else if (nKind == 7) {
-            nState = std::max(nState, pTask->GetConflictState(7));
-        } else if (pTask->GetConflictState(nKind) == nKind) {
-            return nKind;
-        }
-    }
-    return nState;
-}
-
 QString CPack::GetConflictText(int nKind) const
 {
     std::vector<CTask*> tasks;

@@ -178,6 +178,36 @@ void AddTaskDemand(CResourceQuantitys& curve, const CTask* pTask, const CTask* p
         curve.Add(demand, 1.0);
 }
 
+// AddTaskDemand with the task's whole demand for the resource worked out once per scope: the
+// kept points are cut to the window as CTask::GetQuantitys cuts its own curve.
+void AddKeptTaskDemand(CResourceQuantitys& curve, CResourceDemandScope& scope, const CResourceDemandScope::SIndex& index,
+                       int nKind, int nId, int nPosition, const CTask* pExclude, const CResourceFilter& filter,
+                       const STimeWindow& window)
+{
+    const CTask* pTask = index.tasks[size_t(nPosition)];
+    if (pTask == pExclude || pTask->m_timeStart >= window.tTo || pTask->m_timeFinish <= window.tFrom)
+        return;
+    const std::vector<CResourceDemandScope::SPoint>* pPoints = scope.FindDemand(&index, nKind, nId, nPosition);
+    if (!pPoints) {
+        CResourceQuantitys whole;
+        pTask->GetQuantitys(whole, &filter, nullptr, 1.0, 1);
+        std::vector<CResourceDemandScope::SPoint> points;
+        points.reserve(size_t(whole.GetCount()));
+        for (const CResourceQuantity* p = whole.GetFirst(); p; p = p->m_pNext)
+            points.push_back({p->m_nTime, p->m_dValue, p->m_nCount});
+        pPoints = &scope.RememberDemand(&index, nKind, nId, nPosition, std::move(points));
+    }
+    if (pPoints->empty())
+        return;
+    CResourceQuantitys demand;
+    for (const CResourceDemandScope::SPoint& point : *pPoints)
+        demand.AddTail(point.nTime, point.dValue, point.nCount);
+    if (IsTimeWindowSet(&window))
+        demand.Clip(window.tFrom, window.tTo);
+    if (!demand.IsEmpty())
+        curve.Add(demand, 1.0);
+}
+
 // The tasks of the demand walk from pPack (CPack::BuildResourceDemand): the other loaded
 // projects when the root shares its pool's demand with them, then the pack's own tree, each
 // pack's tasks before its sub-packs.
@@ -254,6 +284,15 @@ double GetCurvePeak(const CResourceQuantitys& curve, qint64 tFrom, qint64 tTo)
             dPeak = qMax(dPeak, pPoint->m_dValue);
     }
     return dPeak;
+}
+
+// The tasks of the pack's tree: each pack's tasks before its sub-packs'.
+void CollectTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        CollectTreeTasks(pChild, tasks);
 }
 
 } // namespace
@@ -333,6 +372,37 @@ bool CPack::AdjustStepTimeToReference()
     return true;
 }
 
+int CPack::GetConflictState(int nKind) const
+{
+    if (CResourceDemandScope* pScope = CResourceDemandScope::GetOpen(); pScope && nKind == 7) {
+        // Rows of a view ask it for each pack above a row: the highest state below a pack is
+        // the highest of its own tasks' and its sub-packs' states.
+        int nState = 0;
+        if (pScope->LookupConflictState(this, nState))
+            return nState;
+        for (const CTask* pTask : m_tasks)
+            nState = std::max(nState, pTask->GetConflictState(7));
+        for (const CPack* pChild : m_packs)
+            nState = std::max(nState, pChild->GetConflictState(7));
+        pScope->RememberConflictState(this, nState);
+        return nState;
+    }
+    std::vector<CTask*> tasks;
+    CollectTreeTasks(this, tasks);
+    int nState = 0;
+    for (const CTask* pTask : tasks) {
+        if (nKind == 6) {
+            if (pTask->m_timeDBReserveBefore < 0 || pTask->m_timeDBReserveAfter < 0)
+                return 6;
+        } else if (nKind == 7) {
+            nState = std::max(nState, pTask->GetConflictState(7));
+        } else if (pTask->GetConflictState(nKind) == nKind) {
+            return nKind;
+        }
+    }
+    return nState;
+}
+
 double CPack::BuildResourceDemand(CResourceQuantitys& curve, const CTask* pExclude, int nKind, int nId, qint64 tFrom,
                                   qint64 tTo) const
 {
@@ -347,7 +417,7 @@ double CPack::BuildResourceDemand(CResourceQuantitys& curve, const CTask* pExclu
             pIndex = &pScope->RememberIndex(this, BuildDemandIndex(this));
         const STimeWindow window{tFrom, tTo};
         for (const int nPosition : DemandPositions(*pIndex, nKind, listIds))
-            AddTaskDemand(curve, pIndex->tasks[size_t(nPosition)], pExclude, filter, window);
+            AddKeptTaskDemand(curve, *pScope, *pIndex, nKind, nId, nPosition, pExclude, filter, window);
         return GetCurvePeak(curve, tFrom, tTo);
     }
     if (SharesDemandWithOthers(pRoot)) {

@@ -38,6 +38,20 @@ const CResourceDemandScope::SIndex& CResourceDemandScope::RememberIndex(const CP
     return index;
 }
 
+const std::vector<CResourceDemandScope::SPoint>* CResourceDemandScope::FindDemand(const SIndex* pIndex, int nKind,
+                                                                                  int nId, int nPosition) const
+{
+    const auto it = m_mapDemands.find(SDemandKey{pIndex, SIndex::Key(nKind, nId), nPosition});
+    return it == m_mapDemands.end() ? nullptr : &it->second;
+}
+
+const std::vector<CResourceDemandScope::SPoint>& CResourceDemandScope::RememberDemand(const SIndex* pIndex, int nKind,
+                                                                                      int nId, int nPosition,
+                                                                                      std::vector<SPoint> points)
+{
+    return m_mapDemands[SDemandKey{pIndex, SIndex::Key(nKind, nId), nPosition}] = std::move(points);
+}
+
 bool CResourceDemandScope::LookupConflictState(const CTask* pTask, int& nState) const
 {
     const auto it = m_mapConflictStates.constFind(pTask);
@@ -50,4 +64,18 @@ bool CResourceDemandScope::LookupConflictState(const CTask* pTask, int& nState) 
 void CResourceDemandScope::RememberConflictState(const CTask* pTask, int nState)
 {
     m_mapConflictStates.insert(pTask, nState);
+}
+
+bool CResourceDemandScope::LookupConflictState(const CPack* pPack, int& nState) const
+{
+    const auto it = m_mapPackConflictStates.constFind(pPack);
+    if (it == m_mapPackConflictStates.constEnd())
+        return false;
+    nState = it.value();
+    return true;
+}
+
+void CResourceDemandScope::RememberConflictState(const CPack* pPack, int nState)
+{
+    m_mapPackConflictStates.insert(pPack, nState);
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +20,11 @@ class CTask;
 //     index of the pack's tree built on first use, in the order the full walk visits the
 //     tasks. Any other task adds nothing to such a curve, so the curve is summed from the
 //     same terms in the same order (O(tasks of the resource) instead of O(tasks)).
-//   - A task's combined conflict state (every kind) is worked out once.
+//   - Each such task's demand for the resource is worked out over the task's whole span once
+//     and kept; a question then cuts the kept points to its window, as CTask::GetQuantitys
+//     cuts the curve it has just worked out, so the curve is the same point for point.
+//   - A task's combined conflict state (every kind) is worked out once, and a pack's from its
+//     own tasks' and its sub-packs' states.
 // Nothing of the tree may change while a scope is open: no task added, removed, moved,
 // re-sorted, re-dated or re-assigned, no portfolio project loaded. Scopes nest; the outermost
 // one holds the answers and forgets them when it closes. User-interface thread only.
@@ -46,11 +52,39 @@ public:
     const SIndex* FindIndex(const CPack* pPack) const;
     const SIndex& RememberIndex(const CPack* pPack, std::unique_ptr<SIndex> pIndex);
 
+    // A task's demand curve before it is cut to a window, point for point.
+    struct SPoint {
+        qint64 nTime;
+        double dValue;
+        int nCount;
+    };
+    // The kept demand of the task at nPosition of pIndex for a resource; null until remembered.
+    const std::vector<SPoint>* FindDemand(const SIndex* pIndex, int nKind, int nId, int nPosition) const;
+    const std::vector<SPoint>& RememberDemand(const SIndex* pIndex, int nKind, int nId, int nPosition,
+                                              std::vector<SPoint> points);
+
     bool LookupConflictState(const CTask* pTask, int& nState) const;
     void RememberConflictState(const CTask* pTask, int nState);
+    bool LookupConflictState(const CPack* pPack, int& nState) const;
+    void RememberConflictState(const CPack* pPack, int nState);
 
 private:
     bool m_bOuter = false;
     std::unordered_map<const CPack*, std::unique_ptr<const SIndex>> m_mapIndexes;
     QHash<const CTask*, int> m_mapConflictStates;
+    QHash<const CPack*, int> m_mapPackConflictStates;
+    struct SDemandKey {
+        const SIndex* pIndex;
+        qint64 nResource; // SIndex::Key(kind, id)
+        int nPosition;
+        bool operator==(const SDemandKey&) const = default;
+    };
+    struct SDemandKeyHash {
+        size_t operator()(const SDemandKey& key) const
+        {
+            return std::hash<const void*>()(key.pIndex) ^ (std::hash<qint64>()(key.nResource) * 31u) ^
+                   (std::hash<int>()(key.nPosition) * 1000003u);
+        }
+    };
+    std::unordered_map<SDemandKey, std::vector<SPoint>, SDemandKeyHash> m_mapDemands;
 };

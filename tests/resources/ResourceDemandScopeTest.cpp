@@ -130,6 +130,7 @@ class CResourceDemandScopeTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CResourceDemandScopeTest);
     CPPUNIT_TEST(testGeneratedProjectsAnswerAsThePlainWalk);
     CPPUNIT_TEST(testScopesNest);
+    CPPUNIT_TEST(testEditsBetweenScopesAnswerAsThePlainWalk);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -215,6 +216,64 @@ public:
         // The generated projects do reach the cases that matter.
         CPPUNIT_ASSERT(nOverloaded > 0);
         CPPUNIT_ASSERT(nNonEmpty > 0);
+    }
+
+    // The views' paints each open a scope; between them the tree changes (tasks added under
+    // any pack, overloading or freeing resources). Every task's and pack's state and every
+    // task's overload answer in each new scope equal the plain walk's over the changed tree.
+    void testEditsBetweenScopesAnswerAsThePlainWalk()
+    {
+        int nOverloadedPacks = 0;
+        for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
+            CModelFixture fx;
+            CGeneratedProject project(fx, nSeed + 500, 10);
+            std::mt19937 random(nSeed);
+            const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+            std::vector<CTask*> tasks = project.Tasks();
+            qint64 nId = 20000;
+            for (int nPaint = 0; nPaint < 4; ++nPaint) {
+                std::vector<int> plainTasks;
+                std::vector<int> plainOverloads;
+                for (const CTask* pTask : tasks) {
+                    plainTasks.push_back(pTask->GetConflictState(7));
+                    plainOverloads.push_back(pTask->IsResourceOverload(nullptr) ? 1 : 0);
+                }
+                std::vector<int> plainPacks;
+                for (const CPack* pPack : project.Packs())
+                    plainPacks.push_back(pPack->GetConflictState(7));
+                {
+                    CResourceDemandScope scope;
+                    // Packs first from the top, as the rows ask, then the tasks.
+                    for (size_t i = 0; i < project.Packs().size(); ++i) {
+                        const std::string strCase = "seed " + std::to_string(nSeed) + " paint " +
+                                                    std::to_string(nPaint) + " pack " + std::to_string(i);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plainPacks[i], project.Packs()[i]->GetConflictState(7));
+                        nOverloadedPacks += plainPacks[i] == 2 ? 1 : 0;
+                    }
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        const std::string strCase = "seed " + std::to_string(nSeed) + " paint " +
+                                                    std::to_string(nPaint) + " task " + std::to_string(i);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plainTasks[i], tasks[i]->GetConflictState(7));
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plainOverloads[i],
+                                                     tasks[i]->IsResourceOverload(nullptr) ? 1 : 0);
+                    }
+                }
+                // The edit before the next paint: tasks on the busiest employees.
+                for (int nAdd = 1 + pick(4); nAdd > 0; --nAdd) {
+                    CPack* pParent = project.Packs()[size_t(pick(int(project.Packs().size())))];
+                    const qint64 tStart = July2024(1 + pick(26)) + (8 + pick(8)) * nHour;
+                    const qint64 nDuration = (1 + pick(24)) * nHour;
+                    CTask* pTask = fx.AddTask(pParent, nId++, tStart, nDuration);
+                    const int nEmployee = pick(2) == 0 ? 1101 : 1401;
+                    const double dUtilization = pick(2) == 0 ? 0.5 : 1.0;
+                    AddTestAssignment(pTask, typeResourceEmployee, nEmployee,
+                                      qint64(double(nDuration) * dUtilization), dUtilization);
+                    tasks.push_back(pTask);
+                }
+                fx.Root()->UpdateTimeFromChildren();
+            }
+        }
+        CPPUNIT_ASSERT(nOverloadedPacks > 0);
     }
 
     // Only the outermost scope holds answers; after it closes the plain walk answers again and
