@@ -2,11 +2,11 @@
 // are read by the archive's schema number.
 #include "BaseCalss/model/Pack.h"
 
+#include "BaseCalss/model/CompareFile.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
 #include "platform/MemFile.h"
 
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -50,41 +50,6 @@ QByteArray ConfigBytes(const CConfig& config)
     ar.Close();
     return file.GetData();
 }
-
-// A file that takes what is written and tells whether it is exactly the given bytes, without
-// keeping a copy (a large project asks this for each of its packs).
-class CCompareFile : public CFile
-{
-public:
-    explicit CCompareFile(const QByteArray& expected) : m_expected(expected) {}
-
-    bool IsEqual() const { return m_bEqual && m_nPosition == m_expected.size(); }
-
-    qint64 Read(void*, qint64) override { return 0; }
-    void Write(const void* pBuffer, qint64 nCount) override
-    {
-        if (m_bEqual && (nCount > m_expected.size() - m_nPosition ||
-                         std::memcmp(m_expected.constData() + m_nPosition, pBuffer, size_t(nCount)) != 0))
-            m_bEqual = false;
-        m_nPosition += nCount;
-    }
-    qint64 Seek(qint64 nOffset, int nFrom) override
-    {
-        // Only the archive's own writing moves the position here.
-        m_bEqual = m_bEqual && nFrom == current && nOffset == 0;
-        return m_nPosition;
-    }
-    qint64 GetPosition() const override { return m_nPosition; }
-    qint64 GetLength() const override { return m_nPosition; }
-    void SetLength(qint64) override { m_bEqual = false; }
-    void Close() override {}
-    void Abort() override {}
-
-private:
-    const QByteArray& m_expected;
-    qint64 m_nPosition = 0;
-    bool m_bEqual = true;
-};
 
 // The bytes of the defaults, made once: they never change.
 const QByteArray& DefaultConfigBytes()

@@ -1,6 +1,7 @@
 #include "BaseCalss/model/PlanSnapshot.h"
 
 #include "BaseCalss/calendar/Periods.h"
+#include "BaseCalss/model/CompareFile.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
@@ -8,10 +9,7 @@
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "foundation/TraceScope.h"
 #include "platform/Archive.h"
-#include "platform/File.h"
 #include "platform/MemFile.h"
-
-#include <cstring>
 
 namespace
 {
@@ -28,46 +26,6 @@ bool HasOnlyUnnamedPeriods(const CResource& resource)
     return true;
 }
 } // namespace
-
-// Takes what is written and tells whether it is exactly the expected bytes, keeping no copy.
-class CPlanSnapshot::CResourceMatch::CCompareFile : public CFile
-{
-public:
-    void Expect(const char* pExpected, qint64 nExpected)
-    {
-        m_pExpected = pExpected;
-        m_nExpected = nExpected;
-        m_nPosition = 0;
-        m_bEqual = true;
-    }
-    bool IsEqual() const { return m_bEqual && m_nPosition == m_nExpected; }
-
-    qint64 Read(void*, qint64) override { return 0; }
-    void Write(const void* pBuffer, qint64 nCount) override
-    {
-        if (m_bEqual &&
-            (nCount > m_nExpected - m_nPosition || std::memcmp(m_pExpected + m_nPosition, pBuffer, size_t(nCount)) != 0))
-            m_bEqual = false;
-        m_nPosition += nCount;
-    }
-    qint64 Seek(qint64 nOffset, int nFrom) override
-    {
-        // Only the archive's own writing moves the position here.
-        m_bEqual = m_bEqual && nFrom == current && nOffset == 0;
-        return m_nPosition;
-    }
-    qint64 GetPosition() const override { return m_nPosition; }
-    qint64 GetLength() const override { return m_nPosition; }
-    void SetLength(qint64) override { m_bEqual = false; }
-    void Close() override {}
-    void Abort() override {}
-
-private:
-    const char* m_pExpected = nullptr;
-    qint64 m_nExpected = 0;
-    qint64 m_nPosition = 0;
-    bool m_bEqual = true;
-};
 
 CPlanSnapshot::CResourceMatch::CResourceMatch(const CPlanSnapshot& snapshot)
     : m_snapshot(snapshot), m_pFile(std::make_unique<CCompareFile>()),

@@ -16,6 +16,7 @@
 #include <memory>
 
 class CArchive;
+class CCompareFile;
 class CPack;
 class CResource;
 
@@ -54,7 +55,6 @@ public:
         bool IsEqual(const STask& plan, const CResource& live);
 
     private:
-        class CCompareFile;
         const CPlanSnapshot& m_snapshot;
         std::unique_ptr<CCompareFile> m_pFile;
         std::unique_ptr<CArchive> m_pArchive;
