@@ -5,12 +5,16 @@
 #include "BaseCalss/calendar/CalendarExeption.h"
 #include "BaseCalss/document/PortfolioFile.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceImport.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/StdioFileEx.h"
 #include "foundation/XmlHelpers.h"
+#include "platform/Archive.h"
 #include "platform/Array.h"
+#include "platform/MemFile.h"
 #include "tests/tools/SelfTestDataKit.h"
 
 #include <QCoreApplication>
@@ -255,6 +259,44 @@ QList<CXmlNode> CarriersOf(CResourceReference& pool, int nRoleId)
             list << employee;
     }
     return list;
+}
+
+// Why the tasks of a project file do not lie where their durations and links put them on
+// the project's calendar in the pool: every task lasts its duration in working time, the
+// first ones start at the project start and every other one at its predecessor's finish or
+// the next working instant after it. Empty when they all do.
+QString TaskDatesProblem(const QString& strPath, CResourceReference& pool)
+{
+    const std::unique_ptr<CPack> pProject = CPortfolioFile::ReadProject(strPath);
+    if (!pProject)
+        return strPath + QStringLiteral(" does not read");
+    CCalendar* pCalendar = pool.GetCalendar(pProject->m_nCalendarId, 1, typeProjectCategory, 0);
+    if (!pCalendar)
+        return QStringLiteral("%1: calendar %2 is not in the pool").arg(strPath).arg(pProject->m_nCalendarId);
+    CTasks tasks;
+    pProject->GetAllTasks(tasks);
+    for (const CTask* pTask : tasks) {
+        const QString strTask = QStringLiteral("%1: task \"%2\" (%3 - %4)")
+                                    .arg(QFileInfo(strPath).fileName(), pTask->m_strName,
+                                         FormatDateTime(pTask->m_timeStart), FormatDateTime(pTask->m_timeFinish));
+        if (pTask->m_timeFinish < pTask->m_timeStart)
+            return strTask + QStringLiteral(" ends before it starts");
+        const qint64 nWorked = pCalendar->GetDuration(nullptr, pTask->m_timeStart, pTask->m_timeFinish);
+        if (nWorked != pTask->GetDuration())
+            return strTask + QStringLiteral(" holds %1 s of working time for a duration of %2 s")
+                                 .arg(nWorked)
+                                 .arg(pTask->GetDuration());
+        if (pTask->m_serialsPrevious.IsEmpty() && pTask->m_timeStart != pProject->m_timeStart)
+            return strTask + QStringLiteral(" has no predecessor and starts after the project start ") +
+                   FormatDateTime(pProject->m_timeStart);
+        for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+            const qint64 tBefore = pSerial->m_pStart->m_timeFinish;
+            if (pTask->m_timeStart < tBefore || pCalendar->GetDuration(nullptr, tBefore, pTask->m_timeStart) != 0)
+                return strTask + QStringLiteral(" does not start when its predecessor \"%1\" finishes, %2")
+                                     .arg(pSerial->m_pStart->m_strName, FormatDateTime(tBefore));
+        }
+    }
+    return QString();
 }
 
 // --- the checklist ---
@@ -744,6 +786,30 @@ const QList<SCheckItem>& Checklist()
              return QString();
          }},
 
+        {"every task of the sample project files lasts its duration in working time of the project calendar, from the "
+         "project start or from its predecessor's finish",
+         [](CKit& kit) {
+             CResourceReference machineBuilder;
+             if (!machineBuilder.LoadFile(kit.Path(g_szMachineBuilderPool)))
+                 return QStringLiteral("the machine builder's pool does not load");
+             for (const QString& strProject : MachineBuilderProjects()) {
+                 const QString strWhy = TaskDatesProblem(
+                     kit.Path(g_szMachineBuilderFolder) + QLatin1Char('/') + strProject, machineBuilder);
+                 if (!strWhy.isEmpty())
+                     return strWhy;
+             }
+             CResourceReference* pReference = kit.Reference();
+             if (!pReference)
+                 return QStringLiteral("the reference pool does not load");
+             const QString strWork = QFileInfo(kit.Path(g_szReferencePool)).path() + QLatin1Char('/');
+             for (const QString& strProject : McpPortfolioProjects()) {
+                 const QString strWhy = TaskDatesProblem(strWork + strProject, *pReference);
+                 if (!strWhy.isEmpty())
+                     return strWhy;
+             }
+             return QString();
+         }},
+
         // The MCP suites' sample portfolio.
         {"MCP sample portfolio loads as its existing project files while the reference pool is in use, each readable",
          [](CKit& kit) {
@@ -826,11 +892,53 @@ QList<SPlantedFault> PlantedFaults()
 {
     return {{"duplicate-calendar-code", "every calendar carries a code and no two calendars share one"},
             {"missing-absence",
-             "person 10100 has four absences touching 01.10.-01.12.2026, the first from 07.10.2026 of type U"}};
+             "person 10100 has four absences touching 01.10.-01.12.2026, the first from 07.10.2026 of type U"},
+            {"task-finish-at-start",
+             "every task of the sample project files lasts its duration in working time of the project calendar, from "
+             "the project start or from its predecessor's finish"}};
 }
+
+namespace
+{
+// The first task with a duration of the machine builder's lathe project ends where it starts,
+// its duration kept.
+bool PlantTaskFinishAtStart(const QString& strRoot, QString& strError)
+{
+    const QString strPath = QDir(strRoot).absoluteFilePath(QLatin1String(g_szMachineBuilderFolder) +
+                                                           QStringLiteral("/Projekte/Drehmaschine DM-400.kpj"));
+    const std::unique_ptr<CPack> pProject = CPortfolioFile::ReadProject(strPath);
+    CTasks tasks;
+    if (pProject)
+        pProject->GetAllTasks(tasks);
+    CTask* pLasting = nullptr;
+    for (CTask* pTask : tasks) {
+        if (!pLasting && pTask->GetDuration() > 0)
+            pLasting = pTask;
+    }
+    if (!pLasting) {
+        strError = QStringLiteral("the lathe project of the copy holds no task with a duration");
+        return false;
+    }
+    pLasting->m_timeFinish = pLasting->m_timeStart;
+    pProject->SetSortKeyAll(0);
+    CMemFile memory(4096);
+    CArchive ar(&memory, CArchive::store);
+    pProject->Serialize(ar, nullptr, true, true);
+    ar.Close();
+    const QByteArray bytes = memory.GetData();
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        strError = QStringLiteral("the planted project cannot be written");
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 bool PlantFault(const QString& strFault, const QString& strRoot, QString& strError)
 {
+    if (strFault == QStringLiteral("task-finish-at-start"))
+        return PlantTaskFinishAtStart(strRoot, strError);
     const QString strPool = QDir(strRoot).absoluteFilePath(QLatin1String(g_szReferencePool));
     CResourceReference pool;
     if (!pool.LoadFile(strPool)) {

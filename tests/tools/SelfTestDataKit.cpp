@@ -1,6 +1,5 @@
 #include "tests/tools/SelfTestDataKit.h"
 
-#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/document/PortfolioFile.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -639,7 +638,9 @@ struct SProjectSpec {
 
 // The project as its file holds it: the root with one subproject per phase, the phases'
 // tasks one after the other, each linked finish to start to the one before, and a copy of
-// the pool.
+// the pool. The dates are the program's own: the step time lowered to the pool's calendars
+// as an open lowers it, then the forward pass from the project start that the program runs
+// after link and pool changes; an open keeps them as they stand.
 // Shapes carry fixed uuids from the project's number and the shape's id, so that the file is the
 // same on every run.
 QString ShapeUuid(int nProject, qint64 nShapeId)
@@ -657,12 +658,10 @@ QByteArray ProjectBytes(CResourceReference& pool, const SProjectSpec& spec, int 
     root.m_strName = Text(spec.pszName);
     root.SetReference(0, &pool);
     root.m_nCalendarId = pool.GetFirstCalendarId();
-    CCalendar* pCalendar = pool.GetCalendar(root.m_nCalendarId, 1, typeProjectCategory, 0);
     const qint64 tStart = MakeDateTime(QStringView(spec.pszStart));
     root.m_timeStart = tStart;
     root.m_timeStatus = tStart;
     qint64 nId = 10;
-    qint64 t = tStart;
     CTask* pBefore = nullptr;
     qint64 nPhase = 0;
     for (const SPhaseSpec& phase : spec.phases) {
@@ -683,9 +682,8 @@ QByteArray ProjectBytes(CResourceReference& pool, const SProjectSpec& spec, int 
             pTask->m_strName = Text(task.pszName);
             pTask->m_nWbsCode = ++nTask;
             const qint64 nDuration = qint64(task.nHours) * 3600;
-            pTask->m_timeStart = t;
-            pTask->m_timeFinish =
-                nDuration > 0 && pCalendar ? pCalendar->GetFinishTime(nullptr, nDuration, t, 0, typeTimeAlignRight) : t;
+            pTask->m_timeStart = tStart;
+            pTask->m_timeFinish = tStart;
             pTask->m_resource.SetDuration(nDuration);
             pTask->m_resource.SetLabourIntensity(nDuration);
             pTask->m_pParent = pPack;
@@ -697,10 +695,10 @@ QByteArray ProjectBytes(CResourceReference& pool, const SProjectSpec& spec, int 
                 (pOwner ? pOwner : &root)->m_serials.AddTail(pSerial);
             }
             pBefore = pTask;
-            t = pTask->m_timeFinish;
         }
     }
-    root.UpdateTimeFromChildren();
+    root.AdjustStepTimeToReference();
+    root.RebuildTime(3, true);
     root.SetSortKeyAll(0);
     CMemFile file(4096);
     CArchive ar(&file, CArchive::store);
@@ -868,6 +866,8 @@ QStringList WriteAll(const QString& strRoot, QString& strError)
     {
         CResourceReference pool;
         BuildMachineBuilderPool(pool);
+        // The calendars are found through the caches a loaded pool builds.
+        pool.BuildCaches();
         const QStringList projects = MachineBuilderProjects();
         for (int n = 0; n < projects.size(); ++n)
             writer.Bytes(strMachineBuilder + projects[n], ProjectBytes(pool, g_machineBuilderProjects[n], 100 + n));
@@ -885,6 +885,7 @@ QStringList WriteAll(const QString& strRoot, QString& strError)
     {
         CResourceReference pool;
         BuildReferencePool(pool);
+        pool.BuildCaches();
         const QStringList projects = McpPortfolioProjects();
         for (int n = 0; n < projects.size(); ++n)
             writer.Bytes(strWork + projects[n], ProjectBytes(pool, g_mcpPortfolioProjects[n], 200 + n));
