@@ -14,10 +14,13 @@ class CCompareFile : public CFile
 public:
     CCompareFile() = default;
     explicit CCompareFile(const QByteArray& expected) { Expect(expected); }
+    // A temporary would be gone before the comparison.
+    explicit CCompareFile(QByteArray&&) = delete;
 
     // Starts a new comparison at position 0.
     void Expect(const char* pExpected, qint64 nExpected);
     void Expect(const QByteArray& expected) { Expect(expected.constData(), expected.size()); }
+    void Expect(QByteArray&&) = delete;
     // Whether everything written so far is exactly the expected bytes, all of them.
     bool IsEqual() const { return m_bEqual && m_nPosition == m_nExpected; }
 
