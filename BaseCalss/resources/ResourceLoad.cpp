@@ -15,6 +15,7 @@
 #include "foundation/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -419,6 +420,21 @@ void BuildAssignmentPoints(const STaskFrame& frame, CCalendar* pCalendar, const 
         GetWorkingTimePoints(*pCalendar, pExclusions, own, tFrom, tTo, dRate);
 }
 
+// The same for an assignment without disabled periods working to the span's finish, cut
+// from the calendar class's laid-out stretches where the pieces serve it.
+void BuildAssignmentPointsToFinish(const STaskFrame& frame, CCalendar* pCalendar, const CResourceVirtual& virt,
+                                   double dRate, CDemandPieces& pieces, qint64 nCalendarClass,
+                                   std::vector<SQuantityPoint>& own)
+{
+    const CPeriods* pExclusions = &virt.GetCalendarDisables();
+    const qint64 tBegin = WorkNext(pCalendar, pExclusions, frame.tStart);
+    const qint64 tEnd = WorkPrevious(pCalendar, pExclusions, frame.tFinish);
+    const qint64 tFrom = qMax(tBegin, frame.tStart);
+    const qint64 tTo = qMin(tEnd, frame.tFinish);
+    if (tFrom < tTo && !pieces.AppendWorkingTime(nCalendarClass, *pCalendar, tFrom, tTo, dRate, own))
+        GetWorkingTimePoints(*pCalendar, pExclusions, own, tFrom, tTo, dRate);
+}
+
 } // namespace
 
 size_t CDemandPieces::SPieceKey::Hash() const
@@ -470,6 +486,96 @@ void CDemandPieces::Clear()
     m_pieces.Clear();
     m_chunks.Clear();
     m_times.clear();
+    m_workTables.clear();
+}
+
+bool CDemandPieces::LayOutWorkTable(SWorkTable& table, CCalendar& calendar, qint64 tFrom, qint64 tTo)
+{
+    // A year of room on either side beyond what is asked (and what was laid out before), so
+    // that the windows of a run mostly find their span laid out.
+    constexpr qint64 nRoom = qint64(366) * 86400;
+    constexpr qint64 nFar = qint64(1) << 60;
+    qint64 tSpanFrom = table.bBuilt ? std::min(table.tFrom, tFrom) : tFrom;
+    qint64 tSpanTo = table.bBuilt ? std::max(table.tTo, tTo) : tTo;
+    if (tSpanFrom < -nFar || tSpanTo > nFar)
+        return false;
+    tSpanFrom -= nRoom;
+    tSpanTo += nRoom;
+    std::vector<SQuantityPoint> points;
+    GetWorkingTimePoints(calendar, nullptr, points, tSpanFrom, tSpanTo, 1.0);
+    table.bBuilt = true;
+    table.tFrom = tSpanFrom;
+    table.tTo = tSpanTo;
+    table.times.clear();
+    table.bServed = false;
+    // Every value 1 where a stretch begins and 0 where one ends: then the walk at another
+    // rate gives that rate in place of 1 (a stretch raising a point of its own start, 2,
+    // is left to the walk), and the same times.
+    table.times.reserve(points.size());
+    for (const SQuantityPoint& point : points) {
+        const bool bZero = point.dValue == 0.0 && !std::signbit(point.dValue);
+        if (!bZero && point.dValue != 1.0)
+            return false;
+        table.times.push_back(point.nTime * 2 + (bZero ? 0 : 1));
+    }
+    table.bServed = true;
+    return true;
+}
+
+bool CDemandPieces::AppendWorkingTime(qint64 nCalendarClass, CCalendar& calendar, qint64 tFrom, qint64 tTo,
+                                      double dRate, std::vector<SQuantityPoint>& points)
+{
+    if (nCalendarClass < 0 || !points.empty() || !(dRate > 0.0) || !std::isfinite(dRate) || tFrom >= tTo)
+        return false;
+    if (size_t(nCalendarClass) >= m_workTables.size()) {
+        if (nCalendarClass > 4096)
+            return false;
+        m_workTables.resize(size_t(nCalendarClass) + 1);
+    }
+    SWorkTable& table = m_workTables[size_t(nCalendarClass)];
+    // The span's own first and last points (where the layout was cut) are never read: the
+    // window lies strictly inside it.
+    if (!table.bBuilt || tFrom <= table.tFrom || tTo >= table.tTo) {
+        if (table.bBuilt && !table.bServed)
+            return false;
+        if (!LayOutWorkTable(table, calendar, tFrom, tTo))
+            return false;
+    }
+    if (!table.bServed)
+        return false;
+    // The walk over [tFrom, tTo) gives the layout's points in it, but that it starts with the
+    // rate at tFrom when a stretch runs there (not with a stretch's end at tFrom) and ends with
+    // 0 at tTo when a stretch runs on past it.
+    const std::vector<qint64>& times = table.times;
+    const qint64 nFrom = tFrom * 2;
+    // The first entry at or after tFrom.
+    auto it = std::lower_bound(times.begin(), times.end(), nFrom);
+    bool bOn = it != times.begin() && (*std::prev(it) & 1) != 0;
+    if (it != times.end() && (*it >> 1) == tFrom) {
+        bOn = (*it & 1) != 0;
+        if (!bOn)
+            ++it;
+    }
+    if (bOn && (it == times.end() || (*it >> 1) != tFrom))
+        points.push_back({tFrom, dRate});
+    const auto itEnd = std::lower_bound(it, times.end(), tTo * 2);
+    const size_t nFirst = points.size();
+    const size_t nCut = size_t(itEnd - it);
+    points.resize(nFirst + nCut);
+    // The rate where the bit is set, else +0: its bits masked, without a branch per point.
+    const quint64 nRate = std::bit_cast<quint64>(dRate);
+    const qint64* const pTimes = times.data() + (it - times.begin());
+    SQuantityPoint* const pPoints = points.data() + nFirst;
+    for (size_t i = 0; i < nCut; ++i) {
+        const qint64 nTime = pTimes[i];
+        pPoints[i].nTime = nTime >> 1;
+        pPoints[i].dValue = std::bit_cast<double>(nRate & (quint64(0) - quint64(nTime & 1)));
+    }
+    if (nCut > 0)
+        bOn = (pTimes[nCut - 1] & 1) != 0;
+    if (bOn)
+        points.push_back({tTo, 0.0});
+    return true;
 }
 
 CResourceDemandPoints::CResourceDemandPoints(const CResource& resource, CResourceReference* pReference,
@@ -518,6 +624,12 @@ void CResourceDemandPoints::BuildPiece(const SAssignment& assignment, qint64 tSt
 {
     const STaskFrame frame{m_pReference, m_nCalendarId, m_bPrimary, tStart, tFinish, m_nStep, bEndAtFinish};
     // A rate above 0 raises a zero to itself, as the walk does.
+    if (m_pPieces && assignment.nCalendarClass >= 0 && bEndAtFinish && !assignment.pDisabled && points.empty() &&
+        assignment.pCalendar) {
+        BuildAssignmentPointsToFinish(frame, assignment.pCalendar, *assignment.pVirtual, dRate, *m_pPieces,
+                                      assignment.nCalendarClass, points);
+        return;
+    }
     if (!m_pPieces || assignment.nCalendarClass < 0 || bEndAtFinish || !(dRate > 0.0) || !std::isfinite(dRate)) {
         BuildAssignmentPoints(frame, assignment.pCalendar, *assignment.pVirtual, assignment.nWork, dRate, points);
         return;

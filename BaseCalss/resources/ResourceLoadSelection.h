@@ -94,6 +94,13 @@ public:
         m_chunks.Insert(key, times);
         return times;
     }
+    // GetWorkingTimePoints(calendar, none, points, tFrom, tTo, dRate) for empty points, cut
+    // from the working stretches of the calendar's class laid out once over a span around
+    // it (the span grows when asked beyond it): the same points with the same values. Only
+    // for a rate above 0 and a class whose stretches never run into each other within the
+    // span; false otherwise (points untouched).
+    bool AppendWorkingTime(qint64 nCalendarClass, CCalendar& calendar, qint64 tFrom, qint64 tTo, double dRate,
+                           std::vector<SQuantityPoint>& points);
     void Clear();
 
 private:
@@ -176,6 +183,17 @@ private:
     CTable<SPieceKey, SPiece> m_pieces;
     CTable<SChunkKey, std::pair<qint64, qint64>> m_chunks;
     std::vector<qint64> m_times; // time * 2 + 1 where the rate is on
+    // By calendar class: the working time of [tFrom, tTo) at the rate 1 as times * 2 + 1
+    // where it is on; bServed false when the layout holds other values.
+    struct SWorkTable {
+        qint64 tFrom = 0;
+        qint64 tTo = 0;
+        bool bBuilt = false;
+        bool bServed = false;
+        std::vector<qint64> times;
+    };
+    std::vector<SWorkTable> m_workTables;
+    bool LayOutWorkTable(SWorkTable& table, CCalendar& calendar, qint64 tFrom, qint64 tTo);
 };
 
 // AddResourceDemand into points in time order instead of a linked curve, for one record and

@@ -6,11 +6,14 @@
 // the points must be the curve's, time for time and bit for bit, also when built with the
 // pieces and chunk times that the earlier tasks' spreads left; records the points do not
 // serve (roles, machines, time sheets, substitutes) say so. Levelling generated projects with
-// either build gives the same dates and the same load in every cycle.
+// either build gives the same dates and the same load in every cycle. The working time of a
+// window cut from a calendar's laid-out stretches is the walk's.
 #include "BaseCalss/capacity/BuildOptimization.h"
 #include "BaseCalss/capacity/LevelQuantitys.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
+#include "BaseCalss/calendar/Calendar.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
+#include "BaseCalss/calendar/WorkingTimePoints.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -176,6 +179,35 @@ CLevelled Level(unsigned nSeed, bool bCurves)
         dates.emplace_back(pTask->m_nId, pTask->m_timeStart, pTask->m_timeFinish);
     return levelled;
 }
+// Up to three shifts of a day on the quarter hour, some touching the one before or the
+// day's ends; a week of them with holidays and odd days over two years from tFirst.
+void FillRandomCalendar(std::mt19937& random, CCalendar& calendar, qint64 tFirst)
+{
+    const auto shifts = [&random](CPeriods& day) {
+        qint64 t = random() % 3 == 0 ? 0 : qint64(random() % 40) * 900;
+        for (int n = int(random() % 4); n > 0 && t < 86400; --n) {
+            const qint64 tFinish = std::min<qint64>(86400, t + qint64(1 + random() % 24) * 900);
+            day.AddTail(t, tFinish, 1);
+            t = tFinish + (random() % 3 == 0 ? 0 : qint64(1 + random() % 16) * 900);
+        }
+    };
+    calendar.m_arrWeek.SetSize(7);
+    for (int i = 0; i < 7; ++i) {
+        calendar.m_arrWeek[i] = new CPeriods;
+        if (random() % 5 != 0)
+            shifts(*calendar.m_arrWeek[i]);
+    }
+    for (int n = int(random() % 60); n > 0; --n) {
+        const qint64 tDay = tFirst + qint64(random() % 730) * 86400;
+        if (calendar.m_mapExeptions.GetDay(tDay))
+            continue;
+        auto* pDay = new CPeriods;
+        if (random() % 2 == 0)
+            shifts(*pDay);
+        calendar.m_mapExeptions.SetAt(tDay, pDay);
+    }
+    calendar.ClearCache();
+}
 } // namespace
 
 class CSpreadPointsTest : public CppUnit::TestFixture
@@ -183,9 +215,68 @@ class CSpreadPointsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CSpreadPointsTest);
     CPPUNIT_TEST(testPointsAreTheCurve);
     CPPUNIT_TEST(testLevellingAsWithCurves);
+    CPPUNIT_TEST(testWorkingTimeCutAsWalked);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // The working time of a window cut from a calendar class's laid-out stretches against
+    // the walk along the calendar (GetWorkingTimePoints), bit for bit: windows starting and
+    // ending on and off working time, on a stretch's edge, inside and across the span laid
+    // out so far (which then grows), at rates of every size; a rate not above 0 is left to
+    // the walk.
+    void testWorkingTimeCutAsWalked()
+    {
+        const qint64 tFirst = July2024(1);
+        int nCut = 0;
+        for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+            std::mt19937 random(nSeed * 104729);
+            CCalendar arrCalendars[3];
+            for (CCalendar& calendar : arrCalendars)
+                FillRandomCalendar(random, calendar, tFirst);
+            CDemandPieces pieces;
+            for (int n = 0; n < 600; ++n) {
+                const qint64 nClass = qint64(random() % 3);
+                CCalendar& calendar = arrCalendars[nClass];
+                // Times on the quarter hour (a stretch's edges among them) or anywhere.
+                const auto pick = [&random](qint64 tFrom, qint64 nDays) {
+                    const qint64 t = tFrom + qint64(random() % quint64(nDays * 96)) * 900;
+                    return random() % 4 == 0 ? t + qint64(random() % 900) : t;
+                };
+                const qint64 nSpan = n < 200 ? 30 : 700;
+                const qint64 tFrom = pick(tFirst + qint64(random() % 30) * 86400, nSpan);
+                const qint64 tTo = random() % 10 == 0 ? tFrom + qint64(random() % 3) : pick(tFrom, 1 + nSpan / 2);
+                const double arrRates[] = {1.0, 0.1, 0.5, 1.0 / 3.0, 7.25e-5, 3.0e9, 0.0, -0.0, -1.0};
+                const double dRate = random() % 7 == 0 ? arrRates[random() % 9] : double(random() % 1000) / 997.0;
+                std::vector<SQuantityPoint> walked;
+                GetWorkingTimePoints(calendar, nullptr, walked, tFrom, tTo, dRate);
+                std::vector<SQuantityPoint> cut;
+                const bool bCut = pieces.AppendWorkingTime(nClass, calendar, tFrom, tTo, dRate, cut);
+                const std::string strWhat = "seed " + std::to_string(nSeed) + " case " + std::to_string(n) + " [" +
+                                            std::to_string(tFrom) + ", " + std::to_string(tTo) + ") rate " +
+                                            std::to_string(dRate);
+                if (!(dRate > 0.0) || tFrom >= tTo) {
+                    CPPUNIT_ASSERT_MESSAGE(strWhat + " left to the walk", !bCut && cut.empty());
+                    continue;
+                }
+                if (!bCut) {
+                    CPPUNIT_ASSERT_MESSAGE(strWhat + " points untouched", cut.empty());
+                    continue;
+                }
+                ++nCut;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat + " count", walked.size(), cut.size());
+                for (size_t i = 0; i < walked.size(); ++i) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat + " time " + std::to_string(i), walked[i].nTime,
+                                                 cut[i].nTime);
+                    CPPUNIT_ASSERT_MESSAGE(strWhat + " value " + std::to_string(i),
+                                           std::bit_cast<quint64>(walked[i].dValue) ==
+                                               std::bit_cast<quint64>(cut[i].dValue));
+                }
+            }
+        }
+        // Most windows were cut from the layout.
+        CPPUNIT_ASSERT(nCut > 2000);
+    }
+
     void testPointsAreTheCurve()
     {
         int nBuilt = 0;
