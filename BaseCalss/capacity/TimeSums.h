@@ -90,7 +90,7 @@ public:
         if (m_bGrid) {
             const quint64 nSlot = SlotOf(t);
             if (nSlot < quint64(m_nSlots)) {
-                if (!IsFiled(qint64(nSlot)))
+                if (m_slotValues[size_t(nSlot)] < 0)
                     File(qint64(nSlot));
                 return SlotValue(qint64(nSlot));
             }
@@ -121,13 +121,14 @@ public:
                     const quint64 nSlot = (d & nLowMask) ? ~quint64(0) : (d >> nShift) * nInverse;
                     if (nSlot >= nSlots)
                         break;
-                    quint64& nWord = pFiled[size_t(nSlot >> 6)];
-                    const quint64 nBit = quint64(1) << (nSlot & 63);
-                    if (!(nWord & nBit)) {
-                        nWord |= nBit;
+                    // A filed slot's place says so itself: the bit is read only to file one.
+                    if (const qint32 nPlace = pSlotValues[nSlot]; nPlace < 0) {
+                        pFiled[size_t(nSlot >> 6)] |= quint64(1) << (nSlot & 63);
                         ++nFiled;
-                        if (pSlotValues[nSlot] < 0)
+                        if (nPlace == nNoPlace)
                             NewValue(qint64(nSlot));
+                        else
+                            pSlotValues[nSlot] = Unfiled(nPlace);
                     }
                     visit(i, pValues[size_t(pSlotValues[nSlot])]);
                 }
@@ -163,13 +164,14 @@ public:
                     const quint64 nSlot = (d & nLowMask) ? ~quint64(0) : (d >> nShift) * nInverse;
                     if (nSlot >= nSlots)
                         break;
-                    quint64& nWord = pFiled[size_t(nSlot >> 6)];
-                    const quint64 nBit = quint64(1) << (nSlot & 63);
-                    if (!(nWord & nBit)) {
-                        nWord |= nBit;
+                    // A filed slot's place says so itself: the bit is read only to file one.
+                    if (const qint32 nPlace = pSlotValues[nSlot]; nPlace < 0) {
+                        pFiled[size_t(nSlot >> 6)] |= quint64(1) << (nSlot & 63);
                         ++nFiled;
-                        if (pSlotValues[nSlot] < 0)
+                        if (nPlace == nNoPlace)
                             NewValue(qint64(nSlot));
+                        else
+                            pSlotValues[nSlot] = Unfiled(nPlace);
                     }
                     visit(pValues[size_t(pSlotValues[nSlot])]);
                 }
@@ -252,6 +254,7 @@ public:
         }
         m_filed[size_t(it.m_nSlot) >> 6] &= ~(quint64(1) << (it.m_nSlot & 63));
         SlotValue(it.m_nSlot) = T();
+        m_slotValues[size_t(it.m_nSlot)] = Unfiled(m_slotValues[size_t(it.m_nSlot)]);
         --m_nCount;
         return GridAt(NextFiled(it.m_nSlot + 1));
     }
@@ -298,13 +301,20 @@ private:
             return ~quint64(0);
         return (d >> m_nShift) * m_nInverse;
     }
-    bool IsFiled(qint64 nSlot) const { return (m_filed[size_t(nSlot) >> 6] >> (nSlot & 63)) & 1; }
+    // A slot's place in m_slotValues: its value's index while filed, nNoPlace before it ever
+    // was, Unfiled(index) after it was erased (the value keeps its place); Unfiled turns
+    // either way.
+    static constexpr qint32 nNoPlace = -1;
+    static qint32 Unfiled(qint32 nPlace) { return -nPlace - 2; }
     void File(qint64 nSlot)
     {
         m_filed[size_t(nSlot) >> 6] |= quint64(1) << (nSlot & 63);
         ++m_nCount;
-        if (m_slotValues[size_t(nSlot)] < 0)
+        const qint32 nPlace = m_slotValues[size_t(nSlot)];
+        if (nPlace == nNoPlace)
             NewValue(nSlot);
+        else if (nPlace < 0)
+            m_slotValues[size_t(nSlot)] = Unfiled(nPlace);
     }
     // The value of a slot filed now or before (since the last layout).
     T& SlotValue(qint64 nSlot) { return m_values[size_t(m_slotValues[size_t(nSlot)])]; }
@@ -409,7 +419,7 @@ private:
         m_nSlots = nSlots;
         m_values.clear();
         m_values.reserve(size_t(nSlots));
-        m_slotValues.assign(size_t(nSlots), -1);
+        m_slotValues.assign(size_t(nSlots), nNoPlace);
         m_filed.assign((size_t(nSlots) + 63) / 64, 0);
     }
     void ToMap()
@@ -429,8 +439,8 @@ private:
     bool m_bGrid = true;
     bool m_bPlainAlways = false;
     // The grid: slot i holds time m_nBase + i * m_nGrain. Few slots are filed (times on a
-    // calendar's working edges): their values lie packed in m_values, by m_slotValues (-1
-    // for a slot never filed since the layout; an erased slot keeps its value's place). A
+    // calendar's working edges): their values lie packed in m_values, by m_slotValues (see
+    // File; an erased slot keeps its value's place). A
     // layout gives the filed slots their places in time order and reserves one per slot, so
     // that references to values stay valid until the next layout.
     std::vector<T> m_values;
