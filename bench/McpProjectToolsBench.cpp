@@ -361,6 +361,9 @@ int main(int argc, char** argv)
                                          1));
     }
     std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
+    std::printf("walks in part over edited links: %lld, command passes in part over edited links: %lld\n",
+                qint64(ThreadFloatWalkMemory().m_nLinkEditsInPart),
+                qint64(ThreadFloatWalkMemory().m_nCommandLinkEditsInPart));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "

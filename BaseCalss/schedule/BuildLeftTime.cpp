@@ -29,6 +29,9 @@ public:
     void RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
                   const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
                   const std::vector<qint64>& nearFinish);
+    // The pass's order alone: units placed and links applied as Run does, no task moved,
+    // no limit or weight worked out and nothing written to the tasks.
+    void SetOrderOnly() { m_bOrderOnly = true; }
 
 private:
     void MoveUp(SPassTask& state); // to its limit when it starts before it
@@ -55,10 +58,13 @@ private:
     std::vector<SReserveDates>* m_pEarly; // see PassForward
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
     std::vector<std::pair<qint64, qint64>> m_dates; // of a joined group's chain before it aligns
+    bool m_bOrderOnly = false;
 };
 
 void CForwardPass::MoveUp(SPassTask& state)
 {
+    if (m_bOrderOnly)
+        return;
     CTask* pTask = state.m_pTask;
     if (pTask->m_timeStart < state.m_nLimit)
         pTask->ChangeStartTime(state.m_nLimit);
@@ -87,7 +93,8 @@ void CForwardPass::Finish(SPassTask& state)
 void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(chain)) {
-        AlignJoined(*pJoined, pReport);
+        if (!m_bOrderOnly)
+            AlignJoined(*pJoined, pReport);
         m_net.RecordGroup(chain);
         const std::vector<int>& group = m_net.GroupOf(chain);
         for (int i : group) {
@@ -101,7 +108,8 @@ void CForwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
             m_net.QueueFarLinks(m_net.At(i));
         return;
     }
-    AlignChain(chain, pReport);
+    if (!m_bOrderOnly)
+        AlignChain(chain, pReport);
     m_net.RecordChain(chain);
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
@@ -204,6 +212,10 @@ void CForwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
 void CForwardPass::SetUp(SPassTask& state)
 {
     CTask* pTask = state.m_pTask;
+    if (m_bOrderOnly) {
+        state.m_nCount = int(pTask->m_serialsPrevious.GetCount());
+        return;
+    }
     const qint64 timeFrame = PassFrameStart(pTask);
     const bool bFree = PassIsFree(state, m_nMode);
     state.m_nLimit = bFree ? std::max(timeFrame, m_timeStart) : std::max(timeFrame, pTask->m_timeStart);
@@ -238,6 +250,11 @@ void CForwardPass::SetUp(SPassTask& state)
 void CForwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst)
 {
     SPassTask& b = m_net.At(link.m_nFar);
+    if (m_bOrderOnly) {
+        if (bFirst)
+            --b.m_nCount;
+        return;
+    }
     qint64 v = 0;
     if (link.m_bShift && link.m_nType == typeConnectSerial0FS) {
         v = timeFinish + link.m_nShift;
@@ -349,7 +366,7 @@ qint64 CForwardPass::Run(SPassReport* pReport)
             if (bFirst)
                 m_net.RecordLink(link);
             const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
-            Apply(link, pNear->m_timeStart, pNear->m_timeFinish, bFirst);
+            Apply(link, m_bOrderOnly ? 0 : pNear->m_timeStart, m_bOrderOnly ? 0 : pNear->m_timeFinish, bFirst);
             m_net.Touch(b);
             if (b.m_nCount == 0 && b.m_nNoDelayFar == 0) {
                 if (b.m_bInside)
@@ -367,6 +384,8 @@ qint64 CForwardPass::Run(SPassReport* pReport)
     }
 
     m_net.ReportUnplaced(pReport, u"BuildLeftTime");
+    if (m_bOrderOnly)
+        return 0;
     qint64 timeLast = 0;
     for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
         m_net.FetchAhead(i);
@@ -417,19 +436,22 @@ void IndexAppliedLinks(const CPassNetwork& net, const SPassRecord& record, std::
                        std::vector<int>& incoming)
 {
     const size_t nTasks = net.m_tasks.size();
-    std::vector<std::pair<int, int>> applied; // (sequence, link)
-    for (size_t k = 0; k < net.m_links.size(); ++k)
-        if (record.m_linkSeq[k] >= 0)
-            applied.emplace_back(record.m_linkSeq[k], int(k));
-    std::sort(applied.begin(), applied.end());
+    // The sequences of the applied links are 0, 1, ... in the order of application, each once.
+    std::vector<int> applied(size_t(std::max(0, record.m_nApplied)), -1); // by sequence: the link
+    for (size_t k = 0; k < net.m_links.size(); ++k) {
+        const int nSeq = record.m_linkSeq[k];
+        if (nSeq >= 0 && size_t(nSeq) < applied.size())
+            applied[size_t(nSeq)] = int(k);
+    }
+    applied.erase(std::remove(applied.begin(), applied.end(), -1), applied.end());
     incomingBegin.assign(nTasks + 1, 0);
-    for (const auto& [nSeq, k] : applied)
+    for (const int k : applied)
         ++incomingBegin[size_t(net.m_links[size_t(k)].m_nFar) + 1];
     for (size_t i = 0; i < nTasks; ++i)
         incomingBegin[i + 1] += incomingBegin[i];
     incoming.assign(applied.size(), 0);
     std::vector<int> fill(incomingBegin.begin(), incomingBegin.end() - 1);
-    for (const auto& [nSeq, k] : applied)
+    for (const int k : applied)
         incoming[size_t(fill[size_t(net.m_links[size_t(k)].m_nFar)]++)] = k;
 }
 
@@ -438,4 +460,11 @@ void PassForwardUnit(CPassNetwork& net, int nMode, qint64 timeStart, const SPass
                      const std::vector<qint64>& nearStart, const std::vector<qint64>& nearFinish)
 {
     CForwardPass(net, nMode, timeStart, true).RedoUnit(record, nUnit, incomingBegin, incoming, nearStart, nearFinish);
+}
+
+void PassForwardOrder(CPassNetwork& net, SPassReport* pReport)
+{
+    CForwardPass pass(net, 0, 0, false);
+    pass.SetOrderOnly();
+    pass.Run(pReport);
 }

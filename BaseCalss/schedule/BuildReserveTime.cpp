@@ -20,10 +20,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <queue>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -541,7 +543,30 @@ bool IndexDirection(SFloatWalkDirection& direction, CPassNetwork& net)
     for (const int nUnit : direction.unitOf)
         bSound = bSound && nUnit >= 0;
     IndexAppliedLinks(net, record, direction.incomingBegin, direction.incoming);
+    direction.incomingLinks.resize(direction.incoming.size());
+    for (size_t n = 0; n < direction.incoming.size(); ++n)
+        direction.incomingLinks[n] = net.m_links[size_t(direction.incoming[n])].m_pSerial;
     return bSound;
+}
+
+// Each task's rank and whether the weights are in order (see SFloatWalkDirection), from the
+// direction's indexed record.
+void RankWeights(SFloatWalkDirection& direction, const CPassNetwork& net)
+{
+    const size_t nTasks = net.m_tasks.size();
+    direction.rank.assign(nTasks, -1);
+    const std::vector<int>& linkSeq = direction.record.m_linkSeq;
+    for (size_t i = 0; i < nTasks; ++i)
+        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n)
+            direction.rank[i] = std::max(direction.rank[i], linkSeq[size_t(direction.incoming[size_t(n)])]);
+    bool bInOrder = linkSeq.size() == net.m_links.size() && direction.incomingBegin.size() == nTasks + 1;
+    for (size_t i = 0; i < nTasks && bInOrder; ++i)
+        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n) {
+            const int k = direction.incoming[size_t(n)];
+            if (direction.rank[size_t(net.m_links[size_t(k)].m_nNear)] >= linkSeq[size_t(k)])
+                bInOrder = false;
+        }
+    direction.bWeightsInOrder = bInOrder;
 }
 
 // Where the replay of a direction's path weights left each task (the network's states after
@@ -551,22 +576,11 @@ void RememberWeights(SFloatWalkDirection& direction, const CPassNetwork& net)
     const size_t nTasks = net.m_tasks.size();
     direction.weightDuration.resize(nTasks);
     direction.weightVolume.resize(nTasks);
-    direction.rank.assign(nTasks, -1);
-    const std::vector<int>& linkSeq = direction.record.m_linkSeq;
     for (size_t i = 0; i < nTasks; ++i) {
         direction.weightDuration[i] = net.m_tasks[i].m_dWeightDuration;
         direction.weightVolume[i] = net.m_tasks[i].m_dWeightVolume;
-        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n)
-            direction.rank[i] = std::max(direction.rank[i], linkSeq[size_t(direction.incoming[size_t(n)])]);
     }
-    bool bInOrder = linkSeq.size() == net.m_links.size() && direction.incomingBegin.size() == nTasks + 1;
-    for (size_t i = 0; i < nTasks && bInOrder; ++i)
-        for (int n = direction.incomingBegin[i]; n < direction.incomingBegin[i + 1]; ++n) {
-            const int k = direction.incoming[size_t(n)];
-            if (direction.rank[size_t(net.m_links[size_t(k)].m_nNear)] >= linkSeq[size_t(k)])
-                bInOrder = false;
-        }
-    direction.bWeightsInOrder = bInOrder;
+    RankWeights(direction, net);
 }
 
 // The path weights of one direction summed again where they can differ from the memory's:
@@ -774,16 +788,125 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
         memory.m_marks[i] = tasks[i]->m_nBuildMark;
 }
 
+// Where each task's part begins in a reading of the links (each task's next links, then its
+// previous ones, task by task); the last entry ends the reading. Whatever the parts, a key
+// that one reading holds more often than the other is held more often in one of its parts.
+void LinkParts(const std::vector<SFloatWalkLinkKey>& links, const std::vector<CTask*>& tasks,
+               std::vector<size_t>& begin)
+{
+    begin.resize(tasks.size() + 1);
+    size_t k = 0;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        begin[i] = k;
+        while (k < links.size() && links[k].m_pStart == tasks[i])
+            ++k;
+        while (k < links.size() && links[k].m_pFinish == tasks[i])
+            ++k;
+    }
+    begin[tasks.size()] = k;
+}
+
+// The tasks at the ends of the links that differ between two readings (entered, taken out,
+// or with another end, type or delay), by task index; false where a no-delay link differs
+// (its chains would differ) or an end lies outside the tasks.
+bool LinkEnds(const std::vector<SFloatWalkLinkKey>& before, const std::vector<SFloatWalkLinkKey>& now,
+              const std::vector<CTask*>& tasks, std::vector<char>& ends)
+{
+    const auto less = [](const SFloatWalkLinkKey& a, const SFloatWalkLinkKey& b) {
+        return std::tie(a.m_pSerial, a.m_pStart, a.m_pFinish, a.m_nDelayTime, a.m_dDelayRelative, a.m_nTypeLink,
+                        a.m_nTypeDelay) < std::tie(b.m_pSerial, b.m_pStart, b.m_pFinish, b.m_nDelayTime,
+                                                   b.m_dDelayRelative, b.m_nTypeLink, b.m_nTypeDelay);
+    };
+    std::vector<size_t> partsBefore, partsNow;
+    LinkParts(before, tasks, partsBefore);
+    LinkParts(now, tasks, partsNow);
+    std::vector<SFloatWalkLinkKey> a, b, differ;
+    const auto compare = [&](size_t nBeginA, size_t nEndA, size_t nBeginB, size_t nEndB) {
+        if (nEndA - nBeginA == nEndB - nBeginB &&
+            std::equal(before.begin() + qsizetype(nBeginA), before.begin() + qsizetype(nEndA),
+                       now.begin() + qsizetype(nBeginB)))
+            return;
+        a.assign(before.begin() + qsizetype(nBeginA), before.begin() + qsizetype(nEndA));
+        b.assign(now.begin() + qsizetype(nBeginB), now.begin() + qsizetype(nEndB));
+        std::sort(a.begin(), a.end(), less);
+        std::sort(b.begin(), b.end(), less);
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(differ), less);
+    };
+    for (size_t i = 0; i < tasks.size(); ++i)
+        compare(partsBefore[i], partsBefore[i + 1], partsNow[i], partsNow[i + 1]);
+    compare(partsBefore.back(), before.size(), partsNow.back(), now.size());
+    std::vector<const CTask*> endTasks;
+    for (const SFloatWalkLinkKey& key : differ) {
+        if (key.m_nTypeLink == typeConnectSerial1FSW)
+            return false;
+        endTasks.push_back(key.m_pStart);
+        endTasks.push_back(key.m_pFinish);
+    }
+    std::sort(endTasks.begin(), endTasks.end());
+    endTasks.erase(std::unique(endTasks.begin(), endTasks.end()), endTasks.end());
+    ends.assign(tasks.size(), 0);
+    size_t nFound = 0;
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (std::binary_search(endTasks.begin(), endTasks.end(), tasks[i])) {
+            ends[i] = 1;
+            ++nFound;
+        }
+    return nFound == endTasks.size();
+}
+
+// The order of a direction found again over a network of other links (see PassForwardOrder)
+// and indexed; false (direction untouched) where a full pass would not be remembered. The
+// path weights stay the direction's; weighAgain (by task index) marks the tasks whose links
+// in come in another order or from other links, whose weights are to be summed again.
+bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction, std::vector<char>* pWeighAgain = nullptr)
+{
+    SFloatWalkDirection again;
+    StartRecord(again.record, net);
+    again.record.m_bUnits = true;
+    net.m_pRecord = &again.record;
+    SPassReport report;
+    if (bForward)
+        PassForwardOrder(net, &report);
+    else
+        PassBackwardOrder(net, &report);
+    net.m_pRecord = nullptr;
+    if (report.m_bCycle || !IndexDirection(again, net))
+        return false;
+    const size_t nTasks = net.m_tasks.size();
+    if (pWeighAgain) {
+        std::vector<char>& weighAgain = *pWeighAgain;
+        weighAgain.assign(nTasks, 1);
+        if (direction.incomingBegin.size() == nTasks + 1 && direction.incomingLinks.size() == direction.incoming.size())
+            for (size_t i = 0; i < nTasks; ++i) {
+                const auto before = direction.incomingLinks.begin();
+                const auto now = again.incomingLinks.begin();
+                weighAgain[i] = !std::equal(before + direction.incomingBegin[i], before + direction.incomingBegin[i + 1],
+                                            now + again.incomingBegin[i], now + again.incomingBegin[i + 1]);
+            }
+        again.weightDuration = std::move(direction.weightDuration);
+        again.weightVolume = std::move(direction.weightVolume);
+        if (again.weightDuration.size() == nTasks && again.weightVolume.size() == nTasks)
+            RankWeights(again, net);
+    }
+    direction = std::move(again);
+    return true;
+}
+
 // The walk over the units that differ since the memory's walk; false (nothing changed) where
-// the difference is global or the memory holds no walk of this project.
+// the difference is global or the memory holds no walk of this project. Links that differ
+// (but no-delay ones) are no global difference: the passes' order is found again over the
+// networks of the links now, and the tasks at the ends of those links are redone.
 bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
                    qint64 nSensitivity, SFloatWalkMemory& memory, std::vector<SReserveDates>& dates,
                    const SetMarks& setMarks)
 {
     if (!memory.m_bValid || !inputs.bEligible || memory.m_pRoot != pPack || memory.m_tasks != tasks ||
         memory.m_timeStatus != timeStatus || memory.m_nSensitivity != nSensitivity ||
-        memory.m_pReference != pPack->GetReference() || memory.m_nCalendarEdits != CCalendarEdits::Count() ||
-        (!inputs.bLinksAsMemory && memory.m_links != inputs.links))
+        memory.m_pReference != pPack->GetReference() || memory.m_nCalendarEdits != CCalendarEdits::Count())
+        return false;
+    const bool bLinksEdited = !inputs.bLinksAsMemory && memory.m_links != inputs.links;
+    std::vector<char> linkEnds;
+    if (bLinksEdited && !LinkEnds(memory.m_links, inputs.links, tasks, linkEnds))
         return false;
     std::vector<SFloatWalkPackKey> packs;
     ReadPacks(pPack, packs);
@@ -792,7 +915,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     const size_t nTasks = tasks.size();
     std::vector<char> keyed(nTasks, 0);
     for (size_t i = 0; i < nTasks; ++i)
-        keyed[i] = inputs.keys[i] == memory.m_keys[i] ? 0 : 1;
+        keyed[i] = inputs.keys[i] == memory.m_keys[i] && (!bLinksEdited || !linkEnds[i]) ? 0 : 1;
 
     // Every task's dates come back after the walk; the resource record only of the tasks it
     // moves, kept before each one's first move (the alignment's, or a unit's redo).
@@ -839,13 +962,19 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
     // The tree and links are the last walk's, none taken out: the networks kept since then
     // are what builds give (unless the command's own pass took them up already).
-    if (violated.empty())
+    if (violated.empty() && !bLinksEdited)
         memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
     // The command's own forward pass over the same tree and links may have left its network
     // to the open scope: restarted, it is what a build gives.
     CPassNetworkLease forwardLease(pPack, pPack, true);
     CPassNetwork& forward = *forwardLease;
     forward.KeepForRestart();
+    std::vector<char> forwardWeighAgain, backwardWeighAgain;
+    if (bLinksEdited && !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain)) {
+        saved.Restore(tasks);
+        attach();
+        return false;
+    }
     std::vector<char> seeds(nTasks, 0), changed, redone;
     qint64& nUnits = memory.m_nUnitsRedone;
     const std::vector<qint64> noEarly;
@@ -889,6 +1018,11 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetworkLease backwardLease(pPack, pPack, false);
     CPassNetwork& backward = *backwardLease;
     backward.KeepForRestart();
+    if (bLinksEdited && !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
+        saved.Restore(tasks);
+        attach();
+        return false;
+    }
     for (size_t i = 0; i < nTasks; ++i)
         seeds[i] = keyed[i] || earlyChanged[i];
     pPack->m_timeFinish = timeEarlyFinish;
@@ -970,13 +1104,23 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     std::vector<char> weighed;
     ReadWeighed(tasks, weighed);
     if (memory.m_forward.bWeightsInOrder && memory.m_backward.bWeightsInOrder && memory.m_weighed.size() == nTasks) {
+        // Over links other than last time, also where a task's links in come in another order
+        // or from other links, and at both ends of each link that differs (a task's number of
+        // links out divides what it passes on).
         std::vector<char> weightsChanged(nTasks, 0);
         for (size_t i = 0; i < nTasks; ++i)
             weightsChanged[i] = weighed[i] != memory.m_weighed[i] ||
                                 inputs.keys[i].m_nDuration != memory.m_keys[i].m_nDuration ||
-                                inputs.keys[i].m_dWeightVolume != memory.m_keys[i].m_dWeightVolume;
+                                inputs.keys[i].m_dWeightVolume != memory.m_keys[i].m_dWeightVolume ||
+                                (bLinksEdited && linkEnds[i]);
+        std::vector<char> backwardChanged = weightsChanged;
+        if (bLinksEdited)
+            for (size_t i = 0; i < nTasks; ++i) {
+                weightsChanged[i] = weightsChanged[i] || forwardWeighAgain[i];
+                backwardChanged[i] = backwardChanged[i] || backwardWeighAgain[i];
+            }
         RedoWeights(forward, memory.m_forward, weighed, inputs.keys, weightsChanged, memory.m_nWeightsRedone);
-        RedoWeights(backward, memory.m_backward, weighed, inputs.keys, weightsChanged, memory.m_nWeightsRedone);
+        RedoWeights(backward, memory.m_backward, weighed, inputs.keys, backwardChanged, memory.m_nWeightsRedone);
         WriteWeights(tasks, memory);
     } else {
         ReplayWeights(forward, memory.m_forward.record, true);
@@ -1001,6 +1145,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     if (bLinksAsRead)
         CPassNetworkScope::ParkAtEnd(pPack, memory.m_nGeneration);
     ++memory.m_nIncremental;
+    if (bLinksEdited)
+        ++memory.m_nLinkEditsInPart;
     return true;
 }
 
@@ -1033,21 +1179,31 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     std::vector<char> seeds(nTasks, 0);
     size_t nLink = 0;
     const std::vector<SFloatWalkLinkKey>& links = memory.m_links;
+    // Once a link differs, the links from there on are read for LinkEnds.
+    bool bLinksEdited = false;
+    std::vector<SFloatWalkLinkKey> linksNow;
     const auto sameLinks = [&](const CSerials& list) {
         for (const CSerial* pSerial : list) {
-            if (nLink >= links.size() || !(links[nLink] == LinkKey(pSerial)))
-                return false;
+            const SFloatWalkLinkKey key = LinkKey(pSerial);
+            if (!bLinksEdited && (nLink >= links.size() || !(links[nLink] == key))) {
+                bLinksEdited = true;
+                linksNow.reserve(links.size() + 16);
+                linksNow.assign(links.begin(), links.begin() + qsizetype(nLink));
+            }
+            if (bLinksEdited)
+                linksNow.push_back(key);
             ++nLink;
         }
-        return true;
     };
     SFloatWalkTaskKey key;
     for (size_t i = 0; i < nTasks; ++i) {
         const CTask* pTask = tasks[i];
         if (i + 8 < nTasks)
             PassFetchTask(tasks[i + 8]);
-        if (!IsMovedAsDates(pTask) || !sameLinks(pTask->m_serialsNext) || !sameLinks(pTask->m_serialsPrevious))
+        if (!IsMovedAsDates(pTask))
             return false;
+        sameLinks(pTask->m_serialsNext);
+        sameLinks(pTask->m_serialsPrevious);
         const SFloatWalkTaskKey& keyBefore = memory.m_keys[i];
         ReadPassKey(pTask, key);
         key.m_dWeightVolume = keyBefore.m_dWeightVolume;
@@ -1056,11 +1212,23 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
                    pTask->m_timeFinish != entryBefore.finish[i] || outBefore.start[i] != entryBefore.start[i] ||
                    outBefore.finish[i] != entryBefore.finish[i];
     }
-    if (nLink != links.size())
-        return false;
-    // The tree and links are the walk's: its networks, kept since, are what builds give.
-    memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
-    CPassNetworkScope::NoteLinksFound(pPack, memory.m_nGeneration);
+    if (!bLinksEdited && nLink != links.size()) {
+        bLinksEdited = true;
+        linksNow.assign(links.begin(), links.begin() + qsizetype(nLink));
+    }
+    // Links entered, taken out or changed since (but no-delay ones): the pass's order is
+    // found again over the network of the links now, and the tasks at their ends are redone.
+    std::vector<char> linkEnds;
+    if (bLinksEdited) {
+        if (!LinkEnds(links, linksNow, tasks, linkEnds))
+            return false;
+        for (size_t i = 0; i < nTasks; ++i)
+            seeds[i] = seeds[i] || linkEnds[i];
+    } else {
+        // The tree and links are the walk's: its networks, kept since, are what builds give.
+        memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
+        CPassNetworkScope::NoteLinksFound(pPack, memory.m_nGeneration);
+    }
 
     CTaskMoveAnswers answers; // no calendar changes in the pass
     SFloatWalkStage entry;
@@ -1070,11 +1238,18 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     CPassNetworkLease lease(pPack, pPack, true);
     CPassNetwork& net = *lease;
     net.KeepForRestart();
+    SFloatWalkDirection again;
+    if (bLinksEdited) {
+        if (!OrderAgain(net, true, again))
+            return false;
+    }
     std::vector<char> changed, redone;
     const std::vector<qint64> noEarly;
-    RedoStage(net, memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, out, noEarly, changed, redone,
-              memory.m_nCommandUnitsRedone);
+    RedoStage(net, bLinksEdited ? again : memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, out, noEarly,
+              changed, redone, memory.m_nCommandUnitsRedone);
     ++memory.m_nCommandInPart;
+    if (bLinksEdited)
+        ++memory.m_nCommandLinkEditsInPart;
     return true;
 }
 

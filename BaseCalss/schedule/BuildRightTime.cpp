@@ -25,6 +25,8 @@ public:
     void RedoUnit(const SPassRecord& record, int nUnit, const std::vector<int>& incomingBegin,
                   const std::vector<int>& incoming, const std::vector<qint64>& nearStart,
                   const std::vector<qint64>& nearFinish, const std::vector<qint64>& earlyFinish);
+    // The pass's order alone (see the forward pass's).
+    void SetOrderOnly() { m_bOrderOnly = true; }
 
 private:
     void MoveDown(SPassTask& state); // to finish at its limit when it finishes after it
@@ -48,10 +50,13 @@ private:
     CPassNetwork& m_net;
     std::vector<CSerialDelay> m_delays; // of the chain being placed, kept for the next
     std::vector<std::pair<qint64, qint64>> m_dates; // of a group's chain before it aligns
+    bool m_bOrderOnly = false;
 };
 
 void CBackwardPass::MoveDown(SPassTask& state)
 {
+    if (m_bOrderOnly)
+        return;
     CTask* pTask = state.m_pTask;
     if (pTask->m_timeFinish > state.m_nLimit)
         PassMoveFinishWithin(pTask, state.m_nLimit, state.m_nLimit);
@@ -71,7 +76,8 @@ bool CBackwardPass::IsStartLate(SPassTask& state)
 void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
 {
     if (const std::vector<const SPassChain*>* pJoined = m_net.JoinedChains(chain)) {
-        AlignJoined(*pJoined, pReport);
+        if (!m_bOrderOnly)
+            AlignJoined(*pJoined, pReport);
         m_net.RecordGroup(chain);
         const std::vector<int>& group = m_net.GroupOf(chain);
         for (int i : group) {
@@ -85,7 +91,8 @@ void CBackwardPass::PlaceChain(const SPassChain& chain, SPassReport* pReport)
             m_net.QueueFarLinks(m_net.At(i));
         return;
     }
-    AlignChain(chain, pReport);
+    if (!m_bOrderOnly)
+        AlignChain(chain, pReport);
     m_net.RecordChain(chain);
     for (CTask* pTask : chain.m_tasks) {
         SPassTask& state = m_net.Of(pTask);
@@ -187,6 +194,10 @@ void CBackwardPass::AlignChain(const SPassChain& chain, SPassReport* pReport)
 void CBackwardPass::SetUp(SPassTask& state, qint64 timeEarlyFinish)
 {
     CTask* pTask = state.m_pTask;
+    if (m_bOrderOnly) {
+        state.m_nCount = int(pTask->m_serialsNext.GetCount());
+        return;
+    }
     const qint64 timeFrame = PassFrameFinish(pTask);
     const bool bFree = PassIsFree(state, m_nMode);
     state.m_nLimit = bFree ? std::max(timeFrame, timeEarlyFinish) : std::max(pTask->m_timeFinish, timeEarlyFinish);
@@ -221,6 +232,11 @@ void CBackwardPass::SetUp(SPassTask& state, qint64 timeEarlyFinish)
 void CBackwardPass::Apply(const SPassLink& link, qint64 timeStart, qint64 timeFinish, bool bFirst)
 {
     SPassTask& a = m_net.At(link.m_nFar);
+    if (m_bOrderOnly) {
+        if (bFirst)
+            --a.m_nCount;
+        return;
+    }
     qint64 v = 0;
     if (link.m_bShift && link.m_nType == typeConnectSerial0FS) {
         v = timeStart - link.m_nShift;
@@ -331,7 +347,7 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
             if (bFirst)
                 m_net.RecordLink(link);
             const CTask* pNear = m_net.At(link.m_nNear).m_pTask;
-            Apply(link, pNear->m_timeStart, pNear->m_timeFinish, bFirst);
+            Apply(link, m_bOrderOnly ? 0 : pNear->m_timeStart, m_bOrderOnly ? 0 : pNear->m_timeFinish, bFirst);
             m_net.Touch(a);
             if (a.m_nCount == 0 && a.m_nNoDelayFar == 0) {
                 if (a.m_bInside)
@@ -351,6 +367,8 @@ qint64 CBackwardPass::Run(SPassReport* pReport)
     }
 
     m_net.ReportUnplaced(pReport, u"BuildRightTime");
+    if (m_bOrderOnly)
+        return 0;
     qint64 timeFirst = timeMax;
     for (size_t i = 0; i < m_net.m_tasks.size(); ++i) {
         m_net.FetchAhead(i);
@@ -390,4 +408,11 @@ void PassBackwardUnit(CPassNetwork& net, int nMode, const SPassRecord& record, i
                       const std::vector<qint64>& earlyFinish)
 {
     CBackwardPass(net, nMode).RedoUnit(record, nUnit, incomingBegin, incoming, nearStart, nearFinish, earlyFinish);
+}
+
+void PassBackwardOrder(CPassNetwork& net, SPassReport* pReport)
+{
+    CBackwardPass pass(net, 0);
+    pass.SetOrderOnly();
+    pass.Run(pReport);
 }

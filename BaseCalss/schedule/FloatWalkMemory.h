@@ -84,6 +84,7 @@ struct SFloatWalkDirection {
     std::vector<int> unitOf;        // by task index
     std::vector<int> incomingBegin; // by task index, into incoming
     std::vector<int> incoming;      // link indexes, in the order of application
+    std::vector<const CSerial*> incomingLinks; // the links of incoming
     // The path weights the walk left (by task index) and, by task, the latest sequence of a
     // link applied into it; bWeightsInOrder: every link was applied after all those into its
     // near task, so a task's weights follow from its near tasks' final ones and the weights
@@ -143,6 +144,11 @@ struct SFloatWalkMemory {
     qint64 m_nNetworksKept = 0;
     // Walks that took the links as the command's own pass found them instead of reading them.
     qint64 m_nLinksNotRead = 0;
+    // Walks in part over links other than the memory's (entered, taken out or changed since):
+    // the passes' order found again, the tasks at the ends of those links redone.
+    qint64 m_nLinkEditsInPart = 0;
+    // Commands' own forward passes redone in part over such links.
+    qint64 m_nCommandLinkEditsInPart = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

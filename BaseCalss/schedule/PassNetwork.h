@@ -394,6 +394,12 @@ qint64 PassForward(CPassNetwork& net, int nMode, qint64 timeStart, SPassReport* 
                    std::vector<SReserveDates>* pEarly = nullptr);
 // BuildRightTime over a backward network built before (fresh or restarted).
 qint64 PassBackward(CPassNetwork& net, int nMode, SPassReport* pReport);
+// The order alone of a pass over the network, fresh or restarted (the units it places and
+// the links it applies, into net.m_pRecord when set): it follows from the tree and links
+// alone, so a pass over the same network with dates places and applies in this order. No
+// task is moved and nothing is written to the tasks; the network is left as after a pass.
+void PassForwardOrder(CPassNetwork& net, SPassReport* pReport);
+void PassBackwardOrder(CPassNetwork& net, SPassReport* pReport);
 
 // Whether a task inside the pass may be re-placed in the mode (0 not begun; 1 not begun,
 // not fixed, unmarked; 2 not begun, not fixed; 3 every task).

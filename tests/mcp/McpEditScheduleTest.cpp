@@ -367,6 +367,8 @@ public:
         const qint64 nFullBefore = walks.m_nFull;
         const qint64 nWeightsBefore = walks.m_nWeightsRedone;
         const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
+        const qint64 nLinkEditsBefore = walks.m_nLinkEditsInPart;
+        const qint64 nCommandLinkEditsBefore = walks.m_nCommandLinkEditsInPart;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -444,6 +446,13 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandInPart - nCommandInPartBefore) +
                                    " command passes in part",
                                walks.m_nCommandInPart - nCommandInPartBefore > 10);
+        // Links created or deleted since the walk before were walked in part too, the passes'
+        // order found again over the new links.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nLinkEditsInPart - nLinkEditsBefore) + " link edits in part",
+                               walks.m_nLinkEditsInPart - nLinkEditsBefore > 5);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore) +
+                                   " command passes in part over edited links",
+                               walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore > 2);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit

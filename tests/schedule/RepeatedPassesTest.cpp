@@ -111,9 +111,93 @@ class CRepeatedPassesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRedoneUnitsPassAsFullPasses);
     CPPUNIT_TEST(testKeptChainsAreTheWalkedOnes);
     CPPUNIT_TEST(testCandidatesComeInWaitingOrder);
+    CPPUNIT_TEST(testOrderAloneIsThePassOrder);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // The order alone of a pass (no dates worked out) against the order the pass with dates
+    // records over the same project, in both directions and every mode, over generated
+    // projects with every link type, delays, fixed and begun tasks and no-delay chains that
+    // fork and join: the same units with the same tasks and chains, the same order of link
+    // application; the order alone moves no task and writes no path weight or mark.
+    void testOrderAloneIsThePassOrder()
+    {
+        int nChainUnits = 0, nApplied = 0;
+        for (unsigned nSeed = 81; nSeed <= 92; ++nSeed) {
+            const bool bForks = nSeed % 2 == 0;
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, nSeed, bForks);
+            std::mt19937 random(nSeed);
+            for (CTask* pTask : tasks)
+                if (random() % 10 == 0)
+                    pTask->m_dPercent = 0.5;
+            CPack* pRoot = fx.Root();
+            for (int nMode = 0; nMode < 4; ++nMode) {
+                for (const bool bForward : {true, false}) {
+                    const std::string strWhere = "seed " + std::to_string(nSeed) + " mode " + std::to_string(nMode) +
+                                                 (bForward ? " forward" : " backward");
+                    const auto start = [](SPassRecord& record, CPassNetwork& net) {
+                        record.m_linkSeq.assign(net.m_links.size(), -1);
+                        net.m_pRecord = &record;
+                    };
+                    SPassRecord withDates, alone;
+                    CPassNetwork netDates(pRoot, pRoot, bForward);
+                    start(withDates, netDates);
+                    SPassReport reportDates;
+                    if (bForward)
+                        PassForward(netDates, nMode, pRoot->m_timeStart, &reportDates, true);
+                    else
+                        PassBackward(netDates, nMode, &reportDates);
+                    netDates.m_pRecord = nullptr;
+                    std::vector<SState> before;
+                    std::vector<int> marks;
+                    for (const CTask* pTask : tasks) {
+                        before.push_back(StateOf(pTask));
+                        marks.push_back(pTask->m_nBuildMark);
+                    }
+                    CPassNetwork netAlone(pRoot, pRoot, bForward);
+                    start(alone, netAlone);
+                    SPassReport reportAlone;
+                    if (bForward)
+                        PassForwardOrder(netAlone, &reportAlone);
+                    else
+                        PassBackwardOrder(netAlone, &reportAlone);
+                    netAlone.m_pRecord = nullptr;
+                    // Joined chains may leave a task unplaced (reported as a cycle): the same ones.
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, reportDates.m_bCycle, reportAlone.m_bCycle);
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, reportDates.m_listUnplacedIds == reportAlone.m_listUnplacedIds);
+                    for (size_t i = 0; i < tasks.size(); ++i) {
+                        const SState now = StateOf(tasks[i]);
+                        const std::string strCase = strWhere + " task " + std::to_string(tasks[i]->m_nId);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, before[i].arrTimes[0], now.arrTimes[0]);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, before[i].arrTimes[1], now.arrTimes[1]);
+                        for (int n = 0; n < 4; ++n)
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, before[i].arrWeights[n], now.arrWeights[n]);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, marks[i], int(tasks[i]->m_nBuildMark));
+                    }
+                    CPPUNIT_ASSERT_MESSAGE(strWhere + " unit bounds", withDates.m_unitBegin == alone.m_unitBegin);
+                    CPPUNIT_ASSERT_MESSAGE(strWhere + " unit tasks", withDates.m_unitTasks == alone.m_unitTasks);
+                    CPPUNIT_ASSERT_MESSAGE(strWhere + " link order", withDates.m_linkSeq == alone.m_linkSeq);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, withDates.m_nApplied, alone.m_nApplied);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, withDates.m_unitChain.size(), alone.m_unitChain.size());
+                    for (size_t u = 0; u < alone.m_unitChain.size(); ++u) {
+                        const SPassChain* pA = withDates.m_unitChain[u];
+                        const SPassChain* pB = alone.m_unitChain[u];
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " chain unit", pA == nullptr, pB == nullptr);
+                        if (pA) {
+                            CPPUNIT_ASSERT_MESSAGE(strWhere + " chain tasks", pA->m_tasks == pB->m_tasks);
+                            ++nChainUnits;
+                        }
+                    }
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, alone.m_nApplied > 0);
+                    nApplied += alone.m_nApplied;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nChainUnits > 0);
+        CPPUNIT_ASSERT(nApplied > 1000);
+    }
+
     // The waiting tasks a network hands out to look at again against a plain ordered set of
     // waiting-list positions: random entries, removals and touches of chain tasks, then
     // every candidate in turn.
