@@ -14,6 +14,7 @@
 #include "BaseCalss/model/TaskLists.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/UsedResourcesMerge.h"
 #include "BaseCalss/resources/TreeResources.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "BaseCalss/schedule/PassNetwork.h"
@@ -542,5 +543,5 @@ void CKalmoroDoc::MergeUsedResourcesIntoFilter()
         return;
     CResourceFilter used;
     AddTreeResourcesToFilter(pMain, used);
-    pFilter->UpdateUsedResources(used, pMain->GetReference(), false);
+    CUsedResourcesMerge::ThreadMerge().Merge(*pFilter, used, pMain->GetReference());
 }

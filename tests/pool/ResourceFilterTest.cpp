@@ -1,18 +1,24 @@
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "BaseCalss/calendar/CalendarCycle.h"
 #include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceReference.h"
+#include "BaseCalss/pool/UsedResourcesMerge.h"
 #include "foundation/XmlHelpers.h"
+#include "foundation/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveException.h"
+#include "platform/Array.h"
 #include "platform/MemFile.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +133,22 @@ CShape* FakeShape(quintptr nValue)
     // The shape list holds pointers it never follows.
     return reinterpret_cast<CShape*>(nValue);
 }
+
+// Every map of the filter in iteration order with its values and bucket count, and the
+// selection cache flag.
+std::string Layout(const CResourceFilter& filter)
+{
+    std::string strText = "dirty " + std::to_string(filter.m_bDirty);
+    const auto add = [&strText](const char* pszName, const CMapResources& map) {
+        strText += std::string(" | ") + pszName + " /" + std::to_string(map.GetHashTableSize()) + ':';
+        for (const auto& entry : map)
+            strText += ' ' + std::to_string(entry.key) + '=' + std::to_string(entry.value);
+    };
+    add("calendars", filter.m_mapCalendars);
+    for (int nType = 0; nType < g_nPoolKindCount; ++nType)
+        add(std::to_string(nType).c_str(), filter.GetMapResources(nType));
+    return strText;
+}
 } // namespace
 
 class CResourceFilterTest : public CppUnit::TestFixture
@@ -142,6 +164,7 @@ class CResourceFilterTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGroupsRolesAndTeams);
     CPPUNIT_TEST(testUnselectAndRemoveMissing);
     CPPUNIT_TEST(testMergeAndUpdateUsedResources);
+    CPPUNIT_TEST(testKeptMergeAsPlainMerge);
     CPPUNIT_TEST(testAdjustWithoutSelection);
     CPPUNIT_TEST(testAdjustCapacityMembers);
     CPPUNIT_TEST(testXmlRoundTrip);
@@ -494,6 +517,125 @@ public:
         fixed.UpdateUsedResources(usedNothing, pPool.get(), true);
         CheckMap("forced: gone records removed", {{1101, 1}}, fixed.GetMapResources(typeResourceEmployee));
         CheckMap("forced: every kind", {{1101, 1}}, fixed.GetMapResources(typeProjectCategory));
+    }
+
+    // A filter that follows the used resources through the kept merge against a twin merged
+    // the plain way, over generated steps: the used resources changed or not (other ids,
+    // values, order), the filter edited, pool records edited (teams, roles, calendars, shift
+    // cycles, new items) with their caches dropped, another pool. Same entries, order, values
+    // and selection cache flag after every step; the kept merge leaves some merges out.
+    void testKeptMergeAsPlainMerge()
+    {
+        std::mt19937 random(2718);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto pPool = LoadPool();
+        const auto pOther = LoadPool();
+        const int arrEmployees[] = {1101, 1102, 1201, 1301, 9999};
+        const int arrMachines[] = {1101, 1102};
+        const int arrTeams[] = {11001, 11002, 11003};
+        const auto makeUsed = [&](CResourceFilter& used, unsigned nSeed) {
+            std::mt19937 local(nSeed);
+            const auto add = [&](int nType, const int* pIds, int nCount) {
+                std::vector<int> ids(pIds, pIds + nCount);
+                std::shuffle(ids.begin(), ids.end(), local);
+                for (const int nId : ids)
+                    if (local() % 3 != 0)
+                        used.AddResource(nType, nId, int(local() % 4 != 0));
+            };
+            add(typeResourceEmployee, arrEmployees, 5);
+            add(typeResourceMachine, arrMachines, 2);
+            add(typeResourceTeam, arrTeams, 3);
+            if (local() % 2)
+                used.AddResource(typeProjectCategory, 1101, 1);
+            if (local() % 2)
+                used.AddCalendar(int(1 + local() % 5));
+        };
+        int nLeftOut = 0;
+        int nMerged = 0;
+        for (int nCase = 0; nCase < 40; ++nCase) {
+            CUsedResourcesMerge kept;
+            CResourceFilter plain;
+            CResourceFilter filter;
+            CResourceReference* pReference = pPool.get();
+            unsigned nUsedSeed = unsigned(pick(1000));
+            for (int nStep = 0; nStep < 30; ++nStep) {
+                const std::string strCase = "case " + std::to_string(nCase) + " step " + std::to_string(nStep);
+                switch (pick(10)) {
+                case 0: // other resources used
+                    nUsedSeed = unsigned(pick(1000));
+                    break;
+                case 1: { // an entry of the filter edited
+                    const int nType = pick(2) ? typeResourceEmployee : typeResourceTeam;
+                    const int nId = nType == typeResourceEmployee ? arrEmployees[pick(5)] : arrTeams[pick(3)];
+                    const int nValue = pick(2);
+                    for (CResourceFilter* pFilter : {&plain, &filter}) {
+                        pFilter->GetMapResources(nType)[nId] = nValue;
+                        pFilter->SetDirty();
+                    }
+                    break;
+                }
+                case 2: // an entry removed from the filter
+                    for (CResourceFilter* pFilter : {&plain, &filter})
+                        pFilter->GetMapResources(typeResourceEmployee).RemoveKey(1101);
+                    break;
+                case 3: { // a pool record edited, the caches dropped
+                    CResourceReference* pEdited = pick(2) ? pPool.get() : pOther.get();
+                    const CXmlNode item = pEdited->GetNodeResource(typeResourceEmployee, arrEmployees[pick(4)]);
+                    switch (pick(5)) {
+                    case 0:
+                        SetAttributIntXML(item, u"idref_team", arrTeams[pick(3)]);
+                        break;
+                    case 1:
+                        SetAttributStringXML(item, u"idref_employee_role", pick(2) ? u"12001" : u"");
+                        break;
+                    case 2:
+                        SetAttributIntXML(item.GetParentNode(), u"idref_calendar", 1 + pick(5));
+                        break;
+                    case 3: {
+                        CArray<SCalendarCycle> cycles;
+                        SCalendarCycle cycle;
+                        cycle.m_nCalendarId = 1 + pick(5);
+                        cycle.m_timeStart = 1720000000 + qint64(pick(10)) * 86400;
+                        cycle.m_timeFinish = cycle.m_timeStart + 86400;
+                        cycles.Add(cycle);
+                        CResourceReference::SetNodeCalendarCycleArray(item.GetParentNode(), cycles);
+                        break;
+                    }
+                    default: {
+                        const CXmlNode team = pEdited->GetNodeResource(typeResourceTeam, arrTeams[pick(3)]);
+                        SetAttributIntXML(team, u"idref_calendar", 1 + pick(5));
+                        break;
+                    }
+                    }
+                    if (pick(2))
+                        pEdited->BuildCaches();
+                    else
+                        pEdited->ClearCaches();
+                    break;
+                }
+                case 4: // the other pool
+                    pReference = pReference == pPool.get() ? pOther.get() : pPool.get();
+                    break;
+                case 5: // use resource switched
+                    plain.m_bUseResource = filter.m_bUseResource = pick(4) == 0 ? 0 : 1;
+                    break;
+                default: // the same resources again
+                    break;
+                }
+                CResourceFilter usedPlain;
+                CResourceFilter usedKept;
+                makeUsed(usedPlain, nUsedSeed);
+                makeUsed(usedKept, nUsedSeed);
+                plain.m_bDirty = 0;
+                filter.m_bDirty = 0;
+                plain.UpdateUsedResources(usedPlain, pReference, false);
+                kept.Merge(filter, usedKept, pReference);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, Layout(plain), Layout(filter));
+                ++(kept.WasLeftOut() ? nLeftOut : nMerged);
+            }
+        }
+        CPPUNIT_ASSERT(nLeftOut > 100);
+        CPPUNIT_ASSERT(nMerged > 100);
     }
 
     void testAdjustWithoutSelection()
