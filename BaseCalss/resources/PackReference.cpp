@@ -6,6 +6,7 @@
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskReadAhead.h"
 #include "BaseCalss/pool/ListDiffId.h"
 #include "BaseCalss/pool/PoolDifferences.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -109,7 +110,9 @@ private:
 // A walk of the tree, not a task list: the bracket looks at every task per command.
 bool AddEmployeesOutsideWorkDates(const CPack* pPack, CWorkDates& dates, QList<CPack::SResourceUseRecord>* pList)
 {
+    CTaskReadAhead ahead(pPack->m_tasks, CTaskReadAhead::EReads::employees);
     for (CTask* pTask : pPack->m_tasks) {
+        ahead.Next();
         for (const CResourceVirtual* pVirtual : pTask->m_resource.GetResourceVirtuals(typeResourceEmployee)) {
             const int nId = pVirtual->GetId();
             if (pTask->m_timeStart >= dates.Start(nId) && dates.Finish(nId) >= pTask->m_timeFinish)

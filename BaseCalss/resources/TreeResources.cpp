@@ -2,6 +2,7 @@
 
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskReadAhead.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceShared.h"
@@ -44,7 +45,9 @@ public:
             for (const CResourceShared* pShared : pPack->m_resourceShareds[nKind])
                 AddResource(nKind, pShared->m_nId);
         }
+        CTaskReadAhead ahead(pPack->m_tasks, CTaskReadAhead::EReads::lists);
         for (const CTask* pTask : pPack->m_tasks) {
+            ahead.Next();
             if (pTask->m_nCalendarId != 0)
                 AddCalendar(pTask->m_nCalendarId);
             for (int nKind = 0; nKind < g_nResourceKindCount; ++nKind) {
