@@ -316,6 +316,26 @@ void CArchive::WriteAnsiString(const QString& strText)
 
 CArchive& CArchive::operator>>(QString& strText)
 {
+    // Most texts of a record are short and wide: the wide mark, the one-byte length and the
+    // code units are taken from the buffer at once when they are all in it.
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        CheckLoading();
+        const qint64 nAhead = m_nEnd - m_nCurrent;
+        const auto* pIn = reinterpret_cast<const uchar*>(m_buffer.data() + m_nCurrent);
+        if (nAhead >= 4 && pIn[0] == 0xFF && pIn[1] == 0xFE && pIn[2] == 0xFF && pIn[3] < 0xFF
+            && nAhead >= 4 + 2 * qint64(pIn[3])) {
+            const qsizetype nLength = pIn[3];
+            if (nLength == 0) {
+                strText = QString(0, Qt::Uninitialized);
+            } else {
+                QString strRead(nLength, Qt::Uninitialized);
+                std::memcpy(strRead.data(), pIn + 4, size_t(nLength) * 2);
+                strText = std::move(strRead);
+            }
+            m_nCurrent += 4 + 2 * qint64(nLength);
+            return *this;
+        }
+    }
     bool bWide = false;
     const quint64 nLength = ReadStringLength(bWide);
     if (nLength > quint64(nMaxStringLength))

@@ -6,6 +6,7 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "foundation/TraceScope.h"
+#include "foundation/Uuid.h"
 #include "platform/MapPlus.h"
 
 #include <limits>
@@ -16,8 +17,19 @@ namespace
 
 // Shapes by uuid text; a later entry with the same uuid replaces an earlier one.
 using CMapUuidTasks = CMapPlus<QString, CTask*>;
-using CMapUuidPacks = CMapPlus<QString, CPack*>;
 constexpr int nUuidHashSize = 17;
+
+// The live shapes by uuid, keyed by the uuid itself (equal exactly when the texts are), so
+// that no text is made per shape; only looked up, never walked.
+struct CUuidKeyHash {
+    quint32 operator()(const CUuid& uuid) const
+    {
+        const size_t nHash = uuid.Hash();
+        return quint32(nHash ^ (quint64(nHash) >> 32));
+    }
+};
+using CMapLiveTasks = CMapPlus<CUuid, CTask*, CUuidKeyHash>;
+using CMapLivePacks = CMapPlus<CUuid, CPack*, CUuidKeyHash>;
 
 // A table size for a map of n uuids: odd, about n, within the map's sane range.
 int HashSizeFor(qsizetype nCount)
@@ -189,14 +201,14 @@ template <class TVisit> void CompareWithLive(const CPack* pRoot, TVisit visit)
     pRoot->GetAllPacks(livePacks);
     livePacks.AddTail(const_cast<CPack*>(pRoot));
     // The maps never grow their tables: sized for the tree, lookups stay short chains.
-    CMapUuidPacks mapPacks(HashSizeFor(livePacks.GetCount()));
+    CMapLivePacks mapPacks(HashSizeFor(livePacks.GetCount()));
     for (CPack* pPack : livePacks) {
         pPack->m_nPlanState = 3;
         mapPacks.SetAt(pPack->m_strUUID, pPack);
     }
     CTasks liveTasks;
     pRoot->GetAllTasks(liveTasks);
-    CMapUuidTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
+    CMapLiveTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
     for (CTask* pTask : liveTasks) {
         pTask->m_nPlanState = 3;
         mapTasks.SetAt(pTask->m_strUUID, pTask);
@@ -273,7 +285,7 @@ void CPack::ComparePlan()
     GetPlanTasks(planTasks);
 
     // Every live shape starts as new; a baseline partner overwrites that below.
-    CompareWithLive(this, [&](const CMapUuidPacks& mapPacks, const CMapUuidTasks& mapTasks) {
+    CompareWithLive(this, [&](const CMapLivePacks& mapPacks, const CMapLiveTasks& mapTasks) {
         for (CPack* pPlan : planPacks) {
             CPack* pLive = nullptr;
             if (!mapPacks.Lookup(pPlan->m_strUUID, pLive)) {
@@ -301,11 +313,11 @@ void CPack::ComparePlan()
 void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshots)
 {
     CTraceScope trace(u"CPack::ComparePlanSnapshots");
-    CompareWithLive(this, [&](const CMapUuidPacks& mapPacks, const CMapUuidTasks& mapTasks) {
+    CompareWithLive(this, [&](const CMapLivePacks& mapPacks, const CMapLiveTasks& mapTasks) {
         for (const CPlanSnapshot* pSnapshot : listSnapshots) {
             for (const CPlanSnapshot::SPack& plan : pSnapshot->m_packs) {
                 CPack* pLive = nullptr;
-                if (mapPacks.Lookup(plan.m_strUUID, pLive))
+                if (mapPacks.Lookup(CUuid(plan.m_strUUID), pLive))
                     pLive->m_nPlanState = ComparePacks(&plan, pLive);
             }
         }
@@ -313,7 +325,7 @@ void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshot
             CPlanSnapshot::CResourceMatch match(*pSnapshot);
             for (const CPlanSnapshot::STask& plan : pSnapshot->m_tasks) {
                 CTask* pLive = nullptr;
-                if (mapTasks.Lookup(plan.m_strUUID, pLive))
+                if (mapTasks.Lookup(CUuid(plan.m_strUUID), pLive))
                     pLive->m_nPlanState =
                         CompareTasks(&plan, pLive, [&] { return match.IsEqual(plan, pLive->m_resource); });
             }

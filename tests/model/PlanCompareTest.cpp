@@ -4,16 +4,21 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "foundation/Uuid.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 #include "tests/ModelFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QRegularExpression>
+
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -151,6 +156,44 @@ void ChangeResource(CResource& resource, std::mt19937& random)
     }
 }
 
+// A uuid text of the forms a file may hold: lower or upper case, with or without braces,
+// mixed case, or no uuid at all; sometimes one differing from another only in case.
+QString AnyUuidText(std::mt19937& random, const std::vector<QString>& used)
+{
+    if (!used.empty() && random() % 3 == 0) {
+        const QString& strOther = used[random() % used.size()];
+        switch (random() % 3) {
+        case 0:
+            return strOther;
+        case 1:
+            return strOther.toUpper() == strOther ? strOther.toLower() : strOther.toUpper();
+        default:
+            break;
+        }
+    }
+    QString strText = CUuid::CreateRandom().ToText();
+    switch (random() % 5) {
+    case 0:
+        strText = strText.toUpper();
+        break;
+    case 1:
+        strText = QLatin1Char('{') + strText + QLatin1Char('}');
+        break;
+    case 2: {
+        const qsizetype nAt = strText.indexOf(QRegularExpression(QStringLiteral("[a-f]")));
+        if (nAt >= 0)
+            strText[nAt] = strText[nAt].toUpper();
+        break;
+    }
+    case 3:
+        strText = QStringLiteral("shape-%1").arg(random() % 7);
+        break;
+    default:
+        break;
+    }
+    return strText;
+}
+
 } // namespace
 
 class CPlanCompareTest : public CppUnit::TestFixture
@@ -161,6 +204,7 @@ class CPlanCompareTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSyncPlanUnits);
     CPPUNIT_TEST(testSnapshotsCompareAsBaselineCopies);
     CPPUNIT_TEST(testSnapshotResourcesMatchAsArchiveCopies);
+    CPPUNIT_TEST(testLiveShapesFoundByUuidTextAsAPlainSearch);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -315,6 +359,144 @@ public:
                 listSnapshot.append(pShape->m_nPlanState);
             CPPUNIT_ASSERT_MESSAGE("round " + std::to_string(nRound), listSnapshot == listCopy);
         }
+    }
+
+    // Over generated trees whose uuids come in every form (cases, braces, texts that are no
+    // uuid, duplicates, texts differing only in case), changed after the snapshot and the
+    // baseline: each live shape gets the state of a plain search that, per record, takes the
+    // last live shape of the walk with exactly that uuid text.
+    void testLiveShapesFoundByUuidTextAsAPlainSearch()
+    {
+        std::mt19937 random(20261217);
+        int nMatched = 0;
+        for (int nRound = 0; nRound < 30; ++nRound) {
+            CModelFixture fx;
+            CPack* pRoot = fx.Root();
+            pRoot->m_timeStart = July2024(1);
+            pRoot->m_timeFinish = July2024(20);
+            std::vector<CPack*> packs{pRoot};
+            std::vector<CTask*> tasks;
+            std::vector<QString> used;
+            qint64 nId = 2;
+            const int nShapes = 3 + int(random() % 60);
+            for (int i = 0; i < nShapes; ++i) {
+                CPack* pParent = packs[random() % packs.size()];
+                CShape* pShape = nullptr;
+                if (random() % 5 == 0) {
+                    packs.push_back(fx.AddPack(pParent, nId++, July2024(1), July2024(10)));
+                    pShape = packs.back();
+                } else {
+                    tasks.push_back(fx.AddTask(pParent, nId++, July2024(1 + int(random() % 9)) + 8 * nHour,
+                                               qint64(random() % 3) * 8 * nHour));
+                    pShape = tasks.back();
+                }
+                if (random() % 2 == 0) {
+                    used.push_back(AnyUuidText(random, used));
+                    pShape->SetUUID(used.back());
+                }
+            }
+            CPlanSnapshot snapshot;
+            snapshot.Capture(*pRoot);
+            CPPUNIT_ASSERT(pRoot->AddPlan(QStringLiteral("copy")) != nullptr);
+            for (CTask* pTask : tasks) {
+                if (random() % 4 == 0)
+                    pTask->SetUUID(AnyUuidText(random, used));
+                if (random() % 4 == 0) {
+                    pTask->m_timeStart += nDay;
+                    pTask->m_timeFinish += nDay;
+                }
+                if (random() % 6 == 0)
+                    pTask->m_resource.SetDuration(pTask->m_resource.GetDuration() + 8 * nHour);
+            }
+            for (CPack* pPack : packs) {
+                if (random() % 4 == 0)
+                    pPack->SetUUID(AnyUuidText(random, used));
+                if (random() % 3 == 0)
+                    pPack->m_timeFinish += nDay;
+            }
+
+            CPacks livePacks;
+            pRoot->GetAllPacks(livePacks);
+            livePacks.AddTail(pRoot);
+            CTasks liveTasks;
+            pRoot->GetAllTasks(liveTasks);
+            auto lastLive = [](const auto& list, const QString& strUuid) {
+                std::remove_cvref_t<decltype(*list.begin())> pFound = nullptr;
+                for (auto* pShape : list) {
+                    if (pShape->m_strUUID.ToText() == strUuid)
+                        pFound = pShape;
+                }
+                return pFound;
+            };
+
+            // Against the snapshot.
+            std::map<const CShape*, int> expected;
+            for (const CShape* pShape : livePacks)
+                expected[pShape] = 3;
+            for (const CShape* pShape : liveTasks)
+                expected[pShape] = 3;
+            for (const CPlanSnapshot::SPack& plan : snapshot.m_packs) {
+                if (CPack* pLive = lastLive(livePacks, plan.m_strUUID)) {
+                    expected[pLive] = plan.m_timeStart == pLive->m_timeStart && plan.m_timeFinish == pLive->m_timeFinish
+                                              && plan.GetLastFinishTime() == pLive->GetLastFinishTime()
+                                          ? 0
+                                          : 1;
+                }
+            }
+            CPlanSnapshot::CResourceMatch match(snapshot);
+            for (const CPlanSnapshot::STask& plan : snapshot.m_tasks) {
+                if (CTask* pLive = lastLive(liveTasks, plan.m_strUUID)) {
+                    ++nMatched;
+                    if (plan.GetDuration() != pLive->GetDuration() || !match.IsEqual(plan, pLive->m_resource))
+                        expected[pLive] = 2;
+                    else
+                        expected[pLive] = plan.m_timeStart == pLive->m_timeStart && plan.m_timeFinish == pLive->m_timeFinish ? 0 : 1;
+                }
+            }
+            pRoot->ComparePlanSnapshots({&snapshot});
+            for (const auto& [pShape, nState] : expected)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("snapshot, round " + std::to_string(nRound), nState, int(pShape->m_nPlanState));
+
+            // Against the baseline copy.
+            pRoot->UpdatePlanShapes();
+            CPacks planPacks;
+            pRoot->GetPlanPacks(planPacks);
+            CTasks planTasks;
+            pRoot->GetPlanTasks(planTasks);
+            std::map<const CShape*, int> expectedCopy;
+            for (const CShape* pShape : livePacks)
+                expectedCopy[pShape] = 3;
+            for (const CShape* pShape : liveTasks)
+                expectedCopy[pShape] = 3;
+            for (CPack* pPlan : planPacks) {
+                CPack* pLive = lastLive(livePacks, pPlan->m_strUUID.ToText());
+                const int nState = !pLive ? 3
+                                   : pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish
+                                           && pPlan->GetLastFinishTime() == pLive->GetLastFinishTime()
+                                       ? 0
+                                       : 1;
+                expectedCopy[pPlan] = nState;
+                if (pLive)
+                    expectedCopy[pLive] = nState;
+            }
+            for (CTask* pPlan : planTasks) {
+                CTask* pLive = lastLive(liveTasks, pPlan->m_strUUID.ToText());
+                int nState = 3;
+                if (pLive) {
+                    if (pPlan->GetDuration() != pLive->GetDuration() || !pPlan->m_resource.IsEqual(pLive->m_resource))
+                        nState = 2;
+                    else
+                        nState = pPlan->m_timeStart == pLive->m_timeStart && pPlan->m_timeFinish == pLive->m_timeFinish ? 0 : 1;
+                }
+                expectedCopy[pPlan] = nState;
+                if (pLive)
+                    expectedCopy[pLive] = nState;
+            }
+            pRoot->ComparePlan();
+            for (const auto& [pShape, nState] : expectedCopy)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("baseline, round " + std::to_string(nRound), nState, int(pShape->m_nPlanState));
+        }
+        CPPUNIT_ASSERT(nMatched > 100);
     }
 
     void testComparisonStates()
