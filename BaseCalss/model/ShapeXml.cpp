@@ -20,13 +20,6 @@
 
 namespace {
 
-QString ReadText(CArchive& ar)
-{
-    QString strText;
-    ar >> strText;
-    return strText;
-}
-
 // Line ends of notes read from older files or XML: bare LF becomes CR LF.
 QString NormalizedLineEnds(QString strText)
 {
@@ -275,18 +268,26 @@ void CShape::Serialize(CArchive& ar, CMapShapes* pMapShapes)
         ar >> m_strCode;
     if (nSchema >= 55)
         ar >> m_dPriority;
+    // Most of these texts are empty: an empty one is set only where the fields are made.
+    QString strField;
     if (nSchema >= 16) {
         const int nFields = nSchema < 78 ? 10 : nUserFields;
-        for (int i = 0; i < nFields; ++i)
-            m_strUserField.Set(i, ReadText(ar));
+        for (int i = 0; i < nFields; ++i) {
+            ar >> strField;
+            if (!strField.isEmpty() || m_strUserField.IsAllocated())
+                m_strUserField.Set(i, strField);
+        }
     }
     if (nSchema >= 21) {
         qint32 nColor = 0;
         ar >> nColor;
         m_colorrefFill = COLORREF(nColor);
         const int nPositions = nSchema < 120 ? 5 : nTextPositions;
-        for (int i = 0; i < nPositions; ++i)
-            m_strTextPosition.Set(i, ReadText(ar));
+        for (int i = 0; i < nPositions; ++i) {
+            ar >> strField;
+            if (!strField.isEmpty() || m_strTextPosition.IsAllocated())
+                m_strTextPosition.Set(i, strField);
+        }
     }
     if (nSchema >= 63) {
         QString strUUID;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -94,6 +95,7 @@ class CTaskTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testXmlRoundTrip);
     CPPUNIT_TEST(testXmlWithoutResource);
     CPPUNIT_TEST(testArchiveRoundTrip);
+    CPPUNIT_TEST(testGeneratedFieldTextsReadBack);
     CPPUNIT_TEST(testGeneratedRecordsAgainstPlainWrites);
     CPPUNIT_TEST(testArchiveSchema8);
     CPPUNIT_TEST(testArchiveSchema60);
@@ -602,6 +604,69 @@ public:
         CPPUNIT_ASSERT(task.m_resource.IsEmpty());
         CPPUNIT_ASSERT_EQUAL(qint64(0), task.GetDuration());
         CPPUNIT_ASSERT_EQUAL(qint64(0), task.m_resource.GetPaymentDate());
+    }
+
+    // Over generated tasks whose user fields and text positions are mostly empty, some
+    // long (beyond the one-byte length) or non-Latin, some arrays made but left empty: a task
+    // read from the record holds every text as written, makes its arrays only when a text is
+    // not empty, and gives the same record again; read over a task whose arrays are made, it
+    // keeps them made and every text is overwritten.
+    void testGeneratedFieldTextsReadBack()
+    {
+        std::mt19937 random(20261217);
+        const QString texts[] = {QStringLiteral("x"), QStringLiteral("Fl\u00e4che \u0416"), QString(300, QLatin1Char('w')),
+                                 QStringLiteral("%name%"), QString(254, QChar(0x4E2D))};
+        int nMade = 0;
+        int nUnmade = 0;
+        for (int nRun = 0; nRun < 200; ++nRun) {
+            CModelFixture fx;
+            CTask* pTask = fx.AddTask(fx.Root(), 2, July2024(1), 8 * nHour);
+            const unsigned nDensity = random() % 4; // 0: all empty ... 3: about a third set
+            bool bAnyText = false;
+            for (int i = 0; i < CShape::nUserFields; ++i) {
+                if (nDensity > 0 && random() % (12 / nDensity) == 0) {
+                    pTask->m_strUserField[i] = texts[random() % 5];
+                    bAnyText = true;
+                }
+            }
+            for (int i = 0; i < CShape::nTextPositions; ++i) {
+                if (nDensity > 0 && random() % (12 / nDensity) == 0) {
+                    pTask->m_strTextPosition[i] = texts[random() % 5];
+                    bAnyText = true;
+                }
+            }
+            if (random() % 5 == 0)
+                pTask->m_strTextPosition[int(random() % CShape::nTextPositions)] = QString(); // made, empty
+            const QByteArray bytes = StoreTask(*pTask);
+
+            for (const bool bPrefilled : {false, true}) {
+                const std::string strCase = "run " + std::to_string(nRun) + (bPrefilled ? " prefilled" : " fresh");
+                CTask loaded;
+                if (bPrefilled) {
+                    for (int i = 0; i < CShape::nUserFields; ++i)
+                        loaded.m_strUserField[i] = QStringLiteral("old %1").arg(i);
+                    for (int i = 0; i < CShape::nTextPositions; ++i)
+                        loaded.m_strTextPosition[i] = QStringLiteral("old %1").arg(i);
+                }
+                CMemFile file(bytes);
+                CArchive ar(&file, CArchive::load);
+                CMapShapes map;
+                map.SetAt(1, fx.Root());
+                loaded.Serialize(ar, &map);
+                const CTask& view = loaded;
+                for (int i = 0; i < CShape::nUserFields; ++i)
+                    CPPUNIT_ASSERT_MESSAGE(strCase, view.m_strUserField[i] == std::as_const(*pTask).m_strUserField[i]);
+                for (int i = 0; i < CShape::nTextPositions; ++i)
+                    CPPUNIT_ASSERT_MESSAGE(strCase,
+                                           view.m_strTextPosition[i] == std::as_const(*pTask).m_strTextPosition[i]);
+                const bool bMade = view.m_strUserField.IsAllocated() || view.m_strTextPosition.IsAllocated();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, bPrefilled || bAnyText, bMade);
+                if (!bPrefilled)
+                    (bMade ? nMade : nUnmade) += 1;
+                CPPUNIT_ASSERT_MESSAGE(strCase, StoreTask(loaded) == bytes);
+            }
+        }
+        CPPUNIT_ASSERT(nMade > 40 && nUnmade > 40);
     }
 
     void testArchiveRoundTrip()
