@@ -326,7 +326,9 @@ CArchive& CArchive::operator>>(QString& strText)
             && nAhead >= 4 + 2 * qint64(pIn[3])) {
             const qsizetype nLength = pIn[3];
             if (nLength == 0) {
-                strText = QString(0, Qt::Uninitialized);
+                // A target that is already such an empty text stays as it is.
+                if (strText.isNull() || !strText.isEmpty() || strText.data_ptr().d_ptr())
+                    strText = QString(0, Qt::Uninitialized);
             } else {
                 QString strRead(nLength, Qt::Uninitialized);
                 std::memcpy(strRead.data(), pIn + 4, size_t(nLength) * 2);

@@ -179,12 +179,20 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.pszName, !strRead.isNull());
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 42, int(nAfter));
         }
-        CMemFile file(Written([](CArchive& ar) { ar << QString() << QString(); }, 64));
+        CMemFile file(Written([](CArchive& ar) { ar << QString() << QString() << QString() << QString(); }, 64));
         CArchive ar(&file, CArchive::load, 64);
         QString strFilled = QStringLiteral("old");
         QString strNull;
-        ar >> strFilled >> strNull;
-        CPPUNIT_ASSERT(strFilled.isEmpty() && !strFilled.isNull() && strNull.isEmpty() && !strNull.isNull());
+        QString strEmptied(40, QLatin1Char('x'));
+        strEmptied.resize(0); // empty, its storage kept
+        QString strAgain;
+        ar >> strFilled >> strNull >> strEmptied;
+        strAgain = strNull;
+        ar >> strAgain;
+        for (const QString* pRead : {&strFilled, &strNull, &strEmptied, &strAgain}) {
+            CPPUNIT_ASSERT(pRead->isEmpty() && !pRead->isNull());
+            CPPUNIT_ASSERT_EQUAL(qsizetype(0), pRead->capacity()); // no storage of its own
+        }
     }
 
     // Random runs of texts and integers, written through buffers of every size from a few
