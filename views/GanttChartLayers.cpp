@@ -382,10 +382,11 @@ void CGanttChartLayers::DrawLinks()
         std::vector<QRect> pieces;
         std::vector<int> starts;
         CLinkOverpaint overpaint;
+        const QPoint pointOffset = CLinkOverpaint::GetDeviceOffset(m_dc);
         std::vector<QRect> runs;
         bool bOnlyRuns = false;
         for (size_t n = strokes.size(); n-- > 0;) {
-            CLinkOverpaint::GetRuns(strokes[n], m_dc, runs, bOnlyRuns);
+            CLinkOverpaint::GetRuns(strokes[n], pointOffset, runs, bOnlyRuns);
             covered[n] = bOnlyRuns && overpaint.IsCovered(runs);
             if (covered[n]) {
                 ++m_nLinksPaintedOver;
@@ -393,7 +394,7 @@ void CGanttChartLayers::DrawLinks()
             }
             firstStart[n] = starts.size();
             const size_t nPiecesBefore = pieces.size();
-            overpaint.GetUncovered(strokes[n], m_dc, pieces, starts);
+            overpaint.GetUncovered(strokes[n], pointOffset, pieces, starts);
             for (const QRect& run : runs)
                 m_nRunPixelsPaintedOver += qint64(run.width()) * run.height();
             for (size_t k = nPiecesBefore; k < pieces.size(); ++k)
@@ -406,6 +407,7 @@ void CGanttChartLayers::DrawLinks()
         options.bFillRuns = true;
         options.pPieces = pieces.data();
         options.bStateKept = true;
+        options.pDeviceOffset = &pointOffset;
         for (size_t n = 0; n < strokes.size(); ++n) {
             if (covered[n])
                 continue;

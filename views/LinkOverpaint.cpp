@@ -33,7 +33,13 @@ bool CLinkOverpaint::IsExact(CDC& dc)
     return true;
 }
 
-void CLinkOverpaint::GetRuns(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& runs, bool& bOnlyRuns)
+QPoint CLinkOverpaint::GetDeviceOffset(const CDC& dc)
+{
+    return dc.LPtoDP(QPoint(0, 0));
+}
+
+void CLinkOverpaint::GetRuns(const CSerialStrokes& strokes, QPoint pointOffset, std::vector<QRect>& runs,
+                             bool& bOnlyRuns)
 {
     runs.clear();
     bOnlyRuns = strokes.IsSegmentsOnly() && strokes.IsThin();
@@ -41,7 +47,7 @@ void CLinkOverpaint::GetRuns(const CSerialStrokes& strokes, const CDC& dc, std::
         return;
     for (int n = 0; n < strokes.GetSegmentCount(); ++n) {
         QRect run;
-        if (!CSerialStrokes::GetLineRun(dc, strokes.GetSegment(n), run))
+        if (!CSerialStrokes::GetLineRun(pointOffset, strokes.GetSegment(n), run))
             bOnlyRuns = false;
         else if (!run.isNull())
             runs.push_back(run);
@@ -116,13 +122,13 @@ void CLinkOverpaint::AddUncovered(const QRect& run, std::vector<QRect>& pieces) 
         pieces.push_back(QRect(run.left(), int(nNext), 1, int(run.bottom() - nNext + 1)));
 }
 
-void CLinkOverpaint::GetUncovered(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& pieces,
+void CLinkOverpaint::GetUncovered(const CSerialStrokes& strokes, QPoint pointOffset, std::vector<QRect>& pieces,
                                   std::vector<int>& starts) const
 {
     for (int n = 0; n < strokes.GetSegmentCount(); ++n) {
         starts.push_back(int(pieces.size()));
         QRect run;
-        if (strokes.IsThin() && CSerialStrokes::GetLineRun(dc, strokes.GetSegment(n), run))
+        if (strokes.IsThin() && CSerialStrokes::GetLineRun(pointOffset, strokes.GetSegment(n), run))
             AddUncovered(run, pieces);
     }
     starts.push_back(int(pieces.size()));

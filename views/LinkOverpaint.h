@@ -30,9 +30,13 @@ public:
     // exactly, so that a link covered by later ones may be left out and a thin line along an
     // axis may be filled as its run of pixels.
     static bool IsExact(CDC& dc);
-    // The runs (device pixels) the context paints for the strokes' segments. bOnlyRuns:
-    // whether the strokes paint nothing but these runs.
-    static void GetRuns(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& runs, bool& bOnlyRuns);
+    // The device point of the logical origin on a context where IsExact holds (points map by
+    // adding it).
+    static QPoint GetDeviceOffset(const CDC& dc);
+    // The runs (device pixels) the context paints for the strokes' segments, its logical
+    // origin at device point pointOffset. bOnlyRuns: whether the strokes paint nothing but
+    // these runs.
+    static void GetRuns(const CSerialStrokes& strokes, QPoint pointOffset, std::vector<QRect>& runs, bool& bOnlyRuns);
 
     // Whether every run is a column of pixels lying in the columns added so far.
     bool IsCovered(const std::vector<QRect>& runs) const;
@@ -44,7 +48,7 @@ public:
     // For each segment of the strokes (thin, filled as runs), the uncovered pixels of its run
     // appended to pieces; appends to starts where each segment's begin in pieces, then where
     // the last one's end. A segment that is not a run gets none (it is drawn with the pen).
-    void GetUncovered(const CSerialStrokes& strokes, const CDC& dc, std::vector<QRect>& pieces,
+    void GetUncovered(const CSerialStrokes& strokes, QPoint pointOffset, std::vector<QRect>& pieces,
                       std::vector<int>& starts) const;
 
 private:

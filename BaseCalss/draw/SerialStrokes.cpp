@@ -173,8 +173,20 @@ COLORREF CSerialStrokes::GetColour() const
 
 bool CSerialStrokes::GetLineRun(const CDC& dc, const QLine& segment, QRect& run)
 {
-    const QPoint from = dc.LPtoDP(segment.p1());
-    const QPoint to = dc.LPtoDP(segment.p2());
+    return GetDeviceLineRun(dc.LPtoDP(segment.p1()), dc.LPtoDP(segment.p2()), run);
+}
+
+bool CSerialStrokes::GetLineRun(QPoint pointOffset, const QLine& segment, QRect& run)
+{
+    // As the context maps a point in MM_TEXT (a move by whole pixels), wrapping alike.
+    const auto map = [&pointOffset](QPoint point) {
+        return QPoint(int(qint64(point.x()) + pointOffset.x()), int(qint64(point.y()) + pointOffset.y()));
+    };
+    return GetDeviceLineRun(map(segment.p1()), map(segment.p2()), run);
+}
+
+bool CSerialStrokes::GetDeviceLineRun(QPoint from, QPoint to, QRect& run)
+{
     run = QRect();
     if (from == to)
         return true;
@@ -205,7 +217,8 @@ void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
     bool bRunsOnly = bFill && m_nDelayLines == 0;
     if (bFill) {
         for (int n = 0; n < m_nSegments; ++n) {
-            arrRun[n] = GetLineRun(dc, m_segments[n], arrRuns[n]);
+            arrRun[n] = options.pDeviceOffset ? GetLineRun(*options.pDeviceOffset, m_segments[n], arrRuns[n])
+                                              : GetLineRun(dc, m_segments[n], arrRuns[n]);
             bRunsOnly = bRunsOnly && arrRun[n];
         }
     }

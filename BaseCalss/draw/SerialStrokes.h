@@ -35,6 +35,9 @@ public:
         // The caller keeps the context's state around the links: pens and brushes are set
         // for each stroke and left as they are.
         bool bStateKept = false;
+        // With bFillRuns on a context of one logical unit a device pixel (MM_TEXT): the device
+        // point of the logical origin, so that a point maps by adding it.
+        const QPoint* pDeviceOffset = nullptr;
     };
 
     // Paints the strokes (nothing when the link has no route in the view); the context's
@@ -45,6 +48,9 @@ public:
     // paints when it runs along an axis, the end pixel left out; an empty rectangle when it
     // paints nothing. False for a slanted segment.
     static bool GetLineRun(const CDC& dc, const QLine& segment, QRect& run);
+    // The same on a context of one logical unit a device pixel (MM_TEXT) whose logical origin
+    // lies at device point pointOffset.
+    static bool GetLineRun(QPoint pointOffset, const QLine& segment, QRect& run);
 
     // The colour of the route's segments.
     COLORREF GetColour() const;
@@ -61,6 +67,7 @@ public:
     static constexpr int nMaxSegments = 19;
 
 private:
+    static bool GetDeviceLineRun(QPoint from, QPoint to, QRect& run);
     void PaintArrow(CDC& dc, bool bStateKept) const;
 
     const CSerial& m_serial;

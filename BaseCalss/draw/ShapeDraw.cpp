@@ -9,6 +9,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/draw/NetworkBox.h"
+#include "BaseCalss/draw/RectangleFill.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -309,7 +310,7 @@ void CShape::Draw(CDC& dc, QPoint pointScroll, const RECT* pClip, int nViewType,
         if (IsPack())
             DrawPackPolygon(dc, *this, x1, x2, y, nAbove, nBelow);
         else
-            dc.Rectangle(CChartGeometry::MakeRect(x1, y - nAbove, x2, y + nBelow));
+            CRectangleFill::Paint(dc, CChartGeometry::MakeRect(x1, y - nAbove, x2, y + nBelow), style.colourBrush);
     }
     DrawWorkCurve(dc, *this, geometry, pClip, pFilter, nViewType == 1 ? y + 1 : y - nAbove, y + nBelow);
 
