@@ -64,7 +64,11 @@ void CShape::DrawTexts(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nV
     if (nBandTop >= rectClip.bottom || nBandBottom <= rectClip.top)
         return;
 
-    std::vector<const CShape*> vecRow = RowShapes(shape, nViewType);
+    // The row's shapes, sorted by start before the label at position 0 and then by finish
+    // before the one at position 2, are made when a label has a text.
+    std::vector<const CShape*> vecRow;
+    bool bRowMade = false;
+    int nSorted = -1;
     const int x1 = geometry.TimeToPixel(shape.m_timeStart);
     const int x2 = geometry.TimeToPixel(shape.GetLastFinishTime());
     const int nTop = nBandTop - pointScroll.y();
@@ -77,15 +81,25 @@ void CShape::DrawTexts(CDC& dc, QPoint pointScroll, const RECT& rectClip, int nV
         pProject && pProject->m_bReadOnly ? g_settings.colorrefProjectFill : shape.GetColorrefFontOut();
 
     for (int i = 0; i < CShape::nTextPositions; ++i) {
-        if (i == 0 || i == 2) {
-            const bool bByStart = i == 0;
+        const QString strTemplate = shape.GetTextPosition(i, false);
+        if (strTemplate.isEmpty())
+            continue;
+        const QString strText = shape.ExpandPlaceholders(strTemplate, false).trimmed();
+        if (strText.isEmpty())
+            continue;
+        if (!bRowMade) {
+            vecRow = RowShapes(shape, nViewType);
+            bRowMade = true;
+        }
+        for (const int nSort : {0, 2}) {
+            if (nSort > i || nSort <= nSorted)
+                continue;
+            const bool bByStart = nSort == 0;
             std::stable_sort(vecRow.begin(), vecRow.end(), [bByStart](const CShape* a, const CShape* b) {
                 return bByStart ? a->m_timeStart < b->m_timeStart : a->m_timeFinish < b->m_timeFinish;
             });
+            nSorted = nSort;
         }
-        const QString strText = shape.ExpandPlaceholders(shape.GetTextPosition(i, false), false).trimmed();
-        if (strText.isEmpty())
-            continue;
 
         CSavedDC saved(dc);
         LOGFONTW font = shape.GetLogfontOut();
