@@ -3,6 +3,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
+#include "BaseCalss/draw/HatchedBorder.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Shape.h"
@@ -22,9 +23,8 @@ namespace
 {
 constexpr qint64 nSecondsPerDay = 86400;
 
-// The tracker's handle size and the minimum size of a frame.
-constexpr int nTrackerHandle = 7;
-constexpr int nTrackerMinimum = 2 * nTrackerHandle;
+// The tracker's handle size.
+constexpr int nTrackerHandle = CHatchedBorder::nHandle;
 
 const CConfig& ConfigOfShape(const CShape& shape)
 {
@@ -56,31 +56,6 @@ void WriteCentred(CDC& dc, const QString& strText, const QRect& rect)
     dc.DrawText(strText, rectText, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// A hatched border of the tracker's handle size outside the rectangle (pixels).
-void DrawHatchedBorder(CDC& dc, QRect rect)
-{
-    while (rect.width() < nTrackerMinimum)
-        rect.adjust(-1, 0, 1, 0);
-    while (rect.height() < nTrackerMinimum)
-        rect.adjust(0, -1, 0, 1);
-    const int w = nTrackerHandle - 1;
-    const QRect arrStrips[4] = {QRect(rect.left() - w, rect.top() - w, rect.width() + 2 * w, w),
-                                QRect(rect.left() - w, rect.bottom() + 1, rect.width() + 2 * w, w),
-                                QRect(rect.left() - w, rect.top(), w, rect.height()),
-                                QRect(rect.right() + 1, rect.top(), w, rect.height())};
-    const CSavedDC saved(dc);
-    dc.SelectPen(CDC::MakeLogPen(PS_SOLID, 1, RGB(0, 0, 0)));
-    for (const QRect& strip : arrStrips) {
-        const int nSaved = dc.SaveDC();
-        dc.IntersectClipRect(strip);
-        // Diagonal hatch lines every fourth pixel across the strip.
-        for (int d = -strip.height(); d < strip.width() + strip.height(); d += 4) {
-            dc.MoveTo(QPoint(strip.left() + d, strip.bottom() + 1));
-            dc.LineTo(QPoint(strip.left() + d + strip.height() + 1, strip.top() - 1));
-        }
-        dc.RestoreDC(nSaved);
-    }
-}
 } // namespace
 
 QStringList LayoutBoxLines(CDC& dc, const QString& strText, int nWidth, int nHeight, int nLine)
@@ -221,7 +196,7 @@ void CShape::DrawSelection(CDC& dc, QPoint pointScroll, const RECT* pClip, int n
     const int nRight = CChartGeometry::ClampPixel(rect.right / dUnitsPerPixel - pointScroll.x()) + 1;
     const int nTop = CChartGeometry::ClampPixel(rect.top * dScaleY - pointScroll.y());
     const int nBottom = CChartGeometry::ClampPixel(rect.bottom * dScaleY - pointScroll.y()) + 1;
-    DrawHatchedBorder(dc, CChartGeometry::MakeRect(nLeft, nTop, nRight, nBottom));
+    CHatchedBorder::Paint(dc, CChartGeometry::MakeRect(nLeft, nTop, nRight, nBottom));
 }
 
 void CShape::DrawSelectionRect(CDC& dc, QPoint pointScroll, const RECT* pClip, int nViewType, qint64 tOrigin,
@@ -248,5 +223,5 @@ void CShape::DrawSelectionRect(CDC& dc, QPoint pointScroll, const RECT* pClip, i
     }
     const int nTop = int(rect.top * s) - pointScroll.y() + nTrackerHandle;
     const int nBottom = int(rect.bottom * s) - pointScroll.y() - nTrackerHandle + 1;
-    DrawHatchedBorder(dc, CChartGeometry::MakeRect(nLeft, nTop, nRight, nBottom));
+    CHatchedBorder::Paint(dc, CChartGeometry::MakeRect(nLeft, nTop, nRight, nBottom));
 }
