@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,6 +299,71 @@ void CollectTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
         CollectTreeTasks(pChild, tasks);
 }
 
+// A task's combined state (kind 7: the first of 1, 3, 2, 4, 5, 6 that holds) as far as it is
+// known without the overload check (2): the state, or -1 when it hangs on that check; nLater
+// is then the first of 4, 5, 6 that holds (0 for none), the state 2 for an overloaded task,
+// else nLater.
+int ConflictStateBeforeOverload(const CTask* pTask, const CResourceDemandScope& scope, int& nLater)
+{
+    nLater = 0;
+    int nState = 0;
+    if (scope.LookupConflictState(pTask, nState))
+        return nState;
+    for (const int nKind : {1, 3}) {
+        if (pTask->GetConflictState(nKind) == nKind)
+            return nKind;
+    }
+    for (const int nKind : {4, 5, 6}) {
+        if (pTask->GetConflictState(nKind) == nKind) {
+            nLater = nKind;
+            break;
+        }
+    }
+    return -1;
+}
+
+// The highest combined conflict state (kind 7) of the tasks below the pack. A task whose state
+// hangs on the overload check (2 when overloaded, else a later kind) is checked only where its
+// answer could raise the highest state the others give: below a pack that has reached 2 from
+// any task, only tasks with a later kind above it are checked. A sub-pack whose state is known
+// counts as a whole.
+int HighestConflictState(const CPack* pPack, CResourceDemandScope& scope)
+{
+    constexpr int nHighest = 6;
+    int nState = 0;
+    std::vector<std::pair<const CTask*, int>> pending;
+    const auto walk = [&](const auto& self, const CPack* pNode) -> void {
+        for (const CTask* pTask : pNode->m_tasks) {
+            int nLater = 0;
+            const int nKnown = ConflictStateBeforeOverload(pTask, scope, nLater);
+            if (nKnown < 0) {
+                pending.emplace_back(pTask, nLater);
+                continue;
+            }
+            scope.RememberConflictState(pTask, nKnown);
+            nState = std::max(nState, nKnown);
+        }
+        for (const CPack* pChild : pNode->m_packs) {
+            int nChild = 0;
+            if (scope.LookupConflictState(pChild, nChild))
+                nState = std::max(nState, nChild);
+            else
+                self(self, pChild);
+        }
+    };
+    walk(walk, pPack);
+    for (const auto& [pTask, nLater] : pending) {
+        if (nState == nHighest)
+            break;
+        if (nState >= 2 && nLater <= nState)
+            continue;
+        const int nTask = pTask->IsResourceOverload(nullptr) ? 2 : nLater;
+        scope.RememberConflictState(pTask, nTask);
+        nState = std::max(nState, nTask);
+    }
+    return nState;
+}
+
 } // namespace
 
 void CPack::SetReference(int nMode, CResourceReference* pReference)
@@ -383,10 +449,7 @@ int CPack::GetConflictState(int nKind) const
         int nState = 0;
         if (pScope->LookupConflictState(this, nState))
             return nState;
-        for (const CTask* pTask : m_tasks)
-            nState = std::max(nState, pTask->GetConflictState(7));
-        for (const CPack* pChild : m_packs)
-            nState = std::max(nState, pChild->GetConflictState(7));
+        nState = HighestConflictState(this, *pScope);
         pScope->RememberConflictState(this, nState);
         return nState;
     }

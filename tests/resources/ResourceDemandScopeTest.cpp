@@ -17,6 +17,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ class CResourceDemandScopeTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedProjectsAnswerAsThePlainWalk);
     CPPUNIT_TEST(testScopesNest);
     CPPUNIT_TEST(testEditsBetweenScopesAnswerAsThePlainWalk);
+    CPPUNIT_TEST(testPackStatesOfEveryKindAnswerAsThePlainWalk);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -274,6 +276,53 @@ public:
             }
         }
         CPPUNIT_ASSERT(nOverloadedPacks > 0);
+    }
+
+    // Packs whose tasks carry every kind of conflict (late against a status date, negative
+    // reserves, shortfalls, overloads) answer inside a scope as the plain walk does, whichever
+    // pack is asked first (top down, bottom up, at random), and so do their tasks afterwards.
+    void testPackStatesOfEveryKindAnswerAsThePlainWalk()
+    {
+        std::vector<int> packsInState(7, 0);
+        for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+            CModelFixture fx;
+            CGeneratedProject project(fx, nSeed + 900, 10);
+            std::mt19937 random(nSeed);
+            const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+            if (nSeed % 3 != 0)
+                fx.Root()->m_timeStatus = July2024(2 + pick(24));
+            for (CTask* pTask : project.Tasks()) {
+                if (pick(3) == 0)
+                    pTask->m_dPercent = pick(2) == 0 ? 0.5 : 1.0;
+                if (pick(5) == 0)
+                    (pick(2) == 0 ? pTask->m_timeDBReserveBefore : pTask->m_timeDBReserveAfter) = -nHour;
+            }
+            std::vector<int> plainTasks;
+            for (const CTask* pTask : project.Tasks())
+                plainTasks.push_back(pTask->GetConflictState(7));
+            std::vector<int> plainPacks;
+            for (const CPack* pPack : project.Packs())
+                plainPacks.push_back(pPack->GetConflictState(7));
+
+            std::vector<size_t> order(project.Packs().size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = nSeed % 3 == 1 ? order.size() - 1 - i : i;
+            if (nSeed % 3 == 2)
+                std::shuffle(order.begin(), order.end(), random);
+            CResourceDemandScope scope;
+            for (const size_t i : order) {
+                const std::string strCase = "seed " + std::to_string(nSeed) + " pack " + std::to_string(i);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plainPacks[i], project.Packs()[i]->GetConflictState(7));
+                ++packsInState[size_t(plainPacks[i])];
+            }
+            for (size_t i = 0; i < project.Tasks().size(); ++i)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE("seed " + std::to_string(nSeed) + " task " + std::to_string(i),
+                                             plainTasks[i], project.Tasks()[i]->GetConflictState(7));
+        }
+        // Packs highest at a state below the overload, at the overload and above it are reached.
+        CPPUNIT_ASSERT(packsInState[0] + packsInState[1] > 0);
+        CPPUNIT_ASSERT(packsInState[2] > 0);
+        CPPUNIT_ASSERT(packsInState[4] + packsInState[5] + packsInState[6] > 0);
     }
 
     // Only the outermost scope holds answers; after it closes the plain walk answers again and
