@@ -191,12 +191,12 @@ void CGanttListCtrl::Reload()
     }
     {
         // The rows only read the tree: each resource's demand and each task's conflict state
-        // is worked out once for all of them.
+        // is worked out once for all of them (the tail rows read the last row's cells).
         CResourceDemandScope demand;
         OpenPack(-1);
+        if (IsEditableKind())
+            AddDummy();
     }
-    if (IsEditableKind())
-        AddDummy();
     if (m_bCountDirty || list.GetItemCount() != list.GetRowCount()) {
         list.SetItemCountEx(list.GetRowCount());
         m_bCountDirty = false;
