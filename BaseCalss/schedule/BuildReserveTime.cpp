@@ -118,30 +118,41 @@ public:
         m_recordSaved.clear();
     }
 
-    // The dates of every task now, and the resource record of none: SaveRecord keeps a task's
-    // before its first move, for a walk that moves only some of the tasks.
-    void SaveDates(const std::vector<CTask*>& tasks)
+    // Nothing yet, for a walk that moves only some of the tasks: SaveRecord keeps a task's dates
+    // and resource record before its first move, and Restore gives back only those.
+    void SaveOnMove(size_t nTasks)
     {
-        m_dates.resize(tasks.size());
+        m_dates.resize(nTasks);
         m_volumes.clear();
         m_records.clear();
-        for (size_t i = 0; i < tasks.size(); ++i)
-            m_dates[i] = {tasks[i]->m_timeStart, tasks[i]->m_timeFinish};
-        m_recordSaved.assign(tasks.size(), 0);
+        m_recordSaved.assign(nTasks, 0);
+        m_moved.clear();
+        m_bOnMove = true;
     }
     void SaveRecord(size_t nTask, const CTask* pTask)
     {
         if (nTask >= m_recordSaved.size() || m_recordSaved[nTask])
             return;
         m_recordSaved[nTask] = 1;
+        if (m_bOnMove) {
+            m_dates[nTask] = {pTask->m_timeStart, pTask->m_timeFinish};
+            m_moved.push_back(nTask);
+        }
         SaveResource(nTask, pTask);
     }
 
     void Restore(const std::vector<CTask*>& tasks)
     {
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            tasks[i]->m_timeStart = m_dates[i].m_timeStart;
-            tasks[i]->m_timeFinish = m_dates[i].m_timeFinish;
+        if (m_bOnMove) {
+            for (const size_t i : m_moved) {
+                tasks[i]->m_timeStart = m_dates[i].m_timeStart;
+                tasks[i]->m_timeFinish = m_dates[i].m_timeFinish;
+            }
+        } else {
+            for (size_t i = 0; i < tasks.size(); ++i) {
+                tasks[i]->m_timeStart = m_dates[i].m_timeStart;
+                tasks[i]->m_timeFinish = m_dates[i].m_timeFinish;
+            }
         }
         for (const SMovedVolumes& kept : m_volumes) {
             CResourceVirtual* pVirtual = kept.m_pVirtual;
@@ -177,7 +188,9 @@ private:
         qint64 m_timeFinish = 0;
     };
     std::vector<SDates> m_dates; // by task
-    std::vector<char> m_recordSaved; // by task, after SaveDates: its record kept (SaveRecord)
+    std::vector<char> m_recordSaved; // by task, after SaveOnMove: its dates and record kept (SaveRecord)
+    std::vector<size_t> m_moved;     // after SaveOnMove: the tasks kept, in that order
+    bool m_bOnMove = false;
     std::vector<SMovedVolumes> m_volumes;
     std::vector<std::pair<size_t, std::unique_ptr<CResource>>> m_records;
 };
@@ -917,10 +930,10 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     for (size_t i = 0; i < nTasks; ++i)
         keyed[i] = inputs.keys[i] == memory.m_keys[i] && (!bLinksEdited || !linkEnds[i]) ? 0 : 1;
 
-    // Every task's dates come back after the walk; the resource record only of the tasks it
-    // moves, kept before each one's first move (the alignment's, or a unit's redo).
+    // The dates and resource records of the tasks the walk moves come back after it, kept
+    // before each one's first move (the alignment's, a unit's redo, or the late plan's).
     CSavedTasks saved;
-    saved.SaveDates(tasks);
+    saved.SaveOnMove(tasks.size());
     // The alignment's moves, made as the full walk makes them.
     bool bPlacedErased = true;
     std::vector<const CTask*> kept;
@@ -1029,10 +1042,6 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     std::vector<char> lateChanged, lateRedone;
     RedoStage(backward, memory.m_backward, false, 2, 0, seeds, memory.m_early, memory.m_late, memory.m_early.finish,
               lateChanged, lateRedone, nUnits, &saved);
-    for (size_t i = 0; i < nTasks; ++i) {
-        tasks[i]->m_timeStart = memory.m_late.start[i];
-        tasks[i]->m_timeFinish = memory.m_late.finish[i];
-    }
     // A task the passes do not move takes its late finish from its successors at their
     // latest: asked again where one of them, or the task, was redone.
     std::vector<char> successorRedone(nTasks, 0);
@@ -1042,17 +1051,93 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         for (int k = backward.m_tasks[j].m_nFarBegin; k < backward.FarEnd(j); ++k)
             successorRedone[size_t(backward.m_links[size_t(k)].m_nFar)] = 1;
     }
-    std::vector<char> lateNew(nTasks, 0);
+    std::vector<int> lateAsked;
+    std::vector<char> lateAskedMoved;
     for (size_t i = 0; i < nTasks; ++i) {
-        CTask* pTask = tasks[i];
-        SReserveDates& late = memory.m_dates[i];
+        const CTask* pTask = tasks[i];
         // The bookings, as read before the walk (it books nothing).
         const bool bMoved = pTask->m_dPercent == 0.0 && !pTask->m_bFixTime && !inputs.keys[i].m_bTimeSheet;
-        bool bAsk = lateRedone[i] || keyed[i] || bMoved != late.m_bMoved;
+        bool bAsk = lateRedone[i] || keyed[i] || bMoved != memory.m_dates[i].m_bMoved;
         if (!bAsk && !bMoved)
             bAsk = successorRedone[i] || HasNoDelayLink(pTask);
-        if (!bAsk)
+        if (bAsk) {
+            lateAsked.push_back(int(i));
+            lateAskedMoved.push_back(bMoved ? 1 : 0);
+        }
+    }
+    // The late plan, where LateDates reads it: the tasks asked, and for those the passes do
+    // not move (BuildMaxFinishTime) the tasks joined to them by no-delay links before them, and
+    // both ends of each link out of any of these. Each task found through the backward
+    // network's states, which every task points at now; else the whole plan.
+    std::vector<char> lateSet(nTasks, 0), chained(nTasks, 0);
+    std::vector<size_t> lateTasks;
+    const SPassTask* pFirstState = backward.m_tasks.data();
+    const auto indexOf = [&](const CTask* pTask) -> int {
+        if (!pTask || !pTask->m_pPassLink)
+            return -1;
+        const auto* pState = static_cast<const SPassTask*>(pTask->m_pPassLink);
+        if (pState < pFirstState || pState >= pFirstState + backward.m_tasks.size() || pState->m_pTask != pTask)
+            return -1;
+        return int(pState - pFirstState);
+    };
+    const auto setLate = [&](const CTask* pTask) {
+        const int i = indexOf(pTask);
+        if (i < 0)
+            return false;
+        if (!lateSet[size_t(i)]) {
+            lateSet[size_t(i)] = 1;
+            lateTasks.push_back(size_t(i));
+        }
+        return true;
+    };
+    bool bWholePlan = false;
+    std::vector<const CTask*> chain;
+    for (size_t n = 0; n < lateAsked.size() && !bWholePlan; ++n) {
+        const CTask* pAsked = tasks[size_t(lateAsked[n])];
+        if (!setLate(pAsked)) {
+            bWholePlan = true;
+            break;
+        }
+        if (lateAskedMoved[n])
             continue;
+        chain.assign(1, pAsked);
+        chained[size_t(lateAsked[n])] = 1;
+        for (size_t c = 0; c < chain.size() && !bWholePlan; ++c) {
+            const CTask* pTask = chain[c];
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                if (!setLate(pSerial->m_pStart) || (pSerial->m_pFinish && !setLate(pSerial->m_pFinish)))
+                    bWholePlan = true;
+            for (const CSerial* pSerial : pTask->m_serialsPrevious) {
+                if (pSerial->m_nTypeLink != typeConnectSerial1FSW || !pSerial->m_pStart)
+                    continue;
+                const int i = indexOf(pSerial->m_pStart);
+                if (i < 0 || !setLate(pSerial->m_pFinish)) {
+                    bWholePlan = true;
+                    break;
+                }
+                if (!chained[size_t(i)]) {
+                    chained[size_t(i)] = 1;
+                    setLate(pSerial->m_pStart);
+                    chain.push_back(pSerial->m_pStart);
+                }
+            }
+        }
+    }
+    if (bWholePlan) {
+        lateTasks.resize(nTasks);
+        for (size_t i = 0; i < nTasks; ++i)
+            lateTasks[i] = i;
+    }
+    for (const size_t i : lateTasks) {
+        saved.SaveRecord(i, tasks[i]);
+        tasks[i]->m_timeStart = memory.m_late.start[i];
+        tasks[i]->m_timeFinish = memory.m_late.finish[i];
+    }
+    std::vector<char> lateNew(nTasks, 0);
+    for (const int nAsked : lateAsked) {
+        const size_t i = size_t(nAsked);
+        CTask* pTask = tasks[i];
+        SReserveDates& late = memory.m_dates[i];
         const SReserveDates before = late;
         LateDates(pTask, late);
         lateNew[i] = late.m_timeLateStart != before.m_timeLateStart ||

@@ -151,9 +151,57 @@ class CEditedLinksWalkTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CEditedLinksWalkTest);
     CPPUNIT_TEST(testWalkOverEditedLinksAsInFull);
+    CPPUNIT_TEST(testFixedTaskRoomThroughItsChain);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    // A fixed task T whose no-delay predecessor P also leads to Q: T's room runs back through
+    // P to Q at its latest. A walk in part after an edit elsewhere (T is asked again, Q is not
+    // redone) finds the latest finish and the float a walk in full finds, for each length of
+    // the edited task.
+    void testFixedTaskRoomThroughItsChain()
+    {
+        SFloatWalkMemory memory;
+        CModelFixture fxFull;
+        CModelFixture fxKept;
+        std::vector<CTask*> full, kept;
+        for (CModelFixture* pFx : {&fxFull, &fxKept}) {
+            CPack* pRoot = pFx->Root();
+            pRoot->m_timeStart = July2024(1) + 8 * H;
+            pRoot->m_timeFinish = July2024(31) + 17 * H;
+            pRoot->m_timeStatus = pRoot->m_timeStart;
+            CTask* pP = pFx->AddTask(pRoot, 2, July2024(1) + 8 * H, 8 * H);
+            CTask* pT = pFx->AddTask(pRoot, 3, July2024(2) + 8 * H, 8 * H);
+            pT->m_bFixTime = 1;
+            CTask* pQ = pFx->AddTask(pRoot, 4, July2024(1) + 8 * H, 8 * H);
+            CTask* pW = pFx->AddTask(pRoot, 5, July2024(1) + 8 * H, 80 * H);
+            CTask* pV = pFx->AddTask(pRoot, 6, July2024(1) + 8 * H, 8 * H);
+            pFx->AddLink(pP, pT, typeConnectSerial1FSW);
+            pFx->AddLink(pP, pQ, typeConnectSerial0FS);
+            pRoot->UpdateTimeFromChildren();
+            (pFx == &fxFull ? full : kept) = {pP, pT, pQ, pW, pV};
+        }
+        for (int nRound = 0; nRound < 4; ++nRound) {
+            const std::string strWhere = "round " + std::to_string(nRound);
+            if (nRound > 0) {
+                full[4]->SetDuration(qint64(8 + 8 * nRound) * H);
+                kept[4]->SetDuration(qint64(8 + 8 * nRound) * H);
+            }
+            for (CPack* pRoot : {fxFull.Root(), fxKept.Root()}) {
+                pRoot->ClearBuildMarks();
+                BuildLeftTime(pRoot, 0, pRoot->m_timeStart);
+                pRoot->UpdateTimeFromChildren();
+                pRoot->ClearBuildMarks();
+            }
+            BuildCriticalPathAndReserveTime(fxFull.Root(), nullptr);
+            BuildCriticalPathAndReserveTime(fxKept.Root(), nullptr, &memory);
+            CheckSame(full, kept, strWhere);
+            // Q has room before the end of W: so has T, through P.
+            CPPUNIT_ASSERT_MESSAGE(strWhere, full[1]->m_nBuildMark == 0);
+        }
+        CPPUNIT_ASSERT(memory.m_nIncremental >= 3);
+    }
+
     void testWalkOverEditedLinksAsInFull()
     {
         qint64 nWeighedAgain = 0, nInPart = 0, nFull = 0;
