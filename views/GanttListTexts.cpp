@@ -216,7 +216,9 @@ void CRowBuild::CostTexts(double dExtra, double dEmployee, double dMaterial, dou
 void CRowBuild::PackTexts(CPack* pPack)
 {
     CommonTexts(pPack);
-    m_nConflict = m_nPass == 0 ? -1 : pPack->GetConflictImage();
+    // The conflict icon is worked out only for a shown conflict column (a pack's asks every
+    // task below it).
+    m_nConflict = m_nPass == 0 || !Visible(C::COLUMN_CONFLICT) ? -1 : pPack->GetConflictImage();
     if (CResourceReference* pReference = pPack->GetReference()) {
         if (Visible(C::COLUMN_CATEGORY))
             Assign(C::COLUMN_CATEGORY, pReference->GetResourceName(6, pPack->m_nCategoryId, 0, 0));
@@ -263,7 +265,7 @@ void CRowBuild::TaskTexts(const QList<CTask*>& listTasks)
     const CTask* pFirst = listTasks.front();
     CommonTexts(pFirst);
     m_nConflict = -1;
-    if (m_nPass != 0) {
+    if (m_nPass != 0 && Visible(C::COLUMN_CONFLICT)) {
         for (const CTask* pTask : listTasks)
             m_nConflict = qMax(m_nConflict, pTask->GetConflictImage());
     }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <memory>
 #include <random>
 
 namespace
@@ -93,6 +94,7 @@ class CGanttListLazyRowsTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CGanttListLazyRowsTest);
     CPPUNIT_TEST(testBuildLeavesFarRowsToBeWritten);
     CPPUNIT_TEST(testLazyListEqualsListWrittenAtOnce);
+    CPPUNIT_TEST(testConflictIconsFollowTheConflictColumn);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -226,6 +228,60 @@ public:
                 }
             }
         }
+    }
+
+    // Generated projects with late tasks against a status date: built with the conflict
+    // column hidden, then shown and built again (lazily and at once), every row's conflict
+    // icon is its shape's own, and hidden again the rows answer as before it was shown.
+    void testConflictIconsFollowTheConflictColumn()
+    {
+        std::mt19937 random(20261217);
+        int nIcons = 0;
+        for (int nTree = 0; nTree < 3; ++nTree) {
+            const unsigned nSeed = unsigned(random());
+            for (const bool bLazy : {true, false}) {
+                CGanttListFixture fx(false);
+                BuildProject(fx.model, nSeed, 800);
+                // One task a row: the row's icon is its shape's.
+                CShapes shapes;
+                fx.model.Root()->GetAllShapes(shapes);
+                for (CShape* pShape : shapes)
+                    pShape->m_bSubItem = false;
+                fx.model.Root()->m_timeStatus = g_nJuly2024 + qint64(50 + nTree * 100) * 86400;
+                std::unique_ptr<CEagerRowsScope> pEager(bLazy ? nullptr : new CEagerRowsScope);
+                fx.Create(2);
+                CMultiEditListCtrlExt& list = fx.List();
+                if (list.IsColumnVisible(C::COLUMN_CONFLICT)) {
+                    list.ToggleColumnVisible(C::COLUMN_CONFLICT);
+                    fx.pList->Reload();
+                }
+                QStringList hidden;
+                for (int nRow = 0; nRow < list.GetRowCount(); ++nRow)
+                    hidden.append(RowAnswer(list, nRow));
+                list.ToggleColumnVisible(C::COLUMN_CONFLICT);
+                fx.pList->Reload();
+                CPPUNIT_ASSERT(list.IsColumnVisible(C::COLUMN_CONFLICT));
+                const CPack* pRoot = fx.model.Root();
+                for (int nRow = 0; nRow < list.GetRowCount(); ++nRow) {
+                    const qint64 nId = qint64(list.GetItemData(nRow));
+                    if (nId == 0)
+                        continue;
+                    const CShape* pShape = pRoot->GetPackById(nId);
+                    if (!pShape)
+                        pShape = pRoot->GetTaskById(nId);
+                    CPPUNIT_ASSERT(pShape);
+                    const int nExpected = pShape->GetConflictImage();
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE("tree " + std::to_string(nTree) + " row " + std::to_string(nRow),
+                                                 nExpected, list.GetItemValue(nRow, C::COLUMN_CONFLICT));
+                    nIcons += nExpected >= 0 ? 1 : 0;
+                }
+                list.ToggleColumnVisible(C::COLUMN_CONFLICT);
+                fx.pList->Reload();
+                for (int nRow = 0; nRow < list.GetRowCount(); ++nRow)
+                    CPPUNIT_ASSERT_EQUAL(hidden[nRow], RowAnswer(list, nRow));
+            }
+        }
+        CPPUNIT_ASSERT(nIcons > 0);
     }
 };
 
