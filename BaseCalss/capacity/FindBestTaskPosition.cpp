@@ -162,10 +162,13 @@ private:
 
 // The highest load over the parts of [tStart, tFinish) where the demand is not zero, on the
 // window points of both (tFinish within the window). The cursors serve positions in order of
-// their starts.
+// their starts. pBound, when given: the walk may stop as soon as the peak so far scores
+// above *pBound (beyond the tolerance); the peak so far is returned then and bAbove set.
 double ScoreOf(const std::vector<SQuantityPoint>& load, const std::vector<SQuantityPoint>& demand,
-               CPointCursor& cursorLoad, CPointCursor& cursorDemand, qint64 tStart, qint64 tFinish)
+               CPointCursor& cursorLoad, CPointCursor& cursorDemand, qint64 tStart, qint64 tFinish,
+               const double* pBound, bool& bAbove)
 {
+    bAbove = false;
     const SQuantityPoint* const pLoadPoints = load.data();
     const size_t nLoad = load.size();
     const SQuantityPoint* const pDemandPoints = demand.data();
@@ -192,6 +195,10 @@ double ScoreOf(const std::vector<SQuantityPoint>& load, const std::vector<SQuant
                 nLoadAt = m;
             }
             dScore = std::max(dScore, std::max(dPeak, dLoad));
+            if (pBound && CLevelQuantitys::IsLowerScore(*pBound, dScore)) {
+                bAbove = true;
+                return dScore;
+            }
         }
         t = std::max(t, tNext);
         if (k >= nDemand)
@@ -347,11 +354,21 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     GetWindowPoints(demand, pDemandAtFrom, timeTo, demandPoints);
     CPointCursor cursorLoad(loadPoints);
     CPointCursor cursorDemand(demandPoints);
+    // A place whose peak so far already scores above the best one's can neither be the best
+    // nor tie with it (a score only grows along the walk, and a score above another stays so
+    // as it grows): its walk stops there, and the scores are not all alike.
+    bool bSomeAbove = false;
+    const bool bInFull = CLevelQuantitys::AreScoresInFull();
     for (size_t i = 0; i < kept.size(); ++i) {
-        kept[i].dScore =
-            ScoreOf(loadPoints, demandPoints, cursorLoad, cursorDemand, kept[i].timeStart, kept[i].timeFinish);
+        bool bAbove = false;
+        kept[i].dScore = ScoreOf(loadPoints, demandPoints, cursorLoad, cursorDemand, kept[i].timeStart,
+                                 kept[i].timeFinish, i == 0 || bInFull ? nullptr : &kept[nBest].dScore, bAbove);
         if (i == 0) {
             dLowest = dHighest = kept[0].dScore;
+            continue;
+        }
+        if (bAbove) {
+            bSomeAbove = true;
             continue;
         }
         dLowest = std::min(dLowest, kept[i].dScore);
@@ -361,7 +378,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
             (bLaterOnTie && CLevelQuantitys::IsSameScore(kept[i].dScore, dBest)))
             nBest = i;
     }
-    const bool bAllAlike = CLevelQuantitys::IsSameScore(dLowest, dHighest);
+    const bool bAllAlike = !bSomeAbove && CLevelQuantitys::IsSameScore(dLowest, dHighest);
     placeAt(bAllAlike ? timeFrom : kept[nBest].timeStart);
     return kept[nBest].dScore;
 }

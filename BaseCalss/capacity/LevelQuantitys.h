@@ -91,6 +91,10 @@ public:
     // A demand whose curve changed takes the old curve's steps out and puts the new ones in
     // as two walks along the sums instead of one (tests compare the two, bit for bit).
     static void SetStepsReplacedApart(bool bApart) { s_bStepsReplacedApart = bApart; }
+    // FindBestTaskPosition scores every place in full instead of leaving a place's walk once
+    // it scores above the best place's (tests compare the two).
+    static void SetScoresInFull(bool bFull) { s_bScoresInFull = bFull; }
+    static bool AreScoresInFull() { return s_bScoresInFull; }
     // Forgets the contributions made with the filter (its selection is about to change).
     void ForgetFilter(const CResourceFilter* pFilter);
 
@@ -239,6 +243,7 @@ private:
     CResourceQuantitys m_scratch;
     static inline bool s_bSpreadsAsCurves = false;
     static inline bool s_bStepsReplacedApart = false;
+    static inline bool s_bScoresInFull = false;
     // What the spread demands build again and again, kept for the run (ClearCache forgets it).
     CDemandPieces m_demandPieces;
     // The class whose tasks are given the same chunk times (as CTaskMoveShare::ClassOf forms

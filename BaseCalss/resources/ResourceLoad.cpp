@@ -506,18 +506,16 @@ bool CDemandPieces::LayOutWorkTable(SWorkTable& table, CCalendar& calendar, qint
     table.bBuilt = true;
     table.tFrom = tSpanFrom;
     table.tTo = tSpanTo;
-    table.times.clear();
     table.bServed = false;
     // Every value 1 where a stretch begins and 0 where one ends: then the walk at another
     // rate gives that rate in place of 1 (a stretch raising a point of its own start, 2,
     // is left to the walk), and the same times.
-    table.times.reserve(points.size());
     for (const SQuantityPoint& point : points) {
         const bool bZero = point.dValue == 0.0 && !std::signbit(point.dValue);
         if (!bZero && point.dValue != 1.0)
             return false;
-        table.times.push_back(point.nTime * 2 + (bZero ? 0 : 1));
     }
+    table.points = std::move(points);
     table.bServed = true;
     return true;
 }
@@ -546,33 +544,26 @@ bool CDemandPieces::AppendWorkingTime(qint64 nCalendarClass, CCalendar& calendar
     // The walk over [tFrom, tTo) gives the layout's points in it, but that it starts with the
     // rate at tFrom when a stretch runs there (not with a stretch's end at tFrom) and ends with
     // 0 at tTo when a stretch runs on past it.
-    const std::vector<qint64>& times = table.times;
-    const qint64 nFrom = tFrom * 2;
-    // The first entry at or after tFrom.
-    auto it = std::lower_bound(times.begin(), times.end(), nFrom);
-    bool bOn = it != times.begin() && (*std::prev(it) & 1) != 0;
-    if (it != times.end() && (*it >> 1) == tFrom) {
-        bOn = (*it & 1) != 0;
+    const std::vector<SQuantityPoint>& layout = table.points;
+    const auto byTime = [](const SQuantityPoint& point, qint64 t) { return point.nTime < t; };
+    auto it = std::lower_bound(layout.begin(), layout.end(), tFrom, byTime);
+    bool bOn = it != layout.begin() && std::prev(it)->dValue != 0.0;
+    if (it != layout.end() && it->nTime == tFrom) {
+        bOn = it->dValue != 0.0;
         if (!bOn)
             ++it;
     }
-    if (bOn && (it == times.end() || (*it >> 1) != tFrom))
+    if (bOn && (it == layout.end() || it->nTime != tFrom))
         points.push_back({tFrom, dRate});
-    const auto itEnd = std::lower_bound(it, times.end(), tTo * 2);
-    const size_t nFirst = points.size();
-    const size_t nCut = size_t(itEnd - it);
-    points.resize(nFirst + nCut);
-    // The rate where the bit is set, else +0: its bits masked, without a branch per point.
-    const quint64 nRate = std::bit_cast<quint64>(dRate);
-    const qint64* const pTimes = times.data() + (it - times.begin());
-    SQuantityPoint* const pPoints = points.data() + nFirst;
-    for (size_t i = 0; i < nCut; ++i) {
-        const qint64 nTime = pTimes[i];
-        pPoints[i].nTime = nTime >> 1;
-        pPoints[i].dValue = std::bit_cast<double>(nRate & (quint64(0) - quint64(nTime & 1)));
+    const auto itEnd = std::lower_bound(it, layout.end(), tTo, byTime);
+    if (it != itEnd) {
+        // 1 times the rate is the rate, 0 times it +0 (the rate is above 0 and finite).
+        const size_t nFirst = points.size();
+        points.insert(points.end(), it, itEnd);
+        for (size_t i = nFirst; i < points.size(); ++i)
+            points[i].dValue *= dRate;
+        bOn = std::prev(itEnd)->dValue != 0.0;
     }
-    if (nCut > 0)
-        bOn = (pTimes[nCut - 1] & 1) != 0;
     if (bOn)
         points.push_back({tTo, 0.0});
     return true;

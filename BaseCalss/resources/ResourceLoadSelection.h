@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BaseCalss/calendar/WorkingTimePoints.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -10,7 +12,6 @@ class CCalendar;
 class CPeriods;
 class CResource;
 class CResourceVirtual;
-struct SQuantityPoint;
 class CResourceFilter;
 class CResourceQuantitys;
 class CTaskMoveClasses;
@@ -183,14 +184,14 @@ private:
     CTable<SPieceKey, SPiece> m_pieces;
     CTable<SChunkKey, std::pair<qint64, qint64>> m_chunks;
     std::vector<qint64> m_times; // time * 2 + 1 where the rate is on
-    // By calendar class: the working time of [tFrom, tTo) at the rate 1 as times * 2 + 1
-    // where it is on; bServed false when the layout holds other values.
+    // By calendar class: the working time of [tFrom, tTo) at the rate 1 (each point 1 or 0);
+    // bServed false when the layout holds other values.
     struct SWorkTable {
         qint64 tFrom = 0;
         qint64 tTo = 0;
         bool bBuilt = false;
         bool bServed = false;
-        std::vector<qint64> times;
+        std::vector<SQuantityPoint> points;
     };
     std::vector<SWorkTable> m_workTables;
     bool LayOutWorkTable(SWorkTable& table, CCalendar& calendar, qint64 tFrom, qint64 tTo);

@@ -84,6 +84,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
     CPPUNIT_TEST(testEmployeesOfOneCalendarSharePlaces);
     CPPUNIT_TEST(testBestPlaceAgainstEveryStep);
+    CPPUNIT_TEST(testPlacesScoredInPartAsInFull);
     CPPUNIT_TEST(testRoundHalfAwayAsLibraryRound);
     CPPUNIT_TEST_SUITE_END();
 
@@ -849,6 +850,64 @@ public:
             }
         }
         CPPUNIT_ASSERT(nCompared > 60);
+    }
+
+    // The best place found when a place's walk stops once it scores above the best place's
+    // against every place scored in full: the same score, bit for bit, and the same place, on
+    // loads of few levels (many ties), levels a rounding apart (equal within the tolerance),
+    // flat loads (every place alike) and random ones, tasks leaning early or late on ties.
+    void testPlacesScoredInPartAsInFull()
+    {
+        int nCompared = 0;
+        int nMoved = 0;
+        for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+            std::mt19937 random(nSeed + 900);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            CResourceFilter filter;
+            for (const int nId : arrEmployees)
+                filter.AddResource(typeResourceEmployee, nId, 1);
+            CLevelQuantitys full;
+            CLevelQuantitys part;
+            const int nKind = int(nSeed % 4);
+            for (qint64 t = July2024(1); t < July2024(31); t += qint64(1 + random() % 12) * 1800) {
+                const double arrLevels[] = {0.0, 0.5, 1.0, 1.5};
+                double dValue = 0.0;
+                switch (nKind) {
+                case 0: dValue = arrLevels[random() % 4]; break;
+                case 1: dValue = 1.0 + double(random() % 3) * 1e-12; break;
+                case 2: dValue = 0.7; break;
+                default: dValue = random() % 5 == 0 ? 0.0 : 0.1 * double(random() % 30); break;
+                }
+                full.AddTail(t, dValue);
+                part.AddTail(t, dValue);
+            }
+            full.AddTail(July2024(31), 0.0);
+            part.AddTail(July2024(31), 0.0);
+            for (CTask* pTask : tasks) {
+                pTask->m_dDurationBefore = double(random() % 3);
+                pTask->m_dDurationAfter = double(random() % 3);
+                const qint64 timeFrom = July2024(1 + int(random() % 5)) + qint64(random() % 48) * 1800;
+                const qint64 timeTo = timeFrom + qint64(2 + random() % 15) * 86400;
+                const qint64 timeStart = pTask->m_timeStart;
+                CLevelQuantitys::SetScoresInFull(true);
+                const double dFull = FindBestTaskPosition(pTask, timeFrom, timeTo, full, &filter);
+                CLevelQuantitys::SetScoresInFull(false);
+                const qint64 timeFullStart = pTask->m_timeStart;
+                const qint64 timeFullFinish = pTask->m_timeFinish;
+                pTask->ChangeStartTime(timeStart);
+                const double dPart = FindBestTaskPosition(pTask, timeFrom, timeTo, part, &filter);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " task " + std::to_string(pTask->m_nId);
+                CPPUNIT_ASSERT_MESSAGE(strCase + " score", std::bit_cast<quint64>(dFull) == std::bit_cast<quint64>(dPart));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " start", timeFullStart, pTask->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + " finish", timeFullFinish, pTask->m_timeFinish);
+                nMoved += timeFullStart != timeFrom ? 1 : 0;
+                ++nCompared;
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 150);
+        // Not every task ended at the window's start (the tie rules decided places).
+        CPPUNIT_ASSERT(nMoved > 30);
     }
 
     // The load's rounding against std::round, bit for bit: a table of halves, neighbours of
