@@ -17,6 +17,17 @@ bool CNetworkShapes::IsParentShown(const CPack* pPack, const CPack* pFilterPack)
     return pParent && (pParent == pFilterPack || pParent->IsExpanded());
 }
 
+bool CNetworkShapes::IsTaskShown(const CShape* pTask, const CPack* pFilterPack)
+{
+    const CPack* pParent = pTask ? pTask->m_pParent : nullptr;
+    if (!pParent || !pFilterPack || !(pParent == pFilterPack || pParent->IsExpanded()))
+        return false;
+    for (const CPack* pAbove = pParent; pAbove; pAbove = pAbove->m_pParent)
+        if (pAbove == pFilterPack)
+            return true;
+    return false;
+}
+
 CNetworkShapes::CNetworkShapes(CPack* pFilterPack, int nViewType)
 {
     if (!pFilterPack)

@@ -17,6 +17,7 @@
 class CIncompatibl;
 class CPack;
 class CSerial;
+class CShape;
 class CTask;
 
 class CNetworkShapes
@@ -32,6 +33,8 @@ public:
 
     // Whether a pack's parent is shown open (the filter pack counts as open).
     static bool IsParentShown(const CPack* pPack, const CPack* pFilterPack);
+    // Whether a task is among the tasks shown: below the filter pack, its parent shown open.
+    static bool IsTaskShown(const CShape* pTask, const CPack* pFilterPack);
 
 private:
     std::vector<CTask*> m_tasks;

@@ -120,7 +120,9 @@ void CPertCtrl::DrawLayer(int nLayer, CDC& dc, const QPoint& pointScroll, const 
             break;
         for (const CShape* pShape : *pBase->m_pSelectShapes) {
             if (!pShape->IsPack()) {
-                pShape->DrawSelection(dc, pointScroll, &rect, 0, 0);
+                // A task inside a closed pack has no box here.
+                if (CNetworkShapes::IsTaskShown(pShape, pBase->m_pPack))
+                    pShape->DrawSelection(dc, pointScroll, &rect, 0, 0);
                 continue;
             }
             const CPack* pParent = pShape->m_pParent;

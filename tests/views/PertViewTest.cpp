@@ -1,7 +1,11 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/MapShapes.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Packs.h"
 #include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
 #include "Main/ViewWindowFactory.h"
 #include "controls/Menu.h"
@@ -30,7 +34,10 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 #include <random>
 
 namespace
@@ -278,6 +285,7 @@ class CPertViewTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testShownShapes);
     CPPUNIT_TEST(testLayerOrder);
     CPPUNIT_TEST(testLayerSwitches);
+    CPPUNIT_TEST(testSelectedTaskInClosedPackHasNoMark);
     CPPUNIT_TEST(testLiveMovePostsSnappedPosition);
     CPPUNIT_TEST(testMoveBeyondTopLeftStopsAtZero);
     CPPUNIT_TEST(testMoveBackToGridPointPostsNothing);
@@ -436,6 +444,57 @@ public:
             pane.Draw(dc, QPoint(), QRect(0, 0, 1600, 700));
         }
         VELM_ASSERT_PAINT(printed, "pert-printed-without-marks", printed == plain);
+    }
+
+    // A selected task inside a closed pack has no box, so no mark either (it was drawn from
+    // its stale box position); a shown task keeps its mark. The test for "shown" agrees with
+    // the pane's list of tasks for every task and every open/closed state of the packs.
+    void testSelectedTaskInClosedPackHasNoMark()
+    {
+        SNetworkScene scene;
+        CBase& base = *scene.fx.Base();
+        CPertCtrl& pane = *scene.pPert;
+        const auto marks = [&](CShape* pShape) {
+            base.m_pSelectShapes->RemoveAll();
+            base.m_pSelectShapes->AddTail(pShape);
+            const CNetworkShapes shapes(scene.fx.Main(), 0);
+            QRect R(0, 0, 1600, 700);
+            CRecordingDC dc;
+            pane.DrawLayer(5, dc, QPoint(), shapes, R);
+            return dc.GetCalls().size();
+        };
+        CPPUNIT_ASSERT(!scene.fx.Pack(30)->IsExpanded());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(0), marks(scene.fx.Task(31)));
+        CPPUNIT_ASSERT(marks(scene.fx.Task(21)) > 0);
+        scene.fx.Pack(30)->SetExpanded(true);
+        CPPUNIT_ASSERT(marks(scene.fx.Task(31)) > 0);
+        scene.fx.Pack(30)->SetExpanded(false);
+
+        CPacks packs;
+        scene.fx.Main()->GetAllPacks(packs);
+        CTasks all;
+        scene.fx.Main()->GetAllTasks(all);
+        const int nPacks = int(packs.GetCount());
+        std::vector<bool> arrOpen;
+        for (const CPack* pPack : packs)
+            arrOpen.push_back(pPack->IsExpanded());
+        for (int nState = 0; nState < (1 << nPacks); ++nState) {
+            int i = 0;
+            for (CPack* pPack : packs)
+                pPack->SetExpanded((nState >> i++) & 1);
+            for (CPack* pFilter : {static_cast<CPack*>(scene.fx.Main()), scene.fx.Pack(20)}) {
+                const CNetworkShapes shapes(pFilter, 0);
+                const std::vector<CTask*>& shown = shapes.GetTasks();
+                for (CTask* pTask : all) {
+                    const bool bListed = std::find(shown.begin(), shown.end(), pTask) != shown.end();
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nState) + " task " + std::to_string(pTask->m_nId),
+                                                 bListed, CNetworkShapes::IsTaskShown(pTask, pFilter));
+                }
+            }
+        }
+        int i = 0;
+        for (CPack* pPack : packs)
+            pPack->SetExpanded(arrOpen[i++]);
     }
 
     // A box dragged by its upper part follows the pointer; the release posts the snapped
