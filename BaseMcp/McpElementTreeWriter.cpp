@@ -5,6 +5,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskReadAhead.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
@@ -58,8 +59,7 @@ bool Finite(double d)
     return std::isfinite(d);
 }
 
-// The dates and numbers Task writes, with its assignments (Assignments, Material) and the
-// shared ones of the packs above it (SharedAssignments).
+// The dates and numbers Task writes with its assignments (Assignments, Material).
 bool TaskWritable(const CTask& task)
 {
     if (!McpIsFormattableTime(task.GetStartTime()) || !McpIsFormattableTime(task.GetFinishTime()) ||
@@ -86,6 +86,27 @@ bool TaskWritable(const CTask& task)
                 return false;
         }
     }
+    return true;
+}
+
+// Whether a pack of the chain from pPack up holds a shared machine or machine role
+// assignment whose utilisation is not finite: only then can one fail a task below it.
+bool ChainHasNonFiniteShared(const CPack* pPack)
+{
+    for (; pPack; pPack = pPack->m_pParent) {
+        for (const int nKind : {4, 5}) {
+            for (const CResourceShared* pShared : pPack->GetResourceShareds(nKind)) {
+                if (!Finite(pShared->GetUtilization()))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The shared assignments of the packs above the task that hold it (SharedAssignments).
+bool TaskSharedWritable(const CTask& task)
+{
     for (const int nKind : {4, 5}) {
         for (const CPack* pPack = task.m_pParent; pPack; pPack = pPack->m_pParent) {
             for (const CResourceShared* pShared : pPack->GetResourceShareds(nKind)) {
@@ -97,20 +118,53 @@ bool TaskWritable(const CTask& task)
     return true;
 }
 
-bool PackWritable(const CPack& pack)
+// The check over a whole tree walks every task of a large project: the tasks and their
+// assignments are asked for a few tasks ahead (memory, not work, is what it waits for), and
+// the chain of shared assignments above a task is looked at once per parent.
+class CTreeWritableCheck
 {
-    if (!McpIsFormattableTime(pack.GetStartTime()) || !McpIsFormattableTime(pack.GetFinishTime()))
-        return false;
-    for (const CTask* pTask : pack.m_tasks) {
-        if (!TaskWritable(*pTask))
+public:
+    bool Pack(const CPack& pack)
+    {
+        if (!McpIsFormattableTime(pack.GetStartTime()) || !McpIsFormattableTime(pack.GetFinishTime()))
             return false;
+        CTaskReadAhead ahead(pack.m_tasks, CTaskReadAhead::EReads::lists);
+        for (const CTask* pTask : pack.m_tasks) {
+            ahead.Next();
+            if (!TaskWritable(*pTask))
+                return false;
+            if (pTask->m_pParent != m_pParent) {
+                m_pParent = pTask->m_pParent;
+                m_bParentShared = ChainHasNonFiniteShared(m_pParent);
+            }
+            if (m_bParentShared && !TaskSharedWritable(*pTask))
+                return false;
+        }
+        for (const CPack* pChild : pack.m_packs) {
+            if (!Pack(*pChild))
+                return false;
+        }
+        return true;
     }
-    for (const CPack* pChild : pack.m_packs) {
-        if (!PackWritable(*pChild))
-            return false;
+    // The links of the pack and of every pack below it (CPack::GetAllSerials, every kind).
+    static bool Links(const CPack& pack)
+    {
+        for (const CSerial* pSerial : pack.m_serials) {
+            if (pSerial->m_pStart && pSerial->m_pFinish && pSerial->m_nTypeDelay == 2 &&
+                !Finite(pSerial->m_dDelayRelative))
+                return false;
+        }
+        for (const CPack* pChild : pack.m_packs) {
+            if (!Links(*pChild))
+                return false;
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    const CPack* m_pParent = nullptr;
+    bool m_bParentShared = false;
+};
 
 QString UnitName(int nIndex)
 {
@@ -128,15 +182,8 @@ bool CMcpElementTreeWriter::IsWritable(const CPack& main)
 {
     if (!McpIsFormattableTime(main.m_timeStatus) || (main.m_bPortfolio == 0 && !Finite(main.m_dPriority * 100.0)))
         return false;
-    if (!PackWritable(main))
-        return false;
-    CSerials serials;
-    main.GetAllSerials(serials, 6, false);
-    for (const CSerial* pSerial : serials) {
-        if (pSerial->m_pStart && pSerial->m_pFinish && pSerial->m_nTypeDelay == 2 && !Finite(pSerial->m_dDelayRelative))
-            return false;
-    }
-    return true;
+    CTreeWritableCheck check;
+    return check.Pack(main) && CTreeWritableCheck::Links(main);
 }
 
 void CMcpElementTreeWriter::CollectEmitted(const CShape& element, int nDepth, CMcpEmittedSet& emitted)

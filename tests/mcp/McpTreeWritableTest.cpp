@@ -1,9 +1,10 @@
 // Whether the whole tree answer can be written, looked at without writing it, against the
 // writer itself: generated projects (subprojects, links of every delay kind, assignments of
-// every kind, materials in every calculation mode, shared machine assignments) with none, one
-// or two bad values put in (a date outside the formattable range, a number that is not
-// finite, where it is written and where it is not); the check says "writable" exactly when
-// the writer neither throws nor writes a number that is not finite.
+// every kind, materials in every calculation mode, shared machines and machine roles on any
+// pack, holding tasks below it or elsewhere) with none, one or two bad values put in (a date
+// outside the formattable range, a number that is not finite, where it is written and where
+// it is not); the check says "writable" exactly when the writer neither throws nor writes a
+// number that is not finite.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -86,6 +87,17 @@ public:
             auto* pShared = new CResourceShared(101, 1.0);
             pShared->GetTasks().AddTail(tasks[0]);
             pSub->GetResourceShareds(5).AddTail(pShared);
+            // Shared machines and machine roles on any pack, holding tasks below it or not.
+            std::vector<CResourceShared*> shareds{pShared};
+            for (int nShared = pick(4); nShared > 0; --nShared) {
+                auto* pMore = new CResourceShared(102 + nShared, 1.0);
+                for (CTask* pTask : tasks) {
+                    if (pick(3) == 0)
+                        pMore->GetTasks().AddTail(pTask);
+                }
+                packs[pick(3)]->GetResourceShareds(4 + pick(2)).AddTail(pMore);
+                shareds.push_back(pMore);
+            }
             pMain->UpdateTimeFromChildren();
             for (int nBad = pick(3); nBad > 0; --nBad) {
                 CTask* pTask = tasks[size_t(pick(int(tasks.size())))];
@@ -123,7 +135,7 @@ public:
                     break;
                 default:
                     if (pick(2))
-                        pShared->m_dUtilization = dBad;
+                        shareds[size_t(pick(int(shareds.size())))]->m_dUtilization = dBad;
                     else
                         pMain->m_dPriority = dBad;
                     break;
