@@ -75,6 +75,29 @@ void AppendChangeTimes(const CResourceQuantitys& curve, const CResourceQuantity*
     }
 }
 
+// The index of the last of the points at or before t; -1 when none.
+qint64 IndexAtOrBefore(const std::vector<SQuantityPoint>& points, qint64 t)
+{
+    const auto it = std::upper_bound(points.begin(), points.end(), t,
+                                     [](qint64 tAt, const SQuantityPoint& point) { return tAt < point.nTime; });
+    return qint64(it - points.begin()) - 1;
+}
+
+// AppendChangeTimes for points in a vector; nAt is the index of the last point at or before
+// tFrom (-1 when none).
+void AppendChangeTimes(const std::vector<SQuantityPoint>& points, qint64 nAt, qint64 tFrom, qint64 tTo,
+                       std::vector<qint64>& times)
+{
+    double dValue = nAt >= 0 ? points[size_t(nAt)].dValue : 0.0;
+    for (size_t i = size_t(nAt + 1); i < points.size() && points[i].nTime < tTo; ++i) {
+        if (points[i].dValue == dValue)
+            continue;
+        dValue = points[i].dValue;
+        if (points[i].nTime > tFrom)
+            times.push_back(points[i].nTime);
+    }
+}
+
 // Whether the task has one assignment of a kind with working time.
 bool HasOneResource(const CTask* pTask)
 {
@@ -100,33 +123,23 @@ bool IsMoveByTimeOnly(CTask* pTask)
     return chain.size() == 1 || CLevelQuantitys::IsPlainChain(chain);
 }
 
-// A walk along a curve for times that never decrease, from tFrom on: the last point at or
-// before each time, found from where the previous time left it (no search per time).
-class CCurveCursor
+// A walk along points for times that never decrease, from tFrom on: the value of the last
+// point at or before each time, found from where the previous time left it.
+class CValueCursor
 {
 public:
-    // pAt: the curve's last point at or before tFrom.
-    CCurveCursor(const CResourceQuantitys& curve, const CResourceQuantity* pAt)
-        : m_pAt(pAt), m_pNext(m_pAt ? m_pAt->m_pNext : curve.GetFirst())
-    {
-    }
-    const CResourceQuantity* AtOrBefore(qint64 t)
-    {
-        while (m_pNext && m_pNext->m_nTime <= t) {
-            m_pAt = m_pNext;
-            m_pNext = m_pNext->m_pNext;
-        }
-        return m_pAt;
-    }
+    // nAt: the index of the last point at or before tFrom (-1 when none).
+    CValueCursor(const std::vector<SQuantityPoint>& points, qint64 nAt) : m_points(points), m_nNext(size_t(nAt + 1)) {}
     double ValueAt(qint64 t)
     {
-        const CResourceQuantity* pPoint = AtOrBefore(t);
-        return pPoint ? pPoint->m_dValue : 0.0;
+        while (m_nNext < m_points.size() && m_points[m_nNext].nTime <= t)
+            ++m_nNext;
+        return m_nNext > 0 ? m_points[m_nNext - 1].dValue : 0.0;
     }
 
 private:
-    const CResourceQuantity* m_pAt = nullptr;
-    const CResourceQuantity* m_pNext;
+    const std::vector<SQuantityPoint>& m_points;
+    size_t m_nNext;
 };
 
 // The points of a curve that a window [tFrom, tTo) reads, in a flat array: the last point at
@@ -139,6 +152,16 @@ void GetWindowPoints(const CResourceQuantitys& curve, const CResourceQuantity* p
     points.push_back(pAt ? SQuantityPoint{pAt->m_nTime, pAt->m_dValue} : SQuantityPoint{LLONG_MIN, 0.0});
     for (const CResourceQuantity* p = pAt ? pAt->m_pNext : curve.GetFirst(); p && p->m_nTime < tTo; p = p->m_pNext)
         points.push_back({p->m_nTime, p->m_dValue});
+}
+
+// GetWindowPoints for points in a vector; nAt is the index of the last point at or before
+// tFrom (-1 when none).
+void GetWindowPoints(const std::vector<SQuantityPoint>& all, qint64 nAt, qint64 tTo, std::vector<SQuantityPoint>& points)
+{
+    points.clear();
+    points.push_back(nAt >= 0 ? all[size_t(nAt)] : SQuantityPoint{LLONG_MIN, 0.0});
+    for (size_t i = size_t(nAt + 1); i < all.size() && all[i].nTime < tTo; ++i)
+        points.push_back(all[i]);
 }
 
 // A walk along window points for times that never decrease: the index of the last point at
@@ -214,13 +237,13 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
                             const CResourceFilter* pFilter)
 {
     // The task's demand over the whole window: where its resources work.
-    CResourceQuantitys demandOwn;
-    const CResourceQuantitys* pDemand = load.FindDemand(pTask, pFilter, timeFrom, timeTo);
+    thread_local std::vector<SQuantityPoint> demandOwn;
+    const std::vector<SQuantityPoint>* pDemand = load.FindDemand(pTask, pFilter, timeFrom, timeTo);
     if (!pDemand) {
-        CLevelQuantitys::GetPlacementDemand(pTask, pFilter, timeFrom, timeTo, demandOwn);
+        CLevelQuantitys::GetPlacementDemandPoints(pTask, pFilter, timeFrom, timeTo, demandOwn);
         pDemand = &demandOwn;
     }
-    const CResourceQuantitys& demand = *pDemand;
+    const std::vector<SQuantityPoint>& demand = *pDemand;
 
     // The places tried here have their own memory (the load's); the task move memo would
     // only lose the places of the passes to them.
@@ -304,9 +327,9 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     timesLoad.clear();
     timesDemand.clear();
     const CResourceQuantity* const pLoadAtFrom = load.FindPointAtOrBefore(timeFrom);
-    const CResourceQuantity* const pDemandAtFrom = demand.FindAtOrBefore(timeFrom);
+    const qint64 nDemandAtFrom = IndexAtOrBefore(demand, timeFrom);
     AppendChangeTimes(load, pLoadAtFrom, timeFrom, timeTo, timesLoad);
-    AppendChangeTimes(demand, pDemandAtFrom, timeFrom, timeTo, timesDemand);
+    AppendChangeTimes(demand, nDemandAtFrom, timeFrom, timeTo, timesDemand);
     times.resize(timesLoad.size() + timesDemand.size());
     std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
     times.erase(std::unique(times.begin(), times.end()), times.end());
@@ -314,7 +337,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // there is moved on to where the work resumes (a change time itself), a finish back to
     // where it stopped, so those places need no move of their own.
     const bool bSkipIdle = HasOneResource(pTask);
-    CCurveCursor cursorIdle(demand, demand.FindAtOrBefore(timeFrom));
+    CValueCursor cursorIdle(demand, nDemandAtFrom);
     for (const qint64 c : times) {
         // c - 1 first: the cursor only moves forward.
         const bool bIdleBefore = bSkipIdle && cursorIdle.ValueAt(c - 1) == 0.0;
@@ -351,7 +374,7 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     double dHighest = 0.0;
     // Every place lies in the window: the points it reads are copied once, out of the lists.
     GetWindowPoints(load, pLoadAtFrom, timeTo, loadPoints);
-    GetWindowPoints(demand, pDemandAtFrom, timeTo, demandPoints);
+    GetWindowPoints(demand, nDemandAtFrom, timeTo, demandPoints);
     CPointCursor cursorLoad(loadPoints);
     CPointCursor cursorDemand(demandPoints);
     // A place whose peak so far already scores above the best one's can neither be the best

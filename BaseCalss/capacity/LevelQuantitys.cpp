@@ -441,6 +441,27 @@ void CLevelQuantitys::GetPlacementDemand(CTask* pTask, const CResourceFilter* pF
                                    pTask->m_bPrimaryCalendar, tFrom, tTo, pTask->GetStepTime(), 1.0, 1, pFilter, 1);
 }
 
+void CLevelQuantitys::GetPlacementDemandPoints(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
+                                               qint64 tTo, std::vector<SQuantityPoint>& points,
+                                               CDemandPieces* pPieces, const CTaskMoveClasses* pCalendarClasses)
+{
+    points.clear();
+    CResourceReference* pReference = pTask->GetReference();
+    const CResourceLoadSelection selection(pFilter, pReference);
+    const CResourceDemandPoints demand(pTask->m_resource, pReference, pTask->GetCalendarId(true),
+                                       pTask->m_bPrimaryCalendar, pTask->GetStepTime(), selection, pPieces,
+                                       pCalendarClasses);
+    if (demand.IsServed()) {
+        demand.Add(points, tFrom, tTo, 1.0, 1, 1);
+        return;
+    }
+    CResourceQuantitys curve;
+    GetPlacementDemand(pTask, pFilter, tFrom, tTo, curve);
+    points.reserve(size_t(curve.GetCount()));
+    for (const CResourceQuantity* pPoint = curve.GetFirst(); pPoint; pPoint = pPoint->m_pNext)
+        points.push_back({pPoint->m_nTime, pPoint->m_dValue});
+}
+
 bool CLevelQuantitys::IsDemandClipped(const CTask* pTask)
 {
     if (pTask->IsTrustedScheduling() || pTask->IsRedistributionDynamic())
@@ -464,7 +485,7 @@ void CLevelQuantitys::KeepDemand(CTask* pTask, const CResourceFilter* pFilter, q
     ForgetDemand();
     if (tFrom >= tTo || !IsDemandClipped(pTask))
         return;
-    GetPlacementDemand(pTask, pFilter, tFrom, tTo, m_demand);
+    GetPlacementDemandPoints(pTask, pFilter, tFrom, tTo, m_demandPoints, &m_demandPieces, &m_taskMoveClasses);
     m_pDemandTask = pTask;
     m_pDemandFilter = pFilter;
     m_timeDemandFrom = tFrom;
@@ -475,16 +496,16 @@ void CLevelQuantitys::ForgetDemand()
 {
     m_pDemandTask = nullptr;
     m_pDemandFilter = nullptr;
-    m_demand.RemoveAll();
+    m_demandPoints.clear();
 }
 
-const CResourceQuantitys* CLevelQuantitys::FindDemand(const CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
-                                                      qint64 tTo) const
+const std::vector<SQuantityPoint>* CLevelQuantitys::FindDemand(const CTask* pTask, const CResourceFilter* pFilter,
+                                                               qint64 tFrom, qint64 tTo) const
 {
     if (!m_pDemandTask || pTask != m_pDemandTask || pFilter != m_pDemandFilter || tFrom < m_timeDemandFrom ||
         tTo > m_timeDemandTo || !IsDemandClipped(pTask))
         return nullptr;
-    return &m_demand;
+    return &m_demandPoints;
 }
 
 void CLevelQuantitys::GetChainMoveSignature(CTask* pTask, std::vector<qint64>& signature) const

@@ -154,13 +154,20 @@ public:
     // utilisation, no roles and no machines.
     void KeepDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo);
     void ForgetDemand();
-    // The kept demand when it is the task's for the filter and covers [tFrom, tTo]; null
-    // otherwise.
-    const CResourceQuantitys* FindDemand(const CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
-                                         qint64 tTo) const;
+    // The kept demand's points when it is the task's for the filter and covers [tFrom, tTo];
+    // null otherwise.
+    const std::vector<SQuantityPoint>* FindDemand(const CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom,
+                                                  qint64 tTo) const;
     // The task's demand over [tFrom, tTo] for the filter, as a placement sees it.
     static void GetPlacementDemand(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo,
                                    CResourceQuantitys& demand);
+    // The same demand as points in time order, bit for bit, built in a vector where the task's
+    // record allows (CResourceDemandPoints) and copied from the curve otherwise. pPieces, when
+    // given with the classes of the calendars, cuts the working time from the calendar
+    // class's laid-out stretches.
+    static void GetPlacementDemandPoints(CTask* pTask, const CResourceFilter* pFilter, qint64 tFrom, qint64 tTo,
+                                         std::vector<SQuantityPoint>& points, CDemandPieces* pPieces = nullptr,
+                                         const CTaskMoveClasses* pCalendarClasses = nullptr);
 
     // The four path weights summed over the task's no-delay chain (the task's own without a
     // chain): forward and backward duration, forward and backward volume.
@@ -296,7 +303,7 @@ private:
     const CResourceFilter* m_pDemandFilter = nullptr;
     qint64 m_timeDemandFrom = 0;
     qint64 m_timeDemandTo = 0;
-    CResourceQuantitys m_demand;
+    std::vector<SQuantityPoint> m_demandPoints;
 
     mutable std::map<std::vector<qint64>, int> m_moveClasses;
     mutable std::vector<qint64> m_signatureScratch;

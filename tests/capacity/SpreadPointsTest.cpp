@@ -216,6 +216,7 @@ class CSpreadPointsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPointsAreTheCurve);
     CPPUNIT_TEST(testLevellingAsWithCurves);
     CPPUNIT_TEST(testWorkingTimeCutAsWalked);
+    CPPUNIT_TEST(testPlacementDemandPointsAreTheCurve);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -275,6 +276,53 @@ public:
         }
         // Most windows were cut from the layout.
         CPPUNIT_ASSERT(nCut > 2000);
+    }
+
+    // A placement's demand of a task over a window, built as points (with and without the
+    // calendar classes' laid-out stretches, which windows of all sizes grow), is the linked
+    // curve's, bit for bit: generated tasks of every kind of record under several filters,
+    // windows starting and ending on and off working time, empty and reversed ones.
+    void testPlacementDemandPointsAreTheCurve()
+    {
+        int nPoints = 0;
+        for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+            std::mt19937 random(nSeed * 104729);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, 50);
+            CResourceFilter filterOne;
+            filterOne.AddResource(typeResourceEmployee, arrEmployees[nSeed % 6], 1);
+            CResourceFilter filterTeam;
+            filterTeam.AddResource(typeResourceTeam, arrTeams[nSeed % 3], 1);
+            CResourceFilter filterRole;
+            filterRole.AddResource(typeResourceEmployeeRole, 11002, 1);
+            const CResourceFilter* arrFilters[] = {nullptr, &filterOne, &filterTeam, &filterRole};
+            CDemandPieces pieces;
+            CTaskMoveClasses classes;
+            for (CTask* pTask : tasks) {
+                for (int nWindow = 0; nWindow < 6; ++nWindow) {
+                    qint64 tFrom = pTask->m_timeEarliestStart + (qint64(random() % 97) - 48) * 1800;
+                    qint64 tTo = pTask->m_timeLatestFinish + (qint64(random() % 97) - 48) * 1800;
+                    if (nWindow == 4)
+                        tTo = tFrom;
+                    if (nWindow == 5)
+                        std::swap(tFrom, tTo);
+                    const CResourceFilter* pFilter = arrFilters[random() % 4];
+                    CResourceQuantitys curve;
+                    CLevelQuantitys::GetPlacementDemand(pTask, pFilter, tFrom, tTo, curve);
+                    std::vector<SQuantityPoint> points{{1, 1.0}};
+                    CLevelQuantitys::GetPlacementDemandPoints(pTask, pFilter, tFrom, tTo, points);
+                    std::vector<SQuantityPoint> cut{{1, 1.0}};
+                    CLevelQuantitys::GetPlacementDemandPoints(pTask, pFilter, tFrom, tTo, cut, &pieces, &classes);
+                    const std::string strWhat = "seed " + std::to_string(nSeed) + " task " +
+                                                std::to_string(pTask->m_nId) + " window " + std::to_string(nWindow);
+                    std::string strWhy;
+                    CPPUNIT_ASSERT_MESSAGE(strWhat + ": " + strWhy, SamePoints(curve, points, strWhy));
+                    CPPUNIT_ASSERT_MESSAGE(strWhat + " cut: " + strWhy, SamePoints(curve, cut, strWhy));
+                    nPoints += int(points.size());
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nPoints > 10000);
     }
 
     void testPointsAreTheCurve()
