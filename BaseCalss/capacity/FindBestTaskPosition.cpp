@@ -59,22 +59,6 @@ void MoveFinish(CTask* pTask, qint64 t)
     pTask->AlignNoDelayChain(0);
 }
 
-// Appends the times in (tFrom, tTo) at which the curve's value changes; pPoint is the
-// curve's last point at or before tFrom.
-void AppendChangeTimes(const CResourceQuantitys& curve, const CResourceQuantity* pPoint, qint64 tFrom, qint64 tTo,
-                       std::vector<qint64>& times)
-{
-    double dValue = pPoint ? pPoint->m_dValue : 0.0;
-    pPoint = pPoint ? pPoint->m_pNext : curve.GetFirst();
-    for (; pPoint && pPoint->m_nTime < tTo; pPoint = pPoint->m_pNext) {
-        if (pPoint->m_dValue == dValue)
-            continue;
-        dValue = pPoint->m_dValue;
-        if (pPoint->m_nTime > tFrom)
-            times.push_back(pPoint->m_nTime);
-    }
-}
-
 // The index of the last of the points at or before t; -1 when none.
 qint64 IndexAtOrBefore(const std::vector<SQuantityPoint>& points, qint64 t)
 {
@@ -83,8 +67,8 @@ qint64 IndexAtOrBefore(const std::vector<SQuantityPoint>& points, qint64 t)
     return qint64(it - points.begin()) - 1;
 }
 
-// AppendChangeTimes for points in a vector; nAt is the index of the last point at or before
-// tFrom (-1 when none).
+// Appends the times in (tFrom, tTo) at which the points' value changes; nAt is the index of
+// the last point at or before tFrom (-1 when none).
 void AppendChangeTimes(const std::vector<SQuantityPoint>& points, qint64 nAt, qint64 tFrom, qint64 tTo,
                        std::vector<qint64>& times)
 {
@@ -326,9 +310,11 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     // Each list comes out in time order: merged, not sorted.
     timesLoad.clear();
     timesDemand.clear();
-    const CResourceQuantity* const pLoadAtFrom = load.FindPointAtOrBefore(timeFrom);
+    // The load's points the window reads are copied once, out of the list: its change times
+    // come from the copy, and every place scored lies in the window.
+    GetWindowPoints(load, load.FindPointAtOrBefore(timeFrom), timeTo, loadPoints);
     const qint64 nDemandAtFrom = IndexAtOrBefore(demand, timeFrom);
-    AppendChangeTimes(load, pLoadAtFrom, timeFrom, timeTo, timesLoad);
+    AppendChangeTimes(loadPoints, 0, timeFrom, timeTo, timesLoad);
     AppendChangeTimes(demand, nDemandAtFrom, timeFrom, timeTo, timesDemand);
     times.resize(timesLoad.size() + timesDemand.size());
     std::merge(timesLoad.begin(), timesLoad.end(), timesDemand.begin(), timesDemand.end(), times.begin());
@@ -372,8 +358,6 @@ double FindBestTaskPosition(CTask* pTask, qint64 timeFrom, qint64 timeTo, const 
     size_t nBest = 0;
     double dLowest = 0.0;
     double dHighest = 0.0;
-    // Every place lies in the window: the points it reads are copied once, out of the lists.
-    GetWindowPoints(load, pLoadAtFrom, timeTo, loadPoints);
     GetWindowPoints(demand, nDemandAtFrom, timeTo, demandPoints);
     CPointCursor cursorLoad(loadPoints);
     CPointCursor cursorDemand(demandPoints);
