@@ -134,7 +134,9 @@ private:
         }
 
     private:
-        struct SSlot {
+        // A slot on a cache line of its own: a look-up in a table far larger than the caches
+        // mostly misses, once per line it touches.
+        struct alignas(64) SSlot {
             Key key{};
             Value value{};
             bool bUsed = false;
