@@ -206,14 +206,24 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     m_pRecentFileList->ReadList();
     LoadWindowPlacementDpi();
 
-    if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return EndStart(m_startup.m_commandLine, PoolNotLoaded());
+    {
+        CStartPhase phase(u"resource pool");
+        if (!GetStartupHooks().LoadResourcePoolAtStart())
+            return EndStart(m_startup.m_commandLine, PoolNotLoaded());
+    }
 
     CVelmCommandLineInfo& commandLine = m_startup.m_commandLine;
+    const int nClientBefore = g_nClientId;
     if (!g_strWebUrl.isEmpty() && commandLine.m_strFileName.startsWith(g_strWebUrl))
         g_nClientId = GetSisDocumentReferenceNumber(g_strWebUrl, commandLine.m_strFileName, 1);
-    if (!GetStartupHooks().LoadResourcePoolAtStart())
-        return EndStart(m_startup.m_commandLine, PoolNotLoaded());
+    // A server document names its client: that client's pool is loaded. Otherwise the pool
+    // loaded above stands (loading it again would give the same pool and ask the same
+    // questions a second time).
+    if (g_nClientId != nClientBefore) {
+        CStartPhase phase(u"resource pool");
+        if (!GetStartupHooks().LoadResourcePoolAtStart())
+            return EndStart(m_startup.m_commandLine, PoolNotLoaded());
+    }
     m_pRecentFileList->ReadList();
     m_startup.AddCloudSample(*m_pRecentFileList);
 

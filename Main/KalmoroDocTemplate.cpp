@@ -46,6 +46,7 @@ CKalmoroDoc* CKalmoroDocTemplate::OpenDocumentFile(const QString& strPath, bool 
     if (pbOpened)
         *pbOpened = false;
     if (!m_pFrame) {
+        CStartPhase phase(u"window build");
         if (!CreateFrame())
             return nullptr;
     } else if (!m_pFrame->QueryClose()) {

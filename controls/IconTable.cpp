@@ -3,10 +3,12 @@
 #include "controls/IconSymbol.h"
 #include "controls/IconTableEngine.h"
 #include "foundation/ResourceData.h"
+#include "foundation/ResourceModule.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 #include <algorithm>
@@ -91,12 +93,27 @@ QColor CIconTable::SampleColour(const QImage& imageOwn, bool bCentre)
 
 QIcon CIconTable::BundledIcon(const QString& strName, const QColor& colourTint)
 {
-    QList<QImage> listSizes;
     (void)HasResourceData(u"images", 0);
-    for (int nSize : arrBundledSizes) {
-        const QImage image(QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName));
-        if (!image.isNull())
-            listSizes.append(image);
+    // An icon's PNGs are read once per module and run; the tint is the caller's.
+    static auto* s_pSizes = new QHash<QString, QList<QImage>>; // kept to the end of the process
+    static QMutex s_mutexSizes;
+    const QString strKey = theResourceModule.GetPath() + u'|' + strName;
+    QList<QImage> listSizes;
+    {
+        QMutexLocker lock(&s_mutexSizes);
+        if (const auto it = s_pSizes->constFind(strKey); it != s_pSizes->constEnd())
+            listSizes = *it;
+    }
+    if (listSizes.isEmpty()) {
+        for (int nSize : arrBundledSizes) {
+            const QImage image(QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName));
+            if (!image.isNull())
+                listSizes.append(image);
+        }
+        if (!listSizes.isEmpty()) {
+            QMutexLocker lock(&s_mutexSizes);
+            s_pSizes->insert(strKey, listSizes);
+        }
     }
     if (listSizes.isEmpty())
         return QIcon();

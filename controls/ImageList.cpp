@@ -2,10 +2,32 @@
 
 #include "controls/IconTable.h"
 #include "foundation/ResourceData.h"
+#include "foundation/ResourceModule.h"
 
 #include <QGuiApplication>
-
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
+
+namespace
+{
+// A strip of the resource module is the same wherever it is loaded: cut once per module,
+// width and run, and shared by every list made from it (the ribbon's categories load the
+// same strips many times over).
+struct SCutStrip {
+    QList<QImage> images;
+    QSize size;
+};
+
+QMutex g_mutexStrips;
+
+QHash<QString, SCutStrip>& CutStrips()
+{
+    static auto* s_pStrips = new QHash<QString, SCutStrip>; // kept to the end of the process
+    return *s_pStrips;
+}
+} // namespace
 
 CImageList::CImageList() = default;
 
@@ -14,9 +36,23 @@ CImageList::~CImageList() = default;
 bool CImageList::Create(unsigned nBitmapId, int nWidth)
 {
     (void)HasResourceData(u"images", 0); // loads the module on first use
-    if (!CreateFromFile(ResourceFilePath(u"images", nBitmapId, u".png"), nWidth))
+    const QString strPath = ResourceFilePath(u"images", nBitmapId, u".png");
+    const QString strKey = theResourceModule.GetPath() + u'|' + strPath + u'|' + QString::number(nWidth);
+    {
+        QMutexLocker lock(&g_mutexStrips);
+        if (const auto it = CutStrips().constFind(strKey); it != CutStrips().constEnd()) {
+            DeleteImageList();
+            m_images = it->images;
+            m_size = it->size;
+            m_nResourceId = nBitmapId;
+            return true;
+        }
+    }
+    if (!CreateFromFile(strPath, nWidth))
         return false;
     m_nResourceId = nBitmapId;
+    QMutexLocker lock(&g_mutexStrips);
+    CutStrips().insert(strKey, SCutStrip{m_images, m_size});
     return true;
 }
 

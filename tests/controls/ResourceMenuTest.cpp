@@ -1,3 +1,5 @@
+#include "controls/IconTable.h"
+#include "controls/IconTableEngine.h"
 #include "controls/ImageList.h"
 #include "controls/Menu.h"
 #include "controls/ResourceCursor.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -63,6 +66,7 @@ class CResourceMenuTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCommandsReachTheTarget);
     CPPUNIT_TEST(testFindMenuWithCommandOnRandomTrees);
     CPPUNIT_TEST(testImageStrip);
+    CPPUNIT_TEST(testResourceStripsAnswerAsFreshlyCut);
     CPPUNIT_TEST(testCursorHotSpot);
     CPPUNIT_TEST(testRawResources);
     CPPUNIT_TEST_SUITE_END();
@@ -240,6 +244,89 @@ public:
         CPPUNIT_ASSERT(!images.CreateFromFile(TempPath(QStringLiteral("missing.png")), 16));
         CPPUNIT_ASSERT(!images.Create(99999, 16));
         CPPUNIT_ASSERT_EQUAL(0, images.GetImageCount());
+    }
+
+    // Every strip of the module, at its own widths and at random ones, made into lists again
+    // and again: each list holds the images a fresh cut of the PNG gives, and what one list
+    // adds stays its own. Bundled icons, asked again with other tints, paint as icons made
+    // from freshly read PNGs.
+    void testResourceStripsAnswerAsFreshlyCut()
+    {
+        (void)HasResourceData(u"images", 0); // loads the module
+        QRandomGenerator random(20261217);
+        std::vector<unsigned> ids;
+        for (QDirIterator it(QStringLiteral(":/kalmoro/images")); it.hasNext();) {
+            const QFileInfo info(it.next());
+            bool bNumber = false;
+            const unsigned nId = info.completeBaseName().toUInt(&bNumber);
+            if (bNumber && info.suffix() == QStringLiteral("png"))
+                ids.push_back(nId);
+        }
+        CPPUNIT_ASSERT(ids.size() > 20);
+        const auto sameImages = [](const CImageList& list, const CImageList& fresh) {
+            if (list.GetImageCount() != fresh.GetImageCount() || list.GetImageSize() != fresh.GetImageSize())
+                return false;
+            for (int i = 0; i < fresh.GetImageCount(); ++i) {
+                QImage canvasList(fresh.GetImageSize(), QImage::Format_ARGB32_Premultiplied);
+                QImage canvasFresh(fresh.GetImageSize(), QImage::Format_ARGB32_Premultiplied);
+                canvasList.fill(Qt::transparent);
+                canvasFresh.fill(Qt::transparent);
+                QPainter(&canvasList).drawImage(0, 0, list.GetImage(i));
+                QPainter(&canvasFresh).drawImage(0, 0, fresh.GetImage(i));
+                if (canvasList != canvasFresh)
+                    return false;
+            }
+            return true;
+        };
+        for (int nRound = 0; nRound < 200; ++nRound) {
+            const unsigned nId = ids[random.bounded(int(ids.size()))];
+            const int arrWidths[] = {16, 32, 1 + random.bounded(40)};
+            const int nWidth = arrWidths[random.bounded(3)];
+            CImageList fresh;
+            const bool bFresh = fresh.CreateFromFile(ResourceFilePath(u"images", nId, u".png"), nWidth);
+            fresh.SetResourceId(bFresh ? nId : 0);
+            CImageList first;
+            CImageList second;
+            CPPUNIT_ASSERT_EQUAL(bFresh, first.Create(nId, nWidth));
+            if (!bFresh)
+                continue;
+            // The first list grows by one image of its own; the next list made is as cut.
+            QImage extra(fresh.GetImageSize(), QImage::Format_ARGB32);
+            extra.fill(qRgb(1, 2, 3));
+            const int nAdded = first.Add(extra);
+            CPPUNIT_ASSERT_EQUAL(fresh.GetImageCount(), nAdded);
+            CPPUNIT_ASSERT(second.Create(nId, nWidth));
+            CPPUNIT_ASSERT_EQUAL(nId, second.GetResourceId());
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nId) + " width " + std::to_string(nWidth), sameImages(second, fresh));
+            CPPUNIT_ASSERT_EQUAL(fresh.GetImageCount() + 1, first.GetImageCount());
+        }
+
+        const QList<CIconTable::SEntry> entries = CIconTable::Entries();
+        int nBundled = 0;
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            const QString strName = entries.at(random.bounded(int(entries.size()))).strPicture;
+            if (strName.startsWith(u'@'))
+                continue;
+            QList<QImage> listSizes;
+            for (int nSize : {16, 24, 32, 48, 64}) {
+                const QImage image(QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName));
+                if (!image.isNull())
+                    listSizes.append(image);
+            }
+            const QColor colour = QColor::fromRgb(random.generate() | 0xFF000000u);
+            const QIcon icon = CIconTable::BundledIcon(strName, colour);
+            CPPUNIT_ASSERT_EQUAL(listSizes.isEmpty(), icon.isNull());
+            if (listSizes.isEmpty())
+                continue;
+            ++nBundled;
+            const QIcon expected(new CIconTableEngine(listSizes, colour));
+            for (int nSize : {16, 20, 32, 48}) {
+                CPPUNIT_ASSERT_MESSAGE(strName.toStdString(),
+                                       icon.pixmap(QSize(nSize, nSize), 1.0).toImage() ==
+                                           expected.pixmap(QSize(nSize, nSize), 1.0).toImage());
+            }
+        }
+        CPPUNIT_ASSERT(nBundled > 0);
     }
 
     void testCursorHotSpot()
