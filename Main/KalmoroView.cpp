@@ -29,6 +29,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "views/BaseCtrl.h"
 #include "views/BaseWnd.h"
+#include "views/GanttListCtrl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -252,7 +253,13 @@ bool CKalmoroView::OnCreate()
     m_pBaseWnd = CViewWindowFactory::Make(m_pBase->GetControl());
     m_pBaseWnd->SetBase(m_pBase);
     m_pBaseWnd->SetDocument(m_pDocument);
-    return m_pBaseWnd->Create(this, QRect());
+    if (!m_pBaseWnd->Create(this, QRect()))
+        return false;
+    // The view's set-up replaces this window before the frame is shown: what it builds on the
+    // way (the passes at load reload it) is only read, so its rows are written when read.
+    if (auto* pList = dynamic_cast<CGanttListCtrl*>(m_pBaseWnd->GetListCtrl()))
+        pList->SetRowsWhenNeededOnly(CGanttListCtrl::IsFirstWindowRowsWhenNeeded());
+    return true;
 }
 
 void CKalmoroView::OnInitialUpdate()

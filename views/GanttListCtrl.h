@@ -114,6 +114,14 @@ public:
     // or benchmark compares with rows written at once).
     static void SetLazyRowsDefault(bool bLazy) { s_bLazyRowsDefault = bLazy; }
     bool HasLazyRows() const { return m_bLazyRows && IsEditableKind(); }
+    // A list in a window that is replaced before it is shown (the view's first window, which
+    // the view's set-up replaces) writes no row when it builds: each row is written when it
+    // is drawn or read, as the rows beyond the page are.
+    void SetRowsWhenNeededOnly(bool bOnly) { m_bRowsWhenNeededOnly = bOnly; }
+    // Whether the view marks its first window's list so (on unless a test compares with a
+    // first window that writes its page at once).
+    static void SetFirstWindowRowsWhenNeeded(bool bOnly) { s_bFirstWindowRowsWhenNeeded = bOnly; }
+    static bool IsFirstWindowRowsWhenNeeded() { return s_bFirstWindowRowsWhenNeeded; }
 
 protected:
     int OnCreate() override;
@@ -159,6 +167,8 @@ private:
     qint64 m_nWrittenRows = 0;
     static inline bool s_bLazyRowsDefault = true;
     bool m_bLazyRows = s_bLazyRowsDefault;
+    static inline bool s_bFirstWindowRowsWhenNeeded = true;
+    bool m_bRowsWhenNeededOnly = false;
     // The rows a build writes at once (first, last), when rows are left to be written.
     int m_nEagerFirst = 0;
     int m_nEagerLast = -1;

@@ -184,10 +184,11 @@ void CGanttListCtrl::Reload()
             });
             m_bFillerSet = true;
         }
-        // The rows of the page at the stored origin and a margin either side.
+        // The rows of the page at the stored origin and a margin either side (none in a window
+        // that is never shown).
         const int nPage = qMax(list.viewport()->height() / qMax(1, list.GetRowHeight()) + 1, 60);
-        m_nEagerFirst = m - nEagerMarginRows;
-        m_nEagerLast = m + nPage + nEagerMarginRows;
+        m_nEagerFirst = m_bRowsWhenNeededOnly ? 0 : m - nEagerMarginRows;
+        m_nEagerLast = m_bRowsWhenNeededOnly ? -1 : m + nPage + nEagerMarginRows;
     }
     {
         // The rows only read the tree: each resource's demand and each task's conflict state
