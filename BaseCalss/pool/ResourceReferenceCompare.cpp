@@ -4,6 +4,7 @@
 #include "BaseCalss/pool/ListDiffId.h"
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/pool/NodeIdCursor.h"
+#include "BaseCalss/pool/PoolScan.h"
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/CivilTime.h"
@@ -44,7 +45,7 @@ qint64 DayStart(qint64 t)
 // matches no day of a range (the days are looked up by their canonical text).
 std::optional<qint64> CanonicalDay(const QString& strDate)
 {
-    const QDate date = QDate::fromString(strDate, u"yyyy-MM-dd");
+    const QDate date = ReadPoolDay(strDate);
     if (!date.isValid())
         return std::nullopt;
     const qint64 tDay = MakeModelTime(date.year(), date.month(), date.day());
@@ -187,11 +188,19 @@ void FinishState(CListDiffId& listDiff)
 
 int CResourceReference::IsNodeAttributesEqual(const CXmlNode& first, const CXmlNode& second, QStringView strAttributes)
 {
-    for (QStringView strName : SplitTextUpToEmpty(strAttributes, u',')) {
+    // The names up to the first empty one, taken from the text as they come.
+    for (qsizetype nFrom = 0; nFrom <= strAttributes.size();) {
+        qsizetype nEnd = strAttributes.indexOf(u',', nFrom);
+        if (nEnd < 0)
+            nEnd = strAttributes.size();
+        const QStringView strName = strAttributes.mid(nFrom, nEnd - nFrom);
+        if (strName.isEmpty())
+            break;
         const CXmlNode attributeFirst = RequiredAttribute(first, strName);
         const CXmlNode attributeSecond = RequiredAttribute(second, strName);
         if (attributeFirst.GetNodeValue() != attributeSecond.GetNodeValue())
             return false;
+        nFrom = nEnd + 1;
     }
     return true;
 }
@@ -210,9 +219,9 @@ void CResourceReference::GetDiffCalendars(const CResourceReference& other, qint6
     listDiff.m_nState = 0;
     const CXmlNode root = m_pXmlDocument.GetDocumentElement();
     const CXmlNode otherRoot = other.m_pXmlDocument.GetDocumentElement();
-    CNodeIdCursor cursor(root.SelectNodes(g_strCalendarPath));
+    CNodeIdCursor cursor(SelectChildPath(root, g_strCalendarPath));
     const qint64 tFirstDay = DayStart(tFrom);
-    for (const CXmlNode& calendar : otherRoot.SelectNodes(g_strCalendarPath)) {
+    for (const CXmlNode& calendar : SelectChildPath(otherRoot, g_strCalendarPath)) {
         const int nId = GetNodeId(calendar);
         const CXmlNode mine = cursor.FindById(nId);
         if (mine.IsNull()) {
@@ -243,9 +252,9 @@ void CResourceReference::GetDiffResources(int nType, const CResourceReference& o
         return;
     const CXmlNode root = m_pXmlDocument.GetDocumentElement();
     const CXmlNode otherRoot = other.m_pXmlDocument.GetDocumentElement();
-    CNodeIdCursor cursor(root.SelectNodes(g_strItemPaths[nType]));
+    CNodeIdCursor cursor(SelectChildPath(root, g_strItemPaths[nType]));
     const qint64 tFirstDay = DayStart(tFrom);
-    for (const CXmlNode& item : otherRoot.SelectNodes(g_strItemPaths[nType])) {
+    for (const CXmlNode& item : SelectChildPath(otherRoot, g_strItemPaths[nType])) {
         const int nId = GetNodeId(item);
         const CXmlNode mine = cursor.FindById(nId);
         if (mine.IsNull()) {

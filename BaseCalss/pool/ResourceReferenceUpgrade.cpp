@@ -1,7 +1,9 @@
 // The upgrade of older pool layouts to the current one (5) and the repair of record ids.
-// Each step is one XPath selection over the document and leaves current XML unchanged, so
-// the upgrade runs on every load.
+// Each step is one selection over the document (the fixed paths walked, not evaluated as
+// XPath) and leaves current XML unchanged, so the upgrade runs on every load.
 #include "BaseCalss/pool/ResourceReference.h"
+
+#include "BaseCalss/pool/PoolScan.h"
 
 #include "foundation/Format.h"
 #include "foundation/StaticTables.h"
@@ -136,7 +138,7 @@ void CResourceReference::Upgrade()
 
     for (int nType = 0; nType < g_nPoolKindCount; ++nType) {
         const int nStep = m_nStep[nType];
-        CXmlNode kindRoot = root.SelectSingleNode(g_strRootNames[nType]);
+        CXmlNode kindRoot = root.GetFirstChildElement(g_strRootNames[nType]);
         if (kindRoot.IsNull()) {
             kindRoot = root.AppendChild(m_pXmlDocument.CreateElement(g_strRootNames[nType]));
             SetAttributIntXML(kindRoot, u"max_id", nStep * 10);
@@ -147,11 +149,11 @@ void CResourceReference::Upgrade()
             if (!HasAttributXML(kindRoot, u"step"))
                 SetAttributIntXML(kindRoot, u"step", nStep);
         }
-        for (const CXmlNode& item : root.SelectNodes(g_strItemPaths[nType]))
+        for (const CXmlNode& item : SelectChildPath(root, g_strItemPaths[nType]))
             CompleteItemAttributes(nType, item);
     }
 
-    for (const CXmlNode& calendar : root.SelectNodes(u"calendars/calendar")) {
+    for (const CXmlNode& calendar : SelectChildPath(root, u"calendars/calendar")) {
         SetTextIfMissing(calendar, u"code");
         const bool bColor = HasAttributXML(calendar, u"color");
         if (bColor && !HasAttributXML(calendar, u"rgb_color"))
@@ -162,13 +164,13 @@ void CResourceReference::Upgrade()
             SetAttributInt64XML(calendar, u"rgb_color", 16777215);
     }
 
-    for (const CXmlNode& person : root.SelectNodes(u"employees/employee_group")) {
+    for (const CXmlNode& person : SelectChildPath(root, u"employees/employee_group")) {
         SetTextIfMissing(person, u"email");
         SetTextIfMissing(person, u"work_start_date");
         SetTextIfMissing(person, u"work_finish_date");
     }
 
-    for (const CXmlNode& cycle : root.SelectNodes(u"//calendar_cycle")) {
+    for (const CXmlNode& cycle : SelectDescendantsNamed(m_pXmlDocument.AsNode(), u"calendar_cycle")) {
         if (HasAttributXML(cycle, u"calendar_id") && !HasAttributXML(cycle, u"idref_calendar"))
             SetAttributInt64XML(cycle, u"idref_calendar", GetAttributInt64XML(cycle, u"calendar_id", 0));
     }
@@ -185,7 +187,7 @@ void CResourceReference::Upgrade()
     }
 
     if (nVersion < kCurrentVersion) {
-        for (const CXmlNode& person : root.SelectNodes(u"employees/employee_group")) {
+        for (const CXmlNode& person : SelectChildPath(root, u"employees/employee_group")) {
             QString strFirst;
             QString strLast;
             SplitPersonName(GetAttributStringXML(person, u"name"), strFirst, strLast);
@@ -204,14 +206,14 @@ void CResourceReference::Upgrade()
     for (const SReferenceRow& row : g_referenceRows) {
         if (!mapExistingIds.contains(row.pszTarget)) {
             QSet<int>& existing = mapExistingIds[row.pszTarget];
-            for (const CXmlNode& target : root.SelectNodes(row.pszTarget))
+            for (const CXmlNode& target : SelectChildPath(root, row.pszTarget))
                 existing.insert(GetAttributIntXML(target, u"id", 0));
         }
     }
     for (const SReferenceRow& row : g_referenceRows) {
         const QSet<int>& existing = mapExistingIds[row.pszTarget];
         QSet<int> ids;
-        for (const CXmlNode& record : root.SelectNodes(FormatText(u"%s[ @%s ]", row.pszRecords, row.pszAttribute))) {
+        for (const CXmlNode& record : SelectChildPath(root, row.pszRecords)) {
             if (!GetAttributStringXML(record, row.pszAttribute).isEmpty())
                 ids.insert(GetAttributIntXML(record, row.pszAttribute, 0));
         }
