@@ -317,7 +317,7 @@ void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshot
         for (const CPlanSnapshot* pSnapshot : listSnapshots) {
             for (const CPlanSnapshot::SPack& plan : pSnapshot->m_packs) {
                 CPack* pLive = nullptr;
-                if (mapPacks.Lookup(CUuid(plan.m_strUUID), pLive))
+                if (mapPacks.Lookup(plan.m_strUUID, pLive))
                     pLive->m_nPlanState = ComparePacks(&plan, pLive);
             }
         }
@@ -325,7 +325,7 @@ void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshot
             CPlanSnapshot::CResourceMatch match(*pSnapshot);
             for (const CPlanSnapshot::STask& plan : pSnapshot->m_tasks) {
                 CTask* pLive = nullptr;
-                if (mapTasks.Lookup(CUuid(plan.m_strUUID), pLive))
+                if (mapTasks.Lookup(plan.m_strUUID, pLive))
                     pLive->m_nPlanState =
                         CompareTasks(&plan, pLive, [&] { return match.IsEqual(plan, pLive->m_resource); });
             }

@@ -8,6 +8,8 @@
 // a live record what comparing it with that read-back copy answers.
 // CPack::ComparePlanSnapshots compares a tree with such snapshots as ComparePlan compares
 // it with the selected baselines.
+#include "foundation/Uuid.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -24,14 +26,14 @@ class CPlanSnapshot
 {
 public:
     struct SPack {
-        QString m_strUUID;
+        CUuid m_strUUID; // the shape's uuid as it holds it (its text when asked)
         qint64 m_timeStart = 0;
         qint64 m_timeFinish = 0;
         qint64 m_timeLastFinish = 0;
         qint64 GetLastFinishTime() const { return m_timeLastFinish; }
     };
     struct STask {
-        QString m_strUUID;
+        CUuid m_strUUID; // the shape's uuid as it holds it (its text when asked)
         qint64 m_timeStart = 0;
         qint64 m_timeFinish = 0;
         qint64 m_nDuration = 0; // the resource record's duration
