@@ -1,4 +1,10 @@
+#include "BaseCalss/pool/ListDiffId.h"
+#include "BaseCalss/pool/PoolDifferences.h"
 #include "BaseCalss/pool/PoolScan.h"
+#include "BaseCalss/pool/ResourceReference.h"
+#include "foundation/CivilTime.h"
+#include "foundation/StaticTables.h"
+#include "foundation/TextSplit.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlNode.h"
 
@@ -20,6 +26,7 @@ class CPoolScanTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedDocumentsAgainstXPath);
     CPPUNIT_TEST(testDayTexts);
     CPPUNIT_TEST(testGeneratedDayTextsAgainstQt);
+    CPPUNIT_TEST(testGeneratedPoolDifferencesAgainstPlainQueries);
     CPPUNIT_TEST_SUITE_END();
 
     static const char* Name(std::mt19937& random)
@@ -60,6 +67,144 @@ class CPoolScanTest : public CppUnit::TestFixture
         CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, expected.GetLength(), actual.GetLength());
         for (int i = 0; i < expected.GetLength(); ++i)
             CPPUNIT_ASSERT_MESSAGE(strWhat + " at " + std::to_string(i), expected.GetItem(i) == actual.GetItem(i));
+    }
+
+
+    // One pool of a generated pair: every kind with groups and items (ids ascending, as pools
+    // keep them), the attributes the comparison reads, values drawn from a few so that the two
+    // pools often agree; items and calendars left out at random; calendars with weekdays and
+    // exception days, some dates not canonical.
+    static QByteArray GeneratedPool(std::mt19937 random, std::mt19937& vary)
+    {
+        auto value = [&](int nChoices) { return QByteArray::number(quint32((random() + (vary() % 60 == 0)) % nChoices)); };
+        auto attributes = [&](QStringView strNames) {
+            QByteArray text;
+            for (QStringView strName : SplitTextUpToEmpty(strNames, u','))
+                text += " " + strName.toUtf8() + "=\"" + value(3) + "\"";
+            return text;
+        };
+        QByteArray xml = "<kalmoro_reference version=\"5\">";
+        for (int nType = 0; nType < g_nPoolKindCount; ++nType) {
+            xml += "<" + g_strRootNames[nType].toUtf8() + ">";
+            for (int nGroup = 0; nGroup < 3; ++nGroup) {
+                QStringList listNames =
+                    (g_strGroupMatchAttributes[nType].toString() + u',' + g_strGroupDataAttributes[nType].toString())
+                        .split(u',');
+                listNames.removeDuplicates();
+                xml += "<" + g_strGroupNames[nType].toUtf8() + " id=\"" + QByteArray::number(1000 * (nGroup + 1)) + "\"" +
+                       attributes(listNames.join(u',')) + ">";
+                for (int nItem = 0; nItem < 4; ++nItem) {
+                    const bool bLeftOut = vary() % 7 == 0;
+                    const QByteArray item = "<" + g_strItemNames[nType].toUtf8() + " id=\"" +
+                                            QByteArray::number(1000 * (nGroup + 1) + nItem + 1) + "\"" +
+                                            attributes(g_strItemDataAttributes[nType]) + "/>";
+                    if (!bLeftOut)
+                        xml += item;
+                }
+                xml += "</" + g_strGroupNames[nType].toUtf8() + ">";
+            }
+            xml += "</" + g_strRootNames[nType].toUtf8() + ">";
+        }
+        xml += "<calendars>";
+        for (int nCalendar = 1; nCalendar <= 4; ++nCalendar) {
+            const bool bLeftOut = vary() % 8 == 0;
+            QByteArray calendar = "<calendar id=\"" + QByteArray::number(nCalendar) + "\"" + attributes(u"name,notes") + "><week>";
+            for (int nDay = 1; nDay <= 7; ++nDay)
+                calendar += "<dayweek id=\"" + QByteArray::number(nDay) + "\" shift=\"" + value(4 - (random() % 2) * 3) + "\"/>";
+            calendar += "</week><exeption>";
+            for (int nDay = int(random() % 5); nDay > 0; --nDay) {
+                static const char* const dates[] = {"2024-02-10", "2024-03-01", "2024-01-31", "2024-2-12",
+                                                    "2024-02-30", "2024-04-02", "x",          "2024-02-01"};
+                const char* pszDate = dates[(random() + (vary() % 5 == 0)) % std::size(dates)];
+                calendar += "<day date=\"" + QByteArray(pszDate) + "\"" + attributes(u"shift,idref_dayweek") + "/>";
+            }
+            calendar += "</exeption></calendar>";
+            if (!bLeftOut)
+                xml += calendar;
+        }
+        xml += "</calendars></kalmoro_reference>";
+        return xml;
+    }
+
+    static bool PlainEqual(const CXmlNode& first, const CXmlNode& second, QStringView strNames)
+    {
+        for (QStringView strName : SplitTextUpToEmpty(strNames, u',')) {
+            if (first.GetAttribute(strName) != second.GetAttribute(strName))
+                return false;
+        }
+        return true;
+    }
+
+    // Days of a calendar's exception list within [tFrom, tTo], by their canonical text
+    // (first of a date wins).
+    static QHash<QString, CXmlNode> PlainDays(const CXmlNode& calendar, qint64 tFrom, qint64 tTo)
+    {
+        QHash<QString, CXmlNode> days;
+        for (const CXmlNode& day : calendar.SelectNodes(u"exeption/day")) {
+            const QString strDate = day.GetAttribute(u"date");
+            const QDate date = QDate::fromString(strDate, u"yyyy-MM-dd");
+            if (days.contains(strDate) || !date.isValid() || date.toString(u"yyyy-MM-dd") != strDate)
+                continue;
+            const qint64 tDay = MakeModelTime(date.year(), date.month(), date.day());
+            if (tDay >= tFrom && tDay <= tTo)
+                days.insert(strDate, day);
+        }
+        return days;
+    }
+
+    // The differences as plain queries find them: each record of the project's copy looked up
+    // by "path[ @id='N' ]" in the pool.
+    static void PlainDifferences(const CResourceReference& pool, const CResourceReference& project, qint64 tFrom,
+                                 qint64 tTo, CListDiffId (&arrLists)[g_nPoolDiffListCount])
+    {
+        const CXmlNode root = pool.m_pXmlDocument.GetDocumentElement();
+        const CXmlNode projectRoot = project.m_pXmlDocument.GetDocumentElement();
+        for (int nType = 0; nType < g_nPoolKindCount; ++nType) {
+            CListDiffId& list = arrLists[nType];
+            list.m_nState = 0;
+            for (const CXmlNode& item : projectRoot.SelectNodes(g_strItemPaths[nType])) {
+                const int nId = item.GetAttribute(u"id").toInt();
+                const CXmlNode mine =
+                    root.SelectSingleNode(QStringLiteral("%1[ @id='%2' ]").arg(g_strItemPaths[nType]).arg(nId));
+                if (mine.IsNull() ||
+                    !PlainEqual(item.GetParentNode(), mine.GetParentNode(), g_strGroupMatchAttributes[nType])) {
+                    list.m_nState = 2;
+                    list.append(nId);
+                } else if (!PlainEqual(item.GetParentNode(), mine.GetParentNode(), g_strGroupDataAttributes[nType]) ||
+                           !PlainEqual(item, mine, g_strItemDataAttributes[nType])) {
+                    list.append(nId);
+                }
+            }
+            if (list.m_nState == 0 && !list.isEmpty())
+                list.m_nState = 1;
+        }
+        CListDiffId& list = arrLists[g_nPoolDiffCalendarList];
+        list.m_nState = 0;
+        const qint64 tFirstDay = tFrom - tFrom % 86400;
+        for (const CXmlNode& calendar : projectRoot.SelectNodes(u"calendars/calendar")) {
+            const int nId = calendar.GetAttribute(u"id").toInt();
+            const CXmlNode mine = root.SelectSingleNode(QStringLiteral("calendars/calendar[ @id='%1' ]").arg(nId));
+            if (mine.IsNull()) {
+                list.m_nState = 2;
+                list.append(nId);
+                continue;
+            }
+            bool bDiffer = !PlainEqual(calendar, mine, u"name,notes");
+            for (int nDay = 1; nDay <= 7; ++nDay) {
+                const QString strPath = QStringLiteral("week/dayweek[ @id='%1' ]").arg(nDay);
+                bDiffer = bDiffer || !PlainEqual(calendar.SelectSingleNode(strPath), mine.SelectSingleNode(strPath), u"shift");
+            }
+            const QHash<QString, CXmlNode> days = PlainDays(calendar, tFirstDay, tTo);
+            const QHash<QString, CXmlNode> myDays = PlainDays(mine, tFirstDay, tTo);
+            for (auto it = days.cbegin(); it != days.cend(); ++it)
+                bDiffer = bDiffer || !myDays.contains(it.key()) || !PlainEqual(it.value(), myDays.value(it.key()), u"shift,idref_dayweek");
+            for (auto it = myDays.cbegin(); it != myDays.cend(); ++it)
+                bDiffer = bDiffer || !days.contains(it.key());
+            if (bDiffer)
+                list.append(nId);
+        }
+        if (list.m_nState == 0 && !list.isEmpty())
+            list.m_nState = 1;
     }
 
 public:
@@ -170,6 +315,35 @@ public:
             if (expected.isValid())
                 CPPUNIT_ASSERT_MESSAGE(strText.toStdString(), expected == date);
         }
+    }
+
+    void testGeneratedPoolDifferencesAgainstPlainQueries()
+    {
+        const qint64 tFrom = MakeModelTime(2024, 2, 1) + 3600;
+        const qint64 tTo = MakeModelTime(2024, 3, 1);
+        std::mt19937 random(1650);
+        int nDiffering = 0;
+        for (int nRound = 0; nRound < 80; ++nRound) {
+            const std::mt19937 common(random());
+            std::mt19937 varyPool(random());
+            std::mt19937 varyProject(random());
+            CResourceReference pool;
+            CResourceReference project;
+            CPPUNIT_ASSERT(pool.m_pXmlDocument.LoadBytes(GeneratedPool(common, varyPool)));
+            CPPUNIT_ASSERT(project.m_pXmlDocument.LoadBytes(GeneratedPool(common, varyProject)));
+            CListDiffId arrExpected[g_nPoolDiffListCount];
+            CListDiffId arrActual[g_nPoolDiffListCount];
+            PlainDifferences(pool, project, tFrom, tTo, arrExpected);
+            GetPoolDifferences(pool, project, tFrom, tTo, arrActual);
+            for (int nList = 0; nList < g_nPoolDiffListCount; ++nList) {
+                const std::string strWhat = std::to_string(nRound) + " list " + std::to_string(nList);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhat, arrExpected[nList].m_nState, arrActual[nList].m_nState);
+                CPPUNIT_ASSERT_MESSAGE(strWhat, QList<int>(arrExpected[nList]) == QList<int>(arrActual[nList]));
+                nDiffering += arrActual[nList].m_nState != 0;
+            }
+        }
+        // The pairs are alike enough to agree often and different enough to differ often.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nDiffering), nDiffering > 80 && nDiffering < 80 * g_nPoolDiffListCount);
     }
 };
 
