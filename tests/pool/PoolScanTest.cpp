@@ -288,12 +288,18 @@ public:
         std::mt19937 random(2026);
         const QString strDigits = QStringLiteral("0123456789");
         const QString strOther = QStringLiteral("-+ /a\u0663");
-        for (int nText = 0; nText < 20000; ++nText) {
+        // Edge years and leap days first, then generated texts.
+        const QStringList edges = {QStringLiteral("0000-01-01"), QStringLiteral("0001-01-01"), QStringLiteral("9999-12-31"),
+                                   QStringLiteral("1900-02-29"), QStringLiteral("2000-02-29"), QStringLiteral("2023-02-29"),
+                                   QStringLiteral("0000-00-00"), QStringLiteral("2026-12-32")};
+        for (int nText = 0; nText < 20000 + edges.size(); ++nText) {
             QString strText = QString::number(quint32(random() % 10000)).rightJustified(4, u'0') + u'-' +
                               QString::number(quint32(random() % 20)).rightJustified(2, u'0') + u'-' +
                               QString::number(quint32(random() % 40)).rightJustified(2, u'0');
+            if (nText < edges.size())
+                strText = edges[nText];
             // Every other text spoiled: a character replaced, dropped or added.
-            if (random() % 2) {
+            else if (random() % 2) {
                 const qsizetype nAt = qsizetype(random() % quint32(strText.size()));
                 const QString& strFrom = random() % 2 ? strDigits : strOther;
                 const QChar ch = strFrom[qsizetype(random() % quint32(strFrom.size()))];
