@@ -9,7 +9,6 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
-#include "BaseCalss/model/TaskMoveShare.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
@@ -17,7 +16,6 @@
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -36,24 +34,6 @@ template <class F> void ForEachTask(const CPack* pPack, const F& f)
     for (const CPack* pChild : pPack->m_packs)
         ForEachTask(pChild, f);
 }
-
-// Set while the bracket of a load ends: its float walk moves every task of the freshly read
-// tree, many of them alike (the same calendars and durations to the same dates), so the
-// tasks of one move class share their answers (CTaskMoveShare). Nothing in that walk changes
-// a calendar or deletes a task.
-thread_local bool t_bLoadWalk = false;
-
-class CLoadWalkMark
-{
-public:
-    CLoadWalkMark() : m_bOuter(t_bLoadWalk) { t_bLoadWalk = true; }
-    ~CLoadWalkMark() { t_bLoadWalk = m_bOuter; }
-    CLoadWalkMark(const CLoadWalkMark&) = delete;
-    CLoadWalkMark& operator=(const CLoadWalkMark&) = delete;
-
-private:
-    bool m_bOuter;
-};
 
 } // namespace
 
@@ -80,9 +60,6 @@ void CKalmoroDoc::UpdateCriticalPathAndTime()
 {
     CTraceScope trace(u"CKalmoroDoc::UpdateCriticalPath");
     m_pBase->m_pMainPack->ClearBuildMarks();
-    std::optional<CTaskMoveShare> share;
-    if (t_bLoadWalk)
-        share.emplace();
     // The walk before, of this project, leaves what this one may keep.
     BuildCriticalPathAndReserveTime(m_pBase->m_pMainPack, nullptr, &ThreadFloatWalkMemory());
 }
@@ -204,10 +181,7 @@ bool CKalmoroDoc::UpdateDocument(bool bRebuild, bool bModified, int nKind)
 
     if (bRebuild || bStepAdjusted)
         pMain->RebuildTime(3, true);
-    {
-        const CLoadWalkMark loadWalk;
-        EndCommand(nKind, false);
-    }
+    EndCommand(nKind, false);
     return true;
 }
 

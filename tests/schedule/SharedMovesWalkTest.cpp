@@ -1,12 +1,12 @@
-// The float walk with the tasks of one move class sharing their move answers (as the walk at
-// the end of a load runs it) against the same walk asking every move of the calendars. Over
+// The float walk with the tasks of one move class sharing their move answers (a scope of
+// shared moves open around it) against the same walk asking every move of the calendars. Over
 // generated projects (tasks of a few durations on three project calendars, employees with
 // substitutes, shortfalls and added utilisations, dynamic redistribution and trusted
-// scheduling now and then, links of every type and delay kind, fixed, begun and complete
-// tasks, two sub-packs, the topmost pack fixed and free) each task comes out alike: dates,
-// earliest start and latest finish, pass fields, critical marks, path weights bit for bit and
-// the whole resource record; and so do the packs' dates. The walk is run twice, the second
-// time over the memory of the first, as the next command does.
+// scheduling now and then, links of every type and delay kind, no-delay chains, fixed, begun
+// and complete tasks, two sub-packs, the topmost pack fixed and free) each task comes out
+// alike: dates, earliest start and latest finish, pass fields, critical marks, path weights
+// bit for bit and the whole resource record; and so do the packs' dates. The walk is run
+// twice, the second time over the memory of the first, as the next command does.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -187,8 +187,8 @@ void CheckAlike(const std::vector<STaskAfter>& plain, const std::vector<CTask*>&
     }
 }
 
-// The walk as a load's bracket end runs it (the thread's memory held by the caller), with or
-// without a scope of shared moves; how many answers the scope gave.
+// The walk as a bracket end runs it (the thread's memory held by the caller), with or without
+// a scope of shared moves; how many answers the scope gave.
 qint64 Walk(CPack* pRoot, SFloatWalkMemory& memory, bool bShared)
 {
     std::optional<CTaskMoveShare> share;
