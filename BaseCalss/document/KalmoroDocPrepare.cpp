@@ -18,6 +18,7 @@
 #include "BaseCalss/pool/TypeResource.h"
 #include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/resources/ResourceVirtuals.h"
+#include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/Logger.h"
@@ -44,6 +45,9 @@ struct SLoadBaseline {
 
 namespace
 {
+
+// The command kind of a project file's open (its bracket's end runs the float walk).
+constexpr int nKindOpenProjectFile = 23293;
 
 constexpr unsigned nIdsLoadBaseline = 26561;
 constexpr qint64 nBaselineCopyGrowBytes = 524288;
@@ -389,7 +393,15 @@ void CKalmoroDoc::PrepareMainPack(SPrepareResults& results)
     m_pBase->m_pLineStart->m_time = pMain->m_timeStart;
     m_pBase->m_pLineFinish->m_time = pMain->m_timeFinish;
 
-    pMain->RebuildTime(0, true);
+    if (m_pBase->m_typeSource == nTypeSourceProject && !bPortfolio && !m_bCommandOpen &&
+        CanFuseFloatPasses(nKindOpenProjectFile)) {
+        // The open's bracket ends with the float walk over the whole tree, which writes every
+        // task's path weights anew: this pass leaves them.
+        SPassReport report;
+        PassRebuildTime(pMain, 0, true, false, &report);
+    } else {
+        pMain->RebuildTime(0, true);
+    }
 
     if (bPortfolio) {
         const qint64 timeToday = GetTodayModelTime();

@@ -1,12 +1,15 @@
-// The float walk with the tasks of one move class sharing their move answers (a scope of
-// shared moves open around it) against the same walk asking every move of the calendars. Over
-// generated projects (tasks of a few durations on three project calendars, employees with
-// substitutes, shortfalls and added utilisations, dynamic redistribution and trusted
-// scheduling now and then, links of every type and delay kind, no-delay chains, fixed, begun
-// and complete tasks, two sub-packs, the topmost pack fixed and free) each task comes out
-// alike: dates, earliest start and latest finish, pass fields, critical marks, path weights
-// bit for bit and the whole resource record; and so do the packs' dates. The walk is run
-// twice, the second time over the memory of the first, as the next command does.
+// The float walk as the open of a project file runs it, over generated projects (tasks of a
+// few durations on three project calendars, employees with substitutes, shortfalls and added
+// utilisations, dynamic redistribution and trusted scheduling now and then, links of every
+// type and delay kind, no-delay chains, fixed, begun and complete tasks, two sub-packs, the
+// topmost pack fixed and free). Each task comes out alike (dates, earliest start and latest
+// finish, pass fields, critical marks, path weights bit for bit and the whole resource record,
+// and the packs' dates alike):
+// - when the forward pass of the model build leaves the path weights (the walk writes them
+//   all anew), against that pass writing them;
+// - with the tasks of one move class sharing their move answers (a scope of shared moves open
+//   around the walk), against the walk asking every move of the calendars; the walk run twice,
+//   the second time over the memory of the first, as the next command does.
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
@@ -199,15 +202,69 @@ qint64 Walk(CPack* pRoot, SFloatWalkMemory& memory, bool bShared)
     return share ? share->GetServedCount() : 0;
 }
 
+void CheckPacksAlike(const CPack* pPlain, const CPack* pOther, const std::string& strWhere)
+{
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": project start", pPlain->m_timeStart, pOther->m_timeStart);
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": project finish", pPlain->m_timeFinish, pOther->m_timeFinish);
+    std::vector<const CPack*> packsPlain, packsOther;
+    for (const CPack* pPack : pPlain->m_packs)
+        packsPlain.push_back(pPack);
+    for (const CPack* pPack : pOther->m_packs)
+        packsOther.push_back(pPack);
+    CPPUNIT_ASSERT_EQUAL(packsPlain.size(), packsOther.size());
+    for (size_t k = 0; k < packsPlain.size(); ++k) {
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": sub-pack start", packsPlain[k]->m_timeStart,
+                                     packsOther[k]->m_timeStart);
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": sub-pack finish", packsPlain[k]->m_timeFinish,
+                                     packsOther[k]->m_timeFinish);
+    }
+}
+
 } // namespace
 
-class CSharedMovesWalkTest : public CppUnit::TestFixture
+class CLoadWalkTest : public CppUnit::TestFixture
 {
-    CPPUNIT_TEST_SUITE(CSharedMovesWalkTest);
+    CPPUNIT_TEST_SUITE(CLoadWalkTest);
+    CPPUNIT_TEST(testModelBuildPassLeavesWeightsToTheWalk);
     CPPUNIT_TEST(testGeneratedWalksAlikeWithSharedMoves);
     CPPUNIT_TEST_SUITE_END();
 
 public:
+    void testModelBuildPassLeavesWeightsToTheWalk()
+    {
+        int nWeighed = 0;
+        for (unsigned nSeed = 101; nSeed <= 160; ++nSeed) {
+            const std::string strSeed = "seed " + std::to_string(nSeed);
+            CModelFixture fxWritten;
+            CClassedProject written(fxWritten, nSeed);
+            CModelFixture fxLeft;
+            CClassedProject left(fxLeft, nSeed);
+            CPPUNIT_ASSERT_EQUAL(written.Tasks().size(), left.Tasks().size());
+            // The model build's pass with the weights, then the walk of the open.
+            fxWritten.Root()->RebuildTime(0, true);
+            SFloatWalkMemory memoryWritten;
+            Walk(fxWritten.Root(), memoryWritten, false);
+            const std::vector<STaskAfter> after = TakeTasks(written.Tasks());
+            // The pass leaving the weights as they were: here other than any pass gives.
+            for (size_t i = 0; i < left.Tasks().size(); ++i) {
+                CTask* pTask = left.Tasks()[i];
+                pTask->m_dDurationBefore = -1.0 - double(i);
+                pTask->m_dVolumeBefore = -2.0 - double(i);
+                pTask->m_dDurationAfter = -3.0 - double(i);
+                pTask->m_dVolumeAfter = -4.0 - double(i);
+            }
+            SPassReport report;
+            PassRebuildTime(fxLeft.Root(), 0, true, false, &report);
+            SFloatWalkMemory memoryLeft;
+            Walk(fxLeft.Root(), memoryLeft, false);
+            CheckAlike(after, left.Tasks(), strSeed);
+            CheckPacksAlike(fxWritten.Root(), fxLeft.Root(), strSeed);
+            for (const STaskAfter& task : after)
+                nWeighed += task.weights[0] != std::bit_cast<quint64>(0.0) ? 1 : 0;
+        }
+        CPPUNIT_ASSERT_MESSAGE("path weights built", nWeighed > 0);
+    }
+
     void testGeneratedWalksAlikeWithSharedMoves()
     {
         qint64 nServed = 0;
@@ -229,22 +286,7 @@ public:
                 CheckAlike(after, shared.Tasks(), strWhere);
                 for (const STaskAfter& task : after)
                     nCritical += task.nBuildMark == 4 ? 1 : 0;
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": project start", fxPlain.Root()->m_timeStart,
-                                             fxShared.Root()->m_timeStart);
-                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": project finish", fxPlain.Root()->m_timeFinish,
-                                             fxShared.Root()->m_timeFinish);
-                std::vector<const CPack*> packsPlain, packsShared;
-                for (const CPack* pPack : fxPlain.Root()->m_packs)
-                    packsPlain.push_back(pPack);
-                for (const CPack* pPack : fxShared.Root()->m_packs)
-                    packsShared.push_back(pPack);
-                CPPUNIT_ASSERT_EQUAL(packsPlain.size(), packsShared.size());
-                for (size_t k = 0; k < packsPlain.size(); ++k) {
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": sub-pack start", packsPlain[k]->m_timeStart,
-                                                 packsShared[k]->m_timeStart);
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + ": sub-pack finish", packsPlain[k]->m_timeFinish,
-                                                 packsShared[k]->m_timeFinish);
-                }
+                CheckPacksAlike(fxPlain.Root(), fxShared.Root(), strWhere);
             }
         }
         // The projects reach the case in point: answers were shared, and tasks were critical.
@@ -253,4 +295,4 @@ public:
     }
 };
 
-CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CSharedMovesWalkTest, "Model");
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CLoadWalkTest, "Model");
