@@ -8,8 +8,9 @@
 // under 0.5 s to the first paint; above, under 2 s to the first paint and 3 s for the whole
 // process. Beside the wall-clock times the processor time of the start (all threads) is
 // printed, which a machine busy with other work inflates far less, and the start's phases
-// (file read, model build, passes at load, view set-up, list rows, chart shapes, first
-// paint): when each was first entered and the time spent in it, medians over the runs.
+// (resource pool, window build, file read, model build, passes at load, view set-up, list
+// rows, chart shapes, first paint): when each was first entered and the time spent in it,
+// medians over the runs.
 //   velm_main_start_bench [TASKS [RUNS [plain|realistic]]]   (default 10000 5, both kinds)
 // With VELM_BENCH_EAGER_ROWS=1 in the environment the Gantt list writes every row's cells
 // while it builds (the way before rows were written when needed), for comparison.

@@ -94,30 +94,27 @@ QColor CIconTable::SampleColour(const QImage& imageOwn, bool bCentre)
 QIcon CIconTable::BundledIcon(const QString& strName, const QColor& colourTint)
 {
     (void)HasResourceData(u"images", 0);
-    // An icon's PNGs are read once per module and run; the tint is the caller's.
-    static auto* s_pSizes = new QHash<QString, QList<QImage>>; // kept to the end of the process
+    // An icon's PNGs are looked up once per module and run, and each is read when first drawn
+    // from; the tint is the caller's.
+    static auto* s_pSizes = new QHash<QString, std::shared_ptr<const CIconTableEngine::CSizes>>; // kept to the end
     static QMutex s_mutexSizes;
     const QString strKey = theResourceModule.GetPath() + u'|' + strName;
-    QList<QImage> listSizes;
+    std::shared_ptr<const CIconTableEngine::CSizes> pSizes;
     {
         QMutexLocker lock(&s_mutexSizes);
-        if (const auto it = s_pSizes->constFind(strKey); it != s_pSizes->constEnd())
-            listSizes = *it;
+        pSizes = s_pSizes->value(strKey);
     }
-    if (listSizes.isEmpty()) {
-        for (int nSize : arrBundledSizes) {
-            const QImage image(QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName));
-            if (!image.isNull())
-                listSizes.append(image);
-        }
-        if (!listSizes.isEmpty()) {
-            QMutexLocker lock(&s_mutexSizes);
-            s_pSizes->insert(strKey, listSizes);
-        }
+    if (!pSizes) {
+        QStringList listPaths;
+        for (int nSize : arrBundledSizes)
+            listPaths << QStringLiteral(":/kalmoro/icons/%1/%2.png").arg(nSize).arg(strName);
+        pSizes = std::make_shared<const CIconTableEngine::CSizes>(listPaths);
+        QMutexLocker lock(&s_mutexSizes);
+        s_pSizes->insert(strKey, pSizes);
     }
-    if (listSizes.isEmpty())
+    if (pSizes->IsEmpty())
         return QIcon();
-    return QIcon(new CIconTableEngine(listSizes, colourTint));
+    return QIcon(new CIconTableEngine(pSizes, colourTint));
 }
 
 QIcon CIconTable::Icon(unsigned nList, int nIndex, const QImage& imageOwn)

@@ -320,7 +320,7 @@ public:
                 continue;
             ++nBundled;
             const QIcon expected(new CIconTableEngine(listSizes, colour));
-            for (int nSize : {16, 20, 32, 48}) {
+            for (int nSize : {8, 16, 20, 32, 48, 64, 100}) {
                 CPPUNIT_ASSERT_MESSAGE(strName.toStdString(),
                                        icon.pixmap(QSize(nSize, nSize), 1.0).toImage() ==
                                            expected.pixmap(QSize(nSize, nSize), 1.0).toImage());
