@@ -17,6 +17,7 @@
 #include "BaseCalss/pool/UsedResourcesMerge.h"
 #include "BaseCalss/resources/TreeResources.h"
 #include "BaseCalss/schedule/ArrangeNetwork.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/CommandTrail.h"
@@ -117,6 +118,44 @@ void ReservePass(CPack* pMain, qint64 timeStatus)
     pMain->BuildIncompatiblSerials();
     BuildReserveTime(pMain, timeStatus);
     pMain->ClearIncompatiblSerials();
+}
+
+// The moves of shapes into a new pack and out of their pack: the tree's order changes, the
+// tasks stay.
+constexpr int nKindMoveInNewPack = 23234;
+constexpr int nKindMoveOutPack = 23235;
+
+// Whether UpdateTime may walk its reserve pass over the thread's float-walk memory, the marks
+// as they stand (PassReserveInPart, the same results): for the moves, over a topmost pack
+// with no temporary incompatibility links.
+bool CanWalkReserveInPart(int nKind, const CPack* pMain)
+{
+    if (nKind != nKindMoveInNewPack && nKind != nKindMoveOutPack)
+        return false;
+    if (!g_settings.Builder.bReserve || pMain->m_pParent != nullptr)
+        return false;
+    std::vector<const CPack*> packs{pMain};
+    while (!packs.empty()) {
+        const CPack* pPack = packs.back();
+        packs.pop_back();
+        for (const CIncompatibl* pGroup : pPack->m_incompatibls)
+            if (pGroup->m_tasks.GetCount() > 1)
+                return false;
+        for (const CPack* pChild : pPack->m_packs)
+            packs.push_back(pChild);
+    }
+    return true;
+}
+
+// UpdateTime with its reserve pass walked over the memory.
+void UpdateTimeInPart(CPack* pMain, qint64 timeStatus)
+{
+    CTraceScope trace(u"CKalmoroDoc::UpdateTime");
+    // No group has two tasks: the temporary links are none, only the group keys are set.
+    pMain->BuildIncompatiblSerials();
+    PassReserveInPart(pMain, timeStatus, ThreadFloatWalkMemory());
+    pMain->ClearIncompatiblSerials();
+    pMain->UpdateTimeFromChildren();
 }
 
 } // namespace
@@ -454,6 +493,8 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
         case CCommandKinds::nAfterTime:
             if (bFused)
                 UpdateTimeFused();
+            else if (m_bFuseFloatPasses && CanWalkReserveInPart(nKind, pMain))
+                UpdateTimeInPart(pMain, GetProjectPack()->m_timeStatus);
             else
                 UpdateTime();
             break;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <queue>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -485,6 +486,10 @@ void ReadPacks(const CPack* pPack, std::vector<SFloatWalkPackKey>& packs)
 // and the bookings (the path weights and the late dates read those).
 void ReadPassKey(const CTask* pTask, SFloatWalkTaskKey& key)
 {
+    const CPack* pFrame = pTask->m_pParent;
+    while (pFrame && !pFrame->m_bFixTime && pFrame->m_pParent)
+        pFrame = pFrame->m_pParent;
+    key.m_pFrame = pFrame;
     key.m_nFingerprint = CTaskMoveMemo::Fingerprint(*pTask);
     key.m_nDuration = pTask->GetDuration();
     key.m_nStep = pTask->GetStepTime();
@@ -766,9 +771,10 @@ bool HasNoDelayLink(const CTask* pTask)
     return false;
 }
 
-// bLinksAsRead: the walk took no link out, so the links are as inputs read them.
+// bLinksAsRead: the walk took no link out, so the links are as inputs read them. bMarks: the
+// walk set the marks (else the memory keeps those it holds, and a walk in full owes them all).
 void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
-              qint64 timeStatus, qint64 nSensitivity, bool bLinksAsRead)
+              qint64 timeStatus, qint64 nSensitivity, bool bLinksAsRead, bool bMarks)
 {
     ++memory.m_nGeneration;
     // Networks kept for the walk before are of no use to this one's successors.
@@ -777,6 +783,9 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
     memory.m_pReference = pPack->GetReference();
     if (memory.m_tasks != tasks)
         memory.m_tasks = tasks;
+    memory.m_ids.resize(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        memory.m_ids[i] = tasks[i]->m_nId;
     memory.m_keys.swap(inputs.keys);
     if (bLinksAsRead) {
         if (!inputs.bLinksAsMemory)
@@ -796,9 +805,140 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
     memory.m_timeStatus = timeStatus;
     memory.m_nSensitivity = nSensitivity;
     memory.m_nCalendarEdits = CCalendarEdits::Count();
-    memory.m_marks.resize(tasks.size());
-    for (size_t i = 0; i < tasks.size(); ++i)
-        memory.m_marks[i] = tasks[i]->m_nBuildMark;
+    if (bMarks) {
+        memory.m_marks.resize(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i)
+            memory.m_marks[i] = tasks[i]->m_nBuildMark;
+        memory.m_marksOwed.assign(tasks.size(), 0);
+    } else if (memory.m_marks.size() != tasks.size() || memory.m_marksOwed.size() != tasks.size()) {
+        // (A walk in part keeps the sizes; a walk in full owes every mark, see WalkReserve.)
+        memory.m_marks.assign(tasks.size(), 0);
+        memory.m_marksOwed.assign(tasks.size(), 1);
+    }
+}
+
+// The memory's arrays by task taken to the order of tasks, the same tasks as the memory's in
+// another order (moved between packs); the links read again in that order. The passes' order
+// and the indexes of their records are then to be found again (OrderAgain). False (memory
+// untouched) where the tasks are not the memory's, by pointer and id.
+void LinkParts(const std::vector<SFloatWalkLinkKey>& links, const std::vector<CTask*>& tasks,
+               std::vector<size_t>& begin);
+
+template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from)
+{
+    std::vector<T> reordered(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        reordered[i] = std::move(values[size_t(from[i])]);
+    values.swap(reordered);
+}
+
+bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
+{
+    const size_t nTasks = tasks.size();
+    if (memory.m_tasks.size() != nTasks || memory.m_ids.size() != nTasks)
+        return false;
+    std::unordered_map<const CTask*, int> indexBefore;
+    indexBefore.reserve(nTasks);
+    for (size_t i = 0; i < nTasks; ++i)
+        indexBefore.emplace(memory.m_tasks[i], int(i));
+    if (indexBefore.size() != nTasks)
+        return false;
+    std::vector<int> from(nTasks);
+    for (size_t i = 0; i < nTasks; ++i) {
+        const auto it = indexBefore.find(tasks[i]);
+        if (it == indexBefore.end() || memory.m_ids[size_t(it->second)] != tasks[i]->m_nId)
+            return false;
+        from[i] = it->second;
+    }
+    const auto sized = [nTasks](const auto& values) { return values.size() == nTasks; };
+    SFloatWalkStage* stages[] = {&memory.m_aligned, &memory.m_zero, &memory.m_early, &memory.m_late,
+                                 &memory.m_reserve};
+    for (const SFloatWalkStage* pStage : stages)
+        if (!pStage->start.empty() && (!sized(pStage->start) || !sized(pStage->finish)))
+            return false;
+    if (!sized(memory.m_keys) || !sized(memory.m_dates) || !sized(memory.m_fields) || !sized(memory.m_marks) ||
+        !sized(memory.m_marksOwed) || !sized(memory.m_weighed))
+        return false;
+    for (const SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward})
+        if (!sized(pDirection->weightDuration) || !sized(pDirection->weightVolume) ||
+            pDirection->incomingBegin.size() != nTasks + 1 ||
+            pDirection->incomingLinks.size() != size_t(pDirection->incomingBegin.back()))
+            return false;
+
+    // The links in the new order: each task's part of the reading as it was.
+    std::vector<size_t> parts;
+    LinkParts(memory.m_links, memory.m_tasks, parts);
+    std::vector<SFloatWalkLinkKey> links;
+    links.reserve(memory.m_links.size());
+    for (size_t i = 0; i < nTasks; ++i) {
+        const size_t p = size_t(from[i]);
+        links.insert(links.end(), memory.m_links.begin() + qsizetype(parts[p]),
+                     memory.m_links.begin() + qsizetype(parts[p + 1]));
+    }
+    links.insert(links.end(), memory.m_links.begin() + qsizetype(parts[nTasks]), memory.m_links.end());
+    memory.m_links.swap(links);
+
+    memory.m_tasks = tasks;
+    Reorder(memory.m_ids, from);
+    Reorder(memory.m_keys, from);
+    for (SFloatWalkStage* pStage : stages)
+        if (!pStage->start.empty()) {
+            Reorder(pStage->start, from);
+            Reorder(pStage->finish, from);
+        }
+    Reorder(memory.m_dates, from);
+    Reorder(memory.m_fields, from);
+    Reorder(memory.m_marks, from);
+    Reorder(memory.m_marksOwed, from);
+    Reorder(memory.m_weighed, from);
+    for (SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward}) {
+        Reorder(pDirection->weightDuration, from);
+        Reorder(pDirection->weightVolume, from);
+        // Each task's links in, in their order: compared with the order found again.
+        std::vector<int> begin(nTasks + 1, 0);
+        std::vector<const CSerial*> incoming;
+        incoming.reserve(pDirection->incomingLinks.size());
+        for (size_t i = 0; i < nTasks; ++i) {
+            begin[i] = int(incoming.size());
+            const size_t p = size_t(from[i]);
+            incoming.insert(incoming.end(), pDirection->incomingLinks.begin() + pDirection->incomingBegin[p],
+                            pDirection->incomingLinks.begin() + pDirection->incomingBegin[p + 1]);
+        }
+        begin[nTasks] = int(incoming.size());
+        pDirection->incomingBegin.swap(begin);
+        pDirection->incomingLinks.swap(incoming);
+        // The records index the network of the order before: of no use until found again.
+        pDirection->incoming.assign(pDirection->incomingLinks.size(), -1);
+        pDirection->unitOf.clear();
+        pDirection->chainTask.clear();
+        pDirection->rank.clear();
+        pDirection->bWeightsInOrder = false;
+    }
+    ++memory.m_nReordered;
+    return true;
+}
+
+// The packs as the passes read them: the frames (fixed packs and the topmost) with their
+// dates and calendars; which frame each task reads is in its key.
+bool SameFrames(const std::vector<SFloatWalkPackKey>& a, const std::vector<SFloatWalkPackKey>& b)
+{
+    const auto frame = [](const SFloatWalkPackKey& key) { return key.m_bFixTime || key.m_pParent == nullptr; };
+    auto itA = a.begin();
+    auto itB = b.begin();
+    for (;;) {
+        while (itA != a.end() && !frame(*itA))
+            ++itA;
+        while (itB != b.end() && !frame(*itB))
+            ++itB;
+        if (itA == a.end() || itB == b.end())
+            return itA == a.end() && itB == b.end();
+        if (itA->m_pPack != itB->m_pPack || itA->m_timeStart != itB->m_timeStart ||
+            itA->m_timeFinish != itB->m_timeFinish || itA->m_nCalendarId != itB->m_nCalendarId ||
+            itA->m_bFixTime != itB->m_bFixTime || (itA->m_pParent == nullptr) != (itB->m_pParent == nullptr))
+            return false;
+        ++itA;
+        ++itB;
+    }
 }
 
 // Where each task's part begins in a reading of the links (each task's next links, then its
@@ -909,21 +1049,29 @@ bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction
 // the difference is global or the memory holds no walk of this project. Links that differ
 // (but no-delay ones) are no global difference: the passes' order is found again over the
 // networks of the links now, and the tasks at the ends of those links are redone.
+// Without bMarks the marks stay as they stand (setMarks is not called); with bReorder, tasks
+// in another order than the memory's (the same ones) take it to theirs (ReorderMemory).
 bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& tasks, SWalkInputs& inputs,
                    qint64 nSensitivity, SFloatWalkMemory& memory, std::vector<SReserveDates>& dates,
-                   const SetMarks& setMarks)
+                   const SetMarks& setMarks, bool bMarks, bool bReorder)
 {
-    if (!memory.m_bValid || !inputs.bEligible || memory.m_pRoot != pPack || memory.m_tasks != tasks ||
-        memory.m_timeStatus != timeStatus || memory.m_nSensitivity != nSensitivity ||
-        memory.m_pReference != pPack->GetReference() || memory.m_nCalendarEdits != CCalendarEdits::Count())
+    if (!memory.m_bValid || !inputs.bEligible || memory.m_pRoot != pPack || memory.m_timeStatus != timeStatus ||
+        memory.m_nSensitivity != nSensitivity || memory.m_pReference != pPack->GetReference() ||
+        memory.m_nCalendarEdits != CCalendarEdits::Count())
         return false;
+    bool bReordered = false;
+    if (memory.m_tasks != tasks) {
+        if (!bReorder || inputs.bLinksAsMemory || !ReorderMemory(memory, tasks))
+            return false;
+        bReordered = true;
+    }
     const bool bLinksEdited = !inputs.bLinksAsMemory && memory.m_links != inputs.links;
     std::vector<char> linkEnds;
     if (bLinksEdited && !LinkEnds(memory.m_links, inputs.links, tasks, linkEnds))
         return false;
     std::vector<SFloatWalkPackKey> packs;
     ReadPacks(pPack, packs);
-    if (packs != memory.m_packs)
+    if (bReorder ? !SameFrames(packs, memory.m_packs) : packs != memory.m_packs)
         return false;
     const size_t nTasks = tasks.size();
     std::vector<char> keyed(nTasks, 0);
@@ -975,7 +1123,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
     // The tree and links are the last walk's, none taken out: the networks kept since then
     // are what builds give (unless the command's own pass took them up already).
-    if (violated.empty() && !bLinksEdited)
+    if (violated.empty() && !bLinksEdited && !bReordered)
         memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
     // The command's own forward pass over the same tree and links may have left its network
     // to the open scope: restarted, it is what a build gives.
@@ -983,7 +1131,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetwork& forward = *forwardLease;
     forward.KeepForRestart();
     std::vector<char> forwardWeighAgain, backwardWeighAgain;
-    if (bLinksEdited && !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain)) {
+    if ((bLinksEdited || bReordered) && !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain)) {
         saved.Restore(tasks);
         attach();
         return false;
@@ -1031,7 +1179,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetworkLease backwardLease(pPack, pPack, false);
     CPassNetwork& backward = *backwardLease;
     backward.KeepForRestart();
-    if (bLinksEdited && !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
+    if ((bLinksEdited || bReordered) && !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
         saved.Restore(tasks);
         attach();
         return false;
@@ -1177,13 +1325,21 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
                             reserve.m_timeEarlyFinish != memory.m_early.finish[i];
         reserve.m_timeEarlyStart = memory.m_early.start[i];
         reserve.m_timeEarlyFinish = memory.m_early.finish[i];
+        const bool bAsk = bEarly || lateNew[i] || keyed[i];
+        if (!bMarks) {
+            // The marks stay; this task's, once its dates or inputs moved, is owed.
+            if (bAsk)
+                memory.m_marksOwed[i] = 1;
+            continue;
+        }
         tasks[i]->m_nBuildMark = memory.m_marks[i];
-        if (bEarly || lateNew[i] || keyed[i]) {
+        if (bAsk || (memory.m_marksOwed.size() == nTasks && memory.m_marksOwed[i])) {
             asked.push_back(tasks[i]);
             askedDates.push_back(reserve);
         }
     }
-    setMarks(asked, askedDates);
+    if (bMarks)
+        setMarks(asked, askedDates);
     // The path weights: summed again only where a task's weighing or values changed, when
     // the recorded order allows it; else replayed whole.
     std::vector<char> weighed;
@@ -1199,7 +1355,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
                                 inputs.keys[i].m_dWeightVolume != memory.m_keys[i].m_dWeightVolume ||
                                 (bLinksEdited && linkEnds[i]);
         std::vector<char> backwardChanged = weightsChanged;
-        if (bLinksEdited)
+        if (bLinksEdited || bReordered)
             for (size_t i = 0; i < nTasks; ++i) {
                 weightsChanged[i] = weightsChanged[i] || forwardWeighAgain[i];
                 backwardChanged[i] = backwardChanged[i] || backwardWeighAgain[i];
@@ -1226,12 +1382,14 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     }
     dates = memory.m_dates;
     const bool bLinksAsRead = violated.empty() && !inputs.bLinksMoved;
-    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead);
+    Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead, bMarks);
     if (bLinksAsRead)
         CPassNetworkScope::ParkAtEnd(pPack, memory.m_nGeneration);
     ++memory.m_nIncremental;
     if (bLinksEdited)
         ++memory.m_nLinkEditsInPart;
+    if (!bMarks)
+        ++memory.m_nReserveInPart;
     return true;
 }
 
@@ -1338,6 +1496,12 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     return true;
 }
 
+namespace
+{
+void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, const SetMarks& setMarks,
+                 SPassReport* pReport, SFloatWalkMemory* pMemory, bool bMarks);
+} // namespace
+
 SFloatWalkMemory& ThreadFloatWalkMemory()
 {
     thread_local SFloatWalkMemory memory;
@@ -1352,6 +1516,25 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
 
 void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, const SetMarks& setMarks,
                           SPassReport* pReport, SFloatWalkMemory* pMemory)
+{
+    WalkReserve(pPack, timeStatus, dates, setMarks, pReport, pMemory, true);
+}
+
+void PassReserveInPart(CPack* pPack, qint64 timeStatus, SFloatWalkMemory& memory)
+{
+    CTraceScope scope(u"BuildReserveTime");
+    if (pPack == nullptr)
+        return;
+    std::vector<SReserveDates> dates;
+    WalkReserve(pPack, timeStatus, dates, SetMarks(), nullptr, &memory, false);
+}
+
+namespace
+{
+
+// PassReserveWithMarks; without bMarks, PassReserveInPart.
+void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& dates, const SetMarks& setMarks,
+                 SPassReport* pReport, SFloatWalkMemory* pMemory, bool bMarks)
 {
     dates.clear();
     if (pPack == nullptr)
@@ -1370,7 +1553,7 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         else
             inputs.links.reserve(pMemory->m_links.size() + 64);
         ReadInputs(pPack, tasks, inputs);
-        if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks))
+        if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks, bMarks, !bMarks))
             return;
         pMemory->m_bValid = false;
         ++pMemory->m_nFull;
@@ -1453,7 +1636,8 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         pSerial->m_pFinish->m_serialsPrevious.AddTail(pSerial);
     }
 
-    setMarks(tasks, dates);
+    if (bMarks)
+        setMarks(tasks, dates);
     ReplayWeights(forwardNet, recordForward, true);
     ReplayWeights(**backward, recordBackward, false);
     if (pMemory) {
@@ -1489,7 +1673,12 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         memory.m_dates = dates;
         memory.m_fields = fields;
         const bool bLinksAsRead = listDetached.IsEmpty() && !inputs.bLinksMoved;
-        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead);
+        Remember(memory, pPack, tasks, inputs, timeStatus, nSensitivity, bLinksAsRead, bMarks);
+        if (!bMarks) {
+            // No mark is known for the dates of this walk: the next walk with marks asks all.
+            memory.m_marks.assign(tasks.size(), 0);
+            memory.m_marksOwed.assign(tasks.size(), 1);
+        }
         // The networks of both directions were built over the tree and links as read.
         if (bLinksAsRead && memory.m_bValid)
             CPassNetworkScope::ParkAtEnd(pPack, memory.m_nGeneration);
@@ -1511,6 +1700,8 @@ void PassReserveWithMarks(CPack* pPack, qint64 timeStatus, std::vector<SReserveD
         pTask->m_pPassLink = nullptr;
     }
 }
+
+} // namespace
 
 void BuildReserveTime(CPack* pPack, qint64 timeStatus, SPassReport* pReport)
 {

@@ -32,6 +32,7 @@ struct SFloatWalkTaskKey {
     double m_dPercent = 0.0;
     double m_dWeightVolume = 0.0; // the work volume as the path weights take it (PassReadValues)
     const CPack* m_pParent = nullptr;
+    const CPack* m_pFrame = nullptr; // the nearest fixed pack above, or the topmost (PassFrameStart)
     int m_nCalendarId = 0;
     int m_nCountPrevious = 0;
     int m_nCountNext = 0;
@@ -106,6 +107,7 @@ struct SFloatWalkMemory {
     const CPack* m_pRoot = nullptr;
     const void* m_pReference = nullptr;
     std::vector<CTask*> m_tasks;
+    std::vector<qint64> m_ids; // of m_tasks, as read
     std::vector<SFloatWalkTaskKey> m_keys;
     std::vector<SFloatWalkLinkKey> m_links;
     std::vector<SFloatWalkPackKey> m_packs;
@@ -128,6 +130,9 @@ struct SFloatWalkMemory {
     std::vector<SReserveDates> m_dates;
     std::vector<SReserveFields> m_fields;
     std::vector<qint64> m_marks;
+    // By task: the mark in m_marks is not the one of the dates now, a walk without marks
+    // (PassReserveInPart) having moved them; the next walk with marks asks it again.
+    std::vector<char> m_marksOwed;
     std::vector<char> m_weighed; // by task: took part in the path weights (unmarked, not fixed, not begun)
 
     // Walks made in full (the first, and each one after a global difference) and in part.
@@ -149,6 +154,11 @@ struct SFloatWalkMemory {
     qint64 m_nLinkEditsInPart = 0;
     // Commands' own forward passes redone in part over such links.
     qint64 m_nCommandLinkEditsInPart = 0;
+    // Reserve passes without marks (PassReserveInPart) walked in part, and walks in part over
+    // a tree whose tasks came in another order (tasks moved to other packs): the memory's
+    // arrays taken to the new order, the passes' order found again.
+    qint64 m_nReserveInPart = 0;
+    qint64 m_nReordered = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another
@@ -169,5 +179,13 @@ void PassReserveWithMarks(
 // (nothing done) where the memory holds no walk of this tree, links, frames and calendars with
 // that pass in it; the caller then passes in full.
 bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory);
+// The reserve pass of BuildReserveTime over a topmost pack (every task's earliest start,
+// latest finish, pass fields and path weights, its dates and resource records as they were),
+// walked over the memory with the build marks as they stand, which it neither reads but for
+// the path weights nor writes. Where the tasks come in another order than the memory's (the
+// same tasks, moved between packs) the memory is taken to the new order first. The marks the
+// memory keeps stay the last walk's with marks; the tasks whose dates this walk moved are
+// asked again by the next one.
+void PassReserveInPart(CPack* pPack, qint64 timeStatus, SFloatWalkMemory& memory);
 // BuildCriticalPathAndReserveTime over that memory.
 void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport, SFloatWalkMemory* pMemory);

@@ -369,6 +369,8 @@ public:
         const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
         const qint64 nLinkEditsBefore = walks.m_nLinkEditsInPart;
         const qint64 nCommandLinkEditsBefore = walks.m_nCommandLinkEditsInPart;
+        const qint64 nReserveInPartBefore = walks.m_nReserveInPart;
+        const qint64 nReorderedBefore = walks.m_nReordered;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -453,6 +455,12 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore) +
                                    " command passes in part over edited links",
                                walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore > 2);
+        // Moves into a new pack and out of a pack walked their reserve pass in part, the
+        // memory taken to the tree's new order.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nReserveInPart - nReserveInPartBefore) + " reserve passes in part, " +
+                                   std::to_string(walks.m_nReordered - nReorderedBefore) + " reordered",
+                               walks.m_nReserveInPart - nReserveInPartBefore > 20 &&
+                                   walks.m_nReordered - nReorderedBefore > 15);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit
