@@ -26,7 +26,7 @@
 #include <optional>
 #include <queue>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -837,17 +837,22 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
     const size_t nTasks = tasks.size();
     if (memory.m_tasks.size() != nTasks || memory.m_ids.size() != nTasks)
         return false;
-    std::unordered_map<const CTask*, int> indexBefore;
-    indexBefore.reserve(nTasks);
+    // Each task's index before, found by pointer in the tasks before sorted by pointer.
+    std::vector<std::pair<const CTask*, int>> indexBefore(nTasks);
     for (size_t i = 0; i < nTasks; ++i)
-        indexBefore.emplace(memory.m_tasks[i], int(i));
-    if (indexBefore.size() != nTasks)
-        return false;
-    std::vector<int> from(nTasks);
-    for (size_t i = 0; i < nTasks; ++i) {
-        const auto it = indexBefore.find(tasks[i]);
-        if (it == indexBefore.end() || memory.m_ids[size_t(it->second)] != tasks[i]->m_nId)
+        indexBefore[i] = {memory.m_tasks[i], int(i)};
+    std::sort(indexBefore.begin(), indexBefore.end());
+    for (size_t i = 1; i < nTasks; ++i)
+        if (indexBefore[i - 1].first == indexBefore[i].first)
             return false;
+    std::vector<int> from(nTasks);
+    std::vector<char> taken(nTasks, 0);
+    for (size_t i = 0; i < nTasks; ++i) {
+        const auto it = std::lower_bound(indexBefore.begin(), indexBefore.end(), std::pair<const CTask*, int>(tasks[i], -1));
+        if (it == indexBefore.end() || it->first != tasks[i] || taken[size_t(it->second)] ||
+            memory.m_ids[size_t(it->second)] != tasks[i]->m_nId)
+            return false;
+        taken[size_t(it->second)] = 1;
         from[i] = it->second;
     }
     const auto sized = [nTasks](const auto& values) { return values.size() == nTasks; };
