@@ -3,11 +3,13 @@
 // earlier tasks; realistic: tasks from hours to months with assignments, see
 // BenchDocumentProject.h), one table each, bracket included: a new subproject around two tasks of a pack (23234, with
 // its forward pass over the project) and the move of one task out of its pack (23235). Each
-// run takes other tasks. Pass the task count and the run count as arguments (default
-// 10000 9).
+// run takes other tasks; after each table, how many of the moves' reserve passes were walked
+// in part over the float-walk memory. Pass the task count and the run count as arguments
+// (default 10000 9).
 #include "BenchDocumentProject.h"
 
 #include "BaseCalss/model/Shapes.h"
+#include "BaseCalss/schedule/FloatWalkMemory.h"
 
 int main(int argc, char** argv)
 {
@@ -38,6 +40,10 @@ int main(int argc, char** argv)
                     pSelect->AddTail(pShape);
         };
         // Tasks 100 apart lie in different packs of 100.
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        const qint64 nInPartBefore = walks.m_nReserveInPart;
+        const qint64 nReorderedBefore = walks.m_nReordered;
+        const qint64 nFullBefore = walks.m_nFull;
         measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
             const size_t nIndex = size_t(nRun) * 100 % ids.size();
             select({ids[nIndex], ids[nIndex + 1]});
@@ -47,6 +53,12 @@ int main(int argc, char** argv)
             select({ids[(size_t(nRun) * 100 + 50) % ids.size()]});
             doc.OnStartShapeMoveOutPack();
         });
+        // The moves' reserve passes: walked in part over the memory (taken to the new tree
+        // order), or in full.
+        std::printf("reserve walks in part %lld (memory reordered %lld), walks in full %lld\n",
+                    static_cast<long long>(walks.m_nReserveInPart - nInPartBefore),
+                    static_cast<long long>(walks.m_nReordered - nReorderedBefore),
+                    static_cast<long long>(walks.m_nFull - nFullBefore));
     }
     return 0;
 }
