@@ -178,7 +178,7 @@ public:
     qintptr OnRibbonCustomize(quintptr wParam, qintptr lParam);
     CRecentFileAndURLList* GetRecentFiles() const { return m_pRecentFiles.get(); }
     // Writes an information text into pane 32892 and restarts timer 2.
-    void SetInformationText(const QString& strText);
+    void SetInformationText(const QString& strText) override;
     // Restores the window placement text of the settings (maximised when none) and the bar
     // state of the workspace section.
     void RestoreWorkspace();

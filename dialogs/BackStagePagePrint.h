@@ -78,7 +78,7 @@ public:
     void OnChangeOption();
     void OnChangeSettings();
     void OnChangePrintScale();
-    void OnTimer(unsigned nId);
+    void OnTimer(unsigned nId) override;
 
 protected:
     bool OnInitDialog() override;
