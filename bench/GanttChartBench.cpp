@@ -12,7 +12,8 @@
 // Then page
 // down (the chart scrolled down by a screen of rows from the middle, and painted) and resize
 // (painted at a size a little smaller or larger each frame), medians over 200 frames.
-// Then each layer's median time (those of 0.05 ms and more).
+// Then each layer's median time (those of 0.05 ms and more). The pane keeps the links' routes
+// from paint to paint as in the program.
 // Arguments (for a profiler's run): the task count alone, and the frame count.
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
@@ -272,6 +273,7 @@ void Measure(int nTasks)
         QElapsedTimer timer;
         timer.start();
         CGanttChartLayers layers(pane, dc, pointScroll, rectClient);
+        layers.SetRoutes(&pane.GetRoutes());
         layerTimes[0].push_back(double(timer.nsecsElapsed()) / 1e6);
         for (int nLayer = 1; nLayer <= CGanttChartLayers::nLayers; ++nLayer) {
             timer.restart();

@@ -5,6 +5,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
 #include "BaseCalss/draw/SavedDC.h"
+#include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/draw/SerialStrokes.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgressLine.h"
@@ -162,6 +163,11 @@ bool CGanttChartLayers::IsLayerShown(int nLayer) const
         // Layer 4 widens the clip (done once, before the lists are built); it draws nothing.
         return false;
     }
+}
+
+void CGanttChartLayers::SetRoutes(CSerialRoutes* pRoutes)
+{
+    m_pRoutes = pRoutes;
 }
 
 void CGanttChartLayers::Draw()
@@ -373,8 +379,17 @@ void CGanttChartLayers::DrawLinks()
     } else {
         std::vector<CSerialStrokes> strokes;
         strokes.reserve(serials.size());
-        for (const CSerial* pSerial : serials)
-            strokes.emplace_back(*pSerial, m_pointScroll, rect, m_nViewType, m_tOrigin);
+        if (m_pRoutes) {
+            m_pRoutes->BeginPaint(m_nViewType, m_tOrigin);
+            QPoint arrRoute[CSerial::nMaxPoints];
+            for (const CSerial* pSerial : serials) {
+                const int nCount = m_pRoutes->GetPath(*pSerial, arrRoute);
+                strokes.emplace_back(*pSerial, arrRoute, nCount, m_pointScroll, rect, m_nViewType, m_tOrigin);
+            }
+        } else {
+            for (const CSerial* pSerial : serials)
+                strokes.emplace_back(*pSerial, m_pointScroll, rect, m_nViewType, m_tOrigin);
+        }
         // From the last painted to the first: which are painted over by those after them.
         // A link painted fills only the parts of its runs that later ones leave uncovered.
         std::vector<bool> covered(strokes.size(), false);

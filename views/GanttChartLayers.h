@@ -38,6 +38,7 @@ class CBaseCtrl;
 class CCalendar;
 class CDC;
 class CResourceFilter;
+class CSerialRoutes;
 
 class CGanttChartLayers
 {
@@ -49,6 +50,9 @@ public:
     // links paint over (the same picture).
     CGanttChartLayers(CBaseCtrl& pane, CDC& dc, const QPoint& pointScroll, const QRect& rectClip,
                       bool bEager = false);
+
+    // Routes of links kept by the pane from paint to paint (none: each worked out anew).
+    void SetRoutes(CSerialRoutes* pRoutes);
 
     // Draws every layer that runs, in order.
     void Draw();
@@ -111,6 +115,7 @@ private:
     QRect m_rectModel;
     QRect m_rectShapes;
     bool m_bEager = false;
+    CSerialRoutes* m_pRoutes = nullptr;
     int m_nLinksPaintedOver = 0;
     qint64 m_nRunPixelsPaintedOver = 0;
     CCalendar* m_pCalendar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
@@ -20,7 +21,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-CGanttCtrl::CGanttCtrl(int nViewType, QWidget* pParent) : CModelCtrl(nViewType, pParent) {}
+CGanttCtrl::CGanttCtrl(int nViewType, QWidget* pParent)
+    : CModelCtrl(nViewType, pParent), m_pRoutes(std::make_unique<CSerialRoutes>())
+{
+}
 
 CGanttCtrl::~CGanttCtrl() = default;
 
@@ -75,6 +79,7 @@ void CGanttCtrl::Draw(CDC& dc, const QPoint& pointScroll, const QRect& rectClip)
     if (!CanDraw())
         return;
     CGanttChartLayers layers(*this, dc, pointScroll, rectClip);
+    layers.SetRoutes(m_pRoutes.get());
     layers.Draw();
 }
 

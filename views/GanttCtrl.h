@@ -4,7 +4,8 @@
 // effort and cost variance views (3, 16, 17) and the lower Gantt chart (14). It sits right
 // of the task list below the timescale, shares their time axis, zoom and scroll position
 // (the pane base's mapping), and paints the project in twenty layers through the model's
-// painters (CGanttChartLayers). It keeps no state of its own between paints.
+// painters (CGanttChartLayers). Between paints it keeps only the routes of the links it
+// painted, each with the values it was worked out from (CSerialRoutes).
 //
 // Painting asks only for the visible range: the lists handed to the painters hold the
 // shapes of the rows that meet the clip, so the cost of a paint follows the rows shown,
@@ -14,6 +15,10 @@
 // The editing gestures come from the model panes' base; the pane paints their overlay (rubber
 // line, rubber rectangle, dragged bar) over the layers.
 #include "views/ModelCtrl.h"
+
+#include <memory>
+
+class CSerialRoutes;
 
 class CGanttCtrl : public CModelCtrl
 {
@@ -34,7 +39,12 @@ public:
     // and task in that cell in row list row + 2, in effort units to one decimal (packs bold,
     // tasks normal; a zero stays empty). Other view types write the header row only.
     void CollectExportData(ExcelWorksheet& sheet, std::span<ExcelCellFormat* const> formats, int nFirstColumn) override;
+    // The routes of the links kept from paint to paint.
+    CSerialRoutes& GetRoutes() { return *m_pRoutes; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    std::unique_ptr<CSerialRoutes> m_pRoutes;
 };

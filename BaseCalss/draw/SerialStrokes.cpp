@@ -80,6 +80,21 @@ CSerialStrokes::CSerialStrokes(const CSerial& serial, QPoint pointScroll, const 
 {
     QPoint arrPoints[CSerial::nMaxPoints];
     const int nCount = serial.GetPath(arrPoints, nViewType, tOrigin);
+    Build(arrPoints, nCount, pointScroll, rectClip, tOrigin);
+}
+
+CSerialStrokes::CSerialStrokes(const CSerial& serial, const QPoint* pRoute, int nCount, QPoint pointScroll,
+                               const RECT& rectClip, int nViewType, qint64 tOrigin)
+    : m_serial(serial), m_nViewType(nViewType), m_bBold(serial.m_bBold != 0)
+{
+    Build(pRoute, nCount, pointScroll, rectClip, tOrigin);
+}
+
+void CSerialStrokes::Build(const QPoint* arrPoints, int nCount, QPoint pointScroll, const RECT& rectClip,
+                           qint64 tOrigin)
+{
+    const CSerial& serial = m_serial;
+    const int nViewType = m_nViewType;
     if (nCount < 2 || arrPoints[0] == arrPoints[nCount - 1])
         return;
     m_bRoute = true;

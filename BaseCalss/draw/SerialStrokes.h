@@ -20,6 +20,10 @@ class CSerialStrokes
 public:
     // rectClip in model units; the scroll position and time origin as CSerial::Draw takes them.
     CSerialStrokes(const CSerial& serial, QPoint pointScroll, const RECT& rectClip, int nViewType, qint64 tOrigin);
+    // The same for the link's route as CSerial::GetPath gives it for the view type and origin
+    // (nCount points at pRoute), worked out beforehand.
+    CSerialStrokes(const CSerial& serial, const QPoint* pRoute, int nCount, QPoint pointScroll, const RECT& rectClip,
+                   int nViewType, qint64 tOrigin);
 
     // How a chart that paints many links has them painted.
     struct SPaintOptions {
@@ -67,6 +71,7 @@ public:
     static constexpr int nMaxSegments = 19;
 
 private:
+    void Build(const QPoint* arrPoints, int nCount, QPoint pointScroll, const RECT& rectClip, qint64 tOrigin);
     static bool GetDeviceLineRun(QPoint from, QPoint to, QRect& run);
     void PaintArrow(CDC& dc, bool bStateKept) const;
 

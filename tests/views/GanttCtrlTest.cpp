@@ -2,6 +2,7 @@
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/ProgressLine.h"
+#include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/TypeResource.h"
@@ -103,6 +104,8 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testExportFigures);
     CPPUNIT_TEST(testPaneLeavesContextAsFound);
     CPPUNIT_TEST(testRenderedBarsStartAtTheirTimes);
+    CPPUNIT_TEST(testKeptRoutesFollowEveryEdit);
+    CPPUNIT_TEST(testPaneWithKeptRoutesPaintsAsEager);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -968,6 +971,270 @@ public:
             }
             CPPUNIT_ASSERT_MESSAGE(strName.toStdString(), nChecked >= 3);
         }
+    }
+
+    // Kept routes against the model's route worked out afresh, over generated projects and
+    // edits between paints of every kind a route depends on: task times and rows, packs
+    // closed and opened, link types and delays of each kind, links deleted and new ones made
+    // (often at the same address), zoom, time origin, display scale, row heights and the
+    // route settings; view types 2, 3 and 14 with a cache each.
+    void testKeptRoutesFollowEveryEdit()
+    {
+        CDisplaySwitches switches;
+        std::mt19937 random(1234);
+        qint64 nReused = 0;
+        qint64 nWorkedOut = 0;
+        for (int nProject = 0; nProject < 2; ++nProject) {
+            CGanttChartFixture fx;
+            fx.BuildLongProject(300 + 200 * nProject);
+            CPack* pMain = fx.Main();
+            // Tasks with work, whose delays of working time and shares depend on it.
+            CPack* pWorked = fx.model.AddPack(pMain, 900000);
+            std::vector<CTask*> worked;
+            for (int n = 0; n < 30; ++n)
+                worked.push_back(fx.model.AddTask(pWorked, 900001 + n,
+                                                  July2024(1 + n % 20) + 8 * CGanttChartFixture::nHour,
+                                                  qint64(1 + n % 5) * 4 * CGanttChartFixture::nHour));
+            fx.NumberRows();
+            CTasks all;
+            pMain->GetAllTasks(all);
+            std::vector<CTask*> tasks;
+            for (CTask* pTask : all)
+                tasks.push_back(pTask);
+            std::vector<CPack*> packs;
+            for (CPack* pPack : pMain->m_packs)
+                packs.push_back(pPack);
+            std::vector<std::unique_ptr<CSerial>> loose;
+            auto pick = [&]() { return tasks[random() % tasks.size()]; };
+            // Half the links made start at a task with work.
+            auto pickStart = [&]() { return random() % 2 ? worked[random() % worked.size()] : pick(); };
+            auto makeLink = [&]() {
+                auto pSerial = std::make_unique<CSerial>(pickStart(), pick(), int(random() % 5));
+                pSerial->m_nTypeDelay = int(random() % 3);
+                pSerial->m_nDelayTime = (qint64(random() % 7) - 3) * 3600;
+                pSerial->m_dDelayRelative = (double(random() % 5) - 2) / 4;
+                return pSerial;
+            };
+            for (int n = 0; n < 120; ++n)
+                loose.push_back(makeLink());
+            std::vector<const CSerial*> serials;
+            auto listSerials = [&]() {
+                serials.clear();
+                for (CTask* pTask : tasks) {
+                    for (CSerial* pSerial : pTask->m_serialsNext)
+                        serials.push_back(pSerial);
+                }
+            };
+            CSerialRoutes routes[3];
+            const int arrViews[3] = {2, 3, 14};
+            const qint64 arrOrigins[2] = {pMain->m_timeStart, pMain->m_timeStart - 3 * CGanttChartFixture::nDay};
+            for (int nRound = 0; nRound < 60; ++nRound) {
+                const std::string strCase = std::to_string(nProject) + "/" + std::to_string(nRound);
+                // Edits, a few of each kind, most rounds none of some.
+                const int nEdits = int(random() % 8);
+                for (int nEdit = 0; nEdit < nEdits; ++nEdit) {
+                    switch (random() % 13) {
+                    case 0: { // a task moved or made a milestone
+                        CTask* pTask = pick();
+                        const qint64 nShift = (qint64(random() % 9) - 4) * 3 * CGanttChartFixture::nHour;
+                        pTask->m_timeStart += nShift;
+                        pTask->m_timeFinish = random() % 4 == 0 ? pTask->m_timeStart : pTask->m_timeFinish + nShift;
+                        break;
+                    }
+                    case 1: { // a pack closed or opened, rows numbered again
+                        CPack* pPack = packs[random() % packs.size()];
+                        pPack->m_bExpanded = pPack->m_bExpanded ? 0 : 1;
+                        fx.NumberRows();
+                        break;
+                    }
+                    case 2: // a row moved without the rest
+                        pick()->m_nRow += int(random() % 3) - 1;
+                        break;
+                    case 3: { // a link retyped or delayed, one value at a time
+                        CSerial* pSerial = loose[random() % loose.size()].get();
+                        switch (random() % 4) {
+                        case 0:
+                            pSerial->m_nTypeLink = int(random() % 5);
+                            break;
+                        case 1:
+                            pSerial->m_nTypeDelay = int(random() % 3);
+                            break;
+                        case 2:
+                            pSerial->m_nDelayTime = (qint64(random() % 7) - 3) * 3600;
+                            break;
+                        default:
+                            pSerial->m_dDelayRelative = (double(random() % 5) - 2) / 4;
+                            break;
+                        }
+                        break;
+                    }
+                    case 11: { // a task's work changed, its times kept
+                        CTask* pTask = random() % 2 ? worked[random() % worked.size()] : pick();
+                        pTask->m_resource.SetDuration(qint64(1 + random() % 6) * 2 * CGanttChartFixture::nHour);
+                        break;
+                    }
+                    case 4: { // a link deleted and another made (often at its address)
+                        const size_t n = random() % loose.size();
+                        loose[n].reset();
+                        loose[n] = makeLink();
+                        break;
+                    }
+                    case 5:
+                        pMain->GetConfig()->m_nScalePosTime = 6 + int(random() % 8);
+                        break;
+                    case 6:
+                        g_settings.bDrawStraightLine = !g_settings.bDrawStraightLine;
+                        break;
+                    case 7:
+                        g_settings.Editor.nOffsetTuning = int(random() % 9);
+                        break;
+                    case 8:
+                        g_settings.Editor.dScaleStep = random() % 2 ? 1.0 : 1.5;
+                        break;
+                    case 9:
+                        g_settings.Layout.nHeightItem = 14 + int(random() % 14);
+                        break;
+                    case 10:
+                        g_settings.Layout.nHeightCrowd = 12 + int(random() % 20);
+                        break;
+                    default:
+                        g_settings.nGanttListRowHeight = int(random() % 30);
+                        break;
+                    }
+                }
+                listSerials();
+                for (const auto& pLoose : loose)
+                    serials.push_back(pLoose.get());
+                for (int v = 0; v < 3; ++v) {
+                    const qint64 tOrigin = arrOrigins[random() % 2];
+                    routes[v].BeginPaint(arrViews[v], tOrigin);
+                    for (const CSerial* pSerial : serials) {
+                        QPoint arrKept[CSerial::nMaxPoints];
+                        QPoint arrFresh[CSerial::nMaxPoints];
+                        const int nKept = routes[v].GetPath(*pSerial, arrKept);
+                        const int nFresh = pSerial->GetPath(arrFresh, arrViews[v], tOrigin);
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, nFresh, nKept);
+                        CPPUNIT_ASSERT_MESSAGE(strCase, std::equal(arrFresh, arrFresh + nFresh, arrKept));
+                    }
+                }
+            }
+            for (const CSerialRoutes& kept : routes) {
+                nReused += kept.GetReused();
+                nWorkedOut += kept.GetWorkedOut();
+            }
+        }
+        // Both ways are taken often.
+        CPPUNIT_ASSERT(nReused > 20000);
+        CPPUNIT_ASSERT(nWorkedOut > 5000);
+    }
+
+    // The pane keeps routes from paint to paint; its picture after edits between paints is
+    // the eager picture (every link routed and drawn by itself) pixel for pixel.
+    void testPaneWithKeptRoutesPaintsAsEager()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        std::mt19937 random(815);
+        CGanttChartFixture fx;
+        fx.BuildLongProject(900);
+        CPack* pMain = fx.Main();
+        CTasks all;
+        pMain->GetAllTasks(all);
+        std::vector<CTask*> tasks;
+        for (CTask* pTask : all)
+            tasks.push_back(pTask);
+        std::vector<CPack*> packs;
+        for (CPack* pPack : pMain->m_packs)
+            packs.push_back(pPack);
+        std::vector<CSerial*> serials;
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            for (int k = 0; k < 2; ++k) {
+                const size_t nBack = 1 + random() % std::min<size_t>(i, k == 0 ? 20 : 300);
+                auto* pSerial = new CSerial(tasks[i - nBack], tasks[i], int(random() % 5));
+                if (random() % 11 == 0) {
+                    pSerial->m_nTypeDelay = typeDelayAbsolute;
+                    pSerial->m_nDelayTime = qint64(random() % 5) * 3600 - 7200;
+                }
+                CPack* pOwner = pSerial->GetCommonPack();
+                (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
+                serials.push_back(pSerial);
+            }
+        }
+        const int nRowHeight = pMain->GetConfig()->GetRowHeight(2);
+        qint64 nReused = 0;
+        for (int nViewType : {2, 3, 14}) {
+            CGanttCtrl pane(nViewType);
+            pane.SetBase(fx.Base());
+            QPoint pointScroll(0, 0);
+            for (int nStep = 0; nStep < 40; ++nStep) {
+                const std::string strCase = std::to_string(nViewType) + " step " + std::to_string(nStep);
+                // An edit between paints now and then; most paints scroll or repaint alone.
+                switch (random() % 8) {
+                case 0: {
+                    CTask* pTask = tasks[random() % tasks.size()];
+                    const qint64 nShift = (qint64(random() % 9) - 4) * CGanttChartFixture::nDay;
+                    pTask->m_timeStart += nShift;
+                    pTask->m_timeFinish += nShift;
+                    break;
+                }
+                case 1: {
+                    CPack* pPack = packs[random() % packs.size()];
+                    pPack->m_bExpanded = pPack->m_bExpanded ? 0 : 1;
+                    fx.NumberRows();
+                    break;
+                }
+                case 2: {
+                    CSerial* pSerial = serials[random() % serials.size()];
+                    pSerial->m_nTypeLink = int(random() % 5);
+                    pSerial->m_nTypeDelay = typeDelayAbsolute;
+                    pSerial->m_nDelayTime = (qint64(random() % 5) - 2) * CGanttChartFixture::nDay;
+                    break;
+                }
+                case 3:
+                    pMain->GetConfig()->m_nScalePosTime = 8 + int(random() % 5);
+                    break;
+                case 4:
+                case 5: {
+                    // To a task's bar, with the links around it.
+                    const CTask* pTask = tasks[random() % tasks.size()];
+                    if (pTask->m_nRow < 0)
+                        break;
+                    const double x = double(pTask->m_timeStart - pane.GetScrollOrigin()) / pane.GetScaleFactor();
+                    pointScroll = QPoint(std::max(0, int(x) - int(random() % 400)),
+                                         std::max(0, pTask->m_nRow * nRowHeight - int(random() % 300)));
+                    break;
+                }
+                default:
+                    pointScroll += QPoint(int(random() % 200) - 100, int(random() % 300));
+                    pointScroll.rx() = std::max(0, pointScroll.x());
+                    break;
+                }
+                const QSize size(300 + int(random() % 900), 200 + int(random() % 500));
+                pane.resize(size);
+                const QRect rectClip = random() % 3 == 0 ? QRect(int(random() % 100), int(random() % 100),
+                                                                 1 + int(random() % 600), 1 + int(random() % 400))
+                                                         : QRect(QPoint(), size);
+                auto paint = [&](bool bPane) {
+                    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    painter.setClipRect(rectClip);
+                    CDC dc(&painter);
+                    if (bPane) {
+                        pane.Draw(dc, pointScroll, rectClip);
+                    } else {
+                        CGanttChartLayers layers(pane, dc, pointScroll, rectClip, true);
+                        layers.Draw();
+                    }
+                    return image;
+                };
+                const QImage kept = paint(true);
+                CPPUNIT_ASSERT_MESSAGE(strCase, kept == paint(false));
+            }
+            nReused += pane.GetRoutes().GetReused();
+        }
+        // Most paints take routes kept from the paints before.
+        CPPUNIT_ASSERT(nReused > 500);
     }
 };
 
