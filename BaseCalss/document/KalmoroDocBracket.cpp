@@ -125,6 +125,23 @@ void ReservePass(CPack* pMain, qint64 timeStatus)
 constexpr int nKindMoveInNewPack = 23234;
 constexpr int nKindMoveOutPack = 23235;
 
+// Whether the reserve pass would add temporary incompatibility links: a group of two tasks or
+// more anywhere in the tree.
+bool HasIncompatiblLinks(const CPack* pMain)
+{
+    std::vector<const CPack*> packs{pMain};
+    while (!packs.empty()) {
+        const CPack* pPack = packs.back();
+        packs.pop_back();
+        for (const CIncompatibl* pGroup : pPack->m_incompatibls)
+            if (pGroup->m_tasks.GetCount() > 1)
+                return true;
+        for (const CPack* pChild : pPack->m_packs)
+            packs.push_back(pChild);
+    }
+    return false;
+}
+
 // Whether UpdateTime may walk its reserve pass over the thread's float-walk memory, the marks
 // as they stand (PassReserveInPart, the same results): for the moves, over a topmost pack
 // with no temporary incompatibility links.
@@ -134,17 +151,7 @@ bool CanWalkReserveInPart(int nKind, const CPack* pMain)
         return false;
     if (!g_settings.Builder.bReserve || pMain->m_pParent != nullptr)
         return false;
-    std::vector<const CPack*> packs{pMain};
-    while (!packs.empty()) {
-        const CPack* pPack = packs.back();
-        packs.pop_back();
-        for (const CIncompatibl* pGroup : pPack->m_incompatibls)
-            if (pGroup->m_tasks.GetCount() > 1)
-                return false;
-        for (const CPack* pChild : pPack->m_packs)
-            packs.push_back(pChild);
-    }
-    return true;
+    return !HasIncompatiblLinks(pMain);
 }
 
 // UpdateTime with its reserve pass walked over the memory.
@@ -443,17 +450,7 @@ bool CKalmoroDoc::CanFuseFloatPasses(int nKind) const
     if (After(nKind, CCommandKinds::nAfterArrangeShape) &&
         (m_pBase->GetControl() == nArrangeViewPert || m_pBase->GetControl() == nArrangeViewGanttNetwork))
         return false;
-    std::vector<const CPack*> packs{pMain};
-    while (!packs.empty()) {
-        const CPack* pPack = packs.back();
-        packs.pop_back();
-        for (const CIncompatibl* pGroup : pPack->m_incompatibls)
-            if (pGroup->m_tasks.GetCount() > 1)
-                return false;
-        for (const CPack* pChild : pPack->m_packs)
-            packs.push_back(pChild);
-    }
-    return true;
+    return !HasIncompatiblLinks(pMain);
 }
 
 void CKalmoroDoc::RunAfterColumns(int nKind)
