@@ -5,7 +5,8 @@
 // alone; target < 40 ms), 1,000 dependency creations in a row over loopback (target < 20 s)
 // and duration updates from 32 clients at once over loopback (p50; target < 1.5 s). Prints
 // the medians and the machine's load average; plain timing, no test. Arguments: task count,
-// link count, project kind; a fourth argument "limits" prints only every array argument of
+// link count, project kind; a fourth argument "edits" measures only the update and the
+// creation, "limits" prints only every array argument of
 // the catalogue at its limit (MeasureArrayLimits; target about 1 s each), a fifth only those
 // whose tool and path contain it, a sixth with that many elements instead.
 #include "BenchDocumentProject.h"
@@ -327,10 +328,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
-    std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
-    const double dTreeText = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9, true);
-    std::printf("velmorax_project_tree_get handler, text  median %8.1f ms\n", dTreeText);
+    // "edits": only the task updates and dependency creations through the executor (for a
+    // profiler's run over the edits alone).
+    const bool bEditsOnly = argc > 4 && std::strcmp(argv[4], "edits") == 0;
+    if (!bEditsOnly) {
+        const double dTree = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9);
+        std::printf("velmorax_project_tree_get handler        median %8.1f ms (target 200)\n", dTree);
+        const double dTreeText = MeasureExecute(doc, QStringLiteral("velmorax_project_tree_get"), "{}", 9, true);
+        std::printf("velmorax_project_tree_get handler, text  median %8.1f ms\n", dTreeText);
+    }
     std::vector<double> updates;
     for (int nRun = 0; nRun < 5; ++nRun) {
         const CTask& task = TaskOf(doc, uuids[size_t(nTasks / 2 + nRun * 101) % uuids.size()]);
@@ -361,9 +367,11 @@ int main(int argc, char** argv)
                                          1));
     }
     std::printf("velmorax_task_dependency_create          median %8.1f ms (target 40)\n", Median(creates));
-    std::printf("walks in part over edited links: %lld, command passes in part over edited links: %lld\n",
+    std::printf("walks in part over edited links: %lld, command passes in part over edited links: %lld, "
+                "walks taking the command's forward order: %lld\n",
                 qint64(ThreadFloatWalkMemory().m_nLinkEditsInPart),
-                qint64(ThreadFloatWalkMemory().m_nCommandLinkEditsInPart));
+                qint64(ThreadFloatWalkMemory().m_nCommandLinkEditsInPart),
+                qint64(ThreadFloatWalkMemory().m_nForwardOrderTaken));
     {
         const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
         std::printf("float walks so far: %lld in full, %lld in part (%lld units redone, %lld path weights summed again); "
@@ -373,6 +381,10 @@ int main(int argc, char** argv)
                     qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
                     qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull),
                     qint64(walks.m_nNetworksKept), qint64(walks.m_nLinksNotRead));
+    }
+    if (bEditsOnly) {
+        std::printf("load average after: %s\n", LoadAverage().c_str());
+        return 0;
     }
 
     g_settings.Mcp.strApiKey = QStringLiteral("benchkey");

@@ -443,6 +443,9 @@ struct SWalkInputs {
     // The links were not read: the command's own pass found them as the memory holds them,
     // in the same scope (links stays empty).
     bool bLinksAsMemory = false;
+    // The links were not read either: the command's own pass read them, other than the
+    // memory's, in the same scope (links holds its reading, see SCommandFound).
+    bool bLinksGiven = false;
 };
 
 bool IsAsMoved(const CTask* pTask)
@@ -510,7 +513,8 @@ bool IsMovedAsDates(const CTask* pTask)
 void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInputs& inputs)
 {
     inputs.keys.resize(tasks.size());
-    inputs.links.clear();
+    if (!inputs.bLinksGiven)
+        inputs.links.clear();
     inputs.packs.clear();
     for (size_t i = 0; i < tasks.size(); ++i) {
         const CTask* pTask = tasks[i];
@@ -520,7 +524,7 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
         ReadPassKey(pTask, key);
         key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
         key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
-        if (inputs.bLinksAsMemory)
+        if (inputs.bLinksAsMemory || inputs.bLinksGiven)
             continue;
         for (const CSerial* pSerial : pTask->m_serialsNext)
             inputs.links.push_back(LinkKey(pSerial));
@@ -1012,24 +1016,79 @@ bool LinkEnds(const std::vector<SFloatWalkLinkKey>& before, const std::vector<SF
     return nFound == endTasks.size();
 }
 
+// What a command's own forward pass in part over edited links found (PassForwardInPart), for
+// the walk after it in the same open network scope: the links as it read them, the tasks at
+// the ends of those that differ from the memory's, and the forward order found again over
+// the network of the links now. Good while the scope's keeping lasts with no link entered or
+// taken out since (CPassNetworkScope::AreLinksFound under FoundTag) and the memory is the one
+// compared with; the walk takes each part once.
+struct SCommandFound {
+    const SFloatWalkMemory* m_pMemory = nullptr;
+    quint64 m_nGeneration = 0;
+    const CPack* m_pRoot = nullptr;
+    std::vector<SFloatWalkLinkKey> m_links;
+    std::vector<char> m_linkEnds;
+    SFloatWalkDirection m_forward;
+    bool m_bLinks = false;
+    bool m_bForward = false;
+};
+
+SCommandFound& CommandFound()
+{
+    thread_local SCommandFound found;
+    return found;
+}
+
+// The scope's tag of a command pass's finding over links other than the memory's: never the
+// memory's own (under which the links found are the memory's).
+quint64 FoundTag(const SFloatWalkMemory& memory)
+{
+    return memory.m_nGeneration | (quint64(1) << 63);
+}
+
+// Whether the finding still holds for a walk of the memory over the tree of pPack.
+bool IsCommandFound(const SFloatWalkMemory& memory, const CPack* pPack)
+{
+    const SCommandFound& found = CommandFound();
+    return found.m_pMemory == &memory && found.m_pRoot == pPack && found.m_nGeneration == memory.m_nGeneration &&
+           memory.m_bValid && CPassNetworkScope::AreLinksFound(pPack, FoundTag(memory));
+}
+
+void ForgetCommandFound()
+{
+    SCommandFound& found = CommandFound();
+    found.m_pMemory = nullptr;
+    found.m_pRoot = nullptr;
+    found.m_bLinks = false;
+    found.m_bForward = false;
+    found.m_links.clear();
+    found.m_linkEnds.clear();
+}
+
 // The order of a direction found again over a network of other links (see PassForwardOrder)
 // and indexed; false (direction untouched) where a full pass would not be remembered. The
 // path weights stay the direction's; weighAgain (by task index) marks the tasks whose links
 // in come in another order or from other links, whose weights are to be summed again.
-bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction, std::vector<char>* pWeighAgain = nullptr)
+// pFound: that order found already over this network, indexed (taken, not found again).
+bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction,
+                std::vector<char>* pWeighAgain = nullptr, SFloatWalkDirection* pFound = nullptr)
 {
     SFloatWalkDirection again;
-    StartRecord(again.record, net);
-    again.record.m_bUnits = true;
-    net.m_pRecord = &again.record;
-    SPassReport report;
-    if (bForward)
-        PassForwardOrder(net, &report);
-    else
-        PassBackwardOrder(net, &report);
-    net.m_pRecord = nullptr;
-    if (report.m_bCycle || !IndexDirection(again, net))
-        return false;
+    if (pFound) {
+        again = std::move(*pFound);
+    } else {
+        StartRecord(again.record, net);
+        again.record.m_bUnits = true;
+        net.m_pRecord = &again.record;
+        SPassReport report;
+        if (bForward)
+            PassForwardOrder(net, &report);
+        else
+            PassBackwardOrder(net, &report);
+        net.m_pRecord = nullptr;
+        if (report.m_bCycle || !IndexDirection(again, net))
+            return false;
+    }
     const size_t nTasks = net.m_tasks.size();
     if (pWeighAgain) {
         std::vector<char>& weighAgain = *pWeighAgain;
@@ -1071,8 +1130,12 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         bReordered = true;
     }
     const bool bLinksEdited = !inputs.bLinksAsMemory && memory.m_links != inputs.links;
+    // The command's own pass compared the same links with the same memory over the same tree.
+    const bool bFound = bLinksEdited && !bReordered && inputs.bLinksGiven && IsCommandFound(memory, pPack);
     std::vector<char> linkEnds;
-    if (bLinksEdited && !LinkEnds(memory.m_links, inputs.links, tasks, linkEnds))
+    if (bFound && CommandFound().m_linkEnds.size() == tasks.size())
+        linkEnds = std::move(CommandFound().m_linkEnds);
+    else if (bLinksEdited && !LinkEnds(memory.m_links, inputs.links, tasks, linkEnds))
         return false;
     std::vector<SFloatWalkPackKey> packs;
     ReadPacks(pPack, packs);
@@ -1136,7 +1199,16 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetwork& forward = *forwardLease;
     forward.KeepForRestart();
     std::vector<char> forwardWeighAgain, backwardWeighAgain;
-    if ((bLinksEdited || bReordered) && !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain)) {
+    // The command's pass found this order over this network (kept in the scope and restarted
+    // here, no link entered or taken out since).
+    SFloatWalkDirection* pFoundForward = nullptr;
+    if (bFound && CommandFound().m_bForward && IsCommandFound(memory, pPack)) {
+        pFoundForward = &CommandFound().m_forward;
+        CommandFound().m_bForward = false;
+        ++memory.m_nForwardOrderTaken;
+    }
+    if ((bLinksEdited || bReordered) &&
+        !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain, pFoundForward)) {
         saved.Restore(tasks);
         attach();
         return false;
@@ -1402,6 +1474,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
 bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
 {
+    ForgetCommandFound();
     // The walk's alignment pass is this pass (mode 0 from the pack's start over the same
     // network) where it ran with no link taken out: its entry and outcome are the last ones.
     if (!memory.m_bValid || memory.m_pRoot != pPack || pPack->m_pParent != nullptr || !memory.m_bAlignmentPass ||
@@ -1496,8 +1569,21 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     RedoStage(net, bLinksEdited ? again : memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, out, noEarly,
               changed, redone, memory.m_nCommandUnitsRedone);
     ++memory.m_nCommandInPart;
-    if (bLinksEdited)
+    if (bLinksEdited) {
         ++memory.m_nCommandLinkEditsInPart;
+        // The walk at the bracket's end reads the same links and finds the same order over
+        // this network (RedoStage leaves the order as it found it).
+        SCommandFound& found = CommandFound();
+        found.m_pMemory = &memory;
+        found.m_nGeneration = memory.m_nGeneration;
+        found.m_pRoot = pPack;
+        found.m_links = std::move(linksNow);
+        found.m_linkEnds = std::move(linkEnds);
+        found.m_forward = std::move(again);
+        found.m_bLinks = true;
+        found.m_bForward = true;
+        CPassNetworkScope::NoteLinksFound(pPack, FoundTag(memory));
+    }
     return true;
 }
 
@@ -1553,10 +1639,17 @@ void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& da
         // As many links as last time, most likely.
         // The command's own pass in this scope found the links as the memory holds them.
         inputs.bLinksAsMemory = pMemory->m_bValid && CPassNetworkScope::AreLinksFound(pPack, pMemory->m_nGeneration);
-        if (inputs.bLinksAsMemory)
+        if (inputs.bLinksAsMemory) {
             ++pMemory->m_nLinksNotRead;
-        else
+        } else if (CommandFound().m_bLinks && IsCommandFound(*pMemory, pPack)) {
+            // Read by the command's own pass in this scope, other than the memory's.
+            inputs.links = std::move(CommandFound().m_links);
+            CommandFound().m_bLinks = false;
+            inputs.bLinksGiven = true;
+            ++pMemory->m_nLinksNotRead;
+        } else {
             inputs.links.reserve(pMemory->m_links.size() + 64);
+        }
         ReadInputs(pPack, tasks, inputs);
         if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks, bMarks, !bMarks))
             return;

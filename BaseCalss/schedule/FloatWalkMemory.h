@@ -154,6 +154,8 @@ struct SFloatWalkMemory {
     qint64 m_nLinkEditsInPart = 0;
     // Commands' own forward passes redone in part over such links.
     qint64 m_nCommandLinkEditsInPart = 0;
+    // Walks over such links that took the forward order the command's own pass found.
+    qint64 m_nForwardOrderTaken = 0;
     // Reserve passes without marks (PassReserveInPart) walked in part, and walks in part over
     // a tree whose tasks came in another order (tasks moved to other packs): the memory's
     // arrays taken to the new order, the passes' order found again.

@@ -369,6 +369,7 @@ public:
         const qint64 nCommandInPartBefore = walks.m_nCommandInPart;
         const qint64 nLinkEditsBefore = walks.m_nLinkEditsInPart;
         const qint64 nCommandLinkEditsBefore = walks.m_nCommandLinkEditsInPart;
+        const qint64 nForwardOrderTakenBefore = walks.m_nForwardOrderTaken;
         const qint64 nReserveInPartBefore = walks.m_nReserveInPart;
         const qint64 nReorderedBefore = walks.m_nReordered;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
@@ -455,6 +456,10 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore) +
                                    " command passes in part over edited links",
                                walks.m_nCommandLinkEditsInPart - nCommandLinkEditsBefore > 2);
+        // Walks after those took the forward order the command's pass found over the new links.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nForwardOrderTaken - nForwardOrderTakenBefore) +
+                                   " walks took the command's forward order",
+                               walks.m_nForwardOrderTaken - nForwardOrderTakenBefore > 2);
         // Moves into a new pack and out of a pack walked their reserve pass in part, the
         // memory taken to the tree's new order.
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nReserveInPart - nReserveInPartBefore) + " reserve passes in part, " +
