@@ -347,6 +347,7 @@ class CMcpEditScheduleTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMcpEditScheduleTest);
     CPPUNIT_TEST(testEditsGiveWhatFullPassesGive);
     CPPUNIT_TEST(testTaskEditsRedoneInPart);
+    CPPUNIT_TEST(testLinkEnteredAfterTheCommandPass);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -535,6 +536,104 @@ public:
                                    " command passes in part",
                                walks.m_nCommandInPart - nCommandInPartBefore > 40);
         CPPUNIT_ASSERT(nUndone > 5);
+    }
+
+    // A link created as a command does it (the link entered, the command's own pass, the
+    // bracket end's walk in the same network scope): the walk takes the forward order the
+    // command's pass found over the new links; with another link entered between the pass and
+    // the walk it finds the order itself. Either way every task ends as full passes leave it.
+    void testLinkEnteredAfterTheCommandPass()
+    {
+        const bool bSavedReserve = g_settings.Builder.bReserve;
+        g_settings.Builder.bReserve = true;
+        const SFloatWalkMemory& walks = ThreadFloatWalkMemory();
+        // The networks kept in the scope are compared with fresh builds before they serve.
+        CPassNetworkScope::SetCheck(true);
+        const int nCheckFailuresBefore = CPassNetworkScope::GetCheckFailures();
+        int nTaken = 0, nFoundAgain = 0;
+        for (unsigned nSeed = 21; nSeed <= 36; ++nSeed) {
+            CDocumentFixture fxFast;
+            CDocumentFixture fxFull;
+            fxFull.doc.m_bFuseFloatPasses = false;
+            CEditedProject fast(fxFast, nSeed);
+            CEditedProject full(fxFull, nSeed);
+            // The walk the memory holds.
+            fxFast.doc.UpdateCriticalPathAndTime();
+            fxFast.doc.UpdateTimeFused();
+            fxFull.doc.UpdateCriticalPath();
+            fxFull.doc.UpdateTime();
+            for (int nStep = 0; nStep < 12; ++nStep) {
+                const bool bBetween = nStep % 2 == 1;
+                const std::string strWhere = "seed " + std::to_string(nSeed) + " step " + std::to_string(nStep) +
+                                             (bBetween ? " (link between)" : "");
+                // Links from a lower id to a higher one (no cycle), the same in both documents.
+                struct SLink {
+                    size_t a, b;
+                    int nType;
+                };
+                const auto pick = [&] {
+                    const std::vector<CTask*> tasks = TasksById(fxFast.Main());
+                    for (;;) {
+                        size_t a = size_t(fast.Pick(int(tasks.size())));
+                        size_t b = size_t(fast.Pick(int(tasks.size())));
+                        if (a > b)
+                            std::swap(a, b);
+                        // Start-start links mostly: the project's finish (the late plan's frame)
+                        // moves less often, so the walk goes in part more often.
+                        const int nType = fast.Pick(3) == 0 ? typeConnectSerial0FS : typeConnectSerial2SS;
+                        SSerialCheckMessage reason;
+                        if (a != b && fxFast.Main()->CheckNewSerial(tasks[a], tasks[b], nType, reason))
+                            return SLink{a, b, nType};
+                    }
+                };
+                const auto enter = [](CDocumentFixture& fx, const SLink& link) {
+                    const std::vector<CTask*> tasks = TasksById(fx.Main());
+                    auto* pLink = new CSerial(tasks[link.a], tasks[link.b], link.nType);
+                    pLink->m_nDelayTime = link.nType == typeConnectSerial2SS ? nHour : 0;
+                    pLink->GetCommonPack()->AddSerial(pLink);
+                };
+                const SLink first = pick();
+                const SLink second = bBetween ? pick() : first;
+                const qint64 nTakenBefore = walks.m_nForwardOrderTaken;
+                const qint64 nCommandBefore = walks.m_nCommandLinkEditsInPart;
+                const qint64 nWalksBefore = walks.m_nLinkEditsInPart;
+                {
+                    CPassNetworkScope networks;
+                    enter(fxFull, first);
+                    PassRebuildTime(fxFull.Main(), 0, true, true);
+                    if (bBetween)
+                        enter(fxFull, second);
+                    fxFull.doc.UpdateCriticalPath();
+                    fxFull.doc.UpdateTime();
+                }
+                {
+                    CPassNetworkScope networks;
+                    enter(fxFast, first);
+                    PassRebuildTime(fxFast.Main(), 0, true, false);
+                    if (bBetween)
+                        enter(fxFast, second);
+                    fxFast.doc.UpdateCriticalPathAndTime();
+                    fxFast.doc.UpdateTimeFused();
+                }
+                CheckSame(fxFast.Main(), fxFull.Main(), strWhere);
+                // The command's pass and the walk went over the edited links in part.
+                if (walks.m_nCommandLinkEditsInPart == nCommandBefore || walks.m_nLinkEditsInPart == nWalksBefore)
+                    continue;
+                if (bBetween) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " order taken", nTakenBefore, walks.m_nForwardOrderTaken);
+                    ++nFoundAgain;
+                } else {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " order taken", nTakenBefore + 1,
+                                                 walks.m_nForwardOrderTaken);
+                    ++nTaken;
+                }
+            }
+        }
+        g_settings.Builder.bReserve = bSavedReserve;
+        CPassNetworkScope::SetCheck(false);
+        CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nTaken) + " taken, " + std::to_string(nFoundAgain) + " found again",
+                               nTaken > 5 && nFoundAgain > 5);
     }
 };
 
