@@ -353,9 +353,16 @@ void CBaseListCtrl::focusInEvent(QFocusEvent* pEvent)
     m_pList->setFocus();
 }
 
-void CBaseListCtrl::paintEvent(QPaintEvent*)
+void CBaseListCtrl::paintEvent(QPaintEvent* pEvent)
 {
-    // The hosted list paints everything.
+    // The hosted list paints everything but the column right of it, which this window (opaque
+    // to the system) fills itself.
+    const QRegion region = pEvent->region().subtracted(m_pList->isVisible() ? m_pList->geometry() : QRect());
+    if (region.isEmpty())
+        return;
+    QPainter painter(this);
+    for (const QRect& rect : region)
+        painter.fillRect(rect, palette().window());
 }
 
 // --- row grid of the chart panes ---
