@@ -23,11 +23,12 @@ CRibbonBackstageView::CRibbonBackstageView(CRibbonBar* pBar)
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
+    // The column's ground is blue; its buttons keep the application's colours, so the ground
+    // comes from a role no button paints with.
     m_pColumn->setAutoFillBackground(true);
+    m_pColumn->setBackgroundRole(QPalette::AlternateBase);
     QPalette paletteColumn = m_pColumn->palette();
-    paletteColumn.setColor(QPalette::Window, QColor(0x2B, 0x57, 0x9A));
-    paletteColumn.setColor(QPalette::ButtonText, Qt::white);
-    paletteColumn.setColor(QPalette::WindowText, Qt::white);
+    paletteColumn.setColor(QPalette::AlternateBase, QColor(0x2B, 0x57, 0x9A));
     m_pColumn->setPalette(paletteColumn);
     m_pColumn->setFixedWidth(180);
     m_pColumnLayout->setContentsMargins(0, 8, 0, 8);

@@ -1,5 +1,7 @@
 #include "controls/VelmoraxThemeManager.h"
 
+#include "controls/VelmoraxDockSeparatorStyle.h"
+
 #include "foundation/DC.h"
 #include "platform/ui/ThemeMetrics.h"
 
@@ -19,10 +21,14 @@ void CVelmoraxThemeManager::Apply(QMainWindow* pFrame) const
 {
     if (!pFrame)
         return;
-    pFrame->setStyleSheet(pFrame->styleSheet() + QStringLiteral("\nQMainWindow::separator { width: %1px; height: %1px; "
-                                                                "background: %2; }")
-                                                     .arg(nDockingSliderWidth)
-                                                     .arg(GetSplitterColour().name()));
+    // A style of the frame's own rather than a style sheet: a sheet on the frame would put every
+    // window inside it under the sheet's style, polished and painted through its rules.
+    auto* pStyle = new CVelmoraxDockSeparatorStyle(nDockingSliderWidth, GetSplitterColour());
+    pStyle->setParent(pFrame);
+    QStyle* pPrevious = pFrame->style();
+    pFrame->setStyle(pStyle);
+    if (dynamic_cast<CVelmoraxDockSeparatorStyle*>(pPrevious) && pPrevious->parent() == pFrame)
+        delete pPrevious;
 }
 
 void CVelmoraxThemeManager::DrawDockingSlider(QPainter* pPainter, const QRect& rect) const

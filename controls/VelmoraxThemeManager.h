@@ -18,7 +18,8 @@ public:
 
     // The splitter colour the sliders are filled with.
     static QColor GetSplitterColour();
-    // Applies the sliders' width and colour to a frame's docking separators.
+    // Applies the sliders' width and colour to a frame's docking separators: the frame gets a
+    // style of its own (owned by the frame) that changes nothing else.
     void Apply(QMainWindow* pFrame) const;
     // Draws one docking slider; the painter's brush and pen are left as they were.
     void DrawDockingSlider(QPainter* pPainter, const QRect& rect) const;
