@@ -2,7 +2,7 @@
 // for pixel, what it painted when the sliders came from a style sheet rule on the frame (the
 // reference is built here: the same frame given that rule before it is shown), in the light
 // and the dark look, at two sizes, with the slider hovered, the backstage pages, the pane
-// floating and two dialogs the frame opens.
+// floating, the frame's menu, a tooltip and two dialogs the frame opens.
 #include "Main/MainFrm.h"
 #include "controls/RibbonBackstageView.h"
 #include "controls/RibbonBar.h"
@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QHoverEvent>
 #include <QImage>
+#include <QMenu>
+#include <QToolTip>
 
 #include <memory>
 #include <vector>
@@ -96,6 +98,26 @@ std::vector<SShot> Pictures(bool bSheet)
     Settle();
     shots.push_back({QStringLiteral("pane docked again"), Picture(pFrame)});
 
+    {
+        // The frame's own menu (the panes it can show) and a tooltip of one of its windows.
+        std::unique_ptr<QMenu> pMenu(pFrame->createPopupMenu());
+        CPPUNIT_ASSERT(pMenu);
+        pMenu->popup(pFrame->mapToGlobal(QPoint(200, 200)));
+        Settle();
+        shots.push_back({QStringLiteral("frame menu"), Picture(pMenu.get())});
+        pMenu->hide();
+        QWidget* pView = pFrame->centralWidget();
+        QToolTip::showText(pView->mapToGlobal(QPoint(100, 100)), QStringLiteral("Survey\n2 days"), pView);
+        Settle();
+        QWidget* pTip = nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (pWidget->isVisible() && pWidget->inherits("QTipLabel"))
+                pTip = pWidget;
+        CPPUNIT_ASSERT(pTip);
+        shots.push_back({QStringLiteral("tooltip"), Picture(pTip)});
+        QToolTip::hideText();
+        Settle();
+    }
     {
         auto pStart = std::make_unique<CStartPageDialog>(pFrame);
         CPPUNIT_ASSERT(pStart->Create());
