@@ -14,7 +14,8 @@
 // (painted at a size a little smaller or larger each frame), medians over 200 frames.
 // Then each layer's median time (those of 0.05 ms and more). The pane keeps the links' routes
 // from paint to paint as in the program.
-// Arguments (for a profiler's run): the task count alone, and the frame count.
+// Arguments (for a profiler's run): the task count alone, the frame count, and the part to
+// run alone ("repaint", "page" or "resize"; the others then get one frame).
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/model/Pack.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -51,6 +53,13 @@ constexpr qint64 nDayWork = 8 * 3600;
 constexpr int nWidth = 1920;
 constexpr int nHeight = 1080;
 int nFrames = 200;
+// The part run alone (empty: all of them).
+const char* pOnly = "";
+
+int FramesOf(const char* pPart)
+{
+    return !*pOnly || std::strcmp(pOnly, pPart) == 0 ? nFrames : 1;
+}
 
 double ThreadMs()
 {
@@ -190,7 +199,7 @@ void Measure(int nTasks)
     std::vector<double> cpu;
     size_t nTasksPainted = 0;
     size_t nLinksPainted = 0;
-    for (int nFrame = 0; nFrame < nFrames + 5; ++nFrame) {
+    for (int nFrame = 0; nFrame < FramesOf("repaint") + 5; ++nFrame) {
         QElapsedTimer timer;
         timer.start();
         const double dCpu = ThreadMs();
@@ -218,7 +227,7 @@ void Measure(int nTasks)
     std::vector<double> whole;
     const QRect rectModel = CGanttChartLayers::PixelToModelRect(rectClient, pointScroll, pane.GetScaleFactor(), 1.0);
     const QRect rectAll(rectModel.left(), 0, rectModel.width(), project.GetRowCount() * nRowHeight);
-    for (int nRun = 0; nRun < std::min(50, nFrames); ++nRun) {
+    for (int nRun = 0; nRun < std::min(50, FramesOf("lists")); ++nRun) {
         QElapsedTimer timer;
         timer.start();
         CGanttChartShapes shapes(project.Root(), 2, rectModel);
@@ -234,7 +243,7 @@ void Measure(int nTasks)
     std::vector<double> pages;
     std::vector<double> resizes;
     const int nPageRows = nHeight / nRowHeight;
-    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+    for (int nFrame = 0; nFrame < FramesOf("page"); ++nFrame) {
         const QPoint point(pointScroll.x(),
                            (pointScroll.y() + (nFrame % 100) * nPageRows * nRowHeight) % (project.GetRowCount() * nRowHeight));
         project.Base()->m_ptScroll[2] = point;
@@ -249,7 +258,7 @@ void Measure(int nTasks)
         pages.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     project.Base()->m_ptScroll[2] = pointScroll;
-    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+    for (int nFrame = 0; nFrame < FramesOf("resize"); ++nFrame) {
         const QSize size(nWidth - (nFrame % 7) * 60, nHeight - (nFrame % 5) * 50);
         const QRect rect(QPoint(0, 0), size);
         QElapsedTimer timer;
@@ -266,7 +275,7 @@ void Measure(int nTasks)
     pane.resize(nWidth, nHeight);
     // Where a repaint's time goes: the lists, then each layer, medians over the frames.
     std::vector<std::vector<double>> layerTimes(CGanttChartLayers::nLayers + 1);
-    for (int nFrame = 0; nFrame < nFrames; ++nFrame) {
+    for (int nFrame = 0; nFrame < FramesOf("layers"); ++nFrame) {
         QPainter painter(&image);
         painter.fillRect(rectClient, Qt::white);
         CDC dc(&painter);
@@ -317,6 +326,8 @@ int main(int argc, char** argv)
                 nHeight);
     if (argc > 2)
         nFrames = std::max(1, std::atoi(argv[2]));
+    if (argc > 3)
+        pOnly = argv[3];
     if (argc > 1) {
         Measure(std::max(1, std::atoi(argv[1])));
         return 0;

@@ -4,6 +4,7 @@
 #include "BaseCalss/calendar/MapPeriods.h"
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/config/ControlConfig.h"
+#include "BaseCalss/draw/DevicePixels.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/draw/SerialRoutes.h"
 #include "BaseCalss/draw/SerialStrokes.h"
@@ -423,6 +424,8 @@ void CGanttChartLayers::DrawLinks()
         options.pPieces = pieces.data();
         options.bStateKept = true;
         options.pDeviceOffset = &pointOffset;
+        CDevicePixels pixels(m_dc.GetPainter());
+        options.pPixels = &pixels;
         for (size_t n = 0; n < strokes.size(); ++n) {
             if (covered[n])
                 continue;

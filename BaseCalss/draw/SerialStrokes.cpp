@@ -4,6 +4,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/draw/ChartGeometry.h"
+#include "BaseCalss/draw/DevicePixels.h"
 #include "BaseCalss/draw/SavedDC.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -239,14 +240,21 @@ void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
     }
     const COLORREF colour = GetColour();
     const QColor qcolour = CDC::ToQColor(colour);
+    CDevicePixels* pPixels = options.pPixels;
+    const auto fill = [&](const QRect& rect) {
+        if (pPixels)
+            pPixels->Fill(rect, qcolour);
+        else
+            pPainter->fillRect(rect, qcolour);
+    };
     const auto fillRun = [&](int n) {
         if (!pPieceStarts) {
             if (!arrRuns[n].isNull())
-                pPainter->fillRect(arrRuns[n], qcolour);
+                fill(arrRuns[n]);
             return;
         }
         for (int k = pPieceStarts[n]; k < pPieceStarts[n + 1]; ++k)
-            pPainter->fillRect(pPieces[k], qcolour);
+            fill(pPieces[k]);
     };
     if (bRunsOnly) {
         // Runs and an arrowhead, which sets and restores its own pen: no state to keep.

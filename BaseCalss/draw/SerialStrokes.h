@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 class CDC;
+class CDevicePixels;
 class CSerial;
 
 class CSerialStrokes
@@ -42,6 +43,8 @@ public:
         // With bFillRuns on a context of one logical unit a device pixel (MM_TEXT): the device
         // point of the logical origin, so that a point maps by adding it.
         const QPoint* pDeviceOffset = nullptr;
+        // With bFillRuns: fills the runs through these (the painter of the context).
+        CDevicePixels* pPixels = nullptr;
     };
 
     // Paints the strokes (nothing when the link has no route in the view); the context's

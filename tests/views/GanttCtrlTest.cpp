@@ -22,7 +22,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPicture>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -106,6 +108,7 @@ class CGanttCtrlTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRenderedBarsStartAtTheirTimes);
     CPPUNIT_TEST(testKeptRoutesFollowEveryEdit);
     CPPUNIT_TEST(testPaneWithKeptRoutesPaintsAsEager);
+    CPPUNIT_TEST(testPixelsWrittenIntoTheWindowAsEager);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -1235,6 +1238,103 @@ public:
         }
         // Most paints take routes kept from the paints before.
         CPPUNIT_ASSERT(nReused > 500);
+    }
+    // Links' runs are written into the pixels of the image a window's painter paints on (its
+    // paint region as the engine's system clip, the window moved within the image): the pane's
+    // picture is the eager picture (every link drawn with its pen) pixel for pixel, and a
+    // window rendered into an image is what the same window paints through a clipped painter
+    // (which writes nothing itself).
+    void testPixelsWrittenIntoTheWindowAsEager()
+    {
+        CDisplaySwitches switches;
+        CDisplaySwitches::SetAll(true);
+        std::mt19937 random(2207);
+        CGanttChartFixture fx;
+        fx.BuildLongProject(700);
+        CPack* pMain = fx.Main();
+        CTasks all;
+        pMain->GetAllTasks(all);
+        std::vector<CTask*> tasks;
+        for (CTask* pTask : all)
+            tasks.push_back(pTask);
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            for (int k = 0; k < 2; ++k) {
+                const size_t nBack = 1 + random() % std::min<size_t>(i, k == 0 ? 20 : 400);
+                auto* pSerial = new CSerial(tasks[i - nBack], tasks[i], int(random() % 5));
+                CPack* pOwner = pSerial->GetCommonPack();
+                (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
+            }
+        }
+        const int nRowHeight = pMain->GetConfig()->GetRowHeight(2);
+        for (int nViewType : {2, 3, 14}) {
+            CGanttCtrl pane(nViewType);
+            pane.SetBase(fx.Base());
+            for (int nStep = 0; nStep < 24; ++nStep) {
+                const std::string strCase = std::to_string(nViewType) + " step " + std::to_string(nStep);
+                if (random() % 4 == 0) {
+                    CTask* pTask = tasks[random() % tasks.size()];
+                    const qint64 nShift = (qint64(random() % 9) - 4) * CGanttChartFixture::nDay;
+                    pTask->m_timeStart += nShift;
+                    pTask->m_timeFinish += nShift;
+                }
+                if (random() % 5 == 0)
+                    pMain->GetConfig()->m_nScalePosTime = 8 + int(random() % 5);
+                const CTask* pTask = tasks[random() % tasks.size()];
+                const double x = double(pTask->m_timeStart - pane.GetScrollOrigin()) / pane.GetScaleFactor();
+                const QPoint pointScroll(std::max(0, int(x) - int(random() % 400)),
+                                         std::max(0, std::max(0, pTask->m_nRow) * nRowHeight - int(random() % 300)));
+                const QSize size(200 + int(random() % 700), 150 + int(random() % 450));
+                pane.resize(size);
+                // The paint region: a few rectangles of the pane, at times the whole of it.
+                QRegion region;
+                for (int n = 1 + int(random() % 3); n > 0; --n)
+                    region += QRect(int(random() % unsigned(size.width())), int(random() % unsigned(size.height())),
+                                    1 + int(random() % 500), 1 + int(random() % 400));
+                if (random() % 4 == 0)
+                    region = QRegion(QRect(QPoint(), size));
+                const QPoint offset(int(random() % 60), int(random() % 60));
+                const QSize sizeImage = size + QSize(70, 70);
+                auto paint = [&](bool bPane) {
+                    QImage image(sizeImage, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(QColor(90, 200, 160));
+                    image.paintEngine()->setSystemClip(region.translated(offset));
+                    QPainter painter(&image);
+                    painter.translate(offset);
+                    painter.fillRect(QRect(QPoint(), size), Qt::white);
+                    {
+                        CDC dc(&painter);
+                        const QRect rectClip = region.boundingRect();
+                        if (bPane) {
+                            pane.Draw(dc, pointScroll, rectClip);
+                        } else {
+                            CGanttChartLayers layers(pane, dc, pointScroll, rectClip, true);
+                            layers.Draw();
+                        }
+                    }
+                    painter.end();
+                    image.paintEngine()->setSystemClip(QRegion());
+                    return image;
+                };
+                const QImage kept = paint(true);
+                CPPUNIT_ASSERT_MESSAGE(strCase, kept == paint(false));
+                if (nStep % 3 != 0)
+                    continue;
+                // The window itself rendered into an image, and into one of a format whose pixels
+                // are left to the engine.
+                fx.Base()->m_ptScroll[nViewType] = pointScroll;
+                QImage rendered(sizeImage, QImage::Format_ARGB32_Premultiplied);
+                rendered.fill(QColor(90, 200, 160));
+                pane.render(&rendered, offset, region);
+                QImage engine(sizeImage, QImage::Format_ARGB32);
+                engine.fill(QColor(90, 200, 160));
+                pane.render(&engine, offset, region);
+                CPPUNIT_ASSERT_MESSAGE(strCase + " window",
+                                       rendered == engine.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                QImage untouched(sizeImage, QImage::Format_ARGB32_Premultiplied);
+                untouched.fill(QColor(90, 200, 160));
+                CPPUNIT_ASSERT_MESSAGE(strCase + " window painted", rendered != untouched);
+            }
+        }
     }
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// Opaque fills of whole-pixel rectangles written straight into the image a raster painter
+// paints on. QPainter::fillRect costs the raster engine a call per pixel row, which is most
+// of the cost of the long one-pixel columns of a chart's links; where the fill's pixels are
+// known exactly (an opaque colour, no clip of the painter's own, a whole-pixel translation
+// onto a 32-bit image of one device pixel a pixel, composed over as usual) they are written
+// here, clipped to the engine's system clip (a window's paint region) and the image. Every
+// other case, and every fill whose painter state is not such at the time, goes to
+// QPainter::fillRect.
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+class QPainter;
+
+class CDevicePixels
+{
+public:
+    // For the painter's current device; the painter must stay active while this is used.
+    explicit CDevicePixels(QPainter* pPainter);
+
+    // Whether fills may be written into the device's pixels at all (the painter's state is
+    // checked again at each fill).
+    bool IsDirect() const { return m_pBits != nullptr; }
+    // Fills rect (the painter's logical coordinates) with the colour as
+    // QPainter::fillRect(rect, colour) does.
+    void Fill(const QRect& rect, const QColor& colour);
+
+private:
+    // Whether the painter's state lets a fill be written now; its device offset then.
+    bool IsStateDirect(QPoint& pointOffset) const;
+
+    QPainter* m_pPainter;
+    uchar* m_pBits = nullptr;
+    qsizetype m_nBytesPerLine = 0;
+    // Where the engine paints: the system clip within the image, as disjoint rectangles.
+    std::vector<QRect> m_clip;
+};
