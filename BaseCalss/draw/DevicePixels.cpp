@@ -95,3 +95,47 @@ void CDevicePixels::Fill(const QRect& rect, const QColor& colour)
             std::fill_n(reinterpret_cast<quint32*>(pLine) + x1, nWidth, nPixel);
     }
 }
+
+bool CDevicePixels::IsOpaqueOrClear(const QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const quint32* pLine = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (pLine[x] != 0 && qAlpha(pLine[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CDevicePixels::DrawImage(QPoint point, const QImage& image, bool bOpaqueOrClear)
+{
+    QPoint pointOffset;
+    if (!m_pBits || !bOpaqueOrClear || image.format() != QImage::Format_ARGB32_Premultiplied ||
+        image.devicePixelRatio() != 1.0 || !IsStateDirect(pointOffset)) {
+        m_pPainter->drawImage(point, image);
+        return;
+    }
+    const qint64 nLeft = qint64(point.x()) + pointOffset.x();
+    const qint64 nTop = qint64(point.y()) + pointOffset.y();
+    for (const QRect& clip : m_clip) {
+        const int x1 = int(std::max<qint64>(nLeft, clip.left()));
+        const int x2 = int(std::min<qint64>(nLeft + image.width() - 1, clip.right()));
+        const int y1 = int(std::max<qint64>(nTop, clip.top()));
+        const int y2 = int(std::min<qint64>(nTop + image.height() - 1, clip.bottom()));
+        if (x1 > x2 || y1 > y2)
+            continue;
+        for (int y = y1; y <= y2; ++y) {
+            quint32* pLine = reinterpret_cast<quint32*>(m_pBits + qsizetype(y) * m_nBytesPerLine);
+            const quint32* pSource = reinterpret_cast<const quint32*>(image.constScanLine(int(y - nTop)));
+            const int nShift = int(nLeft);
+            for (int x = x1; x <= x2; ++x) {
+                const quint32 nPixel = pSource[x - nShift];
+                if (nPixel != 0)
+                    pLine[x] = nPixel;
+            }
+        }
+    }
+}

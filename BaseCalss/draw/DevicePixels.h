@@ -28,6 +28,14 @@ public:
     // Fills rect (the painter's logical coordinates) with the colour as
     // QPainter::fillRect(rect, colour) does.
     void Fill(const QRect& rect, const QColor& colour);
+    // Draws the image at point (the painter's logical coordinates) as
+    // QPainter::drawImage(point, image) does. bOpaqueOrClear: the image is premultiplied
+    // 32-bit and each of its pixels wholly opaque or wholly transparent (composed over, these
+    // are the pixels themselves, or what lies under them).
+    void DrawImage(QPoint point, const QImage& image, bool bOpaqueOrClear);
+    // Whether every pixel of the image is wholly opaque or wholly transparent, in the
+    // premultiplied 32-bit format.
+    static bool IsOpaqueOrClear(const QImage& image);
 
 private:
     // Whether the painter's state lets a fill be written now; its device offset then.

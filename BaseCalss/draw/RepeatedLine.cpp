@@ -86,6 +86,9 @@ CRepeatedLine::CRepeatedLine(CDC& dc, QPoint p1, QPoint p2, bool bVertical)
         dcStrip.LineTo(to - shift - line);
     }
     m_strip = strip;
+    m_bOpaqueOrClear = CDevicePixels::IsOpaqueOrClear(m_strip);
+    if (m_bOpaqueOrClear)
+        m_pixels.emplace(dc.GetPainter());
     // The strip's top left in dc's logical units: device point back through dc's mapping.
     m_pointStrip = bVertical ? QPoint(from.x(), nLow) : QPoint(nLow, from.y());
 }
@@ -98,5 +101,9 @@ void CRepeatedLine::Paint(int nOffset)
         m_dc.LineTo(m_p2 + shift);
         return;
     }
-    m_dc.GetPainter()->drawImage(m_pointStrip + m_dc.LPtoDP(m_p1 + shift) - m_dc.LPtoDP(m_p1), m_strip);
+    const QPoint point = m_pointStrip + m_dc.LPtoDP(m_p1 + shift) - m_dc.LPtoDP(m_p1);
+    if (m_pixels)
+        m_pixels->DrawImage(point, m_strip, m_bOpaqueOrClear);
+    else
+        m_dc.GetPainter()->drawImage(point, m_strip);
 }

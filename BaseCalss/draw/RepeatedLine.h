@@ -7,8 +7,12 @@
 // context's own LineTo into a strip image and the strip drawn at each place, which gives
 // the same pixels. Elsewhere (printing, recording, scaled or high-density devices, other
 // engines, opacity or composition) each line is a MoveTo/LineTo as before.
+#include "BaseCalss/draw/DevicePixels.h"
+
 #include <QImage>
 #include <QPoint>
+
+#include <optional>
 
 class CDC;
 
@@ -34,4 +38,7 @@ private:
     bool m_bVertical;
     QImage m_strip;
     QPoint m_pointStrip; // where the strip's top left lies for offset 0 (logical units of dc)
+    // The strip's pixels written into the device's where that is what drawing it gives.
+    std::optional<CDevicePixels> m_pixels;
+    bool m_bOpaqueOrClear = false;
 };

@@ -22,6 +22,7 @@ class CDevicePixelsTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CDevicePixelsTest);
     CPPUNIT_TEST(testFillsAreThePaintersPixels);
+    CPPUNIT_TEST(testImagesAreThePaintersPixels);
     CPPUNIT_TEST(testWhichDevicesAreWritten);
     CPPUNIT_TEST_SUITE_END();
 
@@ -122,6 +123,88 @@ public:
         }
         // Most cases write into the image.
         CPPUNIT_ASSERT(nDirect > 200);
+    }
+
+    void testImagesAreThePaintersPixels()
+    {
+        std::mt19937 random(2024);
+        int nDirect = 0;
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            const std::string strCase = "case " + std::to_string(nCase);
+            const QSize size(1 + int(random() % 200), 1 + int(random() % 150));
+            const QImage::Format format = random() % 5 == 0   ? QImage::Format_ARGB32
+                                          : random() % 2 == 0 ? QImage::Format_RGB32
+                                                              : QImage::Format_ARGB32_Premultiplied;
+            // Strips as a dotted or dashed line leaves them, at times with a translucent pixel.
+            const bool bColumn = random() % 2 == 0;
+            const int nLength = 1 + int(random() % 300);
+            QImage strip(bColumn ? QSize(1 + int(random() % 3), nLength) : QSize(nLength, 1 + int(random() % 3)),
+                         QImage::Format_ARGB32_Premultiplied);
+            const QRgb nColour = 0xff000000u | (random() & 0xffffff);
+            for (int y = 0; y < strip.height(); ++y) {
+                for (int x = 0; x < strip.width(); ++x)
+                    strip.setPixel(x, y, random() % 3 == 0 ? 0u : nColour);
+            }
+            if (random() % 6 == 0)
+                strip.setPixel(int(random() % unsigned(strip.width())), int(random() % unsigned(strip.height())),
+                               qPremultiply(qRgba(200, 10, 10, 128)));
+            const bool bOpaqueOrClear = CDevicePixels::IsOpaqueOrClear(strip);
+            std::vector<std::pair<QPoint, int>> places(1 + random() % 30);
+            for (auto& place : places) {
+                place.first = QPoint(int(random() % unsigned(size.width() + 400)) - 200,
+                                     int(random() % unsigned(size.height() + 400)) - 200);
+                if (random() % 10 == 0)
+                    place.first.rx() += 3000000;
+                place.second = random() % 4 == 0 ? 1 + int(random() % 4) : 0;
+            }
+            const QPoint translation =
+                random() % 2 == 0 ? QPoint(int(random() % 41) - 20, int(random() % 41) - 20) : QPoint();
+            QRegion system;
+            for (int n = int(random() % 3); n > 0; --n)
+                system += QRect(int(random() % unsigned(size.width())), int(random() % unsigned(size.height())),
+                                1 + int(random() % 150), 1 + int(random() % 150));
+            const auto paint = [&](bool bDirect) {
+                QImage image(size, format);
+                image.fill(QColor(230, 20, 140));
+                image.paintEngine()->setSystemClip(system);
+                QPainter painter(&image);
+                painter.translate(translation);
+                CDevicePixels pixels(&painter);
+                if (bDirect && pixels.IsDirect() && bOpaqueOrClear)
+                    ++nDirect;
+                for (const auto& [point, nState] : places) {
+                    painter.save();
+                    if (nState == 1)
+                        painter.setClipRect(QRect(5, 5, 40, 40));
+                    else if (nState == 2)
+                        painter.setOpacity(0.25);
+                    else if (nState == 3)
+                        painter.setCompositionMode(QPainter::CompositionMode_Xor);
+                    else if (nState == 4)
+                        painter.translate(0.5, 0);
+                    if (bDirect)
+                        pixels.DrawImage(point, strip, bOpaqueOrClear);
+                    else
+                        painter.drawImage(point, strip);
+                    painter.restore();
+                }
+                painter.end();
+                image.paintEngine()->setSystemClip(QRegion());
+                return image;
+            };
+            CPPUNIT_ASSERT_MESSAGE(strCase, paint(true) == paint(false));
+        }
+        CPPUNIT_ASSERT(nDirect > 100);
+        // Which images are opaque or clear.
+        QImage image(3, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0u);
+        CPPUNIT_ASSERT(CDevicePixels::IsOpaqueOrClear(image));
+        image.setPixel(1, 0, 0xff102030u);
+        CPPUNIT_ASSERT(CDevicePixels::IsOpaqueOrClear(image));
+        image.setPixel(2, 0, qPremultiply(qRgba(255, 0, 0, 254)));
+        CPPUNIT_ASSERT(!CDevicePixels::IsOpaqueOrClear(image));
+        CPPUNIT_ASSERT(!CDevicePixels::IsOpaqueOrClear(QImage(2, 2, QImage::Format_RGB32)));
+        CPPUNIT_ASSERT(!CDevicePixels::IsOpaqueOrClear(QImage()));
     }
 
     void testWhichDevicesAreWritten()
