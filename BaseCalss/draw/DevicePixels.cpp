@@ -12,6 +12,8 @@ namespace
 {
 // The raster engine's coordinate limit: larger images are left to it.
 constexpr int nMaxExtent = 32767;
+// Rectangles wider than this (pixels) are filled by the engine.
+constexpr int nMaxWritten = 8;
 } // namespace
 
 CDevicePixels::CDevicePixels(QPainter* pPainter) : m_pPainter(pPainter)
@@ -66,8 +68,10 @@ bool CDevicePixels::IsStateDirect(QPoint& pointOffset) const
 
 void CDevicePixels::Fill(const QRect& rect, const QColor& colour)
 {
+    // Narrow rectangles only: the engine fills wide rows in vector steps.
     QPoint pointOffset;
-    if (!m_pBits || !rect.isValid() || colour.alpha() != 255 || !IsStateDirect(pointOffset)) {
+    if (!m_pBits || !rect.isValid() || rect.width() > nMaxWritten || colour.alpha() != 255 ||
+        !IsStateDirect(pointOffset)) {
         m_pPainter->fillRect(rect, colour);
         return;
     }
@@ -85,14 +89,14 @@ void CDevicePixels::Fill(const QRect& rect, const QColor& colour)
         if (x1 > x2 || y1 > y2)
             continue;
         uchar* pLine = m_pBits + qsizetype(y1) * m_nBytesPerLine;
-        const size_t nWidth = size_t(x2 - x1 + 1);
+        const int nWidth = x2 - x1 + 1;
         if (nWidth == 1) {
             for (int y = y1; y <= y2; ++y, pLine += m_nBytesPerLine)
                 reinterpret_cast<quint32*>(pLine)[x1] = nPixel;
             continue;
         }
         for (int y = y1; y <= y2; ++y, pLine += m_nBytesPerLine)
-            std::fill_n(reinterpret_cast<quint32*>(pLine) + x1, nWidth, nPixel);
+            std::fill_n(reinterpret_cast<quint32*>(pLine) + x1, size_t(nWidth), nPixel);
     }
 }
 
@@ -112,30 +116,29 @@ bool CDevicePixels::IsOpaqueOrClear(const QImage& image)
 
 void CDevicePixels::DrawImage(QPoint point, const QImage& image, bool bOpaqueOrClear)
 {
+    // Columns one pixel wide: the engine's cost is a call per row. Wider images are blended
+    // by the engine a row at a time at about the cost of writing them.
     QPoint pointOffset;
-    if (!m_pBits || !bOpaqueOrClear || image.format() != QImage::Format_ARGB32_Premultiplied ||
+    if (!m_pBits || !bOpaqueOrClear || image.width() != 1 || image.format() != QImage::Format_ARGB32_Premultiplied ||
         image.devicePixelRatio() != 1.0 || !IsStateDirect(pointOffset)) {
         m_pPainter->drawImage(point, image);
         return;
     }
-    const qint64 nLeft = qint64(point.x()) + pointOffset.x();
+    const qint64 x = qint64(point.x()) + pointOffset.x();
     const qint64 nTop = qint64(point.y()) + pointOffset.y();
+    const uchar* pSource = image.constBits();
+    const qsizetype nSourceBytesPerLine = image.bytesPerLine();
     for (const QRect& clip : m_clip) {
-        const int x1 = int(std::max<qint64>(nLeft, clip.left()));
-        const int x2 = int(std::min<qint64>(nLeft + image.width() - 1, clip.right()));
         const int y1 = int(std::max<qint64>(nTop, clip.top()));
         const int y2 = int(std::min<qint64>(nTop + image.height() - 1, clip.bottom()));
-        if (x1 > x2 || y1 > y2)
+        if (x < clip.left() || x > clip.right() || y1 > y2)
             continue;
-        for (int y = y1; y <= y2; ++y) {
-            quint32* pLine = reinterpret_cast<quint32*>(m_pBits + qsizetype(y) * m_nBytesPerLine);
-            const quint32* pSource = reinterpret_cast<const quint32*>(image.constScanLine(int(y - nTop)));
-            const int nShift = int(nLeft);
-            for (int x = x1; x <= x2; ++x) {
-                const quint32 nPixel = pSource[x - nShift];
-                if (nPixel != 0)
-                    pLine[x] = nPixel;
-            }
+        uchar* pLine = m_pBits + qsizetype(y1) * m_nBytesPerLine + qsizetype(x) * 4;
+        const uchar* pFrom = pSource + qsizetype(y1 - nTop) * nSourceBytesPerLine;
+        for (int y = y1; y <= y2; ++y, pLine += m_nBytesPerLine, pFrom += nSourceBytesPerLine) {
+            const quint32 nPixel = *reinterpret_cast<const quint32*>(pFrom);
+            if (nPixel != 0)
+                *reinterpret_cast<quint32*>(pLine) = nPixel;
         }
     }
 }

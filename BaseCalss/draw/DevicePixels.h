@@ -26,10 +26,12 @@ public:
     // checked again at each fill).
     bool IsDirect() const { return m_pBits != nullptr; }
     // Fills rect (the painter's logical coordinates) with the colour as
-    // QPainter::fillRect(rect, colour) does.
+    // QPainter::fillRect(rect, colour) does (written directly for narrow rectangles, the
+    // columns of a few pixels; wider ones through the painter).
     void Fill(const QRect& rect, const QColor& colour);
     // Draws the image at point (the painter's logical coordinates) as
-    // QPainter::drawImage(point, image) does. bOpaqueOrClear: the image is premultiplied
+    // QPainter::drawImage(point, image) does (written directly for a column one pixel wide,
+    // else through the painter). bOpaqueOrClear: the image is premultiplied
     // 32-bit and each of its pixels wholly opaque or wholly transparent (composed over, these
     // are the pixels themselves, or what lies under them).
     void DrawImage(QPoint point, const QImage& image, bool bOpaqueOrClear);

@@ -87,7 +87,7 @@ CRepeatedLine::CRepeatedLine(CDC& dc, QPoint p1, QPoint p2, bool bVertical)
     }
     m_strip = strip;
     m_bOpaqueOrClear = CDevicePixels::IsOpaqueOrClear(m_strip);
-    if (m_bOpaqueOrClear)
+    if (m_bOpaqueOrClear && m_strip.width() == 1)
         m_pixels.emplace(dc.GetPainter());
     // The strip's top left in dc's logical units: device point back through dc's mapping.
     m_pointStrip = bVertical ? QPoint(from.x(), nLow) : QPoint(nLow, from.y());

@@ -136,9 +136,9 @@ public:
                                           : random() % 2 == 0 ? QImage::Format_RGB32
                                                               : QImage::Format_ARGB32_Premultiplied;
             // Strips as a dotted or dashed line leaves them, at times with a translucent pixel.
-            const bool bColumn = random() % 2 == 0;
+            const bool bColumn = random() % 3 != 0;
             const int nLength = 1 + int(random() % 300);
-            QImage strip(bColumn ? QSize(1 + int(random() % 3), nLength) : QSize(nLength, 1 + int(random() % 3)),
+            QImage strip(bColumn ? QSize(random() % 4 == 0 ? 2 : 1, nLength) : QSize(nLength, 1 + int(random() % 3)),
                          QImage::Format_ARGB32_Premultiplied);
             const QRgb nColour = 0xff000000u | (random() & 0xffffff);
             for (int y = 0; y < strip.height(); ++y) {
@@ -170,7 +170,7 @@ public:
                 QPainter painter(&image);
                 painter.translate(translation);
                 CDevicePixels pixels(&painter);
-                if (bDirect && pixels.IsDirect() && bOpaqueOrClear)
+                if (bDirect && pixels.IsDirect() && bOpaqueOrClear && strip.width() == 1)
                     ++nDirect;
                 for (const auto& [point, nState] : places) {
                     painter.save();
@@ -194,7 +194,7 @@ public:
             };
             CPPUNIT_ASSERT_MESSAGE(strCase, paint(true) == paint(false));
         }
-        CPPUNIT_ASSERT(nDirect > 100);
+        CPPUNIT_ASSERT(nDirect > 60);
         // Which images are opaque or clear.
         QImage image(3, 1, QImage::Format_ARGB32_Premultiplied);
         image.fill(0u);
