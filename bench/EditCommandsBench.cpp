@@ -4,7 +4,8 @@
 // BenchDocumentProject.h), one table each, bracket included: a new subproject around two tasks of a pack (23234, with
 // its forward pass over the project) and the move of one task out of its pack (23235). Each
 // run takes other tasks; after each table, how many of the moves' reserve passes were walked
-// in part over the float-walk memory. Pass the task count and the run count as arguments
+// in part over the float-walk memory, and how many of their own forward passes were redone in
+// part. Pass the task count and the run count as arguments
 // (default 10000 9).
 #include "BenchDocumentProject.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
         const qint64 nInPartBefore = walks.m_nReserveInPart;
         const qint64 nReorderedBefore = walks.m_nReordered;
         const qint64 nFullBefore = walks.m_nFull;
+        const qint64 nCommandReorderedBefore = walks.m_nCommandReordered;
+        const qint64 nCommandFullBefore = walks.m_nCommandFull;
         measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
             const size_t nIndex = size_t(nRun) * 100 % ids.size();
             select({ids[nIndex], ids[nIndex + 1]});
@@ -59,6 +62,11 @@ int main(int argc, char** argv)
                     static_cast<long long>(walks.m_nReserveInPart - nInPartBefore),
                     static_cast<long long>(walks.m_nReordered - nReorderedBefore),
                     static_cast<long long>(walks.m_nFull - nFullBefore));
+        // The moves' own forward passes: redone in part over the memory taken to the new
+        // order, or passed in full.
+        std::printf("move passes in part over a new order %lld, in full %lld\n",
+                    static_cast<long long>(walks.m_nCommandReordered - nCommandReorderedBefore),
+                    static_cast<long long>(walks.m_nCommandFull - nCommandFullBefore));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "BaseCalss/document/McpCall.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/document/PropertiesPanel.h"
+#include "BaseCalss/document/ReserveWalkInPart.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Incompatibl.h"
@@ -142,9 +143,8 @@ bool HasIncompatiblLinks(const CPack* pMain)
     return false;
 }
 
-// Whether UpdateTime may walk its reserve pass over the thread's float-walk memory, the marks
-// as they stand (PassReserveInPart, the same results): for the moves, over a topmost pack
-// with no temporary incompatibility links.
+} // namespace
+
 bool CanWalkReserveInPart(int nKind, const CPack* pMain)
 {
     if (nKind != nKindMoveInNewPack && nKind != nKindMoveOutPack)
@@ -153,6 +153,9 @@ bool CanWalkReserveInPart(int nKind, const CPack* pMain)
         return false;
     return !HasIncompatiblLinks(pMain);
 }
+
+namespace
+{
 
 // UpdateTime with its reserve pass walked over the memory.
 void UpdateTimeInPart(CPack* pMain, qint64 timeStatus)

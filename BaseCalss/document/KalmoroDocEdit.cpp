@@ -9,6 +9,7 @@
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/EditCommandDialogs.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/ReserveWalkInPart.h"
 #include "BaseCalss/files/ArrFavorit.h"
 #include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/model/EnumTexts.h"
@@ -212,7 +213,16 @@ void CKalmoroDoc::OnStartShapeMoveInNewPack()
         // bracket end's passes over the same tree (the bracket ends the keeping before a
         // roll-back or its idle work).
         CPassNetworkScope networks;
-        MoveShapesIntoPack(listShapes, pPack, pMain, -1);
+        // Where the bracket end walks the reserve pass over the memory in part (it writes every
+        // task's path weights), the move's pass leaves the weights and redoes in part too.
+        if (m_bFuseFloatPasses && CanWalkReserveInPart(nKindMoveInNewPack, pMain)) {
+            MoveShapesIntoPack(listShapes, pPack, nullptr, -1);
+            pMain->RehomeSerials();
+            pMain->RehomeResourceShareds();
+            PassRebuildMovedTree(pMain);
+        } else {
+            MoveShapesIntoPack(listShapes, pPack, pMain, -1);
+        }
         EndCommand(nKindMoveInNewPack, false);
     }
     TraceFirstView();

@@ -783,6 +783,12 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
     ++memory.m_nGeneration;
     // Networks kept for the walk before are of no use to this one's successors.
     CPassNetworkScope::DropParked();
+    // Both directions' order is this walk's.
+    memory.m_bReorderedSinceWalk = false;
+    for (SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward}) {
+        pDirection->bOrderOwed = false;
+        pDirection->weighAgain.clear();
+    }
     memory.m_pRoot = pPack;
     memory.m_pReference = pPack->GetReference();
     if (memory.m_tasks != tasks)
@@ -828,6 +834,50 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
 void LinkParts(const std::vector<SFloatWalkLinkKey>& links, const std::vector<CTask*>& tasks,
                std::vector<size_t>& begin);
 
+// Task indexes by pointer: an open-addressed table of a list of tasks.
+class CTaskIndexTable
+{
+public:
+    bool IsFilled() const { return !m_slots.empty(); }
+    // False where a task is listed twice.
+    bool Fill(const std::vector<CTask*>& tasks)
+    {
+        m_pTasks = &tasks;
+        size_t nSize = 16;
+        while (nSize < tasks.size() * 2)
+            nSize *= 2;
+        m_nMask = nSize - 1;
+        m_slots.assign(nSize, -1);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            size_t s = Slot(tasks[i]);
+            while (m_slots[s] >= 0) {
+                if (tasks[size_t(m_slots[s])] == tasks[i])
+                    return false;
+                s = (s + 1) & m_nMask;
+            }
+            m_slots[s] = int(i);
+        }
+        return true;
+    }
+    // -1 where the task is not listed.
+    int Find(const CTask* pTask) const
+    {
+        for (size_t s = Slot(pTask); m_slots[s] >= 0; s = (s + 1) & m_nMask)
+            if ((*m_pTasks)[size_t(m_slots[s])] == pTask)
+                return m_slots[s];
+        return -1;
+    }
+
+private:
+    size_t Slot(const CTask* pTask) const
+    {
+        return size_t((quint64(reinterpret_cast<quintptr>(pTask)) >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & m_nMask;
+    }
+    const std::vector<CTask*>* m_pTasks = nullptr;
+    std::vector<int> m_slots;
+    size_t m_nMask = 0;
+};
+
 template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from)
 {
     std::vector<T> reordered(from.size());
@@ -841,23 +891,27 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
     const size_t nTasks = tasks.size();
     if (memory.m_tasks.size() != nTasks || memory.m_ids.size() != nTasks)
         return false;
-    // Each task's index before, found by pointer in the tasks before sorted by pointer.
-    std::vector<std::pair<const CTask*, int>> indexBefore(nTasks);
-    for (size_t i = 0; i < nTasks; ++i)
-        indexBefore[i] = {memory.m_tasks[i], int(i)};
-    std::sort(indexBefore.begin(), indexBefore.end());
-    for (size_t i = 1; i < nTasks; ++i)
-        if (indexBefore[i - 1].first == indexBefore[i].first)
-            return false;
+    // Each task's index before: where the two orders run alike (most of the tree), the next
+    // one; else found by pointer in a table of the tasks before (a task listed twice refuses).
     std::vector<int> from(nTasks);
     std::vector<char> taken(nTasks, 0);
+    CTaskIndexTable indexBefore;
+    size_t nNext = 0;
     for (size_t i = 0; i < nTasks; ++i) {
-        const auto it = std::lower_bound(indexBefore.begin(), indexBefore.end(), std::pair<const CTask*, int>(tasks[i], -1));
-        if (it == indexBefore.end() || it->first != tasks[i] || taken[size_t(it->second)] ||
-            memory.m_ids[size_t(it->second)] != tasks[i]->m_nId)
+        while (nNext < nTasks && taken[nNext])
+            ++nNext;
+        int nBefore = -1;
+        if (nNext < nTasks && memory.m_tasks[nNext] == tasks[i]) {
+            nBefore = int(nNext);
+        } else {
+            if (!indexBefore.IsFilled() && !indexBefore.Fill(memory.m_tasks))
+                return false;
+            nBefore = indexBefore.Find(tasks[i]);
+        }
+        if (nBefore < 0 || taken[size_t(nBefore)] || memory.m_ids[size_t(nBefore)] != tasks[i]->m_nId)
             return false;
-        taken[size_t(it->second)] = 1;
-        from[i] = it->second;
+        taken[size_t(nBefore)] = 1;
+        from[i] = nBefore;
     }
     const auto sized = [nTasks](const auto& values) { return values.size() == nTasks; };
     SFloatWalkStage* stages[] = {&memory.m_aligned, &memory.m_zero, &memory.m_early, &memory.m_late,
@@ -869,7 +923,7 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
         !sized(memory.m_marksOwed) || !sized(memory.m_weighed))
         return false;
     for (const SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward})
-        if (!sized(pDirection->weightDuration) || !sized(pDirection->weightVolume) ||
+        if (!pDirection->weighAgain.empty() || !sized(pDirection->weightDuration) || !sized(pDirection->weightVolume) ||
             pDirection->incomingBegin.size() != nTasks + 1 ||
             pDirection->incomingLinks.size() != size_t(pDirection->incomingBegin.back()))
             return false;
@@ -922,7 +976,11 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
         pDirection->chainTask.clear();
         pDirection->rank.clear();
         pDirection->bWeightsInOrder = false;
+        pDirection->bOrderOwed = true;
     }
+    // The networks parked by the last walk are of the order before.
+    CPassNetworkScope::DropParked();
+    memory.m_bReorderedSinceWalk = true;
     ++memory.m_nReordered;
     return true;
 }
@@ -1100,6 +1158,10 @@ bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction
                 weighAgain[i] = !std::equal(before + direction.incomingBegin[i], before + direction.incomingBegin[i + 1],
                                             now + again.incomingBegin[i], now + again.incomingBegin[i + 1]);
             }
+        // Tasks still to be weighed again from an order found before this one.
+        if (direction.weighAgain.size() == nTasks)
+            for (size_t i = 0; i < nTasks; ++i)
+                weighAgain[i] = weighAgain[i] || direction.weighAgain[i];
         again.weightDuration = std::move(direction.weightDuration);
         again.weightVolume = std::move(direction.weightVolume);
         if (again.weightDuration.size() == nTasks && again.weightVolume.size() == nTasks)
@@ -1191,13 +1253,15 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
     // The tree and links are the last walk's, none taken out: the networks kept since then
     // are what builds give (unless the command's own pass took them up already).
-    if (violated.empty() && !bLinksEdited && !bReordered)
+    if (violated.empty() && !bLinksEdited && !bReordered && !memory.m_bReorderedSinceWalk)
         memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
     // The command's own forward pass over the same tree and links may have left its network
     // to the open scope: restarted, it is what a build gives.
     CPassNetworkLease forwardLease(pPack, pPack, true);
     CPassNetwork& forward = *forwardLease;
     forward.KeepForRestart();
+    // The order owed since the memory was reordered (here, or before the command's own pass,
+    // which may have found the forward one already: its tasks to weigh again are kept).
     std::vector<char> forwardWeighAgain, backwardWeighAgain;
     // The command's pass found this order over this network (kept in the scope and restarted
     // here, no link entered or taken out since).
@@ -1207,12 +1271,14 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         CommandFound().m_bForward = false;
         ++memory.m_nForwardOrderTaken;
     }
-    if ((bLinksEdited || bReordered) &&
+    if ((bLinksEdited || memory.m_forward.bOrderOwed) &&
         !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain, pFoundForward)) {
         saved.Restore(tasks);
         attach();
         return false;
     }
+    if (forwardWeighAgain.empty())
+        forwardWeighAgain.swap(memory.m_forward.weighAgain);
     std::vector<char> seeds(nTasks, 0), changed, redone;
     qint64& nUnits = memory.m_nUnitsRedone;
     const std::vector<qint64> noEarly;
@@ -1256,11 +1322,14 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetworkLease backwardLease(pPack, pPack, false);
     CPassNetwork& backward = *backwardLease;
     backward.KeepForRestart();
-    if ((bLinksEdited || bReordered) && !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
+    if ((bLinksEdited || memory.m_backward.bOrderOwed) &&
+        !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
         saved.Restore(tasks);
         attach();
         return false;
     }
+    if (backwardWeighAgain.empty())
+        backwardWeighAgain.swap(memory.m_backward.weighAgain);
     for (size_t i = 0; i < nTasks; ++i)
         seeds[i] = keyed[i] || earlyChanged[i];
     pPack->m_timeFinish = timeEarlyFinish;
@@ -1432,11 +1501,12 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
                                 inputs.keys[i].m_dWeightVolume != memory.m_keys[i].m_dWeightVolume ||
                                 (bLinksEdited && linkEnds[i]);
         std::vector<char> backwardChanged = weightsChanged;
-        if (bLinksEdited || bReordered)
-            for (size_t i = 0; i < nTasks; ++i) {
+        if (forwardWeighAgain.size() == nTasks)
+            for (size_t i = 0; i < nTasks; ++i)
                 weightsChanged[i] = weightsChanged[i] || forwardWeighAgain[i];
+        if (backwardWeighAgain.size() == nTasks)
+            for (size_t i = 0; i < nTasks; ++i)
                 backwardChanged[i] = backwardChanged[i] || backwardWeighAgain[i];
-            }
         RedoWeights(forward, memory.m_forward, weighed, inputs.keys, weightsChanged, memory.m_nWeightsRedone);
         RedoWeights(backward, memory.m_backward, weighed, inputs.keys, backwardChanged, memory.m_nWeightsRedone);
         WriteWeights(tasks, memory);
@@ -1472,7 +1542,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
 } // namespace
 
-bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
+bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
 {
     ForgetCommandFound();
     // The walk's alignment pass is this pass (mode 0 from the pack's start over the same
@@ -1484,11 +1554,14 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     std::vector<CTask*> tasks;
     tasks.reserve(memory.m_tasks.size());
     PassTreeTasks(pPack, tasks);
-    if (tasks != memory.m_tasks)
+    if (tasks != memory.m_tasks && (!bReorder || !ReorderMemory(memory, tasks)))
+        return false;
+    // The order owed since a reorder is found again below, where asked.
+    if (memory.m_forward.bOrderOwed && !bReorder)
         return false;
     std::vector<SFloatWalkPackKey> packs;
     ReadPacks(pPack, packs);
-    if (packs != memory.m_packs)
+    if (bReorder ? !SameFrames(packs, memory.m_packs) : packs != memory.m_packs)
         return false;
     const size_t nTasks = tasks.size();
     const SFloatWalkStage& entryBefore = memory.m_aligned;
@@ -1546,8 +1619,10 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
         for (size_t i = 0; i < nTasks; ++i)
             seeds[i] = seeds[i] || linkEnds[i];
     } else {
-        // The tree and links are the walk's: its networks, kept since, are what builds give.
-        memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
+        // The tree and links are the walk's: its networks, kept since, are what builds give
+        // (not over a tree in another order).
+        if (!memory.m_bReorderedSinceWalk)
+            memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
         CPassNetworkScope::NoteLinksFound(pPack, memory.m_nGeneration);
     }
 
@@ -1560,15 +1635,25 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory)
     CPassNetwork& net = *lease;
     net.KeepForRestart();
     SFloatWalkDirection again;
+    bool bOrderFound = false;
     if (bLinksEdited) {
         if (!OrderAgain(net, true, again))
             return false;
+    } else if (memory.m_forward.bOrderOwed) {
+        // Over the tree in its new order: found again once, for this pass and the walk after.
+        std::vector<char> weighAgain;
+        if (!OrderAgain(net, true, memory.m_forward, &weighAgain))
+            return false;
+        memory.m_forward.weighAgain.swap(weighAgain);
+        bOrderFound = true;
     }
     std::vector<char> changed, redone;
     const std::vector<qint64> noEarly;
     RedoStage(net, bLinksEdited ? again : memory.m_forward, true, 0, pPack->m_timeStart, seeds, entry, out, noEarly,
               changed, redone, memory.m_nCommandUnitsRedone);
     ++memory.m_nCommandInPart;
+    if (bOrderFound || memory.m_bReorderedSinceWalk)
+        ++memory.m_nCommandReordered;
     if (bLinksEdited) {
         ++memory.m_nCommandLinkEditsInPart;
         // The walk at the bracket's end reads the same links and finds the same order over

@@ -94,6 +94,12 @@ struct SFloatWalkDirection {
     std::vector<double> weightVolume;
     std::vector<int> rank;
     bool bWeightsInOrder = false;
+    // Taken to another tree order (the memory reordered): the order is to be found again over
+    // the network of the tree now before anything is redone from it.
+    bool bOrderOwed = false;
+    // By task, once the order was found again before the walk (a command's own pass): the
+    // tasks whose links in came in another order, whose weights the walk sums again.
+    std::vector<char> weighAgain;
 };
 
 struct SFloatWalkMemory {
@@ -161,6 +167,12 @@ struct SFloatWalkMemory {
     // arrays taken to the new order, the passes' order found again.
     qint64 m_nReserveInPart = 0;
     qint64 m_nReordered = 0;
+    // The memory was taken to a new tree order since its last walk (by that walk's command
+    // pass): the networks parked before are of the old order.
+    bool m_bReorderedSinceWalk = false;
+    // Commands' own forward passes redone in part over a tree whose tasks came in another
+    // order (PassForwardInPart with bReorder).
+    qint64 m_nCommandReordered = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another
@@ -179,8 +191,11 @@ void PassReserveWithMarks(
 // only from the tasks whose dates or inputs differ from where the walk's alignment pass found
 // them, or that the pass moved then: every task ends where a full pass leaves it. False
 // (nothing done) where the memory holds no walk of this tree, links, frames and calendars with
-// that pass in it; the caller then passes in full.
-bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory);
+// that pass in it; the caller then passes in full. With bReorder, tasks in another order
+// than the memory's (the same ones, moved between packs) take the memory to their order first,
+// and the packs are compared as frames only (as PassReserveInPart does); the pass's order is
+// then found again and kept for the walk that follows.
+bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder = false);
 // The reserve pass of BuildReserveTime over a topmost pack (every task's earliest start,
 // latest finish, pass fields and path weights, its dates and resource records as they were),
 // walked over the memory with the build marks as they stand, which it neither reads but for

@@ -23,7 +23,10 @@ void CPack::RebuildTime(int nMode, bool bFromStart, SPassReport* pReport)
     PassRebuildTime(this, nMode, bFromStart, true, pReport);
 }
 
-void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport)
+namespace {
+
+// PassRebuildTime; with bReorder, the pass in part may take the memory to a new tree order.
+void RebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport, bool bReorder)
 {
     CPack* pRoot = RootOf(pPack);
     pRoot->ClearBuildMarks();
@@ -34,7 +37,7 @@ void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SP
     bool bPassed = false;
     if (!bWeights && nMode == 0 && bFromStart && pPack == pRoot && pReport == nullptr) {
         SFloatWalkMemory& memory = ThreadFloatWalkMemory();
-        bPassed = PassForwardInPart(pPack, memory);
+        bPassed = PassForwardInPart(pPack, memory, bReorder);
         if (!bPassed)
             ++memory.m_nCommandFull;
     }
@@ -42,6 +45,18 @@ void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SP
         PassForward(pPack, nMode, bFromStart ? pPack->m_timeStart : pRoot->m_timeStatus, pReport, bWeights);
     pRoot->ClearIncompatiblSerials();
     pPack->UpdateTimeFromChildren();
+}
+
+} // namespace
+
+void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport)
+{
+    RebuildTime(pPack, nMode, bFromStart, bWeights, pReport, false);
+}
+
+void PassRebuildMovedTree(CPack* pPack)
+{
+    RebuildTime(pPack, 0, true, false, nullptr, true);
 }
 
 void CPack::RebuildTimeBackward(SPassReport* pReport)

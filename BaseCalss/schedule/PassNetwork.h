@@ -387,6 +387,11 @@ qint64 PassForward(CPack* pPack, int nMode, qint64 timeStart, SPassReport* pRepo
 // for a command whose bracket end writes every task's weights anew (the fused float walk,
 // CKalmoroDoc::CanFuseFloatPasses).
 void PassRebuildTime(CPack* pPack, int nMode, bool bFromStart, bool bWeights, SPassReport* pReport = nullptr);
+// CPack::RebuildTime(0, true) of a topmost pack after shapes moved between its packs, for a
+// command whose bracket end walks the reserve pass over the float-walk memory in part (which
+// writes every task's path weights): the weights are left as they were, and the pass is
+// redone in part over the memory taken to the tree's new order where it can.
+void PassRebuildMovedTree(CPack* pPack);
 // The same over a forward network built before (fresh or restarted). pEarly, when given (one
 // entry per task of the network, in its order), takes each task's dates as the pass leaves
 // them as the early start and finish, in the walk that ends the pass.

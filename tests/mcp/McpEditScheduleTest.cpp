@@ -373,6 +373,7 @@ public:
         const qint64 nForwardOrderTakenBefore = walks.m_nForwardOrderTaken;
         const qint64 nReserveInPartBefore = walks.m_nReserveInPart;
         const qint64 nReorderedBefore = walks.m_nReordered;
+        const qint64 nCommandReorderedBefore = walks.m_nCommandReordered;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -467,6 +468,11 @@ public:
                                    std::to_string(walks.m_nReordered - nReorderedBefore) + " reordered",
                                walks.m_nReserveInPart - nReserveInPartBefore > 20 &&
                                    walks.m_nReordered - nReorderedBefore > 15);
+        // Moves into a new pack redid their own forward pass in part, over the memory taken to
+        // the new order there.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandReordered - nCommandReorderedBefore) +
+                                   " move passes in part over a new order",
+                               walks.m_nCommandReordered - nCommandReorderedBefore > 4);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit

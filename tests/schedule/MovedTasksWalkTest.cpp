@@ -139,6 +139,24 @@ public:
         return strName;
     }
 
+    // No task begun: no link is left violated by the alignment, which the command's pass in
+    // part asks.
+    void Unbegin()
+    {
+        for (CTask* pTask : m_tasks)
+            if (pTask->m_dPercent != 0.0)
+                pTask->SetPercent(0.0);
+    }
+
+    // Tasks near the end with many links in (from tasks anywhere before): their path weights
+    // are sums of many parts, whose order a move may change.
+    void AddHubs()
+    {
+        for (size_t b = m_tasks.size() - 3; b < m_tasks.size(); ++b)
+            for (int n = 0; n < 9; ++n)
+                AddLink(size_t(Pick(int(b))), b, false);
+    }
+
     // Another task length, now and then, between the moves.
     void Lengthen()
     {
@@ -188,6 +206,7 @@ class CMovedTasksWalkTest : public CppUnit::TestFixture
     CPPUNIT_TEST_SUITE(CMovedTasksWalkTest);
     CPPUNIT_TEST(testReserveAfterMovesAsInFull);
     CPPUNIT_TEST(testOtherTasksAreNotTakenForMoved);
+    CPPUNIT_TEST(testMoveOwnPassInPartAsInFull);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -246,6 +265,80 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nReserveInPart) + " reserve passes in part, " + std::to_string(nReordered) +
                                    " reordered, " + std::to_string(nFull) + " in full",
                                nReserveInPart > 150 && nReordered > 100 && nFull >= 16);
+    }
+
+    // A move's own forward pass (mode 0 from the project's start, the path weights left to
+    // the walk after it) redone in part over the memory taken to the tree's new order, then
+    // the reserve pass walked in part on the order that pass found: after each, every task as
+    // the passes in full over a copy leave it (the dates after the forward pass; dates,
+    // bounds, pass fields, marks and path weights after the reserve pass).
+    void testMoveOwnPassInPartAsInFull()
+    {
+        qint64 nCommandReordered = 0, nCommandInPart = 0, nReserveInPart = 0;
+        for (unsigned nSeed = 1; nSeed <= 16; ++nSeed) {
+            SFloatWalkMemory memory;
+            CModelFixture fxFull;
+            CModelFixture fxKept;
+            CMovedProject full(fxFull, nSeed);
+            CMovedProject kept(fxKept, nSeed);
+            CPack* pFull = fxFull.Root();
+            CPack* pKept = fxKept.Root();
+            if (nSeed % 4 != 0) {
+                full.Unbegin();
+                kept.Unbegin();
+            }
+            full.AddHubs();
+            kept.AddHubs();
+            std::mt19937 steps(nSeed + 100);
+            for (int nEdit = 0; nEdit < 30; ++nEdit) {
+                const bool bMarks = nEdit % 5 == 0;
+                std::string strName = "critical path";
+                if (!bMarks) {
+                    strName = kept.Move();
+                    CPPUNIT_ASSERT_EQUAL(strName, full.Move());
+                    if (steps() % 3 == 0) {
+                        full.Lengthen();
+                        kept.Lengthen();
+                        strName += ", a task lengthened";
+                    }
+                }
+                const std::string strWhere =
+                    "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
+                for (CPack* pRoot : {pFull, pKept})
+                    pRoot->ClearBuildMarks();
+                BuildLeftTime(pFull, 0, pFull->m_timeStart);
+                if (!PassForwardInPart(pKept, memory, true))
+                    PassForward(pKept, 0, pKept->m_timeStart, nullptr, false);
+                const std::vector<CTask*> tasksFull = full.TasksById(), tasksKept = kept.TasksById();
+                for (size_t i = 0; i < tasksFull.size(); ++i) {
+                    const std::string strTask = strWhere + ", forward pass, task " + std::to_string(tasksFull[i]->m_nId);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " start", tasksFull[i]->m_timeStart, tasksKept[i]->m_timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", tasksFull[i]->m_timeFinish,
+                                                 tasksKept[i]->m_timeFinish);
+                }
+                for (CPack* pRoot : {pFull, pKept}) {
+                    pRoot->UpdateTimeFromChildren();
+                    pRoot->ClearBuildMarks();
+                }
+                if (bMarks) {
+                    BuildCriticalPathAndReserveTime(pFull, nullptr);
+                    BuildCriticalPathAndReserveTime(pKept, nullptr, &memory);
+                } else {
+                    BuildReserveTime(pFull, pFull->m_timeStatus);
+                    PassReserveInPart(pKept, pKept->m_timeStatus, memory);
+                }
+                CheckSame(tasksFull, tasksKept, strWhere);
+            }
+            nCommandReordered += memory.m_nCommandReordered;
+            nCommandInPart += memory.m_nCommandInPart;
+            nReserveInPart += memory.m_nReserveInPart;
+        }
+        // Most moves' own passes were redone in part over the memory taken to the new order,
+        // and the walks after them took that order on.
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nCommandReordered) + " passes in part over a new order, " +
+                                   std::to_string(nCommandInPart) + " in part, " + std::to_string(nReserveInPart) +
+                                   " reserve passes in part",
+                               nCommandReordered > 150 && nReserveInPart > 150);
     }
 
     // The memory is taken to a new order only for its own tasks: another project of as many
