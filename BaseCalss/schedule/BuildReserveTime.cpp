@@ -891,8 +891,10 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
     const size_t nTasks = tasks.size();
     if (memory.m_tasks.size() != nTasks || memory.m_ids.size() != nTasks)
         return false;
-    // Each task's index before: where the two orders run alike (most of the tree), the next
-    // one; else found by pointer in a table of the tasks before (a task listed twice refuses).
+    // Each task's index before: the orders run alike for long stretches (the moved tasks
+    // and packs are few), so each task is first looked for right after the last one found;
+    // else by pointer in a table of the tasks before (a task listed twice refuses), the run
+    // going on from there.
     std::vector<int> from(nTasks);
     std::vector<char> taken(nTasks, 0);
     CTaskIndexTable indexBefore;
@@ -912,6 +914,7 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
             return false;
         taken[size_t(nBefore)] = 1;
         from[i] = nBefore;
+        nNext = size_t(nBefore) + 1;
     }
     const auto sized = [nTasks](const auto& values) { return values.size() == nTasks; };
     SFloatWalkStage* stages[] = {&memory.m_aligned, &memory.m_zero, &memory.m_early, &memory.m_late,
