@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         const qint64 nFullBefore = walks.m_nFull;
         const qint64 nCommandReorderedBefore = walks.m_nCommandReordered;
         const qint64 nCommandFullBefore = walks.m_nCommandFull;
+        const qint64 nNetworksReorderedBefore = walks.m_nNetworksReordered;
         measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
             const size_t nIndex = size_t(nRun) * 100 % ids.size();
             select({ids[nIndex], ids[nIndex + 1]});
@@ -64,9 +65,10 @@ int main(int argc, char** argv)
                     static_cast<long long>(walks.m_nFull - nFullBefore));
         // The moves' own forward passes: redone in part over the memory taken to the new
         // order, or passed in full.
-        std::printf("move passes in part over a new order %lld, in full %lld\n",
+        std::printf("move passes in part over a new order %lld, in full %lld; networks taken to the new order %lld\n",
                     static_cast<long long>(walks.m_nCommandReordered - nCommandReorderedBefore),
-                    static_cast<long long>(walks.m_nCommandFull - nCommandFullBefore));
+                    static_cast<long long>(walks.m_nCommandFull - nCommandFullBefore),
+                    static_cast<long long>(walks.m_nNetworksReordered - nNetworksReorderedBefore));
     }
     return 0;
 }

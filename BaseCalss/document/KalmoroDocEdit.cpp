@@ -329,7 +329,12 @@ void CKalmoroDoc::OnStartShapeMoveOutPack()
     pMain->UpdateTimeFromChildren();
     pMain->RehomeSerials();
     pMain->RehomeResourceShareds();
-    EndCommand(nKindMoveOutPack, false);
+    {
+        // The bracket end's passes over the tree as it now stands keep their networks for the
+        // next command (the bracket ends the keeping before a roll-back or its idle work).
+        CPassNetworkScope networks;
+        EndCommand(nKindMoveOutPack, false);
+    }
 
     const int nControl = base.GetControl();
     const bool bViewShowsShape = (nControl >= 0 && nControl <= 3) || nControl == 16 || nControl == 17;

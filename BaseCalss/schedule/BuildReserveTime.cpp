@@ -785,6 +785,7 @@ void Remember(SFloatWalkMemory& memory, const CPack* pPack, const std::vector<CT
     CPassNetworkScope::DropParked();
     // Both directions' order is this walk's.
     memory.m_bReorderedSinceWalk = false;
+    memory.m_reorderFrom.clear();
     for (SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward}) {
         pDirection->bOrderOwed = false;
         pDirection->weighAgain.clear();
@@ -981,11 +982,29 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
         pDirection->bWeightsInOrder = false;
         pDirection->bOrderOwed = true;
     }
-    // The networks parked by the last walk are of the order before.
-    CPassNetworkScope::DropParked();
+    // The networks parked by the last walk are of the order at that walk: each task's index
+    // then, through the reorders since.
+    if (memory.m_bReorderedSinceWalk && memory.m_reorderFrom.size() == nTasks) {
+        for (int& nBefore : from)
+            nBefore = memory.m_reorderFrom[size_t(nBefore)];
+        memory.m_reorderFrom.swap(from);
+    } else if (memory.m_bReorderedSinceWalk) {
+        CPassNetworkScope::DropParked();
+        memory.m_reorderFrom.clear();
+    } else {
+        memory.m_reorderFrom.swap(from);
+    }
     memory.m_bReorderedSinceWalk = true;
     ++memory.m_nReordered;
     return true;
+}
+
+// The networks the last walk parked, taken to the tree's order now (the memory reordered since).
+void AdoptReordered(const CPack* pPack, SFloatWalkMemory& memory)
+{
+    const int nAdopted = CPassNetworkScope::AdoptParkedReordered(pPack, memory.m_nGeneration, memory.m_reorderFrom);
+    memory.m_nNetworksKept += nAdopted;
+    memory.m_nNetworksReordered += nAdopted;
 }
 
 // The packs as the passes read them: the frames (fixed packs and the topmost) with their
@@ -1188,15 +1207,11 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         memory.m_nSensitivity != nSensitivity || memory.m_pReference != pPack->GetReference() ||
         memory.m_nCalendarEdits != CCalendarEdits::Count())
         return false;
-    bool bReordered = false;
-    if (memory.m_tasks != tasks) {
-        if (!bReorder || inputs.bLinksAsMemory || !ReorderMemory(memory, tasks))
-            return false;
-        bReordered = true;
-    }
+    if (memory.m_tasks != tasks && (!bReorder || inputs.bLinksAsMemory || !ReorderMemory(memory, tasks)))
+        return false;
     const bool bLinksEdited = !inputs.bLinksAsMemory && memory.m_links != inputs.links;
     // The command's own pass compared the same links with the same memory over the same tree.
-    const bool bFound = bLinksEdited && !bReordered && inputs.bLinksGiven && IsCommandFound(memory, pPack);
+    const bool bFound = bLinksEdited && !memory.m_bReorderedSinceWalk && inputs.bLinksGiven && IsCommandFound(memory, pPack);
     std::vector<char> linkEnds;
     if (bFound && CommandFound().m_linkEnds.size() == tasks.size())
         linkEnds = std::move(CommandFound().m_linkEnds);
@@ -1256,8 +1271,11 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
 
     // The tree and links are the last walk's, none taken out: the networks kept since then
     // are what builds give (unless the command's own pass took them up already).
-    if (violated.empty() && !bLinksEdited && !bReordered && !memory.m_bReorderedSinceWalk)
+    // Over the tree in another order they are taken to it.
+    if (violated.empty() && !bLinksEdited && !memory.m_bReorderedSinceWalk)
         memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
+    else if (violated.empty() && !bLinksEdited && memory.m_reorderFrom.size() == nTasks)
+        AdoptReordered(pPack, memory);
     // The command's own forward pass over the same tree and links may have left its network
     // to the open scope: restarted, it is what a build gives.
     CPassNetworkLease forwardLease(pPack, pPack, true);
@@ -1626,6 +1644,8 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
         // (not over a tree in another order).
         if (!memory.m_bReorderedSinceWalk)
             memory.m_nNetworksKept += CPassNetworkScope::AdoptParked(pPack, memory.m_nGeneration);
+        else if (memory.m_reorderFrom.size() == nTasks)
+            AdoptReordered(pPack, memory);
         CPassNetworkScope::NoteLinksFound(pPack, memory.m_nGeneration);
     }
 

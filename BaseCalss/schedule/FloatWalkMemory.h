@@ -170,6 +170,11 @@ struct SFloatWalkMemory {
     // The memory was taken to a new tree order since its last walk (by that walk's command
     // pass): the networks parked before are of the old order.
     bool m_bReorderedSinceWalk = false;
+    // Then, by task index now: the task's index at the last walk (its networks' order).
+    std::vector<int> m_reorderFrom;
+    // Networks taken up again from the walk before over the tree in another order, taken to
+    // it instead of built (counted in m_nNetworksKept too).
+    qint64 m_nNetworksReordered = 0;
     // Commands' own forward passes redone in part over a tree whose tasks came in another
     // order (PassForwardInPart with bReorder).
     qint64 m_nCommandReordered = 0;

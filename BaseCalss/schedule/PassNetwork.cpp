@@ -391,6 +391,69 @@ void CPassNetwork::Unhook()
     m_bHooked = false;
 }
 
+bool CPassNetwork::Reorder(const std::vector<int>& from)
+{
+    const size_t nTasks = m_tasks.size();
+    if (m_bHooked || from.size() != nTasks || m_noDelayFar.size() != nTasks || m_noDelayNear.size() != nTasks)
+        return false;
+    std::vector<int> to(nTasks, -1);
+    for (size_t i = 0; i < nTasks; ++i) {
+        const int nBefore = from[i];
+        if (nBefore < 0 || size_t(nBefore) >= nTasks || to[size_t(nBefore)] >= 0)
+            return false;
+        to[size_t(nBefore)] = int(i);
+    }
+    std::vector<SPassTask> tasks(nTasks);
+    std::vector<SPassLink> links;
+    links.reserve(m_links.size());
+    std::vector<int> noDelayFar(nTasks), noDelayNear(nTasks);
+    for (size_t i = 0; i < nTasks; ++i) {
+        const size_t nBefore = size_t(from[i]);
+        tasks[i] = m_tasks[nBefore];
+        tasks[i].m_nFarBegin = int(links.size());
+        for (int k = m_tasks[nBefore].m_nFarBegin; k < FarEnd(nBefore); ++k) {
+            SPassLink link = m_links[size_t(k)];
+            link.m_nNear = int(i);
+            link.m_nFar = to[size_t(link.m_nFar)];
+            links.push_back(link);
+        }
+        noDelayFar[i] = m_noDelayFar[nBefore];
+        noDelayNear[i] = m_noDelayNear[nBefore];
+    }
+    // The groups numbered as a build numbers them: by their first task, each one's tasks in order.
+    std::vector<int> groupNow(m_components.size(), -1);
+    std::vector<std::vector<int>> components;
+    std::vector<char> joined;
+    for (size_t i = 0; i < nTasks; ++i) {
+        const int c = tasks[i].m_nComponent;
+        if (c < 0)
+            continue;
+        int& g = groupNow[size_t(c)];
+        if (g < 0) {
+            g = int(components.size());
+            components.emplace_back();
+            joined.push_back(m_bJoined[size_t(c)]);
+        }
+        tasks[i].m_nComponent = g;
+        components[size_t(g)].push_back(int(i));
+    }
+    m_tasks.swap(tasks);
+    m_links.swap(links);
+    m_noDelayFar.swap(noDelayFar);
+    m_noDelayNear.swap(noDelayNear);
+    m_components.swap(components);
+    m_bJoined.swap(joined);
+    m_joinedChains.assign(m_components.size(), {});
+    m_chainOf.assign(nTasks, -1);
+    m_chains.clear();
+    m_values.assign(nTasks, SPassValues());
+    m_anchors.assign(nTasks, 0);
+    m_linkApplied.assign(m_links.size(), 0);
+    m_queue.clear();
+    m_nQueueHead = 0;
+    return true;
+}
+
 CPassNetwork::~CPassNetwork()
 {
     if (m_bHooked)
@@ -1013,6 +1076,25 @@ void CPassNetworkScope::ParkAtEnd(const CPack* pRoot, quint64 nTag)
     pKeeping->m_pParkRoot = pRoot;
     pKeeping->m_nParkTag = nTag;
     pKeeping->m_nParkLinkEdits = CLinkEdits::Count();
+}
+
+int CPassNetworkScope::AdoptParkedReordered(const CPack* pRoot, quint64 nTag, const std::vector<int>& from)
+{
+    SParked& parked = Parked();
+    if (parked.m_networks.empty() || parked.m_pRoot != pRoot || parked.m_nTag != nTag)
+        return 0;
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping || pKeeping->m_bEnded)
+        return 0;
+    for (const SKeptNetwork& kept : pKeeping->m_kept)
+        if (kept.m_pRoot == pRoot && kept.m_pPack == pRoot)
+            return 0;
+    for (const std::unique_ptr<CPassNetwork>& pNetwork : parked.m_networks)
+        if (!pNetwork->Reorder(from)) {
+            ClearParked();
+            return 0;
+        }
+    return AdoptParked(pRoot, nTag);
 }
 
 int CPassNetworkScope::AdoptParked(const CPack* pRoot, quint64 nTag)

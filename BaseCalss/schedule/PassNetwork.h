@@ -137,6 +137,12 @@ public:
     // the life of its scope, where the tasks may go: its end then touches no task. A restart
     // points the tasks at it again.
     void Unhook();
+    // Takes an unhooked network kept for restart (KeepForRestart) to the same tasks in another
+    // order, where from (by index now) gives each task's index before: the states, their far
+    // links and the no-delay groups as a build over the tree in that order gives them (the
+    // groups numbered by their first task, the chains read again when asked). False (nothing
+    // changed) where from does not fit.
+    bool Reorder(const std::vector<int>& from);
 
     std::vector<SPassTask> m_tasks;
     std::vector<SPassValues> m_values; // by task index
@@ -344,6 +350,9 @@ public:
     // restart them; how many. DropParked lets them go without touching their tasks.
     static void ParkAtEnd(const CPack* pRoot, quint64 nTag);
     static int AdoptParked(const CPack* pRoot, quint64 nTag);
+    // The same for a caller that found the same tasks and links in another tree order: the
+    // networks are taken to that order first (CPassNetwork::Reorder with from).
+    static int AdoptParkedReordered(const CPack* pRoot, quint64 nTag, const std::vector<int>& from);
     static void DropParked();
     // Networks adopted on this thread so far.
     static qint64 GetAdopted();

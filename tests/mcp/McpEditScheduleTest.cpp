@@ -374,6 +374,7 @@ public:
         const qint64 nReserveInPartBefore = walks.m_nReserveInPart;
         const qint64 nReorderedBefore = walks.m_nReordered;
         const qint64 nCommandReorderedBefore = walks.m_nCommandReordered;
+        const qint64 nNetworksReorderedBefore = walks.m_nNetworksReordered;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
             CDocumentFixture fxFast;
@@ -473,6 +474,11 @@ public:
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nCommandReordered - nCommandReorderedBefore) +
                                    " move passes in part over a new order",
                                walks.m_nCommandReordered - nCommandReorderedBefore > 4);
+        // Networks parked by a walk were taken to the tree's order after a move (each checked
+        // against a fresh build before it served).
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksReordered - nNetworksReorderedBefore) +
+                                   " networks taken to a new order",
+                               walks.m_nNetworksReordered - nNetworksReorderedBefore > 4);
     }
 
     // Long runs of edits to the tasks' own data, where the fused walk redoes only what an edit

@@ -17,7 +17,9 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,6 +209,7 @@ class CMovedTasksWalkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReserveAfterMovesAsInFull);
     CPPUNIT_TEST(testOtherTasksAreNotTakenForMoved);
     CPPUNIT_TEST(testMoveOwnPassInPartAsInFull);
+    CPPUNIT_TEST(testNetworkTakenToNewOrderAsBuilt);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -339,6 +342,78 @@ public:
                                    std::to_string(nCommandInPart) + " in part, " + std::to_string(nReserveInPart) +
                                    " reserve passes in part",
                                nCommandReordered > 150 && nReserveInPart > 150);
+    }
+
+    // A pass network built over the tree, then taken to the tree's order after a move
+    // (CPassNetwork::Reorder), is what a build over the moved tree gives: the same states,
+    // far links, no-delay counts and groups (IsBuiltAs), the same groups placed whole, and a
+    // forward pass on each leaves every task alike.
+    void testNetworkTakenToNewOrderAsBuilt()
+    {
+        int nReordered = 0;
+        for (unsigned nSeed = 1; nSeed <= 16; ++nSeed) {
+            CModelFixture fx;
+            CMovedProject project(fx, nSeed);
+            CPack* pRoot = fx.Root();
+            for (int nMove = 0; nMove < 12; ++nMove) {
+                std::vector<CTask*> before;
+                PassTreeTasks(pRoot, before);
+                std::unique_ptr<CPassNetwork> kept[2];
+                for (int d = 0; d < 2; ++d) {
+                    kept[d] = std::make_unique<CPassNetwork>(pRoot, pRoot, d == 0);
+                    kept[d]->KeepForRestart();
+                    kept[d]->Unhook();
+                }
+                const std::string strName = project.Move();
+                std::vector<CTask*> now;
+                PassTreeTasks(pRoot, now);
+                // Each task's index before, by a plain search.
+                std::vector<int> from(now.size());
+                for (size_t i = 0; i < now.size(); ++i)
+                    from[i] = int(std::find(before.begin(), before.end(), now[i]) - before.begin());
+                const std::string strWhere = "seed " + std::to_string(nSeed) + " move " + std::to_string(nMove) +
+                                             " (" + strName + ")";
+                for (int d = 0; d < 2; ++d) {
+                    CPPUNIT_ASSERT_MESSAGE(strWhere, kept[d]->Reorder(from));
+                    CPassNetwork built(pRoot, pRoot, d == 0);
+                    CPPUNIT_ASSERT_MESSAGE(strWhere + (d == 0 ? " forward" : " backward"), kept[d]->IsBuiltAs(built));
+                    kept[d]->Restart();
+                    for (size_t i = 0; i < now.size(); ++i)
+                        if (kept[d]->m_tasks[i].m_nComponent >= 0)
+                            CPPUNIT_ASSERT_EQUAL_MESSAGE(
+                                strWhere + " group placed whole",
+                                built.JoinedChains(built.ChainOf(int(i))) != nullptr,
+                                kept[d]->JoinedChains(kept[d]->ChainOf(int(i))) != nullptr);
+                    kept[d]->Unhook();
+                    ++nReordered;
+                }
+                // A forward pass on the network taken to the new order and on a fresh one, from
+                // the same dates.
+                const auto read = [&now] {
+                    std::vector<std::pair<qint64, qint64>> dates;
+                    for (const CTask* pTask : now)
+                        dates.emplace_back(pTask->m_timeStart, pTask->m_timeFinish);
+                    return dates;
+                };
+                const std::vector<std::pair<qint64, qint64>> entry = read();
+                kept[0]->Restart();
+                PassForward(*kept[0], 0, pRoot->m_timeStart, nullptr, false);
+                const std::vector<std::pair<qint64, qint64>> dates = read();
+                kept[0].reset();
+                kept[1].reset();
+                for (size_t i = 0; i < now.size(); ++i) {
+                    now[i]->m_timeStart = entry[i].first;
+                    now[i]->m_timeFinish = entry[i].second;
+                }
+                {
+                    CPassNetwork fresh(pRoot, pRoot, true);
+                    PassForward(fresh, 0, pRoot->m_timeStart, nullptr, false);
+                }
+                const std::vector<std::pair<qint64, qint64>> again = read();
+                CPPUNIT_ASSERT_MESSAGE(strWhere + " forward pass", dates == again);
+            }
+        }
+        CPPUNIT_ASSERT(nReordered > 300);
     }
 
     // The memory is taken to a new order only for its own tasks: another project of as many
