@@ -189,16 +189,79 @@ void CLevelQuantitys::AddSteps(const SCurve& curve, double dSign)
     });
 }
 
+namespace
+{
+// Whether both lists hold the same times, each once, in ascending order.
+bool HaveSameTimes(const std::vector<SQuantityPoint>& before, const std::vector<SQuantityPoint>& after)
+{
+    const size_t n = before.size();
+    if (n != after.size())
+        return false;
+    const SQuantityPoint* const pBefore = before.data();
+    const SQuantityPoint* const pAfter = after.data();
+    bool bSame = true;
+    for (size_t i = 0; i < n; ++i)
+        bSame &= pBefore[i].nTime == pAfter[i].nTime && (i == 0 || pBefore[i - 1].nTime < pBefore[i].nTime);
+    return bSame;
+}
+
+bool IsSameBits(double d1, double d2)
+{
+    return std::bit_cast<quint64>(d1) == std::bit_cast<quint64>(d2);
+}
+} // namespace
+
 void CLevelQuantitys::ReplaceSteps(const SCurve& before, const SCurve& after)
 {
     // AddSteps(before, -1.0), then AddSteps(after, 1.0), in one walk along both curves:
     // every time takes the same operations in the same order (the old curve's step out,
     // then the new one's in), so the sums come out the same, bit for bit. A time the old
-    // curve holds more than once meets the new step after the last of them.
+    // curve holds more than once meets the new step after the last of them. A time whose
+    // sum and count come out bit for bit as they were is not marked: the curve's value
+    // there follows from the same sums as before.
     const SStep* const pBefore = before.points.data();
     const SStep* const pAfter = after.points.data();
     const size_t nBefore = before.points.size();
     const size_t nAfter = after.points.size();
+    const quint64 nWrite = m_nWrite;
+    const auto replace = [this, nWrite](SSum& sum, qint64 t, bool bOut, double dOut, bool bIn, double dIn) {
+        // The value in a register between the two steps (the same operations in turn).
+        double dValue = sum.dValue;
+        int nCount = sum.nCount;
+        if (bOut) {
+            if (--nCount <= 0) {
+                nCount = 0;
+                dValue = 0.0;
+            } else {
+                dValue -= dOut;
+            }
+        }
+        if (bIn) {
+            dValue += dIn;
+            ++nCount;
+        }
+        if (nCount == sum.nCount && IsSameBits(dValue, sum.dValue))
+            return;
+        sum.dValue = dValue;
+        sum.nCount = nCount;
+        if (sum.nMark != nWrite) {
+            sum.nMark = nWrite;
+            m_dirtyTimes.push_back(t);
+        }
+    };
+    if (HaveSameTimes(before.points, after.points)) {
+        // Each time takes one step out and one in: no merge to work out.
+        double dPreviousBefore = 0.0;
+        double dPreviousAfter = 0.0;
+        m_sums.GetEach(nBefore, [pBefore](size_t i) { return pBefore[i].nTime; }, [&](size_t i, SSum& sum) {
+            const double dOut = pBefore[i].dValue - dPreviousBefore;
+            dPreviousBefore = pBefore[i].dValue;
+            const double dIn = pAfter[i].dValue - dPreviousAfter;
+            dPreviousAfter = pAfter[i].dValue;
+            replace(sum, pBefore[i].nTime, true, dOut, true, dIn);
+        });
+        return;
+    }
     size_t i = 0;
     size_t j = 0;
     double dPreviousBefore = 0.0;
@@ -208,7 +271,6 @@ void CLevelQuantitys::ReplaceSteps(const SCurve& before, const SCurve& after)
     bool bIn = false;
     double dOut = 0.0;
     double dIn = 0.0;
-    const quint64 nWrite = m_nWrite;
     const auto next = [&](qint64& t) {
         bOut = i < nBefore && (j == nAfter || pBefore[i].nTime <= pAfter[j].nTime);
         if (bOut) {
@@ -231,29 +293,7 @@ void CLevelQuantitys::ReplaceSteps(const SCurve& before, const SCurve& after)
         tAt = t;
         return true;
     };
-    m_sums.GetAlong(next, [&](SSum& sum) {
-        if (sum.nMark != nWrite) {
-            sum.nMark = nWrite;
-            m_dirtyTimes.push_back(tAt);
-        }
-        // The value in a register between the two steps (the same operations in turn).
-        double dValue = sum.dValue;
-        int nCount = sum.nCount;
-        if (bOut) {
-            if (--nCount <= 0) {
-                nCount = 0;
-                dValue = 0.0;
-            } else {
-                dValue -= dOut;
-            }
-        }
-        if (bIn) {
-            dValue += dIn;
-            ++nCount;
-        }
-        sum.dValue = dValue;
-        sum.nCount = nCount;
-    });
+    m_sums.GetAlong(next, [&](SSum& sum) { replace(sum, tAt, bOut, dOut, bIn, dIn); });
 }
 
 size_t CLevelQuantitys::SContributorHash::operator()(const CContributor& who) const

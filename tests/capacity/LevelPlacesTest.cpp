@@ -24,6 +24,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -81,6 +82,7 @@ class CLevelPlacesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeptDemandPlacesAsOwnDemand);
     CPPUNIT_TEST(testKeptLoadAsFreshLoad);
     CPPUNIT_TEST(testReplacedStepsAsTakenOutAndPutIn);
+    CPPUNIT_TEST(testCurvesOfTheSameTimesReplacedAsTakenOutAndPutIn);
     CPPUNIT_TEST(testMembersWithoutLevelledResourceUseAllFilter);
     CPPUNIT_TEST(testEmployeesOfOneCalendarSharePlaces);
     CPPUNIT_TEST(testBestPlaceAgainstEveryStep);
@@ -631,6 +633,112 @@ public:
                     CPPUNIT_ASSERT_MESSAGE(strCase + ": value", std::bit_cast<quint64>(pApart->m_dValue) ==
                                                                     std::bit_cast<quint64>(pOne->m_dValue));
                     ++nCompared;
+                }
+            }
+        }
+        CPPUNIT_ASSERT(nCompared > 0);
+    }
+
+    // Demands whose curve keeps its times when its key changes: weights scaled (the same
+    // curve made again), weights in another ratio (the chunks' values change in place), a
+    // window's ends moved within the night (often the same points), besides windows that
+    // move. The load that replaces them in one walk, leaving times whose sums come out as
+    // they were unmarked, has every sum and every point of the load that takes each curve
+    // out and puts the new one in, bit for bit.
+    void testCurvesOfTheSameTimesReplacedAsTakenOutAndPutIn()
+    {
+        size_t nCompared = 0;
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            std::mt19937 random(nSeed + 1700);
+            CModelFixture fx;
+            const std::vector<CTask*> tasks = Generate(fx, random, false);
+            for (size_t n = 0; n + 1 < tasks.size(); n += 3) {
+                fx.AddLink(tasks[n], tasks[n + 1], random() % 2 == 0 ? typeConnectSerial1FSW : typeConnectSerial0FS);
+                if (n + 2 < tasks.size() && random() % 2 == 0)
+                    fx.AddLink(tasks[n + 1], tasks[n + 2], typeConnectSerial0FS);
+            }
+            const auto randomWeight = [&random]() { return double(random() % 5) * 0.75; };
+            for (CTask* pTask : tasks) {
+                pTask->m_timeEarliestStart = pTask->m_timeStart - qint64(random() % 3) * 86400;
+                pTask->m_timeLatestFinish = pTask->m_timeFinish + qint64(1 + random() % 8) * 86400;
+                pTask->m_dVolumeBefore = randomWeight();
+                pTask->m_dVolumeAfter = randomWeight();
+                pTask->m_dDurationBefore = randomWeight();
+                pTask->m_dDurationAfter = randomWeight();
+            }
+            CResourceFilter filterFew;
+            filterFew.AddResource(typeResourceEmployee, arrEmployees[0], 1);
+            CResourceFilter filterMore;
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[1], 1);
+            filterMore.AddResource(typeResourceEmployee, arrEmployees[2], 1);
+            CLevelQuantitys oneWalk;
+            CLevelQuantitys apart;
+            for (int nCycle = 0; nCycle < 12; ++nCycle) {
+                for (size_t i = 0; nCycle > 0 && i < tasks.size(); ++i) {
+                    CTask* pTask = tasks[i];
+                    switch (random() % 6) {
+                    case 0: // the weights scaled: the same curve
+                        pTask->m_dVolumeBefore *= 2.0;
+                        pTask->m_dVolumeAfter *= 2.0;
+                        pTask->m_dDurationBefore *= 2.0;
+                        pTask->m_dDurationAfter *= 2.0;
+                        break;
+                    case 1: // in another ratio
+                        pTask->m_dVolumeBefore = randomWeight();
+                        pTask->m_dVolumeAfter = randomWeight();
+                        break;
+                    case 2: // the start within the night before the working day
+                        pTask->m_timeEarliestStart =
+                            pTask->m_timeEarliestStart - pTask->m_timeEarliestStart % 86400 + qint64(random() % 8) * nHour;
+                        break;
+                    case 3: // the end within the evening after it
+                        pTask->m_timeLatestFinish = pTask->m_timeLatestFinish - pTask->m_timeLatestFinish % 86400 +
+                                                    qint64(17 + random() % 7) * nHour;
+                        break;
+                    case 4: // the window moves
+                        pTask->m_timeLatestFinish += qint64(random() % 3) * 4 * nHour;
+                        break;
+                    default:
+                        break;
+                    }
+                    pTask->m_timeLatestFinish = std::max(pTask->m_timeLatestFinish, pTask->m_timeFinish);
+                }
+                const auto build = [&](CLevelQuantitys& load) {
+                    load.BeginBuild();
+                    for (CTask* pTask : tasks) {
+                        load.AddSpreadDemand(pTask, &filterFew, 0.1);
+                        load.AddSpreadDemand(pTask, &filterMore, 1.0);
+                    }
+                    load.EndBuild();
+                };
+                build(oneWalk);
+                CLevelQuantitys::SetStepsReplacedApart(true);
+                build(apart);
+                CLevelQuantitys::SetStepsReplacedApart(false);
+                const std::string strCase = "seed " + std::to_string(nSeed) + " cycle " + std::to_string(nCycle);
+                std::vector<std::tuple<qint64, quint64, int>> sumsOne;
+                std::vector<std::tuple<qint64, quint64, int>> sumsApart;
+                oneWalk.ForEachSum([&](qint64 nTime, double dSum, int nCount) {
+                    sumsOne.emplace_back(nTime, std::bit_cast<quint64>(dSum), nCount);
+                });
+                apart.ForEachSum([&](qint64 nTime, double dSum, int nCount) {
+                    sumsApart.emplace_back(nTime, std::bit_cast<quint64>(dSum), nCount);
+                });
+                CPPUNIT_ASSERT_MESSAGE(strCase + ": sums", sumsApart == sumsOne);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": points", apart.GetCount(), oneWalk.GetCount());
+                const CResourceQuantity* pApart = apart.GetFirst();
+                for (const CResourceQuantity* pOne = oneWalk.GetFirst(); pOne;
+                     pOne = pOne->m_pNext, pApart = pApart->m_pNext) {
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": time", pApart->m_nTime, pOne->m_nTime);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase + ": count", pApart->m_nCount, pOne->m_nCount);
+                    CPPUNIT_ASSERT_MESSAGE(strCase + ": value", std::bit_cast<quint64>(pApart->m_dValue) ==
+                                                                    std::bit_cast<quint64>(pOne->m_dValue));
+                    ++nCompared;
+                }
+                // Both loads read their own points from here on, as the placements do.
+                for (size_t i = 0; i < tasks.size(); i += 7) {
+                    oneWalk.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
+                    apart.SubtractSpreadDemand(tasks[i], &filterMore, 1.0);
                 }
             }
         }
