@@ -881,9 +881,11 @@ private:
 
 template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from)
 {
-    std::vector<T> reordered(from.size());
-    for (size_t i = 0; i < from.size(); ++i)
-        reordered[i] = std::move(values[size_t(from[i])]);
+    // Taken over one by one: no default entries made first.
+    std::vector<T> reordered;
+    reordered.reserve(from.size());
+    for (const int nBefore : from)
+        reordered.push_back(std::move(values[size_t(nBefore)]));
     values.swap(reordered);
 }
 
