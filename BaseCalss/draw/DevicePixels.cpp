@@ -142,3 +142,30 @@ void CDevicePixels::DrawImage(QPoint point, const QImage& image, bool bOpaqueOrC
         }
     }
 }
+
+bool CDevicePixels::IsInsidePainted(const QRect& rect) const
+{
+    QPoint pointOffset;
+    if (!m_pBits || !rect.isValid() || !IsStateDirect(pointOffset))
+        return false;
+    const QRect rectDevice = rect.translated(pointOffset);
+    for (const QRect& clip : m_clip) {
+        if (clip.contains(rectDevice))
+            return true;
+    }
+    return false;
+}
+
+bool CDevicePixels::WritePoints(QPoint point, const std::vector<QPoint>& offsets, const QColor& colour)
+{
+    QPoint pointOffset;
+    if (!m_pBits || colour.alpha() != 255 || !IsStateDirect(pointOffset))
+        return false;
+    const quint32 nPixel = 0xff000000u | (colour.rgb() & 0x00ffffffu);
+    const QPoint origin = point + pointOffset;
+    for (const QPoint& offset : offsets) {
+        const QPoint p = origin + offset;
+        reinterpret_cast<quint32*>(m_pBits + qsizetype(p.y()) * m_nBytesPerLine)[p.x()] = nPixel;
+    }
+    return true;
+}

@@ -35,6 +35,14 @@ public:
     // 32-bit and each of its pixels wholly opaque or wholly transparent (composed over, these
     // are the pixels themselves, or what lies under them).
     void DrawImage(QPoint point, const QImage& image, bool bOpaqueOrClear);
+    // Whether the rectangle (the painter's logical coordinates) lies wholly inside one
+    // rectangle of the painted area (the image and its system clip), the painter's state
+    // being one whose pixels are written.
+    bool IsInsidePainted(const QRect& rect) const;
+    // Writes the colour (opaque) at point + each of the offsets, where the painter's state is
+    // one whose pixels are written (else false and nothing written). The caller has made sure
+    // that the pixels lie inside the painted area.
+    bool WritePoints(QPoint point, const std::vector<QPoint>& offsets, const QColor& colour);
     // Whether every pixel of the image is wholly opaque or wholly transparent, in the
     // premultiplied 32-bit format.
     static bool IsOpaqueOrClear(const QImage& image);

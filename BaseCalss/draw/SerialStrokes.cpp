@@ -3,6 +3,7 @@
 #include "BaseCalss/draw/SerialStrokes.h"
 
 #include "BaseCalss/config/Config.h"
+#include "BaseCalss/draw/ArrowStamp.h"
 #include "BaseCalss/draw/ChartGeometry.h"
 #include "BaseCalss/draw/DevicePixels.h"
 #include "BaseCalss/draw/SavedDC.h"
@@ -261,7 +262,7 @@ void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
         for (int n = 0; n < m_nSegments; ++n)
             fillRun(n);
         if (m_bArrow)
-            PaintArrow(dc, options.bStateKept);
+            PaintArrow(dc, options);
         return;
     }
     std::optional<CSavedDC> saved;
@@ -277,7 +278,7 @@ void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
         dc.LineTo(m_segments[n].p2());
     }
     if (m_bArrow)
-        PaintArrow(dc, options.bStateKept);
+        PaintArrow(dc, options);
     if (m_nDelayLines == 0)
         return;
     const COLORREF colourDelay = DelayColour(*m_serial.m_pStart, m_nViewType);
@@ -292,8 +293,15 @@ void CSerialStrokes::Paint(CDC& dc, const SPaintOptions& options) const
     dc.Rectangle(CChartGeometry::MakeRect(p.x() - 1, p.y() - 1, p.x() + 2, p.y() + 2));
 }
 
-void CSerialStrokes::PaintArrow(CDC& dc, bool bStateKept) const
+void CSerialStrokes::PaintArrow(CDC& dc, const SPaintOptions& options) const
 {
+    const bool bStateKept = options.bStateKept;
+    if (bStateKept && options.bFillRuns && options.pPixels && options.pDeviceOffset) {
+        const QPoint& offset = *options.pDeviceOffset;
+        if (CArrowStamp::Paint(*options.pPixels, m_pointArrowFrom + offset, m_pointArrowTip + offset,
+                               CDC::ToQColor(GetColour())))
+            return;
+    }
     if (!bStateKept) {
         m_serial.DrawArrow(dc, m_pointArrowFrom, m_pointArrowTip, m_nViewType);
         return;

@@ -43,7 +43,8 @@ public:
         // With bFillRuns on a context of one logical unit a device pixel (MM_TEXT): the device
         // point of the logical origin, so that a point maps by adding it.
         const QPoint* pDeviceOffset = nullptr;
-        // With bFillRuns: fills the runs through these (the painter of the context).
+        // With bFillRuns and bStateKept: fills the runs and writes arrowheads along an axis
+        // through these (the painter of the context).
         CDevicePixels* pPixels = nullptr;
     };
 
@@ -76,7 +77,7 @@ public:
 private:
     void Build(const QPoint* arrPoints, int nCount, QPoint pointScroll, const RECT& rectClip, qint64 tOrigin);
     static bool GetDeviceLineRun(QPoint from, QPoint to, QRect& run);
-    void PaintArrow(CDC& dc, bool bStateKept) const;
+    void PaintArrow(CDC& dc, const SPaintOptions& options) const;
 
     const CSerial& m_serial;
     int m_nViewType;
