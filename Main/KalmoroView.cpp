@@ -259,6 +259,7 @@ bool CKalmoroView::OnCreate()
     // way (the passes at load reload it) is only read, so its rows are written when read.
     if (auto* pList = dynamic_cast<CGanttListCtrl*>(m_pBaseWnd->GetListCtrl()))
         pList->SetRowsWhenNeededOnly(CGanttListCtrl::IsFirstWindowRowsWhenNeeded());
+    m_bWindowAwaitsSetUp = s_bFirstWindowLeavesReloads;
     return true;
 }
 
@@ -342,6 +343,7 @@ qintptr CKalmoroView::OnChangeControl(quintptr wParam, qintptr lParam)
 
     CBaseWnd* pNew = CViewWindowFactory::Make(nType);
     m_pBaseWnd = pNew;
+    m_bWindowAwaitsSetUp = false;
     const int nScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QRect rect = this->rect();
     rect.adjust(0, 0, -nScrollWidth, -nScrollWidth);
@@ -365,6 +367,11 @@ qintptr CKalmoroView::OnReloadCtrl()
     CViewRebuildScope rebuild;
     m_pBase = GetBase();
     if (!m_pBaseWnd || !m_pBase)
+        return 1;
+    // The first window is replaced before it is shown, and the replacing window's reload
+    // (posted by the set-up) sorts, numbers and opens the rows from the same tree: a reload
+    // here would only be read by a window that is thrown away.
+    if (m_bWindowAwaitsSetUp)
         return 1;
     if (CControlConfig* pLayout = m_pBase->GetControlConfig(false)) {
         const bool bWantsLower = pLayout->m_typeControlAdd != CBaseWnd::nLowerNone;

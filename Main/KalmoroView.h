@@ -170,6 +170,10 @@ public:
     // Runs a reload of the view window that is waiting in the queue now (the window's rows
     // before its first picture); nothing when none waits.
     void ReloadNowIfPosted();
+    // Whether the window made at creation, which the set-up replaces before it is ever shown,
+    // leaves reloads to the set-up's window (on unless a test compares with a first window
+    // that is reloaded as every other window).
+    static void SetFirstWindowLeavesReloads(bool bLeaves) { s_bFirstWindowLeavesReloads = bLeaves; }
 
     // The context category of the view type is shown, then 1025 is sent.
     void ChangeControl(int nTypeControl);
@@ -444,5 +448,8 @@ private:
     CKalmoroDoc* m_pDocument;
     CBase* m_pBase = nullptr;
     CBaseWnd* m_pBaseWnd = nullptr;
+    // The window is the one made at creation and the set-up has not replaced it yet.
+    bool m_bWindowAwaitsSetUp = false;
+    static inline bool s_bFirstWindowLeavesReloads = true;
     std::unique_ptr<CKalmoroViewCommands> m_pCommands;
 };
