@@ -32,6 +32,7 @@ constexpr int kCaptionRowHeight = 24;
 constexpr int kContextStripHeight = 4;
 // Room around a context caption in its band: 4 pixels each side, 4 more for the text's margins.
 constexpr int kContextCaptionPadding = 12;
+bool s_bBuildPagesWhenShown = true;
 
 // Update-UI of one ribbon element: writes into the element, which updates its widgets.
 class CRibbonCmdUIElement : public CCmdUIElement
@@ -164,7 +165,8 @@ private:
 CRibbonBar::CRibbonBar(QWidget* pParent)
     : QWidget(pParent), m_pApplicationButton(new QToolButton(this)), m_pQuickAccess(nullptr),
       m_pCaptionRow(new CCaptionRow(this)), m_pTabBar(new CTabBar(this)), m_pMinimizeButton(new QToolButton(this)),
-      m_pPages(new QStackedWidget(this)), m_pBackstage(nullptr), m_pKeyTips(nullptr), m_pToolTip(nullptr)
+      m_pPages(new QStackedWidget(this)), m_pBackstage(nullptr), m_pKeyTips(nullptr), m_pToolTip(nullptr),
+      m_bBuildPagesWhenShown(s_bBuildPagesWhenShown)
 {
     setObjectName(QStringLiteral("ribbonBar"));
     SetCommandId(this, kControlId);
@@ -238,6 +240,16 @@ CRibbonBar::~CRibbonBar()
     // The backstage view may live in the frame window: it goes with the ribbon.
     delete m_pBackstage.data();
     m_categories.clear();
+}
+
+void CRibbonBar::SetBuildPagesWhenShown(bool bWhenShown)
+{
+    s_bBuildPagesWhenShown = bWhenShown;
+}
+
+bool CRibbonBar::GetBuildPagesWhenShown()
+{
+    return s_bBuildPagesWhenShown;
 }
 
 unsigned CRibbonBar::BeforeShowItemMenuMessage()
@@ -435,6 +447,8 @@ bool CRibbonBar::SetActiveCategory(CRibbonCategory* pCategory)
     if (m_pActiveCategory && m_pActiveCategory != pCategory)
         m_pActiveCategory->ClosePopups();
     m_pActiveCategory = pCategory;
+    // The page gets its widgets before it first shows.
+    pCategory->BuildWidgets();
     m_pPages->setCurrentWidget(pCategory->GetPage());
     const int nIndex = int(it - m_tabCategories.begin());
     if (m_pTabBar->currentIndex() != nIndex) {

@@ -45,6 +45,9 @@ class QToolButton;
 // - State: the toolbar's commands, the customisation, the minimised flag and the pinned
 //   recent files are saved under a section of the settings and loaded at the next start
 //   (SaveState / LoadState).
+// - Pages: a category's panels make their widgets when its page is first shown
+//   (SetActiveCategory); the elements, which every other part reads, exist from the start.
+//   A ribbon made with SetBuildPagesWhenShown(false) in force builds every page at once.
 // - Tooltips show the element's text, its description and, where the picture provider has
 //   one, the command's picture (CRibbonToolTip).
 class CRibbonBar : public QWidget
@@ -105,6 +108,12 @@ public:
     void SetApplicationButton(const QString& strText, const QString& strKeys = QStringLiteral("F"));
     QToolButton* GetApplicationButton() const { return m_pApplicationButton; }
     QString GetApplicationKeys() const { return m_strApplicationKeys; }
+
+    // Whether ribbons made from now on build a category's widgets when its page is first
+    // shown (the default) or as its panels are added; and whether this ribbon does.
+    static void SetBuildPagesWhenShown(bool bWhenShown);
+    static bool GetBuildPagesWhenShown();
+    bool IsBuildPagesWhenShown() const { return m_bBuildPagesWhenShown; }
 
     // Categories in the order they are added; context categories after the fixed ones when
     // shown.
@@ -243,4 +252,5 @@ private:
     bool m_bPagePoppedUp = false;
     bool m_bRebuilding = false;
     bool m_bDoubleClicked = false;
+    bool m_bBuildPagesWhenShown;
 };

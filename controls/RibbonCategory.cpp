@@ -35,7 +35,8 @@ CRibbonCategory::CRibbonCategory(CRibbonBar* pBar, const QString& strName, unsig
                                  unsigned nLargeImagesId, unsigned nContextId, const QString& strContextName,
                                  EColor color)
     : m_pBar(pBar), m_strName(strName), m_strDefaultName(strName), m_nContextId(nContextId),
-      m_strContextName(strContextName), m_color(color), m_pPage(new CPage(this)), m_pLayout(new QHBoxLayout(m_pPage))
+      m_strContextName(strContextName), m_color(color), m_bWidgetsBuilt(!pBar || !pBar->IsBuildPagesWhenShown()),
+      m_pPage(new CPage(this)), m_pLayout(new QHBoxLayout(m_pPage))
 {
     if (nSmallImagesId)
         m_smallImages.Create(nSmallImagesId, 16);
@@ -52,6 +53,15 @@ CRibbonCategory::~CRibbonCategory()
 {
     m_hidden.clear();
     delete m_pPage;
+}
+
+void CRibbonCategory::BuildWidgets()
+{
+    if (m_bWidgetsBuilt)
+        return;
+    m_bWidgetsBuilt = true;
+    for (CRibbonPanel* pPanel : m_panels)
+        pPanel->BuildWidgets();
 }
 
 QColor CRibbonCategory::ColorOf(EColor color)
@@ -227,6 +237,8 @@ int CRibbonCategory::ChooseCollapsed(const std::vector<int>& listFull, const std
 
 void CRibbonCategory::RecalcLayout(int nWidth)
 {
+    if (!m_bWidgetsBuilt)
+        return;
     // Panels the user hid take no room.
     std::vector<CRibbonPanel*> listShown;
     std::vector<int> listFull;

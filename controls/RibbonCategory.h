@@ -20,6 +20,11 @@ class QWidget;
 // its context is shown. When the page is narrower than its panels, panels collapse from the
 // right until the rest fits (ChooseCollapsed). Owned by the ribbon bar; owns its panels
 // (through its page widget) and its hidden elements.
+//
+// A category's panels make their widgets when the category is first shown (BuildWidgets, run
+// by the ribbon before it shows the page), unless the ribbon builds every page at once
+// (CRibbonBar::SetBuildPagesWhenShown). Everything else reads the elements, which exist from
+// the start: commands, update-UI, key tips, the customisation and the Quick Access Toolbar.
 class CRibbonCategory
 {
 public:
@@ -81,9 +86,14 @@ public:
     CImageList& GetSmallImages() { return m_smallImages; }
     CImageList& GetLargeImages() { return m_largeImages; }
 
+    // Makes the widgets of every panel (once); panels added later make theirs at once.
+    void BuildWidgets();
+    bool AreWidgetsBuilt() const { return m_bWidgetsBuilt; }
+
     // The page widget that the ribbon shows for the category.
     QWidget* GetPage() const { return m_pPage; }
-    // Collapses panels from the right until the page width holds them.
+    // Collapses panels from the right until the page width holds them (nothing to do before
+    // the widgets are built: the ribbon lays a page out when it shows it).
     void RecalcLayout(int nWidth);
     void ClosePopups();
 
@@ -110,6 +120,7 @@ private:
     QString m_strContextName;
     EColor m_color;
     bool m_bVisible = false;
+    bool m_bWidgetsBuilt = true;
     CImageList m_smallImages;
     CImageList m_largeImages;
     QWidget* m_pPage;

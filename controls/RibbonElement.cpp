@@ -2,6 +2,7 @@
 
 #include "controls/RibbonBar.h"
 #include "controls/RibbonCategory.h"
+#include "controls/RibbonPanel.h"
 #include "controls/StatusSlider.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/CmdUIElement.h"
@@ -122,6 +123,7 @@ void CRibbonElement::SetCheck(int nCheck, bool bRadio)
         return;
     m_nCheck = nCheck;
     m_bRadio = bRadio;
+    m_bTicked = m_bTicked || nCheck != 0;
     ApplyStateToAll();
 }
 
@@ -409,8 +411,11 @@ QWidget* CRibbonElement::CreateCombo(QWidget* pParent)
     auto* pBox = new QWidget(pParent);
     auto* pLayout = new QHBoxLayout(pBox);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    if (!m_strText.isEmpty())
-        pLayout->addWidget(new QLabel(m_strText, pBox));
+    // The caption follows the element's text (update-UI may change it); without a text it
+    // takes no room.
+    auto* pLabel = new QLabel(m_strText, pBox);
+    pLabel->setVisible(!m_strText.isEmpty());
+    pLayout->addWidget(pLabel);
     auto* pCombo = new QComboBox(pBox);
     for (const SComboItem& item : m_comboItems)
         pCombo->addItem(item.strText);
@@ -481,8 +486,19 @@ void CRibbonElement::Track(QWidget* pWidget, bool bQuickAccess)
         m_pBar->WatchWidget(pWidget, this);
 }
 
+void CRibbonElement::BuildPanelWidgets() const
+{
+    // A panel's widgets are made with its category's page.
+    if (m_pPanel && !m_pPanel->AreWidgetsBuilt()) {
+        if (m_pCategory)
+            m_pCategory->BuildWidgets();
+        m_pPanel->BuildWidgets();
+    }
+}
+
 QList<QWidget*> CRibbonElement::GetWidgets() const
 {
+    BuildPanelWidgets();
     QList<QWidget*> list;
     for (const SWidget& widget : m_widgets) {
         if (widget.pWidget)
@@ -493,6 +509,7 @@ QList<QWidget*> CRibbonElement::GetWidgets() const
 
 QWidget* CRibbonElement::GetPanelWidget() const
 {
+    BuildPanelWidgets();
     for (const SWidget& widget : m_widgets) {
         if (widget.pWidget && !widget.bQuickAccess)
             return widget.pWidget;
@@ -508,7 +525,8 @@ void CRibbonElement::ApplyState(QWidget* pWidget) const
         pWidget->setEnabled(m_bEnabled);
     if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
         if (m_kind != kindSplit && m_kind != kindDropDown) {
-            const bool bCheckable = m_kind == kindCheckBox || m_nCheck != 0 || pButton->isCheckable();
+            // A button once ticked stays checkable, made before the tick or after it.
+            const bool bCheckable = m_kind == kindCheckBox || m_nCheck != 0 || m_bTicked || pButton->isCheckable();
             if (pButton->isCheckable() != bCheckable)
                 pButton->setCheckable(bCheckable);
             if (auto* pCheck = qobject_cast<QCheckBox*>(pButton)) {
@@ -527,6 +545,10 @@ void CRibbonElement::ApplyState(QWidget* pWidget) const
     if (auto* pCombo = pWidget->findChild<QComboBox*>()) {
         if (pCombo->currentIndex() != m_nCurSel)
             pCombo->setCurrentIndex(m_nCurSel);
+        if (auto* pLabel = pWidget->findChild<QLabel*>(); pLabel && pLabel->text() != m_strText) {
+            pLabel->setText(m_strText);
+            pLabel->setVisible(!m_strText.isEmpty());
+        }
         return;
     }
     if (auto* pSlider = dynamic_cast<CStatusSlider*>(pWidget)) {

@@ -151,6 +151,7 @@ public:
 
     // A widget that shows the element: in a panel (large or small by IsLarge) or on the Quick
     // Access Toolbar (small, image only when there is one). The element keeps track of it.
+    // Asking for the widgets makes those of the element's category when it has none yet.
     QWidget* CreateWidget(QWidget* pParent, bool bQuickAccess = false);
     QList<QWidget*> GetWidgets() const;
     // The widget in its panel (the first one made outside the Quick Access Toolbar).
@@ -166,6 +167,7 @@ private:
     QWidget* CreateSlider(QWidget* pParent);
     QWidget* CreateGroup(QWidget* pParent);
     void Track(QWidget* pWidget, bool bQuickAccess);
+    void BuildPanelWidgets() const;
     void ApplyState(QWidget* pWidget) const;
     void ApplyStateToAll();
     void OnMenuAboutToShow(QMenu* pMenu);
@@ -186,6 +188,8 @@ private:
     bool m_bVisible = true;
     bool m_bBackstage = false;
     bool m_bBorrowedImages = false;
+    // Ticked at least once: its buttons stay checkable (a toggle command) once the tick clears.
+    bool m_bTicked = false;
 
     std::vector<std::unique_ptr<CRibbonElement>> m_subItems;
     CRibbonElement* m_pParentElement = nullptr;

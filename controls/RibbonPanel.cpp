@@ -14,10 +14,20 @@
 #include <algorithm>
 
 CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption, const QIcon& icon, QWidget* pParent)
-    : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_strDefaultCaption(strCaption),
-      m_pContent(new QWidget(this)), m_pColumns(new QHBoxLayout), m_pCaptionLabel(new QLabel(strCaption, m_pContent)),
-      m_pCollapsedButton(new QToolButton(this))
+    : QWidget(pParent), m_pCategory(pCategory), m_strCaption(strCaption), m_strDefaultCaption(strCaption), m_icon(icon)
 {
+    if (!m_pCategory || m_pCategory->AreWidgetsBuilt())
+        BuildWidgets();
+}
+
+void CRibbonPanel::BuildWidgets()
+{
+    if (m_pContent)
+        return;
+    m_pContent = new QWidget(this);
+    m_pColumns = new QHBoxLayout;
+    m_pCaptionLabel = new QLabel(m_strCaption, m_pContent);
+    m_pCollapsedButton = new QToolButton(this);
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(2, 0, 0, 0);
     pLayout->setSpacing(2);
@@ -32,8 +42,8 @@ CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption
     pContentLayout->addWidget(m_pCaptionLabel);
     pLayout->addWidget(m_pContent);
 
-    m_pCollapsedButton->setText(strCaption);
-    m_pCollapsedButton->setIcon(icon);
+    m_pCollapsedButton->setText(m_strCaption);
+    m_pCollapsedButton->setIcon(m_icon);
     m_pCollapsedButton->setIconSize(QSize(16, 16));
     m_pCollapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pCollapsedButton->setAutoRaise(true);
@@ -46,6 +56,9 @@ CRibbonPanel::CRibbonPanel(CRibbonCategory* pCategory, const QString& strCaption
     pLine->setFrameShape(QFrame::VLine);
     pLine->setFrameShadow(QFrame::Sunken);
     pLayout->addWidget(pLine);
+
+    for (const auto& pElement : m_elements)
+        PlaceWidget(pElement.get());
 }
 
 CRibbonPanel::~CRibbonPanel()
@@ -59,6 +72,8 @@ CRibbonPanel::~CRibbonPanel()
 void CRibbonPanel::SetCaption(const QString& strCaption)
 {
     m_strCaption = strCaption;
+    if (!m_pContent)
+        return;
     m_pCaptionLabel->setText(strCaption);
     m_pCollapsedButton->setText(strCaption);
 }
@@ -100,11 +115,18 @@ CRibbonElement* CRibbonPanel::Add(std::unique_ptr<CRibbonElement> pElement)
     CRibbonElement* pRaw = pElement.get();
     m_elements.push_back(std::move(pElement));
     pRaw->SetOwner(m_pCategory ? m_pCategory->GetRibbonBar() : nullptr, m_pCategory, this);
-    QWidget* pWidget = pRaw->CreateWidget(m_pContent);
-    if (pRaw->GetKind() == CRibbonElement::kindSeparator) {
+    if (m_pContent)
+        PlaceWidget(pRaw);
+    return pRaw;
+}
+
+void CRibbonPanel::PlaceWidget(CRibbonElement* pElement)
+{
+    QWidget* pWidget = pElement->CreateWidget(m_pContent);
+    if (pElement->GetKind() == CRibbonElement::kindSeparator) {
         m_pColumns->addWidget(pWidget);
         m_pSmallColumn = nullptr;
-    } else if (pRaw->IsLarge()) {
+    } else if (pElement->IsLarge()) {
         m_pColumns->addWidget(pWidget);
         m_pSmallColumn = nullptr;
     } else {
@@ -122,7 +144,6 @@ CRibbonElement* CRibbonPanel::Add(std::unique_ptr<CRibbonElement> pElement)
         delete pStretch;
         m_pSmallColumn->addStretch(1);
     }
-    return pRaw;
 }
 
 CRibbonElement* CRibbonPanel::AddButton(unsigned nId, const QString& strText, int nSmallImage, int nLargeImage)
@@ -159,6 +180,7 @@ void CRibbonPanel::SetCollapsed(bool bCollapsed)
 {
     if (m_bCollapsed == bCollapsed)
         return;
+    BuildWidgets();
     m_bCollapsed = bCollapsed;
     auto* pLayout = static_cast<QHBoxLayout*>(layout());
     if (bCollapsed) {
@@ -182,14 +204,37 @@ void CRibbonPanel::SetCollapsed(bool bCollapsed)
     }
 }
 
+namespace
+{
+// A box layout keeps its size hint until it is invalidated, and a layout that is not shown
+// (a collapsed panel's content) only invalidates its top: the nested columns are asked again.
+void InvalidateLayouts(QLayout* pLayout)
+{
+    if (!pLayout)
+        return;
+    pLayout->invalidate();
+    for (int i = 0; i < pLayout->count(); ++i)
+        InvalidateLayouts(pLayout->itemAt(i)->layout());
+}
+} // namespace
+
 int CRibbonPanel::GetFullWidth() const
 {
+    const_cast<CRibbonPanel*>(this)->BuildWidgets();
+    InvalidateLayouts(m_pContent->layout());
     return m_pContent->sizeHint().width() + 8;
 }
 
 int CRibbonPanel::GetCollapsedWidth() const
 {
+    const_cast<CRibbonPanel*>(this)->BuildWidgets();
     return std::max(m_pCollapsedButton->sizeHint().width(), 48) + 8;
+}
+
+QToolButton* CRibbonPanel::GetCollapsedButton() const
+{
+    const_cast<CRibbonPanel*>(this)->BuildWidgets();
+    return m_pCollapsedButton;
 }
 
 // Below the button, pulled left and up so that the whole panel stays on the screen that holds
@@ -198,7 +243,7 @@ QPoint CRibbonPanel::PopupPosition(const QPoint& pointBelow, const QSize& sizePo
 {
     const QScreen* pScreen = QGuiApplication::screenAt(pointBelow);
     if (!pScreen)
-        pScreen = m_pCollapsedButton->screen();
+        pScreen = GetCollapsedButton()->screen();
     if (!pScreen)
         return pointBelow;
     const QRect rectScreen = pScreen->availableGeometry();

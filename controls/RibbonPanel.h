@@ -20,6 +20,10 @@ class QVBoxLayout;
 // When the category is too narrow for all its panels, the panel collapses into one large
 // button with the panel's icon whose drop-down shows the whole panel. Owns its elements;
 // the category owns the panel (as a child widget of its page).
+//
+// The panel's widgets (its columns, caption, collapsed button and the elements' widgets) are
+// made when its category first needs them (BuildWidgets); until then the panel holds its
+// elements only, which answer every question about the panel as before.
 class CRibbonPanel : public QWidget
 {
 public:
@@ -42,7 +46,11 @@ public:
     bool IsShownByUser() const { return m_bShownByUser; }
     void SetShownByUser(bool bShown);
 
-    // Adds an element at the end and shows it; returns it.
+    // Makes the panel's widgets and those of its elements, in the elements' order; once.
+    void BuildWidgets();
+    bool AreWidgetsBuilt() const { return m_pContent != nullptr; }
+
+    // Adds an element at the end and shows it (once the widgets are built); returns it.
     CRibbonElement* Add(std::unique_ptr<CRibbonElement> pElement);
     CRibbonElement* AddButton(unsigned nId, const QString& strText, int nSmallImage = -1, int nLargeImage = -1);
     void AddSeparator();
@@ -57,11 +65,12 @@ public:
 
     bool IsCollapsed() const { return m_bCollapsed; }
     void SetCollapsed(bool bCollapsed);
-    // Widths of the panel shown whole and collapsed (pixels).
+    // Widths of the panel shown whole and collapsed (pixels); the widgets are built first.
     int GetFullWidth() const;
     int GetCollapsedWidth() const;
-    // The collapsed panel's button and the popup that shows the panel's content.
-    QToolButton* GetCollapsedButton() const { return m_pCollapsedButton; }
+    // The collapsed panel's button (the widgets are built first) and the popup that shows the
+    // panel's content.
+    QToolButton* GetCollapsedButton() const;
     void ShowPopup();
     QPoint PopupPosition(const QPoint& pointBelow, const QSize& sizePopup) const;
     bool IsPopupVisible() const;
@@ -69,6 +78,7 @@ public:
 
 private:
     QVBoxLayout* CurrentSmallColumn();
+    void PlaceWidget(CRibbonElement* pElement);
 
     CRibbonCategory* m_pCategory;
     QString m_strCaption;
@@ -78,11 +88,12 @@ private:
     bool m_bCustom = false;
     bool m_bShownByUser = true;
     QString m_strKeys;
+    QIcon m_icon;
     std::vector<std::unique_ptr<CRibbonElement>> m_elements;
-    QWidget* m_pContent;
-    QHBoxLayout* m_pColumns;
-    QLabel* m_pCaptionLabel;
-    QToolButton* m_pCollapsedButton;
+    QWidget* m_pContent = nullptr;
+    QHBoxLayout* m_pColumns = nullptr;
+    QLabel* m_pCaptionLabel = nullptr;
+    QToolButton* m_pCollapsedButton = nullptr;
     QFrame* m_pPopup = nullptr;
     QVBoxLayout* m_pSmallColumn = nullptr;
     int m_nSmallRows = 0;

@@ -1150,6 +1150,9 @@ public:
         CMainFixture fx;
         fx.OpenNew();
         fx.Frame()->show();
+        // The widgets of every category, not only of the pages shown so far.
+        for (int i = 0; i < fx.Frame()->GetRibbonBar()->GetCategoryCount(); ++i)
+            fx.Frame()->GetRibbonBar()->GetCategory(i)->BuildWidgets();
         CCommandRouter* pRouter = fx.Frame()->GetCommandRouter();
         pRouter->UpdateUI();
         // Count what a second pass writes into the ribbon's widgets.
