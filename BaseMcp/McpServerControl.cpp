@@ -3,11 +3,13 @@
 #include "BaseMcp/McpServer.h"
 #include "BaseMcp/McpToolFamilies.h"
 #include "BaseMcp/tools/McpPoolToolHandlers.h"
+#include "foundation/Logger.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 
 #include <climits>
+#include <cstdio>
 
 namespace
 {
@@ -16,6 +18,16 @@ namespace
 int StoredPort(unsigned nPort)
 {
     return nPort > unsigned(INT_MAX) ? INT_MAX : int(nPort);
+}
+
+// A start at launch has no page to show its failure on: the log and the program's error
+// output say it, so that a client waiting for the port is not left guessing.
+void ReportLaunchFailure(unsigned nPort)
+{
+    const QString strText = FormatResourceString(CMcpServerControl::nIdStartFailed, nPort);
+    theLogger.Log(1000, u"CMcpServerControl::StartAtLaunch: %s", strText);
+    std::fprintf(stderr, "%s\n", strText.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 } // namespace
 
@@ -41,12 +53,15 @@ CMcpServerControl::ELaunch CMcpServerControl::StartAtLaunch(int nCommandLinePort
     // Nothing may reach the tool table before its families and handlers are in it.
     RegisterTools();
     if (nCommandLinePort > 0) {
-        CMcpServer::Start(unsigned(nCommandLinePort), true);
+        if (!CMcpServer::Start(unsigned(nCommandLinePort), true))
+            ReportLaunchFailure(unsigned(nCommandLinePort));
         return launchCommandLine;
     }
     if (!g_settings.Mcp.bActive)
         return launchNone;
-    CMcpServer::Start(g_settings.Mcp.nPort < 0 ? 0u : unsigned(g_settings.Mcp.nPort), false);
+    const unsigned nPort = g_settings.Mcp.nPort < 0 ? 0u : unsigned(g_settings.Mcp.nPort);
+    if (!CMcpServer::Start(nPort, false))
+        ReportLaunchFailure(nPort);
     return launchSettings;
 }
 

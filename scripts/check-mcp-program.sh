@@ -60,15 +60,25 @@ free_port() {
   node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
 }
 
-port=$(free_port)
-"$program" "-mcp:$port" "$root/small.kpj" > "$root/program.out" 2>&1 &
-program_pid=$!
-
-# Up to ten minutes for the start: only a broken program takes that long.
-for _ in $(seq 1 1200); do
-  port_open "$port" && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before it listened"
-  sleep 0.5
+# The free port is released before the program binds it, so a connection of another test may
+# take it in between; the program then says it could not listen, and starts again on another.
+# Up to ten minutes for each start: only a broken program takes that long.
+for attempt in 1 2 3; do
+  port=$(free_port)
+  "$program" "-mcp:$port" "$root/small.kpj" > "$root/program.out" 2>&1 &
+  program_pid=$!
+  taken=
+  for _ in $(seq 1 1200); do
+    if grep -q "could not be started on port $port" "$root/program.out"; then taken=1; break; fi
+    port_open "$port" && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before it listened"
+    sleep 0.5
+  done
+  [ -z "$taken" ] && break
+  echo "port $port was taken before the program bound it (attempt $attempt)"
+  kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  rm -f "$root/"'~$small.kpj'
 done
 port_open "$port" || fail "nothing listens on 127.0.0.1:$port"
 

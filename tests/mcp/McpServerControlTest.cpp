@@ -19,10 +19,13 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 #include <random>
 
 namespace
@@ -103,6 +106,7 @@ class CMcpServerControlTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CMcpServerControlTest);
     CPPUNIT_TEST(testStartTable);
+    CPPUNIT_TEST(testLaunchOnTakenPortSaysSo);
     CPPUNIT_TEST(testGeneratedKeyStoredOwnerOnlyAndReused);
     CPPUNIT_TEST(testApplyTable);
     CPPUNIT_TEST(testReadOnlyHidesWritingToolsOnNextList);
@@ -192,6 +196,40 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.port != settings, IsPortFree(nSettingsPort));
             CMcpServer::Stop();
             CPPUNIT_ASSERT_MESSAGE(item.pszName, IsPortFree(nSettingsPort) && IsPortFree(nCommandPort));
+        }
+    }
+
+    // A start at launch that cannot listen says so on the error output (the server stays
+    // stopped); a start that listens says nothing there.
+    void testLaunchOnTakenPortSaysSo()
+    {
+        CHeldPort held;
+        const unsigned nFree = FreePort();
+        g_settings.Mcp.bActive = 0;
+        struct SCase {
+            const char* pszName;
+            unsigned nPort;
+            bool bRunning;
+        };
+        const SCase cases[] = {{"taken", held.Port(), false}, {"free", nFree, true}};
+        for (const SCase& item : cases) {
+            QTemporaryFile captured;
+            CPPUNIT_ASSERT(captured.open());
+            std::fflush(stderr);
+            const int nSaved = ::dup(STDERR_FILENO);
+            ::dup2(captured.handle(), STDERR_FILENO);
+            const CMcpServerControl::ELaunch launch = CMcpServerControl::StartAtLaunch(int(item.nPort));
+            std::fflush(stderr);
+            ::dup2(nSaved, STDERR_FILENO);
+            ::close(nSaved);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, int(CMcpServerControl::launchCommandLine), int(launch));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.bRunning, CMcpServer::IsRunning());
+            captured.seek(0);
+            const QString strOutput = QString::fromLocal8Bit(captured.readAll());
+            const QString strExpected = FormatResourceString(CMcpServerControl::nIdStartFailed, item.nPort);
+            CPPUNIT_ASSERT_MESSAGE(item.pszName, !strExpected.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, !item.bRunning, strOutput.contains(strExpected));
+            CMcpServer::Stop();
         }
     }
 
