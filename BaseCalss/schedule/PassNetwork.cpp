@@ -1015,6 +1015,22 @@ void ParkKept(SKeeping& keeping)
 std::atomic<bool> s_bCheckKept{false};
 std::atomic<int> s_nCheckFailures{0};
 
+// The open scope the networks parked for this root and tag may join; none where nothing is
+// parked for them, no scope is open or the scope keeps a network over the root already.
+SKeeping* ScopeForParked(const CPack* pRoot, quint64 nTag)
+{
+    const SParked& parked = Parked();
+    if (parked.m_networks.empty() || parked.m_pRoot != pRoot || parked.m_nTag != nTag)
+        return nullptr;
+    SKeeping* pKeeping = s_pKeeping;
+    if (!pKeeping || pKeeping->m_bEnded)
+        return nullptr;
+    for (const SKeptNetwork& kept : pKeeping->m_kept)
+        if (kept.m_pRoot == pRoot && kept.m_pPack == pRoot)
+            return nullptr;
+    return pKeeping;
+}
+
 } // namespace
 
 CPassNetworkScope::CPassNetworkScope() : m_bOuter(s_pKeeping == nullptr)
@@ -1080,16 +1096,9 @@ void CPassNetworkScope::ParkAtEnd(const CPack* pRoot, quint64 nTag)
 
 int CPassNetworkScope::AdoptParkedReordered(const CPack* pRoot, quint64 nTag, const std::vector<int>& from)
 {
-    SParked& parked = Parked();
-    if (parked.m_networks.empty() || parked.m_pRoot != pRoot || parked.m_nTag != nTag)
+    if (!ScopeForParked(pRoot, nTag))
         return 0;
-    SKeeping* pKeeping = s_pKeeping;
-    if (!pKeeping || pKeeping->m_bEnded)
-        return 0;
-    for (const SKeptNetwork& kept : pKeeping->m_kept)
-        if (kept.m_pRoot == pRoot && kept.m_pPack == pRoot)
-            return 0;
-    for (const std::unique_ptr<CPassNetwork>& pNetwork : parked.m_networks)
+    for (const std::unique_ptr<CPassNetwork>& pNetwork : Parked().m_networks)
         if (!pNetwork->Reorder(from)) {
             ClearParked();
             return 0;
@@ -1099,15 +1108,10 @@ int CPassNetworkScope::AdoptParkedReordered(const CPack* pRoot, quint64 nTag, co
 
 int CPassNetworkScope::AdoptParked(const CPack* pRoot, quint64 nTag)
 {
+    SKeeping* pKeeping = ScopeForParked(pRoot, nTag);
+    if (!pKeeping)
+        return 0;
     SParked& parked = Parked();
-    if (parked.m_networks.empty() || parked.m_pRoot != pRoot || parked.m_nTag != nTag)
-        return 0;
-    SKeeping* pKeeping = s_pKeeping;
-    if (!pKeeping || pKeeping->m_bEnded)
-        return 0;
-    for (const SKeptNetwork& kept : pKeeping->m_kept)
-        if (kept.m_pRoot == pRoot && kept.m_pPack == pRoot)
-            return 0;
     const quint64 nLinkEdits = CLinkEdits::Count();
     const int nAdopted = int(parked.m_networks.size());
     for (size_t i = 0; i < parked.m_networks.size(); ++i) {
