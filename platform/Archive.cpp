@@ -173,6 +173,31 @@ void CArchive::ReadExact(void* pBuffer, qint64 nCount)
         ThrowException(CArchiveException::endOfFile, QStringLiteral("%1 bytes wanted, %2 left").arg(nCount).arg(nRead));
 }
 
+bool CArchive::SkipIfNext(const QByteArray& bytes)
+{
+    CheckLoading();
+    const qint64 nBytes = bytes.size();
+    if (nBytes > qint64(m_buffer.size()))
+        return false;
+    if (m_nEnd - m_nCurrent < nBytes) {
+        // The bytes read ahead move to the front and the buffer is topped up behind them.
+        const qint64 nAhead = m_nEnd - m_nCurrent;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_nCurrent, size_t(nAhead));
+        m_nCurrent = 0;
+        m_nEnd = nAhead;
+        while (m_nEnd < nBytes) {
+            const qint64 nRead = m_pFile->Read(m_buffer.data() + m_nEnd, qint64(m_buffer.size()) - m_nEnd);
+            if (nRead <= 0)
+                return false;
+            m_nEnd += nRead;
+        }
+    }
+    if (std::memcmp(m_buffer.data() + m_nCurrent, bytes.constData(), size_t(nBytes)) != 0)
+        return false;
+    m_nCurrent += nBytes;
+    return true;
+}
+
 qint64 CArchive::GetBytesLeft() const
 {
     CheckLoading();
@@ -189,29 +214,6 @@ void CArchive::CheckBytesLeft(qint64 nBytes, const char* pszWhat) const
         ThrowException(
             CArchiveException::endOfFile,
             QStringLiteral("%1 needs %2 bytes, %3 left").arg(QLatin1StringView(pszWhat)).arg(nBytes).arg(nLeft));
-}
-
-CArchive& CArchive::operator>>(float& value)
-{
-    quint32 nBits;
-    *this >> nBits;
-    value = std::bit_cast<float>(nBits);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& value)
-{
-    quint64 nBits;
-    *this >> nBits;
-    value = std::bit_cast<double>(nBits);
-    return *this;
-}
-
-bool CArchive::ReadBOOL()
-{
-    qint32 nValue;
-    *this >> nValue;
-    return nValue != 0;
 }
 
 void CArchive::WriteStringLength(quint64 nLength, bool bWide)
@@ -314,7 +316,7 @@ void CArchive::WriteAnsiString(const QString& strText)
     Write(bytes.constData(), bytes.size());
 }
 
-CArchive& CArchive::operator>>(QString& strText)
+CArchive& CArchive::ReadText(QString& strText)
 {
     // Most texts of a record are short and wide: the wide mark, the one-byte length and the
     // code units are taken from the buffer at once when they are all in it.
@@ -411,7 +413,7 @@ void CArchive::WriteInt32Count(qint64 nCount)
     *this << qint32(nCount);
 }
 
-int CArchive::ReadInt32Count(qint64 nMinRecordBytes)
+int CArchive::ReadInt32CountChecked(qint64 nMinRecordBytes)
 {
     qint32 nCount;
     *this >> nCount;

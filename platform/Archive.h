@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtEndian>
 
@@ -76,6 +77,10 @@ public:
     // Reads exactly nCount bytes or throws endOfFile.
     void ReadExact(void* pBuffer, qint64 nCount);
 
+    // Loading: when the next bytes of the data are these, reads past them and returns true;
+    // otherwise reads nothing. Only bytes that fit the buffer are compared.
+    bool SkipIfNext(const QByteArray& bytes);
+
     // Loading: the bytes not yet read (buffer and file).
     qint64 GetBytesLeft() const;
     // Loading: throws endOfFile when fewer than nBytes are left; pszWhat names the value
@@ -115,18 +120,49 @@ public:
 
     CArchive& operator<<(float value) { return *this << std::bit_cast<quint32>(value); }
     CArchive& operator<<(double value) { return *this << std::bit_cast<quint64>(value); }
-    CArchive& operator>>(float& value);
-    CArchive& operator>>(double& value);
+    CArchive& operator>>(float& value)
+    {
+        quint32 nBits;
+        *this >> nBits;
+        value = std::bit_cast<float>(nBits);
+        return *this;
+    }
+    CArchive& operator>>(double& value)
+    {
+        quint64 nBits;
+        *this >> nBits;
+        value = std::bit_cast<double>(nBits);
+        return *this;
+    }
 
     // Text in the wide form; reading accepts the wide and the narrow form.
     CArchive& operator<<(const QString& strText);
-    CArchive& operator>>(QString& strText);
+    CArchive& operator>>(QString& strText)
+    {
+        // Most texts of a record are empty: an empty wide text read into a target that is
+        // already the unallocated empty text leaves it as it is.
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            static constexpr unsigned char s_emptyWide[4] = {0xFF, 0xFE, 0xFF, 0x00};
+            if (m_pFile && IsLoading() && m_nEnd - m_nCurrent >= 4 &&
+                std::memcmp(m_buffer.data() + m_nCurrent, s_emptyWide, 4) == 0 && !strText.isNull() &&
+                strText.isEmpty() && !strText.data_ptr().d_ptr()) {
+                m_nCurrent += 4;
+                return *this;
+            }
+        }
+        return ReadText(strText);
+    }
     // Text in the narrow form (Windows-1252; characters it lacks become "?").
     void WriteAnsiString(const QString& strText);
 
     // BOOL: a 4-byte integer, 1 for true; reading takes any nonzero value as true.
     void WriteBOOL(bool bValue) { *this << qint32(bValue ? 1 : 0); }
-    bool ReadBOOL();
+    bool ReadBOOL()
+    {
+        qint32 nValue;
+        *this >> nValue;
+        return nValue != 0;
+    }
 
     // The framework's count form.
     void WriteCount(quint64 nCount);
@@ -137,7 +173,23 @@ public:
     // A 32-bit record count, as the project archive stores its lists.
     void WriteInt32Count(qint64 nCount);
     // Reads it, checked as ReadCount; a negative count is refused.
-    int ReadInt32Count(qint64 nMinRecordBytes = 1);
+    int ReadInt32Count(qint64 nMinRecordBytes = 1)
+    {
+        // The checks are answered here when the records counted are already in the buffer.
+        CheckLoading();
+        if (m_nEnd - m_nCurrent >= qint64(sizeof(qint32))) {
+            quint32 nBits;
+            std::memcpy(&nBits, m_buffer.data() + m_nCurrent, sizeof(nBits));
+            const auto nCount = static_cast<qint32>(qFromLittleEndian(nBits));
+            const qint64 nAhead = m_nEnd - m_nCurrent - qint64(sizeof(qint32));
+            if (nCount >= 0 && nCount <= nMaxCount && nMinRecordBytes > 0 && nMinRecordBytes <= nAhead &&
+                qint64(nCount) <= nAhead / nMinRecordBytes) {
+                m_nCurrent += sizeof(qint32);
+                return nCount;
+            }
+        }
+        return ReadInt32CountChecked(nMinRecordBytes);
+    }
 
     // Throws CArchiveException with the file's name.
     [[noreturn]] void ThrowException(int nCause, const QString& strDetail = {}) const;
@@ -157,6 +209,8 @@ private:
     [[noreturn]] void RefuseStoring() const;
     [[noreturn]] void RefuseLoading() const;
     void FillBuffer();
+    CArchive& ReadText(QString& strText);
+    int ReadInt32CountChecked(qint64 nMinRecordBytes);
     void WriteStringLength(quint64 nLength, bool bWide);
     quint64 ReadStringLength(bool& bWide);
     void CheckCount(quint64 nCount, qint64 nMinElementBytes, const char* pszWhat) const;

@@ -5,9 +5,12 @@
 #include "BaseCalss/model/CompareFile.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveSpan.h"
+#include "platform/Exception.h"
 #include "platform/MemFile.h"
 
 #include <iterator>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -66,6 +69,32 @@ bool IsDefaultConfig(const CConfig& config)
     config.StoreArchive(ar);
     ar.Close();
     return file.IsEqual();
+}
+
+// Whether a configuration read at nSchema from the defaults' bytes takes all of them and is
+// written back as them, as a sub-pack's own would be before it is dropped. Asked once per
+// schema: the defaults never change.
+bool DefaultBytesReadAsDefaults(unsigned nSchema)
+{
+    static std::mutex s_mutex;
+    static std::map<unsigned, bool> s_answers;
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    const auto itAnswer = s_answers.find(nSchema);
+    if (itAnswer != s_answers.end())
+        return itAnswer->second;
+    bool bDefaults = false;
+    try {
+        CMemFile file(DefaultConfigBytes());
+        CArchive ar(&file, CArchive::load);
+        ar.SetSchema(nSchema);
+        CConfig config;
+        config.LoadArchive(ar);
+        bDefaults = ar.GetBytesLeft() == 0 && IsDefaultConfig(config);
+    } catch (const CException&) {
+        bDefaults = false;
+    }
+    s_answers.emplace(nSchema, bDefaults);
+    return bDefaults;
 }
 
 } // namespace
@@ -170,6 +199,10 @@ void CPack::SerializeSettings(CArchive& ar)
             // defaults are already normal).
             CConfig scratch;
             scratch.LoadArchive(ar);
+            m_config.Reset();
+        } else if (m_pParent && !m_config.IsMade() && DefaultBytesReadAsDefaults(nSchema) &&
+                   ar.SkipIfNext(DefaultConfigBytes())) {
+            // The defaults' bytes, as most sub-packs hold: what reading them would keep.
             m_config.Reset();
         } else {
             m_config.Get().LoadArchive(ar);

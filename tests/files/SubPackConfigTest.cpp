@@ -1,7 +1,8 @@
 // Sub-pack view configurations through the project archive: generated trees whose packs
 // carry no configuration, the defaults, or changed values. Reading keeps one of its own
 // only for a sub-pack whose written configuration differs from the defaults; every pack's
-// configuration reads back as written, and write, read, write gives the same bytes.
+// configuration reads back as written, and write, read, write gives the same bytes, with
+// read buffers smaller than, as large as and larger than a configuration's bytes.
 #include "BaseCalss/config/LazyConfig.h"
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
@@ -30,10 +31,10 @@ class CSubPackConfigTest : public CppUnit::TestFixture
         return file.GetData();
     }
 
-    static std::unique_ptr<CPack> ReadProject(const QByteArray& bytes)
+    static std::unique_ptr<CPack> ReadProject(const QByteArray& bytes, int nBufferSize)
     {
         CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load, nBufferSize);
         CMapShapes mapShapes;
         auto pPack = std::make_unique<CPack>();
         if (!pPack->Serialize(ar, &mapShapes, false, false))
@@ -104,17 +105,20 @@ public:
                 writtenConfigs.push_back(ConfigBytes(pPack->m_config.Peek()));
 
             const QByteArray bytes = WriteProject(*pRoot);
-            std::unique_ptr<CPack> pRead = ReadProject(bytes);
-            CPPUNIT_ASSERT(pRead);
-            std::vector<const CPack*> read;
-            Collect(pRead.get(), read);
-            CPPUNIT_ASSERT_EQUAL(written.size(), read.size());
-            for (size_t i = 0; i < read.size(); ++i) {
-                CPPUNIT_ASSERT(ConfigBytes(read[i]->m_config.Peek()) == writtenConfigs[i]);
-                if (i > 0) // the root's is always read into its own
-                    CPPUNIT_ASSERT_EQUAL(writtenConfigs[i] != defaults, read[i]->m_config.IsMade());
+            const int nDefaults = int(defaults.size());
+            for (const int nBuffer : {4096, nDefaults - 1, nDefaults, nDefaults + 1, 2 * nDefaults + 7, 65536}) {
+                std::unique_ptr<CPack> pRead = ReadProject(bytes, nBuffer);
+                CPPUNIT_ASSERT(pRead);
+                std::vector<const CPack*> read;
+                Collect(pRead.get(), read);
+                CPPUNIT_ASSERT_EQUAL(written.size(), read.size());
+                for (size_t i = 0; i < read.size(); ++i) {
+                    CPPUNIT_ASSERT(ConfigBytes(read[i]->m_config.Peek()) == writtenConfigs[i]);
+                    if (i > 0) // the root's is always read into its own
+                        CPPUNIT_ASSERT_EQUAL(writtenConfigs[i] != defaults, read[i]->m_config.IsMade());
+                }
+                CPPUNIT_ASSERT_MESSAGE("write, read, write gives the same bytes", WriteProject(*pRead) == bytes);
             }
-            CPPUNIT_ASSERT_MESSAGE("write, read, write gives the same bytes", WriteProject(*pRead) == bytes);
         }
     }
 };

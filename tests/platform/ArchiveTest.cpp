@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -108,6 +109,7 @@ class CArchiveTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSchemaBelongsToTheArchive);
     CPPUNIT_TEST(testBadDataIsRefused);
     CPPUNIT_TEST(testRandomDamageIsRefused);
+    CPPUNIT_TEST(testGeneratedRecordsAgainstPlainDecoder);
     CPPUNIT_TEST(testMemFileGrowthAndBuffer);
     CPPUNIT_TEST(testMemFileLengthPastEndReadsZeros);
     CPPUNIT_TEST(testDiskFileRoundTrip);
@@ -612,6 +614,183 @@ public:
                 ++nRefused;
         }
         CPPUNIT_ASSERT(nRefused > 1500);
+    }
+
+    // Streams of random records (mostly empty texts, as the model's records are, between
+    // short, long and narrow texts, counts with their records, doubles, BOOLs and blocks
+    // that the reader skips when they are next, trying a block that differs first) read into
+    // targets in every state (null, the shared empty text, allocated empty, holding text)
+    // with buffers of many sizes: every value comes back, an empty text read is the shared
+    // empty text, and every cut of the stream fails where a plain decoder of the bytes says,
+    // with the cause it says (endOfFile, or genericException for a count beyond reason).
+    void testGeneratedRecordsAgainstPlainDecoder()
+    {
+        struct SItem {
+            // 0 wide text, 1 narrow text, 2 count and its records, 3 double, 4 BOOL, 5 bad count, 6 block
+            int nKind = 0;
+            QString strText;
+            QByteArray block;
+            qint32 nCount = 0;
+            qint64 nMinBytes = 1;
+            double dValue = 0;
+        };
+        std::mt19937 random(61717);
+        const auto makeItems = [&random]() {
+            std::vector<SItem> items;
+            const int nItems = 1 + int(random() % 30);
+            for (int i = 0; i < nItems; ++i) {
+                SItem item;
+                const unsigned nShape = random() % 20;
+                item.nKind = nShape < 11   ? 0
+                             : nShape < 12 ? 1
+                             : nShape < 14 ? 2
+                             : nShape < 16 ? 3
+                             : nShape < 18 ? 4
+                                           : 6;
+                if (i == nItems - 1 && random() % 6 == 0)
+                    item.nKind = 5;
+                if (item.nKind == 0) {
+                    const unsigned nLength = random() % 4;
+                    const qsizetype n = nLength < 2   ? 0
+                                        : nLength < 3 ? qsizetype(random() % 12)
+                                                      : 250 + qsizetype(random() % 10);
+                    item.strText = QString(n, Qt::Uninitialized);
+                    for (qsizetype k = 0; k < n; ++k)
+                        item.strText[k] = QChar(char16_t(random() % 0x10000));
+                } else if (item.nKind == 1) {
+                    const qsizetype n = qsizetype(random() % 6);
+                    item.strText = QString(n, Qt::Uninitialized);
+                    for (qsizetype k = 0; k < n; ++k)
+                        item.strText[k] = QChar(char16_t(0x20 + random() % 0x5F));
+                } else if (item.nKind == 2) {
+                    item.nCount = qint32(random() % 5);
+                    item.nMinBytes = 1 + qint64(random() % 4);
+                } else if (item.nKind == 3) {
+                    item.dValue = std::bit_cast<double>(quint64(random()) << 32 | random());
+                } else if (item.nKind == 4) {
+                    item.nCount = qint32(random() % 3);
+                } else if (item.nKind == 6) {
+                    item.block.resize(qsizetype(random() % 40));
+                    for (char& ch : item.block)
+                        ch = char(random());
+                } else if (item.nKind == 5) {
+                    item.nCount =
+                        random() % 2 ? -1 - qint32(random() % 1000) : qint32(CArchive::nMaxCount + 1 + random() % 1000);
+                }
+                items.push_back(item);
+            }
+            return items;
+        };
+        const auto write = [](CArchive& ar, const std::vector<SItem>& items) {
+            for (const SItem& item : items) {
+                if (item.nKind == 0) {
+                    ar << item.strText;
+                } else if (item.nKind == 1) {
+                    ar.WriteAnsiString(item.strText);
+                } else if (item.nKind == 2) {
+                    ar.WriteInt32Count(item.nCount);
+                    for (qint64 k = 0; k < item.nCount * item.nMinBytes; ++k)
+                        ar << quint8(k);
+                } else if (item.nKind == 3) {
+                    ar << item.dValue;
+                } else if (item.nKind == 4) {
+                    ar << qint32(item.nCount);
+                } else if (item.nKind == 6) {
+                    ar.Write(item.block.constData(), item.block.size());
+                } else {
+                    ar << item.nCount;
+                }
+            }
+        };
+        // The plain decoder: the bytes each record takes; -1 where the bytes up to nEnd do
+        // not hold it (endOfFile), -2 for a count beyond reason (genericException).
+        const auto plainCause = [](const QByteArray& bytes, qsizetype nEnd, const std::vector<SItem>& items) {
+            qsizetype nAt = 0;
+            for (const SItem& item : items) {
+                qsizetype nNeed = 0;
+                if (item.nKind == 0 || item.nKind == 1) {
+                    const qsizetype nPrefix = item.nKind == 1 ? 1 : item.strText.size() < 0xFF ? 4 : 6;
+                    if (nAt + nPrefix > nEnd)
+                        return int(CArchiveException::endOfFile);
+                    nNeed = nPrefix + item.strText.size() * (item.nKind == 1 ? 1 : 2);
+                } else if (item.nKind == 2 || item.nKind == 5) {
+                    if (nAt + 4 > nEnd)
+                        return int(CArchiveException::endOfFile);
+                    qint32 nCount;
+                    std::memcpy(&nCount, bytes.constData() + nAt, 4);
+                    if (nCount < 0 || nCount > CArchive::nMaxCount)
+                        return int(CArchiveException::genericException);
+                    nNeed = 4 + qsizetype(nCount) * item.nMinBytes;
+                } else {
+                    nNeed = item.nKind == 3 ? 8 : item.nKind == 4 ? 4 : item.block.size();
+                }
+                if (nAt + nNeed > nEnd)
+                    return int(CArchiveException::endOfFile);
+                nAt += nNeed;
+            }
+            return -1;
+        };
+        const int bufferSizes[] = {16, 17, 23, 64, 4096};
+        for (int nRun = 0; nRun < 300; ++nRun) {
+            const std::vector<SItem> items = makeItems();
+            const QByteArray bytes = Written([&](CArchive& ar) { write(ar, items); });
+            for (const int nBuffer : bufferSizes) {
+                for (qsizetype nEnd = bytes.size(); nEnd >= 0; nEnd -= nEnd > 40 ? 1 + qsizetype(random() % 17) : 1) {
+                    const std::string strCase = "run " + std::to_string(nRun) + " buffer " + std::to_string(nBuffer) +
+                                                " cut " + std::to_string(nEnd);
+                    QString targets[4] = {QString(), QString(0, Qt::Uninitialized), QStringLiteral("held"),
+                                          QStringLiteral("xy")};
+                    targets[3].resize(0);
+                    CMemFile file(bytes.first(nEnd));
+                    CArchive ar(&file, CArchive::load, nBuffer);
+                    int nCause = -1;
+                    try {
+                        int nText = 0;
+                        for (const SItem& item : items) {
+                            if (item.nKind == 0 || item.nKind == 1) {
+                                QString& strTarget = targets[nText++ % 4];
+                                ar >> strTarget;
+                                CPPUNIT_ASSERT_MESSAGE(strCase, strTarget == item.strText);
+                                if (item.strText.isEmpty())
+                                    CPPUNIT_ASSERT_MESSAGE(strCase,
+                                                           !strTarget.isNull() && !strTarget.data_ptr().d_ptr());
+                            } else if (item.nKind == 2 || item.nKind == 5) {
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, item.nCount,
+                                                             qint32(ar.ReadInt32Count(item.nMinBytes)));
+                                for (qint64 k = 0; k < item.nCount * item.nMinBytes; ++k) {
+                                    quint8 nByte;
+                                    ar >> nByte;
+                                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, int(quint8(k)), int(nByte));
+                                }
+                            } else if (item.nKind == 6) {
+                                if (!item.block.isEmpty()) {
+                                    QByteArray other = item.block;
+                                    other[0] = char(other[0] ^ 0x40);
+                                    CPPUNIT_ASSERT_MESSAGE(strCase, !ar.SkipIfNext(other));
+                                }
+                                const bool bFits = item.block.size() <= nBuffer;
+                                if (!ar.SkipIfNext(item.block)) {
+                                    CPPUNIT_ASSERT_MESSAGE(strCase, !bFits || nEnd < bytes.size());
+                                    QByteArray read(item.block.size(), Qt::Uninitialized);
+                                    ar.ReadExact(read.data(), read.size());
+                                    CPPUNIT_ASSERT_MESSAGE(strCase, read == item.block);
+                                }
+                            } else if (item.nKind == 3) {
+                                double dValue;
+                                ar >> dValue;
+                                CPPUNIT_ASSERT_MESSAGE(strCase, std::bit_cast<quint64>(dValue) ==
+                                                                    std::bit_cast<quint64>(item.dValue));
+                            } else {
+                                CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, item.nCount != 0, ar.ReadBOOL());
+                            }
+                        }
+                    } catch (const CArchiveException& e) {
+                        nCause = e.m_cause;
+                    }
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strCase, plainCause(bytes, nEnd, items), nCause);
+                }
+            }
+        }
     }
 
     void testMemFileGrowthAndBuffer()
