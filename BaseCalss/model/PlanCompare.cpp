@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -19,23 +20,52 @@ namespace
 using CMapUuidTasks = CMapPlus<QString, CTask*>;
 constexpr int nUuidHashSize = 17;
 
-// The live shapes by uuid, keyed by the uuid itself (equal exactly when the texts are), so
-// that no text is made per shape; only looked up, never walked.
-struct CUuidKeyHash {
-    quint32 operator()(const CUuid& uuid) const
-    {
-        const size_t nHash = uuid.Hash();
-        return quint32(nHash ^ (quint64(nHash) >> 32));
-    }
-};
-using CMapLiveTasks = CMapPlus<CUuid, CTask*, CUuidKeyHash>;
-using CMapLivePacks = CMapPlus<CUuid, CPack*, CUuidKeyHash>;
-
-// A table size for a map of n uuids: odd, about n, within the map's sane range.
-int HashSizeFor(qsizetype nCount)
+// The live shapes of one kind by uuid (equal exactly when the texts are), so that no text
+// is made per shape; a later shape of a uuid replaces an earlier one. Built once at its full
+// size and only looked up after: open addressing with linear probing over a table of at
+// least twice as many slots as shapes, so a lookup reads one or two slots.
+template <class TShape> class CLiveShapes
 {
-    return int(qBound(qsizetype(nUuidHashSize), nCount + nCount / 4, qsizetype(1048573)) | 1);
-}
+public:
+    explicit CLiveShapes(qsizetype nCount)
+    {
+        qsizetype nSlots = 16;
+        while (nSlots < 2 * nCount)
+            nSlots *= 2;
+        m_slots.assign(size_t(nSlots), nullptr);
+        m_nMask = size_t(nSlots - 1);
+    }
+
+    void SetAt(TShape* pShape)
+    {
+        for (size_t nSlot = pShape->m_strUUID.Hash() & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
+            TShape*& pSlot = m_slots[nSlot];
+            if (!pSlot || pSlot->m_strUUID == pShape->m_strUUID) {
+                pSlot = pShape;
+                return;
+            }
+        }
+    }
+
+    bool Lookup(const CUuid& uuid, TShape*& pShape) const
+    {
+        for (size_t nSlot = uuid.Hash() & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
+            TShape* pSlot = m_slots[nSlot];
+            if (!pSlot)
+                return false;
+            if (pSlot->m_strUUID == uuid) {
+                pShape = pSlot;
+                return true;
+            }
+        }
+    }
+
+private:
+    std::vector<TShape*> m_slots;
+    size_t m_nMask = 0;
+};
+using CMapLiveTasks = CLiveShapes<CTask>;
+using CMapLivePacks = CLiveShapes<CPack>;
 
 // The projects of a pack: a root gives itself, or its direct sub-packs when it is a
 // portfolio; any other pack gives the project it belongs to.
@@ -200,18 +230,17 @@ template <class TVisit> void CompareWithLive(const CPack* pRoot, TVisit visit)
     CPacks livePacks;
     pRoot->GetAllPacks(livePacks);
     livePacks.AddTail(const_cast<CPack*>(pRoot));
-    // The maps never grow their tables: sized for the tree, lookups stay short chains.
-    CMapLivePacks mapPacks(HashSizeFor(livePacks.GetCount()));
+    CMapLivePacks mapPacks(livePacks.GetCount());
     for (CPack* pPack : livePacks) {
         pPack->m_nPlanState = 3;
-        mapPacks.SetAt(pPack->m_strUUID, pPack);
+        mapPacks.SetAt(pPack);
     }
     CTasks liveTasks;
     pRoot->GetAllTasks(liveTasks);
-    CMapLiveTasks mapTasks(HashSizeFor(liveTasks.GetCount()));
+    CMapLiveTasks mapTasks(liveTasks.GetCount());
     for (CTask* pTask : liveTasks) {
         pTask->m_nPlanState = 3;
-        mapTasks.SetAt(pTask->m_strUUID, pTask);
+        mapTasks.SetAt(pTask);
     }
     visit(mapPacks, mapTasks);
 }

@@ -13,12 +13,26 @@
 
 namespace
 {
-// Whether every period list of the record's assignments is unnamed: the name is no part of
-// the archive form, so a copy read back has none.
-bool HasOnlyUnnamedPeriods(const CResource& resource)
+bool IsNaN(double dValue)
 {
+    return dValue != dValue;
+}
+
+// What CResource::IsEqual answers for a live record and the copy the archive gives back of
+// it: the copy holds the same bytes, so the record is unequal only to itself (a NaN among
+// the doubles IsEqual compares) or by the period lists' names, which are no part of the
+// archive form. One walk instead of comparing the record with itself field by field.
+bool EqualsOwnReadBack(const CResource& resource)
+{
+    if (IsNaN(resource.m_dPhysicalNorm) || IsNaN(resource.m_dPhysicalVolume) || IsNaN(resource.m_dExtraCost) ||
+        IsNaN(resource.m_dPaymentCost))
+        return false;
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
         for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nType)) {
+            if (IsNaN(pVirtual->GetUtilization()) || IsNaN(pVirtual->GetUtilizationAdd()) ||
+                IsNaN(pVirtual->GetProductivity()) || IsNaN(pVirtual->GetEfficiency()) ||
+                IsNaN(pVirtual->GetAmount()))
+                return false;
             if (!pVirtual->GetCalendarDisables().m_strName.isEmpty() || !pVirtual->GetTimeSheets().m_strName.isEmpty())
                 return false;
         }
@@ -46,9 +60,8 @@ bool CPlanSnapshot::CResourceMatch::IsEqual(const STask& plan, const CResource& 
     m_pArchive->Flush();
     if (m_pFile->IsEqual()) {
         // The same bytes read back give the live record field for field, bit for bit, but
-        // for the period lists' names; what IsEqual still tells apart then is a value not
-        // equal to itself (a NaN) or a named period list.
-        return live.IsEqual(live) && HasOnlyUnnamedPeriods(live);
+        // for the period lists' names.
+        return EqualsOwnReadBack(live);
     }
     // Other bytes may still read back as an equal record (0.0 and -0.0, say).
     CResource copy;
