@@ -23,7 +23,9 @@ constexpr int nUuidHashSize = 17;
 // The live shapes of one kind by uuid (equal exactly when the texts are), so that no text
 // is made per shape; a later shape of a uuid replaces an earlier one. Built once at its full
 // size and only looked up after: open addressing with linear probing over a table of at
-// least twice as many slots as shapes, so a lookup reads one or two slots.
+// least twice as many slots as shapes, so a lookup reads one or two slots. A search may name
+// the position it expects the shape at (the shapes in the order they were added): when the
+// shape there has the uuid and no later one replaced it, that is the answer without hashing.
 template <class TShape> class CLiveShapes
 {
 public:
@@ -32,36 +34,59 @@ public:
         qsizetype nSlots = 16;
         while (nSlots < 2 * nCount)
             nSlots *= 2;
-        m_slots.assign(size_t(nSlots), nullptr);
+        m_slots.assign(size_t(nSlots), 0);
         m_nMask = size_t(nSlots - 1);
+        m_shapes.reserve(size_t(nCount));
+        m_replaced.reserve(size_t(nCount));
     }
 
     void SetAt(TShape* pShape)
     {
+        const qint32 nEntry = qint32(m_shapes.size()) + 1;
+        m_shapes.push_back(pShape);
+        m_replaced.push_back(false);
         for (size_t nSlot = pShape->m_strUUID.Hash() & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
-            TShape*& pSlot = m_slots[nSlot];
-            if (!pSlot || pSlot->m_strUUID == pShape->m_strUUID) {
-                pSlot = pShape;
-                return;
-            }
+            qint32& nSlotEntry = m_slots[nSlot];
+            if (nSlotEntry != 0 && !(m_shapes[size_t(nSlotEntry - 1)]->m_strUUID == pShape->m_strUUID))
+                continue;
+            if (nSlotEntry != 0)
+                m_replaced[size_t(nSlotEntry - 1)] = true;
+            nSlotEntry = nEntry;
+            return;
         }
     }
 
     bool Lookup(const CUuid& uuid, TShape*& pShape) const
     {
+        qsizetype nPosition = 0;
+        return Find(uuid, -1, pShape, nPosition);
+    }
+
+    // Lookup with the position expected; nPosition receives the found shape's position.
+    bool Find(const CUuid& uuid, qsizetype nExpected, TShape*& pShape, qsizetype& nPosition) const
+    {
+        if (nExpected >= 0 && nExpected < qsizetype(m_shapes.size()) && !m_replaced[size_t(nExpected)] &&
+            m_shapes[size_t(nExpected)]->m_strUUID == uuid) {
+            pShape = m_shapes[size_t(nExpected)];
+            nPosition = nExpected;
+            return true;
+        }
         for (size_t nSlot = uuid.Hash() & m_nMask;; nSlot = (nSlot + 1) & m_nMask) {
-            TShape* pSlot = m_slots[nSlot];
-            if (!pSlot)
+            const qint32 nEntry = m_slots[nSlot];
+            if (nEntry == 0)
                 return false;
-            if (pSlot->m_strUUID == uuid) {
-                pShape = pSlot;
+            if (m_shapes[size_t(nEntry - 1)]->m_strUUID == uuid) {
+                pShape = m_shapes[size_t(nEntry - 1)];
+                nPosition = nEntry - 1;
                 return true;
             }
         }
     }
 
 private:
-    std::vector<TShape*> m_slots;
+    std::vector<qint32> m_slots; // position + 1 of the shape, 0 for a free slot
+    std::vector<TShape*> m_shapes;
+    std::vector<bool> m_replaced; // per position: a later shape has the same uuid
     size_t m_nMask = 0;
 };
 using CMapLiveTasks = CLiveShapes<CTask>;
@@ -350,13 +375,19 @@ void CPack::ComparePlanSnapshots(const QList<const CPlanSnapshot*>& listSnapshot
                     pLive->m_nPlanState = ComparePacks(&plan, pLive);
             }
         }
+        // A snapshot lists its tasks in the order the live tree gives them, unless the tree
+        // changed since: each is looked for first where the one before it was found.
+        qsizetype nExpected = 0;
         for (const CPlanSnapshot* pSnapshot : listSnapshots) {
             CPlanSnapshot::CResourceMatch match(*pSnapshot);
             for (const CPlanSnapshot::STask& plan : pSnapshot->m_tasks) {
                 CTask* pLive = nullptr;
-                if (mapTasks.Lookup(plan.m_strUUID, pLive))
-                    pLive->m_nPlanState =
-                        CompareTasks(&plan, pLive, [&] { return match.IsEqual(plan, pLive->m_resource); });
+                qsizetype nPosition = 0;
+                if (!mapTasks.Find(plan.m_strUUID, nExpected, pLive, nPosition))
+                    continue;
+                nExpected = nPosition + 1;
+                pLive->m_nPlanState =
+                    CompareTasks(&plan, pLive, [&] { return match.IsEqual(plan, pLive->m_resource); });
             }
         }
     });
