@@ -92,6 +92,16 @@ private:
 using CMapLiveTasks = CLiveShapes<CTask>;
 using CMapLivePacks = CLiveShapes<CPack>;
 
+// The tasks of a tree in GetAllTasks order (a pack's own, then each sub-pack's), without
+// a list node per task.
+void AppendTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        AppendTreeTasks(pChild, tasks);
+}
+
 // The projects of a pack: a root gives itself, or its direct sub-packs when it is a
 // portfolio; any other pack gives the project it belongs to.
 void CollectProjects(const CPack* pPack, CPacks& list)
@@ -260,9 +270,10 @@ template <class TVisit> void CompareWithLive(const CPack* pRoot, TVisit visit)
         pPack->m_nPlanState = 3;
         mapPacks.SetAt(pPack);
     }
-    CTasks liveTasks;
-    pRoot->GetAllTasks(liveTasks);
-    CMapLiveTasks mapTasks(liveTasks.GetCount());
+    std::vector<CTask*> liveTasks;
+    liveTasks.reserve(size_t(pRoot->GetTaskCount()));
+    AppendTreeTasks(pRoot, liveTasks);
+    CMapLiveTasks mapTasks(qsizetype(liveTasks.size()));
     for (CTask* pTask : liveTasks) {
         pTask->m_nPlanState = 3;
         mapTasks.SetAt(pTask);

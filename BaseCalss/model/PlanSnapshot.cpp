@@ -11,8 +11,20 @@
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 
+#include <vector>
+
 namespace
 {
+// The tasks of a tree in GetAllTasks order (a pack's own, then each sub-pack's), without
+// a list node per task.
+void AppendTreeTasks(const CPack* pPack, std::vector<CTask*>& tasks)
+{
+    for (CTask* pTask : pPack->m_tasks)
+        tasks.push_back(pTask);
+    for (const CPack* pChild : pPack->m_packs)
+        AppendTreeTasks(pChild, tasks);
+}
+
 bool IsNaN(double dValue)
 {
     return dValue != dValue;
@@ -93,8 +105,9 @@ void CPlanSnapshot::Capture(const CPack& project)
         record.m_timeLastFinish = pPack->m_timeLastFinish;
     }
 
-    CTasks tasks;
-    project.GetAllTasks(tasks);
+    std::vector<CTask*> tasks;
+    tasks.reserve(size_t(project.GetTaskCount()));
+    AppendTreeTasks(&project, tasks);
     CMemFile file(1 << 20);
     CArchive ar(&file, CArchive::store);
     for (const CTask* pTask : tasks) {
