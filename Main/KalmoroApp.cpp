@@ -10,6 +10,7 @@
 #include "Main/KalmoroView.h"
 #include "Main/KalmoroViewCommands.h"
 #include "Main/MainFrm.h"
+#include "Main/StartProgressWindow.h"
 #include "Main/StartupHooks.h"
 #include "Main/VelmoraxApplication.h"
 #include "controls/MessageBoxDialog.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -247,20 +249,7 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     CKalmoroViewCommands::SetSubprojectFileOpener(
         [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); });
     CInfoPortfolioPage::s_openDocument = [this](const QString& strPath) { m_docManager.OpenDocumentFile(strPath); };
-    {
-        // The first picture is the one the screen shows: the view window's rows (their
-        // reload posted by the view's set-up) are built, then the frame is painted as the
-        // window system exposes it.
-        // A self-test start leaves its queue as it is: its test case runs from the queue.
-        CStartPhase phase(u"first paint");
-        if (g_bSelfTestMode) {
-            pFrame->repaint();
-        } else {
-            if (CKalmoroView* pView = pFrame->GetActiveView())
-                pView->ReloadNowIfPosted();
-            PaintWhenExposed(pFrame);
-        }
-    }
+    PaintFirstPicture();
     CStartPhases::Close();
     InstallKeyFilter();
     if (commandLine.m_bEndAfterStart)
@@ -279,9 +268,28 @@ bool CKalmoroApp::InitInstance(const QStringList& listArguments)
     return true;
 }
 
+// The first picture is the one the screen shows: the view window's rows (their reload
+// posted by the view's set-up) are built, then the frame is painted as the window system
+// exposes it. A self-test start leaves its queue as it is: its test case runs from the queue.
+void CKalmoroApp::PaintFirstPicture()
+{
+    CMainFrame* pFrame = GetMainFrame();
+    CStartPhase phase(u"first paint");
+    if (g_bSelfTestMode) {
+        m_pStartWindow.reset();
+        pFrame->repaint();
+        return;
+    }
+    if (CKalmoroView* pView = pFrame->GetActiveView())
+        pView->ReloadNowIfPosted();
+    m_pStartWindow.reset();
+    PaintWhenExposed(pFrame);
+}
+
 int CKalmoroApp::ExitInstance(int nFrameworkCode)
 {
     CTraceScope trace(u"CKalmoroApp::ExitInstance");
+    m_pStartWindow.reset();
     CMcpServer::Stop();
     if (qApp)
         qApp->removeEventFilter(this);
@@ -343,9 +351,22 @@ bool CKalmoroApp::ProcessShellCommand(CVelmCommandLineInfo& commandLine)
 {
     CTraceScope trace(u"CKalmoroApp::ProcessShellCommand");
     switch (commandLine.m_nShellCommand) {
-    case CVelmCommandLineInfo::FileOpen:
+    case CVelmCommandLineInfo::FileOpen: {
         ReadHandOver();
-        return m_docManager.OpenDocumentFile(commandLine.m_strFileName) != nullptr;
+        const QString& strPath = commandLine.m_strFileName;
+        CStartProgressWindow::SStart start;
+        start.nFileBytes = QFileInfo(strPath).size();
+        start.bSelfTest = g_bTestMode || g_bSelfTestMode || commandLine.m_bTestMode ||
+                          strPath.endsWith(QStringLiteral(".tcs"), Qt::CaseInsensitive);
+        start.bScreen = CStartProgressWindow::HasScreen();
+        if (!m_pStartWindow && CStartProgressWindow::IsWanted(start))
+            m_pStartWindow = std::make_unique<CStartProgressWindow>(strPath);
+        const bool bOpened = m_docManager.OpenDocumentFile(strPath) != nullptr;
+        // A failed open has no first picture: its window goes with it.
+        if (!bOpened)
+            m_pStartWindow.reset();
+        return bOpened;
+    }
     case CVelmCommandLineInfo::FilePrint:
     case CVelmCommandLineInfo::FilePrintTo:
     case CVelmCommandLineInfo::FileDDE:

@@ -33,6 +33,7 @@
 
 class CKalmoroAppCommands;
 class CMainFrame;
+class CStartProgressWindow;
 class CVelmCommandLineInfo;
 
 // The program's shared 16 x 16 image list (image resource 15208).
@@ -57,7 +58,14 @@ public:
 
     // Runs the command line's shell command: opens its file (reading the hand-over kind a
     // starting instance left) or makes a new document. False when no main window results.
+    // A large project's open shows the start window (CStartProgressWindow) until the first
+    // picture.
     bool ProcessShellCommand(CVelmCommandLineInfo& commandLine);
+    // The main frame's first picture: the view's posted rows built, the start window gone,
+    // then the frame painted as the window system exposes it.
+    void PaintFirstPicture();
+    // The start window while it is open, else null.
+    CStartProgressWindow* GetStartWindow() const { return m_pStartWindow.get(); }
     // Hands a document to a new process of the program (see above); false when the
     // process could not be started.
     bool StartNewInstance(const QString& strPath);
@@ -111,4 +119,5 @@ private:
     std::unique_ptr<CMainServerLoginUi> m_pLoginUi;
     const QEvent* m_pLastKey = nullptr;
     QPointer<QWidget> m_pLastKeyReceiver;
+    std::unique_ptr<CStartProgressWindow> m_pStartWindow;
 };

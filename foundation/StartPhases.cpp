@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cstdio>
 
 namespace
@@ -14,6 +15,8 @@ struct SRecord {
     bool bClosed = false;
     std::vector<CStartPhases::SPhase> phases;
 };
+
+std::atomic<CStartPhases::FEntered> s_pEntered{nullptr};
 
 SRecord& Record()
 {
@@ -61,10 +64,22 @@ void CStartPhases::Add(QStringView strName, double dFromMs, double dToMs)
     record.phases.push_back(SPhase{strName.toString(), dFromMs, dToMs - dFromMs, 1});
 }
 
+CStartPhases::FEntered CStartPhases::SetEnteredListener(FEntered pListener)
+{
+    return s_pEntered.exchange(pListener);
+}
+
+void CStartPhases::Entered(QStringView strName)
+{
+    if (const FEntered pListener = s_pEntered.load())
+        pListener(strName);
+}
+
 void CStartPhases::Mark(QStringView strName)
 {
     if (!IsOpen())
         return;
+    Entered(strName);
     const double dNow = Now();
     Add(strName, dNow, dNow);
 }

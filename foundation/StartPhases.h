@@ -34,6 +34,11 @@ public:
     // Ends recording; writes the record when VELM_START_PHASES is set. Later calls do nothing.
     static void Close();
     static bool IsOpen();
+    // Told the name of each phase as it is entered while the record is open (a display of
+    // the start's progress); null for nobody. Gives the one it replaces.
+    using FEntered = void (*)(QStringView strName);
+    static FEntered SetEnteredListener(FEntered pListener);
+    static void Entered(QStringView strName);
     static std::vector<SPhase> GetPhases();
     // "name first total count" per phase, one line each, in the order of first entry.
     static QString Text();
@@ -45,6 +50,8 @@ class CStartPhase
 public:
     explicit CStartPhase(QStringView strName) : m_strName(strName), m_dFrom(CStartPhases::IsOpen() ? CStartPhases::Now() : -1)
     {
+        if (m_dFrom >= 0)
+            CStartPhases::Entered(strName);
     }
     ~CStartPhase()
     {
