@@ -8,6 +8,7 @@
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
 #include "foundation/MessageBox.h"
+#include "foundation/StartPhases.h"
 #include "foundation/VelmCommandLineInfo.h"
 #include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/main/MainFixture.h"
@@ -100,6 +101,7 @@ class CStartProgressWindowTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testWhichStartsShowTheWindow);
     CPPUNIT_TEST(testLargeOpenAtStartShowsThePhasesUntilTheFirstPaint);
     CPPUNIT_TEST(testSmallTestAndScreenlessStartsShowNone);
+    CPPUNIT_TEST(testAnotherWindowEndsIt);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -206,6 +208,33 @@ public:
             CPPUNIT_ASSERT_MESSAGE(c.name, watch.m_nFramePaints > 0);
             app.GetTemplate().CloseAll();
         }
+    }
+
+    // A phase moves the bar only forward and paints it at once; another window of the
+    // program (a question of the open) ends the window for good.
+    void testAnotherWindowEndsIt()
+    {
+        SShownScope shown(true);
+        CStartProgressWindow window(QStringLiteral("/plans/programme.kpj"));
+        CPPUNIT_ASSERT(window.isVisible());
+        CPPUNIT_ASSERT(CStartProgressWindow::Current() == &window);
+        const int nModelBuild = CStartProgressWindow::PhasePosition(u"model build");
+        CStartPhases::Entered(u"model build");
+        CPPUNIT_ASSERT_EQUAL(nModelBuild, window.GetPosition());
+        CPPUNIT_ASSERT_EQUAL(nModelBuild, window.GetPaintedPositions().back());
+        const size_t nPaints = window.GetPaintedPositions().size();
+        CStartPhases::Entered(u"file read");
+        CStartPhases::Entered(u"resource pool");
+        CPPUNIT_ASSERT_EQUAL(nModelBuild, window.GetPosition());
+        CPPUNIT_ASSERT_EQUAL(nPaints, window.GetPaintedPositions().size());
+
+        QWidget question;
+        question.show();
+        CPPUNIT_ASSERT(window.IsFinished());
+        CPPUNIT_ASSERT(!window.isVisible());
+        CPPUNIT_ASSERT(CStartProgressWindow::Current() == nullptr);
+        CStartPhases::Entered(u"passes at load");
+        CPPUNIT_ASSERT_EQUAL(nModelBuild, window.GetPosition());
     }
 
 private:
