@@ -4,9 +4,9 @@
 // BenchDocumentProject.h), one table each, bracket included: a new subproject around two tasks of a pack (23234, with
 // its forward pass over the project) and the move of one task out of its pack (23235). Each
 // run takes other tasks; after each table, how many of the moves' reserve passes were walked
-// in part over the float-walk memory, and how many of their own forward passes were redone in
-// part. Pass the task count and the run count as arguments
-// (default 10000 9).
+// in part over the float-walk memory, how many of their own forward passes were redone in
+// part, and how many of the passes' orders were taken from before the move. Pass the task
+// count and the run count as arguments (default 10000 9).
 #include "BenchDocumentProject.h"
 
 #include "BaseCalss/model/Shapes.h"
@@ -48,6 +48,7 @@ int main(int argc, char** argv)
         const qint64 nCommandReorderedBefore = walks.m_nCommandReordered;
         const qint64 nCommandFullBefore = walks.m_nCommandFull;
         const qint64 nNetworksReorderedBefore = walks.m_nNetworksReordered;
+        const qint64 nOrdersMovedBefore = walks.m_nOrdersMoved;
         measure("OnStartShapeMoveInNewPack (2 tasks)", [&](int nRun) {
             const size_t nIndex = size_t(nRun) * 100 % ids.size();
             select({ids[nIndex], ids[nIndex + 1]});
@@ -69,6 +70,10 @@ int main(int argc, char** argv)
                     static_cast<long long>(walks.m_nCommandReordered - nCommandReorderedBefore),
                     static_cast<long long>(walks.m_nCommandFull - nCommandFullBefore),
                     static_cast<long long>(walks.m_nNetworksReordered - nNetworksReorderedBefore));
+        // The passes' orders owed after the moves: taken from the order before instead of found
+        // again by an order-only pass over the tree.
+        std::printf("pass orders taken from before the move %lld\n",
+                    static_cast<long long>(walks.m_nOrdersMoved - nOrdersMovedBefore));
     }
     return 0;
 }

@@ -879,6 +879,52 @@ private:
     size_t m_nMask = 0;
 };
 
+// Keeps the direction's order (indexed, or kept so before) for the tasks' order now, where to
+// gives each task's index now by its index before (see SFloatWalkDirection::bMovedOrder).
+void KeepMovedOrder(SFloatWalkDirection& direction, const std::vector<int>& to)
+{
+    const auto forget = [&direction] {
+        direction.bMovedOrder = false;
+        direction.movedUnitBegin.clear();
+        direction.movedUnitTasks.clear();
+        direction.movedLinks.clear();
+    };
+    if (!direction.bOrderOwed) {
+        forget();
+        const SPassRecord& record = direction.record;
+        const size_t nUnits = direction.chainTask.size();
+        const size_t nApplied = direction.incoming.size();
+        if (record.m_unitBegin.size() != nUnits + 1 || direction.incomingLinks.size() != nApplied ||
+            record.m_nApplied < 0 || size_t(record.m_nApplied) != nApplied)
+            return;
+        for (const int nChainTask : direction.chainTask)
+            if (nChainTask >= 0)
+                return;
+        direction.movedLinks.assign(nApplied, nullptr);
+        for (size_t n = 0; n < nApplied; ++n) {
+            const int k = direction.incoming[n];
+            const int nSeq = k >= 0 && size_t(k) < record.m_linkSeq.size() ? record.m_linkSeq[size_t(k)] : -1;
+            if (nSeq < 0 || size_t(nSeq) >= nApplied || direction.movedLinks[size_t(nSeq)]) {
+                forget();
+                return;
+            }
+            direction.movedLinks[size_t(nSeq)] = direction.incomingLinks[n];
+        }
+        direction.movedUnitBegin.assign(record.m_unitBegin.begin(), record.m_unitBegin.end() - 1);
+        direction.movedUnitTasks = record.m_unitTasks;
+        direction.bMovedOrder = true;
+    } else if (!direction.bMovedOrder) {
+        return;
+    }
+    for (int& i : direction.movedUnitTasks) {
+        if (i < 0 || size_t(i) >= to.size()) {
+            forget();
+            return;
+        }
+        i = to[size_t(i)];
+    }
+}
+
 template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from)
 {
     // Taken over one by one: no default entries made first.
@@ -960,7 +1006,11 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
     Reorder(memory.m_marks, from);
     Reorder(memory.m_marksOwed, from);
     Reorder(memory.m_weighed, from);
+    std::vector<int> to(nTasks);
+    for (size_t i = 0; i < nTasks; ++i)
+        to[size_t(from[i])] = int(i);
     for (SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward}) {
+        KeepMovedOrder(*pDirection, to);
         Reorder(pDirection->weightDuration, from);
         Reorder(pDirection->weightVolume, from);
         // Each task's links in, in their order: compared with the order found again.
@@ -1152,23 +1202,98 @@ void ForgetCommandFound()
 // path weights stay the direction's; weighAgain (by task index) marks the tasks whose links
 // in come in another order or from other links, whose weights are to be summed again.
 // pFound: that order found already over this network, indexed (taken, not found again).
+// The order owed since a reorder, taken from the order before (kept by KeepMovedOrder) into
+// again's record, where the pass over net would find it: net has no no-delay group, and the
+// tasks it begins with (no link in) come in the sequence the order before began with. Every
+// other unit follows from those through the same links in the same sequence. False (again
+// as it was) where this does not hold, or a link applied before is not in net.
+bool TakeMovedOrder(const CPassNetwork& net, bool bForward, const SFloatWalkDirection& direction,
+                    SFloatWalkDirection& again)
+{
+    if (!direction.bOrderOwed || !direction.bMovedOrder)
+        return false;
+    const size_t nTasks = net.m_tasks.size();
+    const std::vector<int>& unitBegin = direction.movedUnitBegin;
+    const std::vector<int>& unitTasks = direction.movedUnitTasks;
+    const size_t nUnits = unitBegin.size();
+    if (unitTasks.size() != nTasks || direction.movedLinks.size() != net.m_links.size())
+        return false;
+    const auto unitEnd = [&](size_t u) { return u + 1 < nUnits ? unitBegin[u + 1] : int(unitTasks.size()); };
+    size_t nSeed = 0;
+    for (size_t i = 0; i < nTasks; ++i) {
+        const SPassTask& state = net.m_tasks[i];
+        if (state.m_nComponent >= 0)
+            return false;
+        const CTask* pTask = state.m_pTask;
+        if ((bForward ? pTask->m_serialsPrevious.GetCount() : pTask->m_serialsNext.GetCount()) != 0)
+            continue;
+        if (nSeed >= nUnits || unitEnd(nSeed) - unitBegin[nSeed] != 1 || unitTasks[size_t(unitBegin[nSeed])] != int(i))
+            return false;
+        ++nSeed;
+    }
+    SPassRecord record;
+    record.m_bUnits = true;
+    record.m_unitBegin = unitBegin;
+    record.m_unitTasks = unitTasks;
+    record.m_unitChain.assign(nUnits, nullptr);
+    record.m_linkSeq.assign(net.m_links.size(), -1);
+    const SPassTask* pFirst = net.m_tasks.data();
+    for (size_t n = 0; n < direction.movedLinks.size(); ++n) {
+        const CSerial* pSerial = direction.movedLinks[n];
+        const CTask* pNear = bForward ? pSerial->m_pStart : pSerial->m_pFinish;
+        const auto* pState = pNear ? static_cast<const SPassTask*>(pNear->m_pPassLink) : nullptr;
+        if (!pState || pState < pFirst || pState >= pFirst + nTasks || pState->m_pTask != pNear)
+            return false;
+        const size_t nNear = size_t(pState - pFirst);
+        int k = pState->m_nFarBegin;
+        const int nEnd = net.FarEnd(nNear);
+        while (k < nEnd && (net.m_links[size_t(k)].m_pSerial != pSerial || record.m_linkSeq[size_t(k)] >= 0))
+            ++k;
+        if (k == nEnd)
+            return false;
+        record.m_linkSeq[size_t(k)] = int(n);
+    }
+    record.m_nApplied = int(direction.movedLinks.size());
+    again.record = std::move(record);
+    return true;
+}
+
+// The order of a direction found by an order-only pass over net, indexed; false where a full
+// pass would not be remembered.
+bool FindOrder(CPassNetwork& net, bool bForward, SFloatWalkDirection& again)
+{
+    StartRecord(again.record, net);
+    again.record.m_bUnits = true;
+    net.m_pRecord = &again.record;
+    SPassReport report;
+    if (bForward)
+        PassForwardOrder(net, &report);
+    else
+        PassBackwardOrder(net, &report);
+    net.m_pRecord = nullptr;
+    return !report.m_bCycle && IndexDirection(again, net);
+}
+
 bool OrderAgain(CPassNetwork& net, bool bForward, SFloatWalkDirection& direction,
-                std::vector<char>* pWeighAgain = nullptr, SFloatWalkDirection* pFound = nullptr)
+                std::vector<char>* pWeighAgain = nullptr, SFloatWalkDirection* pFound = nullptr,
+                SFloatWalkMemory* pTreeOnly = nullptr)
 {
     SFloatWalkDirection again;
     if (pFound) {
         again = std::move(*pFound);
+    } else if (pTreeOnly && TakeMovedOrder(net, bForward, direction, again) && IndexDirection(again, net)) {
+        ++pTreeOnly->m_nOrdersMoved;
+        if (pTreeOnly->m_bCheckMovedOrders) {
+            SFloatWalkDirection found;
+            const bool bFound = FindOrder(net, bForward, found);
+            if (!bFound || found.record.m_unitBegin != again.record.m_unitBegin ||
+                found.record.m_unitTasks != again.record.m_unitTasks ||
+                found.record.m_linkSeq != again.record.m_linkSeq || found.incoming != again.incoming)
+                ++pTreeOnly->m_nMovedOrderMismatches;
+        }
     } else {
-        StartRecord(again.record, net);
-        again.record.m_bUnits = true;
-        net.m_pRecord = &again.record;
-        SPassReport report;
-        if (bForward)
-            PassForwardOrder(net, &report);
-        else
-            PassBackwardOrder(net, &report);
-        net.m_pRecord = nullptr;
-        if (report.m_bCycle || !IndexDirection(again, net))
+        again = SFloatWalkDirection();
+        if (!FindOrder(net, bForward, again))
             return false;
     }
     const size_t nTasks = net.m_tasks.size();
@@ -1295,7 +1420,8 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
         ++memory.m_nForwardOrderTaken;
     }
     if ((bLinksEdited || memory.m_forward.bOrderOwed) &&
-        !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain, pFoundForward)) {
+        !OrderAgain(forward, true, memory.m_forward, &forwardWeighAgain, pFoundForward,
+                    bLinksEdited ? nullptr : &memory)) {
         saved.Restore(tasks);
         attach();
         return false;
@@ -1346,7 +1472,7 @@ bool WalkIncrement(CPack* pPack, qint64 timeStatus, const std::vector<CTask*>& t
     CPassNetwork& backward = *backwardLease;
     backward.KeepForRestart();
     if ((bLinksEdited || memory.m_backward.bOrderOwed) &&
-        !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain)) {
+        !OrderAgain(backward, false, memory.m_backward, &backwardWeighAgain, nullptr, bLinksEdited ? nullptr : &memory)) {
         saved.Restore(tasks);
         attach();
         return false;
@@ -1667,7 +1793,7 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
     } else if (memory.m_forward.bOrderOwed) {
         // Over the tree in its new order: found again once, for this pass and the walk after.
         std::vector<char> weighAgain;
-        if (!OrderAgain(net, true, memory.m_forward, &weighAgain))
+        if (!OrderAgain(net, true, memory.m_forward, &weighAgain, nullptr, &memory))
             return false;
         memory.m_forward.weighAgain.swap(weighAgain);
         bOrderFound = true;

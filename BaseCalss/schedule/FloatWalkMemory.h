@@ -100,6 +100,14 @@ struct SFloatWalkDirection {
     // By task, once the order was found again before the walk (a command's own pass): the
     // tasks whose links in came in another order, whose weights the walk sums again.
     std::vector<char> weighAgain;
+    // While the order is owed: the order before, the units in the tasks' order now and the
+    // links applied by sequence (bMovedOrder: kept; no unit was a no-delay chain). Over the
+    // same links, a pass that begins with the same tasks in the same sequence places the
+    // same units and applies the same links in the same sequence.
+    std::vector<int> movedUnitBegin; // into movedUnitTasks, one per unit
+    std::vector<int> movedUnitTasks;
+    std::vector<const CSerial*> movedLinks;
+    bool bMovedOrder = false;
 };
 
 struct SFloatWalkMemory {
@@ -178,6 +186,12 @@ struct SFloatWalkMemory {
     // Commands' own forward passes redone in part over a tree whose tasks came in another
     // order (PassForwardInPart with bReorder).
     qint64 m_nCommandReordered = 0;
+    // Orders owed since a reorder that were taken from the order before instead of found
+    // again by a pass (both directions).
+    qint64 m_nOrdersMoved = 0;
+    // Each order so taken also found by a pass and compared; those that differed.
+    bool m_bCheckMovedOrders = false;
+    qint64 m_nMovedOrderMismatches = 0;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

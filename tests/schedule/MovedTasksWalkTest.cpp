@@ -33,7 +33,8 @@ constexpr qint64 H = 3600;
 class CMovedProject
 {
 public:
-    CMovedProject(CModelFixture& fx, unsigned nSeed) : m_fx(fx), m_random(nSeed)
+    // bNoDelay: some links of no delay (chains) among the others.
+    CMovedProject(CModelFixture& fx, unsigned nSeed, bool bNoDelay = true) : m_fx(fx), m_random(nSeed)
     {
         CPack* pRoot = fx.Root();
         const qint64 timeStart = July2024(1) + 8 * H;
@@ -58,7 +59,7 @@ public:
         }
         for (size_t b = 1; b < m_tasks.size(); ++b)
             for (int n = Pick(5); n > 0; --n)
-                AddLink(size_t(Pick(int(b))), b, Pick(10) == 0);
+                AddLink(size_t(Pick(int(b))), b, Pick(10) == 0 && bNoDelay);
         pRoot->UpdateTimeFromChildren();
     }
 
@@ -210,6 +211,7 @@ class CMovedTasksWalkTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOtherTasksAreNotTakenForMoved);
     CPPUNIT_TEST(testMoveOwnPassInPartAsInFull);
     CPPUNIT_TEST(testNetworkTakenToNewOrderAsBuilt);
+    CPPUNIT_TEST(testMoveOrderTakenFromBefore);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -277,71 +279,29 @@ public:
     // bounds, pass fields, marks and path weights after the reserve pass).
     void testMoveOwnPassInPartAsInFull()
     {
-        qint64 nCommandReordered = 0, nCommandInPart = 0, nReserveInPart = 0;
-        for (unsigned nSeed = 1; nSeed <= 16; ++nSeed) {
-            SFloatWalkMemory memory;
-            CModelFixture fxFull;
-            CModelFixture fxKept;
-            CMovedProject full(fxFull, nSeed);
-            CMovedProject kept(fxKept, nSeed);
-            CPack* pFull = fxFull.Root();
-            CPack* pKept = fxKept.Root();
-            if (nSeed % 4 != 0) {
-                full.Unbegin();
-                kept.Unbegin();
-            }
-            full.AddHubs();
-            kept.AddHubs();
-            std::mt19937 steps(nSeed + 100);
-            for (int nEdit = 0; nEdit < 30; ++nEdit) {
-                const bool bMarks = nEdit % 5 == 0;
-                std::string strName = "critical path";
-                if (!bMarks) {
-                    strName = kept.Move();
-                    CPPUNIT_ASSERT_EQUAL(strName, full.Move());
-                    if (steps() % 3 == 0) {
-                        full.Lengthen();
-                        kept.Lengthen();
-                        strName += ", a task lengthened";
-                    }
-                }
-                const std::string strWhere =
-                    "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
-                for (CPack* pRoot : {pFull, pKept})
-                    pRoot->ClearBuildMarks();
-                BuildLeftTime(pFull, 0, pFull->m_timeStart);
-                if (!PassForwardInPart(pKept, memory, true))
-                    PassForward(pKept, 0, pKept->m_timeStart, nullptr, false);
-                const std::vector<CTask*> tasksFull = full.TasksById(), tasksKept = kept.TasksById();
-                for (size_t i = 0; i < tasksFull.size(); ++i) {
-                    const std::string strTask = strWhere + ", forward pass, task " + std::to_string(tasksFull[i]->m_nId);
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " start", tasksFull[i]->m_timeStart, tasksKept[i]->m_timeStart);
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", tasksFull[i]->m_timeFinish,
-                                                 tasksKept[i]->m_timeFinish);
-                }
-                for (CPack* pRoot : {pFull, pKept}) {
-                    pRoot->UpdateTimeFromChildren();
-                    pRoot->ClearBuildMarks();
-                }
-                if (bMarks) {
-                    BuildCriticalPathAndReserveTime(pFull, nullptr);
-                    BuildCriticalPathAndReserveTime(pKept, nullptr, &memory);
-                } else {
-                    BuildReserveTime(pFull, pFull->m_timeStatus);
-                    PassReserveInPart(pKept, pKept->m_timeStatus, memory);
-                }
-                CheckSame(tasksFull, tasksKept, strWhere);
-            }
-            nCommandReordered += memory.m_nCommandReordered;
-            nCommandInPart += memory.m_nCommandInPart;
-            nReserveInPart += memory.m_nReserveInPart;
-        }
+        SFloatWalkMemory total;
+        MoveWithOwnPasses(true, total);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), total.m_nMovedOrderMismatches);
         // Most moves' own passes were redone in part over the memory taken to the new order,
         // and the walks after them took that order on.
-        CPPUNIT_ASSERT_MESSAGE(std::to_string(nCommandReordered) + " passes in part over a new order, " +
-                                   std::to_string(nCommandInPart) + " in part, " + std::to_string(nReserveInPart) +
-                                   " reserve passes in part",
-                               nCommandReordered > 150 && nReserveInPart > 150);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(total.m_nCommandReordered) + " passes in part over a new order, " +
+                                   std::to_string(total.m_nCommandInPart) + " in part, " +
+                                   std::to_string(total.m_nReserveInPart) + " reserve passes in part",
+                               total.m_nCommandReordered > 150 && total.m_nReserveInPart > 150);
+    }
+
+    // Without no-delay links, the order owed after a move is mostly taken from the order
+    // before (the tasks that begin the passes came in the same sequence): each such order is
+    // the one an order-only pass finds over the new tree, and the moves' passes and walks
+    // leave every task as the passes in full over a copy do.
+    void testMoveOrderTakenFromBefore()
+    {
+        SFloatWalkMemory total;
+        MoveWithOwnPasses(false, total);
+        CPPUNIT_ASSERT_EQUAL(qint64(0), total.m_nMovedOrderMismatches);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(total.m_nOrdersMoved) + " orders taken from before, " +
+                                   std::to_string(total.m_nCommandReordered) + " passes in part over a new order",
+                               total.m_nOrdersMoved > 150 && total.m_nCommandReordered > 150);
     }
 
     // A pass network built over the tree, then taken to the tree's order after a move
@@ -451,6 +411,75 @@ public:
         PassReserveInPart(fxB.Root(), fxB.Root()->m_timeStatus, memory);
         CPPUNIT_ASSERT_EQUAL(qint64(1), memory.m_nReordered);
         CPPUNIT_ASSERT_EQUAL(nFull + 2, memory.m_nFull);
+    }
+
+private:
+    // Moves on generated projects, each followed by the move's own forward pass redone in part
+    // over the memory and a walk in part, checked against the passes in full over a copy; the
+    // memories' counts summed into total.
+    static void MoveWithOwnPasses(bool bNoDelay, SFloatWalkMemory& total)
+    {
+        for (unsigned nSeed = 1; nSeed <= 16; ++nSeed) {
+            SFloatWalkMemory memory;
+            memory.m_bCheckMovedOrders = true;
+            CModelFixture fxFull;
+            CModelFixture fxKept;
+            CMovedProject full(fxFull, nSeed, bNoDelay);
+            CMovedProject kept(fxKept, nSeed, bNoDelay);
+            CPack* pFull = fxFull.Root();
+            CPack* pKept = fxKept.Root();
+            if (nSeed % 4 != 0) {
+                full.Unbegin();
+                kept.Unbegin();
+            }
+            full.AddHubs();
+            kept.AddHubs();
+            std::mt19937 steps(nSeed + 100);
+            for (int nEdit = 0; nEdit < 30; ++nEdit) {
+                const bool bMarks = nEdit % 5 == 0;
+                std::string strName = "critical path";
+                if (!bMarks) {
+                    strName = kept.Move();
+                    CPPUNIT_ASSERT_EQUAL(strName, full.Move());
+                    if (steps() % 3 == 0) {
+                        full.Lengthen();
+                        kept.Lengthen();
+                        strName += ", a task lengthened";
+                    }
+                }
+                const std::string strWhere =
+                    "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
+                for (CPack* pRoot : {pFull, pKept})
+                    pRoot->ClearBuildMarks();
+                BuildLeftTime(pFull, 0, pFull->m_timeStart);
+                if (!PassForwardInPart(pKept, memory, true))
+                    PassForward(pKept, 0, pKept->m_timeStart, nullptr, false);
+                const std::vector<CTask*> tasksFull = full.TasksById(), tasksKept = kept.TasksById();
+                for (size_t i = 0; i < tasksFull.size(); ++i) {
+                    const std::string strTask = strWhere + ", forward pass, task " + std::to_string(tasksFull[i]->m_nId);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " start", tasksFull[i]->m_timeStart, tasksKept[i]->m_timeStart);
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strTask + " finish", tasksFull[i]->m_timeFinish,
+                                                 tasksKept[i]->m_timeFinish);
+                }
+                for (CPack* pRoot : {pFull, pKept}) {
+                    pRoot->UpdateTimeFromChildren();
+                    pRoot->ClearBuildMarks();
+                }
+                if (bMarks) {
+                    BuildCriticalPathAndReserveTime(pFull, nullptr);
+                    BuildCriticalPathAndReserveTime(pKept, nullptr, &memory);
+                } else {
+                    BuildReserveTime(pFull, pFull->m_timeStatus);
+                    PassReserveInPart(pKept, pKept->m_timeStatus, memory);
+                }
+                CheckSame(tasksFull, tasksKept, strWhere);
+            }
+            total.m_nCommandReordered += memory.m_nCommandReordered;
+            total.m_nCommandInPart += memory.m_nCommandInPart;
+            total.m_nReserveInPart += memory.m_nReserveInPart;
+            total.m_nOrdersMoved += memory.m_nOrdersMoved;
+            total.m_nMovedOrderMismatches += memory.m_nMovedOrderMismatches;
+        }
     }
 };
 
