@@ -42,8 +42,7 @@ bool EqualsOwnReadBack(const CResource& resource)
     for (int nType = 0; nType < g_nResourceKindCount; ++nType) {
         for (const CResourceVirtual* pVirtual : resource.GetResourceVirtuals(nType)) {
             if (IsNaN(pVirtual->GetUtilization()) || IsNaN(pVirtual->GetUtilizationAdd()) ||
-                IsNaN(pVirtual->GetProductivity()) || IsNaN(pVirtual->GetEfficiency()) ||
-                IsNaN(pVirtual->GetAmount()))
+                IsNaN(pVirtual->GetProductivity()) || IsNaN(pVirtual->GetEfficiency()) || IsNaN(pVirtual->GetAmount()))
                 return false;
             if (!pVirtual->GetCalendarDisables().m_strName.isEmpty() || !pVirtual->GetTimeSheets().m_strName.isEmpty())
                 return false;
