@@ -28,7 +28,7 @@ struct SPhaseStep {
 // The phases of an open at start in their order, placed by their share of the time of a
 // large project's open.
 constexpr SPhaseStep s_phases[] = {
-    {u"window build", 0, 26556},   {u"file read", 5, 26557},     {u"model build", 30, 26558},
+    {u"window build", 0, 26556},    {u"file read", 5, 26557},    {u"model build", 30, 26558},
     {u"passes at load", 48, 26559}, {u"view set-up", 87, 26560}, {u"list rows", 92, 26560},
     {u"chart shapes", 96, 26560},
 };

@@ -124,7 +124,7 @@ public:
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.name, c.bWanted, CStartProgressWindow::IsWanted(c.start));
         // The phases of the open move the bar forward in their order; others leave it.
         const char16_t* phases[] = {u"window build", u"file read", u"model build", u"passes at load",
-                                    u"view set-up", u"list rows", u"chart shapes"};
+                                    u"view set-up",  u"list rows", u"chart shapes"};
         int nLast = -1;
         for (const char16_t* pszPhase : phases) {
             const int nPosition = CStartProgressWindow::PhasePosition(QStringView(pszPhase));
@@ -239,10 +239,7 @@ public:
 
 private:
     // Enough generated tasks for a file of the size that shows the window.
-    static int LargeTaskCount()
-    {
-        return int(CStartProgressWindow::nLargeFileBytes / 150);
-    }
+    static int LargeTaskCount() { return int(CStartProgressWindow::nLargeFileBytes / 150); }
 };
 
 CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CStartProgressWindowTest, "MainFrame");
