@@ -925,14 +925,21 @@ void KeepMovedOrder(SFloatWalkDirection& direction, const std::vector<int>& to)
     }
 }
 
-template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from)
+// The stretch [nLow, nHigh) of a reorder outside which every task keeps its index: from maps
+// it onto itself.
+struct SMovedStretch {
+    size_t nLow = 0;
+    size_t nHigh = 0;
+};
+
+template <class T> void Reorder(std::vector<T>& values, const std::vector<int>& from, const SMovedStretch& stretch)
 {
     // Taken over one by one: no default entries made first.
     std::vector<T> reordered;
-    reordered.reserve(from.size());
-    for (const int nBefore : from)
-        reordered.push_back(std::move(values[size_t(nBefore)]));
-    values.swap(reordered);
+    reordered.reserve(stretch.nHigh - stretch.nLow);
+    for (size_t i = stretch.nLow; i < stretch.nHigh; ++i)
+        reordered.push_back(std::move(values[size_t(from[i])]));
+    std::move(reordered.begin(), reordered.end(), values.begin() + qsizetype(stretch.nLow));
 }
 
 bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
@@ -965,6 +972,12 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
         from[i] = nBefore;
         nNext = size_t(nBefore) + 1;
     }
+    SMovedStretch stretch;
+    while (stretch.nLow < nTasks && from[stretch.nLow] == int(stretch.nLow))
+        ++stretch.nLow;
+    stretch.nHigh = nTasks;
+    while (stretch.nHigh > stretch.nLow && from[stretch.nHigh - 1] == int(stretch.nHigh - 1))
+        --stretch.nHigh;
     const auto sized = [nTasks](const auto& values) { return values.size() == nTasks; };
     SFloatWalkStage* stages[] = {&memory.m_aligned, &memory.m_zero, &memory.m_early, &memory.m_late,
                                  &memory.m_reserve};
@@ -980,52 +993,55 @@ bool ReorderMemory(SFloatWalkMemory& memory, const std::vector<CTask*>& tasks)
             pDirection->incomingLinks.size() != size_t(pDirection->incomingBegin.back()))
             return false;
 
-    // The links in the new order: each task's part of the reading as it was.
+    // The links in the new order: each task's part of the reading as it was (the parts of the
+    // tasks outside the stretch stay where they are).
     std::vector<size_t> parts;
     LinkParts(memory.m_links, memory.m_tasks, parts);
     std::vector<SFloatWalkLinkKey> links;
-    links.reserve(memory.m_links.size());
-    for (size_t i = 0; i < nTasks; ++i) {
+    links.reserve(parts[stretch.nHigh] - parts[stretch.nLow]);
+    for (size_t i = stretch.nLow; i < stretch.nHigh; ++i) {
         const size_t p = size_t(from[i]);
         links.insert(links.end(), memory.m_links.begin() + qsizetype(parts[p]),
                      memory.m_links.begin() + qsizetype(parts[p + 1]));
     }
-    links.insert(links.end(), memory.m_links.begin() + qsizetype(parts[nTasks]), memory.m_links.end());
-    memory.m_links.swap(links);
+    std::copy(links.begin(), links.end(), memory.m_links.begin() + qsizetype(parts[stretch.nLow]));
 
-    memory.m_tasks = tasks;
-    Reorder(memory.m_ids, from);
-    Reorder(memory.m_keys, from);
+    std::copy(tasks.begin() + qsizetype(stretch.nLow), tasks.begin() + qsizetype(stretch.nHigh),
+              memory.m_tasks.begin() + qsizetype(stretch.nLow));
+    Reorder(memory.m_ids, from, stretch);
+    Reorder(memory.m_keys, from, stretch);
     for (SFloatWalkStage* pStage : stages)
         if (!pStage->start.empty()) {
-            Reorder(pStage->start, from);
-            Reorder(pStage->finish, from);
+            Reorder(pStage->start, from, stretch);
+            Reorder(pStage->finish, from, stretch);
         }
-    Reorder(memory.m_dates, from);
-    Reorder(memory.m_fields, from);
-    Reorder(memory.m_marks, from);
-    Reorder(memory.m_marksOwed, from);
-    Reorder(memory.m_weighed, from);
+    Reorder(memory.m_dates, from, stretch);
+    Reorder(memory.m_fields, from, stretch);
+    Reorder(memory.m_marks, from, stretch);
+    Reorder(memory.m_marksOwed, from, stretch);
+    Reorder(memory.m_weighed, from, stretch);
     std::vector<int> to(nTasks);
     for (size_t i = 0; i < nTasks; ++i)
         to[size_t(from[i])] = int(i);
     for (SFloatWalkDirection* pDirection : {&memory.m_forward, &memory.m_backward}) {
         KeepMovedOrder(*pDirection, to);
-        Reorder(pDirection->weightDuration, from);
-        Reorder(pDirection->weightVolume, from);
-        // Each task's links in, in their order: compared with the order found again.
-        std::vector<int> begin(nTasks + 1, 0);
+        Reorder(pDirection->weightDuration, from, stretch);
+        Reorder(pDirection->weightVolume, from, stretch);
+        // Each task's links in, in their order: compared with the order found again. Outside
+        // the stretch they stay where they are.
+        std::vector<int>& begin = pDirection->incomingBegin;
+        std::vector<const CSerial*>& incomingLinks = pDirection->incomingLinks;
+        std::vector<int> beginMoved;
         std::vector<const CSerial*> incoming;
-        incoming.reserve(pDirection->incomingLinks.size());
-        for (size_t i = 0; i < nTasks; ++i) {
-            begin[i] = int(incoming.size());
+        beginMoved.reserve(stretch.nHigh - stretch.nLow);
+        incoming.reserve(size_t(begin[stretch.nHigh] - begin[stretch.nLow]));
+        for (size_t i = stretch.nLow; i < stretch.nHigh; ++i) {
+            beginMoved.push_back(begin[stretch.nLow] + int(incoming.size()));
             const size_t p = size_t(from[i]);
-            incoming.insert(incoming.end(), pDirection->incomingLinks.begin() + pDirection->incomingBegin[p],
-                            pDirection->incomingLinks.begin() + pDirection->incomingBegin[p + 1]);
+            incoming.insert(incoming.end(), incomingLinks.begin() + begin[p], incomingLinks.begin() + begin[p + 1]);
         }
-        begin[nTasks] = int(incoming.size());
-        pDirection->incomingBegin.swap(begin);
-        pDirection->incomingLinks.swap(incoming);
+        std::copy(beginMoved.begin(), beginMoved.end(), begin.begin() + qsizetype(stretch.nLow));
+        std::copy(incoming.begin(), incoming.end(), incomingLinks.begin() + begin[stretch.nLow]);
         // The records index the network of the order before: of no use until found again.
         pDirection->incoming.assign(pDirection->incomingLinks.size(), -1);
         pDirection->unitOf.clear();
