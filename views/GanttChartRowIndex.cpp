@@ -28,6 +28,31 @@ std::vector<SKept>& Kept()
     return kept;
 }
 quint64 s_nUse = 0;
+
+// Orders items that come in the walk's order by their rows (0 or more), keeping the walk's
+// order within a row: a counting sort, O(items + rows), where the rows are not far more than
+// the items; a comparison sort on (row, order) otherwise.
+template <class TItem, class TRowOf, class TLess> void SortByRow(std::vector<TItem>& items, TRowOf rowOf, TLess less)
+{
+    if (items.size() < 2)
+        return;
+    int nMaxRow = 0;
+    for (const TItem& item : items)
+        nMaxRow = qMax(nMaxRow, rowOf(item));
+    if (size_t(nMaxRow) > 4 * items.size() + 1024) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<size_t> starts(size_t(nMaxRow) + 2, 0);
+    for (const TItem& item : items)
+        ++starts[size_t(rowOf(item)) + 1];
+    for (size_t nRow = 1; nRow < starts.size(); ++nRow)
+        starts[nRow] += starts[nRow - 1];
+    std::vector<TItem> sorted(items.size());
+    for (const TItem& item : items)
+        sorted[starts[size_t(rowOf(item))]++] = item;
+    items.swap(sorted);
+}
 } // namespace
 
 const CGanttChartRowIndex& CGanttChartRowIndex::Get(CPack* pFilterPack, bool bRebuild)
@@ -111,9 +136,9 @@ CGanttChartRowIndex::CGanttChartRowIndex(CPack* pFilterPack)
             stack.push_back(pChild);
         std::reverse(stack.begin() + qsizetype(nTop), stack.end());
     }
-    std::sort(m_entries.begin(), m_entries.end(), [](const SEntry& a, const SEntry& b) {
-        return a.nRow != b.nRow ? a.nRow < b.nRow : a.nOrder < b.nOrder;
-    });
+    SortByRow(
+        m_entries, [](const SEntry& e) { return e.nRow; },
+        [](const SEntry& a, const SEntry& b) { return a.nRow != b.nRow ? a.nRow < b.nRow : a.nOrder < b.nOrder; });
     AddLinks(pFilterPack);
 }
 
@@ -143,9 +168,11 @@ void CGanttChartRowIndex::AddLinks(CPack* pFilterPack)
             b = a;
         m_links.push_back({qMin(a, b), qMax(a, b), nOwn, a, b, pSerial});
     }
-    std::sort(m_links.begin(), m_links.end(), [](const SLink& x, const SLink& y) {
-        return x.nFirstRow != y.nFirstRow ? x.nFirstRow < y.nFirstRow : x.nOrder < y.nOrder;
-    });
+    SortByRow(
+        m_links, [](const SLink& l) { return l.nFirstRow; },
+        [](const SLink& x, const SLink& y) {
+            return x.nFirstRow != y.nFirstRow ? x.nFirstRow < y.nFirstRow : x.nOrder < y.nOrder;
+        });
     m_blockLastRow.assign((m_links.size() + nBlock - 1) / nBlock, -1);
     for (size_t i = 0; i < m_links.size(); ++i)
         m_blockLastRow[i / nBlock] = qMax(m_blockLastRow[i / nBlock], m_links[i].nLastRow);
