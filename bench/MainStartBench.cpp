@@ -13,7 +13,8 @@
 // medians over the runs.
 //   velm_main_start_bench [TASKS [RUNS [plain|realistic]]]   (default 10000 5, both kinds)
 // With VELM_BENCH_EAGER_ROWS=1 in the environment the Gantt list writes every row's cells
-// while it builds (the way before rows were written when needed), for comparison.
+// while it builds (the way before rows were written when needed), for comparison; with
+// VELM_BENCH_GRAB=FILE a child saves its window as painted at the end of the start (PNG).
 //   velm_main_start_bench --write-fixture DIR N [realistic]   a project of N tasks (plain or
 //                                                 realistic) as DIR/small.kpj, its pool beside it
 //   velm_main_start_bench --resave FILE OUT        opens FILE as the start does (its pool the
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -126,6 +128,9 @@ int RunChild(int argc, char** argv, const QString& strProject)
     CMainFrame* pFrame = app.GetMainFrame();
     int nTasks = -1;
     QString strWindow;
+    // The window as painted, to compare two builds' pictures.
+    if (const QString strGrab = qEnvironmentVariable("VELM_BENCH_GRAB"); pFrame && !strGrab.isEmpty())
+        pFrame->grab().save(strGrab);
     if (pFrame) {
         nTasks = int(pFrame->GetDocument()->m_pBase->m_pMainPack->GetTaskCount());
         if (CBaseWnd* pWindow = pFrame->GetActiveView()->GetViewWindow())
