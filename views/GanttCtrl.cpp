@@ -21,6 +21,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <vector>
+
 CGanttCtrl::CGanttCtrl(int nViewType, QWidget* pParent)
     : CModelCtrl(nViewType, pParent), m_pRoutes(std::make_unique<CSerialRoutes>())
 {
@@ -43,16 +45,20 @@ QSize CGanttCtrl::GetScrollExtent(bool bWithMargin) const
     const int nType = GetTypeCtrl();
     if (!pPack || !pConfig || !CGanttChartShapes::IsRowView(nType))
         return size;
-    // The bottom edge of the lowest shape: its row band's bottom.
+    // The bottom edge of the lowest shape: its row band's bottom. One walk over the subtree,
+    // no lists of its shapes made.
     int nLastRow = pPack->m_nRow;
-    CTasks tasks;
-    pPack->GetAllTasks(tasks);
-    for (const CTask* pTask : tasks)
-        nLastRow = qMax(nLastRow, pTask->m_nRow);
-    CPacks packs;
-    pPack->GetAllPacks(packs);
-    for (const CPack* pSub : packs)
-        nLastRow = qMax(nLastRow, pSub->m_nRow);
+    std::vector<const CPack*> stack{pPack};
+    while (!stack.empty()) {
+        const CPack* pAt = stack.back();
+        stack.pop_back();
+        for (const CTask* pTask : pAt->m_tasks)
+            nLastRow = qMax(nLastRow, pTask->m_nRow);
+        for (const CPack* pSub : pAt->m_packs) {
+            nLastRow = qMax(nLastRow, pSub->m_nRow);
+            stack.push_back(pSub);
+        }
+    }
     const int H = pConfig->GetRowHeight(nType);
     int nHeight = CGanttChartShapes::GetFirstRowOffset(nType) + (nLastRow + 1) * H;
     if (bWithMargin)
