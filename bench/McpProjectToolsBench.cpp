@@ -11,6 +11,9 @@
 // whose tool and path contain it, a sixth with that many elements instead.
 #include "BenchDocumentProject.h"
 
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/files/CommandState.h"
 #include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseMcp/McpHost.h"
 #include "BaseMcp/McpRequest.h"
@@ -381,6 +384,21 @@ int main(int argc, char** argv)
                     qint64(walks.m_nWeightsRedone), qint64(walks.m_nCommandInPart),
                     qint64(walks.m_nCommandUnitsRedone), qint64(walks.m_nCommandFull),
                     qint64(walks.m_nNetworksKept), qint64(walks.m_nLinksNotRead));
+    }
+    {
+        // The undo step alone: the whole project written into memory, as each edit's bracket
+        // takes it (a history of its own, so that the project's history stays as it is). The
+        // first step has no buffer to reuse yet.
+        CCommandHistory history;
+        std::vector<double> steps;
+        for (int nRun = 0; nRun < 6; ++nRun) {
+            // As between two edits: the older step's difference is done before the next step.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto t0 = std::chrono::steady_clock::now();
+            history.Add(nKindMoveTask, doc.m_pBase->GetCommandState());
+            steps.push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
+        }
+        std::printf("undo step of the whole project            median %8.1f ms\n", Median(steps));
     }
     if (bEditsOnly) {
         std::printf("load average after: %s\n", LoadAverage().c_str());

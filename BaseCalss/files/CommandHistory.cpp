@@ -5,6 +5,7 @@
 #include "BaseCalss/model/MapShapes.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/TaskRecordsAhead.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "foundation/Logger.h"
 #include "foundation/Settings.h"
@@ -13,6 +14,7 @@
 #include "platform/ArchiveException.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 bool CCommandHistory::s_bSelfTest = false;
@@ -148,7 +150,8 @@ QString CCommandHistory::CAccelerator::MakeKey(const CPack* pRoot)
 
 // --- step --------------------------------------------------------------------------------
 
-CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare)
+CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare,
+                                    std::vector<QByteArray>* pTaskBuffers)
     : m_nKind(nKind), m_file(nFileGrowBytes), m_pAccelerator(pAccelerator)
 {
     CTraceScope trace(u"CCommandHistory::CCommand::CCommand");
@@ -165,9 +168,13 @@ CCommandHistory::CCommand::CCommand(int nKind, const SCommandState& state, CAcce
         spare.clear();
         m_file.SetLength(0);
     }
+    std::optional<CTaskRecordsAhead> ahead;
+    if (pTaskBuffers)
+        ahead.emplace(pRoot, *pTaskBuffers);
     CArchive ar(&m_file, CArchive::store, nArchiveBufferSize);
     pRoot->Serialize(ar, nullptr, false, m_pAccelerator == nullptr);
     ar.Close();
+    ahead.reset();
     // The buffer cut to the archive, so that its bytes are shared, never copied, when read.
     m_file.Attach(m_file.Detach(), nFileGrowBytes);
     if (m_pAccelerator)
@@ -295,7 +302,8 @@ void CCommandHistory::Add(int nKind, const SCommandState& state)
         // that the archive is not moved while it grows.
         spare = QByteArray(m_listUndo.GetTail()->m_file.GetLength() + nFileGrowBytes, Qt::Uninitialized);
     }
-    Append(m_listUndo, new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::move(spare)));
+    Append(m_listUndo,
+           new CCommand(nKind, state, GetAccelerator(state.m_pPack, nullptr), std::move(spare), &m_taskBuffers));
     ClearRedo();
     if (m_listUndo.GetCount() > nLimit || (s_bSelfTest && m_listUndo.GetCount() > nSelfTestSteps))
         delete m_listUndo.RemoveHead();
@@ -309,8 +317,9 @@ bool CCommandHistory::Restore(CTypedPtrListPlus<CCommand*>& listFrom, CTypedPtrL
     CCommand* pStep = listFrom.GetTail();
     // The lists change only once the step has been read: a step that fails leaves the
     // project and the history as they were.
-    auto pCurrent = std::make_unique<CCommand>(
-        pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator), std::exchange(m_spare, {}));
+    auto pCurrent =
+        std::make_unique<CCommand>(pStep->m_nKind, state, GetAccelerator(state.m_pPack, pStep->m_pAccelerator),
+                                   std::exchange(m_spare, {}), &m_taskBuffers);
     pStep->Undo(state);
     listFrom.RemoveTail();
     if (!listFrom.IsEmpty() && !listFrom.GetTail()->Unpack(*pStep)) {

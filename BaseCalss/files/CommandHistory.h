@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include <future>
+#include <vector>
 
 class CPack;
 struct SCommandState;
@@ -57,8 +58,11 @@ public:
     {
     public:
         // Takes the step; without a baseline snapshot the baselines go into the step. The
-        // archive is written into the spare buffer's memory when one is given.
-        CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare = {});
+        // archive is written into the spare buffer's memory when one is given. With task
+        // buffers a large project's task records are written on several threads first, into
+        // those buffers (kept for the next step).
+        CCommand(int nKind, const SCommandState& state, CAccelerator* pAccelerator, QByteArray spare = {},
+                 std::vector<QByteArray>* pTaskBuffers = nullptr);
         virtual ~CCommand();
         CCommand(const CCommand&) = delete;
         CCommand& operator=(const CCommand&) = delete;
@@ -138,4 +142,6 @@ private:
 
     // A buffer of an archive no step needs any more, written over by the next step.
     QByteArray m_spare;
+    // The buffers the task records of a step are written into ahead of its archive.
+    std::vector<QByteArray> m_taskBuffers;
 };

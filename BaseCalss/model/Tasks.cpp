@@ -7,6 +7,7 @@
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/model/TaskRecordsAhead.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -62,6 +63,8 @@ void CTasks::Serialize(CArchive& ar, CMapShapes* pMapShapes)
 {
     if (ar.IsStoring()) {
         ar.WriteInt32Count(GetCount());
+        if (CTaskRecordsAhead* pAhead = CTaskRecordsAhead::Active(); pAhead && pAhead->Write(*this, ar))
+            return;
         for (CTask* pTask : *this)
             pTask->Serialize(ar, pMapShapes);
         return;

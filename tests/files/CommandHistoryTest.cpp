@@ -5,6 +5,8 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskLists.h"
+#include "BaseCalss/model/TaskRecordsAhead.h"
+#include "BaseCalss/resources/ResourceVirtual.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "tests/ModelFixture.h"
 #include "tests/RecordingMessageBoxPresenter.h"
@@ -77,6 +79,8 @@ class CCommandHistoryTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testBadStepLeavesProject);
     CPPUNIT_TEST(testViewStateAndCurrentPack);
     CPPUNIT_TEST(testGeneratedEditsUndoRedo);
+    CPPUNIT_TEST(testGeneratedTreesRecordsAhead);
+    CPPUNIT_TEST(testLargeProjectUndoRedo);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -378,7 +382,148 @@ public:
         }
     }
 
+    // Generated trees (nested packs, empty ones too, texts of every length form, user fields,
+    // assignments with periods, a baseline) written with their task records written ahead on
+    // several threads give the bytes of the plain write, and every record written ahead is
+    // taken; the baseline's tasks, written by the same lists, are not among them.
+    void testGeneratedTreesRecordsAhead()
+    {
+        for (quint32 nSeed = 1; nSeed <= 12; ++nSeed) {
+            std::mt19937 random(nSeed);
+            CModelFixture fx;
+            qint64 nNextId = 100;
+            qsizetype nTasks = 0;
+            std::vector<CPack*> packs{fx.Root()};
+            const int nPacks = int(random() % 12);
+            for (int n = 0; n < nPacks; ++n) {
+                CPack* pParent = packs[random() % packs.size()];
+                packs.push_back(fx.AddPack(pParent, nNextId++, July2024(1), July2024(20)));
+            }
+            for (CPack* pPack : packs) {
+                const int nCount = random() % 4 == 0 ? 0 : int(random() % 40);
+                for (int n = 0; n < nCount; ++n) {
+                    CTask* pTask = fx.AddTask(pPack, nNextId++, July2024(1 + int(random() % 10)) + 8 * nHour,
+                                              nHour * qint64(1 + random() % 40));
+                    RandomTask(random, pTask);
+                    ++nTasks;
+                }
+            }
+            if (nSeed % 3 == 0)
+                fx.AddBaselineCopy();
+            const std::string strSeed = "seed " + std::to_string(nSeed);
+            const QByteArray plain = TreeBytes(fx.Root(), nullptr);
+            for (const int nThreads : {2, 3, 5}) {
+                std::vector<QByteArray> buffers;
+                // Twice over the same buffers: the second write goes over the first's bytes.
+                for (int nRound = 0; nRound < 2; ++nRound) {
+                    CTaskRecordsAhead ahead(fx.Root(), buffers, nThreads, 1);
+                    const QByteArray bytes = TreeBytes(fx.Root(), &ahead);
+                    CPPUNIT_ASSERT_MESSAGE(strSeed + ", threads " + std::to_string(nThreads), bytes == plain);
+                    const qsizetype nWritten = nTasks < nThreads ? 0 : nTasks;
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed, size_t(nWritten), ahead.GetCount());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(strSeed, ahead.GetCount(), ahead.GetTaken());
+                }
+            }
+        }
+    }
+
+    // A project large enough for the step's task records to be written ahead: edits, undos
+    // and redos give back the bytes of each state.
+    void testLargeProjectUndoRedo()
+    {
+        CModelFixture fx;
+        std::mt19937 random(7);
+        qint64 nNextId = 100;
+        for (int nPack = 0; nPack < 30; ++nPack) {
+            CPack* pPack = fx.AddPack(fx.Root(), nNextId++, July2024(1), July2024(20));
+            for (int n = 0; n < 300; ++n)
+                RandomTask(random, fx.AddTask(pPack, nNextId++, July2024(1 + n % 10) + 8 * nHour, 8 * nHour));
+        }
+        CPPUNIT_ASSERT(qsizetype(9000) >= CTaskRecordsAhead::nMinTasksDefault);
+        CStateOwner owner;
+        SCommandState& state = owner.state;
+        state.m_pPack = NewProjectFrom(fx);
+        CCommandHistory history;
+        std::vector<QByteArray> versions{ProjectBytes(state.m_pPack)};
+        for (int nStep = 1; nStep <= 4; ++nStep) {
+            history.Add(nKindEdit, state);
+            RandomEdit(random, state.m_pPack, nStep);
+            versions.push_back(ProjectBytes(state.m_pPack));
+        }
+        for (int nStep = 3; nStep >= 0; --nStep) {
+            CPPUNIT_ASSERT(history.Undo(state));
+            CPPUNIT_ASSERT_MESSAGE("undo to " + std::to_string(nStep),
+                                   ProjectBytes(state.m_pPack) == versions[size_t(nStep)]);
+        }
+        for (int nStep = 1; nStep <= 4; ++nStep) {
+            CPPUNIT_ASSERT(history.Redo(state));
+            CPPUNIT_ASSERT_MESSAGE("redo to " + std::to_string(nStep),
+                                   ProjectBytes(state.m_pPack) == versions[size_t(nStep)]);
+        }
+    }
+
 private:
+    static QByteArray TreeBytes(CPack* pRoot, CTaskRecordsAhead* pAhead)
+    {
+        CMemFile file(4096);
+        CArchive ar(&file, CArchive::store);
+        pRoot->Serialize(ar, nullptr, false, true);
+        ar.Close();
+        // Only the lists of the tree itself are taken from the records written ahead.
+        if (pAhead)
+            CPPUNIT_ASSERT_EQUAL(pAhead->GetCount(), pAhead->GetTaken());
+        return file.GetData();
+    }
+
+    static QString RandomText(std::mt19937& random)
+    {
+        static const int arrLengths[] = {0, 1, 20, 254, 255, 300};
+        const int nLength = arrLengths[random() % std::size(arrLengths)];
+        return QString(nLength, QChar(u'a' + int(random() % 26)));
+    }
+
+    // Texts, flags, user fields and assignments of every kind, some with periods.
+    static void RandomTask(std::mt19937& random, CTask* pTask)
+    {
+        pTask->m_strName = RandomText(random);
+        if (random() % 3 == 0)
+            pTask->m_strNotes = RandomText(random);
+        if (random() % 4 == 0)
+            pTask->m_strUserField.Set(int(random() % CShape::nUserFields), RandomText(random));
+        if (random() % 5 == 0)
+            pTask->m_strTextPosition.Set(int(random() % CShape::nTextPositions), RandomText(random));
+        pTask->m_bFixTime = random() % 7 == 0;
+        pTask->m_dPercent = double(random() % 101) / 100.0;
+        pTask->m_nSortKey = qint64(random() % 1000);
+        const int nAssignments = int(random() % 3);
+        for (int n = 0; n < nAssignments; ++n) {
+            auto* pVirtual = new CResourceVirtual(int(1 + random() % 50));
+            pVirtual->SetQuantity(1 + random() % 3);
+            if (random() % 2 == 0)
+                pVirtual->GetCalendarDisables().AddPeriod(July2024(2), July2024(3), int(random() % 3));
+            pTask->GetResource().EditResourceVirtuals(int(random() % 6)).InsertSorted(pVirtual);
+        }
+    }
+
+    // The fixture's tree copied through the archive into a root the test owns.
+    static CPack* NewProjectFrom(CModelFixture& fx)
+    {
+        CMemFile file(4096);
+        {
+            CArchive ar(&file, CArchive::store);
+            fx.Root()->Serialize(ar, nullptr, false, true);
+            ar.Close();
+        }
+        file.Seek(0, CFile::begin);
+        auto* pRoot = new CPack;
+        pRoot->m_pReference = fx.Pool();
+        pRoot->m_nReferenceMode = 1;
+        CArchive ar(&file, CArchive::load);
+        CMapShapes mapShapes;
+        CPPUNIT_ASSERT(pRoot->Serialize(ar, &mapShapes, false, true));
+        return pRoot;
+    }
+
     static void RandomEdit(std::mt19937& random, CPack* pRoot, int nStep)
     {
         CTasks tasks;
