@@ -18,8 +18,12 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -126,6 +130,17 @@ class CTreeWritableCheck
 public:
     bool Pack(const CPack& pack)
     {
+        if (!PackAlone(pack))
+            return false;
+        for (const CPack* pChild : pack.m_packs) {
+            if (!Pack(*pChild))
+                return false;
+        }
+        return true;
+    }
+    // The pack's dates and its own tasks, without the packs below it.
+    bool PackAlone(const CPack& pack)
+    {
         if (!McpIsFormattableTime(pack.GetStartTime()) || !McpIsFormattableTime(pack.GetFinishTime()))
             return false;
         CTaskReadAhead ahead(pack.m_tasks, CTaskReadAhead::EReads::lists);
@@ -138,10 +153,6 @@ public:
                 m_bParentShared = ChainHasNonFiniteShared(m_pParent);
             }
             if (m_bParentShared && !TaskSharedWritable(*pTask))
-                return false;
-        }
-        for (const CPack* pChild : pack.m_packs) {
-            if (!Pack(*pChild))
                 return false;
         }
         return true;
@@ -166,6 +177,55 @@ private:
     bool m_bParentShared = false;
 };
 
+// The packs of the tree, the root first; the tasks they hold; whether a pack holds a shared
+// machine or machine role whose utilisation is not finite (its tasks are then looked up in
+// the assignment, which sorts its list on first use: one thread only).
+struct STreePacks {
+    std::vector<const CPack*> packs;
+    qsizetype nTasks = 0;
+    bool bNonFiniteShared = false;
+};
+
+void CollectPacks(const CPack& pack, STreePacks& tree)
+{
+    tree.packs.push_back(&pack);
+    tree.nTasks += pack.m_tasks.GetCount();
+    if (!tree.bNonFiniteShared && ChainHasNonFiniteShared(&pack))
+        tree.bNonFiniteShared = true;
+    for (const CPack* pChild : pack.m_packs)
+        CollectPacks(*pChild, tree);
+}
+
+// The check of the packs split into ranges of about equal tasks, one thread each: true when
+// every range passes (the same answer as the walk in one piece, which stops at the first
+// failure).
+bool PacksWritableOnThreads(const STreePacks& tree, size_t nRanges)
+{
+    std::vector<size_t> firsts{0};
+    qsizetype nSeen = 0;
+    for (size_t n = 0; n < tree.packs.size() && firsts.size() < nRanges; ++n) {
+        nSeen += tree.packs[n]->m_tasks.GetCount();
+        if (nSeen * qsizetype(nRanges) >= tree.nTasks * qsizetype(firsts.size()) && n + 1 < tree.packs.size())
+            firsts.push_back(n + 1);
+    }
+    firsts.push_back(tree.packs.size());
+    const auto checkRange = [&tree](size_t nFirst, size_t nLast) {
+        CTreeWritableCheck check;
+        for (size_t n = nFirst; n < nLast; ++n) {
+            if (!check.PackAlone(*tree.packs[n]))
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::future<bool>> others;
+    for (size_t n = 1; n + 1 < firsts.size(); ++n)
+        others.push_back(std::async(std::launch::async, checkRange, firsts[n], firsts[n + 1]));
+    bool bWritable = checkRange(firsts[0], firsts[1]);
+    for (std::future<bool>& other : others)
+        bWritable = other.get() && bWritable;
+    return bWritable;
+}
+
 QString UnitName(int nIndex)
 {
     const QString strName = McpDurationUnitName(nIndex);
@@ -178,10 +238,18 @@ CMcpElementTreeWriter::CMcpElementTreeWriter(std::string& strOut, CResourceRefer
 {
 }
 
-bool CMcpElementTreeWriter::IsWritable(const CPack& main)
+bool CMcpElementTreeWriter::IsWritable(const CPack& main, qsizetype nMinTasksOnThreads)
 {
     if (!McpIsFormattableTime(main.m_timeStatus) || (main.m_bPortfolio == 0 && !Finite(main.m_dPriority * 100.0)))
         return false;
+    static const size_t nCores = std::thread::hardware_concurrency();
+    const size_t nThreads = std::min(nCores, nMaxCheckThreads);
+    if (nThreads >= 2 && main.m_packs.GetCount() > 0) {
+        STreePacks tree;
+        CollectPacks(main, tree);
+        if (tree.nTasks >= nMinTasksOnThreads && !tree.bNonFiniteShared)
+            return PacksWritableOnThreads(tree, nThreads) && CTreeWritableCheck::Links(main);
+    }
     CTreeWritableCheck check;
     return check.Pack(main) && CTreeWritableCheck::Links(main);
 }

@@ -36,8 +36,11 @@ public:
     // Whether ProjectTree of the whole tree (every depth, without the position range) can be
     // written: every date it writes within the formattable range and every number finite.
     // Looks at those values only, without writing (a walk over the tasks, their assignments
-    // and the links); kept next to the writer so that both name the same values.
-    static bool IsWritable(const CPack& main);
+    // and the links); kept next to the writer so that both name the same values. A tree of
+    // nMinTasksOnThreads tasks or more is looked at on a few threads.
+    static constexpr qsizetype nMinTasksOnThreadsDefault = 8192;
+    static constexpr size_t nMaxCheckThreads = 4;
+    static bool IsWritable(const CPack& main, qsizetype nMinTasksOnThreads = nMinTasksOnThreadsDefault);
 
     // Whether a number that is not finite was written (the text is then no JSON).
     bool HasNonFinite() const { return m_writer.HasNonFinite(); }

@@ -144,6 +144,9 @@ public:
             const bool bWrites = WriterWrites(*pMain);
             CPPUNIT_ASSERT_EQUAL_MESSAGE("seed " + std::to_string(nSeed), bWrites,
                                          CMcpElementTreeWriter::IsWritable(*pMain));
+            // The same answer with the packs looked at on several threads.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE("seed " + std::to_string(nSeed) + " on threads", bWrites,
+                                         CMcpElementTreeWriter::IsWritable(*pMain, 1));
             (bWrites ? nWritable : nNot) += 1;
         }
         // Both answers were compared many times.
