@@ -516,15 +516,40 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
     if (!inputs.bLinksGiven)
         inputs.links.clear();
     inputs.packs.clear();
+    const bool bReadLinks = !inputs.bLinksAsMemory && !inputs.bLinksGiven;
+    if (bReadLinks) {
+        // Each link is read from both its ends: the list grows once.
+        size_t nLinks = 0;
+        for (const CTask* pTask : tasks)
+            nLinks += size_t(pTask->m_serialsNext.GetCount() + pTask->m_serialsPrevious.GetCount());
+        inputs.links.reserve(nLinks);
+    }
+    // The tasks, then the links of the tasks a little further on, are fetched ahead: both lie
+    // anywhere in memory.
+    constexpr size_t nFetchTask = 12;
+    constexpr size_t nFetchLinks = 4;
     for (size_t i = 0; i < tasks.size(); ++i) {
         const CTask* pTask = tasks[i];
+        if (i + nFetchTask < tasks.size())
+            PassFetchTask(tasks[i + nFetchTask]);
+        if (bReadLinks && i + nFetchLinks < tasks.size()) {
+            const CTask* pAhead = tasks[i + nFetchLinks];
+            const auto fetch = [](const CSerial* pSerial) {
+                __builtin_prefetch(&pSerial->m_nDelayTime);
+                __builtin_prefetch(&pSerial->m_nTypeDelay);
+            };
+            for (const CSerial* pSerial : pAhead->m_serialsNext)
+                fetch(pSerial);
+            for (const CSerial* pSerial : pAhead->m_serialsPrevious)
+                fetch(pSerial);
+        }
         if (!IsMovedAsDates(pTask))
             inputs.bEligible = false;
         SFloatWalkTaskKey& key = inputs.keys[i];
         ReadPassKey(pTask, key);
         key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
         key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
-        if (inputs.bLinksAsMemory || inputs.bLinksGiven)
+        if (!bReadLinks)
             continue;
         for (const CSerial* pSerial : pTask->m_serialsNext)
             inputs.links.push_back(LinkKey(pSerial));
