@@ -332,6 +332,10 @@ bool CCalendar::EnsureCache(qint64 tAsked)
     // The cache never reaches past the sentinels, so a time beyond them (up to the 64-bit
     // limits) is asked as the sentinel's end: the build stays bounded and nothing overflows.
     const qint64 t = std::clamp(tAsked, tYear1899, tYear3001);
+    const CCalendarCache& cache = *m_periodsCache;
+    if (!cache.m_periods.IsEmpty() && t > cache.m_tHeadStart + SECOND_IN_DAY &&
+        t < cache.m_tTailFinish - SECOND_IN_DAY)
+        return false;
     bool bBuilt = false;
     if (Cached().IsEmpty()) {
         BuildCache(t - m_nCacheSpan, t + m_nCacheSpan);
@@ -360,6 +364,7 @@ void CCalendar::BuildCache(qint64 tFrom, qint64 tTo)
         BuildBackward(tFrom, tTo);
         Index().SyncAfterGrowth(Cached(), false, 0);
     }
+    m_periodsCache->SyncBounds();
 }
 
 void CCalendar::BuildForward(qint64 tFrom, qint64 tTo)

@@ -19,8 +19,19 @@ public:
     {
         m_periods.RemoveAll();
         m_index.Clear();
+        SyncBounds();
+    }
+    // After the periods changed.
+    void SyncBounds()
+    {
+        m_tHeadStart = m_periods.m_pHead ? m_periods.m_pHead->m_tStart : 0;
+        m_tTailFinish = m_periods.m_pTail ? m_periods.m_pTail->m_tFinish : 0;
     }
 
     CPeriods m_periods;
+    // The first start and the last finish of the periods, beside their count: whether a time
+    // lies inside the cache is answered without a visit to a period.
+    qint64 m_tHeadStart = 0;
+    qint64 m_tTailFinish = 0;
     CPeriodIndex m_index;
 };

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace
@@ -117,6 +118,7 @@ class CCalendarTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testCapacityCachesEmptied);
     CPPUNIT_TEST(testMalformedCalendarRefused);
     CPPUNIT_TEST(testTimesNearTheLimits);
+    CPPUNIT_TEST(testGrownSharedCacheAnswersAsCold);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -471,6 +473,46 @@ public:
         LoadOffice(reference);
         CPPUNIT_ASSERT_EQUAL(reference.GetDuration(nullptr, CCalendar::tYear1899, T(2007, 1, 2, 12)),
                              early.GetDuration(nullptr, tMin, T(2007, 1, 2, 12)));
+    }
+
+    // Two calendars of one definition share a cache that queries far apart in time grow at
+    // both ends, in turn through either of them: every answer is the one a cold cache gives,
+    // and the cache's recorded first start and last finish are its periods' own.
+    void testGrownSharedCacheAnswersAsCold()
+    {
+        CCalendar first;
+        CCalendar second;
+        CCalendar cold;
+        LoadOffice(first);
+        LoadOffice(second);
+        LoadOffice(cold);
+        second.ShareCache(first);
+        CPeriods disabled;
+        ParseWorkedDisabled(disabled);
+        std::mt19937_64 random(20071);
+        const qint64 tBase = T(2007, 1, 2);
+        const EQuery kinds[] = {StartAt, FinishAt, StartOf, FinishOf, Duration, PrimaryStart, PrimaryFinish};
+        for (int i = 0; i < 3000; ++i) {
+            // Mostly near the last query, now and then years away on either side.
+            const qint64 nSpread = random() % 8 == 0 ? 40 * 365 * DAY : 200 * DAY;
+            const qint64 t = tBase + qint64(random() % quint64(2 * nSpread)) - nSpread;
+            SQuery q{"generated", kinds[random() % std::size(kinds)], t, 0, random() % 2 ? L : R, 0};
+            if (q.query == StartOf || q.query == FinishOf)
+                q.nSecondArgument = qint64(random() % (400 * 8)) * H / 4;
+            else if (q.query == Duration)
+                q.nSecondArgument = t + qint64(random() % (300 * DAY));
+            const CPeriods* pDisabled = random() % 4 == 0 ? &disabled : nullptr;
+            CCalendar& warm = i % 2 ? second : first;
+            const qint64 tWarm = Ask(warm, pDisabled, q);
+            cold.ClearCache();
+            const std::string strAt = Show(t) + " query " + std::to_string(int(q.query));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strAt, Show(Ask(cold, pDisabled, q)), Show(tWarm));
+            const CCalendarCache& cache = *first.m_periodsCache;
+            CPPUNIT_ASSERT_MESSAGE(strAt, second.SharesCacheWith(first));
+            CPPUNIT_ASSERT_MESSAGE(strAt, !cache.m_periods.IsEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strAt, cache.m_periods.m_pHead->m_tStart, cache.m_tHeadStart);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(strAt, cache.m_periods.m_pTail->m_tFinish, cache.m_tTailFinish);
+        }
     }
 
     void testMalformedCalendarRefused()
