@@ -36,17 +36,10 @@ QByteArray ProjectBytes(CPack* pRoot)
     return file.GetData();
 }
 
-// A project of the fixture, copied through the archive into a root the test owns (undo
-// replaces and deletes roots), borrowing the fixture pool.
-CPack* NewProject(CModelFixture& fx)
+// The fixture's tree copied through the archive into a root the test owns (undo replaces
+// and deletes roots), borrowing the fixture pool.
+CPack* CopyOfFixtureTree(CModelFixture& fx)
 {
-    CPack* pSub = fx.AddPack(fx.Root(), 10, July2024(1), July2024(6));
-    CTask* pA = fx.AddTask(pSub, 11, July2024(1) + 8 * nHour, 16 * nHour);
-    CTask* pB = fx.AddTask(pSub, 12, July2024(3) + 8 * nHour, 8 * nHour);
-    fx.AddTask(fx.Root(), 13, July2024(4) + 8 * nHour, 8 * nHour);
-    fx.AddLink(pA, pB);
-    fx.Root()->UpdateTimeFromChildren();
-
     CMemFile file(4096);
     {
         CArchive ar(&file, CArchive::store);
@@ -61,6 +54,19 @@ CPack* NewProject(CModelFixture& fx)
     CMapShapes mapShapes;
     CPPUNIT_ASSERT(pRoot->Serialize(ar, &mapShapes, false, true));
     return pRoot;
+}
+
+// A project of the fixture, copied through the archive into a root the test owns (undo
+// replaces and deletes roots), borrowing the fixture pool.
+CPack* NewProject(CModelFixture& fx)
+{
+    CPack* pSub = fx.AddPack(fx.Root(), 10, July2024(1), July2024(6));
+    CTask* pA = fx.AddTask(pSub, 11, July2024(1) + 8 * nHour, 16 * nHour);
+    CTask* pB = fx.AddTask(pSub, 12, July2024(3) + 8 * nHour, 8 * nHour);
+    fx.AddTask(fx.Root(), 13, July2024(4) + 8 * nHour, 8 * nHour);
+    fx.AddLink(pA, pB);
+    fx.Root()->UpdateTimeFromChildren();
+    return CopyOfFixtureTree(fx);
 }
 
 struct CStateOwner {
@@ -442,7 +448,7 @@ public:
         CPPUNIT_ASSERT(qsizetype(9000) >= CTaskRecordsAhead::nMinTasksDefault);
         CStateOwner owner;
         SCommandState& state = owner.state;
-        state.m_pPack = NewProjectFrom(fx);
+        state.m_pPack = CopyOfFixtureTree(fx);
         CCommandHistory history;
         std::vector<QByteArray> versions{ProjectBytes(state.m_pPack)};
         for (int nStep = 1; nStep <= 4; ++nStep) {
@@ -503,25 +509,6 @@ private:
                 pVirtual->GetCalendarDisables().AddPeriod(July2024(2), July2024(3), int(random() % 3));
             pTask->GetResource().EditResourceVirtuals(int(random() % 6)).InsertSorted(pVirtual);
         }
-    }
-
-    // The fixture's tree copied through the archive into a root the test owns.
-    static CPack* NewProjectFrom(CModelFixture& fx)
-    {
-        CMemFile file(4096);
-        {
-            CArchive ar(&file, CArchive::store);
-            fx.Root()->Serialize(ar, nullptr, false, true);
-            ar.Close();
-        }
-        file.Seek(0, CFile::begin);
-        auto* pRoot = new CPack;
-        pRoot->m_pReference = fx.Pool();
-        pRoot->m_nReferenceMode = 1;
-        CArchive ar(&file, CArchive::load);
-        CMapShapes mapShapes;
-        CPPUNIT_ASSERT(pRoot->Serialize(ar, &mapShapes, false, true));
-        return pRoot;
     }
 
     static void RandomEdit(std::mt19937& random, CPack* pRoot, int nStep)
