@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
@@ -129,6 +132,28 @@ constexpr qsizetype nResync = 64;
 // block, linear in its length.
 constexpr qsizetype nGiveUp = 65536;
 
+// The index of a large base is as large as the base: one is kept from the last call, so that
+// the next one writes over memory already mapped instead of faulting in fresh pages.
+class CIndexStore
+{
+public:
+    static std::vector<quint32> Take()
+    {
+        const std::lock_guard lock(s_mutex);
+        return std::exchange(s_spare, {});
+    }
+    static void Give(std::vector<quint32>&& index)
+    {
+        const std::lock_guard lock(s_mutex);
+        if (index.capacity() > s_spare.capacity())
+            s_spare = std::move(index);
+    }
+
+private:
+    static inline std::mutex s_mutex;
+    static inline std::vector<quint32> s_spare;
+};
+
 class CMiddleMatcher
 {
 public:
@@ -136,6 +161,13 @@ public:
         : m_pBase(base.constData()), m_nBase(base.size()), m_pTarget(target.constData()), m_writer(writer)
     {
     }
+    ~CMiddleMatcher()
+    {
+        if (m_bIndexed)
+            CIndexStore::Give(std::move(m_index));
+    }
+    CMiddleMatcher(const CMiddleMatcher&) = delete;
+    CMiddleMatcher& operator=(const CMiddleMatcher&) = delete;
 
     // Writes target [nFrom, nTo); nTail is the length of the common tail of both.
     void Run(qsizetype nFrom, qsizetype nTo, qsizetype nTail)
@@ -275,7 +307,9 @@ private:
     {
         m_bIndexed = true;
         const qsizetype nWindows = m_nBase / nWindow;
-        if (nWindows == 0)
+        // Windows are kept by number; a base of more windows than a number holds is compared
+        // without the index.
+        if (nWindows == 0 || nWindows >= qsizetype(nNoWindow))
             return;
         m_nShift = 64;
         size_t nSlots = 1;
@@ -283,10 +317,11 @@ private:
             nSlots <<= 1;
             --m_nShift;
         }
-        m_index.assign(nSlots, -1);
+        m_index = CIndexStore::Take();
+        m_index.assign(nSlots, nNoWindow);
         // Later windows first, so that each slot keeps the earliest window.
         for (qsizetype w = nWindows - 1; w >= 0; --w)
-            m_index[Slot(m_pBase + w * nWindow)] = w * nWindow;
+            m_index[Slot(m_pBase + w * nWindow)] = quint32(w);
     }
 
     // The base offset of a run of at least nWindow bytes agreeing with the target at t;
@@ -301,8 +336,11 @@ private:
             return -1;
         // A window that recurs (runs of zeros, equal names) may point elsewhere than the run
         // moved: only a run of two windows counts.
-        const qsizetype b = m_index[Slot(m_pTarget + t)];
-        if (b < 0 || Matching(t, b) < 2 * nWindow)
+        const quint32 nFound = m_index[Slot(m_pTarget + t)];
+        if (nFound == nNoWindow)
+            return -1;
+        const qsizetype b = qsizetype(nFound) * nWindow;
+        if (Matching(t, b) < 2 * nWindow)
             return -1;
         return b;
     }
@@ -319,7 +357,9 @@ private:
     qsizetype m_nResyncDone = -1;
     bool m_bIndexed = false;
     int m_nShift = 64;
-    std::vector<qsizetype> m_index;
+    static constexpr quint32 nNoWindow = std::numeric_limits<quint32>::max();
+    std::vector<quint32> m_index; // window number by slot, nNoWindow where none
+
 };
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,6 +59,7 @@ class CByteDeltaTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOneChangedByteSplitsExactly);
     CPPUNIT_TEST(testMovedRecordsGiveSmallDelta);
     CPPUNIT_TEST(testMovesRoundTrip);
+    CPPUNIT_TEST(testDeltasOnThreadsAtOnce);
     CPPUNIT_TEST(testBadDeltaRefused);
     CPPUNIT_TEST_SUITE_END();
 
@@ -218,6 +221,39 @@ public:
             const std::string strName = "case " + std::to_string(nCase);
             CPPUNIT_ASSERT_MESSAGE(strName, CByteDelta::Apply(base, delta, result));
             CPPUNIT_ASSERT_MESSAGE(strName, result == target);
+        }
+    }
+
+    // Undo and redo steps make their deltas on threads of their own, sharing what one call
+    // leaves for the next: deltas made at once, over bases of different sizes, equal the ones
+    // made one after the other.
+    void testDeltasOnThreadsAtOnce()
+    {
+        std::mt19937 random(909);
+        std::vector<std::pair<QByteArray, QByteArray>> pairs;
+        for (int nCase = 0; nCase < 24; ++nCase) {
+            const QByteArray base = RecordBytes(random, int(50 + random() % 3000));
+            QByteArray target = base;
+            // A run moved far makes the call index the base.
+            const qsizetype nLength = std::min(base.size() / 4, qsizetype(300));
+            const QByteArray run = target.mid(base.size() / 5, nLength);
+            target.remove(base.size() / 5, nLength);
+            target.insert(target.size() - target.size() / 5, run);
+            Edit(random, target);
+            pairs.emplace_back(base, target);
+        }
+        std::vector<QByteArray> alone;
+        for (const auto& [base, target] : pairs)
+            alone.push_back(CByteDelta::Make(base, target));
+        std::vector<std::future<QByteArray>> together;
+        for (const auto& [base, target] : pairs)
+            together.push_back(std::async(std::launch::async, [&base, &target] { return CByteDelta::Make(base, target); }));
+        for (size_t n = 0; n < pairs.size(); ++n) {
+            const QByteArray delta = together[n].get();
+            CPPUNIT_ASSERT_MESSAGE("case " + std::to_string(n), delta == alone[n]);
+            QByteArray result;
+            CPPUNIT_ASSERT(CByteDelta::Apply(pairs[n].first, delta, result));
+            CPPUNIT_ASSERT(result == pairs[n].second);
         }
     }
 
