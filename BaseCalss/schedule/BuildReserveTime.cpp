@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <queue>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -503,6 +505,29 @@ void ReadPassKey(const CTask* pTask, SFloatWalkTaskKey& key)
     key.m_nCountNext = int(pTask->m_serialsNext.GetCount());
     key.m_bFixTime = qint8(pTask->m_bFixTime);
     key.m_bPrimaryStart = pTask->m_bPrimaryStart != 0;
+}
+
+// The ranges a scan over the tasks of a tree is cut into: one for a tree of fewer than
+// nMinTasks, else one per core, at most four.
+size_t ScanRanges(size_t nTasks, size_t nMinTasks)
+{
+    constexpr size_t nMaxRanges = 4;
+    if (nTasks < std::max<size_t>(nMinTasks, 1))
+        return 1;
+    static const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(nCores, nMaxRanges);
+}
+
+// Runs scan(r) for every range r: the first on this thread, the others on threads of their own.
+template <class Scan> void RunRanges(size_t nRanges, const Scan& scan)
+{
+    std::vector<std::future<void>> others;
+    others.reserve(nRanges);
+    for (size_t r = 1; r < nRanges; ++r)
+        others.push_back(std::async(std::launch::async, [&scan, r] { scan(r); }));
+    scan(0);
+    for (std::future<void>& other : others)
+        other.get();
 }
 
 bool IsMovedAsDates(const CTask* pTask)
@@ -1759,46 +1784,61 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
     if (entryBefore.start.size() != nTasks || outBefore.start.size() != nTasks)
         return false;
     // The links in the order the walk read them, each task's inputs, and the seeds: a task
-    // whose inputs or entry differ, or that the pass moved last time (it may stay now).
+    // whose inputs or entry differ, or that the pass moved last time (it may stay now). A
+    // large tree is read in ranges on several threads, each range's links into a list of its
+    // own; the tasks are only read (the root's configuration is made before).
+    pPack->GetConfig();
+    const size_t nRanges = ScanRanges(nTasks, memory.m_nScanMinTasks);
+    thread_local std::vector<std::vector<SFloatWalkLinkKey>> t_rangeLinks;
+    std::vector<std::vector<SFloatWalkLinkKey>>& rangeLinks = t_rangeLinks;
+    if (rangeLinks.size() < nRanges)
+        rangeLinks.resize(nRanges);
     std::vector<char> seeds(nTasks, 0);
-    size_t nLink = 0;
-    const std::vector<SFloatWalkLinkKey>& links = memory.m_links;
-    // Once a link differs, the links from there on are read for LinkEnds.
-    bool bLinksEdited = false;
-    std::vector<SFloatWalkLinkKey> linksNow;
-    const auto sameLinks = [&](const CSerials& list) {
-        for (const CSerial* pSerial : list) {
-            const SFloatWalkLinkKey key = LinkKey(pSerial);
-            if (!bLinksEdited && (nLink >= links.size() || !(links[nLink] == key))) {
-                bLinksEdited = true;
-                linksNow.reserve(links.size() + 16);
-                linksNow.assign(links.begin(), links.begin() + qsizetype(nLink));
+    std::vector<char> rangeMoved(nRanges, 1);
+    RunRanges(nRanges, [&](size_t r) {
+        const size_t nFirst = nTasks * r / nRanges, nLast = nTasks * (r + 1) / nRanges;
+        std::vector<SFloatWalkLinkKey>& own = rangeLinks[r];
+        own.clear();
+        SFloatWalkTaskKey key;
+        for (size_t i = nFirst; i < nLast; ++i) {
+            const CTask* pTask = tasks[i];
+            if (i + 8 < nLast)
+                PassFetchTask(tasks[i + 8]);
+            if (!IsMovedAsDates(pTask)) {
+                rangeMoved[r] = 0;
+                return;
             }
-            if (bLinksEdited)
-                linksNow.push_back(key);
-            ++nLink;
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                own.push_back(LinkKey(pSerial));
+            for (const CSerial* pSerial : pTask->m_serialsPrevious)
+                own.push_back(LinkKey(pSerial));
+            const SFloatWalkTaskKey& keyBefore = memory.m_keys[i];
+            ReadPassKey(pTask, key);
+            key.m_dWeightVolume = keyBefore.m_dWeightVolume;
+            key.m_bTimeSheet = keyBefore.m_bTimeSheet;
+            seeds[i] = !(key == keyBefore) || pTask->m_timeStart != entryBefore.start[i] ||
+                       pTask->m_timeFinish != entryBefore.finish[i] || outBefore.start[i] != entryBefore.start[i] ||
+                       outBefore.finish[i] != entryBefore.finish[i];
         }
-    };
-    SFloatWalkTaskKey key;
-    for (size_t i = 0; i < nTasks; ++i) {
-        const CTask* pTask = tasks[i];
-        if (i + 8 < nTasks)
-            PassFetchTask(tasks[i + 8]);
-        if (!IsMovedAsDates(pTask))
-            return false;
-        sameLinks(pTask->m_serialsNext);
-        sameLinks(pTask->m_serialsPrevious);
-        const SFloatWalkTaskKey& keyBefore = memory.m_keys[i];
-        ReadPassKey(pTask, key);
-        key.m_dWeightVolume = keyBefore.m_dWeightVolume;
-        key.m_bTimeSheet = keyBefore.m_bTimeSheet;
-        seeds[i] = !(key == keyBefore) || pTask->m_timeStart != entryBefore.start[i] ||
-                   pTask->m_timeFinish != entryBefore.finish[i] || outBefore.start[i] != entryBefore.start[i] ||
-                   outBefore.finish[i] != entryBefore.finish[i];
+    });
+    if (std::find(rangeMoved.begin(), rangeMoved.end(), 0) != rangeMoved.end())
+        return false;
+    const std::vector<SFloatWalkLinkKey>& links = memory.m_links;
+    size_t nLink = 0;
+    bool bLinksEdited = false;
+    for (size_t r = 0; r < nRanges; ++r) {
+        const std::vector<SFloatWalkLinkKey>& own = rangeLinks[r];
+        bLinksEdited = bLinksEdited || nLink + own.size() > links.size() ||
+                       !std::equal(own.begin(), own.end(), links.begin() + qsizetype(nLink));
+        nLink += own.size();
     }
-    if (!bLinksEdited && nLink != links.size()) {
-        bLinksEdited = true;
-        linksNow.assign(links.begin(), links.begin() + qsizetype(nLink));
+    bLinksEdited = bLinksEdited || nLink != links.size();
+    // Once a link differs, the links now are read for LinkEnds.
+    std::vector<SFloatWalkLinkKey> linksNow;
+    if (bLinksEdited) {
+        linksNow.reserve(nLink);
+        for (size_t r = 0; r < nRanges; ++r)
+            linksNow.insert(linksNow.end(), rangeLinks[r].begin(), rangeLinks[r].end());
     }
     // Links entered, taken out or changed since (but no-delay ones): the pass's order is
     // found again over the network of the links now, and the tasks at their ends are redone.

@@ -16,6 +16,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -192,6 +193,11 @@ struct SFloatWalkMemory {
     // Each order so taken also found by a pass and compared; those that differed.
     bool m_bCheckMovedOrders = false;
     qint64 m_nMovedOrderMismatches = 0;
+
+    // A command's own forward pass reads the tasks of a tree with at least this many on
+    // several threads (tests lower it to read small trees so).
+    static constexpr size_t nScanMinTasksDefault = 8192;
+    size_t m_nScanMinTasks = nScanMinTasksDefault;
 };
 
 // The memory of the float walks on this thread: one project at a time (a walk over another

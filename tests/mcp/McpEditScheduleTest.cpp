@@ -377,6 +377,10 @@ public:
         const qint64 nNetworksReorderedBefore = walks.m_nNetworksReordered;
         int nEdits = 0, nMade = 0, nUndone = 0, nRedone = 0, nCritical = 0;
         for (unsigned nSeed = 1; nSeed <= 5; ++nSeed) {
+            // Odd seeds: the commands' passes read the small trees in ranges on several
+            // threads, as a large one.
+            ThreadFloatWalkMemory().m_nScanMinTasks =
+                nSeed % 2 == 1 ? 1 : SFloatWalkMemory::nScanMinTasksDefault;
             CDocumentFixture fxFast;
             CDocumentFixture fxFull;
             fxFull.doc.m_bFuseFloatPasses = false;
@@ -425,6 +429,7 @@ public:
             }
         }
         g_settings.Builder.bReserve = bSavedReserve;
+        ThreadFloatWalkMemory().m_nScanMinTasks = SFloatWalkMemory::nScanMinTasksDefault;
         CPassNetworkScope::SetCheck(false);
         CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
         CPPUNIT_ASSERT(CPassNetworkScope::GetReused() > nReusedBefore);
@@ -533,6 +538,7 @@ public:
             }
         }
         g_settings.Builder.bReserve = bSavedReserve;
+        ThreadFloatWalkMemory().m_nScanMinTasks = SFloatWalkMemory::nScanMinTasksDefault;
         CPassNetworkScope::SetCheck(false);
         CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
         CPPUNIT_ASSERT_MESSAGE(std::to_string(walks.m_nNetworksKept - nKeptBefore) + " networks kept across commands",
@@ -642,6 +648,7 @@ public:
             }
         }
         g_settings.Builder.bReserve = bSavedReserve;
+        ThreadFloatWalkMemory().m_nScanMinTasks = SFloatWalkMemory::nScanMinTasksDefault;
         CPassNetworkScope::SetCheck(false);
         CPPUNIT_ASSERT_EQUAL(nCheckFailuresBefore, CPassNetworkScope::GetCheckFailures());
         CPPUNIT_ASSERT_MESSAGE(std::to_string(nTaken) + " taken, " + std::to_string(nFoundAgain) + " found again",

@@ -422,6 +422,9 @@ private:
         for (unsigned nSeed = 1; nSeed <= 16; ++nSeed) {
             SFloatWalkMemory memory;
             memory.m_bCheckMovedOrders = true;
+            // Odd seeds: the pass reads the small tree in ranges on several threads, as a large one.
+            if (nSeed % 2 == 1)
+                memory.m_nScanMinTasks = 1;
             CModelFixture fxFull;
             CModelFixture fxKept;
             CMovedProject full(fxFull, nSeed, bNoDelay);
