@@ -535,51 +535,102 @@ bool IsMovedAsDates(const CTask* pTask)
     return !pTask->IsRedistributionDynamic() && !pTask->IsTrustedScheduling() && IsAsMoved(pTask);
 }
 
-void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInputs& inputs)
+// Whether a pack of the tree shares machines or machine roles among its tasks: a task's work
+// volume then asks those lists, which sort themselves on first asking.
+bool HasSharedMachines(const CPack* pPack)
 {
-    inputs.keys.resize(tasks.size());
+    if (!pPack->GetResourceShareds(typeResourceMachine).IsEmpty() ||
+        !pPack->GetResourceShareds(typeResourceMachineRole).IsEmpty())
+        return true;
+    for (const CPack* pChild : pPack->m_packs)
+        if (HasSharedMachines(pChild))
+            return true;
+    return false;
+}
+
+// The walk's inputs of each task (and its links unless given), and whether it may walk in part.
+// A large tree is read in ranges on several threads (nScanMinTasks, see ScanRanges), each
+// range's links into a list of its own; the tasks are only read, and their work volumes are
+// read on this thread after the ranges where machines are shared.
+void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInputs& inputs, size_t nScanMinTasks)
+{
+    const size_t nTasks = tasks.size();
+    inputs.keys.resize(nTasks);
     if (!inputs.bLinksGiven)
         inputs.links.clear();
     inputs.packs.clear();
     const bool bReadLinks = !inputs.bLinksAsMemory && !inputs.bLinksGiven;
-    if (bReadLinks) {
+    const size_t nRanges = ScanRanges(nTasks, nScanMinTasks);
+    if (bReadLinks && nRanges == 1) {
         // Each link is read from both its ends: the list grows once.
         size_t nLinks = 0;
         for (const CTask* pTask : tasks)
             nLinks += size_t(pTask->m_serialsNext.GetCount() + pTask->m_serialsPrevious.GetCount());
         inputs.links.reserve(nLinks);
     }
-    // The tasks, then the links of the tasks a little further on, are fetched ahead: both lie
-    // anywhere in memory.
-    constexpr size_t nFetchTask = 12;
-    constexpr size_t nFetchLinks = 4;
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        const CTask* pTask = tasks[i];
-        if (i + nFetchTask < tasks.size())
-            PassFetchTask(tasks[i + nFetchTask]);
-        if (bReadLinks && i + nFetchLinks < tasks.size()) {
-            const CTask* pAhead = tasks[i + nFetchLinks];
-            const auto fetch = [](const CSerial* pSerial) {
-                __builtin_prefetch(&pSerial->m_nDelayTime);
-                __builtin_prefetch(&pSerial->m_nTypeDelay);
-            };
-            for (const CSerial* pSerial : pAhead->m_serialsNext)
-                fetch(pSerial);
-            for (const CSerial* pSerial : pAhead->m_serialsPrevious)
-                fetch(pSerial);
+    // A task's work volume on a shared machine follows the dates of the other tasks sharing
+    // it, which no key of the task tells: such a tree is walked in full.
+    const bool bSharedMachines = HasSharedMachines(pRoot);
+    if (bSharedMachines)
+        inputs.bEligible = false;
+    const bool bVolumesAfter = nRanges > 1 && bSharedMachines;
+    pRoot->GetConfig();
+    thread_local std::vector<std::vector<SFloatWalkLinkKey>> t_rangeLinks;
+    std::vector<std::vector<SFloatWalkLinkKey>>& rangeLinks = t_rangeLinks;
+    if (rangeLinks.size() < nRanges)
+        rangeLinks.resize(nRanges);
+    std::vector<char> rangeEligible(nRanges, 1);
+    RunRanges(nRanges, [&](size_t r) {
+        const size_t nFirst = nTasks * r / nRanges, nLast = nTasks * (r + 1) / nRanges;
+        std::vector<SFloatWalkLinkKey>& links = nRanges == 1 ? inputs.links : rangeLinks[r];
+        if (nRanges > 1)
+            links.clear();
+        // The tasks, then the links of the tasks a little further on, are fetched ahead: both
+        // lie anywhere in memory.
+        constexpr size_t nFetchTask = 12;
+        constexpr size_t nFetchLinks = 4;
+        for (size_t i = nFirst; i < nLast; ++i) {
+            const CTask* pTask = tasks[i];
+            if (i + nFetchTask < nLast)
+                PassFetchTask(tasks[i + nFetchTask]);
+            if (bReadLinks && i + nFetchLinks < nLast) {
+                const CTask* pAhead = tasks[i + nFetchLinks];
+                const auto fetch = [](const CSerial* pSerial) {
+                    __builtin_prefetch(&pSerial->m_nDelayTime);
+                    __builtin_prefetch(&pSerial->m_nTypeDelay);
+                };
+                for (const CSerial* pSerial : pAhead->m_serialsNext)
+                    fetch(pSerial);
+                for (const CSerial* pSerial : pAhead->m_serialsPrevious)
+                    fetch(pSerial);
+            }
+            if (!IsMovedAsDates(pTask))
+                rangeEligible[r] = 0;
+            SFloatWalkTaskKey& key = inputs.keys[i];
+            ReadPassKey(pTask, key);
+            if (!bVolumesAfter)
+                key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
+            key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
+            if (!bReadLinks)
+                continue;
+            for (const CSerial* pSerial : pTask->m_serialsNext)
+                links.push_back(LinkKey(pSerial));
+            for (const CSerial* pSerial : pTask->m_serialsPrevious)
+                links.push_back(LinkKey(pSerial));
         }
-        if (!IsMovedAsDates(pTask))
-            inputs.bEligible = false;
-        SFloatWalkTaskKey& key = inputs.keys[i];
-        ReadPassKey(pTask, key);
-        key.m_dWeightVolume = PassReadValues(pTask).m_dVolume;
-        key.m_bTimeSheet = pTask->HasEmployeeTimeSheet();
-        if (!bReadLinks)
-            continue;
-        for (const CSerial* pSerial : pTask->m_serialsNext)
-            inputs.links.push_back(LinkKey(pSerial));
-        for (const CSerial* pSerial : pTask->m_serialsPrevious)
-            inputs.links.push_back(LinkKey(pSerial));
+    });
+    if (bVolumesAfter)
+        for (size_t i = 0; i < nTasks; ++i)
+            inputs.keys[i].m_dWeightVolume = PassReadValues(tasks[i]).m_dVolume;
+    if (std::find(rangeEligible.begin(), rangeEligible.end(), 0) != rangeEligible.end())
+        inputs.bEligible = false;
+    if (bReadLinks && nRanges > 1) {
+        size_t nLinks = 0;
+        for (size_t r = 0; r < nRanges; ++r)
+            nLinks += rangeLinks[r].size();
+        inputs.links.reserve(nLinks);
+        for (size_t r = 0; r < nRanges; ++r)
+            inputs.links.insert(inputs.links.end(), rangeLinks[r].begin(), rangeLinks[r].end());
     }
     ReadPacks(pRoot, inputs.packs);
 }
@@ -1967,7 +2018,7 @@ void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& da
         } else {
             inputs.links.reserve(pMemory->m_links.size() + 64);
         }
-        ReadInputs(pPack, tasks, inputs);
+        ReadInputs(pPack, tasks, inputs, pMemory->m_nScanMinTasks);
         if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks, bMarks, !bMarks))
             return;
         pMemory->m_bValid = false;

@@ -14,6 +14,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/model/Packs.h"
+#include "BaseCalss/resources/ResourceShared.h"
 #include "BaseCalss/schedule/FloatWalkMemory.h"
 #include "BaseCalss/schedule/PassNetwork.h"
 #include "BaseMcp/McpArgs.h"
@@ -141,6 +142,18 @@ public:
                         pLink->m_nDelayTime = (1 + Pick(20)) * nHour;
                 }
             }
+        }
+        // Seeds of five: a machine shared by every other task of a sub-pack, so that those
+        // tasks' work volumes ask the shared list.
+        if (nSeed % 5 == 0) {
+            auto* pShared = new CResourceShared(4001, 1, 1.0);
+            bool bTake = true;
+            for (CTask* pTask : p3->m_tasks) {
+                if (bTake)
+                    pShared->GetTasks().AddTail(pTask);
+                bTake = !bTake;
+            }
+            p3->GetResourceShareds(typeResourceMachine).AddTail(pShared);
         }
         FixIdentities(pMain);
         pMain->RebuildTime(2, true);
