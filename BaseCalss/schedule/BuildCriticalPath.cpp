@@ -136,7 +136,10 @@ void BuildCriticalPathAndReserveTime(CPack* pPack, SPassReport* pReport, SFloatW
     }
     CTraceScope scope(u"BuildCriticalPath");
     const qint64 nSensitivity = g_settings.Editor.nCriticalPathSensitivity;
-    std::vector<SReserveDates> dates;
+    // Not read after the walk: one list per thread, so that a large tree's dates go into
+    // memory already in use.
+    thread_local std::vector<SReserveDates> t_dates;
+    std::vector<SReserveDates>& dates = t_dates;
     PassReserveWithMarks(
         pPack, pPack->m_timeStatus, dates,
         [nSensitivity](const std::vector<CTask*>& tasks, const std::vector<SReserveDates>& reserve) {

@@ -433,10 +433,41 @@ void ReadStage(const std::vector<CTask*>& tasks, SFloatWalkStage& stage)
     }
 }
 
+// Lists of keys kept on this thread from one walk to the next, so that a large tree's keys
+// are written into memory already in use instead of fresh pages.
+template <class Key> std::vector<Key>& SpareKeys()
+{
+    thread_local std::vector<Key> t_spare;
+    return t_spare;
+}
+
+template <class Key> std::vector<Key> TakeSpareKeys()
+{
+    std::vector<Key> keys = std::exchange(SpareKeys<Key>(), {});
+    keys.clear();
+    return keys;
+}
+
+template <class Key> void KeepSpareKeys(std::vector<Key>& keys)
+{
+    if (keys.capacity() > SpareKeys<Key>().capacity())
+        SpareKeys<Key>() = std::move(keys);
+}
+
 // What the walk reads of the project besides each task's dates. bEligible: no task moves in
 // a way that depends on more than its dates (dynamic redistribution, trusted scheduling,
-// assignment fields that a move writes not yet as a move leaves them).
+// assignment fields that a move writes not yet as a move leaves them). Its key lists come from
+// and go back to the thread's spares.
 struct SWalkInputs {
+    SWalkInputs() : keys(TakeSpareKeys<SFloatWalkTaskKey>()), links(TakeSpareKeys<SFloatWalkLinkKey>()) {}
+    ~SWalkInputs()
+    {
+        KeepSpareKeys(keys);
+        KeepSpareKeys(links);
+    }
+    SWalkInputs(const SWalkInputs&) = delete;
+    SWalkInputs& operator=(const SWalkInputs&) = delete;
+
     std::vector<SFloatWalkTaskKey> keys;
     std::vector<SFloatWalkLinkKey> links;
     std::vector<SFloatWalkPackKey> packs;
@@ -1887,6 +1918,7 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
     // Once a link differs, the links now are read for LinkEnds.
     std::vector<SFloatWalkLinkKey> linksNow;
     if (bLinksEdited) {
+        linksNow = TakeSpareKeys<SFloatWalkLinkKey>();
         linksNow.reserve(nLink);
         for (size_t r = 0; r < nRanges; ++r)
             linksNow.insert(linksNow.end(), rangeLinks[r].begin(), rangeLinks[r].end());
@@ -1984,8 +2016,9 @@ void PassReserveInPart(CPack* pPack, qint64 timeStatus, SFloatWalkMemory& memory
     CTraceScope scope(u"BuildReserveTime");
     if (pPack == nullptr)
         return;
-    std::vector<SReserveDates> dates;
-    WalkReserve(pPack, timeStatus, dates, SetMarks(), nullptr, &memory, false);
+    // Not read after the walk: one list per thread (see BuildCriticalPathAndReserveTime).
+    thread_local std::vector<SReserveDates> t_dates;
+    WalkReserve(pPack, timeStatus, t_dates, SetMarks(), nullptr, &memory, false);
 }
 
 namespace
@@ -2011,6 +2044,7 @@ void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& da
             ++pMemory->m_nLinksNotRead;
         } else if (CommandFound().m_bLinks && IsCommandFound(*pMemory, pPack)) {
             // Read by the command's own pass in this scope, other than the memory's.
+            KeepSpareKeys(inputs.links);
             inputs.links = std::move(CommandFound().m_links);
             CommandFound().m_bLinks = false;
             inputs.bLinksGiven = true;
