@@ -448,6 +448,14 @@ template <class Key> std::vector<Key> TakeSpareKeys()
     return keys;
 }
 
+// Room for n keys and some more: a list taken from the spares again after a few links were
+// added is not moved to fresh memory for them.
+template <class Key> void ReserveKeys(std::vector<Key>& keys, size_t n)
+{
+    if (keys.capacity() < n)
+        keys.reserve(n + n / 16 + 64);
+}
+
 template <class Key> void KeepSpareKeys(std::vector<Key>& keys)
 {
     if (keys.capacity() > SpareKeys<Key>().capacity())
@@ -597,7 +605,7 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
         size_t nLinks = 0;
         for (const CTask* pTask : tasks)
             nLinks += size_t(pTask->m_serialsNext.GetCount() + pTask->m_serialsPrevious.GetCount());
-        inputs.links.reserve(nLinks);
+        ReserveKeys(inputs.links, nLinks);
     }
     // A task's work volume on a shared machine follows the dates of the other tasks sharing
     // it, which no key of the task tells: such a tree is walked in full.
@@ -659,7 +667,7 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
         size_t nLinks = 0;
         for (size_t r = 0; r < nRanges; ++r)
             nLinks += rangeLinks[r].size();
-        inputs.links.reserve(nLinks);
+        ReserveKeys(inputs.links, nLinks);
         for (size_t r = 0; r < nRanges; ++r)
             inputs.links.insert(inputs.links.end(), rangeLinks[r].begin(), rangeLinks[r].end());
     }
@@ -1919,7 +1927,7 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
     std::vector<SFloatWalkLinkKey> linksNow;
     if (bLinksEdited) {
         linksNow = TakeSpareKeys<SFloatWalkLinkKey>();
-        linksNow.reserve(nLink);
+        ReserveKeys(linksNow, nLink);
         for (size_t r = 0; r < nRanges; ++r)
             linksNow.insert(linksNow.end(), rangeLinks[r].begin(), rangeLinks[r].end());
     }
@@ -2050,7 +2058,7 @@ void WalkReserve(CPack* pPack, qint64 timeStatus, std::vector<SReserveDates>& da
             inputs.bLinksGiven = true;
             ++pMemory->m_nLinksNotRead;
         } else {
-            inputs.links.reserve(pMemory->m_links.size() + 64);
+            ReserveKeys(inputs.links, pMemory->m_links.size() + 64);
         }
         ReadInputs(pPack, tasks, inputs, pMemory->m_nScanMinTasks);
         if (WalkIncrement(pPack, timeStatus, tasks, inputs, nSensitivity, *pMemory, dates, setMarks, bMarks, !bMarks))
