@@ -136,6 +136,14 @@ void GiveBackArrays(std::unique_ptr<SPassArrays> pArrays)
         spare.push_back(std::move(pArrays));
 }
 
+// Room for n elements and some more, so that the arrays kept from an earlier network take a
+// few more links without moving to fresh memory.
+template <class T> void ReserveRoom(std::vector<T>& array, size_t n)
+{
+    if (array.capacity() < n)
+        array.reserve(n + n / 16 + 64);
+}
+
 size_t CountTasks(const CPack* pPack)
 {
     size_t n = size_t(pPack->m_tasks.GetCount());
@@ -194,7 +202,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     constexpr size_t nAhead = 16;
     std::vector<SPassRead>& reads = build.reads;
     reads.clear();
-    reads.reserve(serials.size());
+    ReserveRoom(reads, serials.size());
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size())
             __builtin_prefetch(serials[k + nAhead]);
@@ -204,6 +212,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
                          pSerial->m_nTypeLink, pSerial->m_nTypeDelay == typeDelayAbsolute, pSerial->m_nDelayTime});
     }
     std::vector<int>& others = build.others;
+    ReserveRoom(others, serials.size());
     others.assign(serials.size(), -1);
     for (size_t k = 0; k < serials.size(); ++k) {
         if (k + nAhead < serials.size() && reads[k + nAhead].pOther)
@@ -223,7 +232,7 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
     bLinked.assign(nTasks, 0);
     static_assert(typeConnectSerial0FS < typeConnectSerial2SS && typeConnectSerial2SS < typeConnectSerial3FF &&
                   typeConnectSerial3FF < typeConnectSerial4SF);
-    m_links.reserve(serials.size());
+    ReserveRoom(m_links, serials.size());
     for (size_t i = 0; i < nTasks; ++i) {
         SPassTask& state = m_tasks[i];
         const size_t nBegin = size_t(serialBegin[i]), nEnd = size_t(serialBegin[i + 1]);
@@ -263,7 +272,8 @@ CPassNetwork::CPassNetwork(CPack* pRoot, CPack* pPack, bool bForward) : m_bForwa
             }
         }
     }
-    m_queue.reserve(m_links.size());
+    ReserveRoom(m_queue, m_links.size());
+    ReserveRoom(m_linkApplied, m_links.size());
     m_linkApplied.assign(m_links.size(), 0);
     m_chainOf.assign(nTasks, -1);
 
