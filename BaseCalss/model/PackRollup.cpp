@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
 #include <limits>
 #include <vector>
 
@@ -56,6 +59,19 @@ bool GetAnchor(const CPack* pPack, qint64& timeAnchor)
     return false;
 }
 
+// The tasks of the subtree, counted by their lists.
+size_t CountTreeTasks(const CPack* pPack)
+{
+    size_t nTasks = size_t(pPack->m_tasks.GetCount());
+    for (const CPack* pChild : pPack->m_packs)
+        nTasks += CountTreeTasks(pChild);
+    return nTasks;
+}
+
+// A root over this many tasks rolls its sub-packs up on up to nMaxRollUpThreads threads.
+constexpr size_t nThreadedRollUpTasks = 8192;
+constexpr size_t nMaxRollUpThreads = 4;
+
 // A task's key in its group's order: start, one second earlier for fixed tasks.
 qint64 GroupOrderKey(const CTask* pTask)
 {
@@ -89,7 +105,10 @@ void CPack::UpdateTimeFromChildren()
     }
 
     const qint64 nStep = GetConfig()->m_nStepTime;
-    for (CPack* pChild : m_packs) {
+    // Each sub-pack is set into its frame and rolled up, then taken into this pack's times. A
+    // sub-pack's roll-up reads and writes its own subtree only (and reads the fixed packs above
+    // it): the sub-packs of a large project's root are rolled up on several threads.
+    const auto rollUp = [this, nStep](CPack* pChild) {
         qint64 timeAnchor = 0;
         if (GetAnchor(this, timeAnchor) && pChild->m_timeStart < timeAnchor) {
             pChild->SetStartTime(timeAnchor);
@@ -105,6 +124,29 @@ void CPack::UpdateTimeFromChildren()
             pChild->SetFinishTime(RoundUpToStep(pChild->m_timeFinish, nStep));
         }
         pChild->UpdateTimeFromChildren();
+    };
+    if (m_pParent == nullptr && m_packs.GetCount() > 1 && CountTreeTasks(this) >= nThreadedRollUpTasks) {
+        std::vector<CPack*> children;
+        children.reserve(size_t(m_packs.GetCount()));
+        for (CPack* pChild : m_packs)
+            children.push_back(pChild);
+        const size_t nRanges = std::min({children.size(), nMaxRollUpThreads,
+                                         size_t(std::max(1u, std::thread::hardware_concurrency()))});
+        const auto rollUpRange = [&children, &rollUp, nRanges](size_t r) {
+            for (size_t i = children.size() * r / nRanges; i < children.size() * (r + 1) / nRanges; ++i)
+                rollUp(children[i]);
+        };
+        std::vector<std::future<void>> others;
+        for (size_t r = 1; r < nRanges; ++r)
+            others.push_back(std::async(std::launch::async, rollUpRange, r));
+        rollUpRange(0);
+        for (std::future<void>& other : others)
+            other.get();
+    } else {
+        for (CPack* pChild : m_packs)
+            rollUp(pChild);
+    }
+    for (const CPack* pChild : m_packs) {
         if (bDerive) {
             m_timeStart = std::min(m_timeStart, pChild->m_timeStart);
             m_timeFinish = std::max(m_timeFinish, pChild->m_timeFinish);

@@ -18,6 +18,7 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -112,6 +113,94 @@ qint64 At(int nDay, int nHourOfDay, int nMinute = 0)
 {
     return July2024(nDay) + nHourOfDay * nHour + nMinute * 60;
 }
+
+// The roll-up written plainly, one pack after the other, for generated trees.
+bool PlainAnchor(const CPack* pPack, qint64& timeAnchor)
+{
+    for (const CPack* pNode = pPack; pNode; pNode = pNode->m_pParent) {
+        if (pNode->m_bFixTime || (!pNode->m_pParent && (pNode->m_nId == 0 || pNode->m_bFixTime))) {
+            timeAnchor = pNode->m_timeStart;
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 PlainRoundUp(qint64 t, qint64 nStep)
+{
+    const qint64 nRemainder = nStep > 0 ? t % nStep : 0;
+    return nRemainder > 0 ? t + nStep - nRemainder : t;
+}
+
+void PlainRollUp(CPack* pPack, qint64 nStep)
+{
+    const bool bDerive = !(pPack->m_nId == 0 || pPack->m_bFixTime);
+    if (bDerive) {
+        if (!pPack->m_tasks.IsEmpty() || !pPack->m_packs.IsEmpty()) {
+            pPack->m_timeStart = pPack->m_timeEarliestStart = std::numeric_limits<qint64>::max();
+            pPack->m_timeFinish = pPack->m_timeLatestFinish = 0;
+        } else {
+            pPack->m_timeFinish = pPack->m_timeStart;
+            pPack->m_timeEarliestStart = pPack->m_timeLatestFinish = 0;
+        }
+    }
+    pPack->m_timeLastFinish = pPack->m_timeFinish;
+    const auto take = [&](qint64 timeStart, qint64 timeFinish, qint64 timeEarliest, qint64 timeLatest, qint64 timeLast) {
+        if (bDerive) {
+            pPack->m_timeStart = std::min(pPack->m_timeStart, timeStart);
+            pPack->m_timeFinish = std::max({pPack->m_timeFinish, timeFinish, timeLast});
+            pPack->m_timeEarliestStart = std::min(pPack->m_timeEarliestStart, timeEarliest);
+            pPack->m_timeLatestFinish = std::max(pPack->m_timeLatestFinish, timeLatest);
+        }
+        pPack->m_timeLastFinish = std::max(pPack->m_timeLastFinish, timeLast);
+    };
+    for (const CTask* pTask : pPack->m_tasks)
+        take(pTask->m_timeStart, pTask->m_timeFinish, pTask->m_timeEarliestStart, pTask->m_timeLatestFinish,
+             pTask->m_timeFinish);
+    for (CPack* pChild : pPack->m_packs) {
+        qint64 timeAnchor = 0;
+        if (PlainAnchor(pPack, timeAnchor) && pChild->m_timeStart < timeAnchor) {
+            pChild->m_timeStart = timeAnchor;
+            if (!pChild->m_bFixTime)
+                pChild->m_timeFinish = timeAnchor;
+            else if (pChild->m_timeFinish < pChild->m_timeStart)
+                pChild->m_timeFinish = pChild->m_timeStart;
+        }
+        if (pChild->m_bFixTime) {
+            pChild->m_timeStart = PlainRoundUp(pChild->m_timeStart, nStep);
+            pChild->m_timeFinish = PlainRoundUp(pChild->m_timeFinish, nStep);
+        }
+        PlainRollUp(pChild, nStep);
+        take(pChild->m_timeStart, pChild->m_timeFinish, pChild->m_timeEarliestStart, pChild->m_timeLatestFinish,
+             pChild->m_timeLastFinish);
+    }
+    if (pPack->m_bFixTime) {
+        pPack->m_timeEarliestStart = pPack->m_timeStart;
+        pPack->m_timeLatestFinish = pPack->m_timeFinish;
+    }
+}
+
+// A tree of more than 9,000 tasks in sub-packs three deep, some fixed (off the step, some
+// starting before their fixed parent), some empty; alike for the same seed.
+void MakeLargeTree(CModelFixture& fx, unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    qint64 nId = 100;
+    std::vector<CPack*> packs{fx.Root()};
+    for (int n = 0; n < 40; ++n) {
+        CPack* pParent = packs[size_t(pick(int(packs.size())))];
+        CPack* pPack = fx.AddPack(pParent, ++nId, At(1 + pick(10), 8 + pick(9), pick(60)), At(12 + pick(10), 9));
+        pPack->m_bFixTime = pick(4) == 0 ? 1 : 0;
+        packs.push_back(pPack);
+    }
+    for (int n = 0; n < 9300; ++n) {
+        CPack* pPack = packs[size_t(1 + pick(int(packs.size()) - 1))];
+        CTask* pTask = fx.AddTask(pPack, ++nId, At(1 + pick(20), 8 + pick(9)), qint64(pick(60)) * nHour);
+        pTask->m_timeEarliestStart = pick(3) == 0 ? pTask->m_timeStart - nHour : 0;
+        pTask->m_timeLatestFinish = pick(3) == 0 ? pTask->m_timeFinish + nHour : 0;
+    }
+}
 } // namespace
 
 class CPackTest : public CppUnit::TestFixture
@@ -135,6 +224,7 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSettingsAsPlainWrites);
     CPPUNIT_TEST(testRollUp);
     CPPUNIT_TEST(testRollUpFixedSubPacks);
+    CPPUNIT_TEST(testLargeRollUpAsPlainRollUp);
     CPPUNIT_TEST(testShiftFixedChildren);
     CPPUNIT_TEST(testRoundDurationsToStep);
     CPPUNIT_TEST(testIncompatiblSerials);
@@ -828,6 +918,46 @@ public:
         CPPUNIT_ASSERT_EQUAL(At(1, 10), pA->m_timeEarliestStart);
         CPPUNIT_ASSERT_EQUAL(At(2, 10), pA->m_timeLatestFinish);
         CPPUNIT_ASSERT_EQUAL(At(3, 17), pA->m_timeLastFinish);
+    }
+
+    // A root over thousands of tasks rolls its sub-packs up on several threads: every pack as
+    // the plain roll-up leaves it, for roots that keep their times and roots that follow them.
+    void testLargeRollUpAsPlainRollUp()
+    {
+        for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
+            CModelFixture fxProgram;
+            CModelFixture fxPlain;
+            MakeLargeTree(fxProgram, nSeed);
+            MakeLargeTree(fxPlain, nSeed);
+            for (CModelFixture* pFx : {&fxProgram, &fxPlain}) {
+                pFx->Root()->m_nId = nSeed % 2 == 0 ? 0 : 1;
+                pFx->Root()->m_timeStart = At(2, 8);
+                pFx->Root()->m_timeFinish = At(30, 17);
+            }
+            fxProgram.Root()->UpdateTimeFromChildren();
+            PlainRollUp(fxPlain.Root(), fxPlain.Root()->GetConfig()->m_nStepTime);
+            CPacks packsProgram, packsPlain;
+            fxProgram.Root()->GetAllPacks(packsProgram);
+            fxPlain.Root()->GetAllPacks(packsPlain);
+            packsProgram.AddTail(fxProgram.Root());
+            packsPlain.AddTail(fxPlain.Root());
+            CPPUNIT_ASSERT_EQUAL(packsPlain.GetCount(), packsProgram.GetCount());
+            std::vector<const CPack*> plain;
+            for (const CPack* pPack : packsPlain)
+                plain.push_back(pPack);
+            size_t nPack = 0;
+            for (const CPack* pPack : packsProgram) {
+                const CPack* pPlain = plain[nPack++];
+                const std::string strWhere = "seed " + std::to_string(nSeed) + ", pack " + std::to_string(pPack->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere, pPlain->m_nId, pPack->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " start", pPlain->m_timeStart, pPack->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " finish", pPlain->m_timeFinish, pPack->m_timeFinish);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " earliest", pPlain->m_timeEarliestStart,
+                                             pPack->m_timeEarliestStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " latest", pPlain->m_timeLatestFinish, pPack->m_timeLatestFinish);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " last finish", pPlain->m_timeLastFinish, pPack->m_timeLastFinish);
+            }
+        }
     }
 
     void testRollUpFixedSubPacks()
