@@ -359,7 +359,6 @@ private:
     int m_nShift = 64;
     static constexpr quint32 nNoWindow = std::numeric_limits<quint32>::max();
     std::vector<quint32> m_index; // window number by slot, nNoWindow where none
-
 };
 
 } // namespace

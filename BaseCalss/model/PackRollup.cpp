@@ -11,9 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <thread>
-#include <vector>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {

@@ -194,8 +194,8 @@ struct SFloatWalkMemory {
     bool m_bCheckMovedOrders = false;
     qint64 m_nMovedOrderMismatches = 0;
 
-    // A command's own forward pass reads the tasks of a tree with at least this many on
-    // several threads (tests lower it to read small trees so).
+    // The walk and a command's own forward pass read the tasks of a tree with at least this
+    // many on several threads (tests lower it to read small trees so).
     static constexpr size_t nScanMinTasksDefault = 8192;
     size_t m_nScanMinTasks = nScanMinTasksDefault;
 };
