@@ -14,15 +14,14 @@
 #include "BaseMcp/McpKeywords.h"
 #include "BaseMcp/McpNameTables.h"
 #include "foundation/NumberText.h"
+#include "foundation/OnThreads.h"
 #include "foundation/XmlHelpers.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace
@@ -217,13 +216,9 @@ bool PacksWritableOnThreads(const STreePacks& tree, size_t nRanges)
         }
         return true;
     };
-    std::vector<std::future<bool>> others;
-    for (size_t n = 1; n + 1 < firsts.size(); ++n)
-        others.push_back(std::async(std::launch::async, checkRange, firsts[n], firsts[n + 1]));
-    bool bWritable = checkRange(firsts[0], firsts[1]);
-    for (std::future<bool>& other : others)
-        bWritable = other.get() && bWritable;
-    return bWritable;
+    std::vector<char> writable(firsts.size() - 1, 0);
+    RunOnThreads(writable.size(), [&](size_t n) { writable[n] = checkRange(firsts[n], firsts[n + 1]); });
+    return std::find(writable.begin(), writable.end(), 0) == writable.end();
 }
 
 QString UnitName(int nIndex)
@@ -242,8 +237,7 @@ bool CMcpElementTreeWriter::IsWritable(const CPack& main, qsizetype nMinTasksOnT
 {
     if (!McpIsFormattableTime(main.m_timeStatus) || (main.m_bPortfolio == 0 && !Finite(main.m_dPriority * 100.0)))
         return false;
-    static const size_t nCores = std::thread::hardware_concurrency();
-    const size_t nThreads = std::min(nCores, nMaxCheckThreads);
+    const size_t nThreads = ThreadsToUse(nMaxCheckThreads);
     if (nThreads >= 2 && main.m_packs.GetCount() > 0) {
         STreePacks tree;
         CollectPacks(main, tree);

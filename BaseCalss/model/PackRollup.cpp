@@ -5,14 +5,13 @@
 
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Task.h"
+#include "foundation/OnThreads.h"
 
 #include <muParser.h>
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -129,18 +128,11 @@ void CPack::UpdateTimeFromChildren()
         children.reserve(size_t(m_packs.GetCount()));
         for (CPack* pChild : m_packs)
             children.push_back(pChild);
-        const size_t nRanges = std::min({children.size(), nMaxRollUpThreads,
-                                         size_t(std::max(1u, std::thread::hardware_concurrency()))});
-        const auto rollUpRange = [&children, &rollUp, nRanges](size_t r) {
+        const size_t nRanges = std::min(children.size(), ThreadsToUse(nMaxRollUpThreads));
+        RunOnThreads(nRanges, [&children, &rollUp, nRanges](size_t r) {
             for (size_t i = children.size() * r / nRanges; i < children.size() * (r + 1) / nRanges; ++i)
                 rollUp(children[i]);
-        };
-        std::vector<std::future<void>> others;
-        for (size_t r = 1; r < nRanges; ++r)
-            others.push_back(std::async(std::launch::async, rollUpRange, r));
-        rollUpRange(0);
-        for (std::future<void>& other : others)
-            other.get();
+        });
     } else {
         for (CPack* pChild : m_packs)
             rollUp(pChild);

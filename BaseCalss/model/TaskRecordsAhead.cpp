@@ -3,12 +3,11 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
+#include "foundation/OnThreads.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
 
 #include <algorithm>
-#include <future>
-#include <thread>
 #include <utility>
 
 namespace
@@ -35,8 +34,7 @@ int ThreadCount(int nThreads)
 {
     if (nThreads > 0)
         return nThreads;
-    static const unsigned nCores = std::thread::hardware_concurrency();
-    return int(std::min<unsigned>(nCores, CTaskRecordsAhead::nMaxThreads));
+    return int(ThreadsToUse(size_t(CTaskRecordsAhead::nMaxThreads)));
 }
 
 } // namespace
@@ -56,15 +54,9 @@ CTaskRecordsAhead::CTaskRecordsAhead(const CPack* pRoot, std::vector<QByteArray>
     m_ends.resize(m_tasks.size());
     for (size_t n = 0; n < nRanges; ++n)
         m_firsts.push_back(m_tasks.size() * n / nRanges);
-    std::vector<std::future<void>> others;
-    for (size_t n = 1; n < nRanges; ++n) {
-        const size_t nLast = n + 1 < nRanges ? m_firsts[n + 1] : m_tasks.size();
-        others.push_back(
-            std::async(std::launch::async, [this, n, nLast] { WriteRange(m_firsts[n], nLast, m_buffers[n]); }));
-    }
-    WriteRange(0, m_firsts[1], m_buffers[0]);
-    for (std::future<void>& other : others)
-        other.get();
+    RunOnThreads(nRanges, [this, nRanges](size_t n) {
+        WriteRange(m_firsts[n], n + 1 < nRanges ? m_firsts[n + 1] : m_tasks.size(), m_buffers[n]);
+    });
     m_pOuter = std::exchange(g_pActive, this);
 }
 

@@ -14,19 +14,18 @@
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "BaseCalss/schedule/SerialDelay.h"
 #include "foundation/Logger.h"
+#include "foundation/OnThreads.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <queue>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -550,23 +549,7 @@ void ReadPassKey(const CTask* pTask, SFloatWalkTaskKey& key)
 // nMinTasks, else one per core, at most four.
 size_t ScanRanges(size_t nTasks, size_t nMinTasks)
 {
-    constexpr size_t nMaxRanges = 4;
-    if (nTasks < std::max<size_t>(nMinTasks, 1))
-        return 1;
-    static const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(nCores, nMaxRanges);
-}
-
-// Runs scan(r) for every range r: the first on this thread, the others on threads of their own.
-template <class Scan> void RunRanges(size_t nRanges, const Scan& scan)
-{
-    std::vector<std::future<void>> others;
-    others.reserve(nRanges);
-    for (size_t r = 1; r < nRanges; ++r)
-        others.push_back(std::async(std::launch::async, [&scan, r] { scan(r); }));
-    scan(0);
-    for (std::future<void>& other : others)
-        other.get();
+    return nTasks < std::max<size_t>(nMinTasks, 1) ? 1 : ThreadsToUse(4);
 }
 
 bool IsMovedAsDates(const CTask* pTask)
@@ -619,7 +602,7 @@ void ReadInputs(const CPack* pRoot, const std::vector<CTask*>& tasks, SWalkInput
     if (rangeLinks.size() < nRanges)
         rangeLinks.resize(nRanges);
     std::vector<char> rangeEligible(nRanges, 1);
-    RunRanges(nRanges, [&](size_t r) {
+    RunOnThreads(nRanges, [&](size_t r) {
         const size_t nFirst = nTasks * r / nRanges, nLast = nTasks * (r + 1) / nRanges;
         std::vector<SFloatWalkLinkKey>& links = nRanges == 1 ? inputs.links : rangeLinks[r];
         if (nRanges > 1)
@@ -1885,7 +1868,7 @@ bool PassForwardInPart(CPack* pPack, SFloatWalkMemory& memory, bool bReorder)
         rangeLinks.resize(nRanges);
     std::vector<char> seeds(nTasks, 0);
     std::vector<char> rangeMoved(nRanges, 1);
-    RunRanges(nRanges, [&](size_t r) {
+    RunOnThreads(nRanges, [&](size_t r) {
         const size_t nFirst = nTasks * r / nRanges, nLast = nTasks * (r + 1) / nRanges;
         std::vector<SFloatWalkLinkKey>& own = rangeLinks[r];
         own.clear();
