@@ -1,9 +1,7 @@
 #include "Main/MainProgressBar.h"
-#include "BaseCalss/model/Pack.h"
-#include "BaseCalss/model/Serial.h"
-#include "BaseCalss/model/Task.h"
 #include "controls/VelmoraxStatusBar.h"
 #include "platform/ui/WindowMessage.h"
+#include "tests/main/ChainedProject.h"
 #include "tests/main/MainFixture.h"
 #include "tests/platform/WindowTestSupport.h"
 
@@ -308,32 +306,7 @@ public:
     static QString WriteProject(CMainFixture& fx, const QString& strFolder, int nTasks)
     {
         CKalmoroDoc* pDoc = fx.OpenNew();
-        CPack* pMain = pDoc->m_pBase->m_pMainPack;
-        const qint64 tStart = pMain->m_timeStart;
-        CPack* pPack = nullptr;
-        CTask* pPrevious = nullptr;
-        qint64 nId = 2;
-        for (int i = 0; i < nTasks; ++i) {
-            if (i % 100 == 0) {
-                pPack = new CPack;
-                pPack->m_nId = nId++;
-                pPack->m_pParent = pMain;
-                pMain->m_packs.AddTail(pPack);
-            }
-            auto* pTask = new CTask;
-            pTask->m_nId = nId++;
-            pTask->m_timeStart = tStart + i * 86400;
-            pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
-            pTask->m_pParent = pPack;
-            pPack->m_tasks.AddTail(pTask);
-            if (pPrevious) {
-                auto* pSerial = new CSerial(pPrevious, pTask, 0);
-                CPack* pOwner = pSerial->GetCommonPack();
-                (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
-            }
-            pPrevious = pTask;
-        }
-        pMain->InvalidateIndex();
+        FillChainedProject(pDoc->m_pBase->m_pMainPack, nTasks, false);
         const QString strPath = strFolder + QStringLiteral("/project%1.kpj").arg(nTasks);
         CPPUNIT_ASSERT(pDoc->OnSaveDocument(strPath));
         return strPath;

@@ -2,15 +2,13 @@
 
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
-#include "BaseCalss/model/Pack.h"
-#include "BaseCalss/model/Serial.h"
-#include "BaseCalss/model/Task.h"
 #include "Main/KalmoroApp.h"
 #include "Main/MainFrm.h"
 #include "foundation/MessageBox.h"
 #include "foundation/StartPhases.h"
 #include "foundation/VelmCommandLineInfo.h"
 #include "tests/RecordingMessageBoxPresenter.h"
+#include "tests/main/ChainedProject.h"
 #include "tests/main/MainFixture.h"
 
 #include <QApplication>
@@ -26,33 +24,7 @@ namespace
 QString WriteProject(const QString& strPath, int nTasks)
 {
     CKalmoroDoc doc;
-    CPack* pMain = doc.m_pBase->m_pMainPack;
-    const qint64 tStart = pMain->m_timeStart;
-    CPack* pPack = nullptr;
-    CTask* pPrevious = nullptr;
-    qint64 nId = 2;
-    for (int i = 0; i < nTasks; ++i) {
-        if (i % 100 == 0) {
-            pPack = new CPack;
-            pPack->m_nId = nId++;
-            pPack->m_pParent = pMain;
-            pMain->m_packs.AddTail(pPack);
-        }
-        auto* pTask = new CTask;
-        pTask->m_nId = nId++;
-        pTask->m_strName = QStringLiteral("Task %1 of the generated project").arg(i);
-        pTask->m_timeStart = tStart + i * 86400;
-        pTask->m_timeFinish = pTask->m_timeStart + 8 * 3600;
-        pTask->m_pParent = pPack;
-        pPack->m_tasks.AddTail(pTask);
-        if (pPrevious) {
-            auto* pSerial = new CSerial(pPrevious, pTask, 0);
-            CPack* pOwner = pSerial->GetCommonPack();
-            (pOwner ? pOwner : pMain)->m_serials.AddTail(pSerial);
-        }
-        pPrevious = pTask;
-    }
-    pMain->InvalidateIndex();
+    FillChainedProject(doc.m_pBase->m_pMainPack, nTasks, true);
     CPPUNIT_ASSERT(doc.OnSaveDocument(strPath));
     doc.OnCloseDocument();
     return strPath;

@@ -202,6 +202,24 @@ void CheckSame(const std::vector<CTask*>& full, const std::vector<CTask*>& kept,
     }
 }
 
+// One step of the walks below on both copies alike: a move (now and then with a task
+// lengthened too) unless the step takes the critical path; where it is, for messages.
+std::string EditStep(CMovedProject& full, CMovedProject& kept, bool bMarks, std::mt19937& steps, unsigned nSeed,
+                     int nEdit)
+{
+    std::string strName = "critical path";
+    if (!bMarks) {
+        strName = kept.Move();
+        CPPUNIT_ASSERT_EQUAL(strName, full.Move());
+        if (steps() % 3 == 0) {
+            full.Lengthen();
+            kept.Lengthen();
+            strName += ", a task lengthened";
+        }
+    }
+    return "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
+}
+
 } // namespace
 
 class CMovedTasksWalkTest : public CppUnit::TestFixture
@@ -233,18 +251,7 @@ public:
                 // the marks cleared by a forward pass after the move, or as they stand.
                 const bool bMarks = nEdit % 4 == 0;
                 const bool bPass = steps() % 2 == 0;
-                std::string strName = "critical path";
-                if (!bMarks) {
-                    strName = kept.Move();
-                    CPPUNIT_ASSERT_EQUAL(strName, full.Move());
-                    if (steps() % 3 == 0) {
-                        full.Lengthen();
-                        kept.Lengthen();
-                        strName += ", a task lengthened";
-                    }
-                }
-                const std::string strWhere =
-                    "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
+                const std::string strWhere = EditStep(full, kept, bMarks, steps, nSeed, nEdit);
                 if (bMarks || bPass)
                     for (CPack* pRoot : {pFull, pKept}) {
                         pRoot->ClearBuildMarks();
@@ -440,18 +447,7 @@ private:
             std::mt19937 steps(nSeed + 100);
             for (int nEdit = 0; nEdit < 30; ++nEdit) {
                 const bool bMarks = nEdit % 5 == 0;
-                std::string strName = "critical path";
-                if (!bMarks) {
-                    strName = kept.Move();
-                    CPPUNIT_ASSERT_EQUAL(strName, full.Move());
-                    if (steps() % 3 == 0) {
-                        full.Lengthen();
-                        kept.Lengthen();
-                        strName += ", a task lengthened";
-                    }
-                }
-                const std::string strWhere =
-                    "seed " + std::to_string(nSeed) + " step " + std::to_string(nEdit) + " (" + strName + ")";
+                const std::string strWhere = EditStep(full, kept, bMarks, steps, nSeed, nEdit);
                 for (CPack* pRoot : {pFull, pKept})
                     pRoot->ClearBuildMarks();
                 BuildLeftTime(pFull, 0, pFull->m_timeStart);
