@@ -361,6 +361,18 @@ public:
                 CPPUNIT_ASSERT_MESSAGE(name + " panel " + std::to_string(i), c.panels[i].second == ids);
             }
         }
+        // The sort drop-down: the tree's arrangements in the chart views, the list's sort orders in the tables.
+        const QList<unsigned> arrangeTree = {10110, 10130, 10120, 10132, 10134};
+        for (int nType : {2, 3, 16, 17}) {
+            const CRibbonElement* pSort = pBar->FindContextCategory(28000u + unsigned(nType))->FindByID(11081);
+            CPPUNIT_ASSERT_MESSAGE(std::to_string(nType), arrangeTree == SubItemIds(pSort));
+        }
+        for (int nType : {4, 6, 9, 12, 13}) {
+            CRibbonElement* pSort = pBar->FindContextCategory(28000u + unsigned(nType))->FindByID(11081);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(nType), 8, pSort->GetSubItemCount());
+            for (unsigned nId : {11320u, 11331u, 11348u, 11356u, 11366u})
+                CPPUNIT_ASSERT_MESSAGE(std::to_string(nType) + " " + std::to_string(nId), pSort->FindByID(nId));
+        }
         // The grouping box is named after the view's rows.
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(29952), pBar->FindContextCategory(28006)->FindByID(11380)->GetText());
         CPPUNIT_ASSERT_EQUAL(LoadResourceString(29953), pBar->FindContextCategory(28013)->FindByID(11380)->GetText());
