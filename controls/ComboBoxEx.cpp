@@ -37,6 +37,13 @@ CComboBoxEx::CComboBoxEx(CVelmoraxListCtrlExt* pList, const QRect& rectCell, con
     QObject::connect(m_pButton, &QAbstractButton::clicked, this, [this] { Toggle(); });
 
     SetDlgCtrlID(m_pListBox, nIdListBox);
+    // A one-pixel border and a vertical bar only: n × h + 2 pixels show n choices whole.
+    m_pListBox->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pListBox->setLineWidth(1);
+    m_pListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pListBox->setTextElideMode(Qt::ElideRight);
+    m_pListBox->setUniformItemSizes(true);
     m_pListBox->addItems(arrChoices);
     m_pListBox->setGeometry(0, nHeight, nWidth, 5 * nHeight);
     m_pListBox->setFocusPolicy(Qt::ClickFocus);
@@ -73,7 +80,7 @@ void CComboBoxEx::Toggle()
     const int n = GetVisibleCount();
     const int h = m_rectClosed.height();
     for (int i = 0; i < m_pListBox->count(); ++i)
-        m_pListBox->item(i)->setSizeHint(QSize(m_pListBox->width(), h));
+        m_pListBox->item(i)->setSizeHint(QSize(0, h));
     if (!IsDroppedDown()) {
         QRect rect = m_rectClosed;
         rect.setHeight((n + 1) * h + 2);

@@ -597,6 +597,17 @@ void SetAssignmentFields(CResourceVirtual& virt, int nKind, double dUnits, qint6
     }
 }
 
+// An assignment whose file gives no work keeps its task's duration: its work is what the
+// duration gives at the assignment's units (kinds that carry work only).
+void FitWorkToDuration(CResourceVirtual& virt, int nKind, qint64 nDuration)
+{
+    if (nKind != typeResourceEmployeeRole && nKind != typeResourceTeam && nKind != typeResourceEmployee)
+        return;
+    const qint64 nWork = qint64(RoundDouble(double(nDuration) * virt.GetFactor(nKind) * virt.GetUtilization(), 0));
+    virt.SetVolume(nWork);
+    virt.SetVolumeOpen(nWork);
+}
+
 // G. Assignments.
 void ReadAssignments(SImportState& state, const CXmlNode& root)
 {
@@ -616,6 +627,8 @@ void ReadAssignments(SImportState& state, const CXmlNode& root)
         auto* pTask = static_cast<CTask*>(pShape);
         auto* pVirtual = new CResourceVirtual(state.mapResources.value(nResourceUid));
         SetAssignmentFields(*pVirtual, nKind, dUnits, nWork);
+        if (fields.Text(QStringLiteral("Work")).trimmed().isEmpty())
+            FitWorkToDuration(*pVirtual, nKind, pTask->GetDuration());
         CResource& resource = pTask->GetResource();
         resource.EditResourceVirtuals(nKind).InsertSorted(pVirtual);
 

@@ -34,6 +34,26 @@ public:
     int m_nResources = 0;
 };
 
+// Answers with the kinds given, UID by UID.
+class CKindsChooser : public CMspResourceKindChooser
+{
+public:
+    explicit CKindsChooser(const QList<std::pair<int, int>>& kinds) : m_kinds(kinds)
+    {
+        SetMspResourceKindChooser(this);
+    }
+    ~CKindsChooser() override { SetMspResourceKindChooser(nullptr); }
+    bool ChooseResourceKinds(const CXmlDocument&, CMapResourceKind& mapKinds) override
+    {
+        for (const auto& [nUid, nKind] : m_kinds)
+            mapKinds.SetAt(nUid, nKind);
+        return true;
+    }
+
+private:
+    QList<std::pair<int, int>> m_kinds;
+};
+
 QString FixturePath()
 {
     return qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/msp/outline.xml");
@@ -56,6 +76,7 @@ class CMspDocumentTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOtherRootLeavesProject);
     CPPUNIT_TEST(testChooser);
     CPPUNIT_TEST(testResourcesOnlySaysSo);
+    CPPUNIT_TEST(testAssignmentsWithoutWorkKeepDurations);
     CPPUNIT_TEST(testSaveFailure);
     CPPUNIT_TEST_SUITE_END();
 
@@ -165,6 +186,45 @@ public:
             CPPUNIT_ASSERT_EQUAL(1, chooser.m_nCalls);
             CPPUNIT_ASSERT_EQUAL(2, fx.Main()->GetReference()->GetResourceCount(2));
             CPPUNIT_ASSERT_EQUAL(qint64(1719993600), fx.Main()->m_timeStatus); // 2024-07-03T08:00:00
+        }
+    }
+
+    // Assignments that give no work leave each task the duration of its file; the work
+    // follows from that duration at the assignment's units. Work given (zero included)
+    // decides as before.
+    void testAssignmentsWithoutWorkKeepDurations()
+    {
+        CDocumentFixture fx;
+        // Alice and Bob employees, the carpenters a team, the masons an employee role.
+        CKindsChooser chooser({{1, 2}, {2, 2}, {3, 1}, {4, 0}});
+        CPPUNIT_ASSERT(
+            fx.doc.LoadXML(qEnvironmentVariable("VELM_TEST_DATA") + QStringLiteral("/formats/msp/no-work.xml")));
+        CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
+        constexpr qint64 nHour = 3600;
+        static const struct {
+            const char* pszName;
+            qint64 nDuration;
+            qint64 nEffort;
+        } cases[] = {
+            {"Design", 24 * nHour, 24 * nHour},               // one employee full time
+            {"Backend", 80 * nHour, 80 * nHour + 40 * nHour}, // two employees, one half time
+            {"Review", 8 * nHour, 16 * nHour},                // a team of productivity 2
+            {"Pouring", 40 * nHour, 100 * nHour},             // a role at 2.5 (2 at 1.25)
+            {"Sign-off", 0, 0},                               // work 0 given: a milestone
+            {"Testing", 16 * nHour, 16 * nHour},              // work given decides
+        };
+        CTasks tasks;
+        fx.Main()->GetAllTasks(tasks);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(std::size(cases)), qsizetype(tasks.GetCount()));
+        for (const auto& item : cases) {
+            const CTask* pFound = nullptr;
+            for (const CTask* pTask : tasks) {
+                if (pTask->m_strName == QString::fromUtf8(item.pszName))
+                    pFound = pTask;
+            }
+            CPPUNIT_ASSERT_MESSAGE(item.pszName, pFound);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nDuration, pFound->GetDuration());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(item.pszName, item.nEffort, pFound->m_resource.GetLabourIntensity());
         }
     }
 
