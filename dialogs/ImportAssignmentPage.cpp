@@ -3,6 +3,7 @@
 #include "controls/VelmoraxListCtrlExt.h"
 #include "controls/VelmoraxPropertySheet.h"
 #include "dialogs/ImportTextSheet.h"
+#include "foundation/MessageBox.h"
 #include "platform/ui/DialogItem.h"
 #include "platform/ui/WindowMessage.h"
 
@@ -12,6 +13,7 @@ constexpr unsigned nIdTitleNumber = 24160;
 constexpr unsigned nIdTitleColumn = 26157;
 constexpr unsigned nIdTitleSample = 26158;
 constexpr unsigned nIdTitleField = 26159;
+constexpr unsigned nIdsNoNameColumn = 26162;
 } // namespace
 
 CImportAssignmentPage::CImportAssignmentPage(CImportTextSheet* pSheet)
@@ -73,6 +75,7 @@ void CImportAssignmentPage::LoadItems()
 
 bool CImportAssignmentPage::OnSetActive()
 {
+    m_pImportSheet->MatchKeysToTitles();
     LoadItems();
     return CVelmoraxPropertyPage::OnSetActive();
 }
@@ -95,6 +98,11 @@ bool CImportAssignmentPage::OnWizardFinish()
 {
     if (m_pList)
         m_pList->EndEdit(true);
+    // Tasks without names are no plan: a column has to give them.
+    if (!m_pImportSheet->GetShownSettings().HasNameColumn()) {
+        VelmMessageBoxId(int(nIdsNoNameColumn), MB_OK | MB_ICONWARNING);
+        return false;
+    }
     m_pImportSheet->m_settings = m_pImportSheet->GetShownSettings();
     m_pImportSheet->m_settings.StoreToProgramSettings();
     return CVelmoraxPropertyPage::OnWizardFinish();

@@ -2,8 +2,9 @@
 
 // Last page of the delimited-text import wizard: one row per column of the file with its
 // title and its cell of the first imported line, and the field the column is read into,
-// chosen among the fields the structure type offers ("(not imported)" first). Finish
-// stores the wizard's settings.
+// chosen among the fields the structure type offers ("(not imported)" first); a title line
+// whose titles name fields fills the columns that carry none yet. Finish stores the
+// wizard's settings, and is refused with a message while no column gives the task names.
 #include "controls/VelmoraxPropertyPage.h"
 
 #include <QList>

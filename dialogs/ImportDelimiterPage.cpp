@@ -69,6 +69,14 @@ void CImportDelimiterPage::LoadControls()
     m_bLoading = false;
 }
 
+void CImportDelimiterPage::ReloadControls()
+{
+    if (!m_pPreview)
+        return;
+    LoadControls();
+    UpdatePreview();
+}
+
 void CImportDelimiterPage::OnChange()
 {
     if (m_bLoading)

@@ -46,6 +46,8 @@ public:
 
     // Fills the preview from the sheet's lines and settings.
     void UpdatePreview();
+    // Shows the sheet's settings again (after the sheet changed them) with their preview.
+    void ReloadControls();
 
 protected:
     bool OnInitDialog() override;

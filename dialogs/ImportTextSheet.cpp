@@ -1,5 +1,6 @@
 #include "dialogs/ImportTextSheet.h"
 
+#include "BaseCalss/formats/CsvImportGuess.h"
 #include "controls/WindowPlacement.h"
 #include "dialogs/ImportAssignmentPage.h"
 #include "dialogs/ImportDelimiterPage.h"
@@ -121,8 +122,27 @@ SCsvImportSettings CImportTextSheet::GetShownSettings() const
     return settings;
 }
 
+void CImportTextSheet::MatchKeysToTitles()
+{
+    if (!m_settings.bHeader || GetLines().isEmpty())
+        return;
+    const int nColumns = GetColumnCount();
+    for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+        if (GetShownKey(nColumn) != 0)
+            return;
+    }
+    const QList<quint32> keys = CCsvImportGuess::KeysFromTitles(SplitLine(GetLines().first()), m_settings.nTypeStruct);
+    for (int nColumn = 0; nColumn < keys.size(); ++nColumn)
+        SetKey(nColumn, keys[nColumn]);
+}
+
 bool CImportTextSheet::OnInitDialog()
 {
+    // The pages show what the file's lines tell where the stored settings do not fit.
+    if (m_pLines) {
+        CCsvImportGuess::Apply(m_settings, *m_pLines);
+        m_pageDelimiter->ReloadControls();
+    }
     CVelmoraxPropertySheet::OnInitDialog();
     if (!g_settings.Placement.ImportSheet.isEmpty())
         SetWindowPlacementText(g_settings.Placement.ImportSheet);

@@ -4,7 +4,8 @@
 // the delimiter, date format, week start, title line and structure type (with a preview of
 // the split lines), then for the field of each column among those the structure type
 // offers. It starts from the settings given (the stored ones unless the caller sets
-// others) and on Finish stores what it shows into the program settings; the lines belong
+// others), with the title line and the date format taken from the lines where those do not
+// fit them, and on Finish stores what it shows into the program settings; the lines belong
 // to the caller.
 #include "BaseCalss/formats/CsvProject.h"
 #include "controls/VelmoraxPropertySheet.h"
@@ -53,6 +54,9 @@ public:
     void SetKey(int nColumn, quint32 nKey);
     // The settings as shown: one key per column, keys the type does not offer as 0.
     SCsvImportSettings GetShownSettings() const;
+    // With a title line and no column read into any field yet: each column whose title
+    // names a field the structure type offers is read into that field.
+    void MatchKeysToTitles();
 
 protected:
     bool OnInitDialog() override;

@@ -131,7 +131,11 @@ void CKalmoroDoc::SetPathName(const QString& strPath, bool bAddToMRU)
         if (bAddToMRU && nSource == CBase::nTypeSourceFileDB && pFrame)
             pFrame->AddToRecentFileList(strPath);
     } else {
+        // An imported file is not where the project is saved: the project only takes its
+        // name.
         m_strPathName.clear();
+        if (!strPath.isEmpty())
+            m_strTitle = QFileInfo(strPath).completeBaseName();
     }
     UpdateTitle();
 }

@@ -23,6 +23,8 @@
 #include "platform/FileException.h"
 #include "platform/RegularFile.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace
@@ -228,6 +230,10 @@ bool CKalmoroDoc::LoadTXT(const QString& strPath)
             return false;
         }
         pMain = m_pBase->m_pMainPack;
+        // Delimited text names no project, nor do some bills: the project is named after
+        // its file.
+        if (nTypeSource == nKindDelimited || pMain->m_strName.trimmed().isEmpty())
+            pMain->m_strName = QFileInfo(strPath).completeBaseName();
         pMain->m_timeStatus = pMain->m_timeStart;
         m_pBase->m_pLineControl->m_time = GetProjectPack()->m_timeStatus;
         m_pBase->m_typeSource = nTypeSource;

@@ -363,6 +363,15 @@ QChar SCsvImportSettings::GetSeparator() const
     return strDelimiter[0];
 }
 
+bool SCsvImportSettings::HasNameColumn() const
+{
+    return std::any_of(listKeys.cbegin(), listKeys.cend(), [this](quint32 nKey) {
+        if (nTypeStruct == 0)
+            return nKey == CsvKey::Name;
+        return nTypeStruct == 1 && nKey > CsvKey::TaskName && nKey <= CsvKey::TaskName + quint32(nTasksPerLine);
+    });
+}
+
 bool IsCsvKeyOffered(int nTypeStruct, quint32 nKey)
 {
     if (nKey == 0 || (nKey > CsvKey::UserField && nKey <= CsvKey::Notes))

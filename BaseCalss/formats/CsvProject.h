@@ -26,6 +26,9 @@ struct SCsvImportSettings {
     // The separator: the first character of the delimiter, ";" (the wizard's preview) when
     // it is empty or a character that cannot separate text cells (a line break).
     QChar GetSeparator() const;
+    // Whether a column gives the tasks their names: the name (structure type 0), the name of
+    // one of a line's tasks (type 1).
+    bool HasNameColumn() const;
 };
 
 // Field keys of the columns.

@@ -12,6 +12,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "controls/ComboBoxEx.h"
+#include "controls/VelmoraxButton.h"
 #include "controls/VelmoraxEdit.h"
 #include "controls/VelmoraxListCtrlExt.h"
 #include "dialogs/ImportAssignmentPage.h"
@@ -20,6 +21,7 @@
 #include "dialogs/ImportTextSheet.h"
 #include "dialogs/MSPDialog.h"
 #include "dialogs/MSPDialogRunner.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ResourceModule.h"
 #include "foundation/Settings.h"
@@ -37,7 +39,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -208,12 +212,15 @@ class CImportDialogsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMspChooseAndClearKinds);
     CPPUNIT_TEST(testMspButtonsGiveEveryResourceTheKind);
     CPPUNIT_TEST(testMspOkKeepsMapCancelEndsLoad);
+    CPPUNIT_TEST(testMspKindDropDownShowsWholeChoices);
     CPPUNIT_TEST(testMspImportThroughTheDocument);
     CPPUNIT_TEST(testWizardPreviewFollowsDelimiterAndHeader);
     CPPUNIT_TEST(testWizardOffersKeysOfTheStructureType);
     CPPUNIT_TEST(testWizardFinishStoresSettings);
     CPPUNIT_TEST(testWizardCsvImportThroughTheDocument);
     CPPUNIT_TEST(testWizardPreviewAgainstPlainSplit);
+    CPPUNIT_TEST(testWizardProposesWhatTheLinesTell);
+    CPPUNIT_TEST(testWizardFinishNeedsANameColumn);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -323,6 +330,43 @@ public:
         // One resource cleared after the button: only its entry goes.
         ChooseInCell(dlg.GetList(), 2, CMSPDialog::nColumnKind, KindChoice(-1));
         CPPUNIT_ASSERT_EQUAL(std::string("1=5,2=5,7=5"), Std(MapText(map)));
+        dlg.hide();
+    }
+
+    // The kind cell's drop-down, opened with the mouse on its button, shows five whole
+    // choices of its six in its list box and no horizontal scroll bar; the rows it paints
+    // cover the list box's inside from its top to its bottom.
+    void testMspKindDropDownShowsWholeChoices()
+    {
+        const CXmlDocument document = LoadMspDocument(DataPath(strKindsFile));
+        CMapResourceKind map;
+        CMSPDialog dlg;
+        dlg.m_pMapKind = &map;
+        dlg.m_pXMLDocument = document;
+        CPPUNIT_ASSERT(dlg.Create());
+        dlg.show();
+        Pump();
+        CVelmoraxListCtrlExt* pList = dlg.GetList();
+        pList->EditCell(0, pList->GetDisplayIndex(CMSPDialog::nColumnKind));
+        auto* pCombo = dynamic_cast<CComboBoxEx*>(pList->GetEditingColumn()->GetEditorWnd());
+        CPPUNIT_ASSERT(pCombo);
+        const int h = pCombo->geometry().height();
+        QTest::mouseClick(pCombo->GetButton(), Qt::LeftButton);
+        Pump();
+        CPPUNIT_ASSERT(pCombo->IsDroppedDown());
+        QListWidget* pBox = pCombo->GetListBox();
+        CPPUNIT_ASSERT_EQUAL(6, pBox->count());
+        CPPUNIT_ASSERT_EQUAL(5 * h + 2, pBox->height());
+        CPPUNIT_ASSERT(!pBox->horizontalScrollBar()->isVisible());
+        const QRect rectInside = pBox->viewport()->geometry();
+        CPPUNIT_ASSERT_EQUAL(5 * h, rectInside.height());
+        for (int i = 0; i < 5; ++i) {
+            const QRect rectItem = pBox->visualItemRect(pBox->item(i));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(i), i * h, rectItem.top());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(i), h, rectItem.height());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(i), rectInside.width(), rectItem.width());
+        }
+        pList->EndEdit(false);
         dlg.hide();
     }
 
@@ -577,7 +621,7 @@ public:
         CPPUNIT_ASSERT(bLoaded);
         CPPUNIT_ASSERT_EQUAL(1, script.m_nRuns);
         CPPUNIT_ASSERT(fx.boxes.m_requests.isEmpty());
-        CPPUNIT_ASSERT_EQUAL(std::string("Project[Rohbau(Erdarbeiten,Fundamente)](Abnahme)"), Std(TreeText(fx.Main())));
+        CPPUNIT_ASSERT_EQUAL(std::string("paths[Rohbau(Erdarbeiten,Fundamente)](Abnahme)"), Std(TreeText(fx.Main())));
         CPPUNIT_ASSERT_EQUAL(std::string("Aushub mit Bagger"),
                              Std(fx.Main()->m_packs.GetHead()->m_tasks.GetHead()->m_strNotes));
         CPPUNIT_ASSERT((QList<quint32>{1, 2, 13, 24, 65}) == g_settings.Assignment.ImportAssignmentPage);
@@ -638,6 +682,108 @@ public:
                                                  Std(pPreview->GetItemString(r, c)));
             }
         }
+    }
+
+    // A file whose first line holds field names and whose dates carry four-digit years,
+    // opened with the first start's settings (no title line, "DD.MM.YY hh:mm", no
+    // columns): the title line is ticked, the date format read from the dates, and the
+    // columns titled as fields are read into those fields.
+    void testWizardProposesWhatTheLinesTell()
+    {
+        CImportSettingsScope scope;
+        SCsvImportSettings settings;
+        settings.strDelimiter = QStringLiteral(";");
+        settings.strTimeFormat = QStringLiteral("DD.MM.YY hh:mm");
+        settings.StoreToProgramSettings();
+        const QStringList lines = ReadLines(DataPath(QStringLiteral("formats/csv/plan-titles.txt")));
+        CImportTextSheet sheet;
+        sheet.m_pLines = &lines;
+        CPPUNIT_ASSERT(sheet.Create());
+        sheet.show();
+        Pump();
+        CImportDelimiterPage* pPage = sheet.GetDelimiterPage();
+        CPPUNIT_ASSERT(pPage->GetHeaderCheck()->isChecked());
+        CPPUNIT_ASSERT_EQUAL(std::string("DD.MM.YYYY"), Std(pPage->GetTimeFormatEdit()->text()));
+        CVelmoraxListCtrlExt* pPreview = pPage->GetPreview();
+        CPPUNIT_ASSERT_EQUAL(4, pPreview->GetRowCount());
+        CPPUNIT_ASSERT_EQUAL(std::string("Start"), Std(pPreview->GetColumn(2)->m_strTitle));
+        CPPUNIT_ASSERT_EQUAL(std::string("Requirements"), Std(pPreview->GetItemString(0, 0)));
+
+        QTest::mouseClick(sheet.GetButton(CVelmoraxPropertySheet::ID_WIZNEXT + CVelmoraxPropertySheet::kKitOffset),
+                          Qt::LeftButton);
+        Pump();
+        CPPUNIT_ASSERT_EQUAL(1, sheet.GetActiveIndex());
+        CVelmoraxListCtrlExt* pList = sheet.GetAssignmentPage()->GetList();
+        const struct {
+            const char* pszTitle;
+            quint32 nKey;
+        } rows[] = {{"Name", 2}, {"Duration", 0}, {"Start", 13}, {"Predecessor", 0}};
+        CPPUNIT_ASSERT_EQUAL(int(std::size(rows)), pList->GetRowCount());
+        for (int nRow = 0; nRow < pList->GetRowCount(); ++nRow) {
+            CPPUNIT_ASSERT_EQUAL(std::string(rows[nRow].pszTitle),
+                                 Std(pList->GetItemString(nRow, CImportAssignmentPage::nColumnTitle)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(rows[nRow].pszTitle, Std(KeyChoice(rows[nRow].nKey)),
+                                         Std(pList->GetItemString(nRow, CImportAssignmentPage::nColumnField)));
+        }
+        sheet.PressButton(CVelmoraxPropertySheet::PSBTN_CANCEL);
+        Pump();
+        // Cancel kept the stored settings as they were.
+        CPPUNIT_ASSERT_EQUAL(0, g_settings.Header.ImportDelimiterPage);
+        CPPUNIT_ASSERT_EQUAL(std::string("DD.MM.YY hh:mm"), Std(g_settings.TimeFormat.ImportDelimiterPage));
+    }
+
+    // Finish while no column gives the names is refused with a message that says so, and
+    // the wizard stays; with the name column chosen again the file is imported through the
+    // document: named tasks on the file's dates, the project named after the file.
+    void testWizardFinishNeedsANameColumn()
+    {
+        CImportSettingsScope scope;
+        SCsvImportSettings settings;
+        settings.strDelimiter = QStringLiteral(";");
+        settings.strTimeFormat = QStringLiteral("DD.MM.YY hh:mm");
+        settings.StoreToProgramSettings();
+        CHandOverScope kind(9);
+        CDocumentFixture fx;
+        fx.BuildProject();
+        CImportSheetRunner::Register();
+        qsizetype nBoxesAtRefusal = -1;
+        bool bStayed = false;
+        CModalScript<CImportTextSheet> script([&](CImportTextSheet* pSheet) {
+            QTest::mouseClick(
+                pSheet->GetButton(CVelmoraxPropertySheet::ID_WIZNEXT + CVelmoraxPropertySheet::kKitOffset),
+                Qt::LeftButton);
+            Pump();
+            CVelmoraxListCtrlExt* pList = pSheet->GetAssignmentPage()->GetList();
+            ChooseInCell(pList, 0, CImportAssignmentPage::nColumnField, KeyChoice(0));
+            QTest::mouseClick(
+                pSheet->GetButton(CVelmoraxPropertySheet::ID_WIZFINISH + CVelmoraxPropertySheet::kKitOffset),
+                Qt::LeftButton);
+            Pump();
+            nBoxesAtRefusal = fx.boxes.m_requests.size();
+            bStayed = pSheet->isVisible() && pSheet->GetActiveIndex() == 1;
+            ChooseInCell(pList, 0, CImportAssignmentPage::nColumnField, KeyChoice(CsvKey::Name));
+            QTest::mouseClick(
+                pSheet->GetButton(CVelmoraxPropertySheet::ID_WIZFINISH + CVelmoraxPropertySheet::kKitOffset),
+                Qt::LeftButton);
+        });
+        const bool bLoaded = fx.doc.LoadTXT(DataPath(QStringLiteral("formats/csv/plan-titles.txt")));
+        CImportSheetRunner::Unregister();
+        CPPUNIT_ASSERT(bLoaded);
+        CPPUNIT_ASSERT_EQUAL(1, script.m_nRuns);
+        CPPUNIT_ASSERT(bStayed);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), nBoxesAtRefusal);
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(26162, int(fx.boxes.m_requests.first().nMessageId));
+        CPPUNIT_ASSERT_EQUAL(std::string("plan-titles(Requirements,Architecture,UI mockups,Review)"),
+                             Std(TreeText(fx.Main())));
+        const char* arrDays[] = {"04.01.27", "07.01.27", "14.01.27", "20.01.27"};
+        int nTask = 0;
+        for (const CTask* pTask : fx.Main()->m_tasks)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(Std(pTask->m_strName), std::string(arrDays[nTask++]),
+                                         Std(FormatDate(pTask->m_timeStart)));
+        CPPUNIT_ASSERT((QList<quint32>{2, 0, 13, 0}) == g_settings.Assignment.ImportAssignmentPage);
+        CPPUNIT_ASSERT_EQUAL(1, g_settings.Header.ImportDelimiterPage);
+        CPPUNIT_ASSERT_EQUAL(std::string("DD.MM.YYYY"), Std(g_settings.TimeFormat.ImportDelimiterPage));
     }
 };
 

@@ -132,7 +132,8 @@ public:
         QByteArray bytes = paths.readAll();
         bytes.replace("\r\n", "\r");
         const QString strCrOnly = WriteFile(dir, "cr-only.csv", bytes);
-        const QString strPathsTree = QStringLiteral("Project[Rohbau(Erdarbeiten,Fundamente)](Abnahme)");
+        // The project is named after its file.
+        const QString strPathsTree = QStringLiteral("[Rohbau(Erdarbeiten,Fundamente)](Abnahme)");
         const struct {
             const char* pszName;
             QString strPath;
@@ -140,14 +141,14 @@ public:
             QString strTree;
         } cases[] = {
             {"paths", DataFile("csv/paths.csv"), CsvSettings(";", "DD.MM.YY hh:mm", true, 0, 2, {1, 2, 13, 24, 65}),
-             strPathsTree},
+             u"paths"_qs + strPathsTree},
             {"paths, CR line ends", strCrOnly, CsvSettings(";", "DD.MM.YY hh:mm", true, 0, 2, {1, 2, 13, 24, 65}),
-             strPathsTree},
+             u"cr-only"_qs + strPathsTree},
             {"levels", DataFile("csv/levels.csv"),
              CsvSettings(";", "DD.MM.YY hh:mm", true, 1, 2, {35, 36, 3, 14, 25, 4}),
-             QStringLiteral("Project[Rohbau[Keller(Schalung,Bewehrung)](Kran stellen),Ausbau(Estrich)]")},
+             QStringLiteral("levels[Rohbau[Keller(Schalung,Bewehrung)](Kran stellen),Ausbau(Estrich)]")},
             {"weeks", DataFile("csv/weeks.csv"), CsvSettings(",", "YYYY-WW", false, 0, 3, {1, 2, 13, 24}),
-             QStringLiteral("Project(Planung,Abnahme)")},
+             QStringLiteral("weeks(Planung,Abnahme)")},
         };
         for (const auto& c : cases) {
             CHandOverScope kind(9);
@@ -184,7 +185,7 @@ public:
         sheet.m_settings = CsvSettings(";", "DD.MM.YY hh:mm", false, 0, 2, {1, 2});
         CDocumentFixture fx;
         CPPUNIT_ASSERT(fx.doc.LoadTXT(DataFile("csv/orphan.csv")));
-        CPPUNIT_ASSERT_EQUAL(std::string("Project[Rohbau(Erdarbeiten)]"), Std(TreeText(fx.Main())));
+        CPPUNIT_ASSERT_EQUAL(std::string("orphan[Rohbau(Erdarbeiten)]"), Std(TreeText(fx.Main())));
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(25689, int(fx.boxes.m_requests.first().nMessageId));
     }
