@@ -137,9 +137,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(qsizetype(7), names.size());
     }
 
-    // Generated bills: random short texts (umlauts, the euro sign, Cyrillic, braces and
-    // backslashes among them) written as RTF by our own RTF writer, in either character
-    // set; every position's name is its plain text.
+    // Generated bills: random short texts (umlauts, the euro sign, Cyrillic, braces,
+    // backslashes and runs of blanks among them) written as RTF by our own RTF writer, in
+    // either character set; every position's name is its plain text, normalised.
     void testGeneratedRtfShortTexts()
     {
         const QString strAlphabet =
@@ -157,11 +157,13 @@ public:
                 const int nLength = 1 + int(random.bounded(30));
                 for (int c = 0; c < nLength; ++c)
                     strName += strAlphabet.at(int(random.bounded(strAlphabet.size())));
-                // Runs of blanks come out as one blank (not looked into yet): the texts have none.
-                while (strName.contains(QStringLiteral("  ")))
-                    strName.replace(QStringLiteral("  "), QStringLiteral(" "));
                 strName = QStringLiteral("P") + strName + QStringLiteral("q");
-                expected += strName;
+                // Every text of a bill is normalised, in RTF as in the other forms: a run
+                // of blanks gives one blank.
+                QString strExpected = strName;
+                while (strExpected.contains(QStringLiteral("  ")))
+                    strExpected.replace(QStringLiteral("  "), QStringLiteral(" "));
+                expected += strExpected;
                 QTextDocument text;
                 text.setPlainText(strName);
                 const QByteArray rtf = CRtfWriter::Write(text);
