@@ -41,6 +41,15 @@ bool McpCheckCalendarId(qint64 nId, CResourceReference& pool, QString& strMessag
     return false;
 }
 
+bool McpCheckProjectCalendarId(qint64 nId, CResourceReference& pool, QString& strMessage)
+{
+    if (nId != 0)
+        return McpCheckCalendarId(nId, pool, strMessage);
+    McpSetLastErrorCode(u"unknown_id");
+    strMessage = CMcpText::Format(34259, nId);
+    return false;
+}
+
 bool McpCheckResourceId(qint64 nId, const QString& strCatalogType, CResourceReference& pool, QString& strMessage)
 {
     if (nId == 0)

@@ -17,6 +17,9 @@ struct SMcpRequest;
 // Id 0 passes (no own calendar); otherwise the pool must hold a calendar with the id. A
 // negative or unknown id stores "unknown_id" and sets the message (34259).
 bool McpCheckCalendarId(qint64 nId, CResourceReference& pool, QString& strMessage);
+// The same for the calendar of a main project, which always carries one of the pool's: 0
+// fails as well.
+bool McpCheckProjectCalendarId(qint64 nId, CResourceReference& pool, QString& strMessage);
 // Id 0 passes; otherwise the catalog type name ("role" ... "project_customer", exact) must
 // name a kind of which the pool holds a record with the id. Failure stores "unknown_id" and
 // sets the message (34261).

@@ -1,10 +1,12 @@
 // The record edits of the unit of work: create, update and delete one pool element through
 // the pool's record import, with the shift calendar of persons and teams beside it.
 #include "BaseCalss/calendar/CalendarCycle.h"
+#include "BaseCalss/pool/ImportTexts.h"
 #include "BaseCalss/pool/ResourceImport.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpArrayArgs.h"
+#include "BaseMcp/McpError.h"
 #include "BaseMcp/McpNameTables.h"
 #include "BaseMcp/McpPoolWorkUnit.h"
 #include "BaseMcp/McpRequest.h"
@@ -53,13 +55,30 @@ CMcpJson RecordEditJson(int nKind, const CXmlNode& element, const char* pszOutco
     return result;
 }
 
+// A calendar the fields name must be one of the working copy's; the import would quietly
+// clear the reference instead. 0 (or no number) leaves the element without a calendar of
+// its own, as the import reads it.
+bool CheckCalendarColumn(int nKind, const QStringList& arrColumns, QString& strError)
+{
+    const int nColumn = FindImportColumn(nKind, u"calendarId");
+    if (nColumn < 0 || nColumn >= arrColumns.size() || arrColumns[nColumn].isEmpty())
+        return true;
+    const int nId = ReadLeadingInt(GetFirstWord(arrColumns[nColumn]));
+    if (nId == 0 || (nId > 0 && !McpPoolWorkCopy()->GetNodeCalendar(nId).IsNull()))
+        return true;
+    McpSetLastErrorCode(MCP_ERR_UNKNOWN_ID);
+    strError = CMcpText::Format(34259, nId);
+    return false;
+}
+
 // The common start of create and update: the unit, the kind, the columns and, when given,
 // the shift cycles. False with the request's message.
 bool ReadEdit(SMcpRequest& request, int& nKind, QStringList& arrColumns, bool& bCycles,
               CArray<SCalendarCycle>& arrCycles)
 {
     if (!McpPoolRequireWorkUnit(request) || !McpArgCatalogType(request.arguments, nKind, request.strError) ||
-        !McpArgRecordFields(nKind, request.arguments, arrColumns, request.strError))
+        !McpArgRecordFields(nKind, request.arguments, arrColumns, request.strError) ||
+        !CheckCalendarColumn(nKind, arrColumns, request.strError))
         return false;
     const CMcpJson* pFields = McpJsonFind(request.arguments, u"fields");
     bCycles = pFields && pFields->is_object() && McpArgPresent(*pFields, u"shiftCycles");

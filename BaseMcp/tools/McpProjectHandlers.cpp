@@ -128,7 +128,7 @@ bool ReadIds(SMcpRequest& request, CPack& main, SProjectUpdate& update)
     CResourceReference* pPool = main.GetReference();
     CResourceReference empty;
     CResourceReference& pool = pPool ? *pPool : empty;
-    if (update.bCalendar && !McpCheckCalendarId(update.nCalendar, pool, request.strError))
+    if (update.bCalendar && !McpCheckProjectCalendarId(update.nCalendar, pool, request.strError))
         return false;
     if (update.bColor) {
         if (!McpParseColor(McpArgString(arguments, u"color"), update.nColor, request.strError))

@@ -358,6 +358,14 @@ public:
              R"({"type":"team","id":11001,"fields":{"shiftCycles":[{"from":"2026-10-07T08","calendarId":1}]}})", 0, "one_of_violation"},
             {"id and code", "velmorax_resource_pool_resource_delete", R"({"type":"role","id":11001,"code":"MAS"})", 0, "one_of_violation"},
             {"role still used", "velmorax_resource_pool_resource_delete", R"({"type":"role","id":11001})", 34511, "still_referenced"},
+            // A calendar the pool lacks is refused, not quietly dropped from the element.
+            {"team calendar -1", "velmorax_resource_pool_resource_update", R"({"type":"team","id":11001,"fields":{"calendarId":-1}})", 34259, "unknown_id"},
+            {"team calendar unknown", "velmorax_resource_pool_resource_update", R"({"type":"team","id":11001,"fields":{"calendarId":4711}})", 34259, "unknown_id"},
+            {"team calendar unknown as text", "velmorax_resource_pool_resource_update", R"({"type":"team","id":11001,"fields":{"calendarId":"4711"}})", 34259, "unknown_id"},
+            {"new employee's calendar unknown", "velmorax_resource_pool_resource_create", R"({"type":"employee","fields":{"lastName":"Q","calendarId":4711}})", 34259, "unknown_id"},
+            {"calendar id 0", "velmorax_calendar_update", R"({"id":0,"newName":"X"})", 34595, "rejected"},
+            {"calendar id -1", "velmorax_calendar_delete", R"({"id":-1})", 0, "rejected"},
+            {"calendar id unknown", "velmorax_calendar_delete", R"({"id":4711})", 34595, "rejected"},
         };
         for (const SCase& c : cases) {
             const std::string strBefore = Std(pCopy->m_pXmlDocument.GetDocumentElement().GetXml());

@@ -108,6 +108,7 @@ class CMcpProjectToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testProjectCreate);
     CPPUNIT_TEST(testProjectUpdate);
     CPPUNIT_TEST(testProjectUpdateRefusals);
+    CPPUNIT_TEST(testPoolIdLookups);
     CPPUNIT_TEST(testPeriodValidation);
     CPPUNIT_TEST(testRescheduleAndDates);
     CPPUNIT_TEST(testSubprojectDates);
@@ -465,6 +466,49 @@ public:
         fx.Refused("velmorax_project_update", R"({"planningVariant":0})", "rejected", CMcpText::Load(34698));
         fx.Refused("velmorax_project_update", R"({"schedulingMode":"deadline_driven"})", "rejected",
                    CMcpText::Load(34292));
+    }
+
+    // Every project tool that takes a calendar, category, status or customer id: -1 and an id
+    // the pool lacks are refused with unknown_id and change nothing. 0 means "none" (inherit
+    // the parent's calendar) everywhere but for the main project's calendar, which is always
+    // one of the pool's.
+    void testPoolIdLookups()
+    {
+        CMcpProjectFixture fx;
+        fx.BuildProject();
+        const std::string strTask = R"("uuid":")" + fx.Uuid(CMcpProjectFixture::idTask21) + R"(",)";
+        const std::string strPack = R"("uuid":")" + fx.Uuid(CMcpProjectFixture::idLevel2) + R"(",)";
+        static const struct {
+            const char* pszTool;
+            bool bElement;    // names the task (task_update) or the subproject
+            const char* pszKey;
+            unsigned nMessage;
+            bool bZeroPasses;
+        } tools[] = {
+            {"velmorax_project_update", false, "calendarId", 34259, false},
+            {"velmorax_project_update", false, "categoryId", 34261, true},
+            {"velmorax_project_update", false, "statusId", 34261, true},
+            {"velmorax_project_update", false, "customerId", 34261, true},
+            {"velmorax_task_update", true, "calendarId", 34259, true},
+            {"velmorax_subproject_update", true, "calendarId", 34259, true},
+        };
+        for (const auto& tool : tools) {
+            const std::string strTool = tool.pszTool;
+            const std::string strPrefix =
+                !tool.bElement ? "{" : "{" + (strTool == "velmorax_task_update" ? strTask : strPack);
+            for (const char* pszId : {"-1", "4711", "0"}) {
+                const std::string strArguments = strPrefix + "\"" + tool.pszKey + "\":" + pszId + "}";
+                if (std::string(pszId) == "0" && tool.bZeroPasses) {
+                    fx.Ok(strTool, strArguments);
+                    continue;
+                }
+                fx.Refused(strTool, strArguments, "unknown_id", CMcpText::Load(tool.nMessage).section(u'%', 0, 0));
+            }
+        }
+        // The main project's calendar stays the pool's: its tasks keep their working hours.
+        CPPUNIT_ASSERT_EQUAL(1, fx.Main()->m_nCalendarId);
+        fx.Ok("velmorax_project_update", R"({"calendarId":2})");
+        CPPUNIT_ASSERT_EQUAL(2, fx.Main()->m_nCalendarId);
     }
 
     // A start after a task's start: strict names it, extend takes its start, force the given one.
