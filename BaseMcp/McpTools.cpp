@@ -222,6 +222,7 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
     g_bSuppressMessageBoxes = 1;
     g_bMcpCallRunning = 1;
     g_strCommandMessages.clear();
+    g_strlstMcpUnshownBoxes.clear();
     const SMcpDialogMode mode = DialogModeGet();
     {
         CRecordingScope recording(request, mode);
@@ -265,6 +266,7 @@ void CMcpTools::ExecuteToolCall(CKalmoroDoc* pDoc, SMcpRequest& request, CMcpHos
         pEntry->access == mcpAccessWrite)
         DialogModeReset(mode.strSessionId);
     g_bMcpCallRunning = 0;
+    g_strlstMcpUnshownBoxes.clear();
     g_bSuppressMessageBoxes = bSuppressMessageBoxes;
 }
 

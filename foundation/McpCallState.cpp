@@ -4,3 +4,4 @@ int g_bMcpCallRunning = 0;
 int g_bMcpDialogsVisible = 0;
 int g_bSuppressMessageBoxes = 0;
 QString g_strCommandMessages;
+QStringList g_strlstMcpUnshownBoxes;

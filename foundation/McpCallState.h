@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Program-wide state around one MCP tool call. The tool executor sets these for the run of
 // a handler and puts them back afterwards; the rest of the system reads them to collect
@@ -17,3 +18,6 @@ extern int g_bSuppressMessageBoxes;
 // The texts with which the command bracket explains a refusal or a roll-back during a
 // call, lines joined by a line break.
 extern QString g_strCommandMessages;
+// The texts of the boxes the running call answered without showing them (recording off),
+// in the order they came; the executor empties the list when a call starts.
+extern QStringList g_strlstMcpUnshownBoxes;

@@ -1,5 +1,6 @@
 #include "foundation/MessageBox.h"
 
+#include "foundation/McpCallState.h"
 #include "foundation/MessageBoxPolicy.h"
 #include "foundation/MessageBoxPresenter.h"
 #include "foundation/ResourceStrings.h"
@@ -21,6 +22,13 @@ qint64 ShowMessageBox(int nMessageId, const QString& strText, const QString& str
     const CMessageBoxPolicy policy(nFlags, nMessageId);
     if (const std::optional<int> nRemembered = policy.FindRememberedAnswer())
         return *nRemembered;
+    // Inside a tool call nobody may be there to answer: unless the call's boxes are
+    // recorded, the box is answered at once as Escape would answer it, and its text kept
+    // for the call's answer.
+    if (g_bMcpCallRunning && !g_bMcpDialogsVisible) {
+        g_strlstMcpUnshownBoxes.append(strText);
+        return policy.GetAutoCloseAnswer(1);
+    }
     CMessageBoxPresenter* pPresenter = GetMessageBoxPresenter();
     if (!pPresenter)
         return -1;

@@ -4,6 +4,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
 #include "BaseCalss/document/KalmoroDoc.h"
+#include "BaseCalss/document/PortfolioFile.h"
 #include "BaseCalss/document/ProgramState.h"
 #include "BaseCalss/files/CommandHistory.h"
 #include "BaseCalss/files/LockExt.h"
@@ -12,11 +13,14 @@
 #include "BaseMcp/McpArgs.h"
 #include "BaseMcp/McpLookups.h"
 #include "BaseMcp/McpRequest.h"
+#include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/SisConnectionSettings.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 namespace
 {
@@ -75,8 +79,22 @@ void FailWithReasons(CKalmoroDoc& doc, SMcpRequest* pRequest, const QString& str
     QString strText = strMessage;
     for (const QString& strNote : doc.m_strlstMcpHinweise)
         strText += u' ' + strNote;
+    for (const QString& strBox : std::as_const(g_strlstMcpUnshownBoxes))
+        strText += u' ' + strBox;
     doc.m_strlstMcpHinweise.RemoveAll();
+    g_strlstMcpUnshownBoxes.clear();
     Fail(pRequest, strText);
+}
+
+// Reads the project file aside before the open document is given up for it, so that a file
+// that cannot be read (no project file, a schema of another version, cut short) leaves the
+// open project as it was. False with the message set.
+bool ProjectFileReadable(CKalmoroDoc& doc, SMcpRequest* pRequest, const QString& strPath)
+{
+    if (CPortfolioFile::ReadProject(strPath))
+        return true;
+    FailWithReasons(doc, pRequest, CMcpText::Format(nIdsProjectOpenFailed, strPath));
+    return false;
 }
 
 // Runs the document's undo or redo as the framework's command would reach it, and answers
@@ -219,6 +237,9 @@ void McpFileOpen(CKalmoroDoc* pDoc, SMcpRequest* pRequest, bool bPortfolio)
         Fail(pRequest, CMcpText::Format(nIdsUnsavedChanges));
         return;
     }
+
+    if (!bPortfolio && !ProjectFileReadable(*pDoc, pRequest, strPath))
+        return;
 
     const int nHandOver = g_nSourceHandOver;
     g_nSourceHandOver = bPortfolio ? CKalmoroDoc::nTypeSourcePortfolioDialog : CKalmoroDoc::nTypeSourceProject;

@@ -7,6 +7,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/McpText.h"
 #include "foundation/ResourceStrings.h"
+#include "tests/RecordingMessageBoxPresenter.h"
 #include "tests/document/DocumentFileFixture.h"
 
 #include <QDir>
@@ -42,6 +43,7 @@ class CMcpFileToolsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testOpenChangeUndoRedoSaveReopen);
     CPPUNIT_TEST(testSaveAsAndExportOverwrite);
     CPPUNIT_TEST(testPathChecksLeaveTheDocument);
+    CPPUNIT_TEST(testUnreadableFilesLeaveTheDocument);
     CPPUNIT_TEST(testPortfolioWithMissingMember);
     CPPUNIT_TEST(testDialogModeOfTwoSessions);
     CPPUNIT_TEST(testRefusedWritesSayWhy);
@@ -246,6 +248,64 @@ public:
                 mcp.Refused("velmorax_project_file_open", R"({"path":)" + McpJsonText(strLocked) + "}", "rejected"));
             CPPUNIT_ASSERT_EQUAL(Std(strUpper), Std(fx.Doc().GetPathName()));
         }
+    }
+
+    // Files the project reader refuses: no box waits for a user (the window side is never
+    // asked), the call answers with the reader's message, and the open project stays.
+    void testUnreadableFilesLeaveTheDocument()
+    {
+        CDocumentFileFixture fx;
+        fx.BuildProject();
+        const QString strPath = fx.Path("plan.kpj");
+        CDocumentFileFixture::WriteProject(fx.Main(), strPath);
+        CMcpEndpoint mcp(fx.Doc());
+        mcp.Ok("velmorax_project_file_open", R"({"path":)" + McpJsonText(strPath) + "}");
+        const QByteArray before = fx.doc.Bytes();
+        const QByteArray project = CDocumentFileFixture::FileBytes(strPath);
+        // The schema number follows the signature (a counted UTF-16 text of 12 characters).
+        const auto withSchema = [&project](quint32 nSchema) {
+            QByteArray bytes = project;
+            for (int n = 0; n < 4; ++n)
+                bytes[28 + n] = char((nSchema >> (8 * n)) & 0xFF);
+            return bytes;
+        };
+        const QString strNoProject = LoadResourceString(25675);
+        const struct {
+            const char* pszName;
+            QByteArray bytes;
+            qint64 nSize; // grown to this size without writing (a sparse file)
+            QString strReason;
+        } cases[] = {
+            {"no bytes", QByteArray(), 0, QString()},
+            {"16 zero bytes", QByteArray(16, '\0'), 0, strNoProject},
+            {"sparse", QByteArray(), 1 << 20, strNoProject},
+            {"schema too new", withSchema(200), 0, LoadResourceString(25680)},
+            {"schema too old", withSchema(3), 0, LoadResourceString(25685)},
+            {"cut in half", project.left(project.size() / 2), 0, QString()},
+            {"text", QByteArray("not a project\n"), 0, strNoProject},
+        };
+        CRecordingMessageBoxPresenter presenter;
+        for (const auto& c : cases) {
+            const QString strBroken = fx.Path("broken.kpj");
+            QFile file(strBroken);
+            CPPUNIT_ASSERT(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+            if (c.nSize)
+                CPPUNIT_ASSERT(file.resize(c.nSize));
+            file.close();
+            const std::string strMessage = mcp.Refused(
+                "velmorax_project_file_open", R"({"path":)" + McpJsonText(strBroken) + R"(,"discardChanges":true})",
+                "rejected");
+            CPPUNIT_ASSERT_MESSAGE(c.pszName + (": " + strMessage),
+                                   QString::fromStdString(strMessage).startsWith(CMcpText::Format(34427, strBroken)));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName + (": " + strMessage),
+                                   QString::fromStdString(strMessage).contains(c.strReason));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, presenter.m_requests.isEmpty());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, fx.doc.Bytes() == before);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strPath), Std(fx.Doc().GetPathName()));
+        }
+        // The last refusal left nothing behind: the next call opens a good file.
+        mcp.Ok("velmorax_project_file_open", R"({"path":)" + McpJsonText(strPath) + "}");
     }
 
     void testPortfolioWithMissingMember()

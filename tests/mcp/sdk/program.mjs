@@ -8,11 +8,13 @@
 // Ajv beside the SDK's own check, and writes the calls with their answers and output schemas
 // to RECORDS for a second validator; the views work on RESOURCEPROJECT, a project with
 // employee assignments opened for them. Usage: node program.mjs PORT KEY LOCKFILE
-// [PROJECTNAME [RECORDS RESOURCEPROJECT]]. Exit 0 when every step holds.
+// [PROJECTNAME [RECORDS RESOURCEPROJECT]]. With RESOURCEPROJECT it also opens broken project
+// files made beside it (refused, the project kept, a second client answered meanwhile). Exit 0
+// when every step holds.
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 import Ajv from "ajv";
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 const [port, key, lockFile, projectName, recordsFile, resourceProject] = process.argv.slice(2);
@@ -79,6 +81,51 @@ check(countElements(tree.structuredContent) >= 2, "the tree holds the project's 
 const unit = await client.callTool({ name: "velmorax_resource_pool_edit_open", arguments: {} });
 check(!unit.isError, `the pool's unit of work opened ${unit.isError ? unit.content?.[0]?.text : ""}`);
 check(existsSync(lockFile), "the pool's lock file is held");
+
+// Files that are no project this program can read, each opened through the tool: the call is
+// answered with its error (no box waits for a user), the open project stays as it was, and a
+// second client is answered meanwhile. Made beside RESOURCEPROJECT from small.kpj, whose
+// schema number stands after the signature at byte 28.
+if (resourceProject) {
+  const folder = dirname(resourceProject);
+  const small = readFileSync(join(folder, "small.kpj"));
+  const withSchema = (schema) => {
+    const bytes = Buffer.from(small);
+    bytes.writeUInt32LE(schema, 28);
+    return bytes;
+  };
+  const notProject = "The file is not a Velmorax project or resource pool file.";
+  const broken = [
+    { name: "no bytes", bytes: Buffer.alloc(0), text: "could not be opened" },
+    { name: "16 zero bytes", bytes: Buffer.alloc(16), text: notProject },
+    { name: "sparse", sparse: 1 << 20, text: notProject },
+    { name: "schema too new", bytes: withSchema(200), text: "written by a newer version" },
+    { name: "schema too old", bytes: withSchema(3), text: "a version of the program too old" },
+    { name: "cut in half", bytes: small.subarray(0, small.length >> 1), text: "could not be opened" },
+    { name: "text", bytes: Buffer.from("not a project\n"), text: notProject },
+  ];
+  const treeText = async () => JSON.stringify((await client.callTool({ name: "velmorax_project_tree_get", arguments: {} }))
+    .structuredContent);
+  const treeBefore = await treeText();
+  for (const [index, file] of broken.entries()) {
+    const path = join(folder, `broken-${index}.kpj`);
+    writeFileSync(path, file.bytes ?? Buffer.alloc(0));
+    if (file.sparse)
+      truncateSync(path, file.sparse);
+    const answer = await client.callTool({ name: "velmorax_project_file_open", arguments: { path, discardChanges: true } });
+    const message = answer.content?.[0]?.text ?? "";
+    check(answer.isError && message.includes(file.text), `${file.name}: refused with "${file.text}" (${message})`);
+    const second = new Client({ name: "velmorax-second-client", version: "1.0.0" });
+    const secondTransport = new StreamableHTTPClientTransport(url, {
+      requestInit: { headers: { Authorization: `Bearer ${key}` } },
+    });
+    await second.connect(secondTransport);
+    check((await second.listTools()).tools.length === tools.length, `${file.name}: a second client is answered`);
+    await secondTransport.terminateSession();
+    await second.close();
+    check(await treeText() === treeBefore, `${file.name}: the open project is unchanged`);
+  }
+}
 
 if (recordsFile) {
   const ajv = new Ajv({ strict: false, allErrors: true });
