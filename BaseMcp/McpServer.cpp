@@ -21,10 +21,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -460,22 +462,35 @@ bool CMcpServer::DiscardBody(SConnection& connection, long long nContentLength)
 bool CMcpServer::WriteResponse(int nSocket, int nStatus, const std::string& strBody, bool bKeepAlive,
                                const std::string& strExtraHeaders)
 {
-    // A large body is sent after its header from where it stands, not copied behind it; the
-    // two parts share the write deadline.
+    // A large body is sent after its header from where it stands, not copied behind it. The
+    // write deadline counts from the last byte the client took: a slow reader gets the whole
+    // answer, one that stops taking bytes loses the connection.
     constexpr size_t nCopiedBody = 65536;
+    const int nStallMs = int(g_nWriteDeadlineMs.load());
     if (strBody.size() <= nCopiedBody) {
         const std::string strAnswer = McpBuildHttpResponse(nStatus, strBody, bKeepAlive, strExtraHeaders);
-        return CTcpSocket::SendAllWithin(nSocket, strAnswer.data(), strAnswer.size(), int(g_nWriteDeadlineMs.load()));
+        return CTcpSocket::SendAllWhileTaken(nSocket, strAnswer.data(), strAnswer.size(), nStallMs);
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_nWriteDeadlineMs.load());
     const std::string strHeader = McpBuildHttpHeader(nStatus, strBody.size(), bKeepAlive, strExtraHeaders);
-    return CTcpSocket::SendAllWithin(nSocket, strHeader.data(), strHeader.size(), MillisecondsUntil(deadline)) &&
-           CTcpSocket::SendAllWithin(nSocket, strBody.data(), strBody.size(), MillisecondsUntil(deadline));
+    return CTcpSocket::SendAllWhileTaken(nSocket, strHeader.data(), strHeader.size(), nStallMs) &&
+           CTcpSocket::SendAllWhileTaken(nSocket, strBody.data(), strBody.size(), nStallMs);
 }
 
 bool CMcpServer::Authorized(const std::string& strAuthorization)
 {
-    return SameInConstantTime(strAuthorization, "Bearer " + g_strBearerKey);
+    // The scheme's name is compared without regard to case, and blanks may stand between it
+    // and the key (RFC 7235); the key itself exactly.
+    constexpr std::string_view strScheme = "bearer";
+    if (strAuthorization.size() <= strScheme.size())
+        return false;
+    for (size_t n = 0; n < strScheme.size(); ++n) {
+        if (std::tolower(static_cast<unsigned char>(strAuthorization[n])) != strScheme[n])
+            return false;
+    }
+    const size_t nKey = strAuthorization.find_first_not_of(' ', strScheme.size());
+    if (nKey == strScheme.size() || nKey == std::string::npos)
+        return false;
+    return SameInConstantTime(strAuthorization.substr(nKey), g_strBearerKey);
 }
 
 int CMcpServer::CheckAccess(const SMcpHttpRequest& request)

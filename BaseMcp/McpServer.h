@@ -26,8 +26,9 @@ struct SMcpSession {
 // Connections: a connection is "partial" until one of its requests has shown the key, then
 // "served". A request must arrive whole (header block and body) within the request deadline
 // from its first byte, or from the moment a partial connection began to wait; a served
-// connection may wait idle between requests for IDLE_CONNECTION_MS. An answer must leave
-// within the write deadline. When every slot is taken, the partial connection that came
+// connection may wait idle between requests for IDLE_CONNECTION_MS. An answer leaves as long
+// as the client takes it: the connection closes when no byte of it could leave for the write
+// deadline. When every slot is taken, the partial connection that came
 // first gives its slot to the new one, so held partial requests never lock out a client
 // with the key; served connections are never pushed out.
 class CMcpServer

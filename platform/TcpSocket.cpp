@@ -176,6 +176,29 @@ bool CTcpSocket::SendAllWithin(int nSocket, const char* pData, size_t nSize, int
     return true;
 }
 
+bool CTcpSocket::SendAllWhileTaken(int nSocket, const char* pData, size_t nSize, int nStallMilliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nStallMilliseconds);
+    size_t nSent = 0;
+    while (nSent < nSize) {
+        const ssize_t nResult = ::send(nSocket, pData + nSent, nSize - nSent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (nResult > 0) {
+            nSent += size_t(nResult);
+            deadline = Clock::now() + std::chrono::milliseconds(nStallMilliseconds);
+            continue;
+        }
+        if (nResult == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        if (errno == EINTR)
+            continue;
+        const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (nLeft <= 0 || !WaitFor(nSocket, POLLOUT, int(nLeft)))
+            return false;
+    }
+    return true;
+}
+
 bool CTcpSocket::SendAll(int nSocket, const char* pData, size_t nSize)
 {
     size_t nSent = 0;

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -202,6 +203,7 @@ class CMcpServerTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testMalformedTextNeverEndsTheProgram);
     CPPUNIT_TEST(testRequestDeadline);
     CPPUNIT_TEST(testWriteDeadline);
+    CPPUNIT_TEST(testSlowReaderGetsWholeAnswer);
     CPPUNIT_TEST(testPartialRequestsGiveWayToKeyHolders);
     CPPUNIT_TEST(testAcceptSurvivesDescriptorExhaustion);
     CPPUNIT_TEST(testFatalAcceptErrorStopsAndSparesReusedNumber);
@@ -248,7 +250,13 @@ public:
             {"other key", McpPost(strPing, "", "other"), 401},
             {"key in other case", McpPost(strPing, "", "K3Y"), 401},
             {"key and one more", McpPost(strPing, "", "k3yx"), 401},
-            {"lower-case bearer", raw("POST /mcp HTTP/1.1", strHead + "Authorization: bearer k3y\r\n"), 401},
+            // The scheme's name in any case passes the key check (the wrong path shows it).
+            {"lower-case bearer", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: bearer k3y\r\n"), 404},
+            {"upper-case bearer, two blanks", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: BEARER  k3y\r\n"), 404},
+            {"bearer without blank", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: bearerk3y\r\n"), 401},
+            {"lower-case bearer, other key", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: bearer K3Y\r\n"), 401},
+            {"other scheme", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: Basic k3y\r\n"), 401},
+            {"bearer alone", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: bearer \r\n"), 401},
             {"path in capitals", raw("POST /MCP HTTP/1.1", strHead + "Authorization: Bearer k3y\r\n"), 404},
             {"path with slash", raw("POST /mcp/ HTTP/1.1", strHead + "Authorization: Bearer k3y\r\n"), 404},
             {"get", raw("GET /mcp HTTP/1.1", strHead + "Authorization: Bearer k3y\r\n"), 405},
@@ -822,6 +830,78 @@ public:
         CPPUNIT_ASSERT(bSendFailed);
         CMcpTestClient again(m_nPort);
         CPPUNIT_ASSERT_EQUAL(400, again.Exchange(McpPost(R"({"jsonrpc":"2.0","id":1,"method":"ping"})")).nStatus);
+    }
+
+    // A client that takes a large answer in small pieces with pauses, for far longer in all
+    // than the write deadline, gets all of it: the deadline counts from the last byte taken.
+    // Only the pauses' length is bounded (each a fiftieth of the deadline), never the total.
+    void testSlowReaderGetsWholeAnswer()
+    {
+        constexpr int nDeadlineMs = 1000;
+        CMcpServer::SetLimits(0, nDeadlineMs, 0);
+        CDocumentFixture fx;
+        for (int n = 0; n < 12000; ++n)
+            fx.model.AddTask(fx.Main(), 100 + n, July2024(1) + 8 * 3600, 3600);
+        m_host.m_pDocument = &fx.doc;
+        const int nSavedLimit = g_settings.Mcp.nMaxResponseBytes;
+        g_settings.Mcp.nMaxResponseBytes = 1 << 30;
+        struct SReset {
+            CTestHost& host;
+            int nLimit;
+            ~SReset()
+            {
+                host.m_pDocument = nullptr;
+                g_settings.Mcp.nMaxResponseBytes = nLimit;
+            }
+        } reset{m_host, nSavedLimit};
+        CMcpTestClient client(m_nPort);
+        const std::string strSession = "Mcp-Session-Id: " + OpenSession(client) + "\r\n";
+        const int nSocket = CTcpSocket::ConnectLoopback(quint16(m_nPort));
+        CPPUNIT_ASSERT(nSocket != CTcpSocket::INVALID);
+        const int nSmall = 4096;
+        setsockopt(nSocket, SOL_SOCKET, SO_RCVBUF, &nSmall, sizeof(nSmall));
+        std::string strAnswer;
+        size_t nTakenSlowly = 0;
+        const bool bRan = McpRunClient([&] {
+            const std::string strRequest = McpPost(Call("velmorax_project_tree_get", "{}"), strSession);
+            CPPUNIT_ASSERT(CTcpSocket::SendAll(nSocket, strRequest.data(), strRequest.size()));
+            char chunk[65536];
+            std::chrono::steady_clock::time_point start{};
+            // Slowly until three deadlines have passed since the first byte, then at once.
+            for (;;) {
+                const bool bSlow = start == std::chrono::steady_clock::time_point{} ||
+                                   std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3 * nDeadlineMs);
+                const qint64 nRead =
+                    CTcpSocket::ReceiveWithin(nSocket, chunk, bSlow ? 4096 : sizeof(chunk), 120000);
+                if (nRead <= 0)
+                    break;
+                if (start == std::chrono::steady_clock::time_point{})
+                    start = std::chrono::steady_clock::now();
+                strAnswer.append(chunk, size_t(nRead));
+                if (bSlow) {
+                    nTakenSlowly = strAnswer.size();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(nDeadlineMs / 50));
+                }
+                const size_t nEnd = strAnswer.find("\r\n\r\n");
+                if (nEnd != std::string::npos) {
+                    const size_t nLength = strAnswer.find("Content-Length: ");
+                    CPPUNIT_ASSERT(nLength != std::string::npos && nLength < nEnd);
+                    if (strAnswer.size() - nEnd - 4 >= std::stoull(strAnswer.substr(nLength + 16)))
+                        break;
+                }
+            }
+        });
+        CTcpSocket::Close(nSocket);
+        CPPUNIT_ASSERT(bRan);
+        const size_t nEnd = strAnswer.find("\r\n\r\n");
+        CPPUNIT_ASSERT(nEnd != std::string::npos);
+        const size_t nLength = std::stoull(strAnswer.substr(strAnswer.find("Content-Length: ") + 16));
+        // The reader was still taking the answer when the deadline had passed three times.
+        CPPUNIT_ASSERT(nTakenSlowly < nEnd + 4 + nLength);
+        CPPUNIT_ASSERT_EQUAL(nLength, strAnswer.size() - nEnd - 4);
+        const CMcpJson result = J(strAnswer.c_str() + nEnd + 4).at("result");
+        CPPUNIT_ASSERT(!result.at("isError").as_bool());
+        CPPUNIT_ASSERT_EQUAL(size_t(12000), result.at("structuredContent").at("elements").size());
     }
 
     // With every slot taken by partial requests, a new request with the key is still served:
