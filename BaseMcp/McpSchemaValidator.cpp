@@ -537,6 +537,23 @@ bool McpSchemaCheckType(const CMcpJson& schemaNode, const CMcpJson& value, const
         const QString strType = McpQString(pType->as_string());
         if (McpSchemaTypeMatches(strType, value))
             return true;
+        // A whole number past the 64-bit range is an integer all the same: the refusal says
+        // which end of the range it passed.
+        if (strType == u"integer" && value.is_number()) {
+            const web::json::number& number = value.as_number();
+            const double dValue = value.as_double();
+            if (number.is_integral() || (std::isfinite(dValue) && dValue == std::trunc(dValue))) {
+                if (dValue > 0)
+                    return Fail(strMessage, pstrCode,
+                                CMcpText::Format(34239, strPath, McpJsonPreview(value),
+                                                 QStringLiteral("9223372036854775807")),
+                                MCP_ERR_MAXIMUM);
+                return Fail(strMessage, pstrCode,
+                            CMcpText::Format(34238, strPath, McpJsonPreview(value),
+                                             QStringLiteral("-9223372036854775808")),
+                            MCP_ERR_MINIMUM);
+            }
+        }
         return Fail(strMessage, pstrCode, CMcpText::Format(34225, strPath, strType, McpJsonTypeName(value)),
                     MCP_ERR_INVALID_TYPE);
     }

@@ -43,6 +43,7 @@ class CMcpSchemaValidatorTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testFailureTable);
     CPPUNIT_TEST(testPassingCases);
     CPPUNIT_TEST(testTypeNames);
+    CPPUNIT_TEST(testIntegersPastTheRange);
     CPPUNIT_TEST(testPreview);
     CPPUNIT_TEST(testNoCodeOutParameter);
     CPPUNIT_TEST(testFirstUniqueDuplicateAgainstPairwise);
@@ -179,6 +180,40 @@ public:
         CPPUNIT_ASSERT(!McpSchemaTypeMatches(u"integer", J("18446744073709551615")));
         CPPUNIT_ASSERT(McpSchemaTypeMatches(u"integer", CMcpJson::number(-9223372036854775808.0)));
         CPPUNIT_ASSERT(McpSchemaTypeMatches(u"number", J("3")));
+    }
+
+    // A whole number past the 64-bit range is refused as past that range, not as another type.
+    void testIntegersPastTheRange()
+    {
+        const struct {
+            const char* pszValue;
+            const char* pszCode;
+            unsigned nMessage;
+            const char* pszLimit;
+        } cases[] = {
+            {"9223372036854775808", "maximum", 34239, "9223372036854775807"},
+            {"18446744073709551615", "maximum", 34239, "9223372036854775807"},
+            {"1e19", "maximum", 34239, "9223372036854775807"},
+            {"-9223372036854775809", "minimum", 34238, "-9223372036854775808"},
+            {"-1e30", "minimum", 34238, "-9223372036854775808"},
+            {"1.5", "invalid_type", 34225, nullptr},
+        };
+        for (const auto& c : cases) {
+            QString strCode;
+            bool bValid = true;
+            const CMcpJson value = J(c.pszValue);
+            const QString strMessage = Validate(J(R"({"type":"integer"})"), value, &strCode, &bValid);
+            CPPUNIT_ASSERT_MESSAGE(c.pszValue, !bValid);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszValue, std::string(c.pszCode), Std(strCode));
+            const QString strExpected =
+                c.pszLimit ? CMcpText::Format(c.nMessage, QStringLiteral("arguments"), McpJsonPreview(value),
+                                              QString::fromLatin1(c.pszLimit))
+                           : CMcpText::Format(c.nMessage, QStringLiteral("arguments"), QStringLiteral("integer"),
+                                              QStringLiteral("number"));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszValue, Std(strExpected), Std(strMessage));
+        }
+        CPPUNIT_ASSERT(IsValid(J(R"({"type":"integer"})"), J("9223372036854775807")));
+        CPPUNIT_ASSERT(IsValid(J(R"({"type":"integer"})"), J("-9223372036854775808")));
     }
 
     void testPreview()
