@@ -122,6 +122,19 @@ private:
     std::string m_strBuffer;
 };
 
+// The error code and message of a refused call's answer (its first text content), or the
+// answer itself cut short when it holds none.
+std::string RefusalText(const std::string& strAnswer)
+{
+    const size_t nText = strAnswer.find(R"("text":")");
+    if (nText == std::string::npos)
+        return strAnswer.substr(0, 300);
+    std::string strText = strAnswer.substr(nText + 8, 300);
+    for (size_t n = strText.find("\\n"); n != std::string::npos; n = strText.find("\\n"))
+        strText.replace(n, 2, " ");
+    return strText.substr(0, strText.find("\","));
+}
+
 // Runs the work on its own thread while this thread delivers the hand-off.
 template <typename Work> void RunWithEventLoop(Work work)
 {
@@ -415,6 +428,7 @@ int main(int argc, char** argv)
     size_t nTreeBytes = 0;
     int nCreated = 0;
     double dLinks = 0.0;
+    std::vector<std::string> refusals;
     RunWithEventLoop([&] {
         CBenchClient client(nPort);
         for (int nRun = 0; nRun < 5; ++nRun) {
@@ -430,17 +444,23 @@ int main(int argc, char** argv)
         for (int n = 0; n < nLinks; ++n) {
             const size_t nFrom = size_t(n) % size_t(nTasks / 2);
             const size_t nTo = nFrom + size_t(nTasks / 2);
-            nCreated += client.Call("velmorax_task_dependency_create",
-                                    R"({"predecessorUuid":")" + uuids[nFrom] + R"(","successorUuid":")" + uuids[nTo] +
-                                        R"(","dependencyDistanceHours":1})")
-                            ? 1
-                            : 0;
+            std::string strAnswer;
+            if (client.Call("velmorax_task_dependency_create",
+                            R"({"predecessorUuid":")" + uuids[nFrom] + R"(","successorUuid":")" + uuids[nTo] +
+                                R"(","dependencyDistanceHours":1})",
+                            &strAnswer))
+                ++nCreated;
+            else
+                refusals.push_back("task " + std::to_string(nFrom) + " -> task " + std::to_string(nTo) + ": " +
+                                   RefusalText(strAnswer));
         }
         dLinks = Milliseconds(t0, std::chrono::steady_clock::now());
     });
     std::printf("velmorax_project_tree_get over loopback  median %8.1f ms, %zu bytes\n", Median(trees), nTreeBytes);
-    std::printf("velmorax_task_dependency_create x %d   %8.1f s (%d created, target 20 s)\n", nLinks, dLinks / 1000.0,
-                nCreated);
+    std::printf("velmorax_task_dependency_create x %d   %8.1f s (%d created, %zu refused, target 20 s)\n", nLinks,
+                dLinks / 1000.0, nCreated, refusals.size());
+    for (const std::string& strRefusal : refusals)
+        std::printf("  refused: %s\n", strRefusal.c_str());
     constexpr int nClients = 32;
     constexpr int nCalls = 4;
     int nFailed = 0;
