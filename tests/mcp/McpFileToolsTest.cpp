@@ -282,7 +282,7 @@ public:
             {"schema too new", withSchema(200), 0, LoadResourceString(25680)},
             {"schema too old", withSchema(3), 0, LoadResourceString(25685)},
             {"cut in half", project.left(project.size() / 2), 0, QString()},
-            {"text", QByteArray("not a project\n"), 0, strNoProject},
+            {"text", QByteArray("A text file, no project.\n").repeated(20), 0, strNoProject},
         };
         CRecordingMessageBoxPresenter presenter;
         for (const auto& c : cases) {

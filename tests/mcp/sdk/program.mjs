@@ -102,7 +102,7 @@ if (resourceProject) {
     { name: "schema too new", bytes: withSchema(200), text: "written by a newer version" },
     { name: "schema too old", bytes: withSchema(3), text: "a version of the program too old" },
     { name: "cut in half", bytes: small.subarray(0, small.length >> 1), text: "could not be opened" },
-    { name: "text", bytes: Buffer.from("not a project\n"), text: notProject },
+    { name: "text", bytes: Buffer.from("A text file, no project.\n".repeat(20)), text: notProject },
   ];
   const treeText = async () => JSON.stringify((await client.callTool({ name: "velmorax_project_tree_get", arguments: {} }))
     .structuredContent);
