@@ -2,7 +2,8 @@
 // realistic one unless the third argument is "plain"; 10,000 tasks): the tree reader
 // (handler alone and whole call over loopback; target < 200 ms), a task's duration update
 // and a dependency creation, each with its passes and undo step in its bracket (handler
-// alone; target < 40 ms), 1,000 dependency creations in a row over loopback (target < 20 s)
+// alone; target < 40 ms), 1,000 dependency creations in a row over loopback, each refusal
+// printed with its code and message (target < 20 s)
 // and duration updates from 32 clients at once over loopback (p50; target < 1.5 s). Prints
 // the medians and the machine's load average; plain timing, no test. Arguments: task count,
 // link count, project kind; a fourth argument "edits" measures only the update and the
@@ -429,6 +430,17 @@ int main(int argc, char** argv)
     int nCreated = 0;
     double dLinks = 0.0;
     std::vector<std::string> refusals;
+    // Forward links from the first tasks to later ones: never a cycle. A successor with a
+    // fixed start is passed over: a link that would move it is refused and rolled back, as
+    // it should be.
+    std::vector<std::pair<size_t, size_t>> links;
+    for (int n = 0; n < nLinks; ++n) {
+        const size_t nFrom = size_t(n) % size_t(nTasks / 2);
+        size_t nTo = nFrom + size_t(nTasks / 2);
+        while (nTo + 1 < uuids.size() && TaskOf(doc, uuids[nTo]).m_bFixTime)
+            ++nTo;
+        links.emplace_back(nFrom, nTo);
+    }
     RunWithEventLoop([&] {
         CBenchClient client(nPort);
         for (int nRun = 0; nRun < 5; ++nRun) {
@@ -439,11 +451,8 @@ int main(int argc, char** argv)
                              .second.size();
             trees.push_back(Milliseconds(t0, std::chrono::steady_clock::now()));
         }
-        // Forward links from the first tasks to later ones: never a cycle.
         const auto t0 = std::chrono::steady_clock::now();
-        for (int n = 0; n < nLinks; ++n) {
-            const size_t nFrom = size_t(n) % size_t(nTasks / 2);
-            const size_t nTo = nFrom + size_t(nTasks / 2);
+        for (const auto& [nFrom, nTo] : links) {
             std::string strAnswer;
             if (client.Call("velmorax_task_dependency_create",
                             R"({"predecessorUuid":")" + uuids[nFrom] + R"(","successorUuid":")" + uuids[nTo] +
