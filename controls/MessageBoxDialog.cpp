@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -26,6 +28,10 @@ constexpr int kButtonGap = 10;
 constexpr int kMinButtonWidth = 90;
 constexpr int kMinButtonHeight = 26;
 constexpr int kUnboundedHeight = 1 << 20;
+// Room kept for the window's title bar and its lower border, which the window manager adds.
+constexpr int kTitleReserve = 32;
+constexpr int kBorderReserve = 16;
+constexpr int kFrameReserve = kTitleReserve + kBorderReserve;
 
 QStyle::StandardPixmap SystemIconFor(quint32 nIcon)
 {
@@ -49,6 +55,15 @@ QString LoadCaption(int nStringId)
 QString WithoutMnemonics(QString strCaption)
 {
     return strCaption.remove(QLatin1Char('&'));
+}
+
+// The screen area the box has to fit in: that of its owner's screen, else the primary one.
+QRect AvailableArea(const QWidget* pOwner)
+{
+    const QScreen* pScreen = pOwner ? pOwner->screen() : nullptr;
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    return pScreen ? pScreen->availableGeometry() : QRect();
 }
 } // namespace
 
@@ -231,8 +246,41 @@ void CMessageBoxDialog::CreateButtons()
     }
 }
 
+int CMessageBoxDialog::GetHeightBesideText() const
+{
+    int nHeight = kMargin + 14 + m_sizeButton.height() + kMargin;
+    if (m_pLink)
+        nHeight += 3 + m_sizeLink.height();
+    if (m_pOption)
+        nHeight += kMargin + m_sizeOption.height();
+    return nHeight;
+}
+
+void CMessageBoxDialog::ScrollText(int nViewHeight)
+{
+    // The text keeps its measured size inside a pane that scrolls it; the pane is as high as
+    // the screen leaves room for.
+    m_pTextScroll = new QScrollArea(this);
+    m_pTextScroll->setFrameShape(QFrame::NoFrame);
+    m_pTextScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTextScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pTextScroll->setWidgetResizable(false);
+    m_pText->setFixedSize(m_sizeText);
+    m_pTextScroll->setWidget(m_pText);
+    const int nBar = m_pTextScroll->verticalScrollBar()->sizeHint().width();
+    m_sizeText = QSize(m_sizeText.width() + nBar, nViewHeight);
+}
+
 void CMessageBoxDialog::LayOut()
 {
+    const QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect rectAvailable = AvailableArea(pOwner);
+    // A text taller than the screen leaves room for scrolls inside the box.
+    if (rectAvailable.isValid()) {
+        const int nMaxText = rectAvailable.height() - kFrameReserve - GetHeightBesideText();
+        if (m_sizeText.height() > nMaxText && !m_pTextScroll)
+            ScrollText(std::max(nMaxText, m_sizeButton.height()));
+    }
     const int nTextLeft = m_pIcon ? kMargin + m_sizeIcon.width() + kMargin : kMargin;
     int nTextTop = kMargin;
     if (m_pIcon && m_sizeIcon.height() > m_sizeText.height())
@@ -242,7 +290,10 @@ void CMessageBoxDialog::LayOut()
         m_pIcon->setGeometry(kMargin, kMargin, m_sizeIcon.width(), m_sizeIcon.height());
         nLowest = std::max(nLowest, kMargin + m_sizeIcon.height());
     }
-    m_pText->setGeometry(nTextLeft, nTextTop, m_sizeText.width(), m_sizeText.height());
+    if (m_pTextScroll)
+        m_pTextScroll->setGeometry(nTextLeft, nTextTop, m_sizeText.width(), m_sizeText.height());
+    else
+        m_pText->setGeometry(nTextLeft, nTextTop, m_sizeText.width(), m_sizeText.height());
     if (m_pLink) {
         const int nLinkTop = nTextTop + m_sizeText.height() + 3;
         m_pLink->setGeometry(nTextLeft, nLinkTop, m_sizeLink.width(), m_sizeLink.height());
@@ -267,14 +318,17 @@ void CMessageBoxDialog::LayOut()
     }
     setFixedSize(nWidth, nBottom + kMargin);
 
-    const QWidget* pOwner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect rectAround;
-    if (pOwner && pOwner->isVisible())
-        rectAround = pOwner->geometry();
-    else if (const QScreen* pScreen = QGuiApplication::primaryScreen())
-        rectAround = pScreen->availableGeometry();
-    if (rectAround.isValid())
-        move(rectAround.center() - rect().center());
+    const QRect rectAround = pOwner && pOwner->isVisible() ? pOwner->geometry() : rectAvailable;
+    if (!rectAround.isValid())
+        return;
+    QPoint point = rectAround.center() - rect().center();
+    // Centred on the owner, but never past the screen's available area.
+    if (rectAvailable.isValid()) {
+        point.setX(std::max(rectAvailable.left(), std::min(point.x(), rectAvailable.right() + 1 - width())));
+        point.setY(std::max(rectAvailable.top() + kTitleReserve,
+                            std::min(point.y(), rectAvailable.bottom() + 1 - kBorderReserve - height())));
+    }
+    move(point);
 }
 
 void CMessageBoxDialog::NotifyShow() const

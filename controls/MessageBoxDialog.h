@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSize>
 
+class QScrollArea;
 class CVelmoraxButton;
 class CVelmoraxLink;
 class CVelmoraxStatic;
@@ -63,6 +64,10 @@ private:
     void CreateOption();
     void CreateButtons();
     void LayOut();
+    // The box's height without its text: margins, link, buttons and option.
+    int GetHeightBesideText() const;
+    // Puts the text into a pane of the given height that scrolls it.
+    void ScrollText(int nViewHeight);
     void NotifyShow() const;
     void EndBox(int nAnswer, bool bByTimer);
 
@@ -78,6 +83,7 @@ private:
     int m_nCloseId = -1;
     CVelmoraxStatic* m_pIcon = nullptr;
     CVelmoraxStatic* m_pText = nullptr;
+    QScrollArea* m_pTextScroll = nullptr; // only for a text taller than the screen allows
     CVelmoraxButton* m_pOption = nullptr;
     CVelmoraxLink* m_pLink = nullptr;
     QSize m_sizeIcon{0, 0};

@@ -15,6 +15,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <cppunit/extensions/HelperMacros.h>
@@ -99,6 +103,7 @@ class CMessageBoxTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTextsAreNotFormats);
     CPPUNIT_TEST(testLongTextShownWhole);
     CPPUNIT_TEST(testLimitMessageText);
+    CPPUNIT_TEST(testTallTextScrollsInsideTheScreen);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -535,6 +540,62 @@ public:
             const QString strResult = LimitMessageText(strText);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strExpected), Std(strResult));
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(c.strExpected), Std(strText));
+        }
+    }
+
+    void testTallTextScrollsInsideTheScreen()
+    {
+        // A report of hundreds of lines (levelling's leftovers, an import's refusals) fits the
+        // screen's available area: its text scrolls in the box, and OK is clicked with the mouse.
+        const auto Report = [](int nLines) {
+            QStringList lines;
+            for (int i = 1; i <= nLines; ++i)
+                lines.append(QStringLiteral("Employee %1: 3 days over, 07.01.2027 to 11.01.2027").arg(i));
+            return lines.join(u'\n');
+        };
+        struct SCase {
+            const char* pszName;
+            int nLines;
+            quint32 nFlags;
+            bool bLink;
+            bool bScrolls;
+        };
+        const SCase cases[] = {
+            {"short report", 5, MB_OK | MB_ICONWARNING, false, false},
+            {"tall report", 300, MB_OK | MB_ICONWARNING, false, true},
+            {"tall, plain", 1000, MB_OK, false, true},
+            {"tall with link and option", 300, MB_OKCANCEL | MB_ICONWARNING | 0x01000000, true, true},
+        };
+        const QRect rectAvailable = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const SCase& c : cases) {
+            const QString strText = Report(c.nLines);
+            CMessageBoxDialog dialog(nullptr, strText, c.bLink ? QStringLiteral("Details") : QString(),
+                                     c.bLink ? QStringLiteral("https://example.org/") : QString(), 0, c.nFlags);
+            const qint64 nAnswer = RunModal(dialog, [&](CMessageBoxDialog& box) {
+                const QRect rectBox = box.geometry();
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, rectAvailable.contains(rectBox));
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, rectBox.height() + 48 <= rectAvailable.height());
+                CVelmoraxButton* pOk = box.GetButton(IDOK);
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, pOk && box.rect().contains(pOk->geometry()));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strText), Std(box.GetTextControl()->text()));
+                QScrollArea* pScroll = nullptr;
+                for (QWidget* p = box.GetTextControl()->parentWidget(); p && p != &box; p = p->parentWidget())
+                    pScroll = pScroll ? pScroll : qobject_cast<QScrollArea*>(p);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bScrolls, pScroll != nullptr);
+                if (pScroll) {
+                    // The whole text is reached by scrolling, and the pane ends above the buttons.
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, pScroll->verticalScrollBar()->maximum() > 0);
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, pScroll->geometry().bottom() < pOk->geometry().top());
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, box.GetTextControl()->height(),
+                                                 pScroll->verticalScrollBar()->maximum() + pScroll->viewport()->height());
+                    if (box.GetLinkControl())
+                        CPPUNIT_ASSERT_MESSAGE(c.pszName, box.rect().contains(box.GetLinkControl()->geometry()));
+                    if (box.GetOptionControl())
+                        CPPUNIT_ASSERT_MESSAGE(c.pszName, box.rect().contains(box.GetOptionControl()->geometry()));
+                }
+                QTest::mouseClick(pOk, Qt::LeftButton);
+            });
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qint64(IDOK), nAnswer);
         }
     }
 
