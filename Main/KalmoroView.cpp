@@ -17,6 +17,7 @@
 #include "Main/KalmoroAppCommands.h"
 #include "Main/KalmoroViewAutoSave.h"
 #include "Main/KalmoroViewCommands.h"
+#include "Main/FrozenViewPicture.h"
 #include "Main/MainFrm.h"
 #include "Main/ViewEditKeyFilter.h"
 #include "Main/ViewRebuild.h"
@@ -584,6 +585,12 @@ void CKalmoroView::Freeze()
 {
     if (!m_pBaseWnd)
         return;
+    // What the screen showed stays in the window's place while it is hidden.
+    auto* pPicture = static_cast<CFrozenViewPicture*>(
+        findChild<QWidget*>(CFrozenViewPicture::ObjectName(), Qt::FindDirectChildrenOnly));
+    if (!pPicture)
+        pPicture = new CFrozenViewPicture(this);
+    pPicture->Take(m_pBaseWnd);
     m_pBaseWnd->setUpdatesEnabled(false);
     m_pBaseWnd->hide();
     m_pBaseWnd->setEnabled(false);
@@ -596,6 +603,8 @@ void CKalmoroView::Thaw()
     m_pBaseWnd->show();
     m_pBaseWnd->setUpdatesEnabled(true);
     m_pBaseWnd->setEnabled(true);
+    if (auto* pPicture = findChild<QWidget*>(CFrozenViewPicture::ObjectName(), Qt::FindDirectChildrenOnly))
+        static_cast<CFrozenViewPicture*>(pPicture)->Drop();
 }
 
 void CKalmoroView::PumpOneMessage()

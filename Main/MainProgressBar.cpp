@@ -1,13 +1,17 @@
 #include "Main/MainProgressBar.h"
 
 #include "Main/MainFrm.h"
+#include "Main/ProgressInputGuard.h"
 #include "controls/VelmoraxStatusBar.h"
+#include "foundation/ResourceStrings.h"
 #include "platform/ui/ProgramTimers.h"
 #include "platform/ui/WindowTimers.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 #include <utility>
@@ -50,6 +54,7 @@ CMainProgressBar::CMainProgressBar(const QString& strCaption, const QString& str
 
 CMainProgressBar::~CMainProgressBar()
 {
+    m_pGuard.reset();
     RemovePanes();
     m_pTimers.reset();
     LeaveOpenCount();
@@ -105,6 +110,53 @@ void CMainProgressBar::SetProgress(int nPercent)
     if (nPercent != m_nPercent && m_bPanesShown)
         UpdatePanes(nPercent);
     m_nPercent = nPercent;
+    PumpEvents();
+}
+
+void CMainProgressBar::AllowCancel()
+{
+    m_bCancellable = true;
+    if (m_bPanesShown)
+        AddCancelButton();
+}
+
+bool CMainProgressBar::IsCancelled() const
+{
+    const_cast<CMainProgressBar*>(this)->PumpEvents();
+    return m_bCancelled;
+}
+
+QWidget* CMainProgressBar::GetCancelButton() const
+{
+    CVelmoraxStatusBar* pBar = m_pFrame && m_bPanesShown ? m_pFrame->GetStatusBar() : nullptr;
+    return pBar ? pBar->GetElement(nIdCancelButton) : nullptr;
+}
+
+void CMainProgressBar::AddCancelButton()
+{
+    CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
+    if (!pBar || pBar->GetElement(nIdCancelButton))
+        return;
+    auto* pButton = new QPushButton(LoadResourceString(nIdsCancel));
+    pButton->setToolTip(LoadResourceString(nIdsCancelTip));
+    pButton->setFocusPolicy(Qt::NoFocus);
+    pButton->setFixedHeight(nBarHeight);
+    QObject::connect(pButton, &QPushButton::clicked, [this] { m_bCancelled = true; });
+    pBar->AddDynamicElement(nIdCancelButton, pButton, QString());
+    RedrawNow(pBar);
+    m_pGuard = std::make_unique<CProgressInputGuard>(pButton, [this] { m_bCancelled = true; });
+}
+
+void CMainProgressBar::PumpEvents()
+{
+    if (!m_pGuard || m_bPumping || (m_pumped.isValid() && m_pumped.elapsed() < nPumpIntervalMs))
+        return;
+    m_bPumping = true;
+    // Paints, the Cancel button's click and Esc; every other input is dropped by the guard,
+    // and the sockets wait until the operation ends.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeSocketNotifiers);
+    m_bPumping = false;
+    m_pumped.start();
 }
 
 void CMainProgressBar::UpdatePanes(int nPercent)
@@ -152,6 +204,8 @@ void CMainProgressBar::ShowPanes()
     pProgress->setValue(std::min(nShown, 100));
     pProgress->repaint();
     m_bPanesShown = true;
+    if (m_bCancellable)
+        AddCancelButton();
 }
 
 void CMainProgressBar::RemovePanes()
@@ -159,11 +213,13 @@ void CMainProgressBar::RemovePanes()
     if (!m_bPanesShown)
         return;
     m_bPanesShown = false;
+    m_pGuard.reset();
     CVelmoraxStatusBar* pBar = m_pFrame ? m_pFrame->GetStatusBar() : nullptr;
     if (!pBar)
         return;
     pBar->RemoveElement(nIdPanePercent);
     pBar->RemoveElement(nIdProgressBar);
+    pBar->RemoveElement(nIdCancelButton);
     RedrawNow(pBar);
 }
 

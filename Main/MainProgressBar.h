@@ -12,23 +12,36 @@
 // among them; there is no nested event loop. While any display is open the frame's
 // auto-save tick does nothing (IsLongOperationOpen).
 //
+// An owner whose work can stop (AllowCancel) gets a Cancel button (32898) beside the bar.
+// While such a display is shown, its reports and cancel checks let the event loop run every
+// 50 ms, so the window repaints and the button (or Esc) is seen; every other input is
+// dropped meanwhile (CProgressInputGuard), and network sockets wait.
+//
 // The caption and the message are texts an owner may set; the status bar shows neither.
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgressAtOnce.h"
+#include "BaseCalss/pool/ProgressCancel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
 
 class CMainFrame;
+class CProgressInputGuard;
+class QWidget;
 class CWindowTimers;
 
-class CMainProgressBar : public CDocumentProgress, public CProgressAtOnce
+class CMainProgressBar : public CDocumentProgress, public CProgressAtOnce, public CProgressCancel
 {
 public:
     static constexpr unsigned nIdPanePercent = 32899;
     static constexpr unsigned nIdProgressBar = 32890;
+    static constexpr unsigned nIdCancelButton = 32898;
+    static constexpr int nIdsCancel = 25297;
+    static constexpr int nIdsCancelTip = 25298;
+    static constexpr int nPumpIntervalMs = 50;
     static constexpr int nDefaultShowDelayMs = 500;
     static constexpr int nMinFreeWidth = 20;
     static constexpr int nMaxBarWidth = 300;
@@ -79,11 +92,20 @@ public:
     int GetPos() const override { return GetProgress(); }
     void SetPos(int nPos) override { SetProgress(nPos); }
     void Close() override;
+    // CProgressCancel.
+    void AllowCancel() override;
+    bool IsCancelled() const override;
+    bool IsCancellable() const { return m_bCancellable; }
+    // The Cancel button, while shown.
+    QWidget* GetCancelButton() const;
     // CProgressAtOnce.
     void ShowNow() override { ShowPanes(); }
 
 private:
     void UpdatePanes(int nPercent);
+    void AddCancelButton();
+    // Lets the event loop run when the last run is 50 ms ago (the first time at once).
+    void PumpEvents();
     void LeaveOpenCount();
 
     static inline int s_nOpen = 0;
@@ -96,6 +118,11 @@ private:
     bool m_bPanesShown = false;
     bool m_bCreated = false;
     bool m_bCounted = true;
+    bool m_bCancellable = false;
+    bool m_bCancelled = false;
+    bool m_bPumping = false;
+    QElapsedTimer m_pumped;
+    std::unique_ptr<CProgressInputGuard> m_pGuard;
     QPointer<CMainFrame> m_pFrame;
     std::unique_ptr<CWindowTimers> m_pTimers;
 };

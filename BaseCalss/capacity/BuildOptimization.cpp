@@ -11,6 +11,7 @@
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskMoveMemo.h"
+#include "BaseCalss/pool/ProgressCancel.h"
 #include "BaseCalss/model/Tasks.h"
 #include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceFilter.h"
@@ -80,6 +81,44 @@ struct SCandidate {
 
 SLevelStatistics g_levelStatistics;
 
+// The frames that hold the placement after the cycles no more, for its time: when the user
+// agreed to move the project's finish, the levelled pack's finish and the fixed finishes of
+// the groups whose tasks already end after them (frames the plan overran before levelling)
+// lie far out, so the project ends as late as the load needs; the groups the plan keeps
+// inside their frames keep them. Their finishes come back at the end of the scope.
+class COpenFrames
+{
+public:
+    COpenFrames(CPack* pPack, const std::vector<CTask*>& tasks)
+    {
+        if (!pPack)
+            return;
+        std::set<CShape*> frames{pPack};
+        for (const CTask* pTask : tasks) {
+            for (CPack* pParent = pTask->m_pParent; pParent && pParent != pPack; pParent = pParent->m_pParent) {
+                if (pParent->m_bFixTime && pTask->m_timeFinish > pParent->m_timeFinish)
+                    frames.insert(pParent);
+            }
+        }
+        for (CShape* pFrame : frames) {
+            m_finishes.emplace_back(pFrame, pFrame->m_timeFinish);
+            pFrame->m_timeFinish = timeFrameOpen;
+        }
+    }
+    ~COpenFrames()
+    {
+        for (const auto& [pFrame, timeFinish] : m_finishes)
+            pFrame->m_timeFinish = timeFinish;
+    }
+    COpenFrames(const COpenFrames&) = delete;
+    COpenFrames& operator=(const COpenFrames&) = delete;
+
+private:
+    // 1 January 3000.
+    static constexpr qint64 timeFrameOpen = 32503680000;
+    std::vector<std::pair<CShape*, qint64>> m_finishes;
+};
+
 // Whether the challenger replaces the current choice.
 bool IsBetter(const SCandidate& challenger, const SCandidate& current)
 {
@@ -118,12 +157,18 @@ private:
         if (m_pProgress)
             m_pProgress->SetPos(nPos);
     }
+    bool IsCancelled() const
+    {
+        const auto* pCancel = dynamic_cast<const CProgressCancel*>(m_pProgress);
+        return pCancel && pCancel->IsCancelled();
+    }
     bool AskExtension(qint64 timeEnd) const;
     void BuildFilters(const CResourcePriority& entry);
     // After the cycles: places again what still overloads a levelled resource, and names
     // what stays overloaded.
     void Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads);
-    void LevelEntry(qsizetype nEntry);
+    // False when the user cancelled.
+    bool LevelEntry(qsizetype nEntry);
     // One cycle; false when no candidate was left.
     bool Cycle(qsizetype nEntry);
     // The task's demands in this cycle's load, its hold when it cannot move, and whether
@@ -149,6 +194,7 @@ private:
     // The decisions of the current cycle, kept only for an observer.
     SLevelCycle m_cycle;
     qint64 m_timeHorizon = 0;
+    bool m_bExtensionAgreed = false;
     CTasks m_tasks;
     std::vector<CTask*> m_taskList; // the same, by index
     CResourceFilter m_filterAll;
@@ -206,9 +252,15 @@ ELevelResult CLevelRun::Run(std::vector<SLevelOverload>* pOverloads)
     m_pPack->ClearBuildMarks();
     BuildControlTime(m_pPack, m_timeStatus, nullptr);
     const qint64 timeEnd = std::max(BuildLeftTime(m_pPack, 1, m_timeStatus), m_pPack->m_timeFinish);
-    if (timeEnd > m_pPack->m_timeFinish && !AskExtension(timeEnd))
-        return ELevelResult::levelRefused;
+    if (timeEnd > m_pPack->m_timeFinish) {
+        if (!AskExtension(timeEnd))
+            return ELevelResult::levelRefused;
+        m_bExtensionAgreed = true;
+    }
     m_timeHorizon = std::min(timeEnd, BuildFinishTime(m_pPack, m_timeStatus));
+    // Cancelled through the progress: the caller rolls back as after a refusal.
+    if (IsCancelled())
+        return ELevelResult::levelRefused;
 
     m_pPack->AddResourcesToFilter(m_filterAll, 0);
     m_filterAll.SelectAll(typeResourceMaterial, 0);
@@ -236,12 +288,14 @@ ELevelResult CLevelRun::Run(std::vector<SLevelOverload>* pOverloads)
         return it != m_taskIndex.end() && !m_levelled[it->second] ? &m_filterAll : &m_filterOthers;
     };
     Report(1);
-    for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry)
-        LevelEntry(nEntry);
+    for (qsizetype nEntry = 0; nEntry < m_list.GetCount(); ++nEntry) {
+        if (!LevelEntry(nEntry) || IsCancelled())
+            return ELevelResult::levelRefused;
+    }
     g_levelStatistics.nFallbacks = m_passes.GetFallbacks();
     g_levelStatistics.nUnitsRedone = m_passes.GetUnitsRedone();
     Repair(timeEnd, pOverloads);
-    return ELevelResult::levelDone;
+    return IsCancelled() ? ELevelResult::levelRefused : ELevelResult::levelDone;
 }
 
 void CLevelRun::Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads)
@@ -271,7 +325,10 @@ void CLevelRun::Repair(qint64 timeEnd, std::vector<SLevelOverload>* pOverloads)
     }
     const auto timeBegin = std::chrono::steady_clock::now();
     CLevelRepair repair(m_pPack, m_taskList, std::move(entries), m_timeStatus, timeEnd);
-    g_levelStatistics.nRepaired = repair.Run();
+    {
+        COpenFrames open(m_bExtensionAgreed ? m_pPack : nullptr, m_taskList);
+        g_levelStatistics.nRepaired = repair.Run();
+    }
     std::vector<SLevelOverload> overloads = repair.GetOverloads();
     g_levelStatistics.dRepairMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - timeBegin).count();
@@ -302,7 +359,7 @@ void CLevelRun::BuildFilters(const CResourcePriority& entry)
     m_filterOthers.SetDirty();
 }
 
-void CLevelRun::LevelEntry(qsizetype nEntry)
+bool CLevelRun::LevelEntry(qsizetype nEntry)
 {
     BuildFilters(m_list.At(nEntry));
     // The demands whose filters this entry changes: those of the tasks that used the
@@ -341,8 +398,11 @@ void CLevelRun::LevelEntry(qsizetype nEntry)
     const qsizetype nMaxCycles = m_tasks.GetCount() + 1;
     for (qsizetype nCycle = 0; nCycle < nMaxCycles; ++nCycle) {
         if (!Cycle(nEntry))
-            return;
+            return true;
+        if (IsCancelled())
+            return false;
     }
+    return true;
 }
 
 void CLevelRun::SetCandidate(size_t nIndex, bool bCandidate)

@@ -4,6 +4,7 @@
 #include "BaseCalss/document/KalmoroDoc.h"
 
 #include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/pool/ProgressCancel.h"
 #include "BaseCalss/capacity/ResourcePrioritys.h"
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/DocumentView.h"
@@ -307,6 +308,12 @@ void CKalmoroDoc::BuildFinishTime(CPack* pPack)
     TraceExit(u"CKalmoroDoc::BuildFinishTime");
 }
 
+namespace
+{
+// The status text after the user cancelled levelling.
+constexpr int nIdsLevelCancelled = 25296;
+} // namespace
+
 void CKalmoroDoc::BuildOptimization(CPack* pPack)
 {
     TraceEntry(u"CKalmoroDoc::BuildOptimization");
@@ -315,6 +322,11 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     if (CMainFrameLink* pFrame = GetMainFrameLink())
         pProgress = pFrame->CreateProgressBar(LoadResourceString(nIdsLevelProgressTitle),
                                               LoadResourceString(nIdsLevelProgressText));
+    // The bar offers to stop the run; a stopped run rolls back like a refused extension.
+    auto* pCancel = dynamic_cast<CProgressCancel*>(pProgress.get());
+    if (pCancel)
+        pCancel->AllowCancel();
+    const auto isCancelled = [&pCancel] { return pCancel && pCancel->IsCancelled(); };
     auto closeProgress = [&pProgress] {
         if (pProgress)
             pProgress->Close();
@@ -344,9 +356,15 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     if (result == ELevelResult::levelDone)
         FollowLevelledFinish(pPack, m_pBase->m_pMainPack, m_pBase->m_pLineFinish);
     listResources.RemoveAll();
-    // A refused extension rolls the project back to its state before the command.
-    EndCommand(nKindOptimization, result == ELevelResult::levelRefused);
+    // A refused extension or a cancelled run rolls the project back to its state before the
+    // command.
+    const bool bCancelled = result != ELevelResult::levelDone && isCancelled();
+    EndCommand(nKindOptimization, result != ELevelResult::levelDone);
     closeProgress();
+    if (bCancelled) {
+        if (CMainFrameLink* pFrame = GetMainFrameLink())
+            pFrame->SetInformationText(LoadResourceString(nIdsLevelCancelled));
+    }
     if (result == ELevelResult::levelDone) {
         // The status bar says what levelling came to, the warning which overloads stay.
         if (CMainFrameLink* pFrame = GetMainFrameLink())

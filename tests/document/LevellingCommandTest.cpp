@@ -66,6 +66,18 @@ void BuildLateChain(CDocumentFixture& fx)
     pMain->m_timeStatus = At(3, 8);
 }
 
+// The late chain with its first task and Ben's other task pinned on the status date: the two
+// overlap there whatever levelling does.
+void BuildPinnedOverlap(CDocumentFixture& fx)
+{
+    BuildLateChain(fx);
+    for (const qint64 nId : {11, 20}) {
+        CTask* pTask = fx.Task(nId);
+        pTask->ChangeStartTime(At(3, 8));
+        pTask->m_bFixTime = 1;
+    }
+}
+
 bool Overlap(const CTask* p1, const CTask* p2)
 {
     return p1->m_timeStart < p2->m_timeFinish && p2->m_timeStart < p1->m_timeFinish;
@@ -155,14 +167,15 @@ public:
 
     void testAcceptedExtensionRuns()
     {
+        // Yes extends the project as far as the load needs: Ben's fourth day of work goes
+        // after the chain, past the finish the question named, and nothing stays over.
         CDocumentFixture fx;
         BuildLateChain(fx);
         const QByteArray bytes = fx.Bytes();
         const qsizetype nUndo = fx.UndoCount();
         fx.boxes.m_answers = {IDYES, IDOK};
         fx.doc.BuildOptimization(fx.Main());
-        // The question, and the overload the extension leaves no room for.
-        CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.boxes.m_requests.size());
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), fx.boxes.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(nIdsLevelExtension, fx.boxes.m_requests.front().nMessageId);
         CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
         CPPUNIT_ASSERT(bytes != fx.Bytes());
@@ -170,6 +183,9 @@ public:
         CPPUNIT_ASSERT(fx.Task(11)->m_timeStart >= At(3, 8));
         CPPUNIT_ASSERT(fx.Task(12)->m_timeStart >= fx.Task(11)->m_timeFinish);
         CPPUNIT_ASSERT(fx.Task(13)->m_timeStart >= fx.Task(12)->m_timeFinish);
+        for (const qint64 nId : {11, 12, 13})
+            CPPUNIT_ASSERT(!Overlap(fx.Task(nId), fx.Task(20)));
+        CPPUNIT_ASSERT(fx.Task(20)->m_timeFinish > At(5, 17));
     }
 
     void testRefusedBracketClosesProgress()
@@ -209,8 +225,8 @@ public:
 
     void testFinishFollowsLevelledTasks()
     {
-        // After "Yes" to the extension the tasks end on Friday: the project's finish, its
-        // finish marker and the exported FinishDate follow them.
+        // After "Yes" to the extension Ben's tasks end on the Monday after: the project's
+        // finish, its finish marker and the exported FinishDate follow them.
         CDocumentFixture fx;
         BuildLateChain(fx);
         fx.boxes.m_answers = {IDYES, IDOK};
@@ -218,19 +234,19 @@ public:
         qint64 timeLast = 0;
         for (const qint64 nId : {11, 12, 13, 20})
             timeLast = std::max(timeLast, fx.Task(nId)->m_timeFinish);
-        CPPUNIT_ASSERT_EQUAL(At(5, 17), timeLast);
+        CPPUNIT_ASSERT_EQUAL(At(8, 17), timeLast);
         CPPUNIT_ASSERT_EQUAL(timeLast, fx.Main()->m_timeFinish);
         CPPUNIT_ASSERT_EQUAL(timeLast, fx.doc.m_pBase->m_pLineFinish->m_time);
         const QByteArray xml = BuildMsProjectBytes(fx.Main(), At(1, 8), LoadMsProjectTemplateText());
-        CPPUNIT_ASSERT(xml.contains("FinishDate>2024-07-05T17:00:00<"));
+        CPPUNIT_ASSERT(xml.contains("FinishDate>2024-07-08T17:00:00<"));
     }
 
     void testOverloadLeftIsReported()
     {
-        // The extension to Friday leaves Ben four days of work in three: levelling names him
-        // and the day he stays over, after the bracket, with a warning.
+        // Two of Ben's tasks pinned on the same day: levelling names him and the day he stays
+        // over, after the bracket, with a warning.
         CDocumentFixture fx;
-        BuildLateChain(fx);
+        BuildPinnedOverlap(fx);
         fx.boxes.m_answers = {IDYES, IDOK};
         fx.doc.BuildOptimization(fx.Main());
         CPPUNIT_ASSERT_EQUAL(qsizetype(2), fx.boxes.m_requests.size());
@@ -281,7 +297,7 @@ public:
         for (const auto& c : cases) {
             CDocumentFixture fx;
             if (c.bLate)
-                BuildLateChain(fx);
+                BuildPinnedOverlap(fx);
             else
                 BuildOverload(fx);
             fx.boxes.m_answers = c.answers;

@@ -1,0 +1,284 @@
+// Levelling from the window: the view stays painted behind the command's question, and a
+// long run is cancelled through the status bar's progress display (its Cancel button, or
+// Esc), leaving the project as it was.
+#include "BaseCalss/capacity/BuildOptimization.h"
+#include "BaseCalss/document/Base.h"
+#include "BaseCalss/files/CommandHistory.h"
+#include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/Serial.h"
+#include "BaseCalss/model/Task.h"
+#include "Main/KalmoroViewCommands.h"
+#include "Main/MainProgressBar.h"
+#include "controls/VelmoraxStatusBar.h"
+#include "foundation/MessageBox.h"
+#include "foundation/MessageBoxPresenter.h"
+#include "foundation/ResourceStrings.h"
+#include "tests/NewUserPlan.h"
+#include "tests/document/DocumentFixture.h"
+#include "tests/main/MainFixture.h"
+#include "views/BaseWnd.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+// The status text of a cancelled levelling.
+constexpr int nIdsLevelCancelled = 25296;
+
+// Answers the boxes with the action's answer; the action sees the box's request.
+class CActionPresenter : public CMessageBoxPresenter
+{
+public:
+    explicit CActionPresenter(std::function<qint64(const SMessageBoxRequest&)> action)
+        : m_action(std::move(action)), m_pPrevious(GetMessageBoxPresenter())
+    {
+        SetMessageBoxPresenter(this);
+    }
+    ~CActionPresenter() override { SetMessageBoxPresenter(m_pPrevious); }
+    qint64 Present(const SMessageBoxRequest& request) override
+    {
+        m_requests.append(request);
+        return m_action(request);
+    }
+    QList<SMessageBoxRequest> m_requests;
+
+private:
+    std::function<qint64(const SMessageBoxRequest&)> m_action;
+    CMessageBoxPresenter* m_pPrevious;
+};
+
+// The hook's test: what it does at each report of the levelling's display.
+std::function<void(CMainProgressBar*, int)> s_report;
+void ReportHook(CMainProgressBar* pProgress, int nPercent)
+{
+    if (s_report)
+        s_report(pProgress, nPercent);
+}
+struct SReportScope {
+    explicit SReportScope(std::function<void(CMainProgressBar*, int)> report)
+        : pPrevious(CMainProgressBar::SetProgressHook(&ReportHook))
+    {
+        s_report = std::move(report);
+    }
+    ~SReportScope()
+    {
+        CMainProgressBar::SetProgressHook(pPrevious);
+        s_report = nullptr;
+    }
+    CMainProgressBar::ProgressHook pPrevious;
+};
+
+qint64 Monday()
+{
+    return July2024(1) + 8 * nHour;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The share of pixels two pictures of the same size have alike.
+double Alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 nSame = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); ++c)
+            nSame += p[c] == q[c] ? 1 : 0;
+    }
+    return double(nSame) / double(qint64(x.width()) * x.height());
+}
+
+// The number of distinct colours of a picture (an empty area has one or two).
+int Colours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    for (int r = 0; r < x.height(); r += 2) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        for (int c = 0; c < x.width(); c += 2)
+            colours.insert(p[c]);
+    }
+    return int(colours.size());
+}
+
+// A generated programme of nTasks tasks of one to three days in packs of 100, each worked by
+// Bob or Alice, a link from one of the 20 tasks before to every other task: levelling it runs
+// for seconds.
+void FillProgramme(CPack* pMain, int nTasks)
+{
+    QRandomGenerator random(141);
+    CPack* pPack = nullptr;
+    std::vector<CTask*> tasks;
+    qint64 nId = 100;
+    for (int n = 0; n < nTasks; ++n) {
+        if (n % 100 == 0) {
+            pPack = new CPack;
+            pPack->m_nId = nId++;
+            pPack->m_nReferenceMode = 2;
+            pPack->m_timeStart = pMain->m_timeStart;
+            pPack->m_timeFinish = pMain->m_timeFinish;
+            pPack->m_pParent = pMain;
+            pMain->m_packs.AddTail(pPack);
+        }
+        auto* pTask = new CTask;
+        pTask->m_nId = nId++;
+        const qint64 nDays = 1 + qint64(random.bounded(3));
+        pTask->m_timeStart = pMain->m_timeStart;
+        pTask->m_timeFinish = pMain->m_timeStart + nDays * nDay;
+        pTask->m_resource.SetDuration(nDays * newuserplan::nWorkDay);
+        pTask->m_resource.SetLabourIntensity(nDays * newuserplan::nWorkDay);
+        pTask->m_pParent = pPack;
+        pPack->m_tasks.AddTail(pTask);
+        AddTestAssignment(pTask, typeResourceEmployee, random.bounded(2) ? newuserplan::nBob : newuserplan::nAlice,
+                          nDays * newuserplan::nWorkDay);
+        if (n > 0 && n % 2 == 0)
+            newuserplan::AddLink(pMain, tasks[size_t(n - 1 - int(random.bounded(std::min(n, 20))))], pTask,
+                                 typeConnectSerial0FS);
+        tasks.push_back(pTask);
+    }
+    pMain->InvalidateIndex();
+}
+} // namespace
+
+class CLevellingWindowTest : public CppUnit::TestFixture
+{
+    CPPUNIT_TEST_SUITE(CLevellingWindowTest);
+    CPPUNIT_TEST(testViewStaysPaintedBehindQuestion);
+    CPPUNIT_TEST(testCancelLeavesProjectAsItWas);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void testViewStaysPaintedBehindQuestion()
+    {
+        // The question "extend the project?" is answered in front of the plan: while it is
+        // open the view's area shows what it showed before, not an empty area.
+        CMainFixture fx;
+        CKalmoroDoc* pDoc = fx.OpenNew();
+        CPack* pMain = pDoc->m_pBase->m_pMainPack;
+        pMain->m_timeStart = Monday();
+        pMain->m_timeStatus = Monday();
+        newuserplan::Fill(pMain, 8 * nHour);
+        pDoc->BuildLeftTime(pMain);
+        fx.RetakePanel();
+        fx.Frame()->resize(1200, 800);
+        fx.Frame()->show();
+        CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+        Settle();
+        QWidget* pViewWindow = fx.View()->GetViewWindow();
+        const QRect rectView(pViewWindow->mapTo(fx.Frame(), QPoint(0, 0)), pViewWindow->size());
+        const QImage before = fx.Frame()->grab(rectView).toImage();
+        CPPUNIT_ASSERT(Colours(before) > 4);
+
+        QImage during;
+        const QByteArray bytes = ProjectBytes(pMain);
+        CActionPresenter boxes([&](const SMessageBoxRequest& request) -> qint64 {
+            if (request.nMessageId != nIdsLevelExtension)
+                return IDOK;
+            Settle();
+            during = fx.Frame()->grab(rectView).toImage();
+            return IDNO;
+        });
+        CPPUNIT_ASSERT(fx.View()->ExecuteCommand(CKalmoroViewCommands::nIdBuildOptimization));
+        CPPUNIT_ASSERT_EQUAL(qsizetype(1), boxes.m_requests.size());
+        CPPUNIT_ASSERT(!during.isNull());
+        CPPUNIT_ASSERT(Colours(during) > 4);
+        CPPUNIT_ASSERT(Alike(before, during) > 0.95);
+        // Refused: the project as it was, and the live view back.
+        CPPUNIT_ASSERT(bytes == ProjectBytes(pMain));
+        Settle();
+        CPPUNIT_ASSERT(pViewWindow->isVisible());
+    }
+
+    void testCancelLeavesProjectAsItWas()
+    {
+        // The display's Cancel button clicked (or Esc pressed) while levelling works: the
+        // input is seen in the middle of the run, the run stops, the project is byte for byte
+        // as it was and no undo step is left.
+        struct SCase {
+            const char* pszName;
+            bool bEscape;
+        };
+        const SCase cases[] = {{"Cancel clicked", false}, {"Esc pressed", true}};
+        for (const SCase& c : cases) {
+            CMainFixture fx;
+            CKalmoroDoc* pDoc = fx.OpenNew();
+            CPack* pMain = pDoc->m_pBase->m_pMainPack;
+            pMain->m_timeStart = Monday();
+            pMain->m_timeStatus = Monday();
+            pMain->m_timeFinish = Monday() + 3 * 365 * nDay;
+            FillProgramme(pMain, 2000);
+            pDoc->BuildLeftTime(pMain);
+            fx.RetakePanel();
+            fx.Frame()->resize(1200, 800);
+            fx.Frame()->show();
+            CPPUNIT_ASSERT(QTest::qWaitForWindowExposed(fx.Frame(), 60000));
+            Settle();
+            const QByteArray bytes = ProjectBytes(pMain);
+            const qsizetype nUndo = pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount();
+
+            int nReports = 0;
+            int nPosted = -1;
+            int nReportsAfterPost = 0;
+            CActionPresenter boxes([](const SMessageBoxRequest&) -> qint64 { return IDOK; });
+            {
+                SReportScope hook([&](CMainProgressBar* pProgress, int) {
+                    ++nReports;
+                    if (nPosted >= 0) {
+                        ++nReportsAfterPost;
+                        return;
+                    }
+                    // The cycles run: the display is up (as after its delay); the user's input
+                    // arrives in the window system's queue while the work goes on.
+                    if (nReports < 3)
+                        return;
+                    pProgress->ShowPanes();
+                    QWidget* pCancel = pProgress->GetCancelButton();
+                    CPPUNIT_ASSERT_MESSAGE(c.pszName, pCancel != nullptr && pCancel->isVisible());
+                    if (c.bEscape) {
+                        QCoreApplication::postEvent(fx.Frame(),
+                                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                    } else {
+                        const QPointF point(pCancel->width() / 2.0, pCancel->height() / 2.0);
+                        const QPointF global = pCancel->mapToGlobal(point);
+                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonPress, point, global,
+                                                                             Qt::LeftButton, Qt::LeftButton,
+                                                                             Qt::NoModifier));
+                        QCoreApplication::postEvent(pCancel, new QMouseEvent(QEvent::MouseButtonRelease, point,
+                                                                             global, Qt::LeftButton, Qt::NoButton,
+                                                                             Qt::NoModifier));
+                    }
+                    nPosted = nReports;
+                });
+                CPPUNIT_ASSERT(fx.View()->ExecuteCommand(CKalmoroViewCommands::nIdBuildOptimization));
+            }
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nPosted > 0);
+            // The run stopped at once: no further cycle reported.
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, 0, nReportsAfterPost);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, bytes == ProjectBytes(pMain));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nUndo, pDoc->m_pBase->m_pCommandHistory->m_listUndo.GetCount());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, boxes.m_requests.isEmpty());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, LoadResourceString(nIdsLevelCancelled).toStdString(),
+                                         fx.Frame()->GetStatusBar()->GetPaneText(CMainFrame::nIdPaneInfo).toStdString());
+            CPPUNIT_ASSERT_MESSAGE(c.pszName,
+                                   fx.Frame()->GetStatusBar()->GetElement(CMainProgressBar::nIdCancelButton) == nullptr);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, !pDoc->IsCommandOpen());
+        }
+    }
+};
+
+CPPUNIT_TEST_SUITE_NAMED_REGISTRATION(CLevellingWindowTest, "MainFrame");
