@@ -47,6 +47,10 @@ constexpr int nKindTaskPercent = 23289;
 constexpr int nKindFilterDelete = 23291;
 constexpr qint64 timeYear3000 = 32503680000;
 constexpr int nMarkHeld = 4;
+// The status bar's note on the tasks a chain of links passed over.
+constexpr unsigned nIdsConnectsNone = 27100;
+constexpr unsigned nIdsConnectsSome = 27101;
+constexpr unsigned nIdsConnectsMore = 27102;
 
 void TraceEntry(const char16_t* pszName)
 {
@@ -378,6 +382,24 @@ void CKalmoroDoc::BuildOptimization(CPack* pPack)
     TraceExit(u"CKalmoroDoc::BuildOptimization");
 }
 
+namespace
+{
+// What the status bar says when a chain of links left tasks out: the chain joins only tasks
+// without links, so the user learns which were passed over and why.
+QString ConnectsLeftOutText(const QList<const CTask*>& listLeftOut, int nLinks)
+{
+    constexpr qsizetype nMaxNames = 6;
+    QStringList names;
+    for (qsizetype i = 0; i < listLeftOut.size() && i < nMaxNames; ++i)
+        names.append(listLeftOut[i]->GetNumberText() + u' ' + listLeftOut[i]->m_strName);
+    QString strNames = names.join(QStringLiteral(", "));
+    if (listLeftOut.size() > nMaxNames)
+        strNames = FormatResourceString(nIdsConnectsMore, strNames, int(listLeftOut.size() - nMaxNames));
+    return nLinks == 0 ? FormatResourceString(nIdsConnectsNone, strNames)
+                       : FormatResourceString(nIdsConnectsSome, nLinks, strNames);
+}
+} // namespace
+
 void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
 {
     TraceEntry(u"CKalmoroDoc::BuildConnects");
@@ -398,13 +420,19 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
         std::stable_sort(arrTasks.begin(), arrTasks.end(),
                          [](const CTask* p1, const CTask* p2) { return ShapeOutlineLess(p1, p2); });
     const int nType = m_pBase->m_typeNewSerial;
+    QList<const CTask*> listLeftOut;
+    int nLinks = 0;
     if (nType >= 0 && nType <= 4) {
         CTask* pPrevious = nullptr;
         for (CTask* pTask : arrTasks) {
-            if (!pTask->m_serialsPrevious.IsEmpty() || !pTask->m_serialsNext.IsEmpty())
+            if (!pTask->m_serialsPrevious.IsEmpty() || !pTask->m_serialsNext.IsEmpty()) {
+                listLeftOut.append(pTask);
                 continue;
-            if (pPrevious && !(pMain->m_bPortfolio && ProjectOfTask(pPrevious) != ProjectOfTask(pTask)))
+            }
+            if (pPrevious && !(pMain->m_bPortfolio && ProjectOfTask(pPrevious) != ProjectOfTask(pTask))) {
                 pMain->AddSerial(new CSerial(pPrevious, pTask, nType));
+                ++nLinks;
+            }
             pPrevious = pTask;
         }
         pMain->RehomeSerials();
@@ -418,6 +446,9 @@ void CKalmoroDoc::BuildConnects(const QList<CShape*>& listShapes)
     }
     pMain->RebuildTime(3, true);
     EndCommand(nKindConnects, false);
+    if (!listLeftOut.isEmpty() && arrTasks.size() >= 2)
+        if (CMainFrameLink* pFrame = GetMainFrameLink())
+            pFrame->SetInformationText(ConnectsLeftOutText(listLeftOut, nLinks));
     TraceExit(u"CKalmoroDoc::BuildConnects");
 }
 

@@ -4,11 +4,15 @@
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/ResourceFilter.h"
+#include "foundation/ResourceStrings.h"
 #include "tests/document/DocumentFixture.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -35,6 +39,7 @@ class CScheduleCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testKeepTimeMainPackStatusDate);
     CPPUNIT_TEST(testIncompatiblDetach);
     CPPUNIT_TEST(testConnectsSkipsLinkedTask);
+    CPPUNIT_TEST(testConnectsNamesLeftOutTasks);
     CPPUNIT_TEST(testConnectsSelectedPackAndGroup);
     CPPUNIT_TEST(testConnectsPortfolioRestartsChain);
     CPPUNIT_TEST(testRefusedBracketChangesNothing);
@@ -129,6 +134,54 @@ public:
         CPPUNIT_ASSERT_EQUAL(nUndo + 1, fx.UndoCount());
         // The forward pass ran: C follows A.
         CPPUNIT_ASSERT(pC->m_timeStart >= pA->m_timeFinish);
+    }
+
+    // Insert > Link on a selection: tasks that already have links are passed over, and the
+    // status bar names each of them; a selection without such tasks says nothing.
+    void testConnectsNamesLeftOutTasks()
+    {
+        struct SCase {
+            const char* pszName;
+            std::vector<qint64> selected;
+            std::vector<qint64> leftOut; // in outline order
+            int nNewLinks;
+        };
+        // Tasks 11 -> 12 are linked; 13, 21, 22 have no links.
+        static const SCase arrCases[] = {
+            {"both linked", {11, 12}, {11, 12}, 0},
+            {"one linked", {13, 12}, {12}, 0},
+            {"linked one between", {21, 11, 22}, {11}, 1},
+            {"none linked", {21, 22}, {}, 1},
+        };
+        for (const SCase& c : arrCases) {
+            CDocumentFixture fx;
+            fx.BuildProject();
+            CPack* pMain = fx.Main();
+            fx.model.AddTask(pMain, 21, July2024(8) + 8 * nHour, 8 * nHour);
+            fx.model.AddTask(pMain, 22, July2024(9) + 8 * nHour, 8 * nHour);
+            fx.Base()->m_typeNewSerial = 0;
+            for (qint64 nId : c.selected)
+                fx.Base()->m_pSelectShapes->AddTail(fx.Task(nId));
+            const qsizetype nLinks = LinkCount(pMain);
+            fx.doc.OnStartNewConnect();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, nLinks + c.nNewLinks, LinkCount(pMain));
+            const QStringList& info = fx.frame.m_listInformation;
+            if (c.leftOut.empty()) {
+                CPPUNIT_ASSERT_MESSAGE(c.pszName, info.isEmpty());
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, qsizetype(1), info.size());
+            const QString& strText = info.front();
+            for (qint64 nId : c.selected) {
+                const CTask* pTask = fx.Task(nId);
+                const bool bLeftOut = std::find(c.leftOut.begin(), c.leftOut.end(), nId) != c.leftOut.end();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.pszName) + ", task " + std::to_string(nId), bLeftOut,
+                                             strText.contains(pTask->m_strName));
+            }
+            // It says why, in the words of the resource module.
+            const QString strReason = LoadResourceString(c.nNewLinks == 0 ? 27100 : 27101).section(u'%', 0, 0);
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, strText.startsWith(strReason));
+        }
     }
 
     void testConnectsSelectedPackAndGroup()
