@@ -12,6 +12,7 @@
 #include "platform/ui/WindowMessage.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -115,12 +116,18 @@ void CVelmoraxListCtrlExt::CColumnString::CreateEditor(CVelmoraxListCtrlExt* pLi
     static_cast<CColumnDummy*>(m_pHost)->Watch(pEdit);
     m_pHost->show();
     pEdit->setFocus();
-    // The caret goes to the character under the pointer, taken 6 pixels to its left.
+    // The caret goes to the character under the pointer, taken 6 pixels to its left; a point
+    // outside the edit selects the whole text.
     const QPoint pointMouse = pEdit->mapFromGlobal(QCursor::pos()) - QPoint(6, 0);
-    if (pEdit->rect().contains(pointMouse + QPoint(6, 0)))
+    if (pEdit->rect().contains(pointMouse)) {
+        // The edit places right-aligned and centred text only when it paints: until then it
+        // maps every point as if the text began at its left edge.
+        QImage image(pEdit->size(), QImage::Format_ARGB32_Premultiplied);
+        pEdit->render(&image);
         pEdit->setCursorPosition(pEdit->cursorPositionAt(pointMouse));
-    else
+    } else {
         pEdit->selectAll();
+    }
 }
 
 bool CVelmoraxListCtrlExt::CColumnString::GetEditText(QString& strText)

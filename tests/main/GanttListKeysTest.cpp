@@ -1,5 +1,7 @@
 #include "tests/main/OpenGanttFixture.h"
 
+#include <QCursor>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -58,6 +60,7 @@ class CGanttListKeysTest : public CppUnit::TestFixture
 {
     CPPUNIT_TEST_SUITE(CGanttListKeysTest);
     CPPUNIT_TEST(testEditorKeepsItsKeys);
+    CPPUNIT_TEST(testClickPlacesTheCaretUnderThePointer);
     CPPUNIT_TEST(testDownOpensTheNextRowsEditor);
     CPPUNIT_TEST(testViewScrollsWithTheKeysTheListLeaves);
     CPPUNIT_TEST(testGeneratedKeySequences);
@@ -90,6 +93,45 @@ public:
         CPPUNIT_ASSERT_EQUAL(int(strName.size()), pEdit->cursorPosition());
         CPPUNIT_ASSERT_MESSAGE("the view did not scroll", scroll == g.Scroll());
         CPPUNIT_ASSERT(g.Editor() == pEdit);
+    }
+
+    // A click into a right-aligned number cell opens its editor with the caret under the
+    // pointer, taken 6 pixels to its left: left of the text before it, right of the text after
+    // it; a point that falls outside the edit selects the whole text, so typing replaces it.
+    void testClickPlacesTheCaretUnderThePointer()
+    {
+        enum EPlace { leftOfText, rightOfText, nearLeftEdge };
+        static const struct {
+            const char* pszName;
+            EPlace place;
+        } cases[] = {{"left of the text", leftOfText}, {"right of the text", rightOfText},
+                     {"near the left edge", nearLeftEdge}};
+        for (const auto& c : cases) {
+            COpenGanttFixture g;
+            const int nRow = g.FirstTaskRow();
+            const int nPosition = g.List().GetDisplayIndex(CGanttListColumn::COLUMN_DURATION);
+            CPPUNIT_ASSERT(nRow >= 0 && nPosition >= 0);
+            const QString strOld = g.List().GetItemString(nRow, CGanttListColumn::COLUMN_DURATION).trimmed();
+            CPPUNIT_ASSERT(!strOld.isEmpty());
+            const QRect rectCell = g.List().GetEditCellRect(nRow, nPosition);
+            const int y = rectCell.center().y();
+            const int x = c.place == leftOfText    ? rectCell.left() + 20
+                          : c.place == rightOfText ? rectCell.right() - 1
+                                                   : rectCell.left() + 3;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, rectCell.width() >= 40);
+            const QPoint point = QPoint(x, y) - g.List().viewport()->geometry().topLeft();
+            QCursor::setPos(g.List().viewport()->mapToGlobal(point));
+            QTest::mouseClick(g.List().viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            g.Settle();
+            QLineEdit* pEdit = g.Editor();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pEdit != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strOld), Std(pEdit->text()));
+            g.Type(0, QStringLiteral("3"));
+            const QString strExpected = c.place == leftOfText    ? QStringLiteral("3") + strOld
+                                        : c.place == rightOfText ? strOld + QStringLiteral("3")
+                                                                 : QStringLiteral("3");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, Std(strExpected), Std(pEdit->text()));
+        }
     }
 
     // Down stores the edit and opens the editor on the next row; Up goes back.
