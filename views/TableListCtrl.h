@@ -17,6 +17,7 @@
 #include "views/BaseListCtrl.h"
 #include "views/TableListColumn.h"
 
+class CEmptyViewHint;
 class CMapResourceNode2D;
 class CResourceInfo;
 class CResourceNode;
@@ -86,6 +87,10 @@ public:
     // Message boxes of the list go through this hook (tests record them).
     static void (*s_pfnMessage)(unsigned nStringId, int nArgument);
 
+    // The note a capacity view shows over its list while it has no rows (null until the
+    // first reload of such a view).
+    const CEmptyViewHint* GetEmptyHint() const { return m_pEmptyHint; }
+
 protected:
     int OnCreate() override;
 
@@ -101,4 +106,8 @@ private:
     qintptr SendToMainView(unsigned nMessage, quintptr wParam = 0, qintptr lParam = 0) const;
     qint64 EffortUnitSeconds() const;
     qint64 DurationUnitSeconds() const;
+    // A capacity view without rows says what it lists.
+    void UpdateEmptyHint();
+
+    CEmptyViewHint* m_pEmptyHint = nullptr;
 };

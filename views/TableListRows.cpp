@@ -17,6 +17,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceScope.h"
+#include "views/EmptyViewHint.h"
 #include "views/TableListCtrl.h"
 #include "views/ViewMessages.h"
 
@@ -251,6 +252,7 @@ void CTableListCtrl::Reload()
     list.SetFontRecord(font);
     list.setUpdatesEnabled(true);
     list.SetItemCountEx(list.GetRowCount());
+    UpdateEmptyHint();
     if (list.GetTopIndex() != nTop) {
         list.Scroll((nTop - list.GetTopIndex()) * list.GetRowHeight());
         if (list.GetTopIndex() != nTop)
@@ -276,6 +278,20 @@ void CTableListCtrl::Reload()
     SendToWindow(WM_VIEW_UPDATESCROLLRANGE);
     list.update();
     m_bReload = false;
+}
+
+void CTableListCtrl::UpdateEmptyHint()
+{
+    // The capacity views list roles only: a project staffed with people alone shows none.
+    constexpr unsigned nIdsEmptyEmployeeCapacity = 27103;
+    constexpr unsigned nIdsEmptyMachineCapacity = 27104;
+    const int nKind = GetCapacityKind();
+    if (nKind != 2 && nKind != 5)
+        return;
+    if (!m_pEmptyHint)
+        m_pEmptyHint = new CEmptyViewHint(m_pList->viewport());
+    m_pEmptyHint->Update(m_pList->GetRowCount() == 0,
+                         LoadResourceString(nKind == 2 ? nIdsEmptyEmployeeCapacity : nIdsEmptyMachineCapacity));
 }
 
 void CTableListCtrl::ReloadLevel(CMapResourceNode2D& m, int nLevel, qint64 nFilter)

@@ -4,8 +4,11 @@
 #include "BaseCalss/capacity/ResourceNode.h"
 #include "foundation/NumberText.h"
 #include "tests/views/TableViewFixture.h"
+#include "views/EmptyViewHint.h"
 
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QtTest/QTest>
 #include <cppunit/extensions/HelperMacros.h>
 
@@ -91,6 +94,7 @@ class CTableListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPercentText);
     CPPUNIT_TEST(testCellAlignmentAndFont);
     CPPUNIT_TEST(testOverloadText);
+    CPPUNIT_TEST(testEmptyCapacityViewSaysWhatItLists);
     CPPUNIT_TEST(testGeneratedProjectsMatchCapacityEngine);
     CPPUNIT_TEST_SUITE_END();
 
@@ -351,6 +355,50 @@ public:
 
     // 30 hours over on 130 hours of demand: "+30 (130%)" in the employee table, and the
     // critical colour for the text.
+    // A capacity view lists roles: a project whose tasks ask for no role shows an empty list,
+    // and a note over it says what the view lists. Once a role is there, its rows show and
+    // the note goes.
+    void testEmptyCapacityViewSaysWhatItLists()
+    {
+        static const struct {
+            const char* pszName;
+            int nViewType;
+            int nKind;
+            int nId;
+            bool bNote;
+        } cases[] = {
+            {"employee capacity, no role", 12, -1, 0, true},
+            {"employee capacity, a role", 12, 0, 11001, false},
+            {"machine capacity, no role", 13, -1, 0, true},
+        };
+        for (const auto& c : cases) {
+            CTableViewFixture fx(c.nViewType);
+            CTask* pTask = fx.AddTask(11, 2, 8, 8);
+            if (c.nKind >= 0)
+                CTableViewFixture::Assign(pTask, c.nKind, c.nId, 8);
+            fx.Build({0});
+            fx.Open();
+            const QWidget* pViewport = fx.Rows().viewport();
+            const QLabel* pNote = fx.List().GetEmptyHint();
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pNote != nullptr);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, !c.bNote, fx.Rows().GetRowCount() > 0);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, c.bNote, pNote->isVisibleTo(pViewport));
+            if (!c.bNote)
+                continue;
+            // It names the kind the view lists, inside the list, and its words are painted.
+            const QString strRoles = c.nViewType == 12 ? QStringLiteral("employee roles") : QStringLiteral("machine roles");
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pNote->text().contains(strRoles));
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, pViewport->rect().contains(pNote->geometry()));
+            const QImage image = pViewport->grab().toImage();
+            const QRgb background = image.pixel(1, 1);
+            int nInk = 0;
+            for (int y = pNote->geometry().top(); y <= pNote->geometry().bottom(); ++y)
+                for (int x = pNote->geometry().left(); x <= pNote->geometry().right(); ++x)
+                    nInk += image.pixel(x, y) != background ? 1 : 0;
+            CPPUNIT_ASSERT_MESSAGE(c.pszName, nInk > 200);
+        }
+    }
+
     void testOverloadText()
     {
         CTableViewFixture fx(6);
