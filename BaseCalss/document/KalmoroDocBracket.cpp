@@ -10,6 +10,7 @@
 #include "BaseCalss/model/EnumTexts.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/PackReserveRollUp.h"
 #include "BaseCalss/model/Shapes.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/TaskLists.h"
@@ -101,8 +102,8 @@ QString FixTimeConflictsText(const CConflictFixTimeTasks& list)
 // values into the project (the times from the children, the open-items list of the view)
 // ran when that state was made. Run again they would change it: a pack opened in the view
 // since would enter the open-items list, times from an empty pack would follow today. The
-// reserve pass of the time update still runs (RunAfterColumns): the archive does not hold
-// its earliest starts and latest finishes, so only the pass brings them back.
+// reserve pass of the time update still runs (RunAfterColumns), and the packs take their
+// earliest starts and latest finishes from it: the archive holds none of them.
 bool KeepsSnapshot(int nKind, int nColumn)
 {
     if (nKind != CCommandHistory::nKindUndo && nKind != CCommandHistory::nKindRedo)
@@ -467,6 +468,8 @@ void CKalmoroDoc::RunAfterColumns(int nKind)
             // The fused walk of the critical path column has made the reserve pass already.
             if (nColumn == CCommandKinds::nAfterTime && !bFused)
                 ReservePass(pMain, GetProjectPack()->m_timeStatus);
+            if (nColumn == CCommandKinds::nAfterTime && g_settings.Builder.bReserve)
+                UpdateReserveFromChildren(pMain);
             continue;
         }
         switch (nColumn) {

@@ -2,6 +2,7 @@
 #include "BaseCalss/files/Favorit.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
+#include "BaseCalss/model/PackReserveRollUp.h"
 #include "BaseCalss/pool/ResourceColor.h"
 #include "BaseCalss/pool/ResourceFilter.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -19,6 +20,7 @@
 #include <cppunit/extensions/HelperMacros.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -225,6 +227,7 @@ class CPackTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRollUp);
     CPPUNIT_TEST(testRollUpFixedSubPacks);
     CPPUNIT_TEST(testLargeRollUpAsPlainRollUp);
+    CPPUNIT_TEST(testReserveRollUpAsFullRollUp);
     CPPUNIT_TEST(testShiftFixedChildren);
     CPPUNIT_TEST(testRoundDurationsToStep);
     CPPUNIT_TEST(testIncompatiblSerials);
@@ -956,6 +959,42 @@ public:
                                              pPack->m_timeEarliestStart);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " latest", pPlain->m_timeLatestFinish, pPack->m_timeLatestFinish);
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " last finish", pPlain->m_timeLastFinish, pPack->m_timeLastFinish);
+            }
+        }
+    }
+
+    // The roll-up of the earliest starts and latest finishes alone (an undo's snapshot keeps
+    // its dates) gives every pack what the full roll-up gives, and moves no date.
+    void testReserveRollUpAsFullRollUp()
+    {
+        for (unsigned nSeed = 11; nSeed <= 14; ++nSeed) {
+            CModelFixture fx;
+            MakeLargeTree(fx, nSeed);
+            CPack* pRoot = fx.Root();
+            pRoot->m_nId = nSeed % 2 == 0 ? 0 : 1;
+            pRoot->m_timeStart = At(2, 8);
+            pRoot->m_timeFinish = At(30, 17);
+            pRoot->UpdateTimeFromChildren();
+            CPacks packs;
+            pRoot->GetAllPacks(packs);
+            packs.AddTail(pRoot);
+            std::vector<std::array<qint64, 4>> expected;
+            for (CPack* pPack : packs) {
+                expected.push_back(
+                    {pPack->m_timeStart, pPack->m_timeFinish, pPack->m_timeEarliestStart, pPack->m_timeLatestFinish});
+                // As a pack read from an archive has them.
+                if (pPack != pRoot)
+                    pPack->m_timeEarliestStart = pPack->m_timeLatestFinish = 0;
+            }
+            UpdateReserveFromChildren(pRoot);
+            size_t nPack = 0;
+            for (const CPack* pPack : packs) {
+                const std::array<qint64, 4>& e = expected[nPack++];
+                const std::string strWhere = "seed " + std::to_string(nSeed) + ", pack " + std::to_string(pPack->m_nId);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " start", e[0], pPack->m_timeStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " finish", e[1], pPack->m_timeFinish);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " earliest", e[2], pPack->m_timeEarliestStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strWhere + " latest", e[3], pPack->m_timeLatestFinish);
             }
         }
     }
