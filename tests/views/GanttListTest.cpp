@@ -130,6 +130,7 @@ class CGanttListTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testRightClickSetsContextAndOpensMenu);
     CPPUNIT_TEST(testUserFieldCellsOfSharedRowsStayClosed);
     CPPUNIT_TEST(testBalanceColumnsColourByTheirOwnKind);
+    CPPUNIT_TEST(testReserveColumnsSayCalendarDays);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -427,6 +428,42 @@ public:
 
     // User-field cells that begin like a number are right-aligned; the font of pack rows is
     // bold and never taller than the row allows.
+    // The reserve and date-difference columns count calendar time, the display unit's seconds
+    // (a reserve over a weekend counts its Saturday and Sunday): at the day positions their
+    // unit says calendar days, where the duration's says working days.
+    void testReserveColumnsSayCalendarDays()
+    {
+        static const struct {
+            int nPosition;
+            bool bCalendarDays;
+        } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}};
+        const bool bReserve = g_settings.Builder.bReserve;
+        g_settings.Builder.bReserve = true;
+        for (const auto& c : cases) {
+            const std::string name = "duration position " + std::to_string(c.nPosition);
+            CGanttListFixture fx;
+            fx.model.Root()->m_config.Get().m_nScalePosDuration = c.nPosition;
+            CTask* pTask = fx.model.Root()->GetTaskById(11);
+            pTask->m_timeEarliestStart = pTask->m_timeStart - 3 * 86400;
+            pTask->m_timeLatestFinish = pTask->m_timeFinish;
+            fx.Create(2);
+            fx.List().GetColumn(C::COLUMN_START_RESERVE)->m_bVisible = true;
+            fx.List().RebuildColumns();
+            fx.pList->Reload();
+            for (int nColumn : {C::COLUMN_START_RESERVE, C::COLUMN_FINISH_RESERVE, C::COLUMN_START_DIFF,
+                                C::COLUMN_FINISH_DIFF}) {
+                const QString strUnit = fx.List().GetColumn(nColumn)->m_strMetric;
+                CPPUNIT_ASSERT_MESSAGE(name, !strUnit.isEmpty());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name + ", column " + std::to_string(nColumn), c.bCalendarDays,
+                                             strUnit.contains(QStringLiteral("calendar")));
+            }
+            if (c.bCalendarDays)
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(name, QStringLiteral("3"),
+                                             fx.List().GetItemString(pTask->m_nRow, C::COLUMN_START_RESERVE).trimmed());
+        }
+        g_settings.Builder.bReserve = bReserve;
+    }
+
     void testAlignmentAndFont()
     {
         CGanttListFixture fx;
