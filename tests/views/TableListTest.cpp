@@ -378,7 +378,7 @@ public:
                 CTableViewFixture::Assign(pTask, c.nKind, c.nId, 8);
             fx.Build({0});
             fx.Open();
-            const QWidget* pViewport = fx.Rows().viewport();
+            QWidget* pViewport = fx.Rows().viewport();
             const QLabel* pNote = fx.List().GetEmptyHint();
             CPPUNIT_ASSERT_MESSAGE(c.pszName, pNote != nullptr);
             CPPUNIT_ASSERT_EQUAL_MESSAGE(c.pszName, !c.bNote, fx.Rows().GetRowCount() > 0);
