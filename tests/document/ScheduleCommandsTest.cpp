@@ -48,6 +48,7 @@ class CScheduleCommandsTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testTaskSplit);
     CPPUNIT_TEST(testRightChainMovesOnlySuccessors);
     CPPUNIT_TEST(testPassCommandsOneUndoStepEach);
+    CPPUNIT_TEST(testUndoGivesPacksTheirReserves);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -382,6 +383,40 @@ public:
         // The finish-time pass sets the pack's finish to the latest finish.
         fx.doc.BuildFinishTime(pMain);
         CPPUNIT_ASSERT(pMain->m_timeFinish >= fx.Task(13)->m_timeFinish);
+    }
+
+    // Undo and redo give the packs back their earliest start and latest finish at once, as
+    // the commands' time update left them (the undo step's archive holds none of them).
+    void testUndoGivesPacksTheirReserves()
+    {
+        constexpr int nKindMoveTask = 23236;
+        CDocumentFixture fx;
+        g_settings.Builder.bReserve = true;
+        fx.BuildProject();
+        CPack* pSub = fx.Main()->GetPackById(10);
+        CPPUNIT_ASSERT(fx.Run(nKindMoveTask, [] {}));
+        pSub = fx.Main()->GetPackById(10);
+        const qint64 timeEarliest = pSub->m_timeEarliestStart;
+        const qint64 timeLatest = pSub->m_timeLatestFinish;
+        CPPUNIT_ASSERT(timeEarliest > 0 && timeLatest > 0);
+        CPPUNIT_ASSERT(fx.Run(nKindMoveTask, [&fx] {
+            CTask* pTask = fx.Task(12);
+            pTask->m_timeStart += nDay;
+            pTask->m_timeFinish += nDay;
+        }));
+        for (const bool bUndo : {true, false, true}) {
+            if (bUndo)
+                fx.doc.OnEditUndo();
+            else
+                fx.doc.OnEditRedo();
+            pSub = fx.Main()->GetPackById(10);
+            const std::string strStep = bUndo ? "undo" : "redo";
+            CPPUNIT_ASSERT_MESSAGE(strStep, pSub->m_timeEarliestStart > 0 && pSub->m_timeLatestFinish > 0);
+            if (bUndo) {
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep, timeEarliest, pSub->m_timeEarliestStart);
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(strStep, timeLatest, pSub->m_timeLatestFinish);
+            }
+        }
     }
 };
 

@@ -9,12 +9,7 @@
 #include "tests/main/OpenGanttFixture.h"
 #include "views/ModelCtrl.h"
 
-#include "foundation/Settings.h"
-#include "platform/ui/WindowMessage.h"
-#include "views/GanttListColumn.h"
-
 #include <QImage>
-#include <QMap>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -106,23 +101,6 @@ bool HasTask(const COpenGanttFixture& g, qint64 nId)
 {
     return g.Base()->m_pMainPack->GetTaskById(nId) != nullptr;
 }
-
-// The earliest start, start reserve, latest finish and finish reserve cells of every group
-// row, by the group's id.
-QMap<qint64, QStringList> GroupReserveCells(const COpenGanttFixture& g)
-{
-    using C = CGanttListColumn;
-    QMap<qint64, QStringList> cells;
-    for (int nRow = 0; nRow < g.List().GetRowCount(); ++nRow) {
-        const qint64 nId = IdOfRow(g, nRow);
-        if (nId == 0 || g.Window()->GetGanttList()->GetTaskOfRow(nRow))
-            continue;
-        for (const int nColumn :
-             {C::COLUMN_EARLIEST_START, C::COLUMN_START_RESERVE, C::COLUMN_LATEST_FINISH, C::COLUMN_FINISH_RESERVE})
-            cells[nId].append(g.List().GetItemString(nRow, nColumn));
-    }
-    return cells;
-}
 } // namespace
 
 class CGanttListSelectionTest : public CppUnit::TestFixture
@@ -133,7 +111,6 @@ class CGanttListSelectionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedClicksAgainstAPlainListModel);
     CPPUNIT_TEST(testDeleteOnRowsSelectedInTheList);
     CPPUNIT_TEST(testDeleteOnBarsSelectedInTheChart);
-    CPPUNIT_TEST(testUndoOfDeleteGivesGroupsTheirReserves);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -355,46 +332,6 @@ public:
             for (const qint64 nId : ids)
                 CPPUNIT_ASSERT(HasTask(g, nId));
         }
-    }
-
-    // Undo of a Delete of two tasks gives the group rows back their earliest start, latest
-    // finish and reserves at once, as they were before the delete.
-    void testUndoOfDeleteGivesGroupsTheirReserves()
-    {
-        using C = CGanttListColumn;
-        const bool bReserve = g_settings.Builder.bReserve;
-        g_settings.Builder.bReserve = true;
-        COpenGanttFixture g;
-        for (const int nColumn :
-             {C::COLUMN_EARLIEST_START, C::COLUMN_START_RESERVE, C::COLUMN_LATEST_FINISH, C::COLUMN_FINISH_RESERVE})
-            g.List().GetColumn(nColumn)->m_bVisible = true;
-        g.List().RebuildColumns();
-        SendWindowMessage(g.fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
-        g.Settle();
-        const QMap<qint64, QStringList> before = GroupReserveCells(g);
-        CPPUNIT_ASSERT(!before.isEmpty());
-        for (auto it = before.begin(); it != before.end(); ++it)
-            CPPUNIT_ASSERT_MESSAGE("group " + std::to_string(it.key()) + " shows its reserves",
-                                   !it.value().contains(QString()));
-
-        const QList<int> rows = TaskRows(g);
-        CPPUNIT_ASSERT(rows.size() >= 3);
-        ClickRow(g, rows[1], Qt::NoModifier);
-        QTest::keyClick(g.Editor(), Qt::Key_Escape);
-        ClickRow(g, rows[2], Qt::ShiftModifier);
-        const int nTasks = TaskCount(g);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-        g.Settle();
-        CPPUNIT_ASSERT_EQUAL(nTasks - 2, TaskCount(g));
-        g.fx.Doc()->OnEditUndo();
-        g.Settle();
-        CPPUNIT_ASSERT_EQUAL(nTasks, TaskCount(g));
-        const QMap<qint64, QStringList> after = GroupReserveCells(g);
-        g_settings.Builder.bReserve = bReserve;
-        CPPUNIT_ASSERT_EQUAL(before.size(), after.size());
-        for (auto it = before.begin(); it != before.end(); ++it)
-            CPPUNIT_ASSERT_EQUAL_MESSAGE("group " + std::to_string(it.key()), it.value().join(u'|').toStdString(),
-                                         after.value(it.key()).join(u'|').toStdString());
     }
 };
 

@@ -437,11 +437,10 @@ public:
             int nPosition;
             bool bCalendarDays;
         } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}};
-        const bool bReserve = g_settings.Builder.bReserve;
-        g_settings.Builder.bReserve = true;
         for (const auto& c : cases) {
             const std::string name = "duration position " + std::to_string(c.nPosition);
             CGanttListFixture fx;
+            g_settings.Builder.bReserve = true; // the fixture's settings, put back after it
             fx.model.Root()->m_config.Get().m_nScalePosDuration = c.nPosition;
             CTask* pTask = fx.model.Root()->GetTaskById(11);
             pTask->m_timeEarliestStart = pTask->m_timeStart - 3 * 86400;
@@ -461,7 +460,6 @@ public:
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(name, QStringLiteral("3"),
                                              fx.List().GetItemString(pTask->m_nRow, C::COLUMN_START_RESERVE).trimmed());
         }
-        g_settings.Builder.bReserve = bReserve;
     }
 
     void testAlignmentAndFont()
