@@ -433,7 +433,10 @@ void CGanttListCtrl::RenewColumnTitles()
     setMetric(COLUMN_MACHINE_BALANCE, g_settings.strUnitTexts[2][v]);
     for (int nColumn = COLUMN_DURATION; nColumn <= COLUMN_DURATION_REMAINING_DIFF; ++nColumn)
         setMetric(nColumn, g_settings.strUnitTexts[0][d]);
-    const unsigned nDifferenceUnit = d == 0 ? 24960 : d == 1 ? 24950 : d <= 3 ? 24920 : 24921;
+    // Differences and reserves are counted in calendar time: at the day positions they say so,
+    // beside a duration counted in working days.
+    constexpr unsigned nIdsCalendarDays = 27105;
+    const unsigned nDifferenceUnit = d == 0 ? 24960 : d == 1 ? 24950 : d <= 3 ? nIdsCalendarDays : 24921;
     for (int nColumn : {COLUMN_START_DIFF, COLUMN_FINISH_DIFF, COLUMN_START_RESERVE, COLUMN_FINISH_RESERVE})
         setMetric(nColumn, LoadResourceString(nDifferenceUnit));
     for (int nColumn = COLUMN_EXTRA_COST; nColumn <= COLUMN_COST_DIFF; ++nColumn)

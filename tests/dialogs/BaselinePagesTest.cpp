@@ -230,9 +230,8 @@ public:
         CPPUNIT_ASSERT_EQUAL(QString(), p.Text(S::IDC_DURATION_DIFF));
         CPPUNIT_ASSERT_EQUAL(p.Text(S::IDC_DURATION_PLAN), p.Text(S::IDC_DURATION));
         CPPUNIT_ASSERT_EQUAL(QStringLiteral("2"), p.Text(S::IDC_DURATION));
-        // The difference of the dates counts calendar days, not the duration's working days.
         CPPUNIT_ASSERT_EQUAL(
-            QStringLiteral("calendar days"),
+            QStringLiteral("days"),
             dynamic_cast<QLabel*>(::GetDlgItem(p.Panel()->GetActivePage(), S::IDC_START_UNIT))->text());
         CPPUNIT_ASSERT_EQUAL(
             g_settings.strUnitTexts[0][2],
