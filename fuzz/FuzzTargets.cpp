@@ -32,6 +32,7 @@ const std::vector<SFuzzTarget>& FuzzTargets()
         {"mcp-request", &FuzzMcpRequest},
         {"server-answer", &FuzzServerAnswer},
         {"element-clipboard", &FuzzClipboardPayload},
+        {"standin-seeds", &FuzzStandInSeeds},
     };
     return s_targets;
 }

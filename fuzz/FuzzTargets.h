@@ -45,3 +45,4 @@ void FuzzRtfDocument(const QByteArray& data);
 void FuzzMcpRequest(const QByteArray& data);
 void FuzzServerAnswer(const QByteArray& data);
 void FuzzClipboardPayload(const QByteArray& data);
+void FuzzStandInSeeds(const QByteArray& data);

@@ -60,6 +60,7 @@ public:
     }
 
     bool IsRunning() const { return m_nPort > 0; }
+    qint64 ProcessId() const { return m_process.processId(); }
     QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_nPort); }
     // An address of the fault port: "cut" answers break off, anything else is dropped.
     QString FaultUrl(const char* pszMode) const

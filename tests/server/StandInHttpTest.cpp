@@ -6,6 +6,12 @@
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QUrl>
 
 #include <arpa/inet.h>
@@ -136,6 +142,35 @@ private:
 
 namespace
 {
+// The process's peak resident memory in KiB (VmHWM), -1 when it cannot be read.
+long long PeakResidentKib(qint64 nProcessId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(nProcessId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    }
+    return -1;
+}
+
+// A seed folder of one client with the list's root attributes and link attributes given.
+QString WriteSeedFolder(const QString& strFolder, const char* pszRootAttributes, const char* pszLinkAttributes)
+{
+    QDir().mkpath(strFolder);
+    QFile pool(strFolder + QStringLiteral("/pool.xml"));
+    pool.open(QIODevice::WriteOnly);
+    pool.write("<kalmoro/>");
+    QFile list(strFolder + QStringLiteral("/standin-seeds.xml"));
+    list.open(QIODevice::WriteOnly);
+    list.write(QByteArray("<standin_seeds ") + pszRootAttributes +
+               "><users><user login=\"tester\" name=\"Test User\"/></users><client name=\"C\" pool=\"pool.xml\">"
+               "<link " +
+               pszLinkAttributes + "/></client></standin_seeds>");
+    return strFolder;
+}
+
 std::string Hex(size_t nValue, bool bUpper)
 {
     char szText[32];
@@ -154,6 +189,10 @@ class CStandInHttpTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testPipelinedRequestsAnsweredInOrder);
     CPPUNIT_TEST(testNoContentHasNoBody);
     CPPUNIT_TEST(testVersionsDownloadTheirOwnXml);
+    CPPUNIT_TEST(testHostileChunkSizesRefused);
+    CPPUNIT_TEST(testDeclaredUploadGrowsWithItsBytes);
+    CPPUNIT_TEST(testConnectionsBeyondTheLimitRefused);
+    CPPUNIT_TEST(testSeedValuesOfTheWrongKindRefused);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -316,8 +355,155 @@ public:
         }
     }
 
+    // Chunk sizes whose sum with the body so far passes the largest number, or that pass the
+    // body limit: each request is answered 400 and closed, and the server serves on.
+    void testHostileChunkSizesRefused()
+    {
+        struct SCase {
+            const char* pszName;
+            std::string strChunks;
+        };
+        const SCase cases[] = {
+            {"one byte, then the largest size", "1\r\na\r\nFFFFFFFFFFFFFFFF\r\nbcdefgh"},
+            {"the largest size first", "FFFFFFFFFFFFFFFF\r\nbcdefgh"},
+            {"one byte short of wrapping", "2\r\nab\r\nFFFFFFFFFFFFFFFE\r\nbcdefgh"},
+            {"more digits than a size holds", "1\r\na\r\n1FFFFFFFFFFFFFFFFFFF\r\nbcdefgh"},
+            {"beyond the body limit", "1\r\na\r\n80000000\r\nbcdefgh"},
+        };
+        for (const SCase& testCase : cases) {
+            CRawConnection connection(Port());
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.IsConnected());
+            connection.Send("POST /_standin/next_answer HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                            testCase.strChunks);
+            SRawAnswer answer;
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, 400, answer.nStatus);
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, connection.EndsWithoutMore());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, 200, LogStatus());
+        }
+    }
+
+    // A request that announces 1 GiB and sends a few bytes: the server takes no more memory
+    // than those bytes need (it held the whole announced size before).
+    void testDeclaredUploadGrowsWithItsBytes()
+    {
+        {
+            CRawConnection connection(Port());
+            CPPUNIT_ASSERT(connection.IsConnected());
+            connection.Send("POST /_standin/next_answer HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\n" +
+                            std::string(1000, 'x'));
+            // The server has read the head and waits for the body when a second connection
+            // sees both open.
+            CPPUNIT_ASSERT(WaitForOpenConnections(2));
+        }
+        CPPUNIT_ASSERT(WaitForOpenConnections(1));
+        const long long nPeakKib = PeakResidentKib(m_pServer->ProcessId());
+        CPPUNIT_ASSERT(nPeakKib > 0);
+        CPPUNIT_ASSERT_MESSAGE(std::to_string(nPeakKib) + " KiB", nPeakKib < 256 * 1024);
+    }
+
+    // 2,000 idle connections: those beyond the listener's limit are answered 503 and closed,
+    // as is a request while it is full; once they close the server serves again.
+    void testConnectionsBeyondTheLimitRefused()
+    {
+        std::vector<std::unique_ptr<CRawConnection>> idle;
+        for (int i = 0; i < 2000; ++i) {
+            idle.push_back(std::make_unique<CRawConnection>(Port()));
+            CPPUNIT_ASSERT(idle.back()->IsConnected());
+        }
+        {
+            CRawConnection connection(Port());
+            CPPUNIT_ASSERT(connection.IsConnected());
+            connection.Send("GET /_standin/log HTTP/1.1\r\n\r\n");
+            SRawAnswer answer;
+            CPPUNIT_ASSERT(connection.ReadAnswer(answer));
+            CPPUNIT_ASSERT_EQUAL(503, answer.nStatus);
+            CPPUNIT_ASSERT(connection.EndsWithoutMore());
+        }
+        SRawAnswer refused;
+        CPPUNIT_ASSERT(idle.back()->ReadAnswer(refused));
+        CPPUNIT_ASSERT_EQUAL(503, refused.nStatus);
+        idle.clear();
+        CPPUNIT_ASSERT(WaitForOpenConnections(1));
+        CPPUNIT_ASSERT_EQUAL(200, LogStatus());
+    }
+
+    // Seed lists whose values are not of their kind: the stand-in ends at start with a
+    // message that names the attribute (it threw out of the loader before); a sound list starts.
+    void testSeedValuesOfTheWrongKindRefused()
+    {
+        struct SCase {
+            const char* pszName;
+            const char* pszRoot;
+            const char* pszLink;
+            const char* pszAttribute; // nullptr: the list is sound
+        };
+        const SCase cases[] = {
+            {"limit not a number", "upload_limit=\"x\"", "delayTime=\"0\"", "upload_limit"},
+            {"limit negative", "upload_limit=\"-1\"", "delayTime=\"0\"", "upload_limit"},
+            {"limit with trailing text", "upload_limit=\"12abc\"", "delayTime=\"0\"", "upload_limit"},
+            {"limit beyond any count", "upload_limit=\"99999999999999999999999\"", "delayTime=\"0\"",
+             "upload_limit"},
+            {"link delay not a number", "upload_limit=\"1000\"", "delayTime=\"soon\"", "delayTime"},
+            {"link colour beyond a double", "upload_limit=\"1000\"", "rgbColor=\"1e999\"", "rgbColor"},
+            {"sound list", "upload_limit=\"1000\"", "delayTime=\"2.5\" typeLink=\"1\"", nullptr},
+        };
+        const QString strRoot = qEnvironmentVariable("VELM_TEST_ROOT") + QStringLiteral("/standin-seed-lists");
+        int nCase = 0;
+        for (const SCase& testCase : cases) {
+            const QString strFolder =
+                WriteSeedFolder(strRoot + QStringLiteral("/%1").arg(nCase++), testCase.pszRoot, testCase.pszLink);
+            QProcess process;
+            process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/velmsis"));
+            process.setArguments({QStringLiteral("--lifetime"), QStringLiteral("30"), QStringLiteral("--seeds"),
+                                  strFolder});
+            process.start();
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, process.waitForStarted(kWaitMs));
+            const QDeadlineTimer deadline(kWaitMs);
+            while (!process.canReadLine() && !deadline.hasExpired() && process.state() == QProcess::Running)
+                process.waitForReadyRead(100);
+            const std::string strLine = process.readLine().trimmed().toStdString();
+            process.closeWriteChannel();
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, process.waitForFinished(kWaitMs));
+            if (!testCase.pszAttribute) {
+                CPPUNIT_ASSERT_MESSAGE(testCase.pszName + (": " + strLine), strLine.rfind("port ", 0) == 0);
+                continue;
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, QProcess::NormalExit, process.exitStatus());
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, 1, process.exitCode());
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName + (": " + strLine),
+                                   strLine.rfind("error: ", 0) == 0 &&
+                                       strLine.find(std::string(" ") + testCase.pszAttribute + "=") != std::string::npos);
+        }
+    }
+
 private:
     int Port() const { return QUrl(m_pServer->BaseUrl()).port(); }
+
+    // The status of a request for the log on a new connection (0: no answer).
+    int LogStatus() const
+    {
+        CRawConnection connection(Port());
+        connection.Send("GET /_standin/log HTTP/1.1\r\nConnection: close\r\n\r\n");
+        SRawAnswer answer;
+        return connection.ReadAnswer(answer) ? answer.nStatus : 0;
+    }
+
+    // Waits until the server counts this many open connections, the asking one included.
+    bool WaitForOpenConnections(int nCount) const
+    {
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            CRawConnection connection(Port());
+            connection.Send("GET /_standin/connections HTTP/1.1\r\nConnection: close\r\n\r\n");
+            SRawAnswer answer;
+            if (connection.ReadAnswer(answer) && answer.nStatus == 200 &&
+                answer.strBody == "{\"open\":" + std::to_string(nCount) + "}")
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
 
     std::unique_ptr<CSisStandInProcess> m_pServer;
 };

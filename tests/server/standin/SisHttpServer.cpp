@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <system_error>
 
 using boost::asio::ip::tcp;
 
@@ -78,21 +80,26 @@ public:
         }
     }
 
-    // Appends exactly nCount bytes; what is not buffered yet is read straight into the text.
+    // Appends exactly nCount bytes; what is not buffered yet is read in steps, so that the
+    // text grows with the bytes that arrive, never ahead by more than one step.
     bool ReadExactly(size_t nCount, std::string& strOut)
     {
         const size_t nBuffered = std::min(nCount, m_buffer.size() - m_nPos);
         strOut.append(m_buffer, m_nPos, nBuffered);
         m_nPos += nBuffered;
         Compact();
-        const size_t nMissing = nCount - nBuffered;
-        if (nMissing == 0)
-            return true;
-        const size_t nOld = strOut.size();
-        strOut.resize(nOld + nMissing);
-        boost::system::error_code error;
-        boost::asio::read(m_socket, boost::asio::buffer(strOut.data() + nOld, nMissing), error);
-        return !error;
+        for (size_t nMissing = nCount - nBuffered; nMissing > 0;) {
+            const size_t nStep = std::min(nMissing, kReadStep);
+            const size_t nOld = strOut.size();
+            strOut.resize(nOld + nStep);
+            boost::system::error_code error;
+            const size_t nRead = m_socket.read_some(boost::asio::buffer(strOut.data() + nOld, nStep), error);
+            strOut.resize(nOld + nRead);
+            if (error || nRead == 0)
+                return false;
+            nMissing -= nRead;
+        }
+        return true;
     }
 
 private:
@@ -119,6 +126,8 @@ private:
         }
     }
 
+    static constexpr size_t kReadStep = 1024 * 1024;
+
     tcp::socket& m_socket;
     std::string m_buffer;
     size_t m_nPos = 0;
@@ -134,7 +143,9 @@ bool ReadChunkedBody(CConnectionReader& reader, std::string& strBody)
             return false;
         char* pEnd = nullptr;
         const unsigned long long nSize = std::strtoull(strLine.c_str(), &pEnd, 16);
-        if (pEnd == strLine.c_str() || strBody.size() + nSize > CSisHttpServer::kMaxBody)
+        // Compared with what is left, so that no size wraps the sum round.
+        if (pEnd == strLine.c_str() || strBody.size() > CSisHttpServer::kMaxBody ||
+            nSize > CSisHttpServer::kMaxBody - strBody.size())
             return false;
         if (nSize == 0) {
             // Trailer fields up to the empty line.
@@ -190,7 +201,6 @@ ERead ReadRequest(CConnectionReader& reader, SSisHttpRequest& request, bool& bKe
             return ERead::Malformed;
         if (nLength > CSisHttpServer::kMaxBody)
             return ERead::TooLarge;
-        request.strBody.reserve(static_cast<size_t>(nLength));
         if (!reader.ReadExactly(static_cast<size_t>(nLength), request.strBody))
             return ERead::Closed;
     }
@@ -214,6 +224,14 @@ bool WriteAnswer(tcp::socket& socket, const SSisHttpAnswer& answer, bool bKeepAl
     boost::system::error_code error;
     boost::asio::write(socket, buffers, error);
     return !error;
+}
+
+void Refuse(tcp::socket& socket)
+{
+    WriteAnswer(socket, SSisHttpAnswer{503, std::string(), std::string()}, false);
+    boost::system::error_code error;
+    socket.shutdown(tcp::socket::shutdown_both, error);
+    socket.close(error);
 }
 } // namespace
 
@@ -267,15 +285,38 @@ void CSisHttpServer::Close()
     m_thread.join();
     waker.close(error);
     m_acceptor.close(error);
-    std::vector<std::thread> connections;
+    std::map<unsigned long long, std::thread> connections;
     {
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
         for (const int nSocket : m_openSockets)
             ::shutdown(nSocket, SHUT_RDWR);
         connections.swap(m_connections);
+        m_ended.clear();
     }
-    for (std::thread& connection : connections)
-        connection.join();
+    for (auto& connection : connections)
+        connection.second.join();
+}
+
+size_t CSisHttpServer::OpenConnections()
+{
+    std::lock_guard<std::mutex> lock(m_connectionsMutex);
+    return m_connections.size() - m_ended.size();
+}
+
+void CSisHttpServer::JoinEnded()
+{
+    std::vector<std::thread> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionsMutex);
+        for (const unsigned long long nConnection : m_ended) {
+            const auto it = m_connections.find(nConnection);
+            ended.push_back(std::move(it->second));
+            m_connections.erase(it);
+        }
+        m_ended.clear();
+    }
+    for (std::thread& thread : ended)
+        thread.join();
 }
 
 void CSisHttpServer::Serve()
@@ -286,16 +327,37 @@ void CSisHttpServer::Serve()
         m_acceptor.accept(*pSocket, error);
         if (m_bStop)
             return;
-        if (error)
+        JoinEnded();
+        if (error) {
+            // Out of descriptors, for instance: wait for connections to end instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
+        }
         pSocket->set_option(tcp::no_delay(true), error);
-        std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        m_openSockets.insert(pSocket->native_handle());
-        m_connections.emplace_back([this, pSocket]() { Converse(pSocket); });
+        Admit(pSocket);
     }
 }
 
-void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket)
+void CSisHttpServer::Admit(const std::shared_ptr<tcp::socket>& pSocket)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_connectionsMutex);
+        if (m_connections.size() < kMaxConnections) {
+            const unsigned long long nConnection = ++m_nLastConnection;
+            try {
+                m_connections.emplace(nConnection,
+                                      std::thread([this, pSocket, nConnection]() { Converse(pSocket, nConnection); }));
+                m_openSockets.insert(pSocket->native_handle());
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: refused like a connection beyond the limit.
+            }
+        }
+    }
+    Refuse(*pSocket);
+}
+
+void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket, unsigned long long nConnection)
 {
     CConnectionReader reader(*pSocket);
     bool bKeepAlive = true;
@@ -323,6 +385,7 @@ void CSisHttpServer::Converse(const std::shared_ptr<tcp::socket>& pSocket)
     boost::system::error_code error;
     pSocket->shutdown(tcp::socket::shutdown_both, error);
     pSocket->close(error);
+    m_ended.push_back(nConnection);
 }
 
 const char* CSisHttpServer::ReasonPhrase(int nStatus)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -48,10 +49,11 @@ struct SSisHttpAnswer {
     }
 };
 
-// The stand-in's HTTP/1.1 listener on 127.0.0.1: one thread per connection, persistent
-// connections, request bodies with Content-Length or chunked. Each answer goes out with its
-// Content-Length in as few writes as the socket takes, so a large download is not held up
-// by a hand-over per small block.
+// The stand-in's HTTP/1.1 listener on 127.0.0.1: one thread per connection, at most
+// kMaxConnections at once (a connection beyond them is answered 503 and closed), persistent
+// connections, request bodies with Content-Length or chunked, kept in a buffer that grows as
+// their bytes arrive. Each answer goes out with its Content-Length in as few writes as the
+// socket takes, so a large download is not held up by a hand-over per small block.
 class CSisHttpServer
 {
 public:
@@ -61,6 +63,7 @@ public:
     // 413 and the connection is closed.
     static constexpr size_t kMaxHead = 1024 * 1024;
     static constexpr unsigned long long kMaxBody = 2ULL * 1024 * 1024 * 1024;
+    static constexpr size_t kMaxConnections = 256;
 
     explicit CSisHttpServer(Handler handler);
     ~CSisHttpServer();
@@ -70,10 +73,17 @@ public:
 
     // The status line's reason text of a status.
     static const char* ReasonPhrase(int nStatus);
+    // The connections served now.
+    size_t OpenConnections();
 
 private:
     void Serve();
-    void Converse(const std::shared_ptr<boost::asio::ip::tcp::socket>& pSocket);
+    // Starts the connection's thread, or answers 503 and closes it when the listener is full
+    // or no thread can be made.
+    void Admit(const std::shared_ptr<boost::asio::ip::tcp::socket>& pSocket);
+    void Converse(const std::shared_ptr<boost::asio::ip::tcp::socket>& pSocket, unsigned long long nConnection);
+    // Joins the threads of the connections that have ended.
+    void JoinEnded();
 
     Handler m_handler;
     boost::asio::io_context m_context;
@@ -81,7 +91,10 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
     std::mutex m_connectionsMutex;
-    std::vector<std::thread> m_connections;
+    // The connections' threads by number, and the numbers of those that have ended.
+    std::map<unsigned long long, std::thread> m_connections;
+    std::vector<unsigned long long> m_ended;
+    unsigned long long m_nLastConnection = 0;
     // The open connections, shut down by Close to wake their threads.
     std::set<int> m_openSockets;
 };

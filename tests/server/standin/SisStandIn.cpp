@@ -243,6 +243,11 @@ SSisAnswer CSisStandIn::Control(const SSisRequest& request)
         answer["entries"] = value::array(m_log);
         return Json(200, answer);
     }
+    if (strWhat == "connections" && request.strMethod == "GET") {
+        value answer = value::object();
+        answer["open"] = value::number(static_cast<uint64_t>(m_pListener ? m_pListener->OpenConnections() : 0));
+        return Json(200, answer);
+    }
     if (strWhat == "log" && request.strMethod == "DELETE") {
         m_log.clear();
         return NoContent();

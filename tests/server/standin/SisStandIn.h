@@ -5,6 +5,9 @@
 
 #include <cpprest/json.h>
 
+#include <QByteArray>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,7 +34,8 @@ using SSisAnswer = SSisHttpAnswer;
 // portfolios, links, attachments and document management. The requests come through the
 // stand-in's own HTTP/1.1 listener (CSisHttpServer). Error messages follow
 // Accept-Language (de, en; ru where the seeds give its texts, else English). The control paths below "/_standin/" (not
-// logged, no login) give the request log and set the switches:
+// logged, no login) give the request log, the number of open connections ("connections",
+// this one included) and set the switches:
 //   expire=1        every token issued so far is refused from now on
 //   limit=N         uploads above N bytes are answered 413 (15 MiB at start)
 //   next_status=N   the next request to the interface is answered N with a success envelope
@@ -59,6 +63,12 @@ public:
     // the error texts and the upload limit; from then on documents belong to tasks only.
     // False with strError naming the cause.
     bool LoadSeeds(const std::string& strFolder, std::string& strError);
+    // The same from the bytes of a seed list, its files read through the reader (the name as
+    // the list gives it; false when there is no such file). A value that is not of its kind
+    // (a limit that is no whole number, a link field that is no number) refuses the list with
+    // strError naming the attribute.
+    using SeedFileReader = std::function<bool(const std::string& strName, std::string& strBytes)>;
+    bool LoadSeedList(const QByteArray& manifestBytes, const SeedFileReader& readSeedFile, std::string& strError);
 
 private:
     SSisHttpAnswer Handle(SSisHttpRequest& request);

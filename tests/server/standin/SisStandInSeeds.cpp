@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -21,6 +25,36 @@ namespace
 std::string Attribute(const CXmlNode& node, QStringView pszName)
 {
     return GetAttributStringXML(node, pszName).toStdString();
+}
+
+// A whole number of the digits 0-9 only, or false with strError naming the attribute.
+bool CountAttribute(const CXmlNode& node, QStringView pszName, unsigned long long& nValue, std::string& strError)
+{
+    const std::string strText = Attribute(node, pszName);
+    const bool bDigits = !strText.empty() && strText.size() <= 19 &&
+                         strText.find_first_not_of("0123456789") == std::string::npos;
+    if (!bDigits) {
+        strError = "the seed attribute " + QStringView(pszName).toString().toStdString() + "=\"" + strText +
+                   "\" is not a whole number";
+        return false;
+    }
+    nValue = std::stoull(strText);
+    return true;
+}
+
+// A link's number field: a finite decimal number, or false with strError naming it.
+bool LinkNumber(const std::string& strName, const std::string& strText, double& dValue, std::string& strError)
+{
+    const char* pszText = strText.c_str();
+    char* pEnd = nullptr;
+    errno = 0;
+    dValue = std::strtod(pszText, &pEnd);
+    if (strText.empty() || *pEnd != '\0' || errno == ERANGE || !std::isfinite(dValue) || std::isspace(
+            static_cast<unsigned char>(strText.front()))) {
+        strError = "the seed attribute " + strName + "=\"" + strText + "\" of a link is not a number";
+        return false;
+    }
+    return true;
 }
 
 bool ReadFile(const std::string& strPath, std::string& strBytes)
@@ -53,23 +87,42 @@ std::vector<CXmlNode> Children(const CXmlNode& node, const char16_t* pszName)
 
 bool CSisStandIn::LoadSeeds(const std::string& strFolder, std::string& strError)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     const std::string strManifest = strFolder + "/standin-seeds.xml";
-    const CXmlDocument manifest = CXmlDocument::Create();
-    if (!manifest.Load(QString::fromStdString(strManifest)) ||
-        !manifest.GetDocumentElement().IsElementNamed(u"standin_seeds")) {
+    std::string strBytes;
+    if (!ReadFile(strManifest, strBytes)) {
         strError = strManifest + " is no seed list";
         return false;
     }
+    const auto readSeedFile = [&strFolder](const std::string& strName, std::string& strFileBytes) {
+        return ReadFile(strFolder + "/" + strName, strFileBytes);
+    };
+    if (LoadSeedList(QByteArray::fromStdString(strBytes), readSeedFile, strError))
+        return true;
+    strError = strManifest + ": " + strError;
+    return false;
+}
+
+bool CSisStandIn::LoadSeedList(const QByteArray& manifestBytes, const SeedFileReader& readSeedFile,
+                               std::string& strError)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const CXmlDocument manifest = CXmlDocument::Create();
+    if (!manifest.LoadBytes(manifestBytes) || !manifest.GetDocumentElement().IsElementNamed(u"standin_seeds")) {
+        strError = "no seed list";
+        return false;
+    }
     const CXmlNode root = manifest.GetDocumentElement();
+    // Checked before anything is replaced: a refused seed list leaves the server as it was.
+    unsigned long long nLimit = m_nLimit;
+    if (!Attribute(root, u"upload_limit").empty() && !CountAttribute(root, u"upload_limit", nLimit, strError))
+        return false;
     m_clients.clear();
     m_projects.clear();
     m_users.clear();
     m_messages.clear();
     m_nLastId = 0;
     m_bDocumentsOnTasksOnly = true;
-    if (const std::string strLimit = Attribute(root, u"upload_limit"); !strLimit.empty())
-        m_nLimit = static_cast<size_t>(std::stoull(strLimit));
+    m_nLimit = static_cast<size_t>(nLimit);
     for (const CXmlNode& user : Children(root, u"users/user"))
         m_users.push_back(
             {static_cast<int>(m_users.size()) + 1, Attribute(user, u"login"), std::string(), Attribute(user, u"name")});
@@ -83,7 +136,7 @@ bool CSisStandIn::LoadSeeds(const std::string& strFolder, std::string& strError)
     }
     // A file of the folder, or false with the error set.
     const auto load = [&](const std::string& strName, std::string& strBytes) {
-        if (!strName.empty() && ReadFile(strFolder + "/" + strName, strBytes))
+        if (!strName.empty() && readSeedFile(strName, strBytes))
             return true;
         strError = "the seed file \"" + strName + "\" cannot be read";
         return false;
@@ -180,12 +233,15 @@ bool CSisStandIn::LoadSeeds(const std::string& strFolder, std::string& strError)
             for (int i = 0; i < attributes.GetLength(); ++i) {
                 const std::string strName = attributes.GetItem(i).GetNodeName().toStdString();
                 const std::string strValue = attributes.GetItem(i).GetNodeValue().toStdString();
+                double dValue = 0;
                 if (strName == "bold" || strName == "confirmed")
                     link[strName] = value::boolean(strValue == "1");
-                else if (IsNumberField(strName))
-                    link[strName] = value::number(std::stod(strValue));
-                else
+                else if (!IsNumberField(strName))
                     link[strName] = value::string(strValue);
+                else if (LinkNumber(strName, strValue, dValue, strError))
+                    link[strName] = value::number(dValue);
+                else
+                    return false;
             }
             client.links.push_back(link);
         }
@@ -215,7 +271,7 @@ bool CSisStandIn::LoadSeeds(const std::string& strFolder, std::string& strError)
         m_clients[client.nId] = std::move(client);
     }
     if (m_clients.empty()) {
-        strError = strManifest + " seeds no client";
+        strError = "the list seeds no client";
         return false;
     }
     return true;
