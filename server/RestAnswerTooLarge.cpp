@@ -9,9 +9,9 @@ std::string Describe(CRestAnswerTooLarge::EWhat what, uint64_t nSize, uint64_t n
     const std::string strSize = std::to_string(nSize);
     const std::string strLimit = std::to_string(nLimit);
     if (what == CRestAnswerTooLarge::EWhat::Parsed)
-        return "Antwort des Servers zu gro\xC3\x9F: ihre JSON-Werte br\xC3\xA4uchten etwa " + strSize +
-               " Bytes Speicher, erlaubt sind " + strLimit + " Bytes";
-    return "Antwort des Servers zu gro\xC3\x9F: mehr als " + strLimit + " Bytes (" + strSize + " Bytes)";
+        return "Answer of the server too large: its JSON values would need about " + strSize +
+               " bytes of memory, " + strLimit + " bytes allowed";
+    return "Answer of the server too large: more than " + strLimit + " bytes (" + strSize + " bytes)";
 }
 } // namespace
 

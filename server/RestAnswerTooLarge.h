@@ -5,7 +5,8 @@
 
 // An answer of the integration server that is larger than the client takes: its body (as
 // announced or as received so far) or the memory its JSON values would take when parsed.
-// Carries both sizes in bytes; what() names them.
+// Carries both sizes in bytes; what() names them for the trace log (the user's text:
+// RestErrorUserText).
 class CRestAnswerTooLarge : public std::runtime_error
 {
 public:

@@ -1,6 +1,9 @@
 #include "server/RestErrorReport.h"
 
+#include "server/RestAnswerTooLarge.h"
+#include "server/RestClientError.h"
 #include "server/RestHttpError.h"
+#include "server/RestRedirectError.h"
 #include "server/RestText.h"
 
 #include "foundation/McpCallState.h"
@@ -20,6 +23,11 @@ namespace
 {
 constexpr unsigned kStatusTextId = 26696;
 constexpr int kProjectLineTextId = 26690;
+constexpr unsigned kTooLargeBodyTextId = 26770;
+constexpr unsigned kTooLargeParsedTextId = 26771;
+constexpr unsigned kRedirectTextId = 26772;
+constexpr unsigned kNoTargetTextId = 26773;
+constexpr unsigned kUnknownErrorTextId = 26782;
 
 // An exception's own text; a text that is not valid UTF-8 is still shown, not dropped.
 QString ErrorOwnText(const std::exception& error)
@@ -45,8 +53,10 @@ void DBReportError(const QString& strText, bool bShow)
 void DBReportException(const std::exception& error, bool bShow)
 {
     if (g_bMcpCallRunning) {
-        DBReportError(ErrorOwnText(error), bShow);
-        if (const CRestHttpError* pHttpError = dynamic_cast<const CRestHttpError*>(&error))
+        // An HTTP error reaches the MCP client as the raw text with the server's body.
+        const CRestHttpError* pHttpError = dynamic_cast<const CRestHttpError*>(&error);
+        DBReportError(pHttpError ? ErrorOwnText(error) : RestErrorUserText(error), bShow);
+        if (pHttpError)
             g_nMcpRestStatus = pHttpError->m_status;
         return;
     }
@@ -62,14 +72,33 @@ void DBReportException(const std::exception& error, bool bShow)
 
 void DBReportUnknownException(bool bShow)
 {
-    DBReportError(QStringLiteral("Unbekannter Fehler"), bShow);
+    DBReportError(LoadResourceString(kUnknownErrorTextId), bShow);
+}
+
+QString RestErrorUserText(const std::exception& error)
+{
+    if (const auto* pClientError = dynamic_cast<const CRestClientError*>(&error))
+        return pClientError->UserText();
+    if (const auto* pRedirect = dynamic_cast<const CRestRedirectError*>(&error)) {
+        const QString strTarget = pRedirect->m_target.empty() ? LoadResourceString(kNoTargetTextId)
+                                                              : Utf8ToMessageText(pRedirect->m_target);
+        return FormatResourceString(kRedirectTextId, pRedirect->m_status, strTarget);
+    }
+    if (const auto* pTooLarge = dynamic_cast<const CRestAnswerTooLarge*>(&error)) {
+        const bool bParsed = pTooLarge->m_what == CRestAnswerTooLarge::EWhat::Parsed;
+        const QString strSize = QString::number(pTooLarge->m_size);
+        const QString strLimit = QString::number(pTooLarge->m_limit);
+        return bParsed ? FormatResourceString(kTooLargeParsedTextId, strSize, strLimit)
+                       : FormatResourceString(kTooLargeBodyTextId, strLimit, strSize);
+    }
+    return ErrorOwnText(error);
 }
 
 QString DBHttpErrorText(const std::exception& error, const QString& strProject, int nFormatId)
 {
     const CRestHttpError* pHttpError = dynamic_cast<const CRestHttpError*>(&error);
     if (!pHttpError)
-        return ErrorOwnText(error);
+        return RestErrorUserText(error);
     QString strMessage = DBErrorBodyMessage(pHttpError->m_body);
     if (strMessage.isEmpty())
         strMessage = FormatResourceString(kStatusTextId, pHttpError->m_status);

@@ -27,11 +27,15 @@ extern bool g_bSuppressRestErrorBox;
 void DBReportError(const QString& strText, bool bShow);
 // Never throws: a text that cannot be built from the error falls back to its own text.
 void DBReportException(const std::exception& error, bool bShow);
-// An exception outside the standard family ("Unbekannter Fehler").
+// An exception outside the standard family (string 26782).
 void DBReportUnknownException(bool bShow);
+// What a user is shown for an error of the REST client other than an HTTP error, in the
+// interface's language: a client error's text, a redirect's or a too large answer's from the
+// resource module; any other error's own text.
+QString RestErrorUserText(const std::exception& error);
 // The readable text of an error: for a CRestHttpError the message of its body (else string
 // 26696 with the status), after the project line when a project text is given; for any
-// other error its own text.
+// other error RestErrorUserText.
 QString DBHttpErrorText(const std::exception& error, const QString& strProject, int nFormatId);
 // The message of an error body: "details" as a text, or the "message" texts of a "details"
 // array each followed by a line feed; trimmed; empty for anything else and for a text

@@ -19,8 +19,8 @@ std::string CleanTarget(const std::string& strLocation)
 
 std::string Describe(int nStatus, const std::string& strTarget)
 {
-    return "HTTP-Fehler: " + std::to_string(nStatus) + " Weiterleitung nach " +
-           (strTarget.empty() ? std::string("(ohne Ziel)") : strTarget) + " wird nicht gefolgt";
+    return "HTTP status " + std::to_string(nStatus) + ": redirect to " +
+           (strTarget.empty() ? std::string("(no address)") : strTarget) + " not followed";
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "server/RestV2Client.h"
 
+#include "server/RestClientError.h"
 #include "server/RestExchange.h"
 #include "server/RestHttpError.h"
 #include "server/RestText.h"
 
+#include "foundation/ResourceStrings.h"
 #include "platform/File.h"
 #include "platform/MemFile.h"
 
@@ -73,10 +75,22 @@ bool IsAccepted(uint16_t nStatus, std::initializer_list<uint16_t> acceptedCodes,
     throw CRestHttpError(pszOperation, nStatus, ResponseBodyBytes(response));
 }
 
+// The texts a user is shown for the client's own failures.
+constexpr unsigned kIdsRefusedStatus = 26696;
+constexpr unsigned kIdsLoginRefused = 26774;
+constexpr unsigned kIdsLoginFailed = 26775;
+constexpr unsigned kIdsNoToken = 26776;
+constexpr unsigned kIdsUnusableToken = 26777;
+constexpr unsigned kIdsUnusableStoredToken = 26778;
+constexpr unsigned kIdsNotSetUp = 26779;
+constexpr unsigned kIdsEmptyFile = 26780;
+constexpr unsigned kIdsUnreadableFile = 26781;
+
 [[noreturn]] void ThrowPlainHttpError(http_response& response)
 {
     const int nStatus = response.status_code();
-    throw std::runtime_error("HTTP-Fehler: " + std::to_string(nStatus) + " Body: " + ResponseBodyBytes(response));
+    throw CRestClientError("HTTP-Fehler: " + std::to_string(nStatus) + " Body: " + ResponseBodyBytes(response),
+                           FormatResourceString(kIdsRefusedStatus, nStatus));
 }
 
 http_client_config ClientConfig(const CRestLimits& limits)
@@ -121,14 +135,17 @@ void CRestV2Client::Login(const QString& strUserName, const QString& strPassword
     SetJsonBody(request, body);
     SetAcceptLanguage(request);
     http_response response = ExchangeWithinLimits(m_client, request, m_limits);
-    if (response.status_code() != web::http::status_codes::OK)
-        throw std::runtime_error("HTTP-Fehler: " + std::to_string(response.status_code()));
+    if (const int nStatus = response.status_code(); nStatus != web::http::status_codes::OK)
+        throw CRestClientError("HTTP-Fehler: " + std::to_string(nStatus),
+                               nStatus == web::http::status_codes::Unauthorized
+                                   ? LoadResourceString(kIdsLoginRefused)
+                                   : FormatResourceString(kIdsLoginFailed, nStatus));
     const web::json::value answer = ExtractJsonWithinLimits(response, m_limits);
     if (!answer.is_object() || !answer.has_field("token"))
-        throw std::runtime_error("JWT-Token fehlt im Response");
+        throw CRestClientError("JWT-Token fehlt im Response", LoadResourceString(kIdsNoToken));
     const std::string strToken = answer.at("token").as_string();
     if (!IsValidToken(strToken))
-        throw std::runtime_error("Ung\xC3\xBCltiger JWT-Token im Response");
+        throw CRestClientError("Ung\xC3\xBCltiger JWT-Token im Response", LoadResourceString(kIdsUnusableToken));
     std::lock_guard<std::mutex> lock(m_tokenMutex);
     m_token = Utf8ToText(strToken);
 }
@@ -161,14 +178,15 @@ void CRestV2Client::SetBearer(http_request& request)
     }
     const std::string strToken = TextToUtf8(m_token);
     if (!IsValidToken(strToken))
-        throw std::runtime_error("Ung\xC3\xBCltiger JWT-Token");
+        throw CRestClientError("Ung\xC3\xBCltiger JWT-Token", LoadResourceString(kIdsUnusableStoredToken));
     request.headers()["Authorization"] = "Bearer " + strToken;
 }
 
 http_response CRestV2Client::PrepareRequest(const RequestBuilder& builder, const SRestEarlyReader* pEarly)
 {
     if (!m_bInitialized)
-        throw std::runtime_error("CRestV2Client ist nicht initialisiert. Bitte Init(baseUrl, token) aufrufen.");
+        throw CRestClientError("CRestV2Client ist nicht initialisiert. Bitte Init(baseUrl, token) aufrufen.",
+                               LoadResourceString(kIdsNotSetUp));
     http_request request = builder();
     SetAcceptLanguage(request);
     SetBearer(request);
@@ -300,7 +318,7 @@ web::json::value CRestV2Client::UploadMemFile(const QString& strPath, CMemFile& 
     const QByteArray data = nPosition < nLength ? file.GetData().mid(nPosition, nLength - nPosition) : QByteArray();
     file.SeekToEnd();
     if (data.isEmpty())
-        throw std::runtime_error("MemFile ist leer oder ung\xEF\xBF\xBDltig");
+        throw CRestClientError("MemFile ist leer oder ung\xEF\xBF\xBDltig", LoadResourceString(kIdsEmptyFile));
     const std::string strBoundary = MakeBoundary();
     return UploadMultipart(strPath,
                            MakeMultipartBody(strBoundary, fields, "upload.bin", "application/octet-stream",
@@ -316,11 +334,11 @@ web::json::value CRestV2Client::UploadFile(const QString& strPath, CFile* pFile,
                                strBoundary);
     const qint64 nLength = pFile->GetLength();
     if (nLength == 0)
-        throw std::runtime_error("Datei ist leer");
+        throw CRestClientError("Datei ist leer", LoadResourceString(kIdsEmptyFile));
     pFile->SeekToBegin();
     std::string strData(static_cast<size_t>(nLength), '\0');
     if (pFile->Read(strData.data(), nLength) < nLength)
-        throw std::runtime_error("Fehler beim Lesen der Datei");
+        throw CRestClientError("Fehler beim Lesen der Datei", LoadResourceString(kIdsUnreadableFile));
     return UploadMultipart(
         strPath, MakeMultipartBody(strBoundary, fields, "upload.bin", "application/octet-stream", strData),
         strBoundary);

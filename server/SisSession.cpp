@@ -12,6 +12,7 @@
 #include "foundation/McpCallState.h"
 #include "foundation/McpText.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SisConnectionSettings.h"
 
 QString g_strJwtToken;
@@ -22,9 +23,11 @@ namespace
 {
 CServerLoginUi* g_pServerLoginUi = nullptr;
 
+constexpr unsigned kIdsInvalidAddress = 26783;
+
 QString InvalidAddressText(const std::exception& error)
 {
-    return QStringLiteral("Ung\u00FCltige Web-URL: ") + g_strWebUrl + QLatin1Char('\n') + QString::fromUtf8(error.what());
+    return FormatResourceString(kIdsInvalidAddress, g_strWebUrl, QString::fromUtf8(error.what()));
 }
 
 // Logs in on a temporary client; the token comes back in strToken.
@@ -82,7 +85,7 @@ bool DBLogin(bool bForceDialog)
             return true;
         } catch (const std::exception& error) {
             if (bShowDialog && GetServerLoginUi())
-                GetServerLoginUi()->ShowLoginError(QString::fromUtf8(error.what()));
+                GetServerLoginUi()->ShowLoginError(RestErrorUserText(error));
             bShowDialog = true;
         }
     }
@@ -105,7 +108,7 @@ bool DBLoginSilent()
         g_restClient.Init(g_strWebUrl, g_strJwtToken);
         return true;
     } catch (const std::exception& error) {
-        g_strMcpRestError = QString::fromUtf8(error.what());
+        g_strMcpRestError = RestErrorUserText(error);
         return false;
     }
 }

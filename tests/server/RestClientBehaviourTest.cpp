@@ -199,6 +199,9 @@ public:
             CPPUNIT_FAIL("wrong password taken");
         } catch (const std::runtime_error& error) {
             CPPUNIT_ASSERT_EQUAL(std::string("HTTP-Fehler: 401"), std::string(error.what()));
+            // The user is told in the interface's language why.
+            CPPUNIT_ASSERT(LoadResourceModule().IsOk());
+            CPPUNIT_ASSERT_EQUAL(LoadResourceString(26774).toStdString(), RestErrorUserText(error).toStdString());
         }
         CPPUNIT_ASSERT(client.m_token.isEmpty());
         client.Login(QStringLiteral("tester2"), m_pServer->Password2());

@@ -1,14 +1,19 @@
 #include "server/RestErrorReport.h"
+#include "server/RestAnswerTooLarge.h"
 #include "server/RestHttpError.h"
+#include "server/RestRedirectError.h"
+#include "server/RestV2Client.h"
 
 #include "foundation/McpCallState.h"
 #include "foundation/ResourceModule.h"
 #include "foundation/ResourceStrings.h"
+#include "platform/MemFile.h"
 
 #include "tests/RecordingMessageBoxPresenter.h"
 
 #include <cppunit/extensions/HelperMacros.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -39,6 +44,7 @@ class CRestErrorReportTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testReportDuringProjectUpload);
     CPPUNIT_TEST(testReportInMcpCall);
     CPPUNIT_TEST(testHttpErrorCopies);
+    CPPUNIT_TEST(testClientErrorsInTheInterfaceLanguage);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -190,6 +196,69 @@ public:
         DBReportError(QStringLiteral("nicht erbeten"), false);
         CPPUNIT_ASSERT_EQUAL(qsizetype(1), presenter.m_requests.size());
         CPPUNIT_ASSERT_EQUAL(std::string("nicht erbeten"), Std(g_strMcpRestError));
+    }
+
+    // The REST client's own failures as a user is shown them, raised by the client where it
+    // can without a server: the texts of the resource module, no German text of the client.
+    void testClientErrorsInTheInterfaceLanguage()
+    {
+        struct SCase {
+            const char* pszName;
+            std::function<void()> raise;
+            QString strExpected;
+        };
+        const QString strAddress = QStringLiteral("http://127.0.0.1:9/");
+        const SCase cases[] = {
+            {"request before Init", [] { CRestV2Client().GetClients("ReferenceRead"); }, LoadResourceString(26779)},
+            {"stored token unusable",
+             [&strAddress] {
+                 CRestV2Client client;
+                 client.Init(strAddress, QStringLiteral("to\x01ken"));
+                 client.GetClients("ReferenceRead");
+             },
+             LoadResourceString(26778)},
+            {"empty upload",
+             [&strAddress] {
+                 CRestV2Client client;
+                 client.Init(strAddress, QString());
+                 CMemFile file(1024);
+                 client.PostAttachment(1, 1, file, {});
+             },
+             LoadResourceString(26780)},
+            {"redirect", [] { throw CRestRedirectError(301, "http://elsewhere.example/api\r\n"); },
+             FormatResourceString(26772, 301, QStringLiteral("http://elsewhere.example/api"))},
+            {"redirect without target", [] { throw CRestRedirectError(302, std::string()); },
+             FormatResourceString(26772, 302, LoadResourceString(26773))},
+            {"answer body too large",
+             [] { throw CRestAnswerTooLarge(CRestAnswerTooLarge::EWhat::Body, 2000, 1000); },
+             FormatResourceString(26770, QStringLiteral("1000"), QStringLiteral("2000"))},
+            {"parsed answer too large",
+             [] { throw CRestAnswerTooLarge(CRestAnswerTooLarge::EWhat::Parsed, 9000, 1000); },
+             FormatResourceString(26771, QStringLiteral("9000"), QStringLiteral("1000"))},
+        };
+        for (const SCase& testCase : cases) {
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, !testCase.strExpected.isEmpty());
+            bool bRaised = false;
+            try {
+                testCase.raise();
+            } catch (const std::exception& error) {
+                bRaised = true;
+                for (const bool bMcp : {false, true}) {
+                    g_bMcpCallRunning = bMcp ? 1 : 0;
+                    g_strLastRestError.clear();
+                    g_strMcpRestError.clear();
+                    DBReportException(error, false);
+                    const QString strShown = bMcp ? g_strMcpRestError : g_strLastRestError;
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, Std(testCase.strExpected), Std(strShown));
+                }
+                g_bMcpCallRunning = 0;
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(testCase.pszName, Std(testCase.strExpected),
+                                             Std(DBHttpErrorText(error, QString(), 0)));
+            }
+            CPPUNIT_ASSERT_MESSAGE(testCase.pszName, bRaised);
+        }
+        DBReportUnknownException(false);
+        CPPUNIT_ASSERT_EQUAL(Std(LoadResourceString(26782)), Std(g_strLastRestError));
     }
 
     void testHttpErrorCopies()
