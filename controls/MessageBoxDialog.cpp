@@ -52,6 +52,20 @@ QString LoadCaption(int nStringId)
     return nStringId == -1 ? QString() : LoadResourceString(nStringId);
 }
 
+// What the title bar needs besides its text: the window icon and the buttons on either side.
+constexpr int kTitleBarExtra = 160;
+
+// The width at which a window manager shows the whole caption in the title bar (its title
+// font is commonly the bold form of the application's font).
+int CaptionWidth(const QString& strCaption)
+{
+    if (strCaption.isEmpty())
+        return 0;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(strCaption) + kTitleBarExtra;
+}
+
 QString WithoutMnemonics(QString strCaption)
 {
     return strCaption.remove(QLatin1Char('&'));
@@ -303,7 +317,7 @@ void CMessageBoxDialog::LayOut()
     const int nButtons = int(m_arrButtonCtrls.size());
     const int nRowWidth = nButtons * (m_sizeButton.width() + kButtonGap);
     int nWidth = std::max({nTextLeft + m_sizeText.width() + 2 * kMargin, m_sizeLink.width() + 2 * kMargin,
-                           nRowWidth + 12, m_sizeOption.width() + 2 * kMargin});
+                           nRowWidth + 12, m_sizeOption.width() + 2 * kMargin, CaptionWidth(m_strCaption)});
     const int nRowSpan = nButtons * m_sizeButton.width() + std::max(0, nButtons - 1) * kButtonGap;
     int nX = (nWidth - nRowSpan) / 2;
     for (CVelmoraxButton* pButton : m_arrButtonCtrls) {

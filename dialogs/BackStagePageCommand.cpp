@@ -86,13 +86,31 @@ bool CBackStagePageCommand::Create()
     m_pList = new CBackStageListBox(this);
     ::SetDlgCtrlID(m_pList, IDC_LIST);
     m_pList->setGeometry(m_rectList);
-    return OnInitDialog();
+    const bool bInitialised = OnInitDialog();
+    m_stateFilled = GetState();
+    FillItems(m_stateFilled);
+    return bInitialised;
 }
 
 bool CBackStagePageCommand::OnInitDialog()
 {
     m_pList->SetDescriptionRows(2);
     return true;
+}
+
+void CBackStagePageCommand::FillItems(const SState& state)
+{
+    Q_UNUSED(state);
+}
+
+void CBackStagePageCommand::RefreshItems()
+{
+    const SState state = GetState();
+    if (state == m_stateFilled)
+        return;
+    m_stateFilled = state;
+    m_pList->clear();
+    FillItems(state);
 }
 
 bool CBackStagePageCommand::SetImages(unsigned nPngId, int nInitialCount)
@@ -150,7 +168,10 @@ bool CBackStagePageCommand::event(QEvent* pEvent)
 
 void CBackStagePageCommand::showEvent(QShowEvent* pEvent)
 {
-    Create();
+    if (m_bCreated)
+        RefreshItems();
+    else
+        Create();
     QWidget::showEvent(pEvent);
 }
 

@@ -2,7 +2,9 @@
 
 // Base of the backstage's command pages (template 20460): a list of captions and command
 // items with large images; the concrete pages fill it from the program's state when they
-// are made. WM_CLOSE from the list closes the backstage the page sits in.
+// are made, and again each time they are shown after that state changed (a server pool
+// chosen or left, a portfolio opened). WM_CLOSE from the list closes the backstage the page
+// sits in.
 #include "platform/ui/MessageWnd.h"
 
 #include <QWidget>
@@ -27,6 +29,8 @@ public:
         bool bLogOn = false;      // the trace log writes
         int nViewType = -1;       // view type of the active view
         bool bPortfolioOpen = false;
+
+        bool operator==(const SState&) const = default;
     };
     // The state of the program; the window sets s_fnActiveView to give the active view's
     // type and whether its document is a portfolio.
@@ -56,7 +60,10 @@ public:
     void AddCaption(const QString& strTitle);
 
 protected:
+    // Once, when the page is made; the list's items come from FillItems afterwards.
     virtual bool OnInitDialog();
+    // Adds the list's items for the state; called with an empty list.
+    virtual void FillItems(const SState& state);
     bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
@@ -68,8 +75,12 @@ protected:
     CBackStageListBox* m_pList = nullptr;
 
 private:
+    // Fills the list anew when the program's state differs from the one it was filled for.
+    void RefreshItems();
+
     int m_nTemplate;
     bool m_bCreated = false;
+    SState m_stateFilled;
     std::unique_ptr<CImageList> m_pImages;
     QSize m_sizeTemplate;
     QRect m_rectList;

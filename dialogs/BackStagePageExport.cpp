@@ -28,11 +28,14 @@ bool CBackStagePageExport::HasExcelTable(int nViewType)
 bool CBackStagePageExport::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
-    const SState state = GetState();
     SetImages(15224, 5);
+    return true;
+}
+
+void CBackStagePageExport::FillItems(const SState& state)
+{
     AddCaption(LoadResourceString(28270));
     AddItem(28280, 28285, 0, 11292, true);
     AddItem(28307, 28308, 1, 11389, HasExcelTable(state.nViewType));
     AddItem(28300, 28305, 2, 11293, true);
-    return true;
 }

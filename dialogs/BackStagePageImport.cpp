@@ -9,8 +9,12 @@ CBackStagePageImport::~CBackStagePageImport() = default;
 bool CBackStagePageImport::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
-    const SState state = GetState();
     SetImages(15223, 5);
+    return true;
+}
+
+void CBackStagePageImport::FillItems(const SState& state)
+{
     AddCaption(LoadResourceString(28245));
     AddItem(28246, 28247, 0, 11287, true);
     AddItem(28250, 28255, 1, 11297, true);
@@ -19,5 +23,4 @@ bool CBackStagePageImport::OnInitDialog()
         AddItem(28264, 28265, 3, 11289, true);
     else if (state.nLanguage == nLanguageRussian)
         AddItem(28267, 28268, 3, 11290, true);
-    return true;
 }

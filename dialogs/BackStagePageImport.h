@@ -14,4 +14,5 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void FillItems(const SState& state) override;
 };

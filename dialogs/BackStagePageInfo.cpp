@@ -31,15 +31,7 @@ bool CBackStagePageInfo::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
     m_pList->m_bCloseOnClick = false;
-    const SState state = GetState();
     SetImages(15225, 2);
-    AddCaption(LoadResourceString(28340));
-    AddItem(28345, 28346, 1, 11300, true);
-    if (state.nLanguage == 1031)
-        AddItem(28347, 28347, 2, 11301, true);
-    AddItem(28341, 28342, 0, 11298, true);
-    if (state.bServerPool)
-        AddItem(FormatWithKind(28343, state), LoadResourceString(28344), 0, 11299, true);
 
     if (auto* pButton = dynamic_cast<QAbstractButton*>(::GetDlgItem(this, IDC_IMAGE))) {
         const QImage picture(ResourceFilePath(u"images", nPictureId, u".png"));
@@ -64,4 +56,15 @@ bool CBackStagePageInfo::OnInitDialog()
         pHeading->setForegroundRole(QPalette::Highlight);
     }
     return true;
+}
+
+void CBackStagePageInfo::FillItems(const SState& state)
+{
+    AddCaption(LoadResourceString(28340));
+    AddItem(28345, 28346, 1, 11300, true);
+    if (state.nLanguage == 1031)
+        AddItem(28347, 28347, 2, 11301, true);
+    AddItem(28341, 28342, 0, 11298, true);
+    if (state.bServerPool)
+        AddItem(FormatWithKind(28343, state), LoadResourceString(28344), 0, 11299, true);
 }

@@ -25,4 +25,5 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void FillItems(const SState& state) override;
 };

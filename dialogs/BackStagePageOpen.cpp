@@ -9,9 +9,13 @@ CBackStagePageOpen::~CBackStagePageOpen() = default;
 bool CBackStagePageOpen::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
-    const SState state = GetState();
-    const QString strNote = ServerNote(state);
     SetImages(15221, 5);
+    return true;
+}
+
+void CBackStagePageOpen::FillItems(const SState& state)
+{
+    const QString strNote = ServerNote(state);
     if (!state.bHosted && !state.bServerPool) {
         AddCaption(LoadResourceString(28034));
         AddItem(28035, 28036, 0, 57601, true);
@@ -29,5 +33,4 @@ bool CBackStagePageOpen::OnInitDialog()
         AddItem(LoadResourceString(28110), LoadResourceString(28115) + strNote, 8, 11317, state.bServerPool);
         AddItem(LoadResourceString(28120), LoadResourceString(28125) + strNote, 9, 11318, state.bServerPool);
     }
-    return true;
 }

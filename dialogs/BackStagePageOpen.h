@@ -11,4 +11,5 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void FillItems(const SState& state) override;
 };

@@ -9,9 +9,13 @@ CBackStagePageReferenceGlobal::~CBackStagePageReferenceGlobal() = default;
 bool CBackStagePageReferenceGlobal::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
-    const SState state = GetState();
-    const QString strNote = ServerNote(state);
     SetImages(15226, 5);
+    return true;
+}
+
+void CBackStagePageReferenceGlobal::FillItems(const SState& state)
+{
+    const QString strNote = ServerNote(state);
     if (!state.bHosted) {
         AddCaption(LoadResourceString(28231));
         AddItem(28234, 28235, 0, 11295, true);
@@ -21,5 +25,4 @@ bool CBackStagePageReferenceGlobal::OnInitDialog()
     AddItem(LoadResourceString(28237), FormatWithKind(28238, state), 2, 11510, true);
     AddItem(LoadResourceString(28239), FormatWithKind(28240, state) + strNote, 3, 11511, state.bServerPool);
     AddItem(LoadResourceString(28241), FormatWithKind(28242, state) + strNote, 4, 11512, state.bServerPool);
-    return true;
 }

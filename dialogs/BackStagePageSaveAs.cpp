@@ -9,9 +9,13 @@ CBackStagePageSaveAs::~CBackStagePageSaveAs() = default;
 bool CBackStagePageSaveAs::OnInitDialog()
 {
     CBackStagePageCommand::OnInitDialog();
-    const SState state = GetState();
-    const QString strNote = ServerNote(state);
     SetImages(15222, 7);
+    return true;
+}
+
+void CBackStagePageSaveAs::FillItems(const SState& state)
+{
+    const QString strNote = ServerNote(state);
     if (!state.bHosted) {
         AddCaption(LoadResourceString(28150));
         AddItem(28160, 28165, 0, 57604, !state.bPortfolioOpen);
@@ -21,5 +25,4 @@ bool CBackStagePageSaveAs::OnInitDialog()
     const bool bServer = state.bServerPool && !state.bPortfolioOpen;
     AddItem(LoadResourceString(28200), FormatWithKind(28205, state) + strNote, 2, 11506, bServer);
     AddItem(LoadResourceString(28210), FormatWithKind(28215, state) + strNote, 3, 11444, bServer);
-    return true;
 }

@@ -102,6 +102,7 @@ class CMessageBoxTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testSelfTestAnswersOk);
     CPPUNIT_TEST(testTextsAreNotFormats);
     CPPUNIT_TEST(testLongTextShownWhole);
+    CPPUNIT_TEST(testShortTextBoxHoldsItsTitle);
     CPPUNIT_TEST(testLimitMessageText);
     CPPUNIT_TEST(testTallTextScrollsInsideTheScreen);
     CPPUNIT_TEST_SUITE_END();
@@ -508,6 +509,25 @@ public:
         CPPUNIT_ASSERT(dialog.GetTextControl()->height() >= 40 * metrics.lineSpacing() - metrics.leading());
         CPPUNIT_ASSERT(dialog.GetLinkControl());
         CPPUNIT_ASSERT(dialog.GetLinkControl()->y() > dialog.GetTextControl()->geometry().bottom());
+    }
+
+    // A box with a short text is still as wide as its title needs in the title bar (the
+    // title's text in bold with room for the window icon and the buttons), so that a window
+    // manager does not cut "Velmorax Project" to "Velm... ject".
+    void testShortTextBoxHoldsItsTitle()
+    {
+        for (const char* pszText : {"x", "OK?", "HTTP 401"}) {
+            CMessageBoxDialog dialog(nullptr, QString::fromLatin1(pszText), QString(), QString(), 0,
+                                     MB_OK | MB_ICONERROR);
+            CPPUNIT_ASSERT(dialog.Create());
+            const QString strTitle = dialog.windowTitle();
+            CPPUNIT_ASSERT_MESSAGE(pszText, !strTitle.isEmpty());
+            QFont font = QApplication::font();
+            font.setBold(true);
+            const int nTitleText = QFontMetrics(font).horizontalAdvance(strTitle);
+            CPPUNIT_ASSERT_MESSAGE(std::string(pszText) + ": " + std::to_string(dialog.width()) + " px",
+                                   dialog.width() >= nTitleText + 3 * 32);
+        }
     }
 
     void testLimitMessageText()

@@ -125,6 +125,7 @@ class CBackstagePagesTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testClickClosesTheBackstage);
     CPPUNIT_TEST(testInformationPage);
     CPPUNIT_TEST(testGeneratedStatesAgainstPlainRules);
+    CPPUNIT_TEST(testShownAgainAfterTheStateChanged);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -363,6 +364,48 @@ public:
                     CPPUNIT_ASSERT(!pList->GetItemDescription(i).endsWith(strNote));
             }
         }
+    }
+
+    // A page made once and shown again after the program's state changed (a server pool
+    // chosen, a portfolio opened, another view) lists what a page made for the new state
+    // lists; each page kind over generated sequences of states.
+    void testShownAgainAfterTheStateChanged()
+    {
+        QRandomGenerator random(211);
+        const auto randomState = [&random] {
+            const int languages[] = {1031, 1033, 1049};
+            return MakeState(random.bounded(2) != 0, random.bounded(2) != 0, languages[random.bounded(3)],
+                             random.bounded(2) != 0, random.bounded(22) - 1, random.bounded(2) != 0);
+        };
+        CheckShownAgain<CBackStagePageOpen>("open", randomState);
+        CheckShownAgain<CBackStagePageNew>("new", randomState);
+        CheckShownAgain<CBackStagePageSaveAs>("save as", randomState);
+        CheckShownAgain<CBackStagePageReferenceGlobal>("program pool", randomState);
+        CheckShownAgain<CBackStagePageInfo>("information", randomState);
+        CheckShownAgain<CBackStagePageImport>("import", randomState);
+        CheckShownAgain<CBackStagePageExport>("export", randomState);
+    }
+
+private:
+    template <class T, class StateMaker> static void CheckShownAgain(const char* pszPage, StateMaker& randomState)
+    {
+        SState state = MakeState(false, false);
+        CBackStagePageCommand::s_fnState = [&state] { return state; };
+        auto pPage = std::make_unique<T>();
+        pPage->resize(800, 600);
+        pPage->show();
+        for (int nStep = 0; nStep < 12; ++nStep) {
+            const SState next = randomState();
+            pPage->hide();
+            state = next;
+            pPage->show();
+            const std::string strShown = Rows(*pPage);
+            CBackStagePageCommand::s_fnState = nullptr;
+            const std::string strFresh = RowsFor<T>(next);
+            CBackStagePageCommand::s_fnState = [&state] { return state; };
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(pszPage) + " step " + std::to_string(nStep), strFresh, strShown);
+        }
+        CBackStagePageCommand::s_fnState = nullptr;
     }
 };
 
