@@ -28,6 +28,7 @@ std::vector<SKept>& Kept()
     return kept;
 }
 quint64 s_nUse = 0;
+quint64 s_nBuilds = 0;
 
 // Orders items that come in the walk's order by their rows (0 or more), keeping the walk's
 // order within a row: a counting sort, O(items + rows), where the rows are not far more than
@@ -90,8 +91,14 @@ void CGanttChartRowIndex::Clear()
     Kept().clear();
 }
 
+quint64 CGanttChartRowIndex::GetBuildCount()
+{
+    return s_nBuilds;
+}
+
 CGanttChartRowIndex::CGanttChartRowIndex(CPack* pFilterPack)
 {
+    ++s_nBuilds;
     if (!pFilterPack)
         return;
     // The walk of the chart's collection: depth first, a pack's own tasks and its direct

@@ -49,6 +49,9 @@ public:
     static const CGanttChartRowIndex& Get(CPack* pFilterPack, bool bRebuild = false);
     // Forgets every kept index.
     static void Clear();
+    // How many indexes were built since the start (for the tests and benchmarks: a move of
+    // the selection builds none).
+    static quint64 GetBuildCount();
 
     explicit CGanttChartRowIndex(CPack* pFilterPack);
 
