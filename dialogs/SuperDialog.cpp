@@ -10,6 +10,7 @@
 #include "BaseCalss/model/LoadedPortfolios.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Plan.h"
+#include "BaseCalss/model/RowLayoutEdits.h"
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/pool/PoolTexts.h"
 #include "BaseCalss/pool/ResourceReference.h"
@@ -437,8 +438,11 @@ void CSuperDialog::TakeTask(CTask* pTask)
     if (!pTask)
         return;
     m_nElementId = pTask->m_nId;
-    if (!m_pTaskCopy)
+    if (!m_pTaskCopy) {
+        // The copy enters no tree: the charts keep their row index.
+        CRowLayoutEdits::CWorkingCopies copies;
         m_pTaskCopy = new CTask;
+    }
     m_pTaskCopy->Copy(*pTask);
     // A copy taken anew starts from the task's own start again (staffing changes place the
     // copy from there).
@@ -453,13 +457,16 @@ void CSuperDialog::TakePack(CPack* pPack)
     if (!pPack)
         return;
     m_nElementId = pPack->m_nId;
-    if (!m_pPackCopy)
+    if (!m_pPackCopy) {
+        CRowLayoutEdits::CWorkingCopies copies;
         m_pPackCopy = new CPack;
+    }
     m_pPackCopy->Copy(pPack);
 }
 
 void CSuperDialog::DropCopies()
 {
+    CRowLayoutEdits::CWorkingCopies copies;
     if (m_pTaskCopy) {
         Cut(m_pTaskCopy);
         delete m_pTaskCopy;

@@ -13,17 +13,17 @@
 
 CShape::CShape() : m_strUUID(CUuid::CreateRandom())
 {
-    CRowLayoutEdits::Add();
+    CRowLayoutEdits::AddShape();
 }
 
 CShape::CShape(SUuidFromReader)
 {
-    CRowLayoutEdits::Add();
+    CRowLayoutEdits::AddShape();
 }
 
 CShape::~CShape()
 {
-    CRowLayoutEdits::Add();
+    CRowLayoutEdits::AddShape();
     m_arrDBDocument.RemoveAll();
 }
 

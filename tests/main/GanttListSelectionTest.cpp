@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/model/Tasks.h"
 #include "tests/main/OpenGanttFixture.h"
+#include "views/GanttChartRowIndex.h"
 #include "views/ModelCtrl.h"
 
 #include <QImage>
@@ -111,6 +112,7 @@ class CGanttListSelectionTest : public CppUnit::TestFixture
     CPPUNIT_TEST(testGeneratedClicksAgainstAPlainListModel);
     CPPUNIT_TEST(testDeleteOnRowsSelectedInTheList);
     CPPUNIT_TEST(testDeleteOnBarsSelectedInTheChart);
+    CPPUNIT_TEST(testSelectionMovesKeepTheChartsRowIndex);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -332,6 +334,49 @@ public:
             for (const qint64 nId : ids)
                 CPPUNIT_ASSERT(HasTask(g, nId));
         }
+    }
+
+    // Moving the selection with the keys and a click, as a person does, takes the rows the
+    // chart paints from the row index it keeps: the selected element (and the properties
+    // panel's working copy of it) changes no row. Rows built again build the index again.
+    void testSelectionMovesKeepTheChartsRowIndex()
+    {
+        COpenGanttFixture g;
+        QWidget* pChart = g.Window()->GetChartCtrl();
+        CPPUNIT_ASSERT(pChart && pChart->isVisible());
+        const QList<int> rows = TaskRows(g);
+        CPPUNIT_ASSERT(rows.size() >= 4);
+        g.ClickName(rows[0]);
+        pChart->repaint();
+        const quint64 nBuilds = CGanttChartRowIndex::GetBuildCount();
+        struct SStep {
+            const char* name;
+            int nKey;  // 0: a click
+            int nTask; // the task row clicked
+        };
+        static const SStep kSteps[] = {
+            {"Down", Qt::Key_Down, 0},         {"Down again", Qt::Key_Down, 0}, {"Up", Qt::Key_Up, 0},
+            {"click on the third task", 0, 2}, {"click on the first task", 0, 0},
+        };
+        const auto selected = [&g]() -> const CShape* {
+            if (g.Base()->m_pEditTask)
+                return g.Base()->m_pEditTask;
+            return g.Base()->m_pEditPack;
+        };
+        for (const SStep& step : kSteps) {
+            const CShape* pBefore = selected();
+            if (step.nKey)
+                g.Type(step.nKey);
+            else
+                g.ClickName(rows[step.nTask]);
+            pChart->repaint();
+            CPPUNIT_ASSERT_MESSAGE(step.name, selected() != nullptr && selected() != pBefore);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.name, nBuilds, CGanttChartRowIndex::GetBuildCount());
+        }
+        SendWindowMessage(g.fx.View(), CKalmoroView::nMsgReloadCtrl, 0, 0);
+        g.Settle();
+        pChart->repaint();
+        CPPUNIT_ASSERT_MESSAGE("rows built again", CGanttChartRowIndex::GetBuildCount() > nBuilds);
     }
 };
 
