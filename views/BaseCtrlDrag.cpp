@@ -6,6 +6,7 @@
 
 #include "BaseCalss/config/Config.h"
 #include "BaseCalss/document/Base.h"
+#include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/model/Incompatibl.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
@@ -13,6 +14,8 @@
 #include "BaseCalss/model/Task.h"
 #include "BaseCalss/schedule/SchedulePasses.h"
 #include "foundation/DC.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/Settings.h"
 #include "views/InformWnd.h"
 
@@ -24,6 +27,9 @@
 
 namespace
 {
+// Number, name, start and finish of the dragged bar, for the status bar.
+constexpr unsigned nIdsDragStatus = 24697;
+
 // The "no date" time: the latest a drag to the right asks the rules about.
 constexpr qint64 nNoDate = 32503680000LL;
 
@@ -87,6 +93,22 @@ const CTask* OverlappingMember(const CIncompatibl* pGroup, const CTask& copy)
             pMember->m_timeStart < copy.m_timeFinish)
             return pMember;
     return nullptr;
+}
+// The drag's text the status bar shows last: one bar is dragged at a time.
+QString s_strDragStatus;
+
+// Number, name, start and finish of the dragged copy in the status bar's information pane,
+// when they differ from what it shows.
+void ShowDragStatus(const CShape& copy)
+{
+    const QString strStatus = FormatResourceString(nIdsDragStatus, copy.GetNumberText(), copy.GetName(),
+                                                   FormatDateTime(copy.GetStartTime()),
+                                                   FormatDateTime(copy.GetFinishTime()));
+    if (strStatus == s_strDragStatus)
+        return;
+    s_strDragStatus = strStatus;
+    if (CMainFrameLink* pFrame = GetMainFrameLink())
+        pFrame->SetInformationText(strStatus);
 }
 } // namespace
 
@@ -245,6 +267,8 @@ void CBaseCtrl::LiveDrag(const QPoint& point)
         }
         N.m_timeLastFinish = N.m_timeFinish;
     }
+    // Where the bar lands, also without the information window (it is off by default).
+    ShowDragStatus(E);
     // 10. Only what changed is repainted: the old and the new picture of the copy, and the
     // information window's dates.
     if (E.m_timeStart == S0 && E.m_timeFinish == F0)
@@ -296,6 +320,7 @@ CInformWnd* CBaseCtrl::GetInformWnd() const
 
 void CBaseCtrl::HideInformWnd()
 {
+    s_strDragStatus.clear();
     if (m_pInformWnd) {
         m_pInformWnd->hide();
         m_pInformWnd->deleteLater();
