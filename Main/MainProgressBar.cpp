@@ -1,5 +1,6 @@
 #include "Main/MainProgressBar.h"
 
+#include "Main/BusyWindowPump.h"
 #include "Main/MainFrm.h"
 #include "Main/ProgressInputGuard.h"
 #include "controls/VelmoraxStatusBar.h"
@@ -56,6 +57,7 @@ CMainProgressBar::~CMainProgressBar()
 {
     m_pGuard.reset();
     RemovePanes();
+    m_pPump.reset();
     m_pTimers.reset();
     LeaveOpenCount();
 }
@@ -107,9 +109,15 @@ void CMainProgressBar::SetProgress(int nPercent)
     // among them; input and painting wait for the event loop.
     if (!m_bPanesShown)
         CProgramTimers::DispatchDue();
-    if (nPercent != m_nPercent && m_bPanesShown)
+    const bool bMoved = nPercent != m_nPercent && m_bPanesShown;
+    if (bMoved)
         UpdatePanes(nPercent);
     m_nPercent = nPercent;
+    if (bMoved && m_bKeepPainted) {
+        if (!m_pPump)
+            m_pPump = std::make_unique<CBusyWindowPump>();
+        m_pPump->Pump();
+    }
     PumpEvents();
 }
 
@@ -246,5 +254,6 @@ void CMainProgressBar::Close()
     if (m_pTimers)
         m_pTimers->KillAll();
     RemovePanes();
+    m_pPump.reset();
     LeaveOpenCount();
 }

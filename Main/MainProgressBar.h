@@ -17,10 +17,15 @@
 // 50 ms, so the window repaints and the button (or Esc) is seen; every other input is
 // dropped meanwhile (CProgressInputGuard), and network sockets wait.
 //
+// A display for work that only reads the project (KeepWindowPainted: a save, an export)
+// lets the event loop run at each report that moves its shown bar (CBusyWindowPump): the
+// window repaints, and the user's input given meanwhile is dropped.
+//
 // The caption and the message are texts an owner may set; the status bar shows neither.
 #include "BaseCalss/document/MainFrameLink.h"
 #include "BaseCalss/document/ProgressAtOnce.h"
 #include "BaseCalss/pool/ProgressCancel.h"
+#include "BaseCalss/document/ProgressKeepsPainted.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -28,12 +33,16 @@
 
 #include <memory>
 
+class CBusyWindowPump;
 class CMainFrame;
 class CProgressInputGuard;
 class QWidget;
 class CWindowTimers;
 
-class CMainProgressBar : public CDocumentProgress, public CProgressAtOnce, public CProgressCancel
+class CMainProgressBar : public CDocumentProgress,
+                         public CProgressAtOnce,
+                         public CProgressCancel,
+                         public CProgressKeepsPainted
 {
 public:
     static constexpr unsigned nIdPanePercent = 32899;
@@ -98,6 +107,9 @@ public:
     bool IsCancellable() const { return m_bCancellable; }
     // The Cancel button, while shown.
     QWidget* GetCancelButton() const;
+    // CProgressKeepsPainted. Not for a display opened inside another (an MCP call's busy
+    // state): the outer work holds the thread.
+    void KeepWindowPainted() override { m_bKeepPainted = s_nOpen == 1; }
     // CProgressAtOnce.
     void ShowNow() override { ShowPanes(); }
 
@@ -125,4 +137,6 @@ private:
     std::unique_ptr<CProgressInputGuard> m_pGuard;
     QPointer<CMainFrame> m_pFrame;
     std::unique_ptr<CWindowTimers> m_pTimers;
+    bool m_bKeepPainted = false;
+    std::unique_ptr<CBusyWindowPump> m_pPump;
 };

@@ -4,6 +4,7 @@
 #include "BaseCalss/document/Base.h"
 #include "BaseCalss/document/KalmoroDoc.h"
 #include "BaseCalss/document/ProgramState.h"
+#include "BaseCalss/document/SaveProgress.h"
 #include "BaseCalss/document/TimeLine.h"
 #include "BaseCalss/formats/MsProjectExport.h"
 #include "BaseCalss/formats/MsProjectImport.h"
@@ -44,17 +45,26 @@ void WriteFileAtomically(const QString& strPath, const QByteArray& bytes)
 bool CKalmoroDoc::SaveMSP(const QString& strPath)
 {
     CTraceScope trace(u"CKalmoroDoc::SaveMSP");
+    // A large project's export takes seconds: its progress shows in the status bar.
+    std::unique_ptr<CDocumentProgress> pProgress = CreateSaveProgress();
+    const auto closeProgress = [&pProgress] {
+        if (pProgress)
+            pProgress->Close();
+    };
     try {
         const qint64 timeExport = GetNowModelTime();
-        WriteFileAtomically(strPath,
-                            BuildMsProjectBytes(m_pBase->m_pMainPack, timeExport, LoadMsProjectTemplateText()));
+        WriteFileAtomically(strPath, BuildMsProjectBytes(m_pBase->m_pMainPack, timeExport,
+                                                         LoadMsProjectTemplateText(), pProgress.get()));
     } catch (const CXmlError& error) {
+        closeProgress();
         McpMessageBoxText(SaveErrorText(strPath, error), MB_ICONERROR);
         return false;
     } catch (const std::exception&) {
+        closeProgress();
         McpMessageBoxText(FormatText(u"Save Error:\nFile = %s\nUnknown error!", strPath), MB_ICONERROR);
         return false;
     }
+    closeProgress();
     SetModifiedFlag(false);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/Task.h"
+#include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/pool/ResourceReference.h"
 #include "foundation/Format.h"
 #include "foundation/Settings.h"
@@ -141,7 +142,7 @@ void SpliceList(QByteArray& head, const char* pszName, const QByteArray& childre
 } // namespace
 
 SMsProjectTree SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDocument& templateDocument,
-                                qint64 timeExport)
+                                qint64 timeExport, CProgressPosition* pProgress)
 {
     CTraceScope trace(u"SaveMSProjectXml");
     const std::unique_ptr<CResourceReference> pPool = CreateProjectPoolCopy(*pPack);
@@ -169,12 +170,17 @@ SMsProjectTree SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDo
 
     CMsProjectTreeWriter writer(taskPrototype, linkPrototype, assignmentPrototype, pPack, timeExport, arrOffset);
     SMsProjectTree tree;
-    writer.WriteTree(tree.tasks, tree.assignments);
+    if (pProgress)
+        pProgress->SetPos(10);
+    writer.WriteTree(tree.tasks, tree.assignments, pProgress, 10, 95);
     return tree;
 }
 
-QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QString& strTemplateText)
+QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QString& strTemplateText,
+                               CProgressPosition* pProgress)
 {
+    if (pProgress)
+        pProgress->SetPos(0);
     const CXmlDocument templateDocument = LoadTemplate(strTemplateText);
     CXmlDocument output = CXmlDocument::Create();
     InitMsProjectDocument(output);
@@ -185,12 +191,14 @@ QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QStrin
     }
     SetProjectElements(root, pMainPack, timeExport);
     SetExtendedAttributeAliases(root, pMainPack);
-    const SMsProjectTree tree = SaveMSProjectXml(pMainPack, root, templateDocument, timeExport);
+    const SMsProjectTree tree = SaveMSProjectXml(pMainPack, root, templateDocument, timeExport, pProgress);
     // The head (project elements, calendars, resources) as the XML layer writes it, the
     // tree's text in its empty lists.
     QByteArray bytes = output.SaveToBytes();
     SpliceList(bytes, "Tasks", tree.tasks);
     SpliceList(bytes, "Assignments", tree.assignments);
+    if (pProgress)
+        pProgress->SetPos(100);
     return bytes;
 }
 

@@ -10,12 +10,15 @@
 #include <QtGlobal>
 
 class CPack;
+class CProgressPosition;
 class CSerial;
 
 // The file's bytes for the main pack: declaration, template root, project-level elements and
 // the tree (SaveMSProjectXml), UTF-8. The template text must parse and hold every element
-// the export sets; otherwise CXmlError (E_POINTER) is raised and nothing is returned.
-QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QString& strTemplateText);
+// the export sets; otherwise CXmlError (E_POINTER) is raised and nothing is returned. The
+// progress, when given, runs to 100 percent: the head a tenth, the tree's elements the rest.
+QByteArray BuildMsProjectBytes(CPack* pMainPack, qint64 timeExport, const QString& strTemplateText,
+                               CProgressPosition* pProgress = nullptr);
 // The same file as a document (its bytes parsed).
 CXmlDocument BuildMsProjectDocument(CPack* pMainPack, qint64 timeExport, const QString& strTemplateText);
 
@@ -27,9 +30,9 @@ struct SMsProjectTree {
 // Writes the calendars and resources of a copy of the project's pool into the output root
 // and returns one task element per pack and task below pPack in outline order, with their
 // predecessor links and extended attributes, and the assignments. XML failures pass
-// through as CXmlError.
+// through as CXmlError. The progress, when given, runs from 10 to 95 percent over the tree.
 SMsProjectTree SaveMSProjectXml(CPack* pPack, const CXmlNode& root, const CXmlDocument& templateDocument,
-                                qint64 timeExport);
+                                qint64 timeExport, CProgressPosition* pProgress = nullptr);
 
 // The project calendar's working seconds per day and per week (the template's defaults of
 // 8 and 40 hours when the pool holds no such calendar).

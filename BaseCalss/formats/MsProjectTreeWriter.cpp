@@ -3,6 +3,7 @@
 #include "BaseCalss/calendar/ResourceQuantity.h"
 #include "BaseCalss/calendar/ResourceQuantitys.h"
 #include "BaseCalss/formats/MsProjectExport.h"
+#include "BaseCalss/pool/ProgressPosition.h"
 #include "BaseCalss/model/Pack.h"
 #include "BaseCalss/model/Serial.h"
 #include "BaseCalss/model/ShapeHelperInt.h"
@@ -413,7 +414,8 @@ void CMsProjectTreeWriter::RequireExtendedValues() const
     }
 }
 
-void CMsProjectTreeWriter::WriteTree(QByteArray& tasks, QByteArray& assignments)
+void CMsProjectTreeWriter::WriteTree(QByteArray& tasks, QByteArray& assignments, CProgressPosition* pProgress,
+                                     int nFrom, int nTo)
 {
     CShapes listShapes;
     m_pPack->GetAllShapes(listShapes);
@@ -449,9 +451,17 @@ void CMsProjectTreeWriter::WriteTree(QByteArray& tasks, QByteArray& assignments)
              fieldRollup},
             "task");
     tasks.reserve(listShapes.GetCount() * 1600);
+    const qint64 nCount = listShapes.GetCount();
     int nNumber = 1;
-    for (const CShape* pShape : listShapes)
+    int nShown = -1;
+    for (const CShape* pShape : listShapes) {
         WriteTask(tasks, assignments, pShape, nNumber++);
+        if (!pProgress)
+            continue;
+        const int nPos = nFrom + int(qint64(nTo - nFrom) * (nNumber - 1) / nCount);
+        if (nPos != nShown)
+            pProgress->SetPos(nShown = nPos);
+    }
 }
 
 void CMsProjectTreeWriter::WriteTask(QByteArray& out, QByteArray& assignments, const CShape* pShape, int nNumber)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CPack;
+class CProgressPosition;
 class CShape;
 class CTask;
 class CSerial;
@@ -75,8 +76,10 @@ public:
 
     // One task element per pack and task below the pack in outline order, their links and
     // extended attributes; the assignments of the tasks go to the second text. A child the
-    // template lacks raises CXmlError (E_POINTER).
-    void WriteTree(QByteArray& tasks, QByteArray& assignments);
+    // template lacks raises CXmlError (E_POINTER). The progress, when given, runs from nFrom
+    // to nTo percent over the elements (each percentage reported once).
+    void WriteTree(QByteArray& tasks, QByteArray& assignments, CProgressPosition* pProgress = nullptr,
+                   int nFrom = 0, int nTo = 100);
 
     // One child of a prototype: the element as the template writes it, and for a child the
     // export sets, its field (-1: kept) with its start and end tags. An extended attribute
